@@ -1,0 +1,148 @@
+#include "engine/Core/FileFunctions.h"
+
+#include "platform/os/FileSearch.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/TimeStamp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <new>
+#include <string>
+
+namespace
+{
+// A data name mapped onto the disk; empty for a null or empty path.
+std::string ResolvePath(const char* path)
+{
+    if (!path || path[0] == '\0') {
+        return std::string();
+    }
+    return platform::ResolvePathCase(path);
+}
+
+void ToLocalDateTime(const struct timespec& when, SDateTime& time)
+{
+    const std::time_t seconds = when.tv_sec;
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) {
+        return;
+    }
+    time.year = uint16_t(local.tm_year + 1900);
+    time.month = uint16_t(local.tm_mon + 1);
+    time.dayOfWeek = uint16_t(local.tm_wday);
+    time.day = uint16_t(local.tm_mday);
+    time.hour = uint16_t(local.tm_hour);
+    time.minute = uint16_t(local.tm_min);
+    time.second = uint16_t(local.tm_sec);
+    time.milliseconds = uint16_t(when.tv_nsec / 1000000);
+}
+
+// Regular files and other non-folders only, as a handle without backup semantics would open.
+bool StatFile(const std::string& path, struct stat& info)
+{
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+} // namespace
+
+HRESULT ReadWholeFile(const char* path, std::unique_ptr<char[]>& buffer, size_t& length)
+{
+    buffer.reset();
+    length = 0;
+    const std::string resolved = ResolvePath(path);
+    if (resolved.empty()) {
+        return E_FAIL;
+    }
+    FILE* file = std::fopen(resolved.c_str(), "rb");
+    if (!file) {
+        return E_FAIL;
+    }
+    // A folder opens for reading here and reports a bogus size, so only regular files pass.
+    struct stat info = {};
+    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return E_FAIL;
+    }
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        std::fclose(file);
+        return E_FAIL;
+    }
+    const long end = std::ftell(file);
+    if (end <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return E_FAIL;
+    }
+    const size_t size = size_t(end);
+    std::unique_ptr<char[]> data(new (std::nothrow) char[size + 1]);
+    if (!data) {
+        std::fclose(file);
+        EchoDebugMessage("ERROR: ReadWholeFile: no memory for %zu bytes of %s", size, resolved.c_str());
+        return E_FAIL;
+    }
+    const size_t read = std::fread(data.get(), 1, size, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed || read == 0) {
+        EchoDebugMessage("ERROR: ReadWholeFile: %s could not be read", resolved.c_str());
+        return E_FAIL;
+    }
+    // A file that shrank while it was read ends at what was read, not in stale bytes.
+    data[read] = '\0';
+    buffer = std::move(data);
+    length = read;
+    return S_OK;
+}
+
+HRESULT WriteWholeFile(const char* path, const void* data, size_t size)
+{
+    const std::string resolved = ResolvePath(path);
+    if (resolved.empty() || (!data && size > 0)) {
+        return E_FAIL;
+    }
+    FILE* file = std::fopen(resolved.c_str(), "wb");
+    if (!file) {
+        return E_FAIL;
+    }
+    const size_t written = size > 0 ? std::fwrite(data, 1, size, file) : 0;
+    // A full disk often shows only when the buffer is flushed at closing.
+    const bool closed = std::fclose(file) == 0;
+    if (written != size || !closed) {
+        EchoDebugMessage("ERROR: WriteWholeFile: %s was not written completely (%zu of %zu bytes)",
+                         resolved.c_str(), written, size);
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+int GetFileLastWriteTime(const char* path, SDateTime& time)
+{
+    struct stat info = {};
+    if (!StatFile(ResolvePath(path), info)) {
+        return 0;
+    }
+    ToLocalDateTime(info.st_mtim, time);
+    return 1;
+}
+
+int GetFileCreationTime(const char* path, SDateTime& time)
+{
+    const std::string resolved = ResolvePath(path);
+    struct stat info = {};
+    if (!StatFile(resolved, info)) {
+        return 0;
+    }
+    struct statx extended = {};
+    if (::statx(AT_FDCWD, resolved.c_str(), 0, STATX_BTIME, &extended) == 0 &&
+        (extended.stx_mask & STATX_BTIME) != 0) {
+        struct timespec birth = {};
+        birth.tv_sec = time_t(extended.stx_btime.tv_sec);
+        birth.tv_nsec = long(extended.stx_btime.tv_nsec);
+        ToLocalDateTime(birth, time);
+        return 1;
+    }
+    ToLocalDateTime(info.st_mtim, time);
+    return 1;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// Which thread is the game thread and which draws. Functions tied to one of
+// them check the caller and log a warning when another thread calls; they
+// go on all the same, so the warning shows the fault without hiding it.
+//
+// Threads: any thread may check; the records are atomics.
+
+// Records the calling thread.
+void RecordGameThread();
+void RecordGraphicsThread();
+bool IsGameThread();
+bool IsGraphicsThread();
+
+// Log a warning naming the caller's file and line when the calling thread
+// is not the recorded one (and one is recorded).
+void CheckGameThread(const char* file, long line);
+void CheckGraphicsThread(const char* file, long line);
+
+#define GAME_THREAD_ONLY() CheckGameThread(__FILE__, __LINE__)
+#define GFX_THREAD_ONLY() CheckGraphicsThread(__FILE__, __LINE__)

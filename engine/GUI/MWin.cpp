@@ -1,0 +1,192 @@
+#include "engine/GUI/MWin.h"
+
+#include "engine/Core/DebugLog.h"
+
+#include <algorithm>
+
+MWin::MWin(MWin* parent)
+{
+    if (parent != nullptr) {
+        parent->AddChild(this);
+    }
+}
+
+MWin::~MWin()
+{
+    std::vector<MWin*> children;
+    {
+        std::lock_guard<std::mutex> hold(m_ChildLock);
+        children.swap(m_Children);
+    }
+    if (!children.empty()) {
+        DebugMessage("Not all child windows deleted for window %s with ID: %d, pos %d, %d, size %d, %d.",
+                     m_Name.c_str(), int(m_Id), int(m_X), int(m_Y), int(m_Width), int(m_Height));
+        for (MWin* child : children) {
+            DebugMessage("Child %s with ID: %d, pos %d, %d, size %d, %d.", child->m_Name.c_str(), int(child->m_Id),
+                         int(child->m_X), int(child->m_Y), int(child->m_Width), int(child->m_Height));
+            // Left pointing here, the child would reach freed memory the next
+            // time it asked whether a parent is hidden.
+            child->m_Parent = nullptr;
+        }
+    }
+    if (m_Parent != nullptr) {
+        m_Parent->RemoveChild(this);
+    }
+}
+
+MWin* MWin::SetParent(MWin* parent)
+{
+    m_Parent = parent;
+    return parent;
+}
+
+HRESULT MWin::AddChild(MWin* child)
+{
+    if (child == nullptr) {
+        DebugMessage("ERROR: MWin: null child not added to %s", m_Name.c_str());
+        return E_INVALIDARG;
+    }
+    if (IsSelfOrAncestor(child)) {
+        // The tree would become a loop, and every walk up it endless.
+        DebugMessage("ERROR: MWin: %s not added to %s: it is the window or one of its parents",
+                     child->m_Name.c_str(), m_Name.c_str());
+        return E_INVALIDARG;
+    }
+    if (child->m_Parent != nullptr && child->m_Parent != this) {
+        DebugMessage("ERROR: MWin: %s not added to %s: it is a child of %s", child->m_Name.c_str(),
+                     m_Name.c_str(), child->m_Parent->m_Name.c_str());
+        return E_INVALIDARG;
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_ChildLock);
+        if (std::find(m_Children.begin(), m_Children.end(), child) == m_Children.end()) {
+            m_Children.push_back(child);
+        }
+    }
+    child->SetParent(this);
+    return S_OK;
+}
+
+MWin* MWin::GetChild(uint32_t index)
+{
+    return GetChildAt(index);
+}
+
+int32_t MWin::IndexOfChild(MWin* child)
+{
+    std::lock_guard<std::mutex> hold(m_ChildLock);
+    const auto found = std::find(m_Children.begin(), m_Children.end(), child);
+    if (found == m_Children.end()) {
+        return -1;
+    }
+    return int32_t(found - m_Children.begin());
+}
+
+HRESULT MWin::RemoveChild(MWin* child)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_ChildLock);
+        const auto found = std::find(m_Children.begin(), m_Children.end(), child);
+        if (found == m_Children.end()) {
+            return E_FAIL;
+        }
+        m_Children.erase(found);
+    }
+    if (child != nullptr && child->m_Parent == this) {
+        child->SetParent(nullptr);
+    }
+    return S_OK;
+}
+
+MWin* MWin::GetChildAt(uint32_t index) const
+{
+    std::lock_guard<std::mutex> hold(m_ChildLock);
+    return index < m_Children.size() ? m_Children[index] : nullptr;
+}
+
+uint32_t MWin::GetChildCount() const
+{
+    std::lock_guard<std::mutex> hold(m_ChildLock);
+    return uint32_t(m_Children.size());
+}
+
+void MWin::SetPosition(int32_t x, int32_t y)
+{
+    m_X = int16_t(std::clamp<int32_t>(x, INT16_MIN, INT16_MAX));
+    m_Y = int16_t(std::clamp<int32_t>(y, INT16_MIN, INT16_MAX));
+}
+
+void MWin::SetSize(uint16_t width, uint16_t height)
+{
+    if (width == 0 || height == 0) {
+        DebugMessage("%s setting size %d x %d", m_Name.c_str(), int(width), int(height));
+        if (width == 0) {
+            width = height;
+        } else {
+            height = width;
+        }
+    }
+    m_Width = int16_t(std::min<uint16_t>(width, INT16_MAX));
+    m_Height = int16_t(std::min<uint16_t>(height, INT16_MAX));
+}
+
+void MWin::Show()
+{
+    m_Flags &= ~FLAG_HIDDEN;
+}
+
+void MWin::Hide(bool notifyParent)
+{
+    m_Flags |= FLAG_HIDDEN;
+}
+
+bool MWin::IsHidden(bool checkParents) const
+{
+    for (const MWin* window = this; window != nullptr; window = window->m_Parent) {
+        if ((window->m_Flags & FLAG_HIDDEN) != 0) {
+            return true;
+        }
+        if (!checkParents) {
+            break;
+        }
+    }
+    return false;
+}
+
+bool MWin::IsHidden(const MWin* window, bool checkParents)
+{
+    return window == nullptr || window->IsHidden(checkParents);
+}
+
+intptr_t MWin::CallMessageCallback(uint32_t message, uintptr_t param, uintptr_t data)
+{
+    if (m_Callback == nullptr) {
+        return 0;
+    }
+    return m_Callback(this, message, param, data);
+}
+
+bool MWin::IsSelfOrAncestor(const MWin* window) const
+{
+    for (const MWin* ancestor = this; ancestor != nullptr; ancestor = ancestor->m_Parent) {
+        if (ancestor == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+intptr_t SendGuiMessage(MWin* root, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    if (root == nullptr) {
+        return 0;
+    }
+    return root->CallMessageCallback(message, param, data);
+}
+
+bool IsDragActive()
+{
+    // TODO: answer from the dragged window once windows can be dragged; until
+    // then nothing is ever being dragged.
+    return false;
+}

@@ -1,0 +1,109 @@
+#include "engine/Shell/EntryPoint.h"
+
+#include "platform/window/Window.h"
+#include "platform/window/WindowMessages.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/DrawManager.h"
+#include "engine/Services/SingleInstanceGuard.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "engine/Shell/SystemReport.h"
+
+#include <clocale>
+#include <cstdio>
+
+namespace
+{
+const char* const INSTANCE_NAME = "QuentariGame";
+
+// Start-up stopped: the shell goes, so nothing it holds outlives the run.
+int StopStartup(CBasicGameShell* shell)
+{
+    delete shell;
+    SetBasicGameShell(nullptr);
+    platform::ShutdownWindowSystem();
+    return 0;
+}
+} // namespace
+
+bool RunMessageLoopPass(CBasicGameShell& shell)
+{
+    // The counter starts at 40 and drops before each look, so at most 39
+    // messages are handled before the frame runs.
+    int budget = 40;
+    platform::SMessage message;
+    while (--budget > 0 && platform::PeekMessage(message, false)) {
+        platform::PeekMessage(message, true);
+        if (message.message == platform::WM_QUIT) {
+            return false;
+        }
+        platform::DispatchMessage(message);
+    }
+
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager && drawManager->IsDeviceLost()) {
+        RecordGraphicsThread();
+        if (shell.RestoreLostDevice() == 0) {
+            return true;
+        }
+    }
+    if (!shell.IsClosing()) {
+        shell.RunFrame();
+    }
+    return true;
+}
+
+int RunGameProgram(CreateShellFunction createShell, const std::string& commandLine, int showCommand)
+{
+    CSingleInstanceGuard instanceGuard(INSTANCE_NAME, true);
+    if (instanceGuard.IsAlreadyRunning()) {
+        return 0;
+    }
+
+    CBasicGameShell* shell = createShell ? createShell() : nullptr;
+    if (!shell) {
+        return 0;
+    }
+    SetBasicGameShell(shell);
+
+    std::remove(shell->GetLogFilePath().c_str());
+    std::remove(shell->GetMemoryLogPath().c_str());
+    shell->LogVersion();
+    if (!shell->CheckWorkingDirectory(1)) {
+        return StopStartup(shell);
+    }
+    shell->StartupHook();
+    shell->InitializeSocialPosting();
+
+    // Numbers are printed and parsed with a decimal point whatever the
+    // user's locale says, before anything reads the preferences.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+
+    shell->GetCurrentDirectory();
+    DebugMessage("Entering WinMain");
+    shell->LoadPreferences();
+    if (!shell->ParseCommandLine(commandLine.c_str())) {
+        return StopStartup(shell);
+    }
+    if (!RunSystemReport()) {
+        return StopStartup(shell);
+    }
+    shell->LoadStringTables();
+    shell->CreateCrashReporter();
+    shell->SetResourceDirectories();
+    if (FAILED(shell->Initialize(showCommand))) {
+        DebugMessage("Shell Initialization failed");
+        return StopStartup(shell);
+    }
+    shell->ShowSplashScreen();
+
+    while (RunMessageLoopPass(*shell)) {
+    }
+
+    DebugMessage("Main Shell terminating normally");
+    delete shell;
+    SetBasicGameShell(nullptr);
+    platform::ShutdownWindowSystem();
+    return 1;
+}

@@ -1,0 +1,710 @@
+#include "game/OrvaneShell.h"
+
+#include "platform/os/Clock.h"
+#include "platform/os/CrtRandom.h"
+#include "platform/os/SystemInfo.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/EventCenter.h"
+#include "engine/Core/Prefs.h"
+#include "engine/Core/PrefsOptionTable.h"
+#include "engine/Core/ProcessManager.h"
+#include "engine/Core/TickCounter.h"
+#include "engine/Core/TimeBlock.h"
+#include "engine/DrawManager.h"
+#include "engine/GUI/MWin.h"
+#include "engine/Services/CommandLineParser.h"
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace
+{
+COrvaneShell* g_pOrvaneShell = nullptr;
+bool g_WorkshopMode = false;
+
+// Frames wait for the frame limiter at most this long, in ms, before going on.
+constexpr uint32_t FRAME_LIMIT_WAIT_MS = 7;
+// The limiter's pace when the display reports no refresh rate.
+constexpr int64_t FRAME_LIMIT_HZ = 60;
+// The event tick: queued events are delivered at most 50 times a second.
+constexpr uint32_t EVENT_TICKS_PER_SECOND = 50;
+
+std::string JoinPath(const std::string& folder, const char* leaf)
+{
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) {
+        return folder + leaf;
+    }
+    return folder + "/" + leaf;
+}
+
+void CreateFolder(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+struct SNumberedOption
+{
+    int32_t number;
+    const char* section;
+    const char* key;
+    bool isBool;
+    int32_t defaultValue;
+};
+
+// The numbered options in their registration order; 12, 26, 27 and 29 stay free.
+const SNumberedOption NUMBERED_OPTIONS[] = {
+    {0, "Setup", "SkipIntro", true, 0},
+    {1, "Display", "DrawGrid", true, 0},
+    {2, "Display", "MoveRadius", true, 1},
+    {3, "Display", "SnapBack", true, 0},
+    {4, "Display", "ShowAutoPilotLines", true, 1},
+    {5, "Display", "ShowFullCaravanPewterPiece", true, 1},
+    {6, "Display", "SmartPlayerColors", true, 0},
+    {13, "Display", "Shadows", true, 1},
+    {14, "Display", "EnvironmentProps", false, 4},
+    {15, "Display", "UnitScale", false, 0},
+    {21, "Display", "ClothMapFogBrightness", false, 20},
+    {22, "Display", "ShowFactionPowerWnd", true, 1},
+    {41, "Display", "ShowResearchAndTaxInfo", true, 1},
+    {23, "Display", "ShowTerrainWnd", true, 1},
+    {24, "Display", "ShowMiniMapWnd", true, 1},
+    {30, "Display", "DisplayHUD", true, 1},
+    {33, "Display", "ShowQuestHUDs", true, 1},
+    {34, "Display", "ShowGoodieHutHUDs", true, 1},
+    {35, "Display", "ShowNPCHUDs", true, 1},
+    {36, "Display", "ShowMonsterLairHUDs", true, 0},
+    {37, "Display", "ShowResourceHUDs", true, 0},
+    {32, "Display", "ShowPointOfInterestHUDsInCloth", true, 0},
+    {31, "Display", "ShowTileYields", true, 1},
+    {16, "Display", "ClothMapOnly", true, -1},        // default: the file's own value, else 0
+    {17, "Display", "FastMapTransition", true, -1},   // default: the file's own value, else 0
+    {7, "GameOptions", "AutoTurn", true, 0},
+    {10, "GameOptions", "FollowSelectedUnit", true, 0},
+    {18, "GameOptions", "ZoomToCursor", true, 1},
+    {19, "GameOptions", "ZoomCityBuildMode", true, 0},
+    {20, "GameOptions", "ManualImprovementPlacement", true, 0},
+    {28, "GameOptions", "TutorialPopups", true, 0},
+    {40, "GameOptions", "HighlightCursor", true, 1},
+    {8, "GameOptions", "AutoSave", true, 1},
+    {9, "GameOptions", "AutoSaveTurns", false, 5},
+    {25, "GameOptions", "BattleThreshold", false, 0},
+    {39, "GameOptions", "BattleAnimSpeed", false, 0},
+    {42, "GameOptions", "AllowUnitBattleMovementWithinTile", true, 0},
+    {11, "GameOptions", "AutoSelectNextUnit", true, 1},
+    {38, "GameOptions", "AutoStationNewUnits", true, 0},
+};
+constexpr int32_t NUMBERED_OPTION_COUNT = 43;
+} // namespace
+
+CBasicGameShell* CreateGameShell()
+{
+    if (g_pOrvaneShell) {
+        return g_pOrvaneShell;
+    }
+    g_pOrvaneShell = new COrvaneShell();
+    SetBasicGameShell(g_pOrvaneShell);
+    return g_pOrvaneShell;
+}
+
+COrvaneShell* GetOrvaneShell()
+{
+    return g_pOrvaneShell;
+}
+
+bool IsBasicMode()
+{
+    return g_pOrvaneShell && g_pOrvaneShell->IsBasicMode();
+}
+
+bool IsWorkshopMode()
+{
+    return g_WorkshopMode;
+}
+
+COrvaneShell::COrvaneShell()
+{
+    m_IconId = 126;
+    m_LocalDataOnly = 1;
+    m_CampaignsEnabled = 1;
+    SetCaption("Orvane: Sundermoor");
+    SetFolderName("Sundermoor");
+    SetProgramBaseName("Sundermoor");
+    SetVersionText("1.00");
+    SetText(TEXT_BUILD_DATE, "Sun Oct 21 18:05:10 2012");
+    SetText(TEXT_REGISTRY_KEY, "SOFTWARE\\Quentari\\Pellory.net\\OrvaneSM");
+    SetText(TEXT_DATA_DIR, (GetCurrentDirectory() + "/Data/").c_str());
+    SetText(TEXT_STRING_TABLE_DIR, GetLanguageDirectory().c_str());
+    SetDebugLogFile(GetLogFilePath().c_str());
+
+    const std::string myGames = GetMyGamesDirectory();
+    CreateUserFolders();
+    CreateFolder(GetCommonAppDataDirectory() + "/Screens");
+    (void)myGames;
+
+    SetText(TEXT_WINDOW_TITLE, (GetCaption() + " " + GetVersionText() + " ").c_str());
+}
+
+COrvaneShell::~COrvaneShell()
+{
+    delete m_EventCenter;
+    m_EventCenter = nullptr;
+    if (g_pOrvaneShell == this) {
+        g_pOrvaneShell = nullptr;
+    }
+    if (GetBasicGameShell() == this) {
+        SetBasicGameShell(nullptr);
+    }
+}
+
+void COrvaneShell::CreateUserFolders()
+{
+    const std::string myGames = GetMyGamesDirectory();
+    const char* const folders[] = {"Race", "Stamps", "Tiles", "Tiles/Shadows", "Saves", "Units", "Maps",
+                                   "ScreenShots"};
+    for (const char* folder : folders) {
+        CreateFolder(JoinPath(myGames, folder));
+    }
+}
+
+int COrvaneShell::ScanDataFolder()
+{
+    // The checksum of the definition files comes with the definitions loader.
+    m_DataChecksum.clear();
+    return 0;
+}
+
+HRESULT COrvaneShell::Initialize(int showCommand)
+{
+    SetGameThread();
+    return CBasicGameShell::Initialize(showCommand);
+}
+
+HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t width, int32_t height,
+                                            bool& windowed, uint32_t& multisampleCount)
+{
+    if (m_NoMultisample || m_RenderOverride) {
+        multisampleCount = 0;
+    }
+    const HRESULT hr = CBasicGameShell::InitializeDrawManager(window, width, height, windowed, multisampleCount);
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->SetGraphicsThreadEnabled(m_GraphicsThread != 0);
+    }
+    if (SUCCEEDED(hr) && !m_GraphicsThread) {
+        DebugMessage("GFX-THREAD: DISABLED");
+    }
+    return hr;
+}
+
+int COrvaneShell::OnActivate(int active)
+{
+    // The sound system's reaction to the focus comes with the sound system.
+    return CBasicGameShell::OnActivate(active);
+}
+
+void COrvaneShell::LogVersion()
+{
+    DebugMessage("Version %s last updated on: %s", GetRegistryVersion().c_str(), GetLastUpdatedDate().c_str());
+}
+
+// --- preferences ---------------------------------------------------------------------------
+
+void COrvaneShell::LoadPreferences()
+{
+    const std::string defaultsPath = GetCurrentDirectory() + "/Data/Default.ini";
+    const std::string prefsPath = GetPrefsFilePath();
+    SetPrefs(std::make_unique<CPrefs>(prefsPath, 0));
+    CPrefs* prefs = GetPrefs();
+
+    bool reset = !FileExists(prefsPath);
+    if (!reset && FileExists(defaultsPath)) {
+        CPrefs defaults(defaultsPath, 1);
+        reset = defaults.GetInt("Setup", "ResetPrefs", 0) != 0;
+    }
+    if (reset) {
+        m_PrefsWereReset = 1;
+        bool copied = false;
+        if (FileExists(defaultsPath)) {
+            CPrefs defaults(defaultsPath, 1);
+            defaults.SetString("Setup", "ResetPrefs", "0");
+            std::error_code error;
+            copied = std::filesystem::copy_file(defaultsPath, prefsPath,
+                                                std::filesystem::copy_options::overwrite_existing, error);
+            if (copied) {
+                std::filesystem::permissions(prefsPath, std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::add, error);
+            }
+        }
+        if (!copied) {
+            WriteDefaultPreferences();
+        }
+        // The file changed under the store: read it afresh.
+        SetPrefs(std::make_unique<CPrefs>(prefsPath, 0));
+        prefs = GetPrefs();
+    }
+    (void)prefs;
+
+    ReadDisplayPreferences();
+    RegisterPreferenceOptions();
+    ReadLatePreferences();
+}
+
+void COrvaneShell::WriteDefaultPreferences()
+{
+    CPrefs* prefs = GetPrefs();
+    if (!prefs) {
+        return;
+    }
+    {
+        std::error_code error;
+        FILE* file = std::fopen(prefs->GetPath().c_str(), "a");
+        if (file) {
+            std::fclose(file);
+        }
+    }
+    struct SValue
+    {
+        const char* section;
+        const char* key;
+        int32_t value;
+    };
+    const SValue values[] = {
+        {"Setup", "SkipIntro", 0},
+        {"Video", "DisplayWidth", 1024},
+        {"Video", "DisplayHeight", 768},
+        {"Video", "ScreenOffsetX", 0},
+        {"Video", "ScreenOffsetY", 0},
+        {"Video", "Fullscreen", 0},
+        {"Video", "UseDesktopResolution", 1},
+        {"Video", "HardwareMouseCursor", 0},
+        {"Video", "Multisample", 2},
+        {"Video", "Brightness", 48},
+        {"Video", "Contrast", 53},
+        {"Video", "AmbientLight", 5},
+        {"Video", "ParticleEffects", 1},
+        {"Video", "MaxMipMapLevels", 0},
+        {"Video", "FontSmoothing", 1},
+        {"Video", "HDRLighting", 1},
+        {"Video", "HDRSoftness", 75},
+        {"Video", "MaxTextureAtlasWidth", m_AtlasWidth},
+        {"Video", "MaxTextureAtlasHeight", m_AtlasHeight},
+        {"Video", "HDRMinTone", 0},
+        {"Video", "HDRMaxTone", 80},
+        {"Video", "HDRStride", 30},
+        {"Video", "HDRBloomIntensity", 60},
+        {"Video", "HDRSceneSaturation", 100},
+        {"Video", "HDRBloomSaturation", 95},
+        {"Video", "HDRExposure", 85},
+        {"Video", "HDRGaussian", 30},
+        {"Sound", "SFXVolume", 80},
+        {"Sound", "MovieVolume", 80},
+        {"Sound", "MusicVolume", 25},
+        {"Sound", "EventMusicVolume", 80},
+        {"Sound", "AmbienceVolume", 25},
+        {"Sound", "Sfx", 1},
+        {"Sound", "Music", 1},
+        {"Sound", "EventMusic", 1},
+        {"Sound", "AmbientSound", 1},
+        {"Display", "DrawGrid", 0},
+        {"Display", "MoveRadius", 1},
+        {"Display", "SnapBack", 1},
+        {"Display", "LevelOfDetailZoomLevel", 4},
+        {"Display", "ShowAutoPilotLines", 1},
+        {"Display", "TacticalMapZoom", 86},
+        {"Display", "EdgeScrollSpeed", int32_t(m_EdgeScrollSpeed)},
+        {"Display", "ClothEnvColors", 1},
+        {"Display", "DisplayHUD", 1},
+        {"Display", "ZoomLimit", 1},
+        {"Display", "Pedestrians", 1},
+        {"Video", "Outlines", 1},
+        {"Display", "ShowFactionPowerWnd", 1},
+        {"Display", "ShowResearchDockWnd", 1},
+        {"Display", "ShowTaxDockWnd", 1},
+        {"Display", "ShowTerrainWnd", 1},
+        {"Display", "ShowMiniMapWnd", 1},
+        {"GameOptions", "AutoTurn", 0},
+        {"GameOptions", "ScreenShotFormat", 0},
+        {"GameOptions", "MapEditorCampaign", m_MapEditorCampaign},
+    };
+    for (const SValue& value : values) {
+        prefs->SetInt(value.section, value.key, value.value);
+    }
+}
+
+void COrvaneShell::ReadDisplayPreferences()
+{
+    CPrefs* prefs = GetPrefs();
+    m_FullScreen = prefs->GetInt("Video", "Fullscreen", 0) != 0 ? 1 : 0;
+    m_DisplayWidth = prefs->GetInt("Video", "DisplayWidth", 1024);
+    m_DisplayHeight = prefs->GetInt("Video", "DisplayHeight", 768);
+    if (prefs->GetInt("Video", "UseDesktopResolution", 1) != 0) {
+        m_WindowedOffsetX = 0;
+        m_WindowedOffsetY = 0;
+    } else {
+        m_WindowedOffsetX = prefs->GetInt("Video", "ScreenOffsetX", 0);
+        m_WindowedOffsetY = prefs->GetInt("Video", "ScreenOffsetY", 0);
+    }
+    m_MultisampleCount = uint32_t(std::max(0, prefs->GetInt("Video", "Multisample", 2)));
+    // 0 asks for the drawn cursor.
+    m_HardwareCursor = prefs->GetInt("Video", "HardwareMouseCursor", 0) == 0 ? 1 : 0;
+    m_MapEditorCampaign = prefs->GetInt("GameOptions", "MapEditorCampaign", m_MapEditorCampaign);
+    const float ambient = float(prefs->GetInt("Video", "AmbientLight", 5)) * 0.01f;
+    m_WorldTint[0] = ambient;
+    m_WorldTint[1] = ambient;
+    m_WorldTint[2] = ambient;
+    m_WorldTint[3] = 0.0f;
+    m_NoParticleEffects = prefs->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
+    m_ParticleEffects = m_NoParticleEffects ? 0 : 1;
+    m_AtlasWidth = prefs->GetInt("Video", "MaxTextureAtlasWidth", m_AtlasWidth);
+    m_AtlasHeight = prefs->GetInt("Video", "MaxTextureAtlasHeight", m_AtlasHeight);
+    m_ToolTipsEnabled = prefs->GetInt("GameOptions", "EnableToolTips", 1);
+    m_ToolTipsDelay = prefs->GetInt("GameOptions", "ToolTipsDelay", m_ToolTipsDelay);
+    m_UseLocalizedData = prefs->GetInt("GameOptions", "UseLocalizedData", 1);
+    m_ScreenshotFormat = prefs->GetInt("GameOptions", "ScreenShotFormat", 0);
+    m_HdrLighting = prefs->GetInt("Video", "HDRLighting", 1);
+    m_HdrSoftness = float(prefs->GetInt("Video", "HDRSoftness", 75)) * 0.01f;
+    m_HdrMinTone = float(prefs->GetInt("Video", "HDRMinTone", 0)) * 0.01f;
+    m_HdrMaxTone = float(prefs->GetInt("Video", "HDRMaxTone", 80)) * 0.01f;
+    m_HdrStride = float(prefs->GetInt("Video", "HDRStride", 30)) * 0.01f;
+    m_HdrBloomIntensity = float(prefs->GetInt("Video", "HDRBloomIntensity", 60)) * 0.01f;
+    m_HdrSceneSaturation = float(prefs->GetInt("Video", "HDRSceneSaturation", 100)) * 0.01f;
+    m_HdrBloomSaturation = float(prefs->GetInt("Video", "HDRBloomSaturation", 95)) * 0.01f;
+    m_HdrExposure = float(prefs->GetInt("Video", "HDRExposure", 85)) * 0.01f;
+    m_HdrGaussian = float(prefs->GetInt("Video", "HDRGaussian", 30)) * 0.01f;
+    m_HdrBrightnessBias = float(prefs->GetInt("Video", "HDRBrightnessBias", 13)) * 0.001f + 0.1f;
+}
+
+void COrvaneShell::RegisterPreferenceOptions()
+{
+    CPrefs* prefs = GetPrefs();
+    SetPrefsOptionTable(std::make_unique<CPrefsOptionTable>(NUMBERED_OPTION_COUNT));
+    CPrefsOptionTable* table = GetPrefsOptionTable();
+    for (const SNumberedOption& option : NUMBERED_OPTIONS) {
+        int32_t defaultValue = option.defaultValue;
+        if (defaultValue < 0) {
+            defaultValue = prefs->GetInt(option.section, option.key, 0);
+        }
+        if (option.isBool) {
+            table->RegisterBoolOption(option.section, option.key, option.number, defaultValue);
+        } else {
+            table->RegisterIntOption(option.section, option.key, option.number, defaultValue);
+        }
+    }
+}
+
+void COrvaneShell::ReadLatePreferences()
+{
+    CPrefs* prefs = GetPrefs();
+    m_EdgeScrollSpeed = float(prefs->GetInt("Display", "EdgeScrollSpeed", int32_t(m_EdgeScrollSpeed)));
+    m_EdgeScrollDelay = prefs->GetInt("Display", "EdgeScrollDelay", m_EdgeScrollDelay);
+    m_QuickMove = prefs->GetInt("GameOptions", "QuickMove", 0);
+    m_ScaleOnZoom = prefs->GetInt("Display", "ScaleOnZoom", 0);
+    m_UnlimitedZoom = prefs->GetInt("Display", "ZoomLimit", 0) == 0 ? 1 : 0;
+    m_OutlinesOff = prefs->GetInt("Video", "Outlines", 1) == 0 ? 1 : 0;
+    // Pedestrians were only ever offered on 64-bit Windows; this build keeps them off.
+    m_NoPedestrians = 1;
+    if (platform::IsWow64Process()) {
+        m_NoPedestrians = prefs->GetInt("Display", "Pedestrians", 1) == 0 ? 1 : 0;
+    }
+    prefs->GetInt("Display", "DisplayHUD", 1);
+    SetEdgeScrollEnabled(prefs->GetInt("Display", "EnableEdgeScroll", 1));
+}
+
+// --- command line -------------------------------------------------------------------------
+
+int COrvaneShell::ParseCommandLine(const char* commandLine)
+{
+    const std::string text = commandLine ? commandLine : "";
+    // A password given on the command line must never reach the log.
+    DebugMessage("Command Line: %s", MaskCommandLineSecrets(text).c_str());
+
+    int32_t windowed = 0;
+    int32_t adapter = -1;
+    int32_t adapter0 = 0;
+    int32_t adapter1 = 0;
+    int32_t cheat = 0;
+    int32_t frameRate = 0;
+    int32_t basic = 0;
+    int32_t ignored = 0;
+    int32_t localDataOnly = 0;
+    int32_t workshop = 0;
+    int32_t tactical = 0;
+    int32_t allMapOptions = 0;
+    int32_t graphicsThread = 0;
+    int32_t softwareVp = 0;
+    int32_t noL8Water = 0;
+    int32_t noFog = 0;
+    int32_t quickStart = 0;
+    int32_t debugLighting = 0;
+    int32_t autoLogin = 0;
+    int32_t skeletons = 0;
+    int32_t testServerPort = 0;
+    int32_t debugMemory = 0;
+    int32_t noXmlBinary = 0;
+    int32_t noPeople = 0;
+    int32_t noMultisample = 0;
+
+    using P = CCommandLineParam;
+    std::vector<CCommandLineParam> params;
+    params.emplace_back("W", &windowed, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("R_ADAPTER", &adapter, 0, 0, P::KIND_INT, nullptr);
+    params.emplace_back("R_ADAPTER0", &adapter0, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("R_ADAPTER1", &adapter1, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("CHEAT", &cheat, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("FRAMERATE", &frameRate, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("BASIC", &basic, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("STANDARDMODE", &ignored, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("FULL", &ignored, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("LOCALDATAONLY", &localDataOnly, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("WORKSHOP", &workshop, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("CAMPAIGN", &ignored, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("TACTICALBATTLES", &tactical, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("ALLMAPOPTIONS", &allMapOptions, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("GFXTHREAD", &graphicsThread, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("SOFTWAREVP", &softwareVp, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("NOL8WATER", &noL8Water, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("NOFOG", &noFog, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("QUICKSTART", &quickStart, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("DEBUGLIGHTING", &debugLighting, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("FASTLOAD", &ignored, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("AUTOLOGIN", &autoLogin, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("USERNAME", nullptr, 0, 0, P::KIND_ALLOC_TEXT, nullptr);
+    params.emplace_back("PASSWORD", nullptr, 0, 0, P::KIND_ALLOC_TEXT, nullptr);
+    params.emplace_back("SKELETONS", &skeletons, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("TestServerIP", nullptr, 0, 0, P::KIND_ALLOC_TEXT, nullptr);
+    params.emplace_back("TestServerPort", &testServerPort, 0, 0, P::KIND_INT, nullptr);
+    params.emplace_back("DEBUGMEMORY", &debugMemory, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("DONTCREATEXMLBINARY", &noXmlBinary, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("NOPEOPLE", &noPeople, 1, 0, P::KIND_SET_BITS, nullptr);
+    params.emplace_back("NOMULTISAMPLE", &noMultisample, 1, 0, P::KIND_SET_BITS, nullptr);
+    ParseCommandLineParams(text, params, COMMAND_LINE_PREFIX_OPTIONAL);
+
+    if (windowed) {
+        m_FullScreen = 0;
+    }
+    if (adapter0) {
+        m_AdapterIndex = 0;
+    } else if (adapter1) {
+        m_AdapterIndex = 1;
+    } else if (adapter >= 0) {
+        m_AdapterIndex = adapter;
+    }
+    if (cheat) {
+        m_Cheat = 1;
+    }
+    if (frameRate) {
+        m_ShowFrameRate = 1;
+    }
+    m_BasicMode = basic ? 1 : 0;
+    if (localDataOnly) {
+        m_LocalDataOnly = 1;
+    }
+    if (workshop) {
+        g_WorkshopMode = true;
+    }
+    m_TacticalBattles = tactical ? 1 : 0;
+    m_AllMapOptions = allMapOptions ? 1 : 0;
+    m_GraphicsThread = graphicsThread ? 1 : 0;
+    if (softwareVp) {
+        m_SoftwareVertexProcessing = 1;
+    }
+    m_FogDisabled = noFog ? 1 : 0;
+    m_QuickStart = quickStart ? 1 : 0;
+    m_DebugLighting = debugLighting ? 1 : 0;
+    if (noXmlBinary) {
+        m_NoXmlBinary = 1;
+    }
+    if (noPeople) {
+        m_NoPedestrians = 1;
+    }
+    if (noMultisample) {
+        m_NoMultisample = 1;
+    }
+    m_CampaignsEnabled = 1;
+
+    // The log-in name and the test server go to the multiplayer client when
+    // it exists; the password is never kept by the shell.
+    for (const CCommandLineParam& param : params) {
+        if (param.GetName() == "USERNAME") {
+            m_LoginName = param.GetText();
+        } else if (param.GetName() == "TestServerIP") {
+            m_TestServerAddress = param.GetText();
+        }
+    }
+    m_TestServerPort = testServerPort;
+    (void)noL8Water;
+    (void)autoLogin;
+    (void)skeletons;
+    (void)debugMemory;
+    (void)ignored;
+    return 1;
+}
+
+// --- start-up steps that wait for their subsystems ------------------------------------------
+
+HRESULT COrvaneShell::LoadStringTables()
+{
+    // String tables come with the GUI library; nothing to load yet.
+    return S_OK;
+}
+
+HRESULT COrvaneShell::SetResourceDirectories()
+{
+    // The resource manager comes with the renderer; it has no folders to learn yet.
+    return S_OK;
+}
+
+HRESULT COrvaneShell::ShowSplashScreen()
+{
+    if (m_SplashWindow || !m_RootWindow) {
+        return E_FAIL;
+    }
+    MWin* splash = new MWin(m_RootWindow);
+    splash->SetName("SplashScreen");
+    splash->SetPosition(0, 0);
+    splash->SetSize(uint16_t(m_DisplayWidth), uint16_t(m_DisplayHeight));
+    splash->Show();
+    m_SplashWindow = splash;
+    PumpMessages();
+    return S_OK;
+}
+
+// --- frames ----------------------------------------------------------------------------------
+
+int COrvaneShell::RestoreLostDevice()
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (!drawManager || FAILED(drawManager->ValidateDevice())) {
+        return 0;
+    }
+    return 1;
+}
+
+void COrvaneShell::DrawDebugStatistics()
+{
+    UpdateFramesPerSecond();
+}
+
+void COrvaneShell::GameLoopInitialize()
+{
+    platform::CrtSrand(uint32_t(std::time(nullptr)));
+    DebugMessage("***** Initializing Game *****");
+    CTimeBlock timing("GameLoopInitialize: ", 1);
+    GetMyGamesDirectory();
+    LoadFonts();
+    if (!m_ProcessManager) {
+        m_ProcessManager = new CProcessManager();
+    }
+    ResetTimer();
+    GameInitialize();
+    LoadTips();
+    DebugMessage("Set mouse.");
+    m_CounterReading = platform::GetPerformanceCounter();
+    m_PreviousReading = m_CounterReading;
+    DebugMessage("Set update timer.");
+    m_TickCounter->SetTickRate(EVENT_TICKS_PER_SECOND);
+    m_GameLoopInitialized = 1;
+}
+
+void COrvaneShell::GameInitialize()
+{
+    CTimeBlock timing("GameInitialize: ", 1);
+    // The event centre that the tick drains; the game's own centre and its
+    // events take its place when the game model arrives.
+    if (!m_EventCenter) {
+        m_EventCenter = new CEventCenter(256, 0, 1, 0);
+    }
+    DebugMessage("Create anchor mwin");
+    if (m_RootWindow) {
+        m_RootWindow->SetName("mwinAnchor");
+    }
+    CreateUserFolders();
+    m_NoParticleEffects = GetPrefs() && GetPrefs()->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
+}
+
+void COrvaneShell::RunFrame()
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (!drawManager || drawManager->IsDeviceLost()) {
+        return;
+    }
+    const int64_t frameStart = platform::GetPerformanceCounter();
+    const float frameTime = GetFrameTime();
+    m_FrameTimeAccumulator += frameTime;
+
+    if (!m_GameLoopInitialized) {
+        GameLoopInitialize();
+    }
+
+    UpdateTickCounters(m_TickCounter);
+    if (m_TickCounter->IsTickPending()) {
+        if (m_EventCenter) {
+            m_EventCenter->ProcessQueue();
+        }
+        m_TickCounter->ClearPendingTicks();
+    }
+
+    if (m_FrameTimeAccumulator >= 0.001f) {
+        const float elapsed = m_FrameTimeAccumulator;
+        m_FrameTimeAccumulator = 0.0f;
+        const uint32_t elapsedMs = uint32_t(elapsed * 1000.0f);
+        if (elapsedMs > 0 && m_ProcessManager) {
+            m_ProcessManager->Update(elapsedMs);
+        }
+    }
+
+    CreateDrawManagerRoot();
+    AddTimeInGame(frameTime);
+    drawManager->RunTaskPass();
+    drawManager->RenderFrame();
+    if (m_ShowFrameRate) {
+        DrawDebugStatistics();
+    }
+    drawManager->ReleaseQueuedObjects();
+    ++m_FrameCount;
+
+    // A simple frame limiter: without a display that paces presents, frames
+    // would spin a core; wait out the rest of the frame, 7 ms at most.
+    const int64_t frequency = platform::GetPerformanceFrequency();
+    const int64_t frameBudget = frequency / FRAME_LIMIT_HZ;
+    const int64_t spent = platform::GetPerformanceCounter() - frameStart;
+    if (spent < frameBudget) {
+        const int64_t leftMs = (frameBudget - spent) * 1000 / frequency;
+        platform::SleepMs(uint32_t(std::min<int64_t>(leftMs, FRAME_LIMIT_WAIT_MS)));
+    }
+}
+
+void COrvaneShell::GameUninitialize()
+{
+    if (m_ProcessManager) {
+        m_ProcessManager->RemoveAll(1);
+        delete m_ProcessManager;
+        m_ProcessManager = nullptr;
+    }
+    delete m_EventCenter;
+    m_EventCenter = nullptr;
+
+    CPrefs* prefs = GetPrefs();
+    if (prefs && !m_FullScreen) {
+        prefs->SetInt("Video", "ScreenOffsetX", m_WindowedOffsetX);
+        prefs->SetInt("Video", "ScreenOffsetY", m_WindowedOffsetY);
+    }
+    SetPrefsOptionTable(nullptr);
+    SetPrefs(nullptr);
+
+    if (m_RootWindow) {
+        while (m_RootWindow->GetChildCount() > 0) {
+            delete m_RootWindow->GetChildAt(m_RootWindow->GetChildCount() - 1);
+        }
+    }
+    m_SplashWindow = nullptr;
+    DebugMessage("GameUninitialize end");
+}

@@ -1,0 +1,181 @@
+#include "engine/GUI/MWin.h"
+
+#include "engine/Core/DebugLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// Points the log at a fresh file for one test and reads it back.
+class CLogCapture
+{
+public:
+    CLogCapture() : m_Path(::testing::TempDir() + "MWinTest.log")
+    {
+        std::remove(m_Path.c_str());
+        SetDebugLogFile(m_Path.c_str());
+    }
+    ~CLogCapture() { SetDebugLogFile(nullptr); }
+
+    std::string Read() const
+    {
+        std::ifstream file(m_Path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string m_Path;
+};
+
+struct SCall
+{
+    MWin* window = nullptr;
+    uint32_t message = 0;
+    uintptr_t param = 0;
+    uintptr_t data = 0;
+};
+
+SCall s_LastCall;
+
+intptr_t RecordingCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    s_LastCall = {window, message, param, data};
+    return 5;
+}
+} // namespace
+
+TEST(MWin, HiddenCountsAncestorsOnlyWhenAsked)
+{
+    struct SCase { const char* name; bool rootHidden; bool childHidden; bool checkParents; bool hidden; };
+    const SCase cases[] = {
+        {"all shown",                  false, false, true,  false},
+        {"itself hidden",              false, true,  false, true},
+        {"ancestor hidden, asked",     true,  false, true,  true},
+        {"ancestor hidden, not asked", true,  false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MWin root;
+        MWin middle(&root);
+        MWin child(&middle);
+        if (c.rootHidden) {
+            root.Hide();
+        }
+        if (c.childHidden) {
+            child.Hide();
+        }
+        EXPECT_EQ(child.IsHidden(c.checkParents), c.hidden);
+        EXPECT_EQ(MWin::IsHidden(&child, c.checkParents), c.hidden);
+    }
+    EXPECT_TRUE(MWin::IsHidden(nullptr, false));
+
+    MWin window;
+    window.Hide(true);
+    window.Show();
+    EXPECT_FALSE(window.IsHidden(true));
+}
+
+TEST(MWin, ChildrenKeepOrderAndRefuseWhatIsNotTheirs)
+{
+    MWin root;
+    MWin first(&root);
+    MWin second(&root);
+    MWin third(&root);
+    MWin stranger;
+    ASSERT_EQ(root.GetChildCount(), 3u);
+    EXPECT_EQ(first.GetParent(), &root);
+
+    EXPECT_EQ(root.RemoveChild(&stranger), E_FAIL);
+    EXPECT_EQ(root.GetChildCount(), 3u);
+    EXPECT_EQ(root.RemoveChild(&second), S_OK);
+    EXPECT_EQ(second.GetParent(), nullptr);
+    EXPECT_EQ(root.GetChildAt(0), &first);
+    EXPECT_EQ(root.GetChildAt(1), &third);
+    EXPECT_EQ(root.GetChildAt(2), nullptr);
+    EXPECT_EQ(root.IndexOfChild(&third), 1);
+    EXPECT_EQ(root.IndexOfChild(&second), -1);
+
+    CLogCapture log;
+    EXPECT_EQ(root.AddChild(nullptr), E_INVALIDARG);
+    EXPECT_EQ(root.AddChild(&root), E_INVALIDARG);
+    EXPECT_EQ(first.AddChild(&root), E_INVALIDARG);     // would make a loop
+    EXPECT_EQ(stranger.AddChild(&first), E_INVALIDARG);  // first belongs to root
+    EXPECT_EQ(root.AddChild(&first), S_OK);              // already there: once only
+    EXPECT_EQ(root.GetChildCount(), 2u);
+    EXPECT_EQ(root.GetParent(), nullptr);
+    EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+}
+
+TEST(MWin, DeletedWindowsLeaveTheTreeWhole)
+{
+    MWin root;
+    MWin* child = new MWin(&root);
+    delete child;
+    EXPECT_EQ(root.GetChildCount(), 0u);
+
+    CLogCapture log;
+    MWin* parent = new MWin(&root);
+    parent->SetName("panel");
+    MWin orphan(parent);
+    orphan.SetName("button");
+    delete parent;
+    // The child is reported and cut loose rather than left pointing at freed memory.
+    EXPECT_EQ(orphan.GetParent(), nullptr);
+    EXPECT_FALSE(orphan.IsHidden(true));
+    EXPECT_EQ(root.GetChildCount(), 0u);
+    const std::string text = log.Read();
+    EXPECT_NE(text.find("Not all child windows deleted for window panel with ID: 0, pos 0, 0, size 2, 2."),
+              std::string::npos);
+    EXPECT_NE(text.find("Child button with ID: 0, pos 0, 0, size 2, 2."), std::string::npos);
+}
+
+TEST(MWin, ZeroSideTakesTheOtherSide)
+{
+    struct SCase { const char* name; uint16_t width; uint16_t height; int16_t outWidth; int16_t outHeight; bool logged; };
+    const SCase cases[] = {
+        {"plain",          1024, 768,   1024,  768,   false},
+        {"zero width",     0,    40,    40,    40,    true},
+        {"zero height",    30,   0,     30,    30,    true},
+        {"beyond 16 bits", 40000, 10,   32767, 10,    false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogCapture log;
+        MWin window;
+        window.SetName("sized");
+        window.SetSize(c.width, c.height);
+        EXPECT_EQ(window.GetWidth(), c.outWidth);
+        EXPECT_EQ(window.GetHeight(), c.outHeight);
+        EXPECT_EQ(log.Read().find("sized setting size") != std::string::npos, c.logged);
+    }
+    MWin window;
+    window.SetPosition(-20, 70000);
+    EXPECT_EQ(window.GetX(), -20);
+    EXPECT_EQ(window.GetY(), 32767);
+}
+
+TEST(MWin, GuiMessagesReachTheRootCallback)
+{
+    MWin root;
+    EXPECT_FALSE(root.HasMessageCallback());
+    EXPECT_EQ(SendGuiMessage(&root, 0x80220000u, 'a', 0), 0);
+    EXPECT_EQ(SendGuiMessage(nullptr, 0x80220000u, 'a', 0), 0);
+
+    root.SetMessageCallback(RecordingCallback);
+    ASSERT_TRUE(root.HasMessageCallback());
+    const uintptr_t address = reinterpret_cast<uintptr_t>(&root);
+    EXPECT_EQ(SendGuiMessage(&root, 0x04010000u, address, 0x00140010u), 5);
+    EXPECT_EQ(s_LastCall.window, &root);
+    EXPECT_EQ(s_LastCall.message, 0x04010000u);
+    EXPECT_EQ(s_LastCall.param, address);   // addresses pass whole
+    EXPECT_EQ(s_LastCall.data, 0x00140010u);
+    EXPECT_EQ(root.CallMessageCallback(0x80330000u, 1, 2), 5);
+    EXPECT_FALSE(IsDragActive());
+}

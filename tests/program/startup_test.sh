@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Starts the program as a player would (windowed, under a virtual display when
+# there is none), checks its start-up log, the preferences it writes, the
+# single-instance lock, the command-line errors and a clean shut-down on SIGTERM.
+# Usage: startup_test.sh PROGRAM DATA_DIR
+set -u
+program=$1
+data=$2
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${STARTUP_TEST_UNDER_XVFB:-}" ]; then
+    export STARTUP_TEST_UNDER_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+export SUNDERMOOR_HEADLESS=1
+export XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR"
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Waits up to $2 seconds for the text $3 in the file $1.
+wait_for_line() {
+    local file=$1 seconds=$2 text=$3 i
+    for ((i = 0; i < seconds * 10; i++)); do
+        grep -qF -- "$text" "$file" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Runs the program in its own user folder and sets pid: start_program NAME ARGS...
+start_program() {
+    local name=$1; shift
+    mkdir -p "$work/$name"
+    # Started from a folder without the install image: the program must find it.
+    (cd "$work" && SUNDERMOOR_USER_DIR="$work/$name" SUNDERMOOR_REGISTRY_DIR="$work/$name" \
+        exec "$program" "$@") >"$work/$name.out" 2>&1 &
+    pid=$!
+}
+
+stop_program() {
+    local pid=$1 i
+    kill -TERM "$pid" 2>/dev/null
+    for ((i = 0; i < 300; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$pid"
+    return $?
+}
+
+# 1. A normal start and shut-down.
+start_program first -W -PASSWORD hunter2 -FRAMERATE
+log="$work/first/debug.err"
+if wait_for_line "$log" 60 "Shell initialization complete"; then
+    for line in "Entering WinMain" "Version " "Command Line: " "Shell initialization complete"; do
+        grep -qF -- "$line" "$log" || fail "start-up line missing: $line"
+    done
+    [ -f "$work/first/Prefs.ini" ] || fail "Prefs.ini was not created"
+    grep -qi '^DisplayWidth=' "$work/first/Prefs.ini" 2>/dev/null || fail "Prefs.ini lacks the display defaults"
+    if grep -rqF hunter2 "$work/first" "$work/cache" 2>/dev/null; then
+        fail "the password reached a file"
+    fi
+    # 2. A second copy ends at once with 0 and leaves the first running.
+    SUNDERMOOR_USER_DIR="$work/first" SUNDERMOOR_REGISTRY_DIR="$work/first" timeout 30 "$program" -W \
+        >"$work/second.out" 2>&1
+    code=$?
+    [ "$code" = 0 ] || fail "second copy exited with $code, expected 0"
+    kill -0 "$pid" 2>/dev/null || fail "the first copy died when the second started"
+    wait_for_line "$log" 10 "Timer Frequency is" || fail "no frame ran (first-frame line missing)"
+    stop_program "$pid"
+    code=$?
+    [ "$code" = 1 ] || fail "exit code $code after SIGTERM, expected 1"
+    grep -qF "WM_CLOSE message received." "$log" || fail "close line missing"
+    grep -qF "Main Shell terminating normally" "$log" || fail "normal end line missing"
+else
+    fail "the program did not come up"
+    cat "$work/first.out"
+    stop_program "$pid"
+fi
+[ -f "$log" ] && { echo "--- debug.err of the first run"; cat "$log"; }
+
+# 3. Bad command-line words are logged and skipped.
+start_program third -W stray -BOGUSOPTION
+log="$work/third/debug.err"
+if wait_for_line "$log" 60 "Shell initialization complete"; then
+    grep -qF -e "Invalid command line parameter (missing '-'): stray" -e "Unknown command line parameter: stray" \
+        "$log" || fail "stray word not logged"
+    grep -qF "Unknown command line parameter: BOGUSOPTION" "$log" || fail "unknown-option line absent"
+else
+    fail "the program did not come up with bad options"
+    cat "$work/third.out"
+fi
+stop_program "$pid" >/dev/null
+
+if [ "$failures" = 0 ]; then
+    echo "startup test: 1 passed, 0 failed"
+    exit 0
+fi
+echo "startup test: 0 passed, 1 failed ($failures checks)"
+exit 1
