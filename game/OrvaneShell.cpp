@@ -2,6 +2,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
+#include "platform/os/IniFile.h"
 #include "platform/os/SystemInfo.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventCenter.h"
@@ -14,6 +15,7 @@
 #include "engine/GUI/MWin.h"
 #include "engine/Services/CommandLineParser.h"
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -145,10 +147,8 @@ COrvaneShell::COrvaneShell()
     SetText(TEXT_STRING_TABLE_DIR, GetLanguageDirectory().c_str());
     SetDebugLogFile(GetLogFilePath().c_str());
 
-    const std::string myGames = GetMyGamesDirectory();
     CreateUserFolders();
     CreateFolder(GetCommonAppDataDirectory() + "/Screens");
-    (void)myGames;
 
     SetText(TEXT_WINDOW_TITLE, (GetCaption() + " " + GetVersionText() + " ").c_str());
 }
@@ -222,19 +222,13 @@ void COrvaneShell::LoadPreferences()
     const std::string defaultsPath = GetCurrentDirectory() + "/Data/Default.ini";
     const std::string prefsPath = GetPrefsFilePath();
     SetPrefs(std::make_unique<CPrefs>(prefsPath, 0));
-    CPrefs* prefs = GetPrefs();
 
-    bool reset = !FileExists(prefsPath);
-    if (!reset && FileExists(defaultsPath)) {
-        CPrefs defaults(defaultsPath, 1);
-        reset = defaults.GetInt("Setup", "ResetPrefs", 0) != 0;
-    }
+    const bool reset = !FileExists(prefsPath) || platform::IniReadInt(defaultsPath, "Setup", "ResetPrefs", 0) != 0;
     if (reset) {
         m_PrefsWereReset = 1;
         bool copied = false;
         if (FileExists(defaultsPath)) {
-            CPrefs defaults(defaultsPath, 1);
-            defaults.SetString("Setup", "ResetPrefs", "0");
+            platform::IniWriteString(defaultsPath, "Setup", "ResetPrefs", "0");
             std::error_code error;
             copied = std::filesystem::copy_file(defaultsPath, prefsPath,
                                                 std::filesystem::copy_options::overwrite_existing, error);
@@ -248,9 +242,7 @@ void COrvaneShell::LoadPreferences()
         }
         // The file changed under the store: read it afresh.
         SetPrefs(std::make_unique<CPrefs>(prefsPath, 0));
-        prefs = GetPrefs();
     }
-    (void)prefs;
 
     ReadDisplayPreferences();
     RegisterPreferenceOptions();
@@ -263,12 +255,9 @@ void COrvaneShell::WriteDefaultPreferences()
     if (!prefs) {
         return;
     }
-    {
-        std::error_code error;
-        FILE* file = std::fopen(prefs->GetPath().c_str(), "a");
-        if (file) {
-            std::fclose(file);
-        }
+    // An empty file first: a failure is ignored, the store answers its defaults.
+    if (FILE* file = std::fopen(prefs->GetPath().c_str(), "a")) {
+        std::fclose(file);
     }
     struct SValue
     {

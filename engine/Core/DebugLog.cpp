@@ -1,5 +1,7 @@
 #include "engine/Core/DebugLog.h"
 
+#include "engine/Core/TextConversion.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
@@ -27,25 +29,6 @@ std::string VFormat(const char* format, va_list args)
     return text;
 }
 
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x110000) {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
 std::string VFormatWide(const wchar_t* format, va_list args)
 {
     // vswprintf reports only failure when the buffer is short, so grow until it fits.
@@ -58,7 +41,7 @@ std::string VFormatWide(const wchar_t* format, va_list args)
         if (length >= 0) {
             std::string text;
             for (int i = 0; i < length; ++i) {
-                AppendUtf8(text, uint32_t(buffer[size_t(i)]));
+                AppendUtf8(text, char32_t(buffer[size_t(i)]));
             }
             return text;
         }

@@ -17,6 +17,8 @@
 // "the whole text".
 
 std::string Utf16ToUtf8(std::u16string_view wide);
+// Appends one code point; one beyond U+10FFFF becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t code);
 std::u16string Utf8ToUtf16(std::string_view text);
 
 // Frees the buffer already in the slot, then stores a new one. An empty or

@@ -1,6 +1,7 @@
 #include "engine/Services/CrashReporter.h"
 
 #include "platform/os/KnownFolders.h"
+#include "platform/os/TextFile.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/TimeStamp.h"
 
@@ -145,22 +146,6 @@ const char* GetSignalName(int signalNumber)
     case SIGBUS: return "SIGBUS";
     default: return "signal";
     }
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= size_t(written);
-    }
-    return true;
 }
 
 void OnFatalSignal(int signalNumber, siginfo_t*, void*)
@@ -315,7 +300,8 @@ bool CCrashReporter::WriteReport(int signalNumber)
     AppendText(body, timeText);
     AppendText(body, "\n\nBacktrace:\n");
 
-    bool ok = WriteAll(fd, m_ReportHead.data(), m_ReportHead.size()) && WriteAll(fd, lines, body.length);
+    bool ok = platform::WriteAllToDescriptor(fd, m_ReportHead.data(), m_ReportHead.size()) &&
+              platform::WriteAllToDescriptor(fd, lines, body.length);
     void* frames[MAX_BACKTRACE_FRAMES];
     const int frameCount = ::backtrace(frames, MAX_BACKTRACE_FRAMES);
     ::backtrace_symbols_fd(frames, frameCount, fd);

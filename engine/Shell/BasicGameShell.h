@@ -232,6 +232,8 @@ public:
     TickCounter* GetTickCounter() const { return m_TickCounter; }
     bool IsClosing() const { return m_Closing != 0; }
     bool IsFullScreen() const { return m_FullScreen != 0; }
+    int32_t GetAdapterIndex() const { return m_AdapterIndex; }
+    bool WerePrefsReset() const { return m_PrefsWereReset != 0; }
     int32_t GetDisplayWidth() const { return m_DisplayWidth; }
     int32_t GetDisplayHeight() const { return m_DisplayHeight; }
     void CreateCrashReporter();

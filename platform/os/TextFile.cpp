@@ -10,9 +10,7 @@
 
 namespace platform
 {
-namespace
-{
-bool WriteAll(int fd, const char* data, size_t size)
+bool WriteAllToDescriptor(int fd, const char* data, size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
@@ -27,7 +25,6 @@ bool WriteAll(int fd, const char* data, size_t size)
     }
     return true;
 }
-} // namespace
 
 ETextFileRead ReadTextFile(const std::string& path, std::string& contents, size_t maxBytes)
 {
@@ -88,7 +85,7 @@ bool ReplaceTextFile(const std::string& path, const std::string& contents, bool 
     }
     // A mode that cannot be set is no reason to lose the data.
     (void)::fchmod(fd, mode);
-    bool ok = WriteAll(fd, contents.data(), contents.size()) && (!syncToDisk || ::fsync(fd) == 0);
+    bool ok = WriteAllToDescriptor(fd, contents.data(), contents.size()) && (!syncToDisk || ::fsync(fd) == 0);
     if (::close(fd) != 0) {
         ok = false;
     }

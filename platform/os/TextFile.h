@@ -22,6 +22,10 @@ enum ETextFileRead
 ETextFileRead ReadTextFile(const std::string& path, std::string& contents,
                            size_t maxBytes = TEXT_FILE_MAX_BYTES);
 
+// Writes every byte to an open descriptor, going on after interruptions; false
+// on a write error. Safe in a signal handler.
+bool WriteAllToDescriptor(int fd, const char* data, size_t size);
+
 // Creates the file when missing (not its folder); false when the file could not
 // be written or renamed into place, and then the old file is untouched. With
 // syncToDisk the new contents reach the disk before the rename, so they also

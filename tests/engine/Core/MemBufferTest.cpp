@@ -2,7 +2,7 @@
 
 #include "engine/Core/MemManager.h"
 
-#include "MemTestLog.h"
+#include "TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(MemBuffer, GrowsInWholeStepsAndKeepsWrittenBytes)
 
 TEST(MemBuffer, ReadPastTheEndYieldsZerosAndError1202Once)
 {
-    CMemTestLog log;
+    CTestLog log;
     uint8_t block[2] = {0x11, 0x22};
     MemBuffer buffer(block, sizeof(block), 0);
     uint8_t out[4] = {9, 9, 9, 9};
@@ -137,7 +137,7 @@ TEST(MemBuffer, ReadCStringAlwaysTerminates)
 
 TEST(MemBuffer, CorruptLengthsFailWithoutReadingOutside)
 {
-    CMemTestLog log;
+    CTestLog log;
     // A stored length far beyond the data, as a damaged save would hold.
     const uint8_t bytes[6] = {0xFF, 0xFF, 0xFF, 0xFF, 'h', 'i'};
     {
@@ -175,7 +175,7 @@ TEST(MemBuffer, PeekRestoresThePosition)
 
 TEST(MemBuffer, PositionAndUncheckedWritesStayInside)
 {
-    CMemTestLog log;
+    CTestLog log;
     MemBuffer buffer(1024, 1024, nullptr);
     buffer.SetPosition(2000);
     EXPECT_EQ(log.Count("Trying to set position 2000 in a 1024 sized buffer."), 1u);
@@ -195,7 +195,7 @@ TEST(MemBuffer, PositionAndUncheckedWritesStayInside)
 
 TEST(MemBuffer, GrowthFailuresLeaveTheStorage)
 {
-    CMemTestLog log;
+    CTestLog log;
     MemBuffer buffer(64, 64, nullptr);
     buffer.Write("abc", 3);
     uint8_t* before = nullptr;

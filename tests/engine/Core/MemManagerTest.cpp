@@ -1,6 +1,6 @@
 #include "engine/Core/MemManager.h"
 
-#include "MemTestLog.h"
+#include "TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ bool AllBytesAre(const uint8_t* bytes, size_t count, uint8_t value)
 
 TEST(MemManager, BlocksAreFilledRecordedAndFreed)
 {
-    CMemTestLog log;
+    CTestLog log;
     MemManager pool("TestPool");
     uint8_t* block = nullptr;
     ASSERT_EQ(pool.Allocate(&block, 10, "Here.cpp", 12), S_OK);
@@ -45,7 +45,7 @@ TEST(MemManager, BlocksAreFilledRecordedAndFreed)
 
 TEST(MemManager, OverflowIsLoggedAndTheBlockKept)
 {
-    CMemTestLog log;
+    CTestLog log;
     MemManager pool("TestPool");
     uint8_t* block = nullptr;
     ASSERT_EQ(pool.Allocate(&block, 10, "Here.cpp", 1), S_OK);
@@ -70,7 +70,7 @@ TEST(MemManager, OverflowIsLoggedAndTheBlockKept)
 
 TEST(MemManager, UnderflowIsLoggedAndTheBlockKept)
 {
-    CMemTestLog log;
+    CTestLog log;
     MemManager pool("TestPool");
     uint8_t* block = nullptr;
     ASSERT_EQ(pool.Allocate(&block, 4, nullptr, 0), S_OK);
@@ -89,7 +89,7 @@ TEST(MemManager, UnderflowIsLoggedAndTheBlockKept)
 
 TEST(MemManager, UnknownPointersAreLoggedAndLeftAlone)
 {
-    CMemTestLog log;
+    CTestLog log;
     MemManager pool("TestPool");
     int onStack = 0;
     int* foreign = &onStack;
@@ -103,7 +103,7 @@ TEST(MemManager, UnknownPointersAreLoggedAndLeftAlone)
 
 TEST(MemManager, ZeroSizedBlockCanNeverBeFreed)
 {
-    CMemTestLog log;
+    CTestLog log;
     // Kept alive for the whole run: its zero-sized block can never be given back.
     static MemManager* pool = new MemManager("ZeroPool");
     void* block = nullptr;
@@ -117,7 +117,7 @@ TEST(MemManager, ZeroSizedBlockCanNeverBeFreed)
 
 TEST(MemManager, AllocationFailureRecords1201)
 {
-    CMemTestLog log;
+    CTestLog log;
     MemManager pool("TestPool");
     void* block = reinterpret_cast<void*>(0x1);
     EXPECT_EQ(pool.Allocate(&block, SIZE_MAX, "Big.cpp", 3), E_FAIL);
@@ -137,7 +137,7 @@ TEST(MemManager, AllocationFailureRecords1201)
 
 TEST(MemManager, ResizeKeepsBytesAndZeroesTheRest)
 {
-    CMemTestLog log;
+    CTestLog log;
     MemManager pool("TestPool");
     uint8_t* block = nullptr;
     ASSERT_EQ(pool.Resize(&block, 6), S_OK);   // from null: zeroed
@@ -161,7 +161,7 @@ TEST(MemManager, ResizeKeepsBytesAndZeroesTheRest)
 
 TEST(MemManager, DuplicateCopiesToTheEndOfTheBlock)
 {
-    CMemTestLog log;
+    CTestLog log;
     MemManager pool("TestPool");
     uint8_t* source = nullptr;
     ASSERT_EQ(pool.Allocate(&source, 5, nullptr, 0), S_OK);
@@ -182,7 +182,7 @@ TEST(MemManager, DuplicateCopiesToTheEndOfTheBlock)
 
 TEST(MemManager, DestructionListsBlocksNeverFreed)
 {
-    CMemTestLog log;
+    CTestLog log;
     uint8_t* leaked = nullptr;
     uint8_t* unlisted = nullptr;
     {

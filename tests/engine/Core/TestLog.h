@@ -11,10 +11,10 @@
 
 // Points the debug log at a fresh file of its own for one test and reads it
 // back; logging is switched off again afterwards.
-class CMemTestLog
+class CTestLog
 {
 public:
-    CMemTestLog()
+    CTestLog()
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::error_code error;
@@ -25,7 +25,7 @@ public:
         SetDebugLogFile(m_Path.string().c_str());
     }
 
-    ~CMemTestLog()
+    ~CTestLog()
     {
         SetDebugLogFile(nullptr);
         std::error_code error;

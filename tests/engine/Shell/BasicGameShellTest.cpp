@@ -1,0 +1,211 @@
+#include "engine/Shell/BasicGameShell.h"
+
+#include "platform/window/WindowMessages.h"
+#include "engine/GUI/MWin.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+struct SGuiMessage
+{
+    uint32_t number;
+    uint32_t first;
+    uint32_t second;
+};
+
+std::vector<SGuiMessage> g_Sent;
+
+intptr_t RecordMessage(MWin*, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    g_Sent.push_back({message >> 16, uint32_t(param), uint32_t(data)});
+    return 0;
+}
+
+// The engine shell with the game's operations left empty, its root window
+// recording what the GUI receives.
+class CTestShell : public CBasicGameShell
+{
+public:
+    CTestShell()
+    {
+        g_Sent.clear();
+        GetRootWindow()->SetMessageCallback(&RecordMessage);
+    }
+    int ScanDataFolder() override { return 0; }
+    void LoadPreferences() override {}
+    int ParseCommandLine(const char*) override { return 1; }
+    HRESULT SetResourceDirectories() override { return S_OK; }
+    HRESULT ShowSplashScreen() override { return S_OK; }
+    HRESULT LoadStringTables() override { return S_OK; }
+    void LogVersion() override {}
+    int StartupHook() override { return 0; }
+    void LoadFonts() override {}
+    void LoadTips() override {}
+    void FrameReset() override {}
+    int RestoreLostDevice() override { return 1; }
+    void DrawDebugStatistics() override {}
+    void RunFrame() override {}
+    void GameLoopInitialize() override {}
+    void GameInitialize() override {}
+    void GameUninitialize() override {}
+
+    void SetTime(uint32_t hours, uint32_t minutes, float seconds)
+    {
+        m_TimeInGameHours = hours;
+        m_TimeInGameMinutes = minutes;
+        m_TimeInGameSeconds = seconds;
+    }
+};
+
+intptr_t Position(int32_t x, int32_t y)
+{
+    return intptr_t((uint32_t(uint16_t(y)) << 16) | uint16_t(x));
+}
+
+std::vector<uint32_t> SentNumbers()
+{
+    std::vector<uint32_t> numbers;
+    for (const SGuiMessage& message : g_Sent) {
+        numbers.push_back(message.number);
+    }
+    return numbers;
+}
+} // namespace
+
+TEST(BasicGameShell, TimeInGameCarriesSecondsAndMinutes)
+{
+    struct SCase
+    {
+        const char* name;
+        uint32_t hours, minutes;
+        float seconds, add;
+        uint32_t wantHours, wantMinutes;
+        float wantSeconds;
+    };
+    const SCase cases[] = {
+        {"below a minute", 0, 0, 10.0f, 5.0f, 0, 0, 15.0f},
+        {"fraction kept across the minute", 0, 0, 59.5f, 1.0f, 0, 1, 0.5f},
+        {"minute carries into the hour", 2, 59, 59.0f, 1.0f, 3, 0, 0.0f},
+        {"long frame spans minutes", 0, 0, 30.0f, 150.25f, 0, 3, 0.25f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestShell shell;
+        shell.SetTime(c.hours, c.minutes, c.seconds);
+        shell.AddTimeInGame(c.add);
+        uint32_t hours = 0;
+        uint32_t minutes = 0;
+        float seconds = 0.0f;
+        shell.GetTimeInGame(hours, minutes, seconds);
+        EXPECT_EQ(hours, c.wantHours);
+        EXPECT_EQ(minutes, c.wantMinutes);
+        EXPECT_NEAR(seconds, c.wantSeconds, 1e-4f);
+    }
+}
+
+TEST(BasicGameShell, FrameTimeIsZeroUntilTheTimerIsReset)
+{
+    CTestShell shell;
+    EXPECT_EQ(shell.GetFrameTime(), 0.0f);
+    shell.ResetTimer();
+    shell.GetFrameTime();
+    shell.SetTimeScale(0.0f);
+    EXPECT_EQ(shell.GetFrameTime(), 0.0f);
+}
+
+TEST(BasicGameShell, WheelSendsOnceANotchHasGathered)
+{
+    CTestShell shell;
+    auto wheel = [&shell](int16_t amount) {
+        shell.HandleWindowMessage(nullptr, platform::WM_MOUSEWHEEL, uintptr_t(uint16_t(amount)) << 16, 0);
+    };
+    wheel(40);
+    wheel(40);
+    EXPECT_TRUE(g_Sent.empty());
+    wheel(40);
+    ASSERT_EQ(g_Sent.size(), 1u);
+    EXPECT_EQ(g_Sent[0].number, uint32_t(CBasicGameShell::GUI_WHEEL));
+    EXPECT_EQ(int16_t(g_Sent[0].first >> 16), 120);
+
+    // A turn the other way starts afresh instead of cancelling.
+    g_Sent.clear();
+    wheel(80);
+    wheel(-40);
+    EXPECT_TRUE(g_Sent.empty());
+    EXPECT_EQ(shell.GetMouseWheelDelta(), -40);
+}
+
+TEST(BasicGameShell, ClickNeedsTheReleaseNearThePress)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t releaseX, releaseY;
+        std::vector<uint32_t> afterRelease;
+    };
+    const SCase cases[] = {
+        {"within 5 pixels", 104, 96, {CBasicGameShell::GUI_LEFT_CLICK, CBasicGameShell::GUI_LEFT_UP,
+                                      CBasicGameShell::GUI_MOUSE_MOVE}},
+        {"5 pixels away", 105, 100, {CBasicGameShell::GUI_LEFT_UP, CBasicGameShell::GUI_MOUSE_MOVE}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestShell shell;
+        shell.HandleWindowMessage(nullptr, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, Position(100, 100));
+        EXPECT_EQ(SentNumbers(), (std::vector<uint32_t>{CBasicGameShell::GUI_LEFT_DOWN,
+                                                         CBasicGameShell::GUI_MOUSE_MOVE}));
+        g_Sent.clear();
+        shell.HandleWindowMessage(nullptr, platform::WM_LBUTTONUP, 0, Position(c.releaseX, c.releaseY));
+        EXPECT_EQ(SentNumbers(), c.afterRelease);
+        ASSERT_FALSE(g_Sent.empty());
+        EXPECT_EQ(g_Sent.back().second, uint32_t(Position(c.releaseX, c.releaseY)));
+    }
+}
+
+TEST(BasicGameShell, MovesToTheSamePlaceAndInputWhileInactiveSendNothing)
+{
+    CTestShell shell;
+    shell.HandleWindowMessage(nullptr, platform::WM_MOUSEMOVE, 0, Position(10, 20));
+    ASSERT_EQ(SentNumbers(), (std::vector<uint32_t>{CBasicGameShell::GUI_MOUSE_MOVE}));
+    shell.HandleWindowMessage(nullptr, platform::WM_MOUSEMOVE, 0, Position(10, 20));
+    EXPECT_EQ(g_Sent.size(), 1u);
+
+    g_Sent.clear();
+    shell.HandleWindowMessage(nullptr, platform::WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(shell.HandleWindowMessage(nullptr, platform::WM_LBUTTONDOWN, 0, Position(1, 1)), 0);
+    shell.HandleWindowMessage(nullptr, platform::WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(g_Sent.empty());
+}
+
+TEST(BasicGameShell, KeysTranslateAndApplicationMessagesPassThrough)
+{
+    struct SCase
+    {
+        uint32_t virtualKey;
+        uint32_t key;
+    };
+    const SCase cases[] = {
+        {platform::VK_BACK, 257}, {platform::VK_ESCAPE, 256}, {platform::VK_RETURN, 271},
+        {platform::VK_F1, 272},   {platform::VK_F12, 283},    {platform::VK_DELETE, 270},
+        {'A', CBasicGameShell::GUI_KEY_NONE},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(CBasicGameShell::TranslateVirtualKey(c.virtualKey), c.key) << c.virtualKey;
+    }
+
+    CTestShell shell;
+    shell.HandleWindowMessage(nullptr, platform::WM_KEYDOWN, 'A', 0);
+    ASSERT_EQ(g_Sent.size(), 1u);
+    EXPECT_EQ(g_Sent[0].number, uint32_t(CBasicGameShell::GUI_KEY_DOWN));
+    EXPECT_EQ(g_Sent[0].first & 0xFFFF, uint32_t('A'));   // untranslated keys travel as themselves
+
+    g_Sent.clear();
+    shell.HandleWindowMessage(nullptr, platform::WM_USER + 5, 7, 9);
+    ASSERT_EQ(g_Sent.size(), 1u);
+    EXPECT_EQ(g_Sent[0].number, uint32_t(platform::WM_USER + 5));
+    EXPECT_EQ(g_Sent[0].first, 7u);
+    EXPECT_EQ(g_Sent[0].second, 9u);
+}

@@ -1,0 +1,128 @@
+#include "game/OrvaneShell.h"
+
+#include "platform/os/IniFile.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Prefs.h"
+#include "engine/Core/PrefsOptionTable.h"
+#include "../platform/os/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+// A game shell living in a scratch install folder with its own user folder.
+class OrvaneShellTest : public testing::Test
+{
+protected:
+    OrvaneShellTest()
+        : m_User("SUNDERMOOR_USER_DIR", (m_Folder.Path() + "/user").c_str()),
+          m_Registry("SUNDERMOOR_REGISTRY_DIR", (m_Folder.Path() + "/user").c_str())
+    {
+        std::error_code error;
+        m_OldDirectory = std::filesystem::current_path(error);
+        std::filesystem::create_directories(m_Folder.Path() + "/install/Data", error);
+        std::filesystem::current_path(m_Folder.Path() + "/install", error);
+    }
+
+    ~OrvaneShellTest() override
+    {
+        SetPrefsOptionTable(nullptr);
+        SetPrefs(nullptr);
+        SetDebugLogFile(nullptr);
+        std::error_code error;
+        std::filesystem::current_path(m_OldDirectory, error);
+    }
+
+    std::string PrefsPath() const { return m_Folder.Path() + "/user/Prefs.ini"; }
+    std::string DefaultsPath() const { return m_Folder.Path() + "/install/Data/Default.ini"; }
+
+    CScratchFolder m_Folder;
+    CScopedEnvironment m_User;
+    CScopedEnvironment m_Registry;
+    std::filesystem::path m_OldDirectory;
+};
+} // namespace
+
+TEST_F(OrvaneShellTest, WithoutAnyIniTheDefaultsAreWrittenAndTheWindowTakesTheDesktop)
+{
+    COrvaneShell shell;
+    shell.LoadPreferences();
+    EXPECT_TRUE(shell.WerePrefsReset());
+    ASSERT_TRUE(std::filesystem::exists(PrefsPath()));
+    struct SCase
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const SCase cases[] = {
+        {"Setup", "SkipIntro", "0"},         {"Video", "DisplayWidth", "1024"},
+        {"Video", "Multisample", "2"},       {"Video", "HDRGaussian", "30"},
+        {"Sound", "MusicVolume", "25"},      {"Display", "TacticalMapZoom", "86"},
+        {"Display", "EdgeScrollSpeed", "100"}, {"GameOptions", "MapEditorCampaign", "0"},
+        // Numbered options write themselves back on registration.
+        {"GameOptions", "AutoSaveTurns", "5"}, {"Display", "EnvironmentProps", "4"},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(platform::IniReadString(PrefsPath(), c.section, c.key, "absent"), c.value) << c.key;
+    }
+    ASSERT_NE(GetPrefsOptionTable(), nullptr);
+    EXPECT_EQ(GetPrefsOptionTable()->GetIntOption(9), 5);
+    EXPECT_EQ(GetPrefsOptionTable()->GetBoolOption(11), 1);
+}
+
+TEST_F(OrvaneShellTest, ResetPrefsCopiesTheDefaultsAndClearsTheRequest)
+{
+    m_Folder.Write("install/Data/Default.ini", "[Setup]\nResetPrefs=1\n[Video]\nDisplayWidth=1600\n");
+    m_Folder.Write("user/Prefs.ini", "[Video]\nDisplayWidth=800\n");
+    std::filesystem::permissions(PrefsPath(), std::filesystem::perms::owner_read);
+    {
+        COrvaneShell shell;
+        shell.LoadPreferences();
+        EXPECT_TRUE(shell.WerePrefsReset());
+        EXPECT_EQ(shell.GetDisplayWidth(), 1600);
+    }
+    EXPECT_EQ(platform::IniReadInt(PrefsPath(), "Video", "DisplayWidth", 0), 1600);
+    EXPECT_EQ(platform::IniReadInt(DefaultsPath(), "Setup", "ResetPrefs", -1), 0);
+
+    // The next start keeps the player's file.
+    SetPrefs(nullptr);
+    platform::IniWriteString(PrefsPath(), "Video", "DisplayWidth", "1280");
+    COrvaneShell again;
+    again.LoadPreferences();
+    EXPECT_FALSE(again.WerePrefsReset());
+    EXPECT_EQ(again.GetDisplayWidth(), 1280);
+}
+
+TEST_F(OrvaneShellTest, CommandLineSetsWindowedModeAndAdapter)
+{
+    struct SCase
+    {
+        const char* line;
+        bool fullScreen;
+        int32_t adapter;
+    };
+    const SCase cases[] = {
+        {"", true, -1},
+        {"-W -R_ADAPTER 2", false, 2},
+        {"/w -r_adapter 2 -R_ADAPTER1", false, 1},
+        {"-R_ADAPTER0 -R_ADAPTER1 -R_ADAPTER 3", true, 0},
+        {"stray -UNKNOWN -W", false, -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        COrvaneShell shell;
+        EXPECT_EQ(shell.ParseCommandLine(c.line), 1);
+        EXPECT_EQ(shell.IsFullScreen(), c.fullScreen);
+        EXPECT_EQ(shell.GetAdapterIndex(), c.adapter);
+    }
+    COrvaneShell shell;
+    shell.ParseCommandLine("-WORKSHOP -BASIC -PASSWORD secret");
+    EXPECT_TRUE(IsWorkshopMode());
+    EXPECT_EQ(shell.IsBasicMode(), 1);
+    const std::string log = m_Folder.Read("user/debug.err");
+    EXPECT_NE(log.find("Command Line: -WORKSHOP -BASIC -PASSWORD ********"), std::string::npos);
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+}
