@@ -1,0 +1,184 @@
+// Loading the definitions: the sample set of data/Data scaled up a hundred
+// times (every definition copied under a new name, the copies spread over
+// four folders), read from the XML files by the folder loader on four threads
+// and on one, and from the definition image, each beside the time pugixml
+// alone needs to parse the same files on one thread. The counter "x_pugixml"
+// is the load time divided by that parse time; the loads include the
+// end-of-load steps and the unload of the previous set.
+
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DefinitionFolderLoader.h"
+#include "game/Defs/DefinitionImage.h"
+#include "platform/os/Clock.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+constexpr int COPIES = 100;
+constexpr int LOADING_THREADS = 4;
+
+double Seconds(int64_t counts)
+{
+    return double(counts) / double(platform::GetPerformanceFrequency());
+}
+
+// The scaled set in a temporary folder, made once per run.
+class CScaledDataSet
+{
+public:
+    CScaledDataSet()
+    {
+        m_Folder = std::filesystem::temp_directory_path().string() + "/sundermoor-defbench-" +
+                   std::to_string(::getpid());
+        for (int t = 0; t < LOADING_THREADS; ++t) {
+            std::filesystem::create_directories(PartFolder(t));
+        }
+        const std::string source = std::string(SUNDERMOOR_DATA_DIR) + "/Data";
+        for (const auto& entry : std::filesystem::directory_iterator(source)) {
+            if (entry.path().extension() != ".xml") {
+                continue;
+            }
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            for (int copy = 0; copy < COPIES; ++copy) {
+                const std::string path = PartFolder(copy % LOADING_THREADS) + entry.path().stem().string() +
+                                         "_" + std::to_string(copy) + ".xml";
+                std::ofstream(path, std::ios::binary) << Rename(text.str(), copy);
+                m_Files.push_back(path);
+            }
+        }
+        RegisterDataDefTypes();
+        LoadFromXml(true);
+        SaveDefinitionImage(m_Folder + "/Data/Data.zip", "bench", "bench");
+        m_PugixmlSeconds = MeasurePugixml();
+    }
+
+    ~CScaledDataSet()
+    {
+        UnloadAllDefinitions();
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+    }
+
+    void LoadFromXml(bool useThreads) const
+    {
+        UnloadAllDefinitions();
+        CDefinitionFolderLoader loader;
+        for (int t = 0; t < LOADING_THREADS; ++t) {
+            loader.AddGroup({{PartFolder(t)}});
+        }
+        loader.LoadAll(useThreads);
+        FinishLoadingAllDefinitions();
+    }
+
+    void LoadFromImage() const
+    {
+        UnloadAllDefinitions();
+        LoadDefinitionImage(m_Folder + "/Data/");
+        FinishLoadingAllDefinitions();
+    }
+
+    void ParseWithPugixml() const
+    {
+        for (const std::string& path : m_Files) {
+            pugi::xml_document document;
+            benchmark::DoNotOptimize(document.load_file(path.c_str()));
+        }
+    }
+
+    double GetPugixmlSeconds() const { return m_PugixmlSeconds; }
+    size_t GetFileCount() const { return m_Files.size(); }
+
+private:
+    std::string PartFolder(int part) const { return m_Folder + "/Data/Part" + std::to_string(part) + "/"; }
+
+    static std::string Rename(const std::string& text, int copy)
+    {
+        const std::string key = "InternalName=\"";
+        const std::string prefix = key + "C" + std::to_string(copy) + "_";
+        std::string result;
+        size_t from = 0;
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, from)) {
+            result.append(text, from, at - from).append(prefix);
+            from = at + key.size();
+        }
+        return result.append(text, from, std::string::npos);
+    }
+
+    double MeasurePugixml() const
+    {
+        double best = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            const int64_t start = platform::GetPerformanceCounter();
+            ParseWithPugixml();
+            best = std::min(best, Seconds(platform::GetPerformanceCounter() - start));
+        }
+        return best;
+    }
+
+    std::string m_Folder;
+    std::vector<std::string> m_Files;
+    double m_PugixmlSeconds = 0.0;
+};
+
+const CScaledDataSet& GetDataSet()
+{
+    static const CScaledDataSet dataSet;
+    return dataSet;
+}
+
+template <class Load>
+void RunAgainstPugixml(benchmark::State& state, Load load)
+{
+    const CScaledDataSet& dataSet = GetDataSet();
+    double total = 0.0;
+    for (auto _ : state) {
+        const int64_t start = platform::GetPerformanceCounter();
+        load(dataSet);
+        total += Seconds(platform::GetPerformanceCounter() - start);
+    }
+    state.counters["files"] = double(dataSet.GetFileCount());
+    state.counters["x_pugixml"] = total / double(state.iterations()) / dataSet.GetPugixmlSeconds();
+}
+
+void BM_PugixmlParseOnly(benchmark::State& state)
+{
+    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { dataSet.ParseWithPugixml(); });
+}
+
+void BM_LoadFromXmlFourThreads(benchmark::State& state)
+{
+    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { dataSet.LoadFromXml(true); });
+}
+
+void BM_LoadFromXmlOneThread(benchmark::State& state)
+{
+    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { dataSet.LoadFromXml(false); });
+}
+
+void BM_LoadFromImage(benchmark::State& state)
+{
+    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { dataSet.LoadFromImage(); });
+}
+} // namespace
+
+BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromXmlFourThreads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromXmlOneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromImage)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,227 @@
+#include "engine/Core/ZipHelpers.h"
+
+#include "engine/Core/DebugLog.h"
+#include "platform/os/FileSearch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <system_error>
+
+namespace
+{
+// Deflate cannot inflate a stream by more than about 1032 to 1; an entry that
+// claims more than this many bytes per compressed byte is corrupt or hostile.
+constexpr uint64_t MAX_DEFLATE_RATIO = 1100;
+// No entry the engine writes or reads comes near this; a claim above it is
+// refused before anything is allocated.
+constexpr uint64_t MAX_ENTRY_BYTES = 0x40000000u;
+// minizip reads at most an unsigned int at a time.
+constexpr uint64_t READ_CHUNK_BYTES = 0x10000000u;
+
+struct SMemoryStream
+{
+    const SZipMemoryImage* image;
+    uint64_t position;
+};
+
+voidpf ZCALLBACK OpenMemoryStream(voidpf opaque, const void* /*name*/, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_WRITE) != 0 || !opaque) {
+        return nullptr;
+    }
+    return new (std::nothrow) SMemoryStream{static_cast<const SZipMemoryImage*>(opaque), 0};
+}
+
+uLong ZCALLBACK ReadMemoryStream(voidpf /*opaque*/, voidpf stream, void* buffer, uLong size)
+{
+    SMemoryStream* memory = static_cast<SMemoryStream*>(stream);
+    const uint64_t length = memory->image->length;
+    if (memory->position >= length) {
+        return 0;
+    }
+    const uint64_t count = std::min<uint64_t>(size, length - memory->position);
+    std::memcpy(buffer, memory->image->bytes + memory->position, size_t(count));
+    memory->position += count;
+    return uLong(count);
+}
+
+uLong ZCALLBACK WriteMemoryStream(voidpf /*opaque*/, voidpf /*stream*/, const void* /*buffer*/, uLong /*size*/)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK TellMemoryStream(voidpf /*opaque*/, voidpf stream)
+{
+    return static_cast<SMemoryStream*>(stream)->position;
+}
+
+long ZCALLBACK SeekMemoryStream(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, int origin)
+{
+    SMemoryStream* memory = static_cast<SMemoryStream*>(stream);
+    const uint64_t length = memory->image->length;
+    uint64_t base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        base = 0;
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = memory->position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = length;
+        break;
+    default:
+        return -1;
+    }
+    // Offsets come from the archive's own records: refuse any that leave the image.
+    if (base > length || offset > length - base) {
+        return -1;
+    }
+    memory->position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK CloseMemoryStream(voidpf /*opaque*/, voidpf stream)
+{
+    delete static_cast<SMemoryStream*>(stream);
+    return 0;
+}
+
+int ZCALLBACK ErrorMemoryStream(voidpf /*opaque*/, voidpf /*stream*/)
+{
+    return 0;
+}
+} // namespace
+
+unzFile OpenZipArchive(const char* path, const SZipMemoryImage* image, uint64_t* archiveBytes)
+{
+    if (archiveBytes) {
+        *archiveBytes = 0;
+    }
+    if (image) {
+        if (!image->bytes || image->length == 0) {
+            return nullptr;
+        }
+        zlib_filefunc64_def functions = {};
+        functions.zopen64_file = OpenMemoryStream;
+        functions.zread_file = ReadMemoryStream;
+        functions.zwrite_file = WriteMemoryStream;
+        functions.ztell64_file = TellMemoryStream;
+        functions.zseek64_file = SeekMemoryStream;
+        functions.zclose_file = CloseMemoryStream;
+        functions.zerror_file = ErrorMemoryStream;
+        functions.opaque = const_cast<SZipMemoryImage*>(image);
+        unzFile archive = unzOpen2_64(path ? path : "", &functions);
+        if (!archive) {
+            DebugMessage("ERROR: ZIP image '%s' of %zu bytes is not a readable ZIP archive.", path ? path : "",
+                         image->length);
+            return nullptr;
+        }
+        if (archiveBytes) {
+            *archiveBytes = image->length;
+        }
+        return archive;
+    }
+    if (!path || !*path) {
+        return nullptr;
+    }
+    const std::string resolved = platform::ResolvePathCase(path);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(resolved, error);
+    if (error || !std::filesystem::is_regular_file(status)) {
+        // A missing file is the caller's to report: many look before they need one.
+        return nullptr;
+    }
+    const uintmax_t size = std::filesystem::file_size(resolved, error);
+    unzFile archive = error ? nullptr : unzOpen64(resolved.c_str());
+    if (!archive) {
+        DebugMessage("ERROR: '%s' is not a readable ZIP archive.", resolved.c_str());
+        return nullptr;
+    }
+    if (archiveBytes) {
+        *archiveBytes = uint64_t(size);
+    }
+    return archive;
+}
+
+int ReadCurrentZipEntryInfo(unzFile archive, char* name, SZipEntryInfo& info)
+{
+    name[0] = 0;
+    unz_file_info64 record = {};
+    // One char is kept back for the terminator: minizip leaves a name that
+    // fills the buffer unterminated.
+    if (!archive ||
+        unzGetCurrentFileInfo64(archive, &record, name, uLong(ZIP_ENTRY_NAME_CHARS), nullptr, 0, nullptr, 0) !=
+            UNZ_OK) {
+        name[0] = 0;
+        return 0;
+    }
+    name[std::min<uint64_t>(record.size_filename, ZIP_ENTRY_NAME_CHARS)] = 0;
+    info.compressedSize = record.compressed_size;
+    info.uncompressedSize = record.uncompressed_size;
+    info.method = uint32_t(record.compression_method);
+    info.crc = uint32_t(record.crc);
+    info.dosDate = uint32_t(record.dosDate);
+    info.internalAttributes = uint32_t(record.internal_fa);
+    info.externalAttributes = uint32_t(record.external_fa);
+    return 1;
+}
+
+std::unique_ptr<uint8_t[]> ReadCurrentZipEntryData(unzFile archive, const SZipEntryInfo& info,
+                                                   uint64_t archiveBytes, size_t paddingBytes,
+                                                   const char* archiveName, const char* entryName)
+{
+    const uint64_t size = info.uncompressedSize;
+    if (!archive || size == 0) {
+        return nullptr;
+    }
+    archiveName = archiveName ? archiveName : "";
+    entryName = entryName ? entryName : "";
+    const bool plausible = info.compressedSize <= archiveBytes && size <= MAX_ENTRY_BYTES &&
+                           (info.method != 0 || size == info.compressedSize) &&
+                           (info.method != Z_DEFLATED || size / MAX_DEFLATE_RATIO <= info.compressedSize);
+    if (!plausible) {
+        DebugMessage("ERROR: ZIP entry '%s' of '%s' claims %llu bytes from %llu compressed in a %llu byte "
+                     "archive; not read.",
+                     entryName, archiveName, static_cast<unsigned long long>(size),
+                     static_cast<unsigned long long>(info.compressedSize),
+                     static_cast<unsigned long long>(archiveBytes));
+        return nullptr;
+    }
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size_t(size) + paddingBytes]);
+    if (!data) {
+        DebugMessage("ERROR: no memory for the %llu bytes of ZIP entry '%s' of '%s'.",
+                     static_cast<unsigned long long>(size), entryName, archiveName);
+        return nullptr;
+    }
+    if (unzOpenCurrentFile(archive) != UNZ_OK) {
+        DebugMessage("ERROR: cannot open ZIP entry '%s' of '%s'.", entryName, archiveName);
+        return nullptr;
+    }
+    uint64_t total = 0;
+    while (total < size) {
+        const uint64_t chunk = std::min(size - total, READ_CHUNK_BYTES);
+        const int read = unzReadCurrentFile(archive, data.get() + total, unsigned(chunk));
+        if (read <= 0) {
+            break;
+        }
+        total += uint64_t(read);
+    }
+    // Closing after the last byte is where minizip compares the CRC.
+    const int closed = unzCloseCurrentFile(archive);
+    if (total != size) {
+        DebugMessage("ERROR: ZIP entry '%s' of '%s' ended after %llu of %llu bytes.", entryName, archiveName,
+                     static_cast<unsigned long long>(total), static_cast<unsigned long long>(size));
+        return nullptr;
+    }
+    if (closed != UNZ_OK) {
+        DebugMessage("ERROR: ZIP entry '%s' of '%s' is corrupt (check failed, code %d).", entryName, archiveName,
+                     closed);
+        return nullptr;
+    }
+    std::memset(data.get() + size, 0, paddingBytes);
+    return data;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Core/ZipEntryInfo.h"
+
+#include <minizip/unzip.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The glue between the engine's ZIP classes and minizip, shared by the ZIP
+// reader and the layout packs. Only engine .cpp files include this header:
+// minizip is private to the engine library.
+
+// Entry names longer than this are cut when copied out of the archive.
+constexpr size_t ZIP_ENTRY_NAME_CHARS = 259;
+
+// minizip's case-sensitivity argument: 2 compares names without regard to
+// ASCII letter case (its default of 0 is case-sensitive on Linux).
+constexpr int ZIP_NAMES_IGNORE_CASE = 2;
+
+// Opens the ZIP file at the path (letter case of the path resolved), or the
+// memory image when image is not null (the path is then only a label). Null
+// when it cannot be opened; a file that exists but is no readable ZIP
+// archive is logged. archiveBytes receives the size of the file or image.
+unzFile OpenZipArchive(const char* path, const SZipMemoryImage* image, uint64_t* archiveBytes);
+
+// Reads the current entry's record and its name into name, which holds
+// ZIP_ENTRY_NAME_CHARS + 1 chars and is always terminated: a longer name is
+// cut. 1, or 0 with name empty.
+int ReadCurrentZipEntryInfo(unzFile archive, char* name, SZipEntryInfo& info);
+
+// The whole current entry in a new buffer of its size plus paddingBytes zero
+// bytes. The sizes stored in the entry are checked against the archive's
+// size before anything is allocated, and the data against the entry's CRC.
+// Null for an empty entry, and (logged) for an entry that cannot be opened,
+// claims more bytes than its archive could hold, reads short or is corrupt.
+std::unique_ptr<uint8_t[]> ReadCurrentZipEntryData(unzFile archive, const SZipEntryInfo& info,
+                                                   uint64_t archiveBytes, size_t paddingBytes,
+                                                   const char* archiveName, const char* entryName);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Core/RecursiveLock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Creates a ZIP archive and adds entries from memory or from files on disk,
+// each deflated at the default level. The file is complete only once Close
+// (or the destructor) has written the central directory.
+//
+// Threads: every member takes m_Lock, so one writer may be shared.
+class CZipWriter
+{
+public:
+    static constexpr uint32_t INTERNAL_ATTRIBUTES = 128;
+    // The attribute word of an entry whose time file is missing.
+    static constexpr uint32_t NO_ATTRIBUTES = 0xFFFFFFFFu;
+
+    CZipWriter();
+    // Open (path).
+    explicit CZipWriter(const char* path);
+    ~CZipWriter();
+
+    CZipWriter(const CZipWriter&) = delete;
+    CZipWriter& operator=(const CZipWriter&) = delete;
+
+    // Closes an open archive, then creates a new ZIP file at the path,
+    // replacing an existing one. False for a null or empty path or a file
+    // that cannot be created.
+    bool Open(const char* path);
+    bool IsOpen() const;
+
+    // Adds an entry of length bytes. Its time is the last-write time of
+    // timeFile when that file exists, else the local time now; its external
+    // attributes are timeFile's attribute word (NO_ATTRIBUTES without one);
+    // its name is entryName or, when that is null, timeFile's file name.
+    // 1 when the entry was written; 0 with nothing open, no bytes, length 0
+    // or no name.
+    int AddData(const void* bytes, size_t length, const char* timeFile, const char* entryName);
+    // The same for the whole content of a file (an unreadable file gives an
+    // empty entry), with the file's own time and attributes; the name is
+    // entryName or the file's name.
+    int AddFile(const char* path, const char* entryName);
+
+    // Completes and closes the file. 1 when every entry and the directory
+    // were written; 0 when a write failed or nothing was open.
+    int Close();
+
+    const std::string& GetPath() const { return m_Path; }
+
+private:
+    int AddEntryLocked(const void* bytes, size_t length, const char* timeFile, const char* entryName);
+
+    mutable CRecursiveLock m_Lock;
+    std::string m_Path;
+    void* m_Archive = nullptr;    // minizip's zipFile, null when none is open
+    bool m_WriteFailed = false;   // an entry failed since Open
+};

@@ -1,0 +1,158 @@
+#include "engine/Data/GenericXMLLoader.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/FileFunctions.h"
+#include "engine/Data/DataDefFactory.h"
+#include "engine/Data/DataDefObject.h"
+#include "engine/Data/GenericXMLWalker.h"
+#include "engine/Data/UnknownDataDefObject.h"
+#include "engine/Data/XMLTextCoding.h"
+#include "platform/os/AsciiText.h"
+#include "platform/os/FileSearch.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+namespace
+{
+// Every top-level unknown definition, one reference each. Loading threads
+// create unknown definitions at the same time, so the list has a lock.
+std::mutex g_UnknownLock;
+std::vector<CUnknownDataDefObject*> g_UnknownDefs;
+
+void WalkDocument(const pugi::xml_document& document, const char* sourcePath, CDataDefObject* parent,
+                  std::vector<CDataDefObject*>* output, int32_t origin)
+{
+    std::vector<CDataDefObject*> privateList;
+    std::vector<CDataDefObject*>* list = output != nullptr ? output : &privateList;
+    for (pugi::xml_node node : document.children()) {
+        if (node.type() != pugi::node_element || node.attribute("NoParse")) {
+            continue;
+        }
+        const char* name = node.attribute("InternalName").value();
+        CDataDefObject* def = CreateDataDefThroughFactory(node.name(), name, parent);
+        if (def != nullptr) {
+            def->SetSourceFile(sourcePath);
+            def->SetOrigin(origin);
+            // The factory's reference is the list's.
+            list->push_back(def);
+        } else {
+            def = parent;
+        }
+        CGenericXMLWalker walker(def, list, sourcePath, origin);
+        node.traverse(walker);
+    }
+    // Only the type lists keep what a caller did not ask to collect.
+    for (CDataDefObject* def : privateList) {
+        def->Release();
+    }
+}
+
+HRESULT LoadText(const std::string& utf8Text, const char* sourceName, CDataDefObject* parent,
+                 std::vector<CDataDefObject*>* output, int32_t origin)
+{
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = ParseDefinitionXML(document, utf8Text);
+    if (!result) {
+        // The nodes built before the fault are still read, as they always were;
+        // the line says which file lost the rest.
+        EchoDebugMessage("WARNING: XML parse error in %s at offset %lld: %s; read up to there", sourceName,
+                         static_cast<long long>(result.offset), result.description());
+    }
+    WalkDocument(document, sourceName, parent, output, origin);
+    return S_OK;
+}
+} // namespace
+
+HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector<CDataDefObject*>* output,
+                           int32_t origin)
+{
+    if (path == nullptr || path[0] == '\0') {
+        return E_INVALIDARG;
+    }
+    std::error_code error;
+    const std::string resolved = platform::ResolvePathCase(path);
+    if (!std::filesystem::is_regular_file(resolved, error)) {
+        return E_INVALIDARG;
+    }
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    if (FAILED(ReadWholeFile(resolved.c_str(), bytes, length))) {
+        // An empty file holds no definition; a read error was logged by the reader.
+        return S_OK;
+    }
+    return LoadText(DecodeXMLFileBytes(std::string_view(bytes.get(), length)), path, parent, output, origin);
+}
+
+HRESULT GenericLoadXMLBuffer(const char* text, size_t size, const char* sourceName, CDataDefObject* parent,
+                             std::vector<CDataDefObject*>* output, int32_t origin)
+{
+    if (text == nullptr || size == 0) {
+        return E_INVALIDARG;
+    }
+    return LoadText(DecodeXMLFileBytes(std::string_view(text, size)), sourceName != nullptr ? sourceName : "",
+                    parent, output, origin);
+}
+
+CDataDefObject* CreateUnknownDataDefObject(const char* tag, const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    const int32_t key = HashDefName(name);
+    const bool matchTag = tag != nullptr && tag[0] != '\0';
+    std::lock_guard<std::mutex> hold(g_UnknownLock);
+    for (CUnknownDataDefObject* def : g_UnknownDefs) {
+        if (def->GetNameHash() == key && (!matchTag || platform::EqualsNoCase(def->GetTagName(), tag))) {
+            def->AddRef();
+            return def;
+        }
+    }
+    CUnknownDataDefObject* def = new CUnknownDataDefObject();
+    def->AddRef();
+    g_UnknownDefs.push_back(def);
+    def->AddRef();
+    return def;
+}
+
+int FinishUnknownDataDefObjects()
+{
+    std::vector<CUnknownDataDefObject*> defs;
+    {
+        std::lock_guard<std::mutex> hold(g_UnknownLock);
+        defs = g_UnknownDefs;
+    }
+    if (defs.empty()) {
+        return 0;
+    }
+    // Outside the lock: OnEndLoadData is a virtual of another object. The
+    // end-of-load passes run after the loading threads have finished.
+    CallOnEndLoadDataForEach(defs.begin(), defs.end());
+    return 1;
+}
+
+void ReleaseUnknownDataDefObjects()
+{
+    std::vector<CUnknownDataDefObject*> defs;
+    {
+        std::lock_guard<std::mutex> hold(g_UnknownLock);
+        defs.swap(g_UnknownDefs);
+    }
+    // Without keep-alive the last release frees a definition; one that a
+    // parent or a caller still holds lives until they let go.
+    for (CUnknownDataDefObject* def : defs) {
+        def->SetKeepAlive(0);
+        def->Release();
+    }
+}
+
+size_t GetUnknownDataDefObjectCount()
+{
+    std::lock_guard<std::mutex> hold(g_UnknownLock);
+    return g_UnknownDefs.size();
+}

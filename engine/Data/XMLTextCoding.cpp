@@ -1,0 +1,370 @@
+#include "engine/Data/XMLTextCoding.h"
+
+#include "engine/Core/TextConversion.h"
+#include "platform/os/AsciiText.h"
+
+#include <cstdint>
+
+namespace
+{
+constexpr char32_t NO_CHARACTER = 0xFFFFFFFF;
+
+// Decodes one UTF-8 sequence at text[at]; advances at. A byte that starts
+// no valid sequence is taken as the Latin-1 character of its value, so text
+// that never was UTF-8 still comes out whole.
+char32_t NextCodePoint(std::string_view text, size_t& at)
+{
+    const uint8_t lead = uint8_t(text[at]);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    size_t extra = 0;
+    char32_t code = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        code = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        code = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        code = lead & 0x07;
+        minimum = 0x10000;
+    }
+    if (extra == 0 || text.size() - at <= extra) {
+        ++at;
+        return lead;
+    }
+    for (size_t i = 1; i <= extra; ++i) {
+        const uint8_t next = uint8_t(text[at + i]);
+        if ((next & 0xC0) != 0x80) {
+            ++at;
+            return lead;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++at;
+        return lead;
+    }
+    at += extra + 1;
+    return code;
+}
+
+void AppendReference(std::string& out, char32_t code)
+{
+    out += "&#";
+    out += std::to_string(uint32_t(code));
+    out += ';';
+}
+
+void AppendCharacter(std::string& out, char32_t code, bool latin1)
+{
+    if (latin1) {
+        out += char(uint8_t(code));
+    } else {
+        AppendUtf8(out, code);
+    }
+}
+
+bool IsNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// The character a reference body (the text between '&' and ';') names, or
+// NO_CHARACTER.
+char32_t ResolveReference(std::string_view body)
+{
+    if (body == "lt") {
+        return '<';
+    }
+    if (body == "gt") {
+        return '>';
+    }
+    if (body == "amp") {
+        return '&';
+    }
+    if (body == "quot") {
+        return '"';
+    }
+    if (body == "apos") {
+        return '\'';
+    }
+    if (body.size() < 2 || body[0] != '#') {
+        return NO_CHARACTER;
+    }
+    const bool hex = body[1] == 'x';
+    const std::string_view digits = body.substr(hex ? 2 : 1);
+    if (digits.empty()) {
+        return NO_CHARACTER;
+    }
+    uint32_t code = 0;
+    for (char c : digits) {
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = uint32_t(c - '0');
+        } else if (hex && c >= 'a' && c <= 'f') {
+            digit = uint32_t(c - 'a' + 10);
+        } else if (hex && c >= 'A' && c <= 'F') {
+            digit = uint32_t(c - 'A' + 10);
+        } else {
+            return NO_CHARACTER;
+        }
+        code = code * (hex ? 16 : 10) + digit;
+        if (code > 0x10FFFF) {
+            return NO_CHARACTER;
+        }
+    }
+    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) {
+        return NO_CHARACTER;
+    }
+    return code;
+}
+
+std::string TrimmedCopy(const char* value)
+{
+    return std::string(platform::TrimAsciiSpace(value));
+}
+
+// Trims every value and decodes the references of texts and attribute values.
+class CDefinitionTextCleaner : public pugi::xml_tree_walker
+{
+public:
+    bool for_each(pugi::xml_node& node) override
+    {
+        switch (node.type()) {
+        case pugi::node_pcdata:
+            node.set_value(DecodeXMLReferences(platform::TrimAsciiSpace(node.value())).c_str());
+            break;
+        case pugi::node_cdata:
+            node.set_value(TrimmedCopy(node.value()).c_str());
+            break;
+        case pugi::node_element:
+            for (pugi::xml_attribute attribute : node.attributes()) {
+                attribute.set_value(DecodeXMLReferences(platform::TrimAsciiSpace(attribute.value())).c_str());
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+};
+} // namespace
+
+std::string FindDeclaredEncoding(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
+    }
+    if (bytes.substr(0, 5) != "<?xml") {
+        return std::string();
+    }
+    const size_t end = bytes.find("?>");
+    const std::string_view declaration = bytes.substr(0, end);
+    size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) {
+        return std::string();
+    }
+    at += 8;
+    while (at < declaration.size() && platform::IsAsciiSpace(declaration[at])) {
+        ++at;
+    }
+    if (at >= declaration.size() || declaration[at] != '=') {
+        return std::string();
+    }
+    ++at;
+    while (at < declaration.size() && platform::IsAsciiSpace(declaration[at])) {
+        ++at;
+    }
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) {
+        return std::string();
+    }
+    const char quote = declaration[at++];
+    const size_t close = declaration.find(quote, at);
+    if (close == std::string_view::npos) {
+        return std::string();
+    }
+    return std::string(declaration.substr(at, close - at));
+}
+
+bool IsUtf8EncodingName(std::string_view encoding)
+{
+    return platform::EqualsNoCase(encoding, "UTF-8") || platform::EqualsNoCase(encoding, "UTF8");
+}
+
+std::string Latin1ToUtf8(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        AppendUtf8(text, char32_t(uint8_t(c)));
+    }
+    return text;
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t before = at;
+        const uint8_t lead = uint8_t(bytes[at]);
+        const char32_t code = NextCodePoint(bytes, at);
+        // A lone byte of 0x80 or above came back as itself: not UTF-8.
+        if (lead >= 0x80 && at == before + 1 && code == lead) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DecodeXMLFileBytes(std::string_view bytes)
+{
+    const bool hasBom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (hasBom) {
+        bytes.remove_prefix(3);
+    }
+    const std::string encoding = FindDeclaredEncoding(bytes);
+    if (IsUtf8EncodingName(encoding)) {
+        return std::string(bytes);
+    }
+    if (encoding.empty() && (hasBom || IsValidUtf8(bytes))) {
+        return std::string(bytes);
+    }
+    return Latin1ToUtf8(bytes);
+}
+
+void AppendEscapedXMLText(std::string& out, std::string_view text, bool attribute, bool latin1)
+{
+    // The reader trims raw white space around a value; written as references
+    // that white space survives.
+    size_t first = 0;
+    while (first < text.size() && platform::IsAsciiSpace(text[first])) {
+        ++first;
+    }
+    size_t last = text.size();
+    while (last > first && platform::IsAsciiSpace(text[last - 1])) {
+        --last;
+    }
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t position = at;
+        const char32_t code = NextCodePoint(text, at);
+        const bool edge = position < first || position >= last;
+        switch (code) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case '\'':
+            out += attribute ? "&apos;" : "'";
+            break;
+        case 0:
+            break;
+        default:
+            if (code < 0x20 && code != '\t' && code != '\n') {
+                // Carriage returns would be folded into line feeds, other
+                // control characters cannot stand raw in XML.
+                AppendReference(out, code);
+            } else if (edge && platform::IsAsciiSpace(char(code))) {
+                AppendReference(out, code);
+            } else if (attribute && (code == '\t' || code == '\n')) {
+                AppendReference(out, code);
+            } else if (latin1 && code > 0xFF) {
+                AppendReference(out, code);
+            } else {
+                AppendCharacter(out, code, latin1);
+            }
+            break;
+        }
+    }
+}
+
+void AppendRawXMLText(std::string& out, std::string_view text, bool latin1)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        const char32_t code = NextCodePoint(text, at);
+        if (latin1 && code > 0xFF) {
+            out += '?';
+        } else {
+            AppendCharacter(out, code, latin1);
+        }
+    }
+}
+
+bool CanWriteAsCData(std::string_view text, bool latin1)
+{
+    if (text.empty() || text.find("]]>") != std::string_view::npos || text.find('\r') != std::string_view::npos) {
+        return false;
+    }
+    if (platform::IsAsciiSpace(text.front()) || platform::IsAsciiSpace(text.back())) {
+        return false;
+    }
+    size_t at = 0;
+    while (at < text.size()) {
+        const char32_t code = NextCodePoint(text, at);
+        if ((latin1 && code > 0xFF) || code == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DecodeXMLReferences(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t amp = text.find('&', at);
+        if (amp == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, amp - at));
+        size_t end = amp + 1;
+        while (end < text.size() && (IsNameChar(text[end]) || text[end] == '#') && end - amp <= 12) {
+            ++end;
+        }
+        char32_t code = NO_CHARACTER;
+        if (end < text.size() && text[end] == ';') {
+            code = ResolveReference(text.substr(amp + 1, end - amp - 1));
+        }
+        if (code == NO_CHARACTER) {
+            // Not a reference: a bare '&' as older files hold them, kept as written.
+            out += '&';
+            at = amp + 1;
+        } else {
+            AppendUtf8(out, code);
+            at = end + 1;
+        }
+    }
+    return out;
+}
+
+pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, const std::string& utf8Text)
+{
+    // CDATA kept; comments, processing instructions, the declaration and the
+    // document type dropped; references decoded afterwards, after trimming,
+    // so that written references to edge white space survive.
+    const unsigned int options = pugi::parse_cdata | pugi::parse_eol;
+    pugi::xml_parse_result result =
+        document.load_buffer(utf8Text.data(), utf8Text.size(), options, pugi::encoding_utf8);
+    CDefinitionTextCleaner cleaner;
+    document.traverse(cleaner);
+    return result;
+}

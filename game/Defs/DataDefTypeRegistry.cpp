@@ -1,0 +1,308 @@
+#include "game/Defs/DataDefTypeRegistry.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/RecursiveLock.h"
+#include "engine/Core/StringUtils.h"
+#include "engine/Data/DataDefFactory.h"
+#include "engine/Data/DataDefObject.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/DataDefClassRegistrations.h"
+#include "game/Defs/DataDefTypeTable.h"
+#include "game/Defs/GenericDataDef.h"
+
+#include <atomic>
+#include <string>
+
+namespace
+{
+// The type id of "EnvironmentType", the only owner of named parts.
+constexpr int32_t ENVIRONMENT_TYPE_ID = 28;
+
+struct SRegistry
+{
+    CRecursiveLock lock;                        // guards counters
+    std::atomic<bool> registered{false};
+    std::vector<int32_t> counters;              // by type id; made on first use
+    DataDefCreateFn create[DATADEF_TYPE_ID_LIMIT];
+    DataDefClearListsFn clearLists[DATADEF_TYPE_ID_LIMIT];
+    bool hasOwnClass[DATADEF_TYPE_ID_LIMIT] = {};
+    std::unique_ptr<IDataDefTypeList> lists[DATADEF_TYPE_ID_LIMIT];
+
+    SRegistry()
+    {
+        for (int32_t id = 0; id < DATADEF_TYPE_ID_LIMIT; ++id) {
+            create[id] = &CreateGenericDataDef;
+            clearLists[id] = &ReleaseGenericDataDefChildren;
+        }
+    }
+};
+
+// Made once and never destroyed: definitions may be released by other
+// objects' destructors at exit, after a static registry would be gone.
+SRegistry& GetRegistry()
+{
+    static SRegistry* registry = new SRegistry();
+    return *registry;
+}
+
+void MakeTypeList(SRegistry& registry, const SDataDefTypeRow& row)
+{
+    registry.lists[row.typeID] =
+        std::make_unique<CDataDefTypeList>(row, registry.create[row.typeID], registry.clearLists[row.typeID]);
+}
+
+// A new object of the tag's class with the caller's reference.
+CDataDefObject* CreateFreshObject(int32_t typeID)
+{
+    CDataDefObject* definition = GetRegistry().create[typeID]();
+    if (definition != nullptr) {
+        definition->AddRef();
+    }
+    return definition;
+}
+
+// Step 4 of the factory: the definition by the kind of the tag's type, with
+// one reference for the caller. fresh tells an object the factory made that
+// no list holds. Called with the registry lock held.
+CDataDefObject* ObtainDefinition(const SDataDefTypeRow* row, const char* tag, const char* name,
+                                 CDataDefObject* parent, bool& fresh)
+{
+    fresh = false;
+    if (row == nullptr) {
+        return CreateUnknownDataDefObject(tag, name);
+    }
+    if ((row->flags & DATADEF_NEEDS_PARENT) != 0 && parent == nullptr) {
+        return nullptr;
+    }
+    if ((row->flags & DATADEF_NEEDS_NAMED_PARENT) != 0 && (parent == nullptr || !parent->HasInternalName())) {
+        return nullptr;
+    }
+    IDataDefTypeList* list = GetRegistry().lists[row->typeID].get();
+    switch (row->kind) {
+    case DATADEF_KIND_CLEAR_FOUND:
+    case DATADEF_KIND_EMPTY_LISTS_FOUND:
+    case DATADEF_KIND_REUSE_FOUND:
+    case DATADEF_KIND_ALWAYS_NEW_NAMED:
+    case DATADEF_KIND_NAME_MAP:
+    case DATADEF_KIND_ALWAYS_NEW:
+        return list != nullptr ? list->Obtain(name) : nullptr;
+    case DATADEF_KIND_PARENT_CHILD_LISTED: {
+        if (parent == nullptr || list == nullptr) {
+            return nullptr;
+        }
+        if (CDataDefObject* child = parent->FindChild(tag, name)) {
+            return child;
+        }
+        const std::string listedName = std::string(parent->GetInternalName()) + (name != nullptr ? name : "");
+        return list->Obtain(listedName.c_str());
+    }
+    case DATADEF_KIND_PARENT_CHILD_OR_NEW:
+    case DATADEF_KIND_PARENT_CHILD:
+        if (parent != nullptr) {
+            if (CDataDefObject* child = parent->FindChild(tag, name)) {
+                return child;
+            }
+        } else if (row->kind == DATADEF_KIND_PARENT_CHILD) {
+            return nullptr;
+        }
+        fresh = true;
+        return CreateFreshObject(row->typeID);
+    case DATADEF_KIND_PARENT_NAMED_PART:
+        if (parent == nullptr || parent->GetTypeID() != ENVIRONMENT_TYPE_ID) {
+            return nullptr;
+        }
+        if (CDataDefObject* part = parent->FindChild(tag, name)) {
+            return part;
+        }
+        return parent->CreateChild(tag, name);
+    case DATADEF_KIND_UNLISTED_NEW:
+        fresh = true;
+        return CreateFreshObject(row->typeID);
+    case DATADEF_KIND_IGNORED:
+        return nullptr;
+    case DATADEF_KIND_NAMED_PARENT_CREATES:
+    case DATADEF_KIND_CHILD_OF_PARENT:
+        return parent != nullptr ? parent->CreateChild(tag, name) : nullptr;
+    }
+    return nullptr;
+}
+} // namespace
+
+void RegisterDataDefTypes()
+{
+    SRegistry& registry = GetRegistry();
+    if (!registry.registered) {
+        RegisterBuiltDataDefClasses();
+        const SDataDefTypeRow* rows = GetDataDefTypeRows();
+        for (size_t i = 0; i < DATADEF_TAG_COUNT; ++i) {
+            const SDataDefTypeRow& row = rows[i];
+            if ((row.flags & DATADEF_TYPE_BLOCK) != 0 && registry.lists[row.typeID] == nullptr) {
+                MakeTypeList(registry, row);
+            }
+        }
+        registry.registered = true;
+    }
+    BuildDataDefClassTables();
+    SetDataDefFactory(&CreateDataDefByTag);
+}
+
+bool AreDataDefTypesRegistered()
+{
+    return GetRegistry().registered;
+}
+
+int32_t GetDataDefTypeIDByTag(const char* tag)
+{
+    if (!GetRegistry().registered) {
+        return 0;
+    }
+    const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
+    return row != nullptr ? row->typeID : 0;
+}
+
+const char* GetDataDefTagByTypeID(int32_t typeID)
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRowByID(typeID);
+    return row != nullptr ? row->tag : nullptr;
+}
+
+CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefObject* parent)
+{
+    if (tag == nullptr || tag[0] == '\0') {
+        return nullptr;
+    }
+    SRegistry& registry = GetRegistry();
+    const SDataDefTypeRow* row = registry.registered ? FindDataDefTypeRow(tag) : nullptr;
+    const int32_t typeID = row != nullptr ? row->typeID : 0;
+    if (typeID == 0 && (name == nullptr || name[0] == '\0')) {
+        return nullptr;
+    }
+    CDataDefObject* definition = nullptr;
+    bool fresh = false;
+    {
+        // One section from reading the counter to advancing it: two loading
+        // threads creating definitions of one type must not get one number.
+        CRecursiveLockGuard hold(registry.lock);
+        if (registry.counters.empty()) {
+            registry.counters.assign(DATADEF_TYPE_ID_LIMIT, 0);
+        }
+        const int32_t sequence = registry.counters[typeID];
+        definition = ObtainDefinition(row, tag, name, parent, fresh);
+        if (definition == nullptr) {
+            return nullptr;
+        }
+        definition->SetTagName(tag);
+        definition->SetTypeID(typeID);
+        definition->SetInternalName(name, 0);
+        definition->SetSequenceNumber(sequence);
+        if (!definition->HasInternalName()) {
+            std::string generated;
+            FormatString(generated, "%s %u", tag, uint32_t(sequence));
+            definition->SetInternalName(generated.c_str(), 1);
+        }
+        registry.counters[typeID] = sequence + 1;
+    }
+    const int adopted = parent != nullptr ? parent->AddChild(definition) : 0;
+    if (fresh && adopted == 0) {
+        // Held by no list and no parent: the last release frees it rather
+        // than leaking a kept-alive object nobody can reach.
+        definition->SetKeepAlive(0);
+    }
+    return definition;
+}
+
+void RegisterDataDefClass(const char* tag, DataDefCreateFn create, DataDefClearListsFn clearLists)
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
+    if (row == nullptr || create == nullptr) {
+        EchoDebugMessage("ERROR: RegisterDataDefClass: tag '%s' is not registered or has no creator",
+                         tag != nullptr ? tag : "");
+        return;
+    }
+    SRegistry& registry = GetRegistry();
+    std::unique_ptr<IDataDefTypeList>& list = registry.lists[row->typeID];
+    if (list != nullptr && list->GetCount() != 0) {
+        EchoDebugMessage("ERROR: RegisterDataDefClass: tag '%s' already has definitions, class not changed",
+                         tag);
+        return;
+    }
+    registry.create[row->typeID] = create;
+    registry.clearLists[row->typeID] = clearLists;
+    registry.hasOwnClass[row->typeID] = true;
+    if (list != nullptr) {
+        MakeTypeList(registry, *row);
+    }
+}
+
+void RegisterDataDefTypeList(const char* tag, std::unique_ptr<IDataDefTypeList> list)
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
+    if (row == nullptr || (row->flags & DATADEF_TYPE_BLOCK) == 0 || list == nullptr) {
+        EchoDebugMessage("ERROR: RegisterDataDefTypeList: tag '%s' keeps no list", tag != nullptr ? tag : "");
+        return;
+    }
+    SRegistry& registry = GetRegistry();
+    std::unique_ptr<IDataDefTypeList>& current = registry.lists[row->typeID];
+    if (current != nullptr && current->GetCount() != 0) {
+        EchoDebugMessage("ERROR: RegisterDataDefTypeList: tag '%s' already has definitions, list not changed",
+                         tag);
+        return;
+    }
+    current = std::move(list);
+    registry.hasOwnClass[row->typeID] = true;
+}
+
+bool IsGenericDataDefTag(const char* tag)
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
+    return row != nullptr && !GetRegistry().hasOwnClass[row->typeID];
+}
+
+IDataDefTypeList* GetDataDefTypeList(int32_t typeID)
+{
+    if (typeID <= 0 || typeID >= DATADEF_TYPE_ID_LIMIT) {
+        return nullptr;
+    }
+    return GetRegistry().lists[typeID].get();
+}
+
+IDataDefTypeList* GetDataDefTypeListByTag(const char* tag)
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
+    return row != nullptr ? GetDataDefTypeList(row->typeID) : nullptr;
+}
+
+std::vector<int32_t> GetDataDefCreationCounters()
+{
+    SRegistry& registry = GetRegistry();
+    CRecursiveLockGuard hold(registry.lock);
+    if (registry.counters.empty()) {
+        return std::vector<int32_t>(DATADEF_TYPE_ID_LIMIT, 0);
+    }
+    return registry.counters;
+}
+
+void SetDataDefCreationCounters(const std::vector<int32_t>& counters)
+{
+    SRegistry& registry = GetRegistry();
+    CRecursiveLockGuard hold(registry.lock);
+    registry.counters.assign(DATADEF_TYPE_ID_LIMIT, 0);
+    for (size_t i = 0; i < counters.size() && i < registry.counters.size(); ++i) {
+        registry.counters[i] = counters[i];
+    }
+}
+
+void RaiseDataDefCreationCounter(int32_t typeID, int32_t next)
+{
+    if (typeID < 0 || typeID >= DATADEF_TYPE_ID_LIMIT) {
+        return;
+    }
+    SRegistry& registry = GetRegistry();
+    CRecursiveLockGuard hold(registry.lock);
+    if (registry.counters.empty()) {
+        registry.counters.assign(DATADEF_TYPE_ID_LIMIT, 0);
+    }
+    if (registry.counters[typeID] < next) {
+        registry.counters[typeID] = next;
+    }
+}

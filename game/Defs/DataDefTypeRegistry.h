@@ -1,0 +1,75 @@
+#pragma once
+
+#include "game/Defs/DataDefTypeList.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDataDefObject;
+class IDataDefTypeList;
+
+// The definition type registry and factory: it maps each of the 180 tags of
+// DataDefTypeTable.h to its type id, keeps the list of every top-level type,
+// and turns (tag, internal name, parent) into a definition: found or created
+// in its type's list, asked of the parent, or an unknown definition for a
+// tag no type registers. Every definition it hands out is stamped with its
+// tag, type id, internal name and the type's next sequence number.
+//
+// A tag whose own class is not built yet gets generic definitions
+// (CGenericDataDef). A subsystem that builds the class registers it once
+// with RegisterDataDefClass (or a whole list of its own with
+// RegisterDataDefTypeList) before RegisterDataDefTypes runs the loading.
+//
+// Threads: RegisterDataDefTypes and the Register* calls on one thread before
+// any loading thread starts. CreateDataDefByTag may run on several loading
+// threads at once: the registry lock is held from reading a type's counter
+// to advancing it, so sequence numbers are unique, and it also covers the
+// look-up in the type list and the unknown list on the way (lock order: the
+// registry lock, then a list's lock). The lock is re-entrant, since a parent
+// asked for a child may come back into the factory.
+
+// Enters the tags (once), makes the type lists, builds the name tables of the
+// classes that keep them and installs CreateDataDefByTag as the engine's
+// definition factory. Before any definition is loaded.
+void RegisterDataDefTypes();
+bool AreDataDefTypesRegistered();
+
+// 0 for an unregistered tag (letter case counts) and before RegisterDataDefTypes.
+int32_t GetDataDefTypeIDByTag(const char* tag);
+// Null for an id no tag has.
+const char* GetDataDefTagByTypeID(int32_t typeID);
+
+// The definition with one reference for the caller, or null: for a null or
+// empty tag, an unregistered tag without a name, an ignored tag, a tag that
+// needs a parent it was not given, or a parent that refuses it. The name and
+// the parent may be null. A definition without a name is named after the tag
+// and its sequence number ("Room 2"). With a parent the definition is offered
+// to its AddChild. An object that is held by no list and that no parent
+// adopted is freed at its last release.
+CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefObject* parent);
+
+// Makes the definitions of a tag objects of the given class from now on: the
+// creator makes a new one (count 0, kept alive). clearLists is the clearing
+// of the types whose found definitions keep their fields (those kinds only).
+// Before RegisterDataDefTypes makes the lists, or the list in place is made
+// anew (empty). Unknown tags and null creators are refused with "ERROR: ".
+void RegisterDataDefClass(const char* tag, DataDefCreateFn create, DataDefClearListsFn clearLists = nullptr);
+// Gives a listed tag a list implementation of its own in place of the
+// generic one (the registry owns it).
+void RegisterDataDefTypeList(const char* tag, std::unique_ptr<IDataDefTypeList> list);
+// true while the tag's definitions are generic ones.
+bool IsGenericDataDefTag(const char* tag);
+
+// The list of a tag that keeps one (those with a block in the stream), else
+// null; borrowed from the registry, which keeps it for the whole run.
+IDataDefTypeList* GetDataDefTypeList(int32_t typeID);
+IDataDefTypeList* GetDataDefTypeListByTag(const char* tag);
+
+// The creation counters, indexed by type id (0 serves unknown definitions):
+// the next sequence number of each type.
+std::vector<int32_t> GetDataDefCreationCounters();
+void SetDataDefCreationCounters(const std::vector<int32_t>& counters);
+// Raises the type's counter to next when it is lower: definitions read from
+// a stream keep their numbers, and later ones must not repeat them.
+void RaiseDataDefCreationCounter(int32_t typeID, int32_t next);

@@ -1,0 +1,71 @@
+#include "game/Defs/DefTextParsing.h"
+
+#include "engine/Data/DataNumberText.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+int32_t ParseDefInt(const char* text)
+{
+    return ParseDataInt32(text);
+}
+
+float ParseDefFloat(const char* text)
+{
+    if (text == nullptr) {
+        return 0.0f;
+    }
+    return NarrowToFloat(ParseDataDouble(text));
+}
+
+bool ParseDefBool(const char* text)
+{
+    return text != nullptr && (text[0] == 'T' || text[0] == 't' || text[0] == '1');
+}
+
+int32_t TruncateToInt32(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    // Converting an out-of-range double to an integer is undefined: clamp first.
+    if (value >= 2147483647.0) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (value <= -2147483648.0) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(value);
+}
+
+float NarrowToFloat(double value)
+{
+    if (value > FLT_MAX) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value < -FLT_MAX) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
+
+void SplitDefTokens(const char* text, const char* separators, std::vector<std::string>& tokens)
+{
+    tokens.clear();
+    if (text == nullptr) {
+        return;
+    }
+    const char* cursor = text;
+    while (*cursor != '\0') {
+        const size_t skip = std::strspn(cursor, separators);
+        cursor += skip;
+        if (*cursor == '\0') {
+            break;
+        }
+        const size_t length = std::strcspn(cursor, separators);
+        tokens.emplace_back(cursor, length);
+        cursor += length;
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Conversions of definition texts into the values the game's records keep,
+// read like the C library's atol and atof (leading number taken, 0 when there
+// is none), with a decimal point whatever the locale. Results that do not fit
+// the target type saturate instead of overflowing.
+
+int32_t ParseDefInt(const char* text);
+// As atof, then to a 32-bit float: beyond the float range the result is the
+// signed infinity.
+float ParseDefFloat(const char* text);
+// True when the text begins with 'T', 't' or '1'; false for null or empty.
+bool ParseDefBool(const char* text);
+
+// Truncates toward zero, saturating at the int32 limits; NaN gives 0.
+int32_t TruncateToInt32(double value);
+// Beyond the float range: the signed infinity; NaN stays NaN.
+float NarrowToFloat(double value);
+
+// Splits at every character of separators; runs of separators count as one,
+// so no token is empty. A null text gives no tokens.
+void SplitDefTokens(const char* text, const char* separators, std::vector<std::string>& tokens);

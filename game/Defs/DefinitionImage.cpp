@@ -1,0 +1,102 @@
+#include "game/Defs/DefinitionImage.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/FileFunctions.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Core/ZipWriter.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DefinitionStream.h"
+#include "platform/os/FileSearch.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace
+{
+std::string JoinPath(const std::string& folder, const char* name)
+{
+    if (folder.empty()) {
+        return name;
+    }
+    const char last = folder.back();
+    return (last == '/' || last == '\\') ? folder + name : folder + "/" + name;
+}
+} // namespace
+
+int LoadDefinitionImage()
+{
+    CBasicGameShell* shell = GetBasicGameShell();
+    return LoadDefinitionImage(shell != nullptr ? shell->GetDataDirectory() : std::string("Data/"));
+}
+
+int LoadDefinitionImage(const std::string& dataFolder)
+{
+    const std::string path = platform::ResolvePathCase(JoinPath(dataFolder, DEFINITION_IMAGE_NAME));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        EchoDebugMessage("WARNING: Data.zip file was not found.");
+        return 0;
+    }
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    if (FAILED(ReadWholeFile(path.c_str(), bytes, length))) {
+        return 0;
+    }
+    CSaveArchive archive(path.c_str(), DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+    if (archive.OpenFromMemory(bytes.get(), length, 1, 0) == 0) {
+        return 0;
+    }
+    std::string title;
+    std::string note;
+    archive.ReadString(title);
+    archive.ReadString(note);
+    if (archive.HasError()) {
+        EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' ends before its definitions", path.c_str());
+        return 0;
+    }
+    // An image whose definitions cannot be read is no image: the caller
+    // must read the XML folders rather than start with nothing.
+    return LoadAllDefinitions(&archive, 1);
+}
+
+int SaveDefinitionImage(const std::string& path, const std::string& title, const std::string& note)
+{
+    CSaveArchive archive(path.c_str(), DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 1);
+    archive.WriteString(title);
+    archive.WriteString(note);
+    if (SaveAllDefinitions(&archive) == 0 || archive.HasError()) {
+        EchoDebugMessage("ERROR: SaveDefinitionImage: the definitions could not be written for '%s'",
+                         path.c_str());
+        return 0;
+    }
+    const uint8_t* stream = nullptr;
+    size_t length = 0;
+    if (archive.GetBuffer(&stream, &length) == 0) {
+        EchoDebugMessage("ERROR: SaveDefinitionImage: no stream for '%s'", path.c_str());
+        return 0;
+    }
+    const std::string temporary = path + ".part" + std::to_string(getpid());
+    CZipWriter writer;
+    bool written = writer.Open(temporary.c_str()) &&
+                   writer.AddData(stream, length, nullptr, CSaveArchive::STREAM_ENTRY) != 0;
+    // Closed in any case, so the file is released before it is removed.
+    written = writer.Close() != 0 && written;
+    std::error_code error;
+    if (!written) {
+        EchoDebugMessage("ERROR: SaveDefinitionImage: could not write '%s'", temporary.c_str());
+        std::filesystem::remove(temporary, error);
+        return 0;
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        EchoDebugMessage("ERROR: SaveDefinitionImage: could not replace '%s': %s", path.c_str(),
+                         error.message().c_str());
+        std::filesystem::remove(temporary, error);
+        return 0;
+    }
+    return 1;
+}

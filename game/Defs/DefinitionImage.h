@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// The definition image "Data.zip" in the data folder: a ZIP archive whose
+// entry "Save.tmp" holds a definition stream (header of version 230 and the
+// program's build number), two texts that readers pass over, then the
+// all-definitions stream (AllDefinitions.h). The program reads it in place
+// of the XML folders; the builder program DataZip writes it.
+//
+// Threads: the thread that loads or saves all definitions, while no loading
+// thread runs.
+
+constexpr const char* DEFINITION_IMAGE_NAME = "Data.zip";
+
+// Loads every listed definition from the image in the data folder (the
+// shell's, "Data/" without a shell), without the end-of-load steps. 1 when
+// loaded. 0 when there is no image ("WARNING: Data.zip file was not found."),
+// when it cannot be read, opened or checked, or when its definitions cannot
+// be read (logged); the definitions held before then stay, and the caller
+// reads the XML folders instead.
+int LoadDefinitionImage();
+int LoadDefinitionImage(const std::string& dataFolder);
+
+// Writes the image of every listed definition to the path: first to a file
+// beside it, which replaces the old one only when complete. The two texts go
+// first in the stream. 1, or 0 after an "ERROR: " line, the old file then
+// untouched.
+int SaveDefinitionImage(const std::string& path, const std::string& title, const std::string& note);

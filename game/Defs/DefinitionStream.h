@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+// The header of every stream of definitions (saved games and the definition
+// image): the format version and the program's build number. Readers test
+// the stored version against thresholds of their own.
+constexpr int32_t DEFINITION_STREAM_VERSION = 230;
+constexpr int32_t DEFINITION_STREAM_BUILD_NUMBER = 1983;

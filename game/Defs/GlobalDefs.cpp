@@ -1,0 +1,75 @@
+#include "game/Defs/GlobalDefs.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/Defs/OrvaneDefs.h"
+
+#include <atomic>
+#include <mutex>
+#include <new>
+
+namespace
+{
+std::atomic<COrvaneDefs*> g_GlobalDefs{nullptr};
+std::mutex g_GlobalDefsLock;   // serialises creation, replacement and release
+
+// Under g_GlobalDefsLock.
+void ReleaseLocked()
+{
+    COrvaneDefs* old = g_GlobalDefs.exchange(nullptr);
+    if (old != nullptr) {
+        old->Release();
+    }
+}
+}
+
+COrvaneDefs* GetGlobalDefs()
+{
+    return g_GlobalDefs.load();
+}
+
+COrvaneDefs* CreateGlobalDefs()
+{
+    std::lock_guard<std::mutex> hold(g_GlobalDefsLock);
+    ReleaseLocked();
+    COrvaneDefs* defs = new (std::nothrow) COrvaneDefs();
+    if (defs == nullptr) {
+        EchoDebugMessage("ERROR: CreateGlobalDefs could not allocate the global constants record");
+        return nullptr;
+    }
+    defs->AddRef();   // the global's
+    defs->AddRef();   // the caller's
+    g_GlobalDefs.store(defs);
+    return defs;
+}
+
+int LoadGlobalDefs(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    COrvaneDefs* defs = GetGlobalDefs();
+    if (defs == nullptr) {
+        defs = CreateGlobalDefs();
+        if (defs == nullptr) {
+            return 0;
+        }
+        // The global keeps its own reference.
+        defs->Release();
+    }
+    return defs->Load(archive);
+}
+
+int SaveGlobalDefs(CSaveArchive* archive)
+{
+    COrvaneDefs* defs = GetGlobalDefs();
+    if (archive == nullptr || defs == nullptr) {
+        return 0;
+    }
+    return defs->Save(archive);
+}
+
+void ReleaseGlobalDefs()
+{
+    std::lock_guard<std::mutex> hold(g_GlobalDefsLock);
+    ReleaseLocked();
+}

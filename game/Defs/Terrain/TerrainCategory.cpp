@@ -1,0 +1,31 @@
+#include "game/Defs/Terrain/TerrainCategory.h"
+
+#include <cstring>
+
+namespace
+{
+const char* const CATEGORY_NAMES[TERRAIN_CATEGORY_COUNT] = {
+    "Land", "Water", "Mountain", "Forest", "Beach", "Cliff", "City", "Coastal", "Chasm", "ChasmEdge",
+};
+} // namespace
+
+const char* GetTerrainCategoryName(int32_t category)
+{
+    if (category < 0 || category >= TERRAIN_CATEGORY_COUNT) {
+        return "";
+    }
+    return CATEGORY_NAMES[category];
+}
+
+int32_t GetTerrainCategoryByName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return TERRAIN_CATEGORY_NONE;
+    }
+    for (int32_t category = 0; category < TERRAIN_CATEGORY_COUNT; ++category) {
+        if (std::strcmp(name, CATEGORY_NAMES[category]) == 0) {
+            return category;
+        }
+    }
+    return TERRAIN_CATEGORY_NONE;
+}

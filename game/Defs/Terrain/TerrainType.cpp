@@ -1,0 +1,850 @@
+#include "game/Defs/Terrain/TerrainType.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/DataDefTypeTable.h"
+#include "game/Defs/DefTextParsing.h"
+#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Defs/Terrain/TerrainSubTypeData.h"
+#include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
+#include "platform/os/AsciiText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace
+{
+constexpr int32_t VERSION_MOVEMENT_NOTE = 185;     // stored when the version is above 184
+constexpr int32_t VERSION_OBJECT_GRAPHIC = 93;     // stored when the version is above 92
+constexpr size_t MAX_OBJECT_GRAPHIC = 259;
+constexpr int32_t GAME_MODIFIER_TYPE_ID = 3;
+// Hostile counts are refused long before these; they only stop absurd records.
+constexpr uint32_t MAX_LEGACY_INTEGERS = 4096;
+
+enum ETerrainTag
+{
+    TAG_MOVEMENT_COST,
+    TAG_PASSABLE_LAND,
+    TAG_PASSABLE_WATER,
+    TAG_PASSABLE_AIR,
+    TAG_PASSABLE_CHASM,
+    TAG_MAX_HEIGHT,
+    TAG_MIN_HEIGHT,
+    TAG_INDESTRUCTIBLE,
+    TAG_IS_BASE_TERRAIN,
+    TAG_IS_TERRAIN_FEATURE,
+    TAG_IS_BORDER_TERRAIN,
+    TAG_SUPPORTS_SUB_TERRAIN,
+    TAG_TERRAIN_OBJECT_TYPE,
+    TAG_TERRAIN_OBJECT_GRAPHIC,
+    TAG_CATEGORY,
+    TAG_SUPER_CATEGORY,
+    TAG_GEN_METHOD,
+    TAG_PLACE_CHANCE,
+    TAG_PLACEMENT_ORDER,
+    TAG_MIN_TILES_PER_SPLAT,
+    TAG_MAX_TILES_PER_SPLAT,
+    TAG_MIN_BRUSH_RADIUS,
+    TAG_MAX_BRUSH_RADIUS,
+    TAG_DISPLAY_NAME,
+    TAG_MOVEMENT_NOTE,
+    TAG_TERRAIN_NAME,
+    TAG_CANNOT_BORDER,
+    TAG_MUST_BORDER,
+    TAG_SUITABLE_FOR_START,
+    TAG_AMBIENT_COLOR,
+    TAG_DIFFUSE_COLOR,
+    TAG_RIM_LIGHT_COLOR_0,
+    TAG_RIM_LIGHT_COLOR_1,
+};
+
+// The 33 tags, exact case. Built once, on first use, and only read afterwards.
+const std::map<std::string, int32_t>& GetTerrainTagTable()
+{
+    static const std::map<std::string, int32_t> table = {
+        {"MovementCost", TAG_MOVEMENT_COST},
+        {"PassableByLandUnits", TAG_PASSABLE_LAND},
+        {"PassableByWaterUnits", TAG_PASSABLE_WATER},
+        {"PassableByAirUnits", TAG_PASSABLE_AIR},
+        {"PassableByChasmUnits", TAG_PASSABLE_CHASM},
+        {"MaxHeight", TAG_MAX_HEIGHT},
+        {"MinHeight", TAG_MIN_HEIGHT},
+        {"Indestructable", TAG_INDESTRUCTIBLE},
+        {"IsBaseTerrain", TAG_IS_BASE_TERRAIN},
+        {"IsTerrainFeature", TAG_IS_TERRAIN_FEATURE},
+        {"IsBorderTerrain", TAG_IS_BORDER_TERRAIN},
+        {"SupportsSubTerrain", TAG_SUPPORTS_SUB_TERRAIN},
+        {"TerrainObjectType", TAG_TERRAIN_OBJECT_TYPE},
+        {"TerrainObjectGraphic", TAG_TERRAIN_OBJECT_GRAPHIC},
+        {"Category", TAG_CATEGORY},
+        {"SuperCategory", TAG_SUPER_CATEGORY},
+        {"GenMethod", TAG_GEN_METHOD},
+        {"MapGenPlaceChance", TAG_PLACE_CHANCE},
+        {"PlacementOrder", TAG_PLACEMENT_ORDER},
+        {"MinTilesPerSplat", TAG_MIN_TILES_PER_SPLAT},
+        {"MaxTilesPerSplat", TAG_MAX_TILES_PER_SPLAT},
+        {"MinBrushRadius", TAG_MIN_BRUSH_RADIUS},
+        {"MaxBrushRadius", TAG_MAX_BRUSH_RADIUS},
+        {"DisplayName", TAG_DISPLAY_NAME},
+        {"TerrainMovementNote", TAG_MOVEMENT_NOTE},
+        {"TerrainName", TAG_TERRAIN_NAME},
+        {"CannotBorder", TAG_CANNOT_BORDER},
+        {"MustBorder", TAG_MUST_BORDER},
+        {"SuitableForStartingLocation", TAG_SUITABLE_FOR_START},
+        {"AmbientColor", TAG_AMBIENT_COLOR},
+        {"DiffuseColor", TAG_DIFFUSE_COLOR},
+        {"RimLightColor0", TAG_RIM_LIGHT_COLOR_0},
+        {"RimLightColor1", TAG_RIM_LIGHT_COLOR_1},
+    };
+    return table;
+}
+
+const char* const GEN_METHOD_NAMES[CTerrainType::NUM_GEN_METHODS] = {
+    "Radial", "Linear", "SprayPaint", "Swath", "Polar", "Elliptical",
+};
+
+int32_t GetGenMethodByName(const char* name)
+{
+    for (int32_t method = 0; method < CTerrainType::NUM_GEN_METHODS; ++method) {
+        if (std::strcmp(name, GEN_METHOD_NAMES[method]) == 0) {
+            return method;
+        }
+    }
+    return CTerrainType::UNKNOWN_GEN_METHOD;
+}
+
+bool ContainsNoCase(const std::vector<std::string>& names, const char* name)
+{
+    for (const std::string& entry : names) {
+        if (platform::EqualsNoCase(entry, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Contains(const std::vector<int32_t>& values, int32_t value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+void AppendUnique(std::vector<int32_t>& values, int32_t value)
+{
+    if (!Contains(values, value)) {
+        values.push_back(value);
+    }
+}
+
+int32_t LookUpDistance(const std::map<std::string, int32_t>& distances, const char* name)
+{
+    const auto found = distances.find(name);
+    return found != distances.end() ? found->second : 0;
+}
+
+void WriteDistanceMap(CSaveArchive* archive, const std::map<std::string, int32_t>& distances)
+{
+    archive->WriteInt32(int32_t(distances.size()));
+    for (const auto& entry : distances) {
+        archive->WriteString(entry.first);
+        archive->WriteInt32(entry.second);
+    }
+}
+
+void ReadDistanceMap(CSaveArchive* archive, std::map<std::string, int32_t>& distances)
+{
+    const uint32_t count = archive->ReadCount(2 * sizeof(int32_t));
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string name;
+        archive->ReadString(name);
+        distances[name] = archive->ReadInt32();
+    }
+}
+
+void ReadTextList(CSaveArchive* archive, std::vector<std::string>& list)
+{
+    const uint32_t count = archive->ReadCount(sizeof(int32_t));
+    list.clear();
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string text;
+        archive->ReadString(text);
+        list.push_back(text);
+    }
+}
+
+template <class T>
+void ReleaseAll(std::vector<T*>& children)
+{
+    for (T* child : children) {
+        child->Release();
+    }
+    children.clear();
+}
+
+// A game-modifier definition kept whole, its fields in order, until
+// the game-modifier class exists.
+CDataDefObject* NewGameModifierDef()
+{
+    CDataDefObject* modifier = CreateGenericDataDef();
+    // Owned by the one record that made it: freed at its last release.
+    modifier->SetKeepAlive(0);
+    modifier->SetTagName("GameModifier");
+    modifier->SetTypeID(GAME_MODIFIER_TYPE_ID);
+    return modifier;
+}
+} // namespace
+
+CTerrainType::CTerrainType() = default;
+
+CTerrainType::~CTerrainType()
+{
+    // The list destroys its types outright at unload; a type that someone
+    // still holds then leaves a dangling pointer behind.
+    if (GetRefCount() > 0) {
+        EchoDebugMessage("WARNING: Terrain Type: %s is being deleted at an unsafe time.  Cat=%d  Mod=%d",
+                         GetInternalName(), m_Category, GetOrigin());
+    }
+    ClearChildren();
+}
+
+int CTerrainType::Load(CSaveArchive* archive)
+{
+    if (archive == nullptr || CDataDefObject::Load(archive) == 0) {
+        return 0;
+    }
+    const int32_t version = archive->GetVersion();
+    archive->ReadString(m_DisplayName);
+    if (version >= VERSION_MOVEMENT_NOTE) {
+        archive->ReadString(m_MovementNote);
+    }
+    m_MaxHeight = archive->ReadFloat();
+    m_MinHeight = archive->ReadFloat();
+    m_Indestructible = archive->ReadInt32();
+    m_SuitableForStartingLocation = archive->ReadInt32();
+    m_IsBaseTerrain = archive->ReadInt32();
+    m_IsTerrainFeature = archive->ReadInt32();
+    m_IsBorderTerrain = archive->ReadInt32();
+    m_SupportsSubTerrain = archive->ReadInt32();
+    ReadTextList(archive, m_MustBorderCategoryNames);
+    ReadTextList(archive, m_MustBorderTerrainNames);
+    ReadTextList(archive, m_CannotBorderCategoryNames);
+    ReadTextList(archive, m_CannotBorderTerrainNames);
+    ReadDistanceMap(archive, m_CategoryNameDistances);
+    ReadDistanceMap(archive, m_TerrainNameDistances);
+    m_MovementCost = archive->ReadInt32();
+    m_TerrainIndex = archive->ReadInt32();
+    m_TerrainObjectKind = archive->ReadInt32();
+    if (version >= VERSION_OBJECT_GRAPHIC) {
+        archive->ReadString(m_TerrainObjectGraphic);
+        if (m_TerrainObjectGraphic.size() > MAX_OBJECT_GRAPHIC) {
+            m_TerrainObjectGraphic.resize(MAX_OBJECT_GRAPHIC);
+        }
+    }
+    m_Category = archive->ReadInt32();
+    m_SuperCategory = archive->ReadInt32();
+    m_GenMethod = archive->ReadInt32();
+    m_PlacementChance = archive->ReadInt32();
+    m_PlacementOrder = archive->ReadInt32();
+    m_MinTilesPerSplat = archive->ReadInt32();
+    m_MaxTilesPerSplat = archive->ReadInt32();
+    m_MinBrushRadius = archive->ReadInt32();
+    m_MaxBrushRadius = archive->ReadInt32();
+    ReadTextList(archive, m_TerrainNames);
+
+    // The writer stores four flags; a different count keeps what fits and
+    // reads past the rest.
+    const uint32_t passableCount = archive->ReadCount(sizeof(int32_t));
+    for (uint32_t i = 0; i < passableCount && !archive->HasError(); ++i) {
+        const int32_t flag = archive->ReadInt32();
+        if (i < uint32_t(NUM_MOVEMENT_KINDS)) {
+            m_Passable[i] = flag;
+        }
+    }
+
+    if (archive->ReadInt32() != 0) {
+        const uint32_t count = archive->ReadCount(sizeof(int32_t));
+        if (count > MAX_LEGACY_INTEGERS) {
+            archive->SetError("CTerrainType::Load: too many legacy integers");
+        }
+        auto legacy = std::make_unique<std::vector<int32_t>>(archive->HasError() ? 0 : count, 0);
+        for (int32_t& value : *legacy) {
+            value = archive->ReadInt32();
+        }
+        m_LegacyIntegers = std::move(legacy);
+    }
+
+    // A child record is far larger than its count word; 4 bytes a record is
+    // only the floor that stops a hostile count.
+    const uint32_t environmentCount = archive->ReadCount(sizeof(int32_t));
+    for (uint32_t i = 0; i < environmentCount && !archive->HasError(); ++i) {
+        CTerrainTypeEnvironmentData* data = new CTerrainTypeEnvironmentData();
+        data->AddRef();
+        m_EnvironmentData.push_back(data);
+        data->Load(archive);
+    }
+    ReleaseAll(m_SubTypeData);
+    const uint32_t subTypeCount = archive->ReadCount(sizeof(int32_t));
+    for (uint32_t i = 0; i < subTypeCount && !archive->HasError(); ++i) {
+        CTerrainSubTypeData* data = new CTerrainSubTypeData();
+        data->AddRef();
+        m_SubTypeData.push_back(data);
+        data->Load(archive);
+    }
+    const uint32_t modifierCount = archive->ReadCount(sizeof(int32_t));
+    for (uint32_t i = 0; i < modifierCount && !archive->HasError(); ++i) {
+        if (archive->ReadInt32() == 0) {
+            continue;
+        }
+        CDataDefObject* modifier = NewGameModifierDef();
+        modifier->AddRef();
+        m_Modifiers.push_back(modifier);
+        modifier->Load(archive);
+    }
+
+    m_HasLightingColors = archive->ReadInt32();
+    if (m_HasLightingColors != 0) {
+        for (float* colour : {m_AmbientColor, m_DiffuseColor, m_RimLightColor0, m_RimLightColor1}) {
+            for (int i = 0; i < 4; ++i) {
+                colour[i] = archive->ReadFloat();
+            }
+        }
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+int CTerrainType::Save(CSaveArchive* archive)
+{
+    if (archive == nullptr || CDataDefObject::Save(archive) == 0) {
+        return 0;
+    }
+    archive->WriteString(m_DisplayName);
+    archive->WriteString(m_MovementNote);
+    archive->WriteFloat(m_MaxHeight);
+    archive->WriteFloat(m_MinHeight);
+    archive->WriteInt32(m_Indestructible);
+    archive->WriteInt32(m_SuitableForStartingLocation);
+    archive->WriteInt32(m_IsBaseTerrain);
+    archive->WriteInt32(m_IsTerrainFeature);
+    archive->WriteInt32(m_IsBorderTerrain);
+    archive->WriteInt32(m_SupportsSubTerrain);
+    archive->WriteStringVector(m_MustBorderCategoryNames);
+    archive->WriteStringVector(m_MustBorderTerrainNames);
+    archive->WriteStringVector(m_CannotBorderCategoryNames);
+    archive->WriteStringVector(m_CannotBorderTerrainNames);
+    WriteDistanceMap(archive, m_CategoryNameDistances);
+    WriteDistanceMap(archive, m_TerrainNameDistances);
+    archive->WriteInt32(m_MovementCost);
+    archive->WriteInt32(m_TerrainIndex);
+    archive->WriteInt32(m_TerrainObjectKind);
+    archive->WriteString(m_TerrainObjectGraphic);
+    archive->WriteInt32(m_Category);
+    archive->WriteInt32(m_SuperCategory);
+    archive->WriteInt32(m_GenMethod);
+    archive->WriteInt32(m_PlacementChance);
+    archive->WriteInt32(m_PlacementOrder);
+    archive->WriteInt32(m_MinTilesPerSplat);
+    archive->WriteInt32(m_MaxTilesPerSplat);
+    archive->WriteInt32(m_MinBrushRadius);
+    archive->WriteInt32(m_MaxBrushRadius);
+    archive->WriteStringVector(m_TerrainNames);
+    archive->WriteInt32(NUM_MOVEMENT_KINDS);
+    for (int32_t flag : m_Passable) {
+        archive->WriteInt32(flag);
+    }
+    archive->WriteInt32(m_LegacyIntegers != nullptr ? 1 : 0);
+    if (m_LegacyIntegers != nullptr) {
+        archive->WriteInt32(int32_t(m_LegacyIntegers->size()));
+        for (int32_t value : *m_LegacyIntegers) {
+            archive->WriteInt32(value);
+        }
+    }
+    archive->WriteInt32(int32_t(m_EnvironmentData.size()));
+    for (CTerrainTypeEnvironmentData* data : m_EnvironmentData) {
+        data->Save(archive);
+    }
+    archive->WriteInt32(int32_t(m_SubTypeData.size()));
+    for (CTerrainSubTypeData* data : m_SubTypeData) {
+        data->Save(archive);
+    }
+    archive->WriteInt32(int32_t(m_Modifiers.size()));
+    for (CDataDefObject* modifier : m_Modifiers) {
+        archive->WriteInt32(1);
+        modifier->Save(archive);
+    }
+    archive->WriteInt32(m_HasLightingColors);
+    if (m_HasLightingColors != 0) {
+        for (const float* colour : {m_AmbientColor, m_DiffuseColor, m_RimLightColor0, m_RimLightColor1}) {
+            for (int i = 0; i < 4; ++i) {
+                archive->WriteFloat(colour[i]);
+            }
+        }
+    }
+    return 1;
+}
+
+CDataDefObject* CTerrainType::FindChild(const char* tag, const char* name)
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
+    if (row == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    const int32_t key = HashDefName(name);
+    CDataDefObject* found = nullptr;
+    if (row->typeID == CTerrainTypeEnvironmentData::TYPE_ID) {
+        const auto entry = FindDefByNameHash(m_EnvironmentData.begin(), m_EnvironmentData.end(), key);
+        found = entry != m_EnvironmentData.end() ? *entry : nullptr;
+    } else if (row->typeID == CTerrainSubTypeData::TYPE_ID) {
+        const auto entry = FindDefByNameHash(m_SubTypeData.begin(), m_SubTypeData.end(), key);
+        found = entry != m_SubTypeData.end() ? *entry : nullptr;
+    }
+    if (found != nullptr) {
+        found->AddRef();
+    }
+    return found;
+}
+
+int CTerrainType::AddChild(CDataDefObject* child)
+{
+    if (child == nullptr) {
+        return 0;
+    }
+    switch (child->GetTypeID()) {
+    case CTerrainTypeEnvironmentData::TYPE_ID:
+        if (CTerrainTypeEnvironmentData* data = dynamic_cast<CTerrainTypeEnvironmentData*>(child)) {
+            data->AddRef();
+            m_EnvironmentData.push_back(data);
+            return 1;
+        }
+        return 0;
+    case CTerrainSubTypeData::TYPE_ID:
+        if (CTerrainSubTypeData* data = dynamic_cast<CTerrainSubTypeData*>(child)) {
+            data->AddRef();
+            m_SubTypeData.push_back(data);
+            return 1;
+        }
+        return 0;
+    case GAME_MODIFIER_TYPE_ID:
+        child->AddRef();
+        m_Modifiers.push_back(child);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+CDataDefObject* CTerrainType::CreateChild(const char* tag, const char* name)
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    CDataDefObject* child = nullptr;
+    switch (row->typeID) {
+    case CTerrainTypeEnvironmentData::TYPE_ID:
+        child = new CTerrainTypeEnvironmentData();
+        break;
+    case CTerrainSubTypeData::TYPE_ID:
+        child = new CTerrainSubTypeData();
+        break;
+    case GAME_MODIFIER_TYPE_ID:
+        child = NewGameModifierDef();
+        child->SetInternalName(name, 0);
+        break;
+    default:
+        return nullptr;
+    }
+    child->AddRef();
+    return child;
+}
+
+int CTerrainType::SetField(const char* name, const char* value)
+{
+    if (name == nullptr || name[0] == '\0' || value == nullptr || value[0] == '\0') {
+        return 0;
+    }
+    const std::map<std::string, int32_t>& table = GetTerrainTagTable();
+    const auto found = table.find(name);
+    if (found == table.end()) {
+        return 0;
+    }
+    switch (found->second) {
+    case TAG_MOVEMENT_COST:
+        m_MovementCost = ParseDefInt(value);
+        break;
+    case TAG_PASSABLE_LAND:
+    case TAG_PASSABLE_WATER:
+    case TAG_PASSABLE_AIR:
+    case TAG_PASSABLE_CHASM:
+        m_Passable[found->second - TAG_PASSABLE_LAND] = ParseDefBool(value) ? 1 : 0;
+        break;
+    case TAG_MAX_HEIGHT:
+        m_MaxHeight = float(ParseDefInt(value));
+        break;
+    case TAG_MIN_HEIGHT:
+        m_MinHeight = float(ParseDefInt(value));
+        break;
+    case TAG_INDESTRUCTIBLE:
+        m_Indestructible = ParseDefBool(value) ? 1 : 0;
+        break;
+    case TAG_IS_BASE_TERRAIN:
+        m_IsBaseTerrain = ParseDefBool(value) ? 1 : 0;
+        break;
+    case TAG_IS_TERRAIN_FEATURE:
+        m_IsTerrainFeature = ParseDefBool(value) ? 1 : 0;
+        break;
+    case TAG_IS_BORDER_TERRAIN:
+        m_IsBorderTerrain = ParseDefBool(value) ? 1 : 0;
+        break;
+    case TAG_SUPPORTS_SUB_TERRAIN:
+        m_SupportsSubTerrain = ParseDefBool(value) ? 1 : 0;
+        break;
+    case TAG_TERRAIN_OBJECT_TYPE:
+        m_TerrainObjectKind = GetGameObjectKindByName(value);
+        break;
+    case TAG_TERRAIN_OBJECT_GRAPHIC:
+        m_TerrainObjectGraphic.assign(value, strnlen(value, MAX_OBJECT_GRAPHIC));
+        break;
+    case TAG_CATEGORY:
+        m_Category = GetTerrainCategoryByName(value);
+        break;
+    case TAG_SUPER_CATEGORY:
+        m_SuperCategory = GetTerrainCategoryByName(value);
+        break;
+    case TAG_GEN_METHOD:
+        m_GenMethod = GetGenMethodByName(value);
+        break;
+    case TAG_PLACE_CHANCE:
+        m_PlacementChance = ParseDefInt(value);
+        break;
+    case TAG_PLACEMENT_ORDER:
+        m_PlacementOrder = ParseDefInt(value);
+        break;
+    case TAG_MIN_TILES_PER_SPLAT:
+        m_MinTilesPerSplat = ParseDefInt(value);
+        break;
+    case TAG_MAX_TILES_PER_SPLAT:
+        m_MaxTilesPerSplat = ParseDefInt(value);
+        break;
+    case TAG_MIN_BRUSH_RADIUS:
+        m_MinBrushRadius = ParseDefInt(value);
+        break;
+    case TAG_MAX_BRUSH_RADIUS:
+        m_MaxBrushRadius = ParseDefInt(value);
+        break;
+    case TAG_DISPLAY_NAME:
+        m_DisplayName = value;
+        break;
+    case TAG_MOVEMENT_NOTE:
+        m_MovementNote = value;
+        break;
+    case TAG_TERRAIN_NAME:
+        m_TerrainNames.emplace_back(value);
+        break;
+    case TAG_CANNOT_BORDER:
+        ParseCannotBorder(value);
+        break;
+    case TAG_MUST_BORDER:
+        // The category form is "Category:" and the name; the prefix is cut
+        // by its length from the front.
+        if (std::strstr(value, "Category:") != nullptr) {
+            const size_t length = std::strlen(value);
+            m_MustBorderCategoryNames.emplace_back(length > 9 ? value + 9 : "");
+        } else {
+            m_MustBorderTerrainNames.emplace_back(value);
+        }
+        break;
+    case TAG_SUITABLE_FOR_START:
+        m_SuitableForStartingLocation = ParseDefBool(value) ? 1 : 0;
+        break;
+    case TAG_AMBIENT_COLOR:
+        ParseColour(value, m_AmbientColor);
+        break;
+    case TAG_DIFFUSE_COLOR:
+        ParseColour(value, m_DiffuseColor);
+        break;
+    case TAG_RIM_LIGHT_COLOR_0:
+        ParseColour(value, m_RimLightColor0);
+        break;
+    case TAG_RIM_LIGHT_COLOR_1:
+        ParseColour(value, m_RimLightColor1);
+        break;
+    default:
+        return 0;
+    }
+    return 1;
+}
+
+void CTerrainType::ParseCannotBorder(const char* value)
+{
+    std::vector<std::string> tokens;
+    SplitDefTokens(value, ":,=", tokens);
+    if (tokens.empty()) {
+        return;
+    }
+    std::string name;
+    int32_t distance = 0;
+    bool category = false;
+    if (tokens.size() == 1) {
+        name = tokens[0];
+    } else if (tokens[0].compare(0, 8, "Category") != 0) {
+        name = tokens[0];
+        if (tokens.size() > 2 && tokens[1] == "Distance") {
+            distance = ParseDefInt(tokens[2].c_str());
+        }
+    } else {
+        category = true;
+        name = tokens[1];
+        if (tokens.size() > 3 && tokens[2] == "Distance") {
+            distance = ParseDefInt(tokens[3].c_str());
+        }
+    }
+    if (category) {
+        m_CannotBorderCategoryNames.push_back(name);
+        m_CategoryNameDistances[name] = distance;
+    } else {
+        m_CannotBorderTerrainNames.push_back(name);
+        m_TerrainNameDistances[name] = distance;
+    }
+}
+
+void CTerrainType::ParseColour(const char* value, float colour[4])
+{
+    int32_t red = 0;
+    int32_t green = 0;
+    int32_t blue = 0;
+    ParseIntTriple(value, red, green, blue);
+    const float rgba[4] = {float(red) / 255.0f, float(green) / 255.0f, float(blue) / 255.0f, 1.0f};
+    std::copy(rgba, rgba + 4, colour);
+    m_HasLightingColors = 1;
+}
+
+int CTerrainType::OnEndLoadData()
+{
+    if (m_TerrainIndex < INT32_MAX) {
+        RaiseNextTerrainIndex(m_TerrainIndex + 1);
+    }
+    m_CannotBorderTerrainIndices.reserve(m_CannotBorderTerrainNames.size());
+    m_CannotBorderCategories.reserve(m_CannotBorderCategoryNames.size());
+    m_MustBorderTerrainIndices.reserve(m_MustBorderTerrainNames.size());
+    m_MustBorderCategories.reserve(m_MustBorderCategoryNames.size());
+
+    for (int32_t category = 0; category < TERRAIN_CATEGORY_COUNT; ++category) {
+        const char* name = GetTerrainCategoryName(category);
+        if (ContainsNoCase(m_CannotBorderCategoryNames, name)) {
+            AppendUnique(m_CannotBorderCategories, category);
+            if (m_CategoryBorderDistances.empty()) {
+                m_CategoryBorderDistances.assign(TERRAIN_CATEGORY_COUNT, 0);
+            }
+            m_CategoryBorderDistances[category] = LookUpDistance(m_CategoryNameDistances, name);
+        } else if (ContainsNoCase(m_MustBorderCategoryNames, name)) {
+            AppendUnique(m_MustBorderCategories, category);
+        }
+    }
+    SetTerrainPlacementOrder(m_TerrainIndex, m_PlacementOrder);
+
+    std::vector<CTerrainType*> listed;
+    GetListedTerrainTypes(listed);
+    for (CTerrainType* other : listed) {
+        const char* otherName = other->GetInternalName();
+        if (ContainsNoCase(m_CannotBorderTerrainNames, otherName) ||
+            ContainsNoCase(other->m_CannotBorderTerrainNames, GetInternalName())) {
+            const int32_t distance = std::max(LookUpDistance(m_TerrainNameDistances, otherName),
+                                              LookUpDistance(other->m_TerrainNameDistances, GetInternalName()));
+            BanEachOther(other, distance);
+        } else if (!Contains(m_CannotBorderCategories, other->m_Category)) {
+            if (ContainsNoCase(m_MustBorderTerrainNames, otherName) ||
+                ContainsNoCase(other->m_MustBorderTerrainNames, GetInternalName())) {
+                AppendUnique(m_MustBorderTerrainIndices, other->m_TerrainIndex);
+                AppendUnique(other->m_MustBorderTerrainIndices, m_TerrainIndex);
+            }
+        } else {
+            BanEachOther(other, GetCategoryBorderDistance(other->m_Category));
+        }
+    }
+    std::sort(m_CannotBorderTerrainIndices.begin(), m_CannotBorderTerrainIndices.end());
+    std::sort(m_MustBorderTerrainIndices.begin(), m_MustBorderTerrainIndices.end());
+
+    for (CTerrainTypeEnvironmentData* data : m_EnvironmentData) {
+        data->OnEndLoadData();
+    }
+    for (CTerrainSubTypeData* data : m_SubTypeData) {
+        data->OnEndLoadData();
+    }
+    return 1;
+}
+
+void CTerrainType::BanEachOther(CTerrainType* other, int32_t distance)
+{
+    AppendUnique(m_CannotBorderTerrainIndices, other->m_TerrainIndex);
+    AppendUnique(other->m_CannotBorderTerrainIndices, m_TerrainIndex);
+    SetBorderDistance(other->m_TerrainIndex, distance);
+    other->SetBorderDistance(m_TerrainIndex, distance);
+}
+
+HRESULT CTerrainType::WriteXML(const char* path, int flag)
+{
+    return E_FAIL;
+}
+
+void CTerrainType::ClearChildren()
+{
+    ReleaseAll(m_EnvironmentData);
+    ReleaseAll(m_SubTypeData);
+    ReleaseAll(m_Modifiers);
+    m_LegacyIntegers.reset();
+}
+
+int32_t CTerrainType::IsPassableBy(int32_t movementKind) const
+{
+    if (movementKind < 0 || movementKind >= NUM_MOVEMENT_KINDS) {
+        return 0;
+    }
+    return m_Passable[movementKind];
+}
+
+void CTerrainType::AddTerrainName(const char* name)
+{
+    m_TerrainNames.emplace_back(name != nullptr ? name : "");
+}
+
+const char* CTerrainType::GetTerrainNameAt(int32_t index) const
+{
+    if (index < 0 || index >= int32_t(m_TerrainNames.size())) {
+        return nullptr;
+    }
+    return m_TerrainNames[index].c_str();
+}
+
+void CTerrainType::SetAmbientColor(const float colour[4])
+{
+    std::copy(colour, colour + 4, m_AmbientColor);
+    m_HasLightingColors = 1;
+}
+
+void CTerrainType::SetDiffuseColor(const float colour[4])
+{
+    std::copy(colour, colour + 4, m_DiffuseColor);
+    m_HasLightingColors = 1;
+}
+
+void CTerrainType::SetRimLightColor0(const float colour[4])
+{
+    std::copy(colour, colour + 4, m_RimLightColor0);
+    m_HasLightingColors = 1;
+}
+
+void CTerrainType::SetRimLightColor1(const float colour[4])
+{
+    std::copy(colour, colour + 4, m_RimLightColor1);
+    m_HasLightingColors = 1;
+}
+
+bool CTerrainType::CanBorderTerrain(int32_t terrainIndex) const
+{
+    return !Contains(m_CannotBorderTerrainIndices, terrainIndex);
+}
+
+bool CTerrainType::CanBorderCategory(int32_t category) const
+{
+    return !Contains(m_CannotBorderCategories, category);
+}
+
+bool CTerrainType::MustBorderTerrain(int32_t terrainIndex) const
+{
+    return Contains(m_MustBorderTerrainIndices, terrainIndex);
+}
+
+bool CTerrainType::MustBorderCategory(int32_t category) const
+{
+    return Contains(m_MustBorderCategories, category);
+}
+
+int32_t CTerrainType::GetBorderDistance(int32_t terrainIndex) const
+{
+    if (terrainIndex < 0 || terrainIndex >= int32_t(m_BorderDistances.size())) {
+        return 0;
+    }
+    return m_BorderDistances[terrainIndex];
+}
+
+int32_t CTerrainType::GetCategoryBorderDistance(int32_t category) const
+{
+    if (category < 0 || category >= int32_t(m_CategoryBorderDistances.size())) {
+        return 0;
+    }
+    return m_CategoryBorderDistances[category];
+}
+
+void CTerrainType::SetBorderDistance(int32_t terrainIndex, int32_t distance)
+{
+    const int32_t count = GetTerrainTypeCount();
+    if (count == 0 || terrainIndex < 0 || terrainIndex >= count) {
+        return;
+    }
+    if (m_BorderDistances.size() < size_t(count)) {
+        m_BorderDistances.resize(size_t(count), 0);
+    }
+    m_BorderDistances[terrainIndex] = distance;
+}
+
+bool CTerrainType::SatisfiesMustBorder(const std::vector<int32_t>& neighbourCategories,
+                                       const std::vector<int32_t>& neighbourTerrainIndices,
+                                       const std::vector<int32_t>& checkCategories) const
+{
+    for (int32_t category : m_MustBorderCategories) {
+        const bool checked = category >= 0 && category < int32_t(checkCategories.size()) &&
+                             checkCategories[category] != 0;
+        if (checked && !Contains(neighbourCategories, category)) {
+            return false;
+        }
+    }
+    // Unsigned: a placement order of -1 is placed last.
+    const uint32_t ownOrder = uint32_t(GetTerrainPlacementOrder(m_TerrainIndex));
+    for (int32_t terrainIndex : m_MustBorderTerrainIndices) {
+        if (uint32_t(GetTerrainPlacementOrder(terrainIndex)) <= ownOrder &&
+            !Contains(neighbourTerrainIndices, terrainIndex)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CTerrainType::HasNeighbourhoodRules() const
+{
+    return !m_MustBorderCategories.empty() || !m_MustBorderTerrainIndices.empty();
+}
+
+bool CTerrainType::CheckNeighbourhood(const std::vector<int32_t>& neighbourCategories,
+                                      const std::vector<int32_t>& neighbourTerrainIndices,
+                                      const std::vector<int32_t>& categoryTileCounts) const
+{
+    return SatisfiesMustBorder(neighbourCategories, neighbourTerrainIndices, categoryTileCounts);
+}
+
+CTerrainTypeEnvironmentData* CTerrainType::GetEnvironmentData(int32_t environment) const
+{
+    for (CTerrainTypeEnvironmentData* data : m_EnvironmentData) {
+        if (data->GetEnvironment() == environment) {
+            data->AddRef();
+            return data;
+        }
+    }
+    return nullptr;
+}
+
+CTerrainSubTypeData* CTerrainType::GetSubTerrainEntry(int32_t subTerrainIndex) const
+{
+    for (CTerrainSubTypeData* data : m_SubTypeData) {
+        if (data->GetSubTerrainIndex() == subTerrainIndex) {
+            data->AddRef();
+            return data;
+        }
+    }
+    return nullptr;
+}

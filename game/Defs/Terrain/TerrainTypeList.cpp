@@ -1,0 +1,364 @@
+#include "game/Defs/Terrain/TerrainTypeList.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Hash.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/Terrain/TerrainType.h"
+
+#include <mutex>
+#include <new>
+
+namespace
+{
+struct STerrainTypeList
+{
+    // Recursive: a type's end-of-load step reads the list while the list's
+    // finish pass walks it.
+    std::recursive_mutex m_Lock;
+    std::vector<CTerrainType*> m_Types;       // one reference each, kept alive
+    std::vector<CTerrainType*> m_SetAside;    // the previous contents during a replace
+    int32_t m_SetAsideNextIndex = 0;
+    int32_t m_NextIndex = 0;
+    std::vector<int32_t> m_PlacementOrder;    // by terrain index
+};
+
+STerrainTypeList& GetList()
+{
+    static STerrainTypeList list;
+    return list;
+}
+
+// The list's reference goes; a type someone still holds is destroyed all
+// the same (its destructor warns), as unloading all definitions requires.
+void DestroyType(CTerrainType* type)
+{
+    type->SetKeepAlive(0);
+    if (type->Release() != 0) {
+        delete type;
+    }
+}
+
+void DestroyTypes(std::vector<CTerrainType*>& types)
+{
+    for (CTerrainType* type : types) {
+        DestroyType(type);
+    }
+    types.clear();
+}
+
+CTerrainType* AddRefAndReturn(CTerrainType* type)
+{
+    if (type != nullptr) {
+        type->AddRef();
+    }
+    return type;
+}
+
+class CTerrainTypeDefList : public IDataDefTypeList
+{
+public:
+    CDataDefObject* Obtain(const char* name) override { return FindOrCreateTerrainType(name); }
+
+    int SaveAll(CSaveArchive& archive) override
+    {
+        SaveTerrainTypes(&archive);
+        return 1;
+    }
+
+    int LoadAll(CSaveArchive& archive) override { return LoadTypesKeepingPartial(&archive); }
+
+    void ClearPass() override { ClearAllTerrainTypeChildren(); }
+    void DestroyPass() override { ClearTerrainTypes(); }
+
+    int FinishLoading(EDataDefFinishPass pass) override
+    {
+        if (pass != DATADEF_FINISH_MAIN) {
+            return 1;
+        }
+        return FinishTerrainTypeLoading() == 0 ? 1 : 0;
+    }
+
+    void BeginReplace() override
+    {
+        STerrainTypeList& list = GetList();
+        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        DestroyTypes(list.m_SetAside);
+        list.m_SetAside.swap(list.m_Types);
+        list.m_SetAsideNextIndex = list.m_NextIndex;
+        list.m_NextIndex = 0;
+    }
+
+    void CommitReplace() override
+    {
+        STerrainTypeList& list = GetList();
+        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        DestroyTypes(list.m_SetAside);
+    }
+
+    void RollbackReplace() override
+    {
+        STerrainTypeList& list = GetList();
+        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        DestroyTypes(list.m_Types);
+        list.m_Types.swap(list.m_SetAside);
+        list.m_NextIndex = list.m_SetAsideNextIndex;
+    }
+
+    size_t GetCount() const override { return size_t(GetTerrainTypeCount()); }
+
+    void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
+    {
+        STerrainTypeList& list = GetList();
+        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        out.insert(out.end(), list.m_Types.begin(), list.m_Types.end());
+    }
+
+    // Reads the block, leaving what was read in the list on failure for the
+    // registry's rollback.
+    static int LoadTypesKeepingPartial(CSaveArchive* archive)
+    {
+        STerrainTypeList& list = GetList();
+        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        // A type record is far larger; the floor only stops hostile counts.
+        const uint32_t count = archive->ReadCount(sizeof(int32_t));
+        for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+            CTerrainType* type = new (std::nothrow) CTerrainType();
+            if (type == nullptr) {
+                archive->SetError("CTerrainType: out of memory while loading terrain types");
+                break;
+            }
+            type->SetKeepAlive(1);
+            type->AddRef();
+            list.m_Types.push_back(type);
+            if (type->Load(archive) == 0) {
+                archive->SetError("CTerrainType: a terrain type could not be read");
+            }
+        }
+        if (archive->HasError()) {
+            EchoDebugMessage("ERROR: LoadTerrainTypes: the terrain type block could not be read");
+            return 0;
+        }
+        return 1;
+    }
+};
+} // namespace
+
+CTerrainType* FindOrCreateTerrainType(const char* name)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    const int32_t key = HashDefName(name);
+    const auto found = FindDefByNameHash(list.m_Types.begin(), list.m_Types.end(), key);
+    if (found != list.m_Types.end()) {
+        // A later element of the same name redefines the type in place: the
+        // object and every pointer to it stay, its children are replaced.
+        (*found)->ClearChildren();
+        return AddRefAndReturn(*found);
+    }
+    CTerrainType* type = new (std::nothrow) CTerrainType();
+    if (type == nullptr) {
+        return nullptr;
+    }
+    type->SetKeepAlive(1);
+    type->AddRef();
+    list.m_Types.push_back(type);
+    type->SetTerrainIndex(list.m_NextIndex++);
+    type->SetInternalName(name, 0);
+    return AddRefAndReturn(type);
+}
+
+void ClearAllTerrainTypeChildren()
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    for (CTerrainType* type : list.m_Types) {
+        type->ClearChildren();
+    }
+}
+
+void ClearTerrainTypes()
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    DestroyTypes(list.m_Types);
+    list.m_NextIndex = 0;
+    list.m_PlacementOrder.clear();
+}
+
+void SaveTerrainTypes(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return;
+    }
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    archive->WriteInt32(int32_t(list.m_Types.size()));
+    for (CTerrainType* type : list.m_Types) {
+        type->Save(archive);
+    }
+}
+
+int LoadTerrainTypes(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        EchoDebugMessage("ERROR: LoadTerrainTypes: no archive");
+        return 0;
+    }
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    const size_t before = list.m_Types.size();
+    if (CTerrainTypeDefList::LoadTypesKeepingPartial(archive) != 0) {
+        return 1;
+    }
+    // Nothing half-read stays listed.
+    std::vector<CTerrainType*> partial(list.m_Types.begin() + ptrdiff_t(before), list.m_Types.end());
+    list.m_Types.resize(before);
+    DestroyTypes(partial);
+    return 0;
+}
+
+int FinishTerrainTypeLoading()
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    list.m_NextIndex = 0;
+    list.m_PlacementOrder.assign(list.m_Types.size(), 0);
+    // A copy: a type's end-of-load step must not see the list change.
+    const std::vector<CTerrainType*> types = list.m_Types;
+    return CallOnEndLoadDataForEach(types.begin(), types.end());
+}
+
+CTerrainType* FindTerrainType(const char* name)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (list.m_Types.empty()) {
+        return nullptr;
+    }
+    const auto found = FindDefByNameHash(list.m_Types.begin(), list.m_Types.end(), HashDefName(name));
+    return found != list.m_Types.end() ? AddRefAndReturn(*found) : nullptr;
+}
+
+int32_t GetTerrainTypeIndexByName(const char* name)
+{
+    CTerrainType* type = FindTerrainType(name);
+    if (type == nullptr) {
+        return -1;
+    }
+    const int32_t index = type->GetTerrainIndex();
+    type->Release();
+    return index;
+}
+
+CTerrainType* FindTerrainTypeByIndex(int32_t terrainIndex)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    for (CTerrainType* type : list.m_Types) {
+        if (type->GetTerrainIndex() == terrainIndex) {
+            return AddRefAndReturn(type);
+        }
+    }
+    return nullptr;
+}
+
+CTerrainType* GetTerrainTypeByIndex(int32_t position)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (position < 0 || position >= int32_t(list.m_Types.size())) {
+        return nullptr;
+    }
+    return AddRefAndReturn(list.m_Types[position]);
+}
+
+int32_t GetTerrainTypeCount()
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    return int32_t(list.m_Types.size());
+}
+
+CTerrainType* FindFirstTerrainTypeOfCategory(int32_t category)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    for (CTerrainType* type : list.m_Types) {
+        if (type->GetCategory() == category) {
+            return AddRefAndReturn(type);
+        }
+    }
+    return nullptr;
+}
+
+void CollectTerrainTypesByCategory(int32_t category, std::vector<CTerrainType*>& out, int32_t includeSuper)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    for (CTerrainType* type : list.m_Types) {
+        if (type->GetCategory() == category || (includeSuper != 0 && type->GetSuperCategory() == category)) {
+            out.push_back(AddRefAndReturn(type));
+        }
+    }
+}
+
+void ReleaseTerrainTypes(std::vector<CTerrainType*>& types)
+{
+    for (CTerrainType* type : types) {
+        if (type != nullptr) {
+            type->Release();
+        }
+    }
+    types.clear();
+}
+
+int32_t GetTerrainPlacementOrder(int32_t terrainIndex)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (terrainIndex < 0 || terrainIndex >= int32_t(list.m_PlacementOrder.size())) {
+        return -1;
+    }
+    return list.m_PlacementOrder[terrainIndex];
+}
+
+int32_t GetNextTerrainIndex()
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    return list.m_NextIndex;
+}
+
+void RaiseNextTerrainIndex(int32_t index)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (list.m_NextIndex < index) {
+        list.m_NextIndex = index;
+    }
+}
+
+void SetTerrainPlacementOrder(int32_t terrainIndex, int32_t order)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (terrainIndex < 0 || terrainIndex >= int32_t(list.m_PlacementOrder.size())) {
+        return;
+    }
+    list.m_PlacementOrder[terrainIndex] = order;
+}
+
+void GetListedTerrainTypes(std::vector<CTerrainType*>& out)
+{
+    STerrainTypeList& list = GetList();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    out = list.m_Types;
+}
+
+std::unique_ptr<IDataDefTypeList> CreateTerrainTypeDefList()
+{
+    // Stateless: every call works on the one global list.
+    return std::make_unique<CTerrainTypeDefList>();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CSaveArchive;
+class CTerrainType;
+class IDataDefTypeList;
+
+// The one list of terrain types. A type's position is its creation order and
+// its terrain index; the list holds one reference on each type, which is
+// kept alive until ClearTerrainTypes destroys it. Functions that return a
+// type add a reference for the caller unless they say otherwise.
+//
+// Threads: the loading threads create types at the same time, so every
+// function takes the list's lock. Types themselves are read only once
+// loaded.
+
+// The type of that internal name with its children released (a later
+// element's children replace them), or a new type appended with the next
+// terrain index. Null only when the type cannot be made.
+CTerrainType* FindOrCreateTerrainType(const char* name);
+// ClearChildren on every listed type.
+void ClearAllTerrainTypeChildren();
+// Destroys every listed type (outstanding references are not waited for)
+// and empties the list.
+void ClearTerrainTypes();
+// The type block of the all-definitions stream: the count, then each type.
+void SaveTerrainTypes(CSaveArchive* archive);
+// Reads the block, appending the types read. 1 when read whole; 0 (logged)
+// for a null archive, a hostile count or a type that did not read, and the
+// types of the block are then dropped again.
+int LoadTerrainTypes(CSaveArchive* archive);
+// Resets the next terrain index, sizes the placement-order table and runs
+// every type's OnEndLoadData. Answers how many failed.
+int FinishTerrainTypeLoading();
+
+// By name hash of the internal name; null when unknown.
+CTerrainType* FindTerrainType(const char* name);
+// The terrain index of that name, -1 when unknown. No reference kept.
+int32_t GetTerrainTypeIndexByName(const char* name);
+// The first type whose terrain index equals the argument, or null.
+CTerrainType* FindTerrainTypeByIndex(int32_t terrainIndex);
+// The type at a list position, or null out of range.
+CTerrainType* GetTerrainTypeByIndex(int32_t position);
+int32_t GetTerrainTypeCount();
+// The first type of that category in list order, or null.
+CTerrainType* FindFirstTerrainTypeOfCategory(int32_t category);
+// Appends, in list order, every type whose category equals the argument or,
+// with includeSuper set, whose "SuperCategory" does; a reference each.
+void CollectTerrainTypesByCategory(int32_t category, std::vector<CTerrainType*>& out, int32_t includeSuper);
+// Releases every entry and empties the vector.
+void ReleaseTerrainTypes(std::vector<CTerrainType*>& types);
+
+// The placement order recorded for a terrain index at the end of loading;
+// -1 outside the table.
+int32_t GetTerrainPlacementOrder(int32_t terrainIndex);
+// The next terrain index a new type would get.
+int32_t GetNextTerrainIndex();
+
+// Used by CTerrainType::OnEndLoadData while the list is finished.
+// Raises the next terrain index to at least index.
+void RaiseNextTerrainIndex(int32_t index);
+// Records a terrain index's placement order; nothing outside the table.
+void SetTerrainPlacementOrder(int32_t terrainIndex, int32_t order);
+// The listed types in list order, borrowed: valid until the list changes.
+void GetListedTerrainTypes(std::vector<CTerrainType*>& out);
+
+// A forwarder to the list, for the definition registry, which drives it (tag "TerrainType"): the
+// factory's find-or-create, the type block, the clear pass (children
+// released), the destroy pass and the end-of-load pass.
+std::unique_ptr<IDataDefTypeList> CreateTerrainTypeDefList();

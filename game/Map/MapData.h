@@ -1,0 +1,496 @@
+#pragma once
+
+#include "engine/Core/CoreRefCount.h"
+#include "engine/Core/GridPoint.h"
+#include "game/Map/MapDataRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDataDefObject;
+class CForestType;
+class CMapRiverData;
+class CMapTileGroup;
+class CMapTileInfo;
+class CSaveArchive;
+class CTerrainType;
+
+// The map grid of the world map or of a tactical battle map: a rectangle of
+// tile records (CMapTileInfo) addressed by (x, y), x along the width and y
+// along the height, and everything computed over them: the vertex height
+// field and the change marks that drive the terrain graphics, rivers,
+// continents and water bodies, tile groups and choke points, random tile
+// lists and start locations.
+//
+// Per-tile operations take (x, y) first. Outside the grid (x >= width or
+// y >= height; coordinates are unsigned, so a negative value passed in is
+// outside) they answer a fixed value (null, -1, 0, or 0.1 for the spawn
+// distance) and change nothing. Setters that change what the terrain
+// graphics show mark the tile and its sections as changed unless the
+// bulk-edit flag is set.
+//
+// Directions from a tile to a neighbour: 0 N (0, -1), 1 NW (-1, -1),
+// 2 W (-1, 0), 3 SW (-1, 1), 4 S (0, 1), 5 SE (1, 1), 6 E (1, 0), 7 NE (1, -1).
+// The orthogonal-first order is N, S, W, E, NW, SE, SW, NE.
+//
+// Life cycle: created empty; sized and filled by Initialize (the map
+// generator) or Load (a saved game); Clear frees the storage for the next
+// game; the last Release deletes the grid. Reference counted: created with
+// count 0.
+//
+// Threads: game thread only; no operation takes a lock. The terrain
+// computations share program-wide working buffers.
+class CMapData : public CCoreRefCount
+{
+public:
+    static constexpr int32_t NUM_CATEGORIES = 10;
+    static constexpr int32_t NUM_ENVIRONMENTS = 3;
+    static constexpr int32_t NUM_DIRECTIONS = 8;
+    // The largest grid a map or a saved game may ask for: the largest world
+    // map is 192 x 128 tiles, tactical maps are far smaller, and either may
+    // be turned, so each side may reach 192 while the area stays that of the
+    // largest world map.
+    static constexpr uint32_t MAX_SIDE_TILES = 192;
+    static constexpr uint32_t MAX_TILES = 192 * 128;
+    // Vertices along one tile edge: odd, 3 or more; finer grids are refused.
+    static constexpr uint32_t MIN_TILE_VERTICES = 3;
+    static constexpr uint32_t MAX_TILE_VERTICES = 9;
+    // The first archive version that carries the tile groups.
+    static constexpr int32_t VERSION_TILE_GROUPS = 175;
+    // Heights in map units.
+    static constexpr float LAND_HEIGHT = 55.0f;
+    static constexpr float WATER_HEIGHT = -30.0f;
+    static constexpr float CHASM_HEIGHT = -55.0f;
+
+    // (dx, dy) of directions 0..7.
+    static const int32_t DIRECTION_DX[NUM_DIRECTIONS];
+    static const int32_t DIRECTION_DY[NUM_DIRECTIONS];
+    // Direction codes in the orthogonal-first order.
+    static const int32_t ORTHOGONAL_FIRST[NUM_DIRECTIONS];
+
+    CMapData();
+    ~CMapData() override;
+    CMapData(const CMapData&) = delete;
+    CMapData& operator=(const CMapData&) = delete;
+
+    // ---- Life cycle and binary form ----
+
+    // Clears the grid, stores the sizes, derives the vertex and section grid
+    // and the world bounds, and allocates every store with fresh tiles. 1 on
+    // success; 0 (logged, grid left empty) for sizes beyond the limits above,
+    // a zero size, an even or out-of-range vertex resolution or a section
+    // size of 0.
+    int Initialize(uint32_t width, uint32_t height, uint32_t vertsX, uint32_t vertsY, float tileWidth,
+                   float tileDepth, uint32_t tilesPerSectionX, uint32_t tilesPerSectionY, float sectionWidth,
+                   float sectionDepth);
+    // Frees every tile, vertex and per-section store and empties the lists
+    // (the random tile lists then count as not prepared); the sizes stay.
+    void Clear();
+    // Clear; kept for the map generator, which calls it before it starts.
+    void ClearAndUnprepare();
+    // The grid's binary form (see MapData.cpp). Load: 1 when read whole; 0
+    // for a null archive, hostile sizes or a truncated stream (logged), and
+    // the grid is then left cleared. Save: 1, or 0 for a null archive.
+    int Load(CSaveArchive* archive);
+    int Save(CSaveArchive* archive);
+
+    void SetTactical(int32_t tactical) { m_Tactical = tactical; }
+    int32_t IsTactical() const { return m_Tactical; }
+    // The map editor's game type: height locks are cleared per changed tile
+    // and the grid overlay switch reads 0 while it is set.
+    void SetMapEditorMode(int32_t editor) { m_MapEditorMode = editor; }
+    int32_t IsMapEditorMode() const { return m_MapEditorMode; }
+    void SetBulkEdit(int32_t bulkEdit) { m_BulkEdit = bulkEdit; }
+    int32_t IsBulkEdit() const { return m_BulkEdit; }
+    void SetTerrainFinished(int32_t finished) { m_TerrainFinished = finished; }
+    int32_t IsTerrainFinished() const { return m_TerrainFinished; }
+
+    // Appends a game-modifier definition (a reference added) to the tile's
+    // entry of the per-tile modifier map. 0 for null or a tile outside.
+    int AddTileModifier(CDataDefObject* modifier, uint32_t x, uint32_t y);
+    // The modifiers of a tile, borrowed; null when it has none.
+    const std::vector<CDataDefObject*>* GetTileModifiers(uint32_t x, uint32_t y) const;
+
+    // ---- Sizes ----
+
+    uint32_t GetWidth() const { return m_Width; }
+    uint32_t GetHeight() const { return m_Height; }
+    uint32_t GetTileVertsX() const { return m_TileVertsX; }
+    uint32_t GetTileVertsY() const { return m_TileVertsY; }
+    uint32_t GetVertexColumns() const { return m_VertexColumns; }
+    uint32_t GetVertexRows() const { return m_VertexRows; }
+    uint32_t GetTilesPerSectionX() const { return m_TilesPerSectionX; }
+    uint32_t GetTilesPerSectionY() const { return m_TilesPerSectionY; }
+    uint32_t GetSectionsX() const { return m_SectionsX; }
+    uint32_t GetSectionsY() const { return m_SectionsY; }
+    float GetTileWidth() const { return m_TileWidth; }
+    float GetTileDepth() const { return m_TileDepth; }
+    float GetVertexSpacingX() const { return m_VertexSpacingX; }
+    float GetVertexSpacingZ() const { return m_VertexSpacingZ; }
+    float GetWorldMinX() const { return m_WorldMinX; }
+    float GetWorldMinZ() const { return m_WorldMinZ; }
+    float GetWorldMaxX() const { return m_WorldMaxX; }
+    float GetWorldMaxZ() const { return m_WorldMaxZ; }
+    bool HasTiles() const { return !m_Tiles.empty(); }
+
+    // ---- Reading tiles ----
+
+    int32_t IsValidTile(uint32_t x, uint32_t y) const;
+    // With a reference added for the caller; null outside.
+    CMapTileInfo* GetTile(uint32_t x, uint32_t y) const;
+    // Borrowed; null outside.
+    CMapTileInfo* PeekTile(uint32_t x, uint32_t y) const;
+    float GetTileHeight(uint32_t x, uint32_t y) const;
+    // 0.1 outside.
+    float GetTileDistanceFromSpawnPoint(uint32_t x, uint32_t y) const;
+    int32_t GetTileDirectionToSpawnPoint(uint32_t x, uint32_t y) const;
+    int32_t GetTileNameIndex(uint32_t x, uint32_t y) const;
+    int32_t IsTileMarked(uint32_t x, uint32_t y) const;
+    // 0 when ignoreBlocked is set.
+    int32_t IsTileBlocked(uint32_t x, uint32_t y, int32_t ignoreBlocked) const;
+    int32_t TileHasRoad(uint32_t x, uint32_t y) const;
+    int32_t GetTileRoadType(uint32_t x, uint32_t y) const;
+    int32_t GetTileExtraData(uint32_t x, uint32_t y) const;
+    int32_t GetTileGeographicalID(uint32_t x, uint32_t y) const;
+    int32_t GetTileGroupFlag(uint32_t x, uint32_t y) const;
+    int32_t GetTileEnvironment(uint32_t x, uint32_t y) const;
+    int32_t GetTileContinentID(uint32_t x, uint32_t y) const;
+    int32_t GetTileWaterBodyID(uint32_t x, uint32_t y) const;
+    // With a reference added; null outside or without a type.
+    CTerrainType* GetTileTerrainType(uint32_t x, uint32_t y) const;
+    CTerrainType* GetTileTerrainSubType(uint32_t x, uint32_t y) const;
+    // Valid while the terrain type list holds the type; null without one.
+    const char* GetTileTerrainTypeName(uint32_t x, uint32_t y) const;
+    int32_t GetTileTerrainTypeIndex(uint32_t x, uint32_t y) const;
+    int32_t GetTileTerrainSubTypeIndex(uint32_t x, uint32_t y) const;
+    // Take int32 so that a negative coordinate is plainly outside.
+    int32_t GetTileTerrainCategory(int32_t x, int32_t y) const;
+    int32_t GetTileTerrainSuperCategory(int32_t x, int32_t y) const;
+    int32_t TileSupportsSubTerrain(uint32_t x, uint32_t y) const;
+
+    // ---- Changing tiles without change marks ----
+
+    void SetTileDistanceFromSpawnPoint(uint32_t x, uint32_t y, float distance);
+    void SetTileDirectionToSpawnPoint(uint32_t x, uint32_t y, int32_t direction);
+    void SetTileNameIndex(uint32_t x, uint32_t y, int32_t index);
+    void SetTileMark(uint32_t x, uint32_t y);
+    // Clears the marks of the rectangle [firstX, endX) x [firstY, endY), the
+    // ends clipped to the grid; of every tile without a rectangle.
+    void ClearTileMarks(uint32_t firstX, uint32_t firstY, uint32_t endX, uint32_t endY);
+    void ClearTileMarks();
+    void SetTileExtraData(uint32_t x, uint32_t y, int32_t value);
+    void SetTileContinentID(uint32_t x, uint32_t y, int32_t id);
+    void SetTileWaterBodyID(uint32_t x, uint32_t y, int32_t id);
+    void SetTileGroupFlag(uint32_t x, uint32_t y, int32_t group);
+
+    // ---- Changing tiles with change marks ----
+
+    void SetTileHeight(uint32_t x, uint32_t y, float height);
+    void SetTileBlocked(uint32_t x, uint32_t y, int32_t blocked);
+    void SetTileRoad(uint32_t x, uint32_t y, int32_t present);
+    void SetTileRoadType(uint32_t x, uint32_t y, int32_t roadType);
+    // Codes 0 to 2; a larger code changes nothing and answers 0, else 1.
+    // Outside: 0.
+    int32_t SetTileEnvironment(uint32_t x, uint32_t y, int32_t environment);
+    // Lays a terrain type on the tile, keeps the random tile lists in step,
+    // optionally draws a height between the type's "MinHeight" and
+    // "MaxHeight". With subType the two are set at once without the
+    // feature-terrain rule. 0 outside, else 1.
+    int32_t ApplyTerrainTypeToTile(uint32_t x, uint32_t y, CTerrainType* type, int32_t randomHeight,
+                                   CTerrainType* subType);
+    // The first terrain type of that category or "SuperCategory".
+    void SetTileTerrainCategory(uint32_t x, uint32_t y, int32_t category);
+    // Pastes a stamp's tile onto the tile at (x, y). Nothing when the target
+    // is outside or the source is null. A source without terrain type keeps
+    // its own height and clears the target's terrain references.
+    void CopyTileFrom(uint32_t x, uint32_t y, const CMapTileInfo* source);
+
+    // Environment tints: four floats per environment code 0 to 2.
+    void SetEnvironmentTint(int32_t environment, const float tint[4]);
+    const float* GetEnvironmentTint(int32_t environment) const;
+    void ApplyEnvironmentTint(uint32_t x, uint32_t y, int32_t environment);
+    // The tile's tint (four floats); null outside or before allocation.
+    const float* GetTileTint(uint32_t x, uint32_t y) const;
+
+    // ---- Neighbourhood ----
+
+    int32_t IsNeighbourOfTerrainIndex(uint32_t x, uint32_t y, int32_t terrainIndex) const;
+    int32_t IsAdjacentToTerrainCategory(uint32_t x, uint32_t y, int32_t category) const;
+    int32_t IsAdjacentToTerrainCategoryOne(uint32_t x, uint32_t y) const;
+    // 1 and the neighbour, or 0 and (-1, -1).
+    int32_t FindNeighbourOfCategory(uint32_t x, uint32_t y, int32_t category, int32_t* outX, int32_t* outY,
+                                    int32_t allEight) const;
+    int32_t HasNonWaterNeighbour(uint32_t x, uint32_t y, int32_t allEight) const;
+    int32_t HasWaterAndLandNeighbours(int32_t x, int32_t y, int32_t checkBounds) const;
+    // 0..8 or 0x8000..0x8003; 8 outside.
+    int32_t GetTileEdgeShape(uint32_t x, uint32_t y) const;
+
+    // ---- Terrain rules ----
+
+    // Movement kinds: 0 land, 1 water, 2 air, 3 chasm units.
+    int32_t IsTilePassable(uint32_t x, uint32_t y, int32_t movementKind) const;
+    int32_t IsTileSuitableForStartingLocation(uint32_t x, uint32_t y) const;
+    int32_t TerrainAllowsCategory(uint32_t x, uint32_t y, int32_t category) const;
+    // 0 for a null type.
+    int32_t CanPlaceTerrainType(uint32_t x, uint32_t y, const CTerrainType* type) const;
+    int32_t CanPlaceTerrainTypeAt(const CTerrainType* type, uint32_t x, uint32_t y) const;
+    // With a reference added, or null.
+    CForestType* GetTileForestType(uint32_t x, uint32_t y) const;
+
+    // ---- Other members ----
+
+    int32_t GetMinDistanceBetweenStartingPoints() const;
+    void AddBattleStartPoint(int32_t x, int32_t y, int32_t attacker);
+    void AddEscapeTile(int32_t x, int32_t y);
+    const std::vector<CGridPoint>& GetAttackerStartPoints() const { return m_AttackerStartPoints; }
+    const std::vector<CGridPoint>& GetDefenderStartPoints() const { return m_DefenderStartPoints; }
+    const std::vector<CGridPoint>& GetEscapeTiles() const { return m_EscapeTiles; }
+    int32_t GetNumPeakEffects() const { return int32_t(m_PeakEffects.size()); }
+    // A shared empty record for an index out of range.
+    const SMapPeakEffect& GetPeakEffect(int32_t index) const;
+    void AddPeakEffect(const SMapPeakEffect& effect) { m_PeakEffects.push_back(effect); }
+    void AddDecal(const SMapDecal& decal) { m_Decals.push_back(decal); }
+    const std::vector<SMapDecal>& GetDecals() const { return m_Decals; }
+
+    // ---- Height field ----
+
+    // Bilinear height at a world position, 0 when not available.
+    float GetTerrainHeightAt(float x, float z, int32_t useBase) const;
+    int32_t IsGridVisibleAt(float x, float z) const;
+    // Rewrites the final heights of the tile block [x0, x1] x [y0, y1].
+    void SmoothVertexHeights(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1);
+    int32_t IsVertexNearCity(uint32_t vx, uint32_t vy, int32_t around) const;
+    int32_t IsVertexOnCliff(uint32_t vx, uint32_t vy, int32_t all) const;
+    int32_t IsVertexOnBeach(uint32_t vx, uint32_t vy, int32_t all) const;
+    int32_t IsVertexOnChasm(uint32_t vx, uint32_t vy, int32_t all) const;
+    int32_t IsVertexOnRiver(uint32_t vx, uint32_t vy) const;
+    int32_t IsPositionOnCliff(float x, float z) const;
+    int32_t IsPositionOnBeach(float x, float z) const;
+    int32_t IsPositionOnChasm(float x, float z) const;
+    // Borrowed; null outside the vertex grid or before allocation.
+    SMapVertex* GetVertex(uint32_t vx, uint32_t vy);
+    const SMapVertex* GetVertex(uint32_t vx, uint32_t vy) const;
+
+    // ---- Change marks ----
+
+    void MarkTileChanged(uint32_t x, uint32_t y);
+    void MarkSectionChanged(uint32_t x, uint32_t y, int32_t road, int32_t water, int32_t third,
+                            int32_t environment);
+    void MarkAllChanged(int32_t environmentOnly);
+    void MarkAllSectionsChanged();
+    void ClearTileChanges();
+    int32_t IsTileChanged(uint32_t x, uint32_t y) const;
+    int32_t IsChangePending() const { return m_ChangePending; }
+    // The bytes of the five section maps; 0 outside the section grid.
+    int32_t IsTerrainSectionChanged(uint32_t sx, uint32_t sy) const;
+    int32_t IsRoadSectionChanged(uint32_t sx, uint32_t sy) const;
+    int32_t IsThirdSectionChanged(uint32_t sx, uint32_t sy) const;
+    int32_t IsWaterSectionChanged(uint32_t sx, uint32_t sy) const;
+    int32_t IsEnvironmentSectionChanged(uint32_t sx, uint32_t sy) const;
+    void ClearTerrainSectionChanged(uint32_t sx, uint32_t sy);
+    void ClearRoadSectionChanged(uint32_t sx, uint32_t sy);
+    void ClearThirdSectionChanged(uint32_t sx, uint32_t sy);
+    void ClearWaterSectionChanged(uint32_t sx, uint32_t sy);
+    void ClearEnvironmentSectionChanged(uint32_t sx, uint32_t sy);
+    void ResetSectionTimer(uint32_t sx, uint32_t sy, float delay, float duration);
+    int32_t IsSectionTimerActive(uint32_t sx, uint32_t sy) const;
+    float GetSectionTimerElapsed(uint32_t sx, uint32_t sy) const;
+    float GetSectionTimerDuration(uint32_t sx, uint32_t sy) const;
+    int32_t GetSectionByte(uint32_t sx, uint32_t sy) const;
+    void SetSectionByte(uint32_t sx, uint32_t sy, uint8_t value);
+    void ClearSectionByte(uint32_t sx, uint32_t sy);
+    void SetDisplayValue(int32_t value);
+    void SetDisplayAcknowledged(int32_t value) { m_DisplayAcknowledged = value; }
+    int32_t GetDisplayValue() const { return m_DisplayValue; }
+    int32_t GetDisplaySwitch() const;
+    void SetDisplaySwitch(int32_t value) { m_DisplaySwitch = value; }
+    void SetTransitionDuration(float seconds) { m_TransitionDuration = seconds; }
+    void ClearTileVertexLocks(uint32_t x, uint32_t y);
+
+    // ---- Rivers ----
+
+    // Sides: 0 N, 1 W, 2 S, 3 E. Side values: 0 none, 1 in, 2 out.
+    void SetTileRiver(uint32_t x, uint32_t y, int32_t present, int32_t riverID);
+    int32_t TileHasRiver(uint32_t x, uint32_t y) const;
+    void SetTileRiverID(uint32_t x, uint32_t y, int32_t riverID);
+    int32_t GetTileRiverID(uint32_t x, uint32_t y) const;
+    int32_t GetTileRiverSide(uint32_t x, uint32_t y, int32_t side) const;
+    void SetTileRiverSide(uint32_t x, uint32_t y, int32_t side, int32_t value);
+    // 1 with kind 1 for a source end, 1 with kind 0 for a mouth end, else 0.
+    int32_t IsTileRiverEnd(uint32_t x, uint32_t y, int32_t* kind) const;
+    // Takes over the caller's reference. 0 for null.
+    int32_t AddRiver(CMapRiverData* river);
+    // Borrowed; null when no river has that id.
+    CMapRiverData* FindRiver(int32_t riverID) const;
+    int32_t RemoveRiver(CMapRiverData* river, int32_t clearTiles);
+    void ReleaseAllRivers();
+    int32_t GetNumRivers() const { return int32_t(m_Rivers.size()); }
+    // Borrowed; null out of range.
+    CMapRiverData* GetRiver(int32_t index) const;
+    void ApplyRiverPath(const CMapRiverData* river);
+    void ClearRiverPath(const CMapRiverData* river);
+    void UpdateRivers();
+    int32_t AddRiverTile(uint32_t x, uint32_t y);
+    int32_t RemoveRiverTile(uint32_t x, uint32_t y);
+    // The id the next new river takes: one above every id in use.
+    int32_t GetNextRiverID() const { return m_NextRiverID; }
+    int32_t AreRiversChanged() const { return m_RiversChanged; }
+    void ClearRiversChanged() { m_RiversChanged = 0; }
+    int32_t IsRiverUpdatePending() const { return m_RiverUpdatePending; }
+
+    // ---- Random tile lists (the preparation pass the load ends with) ----
+
+    void PrepareRandomTileLists(int32_t excludeShoreTiles);
+    void ReshuffleRandomTiles(int32_t category);
+    int32_t IsShoreTile(int32_t x, int32_t y, int32_t* waterBodyID) const;
+    // Prepares when needed; 0 for a category of 10 or more.
+    uint32_t GetNumTilesOfCategory(uint32_t category);
+    int32_t AreRandomTilesPrepared() const { return m_RandomTilesPrepared; }
+
+    // ---- Choke points and tile groups (what loading an old archive needs) ----
+
+    int32_t IsPossibleChokePoint(uint32_t x, uint32_t y, int32_t movementKind, int32_t useStored) const;
+    void ComputeChokePointStatus(int32_t movementKind);
+    void ResetTileGroupFlags();
+    void CalculateTileGroupFlags();
+    int32_t GetNumTileGroups() const { return int32_t(m_TileGroups.size()); }
+    // Borrowed; null out of range.
+    const CMapTileGroup* GetTileGroup(int32_t index) const;
+
+private:
+    struct STileModifierEntry
+    {
+        std::vector<CDataDefObject*> m_Modifiers;   // one reference each
+        std::string m_Text;
+    };
+
+    // The storage for the current sizes: tiles, change maps, vertices, tints,
+    // layer records, distance table, per-section arrays.
+    int Allocate();
+    // Width and height, vertex resolution and section sizes a grid may have.
+    static bool AreSizesAcceptable(uint32_t width, uint32_t height, uint32_t vertsX, uint32_t vertsY,
+                                   uint32_t tilesPerSectionX, uint32_t tilesPerSectionY);
+    int LoadGrid(CSaveArchive* archive);
+    size_t TileKey(uint32_t x, uint32_t y) const { return size_t(y) * m_Width + x; }
+    // Category of the tile at (x + dx, y + dy); -1 outside or without type.
+    int32_t GetNeighbourCategory(uint32_t x, uint32_t y, int32_t direction) const;
+    int32_t GetNeighbourTerrainIndex(uint32_t x, uint32_t y, int32_t direction) const;
+    void MarkTerrainChange(uint32_t x, uint32_t y);
+    void MarkSectionIn(std::vector<uint8_t>& map, bool resetTimer, uint32_t sx, uint32_t sy);
+    // Calls test on every tile the vertex belongs to (only the first with all clear).
+    template <class Test>
+    int32_t AnyTileOfVertex(uint32_t vx, uint32_t vy, int32_t all, Test test) const;
+    int32_t IsPositionOnCategory(float x, float z, int32_t which) const;
+    int32_t GetSectionMapByte(const std::vector<uint8_t>& map, uint32_t sx, uint32_t sy) const;
+    void ClearSectionMapByte(std::vector<uint8_t>& map, uint32_t sx, uint32_t sy);
+    void RaiseRiverIDCounter(int32_t riverID);
+    bool IsRiverInList(const CMapRiverData* river) const;
+    void ReleaseTileModifiers();
+
+    // Sizes.
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    uint32_t m_TileVertsX = 0;
+    uint32_t m_TileVertsY = 0;
+    uint32_t m_VertexColumns = 0;
+    uint32_t m_VertexRows = 0;
+    uint32_t m_TilesPerSectionX = 0;
+    uint32_t m_TilesPerSectionY = 0;
+    uint32_t m_SectionsX = 0;
+    uint32_t m_SectionsY = 0;
+    uint32_t m_SavedWidth = 0;              // second copies, carried by the binary form
+    uint32_t m_SavedHeight = 0;
+    uint32_t m_SavedTilesPerSectionX = 0;
+    uint32_t m_SavedTilesPerSectionY = 0;
+    float m_TileWidth = 0.0f;
+    float m_TileDepth = 0.0f;
+    float m_SectionWidth = 0.0f;
+    float m_SectionDepth = 0.0f;
+    float m_VertexSpacingX = 0.0f;
+    float m_VertexSpacingZ = 0.0f;
+    float m_WorldMinX = 0.0f;
+    float m_WorldMinZ = 0.0f;
+    float m_WorldMaxX = 0.0f;
+    float m_WorldMaxZ = 0.0f;
+    float m_VectorA[4] = {0.0f, 0.0f, 0.0f, 1.0f};   // carried by the binary form
+    float m_VectorB[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
+    // Tiles: m_Tiles[x][y], one reference each.
+    std::vector<std::vector<CMapTileInfo*>> m_Tiles;
+
+    // Height field and change tracking.
+    std::vector<SMapVertex> m_Vertices;                 // index vy * columns + vx
+    int32_t m_ChangePending = 0;
+    std::vector<uint8_t> m_ChangedTiles;                // index y * width + x
+    std::vector<uint8_t> m_TerrainSections;             // index sy * sections across + sx
+    std::vector<uint8_t> m_RoadSections;
+    std::vector<uint8_t> m_ThirdSections;
+    std::vector<uint8_t> m_WaterSections;
+    std::vector<uint8_t> m_EnvironmentSections;
+    std::vector<SSectionTimer> m_SectionTimers;
+    std::vector<uint8_t> m_SectionBytes;
+    std::vector<uint8_t> m_BorderSections;              // territory border change flags
+    float m_TransitionDuration = 4.0f;
+    int32_t m_DisplayValue = 0;
+    int32_t m_DisplayAcknowledged = 0;
+    int32_t m_DisplaySwitch = 1;
+    int32_t m_BulkEdit = 0;
+    int32_t m_TerrainFinished = 0;
+    int32_t m_Tactical = 0;
+    int32_t m_MapEditorMode = 0;
+
+    // Start points of a tactical battle.
+    std::vector<CGridPoint> m_AttackerStartPoints;
+    std::vector<CGridPoint> m_DefenderStartPoints;
+    std::vector<CGridPoint> m_EscapeTiles;
+
+    // Terrain decorations.
+    std::vector<SMapDecal> m_Decals;
+    std::vector<SMapPeakEffect> m_PeakEffects;
+
+    // Continents and water bodies.
+    int32_t m_NumContinents = 0;
+
+    // Random tile lists and start locations.
+    int32_t m_RandomTilesPrepared = 0;
+    std::array<std::vector<CGridPoint>, NUM_CATEGORIES> m_CategoryTiles;
+    std::array<std::vector<int32_t>, NUM_CATEGORIES> m_CategoryOrders;
+    std::array<uint32_t, NUM_CATEGORIES> m_CategoryCursors{};
+    std::vector<CGridPoint> m_ShoreTiles;
+    std::vector<int32_t> m_ShoreOrder;
+    uint32_t m_ShoreCursor = 0;
+    std::multimap<int32_t, CGridPoint> m_ContinentTiles;
+    std::vector<int32_t> m_ContinentIDs;       // first-seen order
+    std::vector<int32_t> m_ContinentCounts;    // parallel to m_ContinentIDs
+    std::multimap<int32_t, CGridPoint> m_WaterBodyTiles;
+    std::vector<int32_t> m_WaterBodyIDs;
+    std::vector<int32_t> m_WaterBodyCounts;
+    std::vector<std::unique_ptr<SStartLocation>> m_StartLocations;
+
+    // Tile groups, ascending index from 0.
+    std::vector<std::unique_ptr<CMapTileGroup>> m_TileGroups;
+
+    // Tints and texture layers.
+    float m_EnvironmentTints[NUM_ENVIRONMENTS][4] = {};
+    std::vector<std::array<float, 4>> m_TileTints;      // index y * width + x
+    std::vector<std::string> m_TextureLayerNames;
+    std::vector<STerrainLayerRecord> m_EnvironmentLayers;
+    std::vector<STerrainLayerRecord> m_SubTerrainLayers;
+    float m_EnvironmentThresholds[NUM_ENVIRONMENTS] = {};
+    // Per vertex of a tile (VX * VY), the distances to the eight neighbour
+    // tiles' reference points and the tile's own centre.
+    std::vector<std::array<float, 9>> m_VertexDistances;
+
+    // Rivers.
+    std::vector<CMapRiverData*> m_Rivers;      // one reference each
+    int32_t m_NextRiverID = 0;
+    int32_t m_RiverUpdatePending = 0;
+    int32_t m_RiversChanged = 0;
+
+    // Game modifiers placed on single tiles, by key y * width + x.
+    std::map<int32_t, STileModifierEntry> m_TileModifiers;
+};

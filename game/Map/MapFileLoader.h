@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+class CDataDefObject;
+class CMapSaver;
+struct SMapFolders;
+
+// Turns a map name or path into a filled map image: finds the map file in
+// the map folders, reads it through the definition reader (whose factory
+// makes the image for the root "OrvaneMap"), reads its trigger file into the
+// same image, marks tactical maps and runs the image's end-of-load step.
+//
+// Order of the search for a bare name (or a path that does not name an
+// existing file inside the map folders), by its base name:
+//   data folder: "Maps/TacticalMaps/<name>.xml" (tactical), else
+//                "Maps/Campaigns/<name>.xml" (campaign), else "Maps/<name>.xml";
+//   user folder: "Maps/TacticalMaps/<name>.xml" (tactical), else
+//                "Maps/<name>.xml" (not for campaign maps).
+//
+// Threads: the caller's thread; the image returned belongs to the caller.
+
+// The image with one reference for the caller, who releases it; null when no
+// file was found (silently), the file is no map ("WARNING: "), or the map
+// file is damaged ("ERROR: ", see CMapSaver::GetReadErrorCount). tactical:
+// 1 for a tactical battle map. campaign: non-null for a campaign's map.
+CMapSaver* LoadMapFile(const char* pathOrName, int tactical, const CDataDefObject* campaign);
+// The same with the folders given (GetMapFolders() by default).
+CMapSaver* LoadMapFileFrom(const char* pathOrName, int tactical, const CDataDefObject* campaign,
+                           const SMapFolders& folders);
+
+// The trigger file beside a map file: its base name followed by
+// "_TriggerData", same folder and extension ("Maps/Islands.xml" gives
+// "Maps/Islands_TriggerData.xml").
+std::string GetMapTriggerFilePath(const std::string& mapPath);

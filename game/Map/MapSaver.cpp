@@ -1,0 +1,469 @@
+#include "game/Map/MapSaver.h"
+
+#include "engine/Core/Hash.h"
+#include "game/Map/MapFileFormat.h"
+
+#include <cmath>
+
+namespace
+{
+// A point's coordinate as the getters answer it: its whole part.
+int32_t WholePart(float value)
+{
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    const double whole = std::trunc(double(value));
+    if (whole <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    if (whole >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    return int32_t(whole);
+}
+
+int GetPoint(const std::vector<SMapFilePoint>& points, size_t index, int32_t& x, int32_t& y)
+{
+    if (index >= points.size()) {
+        return 0;
+    }
+    x = WholePart(points[index].x);
+    y = WholePart(points[index].y);
+    return 1;
+}
+
+CMapTriggerRecord* FindRecord(const std::vector<SmartPtr<CMapTriggerRecord>>& list, int32_t hash)
+{
+    for (const SmartPtr<CMapTriggerRecord>& record : list) {
+        if (record && record->GetNameHash() == hash) {
+            return record.Get();
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+CMapSaver::CMapSaver()
+{
+    // Held by its reader and loader through references, not by a type list.
+    SetKeepAlive(0);
+}
+
+CMapSaver::~CMapSaver()
+{
+    ReleaseTriggers();
+    ReleaseRestrictions();
+}
+
+CDataDefObject* CMapSaver::FindChild(const char* tag, const char* name)
+{
+    if (name == nullptr || *name == '\0') {
+        return nullptr;
+    }
+    const int tagIndex = CMapTriggerRecord::FindTagIndex(tag, false);
+    if (tagIndex < 0) {
+        return nullptr;
+    }
+    const int32_t hash = HashDefName(name);
+    const bool trigger = tagIndex < CMapTriggerRecord::FIRST_RESTRICTION_TAG;
+    CMapTriggerRecord* found = FindRecord(trigger ? m_Triggers : m_Restrictions, hash);
+    if (found != nullptr) {
+        found->AddRef();
+    }
+    return found;
+}
+
+CDataDefObject* CMapSaver::CreateChild(const char* tag, const char* name)
+{
+    CDataDefObject* found = FindChild(tag, name);
+    if (found != nullptr) {
+        return found;
+    }
+    const int tagIndex = CMapTriggerRecord::FindTagIndex(tag, true);
+    if (tagIndex < 0) {
+        return nullptr;
+    }
+    CMapTriggerRecord* record = new CMapTriggerRecord(tagIndex);
+    if (name != nullptr && *name != '\0') {
+        record->SetInternalName(name, 1);
+    }
+    record->AddRef();
+    return record;
+}
+
+int CMapSaver::AddChild(CDataDefObject* child)
+{
+    CMapTriggerRecord* record = dynamic_cast<CMapTriggerRecord*>(child);
+    if (record == nullptr) {
+        return 0;
+    }
+    int32_t& nextID = record->IsTrigger() ? m_NextTriggerID : m_NextRestrictionID;
+    if (record->GetID() == -1) {
+        record->SetID(nextID);
+    }
+    if (record->GetID() >= nextID && record->GetID() < INT32_MAX) {
+        nextID = record->GetID() + 1;
+    }
+    std::vector<SmartPtr<CMapTriggerRecord>>& list = ListFor(*record);
+    for (const SmartPtr<CMapTriggerRecord>& held : list) {
+        if (held.Get() == record) {
+            return 1;
+        }
+    }
+    list.emplace_back(record);
+    return 1;
+}
+
+int CMapSaver::OnEndLoadData()
+{
+    for (const SmartPtr<CMapTriggerRecord>& trigger : m_Triggers) {
+        trigger->OnEndLoadData();
+    }
+    for (const SmartPtr<CMapTriggerRecord>& restriction : m_Restrictions) {
+        restriction->OnEndLoadData();
+    }
+    return 1;
+}
+
+std::vector<SmartPtr<CMapTriggerRecord>>& CMapSaver::ListFor(const CMapTriggerRecord& record)
+{
+    return record.IsTrigger() ? m_Triggers : m_Restrictions;
+}
+
+bool CMapSaver::IsValidSize(int32_t tileWidth, int32_t tileHeight)
+{
+    return tileWidth >= 1 && tileHeight >= 1 && tileWidth <= MAX_TILE_SIDE && tileHeight <= MAX_TILE_SIDE &&
+           tileWidth * tileHeight <= MAX_TILES;
+}
+
+void CMapSaver::SetDimensions(int32_t tileWidth, int32_t tileHeight, int32_t sectorWidth, int32_t sectorHeight,
+                              int32_t sectorTileWidth, int32_t sectorTileHeight)
+{
+    m_TileWidth = tileWidth;
+    m_TileHeight = tileHeight;
+    m_SectorWidth = sectorWidth;
+    m_SectorHeight = sectorHeight;
+    m_SectorTileWidth = sectorTileWidth;
+    m_SectorTileHeight = sectorTileHeight;
+    if (!IsValidSize(tileWidth, tileHeight)) {
+        m_Tiles.clear();
+        return;
+    }
+    m_Tiles.resize(size_t(tileWidth) * size_t(tileHeight));
+}
+
+int CMapSaver::GetTileRecord(int32_t x, int32_t y, SMapFileTile& tile) const
+{
+    if (x < 0 || y < 0 || x >= m_TileWidth || y >= m_TileHeight || m_Tiles.empty()) {
+        return 0;
+    }
+    const size_t index = size_t(x) + size_t(y) * size_t(m_TileWidth);
+    if (index >= m_Tiles.size()) {
+        return 0;
+    }
+    tile = m_Tiles[index];
+    return 1;
+}
+
+int CMapSaver::SetTileRecord(int32_t x, int32_t y, const SMapFileTile& tile)
+{
+    if (x < 0 || y < 0 || x >= m_TileWidth || y >= m_TileHeight) {
+        return 0;
+    }
+    const size_t index = size_t(x) + size_t(y) * size_t(m_TileWidth);
+    if (index >= m_Tiles.size()) {
+        return 0;
+    }
+    m_Tiles[index] = tile;
+    return 1;
+}
+
+void CMapSaver::SetApplyWindow(int32_t targetWidth, int32_t targetHeight, int32_t offsetX, int32_t offsetY)
+{
+    m_ApplyWindow[0] = targetWidth;
+    m_ApplyWindow[1] = targetHeight;
+    m_ApplyWindow[2] = offsetX;
+    m_ApplyWindow[3] = offsetY;
+}
+
+void CMapSaver::GetApplyWindow(int32_t& targetWidth, int32_t& targetHeight, int32_t& offsetX,
+                               int32_t& offsetY) const
+{
+    targetWidth = m_ApplyWindow[0];
+    targetHeight = m_ApplyWindow[1];
+    offsetX = m_ApplyWindow[2];
+    offsetY = m_ApplyWindow[3];
+}
+
+int CMapSaver::GetStartLocation(size_t index, int32_t& x, int32_t& y, int32_t& player) const
+{
+    if (index >= m_StartLocations.size()) {
+        return 0;
+    }
+    const SMapFileStartLocation& start = m_StartLocations[index];
+    x = start.x;
+    y = start.y;
+    player = start.player;
+    return 1;
+}
+
+int CMapSaver::GetRandomStartLocation(size_t index, int32_t& x, int32_t& y) const
+{
+    return GetPoint(m_RandomStartPoints, index, x, y);
+}
+
+int CMapSaver::GetAttackerStart(size_t index, int32_t& x, int32_t& y) const
+{
+    return GetPoint(m_AttackerStarts, index, x, y);
+}
+
+int CMapSaver::GetDefenderStart(size_t index, int32_t& x, int32_t& y) const
+{
+    return GetPoint(m_DefenderStarts, index, x, y);
+}
+
+int CMapSaver::GetRandomResource(size_t index, int32_t& x, int32_t& y) const
+{
+    return GetPoint(m_RandomResources, index, x, y);
+}
+
+int CMapSaver::GetEscapeTile(size_t index, int32_t& x, int32_t& y) const
+{
+    return GetPoint(m_EscapePoints, index, x, y);
+}
+
+int CMapSaver::GetRandomGoodieHut(size_t index, int32_t& x, int32_t& y, int32_t& value, int32_t& level) const
+{
+    if (index >= m_RandomGoodieHuts.size()) {
+        return 0;
+    }
+    const SMapFileGoodieHut& hut = m_RandomGoodieHuts[index];
+    x = hut.x;
+    y = hut.y;
+    value = hut.value;
+    level = hut.level;
+    return 1;
+}
+
+int CMapSaver::GetBlockedTile(size_t index, int32_t& x, int32_t& y, int32_t& type) const
+{
+    if (index >= m_BlockedTiles.size()) {
+        return 0;
+    }
+    x = m_BlockedTiles[index].x;
+    y = m_BlockedTiles[index].y;
+    type = m_BlockedTiles[index].value;
+    return 1;
+}
+
+int CMapSaver::GetTileMod(size_t index, int32_t& x, int32_t& y, int32_t& kind) const
+{
+    if (index >= m_TileMods.size()) {
+        return 0;
+    }
+    x = m_TileMods[index].x;
+    y = m_TileMods[index].y;
+    kind = m_TileMods[index].value;
+    return 1;
+}
+
+int CMapSaver::GetNPCSpawn(size_t index, int32_t& x, int32_t& y, std::string& name, int32_t& flag,
+                           int32_t& spawnRating, int32_t& value6, int32_t& value7, int32_t& value8) const
+{
+    if (index >= m_NPCSpawns.size()) {
+        return 0;
+    }
+    const SMapFileNPCSpawn& spawn = m_NPCSpawns[index];
+    x = spawn.x;
+    y = spawn.y;
+    name = spawn.name;
+    flag = spawn.flag;
+    spawnRating = spawn.spawnRating;
+    value6 = spawn.value6;
+    value7 = spawn.value7;
+    value8 = spawn.value8;
+    return 1;
+}
+
+int CMapSaver::GetQuestSpawn(size_t index, int32_t& x, int32_t& y, std::string& questName, int32_t& flag,
+                             int32_t& level) const
+{
+    if (index >= m_QuestSpawns.size()) {
+        return 0;
+    }
+    const SMapFileQuestSpawn& spawn = m_QuestSpawns[index];
+    x = spawn.x;
+    y = spawn.y;
+    questName = spawn.questName;
+    flag = spawn.flag;
+    level = spawn.level;
+    return 1;
+}
+
+int CMapSaver::GetCreatureSpawn(size_t index, int32_t& x, int32_t& y, std::string& name, int32_t& flag,
+                                int32_t& spawnRating, int32_t& value6, int32_t& value7, int32_t& value8,
+                                int32_t& value9, std::string& secondName) const
+{
+    if (index >= m_CreatureSpawns.size()) {
+        return 0;
+    }
+    const SMapFileCreatureSpawn& spawn = m_CreatureSpawns[index];
+    x = spawn.x;
+    y = spawn.y;
+    name = spawn.name;
+    flag = spawn.flag;
+    spawnRating = spawn.spawnRating;
+    value6 = spawn.value6;
+    value7 = spawn.value7;
+    value8 = spawn.value8;
+    value9 = spawn.value9;
+    secondName = spawn.secondName;
+    return 1;
+}
+
+int CMapSaver::GetMinorFaction(size_t index, int32_t& x, int32_t& y, std::string& name) const
+{
+    if (index >= m_MinorFactions.size()) {
+        return 0;
+    }
+    x = m_MinorFactions[index].x;
+    y = m_MinorFactions[index].y;
+    name = m_MinorFactions[index].name;
+    return 1;
+}
+
+int CMapSaver::GetWildlandsPlacement(size_t index, int32_t& x, int32_t& y, std::string& typeName,
+                                     int32_t& rotation) const
+{
+    if (index >= m_WildlandsPlacements.size()) {
+        return 0;
+    }
+    const SMapFileObject& placement = m_WildlandsPlacements[index];
+    x = placement.x;
+    y = placement.y;
+    typeName = placement.objectName;
+    rotation = placement.owner;
+    return 1;
+}
+
+int CMapSaver::GetForest(size_t index, SMapFileForest& forest) const
+{
+    if (index >= m_Forests.size()) {
+        return 0;
+    }
+    forest = m_Forests[index];
+    return 1;
+}
+
+int CMapSaver::GetSwampForest(size_t index, SMapFileForest& forest) const
+{
+    if (index >= m_SwampForests.size()) {
+        return 0;
+    }
+    forest = m_SwampForests[index];
+    return 1;
+}
+
+int CMapSaver::GetMapObject(size_t index, SMapFileObject& object) const
+{
+    if (index >= m_MapObjects.size()) {
+        return 0;
+    }
+    object = m_MapObjects[index];
+    return 1;
+}
+
+int32_t CMapSaver::FindStartLocationOfPlayer(int32_t player) const
+{
+    for (size_t i = 0; i < m_StartLocations.size(); ++i) {
+        if (m_StartLocations[i].player == player) {
+            return int32_t(i);
+        }
+    }
+    return -1;
+}
+
+void CMapSaver::SetStartLocation(int32_t x, int32_t y, int32_t player)
+{
+    const int32_t index = FindStartLocationOfPlayer(player);
+    if (index >= 0) {
+        m_StartLocations[size_t(index)].x = x;
+        m_StartLocations[size_t(index)].y = y;
+        return;
+    }
+    m_StartLocations.push_back({x, y, player});
+}
+
+bool CMapSaver::HasRandomStartLocation(int32_t x, int32_t y) const
+{
+    const SMapFilePoint point{float(x), float(y)};
+    for (const SMapFilePoint& held : m_RandomStartPoints) {
+        if (held == point) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMapSaver::AddRandomStartLocation(int32_t x, int32_t y)
+{
+    if (!HasRandomStartLocation(x, y)) {
+        m_RandomStartPoints.push_back({float(x), float(y)});
+    }
+}
+
+void CMapSaver::AddAttackerStart(int32_t x, int32_t y)
+{
+    m_AttackerStarts.push_back({float(x), float(y)});
+}
+
+void CMapSaver::AddDefenderStart(int32_t x, int32_t y)
+{
+    m_DefenderStarts.push_back({float(x), float(y)});
+}
+
+void CMapSaver::AddRandomResource(int32_t x, int32_t y)
+{
+    m_RandomResources.push_back({float(x), float(y)});
+}
+
+void CMapSaver::AddEscapeTile(int32_t x, int32_t y)
+{
+    m_EscapePoints.push_back({float(x), float(y)});
+}
+
+void CMapSaver::AddBlockedTile(int32_t x, int32_t y, int32_t type)
+{
+    m_BlockedTiles.push_back({x, y, type});
+}
+
+void CMapSaver::AddTileMod(int32_t x, int32_t y, int32_t kind)
+{
+    m_TileMods.push_back({x, y, kind});
+}
+
+void CMapSaver::AddRandomGoodieHut(int32_t x, int32_t y, int32_t value, int32_t level)
+{
+    m_RandomGoodieHuts.push_back({x, y, value, level});
+}
+
+void CMapSaver::AddImprovement(const SMapFileImprovement& improvement)
+{
+    if (improvement.name.empty()) {
+        m_Improvements.push_back(improvement);
+    } else {
+        m_Cities.push_back(improvement);
+    }
+}
+
+void CMapSaver::AddWildlandsPlacement(int32_t x, int32_t y, const std::string& typeName, int32_t rotation)
+{
+    SMapFileObject placement;
+    placement.x = x;
+    placement.y = y;
+    placement.objectName = typeName;
+    placement.typeName = WILDLANDS_TILE_KIND_NAME;
+    placement.owner = rotation;
+    m_WildlandsPlacements.push_back(placement);
+}

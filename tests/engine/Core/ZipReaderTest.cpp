@@ -1,0 +1,245 @@
+#include "engine/Core/ZipReader.h"
+
+#include "engine/Core/TimeStamp.h"
+#include "engine/Core/ZipWriter.h"
+
+#include "TestLog.h"
+#include "tests/platform/os/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SEntrySpec
+{
+    std::string name;
+    std::string content;
+};
+
+std::string MakeBinary(size_t size)
+{
+    std::string bytes(size, '\0');
+    uint32_t seed = 12345;
+    for (char& c : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    return bytes;
+}
+
+// Writes the entries in order into a new ZIP file; answers its path.
+std::string WriteZip(const CScratchFolder& folder, const std::string& name, const std::vector<SEntrySpec>& entries)
+{
+    const std::string path = folder.File(name);
+    CZipWriter writer(path.c_str());
+    EXPECT_TRUE(writer.IsOpen());
+    for (const SEntrySpec& entry : entries) {
+        EXPECT_EQ(writer.AddData(entry.content.data(), entry.content.size(), nullptr, entry.name.c_str()), 1)
+            << entry.name;
+    }
+    EXPECT_EQ(writer.Close(), 1);
+    return path;
+}
+
+// Patches a little-endian 32-bit field of the first record with this signature.
+void PatchField(std::string& zip, const char* signature, size_t offset, uint32_t value)
+{
+    const size_t at = zip.find(signature, 0, 4);
+    ASSERT_NE(at, std::string::npos);
+    for (size_t i = 0; i < 4; ++i) {
+        zip[at + offset + i] = char(value >> (8 * i));
+    }
+}
+} // namespace
+
+TEST(ZipReader, WritesSeveralEntriesAndReadsThemBackInAnyLetterCase)
+{
+    CScratchFolder folder;
+    const std::vector<SEntrySpec> entries = {
+        {"Save.tmp", MakeBinary(200000)},
+        {"Description.txt", "A quiet game on a small map"},
+        {"Maps/foo.DXSCREEN", "<Layout/>"},
+    };
+    const std::string path = WriteZip(folder, "several.zip", entries);
+
+    CZipReader reader(path.c_str());
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_EQ(reader.GetPath(), path);
+
+    // Walking gives the entries in the order they were added.
+    std::vector<std::string> walked;
+    for (HRESULT hr = reader.FirstEntry(); SUCCEEDED(hr); hr = reader.NextEntry()) {
+        walked.push_back(reader.GetCurrentEntryName());
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"Save.tmp", "Description.txt", "Maps/foo.DXSCREEN"}));
+
+    struct SCase { const char* lookup; size_t entry; };
+    const SCase cases[] = {
+        {"Save.tmp", 0}, {"SAVE.TMP", 0}, {"description.TXT", 1}, {"maps/Foo.dxscreen", 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.lookup);
+        ASSERT_EQ(reader.LocateEntry(c.lookup), S_OK);
+        EXPECT_STREQ(reader.GetCurrentEntryName(), entries[c.entry].name.c_str());
+        const std::string& expected = entries[c.entry].content;
+        ASSERT_EQ(reader.GetCurrentEntrySize(), expected.size());
+        const uint8_t* data = reader.ReadCurrentEntry();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(std::memcmp(data, expected.data(), expected.size()), 0);
+        // One zero byte after the data: text entries read as terminated texts.
+        EXPECT_EQ(data[expected.size()], 0);
+        EXPECT_EQ(reader.ReadCurrentEntry(), data);
+    }
+    ASSERT_EQ(reader.LocateEntry("description.txt"), S_OK);
+    EXPECT_STREQ(reinterpret_cast<const char*>(reader.ReadCurrentEntry()), "A quiet game on a small map");
+
+    EXPECT_EQ(reader.LocateEntry("Missing.txt"), E_FAIL);
+    // An empty name is answered without moving.
+    EXPECT_EQ(reader.LocateEntry(""), S_OK);
+    EXPECT_STREQ(reader.GetCurrentEntryName(), "Description.txt");
+
+    reader.Close();
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_EQ(reader.LocateEntry("Save.tmp"), E_FAIL);
+    EXPECT_EQ(reader.ReadCurrentEntry(), nullptr);
+}
+
+TEST(ZipReader, ReadsAnArchiveFromMemoryWithoutCopyingIt)
+{
+    CScratchFolder folder;
+    const std::string path = WriteZip(folder, "memory.zip", {{"One.txt", "first"}, {"Two.bin", MakeBinary(5000)}});
+    const std::string bytes = folder.Read("memory.zip");
+
+    CZipReader named("Image", bytes.data(), bytes.size());
+    ASSERT_TRUE(named.IsOpen());
+    EXPECT_EQ(named.GetPath(), "Image");
+    ASSERT_EQ(named.LocateEntry("two.BIN"), S_OK);
+    const uint8_t* data = named.ReadCurrentEntry();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), 5000), MakeBinary(5000));
+
+    // Without a name the image gets a made-up label and nothing is left on disk.
+    CZipReader unnamed;
+    ASSERT_TRUE(unnamed.OpenMemory("", bytes.data(), bytes.size()));
+    EXPECT_EQ(unnamed.GetPath().rfind("unz", 0), 0u);
+    ASSERT_EQ(unnamed.LocateEntry("ONE.txt"), S_OK);
+    EXPECT_STREQ(reinterpret_cast<const char*>(unnamed.ReadCurrentEntry()), "first");
+
+    // Without bytes the name is taken as a file.
+    CZipReader asFile(path.c_str(), nullptr, 0);
+    EXPECT_TRUE(asFile.IsOpen());
+}
+
+TEST(ZipReader, RefusesDamagedArchivesWithoutCrashing)
+{
+    CScratchFolder folder;
+    WriteZip(folder, "good.zip", {{"Save.tmp", MakeBinary(40000)}});
+    const std::string good = folder.Read("good.zip");
+
+    std::string hugeSize = good;
+    PatchField(hugeSize, "PK\x01\x02", 24, 0xFFFFFFF0u);   // central record: uncompressed size
+    std::string hugeCompressed = good;
+    PatchField(hugeCompressed, "PK\x01\x02", 20, 0x7FFFFFF0u);   // central record: compressed size
+    std::string badCrc = good;
+    PatchField(badCrc, "PK\x01\x02", 16, 0x12345678u);
+    PatchField(badCrc, "PK\x03\x04", 14, 0x12345678u);
+
+    // Whatever the damage, no entry data come out; where the reader finds
+    // the damage itself it says so.
+    struct SCase { const char* name; std::string bytes; bool logged; };
+    const SCase cases[] = {
+        {"not a ZIP", std::string(300, 'x'), true},
+        {"first half only", good.substr(0, good.size() / 2), true},
+        {"last bytes missing", good.substr(0, good.size() - 10), false},
+        {"size claims 4 GiB", hugeSize, true},
+        {"compressed size beyond the archive", hugeCompressed, true},
+        {"wrong checksum", badCrc, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        CZipReader reader;
+        if (reader.OpenMemory("Damaged", c.bytes.data(), c.bytes.size()) &&
+            SUCCEEDED(reader.LocateEntry("Save.tmp"))) {
+            EXPECT_EQ(reader.ReadCurrentEntry(), nullptr);
+        }
+        if (c.logged) {
+            EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+        }
+    }
+
+    CZipReader missing(folder.File("absent.zip").c_str());
+    EXPECT_FALSE(missing.IsOpen());
+    const std::string empty = folder.Write("empty.zip", "");
+    CZipReader emptyFile(empty.c_str());
+    EXPECT_FALSE(emptyFile.IsOpen());
+}
+
+TEST(ZipReader, CutsEntryNamesLongerThanItsLimit)
+{
+    CScratchFolder folder;
+    const std::string longName = std::string(300, 'n') + ".txt";
+    const std::string path = WriteZip(folder, "long.zip", {{longName, "content"}});
+    CZipReader reader(path.c_str());
+    ASSERT_EQ(reader.FirstEntry(), S_OK);
+    EXPECT_EQ(std::string(reader.GetCurrentEntryName()), longName.substr(0, CZipReader::MAX_ENTRY_NAME_CHARS));
+    EXPECT_STREQ(reinterpret_cast<const char*>(reader.ReadCurrentEntry()), "content");
+}
+
+TEST(ZipWriter, StampsEntriesWithTimeAndAttributes)
+{
+    CScratchFolder folder;
+    const std::string source = folder.Write("Notes.txt", "notes on disk");
+    const std::string empty = folder.Write("Empty.dat", "");
+    const std::string path = folder.File("stamped.zip");
+    const SDateTime before = GetLocalDateTime();
+    {
+        CZipWriter writer(path.c_str());
+        // Binary content: deflate marks a text entry's internal attributes as text.
+        const std::string binary = MakeBinary(64);
+        EXPECT_EQ(writer.AddData(binary.data(), binary.size(), nullptr, "Save.tmp"), 1);
+        EXPECT_EQ(writer.AddFile(source.c_str(), nullptr), 1);
+        EXPECT_EQ(writer.AddFile(empty.c_str(), "Renamed.dat"), 1);
+        EXPECT_EQ(writer.AddData("abc", 0, nullptr, "Zero.tmp"), 0);
+        EXPECT_EQ(writer.AddData(nullptr, 3, nullptr, "Null.tmp"), 0);
+        EXPECT_EQ(writer.AddData("abc", 3, nullptr, nullptr), 0);   // no name at all
+        // The destructor completes the file.
+    }
+    CZipReader reader(path.c_str());
+    ASSERT_EQ(reader.LocateEntry("Save.tmp"), S_OK);
+    SZipEntryInfo info = reader.GetCurrentEntryInfo();
+    EXPECT_EQ(info.internalAttributes, CZipWriter::INTERNAL_ATTRIBUTES);
+    EXPECT_EQ(info.externalAttributes, CZipWriter::NO_ATTRIBUTES);
+    EXPECT_EQ(info.method, 8u);
+    // The format's date: year since 1980 in bits 25..31, month 1..12 in 21..24.
+    EXPECT_EQ((info.dosDate >> 25) + 1980u, before.year);
+    EXPECT_EQ((info.dosDate >> 21) & 0xFu, before.month);
+
+    ASSERT_EQ(reader.LocateEntry("notes.txt"), S_OK);
+    EXPECT_STREQ(reader.GetCurrentEntryName(), "Notes.txt");
+    EXPECT_EQ(reader.GetCurrentEntryInfo().externalAttributes & 0x10u, 0u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(reader.ReadCurrentEntry()), "notes on disk");
+
+    // An empty entry is stored and yields no data.
+    ASSERT_EQ(reader.LocateEntry("Renamed.dat"), S_OK);
+    EXPECT_EQ(reader.GetCurrentEntrySize(), 0u);
+    EXPECT_EQ(reader.ReadCurrentEntry(), nullptr);
+    EXPECT_EQ(reader.LocateEntry("Zero.tmp"), E_FAIL);
+}
+
+TEST(ZipWriter, ReportsFilesItCannotCreate)
+{
+    CScratchFolder folder;
+    CTestLog log;
+    CZipWriter writer;
+    EXPECT_FALSE(writer.Open(""));
+    EXPECT_FALSE(writer.Open(folder.File("no/such/folder/out.zip").c_str()));
+    EXPECT_FALSE(writer.Open(folder.Path().c_str()));   // a folder
+    EXPECT_EQ(writer.AddData("abc", 3, nullptr, "Save.tmp"), 0);
+    EXPECT_EQ(writer.Close(), 0);
+    EXPECT_NE(log.Read().find("ERROR: CZipWriter"), std::string::npos);
+}

@@ -1,0 +1,261 @@
+#include "engine/Data/GenericXMLLoader.h"
+
+#include "engine/Data/UnknownDataDefObject.h"
+
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/Data/DataTestFactory.h"
+#include "tests/platform/os/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+HRESULT LoadText(const std::string& text, std::vector<CDataDefObject*>& output, CDataDefObject* parent = nullptr)
+{
+    return GenericLoadXMLBuffer(text.data(), text.size(), "Test.xml", parent, &output, 4);
+}
+} // namespace
+
+TEST(GenericXMLLoader, ReadsWithTheDefinitionFileConventions)
+{
+    CDataTestFactory factory;
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+        "<!DOCTYPE UnitTypes>\n"
+        "<UnitTypes>\n"
+        "\t<DataChecksum NoParse=\"1\">\n"
+        "\t\t<Ignore>DisplayName</Ignore>\n"
+        "\t\t<Translate>DisplayName</Translate>\n"
+        "\t</DataChecksum>\n"
+        "\t<!-- <UnitType InternalName=\"Commented\"><Cost>1</Cost></UnitType> -->\n"
+        "\t<UnitType InternalName=\"Knight\">\n"
+        "\t\t<DisplayName>  Sir Knight  </DisplayName>\n"
+        "\t\t<Lore><![CDATA[<b>bold</b> & co]]></Lore>\n"
+        "\t\t<Ignore>Secret</Ignore>\n"
+        "\t\t<Translate>Secret</Translate>\n"
+        "\t\t<?editor hint?>\n"
+        "\t\t<Cost Currency=\"Gold\">5</Cost>\n"
+        "\t</UnitType>\n"
+        "\t<UnitType InternalName=\"Skipped\" NoParse=\"1\"><Cost>5</Cost></UnitType>\n"
+        "\t<UnitType InternalName=\"Empty\" Cost=\"3\"/>\n"
+        "</UnitTypes>\n";
+    std::vector<CDataDefObject*> output;
+    EXPECT_EQ(LoadText(text, output), S_OK);
+
+    CRecordingDef* knight = factory.Find("UnitType", "Knight");
+    ASSERT_NE(knight, nullptr);
+    // The leaf's attribute goes to its definition, after the leaf's own value.
+    EXPECT_EQ(knight->Fields(), "InternalName=Knight;DisplayName=Sir Knight;Lore=<b>bold</b> & co;"
+                                "Cost=5;Currency=Gold");
+    EXPECT_STREQ(knight->GetSourceFile(), "Test.xml");
+    EXPECT_EQ(knight->GetOrigin(), 4);
+    // Neither the commented, the "NoParse" nor the attribute-only element made one.
+    EXPECT_EQ(factory.CountTag("UnitType"), 1u);
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_EQ(output[0], knight);
+    ReleaseAll(output);
+}
+
+TEST(GenericXMLLoader, FieldsAfterAnElementThatMadeNoDefinitionStayWithTheirOwner)
+{
+    CDataTestFactory factory;
+    const std::string text =
+        "<UnitType InternalName=\"Knight\">\n"
+        "    <Mystery><Inner>1</Inner></Mystery>\n"
+        "    <Strength>5</Strength>\n"
+        "    <Speed>3</Speed>\n"
+        "</UnitType>\n";
+    std::vector<CDataDefObject*> output;
+    LoadText(text, output);
+    CRecordingDef* knight = factory.Find("UnitType", "Knight");
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->Fields(), "Inner=1;Strength=5;Speed=3");
+    ReleaseAll(output);
+}
+
+TEST(GenericXMLLoader, NestsDefinitionsAndNamesNamelessOnes)
+{
+    CDataTestFactory factory;
+    const std::string text =
+        "<Rooms>\n"
+        "  <Room InternalName=\"Hall\">\n"
+        "    <Room InternalName=\"Closet\"><Size>1</Size></Room>\n"
+        "    <Unknown><Deep InternalName=\"Shelf\"><Size>2</Size></Deep></Unknown>\n"
+        "    <Size>9</Size>\n"
+        "  </Room>\n"
+        "  <Room><Size>4</Size></Room>\n"
+        "  <Room><Size>5</Size></Room>\n"
+        "</Rooms>\n";
+    std::vector<CDataDefObject*> output;
+    LoadText(text, output);
+
+    CRecordingDef* hall = factory.Find("Room", "Hall");
+    CRecordingDef* closet = factory.Find("Room", "Closet");
+    ASSERT_NE(hall, nullptr);
+    ASSERT_NE(closet, nullptr);
+    EXPECT_EQ(hall->Fields(), "InternalName=Hall;Size=9");
+    EXPECT_EQ(closet->Fields(), "InternalName=Closet;Size=1");
+    // The unnamed unknown element is transparent: its named child nests in the hall.
+    ASSERT_EQ(hall->m_Children.size(), 2u);
+    EXPECT_EQ(hall->m_Children[0], closet);
+    auto* shelf = dynamic_cast<CUnknownDataDefObject*>(hall->m_Children[1]);
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(shelf->GetIntValue("Size", 0), 2);
+    EXPECT_EQ(shelf->GetTextValue("InternalName", ""), std::string("Shelf"));
+
+    // Two rooms were made before each nameless one: named after tag and sequence.
+    ASSERT_NE(factory.Find("Room", "Room 2"), nullptr);
+    EXPECT_EQ(factory.Find("Room", "Room 2")->Fields(), "Size=4");
+    ASSERT_NE(factory.Find("Room", "Room 3"), nullptr);
+    EXPECT_EQ(output.size(), 5u);
+    ReleaseAll(output);
+}
+
+TEST(GenericXMLLoader, RegisteredRootBecomesADefinitionWithoutItsOtherAttributes)
+{
+    CDataTestFactory factory;
+    std::vector<CDataDefObject*> output;
+    LoadText("<UnitType InternalName=\"Solo\" Tier=\"2\"><Cost>1</Cost><Cost>2</Cost></UnitType>", output);
+    CRecordingDef* solo = factory.Find("UnitType", "Solo");
+    ASSERT_NE(solo, nullptr);
+    EXPECT_EQ(solo->Fields(), "Cost=1;Cost=2");
+
+    // Read again, the same definition is cleared and refilled.
+    LoadText("<UnitType InternalName=\"Solo\"><Cost>3</Cost></UnitType>", output);
+    EXPECT_EQ(factory.Find("UnitType", "Solo"), solo);
+    EXPECT_EQ(solo->Fields(), "Cost=3");
+    ReleaseAll(output);
+}
+
+TEST(GenericXMLLoader, UnknownDefinitionsKeepTheirFieldsAsProperties)
+{
+    CDataTestFactory factory;
+    const std::string text =
+        "<Things>\n"
+        "  <Flags InternalName=\"F\"><A>True</A><B>t</B><C>1</C><D>false</D><E>yes</E><G>0</G>"
+        "<H>tRUE</H><A>second</A></Flags>\n"
+        "  <FLAGS InternalName=\"f\"><Z>late</Z></FLAGS>\n"
+        "  <Nameless><X>1</X></Nameless>\n"
+        "</Things>\n";
+    std::vector<CDataDefObject*> output;
+    LoadText(text, output);
+    EXPECT_EQ(GetUnknownDataDefObjectCount(), 1u);
+    // The later element restamps the tag as it was written there.
+    auto* flags = dynamic_cast<CUnknownDataDefObject*>(FindIn(output, "FLAGS", "F"));
+    ASSERT_NE(flags, nullptr);
+    ASSERT_EQ(output.size(), 2u);
+    EXPECT_EQ(output[0], output[1]);
+    EXPECT_EQ(flags->GetTypeID(), 0);
+
+    struct SCase { const char* name; bool expected; };
+    const SCase cases[] = {
+        {"A", true}, {"B", true}, {"C", true}, {"H", true}, {"D", false}, {"E", false}, {"G", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(flags->GetBoolValue(c.name, !c.expected), c.expected);
+    }
+    // The first value of a name stays the one read; the later tag differing
+    // only in case filled the same definition.
+    EXPECT_STREQ(flags->GetTextValue("A", ""), "True");
+    EXPECT_STREQ(flags->GetTextValue("Z", ""), "late");
+    EXPECT_EQ(FinishUnknownDataDefObjects(), 1);
+    ReleaseAll(output);
+}
+
+TEST(GenericXMLLoader, DecodesReferencesAndTheDeclaredEncoding)
+{
+    CDataTestFactory factory;
+    struct SCase { const char* name; std::string bytes; };
+    const SCase cases[] = {
+        {"Latin-1 declared",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><T><Word InternalName=\"Caf\xE9\">"
+         "<Text>na\xEFve &amp; &lt;b&gt; &quot;q&quot; &apos;a&apos; &#9786;&#x263a;</Text></Word></T>"},
+        {"UTF-8 declared",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><T><Word InternalName=\"Caf\xC3\xA9\">"
+         "<Text>na\xC3\xAFve &amp; &lt;b&gt; \"q\" 'a' \xE2\x98\xBA\xE2\x98\xBA</Text></Word></T>"},
+        {"no declaration, UTF-8 bytes",
+         "<T><Word InternalName=\"Caf\xC3\xA9\"><Text>na\xC3\xAFve &amp; &lt;b&gt; \"q\" 'a' "
+         "&#x263A;\xE2\x98\xBA</Text></Word></T>"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CDataDefObject*> output;
+        LoadText(c.bytes, output);
+        auto* word = dynamic_cast<CUnknownDataDefObject*>(FindIn(output, "Word", "Caf\xC3\xA9"));
+        ASSERT_NE(word, nullptr);
+        EXPECT_STREQ(word->GetTextValue("Text", ""), "na\xC3\xAFve & <b> \"q\" 'a' \xE2\x98\xBA\xE2\x98\xBA");
+        ReleaseAll(output);
+        ReleaseUnknownDataDefObjects();
+    }
+
+    // What is not a reference stays as written.
+    std::vector<CDataDefObject*> output;
+    LoadText("<T><Word InternalName=\"W\"><Text>AT&amp;T &bogus; &#0; &#xD800; &#1114112; &amp</Text>"
+             "</Word></T>",
+             output);
+    auto* word = dynamic_cast<CUnknownDataDefObject*>(FindIn(output, "Word", "W"));
+    ASSERT_NE(word, nullptr);
+    EXPECT_STREQ(word->GetTextValue("Text", ""), "AT&T &bogus; &#0; &#xD800; &#1114112; &amp");
+    ReleaseAll(output);
+}
+
+TEST(GenericXMLLoader, FilesAndBadInput)
+{
+    CDataTestFactory factory;
+    CScratchFolder folder;
+    std::vector<CDataDefObject*> output;
+    EXPECT_EQ(GenericLoadXMLFile(folder.File("Missing.xml").c_str(), nullptr, &output, 0), E_INVALIDARG);
+    EXPECT_EQ(GenericLoadXMLFile(nullptr, nullptr, &output, 0), E_INVALIDARG);
+    EXPECT_EQ(GenericLoadXMLBuffer(nullptr, 10, "x", nullptr, &output, 0), E_INVALIDARG);
+    EXPECT_EQ(GenericLoadXMLBuffer("<a/>", 0, "x", nullptr, &output, 0), E_INVALIDARG);
+    EXPECT_TRUE(output.empty());
+
+    // Data names may differ in case from the file on disk.
+    const std::string path = folder.Write("Units/Knights.xml", "<U><UnitType InternalName=\"K\"><Cost>2</Cost>"
+                                                               "</UnitType></U>");
+    EXPECT_EQ(GenericLoadXMLFile(folder.File("units/KNIGHTS.xml").c_str(), nullptr, nullptr, 0), S_OK);
+    ASSERT_NE(factory.Find("UnitType", "K"), nullptr);
+    EXPECT_EQ(factory.Find("UnitType", "K")->Fields(), "InternalName=K;Cost=2");
+    // Without an output list the walk keeps no reference of its own.
+    EXPECT_EQ(factory.Find("UnitType", "K")->GetRefCount(), 0);
+
+    // A document cut short gives what was read before the fault, and says so.
+    CTestLog log;
+    LoadText("<U><UnitType InternalName=\"A\"><Cost>1</Cost></UnitType><UnitType InternalName=\"B\"><Co", output);
+    EXPECT_NE(factory.Find("UnitType", "A"), nullptr);
+    EXPECT_EQ(log.Count("WARNING: XML parse error in Test.xml"), 1u);
+    ReleaseAll(output);
+}
+
+TEST(GenericXMLLoader, ParentCollectsTopLevelDefinitions)
+{
+    CDataTestFactory factory;
+    CRecordingDef parent;
+    parent.SetInternalName("Parent", 0);
+    std::vector<CDataDefObject*> output;
+    // An element no type takes falls back to the parent, which receives its fields.
+    LoadText("<Settings><Volume>7</Volume><Room InternalName=\"Attic\"><Size>3</Size></Room></Settings>", output,
+             &parent);
+    EXPECT_EQ(parent.Fields(), "Volume=7");
+    ASSERT_EQ(parent.m_Children.size(), 1u);
+    EXPECT_STREQ(parent.m_Children[0]->GetInternalName(), "Attic");
+    EXPECT_EQ(parent.GetRefCount(), 0);
+    ReleaseAll(output);
+}
+
+TEST(GenericXMLLoader, FindAndFinishHelpers)
+{
+    CRecordingDef a;
+    CRecordingDef b;
+    a.SetInternalName("Alpha", 0);
+    b.SetInternalName("Beta", 0);
+    std::vector<CDataDefObject*> defs = {nullptr, &a, &b};
+    EXPECT_EQ(*FindDefByNameHash(defs.begin(), defs.end(), HashDefName("BETA")), &b);
+    EXPECT_EQ(FindDefByNameHash(defs.begin(), defs.end(), HashDefName("Gamma")), defs.end());
+    EXPECT_EQ(CallOnEndLoadDataForEach(defs.begin(), defs.end()), 0);
+    EXPECT_EQ(FinishUnknownDataDefObjects(), 0);
+}

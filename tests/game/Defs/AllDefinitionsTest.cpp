@@ -1,0 +1,257 @@
+#include "game/Defs/AllDefinitions.h"
+
+#include "game/Defs/DefinitionImage.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/platform/os/ScratchFolder.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using AllDefinitions = CDefinitionsTest;
+
+// Fields in attributes and leaves, repeated names, nested and nameless
+// children, an ignored empty element and the global record.
+const char* const SAMPLE_XML =
+    "<?xml version='1.0' encoding='ISO-8859-1'?>"
+    "<Defs>"
+    "<TerrainType InternalName='Terrain_Meadow' Flavour='green'>"
+    "  <Category>Land</Category>"
+    "  <TerrainName>Meadow</TerrainName>"
+    "  <TerrainName>Lea</TerrainName>"
+    "  <TerrainTypeEnvData InternalName='Meadow_Grass'><Environment>Grassland</Environment>"
+    "    <Texture>meadow.dds</Texture></TerrainTypeEnvData>"
+    "  <GameModifier><Attribute>Food</Attribute><Value>1</Value></GameModifier>"
+    "  <TerrainMovementNote Lang='en'>Soft ground</TerrainMovementNote>"
+    "</TerrainType>"
+    "<EnvironmentType InternalName='GrasslandEnvironment'>"
+    "  <EnvironmentDecal InternalName='Decal_Daisies'><Texture>daisies.dds</Texture></EnvironmentDecal>"
+    "</EnvironmentType>"
+    "<MapType InternalName='SmallMaps'><MapSectorWidth>5</MapSectorWidth>"
+    "  <MapStyle InternalName='SmallMaps_Isles'><NumRiversMin>2</NumRiversMin></MapStyle></MapType>"
+    "<TechDef InternalName='Tech_Ignored'/>"
+    "<TechDef InternalName='Tech_Forge'><Cost>40</Cost></TechDef>"
+    "<TechDef><Cost>2</Cost></TechDef>"
+    "<WildlandsType InternalName='Wild_Fen'><Size>3</Size></WildlandsType>"
+    "<FlavorText InternalName='Flavor_Rain'><Text>Rain &amp; wind</Text></FlavorText>"
+    "<OrvaneDefs><PlayerStartingMoney>1500</PlayerStartingMoney></OrvaneDefs>"
+    "</Defs>";
+
+std::unique_ptr<CSaveArchive> OpenStream(const std::vector<uint8_t>& stream)
+{
+    auto reader = std::make_unique<CSaveArchive>("test stream", DEFINITION_STREAM_VERSION,
+                                                 DEFINITION_STREAM_BUILD_NUMBER, 0);
+    EXPECT_EQ(reader->OpenFromMemory(stream.data(), stream.size(), 0, 1), 1);
+    return reader;
+}
+
+// A definition of the tag with one field, in its binary form.
+void WriteGenericDefinition(CSaveArchive& archive, const char* tag, const char* name)
+{
+    CGenericDataDef definition;
+    definition.SetTagName(tag);
+    definition.SetTypeID(GetDataDefTypeIDByTag(tag));
+    definition.SetInternalName(name, 1);
+    definition.SetField("Size", "7");
+    definition.Save(&archive);
+}
+} // namespace
+
+TEST_F(AllDefinitions, SavedAndLoadedIntoAnEmptySystemGiveTheSameDefinitions)
+{
+    ReadXml(SAMPLE_XML);
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    const std::vector<std::string> before = DescribeAllDefinitions();
+    const std::vector<uint8_t> stream = CaptureAllDefinitions();
+    ASSERT_EQ(before.size(), 8u);   // the empty TechDef made none
+    const CGenericDataDef* meadow = FindGeneric("TerrainType", "Terrain_Meadow");
+    ASSERT_NE(meadow, nullptr);
+    const std::string described = DescribeDefinition(*meadow);
+    for (const char* part : {"{InternalName=Terrain_Meadow;Flavour=green;Category=Land;TerrainName=Meadow;"
+                             "TerrainName=Lea;TerrainTypeEnvData|19|0|Meadow_Grass|",
+                             "GameModifier|3|0|GameModifier 0|", "TerrainMovementNote=Soft ground;Lang=en;}"}) {
+        EXPECT_NE(described.find(part), std::string::npos) << described;
+    }
+
+    ResetDefinitions();
+    ASSERT_TRUE(DescribeAllDefinitions().empty());
+    std::unique_ptr<CSaveArchive> reader = OpenStream(stream);
+    ASSERT_EQ(LoadAllDefinitions(reader.get(), 0), 1);
+
+    EXPECT_EQ(DescribeAllDefinitions(), before);
+    EXPECT_EQ(CaptureAllDefinitions(), stream);
+    ASSERT_NE(GetGlobalDefs(), nullptr);
+    EXPECT_FLOAT_EQ(GetGlobalDefs()->PlayerStartingMoney, 1500.0f);
+    EXPECT_STREQ(FindGeneric("FlavorText", "Flavor_Rain")->FindFieldValue("Text"), "Rain & wind");
+
+    // Numbers read from the stream are never handed out again.
+    CDataDefObject* next = CreateDataDefByTag("TechDef", "Tech_Next", nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetSequenceNumber(), 2);
+    next->Release();
+}
+
+TEST_F(AllDefinitions, LoadingTwiceLeavesOneSet)
+{
+    ReadXml(SAMPLE_XML);
+    const std::vector<uint8_t> stream = CaptureAllDefinitions();
+    const std::vector<std::string> before = DescribeAllDefinitions();
+    for (int pass = 0; pass < 2; ++pass) {
+        std::unique_ptr<CSaveArchive> reader = OpenStream(stream);
+        ASSERT_EQ(LoadAllDefinitions(reader.get(), 1), 1);
+    }
+    EXPECT_EQ(DescribeAllDefinitions(), before);
+    EXPECT_EQ(CountOf("WildlandsType"), 1u);
+}
+
+TEST_F(AllDefinitions, ABadStreamFailsTheLoadAndKeepsWhatWasLoaded)
+{
+    ReadXml(SAMPLE_XML);
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    const std::vector<std::string> before = DescribeAllDefinitions();
+    const std::vector<int32_t> counters = GetDataDefCreationCounters();
+    std::vector<uint8_t> truncated = CaptureAllDefinitions();
+    truncated.resize(truncated.size() * 3 / 5);
+
+    struct SCase { const char* what; std::function<void(CSaveArchive&)> write; };
+    const SCase cases[] = {
+        {"unregistered tag after a good block",
+         [](CSaveArchive& archive) {
+             archive.WriteInt32(3);
+             archive.WriteString("EnvironmentType");
+             archive.WriteInt32(1);
+             WriteGenericDefinition(archive, "EnvironmentType", "Env_Intruder");
+             archive.WriteString("NotATag");
+             archive.WriteString("TerrainType");
+             archive.WriteInt32(0);
+         }},
+        {"hostile definition count",
+         [](CSaveArchive& archive) {
+             archive.WriteInt32(1);
+             archive.WriteString("TerrainType");
+             archive.WriteInt32(0x7FFFFFFF);
+         }},
+        {"hostile tag count",
+         [](CSaveArchive& archive) { archive.WriteInt32(-5); }},
+        {"definition of another tag in a block",
+         [](CSaveArchive& archive) {
+             archive.WriteInt32(1);
+             archive.WriteString("TerrainType");
+             archive.WriteInt32(1);
+             WriteGenericDefinition(archive, "UnitType", "Unit_Astray");
+         }},
+        {"listed definition nested as a child",
+         [](CSaveArchive& archive) {
+             archive.WriteInt32(1);
+             archive.WriteString("RaceType");
+             archive.WriteInt32(1);
+             CGenericDataDef race;
+             race.SetTagName("RaceType");
+             race.SetTypeID(35);
+             race.SetInternalName("Race_Host", 1);
+             race.CDataDefObject::Save(&archive);
+             archive.WriteInt32(1);   // one entry
+             archive.WriteInt32(1);   // a child
+             archive.WriteString("TerrainType");
+             archive.WriteString("Terrain_Nested");
+             WriteGenericDefinition(archive, "TerrainType", "Terrain_Nested");
+         }},
+        {"stream cut short",
+         [&truncated](CSaveArchive& archive) {
+             // The captured bytes hold a header of their own: pass over it.
+             archive.Write(truncated.data() + 8, truncated.size() - 8);
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestLog log;
+        std::unique_ptr<CSaveArchive> reader = MakeReadableStream(c.write);
+        EXPECT_EQ(LoadAllDefinitions(reader.get(), 0), 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+        EXPECT_EQ(DescribeAllDefinitions(), before);
+        EXPECT_EQ(GetDataDefCreationCounters(), counters);
+        ASSERT_NE(GetGlobalDefs(), nullptr);
+        EXPECT_FLOAT_EQ(GetGlobalDefs()->PlayerStartingMoney, 1500.0f);
+    }
+}
+
+TEST_F(AllDefinitions, OlderStreamsHoldNoBlocksForTheLaterTypes)
+{
+    // Version 50 knows the trait types but neither strategies nor historical figures.
+    std::unique_ptr<CSaveArchive> reader = MakeReadableStream(
+        [](CSaveArchive& archive) {
+            archive.WriteInt32(3);
+            archive.WriteString("AIMilitaryStrategyType");
+            archive.WriteString("AITraitType");
+            archive.WriteInt32(1);
+            WriteGenericDefinition(archive, "AITraitType", "Trait_Bold");
+            archive.WriteString("HistoricalFigure");
+        },
+        50);
+    ASSERT_EQ(reader->GetVersion(), 50);
+    ASSERT_EQ(LoadAllDefinitions(reader.get(), 1), 1);
+    EXPECT_EQ(CountOf("AITraitType"), 1u);
+    EXPECT_EQ(CountOf("AIMilitaryStrategyType"), 0u);
+    EXPECT_EQ(CountOf("HistoricalFigure"), 0u);
+}
+
+TEST_F(AllDefinitions, UnloadingEmptiesEveryListButTheWildlandsAndReleasesUnknownDefinitions)
+{
+    ReadXml(SAMPLE_XML);
+    ReadXml("<Notes><Note InternalName='Note_A'><Text>x</Text></Note></Notes>");
+    ASSERT_GE(GetUnknownDataDefObjectCount(), 1u);
+    UnloadAllDefinitions();
+    EXPECT_EQ(CountOf("TerrainType"), 0u);
+    EXPECT_EQ(CountOf("TechDef"), 0u);
+    EXPECT_EQ(CountOf("WildlandsType"), 1u);   // the type has no destroy pass
+    EXPECT_EQ(GetUnknownDataDefObjectCount(), 0u);
+}
+
+TEST_F(AllDefinitions, TheImageRoundTripsAndAFailedImageLeavesTheXmlRoad)
+{
+    CScratchFolder folder;
+    {
+        CTestLog log;
+        EXPECT_EQ(LoadDefinitionImage(folder.Path()), 0);
+        EXPECT_EQ(log.Count("WARNING: Data.zip file was not found."), 1u);
+    }
+
+    ReadXml(SAMPLE_XML);
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    const std::vector<std::string> before = DescribeAllDefinitions();
+    ASSERT_EQ(SaveDefinitionImage(folder.File("Data.zip"), "title", "note"), 1);
+    ResetDefinitions();
+    ASSERT_EQ(LoadDefinitionImage(folder.Path() + "/"), 1);
+    FinishLoadingAllDefinitions();
+    EXPECT_EQ(DescribeAllDefinitions(), before);
+
+    // An image that is no ZIP, or whose stream cannot be read, is no image:
+    // the caller reads the XML folders, and what was loaded stays.
+    struct SCase { const char* what; std::string bytes; };
+    std::string badStream;
+    {
+        CSaveArchive archive(folder.File("Bad.zip").c_str(), DEFINITION_STREAM_VERSION,
+                             DEFINITION_STREAM_BUILD_NUMBER, 1);
+        archive.WriteString("title");
+        archive.WriteString("note");
+        archive.WriteInt32(1);
+        archive.WriteString("NotATag");
+        ASSERT_EQ(archive.SaveFile(), 1);
+        badStream = folder.Read("Bad.zip");
+    }
+    const SCase cases[] = {
+        {"not a ZIP file", "these bytes are no archive"},
+        {"unregistered tag in the image", badStream},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("Data.zip", c.bytes);
+        EXPECT_EQ(LoadDefinitionImage(folder.Path()), 0);
+        EXPECT_EQ(DescribeAllDefinitions(), before);
+    }
+}

@@ -1,0 +1,180 @@
+// The builder program DataZip, run on a copy of the install image.
+
+#include "engine/Core/FileFinder.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DataDefTypeTable.h"
+#include "game/Defs/DefinitionFolderLoader.h"
+#include "tests/platform/os/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#ifdef SUNDERMOOR_DATAZIP_PATH
+
+namespace
+{
+struct SRun
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+SRun RunDataZip(const std::string& arguments)
+{
+    SRun run;
+    const std::string command = std::string("'") + SUNDERMOOR_DATAZIP_PATH + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) {
+        run.output += buffer;
+    }
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool IsDefinitionElement(const pugi::xml_node& node)
+{
+    const pugi::xml_node first = node.first_child();
+    return node.type() == pugi::node_element && first && first.type() != pugi::node_pcdata &&
+           first.type() != pugi::node_cdata && !node.attribute("NoParse");
+}
+
+// Counts the definitions of each listed tag the way the data's authors
+// read a file: elements that are not "NoParse" and hold more than a text,
+// one per name for the types that merge elements of one name. Named
+// elements of tags no type registers are counted under "" (one per name and
+// tag in any letter case).
+void CountElements(const pugi::xml_node& node, std::map<std::string, std::set<std::string>>& named,
+                   std::map<std::string, size_t>& counts)
+{
+    for (const pugi::xml_node& child : node.children()) {
+        if (child.type() != pugi::node_element) {
+            continue;
+        }
+        const SDataDefTypeRow* row = FindDataDefTypeRow(child.name());
+        const std::string name = child.attribute("InternalName").as_string();
+        if (row == nullptr && !name.empty() && IsDefinitionElement(child)) {
+            std::string key = std::string(child.name()) + "/" + name;
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (named[""].insert(key).second) {
+                ++counts[""];
+            }
+        }
+        if (row != nullptr && (row->flags & DATADEF_TYPE_BLOCK) != 0 && IsDefinitionElement(child)) {
+            const EDataDefKind kind = row->kind;
+            const bool merges = kind == DATADEF_KIND_CLEAR_FOUND || kind == DATADEF_KIND_REUSE_FOUND ||
+                                kind == DATADEF_KIND_EMPTY_LISTS_FOUND || kind == DATADEF_KIND_NAME_MAP;
+            if (!merges) {
+                ++counts[row->tag];
+            } else if (named[row->tag].insert(name).second) {
+                ++counts[row->tag];
+            }
+        }
+        CountElements(child, named, counts);
+    }
+}
+
+std::map<std::string, size_t> CountXmlDefinitions(const std::string& installFolder)
+{
+    std::map<std::string, std::set<std::string>> named;
+    std::map<std::string, size_t> counts;
+    for (const auto& group : GetImageDefinitionFolders(installFolder, "English")) {
+        CFileFinder finder;
+        for (const SDefinitionFolder& folder : group) {
+            finder.FindFilesInDirectory(folder.path.c_str(), "*.xml", false, 0, folder.recurse);
+        }
+        for (const auto& entry : finder.GetRange(CFileFinder::CATEGORY_ALL)) {
+            pugi::xml_document document;
+            EXPECT_TRUE(document.load_file(entry.second.path.c_str())) << entry.second.path;
+            CountElements(document, named, counts);
+        }
+    }
+    // The image always holds the one global record.
+    counts["OrvaneDefs"] = 1;
+    return counts;
+}
+
+std::map<std::string, size_t> ParseCountLines(const std::string& output)
+{
+    std::map<std::string, size_t> counts;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        char tag[128] = {};
+        size_t count = 0;
+        if (std::sscanf(line.c_str(), "%127s %zu", tag, &count) == 2 && FindDataDefTypeRow(tag) != nullptr) {
+            counts[tag] = count;
+        }
+        const size_t unknown = line.find("; ");
+        if (unknown != std::string::npos &&
+            std::sscanf(line.c_str() + unknown, "; %zu unknown definitions", &count) == 1) {
+            counts[""] = count;
+        }
+    }
+    return counts;
+}
+} // namespace
+
+TEST(DataZipTool, BuildsAnImageThatReloadsToTheDefinitionsOfTheXml)
+{
+    CScratchFolder install;
+    std::error_code error;
+    std::filesystem::copy(std::string(SUNDERMOOR_DATA_DIR) + "/Data", install.File("Data"),
+                          std::filesystem::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
+    std::filesystem::remove(install.File("Data/Data.zip"), error);
+
+    const SRun run = RunDataZip("--install '" + install.Path() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("ERROR: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("verified"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(install.File("Data/Data.zip")));
+
+    const std::map<std::string, size_t> expected = CountXmlDefinitions(install.Path());
+    EXPECT_EQ(ParseCountLines(run.output), expected) << run.output;
+    // The sample set holds definitions of several types and named
+    // definitions of an unregistered tag.
+    EXPECT_GE(expected.size(), 5u);
+    EXPECT_EQ(expected.count(""), 1u);
+}
+
+TEST(DataZipTool, FailsWithAnErrorLineAndKeepsTheOldImage)
+{
+    CScratchFolder install;
+    struct SCase { const char* what; const char* file; const char* contents; };
+    const SCase cases[] = {
+        {"no data folder", nullptr, nullptr},
+        {"no definition files", "Data/Readme.txt", "nothing to read"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file != nullptr) {
+            install.Write(c.file, c.contents);
+            install.Write("Data/Data.zip", "old image");
+        }
+        const SRun run = RunDataZip("--install '" + install.Path() + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("ERROR: "), std::string::npos) << run.output;
+        if (c.file != nullptr) {
+            EXPECT_EQ(install.Read("Data/Data.zip"), "old image");
+        }
+    }
+}
+
+#endif

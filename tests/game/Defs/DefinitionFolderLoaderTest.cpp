@@ -1,0 +1,89 @@
+#include "game/Defs/DefinitionFolderLoader.h"
+
+#include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/platform/os/ScratchFolder.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using DefinitionFolderLoader = CDefinitionsTest;
+
+constexpr int GROUPS = 4;
+constexpr int FILES_PER_GROUP = 6;
+constexpr int TECHS_PER_FILE = 40;
+
+// Every file holds technologies (one type counter shared by all threads), a
+// quest with nameless rooms (named from that counter) and an unknown note.
+std::string MakeFile(int group, int file)
+{
+    const std::string id = std::to_string(group) + "_" + std::to_string(file);
+    std::string text = "<Defs>";
+    for (int i = 0; i < TECHS_PER_FILE; ++i) {
+        text += "<TechDef InternalName='Tech_" + id + "_" + std::to_string(i) + "'><Cost>1</Cost></TechDef>";
+    }
+    text += "<QuestDef InternalName='Quest_" + id + "'><Room><Size>1</Size></Room><Room><Size>2</Size></Room>"
+            "</QuestDef>";
+    text += "<Note InternalName='Note_" + id + "'><Text>x</Text></Note>";
+    return text + "</Defs>";
+}
+
+std::set<int32_t> SequenceNumbersOf(const std::vector<CDataDefObject*>& definitions)
+{
+    std::set<int32_t> numbers;
+    for (const CDataDefObject* definition : definitions) {
+        numbers.insert(definition->GetSequenceNumber());
+    }
+    return numbers;
+}
+} // namespace
+
+TEST_F(DefinitionFolderLoader, FourLoadingThreadsGiveUniqueSequenceNumbers)
+{
+    CScratchFolder folder;
+    CDefinitionFolderLoader loader;
+    for (int group = 0; group < GROUPS; ++group) {
+        const std::string sub = "Group" + std::to_string(group);
+        for (int file = 0; file < FILES_PER_GROUP; ++file) {
+            folder.Write(sub + "/File" + std::to_string(file) + ".xml", MakeFile(group, file));
+        }
+        loader.AddGroup({{folder.File(sub)}});
+    }
+    ASSERT_EQ(loader.LoadAll(true), 0u);
+    EXPECT_EQ(loader.GetFilesRead(), uint32_t(GROUPS * FILES_PER_GROUP));
+
+    const std::vector<CDataDefObject*> techs = ListOf("TechDef");
+    ASSERT_EQ(techs.size(), size_t(GROUPS * FILES_PER_GROUP * TECHS_PER_FILE));
+    const std::set<int32_t> numbers = SequenceNumbersOf(techs);
+    EXPECT_EQ(numbers.size(), techs.size());
+    EXPECT_EQ(*numbers.rbegin(), int32_t(techs.size()) - 1);
+
+    // Rooms named from their counter must not share a name either.
+    std::set<std::string> rooms;
+    for (CDataDefObject* quest : ListOf("QuestDef")) {
+        for (const CGenericDataDef::SEntry& entry : dynamic_cast<CGenericDataDef*>(quest)->GetEntries()) {
+            if (entry.child != nullptr) {
+                rooms.insert(entry.child->GetInternalName());
+            }
+        }
+    }
+    EXPECT_EQ(rooms.size(), size_t(GROUPS * FILES_PER_GROUP * 2));
+    EXPECT_EQ(GetUnknownDataDefObjectCount(), size_t(GROUPS * FILES_PER_GROUP));
+}
+
+TEST_F(DefinitionFolderLoader, AFileNameFoundAgainInALaterFolderIsPassedOver)
+{
+    CScratchFolder folder;
+    folder.Write("First/Units.xml", "<Defs><UnitType InternalName='Unit_First'><A>1</A></UnitType></Defs>");
+    folder.Write("Second/units.xml", "<Defs><UnitType InternalName='Unit_Second'><A>1</A></UnitType></Defs>");
+    folder.Write("Second/Other.xml", "<Defs><UnitType InternalName='Unit_Other'><A>1</A></UnitType></Defs>");
+    CDefinitionFolderLoader loader;
+    loader.AddGroup({{folder.File("First")}, {folder.File("Second")}});
+    EXPECT_EQ(loader.LoadAll(false), 0u);
+    EXPECT_EQ(loader.GetFilesRead(), 2u);
+    EXPECT_NE(FindGeneric("UnitType", "Unit_First"), nullptr);
+    EXPECT_EQ(FindGeneric("UnitType", "Unit_Second"), nullptr);
+    EXPECT_NE(FindGeneric("UnitType", "Unit_Other"), nullptr);
+}

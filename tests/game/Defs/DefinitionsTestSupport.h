@@ -1,0 +1,147 @@
+#pragma once
+
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefFactory.h"
+#include "engine/Data/DataDefObject.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DataDefTypeTable.h"
+#include "game/Defs/DefinitionStream.h"
+#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/IDataDefTypeList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The registry with its factory installed and every list empty, for one
+// test; whatever the test loaded is unloaded again afterwards.
+class CDefinitionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_PreviousFactory = GetDataDefFactory();
+        RegisterDataDefTypes();
+        ResetDefinitions();
+    }
+
+    void TearDown() override
+    {
+        ResetDefinitions();
+        SetDataDefFactory(m_PreviousFactory);
+    }
+
+    static void ResetDefinitions()
+    {
+        UnloadAllDefinitions();
+        // The one type without a destroy pass besides the global record.
+        if (IDataDefTypeList* wildlands = GetDataDefTypeListByTag("WildlandsType")) {
+            wildlands->DestroyPass();
+        }
+        ReleaseGlobalDefs();
+        SetDataDefCreationCounters({});
+    }
+
+    static void ReadXml(const std::string& text, const char* source = "test.xml")
+    {
+        ASSERT_EQ(GenericLoadXMLBuffer(text.data(), text.size(), source, nullptr, nullptr, 0), S_OK);
+    }
+
+    static size_t CountOf(const char* tag)
+    {
+        IDataDefTypeList* list = GetDataDefTypeListByTag(tag);
+        return list != nullptr ? list->GetCount() : 0;
+    }
+
+    // The listed definitions of a tag, borrowed.
+    static std::vector<CDataDefObject*> ListOf(const char* tag)
+    {
+        std::vector<CDataDefObject*> definitions;
+        if (IDataDefTypeList* list = GetDataDefTypeListByTag(tag)) {
+            list->CollectDefinitions(definitions);
+        }
+        return definitions;
+    }
+
+    static CGenericDataDef* FindGeneric(const char* tag, const char* name)
+    {
+        for (CDataDefObject* definition : ListOf(tag)) {
+            if (definition->GetNameHash() == HashDefName(name)) {
+                return dynamic_cast<CGenericDataDef*>(definition);
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    DataDefFactoryFn m_PreviousFactory = nullptr;
+};
+
+// A stream of the definition version written by the callback, opened for
+// reading as the image loader opens one.
+template <class Writer>
+std::unique_ptr<CSaveArchive> MakeReadableStream(Writer write, int32_t version = DEFINITION_STREAM_VERSION)
+{
+    CSaveArchive writer("test stream", version, DEFINITION_STREAM_BUILD_NUMBER, 1);
+    write(writer);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    EXPECT_EQ(writer.GetBuffer(&bytes, &length), 1);
+    auto reader = std::make_unique<CSaveArchive>("test stream", DEFINITION_STREAM_VERSION,
+                                                 DEFINITION_STREAM_BUILD_NUMBER, 0);
+    EXPECT_EQ(reader->OpenFromMemory(bytes, length, 0, 1), 1);
+    return reader;
+}
+
+// Everything a definition shows to the rest of the game, children included:
+// what a round trip must keep.
+// The source file may be left out, for definitions read from another file.
+inline std::string DescribeDefinition(const CDataDefObject& definition, bool withSource = true)
+{
+    std::string text = std::string(definition.GetTagName()) + "|" + std::to_string(definition.GetTypeID());
+    text += "|" + std::to_string(definition.GetSequenceNumber()) + "|" + definition.GetInternalName();
+    text += "|" + std::to_string(definition.GetNameHash()) + "|" + (withSource ? definition.GetSourceFile() : "");
+    text += "{";
+    if (const auto* generic = dynamic_cast<const CGenericDataDef*>(&definition)) {
+        for (const CGenericDataDef::SEntry& entry : generic->GetEntries()) {
+            text += entry.child != nullptr ? DescribeDefinition(*entry.child, withSource)
+                                           : entry.name + "=" + entry.value;
+            text += ";";
+        }
+    }
+    return text + "}";
+}
+
+// Every listed definition in registry and list order.
+inline std::vector<std::string> DescribeAllDefinitions()
+{
+    std::vector<std::string> lines;
+    const SDataDefTypeRow* rows = GetDataDefTypeRows();
+    for (size_t i = 0; i < DATADEF_TAG_COUNT; ++i) {
+        std::vector<CDataDefObject*> definitions;
+        if (IDataDefTypeList* list = GetDataDefTypeList(rows[i].typeID)) {
+            list->CollectDefinitions(definitions);
+        }
+        for (CDataDefObject* definition : definitions) {
+            lines.push_back(DescribeDefinition(*definition));
+        }
+    }
+    return lines;
+}
+
+// The all-definitions stream of what is loaded now.
+inline std::vector<uint8_t> CaptureAllDefinitions()
+{
+    CSaveArchive archive("capture", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 1);
+    EXPECT_EQ(SaveAllDefinitions(&archive), 1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    archive.GetBuffer(&bytes, &length);
+    return std::vector<uint8_t>(bytes, bytes + length);
+}

@@ -1,0 +1,75 @@
+#include "game/Defs/EncumbranceEffectDef.h"
+
+#include "engine/Core/SaveArchive.h"
+#include "tests/engine/Core/TestLog.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+template <class T>
+std::vector<uint8_t> SaveToBytes(T& def, int32_t version)
+{
+    CSaveArchive archive("EncumbranceEffectDefTest", version, 1983, 1);
+    EXPECT_EQ(def.Save(&archive), 1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    EXPECT_EQ(archive.GetBuffer(&bytes, &length), 1);
+    return std::vector<uint8_t>(bytes, bytes + length);
+}
+
+template <class T>
+int LoadFromBytes(T& def, const std::vector<uint8_t>& bytes)
+{
+    CSaveArchive archive("EncumbranceEffectDefTest", 230, 1983, 0);
+    if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
+        return 0;
+    }
+    return def.Load(&archive);
+}
+}
+
+TEST(EncumbranceEffectDef, ParsesItsFields)
+{
+    CEncumbranceEffectDef band;
+    EXPECT_EQ(band.GetColor(), (SDefColor{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(band.SetField("Color", "255, 128, 0"), 1);
+    EXPECT_FLOAT_EQ(band.GetColor().r, 1.0f);
+    EXPECT_NEAR(band.GetColor().g, 0.502f, 0.001f);
+    EXPECT_EQ(band.SetField("Color", "12"), 1);   // fewer than three: colour kept
+    EXPECT_FLOAT_EQ(band.GetColor().r, 1.0f);
+    EXPECT_EQ(band.SetField("displayname", "x"), 0);
+    EXPECT_EQ(band.SetField("Range", "0.25"), 1);
+    EXPECT_EQ(band.SetField("Range", "x, 0.75"), 1);
+    EXPECT_FLOAT_EQ(band.GetRangeMin(), 0.0f);
+    EXPECT_FLOAT_EQ(band.GetRangeMax(), 0.75f);
+
+    band.SetField("StatEffect", "UnitStat_Moves, -0.5");
+    band.SetField("StatEffect", "UnitStat_Attack -0.5 -1");
+    band.SetField("StatEffect", "");
+    ASSERT_EQ(band.GetStatEffectCount(), 3u);
+    EXPECT_FLOAT_EQ(band.GetStatEffectMultiplier("UnitStat_Moves"), -0.5f);
+    EXPECT_FLOAT_EQ(band.GetStatEffectFlat("UnitStat_Moves"), 0.0f);
+    EXPECT_FLOAT_EQ(band.GetStatEffectFlat("UnitStat_Attack"), -1.0f);
+    EXPECT_FLOAT_EQ(band.GetStatEffectMultiplier("unitstat_moves"), 0.0f);
+    EXPECT_FALSE(band.HasStatEffect(nullptr));
+    EXPECT_EQ(band.GetStatEffect(99).statName, "");
+
+    // The binary form gives back the same band; a cut-short one fails.
+    band.SetInternalName("Heavy", 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(band, 230);
+    CEncumbranceEffectDef loaded;
+    ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+    EXPECT_STREQ(loaded.GetInternalName(), "Heavy");
+    EXPECT_EQ(loaded.GetColor(), band.GetColor());
+    ASSERT_EQ(loaded.GetStatEffectCount(), 3u);
+    for (size_t index = 0; index < 3; ++index) {
+        EXPECT_EQ(loaded.GetStatEffect(index), band.GetStatEffect(index));
+    }
+    CTestLog log;
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 2);
+    EXPECT_EQ(LoadFromBytes(loaded, cut), 0);
+    EXPECT_EQ(loaded.GetStatEffectCount(), 0u);
+}

@@ -1,0 +1,185 @@
+#include "game/Map/MapFileLoader.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Map/MapDataDefClasses.h"
+#include "game/Map/MapFolders.h"
+#include "game/Map/MapSaver.h"
+#include "../../engine/Core/TestLog.h"
+#include "../../platform/os/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// Empty for a missing file.
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string NodeText(const pugi::xml_node& node)
+{
+    std::ostringstream text;
+    node.print(text);
+    return text.str();
+}
+
+void ExpectSameTriggers(const std::vector<SmartPtr<CMapTriggerRecord>>& a,
+                        const std::vector<SmartPtr<CMapTriggerRecord>>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_STREQ(a[i]->GetCanonicalTag(), b[i]->GetCanonicalTag());
+        EXPECT_STREQ(a[i]->GetInternalName(), b[i]->GetInternalName());
+        EXPECT_EQ(a[i]->GetTiles(), b[i]->GetTiles());
+        EXPECT_EQ(NodeText(a[i]->GetTriggerFileData()), NodeText(b[i]->GetTriggerFileData()));
+    }
+}
+
+void ExpectSameImage(const CMapSaver& a, const CMapSaver& b)
+{
+    EXPECT_EQ(a.GetDisplayName(), b.GetDisplayName());
+    EXPECT_EQ(a.GetTileWidth(), b.GetTileWidth());
+    EXPECT_EQ(a.GetTileHeight(), b.GetTileHeight());
+    EXPECT_EQ(a.GetSectorWidth(), b.GetSectorWidth());
+    EXPECT_EQ(a.GetSectorHeight(), b.GetSectorHeight());
+    EXPECT_EQ(a.GetSectorTileWidth(), b.GetSectorTileWidth());
+    EXPECT_EQ(a.GetSectorTileHeight(), b.GetSectorTileHeight());
+    EXPECT_EQ(a.GetSpecialMap(), b.GetSpecialMap());
+    EXPECT_EQ(a.GetRandomizeStartLocations(), b.GetRandomizeStartLocations());
+    EXPECT_EQ(a.GetTiles(), b.GetTiles());
+    EXPECT_EQ(a.GetTerrainNames(), b.GetTerrainNames());
+    EXPECT_EQ(a.GetStartLocations(), b.GetStartLocations());
+    EXPECT_EQ(a.GetRandomStartPoints(), b.GetRandomStartPoints());
+    EXPECT_EQ(a.GetAttackerStarts(), b.GetAttackerStarts());
+    EXPECT_EQ(a.GetDefenderStarts(), b.GetDefenderStarts());
+    EXPECT_EQ(a.GetRandomResources(), b.GetRandomResources());
+    EXPECT_EQ(a.GetEscapePoints(), b.GetEscapePoints());
+    EXPECT_EQ(a.GetRandomGoodieHuts(), b.GetRandomGoodieHuts());
+    EXPECT_EQ(a.GetBlockedTiles(), b.GetBlockedTiles());
+    EXPECT_EQ(a.GetTileMods(), b.GetTileMods());
+    EXPECT_EQ(a.GetForests(), b.GetForests());
+    EXPECT_EQ(a.GetSwampForests(), b.GetSwampForests());
+    EXPECT_EQ(a.GetRiverTiles(), b.GetRiverTiles());
+    EXPECT_EQ(a.GetMapObjects(), b.GetMapObjects());
+    EXPECT_EQ(a.GetImprovements(), b.GetImprovements());
+    EXPECT_EQ(a.GetCities(), b.GetCities());
+    EXPECT_EQ(a.GetWildlandsPlacements(), b.GetWildlandsPlacements());
+    EXPECT_EQ(a.GetNPCSpawns(), b.GetNPCSpawns());
+    EXPECT_EQ(a.GetQuestSpawns(), b.GetQuestSpawns());
+    EXPECT_EQ(a.GetCreatureSpawns(), b.GetCreatureSpawns());
+    EXPECT_EQ(a.GetMinorFactions(), b.GetMinorFactions());
+    ExpectSameTriggers(a.GetTriggers(), b.GetTriggers());
+    ExpectSameTriggers(a.GetRestrictions(), b.GetRestrictions());
+}
+
+class SampleMapsTest : public testing::Test
+{
+protected:
+    SampleMapsTest()
+    {
+        RegisterMapDataDefClasses();
+        RegisterDataDefTypes();
+        m_Install.dataFolder = std::string(SUNDERMOOR_DATA_DIR) + "/Data";
+        m_Scratch.Write("user/Maps/TacticalMaps/.keep", "");
+        m_Copies.userFolder = m_Scratch.Path() + "/user";
+    }
+
+    SmartPtr<CMapSaver> Load(const std::string& name, int tactical, const SMapFolders& folders)
+    {
+        SmartPtr<CMapSaver> image;
+        image.Attach(LoadMapFileFrom(name.c_str(), tactical, nullptr, folders));
+        return image;
+    }
+
+    CScratchFolder m_Scratch;
+    SMapFolders m_Install;
+    SMapFolders m_Copies;
+};
+} // namespace
+
+TEST_F(SampleMapsTest, SampleMapsLoadWithoutComplaint)
+{
+    CTestLog log;
+    SmartPtr<CMapSaver> vale = Load("Highmoor_Vale", 0, m_Install);
+    ASSERT_TRUE(vale);
+    EXPECT_EQ(vale->GetTileWidth(), 64);
+    EXPECT_EQ(vale->GetTilesWritten(), 64 * 64);
+    // The world map uses every kind of record of the map file.
+    EXPECT_FALSE(vale->GetStartLocations().empty());
+    EXPECT_FALSE(vale->GetRandomStartPoints().empty());
+    EXPECT_EQ(vale->GetTerrainNames().size(), 10u);
+    EXPECT_FALSE(vale->GetTileMods().empty());
+    EXPECT_FALSE(vale->GetForests().empty());
+    EXPECT_FALSE(vale->GetSwampForests().empty());
+    EXPECT_FALSE(vale->GetRiverTiles().empty());
+    EXPECT_FALSE(vale->GetBlockedTiles().empty());
+    EXPECT_EQ(vale->GetMapObjects().size(), 8u);
+    EXPECT_EQ(vale->GetCities().size(), 1u);
+    EXPECT_EQ(vale->GetImprovements().size(), 1u);
+    EXPECT_FALSE(vale->GetNPCSpawns().empty());
+    EXPECT_FALSE(vale->GetQuestSpawns().empty());
+    EXPECT_EQ(vale->GetCreatureSpawns().size(), 2u);
+    EXPECT_FALSE(vale->GetRandomResources().empty());
+    EXPECT_FALSE(vale->GetRandomGoodieHuts().empty());
+    EXPECT_FALSE(vale->GetMinorFactions().empty());
+    EXPECT_FALSE(vale->GetWildlandsPlacements().empty());
+    ASSERT_EQ(vale->GetTriggers().size(), 1u);
+    EXPECT_EQ(vale->GetTriggers()[0]->GetTiles().size(), 2u);
+    EXPECT_TRUE(vale->GetTriggers()[0]->GetTriggerFileData().child("TriggerResultPopupDialog"));
+
+    SmartPtr<CMapSaver> field = Load("T_Generic_01", 1, m_Install);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->IsTactical(), 1);
+    EXPECT_EQ(field->GetAttackerStarts().size(), 3u);
+    EXPECT_EQ(field->GetDefenderStarts().size(), 3u);
+    EXPECT_EQ(field->GetEscapePoints().size(), 2u);
+
+    SmartPtr<CMapSaver> tiny = Load("Tiny_Test", 0, m_Install);
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(tiny->GetTilesWritten(), 64);
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(log.Count("WARNING: "), 0u);
+}
+
+// Reading a sample and writing it gives the sample's bytes back (the samples
+// are written as the game writes maps), and reading the copy gives the same
+// image.
+TEST_F(SampleMapsTest, SampleMapsSurviveAWriteAndAReadUnchanged)
+{
+    struct SCase
+    {
+        const char* name;
+        int tactical;
+        const char* copy;
+    };
+    const SCase cases[] = {
+        {"Highmoor_Vale", 0, "Maps/Highmoor_Vale.xml"},
+        {"Tiny_Test", 0, "Maps/Tiny_Test.xml"},
+        {"T_Generic_01", 1, "Maps/TacticalMaps/T_Generic_01.xml"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CMapSaver> original = Load(c.name, c.tactical, m_Install);
+        ASSERT_TRUE(original);
+        const std::string copyPath = m_Copies.userFolder + "/" + c.copy;
+        ASSERT_EQ(original->WriteXML(copyPath.c_str(), 1), S_OK);
+
+        SmartPtr<CMapSaver> copy = Load(c.name, c.tactical, m_Copies);
+        ASSERT_TRUE(copy);
+        ExpectSameImage(*original, *copy);
+
+        const std::string samplePath = m_Install.dataFolder + "/" + c.copy;
+        EXPECT_EQ(m_Scratch.Read(std::string("user/") + c.copy), ReadFile(samplePath));
+        EXPECT_EQ(ReadFile(GetMapTriggerFilePath(copyPath)), ReadFile(GetMapTriggerFilePath(samplePath)));
+    }
+}

@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Writes the sample map files of data/Data/Maps.
+
+The maps are drawn from a few shapes so the output stays small and readable:
+every tile record is a run of equal tiles in row order, as the game writes
+them. Run from the repository root:
+
+    python3 tools/mapgen/make_sample_maps.py
+
+Terrain indexes refer to the terrain types of data/Data/TerrainTypes.xml,
+one per terrain category, in the order of the TERRAIN table below.
+"""
+
+import os
+
+# (terrain index, internal name, category, height in map units)
+TERRAIN = [
+    (0, "Terrain_Grassland", 0, 55.0),
+    (1, "Terrain_Sea", 1, -30.0),
+    (2, "Terrain_Highlands", 2, 70.0),
+    (3, "Terrain_Woodland", 3, 55.0),
+    (4, "Terrain_Strand", 4, 55.0),
+    (5, "Terrain_Bluff", 5, -30.0),
+    (6, "Terrain_Township", 6, 55.0),
+    (7, "Terrain_Shallows", 7, -30.0),
+    (8, "Terrain_Rift", 8, -55.0),
+    (9, "Terrain_RiftEdge", 9, 55.0),
+]
+GRASS, SEA, HIGH, WOOD, STRAND, BLUFF, TOWN, SHALLOWS, RIFT, RIFTEDGE = range(10)
+BARREN, DEAD, GRASSLAND = 0, 1, 2
+
+OUT = os.path.join("data", "Data", "Maps")
+
+
+def tile(terrain, environment=GRASSLAND, road=0, second=-1):
+    _, _, category, height = TERRAIN[terrain]
+    return (category, environment, height, road, terrain, second)
+
+
+def runs(tiles):
+    """Runs of equal records in row order, across the ends of rows."""
+    out = []
+    start = 0
+    while start < len(tiles):
+        end = start + 1
+        while end < len(tiles) and tiles[end] == tiles[start]:
+            end += 1
+        out.append((end - start, tiles[start]))
+        start = end
+    return out
+
+
+def tile_text(count, record):
+    category, environment, height, road, terrain, second = record
+    return "%d,%d,%d,%.6f,%d,%d,%d" % (count, category, environment, height, road, terrain, second)
+
+
+class MapWriter:
+    def __init__(self, root):
+        self.lines = ['<?xml version="1.0" encoding="ISO-8859-1" standalone="yes"?>', "<%s>" % root]
+        self.root = root
+
+    def element(self, name, text, depth=1):
+        self.lines.append("%s<%s>%s</%s>" % ("\t" * depth, name, text, name))
+
+    def comment(self, text):
+        # The game's writer indents the blank lines around a comment too.
+        self.lines.append("\t")
+        self.lines.append("\t<!--%s-->" % text)
+        self.lines.append("\t")
+
+    def raw(self, line):
+        self.lines.append(line)
+
+    def save(self, path):
+        self.lines.append("</%s>" % self.root)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="latin-1", newline="\n") as out:
+            out.write("\n".join(self.lines) + "\n")
+
+
+def header(writer, name, width, height, sectors, sector_tiles, special=0, randomize=1):
+    if name:
+        writer.element("DisplayName", name)
+    writer.element("MapVersion", "1")
+    writer.element("MapTileWidth", str(width))
+    writer.element("MapTileHeight", str(height))
+    writer.element("MapSectorWidth", str(sectors[0]))
+    writer.element("MapSectorHeight", str(sectors[1]))
+    writer.element("SectorTileWidth", str(sector_tiles[0]))
+    writer.element("SectorTileHeight", str(sector_tiles[1]))
+    writer.element("SpecialMap", str(special))
+    writer.element("RandomizeStartLocations", str(randomize))
+
+
+def terrain_section(writer, tiles):
+    writer.comment("TERRAIN TYPES")
+    for index, name, _, _ in TERRAIN:
+        writer.element("TerrainTypeInfo", "%d,%s" % (index, name))
+    writer.comment("TERRAIN TILE DATA")
+    for count, record in runs(tiles):
+        writer.element("TileData", tile_text(count, record))
+
+
+def section(writer, title, element, records):
+    if records:
+        writer.comment(title)
+        for record in records:
+            writer.element(element, record)
+
+
+def highmoor_vale():
+    """64 x 64: an island with highlands, woods, a rift, a town and a road."""
+    width = height = 64
+    tiles = []
+    for y in range(height):
+        for x in range(width):
+            edge = min(x, y, width - 1 - x, height - 1 - y)
+            if edge < 3:
+                t = tile(SEA)
+            elif edge < 5:
+                t = tile(SHALLOWS)
+            elif edge < 6:
+                t = tile(STRAND)
+            elif 8 <= x < 16 and 8 <= y < 20:
+                t = tile(HIGH, BARREN)
+            elif 16 <= x < 18 and 8 <= y < 20:
+                t = tile(BLUFF, BARREN)
+            elif 40 <= x < 54 and 10 <= y < 26:
+                t = tile(WOOD, GRASSLAND, second=GRASS)
+            elif 24 <= x < 40 and y == 44:
+                t = tile(RIFT, DEAD)
+            elif 24 <= x < 40 and y in (43, 45):
+                t = tile(RIFTEDGE, DEAD)
+            elif 28 <= x < 32 and 28 <= y < 31:
+                t = tile(TOWN)
+            elif y == 30 and 32 <= x < 50:
+                t = tile(GRASS, GRASSLAND, road=1)
+            elif y > 46:
+                t = tile(GRASS, DEAD)
+            else:
+                t = tile(GRASS)
+            tiles.append(t)
+
+    w = MapWriter("OrvaneMap")
+    header(w, "Highmoor Vale", width, height, (4, 4), (16, 16), randomize=0)
+    section(w, "WILDLANDS PLACEMENT TILES", "WildlandsPlacementTile", ["46,50,Wildlands_BlightedFen,90"])
+    section(w, "ASSIGNED STARTING LOCATIONS", "StartLoc", ["20,24,0", "44,40,1"])
+    section(w, "RANDOM STARTING LOCATIONS", "RandStartLoc", ["12,40", "50,52"])
+    terrain_section(w, tiles)
+    section(w, "TILE MODIFIERS", "TileMod", ["30,31,9", "22,24,1"])
+    section(w, "FOREST DATA", "ForestData",
+            ["42,12,Forest_42_12,Forest_Oakwood,3,2.000000", "47,20,Forest_47_20,Forest_Pinewood,5,1.000000"])
+    section(w, "SWAMP FOREST DATA", "SwampForestData", ["26,50,Forest_26_50,SwampForest01,2,0.000000"])
+    section(w, "RIVER DATA", "RiverTileData",
+            ["20,20,0,0,0,1,2", "20,21,0,2,0,1,0", "20,22,0,2,0,1,0", "20,23,0,2,0,0,1"])
+    section(w, "BLOCKED TILES", "BlockedTile", ["31,44,1", "32,44,1"])
+    w.comment("GAME TRIGGERS")
+    w.raw('\t<GameTriggerWorldTile InternalName="Trigger_ShrineFound">')
+    w.element("WorldTile", "36,36", 2)
+    w.element("WorldTile", "37,36", 2)
+    w.raw("\t</GameTriggerWorldTile>")
+    w.comment("SHARDS")
+    w.element("MapObjectData", "14,24,0,Shard_Highmoor,ShardType_Fire,9,0,-1,-1,1,1.000000,1")
+    w.comment("RESOURCES")
+    w.element("MapObjectData", "18,34,3,,Resource_IronOre,9,0,-1,-1,1,1.000000,1")
+    w.element("MapObjectData", "50,36,3,,Resource_Horses,9,0,-1,-1,1,1.000000,1")
+    w.comment("WORLD PROPS")
+    w.element("MapObjectData", "33,26,4,Prop_Standing_Stone,WorldProp,9,0,-1,-1,1,1.500000,1")
+    w.comment("MONSTER LAIRS")
+    w.element("MapObjectData", "10,50,5,Lair_Wolves,Lair_WolfDen,9,0,2,-1,1,1.000000,1")
+    w.comment("GOODIES")
+    w.element("MapObjectData", "36,14,2,,GoodieHut_Ruins,9,0,-1,-1,1,1.000000,1")
+    w.comment("DUNGEON87S")
+    w.element("MapObjectData", "12,10,1,Dungeon_Deepdelve,Dungeon_Cavern,9,0,3,-1,1,1.000000,1")
+    w.comment("NPC CAMPS")
+    w.element("MapObjectData", "54,48,6,Camp_Tinkers,NPCCamp_Wanderers,9,1,-1,-1,1,1.000000,1")
+    section(w, "CITIES", "Improvement", ["29,29,Vale Keep,Improvement_CityHall,0,1,2,-1,2,29,29,0,30,29,15"])
+    section(w, "IMPROVEMENTS", "Improvement", ["34,30,,Improvement_Farm,0,0,-1,-1,0"])
+    section(w, "NPCs", "NPCSpawn", ["24,36,NPC_Hermit,0,-1,-1,-1,1"])
+    section(w, "QUESTS", "QuestSpawn", ["38,20,RandomQuest,0,2"])
+    section(w, "CREATURES AND RUFFIANS", "CreatureSpawn",
+            ["9,52,Monster_WolfPack,0,30,-1,-1,1,1,", "44,52,Monster_Brigands,0,45,2,-1,1,1,Brigand_Leader"])
+    section(w, "RANDOM RESOURCES", "RandomResource", ["22,14", "48,44"])
+    section(w, "RANDOM GOODIE HUTS", "RandomGoodieHut", ["16,46,0,-1", "40,34,1,2"])
+    section(w, "MINOR FACTIONS", "MinorFaction", ["52,30,Faction_Fenfolk"])
+    w.save(os.path.join(OUT, "Highmoor_Vale.xml"))
+
+    t = MapWriter("OrvaneMapTriggerData")
+    t.comment("GAME TRIGGERS")
+    t.raw('\t<GameTriggerWorldTile InternalName="Trigger_ShrineFound">')
+    t.element("PlayerID", "0", 2)
+    t.element("Active", "1", 2)
+    t.element("RequiresChampion", "0", 2)
+    t.element("LogText", "The shrine of the vale has been found.", 2)
+    t.element("NotifierTileX", "36", 2)
+    t.element("NotifierTileY", "36", 2)
+    t.raw('\t\t<TriggerResultPopupDialog InternalName="Trigger_ShrineFound_Popup">')
+    t.element("Text", "An old shrine stands among the stones.", 3)
+    t.element("Title", "The Shrine", 3)
+    t.element("Image", "Shrine.png", 3)
+    t.element("NotifierTileX", "-1", 3)
+    t.element("NotifierTileY", "-1", 3)
+    t.raw("\t\t</TriggerResultPopupDialog>")
+    t.raw("\t</GameTriggerWorldTile>")
+    t.save(os.path.join(OUT, "Highmoor_Vale_TriggerData.xml"))
+
+
+def tiny_test():
+    """8 x 8 for tests: grass with a pond, one start, one object."""
+    tiles = []
+    for y in range(8):
+        for x in range(8):
+            tiles.append(tile(SEA) if 2 <= x < 4 and 2 <= y < 4 else tile(GRASS))
+    w = MapWriter("OrvaneMap")
+    header(w, "Tiny Test", 8, 8, (1, 1), (8, 8))
+    section(w, "ASSIGNED STARTING LOCATIONS", "StartLoc", ["6,6,0"])
+    terrain_section(w, tiles)
+    w.comment("RESOURCES")
+    w.element("MapObjectData", "5,1,3,,Resource_IronOre,9,0,-1,-1,1,1.000000,1")
+    w.save(os.path.join(OUT, "Tiny_Test.xml"))
+
+
+def tactical_generic():
+    """24 x 16 tactical field: attackers west, defenders east, escapes behind."""
+    width, height = 24, 16
+    tiles = []
+    for y in range(height):
+        for x in range(width):
+            if 10 <= x < 14 and 3 <= y < 6:
+                t = tile(WOOD)
+            elif 11 <= x < 13 and 10 <= y < 13:
+                t = tile(HIGH, BARREN)
+            else:
+                t = tile(GRASS)
+            tiles.append(t)
+    w = MapWriter("OrvaneMap")
+    header(w, "Generic Field", width, height, (2, 1), (12, 16))
+    section(w, "TACTICAL ATTACKER STARTING LOCATIONS", "AttackerStart", ["2,6", "2,8", "3,7"])
+    section(w, "TACTICAL DEFENDER STARTING LOCATIONS", "DefenderStart", ["21,6", "21,8", "20,7"])
+    terrain_section(w, tiles)
+    section(w, "ESCAPE TILES", "EscapeTile", ["0,7", "23,7"])
+    w.save(os.path.join(OUT, "TacticalMaps", "T_Generic_01.xml"))
+
+
+if __name__ == "__main__":
+    highmoor_vale()
+    tiny_test()
+    tactical_generic()
