@@ -3,7 +3,10 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/os/SystemInfo.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowMessages.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventCenter.h"
 #include "engine/Core/Prefs.h"
@@ -14,6 +17,12 @@
 #include "engine/DrawManager.h"
 #include "engine/GUI/MWin.h"
 #include "engine/Services/CommandLineParser.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DataZipLauncher.h"
+#include "game/Defs/DefinitionFolderLoader.h"
+#include "game/Defs/DefinitionImage.h"
+#include "game/Defs/GlobalDefs.h"
 
 #include <cstdio>
 #include <ctime>
@@ -616,7 +625,55 @@ void COrvaneShell::GameInitialize()
         m_RootWindow->SetName("mwinAnchor");
     }
     CreateUserFolders();
+    RegisterDataDefTypes();
+    if (!m_NoXmlBinary) {
+        // The install image holds no programs: the builder is installed beside the game.
+        const std::string programFolder = std::filesystem::path(platform::GetExecutablePath()).parent_path().string();
+        CalcCreateDataZipFile(programFolder, &PumpShellMessage);
+    }
+    LoadCoreXMLData();
     m_NoParticleEffects = GetPrefs() && GetPrefs()->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
+}
+
+void COrvaneShell::PumpShellMessage()
+{
+    if (!g_pOrvaneShell) {
+        return;
+    }
+    // A close request waits in the queue until loading is over: handled now,
+    // it would unload the definitions that are being loaded.
+    platform::SMessage message;
+    if (platform::PeekMessage(message, false) &&
+        (message.message == platform::WM_CLOSE || message.message == platform::WM_QUIT)) {
+        return;
+    }
+    g_pOrvaneShell->PumpOneMessage();
+}
+
+void COrvaneShell::LoadCoreXMLData()
+{
+    CTimeBlock timing("LoadCoreXMLData: ", 1);
+    UnloadAllDefinitions();
+    // The image holds every definition in one read; without it (or when it
+    // is unreadable) the XML folders load on the loader threads.
+    m_DataImageUsed = LoadDefinitionImage(GetDataDirectory()) ? 1 : 0;
+    if (!m_DataImageUsed) {
+        UnloadAllDefinitions();
+        CDefinitionFolderLoader loader;
+        for (const std::vector<SDefinitionFolder>& group :
+             GetImageDefinitionFolders(GetCurrentDirectory(), GetLanguageName())) {
+            loader.AddGroup(group);
+        }
+        const uint32_t failures = loader.LoadAll(true);
+        if (failures > 0) {
+            DebugMessage("WARNING: %u definition files could not be read", failures);
+        }
+    }
+    if (FinishLoadingAllDefinitions() == 0) {
+        DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");
+    }
+    m_CoreDataLoaded = 1;
+    DebugMessage("Definitions loaded from %s", m_DataImageUsed ? "the definition image" : "the XML folders");
 }
 
 void COrvaneShell::RunFrame()
@@ -680,6 +737,8 @@ void COrvaneShell::GameUninitialize()
     }
     delete m_EventCenter;
     m_EventCenter = nullptr;
+    UnloadAllDefinitions();
+    ReleaseGlobalDefs();
 
     CPrefs* prefs = GetPrefs();
     if (prefs && !m_FullScreen) {

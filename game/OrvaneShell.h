@@ -55,6 +55,9 @@ private:
     void RegisterPreferenceOptions();
     void ReadLatePreferences();
     void CreateUserFolders();
+    // Loads every definition: from the image when it reads, else from the XML folders.
+    void LoadCoreXMLData();
+    static void PumpShellMessage();
 
     int m_BasicMode = 0;
     int m_FogDisabled = 0;
@@ -84,6 +87,8 @@ private:
     int32_t m_TestServerPort = 0;
     std::string m_TestServerAddress;
     CEventCenter* m_EventCenter = nullptr;   // owned; made by the first frame
+    int m_DataImageUsed = 0;
+    int m_CoreDataLoaded = 0;
     uint32_t m_FrameCount = 0;
     int64_t m_FrameStartCounter = 0;
 };

@@ -5,6 +5,11 @@
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneDefsTypeList.h"
+#include "game/Defs/Terrain/EnvironmentType.h"
+#include "game/Defs/Terrain/ForestType.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Map/MapTileInfo.h"
 #include "game/Map/MapDataDefClasses.h"
 
 #include <memory>
@@ -23,6 +28,10 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(COrvaneDefs::TAG, std::make_unique<COrvaneDefsTypeList>());
     RegisterDataDefClass(CGameObjectCreationParams::TAG, &NewGameObjectCreationParams);
     RegisterMapDataDefClasses();
+    RegisterDataDefTypeList(CTerrainType::TAG, CreateTerrainTypeDefList());
+    RegisterDataDefTypeList(CEnvironmentType::TAG, CreateEnvironmentTypeDefList());
+    RegisterDataDefTypeList(CForestType::TAG, CreateForestTypeDefList());
+    RegisterDataDefClass(CMapTileInfo::TAG, &CreateMapTileInfoDef);
 }
 
 void BuildDataDefClassTables()

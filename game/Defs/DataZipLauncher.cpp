@@ -12,9 +12,9 @@ namespace
 constexpr uint32_t WAIT_STEP_MS = 30;
 }
 
-HRESULT CalcCreateDataZipFile(const std::string& workingFolder, void (*pumpOneMessage)())
+HRESULT CalcCreateDataZipFile(const std::string& builderFolder, void (*pumpOneMessage)())
 {
-    std::string path = workingFolder;
+    std::string path = builderFolder;
     if (!path.empty() && path.back() != '/' && path.back() != '\\') {
         path += '/';
     }

@@ -5,7 +5,8 @@
 #include <string>
 
 // Rebuilds the definition image by running the builder program "DataZip"
-// from the working folder, as the game does at start-up unless told not to.
+// found in builderFolder, as the game does at start-up unless told not to.
+// The builder works on the working folder it inherits (the install folder).
 // While the builder runs, pumpOneMessage (may be null) is called every 30 ms
 // so that the window stays responsive.
 //
@@ -15,4 +16,4 @@
 // ("ERROR: %s returned an error code: %d").
 //
 // Threads: the game thread.
-HRESULT CalcCreateDataZipFile(const std::string& workingFolder, void (*pumpOneMessage)());
+HRESULT CalcCreateDataZipFile(const std::string& builderFolder, void (*pumpOneMessage)());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CAStarPathFinder;
 class CDataDefObject;
 class CForestType;
 class CMapRiverData;
@@ -18,6 +19,7 @@ class CMapTileGroup;
 class CMapTileInfo;
 class CSaveArchive;
 class CTerrainType;
+struct SAStarNode;
 
 // The map grid of the world map or of a tactical battle map: a rectangle of
 // tile records (CMapTileInfo) addressed by (x, y), x along the width and y
@@ -342,24 +344,146 @@ public:
     void ClearRiversChanged() { m_RiversChanged = 0; }
     int32_t IsRiverUpdatePending() const { return m_RiverUpdatePending; }
 
-    // ---- Random tile lists (the preparation pass the load ends with) ----
+    // ---- Continents and water bodies ----
 
+    // Continents are 8-connected areas of tiles whose category is not Water
+    // (a tile without terrain type included); water bodies are 4-connected
+    // areas of Water tiles and tiles without terrain type. An area's id is
+    // the scan position x * height + y of its first tile in the scan order
+    // x outer, y inner, so ids are not consecutive. Both fills treat a tile
+    // that carries an id already as a wall: reset before generating.
+    void ResetContinentIDs();
+    void ResetWaterBodyIDs();
+    // Also sets the number of continents.
+    void GenerateContinentIDs();
+    void GenerateWaterBodyIDs();
+    int32_t GetNumContinents() const { return m_NumContinents; }
+    // The water-body index as the last PrepareRandomTileLists built it; these
+    // do not prepare it. Ids in first-seen order, a tile count per id.
+    uint32_t GetNumWaterBodies() const { return uint32_t(m_WaterBodyIDs.size()); }
+    // -1 when the index is not below the count.
+    int32_t GetWaterBodyID(uint32_t index) const;
+    // The id with the most tiles, the first in list order on a tie; -1 when
+    // there is none.
+    int32_t GetLargestWaterBodyID() const;
+    // Positions 0 .. n-1 of the id list, largest water body first, list order
+    // kept among equal counts. 1, or 0 with indices untouched when there are
+    // no water bodies.
+    int32_t GetWaterBodyIndicesBySize(std::vector<int32_t>& indices) const;
+    // Appends the tiles of that id; answers the list's new length.
+    int32_t GetWaterBodyTiles(int32_t id, std::vector<CGridPoint>& tiles) const;
+    // The same two lists for continents; continent -1 gathers the land tiles
+    // not numbered.
+    uint32_t GetNumContinentEntries() const { return uint32_t(m_ContinentIDs.size()); }
+    int32_t GetContinentEntryID(uint32_t index) const;
+    int32_t GetContinentEntryTileCount(uint32_t index) const;
+
+    // ---- Random tile lists and start locations ----
+
+    // Builds the ten category lists, the shore list and the continent and
+    // water-body indexes, then reshuffles every list. With excludeShoreTiles
+    // set a shore tile is left out of its category list (it stays in the
+    // shore list).
     void PrepareRandomTileLists(int32_t excludeShoreTiles);
+    // A category id restarts that list's pass; -1 restarts every list.
     void ReshuffleRandomTiles(int32_t category);
+    // A tile that is not water and touches water (of eight neighbours); on 1
+    // waterBodyID (may be null) receives the tile's own water-body id.
     int32_t IsShoreTile(int32_t x, int32_t y, int32_t* waterBodyID) const;
-    // Prepares when needed; 0 for a category of 10 or more.
-    uint32_t GetNumTilesOfCategory(uint32_t category);
     int32_t AreRandomTilesPrepared() const { return m_RandomTilesPrepared; }
 
-    // ---- Choke points and tile groups (what loading an old archive needs) ----
+    // The accessors below prepare the lists first when they are not
+    // prepared. The entry accessors answer a reference to the stored point,
+    // or to a shared (-1, -1) for a category of 10 or more or an index not
+    // below the count.
+    uint32_t GetNumTilesOfCategory(uint32_t category);
+    const CGridPoint& GetTileOfCategory(uint32_t category, uint32_t index);
+    uint32_t GetNumLandTiles();
+    uint32_t GetNumWaterTiles();
+    const CGridPoint& GetWaterTile(uint32_t index);
+    // Prepares also when rebuild is set.
+    uint32_t GetNumMountainTiles(int32_t rebuild);
+    const CGridPoint& GetMountainTile(uint32_t index);
+    uint32_t GetNumShoreTiles();
+    const CGridPoint& GetShoreTile(uint32_t index);
 
+    // Takes hand out the tiles of a list in a shuffled order, each once a
+    // pass. At the end of a pass a take answers 0 once: the list drops the
+    // entries of tiles that changed category and is reshuffled for the next
+    // pass. A list that grew since its last shuffle (a tile changed to its
+    // category) refuses takes until it is reshuffled or prepared again.
+    // Each take: 1 and the tile, or 0 with (-1, -1).
+    int32_t TakeRandomTileOfCategory(uint32_t category, int32_t& x, int32_t& y);
+    // A random Land tile, or with fromShore a random shore tile. Prepares
+    // when the lists are unprepared or rebuild is set.
+    int32_t TakeRandomStartingPoint(int32_t& x, int32_t& y, int32_t fromShore, int32_t rebuild);
+    int32_t TakeRandomWaterTile(int32_t& x, int32_t& y, int32_t rebuild);
+
+    // Start locations, in the order added; player -1 marks a free one.
+    // 1 when added; 0 for a tile outside, with rejectSameTile for a tile
+    // that has a location, or with enforceSpacing for one nearer (Chebyshev)
+    // to a location than MinDistanceBetweenStartingPoints.
+    int32_t AddStartLocation(uint32_t x, uint32_t y, int32_t player, int32_t rejectSameTile, int32_t enforceSpacing,
+                             int32_t generated);
+    int32_t GetNumStartLocations() const { return int32_t(m_StartLocations.size()); }
+    // 1 and the location; player and taken may be null. 0 with (-1, -1),
+    // player -1 and taken 0 for an index not below the count (logged).
+    int32_t GetStartLocation(uint32_t index, int32_t& x, int32_t& y, int32_t* player, int32_t* taken) const;
+    // The first location of the player not yet taken: 1 and its tile, its
+    // taken byte set to the low byte of takenValue; else 0.
+    int32_t TakeStartLocationOfPlayer(int32_t& x, int32_t& y, int32_t player, int32_t takenValue);
+    // Removes the first location at (x, y), if any.
+    void RemoveStartLocation(int32_t x, int32_t y);
+    // A location not yet taken (with onlyFree a free one, with skipGenerated
+    // not one the map generator picked): once some location is taken, the
+    // candidate farthest (Chebyshev) from every taken one; else a random one.
+    // Draws one random number whenever a candidate exists. 1 and the tile,
+    // marked taken when markTaken is set; 0 when there is no candidate
+    // ("WARNING: Out of random starting points" when the list was not empty).
+    int32_t TakeRandomStartLocation(int32_t& x, int32_t& y, int32_t markTaken, int32_t onlyFree,
+                                    int32_t skipGenerated);
+
+    // ---- Choke points and tile groups ----
+
+    // Movement kinds as IsTilePassable. A passable tile is a possible choke
+    // point when its passable neighbours fall into sides that touch only
+    // through it. With useStored a stored status other than 0 answers
+    // without looking at the neighbours.
     int32_t IsPossibleChokePoint(uint32_t x, uint32_t y, int32_t movementKind, int32_t useStored) const;
+    // Stores status 1 (choke point) or 2 (none) on every tile, or on the
+    // listed tiles in list order (points outside the grid are passed over).
     void ComputeChokePointStatus(int32_t movementKind);
+    void ComputeChokePointStatusOf(const std::vector<CGridPoint>& points, int32_t movementKind);
     void ResetTileGroupFlags();
     void CalculateTileGroupFlags();
     int32_t GetNumTileGroups() const { return int32_t(m_TileGroups.size()); }
-    // Borrowed; null out of range.
+    // By position in the group list; borrowed; null out of range.
     const CMapTileGroup* GetTileGroup(int32_t index) const;
+    // By group index (the GroupFlag its tiles carry); borrowed; null when no
+    // group has it. Groups read from a saved game may leave gaps.
+    const CMapTileGroup* FindTileGroup(int32_t groupIndex) const;
+    // For every pair of groups in use on the same continent, a land path
+    // search between their representative tiles: connection 1 both ways and
+    // the choke points on the path, else connection 0. Replaces what an
+    // earlier run stored. finder borrowed; a null finder, or one made for
+    // another map size (logged), finds no path.
+    void CalculateChokePointsBetweenTileGroups(CAStarPathFinder* finder);
+    // Appends the choke points between two tiles and answers the list's
+    // length; 0 when there are none to tell. When neither tile is itself a
+    // choke point, the stored answer of their groups is used and the finder
+    // is not needed.
+    int32_t CollectChokePointsBetween(int32_t x1, int32_t y1, int32_t x2, int32_t y2, CAStarPathFinder* finder,
+                                      std::vector<CGridPoint>& out) const;
+    // The connection stored in group a for group b; 0 when group a is not
+    // there, not in use or has no value for b.
+    int32_t AreTileGroupsConnected(int32_t groupA, int32_t groupB) const;
+    // The step cost of the land path searches (an AStarStepCostFn): 20 a
+    // step, 10 more for each axis on which the step turns from the step that
+    // reached the tile, and the impassable 31 for a tile land units cannot
+    // enter. context is the grid (may be null: no passability test).
+    static uint32_t GetLandPathStepCost(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY,
+                                        int32_t toX, int32_t toY, int32_t direction, uint32_t flags,
+                                        const SAStarNode* node);
 
 private:
     struct STileModifierEntry
@@ -390,6 +514,14 @@ private:
     void RaiseRiverIDCounter(int32_t riverID);
     bool IsRiverInList(const CMapRiverData* river) const;
     void ReleaseTileModifiers();
+    // One land path search with the choke-point step cost; false without a
+    // finder or when no path is found.
+    bool FindLandPath(CAStarPathFinder* finder, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      std::vector<CGridPoint>& path) const;
+    // Whether the finder searches a map of this grid's size; logs when not.
+    bool IsFinderForThisMap(const CAStarPathFinder* finder, const char* caller) const;
+    // The tiles of the path that count as choke points for land units.
+    void AppendPathChokePoints(const std::vector<CGridPoint>& path, std::vector<CGridPoint>& out) const;
 
     // Sizes.
     uint32_t m_Width = 0;

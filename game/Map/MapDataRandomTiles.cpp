@@ -23,6 +23,44 @@ void CountByID(const std::multimap<int32_t, CGridPoint>& tiles, const std::vecto
         counts.push_back(int32_t(tiles.count(id)));
     }
 }
+
+// What the entry accessors answer for a category or an index out of range.
+const CGridPoint NO_TILE;
+
+const CGridPoint& EntryOrNone(const std::vector<CGridPoint>& list, uint32_t index)
+{
+    return index < list.size() ? list[index] : NO_TILE;
+}
+
+// The next entry of a list's pass, as the takes walk it: entries of tiles
+// that changed category (unset) are passed over. At the end of a pass the
+// unset entries are dropped and the caller restarts the pass; then, and for
+// an unset last entry, the answer is 0.
+int32_t TakeFromPass(std::vector<CGridPoint>& list, const std::vector<int32_t>& order, uint32_t& cursor,
+                     bool& passEnded, int32_t& x, int32_t& y)
+{
+    passEnded = false;
+    if (cursor >= list.size()) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](const CGridPoint& p) { return p.IsUnset(); }),
+                   list.end());
+        passEnded = true;
+        return 0;
+    }
+    auto entryAt = [&list, &order](uint32_t position) {
+        const int32_t index = position < order.size() ? order[position] : -1;
+        return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : CGridPoint();
+    };
+    CGridPoint entry = entryAt(cursor++);
+    while (entry.IsUnset() && cursor < order.size()) {
+        entry = entryAt(cursor++);
+    }
+    if (entry.IsUnset()) {
+        return 0;
+    }
+    x = entry.m_X;
+    y = entry.m_Y;
+    return 1;
+}
 } // namespace
 
 void CMapData::PrepareRandomTileLists(int32_t excludeShoreTiles)
@@ -127,4 +165,110 @@ uint32_t CMapData::GetNumTilesOfCategory(uint32_t category)
         return 0;
     }
     return uint32_t(m_CategoryTiles[category].size());
+}
+
+const CGridPoint& CMapData::GetTileOfCategory(uint32_t category, uint32_t index)
+{
+    if (m_RandomTilesPrepared == 0) {
+        PrepareRandomTileLists(0);
+    }
+    if (category >= uint32_t(NUM_CATEGORIES)) {
+        return NO_TILE;
+    }
+    return EntryOrNone(m_CategoryTiles[category], index);
+}
+
+uint32_t CMapData::GetNumLandTiles()
+{
+    return GetNumTilesOfCategory(TERRAIN_CATEGORY_LAND);
+}
+
+uint32_t CMapData::GetNumWaterTiles()
+{
+    return GetNumTilesOfCategory(TERRAIN_CATEGORY_WATER);
+}
+
+const CGridPoint& CMapData::GetWaterTile(uint32_t index)
+{
+    return GetTileOfCategory(TERRAIN_CATEGORY_WATER, index);
+}
+
+uint32_t CMapData::GetNumMountainTiles(int32_t rebuild)
+{
+    if (rebuild != 0) {
+        PrepareRandomTileLists(0);
+    }
+    return GetNumTilesOfCategory(TERRAIN_CATEGORY_MOUNTAIN);
+}
+
+const CGridPoint& CMapData::GetMountainTile(uint32_t index)
+{
+    return GetTileOfCategory(TERRAIN_CATEGORY_MOUNTAIN, index);
+}
+
+uint32_t CMapData::GetNumShoreTiles()
+{
+    if (m_RandomTilesPrepared == 0) {
+        PrepareRandomTileLists(0);
+    }
+    return uint32_t(m_ShoreTiles.size());
+}
+
+const CGridPoint& CMapData::GetShoreTile(uint32_t index)
+{
+    if (m_RandomTilesPrepared == 0) {
+        PrepareRandomTileLists(0);
+    }
+    return EntryOrNone(m_ShoreTiles, index);
+}
+
+int32_t CMapData::TakeRandomTileOfCategory(uint32_t category, int32_t& x, int32_t& y)
+{
+    x = -1;
+    y = -1;
+    if (category >= uint32_t(NUM_CATEGORIES)) {
+        return 0;
+    }
+    std::vector<CGridPoint>& list = m_CategoryTiles[category];
+    const std::vector<int32_t>& order = m_CategoryOrders[category];
+    // A list that grew since its shuffle has tiles its order does not reach.
+    if (list.empty() || order.empty() || order.size() != list.size()) {
+        return 0;
+    }
+    bool passEnded = false;
+    const int32_t taken = TakeFromPass(list, order, m_CategoryCursors[category], passEnded, x, y);
+    if (passEnded) {
+        ReshuffleRandomTiles(int32_t(category));
+    }
+    return taken;
+}
+
+int32_t CMapData::TakeRandomStartingPoint(int32_t& x, int32_t& y, int32_t fromShore, int32_t rebuild)
+{
+    x = -1;
+    y = -1;
+    if (m_RandomTilesPrepared == 0 || rebuild != 0) {
+        PrepareRandomTileLists(0);
+    }
+    if (fromShore == 0) {
+        return TakeRandomTileOfCategory(TERRAIN_CATEGORY_LAND, x, y);
+    }
+    if (m_ShoreTiles.empty()) {
+        return 0;
+    }
+    bool passEnded = false;
+    const int32_t taken = TakeFromPass(m_ShoreTiles, m_ShoreOrder, m_ShoreCursor, passEnded, x, y);
+    if (passEnded) {
+        m_ShoreCursor = 0;
+        FillShuffledIndexSequence(m_ShoreOrder, int32_t(m_ShoreTiles.size()));
+    }
+    return taken;
+}
+
+int32_t CMapData::TakeRandomWaterTile(int32_t& x, int32_t& y, int32_t rebuild)
+{
+    if (m_RandomTilesPrepared == 0 || rebuild != 0) {
+        PrepareRandomTileLists(0);
+    }
+    return TakeRandomTileOfCategory(TERRAIN_CATEGORY_WATER, x, y);
 }

@@ -44,6 +44,12 @@ void CMapTileGroup::AddChokePointTo(int32_t otherIndex, int32_t x, int32_t y)
     m_ChokePointsByGroup.emplace(otherIndex, CGridPoint(x, y));
 }
 
+void CMapTileGroup::ClearConnections()
+{
+    m_ChokePointsByGroup.clear();
+    m_Connections.clear();
+}
+
 int32_t CMapTileGroup::CollectChokePointsTo(int32_t otherIndex, std::vector<CGridPoint>& out) const
 {
     if (otherIndex == -1 || otherIndex == m_Index) {

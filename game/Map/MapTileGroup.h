@@ -39,6 +39,8 @@ public:
     int32_t GetConnection(int32_t otherIndex) const;
     void SetConnection(int32_t otherIndex, int32_t connected) { m_Connections[otherIndex] = connected; }
     void AddChokePointTo(int32_t otherIndex, int32_t x, int32_t y);
+    // Forgets every connection and choke point, before they are computed anew.
+    void ClearConnections();
     // 0 for -1 or the group's own index; otherwise appends the choke points
     // stored for that group in stored order and answers the list's length.
     int32_t CollectChokePointsTo(int32_t otherIndex, std::vector<CGridPoint>& out) const;
