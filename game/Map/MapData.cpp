@@ -217,6 +217,7 @@ void CMapData::Clear()
     m_WaterBodyTiles.clear();
     m_WaterBodyIDs.clear();
     m_WaterBodyCounts.clear();
+    m_NumContinents = 0;
     m_StartLocations.clear();
     m_AttackerStartPoints.clear();
     m_DefenderStartPoints.clear();

@@ -16,9 +16,15 @@ namespace
 constexpr int32_t LAND_UNITS = 0;
 constexpr uint32_t STEP_COST = 20;
 constexpr uint32_t TURN_COST = 10;
-// The search flags the map's path searches have always used: quiet, so a
+// The flags of the map's land path searches; among them quiet, so that a
 // pair of unconnected groups leaves no line in the log.
 constexpr uint32_t LAND_PATH_FLAGS = 137;
+// Node expansions a search may make, per tile of the map. One a tile is not
+// enough: turning costs make a tile's cost depend on the way it was reached,
+// so the search takes some tiles up again, and a long path across the
+// largest map needs a little more than one expansion a tile; with exactly one
+// the search gave up and called connected groups unconnected.
+constexpr int32_t EXPANSIONS_PER_TILE = 4;
 
 constexpr int32_t NEIGHBOUR_DX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 constexpr int32_t NEIGHBOUR_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -133,8 +139,9 @@ bool CMapData::FindLandPath(CAStarPathFinder* finder, int32_t x1, int32_t y1, in
     }
     std::deque<CGridPoint> found;
     // The grid is only read through the context.
+    const int32_t budget = EXPANSIONS_PER_TILE * int32_t(m_Width * m_Height);
     const HRESULT hr = finder->FindPath(const_cast<CMapData*>(this), x1, y1, &GetLandPathStepCost, x2, y2,
-                                        LAND_PATH_FLAGS, nullptr, 0, int32_t(m_Width * m_Height), found, nullptr);
+                                        LAND_PATH_FLAGS, nullptr, 0, budget, found, nullptr);
     if (FAILED(hr)) {
         return false;
     }

@@ -112,8 +112,12 @@ TEST(MapDataContinents, EmptyOrClearedGridsAreLeftAlone)
     EXPECT_EQ(map->GetNumContinents(), 0);
     // Clear keeps the sizes but frees the tiles: nothing may walk them.
     ASSERT_EQ(map->Initialize(4, 4, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
-    map->Clear();
     Number(*map);
+    EXPECT_EQ(map->GetNumContinents(), 1);   // tiles without terrain are land
+    map->Clear();
+    EXPECT_EQ(map->GetNumContinents(), 0);
+    Number(*map);
+    EXPECT_EQ(map->GetNumContinents(), 0);
     EXPECT_EQ(map->GetTileWaterBodyID(0, 0), -1);
     map->Release();
 }
