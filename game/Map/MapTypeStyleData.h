@@ -41,7 +41,7 @@ public:
     int OnEndLoadData() override { return 1; }
     HRESULT WriteXML(const char* path, int flag) override { return E_FAIL; }
 
-    // The range rolls: min when max equals min, min + rand() % (max - min)
+    // The range rolls: min when max equals min, min + CrtRand() % (max - min)
     // when max is above (max itself never comes), 0 when max is below.
     static int32_t RollRange(int32_t min, int32_t max);
     int32_t RollIslandSpawnSize() const;

@@ -64,7 +64,7 @@ public:
     // recomputed on next use.
     void ParsePropData(const char* text);
     void RecomputePropWeights();
-    // A prop name drawn by weight (rand() modulo the total), null without
+    // A prop name drawn by weight (CrtRand() modulo the total), null without
     // props or with a zero total.
     const char* ChooseRandomProp();
     // Letter case ignored; false for null.
