@@ -11,8 +11,6 @@
 #include <cmath>
 #include <new>
 
-const int32_t CMapData::DIRECTION_DX[NUM_DIRECTIONS] = {0, -1, -1, -1, 0, 1, 1, 1};
-const int32_t CMapData::DIRECTION_DY[NUM_DIRECTIONS] = {-1, -1, 0, 1, 1, 1, 0, -1};
 const int32_t CMapData::ORTHOGONAL_FIRST[NUM_DIRECTIONS] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 namespace

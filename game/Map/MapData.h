@@ -3,6 +3,7 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/GridPoint.h"
 #include "game/Map/MapDataRecords.h"
+#include "game/Map/MapDirections.h"
 
 #include <array>
 #include <cstdint>
@@ -51,7 +52,7 @@ class CMapData : public CCoreRefCount
 public:
     static constexpr int32_t NUM_CATEGORIES = 10;
     static constexpr int32_t NUM_ENVIRONMENTS = 3;
-    static constexpr int32_t NUM_DIRECTIONS = 8;
+    static constexpr int32_t NUM_DIRECTIONS = MAP_DIRECTION_COUNT;
     // The largest grid a map or a saved game may ask for: the largest world
     // map is 192 x 128 tiles, tactical maps are far smaller, and either may
     // be turned, so each side may reach 192 while the area stays that of the
@@ -69,8 +70,8 @@ public:
     static constexpr float CHASM_HEIGHT = -55.0f;
 
     // (dx, dy) of directions 0..7.
-    static const int32_t DIRECTION_DX[NUM_DIRECTIONS];
-    static const int32_t DIRECTION_DY[NUM_DIRECTIONS];
+    static constexpr const int32_t (&DIRECTION_DX)[NUM_DIRECTIONS] = MAP_DIRECTION_DX;
+    static constexpr const int32_t (&DIRECTION_DY)[NUM_DIRECTIONS] = MAP_DIRECTION_DY;
     // Direction codes in the orthogonal-first order.
     static const int32_t ORTHOGONAL_FIRST[NUM_DIRECTIONS];
 

@@ -5,6 +5,7 @@
 #include "engine/AStarPathFinder.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/TimeBlock.h"
+#include "game/Map/MapDirections.h"
 #include "game/Map/MapTileGroup.h"
 #include "game/Map/MapTileInfo.h"
 
@@ -26,9 +27,6 @@ constexpr uint32_t LAND_PATH_FLAGS = 137;
 // the search gave up and called connected groups unconnected.
 constexpr int32_t EXPANSIONS_PER_TILE = 4;
 
-constexpr int32_t NEIGHBOUR_DX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-constexpr int32_t NEIGHBOUR_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-
 int32_t Sign(int32_t value)
 {
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
@@ -46,9 +44,9 @@ CGridPoint FindTileBefore(const CAStarPathFinder* finder, const SAStarNode& node
     }
     const uint32_t marks = std::min(finder->GetUnreachedMark(), finder->GetImpassableMark());
     uint32_t lowest = node.g;
-    for (int32_t direction = 0; direction < 8; ++direction) {
-        const int32_t x = node.x + NEIGHBOUR_DX[direction];
-        const int32_t y = node.y + NEIGHBOUR_DY[direction];
+    for (int32_t direction = 0; direction < MAP_DIRECTION_COUNT; ++direction) {
+        const int32_t x = node.x + MAP_DIRECTION_DX[direction];
+        const int32_t y = node.y + MAP_DIRECTION_DY[direction];
         if (!finder->IsTileOnMap(x, y)) {
             continue;
         }

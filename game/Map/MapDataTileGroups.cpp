@@ -1,6 +1,7 @@
 #include "game/Map/MapData.h"
 
 #include "engine/Core/TimeBlock.h"
+#include "game/Map/MapDirections.h"
 #include "game/Map/MapTileGroup.h"
 #include "game/Map/MapTileInfo.h"
 
@@ -8,18 +9,6 @@
 
 namespace
 {
-enum EDirection
-{
-    DIR_N,
-    DIR_NW,
-    DIR_W,
-    DIR_SW,
-    DIR_S,
-    DIR_SE,
-    DIR_E,
-    DIR_NE,
-};
-
 constexpr int32_t LAND_UNITS = 0;
 
 // The order in which the grouping fill tries the neighbours of a tile.
@@ -58,14 +47,14 @@ int32_t CMapData::IsPossibleChokePoint(uint32_t x, uint32_t y, int32_t movementK
                               IsTilePassable(uint32_t(nx), uint32_t(ny), movementKind) != 0;
         count += passable[direction] ? 1 : 0;
     }
-    const bool n = passable[DIR_N];
-    const bool nw = passable[DIR_NW];
-    const bool w = passable[DIR_W];
-    const bool sw = passable[DIR_SW];
-    const bool s = passable[DIR_S];
-    const bool se = passable[DIR_SE];
-    const bool e = passable[DIR_E];
-    const bool ne = passable[DIR_NE];
+    const bool n = passable[MAP_DIR_N];
+    const bool nw = passable[MAP_DIR_NW];
+    const bool w = passable[MAP_DIR_W];
+    const bool sw = passable[MAP_DIR_SW];
+    const bool s = passable[MAP_DIR_S];
+    const bool se = passable[MAP_DIR_SE];
+    const bool e = passable[MAP_DIR_E];
+    const bool ne = passable[MAP_DIR_NE];
     if (!n && !s && (e || se || ne) && (w || sw || nw)) {
         return 1;
     }

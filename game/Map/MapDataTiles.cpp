@@ -8,6 +8,7 @@
 #include "game/Defs/Terrain/TerrainSubTypeData.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Map/MapDirections.h"
 #include "game/Map/MapTileInfo.h"
 #include "platform/os/CrtRandom.h"
 
@@ -15,19 +16,6 @@
 
 namespace
 {
-// Directions by name, for the edge shape.
-enum EDirection
-{
-    DIR_N,
-    DIR_NW,
-    DIR_W,
-    DIR_SW,
-    DIR_S,
-    DIR_SE,
-    DIR_E,
-    DIR_NE,
-};
-
 // The fallback value of MinDistanceBetweenStartingPoints without a global
 // record.
 constexpr int32_t DEFAULT_MIN_DISTANCE_BETWEEN_STARTING_POINTS = 10;
@@ -634,14 +622,14 @@ int32_t CMapData::GetTileEdgeShape(uint32_t x, uint32_t y) const
             match[direction] = GetNeighbourTerrainIndex(x, y, direction) == terrainIndex;
         }
     }
-    const bool n = match[DIR_N];
-    const bool nw = match[DIR_NW];
-    const bool w = match[DIR_W];
-    const bool sw = match[DIR_SW];
-    const bool s = match[DIR_S];
-    const bool se = match[DIR_SE];
-    const bool e = match[DIR_E];
-    const bool ne = match[DIR_NE];
+    const bool n = match[MAP_DIR_N];
+    const bool nw = match[MAP_DIR_NW];
+    const bool w = match[MAP_DIR_W];
+    const bool sw = match[MAP_DIR_SW];
+    const bool s = match[MAP_DIR_S];
+    const bool se = match[MAP_DIR_SE];
+    const bool e = match[MAP_DIR_E];
+    const bool ne = match[MAP_DIR_NE];
     if (!sw && w && s) {
         return 0x8000;
     }

@@ -19,24 +19,10 @@ class CRecordWriter
 public:
     explicit CRecordWriter(const char* element) : m_Element(element) {}
 
-    CRecordWriter& Int(int32_t value)
-    {
-        Separate();
-        char buffer[16];
-        const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-        m_Text.append(buffer, result.ptr);
-        return *this;
-    }
+    CRecordWriter& Int(int32_t value) { return Whole(value); }
 
     // Stored signed, written as the unsigned 32-bit number of the same bits.
-    CRecordWriter& UInt(int32_t value)
-    {
-        Separate();
-        char buffer[16];
-        const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), uint32_t(value));
-        m_Text.append(buffer, result.ptr);
-        return *this;
-    }
+    CRecordWriter& UInt(int32_t value) { return Whole(uint32_t(value)); }
 
     // Six decimals, as the C library's "%f" of the value.
     CRecordWriter& Float(float value)
@@ -54,20 +40,7 @@ public:
     }
 
     // A whole number towards zero, as a point's coordinate is written.
-    CRecordWriter& Truncated(float value)
-    {
-        if (!std::isfinite(value)) {
-            return Int(0);
-        }
-        const double whole = std::trunc(double(value));
-        if (whole <= double(std::numeric_limits<int32_t>::min())) {
-            return Int(std::numeric_limits<int32_t>::min());
-        }
-        if (whole >= double(std::numeric_limits<int32_t>::max())) {
-            return Int(std::numeric_limits<int32_t>::max());
-        }
-        return Int(int32_t(whole));
-    }
+    CRecordWriter& Truncated(float value) { return Int(TruncateMapFileCoordinate(value)); }
 
     CRecordWriter& Text(const std::string& text)
     {
@@ -85,6 +58,16 @@ public:
     std::string Take() { return std::move(m_Text); }
 
 private:
+    template <typename T>
+    CRecordWriter& Whole(T value)
+    {
+        Separate();
+        char buffer[16];
+        const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+        m_Text.append(buffer, result.ptr);
+        return *this;
+    }
+
     void Separate()
     {
         if (m_Count++ > 0) {
@@ -186,6 +169,22 @@ private:
     std::vector<std::string_view> m_Fields;
     size_t m_Next = 0;
 };
+
+// The values NPC and creature spawns share: position, name, flag, rating and
+// the sixth value always; the seventh only where the text gives it.
+template <typename TSpawn>
+void ReadSpawnHead(const CRecordReader& reader, TSpawn& spawn)
+{
+    spawn.x = CRecordReader::ParseUnsigned(reader.Field(0));
+    spawn.y = CRecordReader::ParseUnsigned(reader.Field(1));
+    spawn.name.assign(reader.Field(2));
+    spawn.flag = CRecordReader::ParseSigned(reader.Field(3));
+    spawn.spawnRating = CRecordReader::ParseSigned(reader.Field(4));
+    spawn.value6 = CRecordReader::ParseSigned(reader.Field(5));
+    if (reader.IsPresent(6)) {
+        spawn.value7 = CRecordReader::ParseSigned(reader.Field(6));
+    }
+}
 } // namespace
 
 std::vector<std::string_view> SplitMapFileRecord(std::string_view text)
@@ -213,6 +212,21 @@ std::string MakeMapFileRecordText(std::string_view text)
         }
     }
     return result;
+}
+
+int32_t TruncateMapFileCoordinate(float value)
+{
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    const double whole = std::trunc(double(value));
+    if (whole <= double(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    if (whole >= double(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    return int32_t(whole);
 }
 
 std::string FormatTileRun(const SMapFileTileRun& run)
@@ -493,17 +507,8 @@ void ParseTriggerTile(const char* text, SMapFileTriggerTile& tile)
 
 void ParseNPCSpawn(const char* text, SMapFileNPCSpawn& spawn)
 {
-    const size_t unlimited = std::string_view::npos;
-    const CRecordReader reader(text, unlimited);
-    spawn.x = CRecordReader::ParseUnsigned(reader.Field(0));
-    spawn.y = CRecordReader::ParseUnsigned(reader.Field(1));
-    spawn.name.assign(reader.Field(2));
-    spawn.flag = CRecordReader::ParseSigned(reader.Field(3));
-    spawn.spawnRating = CRecordReader::ParseSigned(reader.Field(4));
-    spawn.value6 = CRecordReader::ParseSigned(reader.Field(5));
-    if (reader.IsPresent(6)) {
-        spawn.value7 = CRecordReader::ParseSigned(reader.Field(6));
-    }
+    const CRecordReader reader(text, std::string_view::npos);
+    ReadSpawnHead(reader, spawn);
     if (reader.IsPresent(7)) {
         spawn.value8 = CRecordReader::ParseSigned(reader.Field(7));
     }
@@ -512,15 +517,7 @@ void ParseNPCSpawn(const char* text, SMapFileNPCSpawn& spawn)
 void ParseCreatureSpawn(const char* text, SMapFileCreatureSpawn& spawn)
 {
     const CRecordReader reader(text, std::string_view::npos);
-    spawn.x = CRecordReader::ParseUnsigned(reader.Field(0));
-    spawn.y = CRecordReader::ParseUnsigned(reader.Field(1));
-    spawn.name.assign(reader.Field(2));
-    spawn.flag = CRecordReader::ParseSigned(reader.Field(3));
-    spawn.spawnRating = CRecordReader::ParseSigned(reader.Field(4));
-    spawn.value6 = CRecordReader::ParseSigned(reader.Field(5));
-    if (reader.IsPresent(6)) {
-        spawn.value7 = CRecordReader::ParseSigned(reader.Field(6));
-    }
+    ReadSpawnHead(reader, spawn);
     if (reader.IsPresent(7)) {
         spawn.value8 = CRecordReader::ParseUnsigned(reader.Field(7));
     }

@@ -34,6 +34,10 @@ std::vector<std::string_view> SplitMapFileRecord(std::string_view text);
 // Texts of a record never hold a comma: each becomes ';'.
 std::string MakeMapFileRecordText(std::string_view text);
 
+// A point's coordinate as it is written and answered: its whole part towards
+// zero, held to the 32-bit range; infinity and not-a-number give 0.
+int32_t TruncateMapFileCoordinate(float value);
+
 // Formatters: the record's text as the writer puts it in the element.
 std::string FormatTileRun(const SMapFileTileRun& run);
 std::string FormatTerrainName(const SMapFileTerrainName& entry);

@@ -3,24 +3,17 @@
 #include "engine/Core/Hash.h"
 #include "game/Map/MapFileFormat.h"
 
-#include <cmath>
-
 namespace
 {
-// A point's coordinate as the getters answer it: its whole part.
-int32_t WholePart(float value)
+// The tile's place in the row-major tile list; false outside the grid or
+// past a list that the dimensions were refused for.
+bool FindTileIndex(int32_t x, int32_t y, int32_t width, int32_t height, size_t tileCount, size_t& index)
 {
-    if (!std::isfinite(value)) {
-        return 0;
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return false;
     }
-    const double whole = std::trunc(double(value));
-    if (whole <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    if (whole >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    return int32_t(whole);
+    index = size_t(x) + size_t(y) * size_t(width);
+    return index < tileCount;
 }
 
 int GetPoint(const std::vector<SMapFilePoint>& points, size_t index, int32_t& x, int32_t& y)
@@ -28,9 +21,36 @@ int GetPoint(const std::vector<SMapFilePoint>& points, size_t index, int32_t& x,
     if (index >= points.size()) {
         return 0;
     }
-    x = WholePart(points[index].x);
-    y = WholePart(points[index].y);
+    x = TruncateMapFileCoordinate(points[index].x);
+    y = TruncateMapFileCoordinate(points[index].y);
     return 1;
+}
+
+int GetTileValue(const std::vector<SMapFileTileValue>& values, size_t index, int32_t& x, int32_t& y,
+                 int32_t& value)
+{
+    if (index >= values.size()) {
+        return 0;
+    }
+    x = values[index].x;
+    y = values[index].y;
+    value = values[index].value;
+    return 1;
+}
+
+// The values NPC and creature spawns share.
+template <typename TSpawn>
+void CopySpawnHead(const TSpawn& spawn, int32_t& x, int32_t& y, std::string& name, int32_t& flag,
+                   int32_t& spawnRating, int32_t& value6, int32_t& value7, int32_t& value8)
+{
+    x = spawn.x;
+    y = spawn.y;
+    name = spawn.name;
+    flag = spawn.flag;
+    spawnRating = spawn.spawnRating;
+    value6 = spawn.value6;
+    value7 = spawn.value7;
+    value8 = spawn.value8;
 }
 
 CMapTriggerRecord* FindRecord(const std::vector<SmartPtr<CMapTriggerRecord>>& list, int32_t hash)
@@ -155,11 +175,8 @@ void CMapSaver::SetDimensions(int32_t tileWidth, int32_t tileHeight, int32_t sec
 
 int CMapSaver::GetTileRecord(int32_t x, int32_t y, SMapFileTile& tile) const
 {
-    if (x < 0 || y < 0 || x >= m_TileWidth || y >= m_TileHeight || m_Tiles.empty()) {
-        return 0;
-    }
-    const size_t index = size_t(x) + size_t(y) * size_t(m_TileWidth);
-    if (index >= m_Tiles.size()) {
+    size_t index = 0;
+    if (!FindTileIndex(x, y, m_TileWidth, m_TileHeight, m_Tiles.size(), index)) {
         return 0;
     }
     tile = m_Tiles[index];
@@ -168,11 +185,8 @@ int CMapSaver::GetTileRecord(int32_t x, int32_t y, SMapFileTile& tile) const
 
 int CMapSaver::SetTileRecord(int32_t x, int32_t y, const SMapFileTile& tile)
 {
-    if (x < 0 || y < 0 || x >= m_TileWidth || y >= m_TileHeight) {
-        return 0;
-    }
-    const size_t index = size_t(x) + size_t(y) * size_t(m_TileWidth);
-    if (index >= m_Tiles.size()) {
+    size_t index = 0;
+    if (!FindTileIndex(x, y, m_TileWidth, m_TileHeight, m_Tiles.size(), index)) {
         return 0;
     }
     m_Tiles[index] = tile;
@@ -248,24 +262,12 @@ int CMapSaver::GetRandomGoodieHut(size_t index, int32_t& x, int32_t& y, int32_t&
 
 int CMapSaver::GetBlockedTile(size_t index, int32_t& x, int32_t& y, int32_t& type) const
 {
-    if (index >= m_BlockedTiles.size()) {
-        return 0;
-    }
-    x = m_BlockedTiles[index].x;
-    y = m_BlockedTiles[index].y;
-    type = m_BlockedTiles[index].value;
-    return 1;
+    return GetTileValue(m_BlockedTiles, index, x, y, type);
 }
 
 int CMapSaver::GetTileMod(size_t index, int32_t& x, int32_t& y, int32_t& kind) const
 {
-    if (index >= m_TileMods.size()) {
-        return 0;
-    }
-    x = m_TileMods[index].x;
-    y = m_TileMods[index].y;
-    kind = m_TileMods[index].value;
-    return 1;
+    return GetTileValue(m_TileMods, index, x, y, kind);
 }
 
 int CMapSaver::GetNPCSpawn(size_t index, int32_t& x, int32_t& y, std::string& name, int32_t& flag,
@@ -274,15 +276,7 @@ int CMapSaver::GetNPCSpawn(size_t index, int32_t& x, int32_t& y, std::string& na
     if (index >= m_NPCSpawns.size()) {
         return 0;
     }
-    const SMapFileNPCSpawn& spawn = m_NPCSpawns[index];
-    x = spawn.x;
-    y = spawn.y;
-    name = spawn.name;
-    flag = spawn.flag;
-    spawnRating = spawn.spawnRating;
-    value6 = spawn.value6;
-    value7 = spawn.value7;
-    value8 = spawn.value8;
+    CopySpawnHead(m_NPCSpawns[index], x, y, name, flag, spawnRating, value6, value7, value8);
     return 1;
 }
 
@@ -309,14 +303,7 @@ int CMapSaver::GetCreatureSpawn(size_t index, int32_t& x, int32_t& y, std::strin
         return 0;
     }
     const SMapFileCreatureSpawn& spawn = m_CreatureSpawns[index];
-    x = spawn.x;
-    y = spawn.y;
-    name = spawn.name;
-    flag = spawn.flag;
-    spawnRating = spawn.spawnRating;
-    value6 = spawn.value6;
-    value7 = spawn.value7;
-    value8 = spawn.value8;
+    CopySpawnHead(spawn, x, y, name, flag, spawnRating, value6, value7, value8);
     value9 = spawn.value9;
     secondName = spawn.secondName;
     return 1;
