@@ -32,17 +32,17 @@ bool CheckMapSizeFormat(const char* format, std::string* normalized)
             }
             continue;
         }
-        std::string spec = "%";
+        std::string conversion = "%";
         while (*at != '\0' && std::strchr("-+ #0", *at) != nullptr) {
-            spec += *at++;
+            conversion += *at++;
         }
         while (*at >= '0' && *at <= '9') {
-            spec += *at++;
+            conversion += *at++;
         }
         if (*at == '.') {
-            spec += *at++;
+            conversion += *at++;
             while (*at >= '0' && *at <= '9') {
-                spec += *at++;
+                conversion += *at++;
             }
         }
         if (*at == 'h' || *at == 'l') {
@@ -54,9 +54,9 @@ bool CheckMapSizeFormat(const char* format, std::string* normalized)
         if (*at == '\0' || std::strchr("diuxXo", *at) == nullptr || ++conversions > MAX_CONVERSIONS) {
             return false;
         }
-        spec += *at;
+        conversion += *at;
         if (normalized != nullptr) {
-            *normalized += spec;
+            *normalized += conversion;
         }
     }
     return true;

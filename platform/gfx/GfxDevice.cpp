@@ -88,7 +88,7 @@ HRESULT CGfxDevice::Create(SWindow* window, int32_t width, int32_t height, bool&
     }
     // Depth from 0 to 1, as the projections the renderer builds assume.
     glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
-    // Presents wait for the display like the original's default interval;
+    // Presents wait for the display's refresh, which the frame pacing assumes;
     // drivers that cannot simply do not wait.
     SDL_GL_SetSwapInterval(1);
     if (!windowed) {
