@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// The kinds of game object that events address. The values travel on the
+// network and name listeners, so they are never renumbered.
+enum EGameObjectKind : uint32_t
+{
+    GAME_OBJECT_NONE = 0,
+    GAME_OBJECT_PLAYER = 1,
+    GAME_OBJECT_CITY = 2,
+    GAME_OBJECT_UNIT = 3,
+    GAME_OBJECT_IMPROVEMENT = 4,
+    GAME_OBJECT_WORLD = 5,
+    GAME_OBJECT_KIND_COUNT
+};
+
+// A game object as it goes on the wire: its kind and its object id (a city
+// id, a unit id, a player index), 8 bytes. Display names never travel: they
+// are localised and may differ from one machine to the other.
+struct SGameObjectRef
+{
+    uint32_t kind = GAME_OBJECT_NONE;
+    int32_t objectId = -1;
+};
+
+// The listener id of a game object: the FNV-1 hash of a name built from its
+// kind and object id ("Listener_<kind>_<id>"), so every machine derives the
+// same id for the same object whatever language it runs in.
+uint32_t MakeGameObjectListenerID(const SGameObjectRef& object);
+
+// The name behind MakeGameObjectListenerID, for constructing the listener.
+// Fills at most size bytes, always terminated; null or size 0 is ignored.
+void MakeGameObjectListenerName(const SGameObjectRef& object, char* name, uint32_t size);
