@@ -1,35 +1,12 @@
 #include "game/Defs/EncumbranceEffectDef.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-namespace
-{
-template <class T>
-std::vector<uint8_t> SaveToBytes(T& def, int32_t version)
-{
-    CSaveArchive archive("EncumbranceEffectDefTest", version, 1983, 1);
-    EXPECT_EQ(def.Save(&archive), 1);
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    EXPECT_EQ(archive.GetBuffer(&bytes, &length), 1);
-    return std::vector<uint8_t>(bytes, bytes + length);
-}
-
-template <class T>
-int LoadFromBytes(T& def, const std::vector<uint8_t>& bytes)
-{
-    CSaveArchive archive("EncumbranceEffectDefTest", 230, 1983, 0);
-    if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
-        return 0;
-    }
-    return def.Load(&archive);
-}
-}
 
 TEST(EncumbranceEffectDef, ParsesItsFields)
 {

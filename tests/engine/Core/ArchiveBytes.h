@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/Core/SaveArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+// A record's binary form as bytes, written in the given format version.
+template <class T>
+std::vector<uint8_t> SaveToBytes(T& record, int32_t version)
+{
+    CSaveArchive archive("test archive", version, 1983, 1);
+    EXPECT_EQ(record.Save(&archive), 1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    EXPECT_EQ(archive.GetBuffer(&bytes, &length), 1);
+    return std::vector<uint8_t>(bytes, bytes + length);
+}
+
+// The record's Load over the bytes; 0 when they do not even open as a stream.
+template <class T>
+int LoadFromBytes(T& record, const std::vector<uint8_t>& bytes)
+{
+    CSaveArchive archive("test archive", 230, 1983, 0);
+    if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
+        return 0;
+    }
+    return record.Load(&archive);
+}
