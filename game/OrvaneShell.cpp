@@ -8,7 +8,6 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 #include "engine/Core/DebugLog.h"
-#include "engine/Core/EventCenter.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Core/ProcessManager.h"
@@ -23,6 +22,7 @@
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/DefinitionImage.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Events/GameEventCenter.h"
 
 #include <cstdio>
 #include <ctime>
@@ -164,8 +164,7 @@ COrvaneShell::COrvaneShell()
 
 COrvaneShell::~COrvaneShell()
 {
-    delete m_EventCenter;
-    m_EventCenter = nullptr;
+    DestroyGameEventCenter();
     if (g_pOrvaneShell == this) {
         g_pOrvaneShell = nullptr;
     }
@@ -615,11 +614,8 @@ void COrvaneShell::GameLoopInitialize()
 void COrvaneShell::GameInitialize()
 {
     CTimeBlock timing("GameInitialize: ", 1);
-    // The event centre that the tick drains; the game's own centre and its
-    // events take its place when the game model arrives.
-    if (!m_EventCenter) {
-        m_EventCenter = new CEventCenter(256, 0, 1, 0);
-    }
+    // Before any listener registers: every game action travels through it.
+    CreateGameEventCenter();
     DebugMessage("Create anchor mwin");
     if (m_RootWindow) {
         m_RootWindow->SetName("mwinAnchor");
@@ -692,8 +688,8 @@ void COrvaneShell::RunFrame()
 
     UpdateTickCounters(m_TickCounter);
     if (m_TickCounter->IsTickPending()) {
-        if (m_EventCenter) {
-            m_EventCenter->ProcessQueue();
+        if (CGameEventCenter* events = GetGameEventCenter()) {
+            events->ProcessQueue();
         }
         m_TickCounter->ClearPendingTicks();
     }
@@ -735,8 +731,7 @@ void COrvaneShell::GameUninitialize()
         delete m_ProcessManager;
         m_ProcessManager = nullptr;
     }
-    delete m_EventCenter;
-    m_EventCenter = nullptr;
+    DestroyGameEventCenter();
     UnloadAllDefinitions();
     ReleaseGlobalDefs();
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-class CEventCenter;
 
 // The game's application object over the engine shell: the product's
 // identity, the preferences, the command line, the first-frame start of the
@@ -42,7 +41,6 @@ public:
 
     const std::string& GetDataChecksum() const { return m_DataChecksum; }
     const std::string& GetGameFolderName() const { return m_Texts[TEXT_FOLDER_NAME]; }
-    CEventCenter* GetEventCenter() const { return m_EventCenter; }
 
     int IsBasicMode() const { return m_BasicMode; }
     int IsFogDisabled() const { return m_FogDisabled; }
@@ -86,7 +84,6 @@ private:
     std::string m_LoginName;
     int32_t m_TestServerPort = 0;
     std::string m_TestServerAddress;
-    CEventCenter* m_EventCenter = nullptr;   // owned; made by the first frame
     int m_DataImageUsed = 0;
     int m_CoreDataLoaded = 0;
     uint32_t m_FrameCount = 0;
