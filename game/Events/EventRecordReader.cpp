@@ -81,7 +81,7 @@ int CEventRecordReader::ReadObjectRef(SGameObjectRef& object)
     if (m_Error != 0) {
         return 0;
     }
-    if (kind >= GAME_OBJECT_KIND_COUNT) {
+    if (kind >= EVENT_TARGET_KIND_COUNT) {
         EchoDebugMessage("ERROR: CEventRecordReader: unknown object kind %u", kind);
         m_Error = ERROR_BAD_VALUE;
         return 0;

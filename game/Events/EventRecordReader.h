@@ -31,7 +31,7 @@ public:
     int ReadString(std::string& text);
     // Empty on failure; a count above maxCount fails as well. 1 when read.
     int ReadIntList(std::vector<int32_t>& values, uint32_t maxCount = UINT32_MAX);
-    // GAME_OBJECT_NONE and -1 on failure, and for a kind this build does not
+    // EVENT_TARGET_NONE and -1 on failure, and for a kind this build does not
     // know. 1 when read.
     int ReadObjectRef(SGameObjectRef& object);
     // A pointer to length bytes inside the input (for an embedded archive),

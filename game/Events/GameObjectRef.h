@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
-// The kinds of game object that events address. The values travel on the
+// The kinds of target that events address. The values travel on the
 // network and name listeners, so they are never renumbered.
-enum EGameObjectKind : uint32_t
+enum EEventTargetKind : uint32_t
 {
-    GAME_OBJECT_NONE = 0,
-    GAME_OBJECT_PLAYER = 1,
-    GAME_OBJECT_CITY = 2,
-    GAME_OBJECT_UNIT = 3,
-    GAME_OBJECT_IMPROVEMENT = 4,
-    GAME_OBJECT_WORLD = 5,
-    GAME_OBJECT_KIND_COUNT
+    EVENT_TARGET_NONE = 0,
+    EVENT_TARGET_PLAYER = 1,
+    EVENT_TARGET_CITY = 2,
+    EVENT_TARGET_UNIT = 3,
+    EVENT_TARGET_IMPROVEMENT = 4,
+    EVENT_TARGET_WORLD = 5,
+    EVENT_TARGET_KIND_COUNT
 };
 
 // A game object as it goes on the wire: its kind and its object id (a city
@@ -20,7 +20,7 @@ enum EGameObjectKind : uint32_t
 // are localised and may differ from one machine to the other.
 struct SGameObjectRef
 {
-    uint32_t kind = GAME_OBJECT_NONE;
+    uint32_t kind = EVENT_TARGET_NONE;
     int32_t objectId = -1;
 };
 

@@ -34,7 +34,7 @@ TEST(EventRecordCodec, WritesLittleEndianRawFields)
     writer.WriteString("");
     writer.WriteString("ab");
     writer.WriteIntList({-1});
-    writer.WriteObjectRef(SGameObjectRef{GAME_OBJECT_CITY, 0x0102});
+    writer.WriteObjectRef(SGameObjectRef{EVENT_TARGET_CITY, 0x0102});
     const std::vector<uint8_t> expected = {
         5, 0, 0, 0,                          // int 5
         0, 0, 0, 0,                          // empty string: the length alone
@@ -62,7 +62,7 @@ TEST(EventRecordCodec, RoundTripReadsEveryByte)
     writer.WriteFloat(1.5f);
     writer.WriteString("Théoden");
     writer.WriteIntList({3, 4, 5});
-    writer.WriteObjectRef(SGameObjectRef{GAME_OBJECT_UNIT, 42});
+    writer.WriteObjectRef(SGameObjectRef{EVENT_TARGET_UNIT, 42});
     const std::vector<uint8_t> bytes = Finish(writer);
 
     CEventRecordReader reader(bytes.data(), uint32_t(bytes.size()));
@@ -76,7 +76,7 @@ TEST(EventRecordCodec, RoundTripReadsEveryByte)
     EXPECT_EQ(list, (std::vector<int32_t>{3, 4, 5}));
     SGameObjectRef unit;
     EXPECT_EQ(reader.ReadObjectRef(unit), 1);
-    EXPECT_EQ(unit.kind, uint32_t(GAME_OBJECT_UNIT));
+    EXPECT_EQ(unit.kind, uint32_t(EVENT_TARGET_UNIT));
     EXPECT_EQ(unit.objectId, 42);
     EXPECT_EQ(reader.IsComplete(), 1);
 }
@@ -110,7 +110,7 @@ TEST(EventRecordCodec, HostileCountsAreBoundedByTheBytesLeft)
         CEventRecordReader reader(c.bytes.data(), uint32_t(c.bytes.size()));
         std::vector<int32_t> list{1};
         std::string text = "old";
-        SGameObjectRef object{GAME_OBJECT_CITY, 3};
+        SGameObjectRef object{EVENT_TARGET_CITY, 3};
         const int read = c.field == LIST   ? reader.ReadIntList(list)
                          : c.field == TEXT ? reader.ReadString(text)
                                            : reader.ReadObjectRef(object);
@@ -129,9 +129,9 @@ TEST(EventRecordCodec, HostileCountsAreBoundedByTheBytesLeft)
 TEST(EventRecordCodec, ObjectListenerIdsDoNotDependOnDisplayNames)
 {
     char name[48];
-    MakeGameObjectListenerName(SGameObjectRef{GAME_OBJECT_CITY, 7}, name, sizeof(name));
+    MakeGameObjectListenerName(SGameObjectRef{EVENT_TARGET_CITY, 7}, name, sizeof(name));
     EXPECT_STREQ(name, "Listener_2_7");
-    EXPECT_EQ(MakeGameObjectListenerID(SGameObjectRef{GAME_OBJECT_CITY, 7}), HashFNV1("Listener_2_7"));
-    EXPECT_NE(MakeGameObjectListenerID(SGameObjectRef{GAME_OBJECT_CITY, 7}),
-              MakeGameObjectListenerID(SGameObjectRef{GAME_OBJECT_UNIT, 7}));
+    EXPECT_EQ(MakeGameObjectListenerID(SGameObjectRef{EVENT_TARGET_CITY, 7}), HashFNV1("Listener_2_7"));
+    EXPECT_NE(MakeGameObjectListenerID(SGameObjectRef{EVENT_TARGET_CITY, 7}),
+              MakeGameObjectListenerID(SGameObjectRef{EVENT_TARGET_UNIT, 7}));
 }

@@ -126,9 +126,9 @@ protected:
     {
         SetEventDispatchLimit(0);
         ASSERT_EQ(SetEventDataFactory(DESTINATION_ROW, CreateTestDestinationRecord), 1);
-        m_UnitListenerID = MakeGameObjectListenerID(SGameObjectRef{GAME_OBJECT_UNIT, 12});
+        m_UnitListenerID = MakeGameObjectListenerID(SGameObjectRef{EVENT_TARGET_UNIT, 12});
         char name[48];
-        MakeGameObjectListenerName(SGameObjectRef{GAME_OBJECT_UNIT, 12}, name, sizeof(name));
+        MakeGameObjectListenerName(SGameObjectRef{EVENT_TARGET_UNIT, 12}, name, sizeof(name));
         ASSERT_EQ(m_Host.RegisterListener(new CRecordingListener(name, m_HostDeliveries)), m_UnitListenerID);
         ASSERT_EQ(m_Client.RegisterListener(new CRecordingListener(name, m_ClientDeliveries)), m_UnitListenerID);
         m_Host.SetMode(GAME_EVENTS_LOCAL, nullptr);
@@ -143,7 +143,7 @@ protected:
     static CEvent MakeDestinationEvent(const char* label)
     {
         auto* record = new CTestDestinationRecord(DESTINATION_EVENT);
-        record->m_Unit = SGameObjectRef{GAME_OBJECT_UNIT, 12};
+        record->m_Unit = SGameObjectRef{EVENT_TARGET_UNIT, 12};
         record->m_Label = label;
         return CEvent(DESTINATION_EVENT, record);
     }
@@ -229,7 +229,7 @@ TEST_F(GameEventCenterTest, HostileBytesAreDroppedWithAnError)
     const uint32_t destination = HashFNV1(DESTINATION_EVENT);
     const uint32_t doneMoving = HashFNV1("Event_PlayerDoneMoving");
     const uint32_t genericUnit = HashFNV1("Event_GenericUnitMsg");
-    std::vector<uint8_t> goodRecord = Le32({GAME_OBJECT_UNIT, 12, 1});
+    std::vector<uint8_t> goodRecord = Le32({EVENT_TARGET_UNIT, 12, 1});
     goodRecord.push_back('x');
 
     auto withRecord = [&](std::vector<uint32_t> header, const std::vector<uint8_t>& record) {
@@ -252,7 +252,7 @@ TEST_F(GameEventCenterTest, HostileBytesAreDroppedWithAnError)
         {"length zero",                Le32({destination, 2, 3, 0})},
         {"length past the end",        withRecord({destination, 2, 3, 0x7FFFFFFFu}, goodRecord)},
         {"length short of the bytes",  withRecord({destination, 2, 3, 12}, goodRecord)},
-        {"record string overclaims",   withRecord({destination, 2, 3, 12}, Le32({GAME_OBJECT_UNIT, 12, 0xFFFFFFF0u}))},
+        {"record string overclaims",   withRecord({destination, 2, 3, 12}, Le32({EVENT_TARGET_UNIT, 12, 0xFFFFFFF0u}))},
         {"record with unknown kind",   withRecord({destination, 2, 3, 13}, [&] {
                                             std::vector<uint8_t> r = goodRecord;
                                             r[0] = 77;
