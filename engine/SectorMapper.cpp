@@ -1,8 +1,13 @@
 #include "engine/SectorMapper.h"
 
 #include "engine/AStarPathFinder.h"
+#include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/ITerritoryGrid.h"
+#include "engine/SceneNode.h"
+#include "engine/TileVisibilityGrid.h"
 
+#include <atomic>
 #include <chrono>
 #include <new>
 
@@ -24,12 +29,46 @@ int32_t TileToWorld(int32_t tile, int32_t tileSize, bool centre)
     const int64_t half = tileSize / 2;
     return int32_t(corner < 0 ? corner - half : corner + half);
 }
+
+// The mapper of the map in play; not owned.
+std::atomic<CSectorMapper*> g_CurrentSectorMapper{nullptr};
 } // namespace
 
-CSectorMapper::CSectorMapper() = default;
+int32_t CSectorMapper::TruncateWorldCoordinate(float value)
+{
+    // Truncation toward zero; a value beyond 32 bits, or not a number, would
+    // be undefined: such a position lies off every map.
+    if (!(value > -2147483520.0f && value < 2147483520.0f)) {
+        return value > 0.0f ? INT32_MAX : INT32_MIN;
+    }
+    return int32_t(value);
+}
+
+CSectorMapper::CSectorMapper() : m_VisibilityGrid(std::make_unique<CTileVisibilityGrid>())
+{
+}
 
 CSectorMapper::~CSectorMapper()
 {
+    if (g_CurrentSectorMapper.load() == this) {
+        g_CurrentSectorMapper.store(nullptr);
+    }
+    // Objects may outlive the map: they must not keep pointing at it.
+    {
+        CRecursiveLockGuard hold(m_ObjectsLock);
+        for (const auto& entry : m_FiledSectors) {
+            if (entry.first->GetSectorMapper() == this) {
+                entry.first->SetSectorMapper(nullptr);
+            }
+        }
+    }
+    ClearAllObjects();
+    for (CSceneNode*& node : m_SectorNodes) {
+        if (node != nullptr) {
+            node->Release();
+            node = nullptr;
+        }
+    }
     std::lock_guard<std::mutex> hold(m_PathFinderLock);
     if (IsAnyPathFinderInUseLocked()) {
         DebugMessage("ERROR: CSectorMapper: destroyed while a path finder of its pool is taken");
@@ -68,6 +107,28 @@ HRESULT CSectorMapper::Initialize(int32_t tileWidth, int32_t tileHeight, int32_t
     if (m_RegionColumns > 0) {
         RebuildRegions();
     }
+
+    // The old map's filings and sector nodes mean nothing on the new grid.
+    ReleaseAllFilings();
+    {
+        CRecursiveLockGuard hold(m_ObjectsLock);
+        m_SectorLists.assign(size_t(m_SectorCount), KindObjectMap());
+    }
+    for (CSceneNode* node : m_SectorNodes) {
+        if (node != nullptr) {
+            node->Release();
+        }
+    }
+    m_SectorNodes.assign(size_t(m_SectorCount), nullptr);
+    // A map the fog cannot cover plays without fog rather than failing;
+    // the grid logged why.
+    m_VisibilityGrid->Initialize(m_MapWidth, m_MapHeight, m_SectorWidth, m_SectorHeight);
+    if (m_TerritoryGrid != nullptr) {
+        m_TerritoryGrid->Resize(m_MapWidth, m_MapHeight);
+        m_TerritoryGrid->SetScale(float(m_TileWidth));
+    }
+    m_TileGrid.assign(size_t(m_MapWidth) * size_t(m_MapHeight), 0);
+    m_TileSetGrid.clear();
     m_Initialized = true;
     if (resized) {
         RebuildPathFinders("the map size changed");
@@ -78,6 +139,34 @@ HRESULT CSectorMapper::Initialize(int32_t tileWidth, int32_t tileHeight, int32_t
 float CSectorMapper::GetHeuristicWeight(int32_t x, int32_t y) const
 {
     return 1.0f;
+}
+
+bool CSectorMapper::IsPositionInView(const SMapPosition& position) const
+{
+    const float margin = float(m_ViewMargin);
+    return float(m_ViewLeft) <= position.x + margin && float(m_ViewRight) >= position.x - margin &&
+           float(m_ViewTop) >= position.y - margin && float(m_ViewBottom) <= position.y + margin;
+}
+
+void CSectorMapper::OnObjectEnteredTile(int32_t x, int32_t y, CBasicGameObject* object)
+{
+}
+
+void CSectorMapper::AddTileListener(CBasicGameObject* unit, int32_t radius)
+{
+}
+
+void CSectorMapper::RemoveTileListener(CBasicGameObject* unit, int32_t radius)
+{
+}
+
+void CSectorMapper::ResizeTileListener(CBasicGameObject* unit, int32_t oldRadius, int32_t newRadius)
+{
+}
+
+bool CSectorMapper::IsObjectShownToLocalPlayer(CBasicGameObject* object)
+{
+    return object != nullptr && !object->IsHiddenFromLocalPlayer();
 }
 
 int32_t CSectorMapper::WorldToTileX(int32_t worldX) const
@@ -119,9 +208,96 @@ int32_t CSectorMapper::GetSectorY(int32_t tileY) const
     return tileY / m_SectorHeight;
 }
 
+int32_t CSectorMapper::WorldToSectorX(int32_t worldX) const
+{
+    return FloorDivide(worldX, m_SectorWorldWidth);
+}
+
+int32_t CSectorMapper::WorldToSectorY(int32_t worldY) const
+{
+    return FloorDivide(worldY, m_SectorWorldHeight);
+}
+
+int32_t CSectorMapper::GetSectorBlockX(int32_t worldX) const
+{
+    const int32_t tile = WorldToTileX(worldX);
+    return ((tile % m_SectorWidth + m_SectorWidth) % m_SectorWidth) / 8;
+}
+
+int32_t CSectorMapper::GetSectorBlockY(int32_t worldY) const
+{
+    const int32_t tile = WorldToTileY(worldY);
+    return ((tile % m_SectorHeight + m_SectorHeight) % m_SectorHeight) / 8;
+}
+
+int32_t CSectorMapper::SectorCoordsToIndex(int32_t sectorX, int32_t sectorY) const
+{
+    if (sectorX < 0 || sectorY < 0 || sectorX >= m_SectorsAcross || sectorY >= m_SectorsDown) {
+        return -1;
+    }
+    return sectorX + sectorY * m_SectorsAcross;
+}
+
+int32_t CSectorMapper::GetSectorIndex(int32_t tileX, int32_t tileY) const
+{
+    if (tileX < 0 || tileY < 0) {
+        return -1;
+    }
+    return SectorCoordsToIndex(tileX / m_SectorWidth, tileY / m_SectorHeight);
+}
+
+int32_t CSectorMapper::SectorIndexOfPosition(const SMapPosition& position) const
+{
+    const int32_t tileX = WorldToTileX(TruncateWorldCoordinate(position.x));
+    const int32_t tileY = WorldToTileY(TruncateWorldCoordinate(position.y));
+    return GetSectorIndex(tileX, tileY);
+}
+
+void CSectorMapper::SectorIndexToCoords(int32_t index, int32_t& sectorX, int32_t& sectorY) const
+{
+    if (index < 0) {
+        sectorX = -1;
+        sectorY = -1;
+        return;
+    }
+    sectorX = index % m_SectorsAcross;
+    sectorY = index / m_SectorsAcross;
+}
+
 bool CSectorMapper::IsTileInBounds(int32_t x, int32_t y) const
 {
     return x >= 0 && y >= 0 && x < m_MapWidth && y < m_MapHeight;
+}
+
+bool CSectorMapper::IsPositionInMap(const SMapPosition& position) const
+{
+    const int32_t x = TruncateWorldCoordinate(position.x);
+    const int32_t y = TruncateWorldCoordinate(position.y);
+    return x >= 0 && y >= 0 && x < m_MapWorldWidth && y < m_MapWorldHeight;
+}
+
+void CSectorMapper::ClampTileToMap(int32_t& x, int32_t& y) const
+{
+    x = x < 0 ? 0 : (x >= m_MapWidth ? m_MapWidth - 1 : x);
+    y = y < 0 ? 0 : (y >= m_MapHeight ? m_MapHeight - 1 : y);
+}
+
+void CSectorMapper::SetViewRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    m_ViewLeft = left;
+    m_ViewTop = top;
+    m_ViewRight = right;
+    m_ViewBottom = bottom;
+}
+
+void CSectorMapper::SetCurrentSectorMapper(CSectorMapper* mapper)
+{
+    g_CurrentSectorMapper.store(mapper);
+}
+
+CSectorMapper* CSectorMapper::GetCurrentSectorMapper()
+{
+    return g_CurrentSectorMapper.load();
 }
 
 void CSectorMapper::SetRegionGrid(int32_t columns, int32_t rows)

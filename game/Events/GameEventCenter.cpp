@@ -6,6 +6,7 @@
 #include "engine/Core/EventListener.h"
 #include "engine/Core/Hash.h"
 #include "game/Events/EventRecordReader.h"
+#include "game/Events/EventRecordFactories.h"
 #include "game/Events/EventRegistrationTable.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Events/OrvaneEventData.h"
@@ -56,6 +57,7 @@ CGameEventCenter::CGameEventCenter()
             AddTypeToChannel(HashFNV1(row->name), row->listenerGroup);
         }
     }
+    RegisterEventRecordFactories();
 }
 
 CGameEventCenter::~CGameEventCenter() = default;

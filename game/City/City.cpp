@@ -1,0 +1,750 @@
+#include "game/City/City.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/StringUtils.h"
+#include "engine/Data/DataDefObject.h"
+#include "engine/SceneNode.h"
+#include "engine/SectorMapper.h"
+#include "game/City/CityListener.h"
+#include "game/City/CityResourceData.h"
+#include "game/City/ICityBuildingManager.h"
+#include "game/City/ICityImprovement.h"
+#include "game/City/ICityWorld.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Objects/IWorldQueries.h"
+
+#include <strings.h>
+
+namespace
+{
+// The records every city starts with, in this order, where the resource
+// type exists.
+const char* const STARTING_RESOURCES[] = {"Prestige", "Gold", "Unrest", "FarmerCap", "CraftsmanCap"};
+
+// Object kinds of the resource hoards and shards a city keeps near its hub.
+constexpr int32_t KIND_ORVANE_SHARD = 12;
+constexpr int32_t KIND_RESOURCE_HOARD = 13;
+
+void AddImprovementRef(ICityImprovement* improvement)
+{
+    if (improvement != nullptr) {
+        improvement->GetGameObject()->AddRef();
+    }
+}
+
+void ReleaseImprovementRef(ICityImprovement* improvement)
+{
+    if (improvement != nullptr) {
+        improvement->GetGameObject()->Release();
+    }
+}
+
+template <class T>
+void ReleaseAndDrop(T*& object)
+{
+    if (object != nullptr) {
+        T* held = object;
+        object = nullptr;
+        held->Release();
+    }
+}
+
+// Stores a new reference-holding pointer: the new object gains its
+// reference before the old one loses its own, so storing the object
+// already held never deletes it.
+template <class T>
+void ReplaceReference(T*& slot, T* object)
+{
+    if (object != nullptr) {
+        object->AddRef();
+    }
+    T* old = slot;
+    slot = object;
+    if (old != nullptr) {
+        old->Release();
+    }
+}
+
+// The registered, not destroyed objects of a kind within radius tiles of
+// (x, y) (the larger of the two coordinate distances), appended to out.
+int32_t CollectObjectsOfKindInRadius(CSectorMapper* mapper, int32_t x, int32_t y, int32_t radius, int32_t kind,
+                                     std::vector<CBasicGameObject*>& out)
+{
+    if (mapper == nullptr || x < 0 || y < 0 || radius <= 0) {
+        return 0;
+    }
+    std::vector<CBasicGameObject*> found;
+    mapper->CollectObjectsInRadius(x, y, radius, kind, found, -1, true);
+    int32_t appended = 0;
+    for (CBasicGameObject* object : found) {
+        if (object != nullptr && object->IsRegistered() && !object->IsDestroyed()) {
+            out.push_back(object);
+            ++appended;
+        }
+    }
+    return appended;
+}
+} // namespace
+
+CCity::CCity(int32_t cityId)
+{
+    Reset();
+    m_CityID = cityId;
+    CityBuildingManagerFactory factory = GetCityBuildingManagerFactory();
+    if (factory != nullptr) {
+        m_BuildingManager = factory(this);
+        if (m_BuildingManager != nullptr) {
+            m_BuildingManager->AddRef();
+        }
+    }
+    m_Level = 1;
+    m_BuildableTiles = 0;
+    m_FreeBuildableTiles = 0;
+    ICityWorld* world = GetCityWorld();
+    if (world != nullptr) {
+        for (const char* name : STARTING_RESOURCES) {
+            if (world->FindResourceTypeName(name) != nullptr) {
+                NewCityResourceData(name, 0.0f);
+            }
+        }
+    }
+}
+
+CCity::~CCity()
+{
+    Reset();
+}
+
+void CCity::Reset()
+{
+    // A listener forgotten while still registered would outlive the city
+    // and hand its events to freed memory; it leaves with the state.
+    DropListener();
+    {
+        CRecursiveLockGuard hold(m_StateLock);
+        m_InfluenceRadius = 0.0f;
+        m_InfluenceRadius2 = 0.0f;
+        m_CityID = -1;
+        m_HubTileX = -1;
+        m_HubTileY = -1;
+        m_Level = -1;
+        m_EnvironmentTerrainType = -1;
+        m_IsBeingRemoved = 0;
+        m_NeedsTerritoryUpdate = 1;
+        m_InfluenceDirty = 1;
+        m_IsContiguousWithCapitalZOC = 0;
+        m_IsZOCBeacon = 0;
+        m_SightRadius = 0;
+        m_RadiusChanged = 0;
+        m_InfluenceDirty2 = 0;
+        m_Name.clear();
+        m_ImprovementCostMultiplier = 1.0f;
+        m_EnchantmentMaintenanceMultiplier = 1.0f;
+        m_OwnerPlayer = nullptr;
+        m_IsCapital = 0;
+        m_WallDisplayMode = WALL_DISPLAY_NORMAL;
+        m_WallsHidden = 0;
+        m_ResourceData.clear();
+        m_ResourcesDirty = 0;
+        ReleaseAndDrop(m_BuildingManager);
+        {
+            CRecursiveLockGuard improvements(m_ImprovementLock);
+            for (ICityImprovement* improvement : m_Improvements) {
+                ReleaseImprovementRef(improvement);
+            }
+            m_Improvements.clear();
+        }
+        m_ImprovementTypeCounts.clear();
+        m_PrestigeCarry = 0.0f;
+        m_LegacyIntMap.clear();
+        // No route record can exist before the trade-route class does; the
+        // map is emptied so that a city reused after Reset has none.
+        m_TradeRoutes.clear();
+        m_CaravanCount = 0;
+        m_IsStarving = 0;
+        m_NamedCounters.clear();
+        ICityImprovement* hub = m_Hub;
+        m_Hub = nullptr;
+        ReleaseImprovementRef(hub);
+        ReleaseAndDrop(m_WallSet);
+        m_ClothMapMode = 0;
+        RemoveWalls();
+        ReleaseAndDrop(m_RallyPoint);
+        m_DefenderStatBonuses.clear();
+        m_DefenderStatMultipliers.clear();
+        m_DefenderStatPercentBonuses.clear();
+        m_BuildTileCount = 0;
+        {
+            CRecursiveLockGuard tiles(m_TileObjectLock);
+            for (CBasicGameObject* tile : m_TileObjects) {
+                tile->Release();
+            }
+            m_TileObjects.clear();
+            CRecursiveLockGuard buildTiles(m_BuildTileLock);
+            for (CBasicGameObject* tile : m_BuildTiles) {
+                tile->Release();
+            }
+            m_BuildTiles.clear();
+        }
+        m_NearbyResourceObjects.clear();
+        m_SmallLots.clear();
+        m_SmallLotsAll.clear();
+        m_LargeLots.clear();
+        m_LargeLotsAll.clear();
+        ReleaseAndDrop(m_LotCacheType);
+        {
+            CRecursiveLockGuard modifiers(m_ModifierLock);
+            for (CCoreRefCount* modifier : m_Modifiers) {
+                if (modifier != nullptr) {
+                    modifier->Release();
+                }
+            }
+            m_Modifiers.clear();
+        }
+        m_IsUnderSiege = 0;
+        m_ProtectFromSpells = 0;
+        m_LevelUpPending = 0;
+        m_DefenderSavedMoves.clear();
+        m_LastGoldHarvest = 0.0f;
+        m_RushedThisTurn = 0;
+    }
+    m_FoundingOwner = -1;
+    m_TurnsOccupied = -1;
+    m_TurnsSinceOwnerChange = 0;
+    ReleaseAndDrop(m_HUDGraphic);
+}
+
+void CCity::RemoveFromGame()
+{
+    if (m_IsBeingRemoved != 0) {
+        return;
+    }
+    m_IsBeingRemoved = 1;
+    DropListener();
+    if (m_BuildingManager != nullptr) {
+        m_BuildingManager->Stop();
+    }
+    {
+        CRecursiveLockGuard hold(m_StateLock);
+        {
+            CRecursiveLockGuard improvements(m_ImprovementLock);
+            for (ICityImprovement* improvement : m_Improvements) {
+                improvement->Destroy(1, 1);
+            }
+        }
+        if (m_Hub != nullptr) {
+            m_Hub->Destroy(1, 1);
+        }
+    }
+    ReleaseAndDrop(m_LotCacheType);
+    m_TradeRoutes.clear();
+    ICityWorld* world = GetCityWorld();
+    if (world != nullptr) {
+        world->RemovePlayerCity(GetOwnerPlayerId(), m_CityID);
+    }
+    RemoveWalls();
+    {
+        CRecursiveLockGuard tiles(m_TileObjectLock);
+        for (CBasicGameObject* tile : m_TileObjects) {
+            tile->Release();
+        }
+        m_TileObjects.clear();
+        CRecursiveLockGuard buildTiles(m_BuildTileLock);
+        for (CBasicGameObject* tile : m_BuildTiles) {
+            tile->Release();
+        }
+        m_BuildTiles.clear();
+    }
+    if (m_HUDGraphic != nullptr) {
+        CSceneNode* parent = m_HUDGraphic->GetParent();
+        if (parent != nullptr) {
+            parent->RemoveChild(m_HUDGraphic);
+        }
+        ReleaseAndDrop(m_HUDGraphic);
+    }
+    if (world != nullptr) {
+        world->UpdateHUDTextureForCity(m_CityID);
+    }
+}
+
+int CCity::CreateListener()
+{
+    CGameEventCenter* centre = GetGameEventCenter();
+    if (centre == nullptr) {
+        return 0;
+    }
+    // A second listener would leave the first registered with a pointer to
+    // this city after the city is gone.
+    DropListener();
+    std::string name;
+    FormatString(name, "%s_%d_", m_Name.c_str(), m_CityID);
+    CCityListener* listener = new CCityListener(name.c_str(), this);
+    m_ListenerId = centre->RegisterListener(listener);
+    // Channel 0, as the units do: a city is reached by its id, not by broadcasts.
+    centre->Subscribe(0, m_ListenerId);
+    m_Listener = listener;
+    return 1;
+}
+
+uint32_t CCity::GetListenerId() const
+{
+    return m_Listener != nullptr ? m_ListenerId : 0;
+}
+
+void CCity::DropListener()
+{
+    if (m_Listener == nullptr) {
+        return;
+    }
+    // The listener is not touched: the centre owns it and may already have
+    // deleted it with itself. It is unregistered only while the centre
+    // still files this very listener under its id.
+    CGameEventCenter* centre = GetGameEventCenter();
+    if (centre != nullptr && centre->FindListener(m_ListenerId) == m_Listener) {
+        centre->UnregisterListener(m_ListenerId);
+    }
+    m_Listener = nullptr;
+    m_ListenerId = 0;
+}
+
+void CCity::SetCityHub(ICityImprovement* hub)
+{
+    if (hub == nullptr) {
+        return;
+    }
+    AddImprovementRef(hub);
+    if (m_Hub != nullptr) {
+        DebugMessage("CCity::SetCityHub - Overwriting a Preexisting City Hub.");
+        ICityImprovement* old = m_Hub;
+        m_Hub = nullptr;
+        ReleaseImprovementRef(old);
+    }
+    m_Hub = hub;
+    CBasicGameObject* hubObject = hub->GetGameObject();
+    m_HubTileX = hubObject->GetTileX();
+    m_HubTileY = hubObject->GetTileY();
+    WidenTileBounds(m_HubTileX, m_HubTileY);
+    m_NeedsTerritoryUpdate = 1;
+    m_InfluenceDirty = 0;
+
+    ICityWorld* world = GetCityWorld();
+    if (world != nullptr && world->GetTileTerrainCategory(m_HubTileX, m_HubTileY) == 0) {
+        world->PaintTileTerrainByName(m_HubTileX, m_HubTileY, "City", 1, 0, 1, 1);
+    }
+    hub->MarkAsCityHub();
+    const int32_t owner = hubObject->GetOwner();
+    m_OwnerPlayer = world != nullptr ? world->GetPlayer(owner) : nullptr;
+    RecomputeBuildableTiles();
+
+    CSectorMapper* mapper = hubObject->GetSectorMapper();
+    std::vector<CBasicGameObject*>& nearby = m_NearbyResourceObjects;
+    CollectObjectsOfKindInRadius(mapper, m_HubTileX, m_HubTileY, 1, KIND_RESOURCE_HOARD, nearby);
+    CollectObjectsOfKindInRadius(mapper, m_HubTileX, m_HubTileY, 1, KIND_ORVANE_SHARD, nearby);
+
+    if (m_OwnerPlayer != nullptr && m_WallSet == nullptr) {
+        // Handed out with a reference, which the city keeps.
+        m_WallSet = world->GetPlayerWallSet(owner);
+    }
+}
+
+ICityImprovement* CCity::GetCityHub() const
+{
+    AddImprovementRef(m_Hub);
+    return m_Hub;
+}
+
+int32_t CCity::GetOwnerPlayerId() const
+{
+    return m_Hub != nullptr ? m_Hub->GetGameObject()->GetOwner() : -1;
+}
+
+const char* CCity::GetName() const
+{
+    return m_Hub != nullptr ? m_Hub->GetGameObject()->GetName().c_str() : nullptr;
+}
+
+const char* CCity::GetHubTypeInternalName() const
+{
+    return m_Hub != nullptr ? m_Hub->GetTypeInternalName() : nullptr;
+}
+
+const char* CCity::GetHubTypeDisplayName() const
+{
+    return m_Hub != nullptr ? m_Hub->GetTypeDisplayName() : nullptr;
+}
+
+int32_t CCity::GetHubObjectId() const
+{
+    return m_Hub != nullptr ? m_Hub->GetGameObject()->GetObjectID() : -1;
+}
+
+int32_t CCity::GetHubCreationWord() const
+{
+    return m_Hub != nullptr ? m_Hub->GetCreationWord() : 0;
+}
+
+int32_t CCity::GetCitywideDuplicateImpLimit() const
+{
+    if (m_Hub == nullptr || !m_Hub->IsMarkedAsCityHub()) {
+        return -1;
+    }
+    // Stored unsigned: a type without the field has no limit either.
+    return int32_t(uint32_t(m_Hub->GetTypeValue("CitywideDuplicateImpLimit", -1.0)));
+}
+
+const char* CCity::GetHubAIName() const
+{
+    return m_Hub != nullptr ? m_Hub->GetTypeAIName() : nullptr;
+}
+
+float CCity::GetItemShopCostMultiplier() const
+{
+    return m_Hub != nullptr ? float(m_Hub->GetTypeValue("ItemShopCostMultiplier", 1.0)) : 1.0f;
+}
+
+CBasicGameObject* CCity::GetStationedObject(int32_t index) const
+{
+    if (m_Hub == nullptr || index < 0 || index >= m_Hub->GetGroupedCount()) {
+        return nullptr;
+    }
+    CBasicGameObject* object = m_Hub->GetGroupedObject(index);
+    if (object != nullptr) {
+        object->AddRef();
+    }
+    return object;
+}
+
+int32_t CCity::CountStationedObjects(int32_t owner, bool nonGuardiansOnly) const
+{
+    if (m_Hub == nullptr) {
+        return 0;
+    }
+    ICityWorld* world = GetCityWorld();
+    int32_t count = 0;
+    const int32_t grouped = m_Hub->GetGroupedCount();
+    for (int32_t i = 0; i < grouped; ++i) {
+        const CBasicGameObject* object = m_Hub->GetGroupedObject(i);
+        if (object == nullptr) {
+            continue;
+        }
+        if (owner != ANY_OWNER && object->GetOwner() != owner) {
+            continue;
+        }
+        if (nonGuardiansOnly && world != nullptr && world->IsCityGuardian(object)) {
+            continue;
+        }
+        ++count;
+    }
+    return count;
+}
+
+bool CCity::HasOwnStationedUnits() const
+{
+    if (m_Hub == nullptr) {
+        return false;
+    }
+    // Compared directly: a hub without an owner (-1) must not count every
+    // grouped object as its own.
+    const int32_t owner = GetOwnerPlayerId();
+    const int32_t grouped = m_Hub->GetGroupedCount();
+    for (int32_t i = 0; i < grouped; ++i) {
+        const CBasicGameObject* object = m_Hub->GetGroupedObject(i);
+        if (object != nullptr && object->GetOwner() == owner) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCity::IsObjectStationed(int32_t objectId) const
+{
+    if (m_Hub == nullptr) {
+        return false;
+    }
+    IWorldQueries* queries = GetWorldQueries();
+    const int32_t grouped = m_Hub->GetGroupedCount();
+    for (int32_t i = 0; i < grouped; ++i) {
+        const CBasicGameObject* object = m_Hub->GetGroupedObject(i);
+        if (object != nullptr && queries->IsUnit(object) && object->GetObjectID() == objectId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float CCity::GetStationedUnitStat(const char* statName) const
+{
+    ICityWorld* world = GetCityWorld();
+    if (m_Hub == nullptr || world == nullptr || statName == nullptr) {
+        return 0.0f;
+    }
+    const int32_t grouped = m_Hub->GetGroupedCount();
+    const CBasicGameObject* last = grouped > 0 ? m_Hub->GetGroupedObject(grouped - 1) : nullptr;
+    return last != nullptr ? world->GetUnitStat(last, statName) : 0.0f;
+}
+
+int32_t CCity::UpdateDefenseStrength()
+{
+    int32_t strength = 0;
+    ICityWorld* world = GetCityWorld();
+    if (m_Hub != nullptr && world != nullptr) {
+        IWorldQueries* queries = GetWorldQueries();
+        const int32_t grouped = m_Hub->GetGroupedCount();
+        for (int32_t i = 0; i < grouped; ++i) {
+            CBasicGameObject* object = m_Hub->GetGroupedObject(i);
+            if (object != nullptr && queries->IsUnit(object) && !object->IsDestroyed()) {
+                strength += world->GetUnitPowerRating(object);
+            }
+        }
+    }
+    m_DefenseStrength = strength;
+    return strength;
+}
+
+void CCity::SetUnderSiege(int32_t underSiege)
+{
+    m_IsUnderSiege = underSiege;
+    ICityWorld* world = GetCityWorld();
+    if (world != nullptr) {
+        world->MarkPlayerResourcesDirty(GetOwnerPlayerId(), false);
+    }
+    if (m_Hub != nullptr) {
+        m_Hub->GetGameObject()->RequestLookUpdate(true);
+    }
+    if (world != nullptr) {
+        world->RequestMainScreenRefresh();
+    }
+}
+
+CityResourceData* CCity::NewCityResourceData(const char* typeName, float initialStored)
+{
+    ICityWorld* world = GetCityWorld();
+    const char* internalName =
+        (world != nullptr && typeName != nullptr) ? world->FindResourceTypeName(typeName) : nullptr;
+    if (internalName == nullptr) {
+        return nullptr;
+    }
+    CityResourceData* existing = FindResourceData(internalName);
+    if (existing != nullptr) {
+        DebugMessage("CCity::NewCityResourceData - Trying to make a new CityResourceData entry for %s.",
+                     internalName);
+        return existing;
+    }
+    m_ResourceData.push_back(std::make_unique<CityResourceData>(internalName, initialStored));
+    return m_ResourceData.back().get();
+}
+
+CityResourceData* CCity::FindResourceData(const char* typeName) const
+{
+    if (typeName == nullptr) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<CityResourceData>& record : m_ResourceData) {
+        if (strcasecmp(record->GetName().c_str(), typeName) == 0) {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+CityResourceData* CCity::GetResourceDataAt(int32_t index) const
+{
+    if (index < 0 || index >= int32_t(m_ResourceData.size())) {
+        return nullptr;
+    }
+    return m_ResourceData[size_t(index)].get();
+}
+
+float CCity::GetPopulation() const
+{
+    CityResourceData* record = FindResourceData("Population");
+    if (record == nullptr) {
+        return 0.0f;
+    }
+    const float population = record->GetStored();
+    const float cached = population < 0.0f ? 0.0f : population;
+    m_CachedPopulation = cached;
+    return cached;
+}
+
+void CCity::SetFoundingInfo(int32_t playerIndex, int32_t turn)
+{
+    m_FounderPlayer = playerIndex;
+    m_TurnFounded = turn;
+}
+
+void CCity::SetFoundingOwner(int32_t playerIndex)
+{
+    m_FoundingOwner = playerIndex;
+}
+
+void CCity::SetCityName(const char* name)
+{
+    AssignCString(m_Name, name);
+}
+
+float CCity::GetImprovementCostMultiplier() const
+{
+    return m_ImprovementCostMultiplier < 0.0f ? 0.0f : m_ImprovementCostMultiplier;
+}
+
+void CCity::AdjustBuiltImprovementCount(const char* typeInternalName, int32_t delta)
+{
+    if (typeInternalName == nullptr) {
+        return;
+    }
+    int32_t& count = m_ImprovementTypeCounts[typeInternalName];
+    count += delta;
+    if (count < 0) {
+        count = 0;
+    }
+}
+
+int32_t CCity::GetBuiltImprovementCount(const char* typeInternalName) const
+{
+    if (typeInternalName == nullptr) {
+        return 0;
+    }
+    auto found = m_ImprovementTypeCounts.find(typeInternalName);
+    return found != m_ImprovementTypeCounts.end() ? found->second : 0;
+}
+
+void CCity::SetNamedCounter(const char* name, float value)
+{
+    if (name != nullptr) {
+        m_NamedCounters[name] = value;
+    }
+}
+
+bool CCity::CanSupportCaravans(int32_t count) const
+{
+    ICityWorld* world = GetCityWorld();
+    if (m_OwnerPlayer == nullptr || world == nullptr) {
+        return false;
+    }
+    return world->GetPlayerAbilityValue(GetOwnerPlayerId(), "A_Trading") >= float(count + m_CaravanCount);
+}
+
+void CCity::SetRallyPoint(CBasicGameObject* point)
+{
+    ReplaceReference(m_RallyPoint, point);
+}
+
+void CCity::SetHUDGraphic(CSceneNode* graphic)
+{
+    ReplaceReference(m_HUDGraphic, graphic);
+    if (m_HUDGraphic != nullptr) {
+        ICityWorld* world = GetCityWorld();
+        m_HUDGraphic->SetHidden(world != nullptr && world->AreCityBannersHidden());
+    }
+}
+
+void CCity::SetHUDGraphicVisible(int32_t visible)
+{
+    if (m_HUDGraphic != nullptr) {
+        m_HUDGraphic->SetHidden(visible != 1);
+    }
+}
+
+void CCity::RefreshHUDTexture()
+{
+    ICityWorld* world = GetCityWorld();
+    if (m_HUDTextureUpdated == 0 && world != nullptr && world->UpdateHUDTextureForCity(m_CityID)) {
+        m_HUDTextureUpdated = 1;
+    }
+}
+
+void CCity::SetProductionQueueDirty(int32_t dirty)
+{
+    m_ProductionQueueDirty = dirty;
+    if (dirty == 0) {
+        m_HUDTextureUpdated = 0;
+    }
+}
+
+int32_t CCity::GetProductionQueueLength() const
+{
+    return m_BuildingManager != nullptr ? m_BuildingManager->GetWaitingImprovementCount() : 0;
+}
+
+int32_t CCity::GetTrainingQueueLength() const
+{
+    if (m_BuildingManager == nullptr || !m_BuildingManager->HasTrainingManager()) {
+        return 0;
+    }
+    return m_BuildingManager->GetTrainingQueueLength();
+}
+
+bool CCity::IsProductionQueueEmpty() const
+{
+    return m_BuildingManager == nullptr || m_BuildingManager->IsProductionListEmpty();
+}
+
+bool CCity::IsIdle() const
+{
+    if (m_BuildingManager == nullptr) {
+        return false;
+    }
+    return GetTrainingQueueLength() == 0 && m_BuildingManager->GetWaitingImprovementCount() == 0;
+}
+
+float CCity::GetTrainingCostMultiplier() const
+{
+    if (m_BuildingManager == nullptr || !m_BuildingManager->HasTrainingManager()) {
+        return 1.0f;
+    }
+    return m_BuildingManager->GetTrainingCostMultiplier();
+}
+
+int32_t CCity::GetTrainingLevelBonus() const
+{
+    if (m_BuildingManager == nullptr || !m_BuildingManager->HasTrainingManager()) {
+        return 0;
+    }
+    return m_BuildingManager->GetTrainingLevelBonus();
+}
+
+void CCity::RemoveWalls()
+{
+    CRecursiveLockGuard hold(m_WallLock);
+    for (SCityWallSegment& segment : m_WallSegments) {
+        if (segment.node != nullptr) {
+            CSceneNode* parent = segment.node->GetParent();
+            if (parent != nullptr) {
+                parent->RemoveChild(segment.node);
+            }
+            ReleaseAndDrop(segment.node);
+        }
+    }
+    m_WallSegments.clear();
+}
+
+void CCity::WidenTileBounds(int32_t x, int32_t y)
+{
+    // The minima start at -1, the largest value as unsigned, so the first
+    // tile always lowers them.
+    if (uint32_t(x) < uint32_t(m_TileMinX)) {
+        m_TileMinX = x;
+    }
+    if (x > m_TileMaxX) {
+        m_TileMaxX = x;
+    }
+    if (uint32_t(y) < uint32_t(m_TileMinY)) {
+        m_TileMinY = y;
+    }
+    if (y > m_TileMaxY) {
+        m_TileMaxY = y;
+    }
+}
+
+void CCity::RecomputeBuildableTiles()
+{
+    // The road bonuses of the trade routes join the sum once routes exist;
+    // until then the factor is 1.
+    const float roadBonus = 0.0f;
+    const double perType = m_Hub != nullptr ? m_Hub->GetTypeValue("BuildableTiles", 0.0) : 0.0;
+    const int32_t buildable = int32_t((1.0f + roadBonus) * float(perType));
+    m_FreeBuildableTiles += buildable - m_BuildableTiles;
+    m_BuildableTiles = buildable;
+}

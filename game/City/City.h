@@ -1,0 +1,403 @@
+#pragma once
+
+#include "engine/Core/CoreRefCount.h"
+#include "engine/Core/RecursiveLock.h"
+#include "engine/Data/IPropertyBucket.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBasicGameObject;
+class CCityListener;
+class CCityTradeInfo;
+class CDataDefObject;
+class CPlayer;
+class CSaveArchive;
+class CSceneNode;
+class CityResourceData;
+class ICityBuildingManager;
+class ICityImprovement;
+
+// A free place for an improvement on a tile: the tile and the mask of its
+// free sub-tiles.
+struct SCityLot
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    uint32_t subTileMask = 0;
+};
+
+// One piece of the city's walls: the scene node that is shown or lowered
+// (a reference).
+struct SCityWallSegment
+{
+    CSceneNode* node = nullptr;
+};
+
+// One city of the game model. The city is not a game object: it stands on
+// its hub, an improvement on the central tile through which it has an
+// owner, a position and the units stationed there. Around the hub it keeps
+// its improvements, one record per tracked resource, its production queue
+// (which owns the training queue), trade routes, game modifier instances,
+// tile objects and the flags of occupation, siege, walls and banner. Other
+// code reads its live values by name through IPropertyBucket.
+//
+// Ownership: the world holds the city. The city owns its resource records,
+// its trade-route records and its locks, and holds one reference on the hub,
+// the production queue, every improvement, tile object, modifier instance,
+// the rally point, the wall set, the plot-cache type and the banner. The
+// owner player is cached without a reference. Once registered, the listener
+// belongs to the game event centre; the city unregisters it before it goes.
+//
+// Threads: every change comes from the game thread (city events and the
+// turn). Readers on other threads (computer players, rendering) take the
+// locks: m_ImprovementLock for the improvements, m_TileObjectLock and
+// m_BuildTileLock for the two tile lists, m_ModifierLock for the modifiers,
+// m_WallLock for the wall segments, m_StateLock for reset, saving, the level
+// and the defender bonus maps, m_ResourceLock for the end-of-turn resources.
+// Lock order: m_StateLock before any other; m_BuildTileLock inside
+// m_TileObjectLock.
+class CCity : public CCoreRefCount, public IPropertyBucket
+{
+public:
+    // Values of GetValueType.
+    static constexpr int32_t VALUE_TYPE_NONE = 0;
+    static constexpr int32_t VALUE_TYPE_FLOAT = 3;
+    // m_WallDisplayMode.
+    static constexpr int32_t WALL_DISPLAY_HIDDEN = 1;
+    static constexpr int32_t WALL_DISPLAY_GRID = 2;
+    static constexpr int32_t WALL_DISPLAY_NORMAL = 3;
+    // CountStationedObjects: any owner.
+    static constexpr int32_t ANY_OWNER = -1;
+
+    // Made by the world (also for a loaded game), which then attaches the
+    // hub. Makes the production queue when a factory is installed, and the
+    // records of "Prestige", "Gold", "Unrest", "FarmerCap" and
+    // "CraftsmanCap" for those of them that are resource types.
+    explicit CCity(int32_t cityId);
+    // Resets, which also unregisters the listener.
+    ~CCity() override;
+    CCity(const CCity&) = delete;
+    CCity& operator=(const CCity&) = delete;
+
+    // Back to the state before construction's own values: id, hub tile and
+    // level -1, every list emptied, every reference released, the resource
+    // records and the production queue dropped, the listener unregistered.
+    void Reset();
+    // Takes the city out of the game; a second call does nothing.
+    void RemoveFromGame();
+    // Makes the listener "<name>_<id>_" and registers it with the game event
+    // centre, which subscribes it. 1; 0 without an event centre (the city
+    // then has no listener).
+    int CreateListener();
+    // The listener's id, 0 without a listener.
+    uint32_t GetListenerId() const;
+
+    // ---- Saved game ----
+    // The city's record. 1 when written; 0 for a null archive or a failed
+    // write. Holds m_StateLock throughout.
+    virtual int Save(CSaveArchive* archive);
+    // Reads the record into a freshly made city whose hub is attached. 1
+    // when read whole; on 0 (logged) the saved game must be refused: the
+    // stream is out of step or ended early.
+    virtual int Load(CSaveArchive* archive);
+    // Reads one improvement record (also for the production queue, with
+    // queued 1). 1 when read and rebuilt; 0 (logged, archive error set)
+    // when the improvement cannot be rebuilt.
+    int LoadImprovementRecord(CSaveArchive* archive, int32_t queued);
+
+    // ---- The hub and the owner ----
+    // Attaches the hub (a reference); null does nothing. A second hub
+    // replaces the first, which is released.
+    void SetCityHub(ICityImprovement* hub);
+    // With a reference the caller releases (on GetGameObject()), or null.
+    ICityImprovement* GetCityHub() const;
+    // The hub's owner player index; -1 without a hub.
+    int32_t GetOwnerPlayerId() const;
+    // Borrowed; cached when the hub is set; null without a world.
+    CPlayer* GetOwnerPlayer() const { return m_OwnerPlayer; }
+    // The hub object's name; null without a hub.
+    const char* GetName() const;
+    const char* GetHubTypeInternalName() const;
+    const char* GetHubTypeDisplayName() const;
+    // -1 without a hub.
+    int32_t GetHubObjectId() const;
+    // 0 without a hub.
+    int32_t GetHubCreationWord() const;
+    // The hub type's "CitywideDuplicateImpLimit" once the hub is marked as
+    // a city hub; -1 (no limit) otherwise.
+    int32_t GetCitywideDuplicateImpLimit() const;
+    const char* GetHubAIName() const;
+    // The hub type's "ItemShopCostMultiplier"; 1 without a hub or type.
+    float GetItemShopCostMultiplier() const;
+
+    // ---- Stationed units (grouped at the hub) ----
+    // With a reference the caller releases; null outside the group.
+    CBasicGameObject* GetStationedObject(int32_t index) const;
+    // owner ANY_OWNER counts every grouped object, else only that owner's;
+    // nonGuardiansOnly leaves out the city's guardians. 0 without a hub.
+    int32_t CountStationedObjects(int32_t owner, bool nonGuardiansOnly) const;
+    // The hub's owner has a grouped object (guardians count).
+    bool HasOwnStationedUnits() const;
+    bool IsObjectStationed(int32_t objectId) const;
+    // The stat of the last grouped unit (not a sum); 0 without one.
+    float GetStationedUnitStat(const char* statName) const;
+    // Sum of the power ratings of the grouped units that are not destroyed;
+    // stored and returned.
+    int32_t UpdateDefenseStrength();
+    int32_t GetDefenseStrength() const { return m_DefenseStrength; }
+
+    // ---- Siege ----
+    bool IsUnderSiege() const { return m_IsUnderSiege != 0; }
+    // Also marks the owner's resource totals stale, asks for a redraw of the
+    // hub and a refresh of the main screen.
+    void SetUnderSiege(int32_t underSiege);
+
+    // ---- Resource records ----
+    // The existing record of that type (logged), or a new one. Null when no
+    // resource type has that name.
+    CityResourceData* NewCityResourceData(const char* typeName, float initialStored);
+    // Borrowed; letter case does not matter; null for null or none.
+    CityResourceData* FindResourceData(const char* typeName) const;
+    int32_t GetResourceDataCount() const { return int32_t(m_ResourceData.size()); }
+    // Borrowed; null outside the list.
+    CityResourceData* GetResourceDataAt(int32_t index) const;
+    // The stored "Population", never below 0 (also cached); 0 without the
+    // record.
+    float GetPopulation() const;
+
+    // ---- Founding, owners and plain state ----
+    void SetFoundingInfo(int32_t playerIndex, int32_t turn);
+    void SetFoundingOwner(int32_t playerIndex);
+    // The name used in logs and saved; the displayed name is GetName.
+    void SetCityName(const char* name);
+    const std::string& GetCityName() const { return m_Name; }
+    int32_t GetCityID() const { return m_CityID; }
+    int32_t GetHubTileX() const { return m_HubTileX; }
+    int32_t GetHubTileY() const { return m_HubTileY; }
+    int32_t GetLevel() const { return m_Level; }
+    bool IsBeingRemoved() const { return m_IsBeingRemoved != 0; }
+    bool IsCapital() const { return m_IsCapital != 0; }
+    void SetCapital(int32_t capital) { m_IsCapital = capital != 0 ? 1 : 0; }
+    bool IsContiguousWithCapitalZOC() const { return m_IsContiguousWithCapitalZOC != 0; }
+    void SetContiguousWithCapitalZOC(int32_t contiguous)
+    {
+        m_IsContiguousWithCapitalZOC = contiguous != 0 ? 1 : 0;
+    }
+    int32_t GetPreviousOwner() const { return m_PreviousOwner; }
+    int32_t GetFoundingOwner() const { return m_FoundingOwner; }
+    int32_t GetFounderPlayer() const { return m_FounderPlayer; }
+    int32_t GetTurnFounded() const { return m_TurnFounded; }
+    int32_t GetTurnsOccupied() const { return m_TurnsOccupied; }
+    int32_t GetTurnsSinceOwnerChange() const { return m_TurnsSinceOwnerChange; }
+    int32_t GetBuildableTiles() const { return m_BuildableTiles; }
+    int32_t GetFreeBuildableTiles() const { return m_FreeBuildableTiles; }
+    int32_t GetWallDisplayMode() const { return m_WallDisplayMode; }
+    uint32_t GetTroopReserve() const { return m_TroopReserve; }
+    int32_t GetClothMapMode() const { return m_ClothMapMode; }
+    void SetClothMapMode(int32_t mode) { m_ClothMapMode = mode; }
+    float GetLastGoldHarvest() const { return m_LastGoldHarvest; }
+    float GetCachedPopulation() const { return m_CachedPopulation; }
+    // m_ImprovementCostMultiplier, 0 when negative.
+    float GetImprovementCostMultiplier() const;
+    float GetEnchantmentMaintenanceMultiplier() const { return m_EnchantmentMaintenanceMultiplier; }
+
+    // Counts per improvement type internal name, never below 0; nothing
+    // for a null name.
+    void AdjustBuiltImprovementCount(const char* typeInternalName, int32_t delta);
+    int32_t GetBuiltImprovementCount(const char* typeInternalName) const;
+
+    // Values kept for other code and saved with the city.
+    void SetNamedCounter(const char* name, float value);
+    const std::map<std::string, float>& GetNamedCounters() const { return m_NamedCounters; }
+
+    // ---- Caravans ----
+    int32_t GetCaravanCount() const { return m_CaravanCount; }
+    void AddCaravan(int32_t count) { m_CaravanCount += count; }
+    void RemoveCaravan(int32_t count) { m_CaravanCount -= count; }
+    // The owner's "A_Trading" is at least count + the caravans alive; false
+    // without an owner.
+    bool CanSupportCaravans(int32_t count) const;
+
+    // ---- Rally point, banner and display ----
+    // Releases the old point and references the new one (null allowed).
+    void SetRallyPoint(CBasicGameObject* point);
+    // Borrowed.
+    CBasicGameObject* GetRallyPoint() const { return m_RallyPoint; }
+    // Releases the old banner and references the new one, shown unless the
+    // world map hides banners.
+    void SetHUDGraphic(CSceneNode* graphic);
+    // Borrowed.
+    CSceneNode* GetHUDGraphic() const { return m_HUDGraphic; }
+    // Shown for exactly 1; nothing without a banner.
+    void SetHUDGraphicVisible(int32_t visible);
+    void RefreshHUDTexture();
+    bool IsProductionQueueDirty() const { return m_ProductionQueueDirty != 0; }
+    // Setting 0 also marks the banner texture out of date.
+    void SetProductionQueueDirty(int32_t dirty);
+    // The owner's wall set (borrowed), or null.
+    CDataDefObject* GetWallSet() const { return m_WallSet; }
+
+    // ---- Queues (fallbacks without the production queue) ----
+    // 0.
+    int32_t GetProductionQueueLength() const;
+    // 0.
+    int32_t GetTrainingQueueLength() const;
+    // true.
+    bool IsProductionQueueEmpty() const;
+    // false.
+    bool IsIdle() const;
+    // 1.
+    float GetTrainingCostMultiplier() const;
+    // 0.
+    int32_t GetTrainingLevelBonus() const;
+    // Borrowed, or null.
+    ICityBuildingManager* GetBuildingManager() const { return m_BuildingManager; }
+
+    // ---- IPropertyBucket: the city's live values by name ----
+    // The Set forms change nothing: the city's values are computed.
+    void SetTextValue(const char* name, const char* text) override;
+    void SetIntValue(const char* name, int32_t value) override;
+    void SetFloatValue(const char* name, double value) override;
+    void SetInt64Value(const char* name, int64_t value) override;
+    void SetBoolValue(const char* name, int flag) override;
+    // A float value as a decimal number; empty for any other name.
+    void GetValueAsText(const char* name, std::string& text) const override;
+    // The default: the city holds no texts.
+    const char* GetTextValue(const char* name, const char* defaultValue) const override;
+    int GetTextValues(const char* name, std::vector<std::string>& values) const override;
+    // A resource type's name, "IsProductionQueueEmpty",
+    // "IsNotContiguousWithCapitalZOC", "GetTreasury", "CityLevel" or
+    // "CityPopulation"; the default for null and any other name.
+    double GetFloatValue(const char* name, double defaultValue) const override;
+    int32_t GetIntValue(const char* name, int32_t defaultValue) const override;
+    int64_t GetInt64Value(const char* name, int64_t defaultValue) const override;
+    bool GetBoolValue(const char* name, bool defaultValue) const override;
+    int SetTextValueAt(const char* name, const char* text) override;
+    int SetFloatValueAt(const char* name, double value) override;
+    int SetIntValueAt(const char* name, int32_t value) override;
+    int SetInt64ValueAt(const char* name, int64_t value) override;
+    int SetBoolValueAt(const char* name, int flag) override;
+    // The name has a value type.
+    bool HasValue(const char* name) const override;
+    bool RemoveValue(const char* name) override;
+    void SetColorValue(const char* name, int32_t red, int32_t green, int32_t blue, int32_t alpha) override;
+    // VALUE_TYPE_FLOAT for the names GetFloatValue answers, else
+    // VALUE_TYPE_NONE. Resource names and "GetTreasury", "CityLevel",
+    // "CityPopulation" ignore letter case; "IsProductionQueueEmpty" and
+    // "IsNotContiguousWithCapitalZOC" must match exactly.
+    int32_t GetValueType(const char* name) const override;
+
+private:
+    // Unregisters the listener when the event centre still holds it.
+    void DropListener();
+    void RemoveWalls();
+    void WidenTileBounds(int32_t x, int32_t y);
+    // The hub type's "BuildableTiles" times (1 + the routes' road bonuses),
+    // truncated; the free count moves by the same difference.
+    void RecomputeBuildableTiles();
+    void ReadRecord(CSaveArchive* archive, int32_t version);
+    void WriteImprovementRecord(CSaveArchive* archive, ICityImprovement* improvement) const;
+    int LoadModifierEntries(CSaveArchive* archive);
+    int LoadTradeRouteEntries(CSaveArchive* archive);
+
+    mutable std::atomic<float> m_CachedPopulation{0.0f};   // the last GetPopulation; read on any thread
+    int32_t m_BuildableTiles = 0;
+    int32_t m_FreeBuildableTiles = 0;
+    int32_t m_CityID = -1;
+    int32_t m_IsBeingRemoved = 0;
+    int32_t m_HubTileX = -1;
+    int32_t m_HubTileY = -1;
+    int32_t m_Level = -1;
+    std::string m_Name;
+    CPlayer* m_OwnerPlayer = nullptr;   // borrowed: the world keeps its players
+    int32_t m_IsCapital = 0;
+    int32_t m_PreviousOwner = -1;
+    int32_t m_FoundingOwner = -1;
+    int32_t m_TurnsOccupied = -1;
+    int32_t m_TurnsSinceOwnerChange = 0;
+    int32_t m_FounderPlayer = -1;
+    int32_t m_TurnFounded = -1;
+    float m_InfluenceRadius = 0.0f;
+    float m_InfluenceRadius2 = 0.0f;
+    int32_t m_EnvironmentTerrainType = -1;
+    int32_t m_NeedsTerritoryUpdate = 1;
+    int32_t m_InfluenceDirty = 1;
+    int32_t m_SightRadius = 0;
+    int32_t m_RadiusChanged = 0;
+    int32_t m_InfluenceDirty2 = 0;
+    int32_t m_IsContiguousWithCapitalZOC = 0;
+    int32_t m_IsZOCBeacon = 0;
+    CCityListener* m_Listener = nullptr;   // owned by the event centre once registered
+    uint32_t m_ListenerId = 0;             // its id, kept so the listener need not be read
+    float m_ImprovementCostMultiplier = 1.0f;
+    float m_EnchantmentMaintenanceMultiplier = 1.0f;
+    std::vector<std::unique_ptr<CityResourceData>> m_ResourceData;
+    int32_t m_ResourcesDirty = 0;
+    CRecursiveLock m_ResourceLock;
+    CRecursiveLock m_WallLock;
+    CRecursiveLock m_TradeLock;
+    CRecursiveLock m_ModifierLock;
+    float m_PrestigeCarry = 0.0f;
+    std::map<int32_t, int32_t> m_LegacyIntMap;
+    int32_t m_IsStarving = 0;
+    // Routes by partner city id, owned. No route record can be made before
+    // the trade-route class exists, so the map stays empty until then.
+    std::map<int32_t, CCityTradeInfo*> m_TradeRoutes;
+    int32_t m_CaravanCount = 0;
+    int32_t m_WallDisplayMode = WALL_DISPLAY_NORMAL;
+    ICityImprovement* m_Hub = nullptr;
+    std::vector<ICityImprovement*> m_Improvements;   // guarded by m_ImprovementLock
+    std::map<std::string, int32_t> m_ImprovementTypeCounts;
+    uint32_t m_TroopReserve = 0;
+    ICityBuildingManager* m_BuildingManager = nullptr;
+    std::map<std::string, float> m_NamedCounters;
+    std::map<std::string, float> m_DefenderStatBonuses;          // missing = 0
+    std::map<std::string, float> m_DefenderStatMultipliers;      // missing = 1
+    std::map<std::string, float> m_DefenderStatPercentBonuses;   // missing = 0; under m_StateLock
+    CRecursiveLock m_TileObjectLock;
+    CRecursiveLock m_BuildTileLock;
+    std::list<CBasicGameObject*> m_TileObjects;   // the city's tile objects; under m_TileObjectLock
+    std::list<CBasicGameObject*> m_BuildTiles;    // under m_BuildTileLock
+    int32_t m_BuildTileCount = 0;
+    std::vector<CBasicGameObject*> m_NearbyResourceObjects;   // borrowed: the sector mapper files them
+    std::vector<SCityLot> m_SmallLots;
+    std::vector<SCityLot> m_SmallLotsAll;
+    std::vector<SCityLot> m_LargeLots;
+    std::vector<SCityLot> m_LargeLotsAll;
+    int32_t m_SmallLotsDirty = 1;
+    int32_t m_LargeLotsDirty = 1;
+    CCoreRefCount* m_LotCacheType = nullptr;   // the improvement type the lots were found for
+    int32_t m_WallsHidden = 0;
+    int32_t m_ClothMapMode = 0;
+    // Minima start at -1 and compare as unsigned, so any tile lowers them.
+    int32_t m_TileMinX = -1;
+    int32_t m_TileMaxX = 0;
+    int32_t m_TileMinY = -1;
+    int32_t m_TileMaxY = 0;
+    std::vector<SCityWallSegment> m_WallSegments;   // under m_WallLock
+    CDataDefObject* m_WallSet = nullptr;
+    int32_t m_TerritoryDirty = 1;
+    int32_t m_VisibilityDirty = 1;
+    int32_t m_EnchantmentEffectsDirty = 1;
+    int32_t m_WallOfFireActive = 0;
+    CBasicGameObject* m_RallyPoint = nullptr;
+    std::vector<CCoreRefCount*> m_Modifiers;   // game modifier instances; under m_ModifierLock
+    int32_t m_IsUnderSiege = 0;
+    int32_t m_ProtectFromSpells = 0;
+    int32_t m_LevelUpPending = 0;
+    int32_t m_RushedThisTurn = 0;
+    float m_LastGoldHarvest = 0.0f;
+    CSceneNode* m_HUDGraphic = nullptr;
+    int32_t m_ProductionQueueDirty = 1;
+    int32_t m_HUDTextureUpdated = 0;
+    int32_t m_DefenseStrength = 0;
+    CRecursiveLock m_StateLock;
+    CRecursiveLock m_ImprovementLock;
+    std::map<int32_t, int32_t> m_DefenderSavedMoves;   // unit object id -> moves left
+};

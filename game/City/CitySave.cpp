@@ -1,0 +1,400 @@
+// The city's record in a saved game. Reading follows the stream's format
+// version: fields added in later versions are read only from streams at
+// least that new; writing always writes the current layout.
+#include "game/City/City.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Core/StringUtils.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/City/CityResourceData.h"
+#include "game/City/ICityBuildingManager.h"
+#include "game/City/ICityImprovement.h"
+#include "game/City/ICityWorld.h"
+
+namespace
+{
+// First format versions of the fields added after the first layout.
+constexpr int32_t VERSION_LEGACY_INT_MAP = 18;
+constexpr int32_t VERSION_ENCHANTMENT_MAINTENANCE = 42;
+constexpr int32_t VERSION_RUSHED_THIS_TURN = 85;
+constexpr int32_t VERSION_FOUNDING_INFO = 124;
+constexpr int32_t VERSION_FOUNDING_OWNER = 170;
+constexpr int32_t VERSION_TURNS_SINCE_OWNER_CHANGE = 199;
+constexpr int32_t VERSION_ZOC_CONTIGUITY = 216;
+constexpr int32_t VERSION_LAST_GOLD_HARVEST = 226;
+
+// Least bytes of the stored elements, for ReadCount: an improvement record
+// is two texts and nine integers ahead of its own record; a named value a
+// text and a float; a resource record a name, three words and a float; a
+// legacy pair two integers; a modifier or route entry its flag.
+constexpr size_t MIN_IMPROVEMENT_BYTES = 2 * 4 + 9 * 4;
+constexpr size_t MIN_NAMED_VALUE_BYTES = 4 + 4;
+constexpr size_t MIN_RESOURCE_RECORD_BYTES = 4 + 3 * 4;
+constexpr size_t MIN_LEGACY_PAIR_BYTES = 4 + 4;
+constexpr size_t MIN_ENTRY_BYTES = 4;
+
+// Refuses the rest of a load whose next bytes cannot be understood: read as
+// later fields they would fill the city with garbage.
+int RefuseLoad(CSaveArchive* archive, const std::string& reason)
+{
+    archive->SetError(reason.c_str());
+    return 0;
+}
+} // namespace
+
+int CCity::Save(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_StateLock);
+    if (m_Hub == nullptr) {
+        // The loader reads a hub record that a hubless city cannot write.
+        EchoDebugMessage("ERROR: CCity::Save - city %s (%d) has no hub, not saved", m_Name.c_str(), m_CityID);
+        return 0;
+    }
+    archive->WriteString(m_Name);
+    archive->WriteFloat(m_ImprovementCostMultiplier);
+    archive->WriteFloat(m_PrestigeCarry);
+    archive->WriteFloat(m_EnchantmentMaintenanceMultiplier);
+    archive->WriteFloat(m_LastGoldHarvest);
+    archive->WriteInt32(m_CityID);
+    archive->WriteInt32(m_HubTileX);
+    archive->WriteInt32(m_HubTileY);
+    archive->WriteInt32(m_Level);
+    archive->WriteInt32(m_TileMinX);
+    archive->WriteInt32(m_TileMaxX);
+    archive->WriteInt32(m_TileMinY);
+    archive->WriteInt32(m_TileMaxY);
+    archive->WriteInt32(m_WallDisplayMode);
+    archive->WriteUInt32(m_TroopReserve);
+    archive->WriteInt32(m_CaravanCount);
+    archive->WriteInt32(m_TurnFounded);
+    archive->WriteInt32(m_FounderPlayer);
+    archive->WriteInt32(m_FoundingOwner);
+    archive->WriteInt32(m_TurnsOccupied);
+    archive->WriteInt32(m_TurnsSinceOwnerChange);
+    archive->WriteInt32(m_WallsHidden);
+    archive->WriteInt32(m_IsUnderSiege);
+    archive->WriteInt32(m_IsCapital);
+    archive->WriteInt32(m_LevelUpPending);
+    archive->WriteInt32(m_WallOfFireActive);
+    archive->WriteInt32(m_RushedThisTurn);
+    archive->WriteInt32(m_IsContiguousWithCapitalZOC);
+
+    m_Hub->GetGameObject()->Save(archive);
+
+    {
+        CRecursiveLockGuard improvements(m_ImprovementLock);
+        int32_t live = 0;
+        for (ICityImprovement* improvement : m_Improvements) {
+            if (!improvement->GetGameObject()->IsDestroyed()) {
+                ++live;
+            }
+        }
+        archive->WriteInt32(live);
+        for (ICityImprovement* improvement : m_Improvements) {
+            if (!improvement->GetGameObject()->IsDestroyed()) {
+                WriteImprovementRecord(archive, improvement);
+            }
+        }
+    }
+
+    archive->WriteInt32(int32_t(m_NamedCounters.size()));
+    for (const auto& [name, value] : m_NamedCounters) {
+        archive->WriteString(name);
+        archive->WriteFloat(value);
+    }
+
+    archive->WriteInt32(int32_t(m_ResourceData.size()));
+    for (const std::unique_ptr<CityResourceData>& record : m_ResourceData) {
+        record->Save(archive);
+    }
+
+    archive->WriteInt32(int32_t(m_LegacyIntMap.size()));
+    for (const auto& [key, value] : m_LegacyIntMap) {
+        archive->WriteInt32(key);
+        archive->WriteInt32(value);
+    }
+
+    archive->WriteString(m_WallSet != nullptr ? m_WallSet->GetInternalName() : "");
+
+    if (m_BuildingManager != nullptr) {
+        m_BuildingManager->Save(archive);
+    }
+
+    archive->WriteInt32(m_RallyPoint != nullptr ? 1 : 0);
+    if (m_RallyPoint != nullptr) {
+        int32_t keyA = -1;
+        int32_t keyB = -1;
+        ICityWorld* world = GetCityWorld();
+        if (world != nullptr) {
+            world->GetPlayerObjectKey(m_RallyPoint, keyA, keyB);
+        }
+        archive->WriteInt32(keyA);
+        archive->WriteInt32(keyB);
+    }
+
+    {
+        CRecursiveLockGuard modifiers(m_ModifierLock);
+        // No modifier instance can be applied to a city before the modifier
+        // class exists, so every entry written is an empty one.
+        archive->WriteInt32(int32_t(m_Modifiers.size()));
+        for (size_t i = 0; i < m_Modifiers.size(); ++i) {
+            archive->WriteInt32(0);
+        }
+    }
+
+    {
+        CRecursiveLockGuard trade(m_TradeLock);
+        // Likewise for trade routes before the route class exists.
+        archive->WriteInt32(int32_t(m_TradeRoutes.size()));
+        for (size_t i = 0; i < m_TradeRoutes.size(); ++i) {
+            archive->WriteInt32(0);
+        }
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+int CCity::Load(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    const int32_t version = archive->GetVersion();
+    ReadRecord(archive, version);
+
+    if (m_Hub == nullptr) {
+        std::string reason;
+        FormatString(reason, "city %s has no hub to read the hub record into", m_Name.c_str());
+        return RefuseLoad(archive, reason);
+    }
+    if (m_Hub->GetGameObject()->Load(archive) == 0) {
+        return 0;
+    }
+
+    const uint32_t improvementCount = archive->ReadCount(MIN_IMPROVEMENT_BYTES);
+    for (uint32_t i = 0; i < improvementCount; ++i) {
+        if (LoadImprovementRecord(archive, 0) == 0) {
+            return 0;
+        }
+    }
+
+    m_NamedCounters.clear();
+    const uint32_t namedCount = archive->ReadCount(MIN_NAMED_VALUE_BYTES);
+    for (uint32_t i = 0; i < namedCount && !archive->HasError(); ++i) {
+        std::string name;
+        archive->ReadString(name);
+        const float value = archive->ReadFloat();
+        m_NamedCounters[name] = value;
+    }
+
+    m_ResourceData.clear();
+    const uint32_t recordCount = archive->ReadCount(MIN_RESOURCE_RECORD_BYTES);
+    for (uint32_t i = 0; i < recordCount && !archive->HasError(); ++i) {
+        auto record = std::make_unique<CityResourceData>();
+        if (record->Load(archive) == 0) {
+            break;
+        }
+        record->SetRecalcPending(1);
+        m_ResourceData.push_back(std::move(record));
+    }
+    m_ResourcesDirty = 1;
+
+    m_LegacyIntMap.clear();
+    if (version >= VERSION_LEGACY_INT_MAP) {
+        const uint32_t pairCount = archive->ReadCount(MIN_LEGACY_PAIR_BYTES);
+        for (uint32_t i = 0; i < pairCount && !archive->HasError(); ++i) {
+            const int32_t key = archive->ReadInt32();
+            m_LegacyIntMap[key] = archive->ReadInt32();
+        }
+    }
+
+    std::string wallSetName;
+    archive->ReadString(wallSetName);
+    if (m_WallSet != nullptr) {
+        CDataDefObject* old = m_WallSet;
+        m_WallSet = nullptr;
+        old->Release();
+    }
+    ICityWorld* world = GetCityWorld();
+    if (!wallSetName.empty() && world != nullptr) {
+        // Handed out with a reference, which the city keeps.
+        m_WallSet = world->FindWallSet(wallSetName.c_str());
+    }
+
+    if (m_BuildingManager != nullptr && m_BuildingManager->Load(archive) == 0) {
+        return 0;
+    }
+
+    const int32_t hasRallyPoint = archive->ReadInt32();
+    if (hasRallyPoint == 1) {
+        const int32_t keyA = archive->ReadInt32();
+        const int32_t keyB = archive->ReadInt32();
+        CBasicGameObject* point = nullptr;
+        const int32_t owner = GetOwnerPlayerId();
+        if (world != nullptr && world->GetPlayer(owner) != nullptr) {
+            point = world->FindPlayerObjectByKey(owner, keyA, keyB);
+        }
+        SetRallyPoint(point);
+        if (point != nullptr) {
+            // SetRallyPoint took its own reference.
+            point->Release();
+        }
+    }
+
+    if (LoadModifierEntries(archive) == 0 || LoadTradeRouteEntries(archive) == 0) {
+        return 0;
+    }
+
+    m_NearbyResourceObjects.clear();
+    m_TerritoryDirty = 1;
+    GetPopulation();
+    return archive->HasError() ? 0 : 1;
+}
+
+int CCity::LoadImprovementRecord(CSaveArchive* archive, int32_t queued)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    std::string name;
+    std::string typeName;
+    archive->ReadString(name);
+    archive->ReadString(typeName);
+    int32_t values[9] = {};
+    for (int32_t& value : values) {
+        value = archive->ReadInt32();
+    }
+    if (archive->HasError()) {
+        return 0;
+    }
+    // The improvement's own record follows, and only the improvement knows
+    // its length: an improvement that cannot be rebuilt here leaves the
+    // stream out of step, so the saved game is refused rather than read on.
+    // Improvements are rebuilt through the city's build operation, which
+    // comes with the city's improvements; until then no saved improvement
+    // can be rebuilt.
+    std::string reason;
+    FormatString(reason, "city %s couldn't rebuild %simprovement %s of type %s", m_Name.c_str(),
+                 queued != 0 ? "queued " : "", name.c_str(), typeName.c_str());
+    return RefuseLoad(archive, reason);
+}
+
+void CCity::ReadRecord(CSaveArchive* archive, int32_t version)
+{
+    archive->ReadString(m_Name);
+    // Rebuilt when the modifiers are applied again: reading it back would
+    // apply each discount twice.
+    (void)archive->ReadFloat();
+    m_PrestigeCarry = archive->ReadFloat();
+    if (version >= VERSION_ENCHANTMENT_MAINTENANCE) {
+        m_EnchantmentMaintenanceMultiplier = archive->ReadFloat();
+    }
+    if (version >= VERSION_LAST_GOLD_HARVEST) {
+        m_LastGoldHarvest = archive->ReadFloat();
+    }
+    m_CityID = archive->ReadInt32();
+    m_HubTileX = archive->ReadInt32();
+    m_HubTileY = archive->ReadInt32();
+    m_Level = archive->ReadInt32();
+    m_TileMinX = archive->ReadInt32();
+    m_TileMaxX = archive->ReadInt32();
+    m_TileMinY = archive->ReadInt32();
+    m_TileMaxY = archive->ReadInt32();
+    m_WallDisplayMode = archive->ReadInt32();
+    m_TroopReserve = archive->ReadUInt32();
+    m_CaravanCount = archive->ReadInt32();
+    if (version >= VERSION_FOUNDING_INFO) {
+        m_TurnFounded = archive->ReadInt32();
+        m_FounderPlayer = archive->ReadInt32();
+    }
+    if (version >= VERSION_FOUNDING_OWNER) {
+        m_FoundingOwner = archive->ReadInt32();
+        m_TurnsOccupied = archive->ReadInt32();
+    }
+    if (version >= VERSION_TURNS_SINCE_OWNER_CHANGE) {
+        m_TurnsSinceOwnerChange = archive->ReadInt32();
+    }
+    m_WallsHidden = archive->ReadInt32();
+    m_IsUnderSiege = archive->ReadInt32();
+    m_IsCapital = archive->ReadInt32();
+    m_LevelUpPending = archive->ReadInt32();
+    m_WallOfFireActive = archive->ReadInt32();
+    if (version >= VERSION_RUSHED_THIS_TURN) {
+        m_RushedThisTurn = archive->ReadInt32();
+    }
+    m_TerritoryDirty = 1;
+    m_VisibilityDirty = 1;
+    if (version >= VERSION_ZOC_CONTIGUITY) {
+        m_IsContiguousWithCapitalZOC = archive->ReadInt32();
+    }
+}
+
+void CCity::WriteImprovementRecord(CSaveArchive* archive, ICityImprovement* improvement) const
+{
+    CBasicGameObject* object = improvement->GetGameObject();
+    int32_t tileFirst = 0;
+    int32_t tileSecond = 0;
+    int32_t sourceKind = 0;
+    int32_t itemValue = 0;
+    int32_t subTile = 0;
+    int32_t placement[3] = {};
+    improvement->GetPlacementRecord(tileFirst, tileSecond, sourceKind, itemValue, subTile, placement);
+    const char* typeName = improvement->GetTypeInternalName();
+    archive->WriteString(object->GetName());
+    archive->WriteString(typeName != nullptr ? typeName : "");
+    archive->WriteInt32(tileFirst);
+    archive->WriteInt32(tileSecond);
+    archive->WriteInt32(sourceKind);
+    archive->WriteInt32(object->GetOwner());
+    archive->WriteInt32(itemValue);
+    archive->WriteInt32(subTile);
+    for (int32_t value : placement) {
+        archive->WriteInt32(value);
+    }
+    object->Save(archive);
+}
+
+int CCity::LoadModifierEntries(CSaveArchive* archive)
+{
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (CCoreRefCount* modifier : m_Modifiers) {
+        if (modifier != nullptr) {
+            modifier->Release();
+        }
+    }
+    m_Modifiers.clear();
+    const uint32_t count = archive->ReadCount(MIN_ENTRY_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        if (archive->ReadInt32() != 1) {
+            continue;
+        }
+        EchoDebugMessage(
+            "WARNING: While loading game, city %s couldn't create a new COrvaneGameModifierInstance to load from",
+            m_Name.c_str());
+        // The instance's record, of a length only the instance knows, would
+        // otherwise be read as the next fields.
+        return RefuseLoad(archive, "a city's game modifier record cannot be read");
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+int CCity::LoadTradeRouteEntries(CSaveArchive* archive)
+{
+    CRecursiveLockGuard hold(m_TradeLock);
+    m_TradeRoutes.clear();
+    const uint32_t count = archive->ReadCount(MIN_ENTRY_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        if (archive->ReadInt32() != 1) {
+            continue;
+        }
+        const int32_t partner = archive->ReadInt32();
+        EchoDebugMessage("WARNING: Couldn't create CCityTradeInfo for city %ld with trade city %ld",
+                         static_cast<long>(m_CityID), static_cast<long>(partner));
+        return RefuseLoad(archive, "a city's trade-route record cannot be read");
+    }
+    return archive->HasError() ? 0 : 1;
+}

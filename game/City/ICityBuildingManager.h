@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+class CCity;
+class CSaveArchive;
+
+// What a city asks of its production queue (which also owns the training
+// queue). The production queue implements it; a city without one answers
+// every queue query with its fallback.
+//
+// Threads: the queue guards itself with its own lock.
+class ICityBuildingManager
+{
+public:
+    virtual ~ICityBuildingManager() = default;
+
+    // Reference counting of the queue object; the city holds one reference.
+    virtual int32_t AddRef() = 0;
+    virtual int32_t Release() = 0;
+
+    // Number of improvements waiting in the production queue.
+    virtual int32_t GetWaitingImprovementCount() const = 0;
+    // Number of entries of the training queue; 0 without a training queue.
+    virtual int32_t GetTrainingQueueLength() const = 0;
+    // The production order list (improvements and trainings) is empty.
+    virtual bool IsProductionListEmpty() const = 0;
+    virtual bool HasTrainingManager() const = 0;
+    // The training manager's cost multiplier; 1 without a training queue.
+    virtual float GetTrainingCostMultiplier() const = 0;
+    // Levels each newly trained unit gains; 0 without a training queue.
+    virtual int32_t GetTrainingLevelBonus() const = 0;
+
+    // Stops the queue of a city that leaves the game.
+    virtual void Stop() = 0;
+
+    // The queue's own saved record (1 when written or read whole).
+    virtual int Save(CSaveArchive* archive) = 0;
+    virtual int Load(CSaveArchive* archive) = 0;
+};
+
+// Makes the production queue of a new city, with no reference taken yet
+// (count 0), or null. Installed by the production queue's module; without
+// one, cities are made without a queue.
+using CityBuildingManagerFactory = ICityBuildingManager* (*)(CCity* city);
+
+// Null removes the factory.
+void SetCityBuildingManagerFactory(CityBuildingManagerFactory factory);
+CityBuildingManagerFactory GetCityBuildingManagerFactory();

@@ -1,0 +1,270 @@
+// The saved fields of the mobile object and the move status a networked
+// host sends to its clients.
+#include "game/Objects/MobileObject.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/Objects/IMobileObjectWorld.h"
+#include "game/Objects/ObjectMoveStatus.h"
+
+namespace
+{
+constexpr int32_t KIND_UNIT = 2;
+
+// Bytes of one route tile in the archive: x and y.
+constexpr size_t ROUTE_TILE_BYTES = 8;
+
+// The movement fields as they stand in the archive, read whole before any
+// of them reaches the object.
+struct SSavedMovement
+{
+    float moveSpeed = 1.0f;
+    float stepTravelled = 0.0f;
+    float stepLength = 0.0f;
+    float stepSegmentCount = 0.0f;
+    float stepSampleDistance = 0.0f;
+    CGridPoint destination;
+    CGridPoint encounterTile;
+    CGridPoint lastDestination;
+    CGridPoint previousTile;
+    int32_t movesPerTurn = 0;
+    int32_t movesLeft = 0;
+    int32_t stepDirection = 0;
+    int32_t moveMode = 0;
+    int32_t orderState = 0;
+    int32_t reservedSector = -1;
+    int32_t stepSample = 0;
+    int32_t movementType = 0;
+    CGridPoint roamCentre;
+    int32_t roamRadius = 0;
+    bool pathPending = false;
+    bool interactionStop = false;
+    bool noAnimation = false;
+    bool holdFlag = false;
+    std::deque<CGridPoint> route;
+};
+
+CGridPoint ReadTile(CSaveArchive& archive)
+{
+    CGridPoint tile;
+    tile.m_X = archive.ReadInt32();
+    tile.m_Y = archive.ReadInt32();
+    return tile;
+}
+
+void WriteTile(CSaveArchive& archive, const CGridPoint& tile)
+{
+    archive.WriteInt32(tile.m_X);
+    archive.WriteInt32(tile.m_Y);
+}
+
+// 1 when the record was read whole.
+int ReadMovement(CSaveArchive& archive, SSavedMovement& saved, uint32_t maxRouteTiles, int32_t oldVersion)
+{
+    saved.moveSpeed = archive.ReadFloat();
+    saved.stepTravelled = archive.ReadFloat();
+    saved.stepLength = archive.ReadFloat();
+    saved.stepSegmentCount = archive.ReadFloat();
+    saved.stepSampleDistance = archive.ReadFloat();
+    saved.destination = ReadTile(archive);
+    saved.encounterTile = ReadTile(archive);
+    saved.lastDestination = ReadTile(archive);
+    saved.previousTile = ReadTile(archive);
+    saved.movesPerTurn = archive.ReadInt32();
+    saved.movesLeft = archive.ReadInt32();
+    saved.stepDirection = archive.ReadInt32();
+    saved.moveMode = archive.ReadInt32();
+    saved.orderState = archive.ReadInt32();
+    saved.reservedSector = archive.ReadInt32();
+    saved.stepSample = archive.ReadInt32();
+    saved.movementType = archive.ReadInt32();
+    if (archive.GetVersion() < oldVersion) {
+        archive.ReadInt32();   // a field older saves held; no longer used
+    }
+    saved.roamCentre = ReadTile(archive);
+    saved.roamRadius = archive.ReadInt32();
+    saved.pathPending = archive.ReadInt32() != 0;
+    saved.interactionStop = archive.ReadInt32() != 0;
+    saved.noAnimation = archive.ReadInt32() != 0;
+    saved.holdFlag = archive.ReadInt32() != 0;
+    if (archive.HasError()) {
+        return 0;
+    }
+    // The count is checked against what remains before anything is
+    // allocated for it, and against the largest map.
+    const uint32_t count = archive.ReadCount(ROUTE_TILE_BYTES);
+    if (archive.HasError()) {
+        return 0;
+    }
+    if (count > maxRouteTiles) {
+        archive.SetError("CMobileGameObject: route longer than any map");
+        return 0;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const CGridPoint tile = ReadTile(archive);
+        if (archive.HasError()) {
+            return 0;
+        }
+        saved.route.push_back(tile);
+    }
+    return 1;
+}
+} // namespace
+
+int CMobileGameObject::Save(CSaveArchive* archive)
+{
+    if (CSelectableObject::Save(archive) == 0) {
+        return 0;
+    }
+    archive->WriteFloat(m_MoveSpeed);
+    archive->WriteFloat(m_StepTravelled);
+    archive->WriteFloat(m_StepLength);
+    archive->WriteFloat(m_StepSegmentCount);
+    archive->WriteFloat(m_StepSampleDistance);
+    WriteTile(*archive, m_Destination);
+    WriteTile(*archive, m_EncounterTile);
+    WriteTile(*archive, m_LastDestination);
+    WriteTile(*archive, m_PreviousTile);
+    archive->WriteInt32(m_MovesPerTurn);
+    archive->WriteInt32(m_MovesLeft);
+    archive->WriteInt32(m_StepDirection);
+    archive->WriteInt32(m_MoveMode);
+    archive->WriteInt32(m_OrderState);
+    archive->WriteInt32(m_ReservedSector);
+    archive->WriteInt32(m_StepSample);
+    archive->WriteInt32(m_MovementType);
+    WriteTile(*archive, m_RoamCentre);
+    archive->WriteInt32(m_RoamRadius);
+    archive->WriteInt32(m_PathPending ? 1 : 0);
+    archive->WriteInt32(m_InteractionStop ? 1 : 0);
+    archive->WriteInt32(m_NoAnimation ? 1 : 0);
+    archive->WriteInt32(m_HoldFlag ? 1 : 0);
+    archive->WriteInt32(int32_t(m_Route.size()));
+    for (const CGridPoint& tile : m_Route) {
+        WriteTile(*archive, tile);
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+int CMobileGameObject::Load(CSaveArchive* archive)
+{
+    if (CSelectableObject::Load(archive) == 0) {
+        return 0;
+    }
+    SSavedMovement saved;
+    if (ReadMovement(*archive, saved, MAX_ROUTE_TILES, VERSION_WITHOUT_EXTRA_FIELD) == 0) {
+        EchoDebugMessage("ERROR: CMobileGameObject::Load: movement of '%s' unreadable, object not loaded",
+                         GetName().c_str());
+        return 0;
+    }
+    m_MoveSpeed = saved.moveSpeed;
+    m_StepTravelled = saved.stepTravelled;
+    m_StepLength = saved.stepLength;
+    m_StepSegmentCount = saved.stepSegmentCount;
+    m_StepSampleDistance = saved.stepSampleDistance;
+    m_EncounterTile = saved.encounterTile;
+    m_LastDestination = saved.lastDestination;
+    m_PreviousTile = saved.previousTile;
+    m_MovesPerTurn = saved.movesPerTurn;
+    m_MovesLeft = saved.movesLeft < 0 ? 0 : saved.movesLeft;
+    m_StepDirection = saved.stepDirection;
+    m_MoveMode = saved.moveMode;
+    m_OrderState = saved.orderState;
+    m_ReservedSector = saved.reservedSector;
+    m_StepSample = saved.stepSample;
+    SetMovementType(saved.movementType);
+    m_RoamCentre = saved.roamCentre;
+    m_RoamRadius = saved.roamRadius;
+    m_PathPending = saved.pathPending;
+    m_InteractionStop = saved.interactionStop;
+    m_NoAnimation = saved.noAnimation;
+    m_HoldFlag = saved.holdFlag;
+    m_Route = std::move(saved.route);
+    // The step under way was not saved: the object stands on its tile.
+    m_StepInProgress = false;
+    m_TargetChanged = false;
+    FreeStepSamples();
+
+    // The path is not saved: it is planned again from the destination.
+    m_Path.clear();
+    m_NextStep = CGridPoint();
+    if (saved.destination.m_X < 0 || saved.destination.m_Y < 0) {
+        m_Destination = CGridPoint();
+    } else if (GetSectorMapper() == nullptr) {
+        // Nothing to plan on yet; the first update plans the path.
+        m_Destination = saved.destination;
+    } else {
+        SetDestinationTile(saved.destination.m_X, saved.destination.m_Y);
+    }
+    return 1;
+}
+
+void CMobileGameObject::ApplyMoveStatus(const CObjectMoveStatus& status)
+{
+    IMobileObjectWorld* world = GetMobileObjectWorld();
+    SetPosition(status.GetPosition());
+    SetRotation(status.GetRotation());
+    m_InterpolatedPosition = status.GetInterpolatedPosition();
+    m_RotationOffset = status.GetRotationOffset();
+    m_StepInProgress = status.GetStepInProgress() != 0;
+
+    if (!status.HasTargetMotion()) {
+        bool takePath = true;
+        if (!status.HasDestination()) {
+            if (HasDestination()) {
+                CancelMove();
+            }
+        } else if (!(m_Destination == CGridPoint(status.GetDestinationX(), status.GetDestinationY()))) {
+            SetDestinationTile(status.GetDestinationX(), status.GetDestinationY());
+            if (GetKind() == KIND_UNIT) {
+                if (!status.HasPath()) {
+                    takePath = false;
+                } else if (m_MovesLeft > 0) {
+                    m_PathPending = true;
+                    const int32_t owner = GetOwner();
+                    if (world != nullptr && owner != -1 && !world->IsPlayerAutomatic(owner)) {
+                        world->OnUnitAwaitingOrders(this);
+                    }
+                }
+            }
+        }
+        if (takePath && status.HasPath()) {
+            m_PathPending = true;
+            m_Path = status.GetPath();
+        }
+    } else if (GetKind() == KIND_UNIT && world != nullptr) {
+        world->OnUnitMovedByStatus(this);
+    }
+
+    if (status.GetMoveMode() == MOVE_MODE_NONE && status.GetOrderState() == ORDER_NONE) {
+        if (HasOrderOrMove()) {
+            ClearOrder();
+        }
+    } else {
+        m_MoveMode = status.GetMoveMode();
+        SetOrderState(status.GetOrderState());
+        if (status.GetReservedSector() != m_ReservedSector) {
+            const int32_t owner = GetOwner();
+            if (world != nullptr && owner != -1) {
+                if (m_ReservedSector != -1) {
+                    world->ReleaseExplorationSector(owner, m_ReservedSector);
+                }
+                if (status.GetReservedSector() != -1) {
+                    world->ReserveExplorationSector(owner, status.GetReservedSector());
+                }
+            }
+            m_ReservedSector = status.GetReservedSector();
+        }
+        if (m_MoveMode == MOVE_MODE_ROAM) {
+            SetRoamAreaFields(status.GetRoamCentreX(), status.GetRoamCentreY(), status.GetRoamRadius());
+        }
+    }
+
+    SetMovesLeft(status.GetMovesLeft());
+    if (IsSelected() && world != nullptr) {
+        world->RefreshSelectionDisplay();
+    }
+    if (status.GetSightRefresh() != 0) {
+        UpdateSightSource(false);
+    }
+}

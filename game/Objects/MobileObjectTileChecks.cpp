@@ -1,0 +1,299 @@
+// What a mobile object does about the tiles it steps onto and the objects
+// standing there: the entry tests and the meetings, in the order of the
+// interaction priorities.
+#include "game/Objects/MobileObject.h"
+
+#include "engine/SectorMapper.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Objects/IMobileObjectWorld.h"
+#include "game/Objects/IWorldQueries.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int32_t KIND_UNIT = 2;
+constexpr int32_t KIND_IMPROVEMENT = 3;
+constexpr int32_t KIND_GOODIE_HUT = 9;
+constexpr int32_t KIND_DUNGEON = 10;
+constexpr int32_t KIND_QUEST_LOCATION = 11;
+constexpr int32_t KIND_CITY_TILE = 14;
+constexpr int32_t KIND_TACTICAL_UNIT = 17;
+constexpr int32_t KIND_WILDLANDS_TILE = 20;
+constexpr int32_t KIND_COUNT = 22;
+constexpr uint32_t LAST = 0xFFFFFFFFu;
+
+// The order in which the objects of a tile are met before and after a step
+// (codes 2 and 3); lower first.
+uint32_t TileInteractionPriorityA(int32_t kind, int32_t code)
+{
+    static const uint32_t table[KIND_COUNT] = {0, 0, 1, 5, 22, 22, 22, 22, 22, 3, 3,
+                                               3, 22, 22, 4, 22, 22, 2, 22, 0, 0, 0};
+    if (kind < 0 || kind >= KIND_COUNT) {
+        return LAST;
+    }
+    // On arrival the wildlands are met after everything else on the tile.
+    if (kind == KIND_WILDLANDS_TILE && code == CMobileGameObject::COLLISION_ARRIVAL) {
+        return 21;
+    }
+    return table[kind];
+}
+
+// The order during a path search (codes 1 and 4).
+uint32_t TileInteractionPriorityB(int32_t kind)
+{
+    static const uint32_t table[KIND_COUNT] = {LAST, LAST, 5,  22, 22, 22, 22, 22, 22, 2,    3,
+                                               LAST, 22,   22, 4,  22, 22, 5,  LAST, LAST, 1, LAST};
+    return kind >= 0 && kind < KIND_COUNT ? table[kind] : LAST;
+}
+
+void ReleaseAll(std::vector<CBasicGameObject*>& objects)
+{
+    for (CBasicGameObject* object : objects) {
+        if (object != nullptr) {
+            object->Release();
+        }
+    }
+    objects.clear();
+}
+} // namespace
+
+bool CMobileGameObject::CanEnterTile(int32_t x, int32_t y, int32_t checkTerritory)
+{
+    CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr || !mapper->IsTileInBounds(x, y)) {
+        return false;
+    }
+    IMobileObjectWorld* world = GetMobileObjectWorld();
+    const int32_t owner = GetOwner();
+    if (world != nullptr && GetMapLayer() != MAP_LAYER_TACTICAL) {
+        const bool ownBoat = owner != -1 && world->HasBoatOfPlayerAtTile(x, y, owner);
+        if (CTerrainType* type = world->GetTileTerrainType(x, y)) {
+            const bool passable = type->IsPassableBy(m_MovementType) != 0;
+            type->Release();
+            // A land unit boards its owner's boat on the water.
+            if (!passable && !(ownBoat && m_MovementType != MOVEMENT_TYPE_WATER)) {
+                return false;
+            }
+        }
+        // Two of one owner's vessels never share a tile.
+        if (m_MovementType == MOVEMENT_TYPE_WATER && ownBoat) {
+            return false;
+        }
+    }
+    if (checkTerritory != 0 && !CanCrossTile(x, y)) {
+        return false;
+    }
+    if (world != nullptr && owner != -1 && world->IsWildCreaturesPlayer(owner) && !world->IsCampaignGame()) {
+        // Creatures keep out of the dungeons and quest sites they guard.
+        if (mapper->IsObjectOfKindAtTile(x, y, KIND_DUNGEON) ||
+            mapper->IsObjectOfKindAtTile(x, y, KIND_QUEST_LOCATION)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMobileGameObject::CanCrossTile(int32_t x, int32_t y)
+{
+    CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr) {
+        return false;
+    }
+    IMobileObjectWorld* world = GetMobileObjectWorld();
+    if (world != nullptr && world->IsCampaignGame()) {
+        return true;
+    }
+    const int32_t tileOwner = mapper->GetTileOwner(x, y);
+    const int32_t owner = GetOwner();
+    if (tileOwner == -1 || tileOwner == owner) {
+        return true;
+    }
+    if (owner == -1) {
+        return false;
+    }
+    return world == nullptr || world->IsTileTraversableBy(owner, x, y);
+}
+
+int CMobileGameObject::ResolveCollision(int32_t code, int32_t x, int32_t y, int32_t* count)
+{
+    CSectorMapper* mapper = GetSectorMapper();
+    if (code == COLLISION_BEFORE_STEP) {
+        IMobileObjectWorld* world = GetMobileObjectWorld();
+        const bool blocked = mapper != nullptr && world != nullptr && world->IsTileBlockedOnMap(x, y);
+        if (blocked || !CanEnterTile(x, y, 0)) {
+            CancelMove();
+            return 1;
+        }
+    }
+    if (code == COLLISION_BEFORE_STEP || code == COLLISION_ARRIVAL) {
+        if (IsMultiplayerClient() || CollectTileObjects(x, y, code) == 0) {
+            return 0;
+        }
+        // The hooks may gather again; meet the objects of this gathering.
+        std::vector<CBasicGameObject*> met;
+        met.swap(m_InteractionList);
+        const int result = InteractWithList(met, code);
+        ReleaseAll(met);
+        return result;
+    }
+
+    // Codes 1 and 4: may a path pass, and what stands there.
+    m_InteractionStop = false;
+    if (mapper == nullptr) {
+        return 0;
+    }
+    const int32_t owner = GetOwner();
+    std::vector<int32_t> kinds;
+    const bool ownLocal = IsOwnedByLocalPlayer();
+    // A searching player learns nothing of a tile it cannot see.
+    if (!mapper->IsTileHiddenFromPlayer(x, y, owner) || code == COLLISION_WAY_TEST || !ownLocal) {
+        kinds = {KIND_GOODIE_HUT, KIND_QUEST_LOCATION, KIND_DUNGEON, KIND_CITY_TILE, KIND_UNIT, KIND_TACTICAL_UNIT};
+    } else {
+        if (mapper->IsTileExploredByPlayer(x, y, owner)) {
+            kinds = {KIND_GOODIE_HUT, KIND_QUEST_LOCATION};
+        }
+        kinds.push_back(KIND_DUNGEON);
+        kinds.push_back(KIND_CITY_TILE);
+    }
+    kinds.push_back(KIND_IMPROVEMENT);
+
+    std::vector<CBasicGameObject*> objects;
+    mapper->CollectObjectsOfKindsAtTile(x, y, kinds, objects);
+    std::stable_sort(objects.begin(), objects.end(), [](const CBasicGameObject* a, const CBasicGameObject* b) {
+        return TileInteractionPriorityB(a->GetKind()) < TileInteractionPriorityB(b->GetKind());
+    });
+    for (CBasicGameObject* object : objects) {
+        InteractWithObject(object, object->GetPosition(), COLLISION_PATH_SEARCH);
+        if (m_InteractionStop) {
+            break;
+        }
+        if (count != nullptr && object->GetKind() == KIND_UNIT && object->GetOwner() == owner && object != this &&
+            CountsOwnUnit() != 0) {
+            ++*count;
+        }
+    }
+    ReleaseAll(objects);
+    return m_InteractionStop ? 1 : 0;
+}
+
+int32_t CMobileGameObject::CollectTileObjects(int32_t x, int32_t y, int32_t code)
+{
+    ReleaseInteractionList();
+    CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr) {
+        return 0;
+    }
+    mapper->CollectObjectsAtTile(x, y, 0, m_InteractionList);
+    std::stable_sort(m_InteractionList.begin(), m_InteractionList.end(),
+                     [code](const CBasicGameObject* a, const CBasicGameObject* b) {
+                         return TileInteractionPriorityA(a->GetKind(), code) <
+                                TileInteractionPriorityA(b->GetKind(), code);
+                     });
+    return int32_t(m_InteractionList.size());
+}
+
+int CMobileGameObject::InteractWithList(const std::vector<CBasicGameObject*>& objects, int32_t code)
+{
+    int result = 0;
+    for (CBasicGameObject* object : objects) {
+        if (object == nullptr) {
+            continue;
+        }
+        if (InteractWithObject(object, object->GetPosition(), code) != 0) {
+            result = 1;
+            // On arrival every object of the tile is met, not only the first.
+            if (code != COLLISION_ARRIVAL) {
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+int CMobileGameObject::InteractWithObject(CBasicGameObject* other, const SVector3& position, int32_t code)
+{
+    if (other == nullptr || other == this || other->IsDestroyed()) {
+        return 0;
+    }
+    IWorldQueries* queries = GetWorldQueries();
+    switch (other->GetKind()) {
+    case KIND_UNIT:
+        return queries->IsUnit(other) ? OnMeetUnit(other, position, code) : 0;
+    case KIND_IMPROVEMENT:
+        return queries->IsImprovement(other) ? OnMeetImprovement(other, position, code) : 0;
+    case KIND_GOODIE_HUT:
+        return OnMeetGoodieHut(other, position, code);
+    case KIND_DUNGEON:
+        return OnMeetDungeon(other, position, code);
+    case KIND_QUEST_LOCATION:
+        return OnMeetQuestLocation(other, position, code);
+    case KIND_CITY_TILE:
+        return OnMeetCityTile(other, position, code);
+    case KIND_TACTICAL_UNIT:
+        return OnMeetTacticalUnit(other, position, code);
+    case KIND_WILDLANDS_TILE:
+        return OnMeetWildlandsTile(other, position, code);
+    default:
+        return 0;
+    }
+}
+
+int CMobileGameObject::OnMeetCityTile(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::OnMeetImprovement(CBasicGameObject* /*other*/, const SVector3& /*position*/,
+                                         int32_t /*code*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::OnMeetGoodieHut(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::OnMeetDungeon(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::OnMeetQuestLocation(CBasicGameObject* /*other*/, const SVector3& /*position*/,
+                                           int32_t /*code*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::OnMeetUnit(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::OnMeetHarbor(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::OnMeetTacticalUnit(CBasicGameObject* /*other*/, const SVector3& /*position*/,
+                                          int32_t /*code*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::OnMeetWildlandsTile(CBasicGameObject* /*other*/, const SVector3& /*position*/,
+                                           int32_t /*code*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::CountsCityOnTile(const CCity* /*city*/)
+{
+    return 0;
+}
+
+int CMobileGameObject::CountsOwnUnit()
+{
+    return 1;
+}

@@ -1,0 +1,122 @@
+#include "game/Objects/OrvaneSectorMapper.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/BasicGameObjectFunctor.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/ITerritoryGrid.h"
+#include "game/Objects/IWorldQueries.h"
+
+#include <cmath>
+
+namespace
+{
+// Runs a callable over the registered, live objects of a walk.
+template <class Fn>
+class CLiveObjectVisitor final : public IBasicGameObjectBaseFunctor
+{
+public:
+    explicit CLiveObjectVisitor(Fn visit) : m_Visit(visit)
+    {
+        m_RegisteredOnly = true;
+        m_SkipDestroyed = true;
+    }
+
+    void Visit(CBasicGameObject* object) override
+    {
+        if (object != nullptr && object->IsRegistered() && !object->IsDestroyed()) {
+            m_Visit(object);
+        }
+    }
+
+private:
+    Fn m_Visit;
+};
+
+template <class Fn>
+void ForEachLiveObject(CSectorMapper& mapper, int32_t kind, Fn visit)
+{
+    CLiveObjectVisitor<Fn> visitor(visit);
+    mapper.ForEachObjectOfKind(kind, &visitor);
+}
+
+// Kinds that hold a tile in the owner grid: units, improvements, city tiles.
+bool HoldsTile(int32_t kind)
+{
+    return kind == 2 || kind == 3 || kind == 14;
+}
+}
+
+void COrvaneSectorMapper::RebuildOwnerGrid()
+{
+    std::fill(m_OwnerGrid.begin(), m_OwnerGrid.end(), 0);
+    const int32_t mapHeight = GetMapHeight();
+    ForEachLiveObject(*this, 0, [this, mapHeight](CBasicGameObject* object) {
+        const int32_t x = object->GetTileX();
+        const int32_t y = object->GetTileY();
+        if (IsTerrainFeatureKind(object->GetKind()) || !HoldsTile(object->GetKind()) || !IsTileInBounds(x, y)) {
+            return;
+        }
+        const size_t index = size_t(x) * size_t(mapHeight) + size_t(y);
+        if (index < m_OwnerGrid.size()) {
+            m_OwnerGrid[index] = ~object->GetOwner();
+        }
+    });
+}
+
+int32_t COrvaneSectorMapper::CollectFreeTiles(std::vector<CGridPoint>& out)
+{
+    const int32_t width = GetMapWidth();
+    const int32_t height = GetMapHeight();
+    std::vector<uint8_t> taken(size_t(width) * size_t(height), 0);
+    ForEachLiveObject(*this, 0, [this, &taken, width](CBasicGameObject* object) {
+        const int32_t x = object->GetTileX();
+        const int32_t y = object->GetTileY();
+        if (!IsTerrainFeatureKind(object->GetKind()) && IsTileInBounds(x, y)) {
+            taken[size_t(y) * size_t(width) + size_t(x)] = 1;
+        }
+    });
+    const IWorldQueries* world = GetWorldQueries();
+    for (int32_t x = 0; x < width; ++x) {
+        for (int32_t y = 0; y < height; ++y) {
+            if (taken[size_t(y) * size_t(width) + size_t(x)] == 0 && world->HasTileTerrainVariant(x, y)) {
+                out.push_back(CGridPoint(x, y));
+            }
+        }
+    }
+    return int32_t(out.size());
+}
+
+bool COrvaneSectorMapper::RebuildTerritory()
+{
+    ITerritoryGrid* grid = GetTerritoryGrid();
+    if (grid == nullptr) {
+        return false;
+    }
+    if (IsTerritoryFullRebuild()) {
+        grid->ClearInfluences();
+        GetWorldQueries()->RefreshWildlandsInfluence();
+        for (int32_t kind : GetInfluenceKinds()) {
+            ForEachLiveObject(*this, kind, [grid](CBasicGameObject* object) {
+                if (object->GetOwner() == -1 || !object->GetExertsInfluence()) {
+                    return;
+                }
+                const float strength = object->GetInfluenceStrength();
+                const float radius = float(object->GetInfluenceRadius());
+                if (radius > MAX_INFLUENCE_RADIUS) {
+                    EchoDebugMessage("Your game is about to hang...Object had crazy radius: %s",
+                                     object->GetName().c_str());
+                    return;
+                }
+                if (std::fabs(strength) > 0.0f) {
+                    grid->AddInfluence(object->GetTileX(), object->GetTileY(), object->GetOwner(),
+                                       object->GetInfluenceSource(), strength, radius);
+                }
+            });
+        }
+    }
+    if (!grid->HasChanges()) {
+        return false;
+    }
+    grid->RebuildBorderEdges();
+    return true;
+}

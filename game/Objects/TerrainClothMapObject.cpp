@@ -1,0 +1,92 @@
+#include "game/Objects/TerrainClothMapObject.h"
+
+#include "engine/SceneNode.h"
+#include "game/Objects/IWorldQueries.h"
+
+namespace
+{
+constexpr int32_t KIND_HILLS = 6;
+// Tiles are laid out in 100-unit squares here whatever the mapper says.
+constexpr float CLOTH_TILE_SIZE = 100.0f;
+constexpr float CLOTH_TILE_HALF = 50.0f;
+}
+
+CTerrainClothMapObject::CTerrainClothMapObject()
+{
+    SetKind(KIND_HILLS);
+    SetKeepAlive(1);
+}
+
+CTerrainClothMapObject::~CTerrainClothMapObject() = default;
+
+void CTerrainClothMapObject::SetTilePosition(int32_t tileX, int32_t tileY, float offsetX, float offsetY, bool)
+{
+    CBasicGameObject::SetPosition(float(tileX) * CLOTH_TILE_SIZE + CLOTH_TILE_HALF + offsetX,
+                                  float(tileY) * CLOTH_TILE_SIZE + CLOTH_TILE_HALF + offsetY, 0.0f);
+}
+
+void CTerrainClothMapObject::NotifyMapperMoved()
+{
+}
+
+void CTerrainClothMapObject::SetHidden(bool hidden)
+{
+    CSceneNode* graphic = PeekGraphic();
+    if (graphic != nullptr && graphic->IsHidden()) {
+        WriteFlag(FLAG_HIDDEN, false);
+    } else {
+        CSelectableObject::SetHidden(hidden);
+    }
+    GetAttachedEffects().SetAllEffectsState(hidden ? 1 : 0);
+}
+
+int32_t CTerrainClothMapObject::GetObjectNumber() const
+{
+    return GetObjectID();
+}
+
+void CTerrainClothMapObject::SetTileClass(int32_t tileClass)
+{
+    RequestRebuild(true);
+    m_TileClass = tileClass;
+}
+
+const char* CTerrainClothMapObject::GetTerrainTypeName() const
+{
+    return GetWorldQueries()->GetTerrainTypeName(m_TerrainTypeId);
+}
+
+void CTerrainClothMapObject::UpdateTileClass()
+{
+    const IWorldQueries* world = GetWorldQueries();
+    if (!world->WorldExists()) {
+        return;
+    }
+    const int32_t tileClass = world->GetTileClass(GetTileX(), GetTileY());
+    if (tileClass != m_TileClass) {
+        SetTileClass(tileClass);
+    }
+}
+
+void CTerrainClothMapObject::GetIconFrames(int32_t& first, int32_t& second)
+{
+    UpdateTileClass();
+    const int32_t id = GetObjectNumber();
+    const int32_t alternateX = ((id + GetTileX()) & 1) + 1;
+    const int32_t alternateY = ((id + GetTileY()) & 1) + 1;
+    switch (m_TileClass) {
+    case 0: first = 0; second = alternateX; break;
+    case 1: first = 0; second = 3; break;
+    case 2: first = alternateY; second = 3; break;
+    case 3: first = 3; second = 3; break;
+    case 4: first = 3; second = alternateX; break;
+    case 5: first = 3; second = 0; break;
+    case 6: first = alternateY; second = 0; break;
+    case 7: first = 0; second = 0; break;
+    case 0x8000: first = 2; second = 2; break;
+    case 0x8001: first = 2; second = 1; break;
+    case 0x8002: first = 1; second = 2; break;
+    case 0x8003: first = 1; second = 1; break;
+    default: first = alternateX; second = alternateY; break;
+    }
+}

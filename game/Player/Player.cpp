@@ -1,0 +1,630 @@
+#include "game/Player/Player.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/CoreRefCount.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/StringUtils.h"
+#include "engine/Data/DataDefObject.h"
+#include "engine/GameObjectPlayerQueries.h"
+#include "game/Player/IPlayerDefinitions.h"
+#include "game/Player/IPlayerNotices.h"
+#include "game/Player/IPlayerUnitQueries.h"
+#include "game/Player/PlayerCityRefs.h"
+#include "game/Player/ResourceQuantity.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* DEFAULT_CITY_WALL_SET = "CityWalls_Fence";
+
+template <class T>
+void ReleaseHeld(T*& object)
+{
+    if (object != nullptr) {
+        T* old = object;
+        object = nullptr;
+        old->Release();
+    }
+}
+
+template <class T>
+void Hold(T*& slot, T* object)
+{
+    if (object != nullptr) {
+        object->AddRef();
+    }
+    ReleaseHeld(slot);
+    slot = object;
+}
+
+template <class T>
+void ReleaseAll(std::vector<T*>& list)
+{
+    std::vector<T*> old;
+    old.swap(list);
+    for (T* object : old) {
+        if (object != nullptr) {
+            object->Release();
+        }
+    }
+}
+
+// Appends with a reference; 0 for null or an entry already held.
+template <class T>
+int32_t AppendUnique(std::vector<T*>& list, T* object)
+{
+    if (object == nullptr || std::find(list.begin(), list.end(), object) != list.end()) {
+        return 0;
+    }
+    object->AddRef();
+    list.push_back(object);
+    return 1;
+}
+
+// Releases and removes the first entry; 0 when not held.
+template <class T>
+int32_t RemoveHeld(std::vector<T*>& list, T* object)
+{
+    if (object == nullptr) {
+        return 0;
+    }
+    auto it = std::find(list.begin(), list.end(), object);
+    if (it == list.end()) {
+        return 0;
+    }
+    list.erase(it);
+    object->Release();
+    return 1;
+}
+
+template <class T>
+T* GetHeldAt(const std::vector<T*>& list, uint32_t index)
+{
+    if (index >= list.size() || list[index] == nullptr) {
+        return nullptr;
+    }
+    list[index]->AddRef();
+    return list[index];
+}
+
+CDataDefObject* FindWallSetOrFence(const char* name)
+{
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    CDataDefObject* set = nullptr;
+    if (name != nullptr && name[0] != '\0') {
+        set = definitions.FindCityWallSet(name);
+    }
+    if (set == nullptr) {
+        set = definitions.FindCityWallSet(DEFAULT_CITY_WALL_SET);
+    }
+    return set;
+}
+} // namespace
+
+CPlayer::CPlayer()
+{
+    // Every list starts empty; the reset only has to set the values that
+    // differ from the constructed ones.
+    Reset();
+    CDataDefObject* set = GetPlayerDefinitions().FindCityWallSet(DEFAULT_CITY_WALL_SET);
+    m_CityWallSet = set;   // the lookup's reference becomes ours
+}
+
+CPlayer::~CPlayer()
+{
+    DeleteQuantities(m_ResourceStock);
+    DeleteQuantities(m_ResourcePerTurn);
+    ReleaseAll(m_UnlockedResourceTypes);
+    ReleaseHeld(m_TaxRate);
+    Reset();
+    ReleaseHeld(m_Sovereign);
+    ReleaseAll(m_DiplomacyTradeResources);
+    // The reset leaves these alone so that a reset player keeps its turn
+    // state; the destructor still owes their references.
+    ReleaseAll(m_AwaitingOrders);
+    ReleaseAll(m_MovingUnits);
+    ReleaseAll(m_StandingOrders);
+    ReleaseAll(m_DeferredAwaitingOrders);
+    for (ObjectList& list : m_ObjectLists) {
+        ReleaseAll(list);
+    }
+    ReleaseAll(m_Treaties);
+    ReleaseAll(m_ActiveEnchantments);
+}
+
+void CPlayer::Initialize()
+{
+    // TODO: create the technology manager, the quest state, the history and
+    // the history log here once their classes exist; the player works
+    // without them meanwhile (their records are simply absent).
+    ReleaseHeld(m_TaxRate);
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    const char* defaultRate = definitions.GetDefaultTaxRateName();
+    if (defaultRate != nullptr) {
+        m_TaxRate = definitions.FindTaxRateDefByName(defaultRate);   // the lookup's reference
+    }
+}
+
+void CPlayer::Reset()
+{
+    m_PlayerIndex = -1;
+    m_RestoredFromSave = 0;
+    m_IsDead = 0;
+    m_DeathTurn = -1;
+    m_KillerIndex = -1;
+    m_Score = 0;
+    m_StartTileX = -1;
+    m_StartTileY = -1;
+    m_ControllerKind = CONTROLLER_HUMAN;
+    m_ReadyForAutoTurn = 0;
+    m_TurnEnded = 0;
+    m_UnitsAutoMoved = 0;
+    m_DoneMoving = 0;
+    m_AutoTurnRequested = 0;
+    {
+        CRecursiveLockGuard hold(m_AbilityLock);
+        m_BaseAbilities.clear();
+        m_Abilities.clear();
+    }
+    m_KnownSpells.clear();
+    // TODO: delete the technology manager, quest state, profile and history
+    // here once their classes exist; until then they are never created.
+    m_TechManager = nullptr;
+    m_QuestState = nullptr;
+    m_Profile = nullptr;
+    m_ProfileName.clear();
+    m_History = nullptr;
+    ReleaseHeld(m_Faction);
+    ReleaseHeld(m_Sovereign);
+    ReleaseHeld(m_Dynasty);
+    DeleteQuantities(m_ResourceStock);
+    DeleteQuantities(m_ResourcePerTurn);
+    ReleaseAll(m_Relations);
+    m_LastDiplomaticContact.assign(size_t(std::max(GetPlayerNotices().GetNumPlayers(), 0)), -1);
+    {
+        CRecursiveLockGuard hold(m_CityLock);
+        std::vector<CCity*> cities;
+        cities.swap(m_Cities);
+        for (CCity* city : cities) {
+            ReleaseCityRef(city);
+        }
+    }
+    ReleaseHeld(m_CityWallSet);
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        ReleaseAll(m_Improvements);
+        ReleaseAll(m_SecondaryImprovements);
+        ReleaseAll(m_CandidateImprovementTypes);
+        ReleaseAll(m_BuildableCache);
+        ReleaseAll(m_UnbuildableCache);
+        m_LimitedImprovementCounts.clear();
+    }
+    m_BuildCacheTurn = -1;
+    m_BuildCacheCityId = -1;
+    m_BuildCacheInvalid = 1;
+    m_UnbuildableReasons.clear();
+    ReleaseHeld(m_DynastyChampion);
+    {
+        // The lists hold references like every other list of the player:
+        // emptying them without releasing would leak every unit.
+        CRecursiveLockGuard hold(m_UnitLock);
+        ReleaseAll(m_Units);
+        ReleaseAll(m_Boats);
+        m_LimitedUnitCounts.clear();
+        m_LimitedUnitCaps.clear();
+    }
+    {
+        CRecursiveLockGuard hold(m_ChampionLock);
+        ReleaseAll(m_Champions);
+    }
+    {
+        CRecursiveLockGuard hold(m_KnownObjectsLock);
+        ReleaseAll(m_KnownObjects);
+    }
+    ReleaseAll(m_RallyPoints);
+    ReleaseHeld(m_LogoType);
+    ReleaseHeld(m_HistoryLog);
+    m_UnlockedImprovements.clear();
+    m_AllowRecruitmentLineOfSight = 0;
+    m_UnlockedUnitActions.clear();
+    m_UnlockedCityActions.clear();
+    m_DiplomacyWndAbilities.clear();
+    ReleaseAll(m_DiplomacyTradeResources);
+    m_MilitaryPowerStale = 1;
+    m_PowerRatingStale = 1;
+    m_SpareValue4 = -1;
+    m_KnowsAllSpells = 0;
+    ReleaseAll(m_TemporaryModifiers);
+    ReleaseAll(m_MarkedUnitTypes);
+    m_RescanAwaitingOrders = 0;
+    m_LastNegativeGoldWarningTurn = -1;
+}
+
+void CPlayer::SetFaction(CDataDefObject* faction, int32_t fullSetUp)
+{
+    Hold(m_Faction, faction);
+    ReleaseHeld(m_LogoType);
+    if (m_Faction == nullptr) {
+        return;
+    }
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    // TODO: a computer player hears the faction's personality here once the
+    // computer-player classes exist (they override SetFaction meanwhile).
+    m_LogoType = definitions.GetFactionLogoType(m_Faction);   // the lookup's reference
+    if (fullSetUp != 0) {
+        // TODO: the faction's technology tree ("TechTree_Vuzoviz" when it
+        // names none), its starting technologies and its ability bonus
+        // options, once the technology manager and the ability bonuses exist.
+    }
+    RebuildAbilities();
+    AssignCString(m_FactionShortName, definitions.GetFactionShortName(m_Faction));
+    ReleaseHeld(m_CityWallSet);
+    m_CityWallSet = FindWallSetOrFence(definitions.GetFactionCityWallSetName(m_Faction));
+}
+
+void CPlayer::SetSovereign(CBasicGameObject* unit)
+{
+    if (m_Sovereign != nullptr) {
+        RemoveChampion(m_Sovereign);
+        ReleaseHeld(m_Sovereign);
+    }
+    const IPlayerUnitQueries& units = GetPlayerUnitQueries();
+    if (unit != nullptr && !units.IsChampion(unit)) {
+        const char* factionName = m_FactionShortName.c_str();
+        EchoDebugMessage("WARNING: Player (%s) is setting sovereign unit to non-champion unit: %s", factionName,
+                         units.GetUnitName(unit));
+    }
+    Hold(m_Sovereign, unit);
+    if (m_Sovereign != nullptr) {
+        AssignCString(m_SovereignTypeName, units.GetUnitTypeName(m_Sovereign));
+    }
+    // TODO: a new dynasty headed by the sovereign once the dynasty exists;
+    // the old one goes in any case.
+    ReleaseHeld(m_Dynasty);
+    RebuildAbilities();
+}
+
+bool CPlayer::RemoveChampion(CBasicGameObject* champion)
+{
+    if (champion != nullptr && champion == m_DynastyChampion) {
+        ReleaseHeld(m_DynastyChampion);
+    }
+    bool removed = false;
+    {
+        CRecursiveLockGuard hold(m_ChampionLock);
+        removed = RemoveHeld(m_Champions, champion) != 0;
+    }
+    if (removed) {
+        SetMilitaryPowerStale(1);
+        SetPowerRatingStale(1);
+    }
+    RebuildAbilities();
+    return removed;
+}
+
+void CPlayer::SetDynastyChampion(CBasicGameObject* champion)
+{
+    Hold(m_DynastyChampion, champion);
+}
+
+void CPlayer::UpgradeCityWalls(const char* wallSetName)
+{
+    if (wallSetName == nullptr) {
+        return;
+    }
+    CDataDefObject* set = GetPlayerDefinitions().FindCityWallSet(wallSetName);
+    if (set == nullptr) {
+        EchoDebugMessage("CPlayer::UpgradeCityWalls could not find new city wall set: %s", wallSetName);
+        return;
+    }
+    ReleaseHeld(m_CityWallSet);
+    m_CityWallSet = set;   // the lookup's reference
+    // TODO: upgrade the walls of the cities whose set has a lower level once
+    // the cities expose their wall sets.
+}
+
+CDataDefObject* CPlayer::GetCityWallSet() const
+{
+    if (m_CityWallSet != nullptr) {
+        m_CityWallSet->AddRef();
+    }
+    return m_CityWallSet;
+}
+
+void CPlayer::OnGameLoaded()
+{
+    // TODO: the after-load steps of the turn update, once the cities and
+    // units they revisit exist.
+}
+
+uint32_t CPlayer::GetNumCities() const
+{
+    return uint32_t(m_Cities.size());
+}
+
+CCity* CPlayer::GetCityByIndex(uint32_t index) const
+{
+    if (index >= m_Cities.size() || m_Cities[index] == nullptr) {
+        return nullptr;
+    }
+    AddCityRef(m_Cities[index]);
+    return m_Cities[index];
+}
+
+int32_t CPlayer::AddCity(CCity* city)
+{
+    CRecursiveLockGuard hold(m_CityLock);
+    if (city == nullptr || std::find(m_Cities.begin(), m_Cities.end(), city) != m_Cities.end()) {
+        return 0;
+    }
+    AddCityRef(city);
+    m_Cities.push_back(city);
+    return 1;
+}
+
+int32_t CPlayer::RemoveCity(CCity* city)
+{
+    CRecursiveLockGuard hold(m_CityLock);
+    auto it = std::find(m_Cities.begin(), m_Cities.end(), city);
+    if (city == nullptr || it == m_Cities.end()) {
+        return 0;
+    }
+    m_Cities.erase(it);
+    ReleaseCityRef(city);
+    return 1;
+}
+
+uint32_t CPlayer::GetNumUnits() const
+{
+    return uint32_t(m_Units.size());
+}
+
+int32_t CPlayer::AddUnit(CBasicGameObject* unit)
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    if (AppendUnique(m_Units, unit) == 0) {
+        return 0;
+    }
+    SetMilitaryPowerStale(1);
+    SetPowerRatingStale(1);
+    return 1;
+}
+
+int32_t CPlayer::RemoveUnit(CBasicGameObject* unit)
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    if (RemoveHeld(m_Units, unit) == 0) {
+        return 0;
+    }
+    SetMilitaryPowerStale(1);
+    SetPowerRatingStale(1);
+    return 1;
+}
+
+int32_t CPlayer::AddBoat(CBasicGameObject* unit, int32_t checkDuplicates)
+{
+    if (unit == nullptr) {
+        return 0;
+    }
+    if (checkDuplicates != 0 && std::find(m_Boats.begin(), m_Boats.end(), unit) != m_Boats.end()) {
+        return 0;
+    }
+    unit->AddRef();
+    m_Boats.push_back(unit);
+    AddUnit(unit);
+    return 1;
+}
+
+int32_t CPlayer::RemoveBoat(CBasicGameObject* unit)
+{
+    const int32_t held = RemoveHeld(m_Boats, unit);
+    RemoveUnit(unit);
+    return held;
+}
+
+int32_t CPlayer::AddChampion(CBasicGameObject* champion)
+{
+    CRecursiveLockGuard hold(m_ChampionLock);
+    return AppendUnique(m_Champions, champion);
+}
+
+uint32_t CPlayer::GetNumChampions() const
+{
+    CRecursiveLockGuard hold(m_ChampionLock);
+    return uint32_t(m_Champions.size());
+}
+
+int32_t CPlayer::AddImprovement(CBasicGameObject* improvement, int32_t improvementList)
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    // An improvement is in at most one of the two lists.
+    if (improvement == nullptr ||
+        std::find(m_Improvements.begin(), m_Improvements.end(), improvement) != m_Improvements.end() ||
+        std::find(m_SecondaryImprovements.begin(), m_SecondaryImprovements.end(), improvement) !=
+            m_SecondaryImprovements.end()) {
+        return 0;
+    }
+    return AppendUnique(improvementList != 0 ? m_Improvements : m_SecondaryImprovements, improvement);
+}
+
+uint32_t CPlayer::GetNumImprovements() const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    return uint32_t(m_Improvements.size());
+}
+
+CBasicGameObject* CPlayer::GetImprovement(uint32_t index) const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    return GetHeldAt(m_Improvements, index);
+}
+
+uint32_t CPlayer::GetNumSecondaryImprovements() const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    return uint32_t(m_SecondaryImprovements.size());
+}
+
+CBasicGameObject* CPlayer::GetSecondaryImprovement(uint32_t index) const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    return GetHeldAt(m_SecondaryImprovements, index);
+}
+
+int32_t CPlayer::AddKnownObject(CBasicGameObject* object)
+{
+    CRecursiveLockGuard hold(m_KnownObjectsLock);
+    return AppendUnique(m_KnownObjects, object);
+}
+
+uint32_t CPlayer::GetNumKnownObjects() const
+{
+    CRecursiveLockGuard hold(m_KnownObjectsLock);
+    return uint32_t(m_KnownObjects.size());
+}
+
+int32_t CPlayer::PurgeDestroyedFromList(ObjectList& list)
+{
+    int32_t purged = 0;
+    ObjectList kept;
+    kept.reserve(list.size());
+    for (CBasicGameObject* object : list) {
+        if (object != nullptr && object->IsDestroyed()) {
+            object->Release();
+            ++purged;
+        } else {
+            kept.push_back(object);
+        }
+    }
+    list.swap(kept);
+    return purged;
+}
+
+int32_t CPlayer::GetNumUnitsAwaitingOrders(bool includeStanding) const
+{
+    CRecursiveLockGuard hold(m_OrderLock);
+    size_t count = m_AwaitingOrders.size();
+    if (includeStanding) {
+        count += m_StandingOrders.size();
+    }
+    return int32_t(count);
+}
+
+int32_t CPlayer::RaisePendingBattlePopups()
+{
+    return ++m_PendingBattlePopups;
+}
+
+int32_t CPlayer::LowerPendingBattlePopups()
+{
+    if (m_PendingBattlePopups > 0) {
+        --m_PendingBattlePopups;
+    }
+    return m_PendingBattlePopups;
+}
+
+void CPlayer::SetName(const char* name)
+{
+    AssignCString(m_Name, name);
+}
+
+int32_t CPlayer::IsChampNPCFaction() const
+{
+    if (m_Faction == nullptr) {
+        return 0;
+    }
+    return GetPlayerDefinitions().GetFactionKind(m_Faction) == FACTION_KIND_CHAMP_NPC ? 1 : 0;
+}
+
+void CPlayer::SetStartTile(int32_t x, int32_t y)
+{
+    m_StartTileX = x;
+    m_StartTileY = y;
+}
+
+void CPlayer::GetStartTile(int32_t& x, int32_t& y) const
+{
+    x = m_StartTileX;
+    y = m_StartTileY;
+}
+
+void CPlayer::SetTurnEnded(int32_t ended)
+{
+    m_TurnEnded = ended;
+    IPlayerNotices& notices = GetPlayerNotices();
+    if (notices.IsMultiplayer() != 0) {
+        notices.OnPlayerTurnStateChanged(m_PlayerIndex);
+    }
+}
+
+void CPlayer::SetUnitsAutoMoved(int32_t moved)
+{
+    m_UnitsAutoMoved = moved;
+    if (moved != 0) {
+        m_AutoTurnRequested = 0;
+    }
+}
+
+void CPlayer::MarkTurnEnded()
+{
+    if (m_TurnEnded != 0) {
+        return;
+    }
+    m_ReadyForAutoTurn = 0;
+    m_TurnEnded = 1;
+    IPlayerNotices& notices = GetPlayerNotices();
+    if (notices.IsMultiplayer() != 0) {
+        notices.OnPlayerTurnStateChanged(m_PlayerIndex);
+    }
+    if (IsLocalPlayer()) {
+        notices.RequestMainScreenRefresh();
+        notices.RequestMapViewRefresh();
+    }
+    m_AutoTurnRequested = 0;
+}
+
+CDataDefObject* CPlayer::GetFaction() const
+{
+    if (m_Faction != nullptr) {
+        m_Faction->AddRef();
+    }
+    return m_Faction;
+}
+
+CDataDefObject* CPlayer::GetLogoType() const
+{
+    if (m_LogoType != nullptr) {
+        m_LogoType->AddRef();
+    }
+    return m_LogoType;
+}
+
+CBasicGameObject* CPlayer::GetSovereign() const
+{
+    if (m_Sovereign != nullptr) {
+        m_Sovereign->AddRef();
+    }
+    return m_Sovereign;
+}
+
+CBasicGameObject* CPlayer::GetDynastyChampion() const
+{
+    if (m_DynastyChampion != nullptr) {
+        m_DynastyChampion->AddRef();
+    }
+    return m_DynastyChampion;
+}
+
+bool CPlayer::IsLocalPlayer() const
+{
+    return m_PlayerIndex >= 0 && GetGameObjectPlayerQueries().IsLocalPlayer(m_PlayerIndex);
+}
+
+void CPlayer::RebuildAbilities()
+{
+    // TODO: add the faction's abilities and the champions' ability bonuses
+    // once those definitions exist; the player's own grants are the base.
+    CRecursiveLockGuard hold(m_AbilityLock);
+    m_Abilities = m_BaseAbilities;
+}

@@ -1,0 +1,527 @@
+#pragma once
+
+#include "engine/Core/RecursiveLock.h"
+#include "engine/Data/IPropertyBucket.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CAIDifficultyLevel;
+class CBasicGameObject;
+class CCity;
+class CCoreRefCount;
+class CDataDefObject;
+class CPlayerHistory;
+class CPlayerListener;
+class CProfile;
+class CQuestState;
+class CResourceQuantity;
+class CSaveArchive;
+class CTechManager;
+
+// One empire of a game: a human player, a computer player (the computer
+// players derive from it), the wild creatures, the owner of the wildlands or
+// a holder of champion NPCs. The world creates it, gives it its index and its
+// faction and keeps it in its player list; everything else refers to it by
+// that index. It holds its cities, units, champions, boats and improvements,
+// its stored and per-turn resources, its tax rate, its abilities, unlocks and
+// turn flags, and answers its live figures as named values.
+//
+// Held objects: every reference-counted object the player points to is held
+// with one reference, lists holding one per entry. Until their own classes
+// exist, the definitions it holds (faction, crest, city wall set, tax rate,
+// resource, unit and improvement types) are held through CDataDefObject,
+// the units, champions, boats, improvements and known objects through
+// CBasicGameObject, and the relation, treaty, enchantment, modifier, rally
+// point, dynasty and history-log records through CCoreRefCount. The owned
+// sub-objects (technology manager, quest state, profile, history) stay null
+// until their classes exist.
+//
+// Threads: the game thread, and during the end of a turn and the computer
+// players' turns the player's own worker thread. The lists are guarded by
+// the eight recursive locks below; lock order: m_OrderLock before
+// m_UnitLock; m_PlayerLock before m_UnitLock before m_KnownObjectsLock. The
+// resource lists have no lock of their own (m_PlayerLock while the economy
+// step works on them); m_ResourcesDirty is a plain flag whose worst race is
+// one extra recalculation.
+class CPlayer : public IPropertyBucket
+{
+public:
+    // Controller kinds.
+    static constexpr int32_t CONTROLLER_HUMAN = 0;
+    static constexpr int32_t CONTROLLER_WILD_CREATURES = 1;
+    static constexpr int32_t CONTROLLER_CHAMP_NPC = 2;
+    static constexpr int32_t CONTROLLER_MINOR_FACTION = 3;
+    static constexpr int32_t CONTROLLER_WILDLANDS = 5;
+    static constexpr int32_t CONTROLLER_AI = 6;
+
+    // Faction kinds.
+    static constexpr int32_t FACTION_KIND_STANDARD = 0;
+    static constexpr int32_t FACTION_KIND_MINOR = 1;
+    static constexpr int32_t FACTION_KIND_CREATURE = 2;
+    static constexpr int32_t FACTION_KIND_CHAMP_NPC = 3;
+    static constexpr int32_t FACTION_KIND_SPECIAL = 4;
+
+    // Value type codes of the named values.
+    static constexpr int32_t VALUE_NONE = 0;
+    static constexpr int32_t VALUE_TEXT = 1;
+    static constexpr int32_t VALUE_INT32 = 2;
+    static constexpr int32_t VALUE_FLOAT = 3;
+    static constexpr int32_t VALUE_INT64 = 4;
+    static constexpr int32_t VALUE_BOOL = 5;
+
+    // The format written by Save.
+    static constexpr int32_t SAVE_VERSION = 230;
+    static constexpr size_t AI_STATE_WORDS = 6;
+    static constexpr size_t OBJECT_LIST_COUNT = 10;
+
+    // Lists whose elements are held with one reference each.
+    using ObjectList = std::vector<CBasicGameObject*>;
+    using DefinitionList = std::vector<CDataDefObject*>;
+    using RecordList = std::vector<CCoreRefCount*>;
+
+    // The empty player: index -1, no faction, wall set "CityWalls_Fence".
+    CPlayer();
+    CPlayer(const CPlayer&) = delete;
+    CPlayer& operator=(const CPlayer&) = delete;
+    ~CPlayer() override;
+
+    // --- Lifecycle ---
+
+    // Creates the owned sub-objects that exist and sets the default tax rate.
+    // Called by the world right after construction and the index.
+    void Initialize();
+    // Puts every field that has a reset value back to it, releasing what the
+    // player holds. It leaves alone the tax rate, the treaties, the active
+    // enchantments, the seen first-time events, the unlocked resource types,
+    // the attack immunities, the four unit order lists and the stale flag of
+    // the per-turn resources. Run by the constructor and the destructor.
+    void Reset();
+    // Null leaves the player without faction and crest. fullSetUp nonzero
+    // also applies the faction's starting set-up.
+    virtual void SetFaction(CDataDefObject* faction, int32_t fullSetUp);
+    // Makes a unit the sovereign (null removes the sovereign); a unit that
+    // is not a champion is warned about and made sovereign all the same.
+    void SetSovereign(CBasicGameObject* unit);
+    // True when the champion was on the list. Clears the dynasty champion
+    // when it is that champion, listed or not.
+    bool RemoveChampion(CBasicGameObject* champion);
+    // Null clears it.
+    void SetDynastyChampion(CBasicGameObject* champion);
+    // Logs and changes nothing when no set has that name.
+    void UpgradeCityWalls(const char* wallSetName);
+    // With a reference added, or null.
+    CDataDefObject* GetCityWallSet() const;
+
+    // --- Virtual operations the computer players replace ---
+
+    // Called by the world once for each player after a saved game is read.
+    virtual void OnGameLoaded();
+    virtual bool IsAI() const { return false; }
+    virtual int32_t UpdateAI() { return 0; }
+    virtual void UpdateAIDiplomacy() {}
+    virtual const char* GetAIStatusText() const { return nullptr; }
+    virtual CAIDifficultyLevel* GetDifficultyLevel() const { return nullptr; }
+    virtual const char* GetDifficultyName() const { return nullptr; }
+    virtual float GetAIEconomicRatio() const { return 1.0f; }
+    virtual float GetAIIntelligenceFactor() const { return 1.0f; }
+    virtual int32_t UsesCombatMagic() const { return 1; }
+    virtual void ChooseNextResearch() {}
+    virtual int32_t IsHuman() const { return 1; }
+
+    // --- Saved-game record ---
+
+    // 1 when written; 0 for a null archive.
+    virtual int Save(CSaveArchive* archive);
+    // Reads a record of the archive's version. 1 when read whole; 0 for a
+    // null archive, a stream that ended early or a record the player cannot
+    // take ("ERROR: " logged); on 0 the caller abandons the load.
+    virtual int Load(CSaveArchive* archive);
+
+    // --- Lists ---
+
+    // No lock; null when out of range; a reference added.
+    uint32_t GetNumCities() const;
+    CCity* GetCityByIndex(uint32_t index) const;
+    // Appends with a reference; 0 for null or a city already held.
+    int32_t AddCity(CCity* city);
+    // Releases and removes it; 0 when not held.
+    int32_t RemoveCity(CCity* city);
+
+    uint32_t GetNumUnits() const;
+    // Appends with a reference under m_UnitLock and marks the military power
+    // and power rating stale; 0 for null or a unit already held.
+    int32_t AddUnit(CBasicGameObject* unit);
+    // 1 when the unit was held and is now released.
+    int32_t RemoveUnit(CBasicGameObject* unit);
+    // With checkDuplicates nonzero a boat already held gives 0. Also adds
+    // the boat to the units.
+    int32_t AddBoat(CBasicGameObject* unit, int32_t checkDuplicates);
+    // Removes from the boats (1 when it was there) and, in every case, from
+    // the units.
+    int32_t RemoveBoat(CBasicGameObject* unit);
+    // Appends with a reference under m_ChampionLock; 0 for null or a
+    // champion already held.
+    int32_t AddChampion(CBasicGameObject* champion);
+    uint32_t GetNumChampions() const;
+
+    // improvementList 1: the finished improvements; 0: the secondary list.
+    // Appends with a reference; 0 for null or an improvement already held.
+    int32_t AddImprovement(CBasicGameObject* improvement, int32_t improvementList);
+    uint32_t GetNumImprovements() const;
+    // A reference added; null out of range.
+    CBasicGameObject* GetImprovement(uint32_t index) const;
+    uint32_t GetNumSecondaryImprovements() const;
+    CBasicGameObject* GetSecondaryImprovement(uint32_t index) const;
+
+    // Appends with a reference; 0 for null or an object already known.
+    int32_t AddKnownObject(CBasicGameObject* object);
+    uint32_t GetNumKnownObjects() const;
+
+    // Takes every destroyed object out of the list, releasing it; returns
+    // how many it took.
+    static int32_t PurgeDestroyedFromList(ObjectList& list);
+
+    int32_t GetNumUnitsAwaitingOrders(bool includeStanding) const;
+
+    // --- Plain accessors ---
+
+    int32_t RaisePendingBattlePopups();
+    int32_t LowerPendingBattlePopups();
+    void ClearPendingBattlePopups() { m_PendingBattlePopups = 0; }
+    int32_t GetPendingBattlePopups() const { return m_PendingBattlePopups; }
+
+    int32_t GetPlayerIndex() const { return m_PlayerIndex; }
+    void SetPlayerIndex(int32_t index) { m_PlayerIndex = index; }
+    int32_t GetControllerKind() const { return m_ControllerKind; }
+    void SetControllerKind(int32_t kind) { m_ControllerKind = kind; }
+    int32_t IsDead() const { return m_IsDead; }
+    void SetDead(int32_t dead) { m_IsDead = dead; }
+    int32_t IsRestoredFromSave() const { return m_RestoredFromSave; }
+    const char* GetName() const { return m_Name.c_str(); }
+    // Null is taken as empty.
+    void SetName(const char* name);
+    const std::string& GetFactionShortName() const { return m_FactionShortName; }
+    const std::string& GetSovereignTypeName() const { return m_SovereignTypeName; }
+    // 1 when the faction is of kind "ChampNPC".
+    int32_t IsChampNPCFaction() const;
+
+    void SetZoneOfControlColor(int32_t color) { m_ZoneOfControlColor = color; }
+    int32_t GetZoneOfControlColor() const { return m_ZoneOfControlColor; }
+    void SetClothMapColor(int32_t color) { m_ClothMapColor = color; }
+    int32_t GetClothMapColor() const { return m_ClothMapColor; }
+    int32_t GetScore() const { return m_Score; }
+    void SetScore(int32_t score) { m_Score = score; }
+    void SetVictoryType(int32_t type) { m_VictoryType = type; }
+    int32_t GetVictoryType() const { return m_VictoryType; }
+    void SetDeathTurn(int32_t turn) { m_DeathTurn = turn; }
+    int32_t GetDeathTurn() const { return m_DeathTurn; }
+    void SetKillerIndex(int32_t index) { m_KillerIndex = index; }
+    int32_t GetKillerIndex() const { return m_KillerIndex; }
+    void SetStartTile(int32_t x, int32_t y);
+    void GetStartTile(int32_t& x, int32_t& y) const;
+    void SetPowerRatingStale(int32_t stale) { m_PowerRatingStale = stale; }
+    int32_t IsPowerRatingStale() const { return m_PowerRatingStale; }
+    void SetMilitaryPowerStale(int32_t stale) { m_MilitaryPowerStale = stale; }
+    int32_t IsMilitaryPowerStale() const { return m_MilitaryPowerStale; }
+    uint32_t GetMaxPopulation() const { return m_MaxPopulation; }
+    void SetAllowRecruitmentLineOfSight(int32_t allow) { m_AllowRecruitmentLineOfSight = allow; }
+    int32_t GetAllowRecruitmentLineOfSight() const { return m_AllowRecruitmentLineOfSight; }
+
+    // Turn flags.
+    void SetDoneMoving(int32_t done) { m_DoneMoving = done; }
+    int32_t IsDoneMoving() const { return m_DoneMoving; }
+    // In a multiplayer game the main game screen hears of the change.
+    void SetTurnEnded(int32_t ended);
+    int32_t IsTurnEnded() const { return m_TurnEnded; }
+    // A nonzero value clears the automatic end-of-turn request.
+    void SetUnitsAutoMoved(int32_t moved);
+    int32_t AreUnitsAutoMoved() const { return m_UnitsAutoMoved; }
+    void SetReadyForAutoTurn(int32_t ready) { m_ReadyForAutoTurn = ready; }
+    int32_t IsReadyForAutoTurn() const { return m_ReadyForAutoTurn; }
+    void SetAutoTurnRequested(int32_t requested) { m_AutoTurnRequested = requested; }
+    int32_t IsAutoTurnRequested() const { return m_AutoTurnRequested; }
+    // Ends the turn once: a second call in the same turn changes nothing.
+    void MarkTurnEnded();
+
+    // A reference added, or null.
+    CDataDefObject* GetFaction() const;
+    CDataDefObject* GetLogoType() const;
+    CBasicGameObject* GetSovereign() const;
+    CBasicGameObject* GetDynastyChampion() const;
+    // Borrowed; null until the owned sub-objects exist.
+    CTechManager* GetTechManager() const { return m_TechManager; }
+
+    const std::vector<int32_t>& GetLastDiplomaticContact() const { return m_LastDiplomaticContact; }
+    const std::vector<std::string>& GetKnownSpells() const { return m_KnownSpells; }
+    const std::vector<std::string>& GetUnlockedImprovements() const { return m_UnlockedImprovements; }
+    const std::vector<std::string>& GetFirstTimeEventsSeen() const { return m_FirstTimeEventsSeen; }
+    const std::map<std::string, float>& GetBaseAbilities() const { return m_BaseAbilities; }
+    const std::map<std::string, int32_t>& GetLimitedUnitCaps() const { return m_LimitedUnitCaps; }
+    const std::map<std::string, int32_t>& GetUnitAttackImmunities() const { return m_UnitAttackImmunities; }
+    const std::vector<int32_t>& GetClaimedKeys() const { return m_ClaimedKeys; }
+    const std::vector<int32_t>& GetUnlockedUnitActions() const { return m_UnlockedUnitActions; }
+    const std::vector<int32_t>& GetUnlockedCityActions() const { return m_UnlockedCityActions; }
+    const std::vector<int32_t>& GetDiplomacyWndAbilities() const { return m_DiplomacyWndAbilities; }
+
+    // --- Unlocks and records kept by name ---
+
+    // Appends a spell name not known yet; 0 for null, empty or known.
+    int32_t AddKnownSpell(const char* spellName);
+    // Keeps the list sorted and free of duplicates; 0 when already seen.
+    int32_t MarkFirstTimeEventSeen(const char* eventName);
+    bool HasSeenFirstTimeEvent(const char* eventName) const;
+    // Adds to the granted value and rebuilds the effective abilities.
+    void AdjustAbility(const char* abilityName, float delta);
+    // The effective value; 0 for an ability the player lacks.
+    float GetAbilityValue(const char* abilityName) const;
+    void AddLimitedUnitCap(const char* unitTypeName, int32_t delta);
+    void AddUnitAttackImmunity(const char* unitTypeName, int32_t delta);
+    // Appends a known action or ability once; 0 for an unknown code or one
+    // already held.
+    int32_t UnlockUnitAction(int32_t action);
+    int32_t UnlockCityAction(int32_t action);
+    int32_t AddDiplomacyWndAbility(int32_t ability);
+    // Appends an improvement type name once (compared without case).
+    int32_t UnlockImprovement(const char* improvementTypeName);
+    // 1 when the type's internal name is unlocked; 0 for null.
+    int32_t IsImprovementUnlocked(const CDataDefObject* improvementType) const;
+    const std::vector<std::string>& GetUnbuildableReasons() const { return m_UnbuildableReasons; }
+    uint32_t GetNumActiveEnchantments() const { return uint32_t(m_ActiveEnchantments.size()); }
+    // Claims an exploration target key once; 0 when already claimed.
+    int32_t ClaimExplorationTarget(int32_t key);
+
+    // --- Resources ---
+
+    // The player's amount: the stored amount of a "Stored" resource, else
+    // its per-turn value (not recalculated). "Mana" of the wild creatures,
+    // the wildlands owner and champion-NPC players is 9999.
+    float GetResourceAmount(const char* name) const;
+    // As above, but a stale per-turn list is recalculated first.
+    float GetResourceAmountOfType(CDataDefObject* type);
+    float GetGold() const;
+    uint32_t GetEarthMana() const;
+    uint32_t GetFireMana() const;
+    uint32_t GetAirMana() const;
+    uint32_t GetWaterMana() const;
+    uint32_t GetLifeMana() const;
+    uint32_t GetDeathMana() const;
+    // noRecalculation 0 recalculates a stale per-turn list first.
+    float GetResourcePerTurn(const char* name, int32_t noRecalculation);
+    // Without recalculation, for const readers.
+    float GetResourcePerTurnNoRecalc(const char* name) const;
+    float GetResourcePerTurnOfType(CDataDefObject* type, int32_t noRecalculation);
+    float GetManaPerTurn();
+    float GetGoldPerTurn();
+    int32_t IsResourceUnlocked(CDataDefObject* type) const;
+    // Appends with a reference; 0 for null or a type already unlocked.
+    int32_t UnlockResourceType(CDataDefObject* type);
+    float GetIncomeBonus() const { return m_IncomeBonus; }
+    // 1 when the main game screen was asked to refresh (refreshScreen and
+    // the local player).
+    int32_t MarkResourcesDirty(int32_t refreshScreen);
+    int32_t AreResourcesDirty() const { return m_ResourcesDirty; }
+    // Adds to the stored amount (clamped to an existing entry's cap), or
+    // creates the entry pair with the amount unclamped, capped and cap.
+    void AdjustResourceOfType(CDataDefObject* type, float amount, int32_t capped, float cap, int32_t notify);
+    void AdjustResource(const char* name, float amount, int32_t capped, float cap, int32_t notify);
+    void AddGold(float amount);
+    // Raises the cap of the first stored entry of that name.
+    void AdjustResourceCap(const char* name, float delta);
+    // Replaces the stored amount (clamped); with create nonzero a missing
+    // entry pair is made uncapped.
+    void SetResourceAmount(const char* name, float amount, int32_t create);
+    void SetResourceAmountOfType(CDataDefObject* type, float amount, int32_t create);
+    // Clears the stale flag and refills the per-turn amounts from the
+    // player's sources. Returns 0.
+    int32_t RecalculateResourcesPerTurn();
+    // Adds each source's per-turn contribution to the list's amounts.
+    virtual void AccumulateResourceIncome(std::vector<CResourceQuantity>& list, CDataDefObject* taxRate);
+    const std::vector<CResourceQuantity*>& GetResourceStock() const { return m_ResourceStock; }
+    const std::vector<CResourceQuantity*>& GetResourcePerTurnList() const { return m_ResourcePerTurn; }
+
+    // Null allowed.
+    void SetTaxRate(CDataDefObject* rate);
+    void SetTaxRateByName(const char* name);
+    // A reference added, or null.
+    CDataDefObject* GetTaxRate() const;
+    float GetTaxRateValue() const;
+    float GetTaxRateUnrest() const;
+    // Null without a tax rate.
+    const char* GetTaxRateName() const;
+
+    // The local player's start-of-turn notice; at most once in 10 turns.
+    void CheckNegativeGoldWarning();
+    int32_t GetLastNegativeGoldWarningTurn() const { return m_LastNegativeGoldWarningTurn; }
+
+    // --- Named values (IPropertyBucket) ---
+
+    void SetTextValue(const char* name, const char* text) override;
+    void SetIntValue(const char* name, int32_t value) override;
+    void SetFloatValue(const char* name, double value) override;
+    void SetInt64Value(const char* name, int64_t value) override;
+    void SetBoolValue(const char* name, int flag) override;
+    void GetValueAsText(const char* name, std::string& text) const override;
+    const char* GetTextValue(const char* name, const char* defaultValue) const override;
+    int GetTextValues(const char* name, std::vector<std::string>& values) const override;
+    double GetFloatValue(const char* name, double defaultValue) const override;
+    int32_t GetIntValue(const char* name, int32_t defaultValue) const override;
+    int64_t GetInt64Value(const char* name, int64_t defaultValue) const override;
+    bool GetBoolValue(const char* name, bool defaultValue) const override;
+    int SetTextValueAt(const char* name, const char* text) override;
+    int SetFloatValueAt(const char* name, double value) override;
+    int SetIntValueAt(const char* name, int32_t value) override;
+    int SetInt64ValueAt(const char* name, int64_t value) override;
+    int SetBoolValueAt(const char* name, int flag) override;
+    bool HasValue(const char* name) const override;
+    bool RemoveValue(const char* name) override;
+    void SetColorValue(const char* name, int32_t red, int32_t green, int32_t blue, int32_t alpha) override;
+    int32_t GetValueType(const char* name) const override;
+
+protected:
+    // The per-turn recalculation's computer-player "Mana" bonus, in tenths.
+    int32_t m_AIManaBonusTenths = 0;
+    std::array<uint32_t, AI_STATE_WORDS> m_AIState{};
+
+private:
+    // The stored or per-turn entry of a name (compared without case), or null.
+    static CResourceQuantity* FindQuantity(const std::vector<CResourceQuantity*>& list, const char* name);
+    static void DeleteQuantities(std::vector<CResourceQuantity*>& list);
+    // Appends the stored entry and an empty per-turn entry.
+    void AddQuantityPair(CDataDefObject* type, float amount, int32_t capped, float cap);
+    // 1 for the players whose "Mana" is always 9999.
+    int32_t HasUnlimitedMana() const;
+    bool IsLocalPlayer() const;
+    void RebuildAbilities();
+
+    // Saved-record helpers (PlayerSave.cpp).
+    void LoadFigures(CSaveArchive* archive, int32_t version);
+    int LoadObjectRecords(CSaveArchive* archive);
+    void LoadNamedLists(CSaveArchive* archive);
+    int LoadSubRecords(CSaveArchive* archive);
+    void LoadUnlocks(CSaveArchive* archive, int32_t version);
+    static void LoadResourceList(CSaveArchive* archive, std::vector<CResourceQuantity*>& list);
+    static void SaveResourceList(CSaveArchive* archive, const std::vector<CResourceQuantity*>& list);
+
+    int32_t m_LastTurnPopulation = 0;
+    int32_t m_LastTurnSpecialists = 0;
+    int32_t m_PendingBattlePopups = 0;
+
+    mutable CRecursiveLock m_PlayerLock;
+    mutable CRecursiveLock m_CityLock;
+    mutable CRecursiveLock m_UnitLock;
+    mutable CRecursiveLock m_ImprovementLock;
+    mutable CRecursiveLock m_ChampionLock;
+    mutable CRecursiveLock m_AbilityLock;
+    mutable CRecursiveLock m_OrderLock;
+    mutable CRecursiveLock m_KnownObjectsLock;
+
+    std::string m_FactionShortName;
+    int32_t m_PlayerIndex = -1;
+    int32_t m_RestoredFromSave = 0;
+    int32_t m_IsDead = 0;
+    std::string m_SovereignTypeName;
+    int32_t m_ControllerKind = CONTROLLER_HUMAN;
+    int32_t m_ReadyForAutoTurn = 0;
+    int32_t m_TurnEnded = 0;
+    int32_t m_UnitsAutoMoved = 0;
+    int32_t m_DoneMoving = 0;
+    int32_t m_AutoTurnRequested = 0;
+    std::map<std::string, float> m_BaseAbilities;
+    std::map<std::string, float> m_Abilities;
+    int32_t m_StartTileX = -1;
+    int32_t m_StartTileY = -1;
+    std::vector<CCity*> m_Cities;
+    CDataDefObject* m_CityWallSet = nullptr;
+    std::map<std::string, int32_t> m_LimitedImprovementCounts;   // by improvement type name
+    int32_t m_SpareValue = 0;
+    ObjectList m_Improvements;
+    ObjectList m_SecondaryImprovements;
+    ObjectList m_Champions;
+    ObjectList m_Units;
+    std::array<ObjectList, OBJECT_LIST_COUNT> m_ObjectLists;
+    std::map<std::string, int32_t> m_LimitedUnitCounts;
+    std::map<std::string, int32_t> m_LimitedUnitCaps;
+    std::map<std::string, int32_t> m_UnitAttackImmunities;
+    ObjectList m_Boats;
+    ObjectList m_AwaitingOrders;
+    ObjectList m_MovingUnits;
+    ObjectList m_StandingOrders;
+    ObjectList m_DeferredAwaitingOrders;
+    int32_t m_BusyCount = 0;
+    DefinitionList m_UnlockedResourceTypes;
+    std::vector<CResourceQuantity*> m_ResourceStock;     // owned
+    std::vector<CResourceQuantity*> m_ResourcePerTurn;   // owned
+    int32_t m_ResourcesDirty = 1;
+    CDataDefObject* m_TaxRate = nullptr;
+    CTechManager* m_TechManager = nullptr;   // owned once its class exists
+    float m_SpareFloat = 0.0f;
+    CQuestState* m_QuestState = nullptr;     // owned once its class exists
+    ObjectList m_KnownObjects;
+    std::vector<int32_t> m_ClaimedKeys;
+    CProfile* m_Profile = nullptr;           // owned once its class exists
+    std::string m_ProfileName;               // saved so that the profile comes back with its class
+    std::string m_Name;
+    int32_t m_ZoneOfControlColor = 0;
+    int32_t m_ClothMapColor = 0;
+    int32_t m_Score = 0;
+    int32_t m_VictoryType = 0;
+    int32_t m_DeathTurn = -1;
+    int32_t m_KillerIndex = -1;
+    int32_t m_SpareValue2 = 0;
+    CDataDefObject* m_Faction = nullptr;
+    CPlayerHistory* m_History = nullptr;     // owned once its class exists
+    RecordList m_Relations;                  // CPlayerRelationsType records
+    std::vector<int32_t> m_LastDiplomaticContact;
+    RecordList m_Treaties;                   // CTreaty records
+    CBasicGameObject* m_Sovereign = nullptr;
+    CBasicGameObject* m_DynastyChampion = nullptr;
+    CCoreRefCount* m_Dynasty = nullptr;      // CDynasty
+    CDataDefObject* m_LogoType = nullptr;
+    uint32_t m_PowerRating = 0;
+    int32_t m_PowerRatingStale = 1;
+    uint32_t m_MilitaryPower = 0;
+    int32_t m_MilitaryPowerStale = 1;
+    uint32_t m_MaxPopulation = 0;
+    int32_t m_LastNegativeGoldWarningTurn = -1;
+    int32_t m_WarsOnKingdoms = 0;
+    int32_t m_WarsOnEmpires = 0;
+    int32_t m_EarlyWar = 0;
+    int32_t m_LastWarYearWithLocal = -1;
+    float m_LastTurnMana = 0.0f;
+    int32_t m_SpareValue3 = 0;
+    CCoreRefCount* m_HistoryLog = nullptr;   // CHistoryLog
+    RecordList m_RallyPoints;                // CRallyPoint records
+    CPlayerListener* m_Listener = nullptr;   // borrowed; the world keeps it
+    std::vector<std::string> m_FirstTimeEventsSeen;   // sorted
+    float m_IncomeBonus = 0.0f;
+    float m_ResearchPointsBonus = 0.0f;
+    float m_TributeFromOthers = 0.0f;
+    float m_TributeToOthers = 0.0f;
+    float m_LastTurnResearch = 0.0f;
+    float m_LastTurnGold = 0.0f;
+    float m_NonTributeIncome = 0.0f;
+    DefinitionList m_BuildableCache;
+    DefinitionList m_UnbuildableCache;
+    int32_t m_BuildCacheTurn = 0;
+    int32_t m_BuildCacheCityId = 0;
+    int32_t m_BuildCacheInvalid = 0;
+    std::vector<std::string> m_UnbuildableReasons;
+    DefinitionList m_CandidateImprovementTypes;
+    std::vector<std::string> m_UnlockedImprovements;
+    int32_t m_AllowRecruitmentLineOfSight = 0;
+    std::vector<int32_t> m_UnlockedUnitActions;
+    std::vector<int32_t> m_UnlockedCityActions;
+    std::vector<int32_t> m_DiplomacyWndAbilities;
+    DefinitionList m_DiplomacyTradeResources;
+    DefinitionList m_MarkedUnitTypes;
+    int32_t m_RescanAwaitingOrders = 0;
+    int32_t m_SpareValue4 = -1;
+    int32_t m_KnowsAllSpells = 0;
+    std::vector<std::string> m_KnownSpells;
+    RecordList m_ActiveEnchantments;         // CActiveEnchantment records
+    RecordList m_TemporaryModifiers;         // COrvaneGameModifierInstance records
+};

@@ -1,0 +1,447 @@
+#include "game/Player/Player.h"
+
+#include "engine/Data/DataDefObject.h"
+#include "game/Player/IPlayerDefinitions.h"
+#include "game/Player/IPlayerNotices.h"
+#include "game/Player/ResourceQuantity.h"
+#include "platform/os/AsciiText.h"
+
+#include <map>
+
+namespace
+{
+constexpr float UNLIMITED_MANA = 9999.0f;
+constexpr int32_t NEGATIVE_GOLD_WARNING_GAP = 9;   // turns that must pass between two warnings
+
+bool IsManaType(const CDataDefObject* type)
+{
+    return platform::EqualsNoCase(type->GetInternalName(), "Mana");
+}
+
+// Releases the lookup's reference when the scope ends.
+class CTypeLookup
+{
+public:
+    explicit CTypeLookup(const char* name)
+        : m_Type(name != nullptr ? GetPlayerDefinitions().FindResourceType(name) : nullptr)
+    {
+    }
+    ~CTypeLookup()
+    {
+        if (m_Type != nullptr) {
+            m_Type->Release();
+        }
+    }
+    CTypeLookup(const CTypeLookup&) = delete;
+    CTypeLookup& operator=(const CTypeLookup&) = delete;
+    CDataDefObject* Get() const { return m_Type; }
+
+private:
+    CDataDefObject* m_Type;
+};
+} // namespace
+
+CResourceQuantity* CPlayer::FindQuantity(const std::vector<CResourceQuantity*>& list, const char* name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    for (CResourceQuantity* quantity : list) {
+        const char* entryName = quantity->GetName();
+        if (entryName != nullptr && platform::EqualsNoCase(entryName, name)) {
+            return quantity;
+        }
+    }
+    return nullptr;
+}
+
+void CPlayer::DeleteQuantities(std::vector<CResourceQuantity*>& list)
+{
+    std::vector<CResourceQuantity*> old;
+    old.swap(list);
+    for (CResourceQuantity* quantity : old) {
+        delete quantity;
+    }
+}
+
+void CPlayer::AddQuantityPair(CDataDefObject* type, float amount, int32_t capped, float cap)
+{
+    m_ResourceStock.push_back(new CResourceQuantity(type, amount, capped, cap));
+    m_ResourcePerTurn.push_back(new CResourceQuantity(type, 0.0f, 0, 0.0f));
+}
+
+int32_t CPlayer::HasUnlimitedMana() const
+{
+    const IPlayerNotices& world = GetPlayerNotices();
+    return (world.IsWildCreaturesPlayer(m_PlayerIndex) != 0 || world.IsWildlandsPlayer(m_PlayerIndex) != 0 ||
+            IsChampNPCFaction() != 0)
+               ? 1
+               : 0;
+}
+
+float CPlayer::GetResourceAmount(const char* name) const
+{
+    CTypeLookup type(name);
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    if (type.Get() != nullptr) {
+        if (definitions.IsResourceStored(type.Get()) == 0) {
+            // Not kept from turn to turn: the amount is what the turn yields.
+            return GetResourcePerTurnNoRecalc(name);
+        }
+        if (IsManaType(type.Get()) && HasUnlimitedMana() != 0) {
+            return UNLIMITED_MANA;
+        }
+    }
+    const CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
+    return entry != nullptr ? entry->GetAmount() : 0.0f;
+}
+
+float CPlayer::GetResourceAmountOfType(CDataDefObject* type)
+{
+    if (type == nullptr) {
+        return 0.0f;
+    }
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    if (definitions.IsResourceStored(type) == 0) {
+        return GetResourcePerTurn(definitions.GetResourceName(type), 0);
+    }
+    if (IsManaType(type) && HasUnlimitedMana() != 0) {
+        return UNLIMITED_MANA;
+    }
+    for (const CResourceQuantity* quantity : m_ResourceStock) {
+        if (quantity->HasResourceType(type)) {
+            return quantity->GetAmount();
+        }
+    }
+    return 0.0f;
+}
+
+float CPlayer::GetGold() const
+{
+    return GetResourceAmount("Gold");
+}
+
+uint32_t CPlayer::GetEarthMana() const
+{
+    return uint32_t(GetResourceAmount("EarthMana"));
+}
+
+uint32_t CPlayer::GetFireMana() const
+{
+    return uint32_t(GetResourceAmount("FireMana"));
+}
+
+uint32_t CPlayer::GetAirMana() const
+{
+    return uint32_t(GetResourceAmount("AirMana"));
+}
+
+uint32_t CPlayer::GetWaterMana() const
+{
+    return uint32_t(GetResourceAmount("WaterMana"));
+}
+
+uint32_t CPlayer::GetLifeMana() const
+{
+    return uint32_t(GetResourceAmount("LifeMana"));
+}
+
+uint32_t CPlayer::GetDeathMana() const
+{
+    return uint32_t(GetResourceAmount("DeathMana"));
+}
+
+float CPlayer::GetResourcePerTurn(const char* name, int32_t noRecalculation)
+{
+    if (m_ResourcesDirty == 1 && noRecalculation == 0) {
+        RecalculateResourcesPerTurn();
+    }
+    return GetResourcePerTurnNoRecalc(name);
+}
+
+float CPlayer::GetResourcePerTurnNoRecalc(const char* name) const
+{
+    const CResourceQuantity* entry = FindQuantity(m_ResourcePerTurn, name);
+    return entry != nullptr ? entry->GetAmount() : 0.0f;
+}
+
+float CPlayer::GetResourcePerTurnOfType(CDataDefObject* type, int32_t noRecalculation)
+{
+    if (type == nullptr) {
+        return 0.0f;
+    }
+    return GetResourcePerTurn(GetPlayerDefinitions().GetResourceName(type), noRecalculation);
+}
+
+float CPlayer::GetManaPerTurn()
+{
+    return GetResourcePerTurn("Mana", 0);
+}
+
+float CPlayer::GetGoldPerTurn()
+{
+    return GetResourcePerTurn("Gold", 0);
+}
+
+int32_t CPlayer::IsResourceUnlocked(CDataDefObject* type) const
+{
+    if (type == nullptr) {
+        return 0;
+    }
+    if (GetPlayerDefinitions().DoesResourceNeedUnlock(type) == 0) {
+        return 1;
+    }
+    for (const CDataDefObject* unlocked : m_UnlockedResourceTypes) {
+        if (unlocked == type) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t CPlayer::UnlockResourceType(CDataDefObject* type)
+{
+    if (type == nullptr) {
+        return 0;
+    }
+    for (const CDataDefObject* unlocked : m_UnlockedResourceTypes) {
+        if (unlocked == type) {
+            return 0;
+        }
+    }
+    type->AddRef();
+    m_UnlockedResourceTypes.push_back(type);
+    return 1;
+}
+
+int32_t CPlayer::MarkResourcesDirty(int32_t refreshScreen)
+{
+    m_ResourcesDirty = 1;
+    if (refreshScreen != 0 && IsLocalPlayer()) {
+        GetPlayerNotices().RequestMainScreenRefresh();
+        return 1;
+    }
+    return 0;
+}
+
+void CPlayer::AdjustResourceOfType(CDataDefObject* type, float amount, int32_t capped, float cap, int32_t notify)
+{
+    if (type == nullptr) {
+        return;
+    }
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    const char* name = definitions.GetResourceName(type);
+    const bool report = notify != 0 && definitions.IsResourceStored(type) != 0 && amount != 0.0f;
+    // TODO: record the amount as gained or spent in the profile once the
+    // profile exists.
+    CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
+    if (entry != nullptr) {
+        // An existing entry keeps its own cap: the arguments only shape a
+        // new one.
+        entry->AddAmountClamped(amount);
+        if (report) {
+            const float newAmount = GetResourceAmountOfType(type);
+            GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, newAmount, newAmount - amount);
+        }
+        return;
+    }
+    AddQuantityPair(type, amount, capped, cap);
+    if (report) {
+        const float newAmount = GetResourceAmountOfType(type);
+        GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, newAmount, newAmount - amount);
+    }
+    if (IsLocalPlayer()) {
+        GetPlayerNotices().RequestMainScreenRefresh();
+    }
+}
+
+void CPlayer::AdjustResource(const char* name, float amount, int32_t capped, float cap, int32_t notify)
+{
+    CTypeLookup type(name);
+    AdjustResourceOfType(type.Get(), amount, capped, cap, notify);
+}
+
+void CPlayer::AddGold(float amount)
+{
+    CTypeLookup type("Gold");
+    AdjustResourceOfType(type.Get(), amount, 0, 0.0f, 1);
+}
+
+void CPlayer::AdjustResourceCap(const char* name, float delta)
+{
+    CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
+    if (entry != nullptr) {
+        entry->SetCap(entry->GetCap() + delta);
+    }
+}
+
+void CPlayer::SetResourceAmount(const char* name, float amount, int32_t create)
+{
+    const float oldAmount = GetResourceAmount(name);
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
+    if (entry != nullptr) {
+        entry->SetAmountClamped(amount);
+        if (entry->IsStored() != 0) {
+            GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, entry->GetAmount(), oldAmount);
+        }
+        return;
+    }
+    if (create == 0) {
+        return;
+    }
+    CTypeLookup type(name);
+    if (type.Get() == nullptr) {
+        return;
+    }
+    AddQuantityPair(type.Get(), amount, 0, 0.0f);
+    if (definitions.IsResourceStored(type.Get()) != 0) {
+        GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, amount, oldAmount);
+    }
+}
+
+void CPlayer::SetResourceAmountOfType(CDataDefObject* type, float amount, int32_t create)
+{
+    if (type == nullptr) {
+        return;
+    }
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    const char* name = type->GetInternalName();
+    const float oldAmount = GetResourceAmountOfType(type);
+    const bool stored = definitions.IsResourceStored(type) != 0;
+    CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
+    if (entry != nullptr) {
+        entry->SetAmountClamped(amount);
+        if (stored) {
+            GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, entry->GetAmount(), oldAmount);
+        }
+        return;
+    }
+    if (create == 0) {
+        return;
+    }
+    AddQuantityPair(type, amount, 0, 0.0f);
+    if (stored) {
+        GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, amount, oldAmount);
+    }
+}
+
+int32_t CPlayer::RecalculateResourcesPerTurn()
+{
+    m_ResourcesDirty = 0;
+    std::vector<CResourceQuantity> working;
+    working.reserve(m_ResourcePerTurn.size());
+    for (const CResourceQuantity* entry : m_ResourcePerTurn) {
+        const char* name = entry->GetName();
+        // TODO: "Research" and "AvailableSpecialists" take the research
+        // points and the available specialists once the player totals
+        // exist; until then they keep their amounts.
+        if (name != nullptr &&
+            (platform::EqualsNoCase(name, "Research") || platform::EqualsNoCase(name, "AvailableSpecialists"))) {
+            continue;
+        }
+        CResourceQuantity copy(*entry);
+        copy.SetAmount(0.0f);
+        working.push_back(copy);
+    }
+    AccumulateResourceIncome(working, nullptr);
+    std::map<std::string, float> figures;   // exact names, as the lists hold them
+    for (const CResourceQuantity& entry : working) {
+        const char* name = entry.GetName();
+        if (name != nullptr) {
+            figures[name] = entry.GetAmount();
+        }
+    }
+    for (CResourceQuantity* entry : m_ResourcePerTurn) {
+        const char* name = entry->GetName();
+        if (name == nullptr) {
+            continue;
+        }
+        auto it = figures.find(name);
+        if (it == figures.end()) {
+            continue;
+        }
+        float figure = it->second;
+        if (IsAI() && platform::EqualsNoCase(name, "Mana")) {
+            figure += float(m_AIManaBonusTenths) / 10.0f;
+        }
+        entry->SetAmountClamped(figure);
+    }
+    return 0;
+}
+
+void CPlayer::AccumulateResourceIncome(std::vector<CResourceQuantity>& list, CDataDefObject* taxRate)
+{
+    // TODO: add the contributions of the cities, units, improvements and
+    // enchantments once their classes exist; the player itself yields
+    // nothing per turn.
+    (void)list;
+    (void)taxRate;
+}
+
+void CPlayer::SetTaxRate(CDataDefObject* rate)
+{
+    if (rate != nullptr) {
+        rate->AddRef();
+    }
+    if (m_TaxRate != nullptr) {
+        m_TaxRate->Release();
+    }
+    m_TaxRate = rate;
+    m_ResourcesDirty = 1;
+    if (IsLocalPlayer()) {
+        IPlayerNotices& notices = GetPlayerNotices();
+        notices.RequestMainScreenRefresh();
+        notices.RequestTaxRateScreensRefresh();
+    }
+}
+
+void CPlayer::SetTaxRateByName(const char* name)
+{
+    if (name == nullptr) {
+        return;
+    }
+    CDataDefObject* rate = GetPlayerDefinitions().FindTaxRateDefByName(name);
+    if (rate == nullptr) {
+        return;
+    }
+    SetTaxRate(rate);
+    rate->Release();
+}
+
+CDataDefObject* CPlayer::GetTaxRate() const
+{
+    if (m_TaxRate != nullptr) {
+        m_TaxRate->AddRef();
+    }
+    return m_TaxRate;
+}
+
+float CPlayer::GetTaxRateValue() const
+{
+    return m_TaxRate != nullptr ? GetPlayerDefinitions().GetTaxRateValue(m_TaxRate) : 0.0f;
+}
+
+float CPlayer::GetTaxRateUnrest() const
+{
+    return m_TaxRate != nullptr ? GetPlayerDefinitions().GetTaxRateUnrest(m_TaxRate) : 0.0f;
+}
+
+const char* CPlayer::GetTaxRateName() const
+{
+    return m_TaxRate != nullptr ? m_TaxRate->GetInternalName() : nullptr;
+}
+
+void CPlayer::CheckNegativeGoldWarning()
+{
+    if (GetGold() >= 0.0f) {
+        return;
+    }
+    IPlayerNotices& notices = GetPlayerNotices();
+    const int32_t turn = notices.GetTurnNumber();
+    if (m_LastNegativeGoldWarningTurn != -1 && turn - m_LastNegativeGoldWarningTurn <= NEGATIVE_GOLD_WARNING_GAP) {
+        return;
+    }
+    m_LastNegativeGoldWarningTurn = turn;
+    notices.ShowAIMessage("NegativeGoldWarningMessageBox", "Title", "Message", "Tech_Refined_Economics.png");
+}

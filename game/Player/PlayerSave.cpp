@@ -1,0 +1,528 @@
+#include "game/Player/Player.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/CoreRefCount.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/Player/IPlayerDefinitions.h"
+#include "game/Player/PlayerActionNames.h"
+#include "game/Player/ResourceQuantity.h"
+
+namespace
+{
+// Archive versions at which fields joined the record.
+constexpr int32_t VERSION_TAX_RATE = 18;
+constexpr int32_t VERSION_CONTROLLER_KIND = 64;
+constexpr int32_t VERSION_FLOAT_ABILITIES = 84;
+constexpr int32_t VERSION_MARKED_UNIT_TYPES = 89;
+constexpr int32_t VERSION_WARS = 116;
+constexpr int32_t VERSION_SOVEREIGN_TYPE = 140;
+constexpr int32_t VERSION_DIPLOMATIC_CONTACT = 155;
+constexpr int32_t VERSION_TURN_FIGURES = 158;
+
+constexpr size_t INT32_BYTES = 4;
+constexpr size_t STRING_MIN_BYTES = 4;
+constexpr size_t RESOURCE_MIN_BYTES = 16;   // name length, amount, capped, cap
+
+void WriteStrings(CSaveArchive* archive, const std::vector<std::string>& strings)
+{
+    archive->WriteInt32(int32_t(strings.size()));
+    for (const std::string& text : strings) {
+        archive->WriteString(text);
+    }
+}
+
+void ReadStrings(CSaveArchive* archive, std::vector<std::string>& strings)
+{
+    strings.clear();
+    const uint32_t count = archive->ReadCount(STRING_MIN_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string text;
+        archive->ReadString(text);
+        strings.push_back(text);
+    }
+}
+
+void WriteNamedCounts(CSaveArchive* archive, const std::map<std::string, int32_t>& counts)
+{
+    archive->WriteInt32(int32_t(counts.size()));
+    for (const auto& [name, count] : counts) {
+        archive->WriteString(name);
+        archive->WriteInt32(count);
+    }
+}
+
+void WriteDefinitionNames(CSaveArchive* archive, const std::vector<CDataDefObject*>& definitions)
+{
+    archive->WriteInt32(int32_t(definitions.size()));
+    for (const CDataDefObject* definition : definitions) {
+        archive->WriteCString(definition->GetInternalName());
+    }
+}
+
+// Replaces the list with the resource types of the names read; names that
+// match no type are dropped.
+void ReadResourceTypeNames(CSaveArchive* archive, std::vector<CDataDefObject*>& types)
+{
+    for (CDataDefObject* type : types) {
+        type->Release();
+    }
+    types.clear();
+    const uint32_t count = archive->ReadCount(STRING_MIN_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string name;
+        archive->ReadString(name);
+        CDataDefObject* type = GetPlayerDefinitions().FindResourceType(name.c_str());
+        if (type != nullptr) {
+            types.push_back(type);   // the lookup's reference
+        }
+    }
+}
+
+void WriteCodeNames(CSaveArchive* archive, const std::vector<int32_t>& codes, const char* (*toName)(int32_t))
+{
+    std::vector<std::string> names;
+    for (int32_t code : codes) {
+        const char* name = toName(code);
+        if (name != nullptr) {
+            names.emplace_back(name);
+        }
+    }
+    WriteStrings(archive, names);
+}
+
+const char* DiplomacyAbilityName(int32_t ability)
+{
+    const char* name = nullptr;
+    GetDiplomacyWndAbilityModifierStringFromEnum(ability, name);
+    return name;
+}
+
+// Record lists whose element classes cannot be read here yet: a saved
+// element would desynchronise the rest of the record, so the load fails.
+int ExpectNoRecords(CSaveArchive* archive, const char* what)
+{
+    const int32_t count = archive->ReadInt32();
+    if (count != 0 && !archive->HasError()) {
+        std::string reason = std::string("CPlayer::Load: cannot read saved ") + what;
+        archive->SetError(reason.c_str());
+        return 0;
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+// Lists of present flags, each followed by a record when 1.
+int ExpectNoFlaggedRecords(CSaveArchive* archive, const char* what)
+{
+    const uint32_t count = archive->ReadCount(INT32_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        if (archive->ReadInt32() != 0) {
+            std::string reason = std::string("CPlayer::Load: cannot read saved ") + what;
+            archive->SetError(reason.c_str());
+            return 0;
+        }
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+void WarnUnsaved(const char* what, size_t count)
+{
+    if (count != 0) {
+        EchoDebugMessage("WARNING: CPlayer::Save: %zu %s left out of the record", count, what);
+    }
+}
+} // namespace
+
+int CPlayer::Save(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    archive->WriteString(m_Name);
+    archive->WriteFloat(m_SpareFloat);
+    archive->WriteFloat(m_IncomeBonus);
+    archive->WriteFloat(m_ResearchPointsBonus);
+    archive->WriteFloat(m_TributeFromOthers);
+    archive->WriteFloat(m_TributeToOthers);
+    archive->WriteFloat(m_LastTurnGold);
+    archive->WriteFloat(m_NonTributeIncome);
+    archive->WriteFloat(m_LastTurnMana);
+    archive->WriteInt32(m_PlayerIndex);
+    archive->WriteInt32(m_StartTileX);
+    archive->WriteInt32(m_StartTileY);
+    archive->WriteUInt32(m_PowerRating);
+    archive->WriteInt32(m_DeathTurn);
+    archive->WriteInt32(m_KillerIndex);
+    archive->WriteInt32(m_SpareValue2);
+    archive->WriteUInt32(m_MaxPopulation);
+    archive->WriteInt32(m_SpareValue4);
+    archive->WriteInt32(m_SpareValue3);
+    archive->WriteInt32(m_SpareValue);
+    archive->WriteInt32(m_ControllerKind);
+    archive->WriteInt32(m_WarsOnKingdoms);
+    archive->WriteInt32(m_WarsOnEmpires);
+    archive->WriteInt32(m_LastWarYearWithLocal);
+    archive->WriteInt32(m_LastTurnPopulation);
+    archive->WriteInt32(m_LastTurnSpecialists);
+    archive->WriteInt32(m_PowerRatingStale);
+    archive->WriteInt32(m_RestoredFromSave);
+    archive->WriteInt32(m_IsDead);
+    archive->WriteInt32(m_ReadyForAutoTurn);
+    archive->WriteInt32(m_TurnEnded);
+    archive->WriteInt32(m_UnitsAutoMoved);
+    archive->WriteInt32(m_DoneMoving);
+    archive->WriteInt32(m_AllowRecruitmentLineOfSight);
+    archive->WriteInt32(m_KnowsAllSpells);
+    archive->WriteInt32(m_EarlyWar);
+    archive->WriteString(m_ProfileName);
+    WriteStrings(archive, m_KnownSpells);
+
+    // TODO: the records of enchantments, rally points, improvements,
+    // cities, units, relations, treaties and modifiers once their classes
+    // can write them; until then their lists are written empty.
+    WarnUnsaved("enchantments", m_ActiveEnchantments.size());
+    archive->WriteInt32(0);
+    {
+        CRecursiveLockGuard hold(m_AbilityLock);
+        archive->WriteInt32(int32_t(m_BaseAbilities.size()));
+        for (const auto& [name, value] : m_BaseAbilities) {
+            archive->WriteString(name);
+            archive->WriteFloat(value);
+        }
+    }
+    WarnUnsaved("rally points", m_RallyPoints.size());
+    archive->WriteInt32(0);
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        WarnUnsaved("improvements", m_Improvements.size() + m_SecondaryImprovements.size());
+        archive->WriteInt32(0);
+        archive->WriteInt32(0);
+    }
+    WarnUnsaved("cities", m_Cities.size());
+    archive->WriteInt32(0);
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        WarnUnsaved("units", m_Units.size());
+        archive->WriteInt32(0);
+    }
+    WriteNamedCounts(archive, m_LimitedUnitCaps);
+    WriteNamedCounts(archive, m_UnitAttackImmunities);
+    WarnUnsaved("relations", m_Relations.size());
+    archive->WriteInt32(0);
+    archive->WriteInt32(int32_t(m_ClaimedKeys.size()));
+    for (int32_t key : m_ClaimedKeys) {
+        archive->WriteInt32(key);
+    }
+    WriteDefinitionNames(archive, m_UnlockedResourceTypes);
+    SaveResourceList(archive, m_ResourceStock);
+    SaveResourceList(archive, m_ResourcePerTurn);
+    // The technology manager, quest state, history and history log write
+    // their records here once they exist; absent sub-objects write nothing.
+    archive->WriteInt32(1);
+    archive->WriteInt32(m_LastNegativeGoldWarningTurn);
+    WriteStrings(archive, m_FirstTimeEventsSeen);
+    WarnUnsaved("treaties", m_Treaties.size());
+    archive->WriteInt32(0);
+    archive->WriteInt32(0);   // no dynasty record
+    WriteStrings(archive, m_UnlockedImprovements);
+    WriteCodeNames(archive, m_UnlockedUnitActions, GetUnitActionName);
+    WriteCodeNames(archive, m_DiplomacyWndAbilities, DiplomacyAbilityName);
+    WriteDefinitionNames(archive, m_DiplomacyTradeResources);
+    WriteCodeNames(archive, m_UnlockedCityActions, GetCityActionName);
+    WarnUnsaved("temporary modifiers", m_TemporaryModifiers.size());
+    archive->WriteInt32(0);
+    archive->WriteInt32(m_TaxRate != nullptr ? 1 : 0);
+    if (m_TaxRate != nullptr) {
+        archive->WriteCString(m_TaxRate->GetInternalName());
+    }
+    archive->WriteInt32(int32_t(m_MarkedUnitTypes.size()));
+    for (const CDataDefObject* type : m_MarkedUnitTypes) {
+        archive->WriteInt32(type != nullptr ? HashDefName(type->GetInternalName()) : 0);
+    }
+    archive->WriteString(m_SovereignTypeName);
+    archive->WriteInt32(int32_t(m_LastDiplomaticContact.size()));
+    for (int32_t turn : m_LastDiplomaticContact) {
+        archive->WriteInt32(turn);
+    }
+    return 1;
+}
+
+void CPlayer::SaveResourceList(CSaveArchive* archive, const std::vector<CResourceQuantity*>& list)
+{
+    archive->WriteInt32(int32_t(list.size()));
+    for (const CResourceQuantity* quantity : list) {
+        const char* name = quantity->GetInternalName();
+        // A quantity whose type vanished keeps the name it was made with.
+        archive->WriteCString(name != nullptr ? name : quantity->GetResourceName().c_str());
+        archive->WriteFloat(quantity->GetAmount());
+        archive->WriteInt32(quantity->IsCapped());
+        archive->WriteFloat(quantity->GetCap());
+    }
+}
+
+int CPlayer::Load(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    const int32_t version = archive->GetVersion();
+    LoadFigures(archive, version);
+    if (LoadObjectRecords(archive) == 0) {
+        return 0;
+    }
+    LoadNamedLists(archive);
+    if (LoadSubRecords(archive) == 0) {
+        return 0;
+    }
+    LoadUnlocks(archive, version);
+    if (archive->HasError()) {
+        return 0;
+    }
+    RebuildAbilities();
+    // TODO: the units' and cities' after-load steps and the rebuilt unit
+    // order lists, once those classes exist.
+    m_ResourcesDirty = 1;
+    m_RestoredFromSave = 1;
+    return 1;
+}
+
+void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
+{
+    archive->ReadString(m_Name);
+    m_SpareFloat = archive->ReadFloat();
+    m_IncomeBonus = archive->ReadFloat();
+    m_ResearchPointsBonus = archive->ReadFloat();
+    if (version >= VERSION_TURN_FIGURES) {
+        m_TributeFromOthers = archive->ReadFloat();
+        m_TributeToOthers = archive->ReadFloat();
+        m_LastTurnGold = archive->ReadFloat();
+        m_NonTributeIncome = archive->ReadFloat();
+        m_LastTurnMana = archive->ReadFloat();
+    }
+    m_PlayerIndex = archive->ReadInt32();
+    m_StartTileX = archive->ReadInt32();
+    m_StartTileY = archive->ReadInt32();
+    m_PowerRating = archive->ReadUInt32();
+    m_DeathTurn = archive->ReadInt32();
+    m_KillerIndex = archive->ReadInt32();
+    m_SpareValue2 = archive->ReadInt32();
+    m_MaxPopulation = archive->ReadUInt32();
+    m_SpareValue4 = archive->ReadInt32();
+    m_SpareValue3 = archive->ReadInt32();
+    m_SpareValue = archive->ReadInt32();
+    if (version >= VERSION_CONTROLLER_KIND) {
+        m_ControllerKind = archive->ReadInt32();
+    }
+    if (version >= VERSION_WARS) {
+        m_WarsOnKingdoms = archive->ReadInt32();
+        m_WarsOnEmpires = archive->ReadInt32();
+        m_LastWarYearWithLocal = archive->ReadInt32();
+    }
+    if (version >= VERSION_TURN_FIGURES) {
+        m_LastTurnPopulation = archive->ReadInt32();
+        m_LastTurnSpecialists = archive->ReadInt32();
+    }
+    m_PowerRatingStale = archive->ReadInt32();
+    m_RestoredFromSave = archive->ReadInt32();
+    m_IsDead = archive->ReadInt32();
+    // The turn flags are saved but a loaded game starts its turn afresh.
+    for (int i = 0; i < 4; ++i) {
+        archive->ReadInt32();
+    }
+    m_AllowRecruitmentLineOfSight = archive->ReadInt32();
+    m_KnowsAllSpells = archive->ReadInt32();
+    if (version >= VERSION_WARS) {
+        m_EarlyWar = archive->ReadInt32();
+    }
+    m_ReadyForAutoTurn = 0;
+    m_TurnEnded = 0;
+    m_UnitsAutoMoved = 0;
+    m_DoneMoving = 0;
+    // TODO: create the profile of this name once the profile exists.
+    archive->ReadString(m_ProfileName);
+    ReadStrings(archive, m_KnownSpells);
+}
+
+int CPlayer::LoadObjectRecords(CSaveArchive* archive)
+{
+    const int32_t version = archive->GetVersion();
+    if (ExpectNoFlaggedRecords(archive, "enchantments") == 0) {
+        return 0;
+    }
+    {
+        CRecursiveLockGuard hold(m_AbilityLock);
+        m_BaseAbilities.clear();
+        const uint32_t count = archive->ReadCount(STRING_MIN_BYTES + INT32_BYTES);
+        for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+            std::string name;
+            archive->ReadString(name);
+            const float value =
+                version >= VERSION_FLOAT_ABILITIES ? archive->ReadFloat() : float(archive->ReadInt32());
+            if (!archive->HasError()) {
+                AdjustAbility(name.c_str(), value);
+            }
+        }
+    }
+    if (ExpectNoRecords(archive, "rally points") == 0 || ExpectNoRecords(archive, "improvements") == 0 ||
+        ExpectNoRecords(archive, "secondary improvements") == 0 || ExpectNoRecords(archive, "cities") == 0 ||
+        ExpectNoRecords(archive, "units") == 0) {
+        return 0;
+    }
+    return 1;
+}
+
+void CPlayer::LoadNamedLists(CSaveArchive* archive)
+{
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        m_LimitedUnitCaps.clear();
+    }
+    uint32_t count = archive->ReadCount(STRING_MIN_BYTES + INT32_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string name;
+        archive->ReadString(name);
+        const int32_t cap = archive->ReadInt32();
+        AddLimitedUnitCap(name.c_str(), cap);
+    }
+    m_UnitAttackImmunities.clear();
+    count = archive->ReadCount(STRING_MIN_BYTES + INT32_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string name;
+        archive->ReadString(name);
+        const int32_t immunity = archive->ReadInt32();
+        AddUnitAttackImmunity(name.c_str(), immunity);
+    }
+}
+
+int CPlayer::LoadSubRecords(CSaveArchive* archive)
+{
+    if (ExpectNoRecords(archive, "relations") == 0) {
+        return 0;
+    }
+    const uint32_t keyCount = archive->ReadCount(INT32_BYTES);
+    m_ClaimedKeys.assign(keyCount, 0);
+    for (int32_t& key : m_ClaimedKeys) {
+        key = archive->ReadInt32();
+    }
+    ReadResourceTypeNames(archive, m_UnlockedResourceTypes);
+    LoadResourceList(archive, m_ResourceStock);
+    LoadResourceList(archive, m_ResourcePerTurn);
+    // Only one value is ever written; more are read past, never stored.
+    const uint32_t warningCount = archive->ReadCount(INT32_BYTES);
+    for (uint32_t i = 0; i < warningCount; ++i) {
+        const int32_t turn = archive->ReadInt32();
+        if (i == 0) {
+            m_LastNegativeGoldWarningTurn = turn;
+        }
+    }
+    ReadStrings(archive, m_FirstTimeEventsSeen);
+    if (ExpectNoRecords(archive, "treaties") == 0) {
+        return 0;
+    }
+    if (archive->ReadInt32() != 0 && !archive->HasError()) {
+        archive->SetError("CPlayer::Load: cannot read the saved dynasty");
+        return 0;
+    }
+    if (m_Dynasty != nullptr) {
+        m_Dynasty->Release();
+        m_Dynasty = nullptr;
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+void CPlayer::LoadResourceList(CSaveArchive* archive, std::vector<CResourceQuantity*>& list)
+{
+    DeleteQuantities(list);
+    const uint32_t count = archive->ReadCount(RESOURCE_MIN_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string name;
+        archive->ReadString(name);
+        const float amount = archive->ReadFloat();
+        const int32_t capped = archive->ReadInt32();
+        const float cap = archive->ReadFloat();
+        CDataDefObject* type = GetPlayerDefinitions().FindResourceType(name.c_str());
+        if (type == nullptr || archive->HasError()) {
+            // A resource that no longer exists is dropped from this list only.
+            if (type != nullptr) {
+                type->Release();
+            }
+            continue;
+        }
+        list.push_back(new CResourceQuantity(type, amount, capped, cap));
+        type->Release();
+    }
+}
+
+void CPlayer::LoadUnlocks(CSaveArchive* archive, int32_t version)
+{
+    ReadStrings(archive, m_UnlockedImprovements);
+    std::vector<std::string> names;
+    ReadStrings(archive, names);
+    m_UnlockedUnitActions.clear();
+    for (const std::string& name : names) {
+        const int32_t action = GetUnitActionFromName(name.c_str());
+        if (action != 0) {
+            m_UnlockedUnitActions.push_back(action);
+        }
+    }
+    m_ResourcesDirty = 1;
+    ReadStrings(archive, names);
+    m_DiplomacyWndAbilities.clear();
+    for (const std::string& name : names) {
+        const int32_t ability = GetDiplomacyWndAbilityEnumFromModifierString(name.c_str());
+        if (ability != -1) {
+            m_DiplomacyWndAbilities.push_back(ability);
+        }
+    }
+    ReadResourceTypeNames(archive, m_DiplomacyTradeResources);
+    ReadStrings(archive, names);
+    m_UnlockedCityActions.clear();
+    for (const std::string& name : names) {
+        const int32_t action = GetCityActionFromName(name.c_str());
+        if (action != 0) {
+            m_UnlockedCityActions.push_back(action);
+        }
+    }
+    if (ExpectNoFlaggedRecords(archive, "temporary modifiers") == 0) {
+        return;
+    }
+    if (version >= VERSION_TAX_RATE && archive->ReadInt32() == 1) {
+        std::string rateName;
+        archive->ReadString(rateName);
+        if (!archive->HasError()) {
+            if (m_TaxRate != nullptr) {
+                m_TaxRate->Release();
+            }
+            // A rate that no longer exists leaves the player without one.
+            m_TaxRate = GetPlayerDefinitions().FindTaxRateDefByName(rateName.c_str());
+        }
+    }
+    if (version >= VERSION_MARKED_UNIT_TYPES) {
+        for (CDataDefObject* type : m_MarkedUnitTypes) {
+            type->Release();
+        }
+        m_MarkedUnitTypes.clear();
+        const uint32_t count = archive->ReadCount(INT32_BYTES);
+        for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+            const int32_t hash = archive->ReadInt32();
+            CDataDefObject* type = hash != 0 ? GetPlayerDefinitions().FindUnitTypeByNameHash(hash) : nullptr;
+            if (type != nullptr) {
+                m_MarkedUnitTypes.push_back(type);   // the lookup's reference
+            }
+        }
+    }
+    if (version >= VERSION_SOVEREIGN_TYPE) {
+        archive->ReadString(m_SovereignTypeName);
+    }
+    if (version >= VERSION_DIPLOMATIC_CONTACT) {
+        const uint32_t count = archive->ReadCount(INT32_BYTES);
+        for (uint32_t i = 0; i < count; ++i) {
+            const int32_t turn = archive->ReadInt32();
+            // One entry per player of the world: values beyond are dropped.
+            if (i < m_LastDiplomaticContact.size()) {
+                m_LastDiplomaticContact[i] = turn;
+            }
+        }
+    }
+}

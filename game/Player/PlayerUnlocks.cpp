@@ -1,0 +1,140 @@
+#include "game/Player/Player.h"
+
+#include "engine/Data/DataDefObject.h"
+#include "game/Player/PlayerActionNames.h"
+#include "platform/os/AsciiText.h"
+
+#include <algorithm>
+
+namespace
+{
+int32_t AppendCodeOnce(std::vector<int32_t>& list, int32_t code)
+{
+    if (std::find(list.begin(), list.end(), code) != list.end()) {
+        return 0;
+    }
+    list.push_back(code);
+    return 1;
+}
+} // namespace
+
+int32_t CPlayer::AddKnownSpell(const char* spellName)
+{
+    if (spellName == nullptr || spellName[0] == '\0' ||
+        std::find(m_KnownSpells.begin(), m_KnownSpells.end(), spellName) != m_KnownSpells.end()) {
+        return 0;
+    }
+    m_KnownSpells.emplace_back(spellName);
+    return 1;
+}
+
+int32_t CPlayer::MarkFirstTimeEventSeen(const char* eventName)
+{
+    if (eventName == nullptr) {
+        return 0;
+    }
+    const std::string name(eventName);
+    auto it = std::lower_bound(m_FirstTimeEventsSeen.begin(), m_FirstTimeEventsSeen.end(), name);
+    if (it != m_FirstTimeEventsSeen.end() && *it == name) {
+        return 0;
+    }
+    m_FirstTimeEventsSeen.insert(it, name);
+    return 1;
+}
+
+bool CPlayer::HasSeenFirstTimeEvent(const char* eventName) const
+{
+    return eventName != nullptr &&
+           std::binary_search(m_FirstTimeEventsSeen.begin(), m_FirstTimeEventsSeen.end(), std::string(eventName));
+}
+
+void CPlayer::AdjustAbility(const char* abilityName, float delta)
+{
+    if (abilityName == nullptr || abilityName[0] == '\0') {
+        return;
+    }
+    {
+        CRecursiveLockGuard hold(m_AbilityLock);
+        m_BaseAbilities[abilityName] += delta;
+    }
+    // TODO: the ability's side effects once the ability types exist.
+    RebuildAbilities();
+}
+
+float CPlayer::GetAbilityValue(const char* abilityName) const
+{
+    if (abilityName == nullptr) {
+        return 0.0f;
+    }
+    CRecursiveLockGuard hold(m_AbilityLock);
+    auto it = m_Abilities.find(abilityName);
+    return it != m_Abilities.end() ? it->second : 0.0f;
+}
+
+void CPlayer::AddLimitedUnitCap(const char* unitTypeName, int32_t delta)
+{
+    if (unitTypeName == nullptr || unitTypeName[0] == '\0') {
+        return;
+    }
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    m_LimitedUnitCaps[unitTypeName] += delta;
+}
+
+void CPlayer::AddUnitAttackImmunity(const char* unitTypeName, int32_t delta)
+{
+    if (unitTypeName == nullptr || unitTypeName[0] == '\0') {
+        return;
+    }
+    m_UnitAttackImmunities[unitTypeName] += delta;
+}
+
+int32_t CPlayer::UnlockUnitAction(int32_t action)
+{
+    return GetUnitActionName(action) != nullptr ? AppendCodeOnce(m_UnlockedUnitActions, action) : 0;
+}
+
+int32_t CPlayer::UnlockCityAction(int32_t action)
+{
+    return GetCityActionName(action) != nullptr ? AppendCodeOnce(m_UnlockedCityActions, action) : 0;
+}
+
+int32_t CPlayer::AddDiplomacyWndAbility(int32_t ability)
+{
+    const char* name = nullptr;
+    if (GetDiplomacyWndAbilityModifierStringFromEnum(ability, name) == 0) {
+        return 0;
+    }
+    return AppendCodeOnce(m_DiplomacyWndAbilities, ability);
+}
+
+int32_t CPlayer::UnlockImprovement(const char* improvementTypeName)
+{
+    if (improvementTypeName == nullptr || improvementTypeName[0] == '\0') {
+        return 0;
+    }
+    for (const std::string& name : m_UnlockedImprovements) {
+        if (platform::EqualsNoCase(name, improvementTypeName)) {
+            return 0;
+        }
+    }
+    m_UnlockedImprovements.emplace_back(improvementTypeName);
+    return 1;
+}
+
+int32_t CPlayer::IsImprovementUnlocked(const CDataDefObject* improvementType) const
+{
+    if (improvementType == nullptr) {
+        return 0;
+    }
+    for (const std::string& name : m_UnlockedImprovements) {
+        if (platform::EqualsNoCase(name, improvementType->GetInternalName())) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t CPlayer::ClaimExplorationTarget(int32_t key)
+{
+    return AppendCodeOnce(m_ClaimedKeys, key);
+}

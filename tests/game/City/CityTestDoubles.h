@@ -1,0 +1,199 @@
+#pragma once
+
+#include "platform/os/HResult.h"
+#include "engine/BasicGameObject.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/City/ICityImprovement.h"
+#include "game/City/ICityWorld.h"
+
+#include <strings.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// Recording doubles of what a city asks of its hub and of the world.
+
+// Game-object kind of units, as the world's default queries class them.
+constexpr int32_t TEST_KIND_UNIT = 2;
+
+// A hub (or other improvement) with a type given by a few values. Its own
+// saved record is a marker word, so a reader out of step shows at once.
+class CTestHub : public CBasicGameObject, public ICityImprovement
+{
+public:
+    static constexpr int32_t RECORD_MARKER = 0x42554821;
+
+    CBasicGameObject* GetGameObject() override { return this; }
+    const char* GetTypeInternalName() const override { return typeName.empty() ? nullptr : typeName.c_str(); }
+    const char* GetTypeDisplayName() const override { return typeName.empty() ? nullptr : "Town Hall"; }
+    const char* GetTypeAIName() const override { return typeName.empty() ? nullptr : "AI_Hub"; }
+    double GetTypeValue(const char* fieldName, double defaultValue) const override
+    {
+        auto found = typeValues.find(fieldName);
+        return found != typeValues.end() ? found->second : defaultValue;
+    }
+    void MarkAsCityHub() override { ++markCount; }
+    bool IsMarkedAsCityHub() const override { return markCount > 0; }
+    int32_t GetCreationWord() const override { return 77; }
+    int32_t GetGroupedCount() const override { return int32_t(grouped.size()); }
+    CBasicGameObject* GetGroupedObject(int32_t index) const override
+    {
+        return index >= 0 && index < int32_t(grouped.size()) ? grouped[size_t(index)] : nullptr;
+    }
+    void Destroy(int32_t, int32_t) override { ++destroyCount; }
+    void GetPlacementRecord(int32_t& tileFirst, int32_t& tileSecond, int32_t& sourceKind, int32_t& itemValue,
+                            int32_t& subTile, int32_t placement[3]) const override
+    {
+        tileFirst = 1;
+        tileSecond = 2;
+        sourceKind = 3;
+        itemValue = 4;
+        subTile = 5;
+        placement[0] = placement[1] = placement[2] = 6;
+    }
+
+    int Save(CSaveArchive* archive) override { return archive->WriteInt32(RECORD_MARKER); }
+    int Load(CSaveArchive* archive) override { return archive->ReadInt32() == RECORD_MARKER ? 1 : 0; }
+
+    std::string typeName = "CityHub";
+    std::map<std::string, double> typeValues;
+    std::vector<CBasicGameObject*> grouped;   // borrowed from the test
+    int32_t markCount = 0;
+    int32_t destroyCount = 0;
+};
+
+class CTestUnit : public CBasicGameObject
+{
+public:
+    CTestUnit(int32_t owner, int32_t objectId)
+    {
+        SetKind(TEST_KIND_UNIT);
+        SetOwner(owner);
+        SetObjectID(objectId);
+    }
+};
+
+class CTestDefinition : public CDataDefObject
+{
+public:
+    // Not kept alive as loaded definitions are, so the last release frees it.
+    explicit CTestDefinition(const char* name)
+    {
+        SetInternalName(name, 1);
+        SetKeepAlive(0);
+    }
+    CDataDefObject* FindChild(const char*, const char*) override { return nullptr; }
+    int AddChild(CDataDefObject*) override { return 0; }
+    int SetField(const char*, const char*) override { return 0; }
+    int OnEndLoadData() override { return 1; }
+    HRESULT WriteXML(const char*, int) override { return S_OK; }
+};
+
+class CTestCityWorld : public ICityWorld
+{
+public:
+    CPlayer* GetPlayer(int32_t playerIndex) const override
+    {
+        // Any non-null address stands for a player: the city only caches it.
+        return players.count(playerIndex) != 0 ? reinterpret_cast<CPlayer*>(uintptr_t(0x1000 + playerIndex))
+                                               : nullptr;
+    }
+    float GetPlayerGold(int32_t playerIndex) const override { return players.count(playerIndex) ? gold : 0.0f; }
+    float GetPlayerAbilityValue(int32_t playerIndex, const char* name) const override
+    {
+        return players.count(playerIndex) != 0 && std::string(name) == "A_Trading" ? trading : 0.0f;
+    }
+    void MarkPlayerResourcesDirty(int32_t, bool) override { ++resourcesDirtyCount; }
+    CDataDefObject* GetPlayerWallSet(int32_t) const override
+    {
+        if (playerWallSet != nullptr) {
+            playerWallSet->AddRef();
+        }
+        return playerWallSet;
+    }
+    CBasicGameObject* FindPlayerObjectByKey(int32_t, int32_t keyA, int32_t) const override
+    {
+        if (rallyObject != nullptr && keyA == rallyObject->GetObjectID()) {
+            rallyObject->AddRef();
+            return rallyObject;
+        }
+        return nullptr;
+    }
+    void GetPlayerObjectKey(const CBasicGameObject* object, int32_t& keyA, int32_t& keyB) const override
+    {
+        keyA = object->GetObjectID();
+        keyB = 0;
+    }
+    void RemovePlayerCity(int32_t, int32_t cityId) override { removedCities.push_back(cityId); }
+    int32_t GetTileTerrainCategory(int32_t, int32_t) const override { return terrainCategory; }
+    void PaintTileTerrainByName(int32_t x, int32_t y, const char* terrainName, int32_t, int32_t, int32_t,
+                                int32_t) override
+    {
+        painted.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + terrainName);
+    }
+    const char* FindResourceTypeName(const char* name) const override
+    {
+        for (const std::string& type : resourceTypes) {
+            if (strcasecmp(type.c_str(), name) == 0) {
+                return type.c_str();
+            }
+        }
+        return nullptr;
+    }
+    CDataDefObject* FindWallSet(const char* internalName) const override
+    {
+        if (playerWallSet != nullptr && std::string(playerWallSet->GetInternalName()) == internalName) {
+            playerWallSet->AddRef();
+            return playerWallSet;
+        }
+        return nullptr;
+    }
+    bool IsCityGuardian(const CBasicGameObject* unit) const override { return guardians.count(unit) != 0; }
+    float GetUnitStat(const CBasicGameObject* unit, const char*) const override
+    {
+        auto found = stats.find(unit);
+        return found != stats.end() ? found->second : 0.0f;
+    }
+    int32_t GetUnitPowerRating(CBasicGameObject* unit) override
+    {
+        auto found = powerRatings.find(unit);
+        return found != powerRatings.end() ? found->second : 0;
+    }
+    bool AreCityBannersHidden() const override { return bannersHidden; }
+    bool UpdateHUDTextureForCity(int32_t) override
+    {
+        ++hudTextureCount;
+        return true;
+    }
+    void RequestMainScreenRefresh() override { ++mainScreenRefreshCount; }
+
+    std::set<int32_t> players;
+    float gold = 0.0f;
+    float trading = 0.0f;
+    int32_t terrainCategory = -1;
+    std::vector<std::string> resourceTypes;
+    std::set<const CBasicGameObject*> guardians;
+    std::map<const CBasicGameObject*, float> stats;
+    std::map<const CBasicGameObject*, int32_t> powerRatings;
+    CDataDefObject* playerWallSet = nullptr;   // borrowed from the test
+    CBasicGameObject* rallyObject = nullptr;   // borrowed from the test
+    bool bannersHidden = false;
+    std::vector<std::string> painted;
+    std::vector<int32_t> removedCities;
+    int32_t resourcesDirtyCount = 0;
+    int32_t hudTextureCount = 0;
+    int32_t mainScreenRefreshCount = 0;
+};
+
+// Installs a world for one test and removes it afterwards.
+class CInstalledCityWorld
+{
+public:
+    CInstalledCityWorld() { SetCityWorld(&world); }
+    ~CInstalledCityWorld() { SetCityWorld(nullptr); }
+    CTestCityWorld world;
+};

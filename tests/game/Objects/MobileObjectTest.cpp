@@ -1,0 +1,568 @@
+#include "game/Objects/MobileObject.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/GameObjectPlayerQueries.h"
+#include "engine/ITerritoryGrid.h"
+#include "engine/SectorMapper.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapDataDefClasses.h"
+#include "game/Map/MapFileLoader.h"
+#include "game/Map/MapFolders.h"
+#include "game/Map/MapSaver.h"
+#include "game/Objects/MapDataMobileWorld.h"
+#include "game/Objects/QuickMove.h"
+#include "../../engine/Core/ArchiveBytes.h"
+#include "../../engine/Core/TestLog.h"
+#include "../Map/MapTestTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t PLAYER = 0;
+constexpr int32_t ENEMY = 1;
+constexpr int32_t SAVE_VERSION = 230;
+
+// The map's rules with the player questions a test needs answered.
+class CTestWorld : public CMapDataMobileWorld
+{
+public:
+    using CMapDataMobileWorld::CMapDataMobileWorld;
+
+    bool IsPlayerAI(int32_t player) const override { return player == m_AIPlayer; }
+    bool IsMajorFactionPlayer(int32_t player) const override { return player == m_MajorPlayer; }
+    bool ArePlayersAtWar(int32_t, int32_t) const override { return m_AtWar; }
+    bool TileHasForest(int32_t, int32_t) const override { return m_Forest; }
+    bool TileHasRoad(int32_t x, int32_t y) const override
+    {
+        return m_Road || CMapDataMobileWorld::TileHasRoad(x, y);
+    }
+    CTerrainType* GetTileTerrainType(int32_t x, int32_t y) const override
+    {
+        return m_NoTerrain ? nullptr : CMapDataMobileWorld::GetTileTerrainType(x, y);
+    }
+    float GetTileMovementModifiers(int32_t, int32_t, int32_t, float&, float& multiplier, float&) const override
+    {
+        if (m_Modifiers != 0) {
+            multiplier = m_Multiplier;
+        }
+        return float(m_Modifiers);
+    }
+
+    int32_t m_AIPlayer = -2;
+    int32_t m_MajorPlayer = -2;
+    bool m_AtWar = false;
+    bool m_Forest = false;
+    bool m_Road = false;
+    bool m_NoTerrain = false;
+    int32_t m_Modifiers = 0;
+    float m_Multiplier = 1.0f;
+};
+
+// Every tile belongs to one owner.
+class COneOwnerTerritory : public ITerritoryGrid
+{
+public:
+    explicit COneOwnerTerritory(int32_t owner) : m_Owner(owner) {}
+    void Resize(int32_t, int32_t) override {}
+    void SetScale(float) override {}
+    void ClearInfluences() override {}
+    int32_t AddInfluence(int32_t, int32_t, int32_t, int32_t, float, float) override { return 1; }
+    int32_t AddInfluenceToTiles(const std::vector<CGridPoint>&, int32_t, int32_t, float) override { return 1; }
+    bool HasChanges() override { return false; }
+    void ClearChangedCells() override {}
+    void RebuildBorderEdges() override {}
+    int32_t GetTileOwner(int32_t, int32_t) const override { return m_Owner; }
+
+private:
+    int32_t m_Owner;
+};
+
+// The test's player plays on this machine, so its objects are never hidden.
+class CLocalPlayerQueries : public IGameObjectPlayerQueries
+{
+public:
+    int32_t GetLocalPlayerIndex() const override { return PLAYER; }
+    bool IsHumanPlayer(int32_t) const override { return false; }
+    bool IsLocalPlayer(int32_t player) const override { return player == PLAYER; }
+};
+
+// As a unit's own function: a tile the unit cannot enter is no step, and a
+// diagonal costs more, so that the best path along a row is the row itself.
+uint32_t LandStepCost(void* context, CAStarPathFinder*, int32_t, int32_t, int32_t toX, int32_t toY,
+                      int32_t direction, uint32_t, const SAStarNode*)
+{
+    auto* object = static_cast<CMobileGameObject*>(context);
+    if (!object->CanEnterTile(toX, toY, 0)) {
+        return CAStarPathFinder::STEP_IMPOSSIBLE;
+    }
+    return direction % 2 == 1 ? 28 : 20;
+}
+
+// Records the meetings the unit layer would carry out; each one stops.
+class CMeetingUnit : public CMobileGameObject
+{
+public:
+    int OnMeetGoodieHut(CBasicGameObject*, const SVector3&, int32_t code) override { return Meet("hut", code); }
+    int OnMeetCityTile(CBasicGameObject*, const SVector3&, int32_t code) override { return Meet("city", code); }
+
+    std::vector<std::string> m_Met;
+
+private:
+    int Meet(const char* what, int32_t code)
+    {
+        m_Met.push_back(std::string(what) + " " + std::to_string(code));
+        return 1;
+    }
+};
+
+// Tiny_Test: 8 x 8 tiles of grassland with the sea at columns 2-3 of rows
+// 2-3; its terrain types with the game's costs (8 a plain tile).
+class MobileObjectTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterMapDataDefClasses();
+        RegisterDataDefTypes();
+        AddTerrain("Terrain_Grassland", "Land", true);
+        AddTerrain("Terrain_Sea", "Water", false);
+        m_Types.Finish();
+
+        SMapFolders folders;
+        folders.dataFolder = std::string(SUNDERMOOR_DATA_DIR) + "/Data";
+        SmartPtr<CMapSaver> image;
+        image.Attach(LoadMapFileFrom("Tiny_Test", 0, nullptr, folders));
+        ASSERT_TRUE(image);
+        const int32_t width = image->GetTileWidth();
+        const int32_t height = image->GetTileHeight();
+        m_Map.Reset(new CMapData());
+        ASSERT_EQ(m_Map->Initialize(uint32_t(width), uint32_t(height), 3, 3, 100.0f, 100.0f, uint32_t(width),
+                                    uint32_t(height), 100.0f * float(width), 100.0f * float(height)),
+                  1);
+        m_Map->SetBulkEdit(1);
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                SMapFileTile tile;
+                ASSERT_EQ(image->GetTileRecord(x, y, tile), 1);
+                CTerrainType* type = CScopedTerrainTypes::Get(image->GetTerrainNames().at(tile.terrainIndex).c_str());
+                ASSERT_NE(type, nullptr);
+                m_Map->ApplyTerrainTypeToTile(uint32_t(x), uint32_t(y), type, 0, nullptr);
+                m_Map->SetTileRoad(uint32_t(x), uint32_t(y), tile.road);
+            }
+        }
+        m_Map->SetBulkEdit(0);
+
+        ASSERT_EQ(m_Mapper.Initialize(100, 100, width, height, 1, 1), S_OK);
+        m_Mapper.SetPathCostFactors(10, 10, 8, 8, 8);
+        ASSERT_EQ(m_Mapper.CreatePathFinders(2), S_OK);
+        m_World = std::make_unique<CTestWorld>(m_Map.Get());
+        SetMobileObjectWorld(m_World.get());
+    }
+
+    void TearDown() override
+    {
+        m_Mapper.ClearAllObjects();
+        SetMobileObjectWorld(nullptr);
+        SetGameObjectPlayerQueries(nullptr);
+        SetQuickMove(false);
+    }
+
+    void AddTerrain(const char* name, const char* category, bool land)
+    {
+        m_Types.Add(name, {{"Category", category},
+                           {"IsBaseTerrain", "1"},
+                           {"MovementCost", "8"},
+                           {"PassableByLandUnits", land ? "1" : "0"},
+                           {"PassableByWaterUnits", land ? "0" : "1"},
+                           {"MinHeight", "0"},
+                           {"MaxHeight", "100"}});
+    }
+
+    // A unit of the player on the tile, with its moves for the turn.
+    SmartPtr<CMobileGameObject> MakeUnit(int32_t x, int32_t y, int32_t movesPerTurn, int32_t owner = PLAYER)
+    {
+        SmartPtr<CMobileGameObject> unit(new CMobileGameObject());
+        unit->SetSectorMapper(&m_Mapper);
+        unit->SetOwner(owner);
+        unit->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        unit->SetStepCostFunction(&LandStepCost);
+        unit->SetMovesPerTurn(movesPerTurn);
+        unit->RestoreMovesLeft();
+        return unit;
+    }
+
+    static void ExpectOnTile(const CMobileGameObject& unit, int32_t x, int32_t y)
+    {
+        EXPECT_EQ(unit.GetTileX(), x);
+        EXPECT_EQ(unit.GetTileY(), y);
+    }
+
+    CScopedTerrainTypes m_Types;
+    SmartPtr<CMapData> m_Map;
+    CSectorMapper m_Mapper;
+    std::unique_ptr<CTestWorld> m_World;
+};
+} // namespace
+
+// The walk of the issue: a unit spends its moves along a planned path, is
+// saved mid-path, and the loaded unit plans again and arrives turns later.
+TEST_F(MobileObjectTest, WalksSpendsMovesSavesMidPathAndFinishesAfterLoad)
+{
+    SmartPtr<CMobileGameObject> unit = MakeUnit(0, 5, 3 * CMobileGameObject::PLAIN_TILE_COST);
+    ASSERT_EQ(unit->SetDestinationTile(7, 5), 1);
+    EXPECT_EQ(unit->GetPath().size(), 7u);
+    EXPECT_TRUE(unit->IsPathPending());
+
+    // Off screen every step is immediate: one update spends the turn.
+    EXPECT_EQ(unit->UpdateMovement(0.05f), 1);
+    ExpectOnTile(*unit, 3, 5);
+    EXPECT_EQ(unit->GetMovesLeft(), 0);
+    EXPECT_EQ(unit->GetPath().size(), 4u);
+    EXPECT_EQ(unit->GetPreviousTile(), CGridPoint(2, 5));
+    // Spent moves: nothing happens until the next turn.
+    EXPECT_EQ(unit->UpdateMovement(0.05f), 0);
+    ExpectOnTile(*unit, 3, 5);
+
+    const std::vector<uint8_t> bytes = SaveToBytes(*unit, SAVE_VERSION);
+    SmartPtr<CMobileGameObject> loaded(new CMobileGameObject());
+    loaded->SetSectorMapper(&m_Mapper);
+    loaded->SetStepCostFunction(&LandStepCost);
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    ExpectOnTile(*loaded, 3, 5);
+    EXPECT_EQ(loaded->GetDestination(), CGridPoint(7, 5));
+    EXPECT_EQ(loaded->GetMovesLeft(), 0);
+    EXPECT_EQ(loaded->GetMovesPerTurn(), 3 * CMobileGameObject::PLAIN_TILE_COST);
+    EXPECT_EQ(loaded->GetPath().size(), 4u);
+    EXPECT_FALSE(loaded->IsMovingAlongPath());
+
+    loaded->RestoreMovesLeft();
+    EXPECT_EQ(loaded->UpdateMovement(0.05f), 1);
+    ExpectOnTile(*loaded, 6, 5);
+    loaded->RestoreMovesLeft();
+    EXPECT_EQ(loaded->UpdateMovement(0.05f), 1);
+    ExpectOnTile(*loaded, 7, 5);
+    EXPECT_FALSE(loaded->HasDestination());
+    EXPECT_TRUE(loaded->GetPath().empty());
+    EXPECT_EQ(loaded->GetMovesLeft(), 2 * CMobileGameObject::PLAIN_TILE_COST);
+}
+
+// An object loaded before it has a mapper keeps its destination and plans
+// on its first update.
+TEST_F(MobileObjectTest, LoadWithoutMapperPlansOnFirstUpdate)
+{
+    SmartPtr<CMobileGameObject> unit = MakeUnit(1, 6, CMobileGameObject::PLAIN_TILE_COST);
+    ASSERT_EQ(unit->SetDestinationTile(4, 6), 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(*unit, SAVE_VERSION);
+
+    SmartPtr<CMobileGameObject> loaded(new CMobileGameObject());
+    loaded->SetStepCostFunction(&LandStepCost);
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    EXPECT_EQ(loaded->GetDestination(), CGridPoint(4, 6));
+    EXPECT_TRUE(loaded->GetPath().empty());
+
+    loaded->SetSectorMapper(&m_Mapper);
+    EXPECT_EQ(loaded->UpdateMovement(0.05f), 1);
+    ExpectOnTile(*loaded, 2, 6);
+    EXPECT_EQ(loaded->GetPath().size(), 2u);
+}
+
+// A damaged route in a save fails the load with an "ERROR: " line, and the
+// object keeps nothing of the damaged record.
+TEST_F(MobileObjectTest, DamagedRouteFailsTheLoad)
+{
+    SmartPtr<CMobileGameObject> unit = MakeUnit(1, 6, 16);
+    unit->SetRoute({CGridPoint(1, 6), CGridPoint(2, 6), CGridPoint(3, 6)});
+    const std::vector<uint8_t> good = SaveToBytes(*unit, SAVE_VERSION);
+    const size_t countAt = good.size() - 3 * 8 - 4;
+
+    struct SCase
+    {
+        const char* name;
+        uint32_t count;     // written over the route count
+        size_t cut;         // bytes taken off the end
+    };
+    const SCase cases[] = {
+        {"count beyond the bytes", 4, 0},
+        {"hostile count", 0x7FFFFFFF, 0},
+        {"negative count", 0xFFFFFFFF, 0},
+        {"cut inside the route", 3, 4},
+        {"cut before the count", 3, 3 * 8 + 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = good;
+        for (int i = 0; i < 4; ++i) {
+            bytes[countAt + size_t(i)] = uint8_t(c.count >> (8 * i));
+        }
+        bytes.resize(bytes.size() - c.cut);
+        CTestLog log;
+        SmartPtr<CMobileGameObject> loaded(new CMobileGameObject());
+        loaded->SetSectorMapper(&m_Mapper);
+        EXPECT_EQ(LoadFromBytes(*loaded, bytes), 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+        EXPECT_TRUE(loaded->GetRoute().empty());
+        EXPECT_EQ(loaded->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_NONE);
+    }
+
+    SmartPtr<CMobileGameObject> loaded(new CMobileGameObject());
+    loaded->SetSectorMapper(&m_Mapper);
+    ASSERT_EQ(LoadFromBytes(*loaded, good), 1);
+    EXPECT_EQ(loaded->GetRoute().size(), 3u);
+    EXPECT_EQ(loaded->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_FOLLOW_ROUTE);
+}
+
+// A tile that refuses the object stops it before the tile: the move is
+// cancelled without spending moves, except for a computer player's object.
+TEST_F(MobileObjectTest, RefusedTileCancelsTheMoveBeforeIt)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t blockX;       // a land tile given the blocked flag, -1 for none
+        int32_t startX, startY, goalX, goalY;
+        int32_t owner;
+        int32_t stopX;        // where the walk ends
+        int32_t movesLeft;
+    };
+    const SCase cases[] = {
+        {"sea ahead", -1, 1, 2, 5, 2, PLAYER, 1, 32},
+        {"blocked land ahead", 4, 2, 6, 6, 6, PLAYER, 3, 24},
+        {"computer player loses its turn", -1, 1, 2, 5, 2, ENEMY, 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.blockX >= 0) {
+            m_Map->SetTileBlocked(uint32_t(c.blockX), uint32_t(c.goalY), 1);
+        }
+        m_World->m_AIPlayer = ENEMY;
+        SmartPtr<CMobileGameObject> unit = MakeUnit(c.startX, c.startY, 32, c.owner);
+        // Straight at the goal, as a search that knows nothing of the tiles
+        // would lead it.
+        unit->ResetStepCostFunction();
+        ASSERT_EQ(unit->SetDestinationTile(c.goalX, c.goalY), 1);
+        std::deque<CGridPoint> straight;
+        for (int32_t x = c.startX + 1; x <= c.goalX; ++x) {
+            straight.push_back(CGridPoint(x, c.goalY));
+        }
+        unit->SetPathSteps(straight);
+        unit->UpdateMovement(0.05f);
+        ExpectOnTile(*unit, c.stopX, c.startY);
+        EXPECT_FALSE(unit->HasDestination());
+        EXPECT_TRUE(unit->GetPath().empty());
+        EXPECT_EQ(unit->GetMovesLeft(), c.movesLeft);
+        if (c.blockX >= 0) {
+            m_Map->SetTileBlocked(uint32_t(c.blockX), uint32_t(c.goalY), 0);
+        }
+    }
+}
+
+TEST_F(MobileObjectTest, WorldTileMovementCost)
+{
+    struct SCase
+    {
+        const char* name;
+        bool road, atWar, noTerrain, forest;
+        int32_t modifiers;
+        float multiplier;
+        int32_t cost;
+    };
+    const SCase cases[] = {
+        {"plain tile", false, false, false, false, 0, 1.0f, 8},
+        {"road", true, false, false, false, 0, 1.0f, 2},
+        {"enemy's road", true, true, false, false, 0, 1.0f, 8},
+        {"no terrain type", false, false, true, false, 0, 1.0f, 8},
+        {"forest without terrain type", false, false, true, true, 0, 1.0f, 16},
+        {"modifier halves", false, false, false, false, 1, 0.5f, 4},
+        {"modifier rounds up", false, false, false, false, 2, 1.3f, 11},
+        {"modifier of zero costs 1", false, false, false, false, 1, 0.0f, 1},
+        {"negative modifier costs 1", true, false, false, false, 1, -2.0f, 1},
+        {"multiplier without modifiers ignored", false, false, false, false, 0, 3.0f, 8},
+    };
+    m_Mapper.SetTerritoryGrid(std::make_unique<COneOwnerTerritory>(ENEMY));
+    SmartPtr<CMobileGameObject> unit = MakeUnit(0, 0, 8);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->m_Road = c.road;
+        m_World->m_AtWar = c.atWar;
+        m_World->m_NoTerrain = c.noTerrain;
+        m_World->m_Forest = c.forest;
+        m_World->m_Modifiers = c.modifiers;
+        m_World->m_Multiplier = c.multiplier;
+        CTestLog log;
+        EXPECT_EQ(unit->GetWorldTileMovementCost(5, 5), c.cost);
+        EXPECT_EQ(log.Count("WARNING: GetWorldTileMovementCost doesn't have a terrain type to work with for tile "
+                            "5,5!!"),
+                  c.noTerrain ? 1u : 0u);
+    }
+    SetMobileObjectWorld(nullptr);
+    EXPECT_EQ(unit->GetWorldTileMovementCost(5, 5), CMobileGameObject::PLAIN_TILE_COST);
+}
+
+// A step that costs more than is left is still made and ends the turn.
+TEST_F(MobileObjectTest, DearStepIsMadeAndLeavesNoMoves)
+{
+    SmartPtr<CMobileGameObject> unit = MakeUnit(0, 0, 10);
+    ASSERT_EQ(unit->SetDestinationTile(4, 0), 1);
+    EXPECT_EQ(unit->UpdateMovement(0.05f), 1);
+    ExpectOnTile(*unit, 2, 0);
+    EXPECT_EQ(unit->GetMovesLeft(), 0);
+    EXPECT_EQ(unit->GetPath().size(), 2u);
+}
+
+// A step onto the tile the object stands on completes at once, whatever
+// time has passed, and never divides by its zero length.
+TEST_F(MobileObjectTest, ZeroLengthStepCompletesAtOnce)
+{
+    for (float elapsed : {0.0f, 0.05f}) {
+        SCOPED_TRACE(elapsed);
+        SmartPtr<CMobileGameObject> unit = MakeUnit(5, 5, 8);
+        EXPECT_EQ(unit->MoveAlongHermitePath(5, 5, elapsed), 0);
+        EXPECT_FALSE(unit->IsMovingAlongPath());
+        ExpectOnTile(*unit, 5, 5);
+        EXPECT_FLOAT_EQ(unit->GetPosition().x, 550.0f);
+        EXPECT_FLOAT_EQ(unit->GetPosition().y, 550.0f);
+        EXPECT_FALSE(std::isnan(unit->GetRotation().y));
+    }
+}
+
+// On screen a step is animated over several frames at the object's speed;
+// the QuickMove option walks the whole way within one update.
+TEST_F(MobileObjectTest, OnScreenStepsAnimateUnlessQuickMove)
+{
+    CLocalPlayerQueries local;
+    SetGameObjectPlayerQueries(&local);
+    m_Mapper.SetViewRect(0, 800, 800, 0);
+
+    SmartPtr<CMobileGameObject> unit = MakeUnit(0, 6, 40);
+    unit->SetMoveSpeed(100.0f);
+    ASSERT_TRUE(unit->UpdateOnScreenFlag());
+    ASSERT_EQ(unit->SetDestinationTile(2, 6), 1);
+    int32_t frames = 0;
+    while (unit->HasDestination() && frames < 100) {
+        unit->UpdateMovement(0.25f);
+        ++frames;
+        if (frames == 2) {
+            // Halfway through the first step: between the two tile centres.
+            EXPECT_TRUE(unit->IsMovingAlongPath());
+            EXPECT_GT(unit->GetPosition().x, 50.0f);
+            EXPECT_LT(unit->GetPosition().x, 150.0f);
+            EXPECT_EQ(unit->GetMovesLeft(), 40);
+        }
+    }
+    ExpectOnTile(*unit, 2, 6);
+    EXPECT_GE(frames, 6);
+    EXPECT_LE(frames, 10);
+    EXPECT_EQ(unit->GetMovesLeft(), 40 - 2 * CMobileGameObject::PLAIN_TILE_COST);
+
+    SetQuickMove(true);
+    ASSERT_EQ(unit->SetDestinationTile(6, 6), 1);
+    EXPECT_EQ(unit->UpdateMovement(0.0f), 1);
+    ExpectOnTile(*unit, 5, 6);
+    EXPECT_EQ(unit->GetMovesLeft(), 0);
+}
+
+// Without a path, a major faction that has seen the goal gets no
+// destination; anyone else walks as close as the search came.
+TEST_F(MobileObjectTest, UnreachableDestination)
+{
+    struct SCase
+    {
+        const char* name;
+        bool major, explored;
+        int result;
+        bool destination;
+    };
+    const SCase cases[] = {
+        {"major faction, explored", true, true, 0, false},
+        {"major faction, unexplored", true, false, 1, true},
+        {"minor faction, explored", false, true, 1, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSectorMapper mapper;
+        ASSERT_EQ(mapper.Initialize(100, 100, 8, 8, 1, 1), S_OK);
+        ASSERT_EQ(mapper.CreatePathFinders(1), S_OK);
+        if (c.explored) {
+            mapper.GetVisibilityGrid()->AddSightSource(3, 3, 1.0f, PLAYER, 1);
+        }
+        m_World->m_MajorPlayer = c.major ? PLAYER : -2;
+        SmartPtr<CMobileGameObject> unit(new CMobileGameObject());
+        unit->SetSectorMapper(&mapper);
+        unit->SetOwner(PLAYER);
+        unit->SetTilePosition(0, 0, 0.0f, 0.0f, false);
+        unit->SetStepCostFunction(&LandStepCost);
+        EXPECT_EQ(unit->SetDestinationTile(3, 3), c.result);
+        EXPECT_EQ(unit->HasDestination(), c.destination);
+        if (c.destination) {
+            // Toward the sea tile, as close as the search came.
+            ASSERT_FALSE(unit->GetPath().empty());
+            const CGridPoint last = unit->GetPath().back();
+            EXPECT_LT(CBasicGameObject::ComputeTileDistance(last.m_X, last.m_Y, 3, 3, 0), 3);
+        }
+        EXPECT_FALSE(unit->CanReach(3, 3));
+        EXPECT_TRUE(unit->CanReach(1, 1));
+        EXPECT_EQ(unit->CountPathTiles(0, 2, 4, 2), 5);
+        mapper.ClearAllObjects();
+    }
+}
+
+TEST_F(MobileObjectTest, CanMoveNeedsMovesAndNoStandingOrder)
+{
+    SmartPtr<CMobileGameObject> unit = MakeUnit(4, 4, 8);
+    EXPECT_TRUE(unit->CanMove());
+    unit->SetHoldFlag(true);
+    EXPECT_FALSE(unit->CanMove());
+    unit->SetHoldFlag(false);
+    unit->SetOrderState(CMobileGameObject::ORDER_KEEPS_MOVES);
+    EXPECT_EQ(unit->GetMovesLeft(), 8);
+    EXPECT_FALSE(unit->CanMove());
+    unit->SetOrderState(5);
+    EXPECT_EQ(unit->GetMovesLeft(), 0);
+    unit->ClearOrder();
+    unit->RestoreMovesLeft();
+    EXPECT_TRUE(unit->CanMove());
+    unit->SetMoveModeCode(CMobileGameObject::MOVE_MODE_ROAM);
+    unit->SetRoamAreaFields(4, 4, 0);
+    EXPECT_FALSE(unit->CanMove());
+    unit->SetDestroyed(true, false);
+    EXPECT_EQ(unit->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_NONE);
+    EXPECT_FALSE(unit->CanMove());
+}
+
+// Before a step the first meeting that stops ends the walk over the tile's
+// objects (a hut before a city tile); on arrival every object is met.
+TEST_F(MobileObjectTest, MeetsTheObjectsOfATileInPriorityOrder)
+{
+    std::vector<SmartPtr<CBasicGameObject>> standing;
+    for (int32_t kind : {14, 9}) {   // city tile filed first, hut second
+        SmartPtr<CBasicGameObject> object(new CBasicGameObject());
+        object->SetKind(kind);
+        object->SetSectorMapper(&m_Mapper);
+        object->SetTilePosition(5, 1, 0.0f, 0.0f, false);
+        standing.push_back(object);
+    }
+    SmartPtr<CMeetingUnit> unit(new CMeetingUnit());
+    unit->SetSectorMapper(&m_Mapper);
+    unit->SetTilePosition(4, 1, 0.0f, 0.0f, false);
+
+    EXPECT_EQ(unit->ResolveCollision(CMobileGameObject::COLLISION_BEFORE_STEP, 5, 1, nullptr), 1);
+    EXPECT_EQ(unit->m_Met, (std::vector<std::string>{"hut 2"}));
+    unit->m_Met.clear();
+    EXPECT_EQ(unit->ResolveCollision(CMobileGameObject::COLLISION_ARRIVAL, 5, 1, nullptr), 1);
+    EXPECT_EQ(unit->m_Met, (std::vector<std::string>{"hut 3", "city 3"}));
+    EXPECT_TRUE(unit->GetInteractionList().empty());
+
+    // An empty tile stops nothing.
+    unit->m_Met.clear();
+    EXPECT_EQ(unit->ResolveCollision(CMobileGameObject::COLLISION_ARRIVAL, 6, 1, nullptr), 0);
+    EXPECT_TRUE(unit->m_Met.empty());
+}

@@ -1,0 +1,573 @@
+#include "game/Objects/OrvaneSectorMapper.h"
+
+#include "engine/Core/Event.h"
+#include "engine/Core/EventListener.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/ITerritoryGrid.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Events/EventData_OnMoveIntoTile.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Objects/ITileYieldOverlay.h"
+#include "tests/engine/BasicGameObjectTestDoubles.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Objects/ObjectsTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t LOCAL_PLAYER = 0;
+constexpr int32_t KIND_UNIT = 2;
+constexpr int32_t KIND_IMPROVEMENT = 3;
+constexpr int32_t KIND_FOREST = 5;
+constexpr int32_t KIND_GOODIE_HUT = 9;
+constexpr int32_t KIND_CITY_TILE = 14;
+
+// An 8 x 8 world map of 100-unit tiles in 2 x 2 sectors of 4 x 4 tiles,
+// with a test world and the local player 0.
+class COrvaneSectorMapperTest : public ::testing::Test
+{
+protected:
+    COrvaneSectorMapperTest() : m_Players(LOCAL_PLAYER, {LOCAL_PLAYER}) {}
+
+    void SetUp() override
+    {
+        ASSERT_EQ(m_Mapper.Initialize(100, 100, 4, 4, 2, 2), S_OK);
+        m_Mapper.SetQuadrantDivision(2, 2);
+    }
+
+    SmartPtr<CTestSelectable> Place(int32_t kind, int32_t owner, int32_t x, int32_t y)
+    {
+        SmartPtr<CTestSelectable> object(new CTestSelectable(kind, owner));
+        object->SetSectorMapper(&m_Mapper);
+        object->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        return object;
+    }
+
+    // Fog levels for the local player: in sight, or explored and left.
+    void See(int32_t x, int32_t y) { m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 900); }
+    void Explore(int32_t x, int32_t y)
+    {
+        m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 901);
+        m_Mapper.GetVisibilityGrid()->RemoveSightSource(x, y, LOCAL_PLAYER, 901);
+    }
+
+    CTestWorld m_World;
+    CInstalledPlayerQueries m_Players;
+    COrvaneSectorMapper m_Mapper;
+};
+
+struct SMoveDelivery
+{
+    std::string listener;
+    int32_t column;
+    int32_t row;
+    CBasicGameObject* object;
+};
+
+class CMoveListener : public CEventListener
+{
+public:
+    CMoveListener(const char* name, std::vector<SMoveDelivery>& deliveries)
+        : CEventListener(name)
+        , m_Name(name)
+        , m_Deliveries(deliveries)
+    {
+    }
+
+    void OnEvent(CEvent& event) override
+    {
+        const auto* record = dynamic_cast<const CEventData_OnMoveIntoTile*>(event.GetPayload());
+        if (record != nullptr) {
+            m_Deliveries.push_back({m_Name, record->GetColumn(), record->GetRow(), record->GetObject()});
+        }
+        event.MarkSucceeded();
+    }
+
+private:
+    std::string m_Name;
+    std::vector<SMoveDelivery>& m_Deliveries;
+};
+
+// Remembers the influence handed to it; reports changes as told.
+class CRecordingTerritory : public ITerritoryGrid
+{
+public:
+    void Resize(int32_t, int32_t) override {}
+    void SetScale(float) override {}
+    void ClearInfluences() override { ++m_Clears; }
+    int32_t AddInfluence(int32_t x, int32_t, int32_t owner, int32_t, float, float radius) override
+    {
+        m_Influences.push_back({x, owner, radius});
+        return 1;
+    }
+    int32_t AddInfluenceToTiles(const std::vector<CGridPoint>&, int32_t, int32_t, float) override { return 1; }
+    bool HasChanges() override { return m_Changes; }
+    void ClearChangedCells() override {}
+    void RebuildBorderEdges() override { ++m_BorderRebuilds; }
+    int32_t GetTileOwner(int32_t, int32_t) const override { return -1; }
+
+    struct SInfluence { int32_t x; int32_t owner; float radius; };
+    std::vector<SInfluence> m_Influences;
+    int m_Clears = 0;
+    int m_BorderRebuilds = 0;
+    bool m_Changes = true;
+};
+
+// The city-site overlay: refuses the tiles in m_Refused, has a texture for
+// every text but "none", and records the markers placed and removed.
+class CRecordingYieldOverlay : public ITileYieldOverlay
+{
+public:
+    CRecordingYieldOverlay() { SetTileYieldOverlay(this); }
+    ~CRecordingYieldOverlay() override { SetTileYieldOverlay(nullptr); }
+
+    bool IsCitySiteOverlayOn() const override { return m_On; }
+    std::string SumTileYieldsAround(int32_t, int32_t) override { return "sum"; }
+    bool CheckCityFoundingSite(int32_t, int32_t x, int32_t y, std::string& yieldText) override
+    {
+        yieldText = (x == 1 && y == 1) ? "none" : "site";
+        return m_Refused.count({x, y}) == 0;
+    }
+    void* GetYieldTexture(const std::string& yieldText) override
+    {
+        return yieldText == "none" ? nullptr : &m_Texture;
+    }
+    void PlaceTileMarker(int32_t x, int32_t y, const float position[3], const float*, void*, float size) override
+    {
+        m_Placed[{x, y}] = position[0] + size;
+    }
+    void RemoveTileMarker(int32_t x, int32_t y) override { m_Removed.insert({x, y}); }
+
+    bool m_On = true;
+    int m_Texture = 0;
+    std::set<std::pair<int32_t, int32_t>> m_Refused;
+    std::map<std::pair<int32_t, int32_t>, float> m_Placed;
+    std::set<std::pair<int32_t, int32_t>> m_Removed;
+};
+
+bool IsWatched(COrvaneSectorMapper& mapper, int32_t x, int32_t y, int32_t listener)
+{
+    const std::set<int32_t>* set = mapper.GetTileSet(x, y);
+    return set != nullptr && set->count(listener) != 0;
+}
+}
+
+TEST_F(COrvaneSectorMapperTest, WatchedAreaIsTheCircleInsideTheMap)
+{
+    struct SCase { const char* name; int32_t x; int32_t y; int32_t radius; std::vector<CGridPoint> in; std::vector<CGridPoint> out; };
+    const SCase cases[] = {
+        {"radius 0 is the own tile", 3, 3, 0, {{3, 3}}, {{4, 3}, {3, 4}, {2, 2}}},
+        {"radius 2 leaves the corners", 3, 3, 2, {{5, 3}, {3, 1}, {4, 4}, {3, 5}}, {{5, 5}, {1, 1}, {6, 3}, {2, 5}}},
+        {"clipped at the map corner", 0, 0, 1, {{0, 0}, {1, 0}, {0, 1}}, {{1, 1}}},
+    };
+    int32_t listener = 100;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 0, c.x, c.y);
+        m_World.m_Listeners[unit.Get()] = ++listener;
+        m_Mapper.AddTileListener(unit.Get(), c.radius);
+        for (const CGridPoint& tile : c.in) {
+            EXPECT_TRUE(IsWatched(m_Mapper, tile.m_X, tile.m_Y, listener)) << tile.m_X << "," << tile.m_Y;
+        }
+        for (const CGridPoint& tile : c.out) {
+            EXPECT_FALSE(IsWatched(m_Mapper, tile.m_X, tile.m_Y, listener)) << tile.m_X << "," << tile.m_Y;
+        }
+        m_Mapper.RemoveTileListener(unit.Get(), c.radius);
+        for (const CGridPoint& tile : c.in) {
+            EXPECT_FALSE(IsWatched(m_Mapper, tile.m_X, tile.m_Y, listener));
+        }
+    }
+}
+
+TEST_F(COrvaneSectorMapperTest, ResizingMovesTheWatchedEdge)
+{
+    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 0, 4, 4);
+    m_World.m_Listeners[unit.Get()] = 7;
+    m_Mapper.ResizeTileListener(unit.Get(), 0, 1);   // no sets yet: a plain add
+    EXPECT_TRUE(IsWatched(m_Mapper, 5, 4, 7));
+    m_Mapper.ResizeTileListener(unit.Get(), 1, 3);
+    EXPECT_TRUE(IsWatched(m_Mapper, 7, 4, 7));
+    m_Mapper.ResizeTileListener(unit.Get(), 3, 1);
+    EXPECT_FALSE(IsWatched(m_Mapper, 7, 4, 7));
+    EXPECT_FALSE(IsWatched(m_Mapper, 6, 4, 7));
+    EXPECT_TRUE(IsWatched(m_Mapper, 5, 4, 7));
+    EXPECT_TRUE(IsWatched(m_Mapper, 4, 4, 7));
+}
+
+TEST_F(COrvaneSectorMapperTest, OnlyUnitsWithAListenerWatch)
+{
+    SmartPtr<CTestSelectable> hut = Place(KIND_GOODIE_HUT, 0, 2, 2);
+    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 0, 2, 2);
+    m_World.m_Listeners[hut.Get()] = 5;
+    m_Mapper.AddTileListener(hut.Get(), 1);
+    m_Mapper.AddTileListener(unit.Get(), 1);   // no listener: -1 must not be filed
+    EXPECT_EQ(m_Mapper.GetTileSet(2, 2), nullptr);
+}
+
+TEST_F(COrvaneSectorMapperTest, UnitEnteringAWatchedTileReachesEachWatcher)
+{
+    CreateGameEventCenter();
+    CGameEventCenter* centre = GetGameEventCenter();
+    ASSERT_NE(centre, nullptr);
+    centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    std::vector<SMoveDelivery> deliveries;
+    const uint32_t first = centre->RegisterListener(new CMoveListener("WatcherA", deliveries));
+    const uint32_t second = centre->RegisterListener(new CMoveListener("WatcherB", deliveries));
+
+    SmartPtr<CTestSelectable> watcherA = Place(KIND_UNIT, 0, 2, 2);
+    SmartPtr<CTestSelectable> watcherB = Place(KIND_UNIT, 1, 3, 2);
+    SmartPtr<CTestSelectable> mover = Place(KIND_UNIT, 2, 6, 6);
+    SmartPtr<CTestSelectable> building = Place(KIND_IMPROVEMENT, 2, 6, 6);
+    m_World.m_Listeners[watcherA.Get()] = int32_t(first);
+    m_World.m_Listeners[watcherB.Get()] = int32_t(second);
+    m_Mapper.AddTileListener(watcherA.Get(), 1);
+    m_Mapper.AddTileListener(watcherB.Get(), 1);
+
+    m_Mapper.OnObjectEnteredTile(3, 2, mover.Get());      // both watch (3, 2)
+    m_Mapper.OnObjectEnteredTile(1, 1, mover.Get());      // neither: diagonal of A's radius 1 is out
+    m_Mapper.OnObjectEnteredTile(3, 2, building.Get());   // not a unit
+    m_Mapper.OnObjectEnteredTile(-1, 3, mover.Get());     // off the map
+    EXPECT_TRUE(deliveries.empty());   // delivered on a later tick, not when posted
+    centre->ProcessQueue();
+    ASSERT_EQ(deliveries.size(), 2u);
+    for (const SMoveDelivery& delivery : deliveries) {
+        EXPECT_EQ(delivery.column, 3);
+        EXPECT_EQ(delivery.row, 2);
+        EXPECT_EQ(delivery.object, mover.Get());
+    }
+    EXPECT_NE(deliveries[0].listener, deliveries[1].listener);
+    DestroyGameEventCenter();
+    EXPECT_EQ(mover->GetRefCount(), 3);   // the test's and the two filings: records gave theirs back
+}
+
+TEST_F(COrvaneSectorMapperTest, PickableFollowsFogAndKind)
+{
+    struct SCase { const char* name; int32_t kind; int fog; bool shown; };   // fog 0 seen, 1 explored, 2 unexplored
+    const SCase cases[] = {
+        {"unit in sight", KIND_UNIT, 0, true},
+        {"unit under explored fog", KIND_UNIT, 1, false},
+        {"hut under explored fog", KIND_GOODIE_HUT, 1, true},
+        {"hut unexplored", KIND_GOODIE_HUT, 2, false},
+        {"forest in sight is mouse-ignored", KIND_FOREST, 0, false},
+    };
+    int32_t column = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Tiles two apart so that each sight square stays on its own column.
+        const int32_t x = column;
+        column += 3;
+        if (x > 7) {
+            break;
+        }
+        SmartPtr<CTestSelectable> object = Place(c.kind, 1, x, 6);
+        if (c.fog == 0) {
+            See(x, 6);
+        } else if (c.fog == 1) {
+            Explore(x, 6);
+        }
+        EXPECT_EQ(m_Mapper.IsObjectShownToLocalPlayer(object.Get()), c.shown);
+    }
+    EXPECT_FALSE(m_Mapper.IsObjectShownToLocalPlayer(nullptr));
+}
+
+TEST_F(COrvaneSectorMapperTest, PickableEdgeCasesUnderExploredFog)
+{
+    SmartPtr<CTestSelectable> hut = Place(KIND_GOODIE_HUT, 1, 5, 5);
+    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 1, 5, 5);
+    Explore(5, 5);
+    // The unit ranks first but cannot be seen: the hut is the pick.
+    CBasicGameObject* pick = m_Mapper.UpdateMouseHit(SMapPosition{550.0f, 550.0f, 0.0f});
+    EXPECT_EQ(pick, hut.Get());
+    if (pick != nullptr) {
+        pick->Release();
+    }
+    EXPECT_EQ(unit->GetRefCount(), 3);
+}
+
+TEST_F(COrvaneSectorMapperTest, MouseHitPrefersTheKindPriority)
+{
+    SmartPtr<CTestSelectable> building = Place(KIND_IMPROVEMENT, 1, 1, 1);
+    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 1, 1, 1);
+    See(1, 1);
+    CBasicGameObject* pick = m_Mapper.UpdateMouseHit(SMapPosition{150.0f, 150.0f, 0.0f});
+    EXPECT_EQ(pick, unit.Get());
+    ASSERT_NE(pick, nullptr);
+    pick->Release();
+    EXPECT_EQ(unit->GetRefCount(), 3);
+    EXPECT_EQ(building->GetRefCount(), 3);
+
+    // One object alone, unseen: nothing.
+    SmartPtr<CTestSelectable> alone = Place(KIND_UNIT, 1, 7, 7);
+    EXPECT_EQ(m_Mapper.UpdateMouseHit(SMapPosition{750.0f, 750.0f, 0.0f}), nullptr);
+    EXPECT_EQ(alone->GetRefCount(), 3);
+}
+
+TEST_F(COrvaneSectorMapperTest, HoverCyclesThroughAStack)
+{
+    See(2, 2);
+    std::vector<SmartPtr<CTestSelectable>> units;
+    for (int i = 0; i < 3; ++i) {
+        units.push_back(Place(KIND_UNIT, 1, 2, 2));
+    }
+    const SMapPosition position{250.0f, 250.0f, 0.0f};
+    struct SCase { int selected; int expected; };   // selected -1: none
+    const SCase cases[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.selected);
+        for (int i = 0; i < 3; ++i) {
+            units[size_t(i)]->WriteFlag(CBasicGameObject::FLAG_SELECTED, i == c.selected);
+        }
+        EXPECT_EQ(m_Mapper.UpdateHoverPick(position, 0, false), units[size_t(c.expected)].Get());
+    }
+    EXPECT_EQ(m_Mapper.UpdateHoverPick(position, 0, true), nullptr);
+}
+
+TEST_F(COrvaneSectorMapperTest, StackShowsTheSelectedUnitAndCountsTheRest)
+{
+    SmartPtr<CTestSelectable> first = Place(KIND_UNIT, 1, 4, 4);
+    SmartPtr<CTestSelectable> second = Place(KIND_UNIT, 2, 4, 4);
+    second->WriteFlag(CBasicGameObject::FLAG_SELECTED, true);
+    m_Mapper.QueueTileForStackUpdate(4, 4);
+    m_Mapper.QueueTileForStackUpdate(4, 4);
+    m_Mapper.QueueTileForStackUpdate(9, 4);   // off the map
+    EXPECT_EQ(m_Mapper.GetQueuedTileCount(), 1);
+    m_Mapper.ProcessQueuedTiles(nullptr);
+    EXPECT_EQ(m_Mapper.GetQueuedTileCount(), 0);
+    EXPECT_TRUE(second->IsShowRequested());
+    EXPECT_TRUE(first->IsHideRequested());
+    ASSERT_EQ(m_World.m_Markers.count({4, 4}), 1u);
+    const SStackMarker marker = m_World.m_Markers[std::make_pair(4, 4)];
+    EXPECT_EQ(marker.count, 2);
+    EXPECT_EQ(marker.owner, 2);
+
+    // A unit in transit leaves the stack and is shown: one left, no marker.
+    m_World.m_InTransit.insert(second.Get());
+    m_Mapper.QueueTileForStackUpdate(4, 4);
+    m_Mapper.ProcessQueuedTiles(nullptr);
+    EXPECT_EQ(m_World.m_Markers.count({4, 4}), 0u);
+    EXPECT_TRUE(first->IsShowRequested());
+    EXPECT_TRUE(second->IsShowRequested());
+    EXPECT_EQ(first->GetRefCount(), 3);
+    EXPECT_EQ(second->GetRefCount(), 3);
+}
+
+TEST_F(COrvaneSectorMapperTest, UnitCountIsCachedUntilQueued)
+{
+    EXPECT_FALSE(m_Mapper.HasUnitsAtTile(3, 3));
+    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 1, 3, 3);
+    EXPECT_FALSE(m_Mapper.HasUnitsAtTile(3, 3));   // still the cached count
+    m_Mapper.QueueTileForStackUpdate(3, 3);
+    EXPECT_TRUE(m_Mapper.HasUnitsAtTile(3, 3));
+    EXPECT_FALSE(m_Mapper.HasUnitsAtTile(-1, 3));
+    EXPECT_FALSE(m_Mapper.HasUnitsAtTile(8, 3));
+}
+
+TEST_F(COrvaneSectorMapperTest, OwnerGridMarksHeldTiles)
+{
+    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 0, 1, 1);
+    SmartPtr<CTestSelectable> building = Place(KIND_IMPROVEMENT, 5, 2, 2);
+    SmartPtr<CTestSelectable> cityTile = Place(KIND_CITY_TILE, 3, 6, 1);
+    SmartPtr<CTestSelectable> forest = Place(KIND_FOREST, 3, 3, 3);
+    SmartPtr<CTestSelectable> dead = Place(KIND_UNIT, 2, 4, 4);
+    SmartPtr<CTestSelectable> away = Place(KIND_UNIT, 2, 5, 5);
+    dead->SetDestroyed(true, false);
+    away->SetRegistered(false);
+    m_Mapper.RebuildOwnerGrid();
+    struct SCase { int32_t x; int32_t y; int32_t cell; };
+    const SCase cases[] = {{1, 1, -1}, {2, 2, -6}, {6, 1, -4}, {3, 3, 0}, {4, 4, 0}, {5, 5, 0}, {0, 0, 0}, {9, 9, 0}};
+    for (const SCase& c : cases) {
+        EXPECT_EQ(m_Mapper.GetOwnerGridCell(c.x, c.y), c.cell) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(COrvaneSectorMapperTest, QuadrantsOfAPointAndBack)
+{
+    struct SCase { int32_t worldX; int32_t worldY; int32_t tileX; int32_t tileY; int32_t quadrant; };
+    const SCase cases[] = {
+        {150, 150, 1, 1, 99},   // on the centre: the caller's code stays
+        {150, 120, 1, 1, 99},
+        {120, 130, 1, 1, 8},
+        {180, 120, 1, 1, 4},
+        {120, 180, 1, 1, 1},
+        {180, 180, 1, 1, 2},
+    };
+    for (const SCase& c : cases) {
+        int32_t tileX = -5;
+        int32_t tileY = -5;
+        int32_t quadrant = 99;
+        m_Mapper.WorldToTileQuadrant(c.worldX, c.worldY, tileX, tileY, quadrant);
+        EXPECT_EQ(tileX, c.tileX);
+        EXPECT_EQ(tileY, c.tileY);
+        EXPECT_EQ(quadrant, c.quadrant) << c.worldX << "," << c.worldY;
+    }
+    struct SBack { int32_t quadrant; bool centre; int32_t worldX; int32_t worldY; };
+    const SBack back[] = {{8, false, 100, 100}, {1, false, 100, 150}, {2, true, 175, 175}, {4, true, 175, 125}};
+    for (const SBack& b : back) {
+        int32_t worldX = 0;
+        int32_t worldY = 0;
+        m_Mapper.QuadrantToWorld(1, 1, b.quadrant, worldX, worldY, b.centre);
+        EXPECT_EQ(worldX, b.worldX) << b.quadrant;
+        EXPECT_EQ(worldY, b.worldY) << b.quadrant;
+    }
+}
+
+TEST_F(COrvaneSectorMapperTest, QuadrantMarks)
+{
+    m_Mapper.SetQuadrantMarks(2, 3, 0, COrvaneSectorMapper::QUADRANT_NEG_X_POS_Y | COrvaneSectorMapper::QUADRANT_POS_X_POS_Y, 1);
+    EXPECT_TRUE(m_Mapper.IsQuadrantMarked(2, 3, 0, COrvaneSectorMapper::QUADRANT_POS_X_POS_Y));
+    EXPECT_FALSE(m_Mapper.IsQuadrantMarked(2, 3, 0, COrvaneSectorMapper::QUADRANT_POS_X_NEG_Y));
+    EXPECT_FALSE(m_Mapper.IsQuadrantMarked(3, 2, 0, 15));
+    EXPECT_TRUE(m_Mapper.IsQuadrantMarked(8, 3, 0, 15));    // no record
+    EXPECT_FALSE(m_Mapper.IsQuadrantMarked(-1, 3, 0, 15));  // negative
+    m_Mapper.SetQuadrantMarks(9, 9, 0, 15, 1);               // no record: nothing
+    m_Mapper.SetQuadrantDivision(0, 0);                      // 0 counts as 1; marks cleared
+    EXPECT_EQ(m_Mapper.GetQuadrantWidth(), 100);
+    EXPECT_FALSE(m_Mapper.IsQuadrantMarked(2, 3, 0, 15));
+}
+
+TEST_F(COrvaneSectorMapperTest, TerritorySkipsCrazyRadius)
+{
+    CTestLog log;
+    auto territory = std::make_unique<CRecordingTerritory>();
+    CRecordingTerritory* grid = territory.get();
+    m_Mapper.SetTerritoryGrid(std::move(territory));
+    m_Mapper.RegisterInfluenceKind(KIND_CITY_TILE);
+    struct SCase { int32_t x; int32_t owner; int32_t radius; bool influence; };
+    const SCase cases[] = {{1, 1, 1000, true}, {2, 1, 1001, true}, {3, -1, 2, true}, {4, 1, 2, false}};
+    std::vector<SmartPtr<CTestSelectable>> objects;
+    for (const SCase& c : cases) {
+        objects.push_back(Place(KIND_CITY_TILE, c.owner, c.x, 0));
+        objects.back()->SetName("Tile" + std::to_string(c.x));
+        objects.back()->SetInfluenceRadius(c.radius);
+        objects.back()->SetInfluenceStrength(2.0f);
+        objects.back()->SetExertsInfluence(c.influence);
+    }
+    grid->m_Influences.clear();
+    m_Mapper.SetTerritoryOverlay(true, true);
+    EXPECT_TRUE(m_Mapper.RebuildTerritory());
+    ASSERT_EQ(grid->m_Influences.size(), 1u);
+    EXPECT_EQ(grid->m_Influences[0].x, 1);
+    EXPECT_FLOAT_EQ(grid->m_Influences[0].radius, 1000.0f);
+    EXPECT_EQ(log.Count("Your game is about to hang...Object had crazy radius: Tile2"), 1u);
+    EXPECT_EQ(grid->m_Clears, 1);
+    EXPECT_EQ(m_World.m_WildlandsRefreshes, 1);
+    EXPECT_EQ(grid->m_BorderRebuilds, 1);
+
+    grid->m_Changes = false;
+    EXPECT_FALSE(m_Mapper.RebuildTerritory());
+    EXPECT_EQ(grid->m_BorderRebuilds, 1);
+}
+
+TEST_F(COrvaneSectorMapperTest, JoinsALeaderWithRoomElseAFreeUnit)
+{
+    struct SCase { const char* name; int32_t maxArmy; uint32_t members; bool expectLeader; };
+    const SCase cases[] = {
+        {"leader one below the maximum is full", 4, 3, false},
+        {"leader with room", 4, 2, true},
+        {"no maximum", 0, 3, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World.m_MaxArmySize = c.maxArmy;
+        SmartPtr<CTestSelectable> memberOnly = Place(KIND_UNIT, 1, 6, 2);
+        SmartPtr<CTestSelectable> leader = Place(KIND_UNIT, 1, 6, 2);
+        SmartPtr<CTestSelectable> free = Place(KIND_UNIT, 1, 6, 2);
+        SmartPtr<CTestSelectable> foreign = Place(KIND_UNIT, 2, 6, 2);
+        m_World.m_InArmy = {memberOnly.Get(), leader.Get()};
+        std::vector<SmartPtr<CTestSelectable>> members;
+        for (uint32_t i = 0; i < c.members; ++i) {
+            members.push_back(SmartPtr<CTestSelectable>(new CTestSelectable(KIND_UNIT, 1)));
+            ASSERT_EQ(leader->AddToGroup(members.back().Get()), 1);
+        }
+        CBasicGameObject* found = m_Mapper.FindUnitToJoinAtTile(6, 2, 1);
+        EXPECT_EQ(found, c.expectLeader ? leader.Get() : free.Get());
+        if (found != nullptr) {
+            found->Release();
+        }
+        leader->RemoveAllGroupedObjects();
+        for (CTestSelectable* unit : {memberOnly.Get(), leader.Get(), free.Get(), foreign.Get()}) {
+            m_Mapper.RemoveObject(unit);
+        }
+    }
+    EXPECT_EQ(m_Mapper.FindUnitToJoinAtTile(6, 2, 1), nullptr);
+}
+
+TEST_F(COrvaneSectorMapperTest, RoadsHalveTheEstimateAndTheFrustumDecidesTheView)
+{
+    m_World.m_Roads.insert({2, 3});
+    EXPECT_FLOAT_EQ(m_Mapper.GetHeuristicWeight(2, 3), COrvaneSectorMapper::ROAD_HEURISTIC_WEIGHT);
+    EXPECT_FLOAT_EQ(m_Mapper.GetHeuristicWeight(3, 3), 1.0f);
+
+    m_Mapper.SetViewRect(0, 800, 800, 0);
+    EXPECT_TRUE(m_Mapper.IsPositionInView(SMapPosition{50.0f, 50.0f, 0.0f}));
+    SViewFrustum frustum;
+    for (auto& plane : frustum.planes) {
+        plane[3] = 1.0f;   // always inside
+    }
+    frustum.planes[0][0] = 1.0f;   // x >= 100
+    frustum.planes[0][3] = -100.0f;
+    frustum.planes[1][1] = -1.0f;  // height <= 10
+    frustum.planes[1][3] = 10.0f;
+    m_Mapper.SetViewFrustum(&frustum);
+    m_Mapper.SetViewFrustum(nullptr);   // changes nothing
+    EXPECT_FALSE(m_Mapper.IsPositionInView(SMapPosition{50.0f, 50.0f, 0.0f}));
+    EXPECT_TRUE(m_Mapper.IsPositionInView(SMapPosition{150.0f, 5000.0f, 5.0f}));
+    EXPECT_FALSE(m_Mapper.IsPositionInView(SMapPosition{150.0f, 50.0f, 20.0f}));
+}
+
+TEST_F(COrvaneSectorMapperTest, FreeTilesSkipHeldAndBareTiles)
+{
+    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 1, 0, 0);
+    SmartPtr<CTestSelectable> forest = Place(KIND_FOREST, 1, 1, 0);
+    m_World.m_BareTiles.insert({2, 0});
+    std::vector<CGridPoint> tiles;
+    EXPECT_EQ(m_Mapper.CollectFreeTiles(tiles), 62);
+    ASSERT_FALSE(tiles.empty());
+    EXPECT_EQ(tiles.front().m_X, 0);
+    EXPECT_EQ(tiles.front().m_Y, 1);
+    bool hasForestTile = false;
+    for (const CGridPoint& tile : tiles) {
+        EXPECT_FALSE(tile.m_X == 2 && tile.m_Y == 0);
+        hasForestTile = hasForestTile || (tile.m_X == 1 && tile.m_Y == 0);
+    }
+    EXPECT_TRUE(hasForestTile);
+}
+
+TEST_F(COrvaneSectorMapperTest, TerrainFeaturesAreIgnoredByTheMouse)
+{
+    for (int32_t kind = 0; kind < 22; ++kind) {
+        EXPECT_EQ(m_Mapper.IsKindIgnoredForMouse(kind), COrvaneSectorMapper::IsTerrainFeatureKind(kind)) << kind;
+    }
+    EXPECT_TRUE(COrvaneSectorMapper::IsTerrainFeatureKind(21));
+    EXPECT_FALSE(COrvaneSectorMapper::IsTerrainFeatureKind(20));
+}
+
+TEST_F(COrvaneSectorMapperTest, CitySiteMarkersOnExploredTilesOnly)
+{
+    CRecordingYieldOverlay overlay;
+    See(1, 1);                        // tiles 0..2 x 0..2 in sight
+    overlay.m_Refused.insert({2, 2});
+    m_Mapper.RefreshTileYieldMarkers(0, 0);
+    EXPECT_EQ(overlay.m_Placed.size(), 7u);   // 9 seen, one refused, one without texture
+    EXPECT_FLOAT_EQ(overlay.m_Placed[std::make_pair(0, 0)], 50.0f + 50.0f);   // centre x 50, size 50
+    EXPECT_EQ(overlay.m_Placed.count({2, 2}), 0u);
+    EXPECT_EQ(overlay.m_Removed.count({2, 2}), 1u);
+    EXPECT_EQ(overlay.m_Removed.count({1, 1}), 1u);
+    EXPECT_EQ(overlay.m_Removed.count({3, 3}), 1u);   // unexplored
+    EXPECT_EQ(overlay.m_Placed.count({4, 0}), 0u);    // another sector
+
+    // Overlay off, or an unknown sector: nothing.
+    overlay.m_Placed.clear();
+    overlay.m_Removed.clear();
+    m_Mapper.RefreshTileYieldMarkers(2, 0);
+    overlay.m_On = false;
+    m_Mapper.RefreshTileYieldMarkers(0, 0);
+    EXPECT_TRUE(overlay.m_Placed.empty());
+    EXPECT_TRUE(overlay.m_Removed.empty());
+}

@@ -1,0 +1,413 @@
+#include "game/Objects/SelectableObject.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Objects/SelectionCursorNode.h"
+#include "game/Objects/TerrainClothMapObject.h"
+#include "tests/engine/BasicGameObjectTestDoubles.h"
+#include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/game/Objects/ObjectsTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+SmartPtr<CTestSelectable> MakeObject(int32_t kind = 1, int32_t owner = -1)
+{
+    return SmartPtr<CTestSelectable>(new CTestSelectable(kind, owner));
+}
+
+// The rings the factory built in this test; each keeps the test's reference.
+std::vector<CRecordingCursor*> g_Cursors;
+
+CSelectionCursorNode* MakeRecordingCursor(const SSelectionCursorRequest&)
+{
+    CRecordingCursor* cursor = new CRecordingCursor();
+    cursor->AddRef();   // the test's
+    cursor->AddRef();   // the object's
+    g_Cursors.push_back(cursor);
+    return cursor;
+}
+
+bool g_ClothMapShown = false;
+bool ClothMapShown()
+{
+    return g_ClothMapShown;
+}
+
+// Installs the ring factory and the cloth-map query for one test.
+class CSelectionCursorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Cursors.clear();
+        g_ClothMapShown = false;
+        SetSelectionCursorFactory(&MakeRecordingCursor);
+        SetClothMapShownQuery(&ClothMapShown);
+    }
+    void TearDown() override
+    {
+        SetSelectionCursorFactory(nullptr);
+        SetClothMapShownQuery(nullptr);
+        for (CRecordingCursor* cursor : g_Cursors) {
+            cursor->Release();
+        }
+        g_Cursors.clear();
+    }
+
+    CDrawContext* FakeDrawContext() { return reinterpret_cast<CDrawContext*>(&m_DrawContextStandIn); }
+
+    CTestWorld m_World;
+    int m_DrawContextStandIn = 0;
+};
+}
+
+TEST(SelectableObjectGroup, JoiningFollowsTheOwnerRules)
+{
+    struct SCase { const char* name; int32_t groupOwner; int32_t memberOwner; bool mixed; int joined; int32_t ownerAfter; };
+    const SCase cases[] = {
+        {"owner-less group takes the owner", -1, 3, false, 1, 3},
+        {"same owner joins", 2, 2, false, 1, 2},
+        {"other owner refused", 1, 2, false, 0, 1},
+        {"mixed owners allowed", 1, 2, true, 1, 1},
+        {"owner-less member joins an owned group", 1, -1, false, 0, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CTestSelectable> group = MakeObject(2, c.groupOwner);
+        SmartPtr<CTestSelectable> member = MakeObject(2, c.memberOwner);
+        group->SetMixedOwnerGroup(c.mixed);
+        EXPECT_EQ(group->AddToGroup(member.Get()), c.joined);
+        EXPECT_EQ(group->GetOwner(), c.ownerAfter);
+        EXPECT_EQ(group->IsInGroup(member.Get()), c.joined);
+        // A member leaves the map and is held by the group.
+        EXPECT_EQ(member->IsRegistered(), c.joined == 0);
+        EXPECT_EQ(member->GetRefCount(), 1 + c.joined);
+        group->RemoveAllGroupedObjects();
+    }
+}
+
+TEST(SelectableObjectGroup, RefusesNullSelfAndSecondJoin)
+{
+    SmartPtr<CTestSelectable> group = MakeObject(2, 1);
+    SmartPtr<CTestSelectable> member = MakeObject(2, 1);
+    EXPECT_EQ(group->AddToGroup(nullptr), 0);
+    EXPECT_EQ(group->AddToGroup(group.Get()), 0);
+    EXPECT_EQ(group->AddToGroup(member.Get()), 1);
+    EXPECT_EQ(group->AddToGroup(member.Get()), 0);
+    EXPECT_EQ(group->GetGroupedObjectCount(), 1u);
+    EXPECT_EQ(member->GetRefCount(), 2);
+}
+
+TEST(SelectableObjectGroup, DescriptionIsSingularOnlyForOne)
+{
+    const char* expected[] = {" (contains 0 objects)", " (contains 1 object)", " (contains 2 objects)"};
+    SmartPtr<CTestSelectable> group = MakeObject(2, 1);
+    std::vector<SmartPtr<CTestSelectable>> members;
+    for (uint32_t count = 0; count < 3; ++count) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(group->GetGroupDescription(), expected[count]);
+        members.push_back(MakeObject(2, 1));
+        ASSERT_EQ(group->AddToGroup(members.back().Get()), 1);
+    }
+}
+
+TEST(SelectableObjectGroup, RemovingReleasesEveryMember)
+{
+    SmartPtr<CTestSelectable> group = MakeObject(2, 1);
+    std::vector<SmartPtr<CTestSelectable>> members;
+    for (int i = 0; i < 4; ++i) {
+        members.push_back(MakeObject(2, 1));
+        ASSERT_EQ(group->AddToGroup(members.back().Get()), 1);
+    }
+    group->RemoveGroupedObject(1);
+    group->RemoveGroupedObject(9);   // outside: nothing
+    EXPECT_EQ(group->GetGroupedObjectCount(), 3u);
+    EXPECT_EQ(members[1]->GetRefCount(), 1);
+    {
+        SmartPtr<CBasicGameObject> second;
+        second.Attach(group->GetGroupedObject(1));
+        SmartPtr<CBasicGameObject> none;
+        none.Attach(group->GetGroupedObject(3));
+        ASSERT_NE(second.Get(), nullptr);
+        EXPECT_EQ(second.Get(), members[2].Get());
+        EXPECT_EQ(none.Get(), nullptr);
+    }
+    group->RemoveAllGroupedObjects();
+    EXPECT_EQ(group->IsGroupEmpty(), 1);
+    EXPECT_EQ(group->HasGroup(), 1);
+    for (const SmartPtr<CTestSelectable>& member : members) {
+        EXPECT_EQ(member->GetRefCount(), 1);
+    }
+}
+
+TEST(SelectableObjectGroup, UnloadPutsLiveMembersOnTheTile)
+{
+    CTestWorld world;
+    SmartPtr<CTestSelectable> group = MakeObject(2, 1);
+    SmartPtr<CTestSelectable> alive = MakeObject(2, 1);
+    SmartPtr<CTestSelectable> dead = MakeObject(2, 1);
+    ASSERT_EQ(group->AddToGroup(alive.Get()), 1);
+    ASSERT_EQ(group->AddToGroup(dead.Get()), 1);
+    dead->SetDestroyed(true, false);
+
+    // Refusals keep the group.
+    EXPECT_EQ(group->UnloadGroup(-1, 4, -1, -1, -1), 0);
+    EXPECT_EQ(group->UnloadGroup(3, -1, -1, -1, -1), 0);
+    world.m_Exists = false;
+    EXPECT_EQ(group->UnloadGroup(3, 4, -1, -1, -1), 0);
+    EXPECT_EQ(group->GetGroupedObjectCount(), 2u);
+
+    world.m_Exists = true;
+    EXPECT_EQ(group->UnloadGroup(3, 4, 6, -1, -1), 1);
+    EXPECT_EQ(group->IsGroupEmpty(), 1);
+    EXPECT_EQ(alive->GetTileX(), 3);
+    EXPECT_EQ(alive->GetTileY(), 4);
+    EXPECT_EQ(alive->GetFacing(), 6);
+    EXPECT_TRUE(alive->IsRegistered());
+    EXPECT_FALSE(dead->IsRegistered());
+    EXPECT_EQ(alive->GetRefCount(), 1);
+    EXPECT_EQ(dead->GetRefCount(), 1);
+    EXPECT_EQ(group->UnloadGroup(3, 4, -1, -1, -1), 0);
+}
+
+TEST(SelectableObject, SaveLoadKeepsWaterFlagAndMapLayer)
+{
+    SmartPtr<CTestSelectable> saved = MakeObject(2, 4);
+    saved->SetWaterObject(true);
+    saved->SetMapLayer(CSelectableObject::MAP_LAYER_TACTICAL);
+    saved->SetName("Galley");
+    const std::vector<uint8_t> bytes = SaveToBytes(*saved, 230);
+
+    SmartPtr<CTestSelectable> loaded = MakeObject();
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    EXPECT_TRUE(loaded->IsWaterObject());
+    EXPECT_EQ(loaded->GetMapLayer(), CSelectableObject::MAP_LAYER_TACTICAL);
+    EXPECT_EQ(loaded->GetOwner(), 4);
+    EXPECT_EQ(loaded->GetName(), "Galley");
+
+    // Cut short: the load fails and the flags keep their values.
+    SmartPtr<CTestSelectable> cut = MakeObject();
+    const std::vector<uint8_t> shorter(bytes.begin(), bytes.end() - 4);
+    EXPECT_EQ(LoadFromBytes(*cut, shorter), 0);
+    EXPECT_FALSE(cut->IsWaterObject());
+    EXPECT_EQ(cut->GetMapLayer(), CSelectableObject::MAP_LAYER_WORLD);
+    EXPECT_EQ(saved->Save(nullptr), 0);
+    EXPECT_EQ(saved->Load(nullptr), 0);
+}
+
+TEST_F(CSelectionCursorTest, NoRingBeforeADrawContext)
+{
+    SmartPtr<CTestSelectable> object = MakeObject(2, 1);
+    object->ShowSelectionLook();
+    EXPECT_TRUE(g_Cursors.empty());
+    EXPECT_EQ(object->PeekSelectionCursor(), nullptr);
+}
+
+TEST_F(CSelectionCursorTest, RingHeightTintAndName)
+{
+    struct SCase { const char* name; bool water; bool cloth; float height; };
+    const SCase cases[] = {
+        {"land object on the terrain", false, false, 7.0f},
+        {"water object floats", true, false, CSelectableObject::WATER_CURSOR_HEIGHT},
+        {"cloth map lays it flat", true, true, 0.0f},
+    };
+    m_World.m_Colours[1] = 0x80FF4000u;
+    m_World.m_WorldHeight = 7.0f;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ClothMapShown = c.cloth;
+        SmartPtr<CTestSelectable> object = MakeObject(2, 1);
+        object->SetName("Scout");
+        object->SetWaterObject(c.water);
+        object->SetPosition(250.0f, 350.0f, 7.0f);
+        object->ApplyGraphicState(FakeDrawContext());
+        object->ShowSelectionLook();
+        ASSERT_FALSE(g_Cursors.empty());
+        const CRecordingCursor* cursor = g_Cursors.back();
+        EXPECT_EQ(object->PeekSelectionCursor(), cursor);
+        EXPECT_EQ(cursor->m_Name, "SelectionCursor_Scout");
+        EXPECT_FLOAT_EQ(cursor->m_Matrix[12], 250.0f);
+        EXPECT_FLOAT_EQ(cursor->m_Matrix[13], c.height);
+        EXPECT_FLOAT_EQ(cursor->m_Matrix[14], 350.0f);
+        EXPECT_FLOAT_EQ(cursor->m_Tint[0], 1.0f);
+        EXPECT_FLOAT_EQ(cursor->m_Tint[1], 64.0f / 255.0f);
+        EXPECT_FLOAT_EQ(cursor->m_Tint[3], 128.0f / 255.0f);
+        object->RemoveGraphic();
+        EXPECT_EQ(object->PeekSelectionCursor(), nullptr);
+        EXPECT_EQ(cursor->GetRefCount(), 1);   // the test's only
+    }
+}
+
+TEST_F(CSelectionCursorTest, OwnerlessRingIsDarkRedAndHidingKeepsIt)
+{
+    SmartPtr<CTestSelectable> object = MakeObject(2, -1);
+    object->ApplyGraphicState(FakeDrawContext());
+    object->ShowSelectionLook();
+    ASSERT_EQ(g_Cursors.size(), 1u);
+    EXPECT_FLOAT_EQ(g_Cursors[0]->m_Tint[0], 154.0f / 255.0f);
+    EXPECT_FLOAT_EQ(g_Cursors[0]->m_Tint[3], 1.0f);
+    object->HideSelectionLook();
+    EXPECT_TRUE(g_Cursors[0]->m_Hidden);
+    object->ShowSelectionLook();
+    EXPECT_EQ(g_Cursors.size(), 1u);   // shown again, not rebuilt
+    EXPECT_FALSE(g_Cursors[0]->m_Hidden);
+}
+
+TEST_F(CSelectionCursorTest, RingHangsUnderItsSectorNode)
+{
+    CSectorMapper mapper;
+    ASSERT_EQ(mapper.Initialize(100, 100, 4, 4, 2, 2), S_OK);
+    SmartPtr<CTestSectorNode> sector(new CTestSectorNode());
+    ASSERT_TRUE(mapper.SetSectorNode(3, sector.Get()));
+    {
+        SmartPtr<CTestSelectable> object = MakeObject(2, 1);
+        object->SetSectorMapper(&mapper);
+        object->SetTilePosition(5, 5, 0.0f, 0.0f, false);
+        ASSERT_EQ(object->GetSectorIndex(), 3);
+        object->ApplyGraphicState(FakeDrawContext());
+        object->ShowSelectionLook();
+        ASSERT_EQ(g_Cursors.size(), 1u);
+        EXPECT_EQ(g_Cursors[0]->GetParent(), sector.Get());
+        EXPECT_EQ(sector->m_Children.size(), 1u);
+        object->RemoveGraphic();
+        EXPECT_TRUE(sector->m_Children.empty());
+        EXPECT_EQ(g_Cursors[0]->GetRefCount(), 1);
+        mapper.RemoveObject(object.Get());
+    }
+}
+
+TEST(SelectableObject, CursorTexturesFollowTheRelation)
+{
+    CTestWorld world;
+    COrvaneDefs* defs = CreateGlobalDefs();
+    ASSERT_NE(defs, nullptr);
+    defs->SelectionCursorTextureOwner = "own";
+    defs->SelectionCursorTextureEnemy = "enemy";
+    defs->SelectionCursorTextureEnemyAnimated = "enemyAnim";
+    defs->SelectionCursorTextureNeutral = "neutral";
+    defs->SelectionCursorTextureFriendly = "friend";
+
+    struct SCase { const char* name; int32_t local; int32_t owner; int32_t level; const char* texture; };
+    const SCase cases[] = {
+        {"own object", 0, 0, 0, "own"},
+        {"war level 1", 0, 5, 1, "enemy"},
+        {"war level 2", 0, 5, 2, "enemy"},
+        {"level 0 neutral", 0, 5, 0, "neutral"},
+        {"level 7 neutral", 0, 5, 7, "neutral"},
+        {"level 8 friendly", 0, 5, 8, "friend"},
+        {"no local player", -1, 5, 8, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstalledPlayerQueries players(c.local, {});
+        world.m_Relations[{c.local, c.owner}] = c.level;
+        SmartPtr<CTestSelectable> object = MakeObject(2, c.owner);
+        std::string texture;
+        std::string tintable;
+        std::string animated;
+        object->GetSelectionCursorTextures(texture, tintable, animated);
+        EXPECT_EQ(texture, c.texture);
+        EXPECT_EQ(animated, std::string(c.texture) == "enemy" ? "enemyAnim" : "");
+    }
+    defs->Release();
+    ReleaseGlobalDefs();
+}
+
+TEST(SelectableObject, NearestCityPrefersItsOwnContinent)
+{
+    struct SCase { const char* name; int32_t nearRow; int32_t farColumn; int32_t expectedId; uint32_t distance; };
+    // The object's tile (0, 0) is on continent 1; columns from 3 on are continent 2.
+    const SCase cases[] = {
+        {"same continent wins", 50, 10, 1, 50},
+        {"other continent 1000 closer wins", 1500, 10, 2, 1010},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestWorld world;
+        world.m_ContinentSplitX = 3;
+        world.m_Cities = {{1, 0, 0, c.nearRow}, {2, 0, c.farColumn, 0}};
+        SmartPtr<CTestSelectable> object = MakeObject(2, 0);
+        uint32_t distance = 0;
+        CCity* city = object->FindNearestCityToTile(distance, 0, 0, false, nullptr);
+        ASSERT_NE(city, nullptr);
+        EXPECT_EQ(CTestWorld::FromCity(city)->id, c.expectedId);
+        EXPECT_EQ(distance, c.distance);
+        EXPECT_EQ(world.m_CityRefs, 1);   // the caller's
+        world.ReleaseCity(city);
+
+        // Skipping that city, or wanting only another owner's, gives the other or none.
+        city = object->FindNearestCityToTile(distance, 0, 0, false, CTestWorld::ToCity(&world.m_Cities[size_t(c.expectedId - 1)]));
+        ASSERT_NE(city, nullptr);
+        EXPECT_NE(CTestWorld::FromCity(city)->id, c.expectedId);
+        world.ReleaseCity(city);
+        world.m_Cities[0].owner = 7;
+        world.m_Cities[1].owner = 7;
+        EXPECT_EQ(object->FindNearestCityToTile(distance, 0, 0, true, nullptr), nullptr);
+        EXPECT_EQ(distance, CSelectableObject::NO_CITY_DISTANCE);
+        EXPECT_EQ(world.m_CityRefs, 0);
+    }
+}
+
+TEST(SelectableObject, HostileCityOnlyAtWar)
+{
+    CTestWorld world;
+    world.m_Players = {0, 1, 2};
+    world.m_Cities = {{1, 1, 2, 2}, {2, 2, 9, 9}, {3, 0, 1, 1}};
+    world.m_Wars = {{0, 2}};
+    SmartPtr<CTestSelectable> object = MakeObject(2, 0);
+    uint32_t distance = 0;
+    CCity* city = object->FindNearestHostileCity(distance);
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(CTestWorld::FromCity(city)->id, 2);
+    EXPECT_EQ(distance, 9u);
+    world.ReleaseCity(city);
+    EXPECT_EQ(world.m_CityRefs, 0);
+}
+
+TEST(TerrainClothMapObject, IconFramesFollowTheTileClass)
+{
+    struct SCase { int32_t tileClass; int32_t first; int32_t second; };
+    // Id 7 on tile (5, 4): (id + x) & 1 = 0, (id + y) & 1 = 1.
+    const SCase cases[] = {
+        {0, 0, 1}, {1, 0, 3}, {2, 2, 3}, {3, 3, 3}, {4, 3, 1}, {5, 3, 0}, {6, 2, 0}, {7, 0, 0},
+        {0x8000, 2, 2}, {0x8001, 2, 1}, {0x8002, 1, 2}, {0x8003, 1, 1}, {8, 1, 2}, {42, 1, 2},
+    };
+    CTestWorld world;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.tileClass);
+        world.m_TileClass = c.tileClass;
+        CTerrainClothMapObject cloth;   // kept alive: never deleted by a release
+        EXPECT_EQ(cloth.GetKind(), 6);
+        cloth.SetObjectID(7);
+        cloth.SetTilePosition(5, 4, 0.0f, 0.0f, false);
+        EXPECT_FLOAT_EQ(cloth.GetPosition().x, 550.0f);
+        int32_t first = -1;
+        int32_t second = -1;
+        cloth.GetIconFrames(first, second);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+        EXPECT_EQ(cloth.GetTileClass(), c.tileClass);
+    }
+}
+
+TEST(SelectableObject, PositionsNearlyEqualWithinTolerance)
+{
+    struct SCase { SVector3 a; SVector3 b; int equal; };
+    const SCase cases[] = {
+        {{1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0f}, 1},
+        {{1.0f, 2.0f, 3.0f}, {1.00005f, 2.0f, 3.0f}, 1},
+        {{1.0f, 2.0f, 3.0f}, {1.0f, 2.001f, 3.0f}, 0},
+        {{1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 2.9f}, 0},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(ArePositionsNearlyEqual(c.a, c.b), c.equal);
+    }
+}

@@ -1,0 +1,301 @@
+#include "game/Player/Player.h"
+
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/Player/ResourceQuantity.h"
+#include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Player/PlayerTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+class PlayerSaveTest : public ::testing::Test
+{
+protected:
+    PlayerSaveTest()
+    {
+        m_Gold = m_World.m_Definitions.AddResource("Gold", {1, 1, 0});
+        m_Iron = m_World.m_Definitions.AddResource("Iron", {1, 0, 1});
+        m_World.m_Definitions.AddTaxRate("TaxRate_High", 0.4f, 3.0f);
+        m_World.m_Notices.m_NumPlayers = 2;
+    }
+
+    CPlayerTestWorld m_World;
+    CDataDefObject* m_Gold = nullptr;
+    CDataDefObject* m_Iron = nullptr;
+};
+
+TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
+{
+    CPlayer source;
+    source.SetName("Queen Ada");
+    source.SetPlayerIndex(1);
+    source.SetControllerKind(CPlayer::CONTROLLER_MINOR_FACTION);
+    source.SetStartTile(12, 34);
+    source.SetDeathTurn(77);
+    source.SetKillerIndex(0);
+    source.SetDead(1);
+    source.SetAllowRecruitmentLineOfSight(1);
+    source.SetFloatValue("IncomeBonus", 0.5);
+    source.SetFloatValue("TributeFromOthers", 2.0);
+    source.SetTurnEnded(1);
+    source.SetDoneMoving(1);
+    source.AdjustResourceOfType(m_Gold, 150.0f, 1, 200.0f, 0);
+    source.AdjustResourceOfType(m_Iron, 3.0f, 0, 0.0f, 0);
+    source.UnlockResourceType(m_Iron);
+    source.AdjustAbility("A_Speed", 1.5f);
+    source.AddKnownSpell("Spell_B");
+    source.AddKnownSpell("Spell_A");
+    source.MarkFirstTimeEventSeen("FIRST_Z");
+    source.MarkFirstTimeEventSeen("FIRST_A");
+    source.AddLimitedUnitCap("Unit_Dragon", 2);
+    source.AddUnitAttackImmunity("Unit_Ghost", 1);
+    source.UnlockUnitAction(16);
+    source.UnlockCityAction(9);
+    source.AddDiplomacyWndAbility(2);
+    source.UnlockImprovement("Imp_Mill");
+    source.ClaimExplorationTarget(41);
+    source.SetTaxRateByName("TaxRate_High");
+    m_World.m_Notices.m_Turn = 8;
+    source.AdjustResourceOfType(m_Gold, -500.0f, 0, 0.0f, 0);
+    source.CheckNegativeGoldWarning();
+    source.AdjustResourceOfType(m_Gold, 500.0f, 0, 0.0f, 0);
+
+    const std::vector<uint8_t> bytes = SaveToBytes(source, CPlayer::SAVE_VERSION);
+    CPlayer loaded;
+    loaded.SetControllerKind(CPlayer::CONTROLLER_HUMAN);
+    ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+
+    EXPECT_STREQ(loaded.GetName(), "Queen Ada");
+    EXPECT_EQ(loaded.GetPlayerIndex(), 1);
+    EXPECT_EQ(loaded.GetControllerKind(), CPlayer::CONTROLLER_MINOR_FACTION);
+    int32_t x = 0;
+    int32_t y = 0;
+    loaded.GetStartTile(x, y);
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 34);
+    EXPECT_EQ(loaded.GetDeathTurn(), 77);
+    EXPECT_EQ(loaded.GetKillerIndex(), 0);
+    EXPECT_EQ(loaded.IsDead(), 1);
+    EXPECT_EQ(loaded.GetAllowRecruitmentLineOfSight(), 1);
+    EXPECT_DOUBLE_EQ(loaded.GetFloatValue("IncomeBonus", 0.0), 0.5);
+    EXPECT_DOUBLE_EQ(loaded.GetFloatValue("TributeFromOthers", 0.0), 2.0);
+    EXPECT_FLOAT_EQ(loaded.GetGold(), 150.0f);
+    EXPECT_FLOAT_EQ(loaded.GetResourceAmount("Iron"), 3.0f);
+    ASSERT_EQ(loaded.GetResourceStock().size(), 2u);
+    EXPECT_EQ(loaded.GetResourceStock()[0]->IsCapped(), 1);
+    EXPECT_FLOAT_EQ(loaded.GetResourceStock()[0]->GetCap(), 200.0f);
+    EXPECT_EQ(loaded.GetResourcePerTurnList().size(), 2u);
+    EXPECT_EQ(loaded.IsResourceUnlocked(m_Iron), 1);
+    EXPECT_FLOAT_EQ(loaded.GetAbilityValue("A_Speed"), 1.5f);
+    EXPECT_EQ(loaded.GetKnownSpells(), (std::vector<std::string>{"Spell_B", "Spell_A"}));
+    EXPECT_EQ(loaded.GetFirstTimeEventsSeen(), (std::vector<std::string>{"FIRST_A", "FIRST_Z"}));
+    EXPECT_EQ(loaded.GetLimitedUnitCaps().at("Unit_Dragon"), 2);
+    EXPECT_EQ(loaded.GetUnitAttackImmunities().at("Unit_Ghost"), 1);
+    EXPECT_EQ(loaded.GetUnlockedUnitActions(), std::vector<int32_t>{16});
+    EXPECT_EQ(loaded.GetUnlockedCityActions(), std::vector<int32_t>{9});
+    EXPECT_EQ(loaded.GetDiplomacyWndAbilities(), std::vector<int32_t>{2});
+    EXPECT_EQ(loaded.GetUnlockedImprovements(), std::vector<std::string>{"Imp_Mill"});
+    CDataDefObject* mill = m_World.m_Definitions.AddPlain("IMP_MILL");
+    CDataDefObject* forge = m_World.m_Definitions.AddPlain("Imp_Forge");
+    EXPECT_EQ(loaded.IsImprovementUnlocked(mill), 1);
+    EXPECT_EQ(loaded.IsImprovementUnlocked(forge), 0);
+    EXPECT_EQ(loaded.IsImprovementUnlocked(nullptr), 0);
+    EXPECT_EQ(loaded.GetClaimedKeys(), std::vector<int32_t>{41});
+    EXPECT_STREQ(loaded.GetTaxRateName(), "TaxRate_High");
+    EXPECT_EQ(loaded.GetLastNegativeGoldWarningTurn(), 8);
+    EXPECT_EQ(loaded.GetLastDiplomaticContact().size(), 2u);
+
+    // A loaded game starts its turn afresh and recalculates its figures.
+    EXPECT_EQ(loaded.IsTurnEnded(), 0);
+    EXPECT_EQ(loaded.IsDoneMoving(), 0);
+    EXPECT_EQ(loaded.AreResourcesDirty(), 1);
+    EXPECT_EQ(loaded.IsRestoredFromSave(), 1);
+
+    // Saving again gives the same bytes, but for the restored flag.
+    CPlayer again;
+    ASSERT_EQ(LoadFromBytes(again, SaveToBytes(loaded, CPlayer::SAVE_VERSION)), 1);
+    EXPECT_EQ(SaveToBytes(again, CPlayer::SAVE_VERSION), SaveToBytes(loaded, CPlayer::SAVE_VERSION));
+}
+
+TEST_F(PlayerSaveTest, VanishedDefinitionsAreSkipped)
+{
+    CDataDefObject* salt = m_World.m_Definitions.AddResource("Salt", {1, 0, 0});
+    CPlayer source;
+    source.AdjustResourceOfType(m_Gold, 5.0f, 0, 0.0f, 0);
+    source.AdjustResourceOfType(salt, 9.0f, 0, 0.0f, 0);
+    const std::vector<uint8_t> bytes = SaveToBytes(source, CPlayer::SAVE_VERSION);
+    salt->SetInternalName("Salt_Retired", 1);
+
+    CPlayer loaded;
+    ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+    ASSERT_EQ(loaded.GetResourceStock().size(), 1u);
+    EXPECT_FLOAT_EQ(loaded.GetGold(), 5.0f);
+    salt->SetInternalName("Salt", 1);
+}
+
+// A record in the layout of an older version, item by item, with marker
+// values, so the version gates of the reader are checked against the list
+// of what each version holds.
+std::vector<uint8_t> WriteOldRecord(int32_t version)
+{
+    CSaveArchive archive("old record", version, 1983, 1);
+    CSaveArchive* a = &archive;
+    a->WriteString(std::string("Old"));
+    for (int i = 0; i < 3; ++i) {
+        a->WriteFloat(0.0f);
+    }
+    if (version >= 158) {
+        a->WriteFloat(4.0f);   // tribute from others
+        for (int i = 0; i < 4; ++i) {
+            a->WriteFloat(0.0f);
+        }
+    }
+    for (int i = 0; i < 11; ++i) {
+        a->WriteInt32(i == 0 ? 1 : 0);   // index 1, then tiles, ratings, spares
+    }
+    if (version >= 64) {
+        a->WriteInt32(CPlayer::CONTROLLER_WILDLANDS);
+    }
+    if (version >= 116) {
+        for (int i = 0; i < 3; ++i) {
+            a->WriteInt32(0);
+        }
+    }
+    if (version >= 158) {
+        a->WriteInt32(0);
+        a->WriteInt32(0);
+    }
+    for (int i = 0; i < 9; ++i) {
+        a->WriteInt32(i >= 3 && i <= 6 ? 1 : 0);   // the four turn flags set
+    }
+    if (version >= 116) {
+        a->WriteInt32(0);
+    }
+    a->WriteString(std::string());   // no profile
+    a->WriteInt32(0);                // spells
+    a->WriteInt32(0);                // enchantments
+    a->WriteInt32(1);                // one ability
+    a->WriteString(std::string("A_Old"));
+    if (version >= 84) {
+        a->WriteFloat(2.5f);
+    } else {
+        a->WriteInt32(3);
+    }
+    for (int i = 0; i < 12; ++i) {
+        a->WriteInt32(0);   // rally points .. resources per turn
+    }
+    a->WriteInt32(1);
+    a->WriteInt32(-1);   // negative gold warning turn
+    for (int i = 0; i < 9; ++i) {
+        a->WriteInt32(0);   // seen events .. modifiers
+    }
+    if (version >= 18) {
+        a->WriteInt32(0);
+    }
+    if (version >= 89) {
+        a->WriteInt32(0);
+    }
+    if (version >= 140) {
+        a->WriteString(std::string());
+    }
+    if (version >= 155) {
+        a->WriteInt32(3);   // one more than the world has players
+        a->WriteInt32(20);
+        a->WriteInt32(21);
+        a->WriteInt32(22);
+    }
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    archive.GetBuffer(&bytes, &length);
+    return std::vector<uint8_t>(bytes, bytes + length);
+}
+
+TEST_F(PlayerSaveTest, OlderVersionsLeaveLaterFieldsAlone)
+{
+    struct SCase
+    {
+        int32_t version;
+        int32_t controller;
+        float ability;
+        float tribute;
+        std::vector<int32_t> contacts;
+    };
+    const SCase cases[] = {
+        {63, CPlayer::CONTROLLER_MINOR_FACTION, 3.0f, 0.0f, {-1, -1}},
+        {83, CPlayer::CONTROLLER_WILDLANDS, 3.0f, 0.0f, {-1, -1}},
+        {154, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 0.0f, {-1, -1}},
+        {157, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 0.0f, {20, 21}},
+        {230, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 4.0f, {20, 21}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        CPlayer player;
+        player.SetControllerKind(CPlayer::CONTROLLER_MINOR_FACTION);
+        CSaveArchive archive("old record", CPlayer::SAVE_VERSION, 1983, 0);
+        archive.SetAcceptOlderVersions(1);
+        const std::vector<uint8_t> bytes = WriteOldRecord(c.version);
+        ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+        ASSERT_EQ(archive.GetVersion(), c.version);
+        ASSERT_EQ(player.Load(&archive), 1);
+        EXPECT_EQ(archive.GetRemaining(), 0u);
+        EXPECT_EQ(player.GetPlayerIndex(), 1);
+        EXPECT_EQ(player.GetControllerKind(), c.controller);
+        EXPECT_FLOAT_EQ(player.GetAbilityValue("A_Old"), c.ability);
+        EXPECT_DOUBLE_EQ(player.GetFloatValue("TributeFromOthers", -1.0), c.tribute);
+        EXPECT_EQ(player.GetLastDiplomaticContact(), c.contacts);
+        EXPECT_EQ(player.IsTurnEnded(), 0);
+        EXPECT_EQ(player.IsReadyForAutoTurn(), 0);
+    }
+}
+
+TEST_F(PlayerSaveTest, BrokenRecordsFailTheLoad)
+{
+    CPlayer source;
+    source.SetName("Cut");
+    source.AdjustResourceOfType(m_Gold, 5.0f, 0, 0.0f, 0);
+    const std::vector<uint8_t> whole = SaveToBytes(source, CPlayer::SAVE_VERSION);
+    {
+        CTestLog log;
+        CPlayer player;
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + whole.size() / 2);
+        EXPECT_EQ(LoadFromBytes(player, cut), 0);
+        EXPECT_EQ(player.IsRestoredFromSave(), 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+    }
+    {
+        // A saved city this player cannot read yet must not be skipped
+        // over silently: the rest of the record would be read askew.
+        CSaveArchive archive("city record", CPlayer::SAVE_VERSION, 1983, 1);
+        archive.WriteString(std::string("WithCity"));
+        for (int i = 0; i < 8; ++i) {
+            archive.WriteFloat(0.0f);
+        }
+        for (int i = 0; i < 27; ++i) {
+            archive.WriteInt32(0);
+        }
+        archive.WriteString(std::string());
+        for (int i = 0; i < 6; ++i) {
+            archive.WriteInt32(0);   // spells .. secondary improvements
+        }
+        archive.WriteInt32(1);   // one city
+        archive.WriteInt32(12345);
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        archive.GetBuffer(&bytes, &length);
+        CTestLog log;
+        CPlayer player;
+        EXPECT_EQ(LoadFromBytes(player, std::vector<uint8_t>(bytes, bytes + length)), 0);
+        EXPECT_EQ(log.Count("cannot read saved cities"), 1u);
+    }
+    CPlayer nothing;
+    EXPECT_EQ(nothing.Save(nullptr), 0);
+    EXPECT_EQ(nothing.Load(nullptr), 0);
+}
+} // namespace
