@@ -3,124 +3,126 @@
 #include "engine/BasicGameObject.h"
 #include "engine/BasicGameObjectFunctor.h"
 
-namespace
-{
-bool OwnerPasses(int32_t ownerFilter, const CBasicGameObject* object)
-{
-    return ownerFilter == -1 || ownerFilter == object->GetOwner();
-}
-
-bool IsInRect(const CBasicGameObject* object, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
-    const int32_t x = object->GetTileX();
-    const int32_t y = object->GetTileY();
-    return x0 <= x && x <= x1 && y0 <= y && y <= y1;
-}
-} // namespace
-
-CBasicGameObjectFindIf::CBasicGameObjectFindIf(IBasicGameObjectBaseFunctor* functor)
+CBasicGameObjectFilter::CBasicGameObjectFilter(IBasicGameObjectBaseFunctor* functor, bool alwaysSkipDestroyed)
     : m_Functor(functor),
       m_OwnerFilter(functor != nullptr ? functor->m_OwnerFilter : -1),
-      m_RegisteredOnly(functor != nullptr && functor->m_RegisteredOnly)
+      m_RegisteredOnly(functor != nullptr && functor->m_RegisteredOnly),
+      m_SkipDestroyed(alwaysSkipDestroyed || (functor != nullptr && functor->m_SkipDestroyed))
 {
 }
 
-CBasicGameObjectFindIf::CBasicGameObjectFindIf(IBasicGameObjectBaseFunctor* functor, int32_t x0, int32_t y0,
-                                               int32_t x1, int32_t y1)
-    : CBasicGameObjectFindIf(functor)
+void CBasicGameObjectFilter::SetRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
+    m_Area = AREA_RECT;
     m_X0 = x0;
     m_Y0 = y0;
     m_X1 = x1;
     m_Y1 = y1;
-    m_UseRect = true;
 }
 
-bool CBasicGameObjectFindIf::MatchObject(CBasicGameObject* object) const
+void CBasicGameObjectFilter::SetTile(int32_t x, int32_t y)
 {
-    if (m_Functor == nullptr || object == nullptr || object->IsDestroyed()) {
+    m_Area = AREA_TILE;
+    m_X0 = x;
+    m_Y0 = y;
+}
+
+void CBasicGameObjectFilter::SetRadius(int32_t x, int32_t y, int32_t radius)
+{
+    m_Area = AREA_RADIUS;
+    m_X0 = x;
+    m_Y0 = y;
+    m_X1 = radius;
+}
+
+bool CBasicGameObjectFilter::Passes(const CBasicGameObject* object) const
+{
+    if (m_Functor == nullptr || object == nullptr) {
         return false;
     }
-    if (!OwnerPasses(m_OwnerFilter, object)) {
+    if (m_SkipDestroyed && object->IsDestroyed()) {
+        return false;
+    }
+    if (m_OwnerFilter != -1 && m_OwnerFilter != object->GetOwner()) {
         return false;
     }
     if (m_RegisteredOnly && !object->IsRegistered()) {
         return false;
     }
-    return PassesArea(object) && m_Functor->Test(object);
+    return PassesArea(object);
 }
 
-bool CBasicGameObjectFindIf::PassesArea(const CBasicGameObject* object) const
+bool CBasicGameObjectFilter::PassesArea(const CBasicGameObject* object) const
 {
-    return !m_UseRect || IsInRect(object, m_X0, m_Y0, m_X1, m_Y1);
+    switch (m_Area) {
+    case AREA_ALL:
+        return true;
+    case AREA_RECT: {
+        const int32_t x = object->GetTileX();
+        const int32_t y = object->GetTileY();
+        return m_X0 <= x && x <= m_X1 && m_Y0 <= y && y <= m_Y1;
+    }
+    case AREA_TILE:
+        return object->GetTileX() == m_X0 && object->GetTileY() == m_Y0;
+    case AREA_RADIUS:
+        return object->GetDistanceToTile(m_X0, m_Y0, CBasicGameObject::METRIC_EUCLIDEAN) <= m_X1;
+    }
+    return false;
+}
+
+CBasicGameObjectFindIf::CBasicGameObjectFindIf(IBasicGameObjectBaseFunctor* functor)
+    : CBasicGameObjectFilter(functor, true)
+{
+}
+
+CBasicGameObjectFindIf::CBasicGameObjectFindIf(IBasicGameObjectBaseFunctor* functor, int32_t x0, int32_t y0,
+                                               int32_t x1, int32_t y1)
+    : CBasicGameObjectFilter(functor, true)
+{
+    SetRect(x0, y0, x1, y1);
+}
+
+bool CBasicGameObjectFindIf::MatchObject(CBasicGameObject* object) const
+{
+    return Passes(object) && m_Functor->Test(object);
 }
 
 CBasicGameObjectFindIfAtTile::CBasicGameObjectFindIfAtTile(IBasicGameObjectBaseFunctor* functor, int32_t x,
                                                            int32_t y)
-    : CBasicGameObjectFindIf(functor), m_X(x), m_Y(y)
+    : CBasicGameObjectFindIf(functor)
 {
-}
-
-bool CBasicGameObjectFindIfAtTile::PassesArea(const CBasicGameObject* object) const
-{
-    return object->GetTileX() == m_X && object->GetTileY() == m_Y;
+    SetTile(x, y);
 }
 
 CBasicGameObjectFindIfInRadius::CBasicGameObjectFindIfInRadius(IBasicGameObjectBaseFunctor* functor, int32_t x,
                                                                int32_t y, int32_t radius)
-    : CBasicGameObjectFindIf(functor), m_X(x), m_Y(y), m_Radius(radius)
+    : CBasicGameObjectFindIf(functor)
 {
-}
-
-bool CBasicGameObjectFindIfInRadius::PassesArea(const CBasicGameObject* object) const
-{
-    return object->GetDistanceToTile(m_X, m_Y, CBasicGameObject::METRIC_EUCLIDEAN) <= m_Radius;
+    SetRadius(x, y, radius);
 }
 
 CBasicGameObjectForEach::CBasicGameObjectForEach(IBasicGameObjectBaseFunctor* functor)
-    : m_Functor(functor),
-      m_OwnerFilter(functor != nullptr ? functor->m_OwnerFilter : -1),
-      m_RegisteredOnly(functor != nullptr && functor->m_RegisteredOnly),
-      m_SkipDestroyed(functor != nullptr && functor->m_SkipDestroyed)
+    : CBasicGameObjectFilter(functor, false)
 {
 }
 
 CBasicGameObjectForEach::CBasicGameObjectForEach(IBasicGameObjectBaseFunctor* functor, int32_t x0, int32_t y0,
                                                  int32_t x1, int32_t y1)
-    : CBasicGameObjectForEach(functor)
+    : CBasicGameObjectFilter(functor, false)
 {
-    m_X0 = x0;
-    m_Y0 = y0;
-    m_X1 = x1;
-    m_Y1 = y1;
-    m_UseRect = true;
+    SetRect(x0, y0, x1, y1);
 }
 
 void CBasicGameObjectForEach::ApplyObject(CBasicGameObject* object) const
 {
-    if (m_Functor == nullptr || object == nullptr || (m_SkipDestroyed && object->IsDestroyed())) {
-        return;
-    }
-    if (!OwnerPasses(m_OwnerFilter, object)) {
-        return;
-    }
-    if ((!m_RegisteredOnly || object->IsRegistered()) && PassesArea(object)) {
+    if (Passes(object)) {
         m_Functor->Visit(object);
     }
 }
 
-bool CBasicGameObjectForEach::PassesArea(const CBasicGameObject* object) const
-{
-    return !m_UseRect || IsInRect(object, m_X0, m_Y0, m_X1, m_Y1);
-}
-
 CBasicGameObjectForEachAtTile::CBasicGameObjectForEachAtTile(IBasicGameObjectBaseFunctor* functor, int32_t x,
                                                              int32_t y)
-    : CBasicGameObjectForEach(functor), m_X(x), m_Y(y)
+    : CBasicGameObjectForEach(functor)
 {
-}
-
-bool CBasicGameObjectForEachAtTile::PassesArea(const CBasicGameObject* object) const
-{
-    return object->GetTileX() == m_X && object->GetTileY() == m_Y;
+    SetTile(x, y);
 }
