@@ -12,12 +12,14 @@
 //    reads them back and compares every record, and compares the grids
 //    built from both; then saves the grid into a binary archive, loads it
 //    into a new grid and compares again;
-//  - with --png, draws the map into a PNG file.
+//  - with --png, draws the map into a PNG file;
+//  - with --walk, walks a land unit between two tiles turn by turn, saving
+//    and loading it on the way (see MapWalk.h).
 // Prints "ERROR: " lines and exits with 1 when a map cannot be loaded or
 // any check finds a difference; 0 when every map passed.
 //
 //   mapcheck [--install <folder>] [--user <folder>] [--tactical] [--png <file>]
-//            [--log <file>] <map name or path>...
+//            [--walk <x0>,<y0>,<x1>,<y1>] [--log <file>] <map name or path>...
 //   mapcheck [--install <folder>] [--user <folder>] [--log <file>] --all
 //
 // --install names the install folder that holds "Data" (by default the one
@@ -30,6 +32,7 @@
 #include "MapImageGrid.h"
 #include "MapPicture.h"
 #include "MapSummary.h"
+#include "MapWalk.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
@@ -63,6 +66,8 @@ struct SOptions
     std::string logFile;
     bool tactical = false;
     bool all = false;
+    bool walk = false;
+    SWalkRequest walkRequest;
     std::vector<std::string> maps;
 };
 
@@ -92,6 +97,13 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.pictureFile = argv[++i];
         } else if (argument == "--log" && hasValue) {
             options.logFile = argv[++i];
+        } else if (argument == "--walk" && hasValue) {
+            options.walk = std::sscanf(argv[++i], "%d,%d,%d,%d", &options.walkRequest.fromX,
+                                       &options.walkRequest.fromY, &options.walkRequest.toX,
+                                       &options.walkRequest.toY) == 4;
+            if (!options.walk) {
+                return false;
+            }
         } else if (argument == "--tactical") {
             options.tactical = true;
         } else if (argument == "--all") {
@@ -105,14 +117,14 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
     if (options.all == !options.maps.empty()) {
         return false;
     }
-    // One picture file draws one map.
-    return options.pictureFile.empty() || options.maps.size() == 1;
+    // One picture file draws one map; one walk is on one map.
+    return (options.pictureFile.empty() && !options.walk) || options.maps.size() == 1;
 }
 
 void PrintUsage()
 {
     std::fprintf(stderr, "usage: mapcheck [--install <folder>] [--user <folder>] [--tactical] [--png <file>]\n"
-                         "                [--log <file>] <map name or path>...\n"
+                         "                [--walk <x0>,<y0>,<x1>,<y1>] [--log <file>] <map name or path>...\n"
                          "       mapcheck [--install <folder>] [--user <folder>] [--log <file>] --all\n");
 }
 
@@ -297,6 +309,11 @@ bool CheckMap(const SMapRequest& request, const SOptions& options, const SMapFol
             ReportError("the picture '" + options.pictureFile + "' could not be written");
             passed = false;
         }
+    }
+    if (options.walk) {
+        CSectorMapper mapper;
+        passed = SUCCEEDED(SetUpMapperForGrid(mapper, *map)) && WalkUnitOnGrid(*map, mapper, options.walkRequest) != 0 &&
+                 passed;
     }
     const std::string baseName = std::filesystem::path(request.name).stem().string();
     passed = CheckFileRoundTrip(*image, *map, baseName, tactical, workFolder) && passed;

@@ -1,0 +1,125 @@
+#include "MapWalk.h"
+
+#include "engine/AStarPathFinder.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/MapDataMobileWorld.h"
+#include "game/Objects/MobileObject.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr int32_t MOVES_PER_TURN = 3 * CMobileGameObject::PLAIN_TILE_COST;
+constexpr int32_t MAX_TURNS = 200;
+
+void ReportWalkError(const char* message)
+{
+    std::fprintf(stderr, "ERROR: mapcheck: walk: %s\n", message);
+    EchoDebugMessage("ERROR: mapcheck: walk: %s", message);
+}
+
+// A land unit's step: the movement cost of the tile entered; a tile it may
+// not enter ends the way there.
+uint32_t LandStepCost(void* context, CAStarPathFinder*, int32_t, int32_t, int32_t toX, int32_t toY, int32_t,
+                      uint32_t, const SAStarNode*)
+{
+    auto* unit = static_cast<CMobileGameObject*>(context);
+    if (!unit->CanEnterTile(toX, toY, 0)) {
+        return CAStarPathFinder::STEP_IMPOSSIBLE;
+    }
+    return uint32_t(unit->GetWorldTileMovementCost(toX, toY));
+}
+
+SmartPtr<CMobileGameObject> MakeUnit(CSectorMapper& mapper)
+{
+    SmartPtr<CMobileGameObject> unit(new CMobileGameObject());
+    unit->SetSectorMapper(&mapper);
+    unit->SetOwner(0);
+    unit->SetStepCostFunction(&LandStepCost);
+    unit->SetMovesPerTurn(MOVES_PER_TURN);
+    return unit;
+}
+
+// The unit through a save archive into a new unit; null when it did not load.
+SmartPtr<CMobileGameObject> SaveAndLoad(CMobileGameObject& unit, CSectorMapper& mapper)
+{
+    CSaveArchive writer("walk", 230, 1983, 1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    if (unit.Save(&writer) == 0 || writer.GetBuffer(&bytes, &length) == 0) {
+        return SmartPtr<CMobileGameObject>();
+    }
+    CSaveArchive reader("walk", 230, 1983, 0);
+    SmartPtr<CMobileGameObject> loaded = MakeUnit(mapper);
+    if (reader.OpenFromMemory(bytes, length, 0, 1) == 0 || loaded->Load(&reader) == 0) {
+        return SmartPtr<CMobileGameObject>();
+    }
+    return loaded;
+}
+} // namespace
+
+int WalkUnitOnGrid(CMapData& map, CSectorMapper& mapper, const SWalkRequest& walk)
+{
+    CMapDataMobileWorld rules(&map);
+    IMobileObjectWorld* previousRules = GetMobileObjectWorld();
+    SetMobileObjectWorld(&rules);
+
+    SmartPtr<CMobileGameObject> unit = MakeUnit(mapper);
+    unit->SetTilePosition(walk.fromX, walk.fromY, 0.0f, 0.0f, false);
+    unit->RestoreMovesLeft();
+    int arrived = 0;
+    if (!unit->CanEnterTile(walk.fromX, walk.fromY, 0)) {
+        ReportWalkError("the unit cannot stand on its first tile");
+    } else if (unit->SetDestinationTile(walk.toX, walk.toY) == 0 || unit->GetPath().empty()) {
+        ReportWalkError("no path to the destination");
+    } else {
+        std::printf("  walk: (%d, %d) to (%d, %d), a path of %zu tiles, %d moves a turn\n", walk.fromX, walk.fromY,
+                    walk.toX, walk.toY, unit->GetPath().size(), MOVES_PER_TURN);
+        // A destination that cannot be reached gets a path to the tile
+        // nearest to it; the walk ends there.
+        const CGridPoint goal = unit->GetPath().back();
+        if (goal.m_X != walk.toX || goal.m_Y != walk.toY) {
+            std::printf("  walk: (%d, %d) cannot be reached; the path ends on (%d, %d)\n", walk.toX, walk.toY, goal.m_X,
+                        goal.m_Y);
+        }
+        for (int32_t turn = 1; turn <= MAX_TURNS; ++turn) {
+            const int32_t beforeX = unit->GetTileX();
+            const int32_t beforeY = unit->GetTileY();
+            unit->RestoreMovesLeft();
+            unit->UpdateMovement(0.05f);
+            std::printf("    turn %d: (%d, %d) to (%d, %d), %d moves left, %zu tiles to go\n", turn, beforeX,
+                        beforeY, unit->GetTileX(), unit->GetTileY(), unit->GetMovesLeft(), unit->GetPath().size());
+            if (unit->GetTileX() == goal.m_X && unit->GetTileY() == goal.m_Y) {
+                arrived = 1;
+                break;
+            }
+            if (unit->GetTileX() == beforeX && unit->GetTileY() == beforeY) {
+                ReportWalkError("the unit made no step in a whole turn");
+                break;
+            }
+            if (turn == 1) {
+                SmartPtr<CMobileGameObject> loaded = SaveAndLoad(*unit, mapper);
+                if (!loaded) {
+                    ReportWalkError("the unit did not load back from its save");
+                    break;
+                }
+                mapper.RemoveObject(unit.Get());
+                unit = loaded;
+                std::printf("    saved and loaded: on (%d, %d), planned %zu tiles again\n", unit->GetTileX(),
+                            unit->GetTileY(), unit->GetPath().size());
+            }
+        }
+        if (arrived != 0) {
+            std::printf("  walk: arrived\n");
+        } else {
+            ReportWalkError("the unit did not arrive");
+        }
+    }
+    mapper.ClearAllObjects();
+    SetMobileObjectWorld(previousRules);
+    return arrived;
+}
