@@ -1,0 +1,63 @@
+#include "game/Events/WorldEventRecordFactories.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/Events/EventRegistrationTable.h"
+#include "game/Events/WorldArchiveRecords.h"
+#include "game/Events/WorldIntRecords.h"
+#include "game/Events/WorldListRecords.h"
+#include "game/Events/WorldNamedRecords.h"
+
+#include <new>
+
+namespace
+{
+
+// Each world record class serves one row, so the name given is its own.
+template <typename TRecord>
+CEventData* MakeBlank(const char* /*eventName*/)
+{
+    return new (std::nothrow) TRecord();
+}
+
+struct SFactoryRow
+{
+    const char* eventName;
+    GameEventDataFactory factory;
+};
+
+constexpr SFactoryRow FACTORY_ROWS[] = {
+    {CEventData_CreatePlayer::EVENT_NAME, MakeBlank<CEventData_CreatePlayer>},
+    {CEventData_KillPlayer::EVENT_NAME, MakeBlank<CEventData_KillPlayer>},
+    {CEventData_UpdateSpawnRating::EVENT_NAME, MakeBlank<CEventData_UpdateSpawnRating>},
+    {CEventData_GoodieHutCleared::EVENT_NAME, MakeBlank<CEventData_GoodieHutCleared>},
+    {CEventData_FactionPopulationChange::EVENT_NAME, MakeBlank<CEventData_FactionPopulationChange>},
+    {CEventData_QuestLocationVisited::EVENT_NAME, MakeBlank<CEventData_QuestLocationVisited>},
+    {CEventData_DestroyQuestLocation::EVENT_NAME, MakeBlank<CEventData_DestroyQuestLocation>},
+    {CEventData_UnitKilled::EVENT_NAME, MakeBlank<CEventData_UnitKilled>},
+    {CEventData_BattleFinished::EVENT_NAME, MakeBlank<CEventData_BattleFinished>},
+    {CEventData_EndOfGame::EVENT_NAME, MakeBlank<CEventData_EndOfGame>},
+    {CEventData_DisperseUnitsAtTile::EVENT_NAME, MakeBlank<CEventData_DisperseUnitsAtTile>},
+    {CEventData_GoodieHutIntersect::EVENT_NAME, MakeBlank<CEventData_GoodieHutIntersect>},
+    {CEventData_CreateDynastyMemberChild::EVENT_NAME, MakeBlank<CEventData_CreateDynastyMemberChild>},
+    {CEventData_CreateDynastyMemberSpouse::EVENT_NAME, MakeBlank<CEventData_CreateDynastyMemberSpouse>},
+    {CEventData_ChangeDynastyMemberChildName::EVENT_NAME, MakeBlank<CEventData_ChangeDynastyMemberChildName>},
+    {CEventData_SpawnResourceHoard::EVENT_NAME, MakeBlank<CEventData_SpawnResourceHoard>},
+    {CEventData_SpawnGoodieHut::EVENT_NAME, MakeBlank<CEventData_SpawnGoodieHut>},
+    {CEventData_BuildWildImprovement::EVENT_NAME, MakeBlank<CEventData_BuildWildImprovement>},
+    {CEventData_ApplyTradeOffer::EVENT_NAME, MakeBlank<CEventData_ApplyTradeOffer>},
+    {CEventData_RenameObject::EVENT_NAME, MakeBlank<CEventData_RenameObject>},
+    {CEventData_RenameCity::EVENT_NAME, MakeBlank<CEventData_RenameCity>},
+    {CEventData_DestroyForest::EVENT_NAME, MakeBlank<CEventData_DestroyForest>},
+    {CEventData_CreateTradeRouteForTreaty::EVENT_NAME, MakeBlank<CEventData_CreateTradeRouteForTreaty>},
+};
+
+}   // namespace
+
+void RegisterWorldEventRecordFactories()
+{
+    for (const SFactoryRow& row : FACTORY_ROWS) {
+        if (!SetEventDataFactory(FindEventIndexByName(row.eventName), row.factory)) {
+            DebugError("ERROR: No event row takes the record factory of \"%s\".", row.eventName);
+        }
+    }
+}

@@ -1,0 +1,124 @@
+#include "game/Objects/IUnitDefinitions.h"
+
+namespace
+{
+// Knows no definitions: every unit keeps the values it is constructed with.
+class CNoUnitDefinitions : public IUnitDefinitions
+{
+};
+
+CNoUnitDefinitions g_NoDefinitions;
+IUnitDefinitions* g_Definitions = nullptr;
+} // namespace
+
+void IUnitDefinitions::AddRefUnitType(CUnitType*) const
+{
+}
+
+void IUnitDefinitions::ReleaseUnitType(CUnitType*) const
+{
+}
+
+void IUnitDefinitions::AddRefGroupingType(CUnitGroupingType*) const
+{
+}
+
+void IUnitDefinitions::ReleaseGroupingType(CUnitGroupingType*) const
+{
+}
+
+void IUnitDefinitions::AddRefFormation(CUnitFormation*) const
+{
+}
+
+void IUnitDefinitions::ReleaseFormation(CUnitFormation*) const
+{
+}
+
+const char* IUnitDefinitions::GetUnitTypeInternalName(const CUnitType*) const
+{
+    return "";
+}
+
+const char* IUnitDefinitions::GetUnitTypeText(const CUnitType*, const char*) const
+{
+    return "";
+}
+
+int32_t IUnitDefinitions::GetUnitTypeFlag(const CUnitType*, const char*) const
+{
+    return 0;
+}
+
+float IUnitDefinitions::GetUnitTypeModelScale(const CUnitType*) const
+{
+    return 1.0f;
+}
+
+int32_t IUnitDefinitions::GetUnitTypeMovementType(const CUnitType*) const
+{
+    return 0;
+}
+
+void IUnitDefinitions::WriteUnitTypeLevelStats(const CUnitType*, int32_t, std::map<std::string, float>&) const
+{
+}
+
+bool IUnitDefinitions::IsUnitStatName(const char*) const
+{
+    return false;
+}
+
+void IUnitDefinitions::GetUnitTypeNameRecords(const CUnitType*, std::vector<std::string>&) const
+{
+}
+
+CUnitGroupingType* IUnitDefinitions::FindUnitGroupingType(const char*) const
+{
+    return nullptr;
+}
+
+CUnitGroupingType* IUnitDefinitions::FindUnitGroupingTypeById(int32_t) const
+{
+    return nullptr;
+}
+
+int32_t IUnitDefinitions::GetTroopCount(const CUnitGroupingType*) const
+{
+    return 1;
+}
+
+CUnitFormation* IUnitDefinitions::FindUnitFormationForTroopCount(int32_t, int32_t) const
+{
+    return nullptr;
+}
+
+CDataDefObject* IUnitDefinitions::FindSoundPackByName(const char*) const
+{
+    return nullptr;
+}
+
+CDataDefObject* IUnitDefinitions::FindGameItemType(const char*) const
+{
+    return nullptr;
+}
+
+CDataDefObject* IUnitDefinitions::FindAbilityBonusOption(const char*) const
+{
+    return nullptr;
+}
+
+int32_t IUnitDefinitions::GetTreasureWeight(const CDataDefObject*) const
+{
+    return 100;
+}
+
+void SetUnitDefinitions(IUnitDefinitions* definitions)
+{
+    g_Definitions = definitions;
+}
+
+const IUnitDefinitions& GetUnitDefinitions()
+{
+    return g_Definitions != nullptr ? *g_Definitions : g_NoDefinitions;
+}

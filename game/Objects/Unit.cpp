@@ -1,0 +1,536 @@
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/EventListener.h"
+#include "engine/Data/DataDefObject.h"
+#include "engine/Data/GameModifier.h"
+#include "engine/GameObjectPlayerQueries.h"
+#include "game/City/City.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/GameObjectRef.h"
+#include "game/Objects/IUnitDefinitions.h"
+#include "game/Objects/IUnitWorld.h"
+#include "game/Objects/UnitListenerHook.h"
+#include "platform/os/CrtRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <strings.h>
+
+namespace
+{
+// The actions every unit has by itself.
+constexpr int32_t OWN_ACTIONS[] = {6, 16, 18, 19, 27, 25};
+// Graphic-state bits that the dying look and flag B touch.
+constexpr uint32_t GRAPHIC_STATE_BIT_4 = 0x4;
+constexpr uint32_t GRAPHIC_STATE_BIT_8 = 0x8;
+constexpr uint32_t GRAPHIC_STATE_BIT_16 = 0x10;
+
+// Truncation toward zero that stays defined for values no int32 can hold.
+int32_t TruncateToInt32(double value)
+{
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= double(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (value <= double(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return int32_t(value);
+}
+
+// The stat's counter-attacks: truncated to 64 bits, the low 32 kept.
+int32_t TruncateToLow32(double value)
+{
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= 9.2e18 || value <= -9.2e18) {
+        // Out of the 64-bit range the conversion would be undefined.
+        return value > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    }
+    return int32_t(uint32_t(uint64_t(int64_t(value))));
+}
+
+template <typename T>
+void ReleaseAll(std::vector<T*>& objects)
+{
+    for (T* object : objects) {
+        if (object != nullptr) {
+            object->Release();
+        }
+    }
+    objects.clear();
+}
+
+template <typename T>
+void ReleaseAndClear(T*& object)
+{
+    if (object != nullptr) {
+        T* held = object;
+        object = nullptr;
+        held->Release();
+    }
+}
+} // namespace
+
+CUnit::CUnit(CUnitType* unitType, CUnitGroupingType* groupingType, CUnitFormation* formation)
+{
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    m_UnitType = unitType;
+    if (m_UnitType != nullptr) {
+        definitions.AddRefUnitType(m_UnitType);
+    }
+    ChooseGroupingAndFormation(groupingType, formation);
+
+    SetUnitType(nullptr);
+
+    IUnitWorld& world = GetUnitWorld();
+    if (!(world.PlayerExists(GetOwner()) && world.GetPlayerFactionKind(GetOwner()) == FACTION_KIND_CREATURE)) {
+        CalculateMaxMoves();
+    }
+    RefreshHitPointsFromStats();
+    ResetMovesForTurn();
+    // The unit's own step-cost functions belong to its path rules; until
+    // they are installed the mobile object's default stands.
+
+    m_CounterAttacksLeft = TruncateToLow32(GetUnitStat("UnitStat_MaxCounterAttack"));
+    m_SpareFloat = 0.0f;
+    SetKind(OBJECT_KIND_UNIT);
+    m_Experience = 0;
+    m_NextLevelExperience = INITIAL_NEXT_LEVEL_EXPERIENCE;
+    m_DungeonRoomIndex = -1;
+    for (int32_t& flag : m_OrderFlags) {
+        flag = 0;
+    }
+
+    for (int32_t action : OWN_ACTIONS) {
+        m_AvailableActions.insert(action);
+    }
+    if (!world.IsCampaignGame()) {
+        m_AvailableActions.insert(ACTION_OUTSIDE_CAMPAIGN);
+    }
+
+    if (m_UnitType != nullptr) {
+        definitions.GetUnitTypeNameRecords(m_UnitType, m_NameRecords);
+        m_HasWages = definitions.GetUnitTypeFlag(m_UnitType, "HasWages") != 0 ? 1 : 0;
+        m_SoundPack = definitions.FindSoundPackByName(definitions.GetUnitTypeText(m_UnitType, "SoundPack"));
+        m_HasEssence = definitions.GetUnitTypeFlag(m_UnitType, "HasEssence") != 0 ? 1 : 0;
+    }
+
+    SetKeepAlive(1);
+}
+
+CUnit::~CUnit()
+{
+    // A listener left registered would reach this unit after it is gone.
+    DropListener();
+    ReleaseHeldReferences();
+}
+
+void CUnit::ReleaseHeldReferences()
+{
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        ReleaseAll(m_AbilityOptions);
+    }
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    // Personal items are dropped where they stand once the item objects
+    // exist; until then only the references go.
+    ReleaseAll(m_PersonalItems);
+    if (m_UnitType != nullptr) {
+        CUnitType* type = m_UnitType;
+        m_UnitType = nullptr;
+        definitions.ReleaseUnitType(type);
+    }
+    if (m_GroupingType != nullptr) {
+        CUnitGroupingType* grouping = m_GroupingType;
+        m_GroupingType = nullptr;
+        definitions.ReleaseGroupingType(grouping);
+    }
+    m_TroopCount = 1;
+    if (m_Formation != nullptr) {
+        CUnitFormation* held = m_Formation;
+        m_Formation = nullptr;
+        definitions.ReleaseFormation(held);
+    }
+    if (m_Formation3 != nullptr) {
+        CUnitFormation* held = m_Formation3;
+        m_Formation3 = nullptr;
+        definitions.ReleaseFormation(held);
+    }
+    ReleaseAll(m_Equipment);
+    ReleaseAndClear(m_Dungeon);
+    ReleaseAndClear(m_PendingEncounter);
+    ReleaseAll(m_Treasures);
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        ReleaseAll(m_ModifierInstances);
+        ReleaseAll(m_TemporaryModifierInstances);
+    }
+    ReleaseAll(m_GameModifiers);
+    ReleaseAndClear(m_SoundPack);
+    ReleaseAndClear(m_AIOverride);
+    ReleaseAndClear(m_PendingCastSpell);
+    ReleaseAndClear(m_PendingUseItem);
+    ReleaseAndClear(m_FactionConfig);
+    ReleaseAndClear(m_City);
+    ReleaseAndClear(m_Army);
+    ReleaseAndClear(m_SiegeTarget);
+    ReleaseAndClear(m_CombatTarget);
+}
+
+void CUnit::ChooseGroupingAndFormation(CUnitGroupingType* groupingType, CUnitFormation* formation)
+{
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    if (groupingType != nullptr) {
+        m_GroupingType = groupingType;
+        definitions.AddRefGroupingType(m_GroupingType);
+    } else {
+        const char* name = m_UnitType != nullptr ? definitions.GetUnitTypeText(m_UnitType, "GroupingType") : "";
+        if (name != nullptr && name[0] != '\0') {
+            // A name that names nothing leaves the unit ungrouped, one troop.
+            m_GroupingType = definitions.FindUnitGroupingType(name);
+        } else {
+            m_GroupingType = definitions.FindUnitGroupingTypeById(1);
+        }
+    }
+    if (m_GroupingType != nullptr) {
+        m_TroopCount = definitions.GetTroopCount(m_GroupingType);
+    }
+
+    if (formation != nullptr) {
+        m_Formation = formation;
+        definitions.AddRefFormation(m_Formation);
+    } else if (m_GroupingType != nullptr) {
+        m_Formation = definitions.FindUnitFormationForTroopCount(m_TroopCount, 1);
+    }
+    m_Formation3 = definitions.FindUnitFormationForTroopCount(3, 0);
+}
+
+void CUnit::RefreshHitPointsFromStats()
+{
+    const bool wasFull = GetHitPoints() == GetMaxHitPoints();
+    const int32_t maximum = TruncateToInt32(GetUnitStat("UnitStat_HitPoints"));
+    SetMaxHitPoints(maximum);
+    if (wasFull || GetHitPoints() > maximum) {
+        SetHitPoints(maximum);
+    }
+}
+
+void CUnit::SetOwner(int32_t player)
+{
+    CMobileGameObject::SetOwner(player);
+    m_LearnedSpells.clear();
+}
+
+void CUnit::SetGraphicStateFlagB(bool flag)
+{
+    if (flag) {
+        m_GraphicStateWord |= GRAPHIC_STATE_BIT_8;
+        m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_4;
+    } else {
+        m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_8;
+    }
+}
+
+int CUnit::AddToGroup(CBasicGameObject* object)
+{
+    if (m_IsTransport == 0) {
+        return CMobileGameObject::AddToGroup(object);
+    }
+    // A boat carries its passengers without taking their pace.
+    if (CSelectableObject::AddToGroup(object) == 0) {
+        return 0;
+    }
+    CMobileGameObject* mobile = dynamic_cast<CMobileGameObject*>(object);
+    if (mobile != nullptr) {
+        mobile->CancelMove();
+    }
+    return 1;
+}
+
+void CUnit::Destroy(int32_t destroyed, int32_t ignored)
+{
+    (void)ignored;
+    if (destroyed == 0 || IsDestroyed()) {
+        return;
+    }
+    IUnitWorld& world = GetUnitWorld();
+    m_LearnedSpells.clear();
+    // The tactical counterpart is destroyed by the battle once it exists.
+
+    const bool localUnit = GetGameObjectPlayerQueries().IsLocalPlayer(GetOwner());
+    const bool selected = IsSelected();
+    if (localUnit) {
+        world.OnLocalUnitGoing(this, selected);
+    }
+    if (selected) {
+        EchoDebugMessage("Warning: Destroyed Unit %s is about to be deselected.", GetName().c_str());
+        SetSelectedLook(false);
+    }
+
+    const bool armyBound = IsArmy() || IsInArmy();
+    CMobileGameObject::SetDestroyed(true, !armyBound);
+
+    if (m_WildlandsKey != -1 && GetObjectID() != -1) {
+        world.OnWildlandUnitGone(m_WildlandsKey, this);
+    }
+    if (IsArmy()) {
+        // The members go their own way; their army reference goes with it.
+        while (GetGroupedObjectCount() > 0) {
+            CBasicGameObject* object = GetGroupedObject(0);
+            RemoveGroupedObject(0);
+            CUnit* member = dynamic_cast<CUnit*>(object);
+            if (member != nullptr && member->m_Army == this) {
+                member->m_ArmyId = -1;
+                ReleaseAndClear(member->m_Army);
+            }
+            if (object != nullptr) {
+                object->Release();
+            }
+        }
+    }
+    if (m_City != nullptr) {
+        world.UnstationUnit(m_City, this);
+        ReleaseAndClear(m_City);
+    }
+    if (m_Army != nullptr) {
+        LeaveArmy();
+    }
+    if (m_SummonSourceId != -1) {
+        CUnit* summoner = world.FindUnitByID(m_SummonSourceId);
+        if (summoner != nullptr) {
+            // The summoner's summon instances live with its modifier
+            // instances, which it drops itself once they exist.
+            summoner->Release();
+        }
+    }
+
+    {
+        // Only the instance list is held under the lock: the world and the
+        // owner are called outside it, so their own locks are never taken
+        // inside a unit's.
+        CRecursiveLockGuard hold(m_ModifierLock);
+        ReleaseAll(m_ModifierInstances);
+    }
+
+    if (m_GuardedObjectId != -1) {
+        world.RecheckGoodieHutGuardians(m_GuardedObjectId);
+    }
+    m_ResourceProduction.clear();
+    if (world.PlayerExists(GetOwner())) {
+        if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr) {
+            world.AdjustLimitedUnitCount(GetOwner(), GetUnitDefinitions().GetUnitTypeInternalName(m_UnitType), -1);
+        }
+        world.OnOwnedUnitDestroyed(GetOwner(), this, HasUpkeepOrProduction());
+    }
+
+    SetHitPoints(0);
+    StopSound();
+    DropListener();
+    m_DestroyedTurn = world.GetCurrentTurn();
+
+    if (IsOnScreen() && m_DeathAnimationQueued == 0) {
+        if (m_AnimationStatus != ANIMATION_DYING) {
+            m_AnimationStatus = ANIMATION_DYING;
+            m_GraphicsDirty = 1;
+        }
+        m_GraphicStateWord &= ~(GRAPHIC_STATE_BIT_8 | GRAPHIC_STATE_BIT_16);
+    }
+}
+
+int CUnit::CreateListener()
+{
+    CGameEventCenter* centre = GetGameEventCenter();
+    UnitListenerMaker maker = GetUnitListenerMaker();
+    if (centre == nullptr || maker == nullptr || GetObjectID() == -1) {
+        return 0;
+    }
+    DropListener();
+    char name[64];
+    MakeGameObjectListenerName(SGameObjectRef{EVENT_TARGET_UNIT, GetObjectID()}, name, sizeof(name));
+    CEventListener* listener = maker(name, this);
+    if (listener == nullptr) {
+        EchoDebugMessage("ERROR: CUnit::CreateListener: no listener made for unit %s", GetName().c_str());
+        return 0;
+    }
+    m_ListenerId = centre->RegisterListener(listener);
+    // Channel 0: a unit is reached by its listener id, not by broadcasts.
+    centre->Subscribe(0, m_ListenerId);
+    m_Listener = listener;
+    return 1;
+}
+
+uint32_t CUnit::GetListenerId() const
+{
+    return m_Listener != nullptr ? m_ListenerId : 0;
+}
+
+void CUnit::DropListener()
+{
+    if (m_Listener == nullptr) {
+        return;
+    }
+    // The centre owns the listener and may have deleted it with itself: it
+    // is unregistered only while the centre still files this very one.
+    CGameEventCenter* centre = GetGameEventCenter();
+    if (centre != nullptr && centre->FindListener(m_ListenerId) == m_Listener) {
+        centre->UnregisterListener(m_ListenerId);
+    }
+    m_Listener = nullptr;
+    m_ListenerId = 0;
+}
+
+int32_t CUnit::GetOrderFlag(int32_t action) const
+{
+    if (action < 0 || action >= ORDER_FLAG_COUNT) {
+        return 0;
+    }
+    return m_OrderFlags[action];
+}
+
+void CUnit::SetOrderFlag(int32_t action, int32_t value)
+{
+    if (action < 0 || action >= ORDER_FLAG_COUNT) {
+        EchoDebugMessage("ERROR: CUnit::SetOrderFlag: action %d out of range", int(action));
+        return;
+    }
+    m_OrderFlags[action] = value;
+}
+
+void CUnit::AddLearnedSpell(int32_t spellId)
+{
+    if (spellId != 0) {
+        m_LearnedSpells.insert(spellId);
+    }
+}
+
+void CUnit::AddMarkedSpell(int32_t spellId)
+{
+    if (spellId != 0) {
+        m_MarkedSpells.insert(spellId);
+    }
+}
+
+void CUnit::SetTacticalSlotEntry(int32_t key, int32_t value, const char* text)
+{
+    m_TacticalSlotEntries[key] = std::make_pair(value, std::string(text != nullptr ? text : ""));
+}
+
+void CUnit::SetSpellCooldown(const char* spellName, int32_t turns)
+{
+    const std::string name = spellName != nullptr ? spellName : "";
+    for (auto& entry : m_SpellCooldowns) {
+        if (entry.first == name) {
+            entry.second = turns;
+            return;
+        }
+    }
+    m_SpellCooldowns.emplace_back(name, turns);
+}
+
+void CUnit::SetResourceUpkeep(const char* name, float amount)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return;
+    }
+    m_ResourceUpkeep[name] = amount;
+}
+
+bool CUnit::HasUpkeepOrProduction() const
+{
+    CRecursiveLockGuard hold(m_Lock);
+    return !m_ResourceProduction.empty() || GetWages() != 0.0f;
+}
+
+float CUnit::GetWages() const
+{
+    if (m_HasWages == 0) {
+        return 0.0f;
+    }
+    auto found = m_ResourceUpkeep.find("Gold");
+    return found != m_ResourceUpkeep.end() ? found->second : 0.0f;
+}
+
+void CUnit::SetCity(CCity* city)
+{
+    if (city != nullptr) {
+        city->AddRef();
+    }
+    ReleaseAndClear(m_City);
+    m_City = city;
+}
+
+void CUnit::SetArmy(CUnit* leader)
+{
+    if (leader == this) {
+        return;
+    }
+    if (leader != nullptr) {
+        leader->AddRef();
+    }
+    ReleaseAndClear(m_Army);
+    m_Army = leader;
+    m_ArmyId = leader != nullptr ? leader->GetObjectID() : -1;
+}
+
+bool CUnit::IsArmy() const
+{
+    return m_IsTransport == 0 && GetGroupedObjectCount() > 0;
+}
+
+void CUnit::LeaveArmy()
+{
+    CUnit* army = m_Army;
+    if (army == nullptr) {
+        return;
+    }
+    for (uint32_t index = 0; index < army->GetGroupedObjectCount(); ++index) {
+        CBasicGameObject* member = army->GetGroupedObject(index);
+        const bool found = member == this;
+        if (member != nullptr) {
+            member->Release();
+        }
+        if (found) {
+            army->RemoveGroupedObject(index);
+            break;
+        }
+    }
+    m_ArmyId = -1;
+    ReleaseAndClear(m_Army);
+}
+
+CDataDefObject* CUnit::PickTreasure() const
+{
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    int64_t sum = 0;
+    for (const CDataDefObject* treasure : m_Treasures) {
+        sum += std::max<int32_t>(0, definitions.GetTreasureWeight(treasure));
+    }
+    if (sum <= 0) {
+        return nullptr;
+    }
+    int64_t remaining = int64_t(platform::CrtRand()) % sum + 1;
+    for (CDataDefObject* treasure : m_Treasures) {
+        remaining -= std::max<int32_t>(0, definitions.GetTreasureWeight(treasure));
+        if (remaining <= 0) {
+            treasure->AddRef();
+            return treasure;
+        }
+    }
+    return nullptr;
+}
+
+void CUnit::AddTreasure(CDataDefObject* treasure)
+{
+    if (treasure == nullptr) {
+        return;
+    }
+    treasure->AddRef();
+    m_Treasures.push_back(treasure);
+}

@@ -1,0 +1,437 @@
+#pragma once
+
+#include "engine/Core/RecursiveLock.h"
+#include "engine/Data/IPropertyBucket.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/MobileObject.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CCity;
+class CCoreRefCount;
+class CDataDefObject;
+class CEventListener;
+class CGameModifier;
+class CSaveArchive;
+class CUnitFormation;
+class CUnitGroupingType;
+class CUnitType;
+
+// One army, creature, champion or caravan on the world map: a mobile,
+// selectable game object with a unit type, a troop count, a level and
+// experience, stored stats, equipment, spells and modifiers, an owner and a
+// place in a city or an army. Other code reads its live values by name
+// through IPropertyBucket. Champions, recruitable champions and caravans
+// derive from it (GetUnitClass tells them apart).
+//
+// What a unit reads of its definitions comes through IUnitDefinitions, what
+// it asks of the world and its owner through IUnitWorld; its event listener
+// is made by the maker of UnitListenerHook.h.
+//
+// Ownership: units are reference counted and kept alive (keep-alive 1 from
+// construction): the world deletes a unit by clearing the keep-alive once
+// the last reference is gone. The unit holds one reference on its type,
+// grouping type, formations, sound pack, equipment, ability options,
+// treasures, modifier instances, its city and its army. The listener, once
+// registered, belongs to the game event centre; the unit unregisters it on
+// Destroy and on teardown.
+//
+// Threads: the game thread, except readers of the lists under the locks:
+// m_Lock guards the ability options, the produced resources and the lists
+// screens read; m_ModifierLock guards the modifier instances and is held
+// through Destroy. Lock order: m_ModifierLock before m_Lock.
+class CUnit : public CMobileGameObject, public IPropertyBucket
+{
+public:
+    // The game-object kind of every unit.
+    static constexpr int32_t OBJECT_KIND_UNIT = 2;
+    static constexpr int32_t ORDER_FLAG_COUNT = 28;
+    static constexpr int32_t INITIAL_NEXT_LEVEL_EXPERIENCE = 10;
+    // Animation statuses.
+    static constexpr int32_t ANIMATION_DYING = 5;
+    static constexpr int32_t ANIMATION_HIT = 12;
+    // Work orders.
+    static constexpr int32_t WORK_BUILDING_ROAD = 0;
+    static constexpr int32_t WORK_NONE = 2;
+    // Values of GetValueType.
+    static constexpr int32_t VALUE_TYPE_NONE = 0;
+    static constexpr int32_t VALUE_TYPE_INT = 2;
+    static constexpr int32_t VALUE_TYPE_FLOAT = 3;
+    // The faction kind of the creature players.
+    static constexpr int32_t FACTION_KIND_CREATURE = 2;
+    // The action every unit has by itself outside campaign games.
+    static constexpr int32_t ACTION_OUTSIDE_CAMPAIGN = 26;
+
+    // The twelve construction steps; any of the three may be null. The
+    // world then gives the unit its id, owner, tile, level and listener.
+    CUnit(CUnitType* unitType, CUnitGroupingType* groupingType, CUnitFormation* formation);
+    ~CUnit() override;
+    CUnit(const CUnit&) = delete;
+    CUnit& operator=(const CUnit&) = delete;
+
+    // A champion, recruitable champion or caravan answers its own class.
+    virtual EUnitClass GetUnitClass() const { return UNIT_CLASS_UNIT; }
+
+    // ---- Overrides of the game object ----
+    // The unit record after the mobile object's. Load: 1 when read whole; 0
+    // ("ERROR: " logged) when the stream ended early or holds a record this
+    // build cannot rebuild: the saved game must then be refused.
+    int Load(CSaveArchive* archive) override;
+    // 1 when written; 0 for a null archive.
+    int Save(CSaveArchive* archive) override;
+    // A new owner: the learned spells are forgotten, then the mobile
+    // object's change of owner.
+    void SetOwner(int32_t player) override;
+    // The bit of value 8 of the graphic-state word becomes flag; setting it
+    // clears the bit of value 4.
+    virtual void SetGraphicStateFlagB(bool flag);
+    // Not a transport: the mobile object's addition. A transport takes the
+    // object as a plain group member and cancels the object's destination.
+    int AddToGroup(CBasicGameObject* object) override;
+    bool IsCaravan() const override { return false; }
+
+    // ---- Life ----
+    // Takes the unit out of play; destroyed 0, or a unit already destroyed,
+    // does nothing. ignored is not used. Holds m_ModifierLock throughout.
+    virtual void Destroy(int32_t destroyed, int32_t ignored);
+    // Makes the listener "Listener_3_<id>" through the installed maker and
+    // registers it with the game event centre. 1 when registered; 0 without
+    // a centre, a maker or an object id.
+    int CreateListener();
+    // The registered listener's id, 0 without one.
+    uint32_t GetListenerId() const;
+
+    // ---- Level and experience ----
+    // Levels below 1 become 1. restoreHitPoints 1 sets the hit points to the
+    // new maximum. The stored stats are recomputed for the new level.
+    virtual void SetLevel(int32_t level, int32_t restoreHitPoints);
+    // The amount scaled by "UnitStat_ExpBonus" (unless noBonus or a source
+    // is given) and, for units that are not champions and without a source,
+    // by "ExpMultiplierOnDesignedUnits"; a positive amount yields at least 1.
+    virtual int32_t AdjustExperienceGain(int32_t amount, int32_t noBonus, const CBasicGameObject* source);
+    // Adds the adjusted amount and takes each level it completes. 1 when a
+    // level was gained; 0 otherwise and always when the owner player does
+    // not exist.
+    virtual int32_t GainExperience(int32_t amount, int32_t noBonus, const CBasicGameObject* source);
+    // One level up: hit points, moves, sight and the next threshold follow.
+    virtual void LevelUp();
+    virtual bool IsChampion() const { return false; }
+    virtual bool IsSovereign() const { return false; }
+    int32_t GetLevel() const { return m_Level; }
+    int32_t GetExperience() const { return m_Experience; }
+    int32_t GetNextLevelExperience() const { return m_NextLevelExperience; }
+    int32_t GetPendingLevelUps() const { return m_PendingLevelUps; }
+    // truncate(level ^ "ExpBaseOnPointsToLevelUnit" x
+    // "MultiplierOnPointsToLevelUnit" + 9 x level) of the global constants.
+    static int32_t ComputeNextLevelExperience(int32_t level);
+
+    // ---- Type and stats ----
+    // null adopts the type already held: level 1, the type's texts and
+    // scale, the stored stats cleared, hit points to the new maximum.
+    virtual void SetUnitType(CUnitType* unitType);
+    CUnitType* GetUnitType() const { return m_UnitType; }
+    CUnitGroupingType* GetGroupingType() const { return m_GroupingType; }
+    CUnitFormation* GetFormation() const { return m_Formation; }
+    CUnitFormation* GetFormation3() const { return m_Formation3; }
+    // The stored base value of the stat (any letter case), 0 when none is
+    // stored. The modifiers of the unit are not applied here.
+    virtual float GetUnitStat(const char* statName) const;
+    // Stores a base value under the name.
+    void SetStoredStat(const char* statName, float value);
+    const std::map<std::string, float>& GetStoredStats() const { return m_StatValues; }
+    // Moves per turn, truncate(8 x "UnitStat_Moves") in eighths of a move
+    // point, stored and returned; an army takes its slowest member's. 0
+    // without a unit type, and nothing stored.
+    virtual int32_t CalculateMaxMoves();
+    virtual void ResetMovesForTurn();
+    // A weighted random pick (platform::CrtRand) among the unit's own
+    // treasures; the unit type's list is not known to the unit yet. With a
+    // reference for the caller, or null when none or all weights are 0.
+    CDataDefObject* PickTreasure() const;
+    void AddTreasure(CDataDefObject* treasure);
+
+    // ---- Accessors ----
+    int32_t GetTroopCount() const { return m_TroopCount; }
+    int32_t GetCounterAttacksLeft() const { return m_CounterAttacksLeft; }
+    int32_t GetDestroyedTurn() const { return m_DestroyedTurn; }
+    int32_t GetAnimationStatus() const { return m_AnimationStatus; }
+    void SetAnimationStatus(int32_t status) { m_AnimationStatus = status; }
+    bool HasWages() const { return m_HasWages != 0; }
+    bool HasEssence() const { return m_HasEssence != 0; }
+    void SetHasEssence(int32_t hasEssence) { m_HasEssence = hasEssence != 0 ? 1 : 0; }
+    bool IsCityGuardian() const { return m_IsCityGuardian != 0; }
+    void SetCityGuardian(int32_t guardian) { m_IsCityGuardian = guardian != 0 ? 1 : 0; }
+    bool IsTransport() const { return m_IsTransport != 0; }
+    void SetTransport(int32_t transport) { m_IsTransport = transport != 0 ? 1 : 0; }
+    const std::string& GetCustomName() const { return m_CustomName; }
+    void SetCustomName(const std::string& name) { m_CustomName = name; }
+    const std::string& GetModelName() const { return m_ModelName; }
+    float GetModelScale() const { return m_ModelScale; }
+    const std::vector<std::string>& GetNameRecords() const { return m_NameRecords; }
+    bool CanPerformActionByItself(int32_t action) const { return m_AvailableActions.count(action) != 0; }
+    const std::set<int32_t>& GetAvailableActions() const { return m_AvailableActions; }
+    int32_t GetOrderFlag(int32_t action) const;
+    void SetOrderFlag(int32_t action, int32_t value);
+    float GetAuxFloat() const { return m_AuxFloat; }
+    void SetAuxFloat(float value) { m_AuxFloat = value; }
+    int32_t GetSummonSourceId() const { return m_SummonSourceId; }
+    void SetSummonSourceId(int32_t id) { m_SummonSourceId = id; }
+    int32_t GetGuardedObjectId() const { return m_GuardedObjectId; }
+    void SetGuardedObjectId(int32_t id) { m_GuardedObjectId = id; }
+    int32_t GetWildlandsKey() const { return m_WildlandsKey; }
+    void SetWildlandsKey(int32_t key) { m_WildlandsKey = key; }
+    bool IsCountedInOwnerTally() const { return m_CountedInOwnerTally != 0; }
+    void SetCountedInOwnerTally(int32_t counted) { m_CountedInOwnerTally = counted != 0 ? 1 : 0; }
+    CDataDefObject* GetSoundPack() const { return m_SoundPack; }
+    int32_t GetHealLimit() const { return m_HealLimit; }
+    void SetHealLimit(int32_t limit) { m_HealLimit = limit; }
+    int32_t GetPowerRating() const { return m_PowerRating; }
+
+    // ---- Spells ----
+    // 0 is never a spell id and is not kept.
+    void AddLearnedSpell(int32_t spellId);
+    bool HasLearnedSpell(int32_t spellId) const { return m_LearnedSpells.count(spellId) != 0; }
+    void RemoveLearnedSpell(int32_t spellId) { m_LearnedSpells.erase(spellId); }
+    void AddMarkedSpell(int32_t spellId);
+    bool HasMarkedSpell(int32_t spellId) const { return m_MarkedSpells.count(spellId) != 0; }
+    void RemoveMarkedSpell(int32_t spellId) { m_MarkedSpells.erase(spellId); }
+    const std::set<int32_t>& GetLearnedSpells() const { return m_LearnedSpells; }
+    const std::set<int32_t>& GetMarkedSpells() const { return m_MarkedSpells; }
+    // Creates or replaces the entry under the key.
+    void SetTacticalSlotEntry(int32_t key, int32_t value, const char* text);
+    const std::map<int32_t, std::pair<int32_t, std::string>>& GetTacticalSlotEntries() const
+    {
+        return m_TacticalSlotEntries;
+    }
+    void SetSpellCooldown(const char* spellName, int32_t turns);
+    const std::list<std::pair<std::string, int32_t>>& GetSpellCooldowns() const { return m_SpellCooldowns; }
+
+    // ---- Resources ----
+    void SetResourceUpkeep(const char* name, float amount);
+    const std::map<std::string, float>& GetResourceUpkeep() const { return m_ResourceUpkeep; }
+    // Produced resources or wages: the owner's totals depend on the unit.
+    bool HasUpkeepOrProduction() const;
+    // Wages drawn per turn: "Gold" of the upkeep while the unit has wages.
+    virtual float GetWages() const;
+
+    // ---- City and army ----
+    // Stations the unit in the city (a reference; null leaves any city).
+    void SetCity(CCity* city);
+    CCity* GetCity() const { return m_City; }
+    // Joins the army led by leader (a reference; null leaves the army).
+    void SetArmy(CUnit* leader);
+    CUnit* GetArmy() const { return m_Army; }
+    int32_t GetArmyId() const { return m_ArmyId; }
+    bool IsInArmy() const { return m_Army != nullptr; }
+    // The leader of an army: it has members grouped with it.
+    bool IsArmy() const;
+    // Takes this unit out of its army (its group and the reference).
+    void LeaveArmy();
+
+    // ---- IPropertyBucket ----
+    // The unit's values are live figures: the Set forms store nothing.
+    void SetTextValue(const char* name, const char* text) override;
+    void SetIntValue(const char* name, int32_t value) override;
+    void SetFloatValue(const char* name, double value) override;
+    void SetInt64Value(const char* name, int64_t value) override;
+    void SetBoolValue(const char* name, int flag) override;
+    // By GetValueType: unit stats as the decimal integer of their truncated
+    // float value, the unit's own names in the shortest form of their float
+    // value (a decimal point whatever the locale), other names empty.
+    void GetValueAsText(const char* name, std::string& text) const override;
+    // Empty ("") for every name, or the default for none.
+    const char* GetTextValue(const char* name, const char* defaultValue) const override;
+    int GetTextValues(const char* name, std::vector<std::string>& values) const override;
+    double GetFloatValue(const char* name, double defaultValue) const override;
+    int32_t GetIntValue(const char* name, int32_t defaultValue) const override;
+    int64_t GetInt64Value(const char* name, int64_t defaultValue) const override;
+    bool GetBoolValue(const char* name, bool defaultValue) const override;
+    int SetTextValueAt(const char* name, const char* text) override;
+    int SetFloatValueAt(const char* name, double value) override;
+    int SetIntValueAt(const char* name, int32_t value) override;
+    int SetInt64ValueAt(const char* name, int64_t value) override;
+    int SetBoolValueAt(const char* name, int flag) override;
+    bool HasValue(const char* name) const override;
+    bool RemoveValue(const char* name) override;
+    // VALUE_TYPE_FLOAT for the unit's own names, VALUE_TYPE_INT for unit
+    // stats, VALUE_TYPE_NONE otherwise.
+    int32_t GetValueType(const char* name) const override;
+
+    // ---- Campaign state record ----
+    // Both do nothing (0) for a null archive. ReadState: 1 when read whole.
+    virtual int WriteState(CSaveArchive* archive);
+    virtual int ReadState(CSaveArchive* archive);
+
+protected:
+    // Releases every reference the unit holds on other objects.
+    void ReleaseHeldReferences();
+
+private:
+    // Construction steps 2 and 3.
+    void ChooseGroupingAndFormation(CUnitGroupingType* groupingType, CUnitFormation* formation);
+    // Maximum hit points from the stats; full units stay full.
+    void RefreshHitPointsFromStats();
+    void DropListener();
+    // The unit's own float names of GetFloatValue; false for other names.
+    bool GetOwnFloatValue(const char* name, double& value) const;
+    // The record fields after the base record (also the state record's).
+    int LoadUnitFields(CSaveArchive& archive);
+    void SaveUnitFields(CSaveArchive& archive) const;
+    // Fields 38, 40, 48, 49 shared with the state record. 0 on a stream
+    // out of step.
+    int ReadStoredStats(CSaveArchive& archive, std::map<std::string, float>& stats);
+    void WriteStoredStats(CSaveArchive& archive) const;
+    int ReadDefinitionNames(CSaveArchive& archive, std::vector<std::string>& names);
+    int ReadReferenceList(CSaveArchive& archive, const char* what);
+    void WriteResourceUpkeep(CSaveArchive& archive) const;
+    int ReadResourceUpkeep(CSaveArchive& archive, std::map<std::string, float>& upkeep);
+    void AfterLoad();
+
+    float m_AuxFloat = 0.0f;
+    int32_t m_HasEssence = 0;
+    int32_t m_SettingDestinationInternally = 0;
+    CCity* m_DestinationCity = nullptr;   // no reference
+    CUnit* m_FollowedUnit = nullptr;      // no reference
+    CUnit* m_Follower = nullptr;          // no reference
+    int32_t m_ServiceTurns = 0;
+    int32_t m_DestroyedTurn = 0;
+    int32_t m_DeathAnimationQueued = 0;
+    int32_t m_ScreenDisplayFlag = 0;
+    mutable CRecursiveLock m_Lock;
+    CCoreRefCount* m_AIOverride = nullptr;   // owned (one reference)
+    int32_t m_SpareValue3 = 0;
+    mutable CRecursiveLock m_ModifierLock;
+    int32_t m_MoveOrderState = 0;
+    int32_t m_FollowedUnitId = -1;
+    int32_t m_IsCityGuardian = 0;
+    std::string m_ModelName;
+    std::string m_TypeText2;
+    std::string m_EyeTextureName;
+    std::string m_TypeText4;
+    std::string m_AnimationPackName;
+    const std::string* m_TextOverride = nullptr;   // not owned
+    float m_ModelScale = 1.0f;
+    float m_SpareFloat = 0.0f;
+    int32_t m_IsTransport = 0;
+    CUnitType* m_UnitType = nullptr;                // one reference
+    std::string m_CustomName;
+    CUnitGroupingType* m_GroupingType = nullptr;    // one reference
+    CUnitFormation* m_Formation = nullptr;          // one reference
+    CUnitFormation* m_Formation3 = nullptr;         // one reference
+    std::set<int32_t> m_AvailableActions;
+    int32_t m_OrderFlags[ORDER_FLAG_COUNT] = {};
+    CEventListener* m_Listener = nullptr;           // the event centre's
+    uint32_t m_ListenerId = 0;
+    int32_t m_Level = 1;
+    int32_t m_Experience = 0;
+    int32_t m_NextLevelExperience = INITIAL_NEXT_LEVEL_EXPERIENCE;
+    std::map<std::string, float> m_StatValues;
+    std::vector<CDataDefObject*> m_AbilityOptions;  // one reference each
+    int32_t m_PendingLevelUps = 0;
+    std::string m_SpareText1;
+    int32_t m_DeathWard = 0;
+    int32_t m_ManaShield = 0;
+    int32_t m_PreventSpellcasting = 0;
+    int32_t m_CanCastSpells = 0;
+    std::set<int32_t> m_MarkedSpells;
+    std::set<int32_t> m_LearnedSpells;
+    std::map<int32_t, std::pair<int32_t, std::string>> m_TacticalSlotEntries;
+    std::vector<CDataDefObject*> m_Equipment;       // item types, one reference each
+    int32_t m_AppearanceKey = -1;
+    std::vector<CCoreRefCount*> m_PersonalItems;    // one reference each
+    CCoreRefCount* m_Dungeon = nullptr;             // one reference
+    int32_t m_DungeonRoomIndex = -1;
+    CDataDefObject* m_PendingEncounter = nullptr;   // one reference
+    int32_t m_CounterAttacksLeft = 0;
+    int32_t m_SpareValue1 = 0;
+    int32_t m_SpareValue2 = 0;
+    int32_t m_PowerRating = 0;
+    int32_t m_PowerRatingDirty = 1;
+    std::string m_SpareText2;
+    int32_t m_AnimationStatus = 0;
+    int32_t m_AnimationArgument = -1;
+    float m_FlybackMinDistance = 0.0f;
+    float m_FlybackMaxDistance = 0.0f;
+    float m_FlybackMinTime = 0.0f;
+    float m_FlybackMaxTime = 0.0f;
+    int32_t m_FlybackSet = 0;
+    int32_t m_FlybackValueA = -1;
+    int32_t m_FlybackValueB = -1;
+    int32_t m_WorkOrder = WORK_NONE;
+    int32_t m_WorkLeft = 0;
+    CUnit* m_Army = nullptr;                        // one reference
+    int32_t m_ArmyId = -1;
+    CCity* m_City = nullptr;                        // one reference
+    int32_t m_CharacterVariant = 1;
+    std::vector<CDataDefObject*> m_Treasures;       // one reference each
+    int32_t m_UnpaidTurns = 0;
+    int32_t m_Besieging = 0;
+    CCity* m_SiegeTarget = nullptr;                 // one reference
+    CUnit* m_CombatTarget = nullptr;                // one reference
+    int32_t m_DeathAnimationCount = 0;
+    int32_t m_CombatDeathPending = 0;
+    int32_t m_LocalCombat = 0;
+    std::list<std::pair<int32_t, int32_t>> m_BattleSpellCooldowns;
+    std::list<std::pair<std::string, int32_t>> m_SpellCooldowns;
+    struct SAttackAnimation
+    {
+        std::string effectName;
+        float valueA = 1.0f;
+        int32_t valueB = 0;
+        float valueC = 50.0f;
+        int32_t valueD = -1;
+        int32_t valueE = -1;
+        float position[3] = {0.0f, 0.0f, 0.0f};
+    };
+    SAttackAnimation m_AttackAnimation;
+    int32_t m_Channeling = 0;
+    CCoreRefCount* m_PendingCastSpell = nullptr;    // owned (one reference)
+    CCoreRefCount* m_TacticalUnit = nullptr;        // not held
+    float m_TargetPosition[3] = {0.0f, 0.0f, 0.0f};
+    int32_t m_AICounter = 0;
+    CDataDefObject* m_FactionConfig = nullptr;      // one reference
+    std::map<std::string, float> m_ResourceProduction;
+    std::vector<CCoreRefCount*> m_ModifierInstances;            // one reference each
+    std::vector<CCoreRefCount*> m_TemporaryModifierInstances;   // one reference each
+    CDataDefObject* m_SoundPack = nullptr;          // one reference
+    int32_t m_HasWages = 0;
+    int32_t m_TroopCount = 1;
+    int32_t m_SummonSourceId = -1;
+    int32_t m_GuardedObjectId = -1;
+    int32_t m_HoldCharacterOffsets = 0;
+    int32_t m_GraphicsDirty = 1;
+    int32_t m_ProtectFromSpells = 0;
+    int32_t m_DoesNotCounterAttack = 0;
+    int32_t m_CannotBeCounterattacked = 0;
+    int32_t m_CloakOfFear = 0;
+    int32_t m_Graveseal = 0;
+    int32_t m_CanCastSovSpells = 0;
+    std::map<int32_t, std::pair<int32_t, int32_t>> m_MovementCostOverrides;
+    std::string m_AttackIcon;
+    std::string m_AttackStatName;
+    std::string m_DefenseIcon;
+    int32_t m_HealLimit = -1;
+    int32_t m_GraphicStateValue = 0;
+    uint32_t m_GraphicStateWord = 0;
+    std::map<std::string, float> m_ResourceUpkeep;
+    int32_t m_CountedInOwnerTally = 0;
+    CCoreRefCount* m_PendingUseItem = nullptr;      // one reference
+    int32_t m_PortraitSuppressed = 0;
+    int32_t m_WildlandsKey = -1;
+    // The base object's lists that the unit fills: the texts of the type's
+    // name records and the game modifiers.
+    std::vector<std::string> m_NameRecords;
+    std::vector<CGameModifier*> m_GameModifiers;    // one reference each
+};
+
+// Fills the game object manager's slot for ordinary units and the unit's
+// level and listener steps. The champion, recruitable-champion and caravan
+// slots are their own classes' to fill. Called once by the world at
+// start-up.
+void RegisterUnitFactories();

@@ -1,0 +1,222 @@
+// The unit's type, level, experience, stored stats and moves.
+#include "game/Objects/Unit.h"
+
+#include "engine/Data/GameModifier.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Objects/IUnitDefinitions.h"
+#include "game/Objects/IUnitWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <strings.h>
+
+namespace
+{
+// The eighths of a move point in one move point.
+constexpr float MOVE_POINT_EIGHTHS = 8.0f;
+
+int32_t TruncateStat(double value)
+{
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= double(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (value <= double(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return int32_t(value);
+}
+
+// The global constants, or their defaults before any are loaded.
+const SOrvaneRuleValues& GetRules()
+{
+    static const SOrvaneRuleValues defaults;
+    const COrvaneDefs* defs = GetGlobalDefs();
+    return defs != nullptr ? static_cast<const SOrvaneRuleValues&>(*defs) : defaults;
+}
+} // namespace
+
+void CUnit::SetUnitType(CUnitType* unitType)
+{
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    if (unitType != nullptr) {
+        // The new one is held before the old goes, so adopting the held
+        // type again never drops its last reference.
+        definitions.AddRefUnitType(unitType);
+        if (m_UnitType != nullptr) {
+            definitions.ReleaseUnitType(m_UnitType);
+        }
+        m_UnitType = unitType;
+    }
+    if (m_UnitType == nullptr) {
+        return;
+    }
+    SetLevel(1, 0);
+    SetMovementType(definitions.GetUnitTypeMovementType(m_UnitType));
+    m_ModelName = definitions.GetUnitTypeText(m_UnitType, "ModelName");
+    m_TypeText2 = definitions.GetUnitTypeText(m_UnitType, "Texture2");
+    m_EyeTextureName = definitions.GetUnitTypeText(m_UnitType, "EyeTexture");
+    m_TypeText4 = definitions.GetUnitTypeText(m_UnitType, "Text4");
+    m_ModelScale = definitions.GetUnitTypeModelScale(m_UnitType);
+    for (CGameModifier* modifier : m_GameModifiers) {
+        if (modifier != nullptr) {
+            modifier->Release();
+        }
+    }
+    m_GameModifiers.clear();
+    const int32_t maximum = TruncateStat(GetUnitStat("UnitStat_HitPoints"));
+    SetMaxHitPoints(maximum);
+    SetHitPoints(maximum);
+}
+
+void CUnit::SetLevel(int32_t level, int32_t restoreHitPoints)
+{
+    // Level 0 and below have no stats; the world asks for 1 in their place.
+    m_Level = std::max<int32_t>(1, level);
+    if (m_UnitType != nullptr) {
+        GetUnitDefinitions().WriteUnitTypeLevelStats(m_UnitType, m_Level, m_StatValues);
+    }
+    const bool wasFull = GetHitPoints() == GetMaxHitPoints();
+    const int32_t maximum = TruncateStat(GetUnitStat("UnitStat_HitPoints"));
+    SetMaxHitPoints(maximum);
+    if (wasFull || GetHitPoints() > maximum || restoreHitPoints != 0) {
+        SetHitPoints(maximum);
+    }
+    CalculateMaxMoves();
+    if (restoreHitPoints != 0) {
+        ResetMovesForTurn();
+    }
+    SetSightRadius(TruncateStat(GetUnitStat("UnitStat_Sight")));
+    m_NextLevelExperience = ComputeNextLevelExperience(m_Level);
+    m_PowerRatingDirty = 1;
+}
+
+int32_t CUnit::ComputeNextLevelExperience(int32_t level)
+{
+    const SOrvaneRuleValues& rules = GetRules();
+    const double value = std::pow(double(level), double(rules.ExpBaseOnPointsToLevelUnit)) *
+                             double(rules.MultiplierOnPointsToLevelUnit) +
+                         9.0 * double(level);
+    return TruncateStat(value);
+}
+
+int32_t CUnit::AdjustExperienceGain(int32_t amount, int32_t noBonus, const CBasicGameObject* source)
+{
+    if (noBonus == 0 && source == nullptr) {
+        amount = TruncateStat((double(GetUnitStat("UnitStat_ExpBonus")) / 100.0 + 1.0) * double(amount));
+    }
+    if (IsChampion() || IsSovereign() || source != nullptr) {
+        return amount;
+    }
+    const int32_t result = TruncateStat(double(GetRules().ExpMultiplierOnDesignedUnits) * double(amount));
+    return (amount > 0 && result < 1) ? 1 : result;
+}
+
+int32_t CUnit::GainExperience(int32_t amount, int32_t noBonus, const CBasicGameObject* source)
+{
+    if (!GetUnitWorld().PlayerExists(GetOwner())) {
+        return 0;
+    }
+    const int64_t total = int64_t(m_Experience) + int64_t(AdjustExperienceGain(amount, noBonus, source));
+    m_Experience = int32_t(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
+                                               std::numeric_limits<int32_t>::max()));
+    int32_t levels = 0;
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    while (m_NextLevelExperience > 0 && m_Experience >= m_NextLevelExperience) {
+        m_Experience -= m_NextLevelExperience;
+        LevelUp();
+        ++levels;
+        if (IsChampion() ||
+            (m_UnitType != nullptr && definitions.GetUnitTypeFlag(m_UnitType, "GetPerksOnLevelUp") != 0)) {
+            ++m_PendingLevelUps;
+        }
+    }
+    return levels > 0 ? 1 : 0;
+}
+
+void CUnit::LevelUp()
+{
+    if (m_Level < std::numeric_limits<int32_t>::max()) {
+        ++m_Level;
+    }
+    if (m_UnitType != nullptr) {
+        GetUnitDefinitions().WriteUnitTypeLevelStats(m_UnitType, m_Level, m_StatValues);
+    }
+    const bool wasFull = GetHitPoints() == GetMaxHitPoints();
+    const int32_t maximum = TruncateStat(GetUnitStat("UnitStat_HitPoints"));
+    SetMaxHitPoints(maximum);
+    if (wasFull || GetHitPoints() > maximum) {
+        SetHitPoints(maximum);
+    }
+    CalculateMaxMoves();
+    SetSightRadius(TruncateStat(GetUnitStat("UnitStat_Sight")));
+    m_NextLevelExperience = ComputeNextLevelExperience(m_Level);
+    m_PowerRatingDirty = 1;
+}
+
+float CUnit::GetUnitStat(const char* statName) const
+{
+    if (statName == nullptr) {
+        return 0.0f;
+    }
+    auto exact = m_StatValues.find(statName);
+    if (exact != m_StatValues.end()) {
+        return exact->second;
+    }
+    for (const auto& entry : m_StatValues) {
+        if (strcasecmp(entry.first.c_str(), statName) == 0) {
+            return entry.second;
+        }
+    }
+    return 0.0f;
+}
+
+void CUnit::SetStoredStat(const char* statName, float value)
+{
+    if (statName == nullptr || statName[0] == '\0') {
+        return;
+    }
+    m_StatValues[statName] = value;
+    m_PowerRatingDirty = 1;
+}
+
+int32_t CUnit::CalculateMaxMoves()
+{
+    if (m_UnitType == nullptr) {
+        return 0;
+    }
+    int32_t moves = TruncateStat(MOVE_POINT_EIGHTHS * double(GetUnitStat("UnitStat_Moves")));
+    SetMovesPerTurn(moves);
+    if (m_IsTransport != 0) {
+        return moves;
+    }
+    // An army moves at the pace of its slowest member.
+    for (uint32_t index = 0; index < GetGroupedObjectCount(); ++index) {
+        CBasicGameObject* object = GetGroupedObject(index);
+        const CUnit* member = dynamic_cast<const CUnit*>(object);
+        if (member != nullptr && member->GetMovesPerTurn() < moves) {
+            moves = member->GetMovesPerTurn();
+            SetMovesPerTurn(moves);
+        }
+        if (object != nullptr) {
+            object->Release();
+        }
+    }
+    return moves;
+}
+
+void CUnit::ResetMovesForTurn()
+{
+    int32_t moves = GetMovesPerTurn();
+    IUnitWorld& world = GetUnitWorld();
+    const int32_t limit = GetRules().CreaturesMoveLimit;
+    if (limit != -1 && world.PlayerExists(GetOwner()) &&
+        world.GetPlayerFactionKind(GetOwner()) == FACTION_KIND_CREATURE) {
+        moves = std::min<int32_t>(TruncateStat(double(limit) * MOVE_POINT_EIGHTHS), moves);
+    }
+    SetMovesLeft(moves);
+}

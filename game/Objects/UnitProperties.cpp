@@ -1,0 +1,245 @@
+// The unit's answers as a property bucket: its live values by name, read by
+// the value calculators, the quests and the screens.
+#include "game/Objects/Unit.h"
+
+#include "engine/Data/DataNumberText.h"
+#include "game/Objects/IUnitDefinitions.h"
+#include "game/Objects/IUnitWorld.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <strings.h>
+
+namespace
+{
+// The owner's shard counts by name, in the order of the shard kinds.
+const char* const SHARD_NAMES[] = {
+    "UnitOwner_GetNumAirShards",  "UnitOwner_GetNumEarthShards", "UnitOwner_GetNumFireShards",
+    "UnitOwner_GetNumWaterShards", "UnitOwner_GetNumLifeShards", "UnitOwner_GetNumDeathShards",
+};
+
+const char* const OWN_FLOAT_NAMES[] = {
+    "Unit_GetHPCurrent", "Unit_GetCurrentDamage", "Unit_GetLevel", "Unit_GetTroopCount",
+    "UnitOwner_GetMana", "UnitOwner_GetNumAirShards", "UnitOwner_GetNumEarthShards",
+    "UnitOwner_GetNumFireShards", "UnitOwner_GetNumWaterShards", "UnitOwner_GetNumLifeShards",
+    "UnitOwner_GetNumDeathShards", "UnitOwner_GetNumAllShards",
+};
+
+bool IsOwnFloatName(const char* name)
+{
+    for (const char* own : OWN_FLOAT_NAMES) {
+        if (strcasecmp(name, own) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int64_t TruncateToInt64(double value)
+{
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= 9.2e18) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (value <= -9.2e18) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return int64_t(value);
+}
+} // namespace
+
+bool CUnit::GetOwnFloatValue(const char* name, double& value) const
+{
+    // The tactical counterpart's figures take over while it exists; the
+    // counterpart is not part of the unit yet, so the unit's own stand.
+    if (strcasecmp(name, "Unit_GetHPCurrent") == 0) {
+        value = double(GetHitPoints());
+        return true;
+    }
+    if (strcasecmp(name, "Unit_GetCurrentDamage") == 0) {
+        value = double(GetMaxHitPoints()) - double(GetHitPoints());
+        return true;
+    }
+    if (strcasecmp(name, "Unit_GetLevel") == 0) {
+        value = double(m_Level);
+        return true;
+    }
+    if (strcasecmp(name, "Unit_GetTroopCount") == 0) {
+        value = double(m_TroopCount);
+        return true;
+    }
+    const IUnitWorld& world = GetUnitWorld();
+    if (strcasecmp(name, "UnitOwner_GetMana") == 0) {
+        value = double(world.GetPlayerResource(GetOwner(), "Mana"));
+        return true;
+    }
+    double allShards = 0.0;
+    int32_t kind = 0;
+    for (const char* shardName : SHARD_NAMES) {
+        const double count = double(world.GetPlayerShardCount(GetOwner(), kind++));
+        if (strcasecmp(name, shardName) == 0) {
+            value = count;
+            return true;
+        }
+        allShards += count;
+    }
+    if (strcasecmp(name, "UnitOwner_GetNumAllShards") == 0) {
+        value = allShards;
+        return true;
+    }
+    return false;
+}
+
+void CUnit::SetTextValue(const char*, const char*)
+{
+}
+
+void CUnit::SetIntValue(const char*, int32_t)
+{
+}
+
+void CUnit::SetFloatValue(const char*, double)
+{
+}
+
+void CUnit::SetInt64Value(const char*, int64_t)
+{
+}
+
+void CUnit::SetBoolValue(const char*, int)
+{
+}
+
+void CUnit::GetValueAsText(const char* name, std::string& text) const
+{
+    text.clear();
+    if (name == nullptr) {
+        return;
+    }
+    // Integer values are formatted from the float value: reading them back
+    // through GetIntValue would come here again without end.
+    switch (GetValueType(name)) {
+    case VALUE_TYPE_INT: {
+        const double value = GetFloatValue(name, 0.0);
+        const double clamped = std::fmax(std::fmin(value, double(std::numeric_limits<int32_t>::max())),
+                                         double(std::numeric_limits<int32_t>::min()));
+        text = std::to_string(int32_t(value == value ? clamped : 0.0));
+        break;
+    }
+    case VALUE_TYPE_FLOAT:
+        text = FormatDataDouble(GetFloatValue(name, 0.0));
+        break;
+    default: {
+        const char* value = GetTextValue(name, "");
+        text = value != nullptr ? value : "";
+        break;
+    }
+    }
+}
+
+const char* CUnit::GetTextValue(const char*, const char* defaultValue) const
+{
+    return defaultValue;
+}
+
+int CUnit::GetTextValues(const char*, std::vector<std::string>& values) const
+{
+    values.clear();
+    return 0;
+}
+
+double CUnit::GetFloatValue(const char* name, double defaultValue) const
+{
+    if (name == nullptr) {
+        return defaultValue;
+    }
+    double value = 0.0;
+    if (GetOwnFloatValue(name, value)) {
+        return value;
+    }
+    if (GetUnitDefinitions().IsUnitStatName(name)) {
+        return double(GetUnitStat(name));
+    }
+    std::string text;
+    GetValueAsText(name, text);
+    return text.empty() ? defaultValue : ParseDataDouble(text.c_str());
+}
+
+int32_t CUnit::GetIntValue(const char* name, int32_t defaultValue) const
+{
+    std::string text;
+    GetValueAsText(name, text);
+    return text.empty() ? defaultValue : ParseDataInt32(text.c_str());
+}
+
+int64_t CUnit::GetInt64Value(const char* name, int64_t defaultValue) const
+{
+    if (name != nullptr && GetValueType(name) == VALUE_TYPE_INT) {
+        return TruncateToInt64(GetFloatValue(name, 0.0));
+    }
+    std::string text;
+    GetValueAsText(name, text);
+    return text.empty() ? defaultValue : ParseDataInt64(text.c_str());
+}
+
+bool CUnit::GetBoolValue(const char* name, bool defaultValue) const
+{
+    std::string text;
+    GetValueAsText(name, text);
+    if (text.empty()) {
+        return defaultValue;
+    }
+    return text[0] == 'T' || text[0] == 't' || text[0] == '1';
+}
+
+int CUnit::SetTextValueAt(const char*, const char*)
+{
+    return 0;
+}
+
+int CUnit::SetFloatValueAt(const char*, double)
+{
+    return 0;
+}
+
+int CUnit::SetIntValueAt(const char*, int32_t)
+{
+    return 0;
+}
+
+int CUnit::SetInt64ValueAt(const char*, int64_t)
+{
+    return 0;
+}
+
+int CUnit::SetBoolValueAt(const char*, int)
+{
+    return 0;
+}
+
+bool CUnit::HasValue(const char* name) const
+{
+    return GetValueType(name) != VALUE_TYPE_NONE;
+}
+
+bool CUnit::RemoveValue(const char*)
+{
+    return false;
+}
+
+int32_t CUnit::GetValueType(const char* name) const
+{
+    if (name == nullptr) {
+        return VALUE_TYPE_NONE;
+    }
+    if (IsOwnFloatName(name)) {
+        return VALUE_TYPE_FLOAT;
+    }
+    if (GetUnitDefinitions().IsUnitStatName(name)) {
+        return VALUE_TYPE_INT;
+    }
+    return VALUE_TYPE_NONE;
+}

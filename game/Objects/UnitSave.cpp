@@ -1,0 +1,647 @@
+// The unit's record in the saved game and the shorter state record that a
+// campaign carries from one chapter to the next.
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefObject.h"
+#include "engine/Data/GameModifier.h"
+#include "game/City/City.h"
+#include "game/Objects/IUnitDefinitions.h"
+#include "game/Objects/IUnitWorld.h"
+#include "game/Objects/IWorldQueries.h"
+
+#include <cstdint>
+#include <strings.h>
+
+namespace
+{
+// Archive versions from which the later fields exist.
+constexpr int32_t VERSION_SPARE_TEXT_1 = 6;
+constexpr int32_t VERSION_OWNER_TALLY = 14;
+constexpr int32_t VERSION_GUARDED_OBJECT = 61;
+constexpr int32_t VERSION_SPARE_TEXT_2 = 66;
+constexpr int32_t VERSION_HAS_ESSENCE = 95;
+constexpr int32_t VERSION_SPARE_VALUE_3 = 127;
+constexpr int32_t VERSION_PREVENT_SPELLCASTING = 168;
+constexpr int32_t VERSION_TEMPORARY_INSTANCES = 169;
+constexpr int32_t VERSION_SPELL_SETS = 196;
+constexpr int32_t VERSION_TACTICAL_SLOTS = 214;
+
+// Smallest archive bytes of one element of each list.
+constexpr size_t STAT_BYTES = 8;          // name length, float
+constexpr size_t INT_BYTES = 4;
+constexpr size_t NAME_BYTES = 4;          // an empty name
+constexpr size_t COOLDOWN_BYTES = 8;      // name length, turns
+constexpr size_t SLOT_ENTRY_BYTES = 12;   // key, value, text length
+constexpr size_t PRESENT_FLAG_BYTES = 4;
+
+// Animation statuses that never survive a load: death, attack and move.
+bool IsTransientAnimation(int32_t status)
+{
+    switch (status) {
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+    case 10:
+    case 11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The fields of the unit record after the base record, read whole before
+// any reaches the unit.
+struct SSavedUnit
+{
+    int32_t armyId = -1;
+    int32_t moveOrderState = 0;
+    int32_t followedUnitId = -1;
+    int32_t level = 1;
+    uint32_t powerRating = 0;
+    int32_t animationStatus = 0;
+    int32_t workOrder = 2;
+    int32_t unpaidTurns = 0;
+    uint32_t troopCount = 1;
+    int32_t summonSourceId = -1;
+    int32_t guardedObjectId = -1;
+    int32_t experience = 0;
+    int32_t nextLevelExperience = 10;
+    int32_t spareValue1 = 0;
+    int32_t spareValue2 = 0;
+    int32_t workLeft = 0;
+    int32_t hitPoints = 0;
+    int32_t healLimit = -1;
+    float modelScale = 1.0f;
+    float spareFloat = 0.0f;
+    std::string texts[6];   // model, texture 2, eyes, text 4, animation pack, custom name
+    std::string spareText1;
+    std::string spareText2;
+    bool hasWages = false;
+    bool deathWard = false;
+    bool manaShield = false;
+    int32_t isCityGuardian = 0;
+    bool countedInOwnerTally = false;
+    bool hasEssence = false;
+    bool hasEssenceRead = false;
+    int32_t spareValue3 = 0;
+    bool preventSpellcasting = false;
+    std::map<std::string, float> stats;
+    std::vector<int32_t> orderFlags;
+    std::vector<std::string> equipment;
+    bool hasCity = false;
+    int32_t cityId = -1;
+    std::list<std::pair<std::string, int32_t>> spellCooldowns;
+    std::map<std::string, float> upkeep;
+    std::vector<std::string> abilityOptions;
+    int32_t channeling = 0;
+    std::set<int32_t> learnedSpells;
+    std::set<int32_t> markedSpells;
+    std::map<int32_t, std::pair<int32_t, std::string>> tacticalSlots;
+};
+
+void WriteNames(CSaveArchive& archive, const std::vector<CDataDefObject*>& objects)
+{
+    archive.WriteInt32(int32_t(objects.size()));
+    for (const CDataDefObject* object : objects) {
+        archive.WriteCString(object != nullptr ? object->GetInternalName() : "");
+    }
+}
+
+void WriteIntSet(CSaveArchive& archive, const std::set<int32_t>& values)
+{
+    archive.WriteInt32(int32_t(values.size()));
+    for (int32_t value : values) {
+        archive.WriteInt32(value);
+    }
+}
+
+int ReadIntSet(CSaveArchive& archive, std::set<int32_t>& values)
+{
+    values.clear();
+    const uint32_t count = archive.ReadCount(INT_BYTES);
+    for (uint32_t index = 0; index < count; ++index) {
+        const int32_t value = archive.ReadInt32();
+        // 0 is never a spell id.
+        if (value != 0) {
+            values.insert(value);
+        }
+    }
+    return archive.HasError() ? 0 : 1;
+}
+
+// Looks each name up; names that no longer resolve are dropped.
+template <typename Finder>
+std::vector<CDataDefObject*> ResolveNames(const std::vector<std::string>& names, Finder find)
+{
+    std::vector<CDataDefObject*> objects;
+    for (const std::string& name : names) {
+        CDataDefObject* object = find(name.c_str());
+        if (object != nullptr) {
+            objects.push_back(object);
+        }
+    }
+    return objects;
+}
+} // namespace
+
+int CUnit::Save(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    if (CMobileGameObject::Save(archive) == 0) {
+        return 0;
+    }
+    SaveUnitFields(*archive);
+    return archive->HasError() ? 0 : 1;
+}
+
+void CUnit::SaveUnitFields(CSaveArchive& archive) const
+{
+    archive.WriteInt32(m_ArmyId);
+    archive.WriteInt32(m_MoveOrderState);
+    archive.WriteInt32(m_FollowedUnitId);
+    archive.WriteInt32(m_Level);
+    archive.WriteUInt32(uint32_t(m_PowerRating));
+    archive.WriteInt32(m_AnimationStatus);
+    archive.WriteInt32(m_WorkOrder);
+    archive.WriteInt32(m_UnpaidTurns);
+    archive.WriteUInt32(uint32_t(m_TroopCount));
+    archive.WriteInt32(m_SummonSourceId);
+    archive.WriteInt32(m_GuardedObjectId);
+    archive.WriteInt32(m_Experience);
+    archive.WriteInt32(m_NextLevelExperience);
+    archive.WriteInt32(m_SpareValue1);
+    archive.WriteInt32(m_SpareValue2);
+    archive.WriteInt32(m_WorkLeft);
+    archive.WriteInt32(GetHitPoints());
+    archive.WriteInt32(m_HealLimit);
+    archive.WriteFloat(m_ModelScale);
+    archive.WriteFloat(m_SpareFloat);
+    archive.WriteString(m_ModelName);
+    archive.WriteString(m_TypeText2);
+    archive.WriteString(m_EyeTextureName);
+    archive.WriteString(m_TypeText4);
+    archive.WriteString(m_AnimationPackName);
+    archive.WriteString(m_CustomName);
+    archive.WriteString(m_SpareText1);
+    archive.WriteString(m_SpareText2);
+    archive.WriteBool(m_HasWages != 0);
+    archive.WriteBool(m_DeathWard != 0);
+    archive.WriteBool(m_ManaShield != 0);
+    archive.WriteInt32(m_IsCityGuardian);
+    archive.WriteBool(m_CountedInOwnerTally != 0);
+    archive.WriteBool(m_HasEssence != 0);
+    archive.WriteInt32(m_SpareValue3);
+    archive.WriteBool(m_PreventSpellcasting != 0);
+    WriteStoredStats(archive);
+    archive.WriteInt32(ORDER_FLAG_COUNT);
+    for (int32_t flag : m_OrderFlags) {
+        archive.WriteInt32(flag);
+    }
+    WriteNames(archive, m_Equipment);
+    // Personal items write themselves once they exist; none are held yet.
+    archive.WriteInt32(0);
+    archive.WriteBool(m_City != nullptr);
+    if (m_City != nullptr) {
+        archive.WriteInt32(m_City->GetCityID());
+    }
+    // The dungeon object names itself once it exists.
+    archive.WriteBool(false);
+    // Game modifiers and modifier instances write themselves once their
+    // classes exist; the unit holds none until then.
+    archive.WriteInt32(0);
+    archive.WriteInt32(int32_t(m_SpellCooldowns.size()));
+    for (const auto& cooldown : m_SpellCooldowns) {
+        archive.WriteString(cooldown.first);
+        archive.WriteInt32(cooldown.second);
+    }
+    archive.WriteInt32(0);
+    archive.WriteInt32(0);
+    WriteResourceUpkeep(archive);
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        WriteNames(archive, m_AbilityOptions);
+    }
+    archive.WriteBool(false);   // AI override
+    archive.WriteInt32(m_Channeling);
+    archive.WriteBool(false);   // pending cast
+    WriteIntSet(archive, m_LearnedSpells);
+    WriteIntSet(archive, m_MarkedSpells);
+    archive.WriteInt32(int32_t(m_TacticalSlotEntries.size()));
+    for (const auto& entry : m_TacticalSlotEntries) {
+        archive.WriteInt32(entry.first);
+        archive.WriteInt32(entry.second.first);
+        archive.WriteString(entry.second.second);
+    }
+}
+
+int CUnit::Load(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    if (CMobileGameObject::Load(archive) == 0) {
+        return 0;
+    }
+    if (LoadUnitFields(*archive) == 0) {
+        EchoDebugMessage("ERROR: CUnit::Load: record of unit '%s' unreadable, unit not loaded",
+                         GetName().c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int CUnit::LoadUnitFields(CSaveArchive& archive)
+{
+    const int32_t version = archive.GetVersion();
+    SSavedUnit saved;
+    saved.armyId = archive.ReadInt32();
+    saved.moveOrderState = archive.ReadInt32();
+    saved.followedUnitId = archive.ReadInt32();
+    saved.level = archive.ReadInt32();
+    saved.powerRating = archive.ReadUInt32();
+    saved.animationStatus = archive.ReadInt32();
+    saved.workOrder = archive.ReadInt32();
+    saved.unpaidTurns = archive.ReadInt32();
+    saved.troopCount = archive.ReadUInt32();
+    saved.summonSourceId = archive.ReadInt32();
+    if (version >= VERSION_GUARDED_OBJECT) {
+        saved.guardedObjectId = archive.ReadInt32();
+    }
+    saved.experience = archive.ReadInt32();
+    saved.nextLevelExperience = archive.ReadInt32();
+    saved.spareValue1 = archive.ReadInt32();
+    saved.spareValue2 = archive.ReadInt32();
+    saved.workLeft = archive.ReadInt32();
+    saved.hitPoints = archive.ReadInt32();
+    saved.healLimit = archive.ReadInt32();
+    saved.modelScale = archive.ReadFloat();
+    saved.spareFloat = archive.ReadFloat();
+    for (std::string& text : saved.texts) {
+        archive.ReadString(text);
+    }
+    if (version >= VERSION_SPARE_TEXT_1) {
+        archive.ReadString(saved.spareText1);
+    }
+    if (version >= VERSION_SPARE_TEXT_2) {
+        archive.ReadString(saved.spareText2);
+    }
+    saved.hasWages = archive.ReadBool();
+    saved.deathWard = archive.ReadBool();
+    saved.manaShield = archive.ReadBool();
+    saved.isCityGuardian = archive.ReadInt32();
+    if (version >= VERSION_OWNER_TALLY) {
+        saved.countedInOwnerTally = archive.ReadBool();
+    }
+    if (version >= VERSION_HAS_ESSENCE) {
+        saved.hasEssence = archive.ReadBool();
+        saved.hasEssenceRead = true;
+    }
+    if (version >= VERSION_SPARE_VALUE_3) {
+        saved.spareValue3 = archive.ReadInt32();
+    }
+    if (version >= VERSION_PREVENT_SPELLCASTING) {
+        saved.preventSpellcasting = archive.ReadBool();
+    }
+    if (ReadStoredStats(archive, saved.stats) == 0) {
+        return 0;
+    }
+    // Every writer stores 28 flags; more have no place and are read past.
+    const uint32_t flagCount = archive.ReadCount(INT_BYTES);
+    for (uint32_t index = 0; index < flagCount; ++index) {
+        saved.orderFlags.push_back(archive.ReadInt32());
+    }
+    if (ReadDefinitionNames(archive, saved.equipment) == 0) {
+        return 0;
+    }
+    if (ReadReferenceList(archive, "personal item") == 0) {
+        return 0;
+    }
+    saved.hasCity = archive.ReadBool();
+    if (saved.hasCity) {
+        saved.cityId = archive.ReadInt32();
+    }
+    if (archive.ReadBool()) {
+        // The dungeon is found again by its name once dungeons are part of
+        // the world; until then the name does not resolve and is dropped.
+        std::string dungeonName;
+        archive.ReadString(dungeonName);
+    }
+    if (ReadReferenceList(archive, "game modifier") == 0) {
+        return 0;
+    }
+    const uint32_t cooldownCount = archive.ReadCount(COOLDOWN_BYTES);
+    for (uint32_t index = 0; index < cooldownCount && !archive.HasError(); ++index) {
+        std::string name;
+        archive.ReadString(name);
+        const int32_t turns = archive.ReadInt32();
+        saved.spellCooldowns.emplace_back(name, turns);
+    }
+    for (int32_t list = 0; list < 2; ++list) {
+        if (list == 1 && version < VERSION_TEMPORARY_INSTANCES) {
+            break;
+        }
+        const uint32_t count = archive.ReadCount(PRESENT_FLAG_BYTES);
+        for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
+            if (archive.ReadBool()) {
+                EchoDebugMessage("ERROR: CUnit::Load: unit '%s' holds a modifier instance this build cannot "
+                                 "read",
+                                 GetName().c_str());
+                return 0;
+            }
+        }
+    }
+    if (ReadResourceUpkeep(archive, saved.upkeep) == 0) {
+        return 0;
+    }
+    if (ReadDefinitionNames(archive, saved.abilityOptions) == 0) {
+        return 0;
+    }
+    if (archive.ReadBool()) {
+        std::string typeName;
+        archive.ReadString(typeName);
+        // The override's own record follows; without its class the rest of
+        // the unit's record cannot be found.
+        EchoDebugMessage("ERROR: CUnit::Load: unit '%s' has an AI override '%s' this build cannot read",
+                         GetName().c_str(), typeName.c_str());
+        return 0;
+    }
+    saved.channeling = archive.ReadInt32();
+    if (archive.ReadBool()) {
+        EchoDebugMessage("ERROR: CUnit::Load: unit '%s' has a pending spell cast this build cannot read",
+                         GetName().c_str());
+        return 0;
+    }
+    if (version >= VERSION_SPELL_SETS) {
+        if (ReadIntSet(archive, saved.learnedSpells) == 0 || ReadIntSet(archive, saved.markedSpells) == 0) {
+            return 0;
+        }
+    }
+    if (version >= VERSION_TACTICAL_SLOTS) {
+        const uint32_t count = archive.ReadCount(SLOT_ENTRY_BYTES);
+        for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
+            const int32_t key = archive.ReadInt32();
+            const int32_t value = archive.ReadInt32();
+            std::string text;
+            archive.ReadString(text);
+            saved.tacticalSlots[key] = std::make_pair(value, text);
+        }
+    }
+    if (archive.HasError()) {
+        return 0;
+    }
+
+    // ---- The whole record was read: it reaches the unit. ----
+    m_ArmyId = saved.armyId;
+    m_MoveOrderState = saved.moveOrderState;
+    m_FollowedUnitId = saved.followedUnitId;
+    m_Level = saved.level < 1 ? 1 : saved.level;
+    m_PowerRating = int32_t(saved.powerRating);
+    m_AnimationStatus = IsTransientAnimation(saved.animationStatus) ? 0 : saved.animationStatus;
+    m_WorkOrder = saved.workOrder;
+    m_UnpaidTurns = saved.unpaidTurns;
+    m_TroopCount = int32_t(saved.troopCount);
+    m_SummonSourceId = saved.summonSourceId;
+    m_GuardedObjectId = saved.guardedObjectId;
+    m_Experience = saved.experience;
+    m_NextLevelExperience = saved.nextLevelExperience;
+    m_SpareValue1 = saved.spareValue1;
+    m_SpareValue2 = saved.spareValue2;
+    m_WorkLeft = saved.workLeft;
+    m_HealLimit = saved.healLimit;
+    m_ModelScale = saved.modelScale;
+    m_SpareFloat = saved.spareFloat;
+    m_ModelName = saved.texts[0];
+    m_TypeText2 = saved.texts[1];
+    m_EyeTextureName = saved.texts[2];
+    m_TypeText4 = saved.texts[3];
+    m_AnimationPackName = saved.texts[4];
+    m_CustomName = saved.texts[5];
+    m_SpareText1 = saved.spareText1;
+    m_SpareText2 = saved.spareText2;
+    m_HasWages = saved.hasWages ? 1 : 0;
+    m_DeathWard = saved.deathWard ? 1 : 0;
+    m_ManaShield = saved.manaShield ? 1 : 0;
+    m_IsCityGuardian = saved.isCityGuardian;
+    m_CountedInOwnerTally = saved.countedInOwnerTally ? 1 : 0;
+    m_SpareValue3 = saved.spareValue3;
+    m_PreventSpellcasting = saved.preventSpellcasting ? 1 : 0;
+    m_StatValues = std::move(saved.stats);
+    if (saved.hasEssenceRead) {
+        m_HasEssence = saved.hasEssence ? 1 : 0;
+    } else {
+        // Older games kept essence as a stat.
+        auto essence = m_StatValues.find("UnitStat_Essence");
+        if (essence != m_StatValues.end()) {
+            m_HasEssence = essence->second > 0.0f ? 1 : 0;
+        }
+    }
+    for (int32_t index = 0; index < ORDER_FLAG_COUNT; ++index) {
+        m_OrderFlags[index] = size_t(index) < saved.orderFlags.size() ? saved.orderFlags[size_t(index)] : 0;
+    }
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    for (CDataDefObject* item : m_Equipment) {
+        item->Release();
+    }
+    m_Equipment = ResolveNames(saved.equipment,
+                               [&definitions](const char* name) { return definitions.FindGameItemType(name); });
+    m_SpellCooldowns = std::move(saved.spellCooldowns);
+    m_ResourceUpkeep = std::move(saved.upkeep);
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        for (CDataDefObject* option : m_AbilityOptions) {
+            option->Release();
+        }
+        m_AbilityOptions = ResolveNames(
+            saved.abilityOptions, [&definitions](const char* name) { return definitions.FindAbilityBonusOption(name); });
+    }
+    m_Channeling = saved.channeling;
+    m_LearnedSpells = std::move(saved.learnedSpells);
+    m_MarkedSpells = std::move(saved.markedSpells);
+    m_TacticalSlotEntries = std::move(saved.tacticalSlots);
+    SetHitPoints(saved.hitPoints);
+
+    if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr) {
+        GetUnitWorld().AdjustLimitedUnitCount(GetOwner(), definitions.GetUnitTypeInternalName(m_UnitType), 1);
+    }
+    CCity* city = nullptr;
+    IWorldQueries* world = GetWorldQueries();
+    if (saved.hasCity && world != nullptr) {
+        city = world->GetCityByID(saved.cityId);
+    }
+    // A city that no longer exists stations the unit nowhere.
+    SetCity(city);
+    if (city != nullptr) {
+        world->ReleaseCity(city);
+    }
+    AfterLoad();
+    return 1;
+}
+
+void CUnit::AfterLoad()
+{
+    const float counterAttacks = GetUnitStat("UnitStat_MaxCounterAttack");
+    // Truncated toward zero; a value no int32 holds is capped, not undefined.
+    m_CounterAttacksLeft = counterAttacks >= 2147483647.0f    ? INT32_MAX
+                           : counterAttacks <= -2147483648.0f ? INT32_MIN
+                           : counterAttacks == counterAttacks ? int32_t(counterAttacks)
+                                                              : 0;
+    m_PowerRatingDirty = 1;
+}
+
+int CUnit::ReadStoredStats(CSaveArchive& archive, std::map<std::string, float>& stats)
+{
+    stats.clear();
+    const uint32_t count = archive.ReadCount(STAT_BYTES);
+    for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
+        std::string name;
+        archive.ReadString(name);
+        const float value = archive.ReadFloat();
+        stats[name] = value;
+    }
+    return archive.HasError() ? 0 : 1;
+}
+
+void CUnit::WriteStoredStats(CSaveArchive& archive) const
+{
+    archive.WriteInt32(int32_t(m_StatValues.size()));
+    for (const auto& stat : m_StatValues) {
+        archive.WriteString(stat.first);
+        archive.WriteFloat(stat.second);
+    }
+}
+
+int CUnit::ReadDefinitionNames(CSaveArchive& archive, std::vector<std::string>& names)
+{
+    names.clear();
+    const uint32_t count = archive.ReadCount(NAME_BYTES);
+    for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
+        std::string name;
+        archive.ReadString(name);
+        names.push_back(name);
+    }
+    return archive.HasError() ? 0 : 1;
+}
+
+int CUnit::ReadReferenceList(CSaveArchive& archive, const char* what)
+{
+    const int32_t count = archive.ReadInt32();
+    if (archive.HasError()) {
+        return 0;
+    }
+    if (count != 0) {
+        // Their records have no reader in this build: the rest of the unit
+        // could not be found in the stream.
+        EchoDebugMessage("ERROR: CUnit::Load: unit '%s' holds %d %s records this build cannot read",
+                         GetName().c_str(), int(count), what);
+        return 0;
+    }
+    return 1;
+}
+
+void CUnit::WriteResourceUpkeep(CSaveArchive& archive) const
+{
+    archive.WriteInt32(int32_t(m_ResourceUpkeep.size()));
+    for (const auto& entry : m_ResourceUpkeep) {
+        archive.WriteString(entry.first);
+        archive.WriteFloat(entry.second);
+    }
+}
+
+int CUnit::ReadResourceUpkeep(CSaveArchive& archive, std::map<std::string, float>& upkeep)
+{
+    return ReadStoredStats(archive, upkeep);
+}
+
+int CUnit::WriteState(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    archive->WriteInt32(m_Level);
+    archive->WriteUInt32(uint32_t(m_PowerRating));
+    archive->WriteUInt32(uint32_t(m_TroopCount));
+    archive->WriteInt32(m_Experience);
+    archive->WriteInt32(m_NextLevelExperience);
+    archive->WriteInt32(m_SpareValue1);
+    archive->WriteInt32(m_SpareValue2);
+    archive->WriteInt32(GetHitPoints());
+    archive->WriteBool(m_HasWages != 0);
+    archive->WriteInt32(m_IsCityGuardian);
+    WriteStoredStats(*archive);
+    WriteNames(*archive, m_Equipment);
+    archive->WriteInt32(0);   // personal items
+    WriteResourceUpkeep(*archive);
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        WriteNames(*archive, m_AbilityOptions);
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+int CUnit::ReadState(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    const int32_t level = archive->ReadInt32();
+    const uint32_t powerRating = archive->ReadUInt32();
+    const uint32_t troopCount = archive->ReadUInt32();
+    const int32_t experience = archive->ReadInt32();
+    const int32_t nextLevelExperience = archive->ReadInt32();
+    const int32_t spareValue1 = archive->ReadInt32();
+    const int32_t spareValue2 = archive->ReadInt32();
+    const int32_t hitPoints = archive->ReadInt32();
+    const bool hasWages = archive->ReadBool();
+    const int32_t isCityGuardian = archive->ReadInt32();
+    std::map<std::string, float> stats;
+    std::vector<std::string> equipment;
+    std::map<std::string, float> upkeep;
+    std::vector<std::string> abilityOptions;
+    if (ReadStoredStats(*archive, stats) == 0 || ReadDefinitionNames(*archive, equipment) == 0 ||
+        ReadReferenceList(*archive, "personal item") == 0 || ReadResourceUpkeep(*archive, upkeep) == 0 ||
+        ReadDefinitionNames(*archive, abilityOptions) == 0 || archive->HasError()) {
+        EchoDebugMessage("ERROR: CUnit::ReadState: state of unit '%s' unreadable, unit unchanged",
+                         GetName().c_str());
+        return 0;
+    }
+    m_Level = level < 1 ? 1 : level;
+    m_PowerRating = int32_t(powerRating);
+    m_TroopCount = int32_t(troopCount);
+    m_Experience = experience;
+    m_NextLevelExperience = nextLevelExperience;
+    m_SpareValue1 = spareValue1;
+    m_SpareValue2 = spareValue2;
+    m_HasWages = hasWages ? 1 : 0;
+    m_IsCityGuardian = isCityGuardian;
+    m_StatValues = std::move(stats);
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    for (CDataDefObject* item : m_Equipment) {
+        item->Release();
+    }
+    m_Equipment = ResolveNames(equipment,
+                               [&definitions](const char* name) { return definitions.FindGameItemType(name); });
+    for (CCoreRefCount* item : m_PersonalItems) {
+        if (item != nullptr) {
+            item->Release();
+        }
+    }
+    m_PersonalItems.clear();
+    m_ResourceUpkeep = std::move(upkeep);
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        for (CDataDefObject* option : m_AbilityOptions) {
+            option->Release();
+        }
+        m_AbilityOptions = ResolveNames(
+            abilityOptions, [&definitions](const char* name) { return definitions.FindAbilityBonusOption(name); });
+    }
+    SetHitPoints(hitPoints);
+    AfterLoad();
+    return 1;
+}

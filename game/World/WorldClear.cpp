@@ -1,0 +1,208 @@
+#include "game/World/World.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/CoreRefCount.h"
+#include "engine/Core/EventListener.h"
+#include "engine/Core/EventSem.h"
+#include "engine/Core/Thread.h"
+#include "engine/SectorMapper.h"
+#include "game/City/City.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Objects/GameObjectManager.h"
+#include "game/Objects/MobileObject.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/TacticalSectorMapper.h"
+#include "game/Objects/TerrainClothMapObject.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/World/IWorldClearListener.h"
+#include "game/World/ShellShutdown.h"
+
+namespace
+{
+// Empties one list under its lock, giving back the list's reference on
+// every entry.
+template <class Container>
+void ReleaseAll(Container& list, CRecursiveLock& lock)
+{
+    CRecursiveLockGuard hold(lock);
+    for (auto* object : list) {
+        if (object != nullptr) {
+            object->Release();
+        }
+    }
+    list.clear();
+}
+
+template <class Map>
+void ReleaseAllValues(Map& map)
+{
+    for (auto& entry : map) {
+        if (entry.second != nullptr) {
+            entry.second->Release();
+        }
+    }
+    map.clear();
+}
+
+template <class Container>
+void ReleaseAllUnlocked(Container& list)
+{
+    for (auto* object : list) {
+        if (object != nullptr) {
+            object->Release();
+        }
+    }
+    list.clear();
+}
+}
+
+void CWorld::Clear()
+{
+    NotifyWorldClearListeners(&IWorldClearListener::OnDropGameMessageData);
+
+    if (AIThread != nullptr) {
+        AIThread->Stop(1);
+        delete AIThread;
+        AIThread = nullptr;
+    }
+    delete AITurnDoneEvent;
+    AITurnDoneEvent = nullptr;
+
+    ReleaseMapData();
+    ReleaseTacticalMapData();
+
+    NotifyWorldClearListeners(&IWorldClearListener::OnResetBattleState);
+
+    EmptyLandTiles.clear();
+
+    ResetGameState();
+
+    ReleaseMapResources();
+    ReleaseMapDefinition();
+
+    EmptyObjectLists();
+
+    // The units of the last battle are taken off the tactical mapper and, as
+    // no list below lets go of them, released here so that they do not
+    // outlive their game.
+    {
+        CRecursiveLockGuard hold(TacticalUnitLock);
+        for (CWorldUnit* unit : TacticalUnits) {
+            if (unit == nullptr) {
+                continue;
+            }
+            if (CSectorMapper* mapper = unit->GetSectorMapper()) {
+                mapper->RemoveObject(unit);
+            }
+            unit->SetSectorMapper(nullptr);
+            unit->Release();
+        }
+        TacticalUnits.clear();
+    }
+
+    ClearPlayers();
+
+    DetachObjectsFromSectorMapper(GetWorldSectorMapper());
+    DetachObjectsFromSectorMapper(GetTacticalSectorMapper());
+    DeleteDestroyedGameObjects();
+    DestroyAllGameObjects();
+
+    NotifyWorldClearListeners(&IWorldClearListener::OnReleaseUnusedGraphics);
+    DestroyWorldSectorMapper();
+    ReleaseMapResources();
+
+    if (Listener != nullptr) {
+        if (CGameEventCenter* centre = GetGameEventCenter()) {
+            centre->UnregisterListener(Listener->GetListenerID());
+        }
+        Listener = nullptr;
+    }
+
+    DestroyGameEventCenter();
+    if (!IsShellShuttingDown()) {
+        CreateGameEventCenter();
+    }
+
+    NotifyWorldClearListeners(&IWorldClearListener::OnResetPerGameCaches);
+
+    // TODO: the markers are taken off their scene parents here once the
+    // HUD graphic class exists; until then releasing them is all there is.
+    ReleaseAllValues(TileMarkers);
+    ReleaseAllValues(TileEffects);
+    ReleaseAllValues(TacticalTileEffects);
+
+    NPCNamesToSpawn.clear();
+    SecondNameList.clear();
+    // Every modifier instance belongs to this game; none may act on the next.
+    ReleaseAllUnlocked(GameModifierInstances);
+
+    // State keyed by the ids of this game's objects would be read wrongly
+    // by the next game, whose ids start again at 0.
+    {
+        CRecursiveLockGuard hold(RoadNetworkLock);
+        RoadNetworks.clear();
+    }
+    LimitedImprovements.clear();
+    ChangedTiles.clear();
+
+    TutorialPhase = 0;
+    EndTurnState = 0;
+    IsClearing = 0;
+}
+
+void CWorld::EmptyObjectLists()
+{
+    ReleaseAll(Items, ItemLock);
+    {
+        CRecursiveLockGuard hold(UnitLock);
+        ReleaseAllUnlocked(Units);
+        ReleaseAllUnlocked(Boats);
+    }
+    {
+        CRecursiveLockGuard hold(ImprovementLock);
+        for (CWorldMapObject* improvement : Improvements) {
+            if (improvement != nullptr) {
+                improvement->SetDestroyed(true, false);
+                improvement->SetRegistered(false);
+                improvement->Release();
+            }
+        }
+        Improvements.clear();
+    }
+    ReleaseAll(TileEffectImprovements, TileEffectImprovementLock);
+    ReleaseAll(Mountains, MountainLock);
+    ReleaseAll(Roads, RoadLock);
+    ReleaseAll(Forests, ForestLock);
+    ReleaseAll(TacticalForests, ForestLock);
+    ReleaseAll(GoodieHuts, GoodieHutLock);
+    ReleaseAll(TacticalGoodieHuts, GoodieHutLock);
+    ReleaseAll(Dungeons, DungeonLock);
+    ReleaseAll(Shards, ShardLock);
+    ReleaseAll(ResourceHoards, ResourceHoardLock);
+    ReleaseAll(WorldProps, WorldPropLock);
+    ReleaseAll(AttachedWorldProps, WorldPropLock);
+    ReleaseAll(TacticalWorldProps, WorldPropLock);
+    ReleaseAll(TacticalAttachedWorldProps, WorldPropLock);
+    ReleaseAll(RiverObjects, RiverObjectLock);
+    ReleaseAll(DynastyMembers, DynastyLock);
+    ReleaseAll(ClothObjects, ClothObjectLock);
+    ReleaseAll(QuestLocations, QuestLocationLock);
+    ReleaseAll(Cities, CityLock);
+    ReleaseAllUnlocked(MapStartNPCs);
+    ReleaseAllUnlocked(MapStartCreatures);
+    ReleaseAllUnlocked(MapStartImprovements);
+    MapStartQuests.clear();
+    MapStartMinorFactions.clear();
+}
+
+void CWorld::ClearPlayers()
+{
+    for (CPlayer*& player : Players) {
+        delete player;
+        player = nullptr;
+    }
+    Players.assign(MAX_PLAYERS, nullptr);
+    ReleaseAllUnlocked(WildlandsInstances);
+    MajorPlayerCount = 0;
+}

@@ -1,0 +1,136 @@
+#include "game/World/World.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/CoreRefCount.h"
+#include "engine/Core/DebugLog.h"
+#include "game/City/City.h"
+#include "game/Objects/MobileObject.h"
+#include "game/Objects/TerrainClothMapObject.h"
+#include "game/Player/Player.h"
+
+namespace
+{
+template <class Container, class T>
+void Append(Container& list, CRecursiveLock& lock, T* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(lock);
+    object->AddRef();
+    list.push_back(object);
+}
+}
+
+void CWorld::AddCity(CCity* city)
+{
+    Append(Cities, CityLock, city);
+}
+
+void CWorld::AddUnit(CWorldUnit* unit)
+{
+    Append(Units, UnitLock, unit);
+}
+
+void CWorld::AddBoat(CWorldUnit* boat)
+{
+    Append(Boats, UnitLock, boat);
+}
+
+void CWorld::AddTacticalUnit(CWorldUnit* unit)
+{
+    Append(TacticalUnits, TacticalUnitLock, unit);
+}
+
+void CWorld::AddImprovement(CWorldMapObject* improvement)
+{
+    Append(Improvements, ImprovementLock, improvement);
+}
+
+void CWorld::AddTileEffectImprovement(CWorldMapObject* improvement)
+{
+    Append(TileEffectImprovements, TileEffectImprovementLock, improvement);
+}
+
+void CWorld::AddMountain(CWorldMapObject* mountain)
+{
+    Append(Mountains, MountainLock, mountain);
+}
+
+void CWorld::AddForest(CWorldForest* forest, bool tactical)
+{
+    Append(tactical ? TacticalForests : Forests, ForestLock, forest);
+}
+
+void CWorld::AddClothObject(CWorldForest* clothObject)
+{
+    Append(ClothObjects, ClothObjectLock, clothObject);
+}
+
+void CWorld::AddGoodieHut(CWorldMapObject* hut, bool tactical)
+{
+    Append(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, hut);
+}
+
+void CWorld::AddQuestLocation(CWorldMapObject* location)
+{
+    Append(QuestLocations, QuestLocationLock, location);
+}
+
+void CWorld::AddDungeon(CWorldMapObject* dungeon)
+{
+    Append(Dungeons, DungeonLock, dungeon);
+}
+
+void CWorld::AddShard(CWorldMapObject* shard)
+{
+    Append(Shards, ShardLock, shard);
+}
+
+void CWorld::AddResourceHoard(CWorldMapObject* hoard)
+{
+    Append(ResourceHoards, ResourceHoardLock, hoard);
+}
+
+void CWorld::AddWorldProp(CWorldMapObject* prop, bool tactical)
+{
+    Append(tactical ? TacticalWorldProps : WorldProps, WorldPropLock, prop);
+}
+
+void CWorld::AddRiverObject(CWorldMapObject* river)
+{
+    Append(RiverObjects, RiverObjectLock, river);
+}
+
+void CWorld::AddItem(CWorldRecord* item)
+{
+    Append(Items, ItemLock, item);
+}
+
+void CWorld::AddRoad(CWorldRecord* road)
+{
+    Append(Roads, RoadLock, road);
+}
+
+void CWorld::AddDynastyMember(CWorldRecord* member)
+{
+    Append(DynastyMembers, DynastyLock, member);
+}
+
+int32_t CWorld::AddPlayer(CPlayer* player)
+{
+    if (player == nullptr) {
+        return -1;
+    }
+    if (PlayerCount < 0 || PlayerCount >= int32_t(Players.size()) || Players[size_t(PlayerCount)] != nullptr) {
+        DebugMessage("ERROR: CWorld::AddPlayer: no free player slot at %d of %d, player %s dropped",
+                     PlayerCount, int32_t(Players.size()), player->GetName());
+        delete player;
+        return -1;
+    }
+    const int32_t index = PlayerCount;
+    Players[size_t(index)] = player;
+    player->SetPlayerIndex(index);
+    ++PlayerCount;
+    return index;
+}

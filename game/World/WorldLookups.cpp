@@ -1,0 +1,652 @@
+#include "game/World/World.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/Vector3.h"
+#include "engine/SectorMapper.h"
+#include "game/City/City.h"
+#include "game/City/ICityImprovement.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/MobileObject.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/TacticalSectorMapper.h"
+#include "game/Objects/TerrainClothMapObject.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t KIND_IMPROVEMENT = 3;
+
+// Controller kinds of the special players.
+constexpr int32_t CONTROLLER_WILD_CREATURES = 1;
+constexpr int32_t CONTROLLER_CHAMP_NPC = 2;
+constexpr int32_t CONTROLLER_MINOR_FACTION = 3;
+constexpr int32_t CONTROLLER_WILDLANDS = 5;
+
+CSectorMapper* MapperOf(bool tactical)
+{
+    return tactical ? GetTacticalSectorMapper() : static_cast<CSectorMapper*>(GetWorldSectorMapper());
+}
+
+// The tile's sector, -1 without a sector mapper: the first test of every
+// search at a tile, cheaper than the tile's column and row.
+struct STileKey
+{
+    STileKey(int32_t tileX, int32_t tileY, bool tactical) : x(tileX), y(tileY)
+    {
+        CSectorMapper* mapper = MapperOf(tactical);
+        sector = mapper != nullptr ? mapper->GetSectorIndex(tileX, tileY) : -1;
+    }
+    bool Matches(const CBasicGameObject* object) const
+    {
+        return object != nullptr && object->GetSectorIndex() == sector && object->GetTileX() == x &&
+               object->GetTileY() == y;
+    }
+    int32_t x;
+    int32_t y;
+    int32_t sector;
+};
+
+template <class T>
+T* Handed(T* object)
+{
+    if (object != nullptr) {
+        object->AddRef();
+    }
+    return object;
+}
+
+template <class Container>
+int32_t CountOf(const Container& list, CRecursiveLock& lock)
+{
+    CRecursiveLockGuard hold(lock);
+    return int32_t(list.size());
+}
+
+template <class T>
+T* AtIndex(const std::vector<T*>& list, CRecursiveLock& lock, int32_t index)
+{
+    CRecursiveLockGuard hold(lock);
+    if (index < 0 || size_t(index) >= list.size()) {
+        return nullptr;
+    }
+    return Handed(list[size_t(index)]);
+}
+
+template <class Container>
+auto ByID(const Container& list, CRecursiveLock& lock, int32_t id) -> typename Container::value_type
+{
+    if (id == CWorld::NO_ID) {
+        return nullptr;
+    }
+    CRecursiveLockGuard hold(lock);
+    for (auto* object : list) {
+        if (object != nullptr && object->GetObjectID() == id) {
+            return Handed(object);
+        }
+    }
+    return nullptr;
+}
+
+template <class Container>
+auto AtTile(const Container& list, CRecursiveLock& lock, const STileKey& tile, bool skipDestroyed)
+    -> typename Container::value_type
+{
+    CRecursiveLockGuard hold(lock);
+    for (auto* object : list) {
+        if (tile.Matches(object) && !(skipDestroyed && object->IsDestroyed())) {
+            return Handed(object);
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+bool Found(T* object)
+{
+    if (object == nullptr) {
+        return false;
+    }
+    object->Release();
+    return true;
+}
+
+int32_t ChebyshevDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return std::max(std::abs(x1 - x2), std::abs(y1 - y2));
+}
+
+int32_t ContinentOf(const CMapData* map, int32_t x, int32_t y)
+{
+    if (map == nullptr || x < 0 || y < 0 || !map->IsValidTile(uint32_t(x), uint32_t(y))) {
+        return -1;
+    }
+    return map->GetTileContinentID(uint32_t(x), uint32_t(y));
+}
+
+bool IsLiving(const CPlayer* player)
+{
+    return player != nullptr && !player->IsDead();
+}
+}
+
+// ---- Players ----
+
+CPlayer* CWorld::GetPlayer(int32_t index) const
+{
+    if (index < 0 || size_t(index) >= Players.size()) {
+        return nullptr;
+    }
+    return Players[size_t(index)];
+}
+
+int32_t CWorld::IsWildCreaturesPlayer(int32_t index) const
+{
+    return index != -1 && index == WildCreaturesPlayerIndex ? 1 : 0;
+}
+
+int32_t CWorld::IsWildlandsPlayer(int32_t index) const
+{
+    return index != -1 && index == WildlandsPlayerIndex ? 1 : 0;
+}
+
+int32_t CWorld::IsPlayerAI(int32_t index) const
+{
+    const CPlayer* player = GetPlayer(index);
+    return player != nullptr && player->IsAI() ? 1 : 0;
+}
+
+bool CWorld::IsMajorFactionPlayer(const CPlayer* player)
+{
+    if (player == nullptr) {
+        return false;
+    }
+    switch (player->GetControllerKind()) {
+    case CONTROLLER_WILD_CREATURES:
+    case CONTROLLER_CHAMP_NPC:
+    case CONTROLLER_MINOR_FACTION:
+    case CONTROLLER_WILDLANDS:
+        return false;
+    default:
+        return true;
+    }
+}
+
+int32_t CWorld::IsMajorPlayer(int32_t index) const
+{
+    return IsMajorFactionPlayer(GetPlayer(index)) ? 1 : 0;
+}
+
+int32_t CWorld::IsChampNPCPlayer(int32_t index) const
+{
+    const CPlayer* player = GetPlayer(index);
+    return player != nullptr && player->IsChampNPCFaction() ? 1 : 0;
+}
+
+int32_t CWorld::IsMajorOrWildlandsPlayer(const CPlayer* player) const
+{
+    if (player == nullptr) {
+        return 0;
+    }
+    return IsMajorFactionPlayer(player) || IsWildlandsPlayer(GetPlayerIndex(player)) ? 1 : 0;
+}
+
+int32_t CWorld::GetPlayerIndex(const CPlayer* player) const
+{
+    if (player == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < Players.size(); ++i) {
+        if (Players[i] == player) {
+            return int32_t(i);
+        }
+    }
+    return -1;
+}
+
+int32_t CWorld::GetFirstChampNPCPlayerIndex() const
+{
+    for (size_t i = 0; i < Players.size(); ++i) {
+        if (Players[i] != nullptr && Players[i]->IsChampNPCFaction()) {
+            return int32_t(i);
+        }
+    }
+    return -1;
+}
+
+int32_t CWorld::GetPlayerMaxArmySize(int32_t index) const
+{
+    const CPlayer* player = GetPlayer(index);
+    return player != nullptr ? int32_t(player->GetAbilityValue("A_MaxArmySize")) : 0;
+}
+
+int32_t CWorld::CountLivingMajorPlayers() const
+{
+    int32_t count = 0;
+    for (const CPlayer* player : Players) {
+        if (IsLiving(player) && IsMajorFactionPlayer(player)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int32_t CWorld::IsLocalPlayerLastMajorStanding() const
+{
+    const CPlayer* local = GetLocalPlayer();
+    if (!IsLiving(local)) {
+        return 0;
+    }
+    for (const CPlayer* player : Players) {
+        if (player != local && IsLiving(player) && IsMajorFactionPlayer(player)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t CWorld::HaveComputerPlayersFinished() const
+{
+    for (const CPlayer* player : Players) {
+        if (IsLiving(player) && player->IsAI() && !player->IsTurnEnded()) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void CWorld::ClearComputerPlayersFinished()
+{
+    for (CPlayer* player : Players) {
+        if (IsLiving(player) && player->IsAI()) {
+            player->SetTurnEnded(0);
+        }
+    }
+}
+
+float CWorld::GetTotalGold() const
+{
+    float total = 0.0f;
+    for (const CPlayer* player : Players) {
+        if (IsLiving(player) && IsMajorFactionPlayer(player)) {
+            total += player->GetGold();
+        }
+    }
+    return total;
+}
+
+// ---- Cities ----
+
+int32_t CWorld::GetNumCities() const
+{
+    return CountOf(Cities, CityLock);
+}
+
+CCity* CWorld::GetCityByIndex(int32_t index) const
+{
+    return AtIndex(Cities, CityLock, index);
+}
+
+CCity* CWorld::GetCityByID(int32_t cityId) const
+{
+    if (cityId == NO_ID) {
+        return nullptr;
+    }
+    CRecursiveLockGuard hold(CityLock);
+    for (CCity* city : Cities) {
+        if (city != nullptr && city->GetCityID() == cityId) {
+            return Handed(city);
+        }
+    }
+    return nullptr;
+}
+
+CCity* CWorld::GetCityAtTile(int32_t x, int32_t y) const
+{
+    CSectorMapper* mapper = MapperOf(false);
+    if (MapData == nullptr || mapper == nullptr || x < 0 || y < 0 ||
+        !MapData->IsValidTile(uint32_t(x), uint32_t(y))) {
+        return nullptr;
+    }
+    CBasicGameObject* hub = mapper->FindObjectOfKindAtTile(x, y, KIND_IMPROVEMENT, -1);
+    if (hub == nullptr) {
+        return nullptr;
+    }
+    // Until improvements carry their city id, the city is found by its hub.
+    CCity* found = nullptr;
+    {
+        CRecursiveLockGuard hold(CityLock);
+        for (CCity* city : Cities) {
+            ICityImprovement* cityHub = city != nullptr ? city->GetCityHub() : nullptr;
+            if (cityHub != nullptr && cityHub->GetGameObject() == hub) {
+                found = Handed(city);
+                break;
+            }
+        }
+    }
+    hub->Release();
+    return found;
+}
+
+CCity* CWorld::FindNearestCity(int32_t x, int32_t y) const
+{
+    const int32_t continent = ContinentOf(MapData, x, y);
+    CRecursiveLockGuard hold(CityLock);
+    CCity* best = nullptr;
+    int32_t bestDistance = 0;
+    for (CCity* city : Cities) {
+        if (city == nullptr) {
+            continue;
+        }
+        const int32_t cityX = city->GetHubTileX();
+        const int32_t cityY = city->GetHubTileY();
+        int32_t distance = ChebyshevDistance(x, y, cityX, cityY);
+        if (ContinentOf(MapData, cityX, cityY) != continent) {
+            distance += OTHER_CONTINENT_PENALTY;
+        }
+        if (best == nullptr || distance < bestDistance) {
+            best = city;
+            bestDistance = distance;
+        }
+    }
+    return Handed(best);
+}
+
+uint32_t CWorld::GetDistanceToNearestCity(int32_t x, int32_t y, int32_t owner) const
+{
+    CRecursiveLockGuard hold(CityLock);
+    uint32_t best = NO_CITY_DISTANCE;
+    for (const CCity* city : Cities) {
+        if (city == nullptr || (owner != -1 && city->GetOwnerPlayerId() != owner)) {
+            continue;
+        }
+        const uint32_t distance = uint32_t(ChebyshevDistance(x, y, city->GetHubTileX(), city->GetHubTileY()));
+        if (distance < best) {
+            best = distance;
+        }
+    }
+    return best;
+}
+
+int32_t CWorld::IsCityWithinDistance(int32_t x, int32_t y, uint32_t distance, uint32_t* nearestDistance,
+                                     CCity** city) const
+{
+    const uint32_t nearest = GetDistanceToNearestCity(x, y, -1);
+    if (nearestDistance != nullptr) {
+        *nearestDistance = nearest;
+    }
+    if (nearest >= distance) {
+        return 0;
+    }
+    if (city != nullptr) {
+        *city = FindNearestCity(x, y);
+    }
+    return 1;
+}
+
+int32_t CWorld::IsCloserThan(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& best)
+{
+    const int32_t distance = ChebyshevDistance(x1, y1, x2, y2);
+    if (distance < best) {
+        best = distance;
+        return 1;
+    }
+    return 0;
+}
+
+// ---- Units ----
+
+int32_t CWorld::GetNumUnits() const
+{
+    return CountOf(Units, UnitLock);
+}
+
+CWorldUnit* CWorld::FindUnitAtTile(int32_t x, int32_t y) const
+{
+    // Locked, unlike the walk it stands for: the computer players' threads
+    // append to and read this list while the game thread asks.
+    return AtTile(Units, UnitLock, STileKey(x, y, false), false);
+}
+
+CWorldUnit* CWorld::FindUnitAtPosition(const SVector3& position) const
+{
+    CSectorMapper* mapper = MapperOf(false);
+    if (mapper == nullptr) {
+        return nullptr;
+    }
+    return FindUnitAtTile(mapper->PositionToTileX(position.x), mapper->PositionToTileY(position.y));
+}
+
+CWorldUnit* CWorld::GetBoatAtTile(int32_t x, int32_t y) const
+{
+    return AtTile(Boats, UnitLock, STileKey(x, y, false), false);
+}
+
+CWorldUnit* CWorld::GetTacticalUnitByID(int32_t id) const
+{
+    if (id == NO_ID) {
+        return nullptr;
+    }
+    CRecursiveLockGuard hold(TacticalUnitLock);
+    // Tactical ids are mostly list positions: try that slot first.
+    if (id >= 0 && size_t(id) < TacticalUnits.size() && TacticalUnits[size_t(id)] != nullptr &&
+        TacticalUnits[size_t(id)]->GetObjectID() == id) {
+        return TacticalUnits[size_t(id)];
+    }
+    for (CWorldUnit* unit : TacticalUnits) {
+        if (unit != nullptr && unit->GetObjectID() == id) {
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Map objects ----
+
+int32_t CWorld::GetNumGoodieHuts() const
+{
+    return CountOf(GoodieHuts, GoodieHutLock);
+}
+
+CWorldMapObject* CWorld::GetGoodieHut(int32_t index, bool tactical) const
+{
+    return AtIndex(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, index);
+}
+
+CWorldMapObject* CWorld::GetGoodieHutByID(int32_t id, bool tactical) const
+{
+    return ByID(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, id);
+}
+
+CWorldMapObject* CWorld::FindGoodieHutAtTile(int32_t x, int32_t y, bool tactical) const
+{
+    return AtTile(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, STileKey(x, y, tactical), false);
+}
+
+int32_t CWorld::GetNumQuestLocations() const
+{
+    return CountOf(QuestLocations, QuestLocationLock);
+}
+
+CWorldMapObject* CWorld::GetQuestLocation(int32_t index) const
+{
+    return AtIndex(QuestLocations, QuestLocationLock, index);
+}
+
+CWorldMapObject* CWorld::GetQuestLocationByID(int32_t id) const
+{
+    return ByID(QuestLocations, QuestLocationLock, id);
+}
+
+CWorldMapObject* CWorld::FindQuestLocationAtTile(int32_t x, int32_t y) const
+{
+    return AtTile(QuestLocations, QuestLocationLock, STileKey(x, y, false), false);
+}
+
+int32_t CWorld::GetNumDungeons() const
+{
+    return CountOf(Dungeons, DungeonLock);
+}
+
+CWorldMapObject* CWorld::GetDungeon(int32_t index) const
+{
+    return AtIndex(Dungeons, DungeonLock, index);
+}
+
+CWorldMapObject* CWorld::GetDungeonByID(int32_t id) const
+{
+    return ByID(Dungeons, DungeonLock, id);
+}
+
+CWorldMapObject* CWorld::FindDungeonAtTile(int32_t x, int32_t y) const
+{
+    return AtTile(Dungeons, DungeonLock, STileKey(x, y, false), false);
+}
+
+CWorldMapObject* CWorld::FindDungeonByName(const char* name) const
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    CRecursiveLockGuard hold(DungeonLock);
+    for (CWorldMapObject* dungeon : Dungeons) {
+        if (dungeon != nullptr && dungeon->GetName() == name) {
+            return Handed(dungeon);
+        }
+    }
+    return nullptr;
+}
+
+int32_t CWorld::GetNumShards() const
+{
+    return CountOf(Shards, ShardLock);
+}
+
+CWorldMapObject* CWorld::GetShard(int32_t index) const
+{
+    return AtIndex(Shards, ShardLock, index);
+}
+
+CWorldMapObject* CWorld::GetShardByID(int32_t id) const
+{
+    return ByID(Shards, ShardLock, id);
+}
+
+CWorldMapObject* CWorld::FindShardAtTile(int32_t x, int32_t y) const
+{
+    return AtTile(Shards, ShardLock, STileKey(x, y, false), true);
+}
+
+int32_t CWorld::GetNumResourceHoards() const
+{
+    return CountOf(ResourceHoards, ResourceHoardLock);
+}
+
+CWorldMapObject* CWorld::GetResourceHoard(int32_t index) const
+{
+    return AtIndex(ResourceHoards, ResourceHoardLock, index);
+}
+
+CWorldMapObject* CWorld::GetResourceHoardByID(int32_t id) const
+{
+    return ByID(ResourceHoards, ResourceHoardLock, id);
+}
+
+CWorldMapObject* CWorld::FindResourceHoardAtTile(int32_t x, int32_t y, bool includeShards) const
+{
+    CWorldMapObject* hoard = AtTile(ResourceHoards, ResourceHoardLock, STileKey(x, y, false), true);
+    if (hoard == nullptr && includeShards) {
+        hoard = FindShardAtTile(x, y);
+    }
+    return hoard;
+}
+
+int32_t CWorld::GetNumImprovements() const
+{
+    return CountOf(Improvements, ImprovementLock);
+}
+
+CWorldMapObject* CWorld::GetImprovement(int32_t index) const
+{
+    return AtIndex(Improvements, ImprovementLock, index);
+}
+
+CWorldMapObject* CWorld::GetImprovementByID(int32_t id) const
+{
+    return ByID(Improvements, ImprovementLock, id);
+}
+
+CWorldMapObject* CWorld::GetImprovementAtTile(int32_t x, int32_t y) const
+{
+    CSectorMapper* mapper = MapperOf(false);
+    return mapper != nullptr ? mapper->FindObjectOfKindAtTile(x, y, KIND_IMPROVEMENT, -1) : nullptr;
+}
+
+CWorldMapObject* CWorld::GetImprovementAtPosition(const SVector3& position) const
+{
+    CSectorMapper* mapper = MapperOf(false);
+    if (mapper == nullptr) {
+        return nullptr;
+    }
+    return GetImprovementAtTile(mapper->PositionToTileX(position.x), mapper->PositionToTileY(position.y));
+}
+
+int32_t CWorld::GetNumWorldProps(bool tactical) const
+{
+    return CountOf(tactical ? TacticalWorldProps : WorldProps, WorldPropLock);
+}
+
+CWorldMapObject* CWorld::GetWorldProp(int32_t index) const
+{
+    return AtIndex(WorldProps, WorldPropLock, index);
+}
+
+int32_t CWorld::IsWorldPropAtTile(int32_t x, int32_t y, bool tactical) const
+{
+    const STileKey tile(x, y, tactical);
+    CRecursiveLockGuard hold(WorldPropLock);
+    for (const CWorldMapObject* prop : tactical ? TacticalWorldProps : WorldProps) {
+        if (tile.Matches(prop) && prop->IsRegistered() && !prop->IsDestroyed()) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t CWorld::GetNumTerrainClothObjects() const
+{
+    return CountOf(ClothObjects, ClothObjectLock);
+}
+
+CWorldForest* CWorld::GetTerrainClothObject(int32_t index) const
+{
+    return AtIndex(ClothObjects, ClothObjectLock, index);
+}
+
+int32_t CWorld::IsRiverAtTile(int32_t x, int32_t y) const
+{
+    return Found(AtTile(RiverObjects, RiverObjectLock, STileKey(x, y, false), false)) ? 1 : 0;
+}
+
+int32_t CWorld::IsObjectAtTile(int32_t x, int32_t y, bool units, bool cities, bool improvements,
+                               bool goodieHuts, bool dungeons, bool questLocations, bool shards,
+                               bool resourceHoards, bool rivers) const
+{
+    if ((units && Found(FindUnitAtTile(x, y))) || (cities && Found(GetCityAtTile(x, y))) ||
+        (improvements && Found(GetImprovementAtTile(x, y))) ||
+        (goodieHuts && Found(FindGoodieHutAtTile(x, y, false))) || (dungeons && Found(FindDungeonAtTile(x, y))) ||
+        (questLocations && Found(FindQuestLocationAtTile(x, y))) || (shards && Found(FindShardAtTile(x, y))) ||
+        (resourceHoards && Found(FindResourceHoardAtTile(x, y, false))) || (rivers && IsRiverAtTile(x, y))) {
+        return 1;
+    }
+    return 0;
+}
+
+int32_t CWorld::NextWildlandsID()
+{
+    return int32_t(WildlandsCount.fetch_add(1));
+}

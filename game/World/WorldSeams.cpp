@@ -1,0 +1,369 @@
+#include "game/World/WorldSeams.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/GameObjectPlayerQueries.h"
+#include "game/City/City.h"
+#include "game/City/ICityWorld.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/IMobileObjectWorld.h"
+#include "game/Objects/IWorldQueries.h"
+#include "game/Objects/MobileObject.h"
+#include "game/Player/IPlayerNotices.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+
+#include <memory>
+
+namespace
+{
+constexpr int32_t CONTROLLER_HUMAN = 0;
+constexpr int32_t KIND_UNIT = 2;
+constexpr int32_t KIND_IMPROVEMENT = 3;
+constexpr int32_t KIND_GOODIE_HUT = 9;
+constexpr int32_t KIND_DUNGEON = 10;
+constexpr int32_t KIND_QUEST_LOCATION = 11;
+constexpr int32_t KIND_SHARD = 12;
+constexpr int32_t KIND_RESOURCE_HOARD = 13;
+
+// The world map's tile, when the world has a map and the tile lies on it.
+bool IsMapTile(const CWorld& world, int32_t x, int32_t y)
+{
+    return world.MapData != nullptr && x >= 0 && y >= 0 && world.MapData->IsValidTile(uint32_t(x), uint32_t(y));
+}
+
+class CWorldPlayerQueries final : public IGameObjectPlayerQueries
+{
+public:
+    explicit CWorldPlayerQueries(CWorld& world) : m_World(world) {}
+
+    int32_t GetLocalPlayerIndex() const override { return m_World.LocalPlayerIndex; }
+    bool IsHumanPlayer(int32_t player) const override
+    {
+        const CPlayer* found = m_World.GetPlayer(player);
+        return found != nullptr && found->GetControllerKind() == CONTROLLER_HUMAN && !found->IsAI();
+    }
+    bool IsLocalPlayer(int32_t player) const override
+    {
+        return player != -1 && player == m_World.LocalPlayerIndex;
+    }
+
+private:
+    CWorld& m_World;
+};
+
+// What the world cannot answer yet (relations, colours, terrain shapes,
+// stack markers, the map editor) goes to the answer that stood before.
+class CWorldQueries final : public IWorldQueries
+{
+public:
+    CWorldQueries(CWorld& world, IWorldQueries& fallback) : m_World(world), m_Fallback(fallback) {}
+
+    bool PlayerExists(int32_t player) const override { return m_World.GetPlayer(player) != nullptr; }
+    int32_t GetRelationLevel(int32_t player, int32_t other) const override
+    {
+        return m_Fallback.GetRelationLevel(player, other);
+    }
+    bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
+    {
+        return m_Fallback.GetPlayerDisplayColor(player, argb);
+    }
+    bool IsPlayerKingdom(int32_t player) const override { return m_Fallback.IsPlayerKingdom(player); }
+    bool IsPlayerEmpire(int32_t player) const override { return m_Fallback.IsPlayerEmpire(player); }
+    bool IsAtWarWith(int32_t player, int32_t other) const override { return m_Fallback.IsAtWarWith(player, other); }
+    int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
+    void UpdateUnitAwaitingOrders(int32_t player, CBasicGameObject* unit) override
+    {
+        m_Fallback.UpdateUnitAwaitingOrders(player, unit);
+    }
+
+    int32_t GetCityCount() const override { return m_World.GetNumCities(); }
+    CCity* GetCity(int32_t index) const override { return m_World.GetCityByIndex(index); }
+    CCity* GetCityByID(int32_t cityId) const override { return m_World.GetCityByID(cityId); }
+    void ReleaseCity(CCity* city) const override
+    {
+        if (city != nullptr) {
+            city->Release();
+        }
+    }
+    int32_t GetCityOwner(const CCity* city) const override
+    {
+        return city != nullptr ? city->GetOwnerPlayerId() : -1;
+    }
+    void GetCityTile(const CCity* city, int32_t& x, int32_t& y) const override
+    {
+        x = city != nullptr ? city->GetHubTileX() : -1;
+        y = city != nullptr ? city->GetHubTileY() : -1;
+    }
+
+    int32_t GetTileContinentID(int32_t x, int32_t y) const override
+    {
+        return IsMapTile(m_World, x, y) ? m_World.MapData->GetTileContinentID(uint32_t(x), uint32_t(y)) : -1;
+    }
+    int32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const override
+    {
+        return m_Fallback.GetTileDistance(x1, y1, x2, y2);
+    }
+    bool TileHasRoad(int32_t x, int32_t y) const override
+    {
+        return IsMapTile(m_World, x, y) && m_World.MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
+    }
+    int32_t GetTileClass(int32_t x, int32_t y) const override { return m_Fallback.GetTileClass(x, y); }
+    bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_Fallback.HasTileTerrainVariant(x, y); }
+    bool IsTileOpenToMovement(int32_t x, int32_t y, int32_t movementType) const override
+    {
+        return m_Fallback.IsTileOpenToMovement(x, y, movementType);
+    }
+    float GetMapHeightAtPosition(float x, float y, int32_t mapLayer) const override
+    {
+        return m_Fallback.GetMapHeightAtPosition(x, y, mapLayer);
+    }
+    const char* GetTerrainTypeName(int32_t terrainTypeId) const override
+    {
+        return m_Fallback.GetTerrainTypeName(terrainTypeId);
+    }
+
+    CBasicGameObject* GetObjectByKindAndID(int32_t kind, int32_t objectId) const override
+    {
+        if (objectId == CWorld::NO_ID) {
+            return nullptr;
+        }
+        switch (kind) {
+        case KIND_UNIT:
+            return FindUnitByID(objectId);
+        case KIND_IMPROVEMENT:
+            return m_World.GetImprovementByID(objectId);
+        case KIND_GOODIE_HUT:
+            return m_World.GetGoodieHutByID(objectId, false);
+        case KIND_DUNGEON:
+            return m_World.GetDungeonByID(objectId);
+        case KIND_QUEST_LOCATION:
+            return m_World.GetQuestLocationByID(objectId);
+        case KIND_SHARD:
+            return m_World.GetShardByID(objectId);
+        case KIND_RESOURCE_HOARD:
+            return m_World.GetResourceHoardByID(objectId);
+        default:
+            return m_Fallback.GetObjectByKindAndID(kind, objectId);
+        }
+    }
+    bool IsUnitInArmy(const CBasicGameObject* unit) const override { return m_Fallback.IsUnitInArmy(unit); }
+    bool IsUnit(const CBasicGameObject* object) const override { return m_Fallback.IsUnit(object); }
+    bool IsImprovement(const CBasicGameObject* object) const override { return m_Fallback.IsImprovement(object); }
+    int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
+    {
+        return m_Fallback.GetUnitListenerID(unit);
+    }
+    bool IsUnitInTransit(const CBasicGameObject* unit) const override { return m_Fallback.IsUnitInTransit(unit); }
+    int32_t GetImprovementCityID(const CBasicGameObject* improvement) const override
+    {
+        return m_Fallback.GetImprovementCityID(improvement);
+    }
+
+    void SetStackMarker(int32_t x, int32_t y, int32_t count, int32_t owner, CSceneNode* parentNode) override
+    {
+        m_Fallback.SetStackMarker(x, y, count, owner, parentNode);
+    }
+    void RemoveStackMarker(int32_t x, int32_t y) override { m_Fallback.RemoveStackMarker(x, y); }
+    void RefreshWildlandsInfluence() override { m_Fallback.RefreshWildlandsInfluence(); }
+    bool WorldExists() const override { return true; }
+    bool IsMapEditorActive() const override { return m_Fallback.IsMapEditorActive(); }
+
+private:
+    CBasicGameObject* FindUnitByID(int32_t objectId) const
+    {
+        CRecursiveLockGuard hold(m_World.UnitLock);
+        for (CWorldUnit* unit : m_World.Units) {
+            if (unit != nullptr && unit->GetObjectID() == objectId) {
+                unit->AddRef();
+                return unit;
+            }
+        }
+        return nullptr;
+    }
+
+    CWorld& m_World;
+    IWorldQueries& m_Fallback;
+};
+
+class CWorldMobileObjectWorld final : public IMobileObjectWorld
+{
+public:
+    explicit CWorldMobileObjectWorld(CWorld& world) : m_World(world) {}
+
+    bool TileHasRoad(int32_t x, int32_t y) const override
+    {
+        return IsMapTile(m_World, x, y) && m_World.MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
+    }
+    CTerrainType* GetTileTerrainType(int32_t x, int32_t y) const override
+    {
+        return IsMapTile(m_World, x, y) ? m_World.MapData->GetTileTerrainType(uint32_t(x), uint32_t(y)) : nullptr;
+    }
+    bool IsTileBlockedOnMap(int32_t x, int32_t y) const override
+    {
+        return IsMapTile(m_World, x, y) && m_World.MapData->IsTileBlocked(uint32_t(x), uint32_t(y), 0) != 0;
+    }
+    bool HasBoatOfPlayerAtTile(int32_t x, int32_t y, int32_t player) const override
+    {
+        CRecursiveLockGuard hold(m_World.UnitLock);
+        for (const CWorldUnit* boat : m_World.Boats) {
+            if (boat != nullptr && boat->GetOwner() == player && boat->GetTileX() == x && boat->GetTileY() == y &&
+                !boat->IsDestroyed()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool IsPlayerAI(int32_t player) const override { return m_World.IsPlayerAI(player) != 0; }
+    bool IsMajorFactionPlayer(int32_t player) const override { return m_World.IsMajorPlayer(player) != 0; }
+    bool IsWildCreaturesPlayer(int32_t player) const override { return m_World.IsWildCreaturesPlayer(player) != 0; }
+
+private:
+    CWorld& m_World;
+};
+
+class CWorldCityWorld final : public ICityWorld
+{
+public:
+    explicit CWorldCityWorld(CWorld& world) : m_World(world) {}
+
+    CPlayer* GetPlayer(int32_t playerIndex) const override { return m_World.GetPlayer(playerIndex); }
+    float GetPlayerGold(int32_t playerIndex) const override
+    {
+        const CPlayer* player = m_World.GetPlayer(playerIndex);
+        return player != nullptr ? player->GetGold() : 0.0f;
+    }
+    float GetPlayerAbilityValue(int32_t playerIndex, const char* abilityName) const override
+    {
+        const CPlayer* player = m_World.GetPlayer(playerIndex);
+        return player != nullptr && abilityName != nullptr ? player->GetAbilityValue(abilityName) : 0.0f;
+    }
+    void MarkPlayerResourcesDirty(int32_t playerIndex, bool refresh) override
+    {
+        if (CPlayer* player = m_World.GetPlayer(playerIndex)) {
+            player->MarkResourcesDirty(refresh ? 1 : 0);
+        }
+    }
+    CDataDefObject* GetPlayerWallSet(int32_t playerIndex) const override
+    {
+        const CPlayer* player = m_World.GetPlayer(playerIndex);
+        return player != nullptr ? player->GetCityWallSet() : nullptr;
+    }
+    CBasicGameObject* FindPlayerObjectByKey(int32_t, int32_t, int32_t) const override { return nullptr; }
+    void GetPlayerObjectKey(const CBasicGameObject*, int32_t& keyA, int32_t& keyB) const override
+    {
+        keyA = -1;
+        keyB = -1;
+    }
+    void RemovePlayerCity(int32_t playerIndex, int32_t cityId) override
+    {
+        CPlayer* player = m_World.GetPlayer(playerIndex);
+        CCity* city = m_World.GetCityByID(cityId);
+        if (player != nullptr && city != nullptr) {
+            player->RemoveCity(city);
+        }
+        if (city != nullptr) {
+            city->Release();
+        }
+    }
+
+    int32_t GetTileTerrainCategory(int32_t x, int32_t y) const override
+    {
+        return IsMapTile(m_World, x, y) ? m_World.MapData->GetTileTerrainCategory(x, y) : -1;
+    }
+    void PaintTileTerrainByName(int32_t, int32_t, const char*, int32_t, int32_t, int32_t, int32_t) override {}
+
+    const char* FindResourceTypeName(const char*) const override { return nullptr; }
+    CDataDefObject* FindWallSet(const char*) const override { return nullptr; }
+
+    bool IsCityGuardian(const CBasicGameObject*) const override { return false; }
+    float GetUnitStat(const CBasicGameObject*, const char*) const override { return 0.0f; }
+    int32_t GetUnitPowerRating(CBasicGameObject*) override { return 0; }
+
+    bool AreCityBannersHidden() const override { return false; }
+    bool UpdateHUDTextureForCity(int32_t) override { return false; }
+    void RequestMainScreenRefresh() override {}
+
+private:
+    CWorld& m_World;
+};
+
+// The world's facts; the screens and requests stay with what stood before.
+class CWorldPlayerNotices final : public IPlayerNotices
+{
+public:
+    CWorldPlayerNotices(CWorld& world, IPlayerNotices& fallback) : m_World(world), m_Fallback(fallback) {}
+
+    int32_t GetNumPlayers() const override { return m_World.GetNumPlayers(); }
+    int32_t IsWildCreaturesPlayer(int32_t playerIndex) const override
+    {
+        return m_World.IsWildCreaturesPlayer(playerIndex);
+    }
+    int32_t IsWildlandsPlayer(int32_t playerIndex) const override { return m_World.IsWildlandsPlayer(playerIndex); }
+    int32_t GetTurnNumber() const override { return m_World.TurnNumber; }
+    int32_t IsMultiplayer() const override { return m_Fallback.IsMultiplayer(); }
+
+    void RequestMainScreenRefresh() override { m_Fallback.RequestMainScreenRefresh(); }
+    void RequestTaxRateScreensRefresh() override { m_Fallback.RequestTaxRateScreensRefresh(); }
+    void RequestMapViewRefresh() override { m_Fallback.RequestMapViewRefresh(); }
+    void OnPlayerTurnStateChanged(int32_t playerIndex) override { m_Fallback.OnPlayerTurnStateChanged(playerIndex); }
+    void ShowAIMessage(const char* stringTable, const char* titleKey, const char* textKey,
+                       const char* picture) override
+    {
+        m_Fallback.ShowAIMessage(stringTable, titleKey, textKey, picture);
+    }
+    void RequestResourceLevelChanged(int32_t playerIndex, const char* resourceName, float newAmount,
+                                     float oldAmount) override
+    {
+        m_Fallback.RequestResourceLevelChanged(playerIndex, resourceName, newAmount, oldAmount);
+    }
+
+private:
+    CWorld& m_World;
+    IPlayerNotices& m_Fallback;
+};
+
+struct SInstalledSeams
+{
+    std::unique_ptr<CWorldPlayerQueries> playerQueries;
+    std::unique_ptr<CWorldQueries> worldQueries;
+    std::unique_ptr<CWorldMobileObjectWorld> mobileWorld;
+    std::unique_ptr<CWorldCityWorld> cityWorld;
+    std::unique_ptr<CWorldPlayerNotices> playerNotices;
+};
+
+std::unique_ptr<SInstalledSeams> g_Seams;
+}
+
+void InstallWorldSeams(CWorld* world)
+{
+    RemoveWorldSeams();
+    if (world == nullptr) {
+        return;
+    }
+    auto seams = std::make_unique<SInstalledSeams>();
+    seams->playerQueries = std::make_unique<CWorldPlayerQueries>(*world);
+    seams->worldQueries = std::make_unique<CWorldQueries>(*world, *GetWorldQueries());
+    seams->mobileWorld = std::make_unique<CWorldMobileObjectWorld>(*world);
+    seams->cityWorld = std::make_unique<CWorldCityWorld>(*world);
+    seams->playerNotices = std::make_unique<CWorldPlayerNotices>(*world, GetPlayerNotices());
+
+    SetGameObjectPlayerQueries(seams->playerQueries.get());
+    SetWorldQueries(seams->worldQueries.get());
+    SetMobileObjectWorld(seams->mobileWorld.get());
+    SetCityWorld(seams->cityWorld.get());
+    SetPlayerNotices(seams->playerNotices.get());
+    g_Seams = std::move(seams);
+}
+
+void RemoveWorldSeams()
+{
+    if (g_Seams == nullptr) {
+        return;
+    }
+    SetGameObjectPlayerQueries(nullptr);
+    SetWorldQueries(nullptr);
+    SetMobileObjectWorld(nullptr);
+    SetCityWorld(nullptr);
+    SetPlayerNotices(nullptr);
+    g_Seams.reset();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/BasicGameObject.h"
+#include "game/Objects/MobileObject.h"
+#include "game/World/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+// A map object that counts the live instances, so a test sees whether the
+// world let go of everything it held. Placed on a tile's centre of the
+// default 100-unit tiles.
+class CCountedObject : public CBasicGameObject
+{
+public:
+    CCountedObject(int32_t id, int32_t x, int32_t y)
+    {
+        ++s_Live;
+        SetObjectID(id);
+        SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
+    }
+    ~CCountedObject() override { --s_Live; }
+
+    static inline int32_t s_Live = 0;
+};
+
+// A unit for the world's unit lists, counted like CCountedObject.
+class CCountedUnit : public CMobileGameObject
+{
+public:
+    CCountedUnit(int32_t id, int32_t x, int32_t y)
+    {
+        ++CCountedObject::s_Live;
+        SetObjectID(id);
+        SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
+    }
+    ~CCountedUnit() override { --CCountedObject::s_Live; }
+};
+
+// The program's world for one test: made through CreateWorldObject and
+// destroyed at the end, so the seams come and go with it.
+class WorldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CCountedObject::s_Live = 0;
+        CreateWorldObject();
+        m_World = GetWorld();
+        ASSERT_NE(m_World, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWorldObject();
+        EXPECT_EQ(CCountedObject::s_Live, 0) << "the world kept objects alive";
+    }
+
+    // Made at count 0: the world's list holds the only reference.
+    CCountedObject* Make(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedObject(id, x, y); }
+
+    CCountedUnit* MakeUnit(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedUnit(id, x, y); }
+
+    CWorld* m_World = nullptr;
+};
