@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/World/IGameContext.h"
+
 #include <cstdint>
 
 class CMobileGameObject;
@@ -61,11 +63,11 @@ public:
     // The shell's selection display shows stale moves.
     virtual void RefreshSelectionDisplay() {}
 
-    // ---- the game context ----
-    virtual bool IsMultiplayerGame() const { return false; }
+    // ---- the game context (by default the installed IGameContext's) ----
+    virtual bool IsMultiplayerGame() const { return GetGameContext().IsMultiplayer(); }
     // The machine that decides in a networked game.
-    virtual bool IsMultiplayerHost() const { return false; }
-    virtual bool IsCampaignGame() const { return false; }
+    virtual bool IsMultiplayerHost() const { return GetGameContext().IsHost(); }
+    virtual bool IsCampaignGame() const { return GetGameContext().GetGameType() == IGameContext::GAME_CAMPAIGN; }
 
     // A networked game on a machine that only replays the host's moves.
     bool IsMultiplayerClient() const { return IsMultiplayerGame() && !IsMultiplayerHost(); }

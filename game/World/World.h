@@ -375,6 +375,57 @@ public:
     int32_t EndTurnState = 0;
     int32_t FrameCounter = 0;                     // 0..20, 0 on every 21st frame
 
+    // ==== Event posting (WorldEventPosting.cpp) ====
+    // Each Post builds its event's record from the arguments and posts it to
+    // the world's listener through the game event centre, which queues it
+    // here or sends it to the host; the listener applies it on delivery. 1
+    // when the event was handed to the centre; 0 when a guard refused it or
+    // there is no centre (then no record is built).
+    // Guards of a networked game: G1 the player is the local one, or a
+    // computer player and this machine hosts; G2 host only.
+
+    // The listener's id; -1 while the world has none.
+    int32_t GetListenerID() const;
+    // 1 outside a networked game or when G1 lets the player's event through.
+    int32_t PassesOwnerGuard(int32_t playerIndex) const;
+    // 1 outside a networked game or on its host.
+    static int32_t PassesHostGuard();
+    // The summon rule: a positive bonus is added; a negative one is added
+    // when its magnitude is below the level count, else the count becomes 1.
+    static int32_t AdjustSummonedLevelCount(int32_t levelCount, int32_t bonusLevels);
+    // The player's "A_SummonedBonusLevels" (truncated) applied; unchanged
+    // without the player.
+    int32_t GetSummonedLevelCount(int32_t playerIndex, int32_t levelCount) const;
+    // A city guardian travels with at least one level.
+    static int32_t GetGuardianLevelCount(int32_t levelCount) { return levelCount <= 0 ? 1 : levelCount; }
+
+    int PostKillPlayer(int32_t playerIndex);
+    // Once per turn: EndTurnPosted is set here and cleared when a turn starts.
+    int PostEndTurn();
+    int PostStartTurn();
+    // Once per game (EndOfGamePosted); an entry per major-faction player.
+    int PostEndOfGame();
+    int PostUpdateSpawnRating(int32_t ratingCode, int32_t playerIndex);                 // G1
+    int PostFactionPopulationChange(int32_t first, int32_t second, int32_t third);
+    int PostQuestLocationVisited(int32_t first, int32_t second, int32_t third, int32_t fourth);
+    int PostDestroyQuestLocation(int32_t position);
+    int PostUnitKilled(int32_t firstValue, const std::string& firstName, const std::string& secondName,
+                       int32_t thirdValue, int32_t playerIndex);                          // G2
+    int PostCreateTradeRouteForTreaty(CCity* city, CCity* partnerCity);
+    int PostCreateTradeRouteToObject(CCity* city, CBasicGameObject* object);
+    int PostSpawnResourceHoard(const std::string& hoardName, int32_t column, int32_t row,
+                               const std::string& resourceTypeName, int32_t specialFlag,
+                               const std::string& givenName, int32_t firstFlag, int32_t secondFlag);  // G2
+    int PostSpawnGoodieHut(const std::string& hutName, int32_t column, int32_t row, const std::string& hutTypeName,
+                           int32_t creationValue, int32_t level, int32_t ownerValue);
+    int PostDestroyForest(int32_t column, int32_t row, int32_t payingPlayer, int32_t tacticalFlag);
+    int PostRenameObject(int32_t kind, int32_t objectId, const std::string& name);
+    int PostRenameCity(int32_t cityId, const std::string& name);
+    int PostGoodieHutIntersect(int32_t hutId, int32_t unitId);
+    int PostCreateDynastyMemberChild(int32_t memberId);
+    int PostChangeDynastyMemberChildName(int32_t memberId, const std::string& name);
+    // ==== End of event posting ====
+
 private:
     void EmptyObjectLists();
 };

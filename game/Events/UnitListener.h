@@ -1,0 +1,159 @@
+#pragma once
+
+#include "engine/Core/EventListener.h"
+
+#include <cstdint>
+
+class CEvent;
+class CUnit;
+
+// The event listener of one unit: where a unit order delivered by the game
+// event centre becomes a change of the unit. Each handler reads the event's
+// record, acts on the unit and writes the outcome into the event's kind word
+// (OUTCOME_APPLIED, OUTCOME_REFUSED, OUTCOME_CONSUMED). A handler that finds
+// the kind already OUTCOME_REFUSED treats the order as refused by the host.
+//
+// The deciding machine applies orders that must happen once per game: any
+// machine outside a networked game, or the networked host. A client's posts
+// go to the host through the game event centre; the client applies only the
+// events that come back.
+//
+// An event received from the network carries its sender player; on a
+// deciding machine such an event is refused (OUTCOME_REFUSED, an "ERROR: "
+// line) unless the sender owns the unit, so a player cannot order another
+// player's units.
+//
+// Ownership: the unit makes its listener and keeps a plain pointer to it;
+// the game event centre owns it once registered. The listener holds its
+// unit without a reference: the unit unregisters the listener before it
+// goes.
+//
+// Threads: OnEvent on the game thread only (the centre's delivery).
+class CUnitListener : public CEventListener
+{
+public:
+    static constexpr int32_t OUTCOME_APPLIED = 0;
+    static constexpr int32_t OUTCOME_REFUSED = 1;
+    static constexpr int32_t OUTCOME_CONSUMED = 3;
+
+    // The handled events, in the order of their type ids.
+    enum EHandledEvent : int32_t
+    {
+        EVENT_GENERIC_UNIT_MSG,
+        EVENT_UNIT_BUILD_TOWN_HALL,
+        EVENT_UNIT_FOUND_KINGDOM,
+        EVENT_SET_DESTINATION,
+        EVENT_SET_DESTINATION_WITHIN_TILE,
+        EVENT_LEAVE_CITY_SET_DESTINATION,
+        EVENT_UNIT_JOIN_ARMY,
+        EVENT_LEAVE_ARMY_SET_DESTINATION,
+        EVENT_LEAVE_ARMY_MOVE_TO_TILE,
+        EVENT_BUILD_ROAD,
+        EVENT_UNIT_ADD_PERSONAL_ITEM,
+        EVENT_EQUIP_ITEM,
+        EVENT_USE_ITEM,
+        EVENT_TRADE_ITEM_TO_UNIT,
+        EVENT_DUNGEON_ENCOUNTER,
+        EVENT_DISBAND_UNIT,
+        EVENT_UNIT_DESERTION,
+        EVENT_UNIT_ENTER_CITY,
+        EVENT_UNIT_LEVELED_UP,
+        EVENT_UNIT_MOVE,
+        EVENT_UNIT_ADJUST_STATS,
+        EVENT_UNIT_CANCEL_CHANNELING_SPELL,
+        EVENT_UNIT_CAST_SPELL_WITH_CAST_TIME,
+        EVENT_UNIT_CAST_SPELL,
+        EVENT_UNIT_CAST_TACTICAL_SPELL,
+        EVENT_UNIT_UPDATE_MOVE_STATUS,
+        EVENT_UNIT_COLLISION_DETECTION,
+        EVENT_UNIT_FIND_PATH,
+        EVENT_CANCEL_DESTINATION,
+        EVENT_UNIT_RECRUIT,
+        EVENT_ON_MOVE_INTO_TILE,
+        EVENT_UNIT_INITIATE_BATTLE,
+        EVENT_UNIT_LAY_SEIGE,
+        EVENT_UNIT_MOVE_TO_TILE,
+        EVENT_STATION_UNIT_IN_CITY,
+        EVENT_CROSS_FOREIGN_TERRITORY,
+        EVENT_ON_SET_POSITION_TILE,
+        EVENT_CARAVAN_CITY_HIT,
+        EVENT_CARAVAN_REJECTED_CITY_AT_WAR,
+        EVENT_CARAVAN_EXISTING_ROUTE,
+        EVENT_CARAVAN_AT_HOME,
+        EVENT_UNIT_CANCEL_ATTACK,
+        EVENT_UNIT_UPDATE_BATTLE,
+        HANDLED_EVENT_COUNT
+    };
+
+    // The event name of a handled event; null outside the list.
+    static const char* GetHandledEventName(int32_t which);
+
+    // Computes the type ids once. unit may be null: every handler then
+    // does nothing.
+    CUnitListener(CUnit* unit, const char* name);
+    ~CUnitListener() override;
+
+    // Runs the one handler whose type id matches; others are ignored.
+    void OnEvent(CEvent& event) override;
+
+    CUnit* GetUnit() const { return m_Unit; }
+    uint32_t GetHandledTypeID(int32_t which) const;
+
+    // The maker CUnit::CreateListener calls; installed by InstallMaker.
+    static CEventListener* MakeListener(const char* name, CUnit* unit);
+    // Makes units get this listener from now on.
+    static void InstallMaker();
+
+    // Outside a networked game, or on its host.
+    static bool IsDecidingMachine();
+    static bool IsMultiplayerGame();
+    static bool IsMultiplayerClient();
+
+private:
+    // A received event from a player who does not own the unit, on a
+    // deciding machine: refused. True when refused.
+    bool RefuseForeignSender(CEvent& event, int32_t which);
+    // Writes the kind word; OUTCOME_CONSUMED too.
+    static void SetOutcome(CEvent& event, int32_t outcome);
+
+    // ---- Move orders and movement replication (UnitListenerMovement.cpp) ----
+    void OnSetDestination(CEvent& event);
+    void OnSetDestinationWithinTile(CEvent& event);
+    void OnCancelDestination(CEvent& event);
+    void OnUnitMove(CEvent& event);
+    void OnUnitMoveToTile(CEvent& event);
+    void OnUnitUpdateMoveStatus(CEvent& event);
+    void OnUnitFindPath(CEvent& event);
+    void OnOnSetPositionTile(CEvent& event);
+    // The unit heads for the unit of that id (its tile at the time).
+    void SetDestinationUnit(int32_t targetId);
+
+    // ---- Armies (UnitListenerArmy.cpp) ----
+    void OnUnitJoinArmy(CEvent& event);
+    void OnLeaveArmySetDestination(CEvent& event);
+    void OnLeaveArmyMoveToTile(CEvent& event);
+
+    // ---- Steps whose subsystems do not exist yet (UnitListenerPending.cpp);
+    // each does nothing until then ----
+    void OnGenericUnitMsg(CEvent& event);
+    void OnFounding(CEvent& event, int32_t which);
+    void OnLeaveCitySetDestination(CEvent& event);
+    void OnItemEvent(CEvent& event, int32_t which);
+    void OnQuestNotice(CEvent& event, int32_t which);
+    void OnDisbandOrDesertion(CEvent& event, int32_t which);
+    void OnStatsOrLevel(CEvent& event, int32_t which);
+    void OnSpellEvent(CEvent& event, int32_t which);
+    void OnBattleEvent(CEvent& event, int32_t which);
+    void OnCityEvent(CEvent& event, int32_t which);
+    void OnRecruit(CEvent& event);
+    void OnCaravanEvent(CEvent& event, int32_t which);
+    void OnCrossForeignTerritory(CEvent& event);
+    void OnCollisionDetection(CEvent& event);
+    void OnMoveIntoTile(CEvent& event);
+    void OnBuildRoad(CEvent& event);
+    // The trigger manager's notice of a game event; nothing until it exists.
+    void NotifyTriggers(int32_t kind, CEvent& event);
+
+    CUnit* m_Unit;   // no reference: the unit outlives its listener
+    uint32_t m_TypeIDs[HANDLED_EVENT_COUNT];
+};

@@ -1,0 +1,96 @@
+#include "game/Events/UnitListener.h"
+
+#include "game/Events/UnitMoveEventRecords.h"
+#include "game/Objects/IUnitWorld.h"
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Event.h"
+#include "engine/GameObjectPlayerQueries.h"
+
+namespace
+{
+
+// An army is its leader's group plus each member's reference to the leader;
+// a member the group refuses stays alone.
+void JoinArmyOf(CUnit* member, CUnit* leader)
+{
+    if (member == leader) {
+        return;
+    }
+    if (member->IsInArmy()) {
+        member->LeaveArmy();
+    }
+    if (leader->AddToGroup(member) == 0) {
+        return;
+    }
+    member->SetArmy(leader);
+}
+
+}   // namespace
+
+void CUnitListener::OnUnitJoinArmy(CEvent& event)
+{
+    const CEventData_JoinArmy* record = dynamic_cast<const CEventData_JoinArmy*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    // The issuing machine joined the army when it posted.
+    if (record->GetIssuedHere() != 0 &&
+        record->GetIssuingPlayer() == GetGameObjectPlayerQueries().GetLocalPlayerIndex()) {
+        return;
+    }
+    CUnit* leader = GetUnitWorld().FindUnitByID(record->GetLeaderID());
+    if (leader == nullptr) {
+        EchoDebugMessage("WARNING: Unit %d received \"JoinArmy\" message with leader unit ID %d, but can't find this unit",
+                         m_Unit->GetObjectID(), record->GetLeaderID());
+        return;
+    }
+    JoinArmyOf(m_Unit, leader);
+    leader->Release();
+}
+
+void CUnitListener::OnLeaveArmySetDestination(CEvent& event)
+{
+    const CEventData_LeaveArmySetDestination* record =
+        dynamic_cast<const CEventData_LeaveArmySetDestination*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    m_Unit->LeaveArmy();
+    for (int32_t memberId : record->GetFollowers()) {
+        CUnit* member = GetUnitWorld().FindUnitByID(memberId);
+        if (member == nullptr) {
+            continue;
+        }
+        if (member != m_Unit) {
+            JoinArmyOf(member, m_Unit);
+        }
+        member->Release();
+    }
+
+    // The new army's leader moves for all; without members that is the unit.
+    CUnit* mover = m_Unit->GetArmy() != nullptr ? m_Unit->GetArmy() : m_Unit;
+    mover->AddRef();
+    if (record->GetTargetID() != -1) {
+        CUnit* target = GetUnitWorld().FindUnitByID(record->GetTargetID());
+        if (target != nullptr) {
+            mover->SetDestinationTile(target->GetTileX(), target->GetTileY());
+            target->Release();
+        }
+    }
+    else {
+        mover->SetDestinationTile(record->GetDestinationTile().m_X, record->GetDestinationTile().m_Y);
+    }
+    mover->Release();
+}
+
+void CUnitListener::OnLeaveArmyMoveToTile(CEvent& event)
+{
+    const CEventData_MoveToTile* record = dynamic_cast<const CEventData_MoveToTile*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    m_Unit->LeaveArmy();
+    m_Unit->MoveToTile(record->GetTileX(), record->GetTileY());
+}

@@ -1,0 +1,42 @@
+#include "game/Events/UnitListener.h"
+
+#include "engine/Core/Event.h"
+
+// The handlers below act through subsystems that do not exist yet (generic
+// unit commands, founding, cities and sieges, items, quests, spells,
+// battles, recruiting, caravans, the trigger manager, the conversation and
+// message screens). Each receives its events already matched and checked so
+// that filling it in needs no change to the dispatch; until then the order
+// is left as delivered.
+
+void CUnitListener::OnGenericUnitMsg(CEvent& /*event*/) {}
+
+void CUnitListener::OnFounding(CEvent& /*event*/, int32_t /*which*/) {}
+
+void CUnitListener::OnLeaveCitySetDestination(CEvent& /*event*/) {}
+
+void CUnitListener::OnItemEvent(CEvent& /*event*/, int32_t /*which*/) {}
+
+void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
+
+void CUnitListener::OnDisbandOrDesertion(CEvent& /*event*/, int32_t /*which*/) {}
+
+void CUnitListener::OnStatsOrLevel(CEvent& /*event*/, int32_t /*which*/) {}
+
+void CUnitListener::OnSpellEvent(CEvent& /*event*/, int32_t /*which*/) {}
+
+void CUnitListener::OnBattleEvent(CEvent& /*event*/, int32_t /*which*/) {}
+
+void CUnitListener::OnCityEvent(CEvent& /*event*/, int32_t /*which*/) {}
+
+void CUnitListener::OnRecruit(CEvent& /*event*/) {}
+
+void CUnitListener::OnCaravanEvent(CEvent& /*event*/, int32_t /*which*/) {}
+
+void CUnitListener::OnCrossForeignTerritory(CEvent& /*event*/) {}
+
+void CUnitListener::OnCollisionDetection(CEvent& /*event*/) {}
+
+void CUnitListener::OnBuildRoad(CEvent& /*event*/) {}
+
+void CUnitListener::NotifyTriggers(int32_t /*kind*/, CEvent& /*event*/) {}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+// What the world's rules ask of the game being played: its type, whether
+// this machine hosts a networked game, and whether cheats are allowed. The
+// game shell installs its answers; without one the game is a standard game,
+// not hosted, cheats off.
+//
+// Threads: installed on the game thread before any computer-player thread
+// runs; read from either.
+class IGameContext
+{
+public:
+    // Game types.
+    static constexpr int32_t GAME_STANDARD = 0;
+    static constexpr int32_t GAME_NETWORKED = 1;
+    static constexpr int32_t GAME_CAMPAIGN = 2;
+    static constexpr int32_t GAME_EDITOR = 3;
+
+    virtual ~IGameContext() = default;
+
+    virtual int32_t GetGameType() const { return GAME_STANDARD; }
+    virtual bool IsHost() const { return false; }
+    virtual bool IsMultiplayer() const { return GetGameType() == GAME_NETWORKED; }
+    // Cheat events received from other machines are applied only when set.
+    virtual bool AreCheatsEnabled() const { return false; }
+};
+
+// Borrowed; null puts the default back. Never null.
+void SetGameContext(IGameContext* context);
+IGameContext& GetGameContext();

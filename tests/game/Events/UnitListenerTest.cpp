@@ -1,0 +1,289 @@
+#include "game/Events/UnitListener.h"
+
+#include "engine/Core/Event.h"
+#include "engine/SectorMapper.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/IGameEventTransport.h"
+#include "game/Events/UnitMoveEventRecords.h"
+#include "game/Objects/IMobileObjectWorld.h"
+#include "game/Objects/IUnitWorld.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/UnitListenerHook.h"
+#include "../../engine/Core/TestLog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+constexpr int32_t OWNER = 0;
+constexpr int32_t OTHER_PLAYER = 3;
+constexpr int32_t UNIT_ID = 42;
+// 8 x 8 tiles of 100 world units: the centre of tile (6, 5).
+const SVector3 TILE_6_5{650.0f, 550.0f, 0.0f};
+// The cost of a plain tile without a world's terrain.
+constexpr int32_t PLAIN_TILE_COST = 8;
+
+// A networked game; the host flag tells which side this machine plays.
+class CNetworkedWorld : public IMobileObjectWorld
+{
+public:
+    bool IsMultiplayerGame() const override { return true; }
+    bool IsMultiplayerHost() const override { return m_Host; }
+    bool m_Host = true;
+};
+
+// Stands in for the network: what the client sends reaches the host at
+// once, reported as coming from the connection's player.
+class CLoopbackTransport : public IGameEventTransport
+{
+public:
+    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
+    {
+        ++m_Sent;
+        CGameEventCenter* host = GetGameEventCenter();
+        return host != nullptr && host->ReceiveNetworkEvent(m_SenderPlayer, targetID, bytes, length) ? S_OK : E_FAIL;
+    }
+
+    int32_t m_SenderPlayer = OWNER;
+    int m_Sent = 0;
+};
+
+class UnitListenerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_Mapper.Initialize(100, 100, 8, 8, 1, 1), S_OK);
+        m_Mapper.SetPathCostFactors(10, 10, 8, 8, 8);
+        ASSERT_EQ(m_Mapper.CreatePathFinders(2), S_OK);
+        CreateGameEventCenter();
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        CUnitListener::InstallMaker();
+
+        m_Unit = new CUnit(nullptr, nullptr, nullptr);
+        m_Unit->SetOwner(OWNER);
+        m_Unit->SetSectorMapper(&m_Mapper);
+        m_Unit->SetTilePosition(0, 5, 0.0f, 0.0f, false);
+        m_Unit->SetMovesLeft(2);
+        m_Unit->SetObjectID(UNIT_ID);
+        ASSERT_EQ(m_Unit->CreateListener(), 1);
+    }
+
+    void TearDown() override
+    {
+        SetMobileObjectWorld(nullptr);
+        // The world's way of freeing a unit: keep-alive cleared, last
+        // reference dropped.
+        m_Unit->SetKeepAlive(0);
+        m_Unit->AddRef();
+        m_Unit->Release();
+        SetUnitListenerMaker(nullptr);
+        DestroyGameEventCenter();
+    }
+
+    // A move order to tile (6, 5) with the refund flag, whose moves-left
+    // bonus shows how many times it was applied.
+    static CEvent MoveOrder()
+    {
+        return CEvent(CEventData_SetDestination::EVENT_NAME,
+                      new CEventData_SetDestination(TILE_6_5, -1, 1, 1));
+    }
+
+    void ExpectMovedOnce()
+    {
+        EXPECT_EQ(m_Unit->GetDestination().m_X, 6);
+        EXPECT_EQ(m_Unit->GetDestination().m_Y, 5);
+        EXPECT_FALSE(m_Unit->GetPath().empty());
+        EXPECT_EQ(m_Unit->GetMovesLeft(), 2 + PLAIN_TILE_COST);
+    }
+
+    CSectorMapper m_Mapper;
+    CUnit* m_Unit = nullptr;
+};
+} // namespace
+
+TEST_F(UnitListenerTest, MakerGivesUnitsThisListenerForEveryHandledName)
+{
+    auto* listener = dynamic_cast<CUnitListener*>(GetGameEventCenter()->FindListener(m_Unit->GetListenerId()));
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->GetUnit(), m_Unit);
+    for (int32_t i = 0; i < CUnitListener::HANDLED_EVENT_COUNT; ++i) {
+        EXPECT_EQ(listener->GetHandledTypeID(i), MakeEventTypeID(CUnitListener::GetHandledEventName(i))) << i;
+    }
+    EXPECT_STREQ(CUnitListener::GetHandledEventName(CUnitListener::EVENT_SET_DESTINATION), "Event_SetDestination");
+    EXPECT_STREQ(CUnitListener::GetHandledEventName(CUnitListener::EVENT_UNIT_UPDATE_BATTLE), "Event_UnitUpdateBattle");
+    EXPECT_EQ(CUnitListener::GetHandledEventName(CUnitListener::HANDLED_EVENT_COUNT), nullptr);
+}
+
+TEST_F(UnitListenerTest, LocalMoveOrderIsAppliedOnceOnTheNextTick)
+{
+    GetGameEventCenter()->PostTo(m_Unit->GetListenerId(), MoveOrder());
+    EXPECT_FALSE(m_Unit->HasDestination()) << "nothing happens before the tick";
+
+    GetGameEventCenter()->ProcessQueue();
+    ExpectMovedOnce();
+
+    GetGameEventCenter()->ProcessQueue();
+    ExpectMovedOnce();
+}
+
+TEST_F(UnitListenerTest, MoveOrderRefusedByTheHostOnlyCancelsTheMove)
+{
+    ASSERT_EQ(m_Unit->SetDestinationTile(3, 5), 1);
+    CEventData_SetDestination record(TILE_6_5, -1, 1, 1);
+    CEvent refused(MakeEventTypeID(CEventData_SetDestination::EVENT_NAME), CEvent::RESULT_FAILED, &record);
+    GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), refused);
+
+    EXPECT_FALSE(m_Unit->HasDestination());
+    EXPECT_TRUE(m_Unit->GetPath().empty());
+    EXPECT_EQ(m_Unit->GetMovesLeft(), 2) << "the refund belongs to an applied order only";
+}
+
+TEST_F(UnitListenerTest, ClientForwardsAndHostAppliesOnlyTheOwnersOrders)
+{
+    struct SCase
+    {
+        const char* label;
+        int32_t sender;
+        bool applied;
+    };
+    const SCase cases[] = {
+        {"the owner's order", OWNER, true},
+        {"another player's order", OTHER_PLAYER, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_Unit->CancelMove();
+        m_Unit->SetMovesLeft(2);
+
+        CNetworkedWorld world;
+        SetMobileObjectWorld(&world);
+        CLoopbackTransport loopback;
+        loopback.m_SenderPlayer = c.sender;
+        CGameEventCenter client;
+        client.SetMode(GAME_EVENTS_CLIENT, &loopback);
+
+        client.PostTo(m_Unit->GetListenerId(), MoveOrder());
+        EXPECT_EQ(loopback.m_Sent, 1);
+        EXPECT_EQ(client.GetQueuedCount(), 0u) << "a client applies nothing of its own";
+        EXPECT_FALSE(m_Unit->HasDestination());
+
+        CTestLog log;
+        GetGameEventCenter()->ProcessQueue();
+        if (c.applied) {
+            ExpectMovedOnce();
+            EXPECT_EQ(log.Count("ERROR: "), 0u);
+        }
+        else {
+            EXPECT_FALSE(m_Unit->HasDestination());
+            EXPECT_EQ(m_Unit->GetMovesLeft(), 2);
+            EXPECT_EQ(log.Count("ERROR: CUnitListener"), 1u);
+        }
+        SetMobileObjectWorld(nullptr);
+    }
+}
+
+TEST_F(UnitListenerTest, ClientReplaysTheHostsOrderWithoutJudgingTheSender)
+{
+    // On a client the host's result arrives with the host as sender: it is
+    // not a foreign order, and the client takes the host's move status
+    // rather than planning its own.
+    CNetworkedWorld world;
+    world.m_Host = false;
+    SetMobileObjectWorld(&world);
+    CEventData_SetDestination record(TILE_6_5, -1, 1, 0);
+    record.SetSenderPlayer(OTHER_PLAYER);
+    CEvent fromHost(MakeEventTypeID(CEventData_SetDestination::EVENT_NAME), CEvent::RESULT_SUCCEEDED, &record);
+
+    CTestLog log;
+    GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), fromHost);
+    EXPECT_EQ(fromHost.GetResult(), CEvent::RESULT_SUCCEEDED);
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_FALSE(m_Unit->HasDestination()) << "without the host's status nothing is planned here";
+}
+
+TEST_F(UnitListenerTest, CancelDestinationHonoursItsFlags)
+{
+    struct SCase
+    {
+        const char* label;
+        int32_t appliedHere;
+        int32_t zeroMoves;
+        bool cancelled;
+        int32_t movesLeft;
+    };
+    const SCase cases[] = {
+        {"plain cancel", 0, 0, true, 2},
+        {"cancel and end the turn's moves", 0, 1, true, 0},
+        {"already cancelled by this machine", 1, 1, false, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_Unit->SetMovesLeft(2);
+        ASSERT_EQ(m_Unit->SetDestinationTile(3, 5), 1);
+        CEventData_CancelDestination record(0, 0);
+        record.SetAppliedHere(c.appliedHere);
+        record.SetThirdOption(c.zeroMoves);
+        CEvent event(CEventData_CancelDestination::EVENT_NAME, &record);
+        GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), event);
+        EXPECT_EQ(m_Unit->HasDestination(), !c.cancelled);
+        EXPECT_EQ(m_Unit->GetMovesLeft(), c.movesLeft);
+    }
+}
+
+namespace
+{
+// Knows one unit by id, handed out with a reference as the world does.
+class COneUnitWorld : public IUnitWorld
+{
+public:
+    explicit COneUnitWorld(CUnit* unit) : m_Unit(unit) { SetUnitWorld(this); }
+    ~COneUnitWorld() override { SetUnitWorld(nullptr); }
+    CUnit* FindUnitByID(int32_t objectId) const override
+    {
+        if (objectId != m_Unit->GetObjectID()) {
+            return nullptr;
+        }
+        m_Unit->AddRef();
+        return m_Unit;
+    }
+
+private:
+    CUnit* m_Unit;
+};
+} // namespace
+
+TEST_F(UnitListenerTest, JoinArmyFindsTheLeaderOrWarns)
+{
+    CUnit* leader = new CUnit(nullptr, nullptr, nullptr);
+    leader->SetOwner(OWNER);
+    leader->SetObjectID(77);
+    {
+        COneUnitWorld world(leader);
+        struct SCase
+        {
+            int32_t leaderId;
+            bool joins;
+        };
+        const SCase cases[] = {{76, false}, {77, true}};
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.leaderId);
+            CEventData_JoinArmy record(c.leaderId);
+            CEvent event(CEventData_JoinArmy::EVENT_NAME, &record);
+            CTestLog log;
+            GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), event);
+            EXPECT_EQ(m_Unit->GetArmy(), c.joins ? leader : nullptr);
+            EXPECT_EQ(leader->GetGroupedObjectCount(), c.joins ? 1u : 0u);
+            EXPECT_EQ(log.Count("WARNING: Unit 42 received \"JoinArmy\" message with leader unit ID 76, but can't find this unit"),
+                      c.joins ? 0u : 1u);
+        }
+        m_Unit->LeaveArmy();
+        EXPECT_EQ(leader->GetGroupedObjectCount(), 0u);
+    }
+    EXPECT_EQ(leader->GetRefCount(), 0) << "every lookup's reference is given back";
+    leader->SetKeepAlive(0);
+    leader->AddRef();
+    leader->Release();
+}
