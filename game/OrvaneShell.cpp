@@ -23,6 +23,7 @@
 #include "game/Defs/DefinitionImage.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/World/World.h"
 
 #include <cstdio>
 #include <ctime>
@@ -688,7 +689,11 @@ void COrvaneShell::RunFrame()
 
     UpdateTickCounters(m_TickCounter);
     if (m_TickCounter->IsTickPending()) {
-        if (CGameEventCenter* events = GetGameEventCenter()) {
+        // With a world, delivery goes through it so that an autosave on the
+        // computer-player thread never sees a handler half-way.
+        if (CWorld* world = GetWorld()) {
+            world->ProcessGameEvents();
+        } else if (CGameEventCenter* events = GetGameEventCenter()) {
             events->ProcessQueue();
         }
         m_TickCounter->ClearPendingTicks();

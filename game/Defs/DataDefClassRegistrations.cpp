@@ -1,14 +1,23 @@
 #include "game/Defs/DataDefClassRegistrations.h"
 
 #include "engine/Data/ValueCalculator.h"
+#include "game/Defs/Allegiance.h"
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameObjectCreationParams.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneDefsTypeList.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Map/MapDataDefClasses.h"
 
@@ -32,6 +41,11 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CEnvironmentType::TAG, CreateEnvironmentTypeDefList());
     RegisterDataDefTypeList(CForestType::TAG, CreateForestTypeDefList());
     RegisterDataDefClass(CMapTileInfo::TAG, &CreateMapTileInfoDef);
+    RegisterDataDefTypeList(CFactionConfig::TAG, CreateFactionConfigDefList());
+    RegisterDataDefTypeList(CUnitType::TAG, CreateUnitTypeDefList());
+    RegisterDataDefTypeList(CImprovementType::TAG, CreateImprovementTypeDefList());
+    RegisterDataDefTypeList(CResourceType::TAG, CreateResourceTypeDefList());
+    RegisterDataDefTypeList(CResourceType::SHARD_TAG, CreateResourceShardTypeDefList());
 }
 
 void BuildDataDefClassTables()
@@ -40,4 +54,5 @@ void BuildDataDefClassTables()
     BuildCreationParamsTagTable();
     CValueCalculator::RegisterFieldNames();
     BuildMapDataDefTables();
+    InitAllegianceNameHashes();
 }

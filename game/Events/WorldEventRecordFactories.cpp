@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/Events/EventRegistrationTable.h"
+#include "game/Events/SpawnEventRecords.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
@@ -49,6 +50,16 @@ constexpr SFactoryRow FACTORY_ROWS[] = {
     {CEventData_RenameCity::EVENT_NAME, MakeBlank<CEventData_RenameCity>},
     {CEventData_DestroyForest::EVENT_NAME, MakeBlank<CEventData_DestroyForest>},
     {CEventData_CreateTradeRouteForTreaty::EVENT_NAME, MakeBlank<CEventData_CreateTradeRouteForTreaty>},
+    {CEventData_SpawnUnit::EVENT_NAME, MakeBlank<CEventData_SpawnUnit>},
+    {CEventData_SpawnUnit_TrainingCompleted::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_TrainingCompleted>},
+    {CEventData_SpawnUnit_CityGuardian::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_CityGuardian>},
+    {CEventData_SpawnUnit_GrowUpDynastyMemberChild::EVENT_NAME,
+     MakeBlank<CEventData_SpawnUnit_GrowUpDynastyMemberChild>},
+    {CEventData_SpawnUnit_RespawnCaravan::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_RespawnCaravan>},
+    {CEventData_SpawnUnit_SummonUnit::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_SummonUnit>},
+    {CEventData_SpawnNPC::EVENT_NAME, MakeBlank<CEventData_SpawnNPC>},
+    {CEventData_SpawnFreeNPCAdvisor::EVENT_NAME, MakeBlank<CEventData_SpawnFreeNPCAdvisor>},
+    {CEventData_SpawnUnit_GoodieHutEncounter::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_GoodieHutEncounter>},
 };
 
 }   // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CMapData;
+class CSectorMapper;
 
 // The map image: the in-memory form of one map file and its trigger file,
 // as plain lists of records, one list per kind of map content. It is filled
@@ -189,6 +190,46 @@ public:
     // whose tile has river data: the point's whole coordinates, the tile's
     // river id and its four side values.
     void AddRiversFromMap(const CMapData& map);
+
+    // --- applying to and capturing from the world (MapImageApply.cpp, MapImageCapture.cpp)
+    // Applies the image to the world's grid: clears the world map's tiles
+    // (world maps only), then, when the mapper's map is at least the
+    // image's size, the terrain, forests, rivers, map objects, spawns,
+    // triggers, blocked tiles, escape tiles, minor factions and battle start
+    // points. terrainOnly skips the clearing of other objects and the object
+    // lists; tactical places objects on the tactical map, skips clearing,
+    // enables escape tiles and leaves out shards, dungeons and hoards. The
+    // trigger and restriction lists are handed over and emptied. 0 when the
+    // mapper or grid is null or no world exists; otherwise 1 (also when the
+    // map is smaller than the image).
+    int ApplyToMapData(CSectorMapper* mapper, CMapData* grid, int terrainOnly, int tactical);
+    // Fills the image from the live world: dimensions from the mapper, the
+    // terrain name table, every tile, forests and swamps, rivers and, unless
+    // terrainOnly, the world's objects. 0 when the mapper or grid is null or
+    // no world exists, else 1.
+    int CaptureFromWorld(CSectorMapper* mapper, CMapData* grid, int terrainOnly);
+    // The editor's adders: a record from the arguments (starting values for
+    // the rest). The forest adders and AddMapObject add nothing outside the
+    // image's tile grid.
+    void AddForest(int32_t x, int32_t y, const std::string& name, const std::string& typeName, int32_t value,
+                   float floatValue);
+    void AddSwampForest(int32_t x, int32_t y, const std::string& name, const std::string& typeName, int32_t value,
+                        float floatValue);
+    void AddMapObject(int32_t x, int32_t y, int32_t kind, int32_t owner, const std::string& name,
+                      const std::string& typeName, int32_t extra1, int32_t extra2, int32_t extra3, int32_t extra4,
+                      float floatValue, int32_t extra6);
+    void AddQuestSpawn(int32_t x, int32_t y, const std::string& questName, int32_t flag, int32_t level);
+    void AddMinorFaction(int32_t x, int32_t y, const std::string& name);
+    // A flag outside 0..1 is stored as 0.
+    void AddNPCSpawn(int32_t x, int32_t y, const std::string& name, int32_t flag, int32_t spawnRating,
+                     int32_t value6, int32_t value7, int32_t value8);
+    void AddCreatureSpawn(int32_t x, int32_t y, const std::string& name, int32_t flag, int32_t spawnRating,
+                          int32_t value6, int32_t value7, int32_t value8, int32_t value9,
+                          const std::string& secondName);
+    // To the city list when the record has a name, else the improvements.
+    void AddImprovementRecord(const SMapFileImprovement& record) { AddImprovement(record); }
+    // Whether the position plus the offset lies in the target size.
+    bool IsInApplyWindow(int32_t x, int32_t y) const;
 
     // --- the lists, for the writer, the apply step and the editor ---------------------
     const std::vector<SMapFileStartLocation>& GetStartLocations() const { return m_StartLocations; }

@@ -271,6 +271,9 @@ public:
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();
+    // The unit's own available actions, for the kinds of unit that differ.
+    void AddAvailableAction(int32_t action) { m_AvailableActions.insert(action); }
+    void RemoveAvailableAction(int32_t action) { m_AvailableActions.erase(action); }
 
 private:
     // Construction steps 2 and 3.
@@ -430,8 +433,12 @@ private:
     std::vector<CGameModifier*> m_GameModifiers;    // one reference each
 };
 
-// Fills the game object manager's slot for ordinary units and the unit's
-// level and listener steps. The champion, recruitable-champion and caravan
-// slots are their own classes' to fill. Called once by the world at
+// Fills the game object manager's slots for ordinary units, champions,
+// recruitable champions and caravans and the unit's level and listener
+// steps, and installs the unit classes' answers to the player's questions
+// about its units (InstallUnitPlayerQueries). Called once by the world at
 // start-up.
 void RegisterUnitFactories();
+// Lets players tell champions from other units and read their units' types
+// and names (the player's unit-query seam).
+void InstallUnitPlayerQueries();

@@ -4,6 +4,7 @@
 #include "engine/Data/IPropertyBucket.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -45,8 +46,8 @@ class CTechManager;
 // the eight recursive locks below; lock order: m_OrderLock before
 // m_UnitLock; m_PlayerLock before m_UnitLock before m_KnownObjectsLock. The
 // resource lists have no lock of their own (m_PlayerLock while the economy
-// step works on them); m_ResourcesDirty is a plain flag whose worst race is
-// one extra recalculation.
+// step works on them); m_ResourcesDirty is atomic, its worst race being one
+// extra recalculation.
 class CPlayer : public IPropertyBucket
 {
 public:
@@ -381,6 +382,98 @@ public:
     void SetColorValue(const char* name, int32_t red, int32_t green, int32_t blue, int32_t alpha) override;
     int32_t GetValueType(const char* name) const override;
 
+    // ==== Saved records of units, cities and improvements (PlayerObjectRecords.cpp) ====
+    // Each record names what the world needs to make the object again,
+    // followed by the object's own record. A writer writes nothing for a null
+    // archive or a null or destroyed object.
+    void WriteUnitRecord(CSaveArchive* archive, class CUnit* unit) const;
+    // Makes the unit for this player through the game object manager (the
+    // unit type by name, "Sentinel" when it is gone), puts it on its tile,
+    // lists it with the world and the player and lets it read its own
+    // record. 1 when made and read; 0 (archive error set, "ERROR: " logged,
+    // nothing made) when the record cannot be rebuilt: the load must stop,
+    // since the unit's own record would be read as what follows. *out, when
+    // given, gets the unit with a reference added, else null.
+    int32_t ReadUnitRecord(CSaveArchive* archive, class CUnit** out);
+    void WriteCityRecord(CSaveArchive* archive, CCity* city) const;
+    // Makes the city through CWorld::CreateCity with its saved id, hub type
+    // and hub id, then lets it read its record. 1 when made and read; 0 as
+    // for a unit.
+    int32_t ReadCityRecord(CSaveArchive* archive);
+    void WriteImprovementRecord(CSaveArchive* archive, class CImprovement* improvement) const;
+    // Makes the improvement through CWorld::CreateImprovement (built: as
+    // finished, else under construction) and lets it read its record. The
+    // improvement with a reference for the caller, or null as for a unit.
+    class CImprovement* ReadImprovementRecord(CSaveArchive* archive, int32_t built);
+    // ==== End of saved records of units, cities and improvements ====
+
+    // ==== Turn flow (PlayerTurn.cpp) ====
+    // The flags of the turn cycle that the world's game thread and the turn
+    // threads both touch are atomic (m_TurnEnded, m_DoneMoving and their kin
+    // above; m_Created, m_WantsToEndTurn, m_UnitsMoving below).
+
+    // Set by CWorld::CreatePlayer once the player is complete: only a living,
+    // created player takes part in the turns (its flags hold a turn open).
+    void SetCreated(int32_t created) { m_Created = created; }
+    int32_t IsCreated() const { return m_Created; }
+    // A computer player sets it when its turn is over, a human's end-turn
+    // action sets it; CWorld::RequestNewTurnForPlayers acts on it, and it is
+    // cleared when the turn is marked ended.
+    void SetWantsToEndTurn(int32_t wants) { m_WantsToEndTurn = wants; }
+    int32_t WantsToEndTurn() const { return m_WantsToEndTurn; }
+    // The moving flag: units of the player are on their way.
+    void SetUnitsMoving(int32_t moving) { m_UnitsMoving = moving; }
+    int32_t AreUnitsMoving() const { return m_UnitsMoving; }
+
+    // A computer player's turn, run between two turns on a worker thread of
+    // its own (on the game thread in inline turn processing and on a
+    // networked host). Until the computer players plan their turns, a
+    // computer player ends its next turn at once (SetWantsToEndTurn(1)).
+    // Returns 0.
+    virtual int32_t TakeTurn();
+    // The per-frame step of the player, game thread: a computer player runs
+    // UpdateAI and, having nothing else to do, asks for the end of its turn
+    // (RequestNewTurn); once its units have been sent on (AreUnitsAutoMoved)
+    // the done-moving check runs, which ends the turn.
+    void Update(float frameSeconds);
+
+    // The turn steps every living player runs between two turns, in this
+    // order, on a worker thread of its own (or the game thread).
+    // The economy step as far as the economy exists: treaty income paid,
+    // figures of the turn recorded, resources marked for recalculation.
+    void ProcessTurnEconomy();
+    void RecalculateResources();
+    // Clears the units-auto-moved, moving and done-moving flags and empties
+    // the four unit order lists, releasing their references.
+    void ClearUnitMoveLists();
+    // Refills the order lists for the new turn; nothing until the units have
+    // orders of their own to wait for.
+    void BuildUnitMoveLists();
+    // Expiry of treaties; nothing until treaties exist.
+    void UpdateTreaties(uint32_t turn);
+
+    // Start of a turn: the units deferred last turn await orders again.
+    void FlushDeferredAwaitingOrders();
+    // The end-of-turn requests. RequestAutoMoveUnits: 1 when the units-auto-
+    // moved flag was set here. RequestNewTurn: sends the units on first when
+    // that has not happened; marks the turn ended (1) only once the player is
+    // done moving. CheckDoneMoving: sets done-moving when no unit awaits
+    // orders or stands on orders, then requests the new turn when the units
+    // were sent on; 1 when it set the flag.
+    int32_t RequestAutoMoveUnits();
+    int32_t RequestNewTurn();
+    int32_t CheckDoneMoving();
+    // 0 until cities wait for orders.
+    int32_t HasCityAwaitingOrders() const;
+
+private:
+    std::atomic<int32_t> m_Created{0};
+    std::atomic<int32_t> m_WantsToEndTurn{0};
+    std::atomic<int32_t> m_UnitsMoving{0};
+
+public:
+    // ==== End of turn flow ====
+
 protected:
     // The per-turn recalculation's computer-player "Mana" bonus, in tenths.
     int32_t m_AIManaBonusTenths = 0;
@@ -425,11 +518,11 @@ private:
     int32_t m_IsDead = 0;
     std::string m_SovereignTypeName;
     int32_t m_ControllerKind = CONTROLLER_HUMAN;
-    int32_t m_ReadyForAutoTurn = 0;
-    int32_t m_TurnEnded = 0;
-    int32_t m_UnitsAutoMoved = 0;
-    int32_t m_DoneMoving = 0;
-    int32_t m_AutoTurnRequested = 0;
+    std::atomic<int32_t> m_ReadyForAutoTurn{0};
+    std::atomic<int32_t> m_TurnEnded{0};
+    std::atomic<int32_t> m_UnitsAutoMoved{0};
+    std::atomic<int32_t> m_DoneMoving{0};
+    std::atomic<int32_t> m_AutoTurnRequested{0};
     std::map<std::string, float> m_BaseAbilities;
     std::map<std::string, float> m_Abilities;
     int32_t m_StartTileX = -1;
@@ -455,7 +548,7 @@ private:
     DefinitionList m_UnlockedResourceTypes;
     std::vector<CResourceQuantity*> m_ResourceStock;     // owned
     std::vector<CResourceQuantity*> m_ResourcePerTurn;   // owned
-    int32_t m_ResourcesDirty = 1;
+    std::atomic<int32_t> m_ResourcesDirty{1};
     CDataDefObject* m_TaxRate = nullptr;
     CTechManager* m_TechManager = nullptr;   // owned once its class exists
     float m_SpareFloat = 0.0f;

@@ -5,9 +5,15 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/City/City.h"
+#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/PlayerActionNames.h"
 #include "game/Player/ResourceQuantity.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -126,6 +132,72 @@ int ExpectNoFlaggedRecords(CSaveArchive* archive, const char* what)
     return archive->HasError() ? 0 : 1;
 }
 
+// Least bytes of a saved object record, for ReadCount: an improvement is two
+// texts and three integers ahead of its own record; a city two texts and
+// five integers; a unit a presence word, four texts and nine integers.
+constexpr size_t MIN_IMPROVEMENT_RECORD_BYTES = 2 * 4 + 3 * 4;
+constexpr size_t MIN_CITY_RECORD_BYTES = 2 * 4 + 5 * 4;
+constexpr size_t MIN_UNIT_RECORD_BYTES = 4 + 4 * 4 + 9 * 4;
+
+// Objects on the unit list that are not units have no record to write.
+size_t CountNonUnits(const CPlayer::ObjectList& list)
+{
+    size_t count = 0;
+    for (CBasicGameObject* object : list) {
+        if (dynamic_cast<CUnit*>(object) == nullptr) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// A city without a hub cannot write the hub record its reader expects.
+bool IsCityWritable(CCity* city)
+{
+    if (city == nullptr || city->IsBeingRemoved()) {
+        return false;
+    }
+    ICityImprovement* hub = city->GetCityHub();
+    if (hub == nullptr) {
+        EchoDebugMessage("WARNING: CPlayer::Save: city %s has no hub, left out of the record",
+                         city->GetCityName().c_str());
+        return false;
+    }
+    hub->GetGameObject()->Release();
+    return true;
+}
+
+// The count is the number of records actually written.
+void WriteImprovementList(const CPlayer& player, CSaveArchive* archive, const CPlayer::ObjectList& list)
+{
+    std::vector<CImprovement*> improvements;
+    for (CBasicGameObject* object : list) {
+        CImprovement* improvement = dynamic_cast<CImprovement*>(object);
+        if (improvement != nullptr && !improvement->IsDestroyed()) {
+            improvements.push_back(improvement);
+        }
+    }
+    archive->WriteInt32(int32_t(improvements.size()));
+    for (CImprovement* improvement : improvements) {
+        player.WriteImprovementRecord(archive, improvement);
+    }
+}
+
+// built 1: the finished improvements, 0: the secondary list.
+int ReadImprovementList(CPlayer& player, CSaveArchive* archive, int32_t built)
+{
+    const uint32_t count = archive->ReadCount(MIN_IMPROVEMENT_RECORD_BYTES);
+    for (uint32_t i = 0; i < count; ++i) {
+        CImprovement* improvement = player.ReadImprovementRecord(archive, built);
+        if (improvement == nullptr) {
+            return 0;
+        }
+        player.AddImprovement(improvement, built);
+        improvement->Release();
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
 void WarnUnsaved(const char* what, size_t count)
 {
     if (count != 0) {
@@ -178,9 +250,9 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteString(m_ProfileName);
     WriteStrings(archive, m_KnownSpells);
 
-    // TODO: the records of enchantments, rally points, improvements,
-    // cities, units, relations, treaties and modifiers once their classes
-    // can write them; until then their lists are written empty.
+    // TODO: the records of enchantments, rally points, relations, treaties
+    // and modifiers once their classes can write them; until then their
+    // lists are written empty.
     WarnUnsaved("enchantments", m_ActiveEnchantments.size());
     archive->WriteInt32(0);
     {
@@ -195,16 +267,48 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteInt32(0);
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        WarnUnsaved("improvements", m_Improvements.size() + m_SecondaryImprovements.size());
-        archive->WriteInt32(0);
-        archive->WriteInt32(0);
+        WriteImprovementList(*this, archive, m_Improvements);
+        WriteImprovementList(*this, archive, m_SecondaryImprovements);
     }
-    WarnUnsaved("cities", m_Cities.size());
-    archive->WriteInt32(0);
+    {
+        CRecursiveLockGuard hold(m_CityLock);
+        std::vector<CCity*> cities;
+        for (CCity* city : m_Cities) {
+            if (IsCityWritable(city)) {
+                cities.push_back(city);
+            }
+        }
+        archive->WriteInt32(int32_t(cities.size()));
+        for (CCity* city : cities) {
+            WriteCityRecord(archive, city);
+        }
+    }
     {
         CRecursiveLockGuard hold(m_UnitLock);
-        WarnUnsaved("units", m_Units.size());
-        archive->WriteInt32(0);
+        std::vector<CUnit*> units;
+        for (CBasicGameObject* object : m_Units) {
+            CUnit* unit = dynamic_cast<CUnit*>(object);
+            if (unit != nullptr && !unit->IsDestroyed()) {
+                units.push_back(unit);
+            }
+        }
+        {
+            // Champions are kept on their own list; their records say they
+            // are champions, so they travel with the units.
+            CRecursiveLockGuard champions(m_ChampionLock);
+            for (CBasicGameObject* object : m_Champions) {
+                CUnit* unit = dynamic_cast<CUnit*>(object);
+                if (unit != nullptr && !unit->IsDestroyed() &&
+                    std::find(units.begin(), units.end(), unit) == units.end()) {
+                    units.push_back(unit);
+                }
+            }
+        }
+        WarnUnsaved("objects of other classes among the units", CountNonUnits(m_Units));
+        archive->WriteInt32(int32_t(units.size()));
+        for (CUnit* unit : units) {
+            WriteUnitRecord(archive, unit);
+        }
     }
     WriteNamedCounts(archive, m_LimitedUnitCaps);
     WriteNamedCounts(archive, m_UnitAttackImmunities);
@@ -364,12 +468,28 @@ int CPlayer::LoadObjectRecords(CSaveArchive* archive)
             }
         }
     }
-    if (ExpectNoRecords(archive, "rally points") == 0 || ExpectNoRecords(archive, "improvements") == 0 ||
-        ExpectNoRecords(archive, "secondary improvements") == 0 || ExpectNoRecords(archive, "cities") == 0 ||
-        ExpectNoRecords(archive, "units") == 0) {
+    if (ExpectNoRecords(archive, "rally points") == 0) {
         return 0;
     }
-    return 1;
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        if (ReadImprovementList(*this, archive, 1) == 0 || ReadImprovementList(*this, archive, 0) == 0) {
+            return 0;
+        }
+    }
+    const uint32_t cityCount = archive->ReadCount(MIN_CITY_RECORD_BYTES);
+    for (uint32_t i = 0; i < cityCount; ++i) {
+        if (ReadCityRecord(archive) == 0) {
+            return 0;
+        }
+    }
+    const uint32_t unitCount = archive->ReadCount(MIN_UNIT_RECORD_BYTES);
+    for (uint32_t i = 0; i < unitCount; ++i) {
+        if (ReadUnitRecord(archive, nullptr) == 0) {
+            return 0;
+        }
+    }
+    return archive->HasError() ? 0 : 1;
 }
 
 void CPlayer::LoadNamedLists(CSaveArchive* archive)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ class CMapData;
 class CMapSettings;
 class CMobileGameObject;
 class CPlayer;
+class CSaveArchive;
 class CSectorMapper;
 class CTerrainClothMapObject;
 class CThread;
@@ -425,6 +427,389 @@ public:
     int PostCreateDynastyMemberChild(int32_t memberId);
     int PostChangeDynastyMemberChildName(int32_t memberId, const std::string& name);
     // ==== End of event posting ====
+
+    // ==== Unit and player creation (WorldCreateUnits.cpp, WorldCreatePlayers.cpp,
+    // WorldCreateSpecialPlayers.cpp, WorldCreateNPC.cpp) ====
+    // The unit factories: owner index, name, tile, then what the unit is
+    // made of, the level and the id (-1: NextUnitID; an explicit id lifts
+    // the counter past it). Each lists the unit in Units (a boat also in
+    // Boats), gives it to its owner when that player exists and returns it
+    // with one reference for the caller, or null (then no list changes).
+    // A unit without a name (empty; for the champion classes null only) is
+    // named "<DefaultObjectNames Unit> <NextUnitID at the call>". Game
+    // thread only.
+
+    // A boat type goes to CreateBoat with id -1. roamRadius -1: no roam area.
+    CWorldUnit* CreateUnit(int32_t owner, const char* name, int32_t x, int32_t y, class CUnitType* unitType,
+                           int32_t level, int32_t id, int32_t roamRadius);
+    // Null for a boat type. Once the shell's world is loaded, the city on
+    // the tile becomes the caravan's home city.
+    CWorldUnit* CreateCaravan(int32_t owner, const char* name, int32_t x, int32_t y, class CUnitType* unitType,
+                              int32_t level, int32_t id);
+    // Named from "Boat" when the name is null or empty.
+    CWorldUnit* CreateBoat(int32_t owner, const char* name, int32_t x, int32_t y, class CUnitType* unitType,
+                           int32_t level, int32_t id);
+    // notSovereign is handed to the unit's construction; a boat type is
+    // warned about and made a boat.
+    CWorldUnit* CreateNPCChampion(int32_t owner, const char* name, int32_t x, int32_t y, int32_t notSovereign,
+                                  class CUnitType* unitType, int32_t level, int32_t id, int32_t roamRadius,
+                                  int32_t skipStartingEquipment);
+    CWorldUnit* CreateChampion(int32_t owner, const char* name, int32_t x, int32_t y, int32_t notSovereign,
+                               class CUnitType* unitType, int32_t level, int32_t id, int32_t roamRadius,
+                               int32_t skipStartingEquipment);
+    // Unit classes of CreateUnitByClass.
+    static constexpr int32_t UNIT_CLASS_CODE_UNIT = 0;
+    static constexpr int32_t UNIT_CLASS_CODE_CARAVAN = 1;
+    static constexpr int32_t UNIT_CLASS_CODE_NPC_CHAMPION = 2;
+    static constexpr int32_t UNIT_CLASS_CODE_CHAMPION = 3;
+    static constexpr int32_t UNIT_CLASS_CODE_BOAT = 4;
+    // The factory of the class (any unknown class: CreateUnit); level 0
+    // becomes 1; facing -1 leaves the unit's facing alone. The champion
+    // classes are made with notSovereign = skipStartingEquipment.
+    CWorldUnit* CreateUnitByClass(int32_t unitClass, int32_t owner, const char* name, int32_t x, int32_t y,
+                                  class CUnitType* unitType, int32_t skipStartingEquipment, int32_t level,
+                                  int32_t roamRadius, int32_t id, int32_t facing);
+
+    // Player kinds of CreatePlayerObject: 0 human CPlayer, 1 wild creatures
+    // and 5 wildlands CAICreature, 2 CAIChampNPC, 3 CAIMinor, any other
+    // CAIOpponent. The player takes slot PlayerCount (a running game appends
+    // a slot when all are taken; otherwise null), its faction (the first
+    // faction when none has the name; null without any) and, for a computer
+    // player, its difficulty. The world owns the player; borrowed pointer.
+    CPlayer* CreatePlayerObject(const char* factionName, int32_t kind, const char* difficultyName,
+                                int32_t factionSetUp);
+    // A player of the game set-up on the map: start tile ((x, y), or -1 for
+    // either to choose one), sovereign, resources near the start, a minor
+    // faction's city, and the starting resources (a computer player's
+    // "Gold" scaled by its difficulty). startingResources may be null.
+    // Borrowed player, or null.
+    CPlayer* CreatePlayer(const char* factionName, const char* sovereignTypeName, uint8_t isLocal,
+                          const std::vector<class CResourceQuantity>* startingResources, int32_t kind,
+                          const char* difficultyName, int32_t x, int32_t y);
+    // The minor factions of MapStartMinorFactions, else a random pick of
+    // sectors-across / 3 of them; nothing in a campaign or when the map
+    // settings leave minor factions out.
+    void CreateMinorFactionPlayers(const std::vector<class CResourceQuantity>* startingResources);
+    void CreateWildCreatures();
+    // Nothing (and no log) without the faction "WildlandsPlayer".
+    void CreateWildlandsPlayer();
+    void CreateChampNPCPlayers();
+    // The index of the first champion-NPC player whose faction has the
+    // allegiance (0 Kingdom, 1 Empire); -1 when none has.
+    int32_t FindChampNPCPlayer(int32_t allegiance) const;
+    // An NPC of the unit type with its party. x or y -1: a random tile with
+    // nothing on it; playerIndex -1: by allegiance; facing -1: none. The
+    // leader with a reference for the caller, or null (a client of a
+    // networked game, an unknown type, no empty tile, no owner).
+    CWorldUnit* CreateNPC(const char* unitTypeName, int32_t x, int32_t y, int32_t level, int32_t roamRadius,
+                          int32_t playerIndex, int32_t facing);
+    // A random tile of the world map: 1 and the tile; 0 and (-1, -1)
+    // without a map.
+    int32_t PickRandomTile(int32_t& x, int32_t& y) const;
+    // A random tile of the world map on which no unit, city, improvement,
+    // goodie hut, dungeon, quest location, shard, hoard or river stands,
+    // chosen among all such tiles so the search always ends: 1 and the
+    // tile, else 0 and (-1, -1).
+    int32_t PickRandomEmptyTile(int32_t& x, int32_t& y) const;
+    // ==== End of unit and player creation ====
+
+    // ==== Spawn events and the world listener (WorldSpawnPosting.cpp;
+    // CreateWorldListener in game/Events/WorldListener.cpp) ====
+    // Makes the listener "world", registers it with the game event centre,
+    // subscribes it to group 0 and keeps it in Listener (a previous one is
+    // unregistered first). 1 when done; 0 without a centre or memory.
+    int CreateWorldListener();
+    // The spawn posts build their record from the fields (SpawnEventRecords.h)
+    // and post it to the listener like the other posts: 1 when handed to the
+    // centre, 0 when a guard refused it or there is no centre. The owner
+    // guard (G1) is applied to fields.owner.
+    int PostSpawnUnit(const struct SSpawnUnitFields& fields);
+    int PostTrainingCompleted(const struct SSpawnUnitFields& fields, int32_t cityId,
+                              const std::map<std::string, float>& trainingValues,
+                              const std::vector<std::string>& itemTypeNames);                // G1
+    // Creation mode 1; a level count of 0 or less travels as 1.
+    int PostSpawnCityGuardian(const struct SSpawnUnitFields& fields, int32_t cityId,
+                              const std::string& modifierName, int32_t cityBound);           // G1
+    int PostGrowUpDynastyMemberChild(const struct SSpawnUnitFields& fields, int32_t memberId); // G1
+    int PostRespawnCaravan(int32_t tradeCityId, int32_t owner, const std::string& name, int32_t column,
+                           int32_t row, const std::string& unitTypeName);
+    // Creation mode 1; the level count adjusted by the owner's
+    // "A_SummonedBonusLevels" (GetSummonedLevelCount).
+    int PostSummonUnit(const struct SSpawnUnitFields& fields, int32_t summonerId,
+                       const std::string& modifierName);                                     // G1
+    int PostSpawnNPC(int32_t playerIndex, const std::string& unitTypeName, int32_t column, int32_t row,
+                     int32_t firstValue, int32_t secondValue);
+    int PostGoodieHutEncounter(int32_t kind, int32_t hutId, int32_t index, int32_t value, int32_t unitId);
+    // ==== End of spawn events and the world listener ====
+
+    // ==== Players of a new game (WorldInitializeGame.cpp) ====
+    // Turns the game settings into the players of a new game once the map
+    // exists (after InitializeWorld): the starting resources ("Gold" from
+    // "PlayerStartingMoney", "Materials" 5, "Mana" 40), the human player
+    // (the local index), the computer sovereigns (a faction no one has is
+    // replaced by a backup), the minor factions, wild creatures, wildlands
+    // and champion NPC players, the teams (relation level 11 between team
+    // mates), then IsGameRunning 1. A networked game creates only the
+    // special players here. Nothing when IsGameRunning is already set,
+    // without the game event centre, or for null settings. Game thread only.
+    void InitializeGame(class CGameSettings* settings);
+    // ==== End of players of a new game ====
+
+    // ==== End of the game, turn zero, calendar and the saved-game stream
+    // (WorldGameOver.cpp, WorldScore.cpp, WorldCalendar.cpp, WorldTurnZero.cpp,
+    // WorldPlayerUpdate.cpp, WorldSave.cpp, WorldLoad.cpp; seams IGameEndShell,
+    // IGameTextTables, IPlayerStandings, ITurnZeroSteps, IWorldSaveServices,
+    // PlayerFrameUpdate) ====
+    // Game outcomes (GameEndState).
+    static constexpr int32_t OUTCOME_RUNNING = -1;
+    static constexpr int32_t OUTCOME_DEFEAT = 0;
+    static constexpr int32_t OUTCOME_CONQUEST = 1;
+    static constexpr int32_t OUTCOME_CAMPAIGN = 2;
+    static constexpr int32_t OUTCOME_QUEST = 3;
+    static constexpr int32_t OUTCOME_SPELL = 4;
+    static constexpr int32_t OUTCOME_DIPLOMACY = 5;
+    static constexpr int32_t OUTCOME_TURN_LIMIT = 7;
+    static constexpr int32_t OUTCOME_RETIRED = 8;
+    static constexpr int32_t OUTCOME_NETWORK_DECIDED = 9;
+    // The saved-game stream's header.
+    static constexpr int32_t SAVE_STREAM_VERSION = 230;
+    static constexpr int32_t SAVE_BUILD_NUMBER = 1983;
+
+    // 1 when the game has ended (an outcome is set or was set here).
+    int CheckGameOver();
+    // Logs the outcome's "GAME OVER ..." line, queues its movie and the
+    // game-over window (or the next campaign scenario). 0 while the game runs.
+    int ShowGameOver();
+    // Result codes and final scores of every major-faction player.
+    void RecordGameResult(int32_t outcome, int32_t winningTeam);
+    // Stores the result code and the score; nothing for null. The score is
+    // worked out in 64 bits and clamped to the int32 range.
+    void ComputeFinalScore(CPlayer* player, int32_t resultCode);
+    // 0 for an unknown code.
+    static int32_t GetResultMultiplier(int32_t resultCode);
+    int WinCampaign();
+    int LoseCampaign();
+    int WinByQuest();
+    int WinBySpell(int32_t playerIndex);
+    int Retire();
+    // Disables victory conditions 0..8 and sets EndTurnState 2.
+    void ContinueAfterTurnLimit();
+    int EndGameAtTurnLimit();
+    // -1 when no living major player has a power rating above 0.
+    int32_t GetStrongestPlayerIndex() const;
+    // The turn limit; -1: none (campaigns, the tutorial, no "TurnLimit").
+    // TurnLimitOverride, when above 0, stands in place of the pacing's.
+    int32_t GetGamePacingValue() const;
+    // A turn limit chosen for this game alone (a developer program's);
+    // 0 keeps the pacing's. Not saved: whoever continues the game sets it.
+    int32_t TurnLimitOverride = 0;
+    // Enabled when the map settings store no value or there are none.
+    int32_t IsVictoryConditionEnabled(int32_t conditionId) const;
+    // Exists and is not dead.
+    static bool IsPlayerLiving(const CPlayer* player);
+
+    // 0..3, four turns to a year; turn 0 is the last season before turn 1.
+    static int32_t GetSeasonIndex(int32_t turn);
+    // Null without string tables.
+    const char* GetSeasonName(int32_t turn) const;
+    int32_t GetYearOfTurn(int32_t turn) const;
+    // Valid until the next call; empty without string tables.
+    const char* FormatGameDate(int32_t turn);
+
+    int IsAutoTurnEnabled() const { return AutoTurn; }
+    // Flips AutoTurn and returns the new value; switching on ends the local
+    // player's turn. Moves no unit.
+    int ToggleAutoTurn();
+    void UpdatePlayers(float frameTime);
+    // The first turn of a new game; ends with HasGameStarted 1.
+    void OnTurnZero();
+
+    // The stream after the header, sections A1..B23. 1 when written; 0 for a
+    // null archive or a failed write.
+    int SaveGame(CSaveArchive* archive);
+    // A1..A3: definitions, map settings, map data. 1 when read whole; 0 with
+    // an "ERROR: " line otherwise.
+    int LoadGameQuickData(CSaveArchive* archive);
+    // B1..B23 into an emptied world. All or nothing: on 0 ("ERROR: " logged)
+    // the world holds no player and its game state is back at the start
+    // values.
+    int LoadGameWorld(CSaveArchive* archive);
+    // The description text of "Description.txt".
+    std::string BuildSaveDescription() const;
+    // One B15 slot; null writes an empty slot.
+    void SavePlayerRecord(CSaveArchive* archive, CPlayer* player);
+
+    int32_t LoadedSaveVersion = 0;    // the stream's version while and after a load
+    int32_t QuickDataLoaded = 0;
+    // ==== End of end of game / saved-game stream ====
+
+    // ==== City and improvement creation (WorldCreateCities.cpp, WorldCreateImprovements.cpp) ====
+    // Turns a build request into an improvement on the world map: its id
+    // (ClaimObjectID on NextImprovementID) and default name, its type, facing
+    // and owner, its footprint and quadrant marks, the Improvements list and
+    // the count of a limited type. Returns it with one reference for the
+    // caller, or null (nothing listed) for a null request, no world sector
+    // mapper or an improvement that cannot be made. Game thread only.
+    class CImprovement* CreateImprovement(class CImprovementBuildInfo* buildInfo);
+    // Founds a city at (x, y) for the player: the minimum distance to every
+    // other city, the name (cityName, else the owner faction's next city
+    // name, else a default), the hub through CreateImprovement (hubTypeName
+    // null or empty: "Outpost"; hubID -1: the next improvement id), the city
+    // (cityID -1: NextCityID; an explicit id lifts the counter), the Cities
+    // list, its own road network and the owner's city list. With
+    // foundedInPlay the owner's founding abilities apply; with payCosts the
+    // hub's costs are deducted. Returns the city with one reference for the
+    // caller, or null with nothing changed: too close to another city (not
+    // checked while IsLoadingGame is set: a saved city is restored where it
+    // stood), an explicit cityID already taken, an unknown hub type, a hub or
+    // city that cannot be made (a hub made is destroyed again, its quadrants
+    // freed). A player index that names no player still makes the city; the
+    // owner steps are skipped. Game thread only.
+    CCity* CreateCity(int32_t playerIndex, const char* cityName, int32_t cityID, int32_t x, int32_t y,
+                      const char* hubTypeName, int32_t buildFlag, int32_t runFoundingSteps, int32_t payCosts,
+                      int32_t hubID, int32_t foundedInPlay, int32_t useDefaultYields);
+    // The count of improvements of the type in the game (LimitedImprovements,
+    // by internal name): Register adds one (the entry made with 1) and
+    // returns the new count; Unregister takes one off, never below 0 ("Removed
+    // an instance of limited improvement %s, but none were registered" when
+    // there was none) and returns the new count. 0 for a null name.
+    int32_t RegisterLimitedImprovement(const char* typeName);
+    int32_t UnregisterLimitedImprovement(const char* typeName);
+    int32_t GetLimitedImprovementCount(const char* typeName) const;
+    // The world map's tile gets the terrain "City" unless it is a river
+    // tile. 1 when painted; 0 for a river tile or without the city world.
+    int32_t PaintCityTerrain(int32_t x, int32_t y);
+    // ==== End of city and improvement creation ====
+
+    // ==== World initialisation (WorldInitialize.cpp) ====
+    // Placement categories of InitializeWorld's counts.
+    static constexpr int32_t PLACEMENT_RESOURCE_HOARDS = 0;
+    static constexpr int32_t PLACEMENT_GOODIE_HUTS = 1;
+    static constexpr int32_t PLACEMENT_SHARDS = 2;
+    static constexpr int32_t PLACEMENT_MONSTER_LAIRS = 3;
+    static constexpr int32_t PLACEMENT_CATEGORY_COUNT = 4;
+    // Around a starting tile picked by the relaxed search.
+    static constexpr int32_t START_HABITABLE_RADIUS = 4;
+
+    // Turns the reset world into the world of a new game: holds the settings
+    // and the map definition, builds the world map (from the settings' map
+    // file, else through the map generator), hands the players their
+    // starting tiles, counts and places the random objects and looks up the
+    // world's terrain types. Nothing for null settings. A map that cannot be
+    // made is logged ("ERROR: ") and leaves MapData null; the rest runs.
+    // Game thread only.
+    void InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition);
+    // Sets a world-map tile's environment. The old code when it already had
+    // the new one; otherwise the map's answer. 0 without a map or outside it.
+    int32_t ChangeTileEnvironment(int32_t x, int32_t y, int32_t environment, int32_t refresh);
+    // Every tile with (dx^2 + dy^2) < 2 * radius^2 around (x, y).
+    void ChangeEnvironmentInRadius(int32_t x, int32_t y, int32_t radius, int32_t environment);
+    // EmptyLandTiles: the land tiles of the world map on which no object
+    // stands. 1 when collected (EmptyLandTilesPending cleared), 0 without
+    // a map or mapper.
+    int32_t CollectEmptyLandTiles();
+    // A new MapData of the mapper's size with the image applied (and
+    // analysed), or without an image the generator's map. 1 when MapData
+    // holds a map; else 0 with an "ERROR: " line and MapData null.
+    int32_t BuildWorldMap(CSectorMapper* mapper, class CMapSaver* image, CMapSettings* settings,
+                          int32_t playerCount);
+    // The game settings' opponents, bounded by the player slots.
+    int32_t GetOpponentCountForStart() const;
+    // Each player set-up (0 human, i + 1 opponent i) gets its starting tile.
+    void GiveStartingTiles();
+    // How FindStartingTile found its tile.
+    static constexpr int32_t START_TILE_NONE = 0;
+    static constexpr int32_t START_TILE_OWN = 1;       // the map's own point of the player
+    static constexpr int32_t START_TILE_STRICT = 2;    // a free start location of the map
+    static constexpr int32_t START_TILE_RELAXED = 3;   // any location left, else any land tile
+    int32_t FindStartingTile(int32_t slot, int32_t& x, int32_t& y);
+    // The land within START_HABITABLE_RADIUS (wildlands excepted) takes the
+    // faction's environment, with "Rugged_Land" where the terrain refuses it.
+    void MakeStartHabitable(int32_t x, int32_t y, const std::string& factionName);
+    // ceil(density * empty land tiles) for each placement category.
+    int32_t PlacementCounts[PLACEMENT_CATEGORY_COUNT] = {0, 0, 0, 0};
+    // ==== End of world initialisation ====
+
+    // ==== Turn flow (WorldTurnFlow.cpp, WorldAIThread.cpp, WorldFrame.cpp) ====
+    // The cycle of a turn: every taking-part player ends its turn;
+    // CheckEndOfTurn resets "AITurnDoneEvent" and posts "Event_EndTurn";
+    // its handler calls EndTurn, which raises TurnNumber, clears WorldReady
+    // and wakes the computer-player thread (StartAITurns). That thread runs
+    // the autosave, the computer players' turns (one worker thread each),
+    // then every living player's turn steps (one worker each) and posts
+    // "Event_StartTurn"; its handler calls StartTurnForPlayers, which sets
+    // WorldReady, upon which the thread sets "AITurnDoneEvent". A networked
+    // host does the thread's work on the game thread; a client ends no turn.
+    //
+    // Inline turn processing (SetInlineTurnProcessing(true)) is for
+    // developer programs that must give the same results for the same seed:
+    // StartAITurns then runs the thread's work itself, on the calling game
+    // thread, player after player in list order, and no worker thread runs.
+    // Switch it only between turns (WorldReady 1, no end of turn posted).
+    //
+    // Random numbers: at each end of turn the game thread draws one seed per
+    // player and batch from its own generator and one to go on with; each
+    // worker seeds its stream from its seed, and in inline processing each
+    // player's step is seeded the same way before it runs, so the numbers a
+    // player draws do not depend on the mode.
+    //
+    // Threads: game thread unless marked. The computer-player thread is the
+    // world's (AIThread, AITurnDoneEvent, both made here and ended by Clear);
+    // it reads the players and the atomic flags, and every wait of it ends
+    // when the thread is asked to stop.
+
+    void SetInlineTurnProcessing(bool inlineTurns) { InlineTurnProcessing = inlineTurns; }
+    bool IsInlineTurnProcessing() const { return InlineTurnProcessing.load(); }
+    // Living (exists, not dead) and created.
+    static bool IsPlayerTakingPart(const CPlayer* player);
+    // Stops the computer-player thread and waits until it has ended (no
+    // thread is left behind still using the world), then closes
+    // "AITurnDoneEvent". Clear calls it.
+    void StopAIThread();
+    // Posts "Event_EndTurn" when the turn may end (see the cycle above).
+    void CheckEndOfTurn();
+    // 1 when every taking-part computer player has ended its turn and is
+    // done moving and nothing holds the turn open.
+    int32_t AreComputerPlayersDone();
+    void EndTurn();
+    void StartAITurns();
+    // Returns 1.
+    int32_t StartTurnForPlayers();
+    void RequestNewTurnForPlayers();
+    // Named steps of the computer-player thread; nothing until goodie huts
+    // and pioneer improvements take turn steps.
+    void UpdateGoodieHuts();
+    void UpdatePioneerImprovements();
+    // The world's per-frame update, frameSeconds in seconds.
+    void Update(float frameSeconds);
+    // One frame of a headless run: Update, then on every 21st frame (while
+    // the world is initialised and running) CheckEndOfTurn, then delivery of
+    // the queued game events (ProcessGameEvents).
+    void RunGameFrame(float frameSeconds);
+    // Delivers the game event centre's queue. Held off while the autosave of
+    // the computer-player thread runs, so no handler changes the world under
+    // the save; the shell's frame delivers events through it.
+    void ProcessGameEvents();
+    // Raised by every StartTurnForPlayers: a developer program sees a turn
+    // finish when it changes. Any thread.
+    uint32_t GetStartedTurnCount() const { return StartedTurnCount.load(); }
+
+    // The work between two turns (autosave, computer players' turns, turn
+    // steps, huts, pioneers, city connections, "Event_StartTurn"). thread is
+    // the computer-player thread, whose stop request ends every wait (0 is
+    // returned then); null runs it on the calling thread in player order.
+    // 1 when "Event_StartTurn" was posted.
+    int32_t RunBetweenTurns(CThread* thread);
+
+    std::atomic<bool> InlineTurnProcessing{false};
+    std::atomic<uint32_t> StartedTurnCount{0};
+    // Held by ProcessGameEvents for a delivery pass and by the autosave.
+    std::mutex EventDeliveryLock;
+    // The seeds drawn by StartAITurns for the coming batches: for player
+    // index i, TurnSeeds[2 i] seeds its turn and TurnSeeds[2 i + 1] its
+    // turn steps. Written before the thread is woken, read after.
+    std::vector<uint32_t> TurnSeeds;
+    // ==== End of turn flow ====
 
 private:
     void EmptyObjectLists();

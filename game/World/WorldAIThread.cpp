@@ -1,14 +1,333 @@
 #include "game/World/World.h"
 
-// The set-up of the next game. The world's own part is here; the turn flow
-// adds the rest of the set-up (definitions, save and design versions, the
-// world listener, the computer-player thread and "AITurnDoneEvent", the HUD
-// reset and new map data) where the TODO stands.
+#include "platform/os/Clock.h"
+#include "platform/os/CrtRandom.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/EventSem.h"
+#include "engine/Core/Thread.h"
+#include "game/Events/UnitListener.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IGameEndShell.h"
+#include "game/World/ITurnFlowServices.h"
+#include "game/World/PlayerFrameUpdate.h"
+#include "game/World/ShellShutdown.h"
+
+#include <memory>
+#include <new>
+
+namespace
+{
+// The computer-player thread's polling step.
+constexpr uint32_t POLL_MS = 30;
+constexpr uint32_t EVENT_WAIT_MS = 10;
+// How long a pass of a batch's join waits for each worker still running.
+constexpr uint32_t WORKER_JOIN_WAIT_MS = 50;
+
+// What one worker thread works on. The batch keeps the table alive until
+// every worker of it has ended.
+struct SWorkerTask
+{
+    CPlayer* player = nullptr;
+    uint32_t seed = 1;
+    uint32_t turn = 0;
+};
+
+bool IsLiving(const CPlayer* player)
+{
+    return player != nullptr && player->IsDead() == 0;
+}
+
+void RunPlayerTurnSteps(CPlayer& player, uint32_t turn)
+{
+    player.ProcessTurnEconomy();
+    player.RecalculateResources();
+    player.ClearUnitMoveLists();
+    player.BuildUnitMoveLists();
+    player.UpdateTreaties(turn);
+}
+
+uint32_t ComputerPlayerTurnProc(void* argument)
+{
+    SWorkerTask* task = static_cast<SWorkerTask*>(argument);
+    // Each new thread's generator would otherwise start at 1 every turn.
+    platform::CrtSrand(task->seed);
+    task->player->TakeTurn();
+    return 0;
+}
+
+uint32_t PlayerTurnStepsProc(void* argument)
+{
+    SWorkerTask* task = static_cast<SWorkerTask*>(argument);
+    platform::CrtSrand(task->seed);
+    RunPlayerTurnSteps(*task->player, task->turn);
+    return 0;
+}
+
+// 1 when the thread was asked to stop, at once or within waitMs.
+bool IsStopRequestedWithin(CThread* thread, uint32_t waitMs)
+{
+    return thread->isStopEventSignaled(waitMs) != 0;
+}
+
+// A batch: the procedure for every selected player below the player count
+// taken when the batch starts, one worker each, joined before the return;
+// without a thread, the same on the calling thread in player order. The
+// workers touch the world, so the join waits for every one of them even when
+// the computer-player thread is asked to stop meanwhile.
+void RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, ThreadProcedure procedure,
+              uint32_t seedSlot)
+{
+    const int32_t count = world.GetNumPlayers();
+    std::vector<SWorkerTask> tasks(size_t(count > 0 ? count : 0));
+    std::vector<std::unique_ptr<CThread>> workers(tasks.size());
+    for (int32_t index = 0; index < count; ++index) {
+        CPlayer* player = world.GetPlayer(index);
+        if (!IsLiving(player) || (computerPlayersOnly && !player->IsAI())) {
+            continue;
+        }
+        SWorkerTask& task = tasks[size_t(index)];
+        task.player = player;
+        task.turn = uint32_t(world.TurnNumber);
+        const size_t seedIndex = size_t(index) * 2 + seedSlot;
+        task.seed = seedIndex < world.TurnSeeds.size() ? world.TurnSeeds[seedIndex] : 1u;
+        if (aiThread == nullptr) {
+            platform::CrtSrand(task.seed);
+            procedure(&task);
+            continue;
+        }
+        // A worker that cannot be made leaves its entry empty; the batch goes
+        // on without it.
+        workers[size_t(index)].reset(new (std::nothrow) CThread(procedure, &task, 0, 0, 1));
+    }
+    bool running = false;
+    for (const std::unique_ptr<CThread>& worker : workers) {
+        running = running || worker != nullptr;
+    }
+    while (running) {
+        platform::SleepMs(POLL_MS);
+        running = false;
+        for (std::unique_ptr<CThread>& worker : workers) {
+            if (!worker) {
+                continue;
+            }
+            if (worker->IsRunning(WORKER_JOIN_WAIT_MS) != 0) {
+                running = true;
+            } else {
+                worker.reset();
+            }
+        }
+    }
+}
+
+uint32_t AIThreadProc(void* argument)
+{
+    CWorld* world = static_cast<CWorld*>(argument);
+    // Stored before the thread was let run.
+    CThread* thread = world->AIThread;
+    for (;;) {
+        if (thread->isStopEventSignaled(0) != 0) {
+            return 0;
+        }
+        if (thread->isPauseEventSignaled(0) != 0) {
+            thread->SetIsReadyToPause(1);
+            platform::SleepMs(0);
+            continue;
+        }
+        if (!GetGameEndShell().IsGameInProgress()) {
+            if (IsStopRequestedWithin(thread, POLL_MS)) {
+                return 0;
+            }
+            continue;
+        }
+        if (thread->WaitForEvent(EVENT_WAIT_MS) != 0) {
+            if (IsStopRequestedWithin(thread, POLL_MS)) {
+                return 0;
+            }
+            continue;
+        }
+        // Consumed before the work: reset afterwards, a wake-up given for the
+        // next turn while this one ends would be lost and the game would stall.
+        thread->ResetWaitForEvent();
+        world->RunBetweenTurns(thread);
+        while (world->WorldReady.load() == 0) {
+            if (IsStopRequestedWithin(thread, POLL_MS)) {
+                return 0;
+            }
+        }
+        if (world->AITurnDoneEvent != nullptr) {
+            world->AITurnDoneEvent->Post();
+        }
+        if (IsStopRequestedWithin(thread, POLL_MS)) {
+            return 0;
+        }
+    }
+}
+
+void UpdatePlayerForFrame(CPlayer& player, float frameSeconds)
+{
+    player.Update(frameSeconds);
+}
+
+uint32_t MakeSeed()
+{
+    const uint32_t high = uint32_t(platform::CrtRand());
+    const uint32_t low = uint32_t(platform::CrtRand());
+    return (high << 15) | low;
+}
+}
+
 void CWorld::StartAIThread()
 {
     Clear();
     WorldReady = 1;
-    // TODO: the computer-player thread and the world listener are set up
-    // here by the turn flow; a world without them simply runs no AI turns.
+    // TODO: the shell's loader threads load the core definitions here once
+    // the shell starts games through the world.
+    SaveVersion = SAVE_STREAM_VERSION;
+    UnitDesignVersion = 1;
+    // TODO: keyboard focus, portrait generator, terrain graphics flag, main
+    // game window, tile designs and the draw manager's scene object reset
+    // here once those parts exist.
     NoGameLoaded = 0;
+    if (IsShellShuttingDown()) {
+        return;
+    }
+    // Units made from here on get their listener, and units and improvements
+    // their factories.
+    CUnitListener::InstallMaker();
+    RegisterUnitFactories();
+    RegisterImprovementFactories();
+    SetPlayerFrameUpdate(&UpdatePlayerForFrame);
+    CreateWorldListener();
+    if (AIThread == nullptr) {
+        // Made suspended so that the pointer is stored before the thread
+        // reads it.
+        AIThread = new (std::nothrow) CThread(&AIThreadProc, this, 0, 1, 1);
+        if (AIThread != nullptr) {
+            AIThread->SetName("AIThread");
+            AIThread->SetPriority(THREAD_PRIORITY_BELOW_NORMAL);
+            AIThread->Resume();
+        } else {
+            EchoDebugMessage("ERROR: CWorld::StartAIThread: out of memory for the computer-player thread");
+        }
+    }
+    delete AITurnDoneEvent;
+    AITurnDoneEvent = new (std::nothrow) EventSem();
+    if (AITurnDoneEvent != nullptr) {
+        AITurnDoneEvent->Post();
+    }
+    // TODO: the HUD manager resets here once it exists; the world and
+    // tactical map data are made by the world's initialisation.
+    DelayedActionTime = 0.0f;
+    DelayedActionPending = 0;
+}
+
+void CWorld::StopAIThread()
+{
+    if (AIThread != nullptr) {
+        // Stop answers at once when a stop was asked for before (the shell's
+        // StopAllThreads), so whether the thread has ended is asked apart.
+        AIThread->Stop(1);
+        if (AIThread->IsRunning(0) != 0) {
+            // Every wait of the thread ends on the stop, so only a worker of
+            // a batch can still hold it; it must end before the world goes.
+            EchoDebugMessage("WARNING: CWorld: the computer-player thread is still finishing a batch; waiting");
+            AIThread->Wait();
+        }
+        delete AIThread;
+        AIThread = nullptr;
+    }
+    delete AITurnDoneEvent;
+    AITurnDoneEvent = nullptr;
+}
+
+void CWorld::StartAITurns()
+{
+    const IGameContext& context = GetGameContext();
+    const bool networked = context.GetGameType() == IGameContext::GAME_NETWORKED;
+    if (networked && !context.IsHost()) {
+        UpdatePioneerImprovements();
+        return;
+    }
+    // Seeds for the coming batches come from the game thread's generator.
+    TurnSeeds.resize(size_t(GetNumPlayers()) * 2);
+    for (uint32_t& seed : TurnSeeds) {
+        seed = MakeSeed();
+    }
+    const uint32_t resumeSeed = MakeSeed();
+
+    if (networked) {
+        // The host plays the computer players itself and, as no thread of
+        // its own posts it, starts the next turn when they are done.
+        UpdatePioneerImprovements();
+        RunBatch(*this, nullptr, true, &ComputerPlayerTurnProc, 0);
+        RunBatch(*this, nullptr, false, &PlayerTurnStepsProc, 1);
+        platform::CrtSrand(resumeSeed);
+        PostStartTurn();
+        if (AITurnDoneEvent != nullptr) {
+            AITurnDoneEvent->Post();
+        }
+        return;
+    }
+    if (InlineTurnProcessing.load()) {
+        RunBetweenTurns(nullptr);
+        platform::CrtSrand(resumeSeed);
+        return;
+    }
+    platform::CrtSrand(resumeSeed);
+    if (AIThread == nullptr || AIThread->SetWaitForEvent() == 0) {
+        DebugError("Failed to set event for AI thread.");
+    }
+}
+
+int32_t CWorld::RunBetweenTurns(CThread* thread)
+{
+    {
+        // The autosave must see no handler change the world under it: the
+        // delivery of events is held off while it runs. Inline, this runs
+        // inside a delivery on the game thread, which excludes the rest.
+        std::unique_lock<std::mutex> delivery(EventDeliveryLock, std::defer_lock);
+        if (thread != nullptr) {
+            while (!delivery.try_lock()) {
+                if (IsStopRequestedWithin(thread, 1)) {
+                    return 0;
+                }
+            }
+        }
+        CRecursiveLockGuard save(SaveLock);
+        CRecursiveLockGuard turn(TurnLock);
+        GetTurnFlowServices().Autosave();
+    }
+
+    RunBatch(*this, thread, true, &ComputerPlayerTurnProc, 0);
+    if (thread != nullptr && thread->IsStopRequested() != 0) {
+        return 0;
+    }
+    RunBatch(*this, thread, false, &PlayerTurnStepsProc, 1);
+    if (thread != nullptr && thread->IsStopRequested() != 0) {
+        return 0;
+    }
+
+    UpdateGoodieHuts();
+    UpdatePioneerImprovements();
+    // TODO: every living player's cities update their trade connections
+    // here once cities keep them.
+
+    // Battles are resolved on the game thread; inline, waiting for them here
+    // would stop it, so the turn starts and they go on resolving.
+    if (thread != nullptr) {
+        while (QuickBattleRunning.load() == 1) {
+            if (IsStopRequestedWithin(thread, POLL_MS)) {
+                return 0;
+            }
+        }
+        while (BattlesInProgress.load() > 0) {
+            if (IsStopRequestedWithin(thread, POLL_MS)) {
+                return 0;
+            }
+        }
+    }
+    return PostStartTurn();
 }

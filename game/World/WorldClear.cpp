@@ -61,13 +61,8 @@ void CWorld::Clear()
 {
     NotifyWorldClearListeners(&IWorldClearListener::OnDropGameMessageData);
 
-    if (AIThread != nullptr) {
-        AIThread->Stop(1);
-        delete AIThread;
-        AIThread = nullptr;
-    }
-    delete AITurnDoneEvent;
-    AITurnDoneEvent = nullptr;
+    // Waits until the thread has ended: none may outlive the world it uses.
+    StopAIThread();
 
     ReleaseMapData();
     ReleaseTacticalMapData();

@@ -29,7 +29,6 @@
 // log and the picture; the temporary folder is removed unless a check failed.
 
 #include "MapCompare.h"
-#include "MapImageGrid.h"
 #include "MapPicture.h"
 #include "MapSummary.h"
 #include "MapWalk.h"
@@ -45,6 +44,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapFolders.h"
+#include "game/Map/MapImageApply.h"
 #include "game/Map/MapSaver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/KnownFolders.h"

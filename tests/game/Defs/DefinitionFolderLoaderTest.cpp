@@ -76,14 +76,17 @@ TEST_F(DefinitionFolderLoader, FourLoadingThreadsGiveUniqueSequenceNumbers)
 TEST_F(DefinitionFolderLoader, AFileNameFoundAgainInALaterFolderIsPassedOver)
 {
     CScratchFolder folder;
-    folder.Write("First/Units.xml", "<Defs><UnitType InternalName='Unit_First'><A>1</A></UnitType></Defs>");
-    folder.Write("Second/units.xml", "<Defs><UnitType InternalName='Unit_Second'><A>1</A></UnitType></Defs>");
-    folder.Write("Second/Other.xml", "<Defs><UnitType InternalName='Unit_Other'><A>1</A></UnitType></Defs>");
+    folder.Write("First/Units.xml",
+                 "<Defs><GameItemType InternalName='Unit_First'><A>1</A></GameItemType></Defs>");
+    folder.Write("Second/units.xml",
+                 "<Defs><GameItemType InternalName='Unit_Second'><A>1</A></GameItemType></Defs>");
+    folder.Write("Second/Other.xml",
+                 "<Defs><GameItemType InternalName='Unit_Other'><A>1</A></GameItemType></Defs>");
     CDefinitionFolderLoader loader;
     loader.AddGroup({{folder.File("First")}, {folder.File("Second")}});
     EXPECT_EQ(loader.LoadAll(false), 0u);
     EXPECT_EQ(loader.GetFilesRead(), 2u);
-    EXPECT_NE(FindGeneric("UnitType", "Unit_First"), nullptr);
-    EXPECT_EQ(FindGeneric("UnitType", "Unit_Second"), nullptr);
-    EXPECT_NE(FindGeneric("UnitType", "Unit_Other"), nullptr);
+    EXPECT_NE(FindGeneric("GameItemType", "Unit_First"), nullptr);
+    EXPECT_EQ(FindGeneric("GameItemType", "Unit_Second"), nullptr);
+    EXPECT_NE(FindGeneric("GameItemType", "Unit_Other"), nullptr);
 }

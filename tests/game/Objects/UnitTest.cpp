@@ -777,10 +777,6 @@ TEST_F(UnitTest, ManagerCreatesUnitsThroughTheFactory)
         EXPECT_EQ(unit->GetHitPoints(), 30);
         EXPECT_EQ(unit->GetListenerId(), MakeGameObjectListenerID(SGameObjectRef{EVENT_TARGET_UNIT, 7}));
         object->Release();
-
-        CTestLog log;
-        EXPECT_EQ(CreateCaravanObject(8, "Caravan", AsType(m_Archer), nullptr, nullptr, 1), nullptr)
-            << "the caravan slot is the caravan's own";
     }
     DestroyAllGameObjects();
     ResetGameObjectFactories();

@@ -5,7 +5,18 @@
 #include "game/Player/ResourceQuantity.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Objects/ImprovementTestTypes.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
+#include "tests/game/World/WorldTestSupport.h"
+
+#include "game/City/City.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/World/World.h"
 
 #include <gtest/gtest.h>
 
@@ -270,8 +281,8 @@ TEST_F(PlayerSaveTest, BrokenRecordsFailTheLoad)
         EXPECT_GE(log.Count("ERROR: "), 1u);
     }
     {
-        // A saved city this player cannot read yet must not be skipped
-        // over silently: the rest of the record would be read askew.
+        // A damaged city record must not be skipped over silently: the rest
+        // of the record would be read askew.
         CSaveArchive archive("city record", CPlayer::SAVE_VERSION, 1983, 1);
         archive.WriteString(std::string("WithCity"));
         for (int i = 0; i < 8; ++i) {
@@ -292,10 +303,152 @@ TEST_F(PlayerSaveTest, BrokenRecordsFailTheLoad)
         CTestLog log;
         CPlayer player;
         EXPECT_EQ(LoadFromBytes(player, std::vector<uint8_t>(bytes, bytes + length)), 0);
-        EXPECT_EQ(log.Count("cannot read saved cities"), 1u);
+        EXPECT_GE(log.Count("ERROR: "), 1u);
     }
     CPlayer nothing;
     EXPECT_EQ(nothing.Save(nullptr), 0);
     EXPECT_EQ(nothing.Load(nullptr), 0);
+}
+
+// A champion as its own class will make it.
+class CTestChampion : public CUnit
+{
+public:
+    explicit CTestChampion(const SUnitConstruction& args) : CUnit(args.unitType, args.groupingType, args.formation)
+    {
+    }
+    EUnitClass GetUnitClass() const override { return UNIT_CLASS_CHAMPION; }
+    bool IsChampion() const override { return true; }
+};
+
+CMobileGameObject* ConstructTestChampion(const SUnitConstruction& args)
+{
+    return new CTestChampion(args);
+}
+
+// A player's units, champions and cities travel in its record and come back
+// in a new world where they stood, with their ids.
+class PlayerObjectSaveTest : public WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        m_Types.Add("Outpost", 15, {{"IsCityHub", 1.0}});
+        m_Soldier = new CUnitType();
+        m_Soldier->SetInternalName("Soldier", 1);
+        ASSERT_EQ(RegisterUnitType(m_Soldier), 1);
+        StartGame();
+    }
+
+    void TearDown() override
+    {
+        WorldTest::TearDown();
+        DestroyWorldSectorMapper();
+        ResetGameObjectFactories();
+        if (m_Soldier != nullptr) {
+            RemoveUnitType(m_Soldier);
+        }
+    }
+
+    // An empty world (a new one after the first) with its map and player 0.
+    void StartGame()
+    {
+        if (GetWorld() == nullptr) {
+            CreateWorldObject();
+        }
+        m_World = GetWorld();
+        ASSERT_NE(CreateWorldSectorMapper(100, 8, 2, 2), nullptr);
+        RegisterImprovementFactories();
+        RegisterUnitFactories();
+        GetGameObjectFactories().constructUnit[UNIT_CLASS_CHAMPION] = &ConstructTestChampion;
+        m_Player = new CPlayer();
+        ASSERT_EQ(m_World->AddPlayer(m_Player), 0);
+    }
+
+    void NewGame()
+    {
+        DestroyWorldObject();
+        DestroyWorldSectorMapper();
+        StartGame();
+    }
+
+    CTestImprovementTypes m_Types;
+    CUnitType* m_Soldier = nullptr;
+    CPlayer* m_Player = nullptr;
+};
+
+TEST_F(PlayerObjectSaveTest, UnitsAndCityComeBackWhereTheyStoodWithTheirIds)
+{
+    CWorldUnit* scout = m_World->CreateUnit(0, "Scout", 2, 3, m_Soldier, 1, 7, -1);
+    CWorldUnit* guard = m_World->CreateUnit(0, "Guard", 5, 6, m_Soldier, 2, 12, -1);
+    CWorldUnit* hero = m_World->CreateChampion(0, "Hero", 7, 7, 1, m_Soldier, 3, 30, -1, 1);
+    ASSERT_NE(scout, nullptr);
+    ASSERT_NE(guard, nullptr);
+    ASSERT_NE(hero, nullptr);
+    scout->Release();
+    guard->Release();
+    hero->Release();
+    CCity* city = m_World->CreateCity(0, "Harbour", 4, 10, 10, nullptr, 0, 0, 0, 20, 1, 1);
+    ASSERT_NE(city, nullptr);
+    city->Release();
+    ASSERT_EQ(m_Player->GetNumUnits(), 2u);
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+
+    NewGame();
+    m_World->IsLoadingGame = 1;
+    ASSERT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    m_World->IsLoadingGame = 0;
+
+    struct SUnit { int32_t x; int32_t y; int32_t id; const char* name; int32_t level; };
+    for (const SUnit& expected :
+         {SUnit{2, 3, 7, "Scout", 1}, SUnit{5, 6, 12, "Guard", 2}, SUnit{7, 7, 30, "Hero", 3}}) {
+        SCOPED_TRACE(expected.name);
+        CWorldUnit* unit = m_World->FindUnitAtTile(expected.x, expected.y);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->GetObjectID(), expected.id);
+        EXPECT_EQ(unit->GetName(), expected.name);
+        EXPECT_EQ(unit->GetOwner(), 0);
+        const CUnit* asUnit = dynamic_cast<const CUnit*>(unit);
+        ASSERT_NE(asUnit, nullptr);
+        EXPECT_EQ(asUnit->GetLevel(), expected.level);
+        unit->Release();
+    }
+    EXPECT_EQ(m_World->GetNumUnits(), 3);
+    EXPECT_EQ(m_Player->GetNumUnits(), 2u);
+    EXPECT_EQ(m_Player->GetNumChampions(), 1u);
+    EXPECT_GE(m_World->NextUnitID, 31);
+
+    CCity* loaded = m_World->GetCityByID(4);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetCityName(), "Harbour");
+    EXPECT_STREQ(loaded->GetHubTypeInternalName(), "Outpost");
+    EXPECT_EQ(loaded->GetHubObjectId(), 20);
+    EXPECT_EQ(loaded->GetHubTileX(), 10);
+    EXPECT_EQ(loaded->GetHubTileY(), 10);
+    EXPECT_EQ(loaded->GetOwnerPlayerId(), 0);
+    loaded->Release();
+    EXPECT_EQ(m_Player->GetNumCities(), 1u);
+    EXPECT_EQ(m_World->GetNumCities(), 1);
+    EXPECT_GE(m_World->NextCityID, 5);
+    EXPECT_GE(m_World->NextImprovementID, 21);
+}
+
+TEST_F(PlayerObjectSaveTest, UnitOfAVanishedTypeRefusesTheLoad)
+{
+    CWorldUnit* scout = m_World->CreateUnit(0, "Scout", 2, 3, m_Soldier, 1, 7, -1);
+    ASSERT_NE(scout, nullptr);
+    scout->Release();
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+
+    NewGame();
+    RemoveUnitType(m_Soldier);
+    m_Soldier = nullptr;
+    CTestLog log;
+    EXPECT_EQ(LoadFromBytes(*m_Player, bytes), 0);
+    EXPECT_EQ(log.Count("WARNING: Couldn't find unit type Soldier on load for player 0"), 1u);
+    EXPECT_EQ(log.Count("ERROR: CPlayer::ReadUnitRecord"), 1u);
+    EXPECT_EQ(m_World->GetNumUnits(), 0);
+    EXPECT_EQ(m_Player->IsRestoredFromSave(), 0);
 }
 } // namespace

@@ -84,6 +84,11 @@ protected:
         CGameEventCenter* center = GetGameEventCenter();
         ASSERT_NE(center, nullptr);
         center->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        // The recording listener stands in for the world's own.
+        if (m_World->Listener != nullptr) {
+            center->UnregisterListener(m_World->Listener->GetListenerID());
+            m_World->Listener = nullptr;
+        }
         auto* listener = new CWorldRecordingListener(m_Posted);
         ASSERT_NE(center->RegisterListener(listener), INVALID_LISTENER_ID);
         m_World->Listener = listener;

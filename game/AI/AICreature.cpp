@@ -1,0 +1,6 @@
+#include "game/AI/AICreature.h"
+
+CAICreature::CAICreature()
+{
+    SetControllerKind(CONTROLLER_WILD_CREATURES);
+}

@@ -1,0 +1,6 @@
+#include "game/AI/AIFaction.h"
+
+CAIFaction::CAIFaction()
+    : CAISkeleton("AI_General")
+{
+}

@@ -1,0 +1,6 @@
+#include "game/AI/AIMinor.h"
+
+CAIMinor::CAIMinor()
+{
+    SetControllerKind(CONTROLLER_MINOR_FACTION);
+}

@@ -1,0 +1,3 @@
+#include "game/AI/AIOpponent.h"
+
+CAIOpponent::CAIOpponent() = default;

@@ -1,0 +1,17 @@
+#include "game/AI/AISkeleton.h"
+
+CAISkeleton::CAISkeleton(const char* personalityName)
+    : m_PersonalityName(personalityName != nullptr ? personalityName : "")
+{
+    SetControllerKind(CONTROLLER_AI);
+}
+
+const char* CAISkeleton::GetDifficultyName() const
+{
+    return m_DifficultyName.empty() ? nullptr : m_DifficultyName.c_str();
+}
+
+void CAISkeleton::SetDifficultyLevel(const char* difficultyName)
+{
+    m_DifficultyName = difficultyName != nullptr ? difficultyName : "";
+}

@@ -1,0 +1,582 @@
+#include "game/Defs/FactionConfig.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/Defs/Allegiance.h"
+#include "game/Defs/DefTextParsing.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "platform/os/AsciiText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Tags of faction fields that nothing reads yet: their texts are kept in
+// document order. Any tag neither here nor read below is an ability value.
+constexpr const char* KEPT_TAGS[] = {
+    "PopulaceName", "LorebookIntroText", "BonusesDesc", "MusicTheme", "ChooseFactionBack",
+    "UnitStyle", "BuildingStyle", "NewCityHubType", "CapitalImprovement",
+    "NonBuildableEnvironmentType", "KnownStartingTech", "Spellbook", "StartingSpell",
+    "SelAbilityBonusOption", "PreferredLeader", "FactionColor", "UnitSkinColor", "UnitHairColor",
+    "UnitClothing1Color", "UnitClothing2Color", "UnitMetalColor", "BuildingPrimaryColor",
+    "BuildingSecondaryColor", "BuildingRoofColor", "ZoneOfControlColor", "ClothMapColor",
+};
+
+// The random appearance lists, kept by the reset like the chosen options.
+constexpr const char* RANDOM_LIST_PREFIXES[] = {"RandomColor_", "RandomTexture_"};
+constexpr const char* RANDOM_CHANNELS[] = {
+    "Skin", "Hair", "Clothing1", "Clothing2", "Metal", "Primary", "Secondary", "Roof",
+    "TerrainBlend", "TerrainOnly", "Trans", "ScrollTransMask", "Eyes", "Crest",
+};
+
+bool IsRandomListTag(const char* tag)
+{
+    const std::string_view text(tag);
+    for (const char* prefix : RANDOM_LIST_PREFIXES) {
+        const size_t length = std::strlen(prefix);
+        if (text.size() <= length || !platform::EqualsNoCase(text.substr(0, length), prefix)) {
+            continue;
+        }
+        for (const char* channel : RANDOM_CHANNELS) {
+            if (platform::EqualsNoCase(text.substr(length), channel)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool IsKeptTag(const char* tag)
+{
+    for (const char* kept : KEPT_TAGS) {
+        if (platform::EqualsNoCase(tag, kept)) {
+            return true;
+        }
+    }
+    return IsRandomListTag(tag);
+}
+
+// Survives ResetToDefaults.
+bool IsKeptByReset(const std::string& tag)
+{
+    return platform::EqualsNoCase(tag, "SelAbilityBonusOption") || IsRandomListTag(tag.c_str());
+}
+
+std::string ToText(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+// Bounded reads: every count is checked against what remains.
+void ReadStrings(CSaveArchive* archive, std::vector<std::string>& list)
+{
+    list.clear();
+    const uint32_t count = archive->ReadCount(sizeof(int32_t));
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string text;
+        archive->ReadString(text);
+        list.push_back(text);
+    }
+}
+
+void ReadPairs(CSaveArchive* archive, std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    pairs.clear();
+    const uint32_t count = archive->ReadCount(2 * sizeof(int32_t));
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string name;
+        std::string value;
+        archive->ReadString(name);
+        archive->ReadString(value);
+        pairs.emplace_back(name, value);
+    }
+}
+
+void WritePairs(CSaveArchive* archive, const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    archive->WriteInt32(int32_t(pairs.size()));
+    for (const auto& pair : pairs) {
+        archive->WriteString(pair.first);
+        archive->WriteString(pair.second);
+    }
+}
+
+const char* FindPair(const std::vector<std::pair<std::string, std::string>>& pairs, const char* tag)
+{
+    if (tag == nullptr) {
+        return nullptr;
+    }
+    for (const auto& pair : pairs) {
+        if (platform::EqualsNoCase(pair.first, tag)) {
+            return pair.second.c_str();
+        }
+    }
+    return nullptr;
+}
+
+void CheckUnitTypeName(const std::string& name, const char* message, const std::string& faction)
+{
+    CUnitType* type = FindUnitTypeByName(name.c_str());
+    if (type != nullptr) {
+        type->Release();
+        return;
+    }
+    EchoDebugMessage(message, faction.c_str(), name.c_str());
+}
+} // namespace
+
+CFactionConfig::CFactionConfig()
+{
+    ResetToDefaults();
+}
+
+CFactionConfig::CFactionConfig(const CFactionConfig& other)
+    : CDataDefObject(),
+      m_DisplayName(other.m_DisplayName),
+      m_AIPersonality(other.m_AIPersonality),
+      m_ShortName(other.m_ShortName),
+      m_LeaderName(other.m_LeaderName),
+      m_Description(other.m_Description),
+      m_Allegiance(other.m_Allegiance),
+      m_AllegianceIndex(other.m_AllegianceIndex),
+      m_Alignment(other.m_Alignment),
+      m_AlignmentValue(other.m_AlignmentValue),
+      m_FactionKind(other.m_FactionKind),
+      m_IsCustom(other.m_IsCustom),
+      m_OriginalFaction(other.m_OriginalFaction),
+      m_EntityID(other.m_EntityID),
+      m_HideInSetupLists(other.m_HideInSetupLists),
+      m_RemCustomizationPts(other.m_RemCustomizationPts),
+      m_RaceInternalName(other.m_RaceInternalName),
+      m_RaceDisplayName(other.m_RaceDisplayName),
+      m_RaceClassification(other.m_RaceClassification),
+      m_MaleUnitType(other.m_MaleUnitType),
+      m_FemaleUnitType(other.m_FemaleUnitType),
+      m_GenericMaleUnitType(other.m_GenericMaleUnitType),
+      m_GenericFemaleUnitType(other.m_GenericFemaleUnitType),
+      m_GenericOtherUnitType(other.m_GenericOtherUnitType),
+      m_TraderUnitType(other.m_TraderUnitType),
+      m_SageUnitType(other.m_SageUnitType),
+      m_ShopkeeperUnitType(other.m_ShopkeeperUnitType),
+      m_AccompanyUnitTypeOne(other.m_AccompanyUnitTypeOne),
+      m_AccompanyUnitTypeTwo(other.m_AccompanyUnitTypeTwo),
+      m_SovereignUnitType(other.m_SovereignUnitType),
+      m_StartingUnitTypes(other.m_StartingUnitTypes),
+      m_UnitScale(other.m_UnitScale),
+      m_CityNames(other.m_CityNames),
+      m_CapitalHubType(other.m_CapitalHubType),
+      m_DefaultCityWallSet(other.m_DefaultCityWallSet),
+      m_PreferredLogoType(other.m_PreferredLogoType),
+      m_TechTree(other.m_TechTree),
+      m_EnvironmentTerrainType(other.m_EnvironmentTerrainType),
+      m_WorkerNames(other.m_WorkerNames),
+      m_WorkerNameCursor(other.m_WorkerNameCursor),
+      m_AbilityValues(other.m_AbilityValues),
+      m_KeptFields(other.m_KeptFields)
+{
+    // The copy is its own definition: same name, no list position yet.
+    SetTagName(other.GetTagName());
+    SetTypeID(other.GetTypeID());
+    SetInternalName(other.GetInternalName(), 1);
+}
+
+CFactionConfig::~CFactionConfig() = default;
+
+int CFactionConfig::Load(CSaveArchive* archive)
+{
+    if (archive == nullptr || CDataDefObject::Load(archive) == 0) {
+        return 0;
+    }
+    std::string* texts[] = {
+        &m_DisplayName, &m_AIPersonality, &m_ShortName, &m_LeaderName, &m_Description, &m_Allegiance,
+        &m_Alignment, &m_OriginalFaction, &m_RaceInternalName, &m_RaceDisplayName, &m_RaceClassification,
+        &m_MaleUnitType, &m_FemaleUnitType, &m_GenericMaleUnitType, &m_GenericFemaleUnitType,
+        &m_GenericOtherUnitType, &m_TraderUnitType, &m_SageUnitType, &m_ShopkeeperUnitType,
+        &m_AccompanyUnitTypeOne, &m_AccompanyUnitTypeTwo, &m_SovereignUnitType, &m_CapitalHubType,
+        &m_DefaultCityWallSet, &m_PreferredLogoType, &m_TechTree,
+    };
+    for (std::string* text : texts) {
+        archive->ReadString(*text);
+    }
+    m_AllegianceIndex = archive->ReadInt32();
+    m_AlignmentValue = archive->ReadInt32();
+    const int32_t kind = archive->ReadInt32();
+    m_IsCustom = archive->ReadInt32();
+    m_EntityID = archive->ReadInt32();
+    m_HideInSetupLists = archive->ReadInt32();
+    m_RemCustomizationPts = archive->ReadInt32();
+    m_EnvironmentTerrainType = archive->ReadInt32();
+    m_WorkerNameCursor = archive->ReadUInt32();
+    m_UnitScale = archive->ReadFloat();
+    ReadStrings(archive, m_StartingUnitTypes);
+    ReadStrings(archive, m_CityNames);
+    ReadStrings(archive, m_WorkerNames);
+    m_AbilityValues.clear();
+    const uint32_t abilityCount = archive->ReadCount(2 * sizeof(int32_t));
+    for (uint32_t i = 0; i < abilityCount && !archive->HasError(); ++i) {
+        std::string name;
+        archive->ReadString(name);
+        m_AbilityValues[name] = archive->ReadFloat();
+    }
+    ReadPairs(archive, m_KeptFields);
+    if (archive->HasError()) {
+        return 0;
+    }
+    if (uint32_t(kind) >= uint32_t(NUM_KINDS)) {
+        archive->SetError("faction kind out of range");
+        EchoDebugMessage("ERROR: CFactionConfig::Load: faction %s has the kind %d", GetInternalName(), kind);
+        return 0;
+    }
+    m_FactionKind = kind;
+    return 1;
+}
+
+int CFactionConfig::Save(CSaveArchive* archive)
+{
+    if (archive == nullptr || CDataDefObject::Save(archive) == 0) {
+        return 0;
+    }
+    const std::string* texts[] = {
+        &m_DisplayName, &m_AIPersonality, &m_ShortName, &m_LeaderName, &m_Description, &m_Allegiance,
+        &m_Alignment, &m_OriginalFaction, &m_RaceInternalName, &m_RaceDisplayName, &m_RaceClassification,
+        &m_MaleUnitType, &m_FemaleUnitType, &m_GenericMaleUnitType, &m_GenericFemaleUnitType,
+        &m_GenericOtherUnitType, &m_TraderUnitType, &m_SageUnitType, &m_ShopkeeperUnitType,
+        &m_AccompanyUnitTypeOne, &m_AccompanyUnitTypeTwo, &m_SovereignUnitType, &m_CapitalHubType,
+        &m_DefaultCityWallSet, &m_PreferredLogoType, &m_TechTree,
+    };
+    for (const std::string* text : texts) {
+        archive->WriteString(*text);
+    }
+    archive->WriteInt32(m_AllegianceIndex);
+    archive->WriteInt32(m_AlignmentValue);
+    archive->WriteInt32(m_FactionKind);
+    archive->WriteInt32(m_IsCustom);
+    archive->WriteInt32(m_EntityID);
+    archive->WriteInt32(m_HideInSetupLists);
+    archive->WriteInt32(m_RemCustomizationPts);
+    archive->WriteInt32(m_EnvironmentTerrainType);
+    archive->WriteUInt32(m_WorkerNameCursor);
+    archive->WriteFloat(m_UnitScale);
+    archive->WriteStringVector(m_StartingUnitTypes);
+    archive->WriteStringVector(m_CityNames);
+    archive->WriteStringVector(m_WorkerNames);
+    archive->WriteInt32(int32_t(m_AbilityValues.size()));
+    for (const auto& entry : m_AbilityValues) {
+        archive->WriteString(entry.first);
+        archive->WriteFloat(entry.second);
+    }
+    WritePairs(archive, m_KeptFields);
+    return 1;
+}
+
+CDataDefObject* CFactionConfig::FindChild(const char*, const char*)
+{
+    return nullptr;
+}
+
+int CFactionConfig::AddChild(CDataDefObject*)
+{
+    return 0;
+}
+
+int CFactionConfig::SetField(const char* name, const char* value)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return 1;
+    }
+    const std::string text = ToText(value);
+    struct STextTag
+    {
+        const char* tag;
+        std::string CFactionConfig::*field;
+    };
+    static const STextTag TEXT_TAGS[] = {
+        {"DisplayName", &CFactionConfig::m_DisplayName},
+        {"AIPersonality", &CFactionConfig::m_AIPersonality},
+        {"ShortName", &CFactionConfig::m_ShortName},
+        {"LeaderName", &CFactionConfig::m_LeaderName},
+        {"Description", &CFactionConfig::m_Description},
+        {"OriginalFaction", &CFactionConfig::m_OriginalFaction},
+        {"RaceInternalName", &CFactionConfig::m_RaceInternalName},
+        {"RaceDisplayName", &CFactionConfig::m_RaceDisplayName},
+        {"RaceClassification", &CFactionConfig::m_RaceClassification},
+        {"MaleUnitType", &CFactionConfig::m_MaleUnitType},
+        {"FemaleUnitType", &CFactionConfig::m_FemaleUnitType},
+        {"GenericUnitType_Other", &CFactionConfig::m_GenericOtherUnitType},
+        {"TraderUnitType", &CFactionConfig::m_TraderUnitType},
+        {"SageUnitType", &CFactionConfig::m_SageUnitType},
+        {"ShopkeeperUnitType", &CFactionConfig::m_ShopkeeperUnitType},
+        {"AccompanyUnitType_One", &CFactionConfig::m_AccompanyUnitTypeOne},
+        {"AccompanyUnitType_Two", &CFactionConfig::m_AccompanyUnitTypeTwo},
+        {"SovereignUnitType", &CFactionConfig::m_SovereignUnitType},
+        {"CapitalHubType", &CFactionConfig::m_CapitalHubType},
+        {"DefaultCityWallSet", &CFactionConfig::m_DefaultCityWallSet},
+        {"PreferredLogoType", &CFactionConfig::m_PreferredLogoType},
+        {"TechTree", &CFactionConfig::m_TechTree},
+    };
+    for (const STextTag& entry : TEXT_TAGS) {
+        if (platform::EqualsNoCase(name, entry.tag)) {
+            this->*entry.field = text;
+            return 1;
+        }
+    }
+
+    if (platform::EqualsNoCase(name, "InternalName")) {
+        SetInternalName(value, 0);
+    } else if (platform::EqualsNoCase(name, "FactionAllegiance")) {
+        SetAllegiance(text.c_str());
+    } else if (platform::EqualsNoCase(name, "Alignment")) {
+        SetAlignment(text.c_str());
+    } else if (platform::EqualsNoCase(name, "FactionType")) {
+        SetFactionKindFromText(text.c_str());
+    } else if (platform::EqualsNoCase(name, "IsCustom")) {
+        m_IsCustom = ParseDefBool(value) ? 1 : 0;
+    } else if (platform::EqualsNoCase(name, "EntityID")) {
+        m_EntityID = ParseDefInt(value);
+    } else if (platform::EqualsNoCase(name, "HideInSetupLists")) {
+        m_HideInSetupLists = ParseDefInt(value);
+    } else if (platform::EqualsNoCase(name, "RemCustomizationPts")) {
+        m_RemCustomizationPts = ParseDefInt(value);
+    } else if (platform::EqualsNoCase(name, "GenericUnitType_Male")) {
+        m_GenericMaleUnitType = text;
+        if (m_AccompanyUnitTypeOne.empty()) {
+            m_AccompanyUnitTypeOne = text;
+        }
+    } else if (platform::EqualsNoCase(name, "GenericUnitType_Female")) {
+        m_GenericFemaleUnitType = text;
+        if (m_AccompanyUnitTypeTwo.empty()) {
+            m_AccompanyUnitTypeTwo = text;
+        }
+    } else if (platform::EqualsNoCase(name, "StartingUnitType") ||
+               platform::EqualsNoCase(name, "UnlockableUnitType")) {
+        AddStartingUnitType(text.c_str());
+    } else if (platform::EqualsNoCase(name, "UnitScale")) {
+        m_UnitScale = ParseDefFloat(value);
+    } else if (platform::EqualsNoCase(name, "Capital")) {
+        AddCapitalName(text.c_str());
+    } else if (platform::EqualsNoCase(name, "City")) {
+        AddCityName(text.c_str());
+    } else if (platform::EqualsNoCase(name, "EnvironmentTerrainType")) {
+        m_EnvironmentTerrainType = ParseDefInt(value);
+    } else if (platform::EqualsNoCase(name, "WorkerName")) {
+        AddWorkerName(text.c_str());
+    } else if (IsKeptTag(name)) {
+        m_KeptFields.emplace_back(name, text);
+    } else {
+        // Any other tag is a player ability value; the end of loading purges
+        // names that no ability type carries.
+        SetAbilityValue(name, ParseDefFloat(value));
+    }
+    return 1;
+}
+
+int CFactionConfig::OnEndLoadData()
+{
+    // TODO: keep the values of player ability types and fill their defaults
+    // once ability types are loaded; until then every name is unknown.
+    for (const auto& entry : m_AbilityValues) {
+        EchoDebugMessage("Faction Ability %s is Unknown: Being Purged from %s", entry.first.c_str(),
+                         m_DisplayName.c_str());
+    }
+    m_AbilityValues.clear();
+    // TODO: fill unset unit types and colours from the faction's race type
+    // once race types are loaded.
+    Validate();
+    return 1;
+}
+
+HRESULT CFactionConfig::WriteXML(const char*, int)
+{
+    return E_FAIL;
+}
+
+void CFactionConfig::ClearData()
+{
+    ResetToDefaults();
+}
+
+void CFactionConfig::PrepareForReload()
+{
+    m_WorkerNameCursor = 0;
+    if (m_IsCustom != 0 || !m_OriginalFaction.empty()) {
+        ResetToDefaults();
+    }
+}
+
+void CFactionConfig::ResetToDefaults()
+{
+    std::string* texts[] = {
+        &m_DisplayName, &m_ShortName, &m_Description, &m_Allegiance, &m_OriginalFaction,
+        &m_RaceInternalName, &m_RaceDisplayName, &m_RaceClassification, &m_MaleUnitType,
+        &m_FemaleUnitType, &m_GenericMaleUnitType, &m_GenericFemaleUnitType, &m_GenericOtherUnitType,
+        &m_TraderUnitType, &m_SageUnitType, &m_ShopkeeperUnitType, &m_AccompanyUnitTypeOne,
+        &m_AccompanyUnitTypeTwo, &m_SovereignUnitType, &m_CapitalHubType, &m_DefaultCityWallSet,
+        &m_PreferredLogoType, &m_TechTree,
+    };
+    for (std::string* text : texts) {
+        text->clear();
+    }
+    m_AIPersonality = "AI_General";
+    m_Alignment = "Neutral";
+    m_AlignmentValue = 0;
+    m_AllegianceIndex = -1;
+    m_FactionKind = KIND_STANDARD;
+    m_IsCustom = 0;
+    m_EntityID = 0;
+    m_HideInSetupLists = 0;
+    m_RemCustomizationPts = 3;
+    m_StartingUnitTypes.clear();
+    m_UnitScale = 1.0f;
+    m_CityNames.clear();
+    m_EnvironmentTerrainType = 0;
+    m_WorkerNames.clear();
+    m_WorkerNameCursor = 0xFFFFFFFFu;
+    m_AbilityValues.clear();
+    m_KeptFields.erase(std::remove_if(m_KeptFields.begin(), m_KeptFields.end(),
+                                      [](const auto& pair) { return !IsKeptByReset(pair.first); }),
+                       m_KeptFields.end());
+}
+
+void CFactionConfig::Validate() const
+{
+    if (m_FactionKind != KIND_STANDARD && m_FactionKind != KIND_SPECIAL) {
+        return;
+    }
+    struct SCheck
+    {
+        const std::string* name;
+        const char* message;
+    };
+    const SCheck checks[] = {
+        {&m_MaleUnitType, "WARNING: Faction %s has an invalid male sovereign unit type %s, won't be able to "
+                          "correctly create male champions for this faction"},
+        {&m_FemaleUnitType, "WARNING: Faction %s has an invalid female sovereign unit type %s, won't be able "
+                            "to correctly create female champions for this faction"},
+        {&m_GenericMaleUnitType, "WARNING: Faction %s has an invalid male basic unit type %s, won't be able to "
+                                 "correctly design male units for this faction"},
+        {&m_GenericFemaleUnitType, "WARNING: Faction %s has an invalid female basic unit type %s, won't be "
+                                   "able to correctly design female units for this faction"},
+        {&m_TraderUnitType, "WARNING: Faction %s has an invalid trader unit type %s, won't have on-foot "
+                            "caravans"},
+        {&m_SageUnitType, "WARNING: Faction %s has an invalid sage unit type %s, will default to human sage"},
+        {&m_ShopkeeperUnitType, "WARNING: Faction %s has an invalid shopkeeper unit type %s, will default to "
+                                "human shopkeeper"},
+    };
+    for (const SCheck& check : checks) {
+        CheckUnitTypeName(*check.name, check.message, m_DisplayName);
+    }
+    for (const std::string& name : m_StartingUnitTypes) {
+        CheckUnitTypeName(name, "WARNING: Faction %s has an invalid unlockable unit type %s", m_DisplayName);
+    }
+}
+
+void CFactionConfig::SetAllegiance(const char* text)
+{
+    if (text == nullptr) {
+        EchoDebugMessage("WARNING: Failed to set allegiance for faction %s", GetInternalName());
+    } else {
+        m_Allegiance = text;
+    }
+    m_AllegianceIndex = GetAllegianceIndexByName(m_Allegiance.c_str());
+}
+
+void CFactionConfig::SetFactionKindFromText(const char* text)
+{
+    static const char* const KIND_NAMES[] = {"Minor", "Creature", "ChampNPC", "Special"};
+    int32_t kind = KIND_STANDARD;
+    for (int32_t i = 0; i < 4; ++i) {
+        if (text != nullptr && platform::EqualsNoCase(text, KIND_NAMES[i])) {
+            kind = i + 1;
+        }
+    }
+    SetFactionKind(kind);
+}
+
+void CFactionConfig::SetFactionKind(int32_t kind)
+{
+    if (uint32_t(kind) < uint32_t(NUM_KINDS)) {
+        m_FactionKind = kind;
+    }
+}
+
+void CFactionConfig::SetAlignment(const char* text)
+{
+    m_Alignment = ToText(text);
+    if (platform::EqualsNoCase(m_Alignment, "Good")) {
+        m_AlignmentValue = 100;
+    } else if (platform::EqualsNoCase(m_Alignment, "Evil")) {
+        m_AlignmentValue = -100;
+    } else {
+        m_AlignmentValue = 0;
+    }
+}
+
+void CFactionConfig::AddCityName(const char* name)
+{
+    m_CityNames.push_back(ToText(name));
+}
+
+void CFactionConfig::AddCapitalName(const char* name)
+{
+    m_CityNames.insert(m_CityNames.begin(), ToText(name));
+}
+
+void CFactionConfig::AddStartingUnitType(const char* name)
+{
+    if (name == nullptr || HasStartingUnitType(name)) {
+        return;
+    }
+    m_StartingUnitTypes.emplace_back(name);
+}
+
+void CFactionConfig::AddWorkerName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return;
+    }
+    if (m_WorkerNameCursor < m_WorkerNames.size()) {
+        m_WorkerNames[m_WorkerNameCursor] = name;
+        ++m_WorkerNameCursor;
+    } else {
+        m_WorkerNames.emplace_back(name);
+    }
+}
+
+void CFactionConfig::SetAbilityValue(const char* name, float value)
+{
+    if (name != nullptr && name[0] != '\0') {
+        m_AbilityValues[name] = value;
+    }
+}
+
+const char* CFactionConfig::GetStartingUnitType(int32_t index) const
+{
+    if (index < 0 || size_t(index) >= m_StartingUnitTypes.size()) {
+        return nullptr;
+    }
+    return m_StartingUnitTypes[size_t(index)].c_str();
+}
+
+bool CFactionConfig::HasStartingUnitType(const char* name) const
+{
+    if (name == nullptr) {
+        return false;
+    }
+    return std::find(m_StartingUnitTypes.begin(), m_StartingUnitTypes.end(), name) != m_StartingUnitTypes.end();
+}
+
+float CFactionConfig::GetAbilityValue(const char* name) const
+{
+    if (name == nullptr || name[0] == '\0') {
+        return 0.0f;
+    }
+    const auto found = m_AbilityValues.find(name);
+    return found != m_AbilityValues.end() ? found->second : 0.0f;
+}
+
+const char* CFactionConfig::FindKeptField(const char* tag) const
+{
+    return FindPair(m_KeptFields, tag);
+}

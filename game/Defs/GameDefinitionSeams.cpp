@@ -1,0 +1,258 @@
+#include "game/Defs/GameDefinitionSeams.h"
+
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DefTextParsing.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementTypeSeams.h"
+#include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/IUnitDefinitions.h"
+#include "game/Player/IPlayerDefinitions.h"
+
+#include <cstring>
+
+namespace
+{
+// A definition of a tag whose class is not built yet, found by exact
+// internal name in its type's list; a reference added, or null.
+CDataDefObject* FindListedDefinition(const char* tag, const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    IDataDefTypeList* list = GetDataDefTypeListByTag(tag);
+    if (list == nullptr) {
+        return nullptr;
+    }
+    std::vector<CDataDefObject*> definitions;
+    list->CollectDefinitions(definitions);
+    for (CDataDefObject* definition : definitions) {
+        if (std::strcmp(definition->GetInternalName(), name) == 0) {
+            definition->AddRef();
+            return definition;
+        }
+    }
+    return nullptr;
+}
+
+// A field of a generic definition read as a number; 0 when absent.
+float GetGenericFloat(const CDataDefObject* definition, const char* field)
+{
+    const CGenericDataDef* generic = dynamic_cast<const CGenericDataDef*>(definition);
+    return generic != nullptr ? ParseDefFloat(generic->FindFieldValue(field)) : 0.0f;
+}
+
+const CResourceType* AsResource(const CDataDefObject* definition)
+{
+    return dynamic_cast<const CResourceType*>(definition);
+}
+
+const CFactionConfig* AsFaction(const CDataDefObject* definition)
+{
+    return dynamic_cast<const CFactionConfig*>(definition);
+}
+
+class CPlayerDefinitionAnswers : public IPlayerDefinitions
+{
+public:
+    CDataDefObject* FindResourceType(const char* name) const override
+    {
+        if (name == nullptr) {
+            return nullptr;
+        }
+        // By internal name first, then by the economic key.
+        if (CResourceType* type = FindResourceTypeTimed(name)) {
+            return type;
+        }
+        return ::FindResourceType(name);
+    }
+
+    const char* GetResourceDisplayName(const CDataDefObject* type) const override
+    {
+        const CResourceType* resource = AsResource(type);
+        if (resource != nullptr && !resource->GetDisplayName().empty()) {
+            return resource->GetDisplayName().c_str();
+        }
+        return type->GetInternalName();
+    }
+
+    int32_t IsResourceStored(const CDataDefObject* type) const override
+    {
+        const CResourceType* resource = AsResource(type);
+        return resource != nullptr ? resource->IsStored() : 0;
+    }
+
+    int32_t IsGoldResource(const CDataDefObject* type) const override
+    {
+        return std::strcmp(type->GetInternalName(), "Gold") == 0 ? 1 : 0;
+    }
+
+    int32_t DoesResourceNeedUnlock(const CDataDefObject* type) const override
+    {
+        const CResourceType* resource = AsResource(type);
+        return resource != nullptr ? resource->NeedsToBeUnlocked() : 0;
+    }
+
+    CDataDefObject* FindTaxRateDefByName(const char* name) const override
+    {
+        return FindListedDefinition("TaxRateDef", name);
+    }
+
+    float GetTaxRateValue(const CDataDefObject* rate) const override { return GetGenericFloat(rate, "TaxRate"); }
+
+    float GetTaxRateUnrest(const CDataDefObject* rate) const override { return GetGenericFloat(rate, "Unrest"); }
+
+    const char* GetDefaultTaxRateName() const override
+    {
+        const COrvaneDefs* defs = GetGlobalDefs();
+        return defs != nullptr ? defs->DefaultTaxRateDef.c_str() : nullptr;
+    }
+
+    CDataDefObject* FindCityWallSet(const char* name) const override
+    {
+        return FindListedDefinition("CityWallSet", name);
+    }
+
+    CDataDefObject* FindUnitTypeByNameHash(int32_t nameHash) const override
+    {
+        return ::FindUnitTypeByNameHash(nameHash);
+    }
+
+    const char* GetFactionShortName(const CDataDefObject* faction) const override
+    {
+        const CFactionConfig* config = AsFaction(faction);
+        return config != nullptr ? config->GetShortName().c_str() : "";
+    }
+
+    int32_t GetFactionKind(const CDataDefObject* faction) const override
+    {
+        const CFactionConfig* config = AsFaction(faction);
+        return config != nullptr ? config->GetFactionKind() : 0;
+    }
+
+    CDataDefObject* GetFactionLogoType(const CDataDefObject* faction) const override
+    {
+        const CFactionConfig* config = AsFaction(faction);
+        if (config == nullptr) {
+            return nullptr;
+        }
+        return FindListedDefinition("LogoType", config->GetPreferredLogoType().c_str());
+    }
+
+    const char* GetFactionCityWallSetName(const CDataDefObject* faction) const override
+    {
+        const CFactionConfig* config = AsFaction(faction);
+        return config != nullptr ? config->GetDefaultCityWallSet().c_str() : "";
+    }
+};
+
+class CUnitDefinitionAnswers : public IUnitDefinitions
+{
+public:
+    void AddRefUnitType(CUnitType* type) const override
+    {
+        if (type != nullptr) {
+            type->AddRef();
+        }
+    }
+
+    void ReleaseUnitType(CUnitType* type) const override
+    {
+        if (type != nullptr) {
+            type->Release();
+        }
+    }
+
+    const char* GetUnitTypeInternalName(const CUnitType* type) const override { return type->GetInternalName(); }
+
+    const char* GetUnitTypeText(const CUnitType* type, const char* name) const override
+    {
+        if (name == nullptr) {
+            return "";
+        }
+        const char* text = nullptr;
+        if (std::strcmp(name, "GroupingType") == 0) {
+            text = type->GetGroupingType().c_str();
+        } else if (std::strcmp(name, "SoundPack") == 0) {
+            text = type->GetSoundPack().c_str();
+        } else if (std::strcmp(name, "UnitModelType") == 0) {
+            text = type->GetUnitModelType().c_str();
+        } else if (std::strcmp(name, "ModelName") == 0) {
+            text = type->GetModelPath().c_str();
+        } else if (std::strcmp(name, "EyeTexture") == 0) {
+            text = type->GetEyeTexture().c_str();
+        } else if (std::strcmp(name, "Texture2") == 0) {
+            // The model texts are the type's model, skeleton, eye texture
+            // and animation pack, in that order.
+            text = type->FindKeptField("SkeletonPath");
+        } else if (std::strcmp(name, "Text4") == 0) {
+            text = type->FindKeptField("AnimationPack");
+        }
+        return text != nullptr ? text : "";
+    }
+
+    int32_t GetUnitTypeFlag(const CUnitType* type, const char* name) const override
+    {
+        if (name == nullptr) {
+            return 0;
+        }
+        if (std::strcmp(name, "HasWages") == 0) {
+            return type->HasWages();
+        }
+        if (std::strcmp(name, "HasEssence") == 0) {
+            return type->HasEssence();
+        }
+        if (std::strcmp(name, "IsSovereign") == 0) {
+            return type->IsSovereign();
+        }
+        if (std::strcmp(name, "IsChampion") == 0) {
+            return type->IsChampion();
+        }
+        if (std::strcmp(name, "IsNPC") == 0) {
+            return type->IsNPC();
+        }
+        if (std::strcmp(name, "IsCaravan") == 0) {
+            return type->IsCaravan();
+        }
+        // Flags kept as text until their fields exist ("GetPerksOnLevelUp").
+        return ParseDefInt(type->FindKeptField(name));
+    }
+
+    float GetUnitTypeModelScale(const CUnitType* type) const override { return type->GetModelScale(); }
+
+    int32_t GetUnitTypeMovementType(const CUnitType* type) const override { return type->GetMovementType(); }
+
+    void WriteUnitTypeLevelStats(const CUnitType* type, int32_t level,
+                                 std::map<std::string, float>& stats) const override
+    {
+        std::map<std::string, float> values;
+        type->GetBaseStatsAtLevel(uint32_t(level), values);
+        for (const auto& entry : values) {
+            stats[entry.first] = entry.second;
+        }
+    }
+};
+
+CPlayerDefinitionAnswers g_PlayerAnswers;
+CUnitDefinitionAnswers g_UnitAnswers;
+} // namespace
+
+void InstallGameDefinitionSeams()
+{
+    SetPlayerDefinitions(&g_PlayerAnswers);
+    SetUnitDefinitions(&g_UnitAnswers);
+    InstallImprovementTypeSeam();
+}
+
+void UninstallGameDefinitionSeams()
+{
+    UninstallImprovementTypeSeam();
+    SetPlayerDefinitions(nullptr);
+    SetUnitDefinitions(nullptr);
+}

@@ -1,0 +1,187 @@
+#include "game/Defs/ImprovementTypeRegistry.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/RefDefList.h"
+
+#include <new>
+
+namespace
+{
+CRefDefList<CImprovementType>& GetRegistry()
+{
+    static CRefDefList<CImprovementType> registry;
+    return registry;
+}
+
+std::recursive_mutex& GetLock()
+{
+    return GetRegistry().GetLock();
+}
+
+// The registry's view of the improvement types. Its clear pass resets every
+// type, its destroy pass deletes them; the end-of-load main pass links the
+// upgrade chains.
+class CImprovementTypeDefList : public IDataDefTypeList
+{
+public:
+    CDataDefObject* Obtain(const char* name) override { return FindOrCreateImprovementType(name); }
+    int SaveAll(CSaveArchive& archive) override
+    {
+        SaveImprovementTypes(&archive);
+        return 1;
+    }
+    int LoadAll(CSaveArchive& archive) override { return LoadImprovementTypes(&archive); }
+    void ClearPass() override { ResetImprovementTypes(); }
+    void DestroyPass() override { DestroyImprovementTypes(); }
+    int FinishLoading(EDataDefFinishPass pass) override
+    {
+        // TODO: the technology-bonus pass attaches improvement tech bonuses
+        // once technologies exist.
+        if (pass == DATADEF_FINISH_MAIN) {
+            EndLoadImprovementTypes();
+        }
+        return 1;
+    }
+    void BeginReplace() override { GetRegistry().BeginReplace(); }
+    void CommitReplace() override { GetRegistry().CommitReplace(); }
+    void RollbackReplace() override { GetRegistry().RollbackReplace(); }
+    size_t GetCount() const override { return GetRegistry().GetCount(); }
+    void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetLock());
+        out.insert(out.end(), GetRegistry().Items().begin(), GetRegistry().Items().end());
+    }
+};
+} // namespace
+
+CImprovementType* FindOrCreateImprovementType(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        // No lookup could ever reach a nameless type, nor an improvement
+        // name it: the element is skipped.
+        EchoDebugMessage("WARNING: ImprovementType: an element without an internal name is skipped");
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    // A second element of the same name fills the same type further.
+    if (CImprovementType* found = FindImprovementTypeByName(name)) {
+        return found;
+    }
+    CImprovementType* type = new (std::nothrow) CImprovementType();
+    if (type == nullptr) {
+        EchoDebugMessage("ERROR: FindOrCreateImprovementType: out of memory for improvement type %s",
+                         name != nullptr ? name : "");
+        return nullptr;
+    }
+    type->SetInternalName(name, 0);
+    GetRegistry().Append(type);
+    type->AddRef();
+    return type;
+}
+
+int32_t GetImprovementTypeCount()
+{
+    return int32_t(GetRegistry().GetCount());
+}
+
+CImprovementType* GetImprovementTypeByIndex(int32_t index)
+{
+    return GetRegistry().GetAt(index);
+}
+
+CImprovementType* FindImprovementTypeByName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    return FindImprovementTypeByNameHash(HashDefName(name));
+}
+
+CImprovementType* FindImprovementTypeByNameHash(int32_t nameHash)
+{
+    if (nameHash == 0) {
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    for (CImprovementType* type : GetRegistry().Items()) {
+        if (type->GetNameHash() == nameHash) {
+            type->AddRef();
+            return type;
+        }
+    }
+    return nullptr;
+}
+
+void SaveImprovementTypes(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    archive->WriteUInt32(uint32_t(GetRegistry().Items().size()));
+    for (CImprovementType* type : GetRegistry().Items()) {
+        archive->WriteInt32(1);
+        type->Save(archive);
+    }
+}
+
+int LoadImprovementTypes(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    const size_t before = GetRegistry().Items().size();
+    const uint32_t count = archive->ReadCount(sizeof(int32_t));
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        if (archive->ReadInt32() == 0) {
+            continue;
+        }
+        CImprovementType* type = new (std::nothrow) CImprovementType();
+        if (type == nullptr) {
+            archive->SetError("out of memory while loading improvement types");
+            break;
+        }
+        GetRegistry().Append(type);
+        if (type->Load(archive) == 0) {
+            archive->SetError("an improvement type could not be read");
+            break;
+        }
+    }
+    if (archive->HasError()) {
+        EchoDebugMessage("ERROR: ImprovementType: the improvement type block could not be read");
+        GetRegistry().DestroyFrom(before);
+        return 0;
+    }
+    return 1;
+}
+
+void EndLoadImprovementTypes()
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    for (CImprovementType* type : GetRegistry().Items()) {
+        type->OnEndLoadData();
+    }
+}
+
+void ResetImprovementTypes()
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    for (CImprovementType* type : GetRegistry().Items()) {
+        type->Reset();
+    }
+}
+
+void DestroyImprovementTypes()
+{
+    GetRegistry().DestroyAll();
+}
+
+std::unique_ptr<IDataDefTypeList> CreateImprovementTypeDefList()
+{
+    return std::make_unique<CImprovementTypeDefList>();
+}

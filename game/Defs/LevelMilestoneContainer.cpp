@@ -1,0 +1,173 @@
+#include "game/Defs/LevelMilestoneContainer.h"
+
+#include "engine/Core/SaveArchive.h"
+#include "game/Defs/LevelMilestone.h"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+// Milestones are owned by their container: freed at the last release.
+CLevelMilestone* NewMilestone()
+{
+    CLevelMilestone* milestone = new (std::nothrow) CLevelMilestone();
+    if (milestone != nullptr) {
+        milestone->SetKeepAlive(0);
+    }
+    return milestone;
+}
+
+bool IsLowerLevel(const CLevelMilestone* a, const CLevelMilestone* b)
+{
+    return a->GetLevel() < b->GetLevel();
+}
+} // namespace
+
+CLevelMilestoneContainer::~CLevelMilestoneContainer()
+{
+    Clear();
+}
+
+void CLevelMilestoneContainer::Add(CLevelMilestone* milestone)
+{
+    if (milestone == nullptr) {
+        return;
+    }
+    milestone->AddRef();
+    m_Milestones.push_back(milestone);
+    m_IsSorted = 0;
+}
+
+void CLevelMilestoneContainer::Clear()
+{
+    for (CLevelMilestone* milestone : m_Milestones) {
+        milestone->Release();
+    }
+    m_Milestones.clear();
+}
+
+void CLevelMilestoneContainer::CopyFrom(const CLevelMilestoneContainer& other)
+{
+    if (&other == this) {
+        return;
+    }
+    Clear();
+    for (const CLevelMilestone* source : other.m_Milestones) {
+        CLevelMilestone* copy = new (std::nothrow) CLevelMilestone(*source);
+        if (copy == nullptr) {
+            continue;
+        }
+        copy->SetKeepAlive(0);
+        Add(copy);
+    }
+    m_IsSorted = 0;
+}
+
+void CLevelMilestoneContainer::Sort()
+{
+    std::stable_sort(m_Milestones.begin(), m_Milestones.end(), IsLowerLevel);
+    m_IsSorted = 1;
+}
+
+std::vector<const CLevelMilestone*> CLevelMilestoneContainer::GetSorted() const
+{
+    std::vector<const CLevelMilestone*> sorted(m_Milestones.begin(), m_Milestones.end());
+    if (m_IsSorted == 0) {
+        std::stable_sort(sorted.begin(), sorted.end(), IsLowerLevel);
+    }
+    return sorted;
+}
+
+float CLevelMilestoneContainer::GetStatValueAtLevel(uint32_t level, const char* statName) const
+{
+    if (statName == nullptr) {
+        return 0.0f;
+    }
+    // TODO: the stat type's default value below the first milestone once
+    // unit stat types are loaded.
+    const float defaultValue = 0.0f;
+    const CLevelMilestone* lower = nullptr;
+    const CLevelMilestone* upper = nullptr;
+    for (const CLevelMilestone* milestone : GetSorted()) {
+        if (!milestone->HasStat(statName)) {
+            continue;
+        }
+        if (level < milestone->GetLevel()) {
+            upper = milestone;
+            break;
+        }
+        lower = milestone;
+    }
+    if (lower == nullptr) {
+        return defaultValue;
+    }
+    if (upper != nullptr && level != lower->GetLevel()) {
+        const float f = float(level - lower->GetLevel()) /
+                        float(int32_t(upper->GetLevel() - lower->GetLevel()));
+        return upper->GetStatValue(statName) * f + lower->GetStatValue(statName) * (1.0f - f);
+    }
+    return lower->GetStatValue(statName);
+}
+
+int32_t CLevelMilestoneContainer::GetStatValuesAtLevel(uint32_t level, std::map<std::string, float>& out) const
+{
+    out.clear();
+    // Until unit stat types are loaded, the stats are those the milestones give.
+    std::vector<std::string> names;
+    for (const CLevelMilestone* milestone : m_Milestones) {
+        for (const auto& entry : milestone->GetStatValues()) {
+            names.push_back(entry.first);
+        }
+    }
+    for (const std::string& name : names) {
+        if (out.count(name) == 0) {
+            out[name] = GetStatValueAtLevel(level, name.c_str());
+        }
+    }
+    return int32_t(out.size());
+}
+
+int CLevelMilestoneContainer::Load(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    Clear();
+    const uint32_t count = archive->ReadCount(sizeof(int32_t));
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        if (archive->ReadInt32() == 0) {
+            continue;
+        }
+        CLevelMilestone* milestone = NewMilestone();
+        if (milestone == nullptr) {
+            archive->SetError("out of memory while loading level milestones");
+            break;
+        }
+        milestone->AddRef();
+        const int read = milestone->Load(archive);
+        if (read != 0) {
+            Add(milestone);
+        }
+        milestone->Release();
+    }
+    m_IsSorted = archive->ReadInt32();
+    if (archive->HasError()) {
+        Clear();
+        return 0;
+    }
+    return 1;
+}
+
+void CLevelMilestoneContainer::Save(CSaveArchive* archive) const
+{
+    if (archive == nullptr) {
+        return;
+    }
+    archive->WriteInt32(int32_t(m_Milestones.size()));
+    for (CLevelMilestone* milestone : m_Milestones) {
+        archive->WriteInt32(1);
+        milestone->Save(archive);
+    }
+    archive->WriteInt32(m_IsSorted);
+}

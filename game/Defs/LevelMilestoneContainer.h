@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CLevelMilestone;
+class CSaveArchive;
+
+// A unit type's level milestones, one reference held on each. Between two
+// milestones that give a stat the stat grows linearly with the level; past
+// the last it stays; below the first, or for a stat none gives, it is 0.
+//
+// Threads: filled by one thread; the queries change nothing and may run on
+// any thread once it is filled.
+class CLevelMilestoneContainer
+{
+public:
+    CLevelMilestoneContainer() = default;
+    CLevelMilestoneContainer(const CLevelMilestoneContainer&) = delete;
+    CLevelMilestoneContainer& operator=(const CLevelMilestoneContainer&) = delete;
+    ~CLevelMilestoneContainer();
+
+    // Ignores null; takes a reference.
+    void Add(CLevelMilestone* milestone);
+    void Clear();
+    // By level, keeping the order of equal levels; run when filling ends.
+    void Sort();
+    // Copies of other's milestones in place of these.
+    void CopyFrom(const CLevelMilestoneContainer& other);
+    size_t GetCount() const { return m_Milestones.size(); }
+
+    // 0 for a null name.
+    float GetStatValueAtLevel(uint32_t level, const char* statName) const;
+    // Empties out, then every stat any milestone gives, at that level.
+    // Answers how many stats were written.
+    int32_t GetStatValuesAtLevel(uint32_t level, std::map<std::string, float>& out) const;
+
+    // An int32 count, per entry an int32 presence flag and the milestone's
+    // record, then the sorted flag. Load replaces the contents; 1 when read
+    // whole, else 0 and the container is left empty.
+    int Load(CSaveArchive* archive);
+    void Save(CSaveArchive* archive) const;
+
+private:
+    // The milestones by level, a sorted copy unless already sorted.
+    std::vector<const CLevelMilestone*> GetSorted() const;
+
+    std::vector<CLevelMilestone*> m_Milestones;   // one reference each
+    int32_t m_IsSorted = 0;
+};

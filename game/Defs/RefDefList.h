@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// The storage under a definition list of one class T that keeps its own
+// find rules (faction list, unit type registry, resource lists): the
+// definitions in list order, one reference held on each, a recursive lock,
+// and the set-aside contents of the registry's replace transaction. The
+// owner takes the lock (GetLock) around every walk of Items().
+//
+// Destroying deletes each definition whatever references remain, as
+// unloading every definition requires.
+template <class T>
+class CRefDefList
+{
+public:
+    CRefDefList() = default;
+    CRefDefList(const CRefDefList&) = delete;
+    CRefDefList& operator=(const CRefDefList&) = delete;
+    ~CRefDefList()
+    {
+        Destroy(m_Items);
+        Destroy(m_SetAside);
+    }
+
+    std::recursive_mutex& GetLock() const { return m_Lock; }
+    std::vector<T*>& Items() { return m_Items; }
+    const std::vector<T*>& Items() const { return m_Items; }
+
+    // Takes the list's reference.
+    void Append(T* item)
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        item->AddRef();
+        m_Items.push_back(item);
+    }
+
+    // With a reference for the caller; null out of range.
+    T* GetAt(int32_t index) const
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (index < 0 || size_t(index) >= m_Items.size()) {
+            return nullptr;
+        }
+        m_Items[size_t(index)]->AddRef();
+        return m_Items[size_t(index)];
+    }
+
+    size_t GetCount() const
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        return m_Items.size();
+    }
+
+    void DestroyAll()
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        Destroy(m_Items);
+    }
+
+    void BeginReplace()
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        Destroy(m_SetAside);
+        m_SetAside.swap(m_Items);
+    }
+
+    void CommitReplace()
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        Destroy(m_SetAside);
+    }
+
+    void RollbackReplace()
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        Destroy(m_Items);
+        m_Items.swap(m_SetAside);
+    }
+
+    // Drops the entries from position 'from' on: a block that did not read.
+    void DestroyFrom(size_t from)
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (from >= m_Items.size()) {
+            return;
+        }
+        std::vector<T*> tail(m_Items.begin() + std::ptrdiff_t(from), m_Items.end());
+        m_Items.resize(from);
+        Destroy(tail);
+    }
+
+    static void Destroy(std::vector<T*>& items)
+    {
+        for (T* item : items) {
+            item->SetKeepAlive(0);
+            if (item->Release() != 0) {
+                delete item;
+            }
+        }
+        items.clear();
+    }
+
+private:
+    mutable std::recursive_mutex m_Lock;
+    std::vector<T*> m_Items;      // one reference each
+    std::vector<T*> m_SetAside;   // the contents a replacement set aside
+};

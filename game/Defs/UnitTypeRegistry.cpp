@@ -1,0 +1,368 @@
+#include "game/Defs/UnitTypeRegistry.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/RefDefList.h"
+#include "game/Defs/UnitType.h"
+#include "platform/os/AsciiText.h"
+#include "platform/os/CrtRandom.h"
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+
+namespace
+{
+CRefDefList<CUnitType>& GetRegistry()
+{
+    static CRefDefList<CUnitType> registry;
+    return registry;
+}
+
+std::recursive_mutex& GetLock()
+{
+    return GetRegistry().GetLock();
+}
+
+std::atomic<uint32_t> g_HighestChampionID{0};
+std::atomic<int32_t> g_CreationCounter{0};
+
+template <class Test>
+CUnitType* FindFirst(Test test)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    for (CUnitType* type : GetRegistry().Items()) {
+        if (test(type)) {
+            type->AddRef();
+            return type;
+        }
+    }
+    return nullptr;
+}
+
+template <class Test>
+void CollectIf(std::vector<CUnitType*>& out, Test test)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    for (CUnitType* type : GetRegistry().Items()) {
+        if (test(type)) {
+            type->AddRef();
+            out.push_back(type);
+        }
+    }
+}
+
+bool IsOfferedSovereign(const CUnitType* type, int32_t includeUserDesigned, int32_t includeHidden)
+{
+    return type->IsSovereign() != 0 && (includeHidden != 0 || type->GetHideInSetupLists() == 0) &&
+           (includeUserDesigned != 0 || type->IsUserDesigned() == 0);
+}
+
+// The registry's view of the unit types. Its clear pass resets every type,
+// its destroy pass deletes them; the end-of-load main pass resolves them.
+class CUnitTypeDefList : public IDataDefTypeList
+{
+public:
+    CDataDefObject* Obtain(const char* name) override { return FindOrCreateUnitType(name); }
+    int SaveAll(CSaveArchive& archive) override
+    {
+        SaveAllUnitTypes(&archive);
+        return 1;
+    }
+    int LoadAll(CSaveArchive& archive) override { return LoadAllUnitTypes(&archive); }
+    void ClearPass() override { ResetAllUnitTypes(); }
+    void DestroyPass() override { ReleaseAllUnitTypes(); }
+    int FinishLoading(EDataDefFinishPass pass) override
+    {
+        // TODO: the technology-bonus pass links unit types to the techs that
+        // unlock them once technologies exist.
+        if (pass == DATADEF_FINISH_MAIN) {
+            EndLoadAllUnitTypes();
+        }
+        return 1;
+    }
+    void BeginReplace() override { GetRegistry().BeginReplace(); }
+    void CommitReplace() override { GetRegistry().CommitReplace(); }
+    void RollbackReplace() override { GetRegistry().RollbackReplace(); }
+    size_t GetCount() const override { return GetRegistry().GetCount(); }
+    void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetLock());
+        out.insert(out.end(), GetRegistry().Items().begin(), GetRegistry().Items().end());
+    }
+};
+} // namespace
+
+int RegisterUnitType(CUnitType* type)
+{
+    if (type == nullptr) {
+        return 0;
+    }
+    // One step under the lock: two threads must not register one name twice.
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    if (CUnitType* found = FindUnitTypeByName(type->GetInternalName())) {
+        found->Release();
+        return 0;
+    }
+    GetRegistry().Append(type);
+    return 1;
+}
+
+CUnitType* FindOrCreateUnitType(const char* name)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    if (CUnitType* found = FindUnitTypeByName(name)) {
+        found->ResetToDefaults();
+        return found;
+    }
+    CUnitType* type = new (std::nothrow) CUnitType();
+    if (type == nullptr) {
+        EchoDebugMessage("ERROR: FindOrCreateUnitType: out of memory for unit type %s",
+                         name != nullptr ? name : "");
+        return nullptr;
+    }
+    type->SetInternalName(name, 0);
+    GetRegistry().Append(type);
+    type->AddRef();
+    return type;
+}
+
+CUnitType* FindUnitTypeByName(const char* name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    return FindUnitTypeByNameHash(HashDefName(name));
+}
+
+CUnitType* FindUnitTypeByNameHash(int32_t nameHash)
+{
+    return FindFirst([nameHash](const CUnitType* type) { return type->GetNameHash() == nameHash; });
+}
+
+const char* GetUnitTypeDisplayNameByName(const char* name)
+{
+    CUnitType* type = FindUnitTypeByName(name);
+    if (type == nullptr) {
+        return "";
+    }
+    // The registry keeps the type alive; the text is borrowed from it.
+    const char* displayName = type->GetDisplayName().c_str();
+    type->Release();
+    return displayName;
+}
+
+CUnitType* FindUnitTypeByChampionID(uint32_t championID)
+{
+    return FindFirst([championID](const CUnitType* type) { return type->GetChampionID() == championID; });
+}
+
+int32_t GetUnitTypeCount()
+{
+    return int32_t(GetRegistry().GetCount());
+}
+
+CUnitType* GetUnitTypeByIndex(int32_t index)
+{
+    return GetRegistry().GetAt(index);
+}
+
+uint32_t GetHighestChampionID()
+{
+    return g_HighestChampionID.load();
+}
+
+void RaiseHighestChampionID(uint32_t championID)
+{
+    uint32_t current = g_HighestChampionID.load();
+    while (championID > current && !g_HighestChampionID.compare_exchange_weak(current, championID)) {
+    }
+}
+
+int32_t TakeNextUnitTypeSerial()
+{
+    return g_CreationCounter.fetch_add(1);
+}
+
+int32_t CountSovereignUnitTypes(int32_t includeUserDesigned)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    const auto& items = GetRegistry().Items();
+    return int32_t(std::count_if(items.begin(), items.end(), [includeUserDesigned](const CUnitType* type) {
+        return IsOfferedSovereign(type, includeUserDesigned, 1);
+    }));
+}
+
+CUnitType* PickRandomSovereignUnitType(int32_t includeHidden)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::vector<CUnitType*> candidates;
+    for (CUnitType* type : GetRegistry().Items()) {
+        if (type->IsSovereign() != 0 && (includeHidden != 0 || type->GetHideInSetupLists() == 0)) {
+            candidates.push_back(type);
+        }
+    }
+    if (candidates.empty()) {
+        return nullptr;
+    }
+    CUnitType* picked = candidates[size_t(platform::CrtRand()) % candidates.size()];
+    picked->AddRef();
+    return picked;
+}
+
+void CollectSovereignUnitTypes(std::vector<CUnitType*>& out, int32_t includeUserDesigned, int32_t includeHidden,
+                               const CUnitType* excluded)
+{
+    CollectIf(out, [=](const CUnitType* type) {
+        return type != excluded && IsOfferedSovereign(type, includeUserDesigned, includeHidden);
+    });
+}
+
+uint32_t GetHighestNPCSpawnRating()
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    uint32_t highest = 0;
+    for (const CUnitType* type : GetRegistry().Items()) {
+        if (type->GetNPCSpawnLikelihood() != 0) {
+            highest = std::max(highest, uint32_t(type->GetSpawnRating()));
+        }
+    }
+    return highest;
+}
+
+void SetNPCSpawnedForAllUnitTypes(int32_t value)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    for (CUnitType* type : GetRegistry().Items()) {
+        type->SetNPCSpawned(value);
+    }
+}
+
+void CollectNPCSpawnUnitTypes(std::vector<CUnitType*>& out, int32_t* outTotal, int32_t spawnRating,
+                              int32_t allegianceIndex, const char* race, int32_t skipSpawned)
+{
+    const std::string raceText = race != nullptr ? race : "";
+    int32_t total = 0;
+    CollectIf(out, [&](const CUnitType* type) {
+        const bool passes = type->GetNPCSpawnLikelihood() != 0 &&
+                            (skipSpawned == 0 || type->IsNPCSpawned() == 0) &&
+                            (spawnRating == -1 || type->GetSpawnRating() == spawnRating) &&
+                            (allegianceIndex == -1 || type->GetAllegianceIndex() == allegianceIndex) &&
+                            (raceText.empty() || platform::EqualsNoCase(type->GetRaceType(), raceText));
+        if (passes) {
+            total += type->GetNPCSpawnLikelihood();
+        }
+        return passes;
+    });
+    if (outTotal != nullptr) {
+        *outTotal = total;
+    }
+}
+
+void CollectMonsterUnitTypes(std::vector<CUnitType*>& out)
+{
+    CollectIf(out, [](const CUnitType* type) {
+        const uint32_t rating = uint32_t(type->GetSpawnRating());
+        return type->GetNPCSpawnLikelihood() == 0 && rating >= 1 && rating <= 20;
+    });
+}
+
+void ReleaseUnitTypes(std::vector<CUnitType*>& types)
+{
+    for (CUnitType* type : types) {
+        if (type != nullptr) {
+            type->Release();
+        }
+    }
+    types.clear();
+}
+
+void RemoveUnitType(CUnitType* type)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::vector<CUnitType*>& items = GetRegistry().Items();
+    const auto found = std::find(items.begin(), items.end(), type);
+    if (found == items.end()) {
+        return;
+    }
+    items.erase(found);
+    // Player designs are held by their units; the registry's reference goes.
+    type->SetKeepAlive(0);
+    type->Release();
+}
+
+void SaveAllUnitTypes(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return;
+    }
+    archive->WriteInt32(g_CreationCounter.load());
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    archive->WriteInt32(int32_t(GetRegistry().Items().size()));
+    for (CUnitType* type : GetRegistry().Items()) {
+        type->Save(archive);
+    }
+}
+
+int LoadAllUnitTypes(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    const int32_t counter = archive->ReadInt32();
+    const size_t before = GetRegistry().Items().size();
+    const uint32_t count = archive->ReadCount(sizeof(int32_t));
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        CUnitType* type = new (std::nothrow) CUnitType();
+        if (type == nullptr) {
+            archive->SetError("out of memory while loading unit types");
+            break;
+        }
+        GetRegistry().Append(type);
+        if (type->Load(archive) == 0) {
+            archive->SetError("a unit type could not be read");
+            break;
+        }
+        RaiseHighestChampionID(type->GetChampionID());
+    }
+    if (archive->HasError()) {
+        EchoDebugMessage("ERROR: UnitType: the unit type block could not be read");
+        GetRegistry().DestroyFrom(before);
+        return 0;
+    }
+    // The types read keep their stored serial numbers, so the counter is the
+    // stored one, not what their construction advanced it to.
+    g_CreationCounter = counter;
+    return 1;
+}
+
+void ReleaseAllUnitTypes()
+{
+    g_HighestChampionID = 0;
+    g_CreationCounter = 0;
+    GetRegistry().DestroyAll();
+}
+
+void ResetAllUnitTypes()
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    for (CUnitType* type : GetRegistry().Items()) {
+        type->ResetToDefaults();
+    }
+}
+
+void EndLoadAllUnitTypes()
+{
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    for (CUnitType* type : GetRegistry().Items()) {
+        type->OnEndLoadData();
+    }
+}
+
+std::unique_ptr<IDataDefTypeList> CreateUnitTypeDefList()
+{
+    return std::make_unique<CUnitTypeDefList>();
+}

@@ -1,0 +1,714 @@
+#include "game/Events/SpawnEventRecords.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/City/City.h"
+#include "game/Events/EventRecordReader.h"
+#include "game/Events/EventRecordWriter.h"
+#include "game/Events/ISpawnDefinitions.h"
+#include "game/Events/SpawnUnitPlacement.h"
+#include "game/Objects/IUnitDefinitions.h"
+#include "game/Objects/Unit.h"
+#include "game/World/IGameContext.h"
+#include "game/World/World.h"
+
+#include <utility>
+
+namespace
+{
+
+// Every string and every list entry takes at least its 4-byte count or
+// value, so a count above remaining / 4 cannot be honest.
+bool IsCountPlausible(int32_t count, uint32_t remaining, uint32_t bytesPerEntry, uint32_t maxCount)
+{
+    return count >= 0 && uint32_t(count) <= maxCount && uint32_t(count) <= remaining / bytesPerEntry;
+}
+
+// The attaching spawns never make a unit below level 1.
+SSpawnUnitFields WithLevelAtLeastOne(const SSpawnUnitFields& fields)
+{
+    SSpawnUnitFields raised = fields;
+    if (raised.level < 1) {
+        raised.level = 1;
+    }
+    return raised;
+}
+
+bool IsNetworkedClient()
+{
+    const IGameContext& context = GetGameContext();
+    return context.GetGameType() == IGameContext::GAME_NETWORKED && !context.IsHost();
+}
+
+// The city-side and unit-side attachments below belong to subsystems that
+// are not part of the build yet (the cities' training, game-modifier
+// instances, dynasties, caravans' trade cities, tactical battles). Each is a
+// named step that does nothing until its subsystem exists.
+void ReceiveTrainedUnit(CCity* /*city*/, CUnit* /*unit*/)
+{
+}
+
+void MarkUnitOfLimitedType(CUnit* /*unit*/)
+{
+}
+
+void AddOwnerUnitTypeCount(int32_t /*owner*/, CUnit* /*unit*/)
+{
+}
+
+}   // namespace
+
+// ---- Event_SpawnUnit ----
+
+CEventData_SpawnUnit::CEventData_SpawnUnit()
+    : CEventData_SpawnUnit(EVENT_NAME)
+{
+}
+
+CEventData_SpawnUnit::CEventData_SpawnUnit(const SSpawnUnitFields& fields)
+    : CEventData_SpawnUnit(EVENT_NAME, fields)
+{
+}
+
+CEventData_SpawnUnit::CEventData_SpawnUnit(const char* eventName)
+    : COrvaneEventData(eventName)
+{
+}
+
+CEventData_SpawnUnit::CEventData_SpawnUnit(const char* eventName, const SSpawnUnitFields& fields)
+    : COrvaneEventData(eventName)
+    , m_Fields(fields)
+{
+    if (m_Fields.count < 1) {
+        m_Fields.count = 1;
+    }
+}
+
+CEventData_SpawnUnit::~CEventData_SpawnUnit() = default;
+
+int32_t CEventData_SpawnUnit::GetSpawnCount() const
+{
+    if (m_Fields.creationMode == CREATION_MODE_SINGLE || m_Fields.count < 1) {
+        return 1;
+    }
+    return m_Fields.count < MAX_COUNT ? m_Fields.count : MAX_COUNT;
+}
+
+int CEventData_SpawnUnit::Serialize(uint8_t** outBuffer, uint32_t* outLength) const
+{
+    CEventRecordWriter writer;
+    WriteFields(writer);
+    return writer.Finish(outBuffer, outLength);
+}
+
+int CEventData_SpawnUnit::Deserialize(const uint8_t* buffer, uint32_t length)
+{
+    CEventRecordReader reader(buffer, length);
+    return ReadFields(reader);
+}
+
+void CEventData_SpawnUnit::WriteBaseFields(CEventRecordWriter& writer) const
+{
+    writer.WriteInt32(m_Fields.unitClass);
+    writer.WriteInt32(m_Fields.owner);
+    writer.WriteString(m_Fields.name);
+    writer.WriteInt32(m_Fields.column);
+    writer.WriteInt32(m_Fields.row);
+    writer.WriteString(m_Fields.unitTypeName);
+    writer.WriteInt32(m_Fields.creationMode);
+    writer.WriteString(m_Fields.groupingName);
+    writer.WriteInt32(m_Fields.level);
+    m_UnitInfo.Write(writer);
+    writer.WriteInt32(m_Fields.objectId);
+    writer.WriteInt32(m_Fields.moveValue);
+    writer.WriteInt32(m_Fields.messageRecipient);
+    writer.WriteString(m_Fields.messageName);
+    writer.WriteInt32(m_Fields.count);
+    writer.WriteInt32(m_Fields.facing);
+}
+
+int CEventData_SpawnUnit::ReadBaseFields(CEventRecordReader& reader, SSpawnUnitFields& fields,
+                                         CEmbeddedArchive& unitInfo)
+{
+    fields.unitClass = reader.ReadInt32();
+    fields.owner = reader.ReadInt32();
+    reader.ReadString(fields.name);
+    fields.column = reader.ReadInt32();
+    fields.row = reader.ReadInt32();
+    reader.ReadString(fields.unitTypeName);
+    fields.creationMode = reader.ReadInt32();
+    reader.ReadString(fields.groupingName);
+    fields.level = reader.ReadInt32();
+    if (reader.GetError() != 0 || unitInfo.Read(reader) == 0) {
+        return 0;
+    }
+    fields.objectId = reader.ReadInt32();
+    fields.moveValue = reader.ReadInt32();
+    fields.messageRecipient = reader.ReadInt32();
+    reader.ReadString(fields.messageName);
+    fields.count = reader.ReadInt32();
+    fields.facing = reader.ReadInt32();
+    // A peer's count drives a creation loop: a count no spawn asks for is
+    // refused rather than trusted.
+    if (fields.count > MAX_COUNT) {
+        DebugError("ERROR: CEventData_SpawnUnit: count %d above %d, record refused", fields.count, MAX_COUNT);
+        return 0;
+    }
+    // The formation never travels; the unit takes the one of its troop count.
+    fields.formationName.clear();
+    return reader.GetError() == 0 ? 1 : 0;
+}
+
+void CEventData_SpawnUnit::StoreBaseFields(SSpawnUnitFields&& fields, CEmbeddedArchive&& unitInfo)
+{
+    m_Fields = std::move(fields);
+    m_UnitInfo = std::move(unitInfo);
+}
+
+void CEventData_SpawnUnit::WriteFields(CEventRecordWriter& writer) const
+{
+    WriteBaseFields(writer);
+}
+
+int CEventData_SpawnUnit::ReadFields(CEventRecordReader& reader)
+{
+    SSpawnUnitFields fields;
+    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
+    if (ReadBaseFields(reader, fields, unitInfo) == 0 || reader.IsComplete() == 0) {
+        return 0;
+    }
+    StoreBaseFields(std::move(fields), std::move(unitInfo));
+    return 1;
+}
+
+void CEventData_SpawnUnit::FinishSpawnUnitEvent(CUnit* unit)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr || unit == nullptr) {
+        return;
+    }
+    if (GetSpawnDefinitions().IsLimitedUnitType(unit->GetUnitType()) != 0) {
+        MarkUnitOfLimitedType(unit);
+        // The host counted the unit when it created it; a client counts the
+        // copy it rebuilt.
+        if (IsNetworkedClient()) {
+            AddOwnerUnitTypeCount(unit->GetOwner(), unit);
+        }
+        CCity* city = world->GetCityAtTile(unit->GetTileX(), unit->GetTileY());
+        if (city != nullptr) {
+            ReceiveTrainedUnit(city, unit);
+            unit->SetCity(city);
+            city->Release();
+        }
+    }
+    if (unit->GetCity() != nullptr) {
+        return;
+    }
+    for (const SmartPtr<CUnit>& other : CollectWorldUnitsAtTile(*world, unit->GetTileX(), unit->GetTileY())) {
+        if (other.Get() != unit && !other->IsDestroyed() && other->GetOwner() == unit->GetOwner()) {
+            JoinUnitToArmy(unit, other.Get());
+            break;
+        }
+    }
+}
+
+// ---- Event_SpawnUnit_TrainingCompleted ----
+
+CEventData_SpawnUnit_TrainingCompleted::CEventData_SpawnUnit_TrainingCompleted()
+    : CEventData_SpawnUnit(EVENT_NAME)
+{
+}
+
+CEventData_SpawnUnit_TrainingCompleted::CEventData_SpawnUnit_TrainingCompleted(
+    int32_t cityId, const std::map<std::string, float>& trainingValues,
+    const std::vector<std::string>& itemTypeNames, const SSpawnUnitFields& fields)
+    : CEventData_SpawnUnit(EVENT_NAME, WithLevelAtLeastOne(fields))
+    , m_CityId(cityId)
+    , m_TrainingValues(trainingValues)
+    , m_ItemTypeNames(itemTypeNames)
+{
+}
+
+void CEventData_SpawnUnit_TrainingCompleted::WriteFields(CEventRecordWriter& writer) const
+{
+    WriteBaseFields(writer);
+    writer.WriteInt32(m_CityId);
+    writer.WriteInt32(int32_t(m_TrainingValues.size()));
+    for (const auto& [name, value] : m_TrainingValues) {
+        writer.WriteString(name);
+        writer.WriteFloat(value);
+    }
+    writer.WriteInt32(int32_t(m_ItemTypeNames.size()));
+    for (const std::string& name : m_ItemTypeNames) {
+        writer.WriteString(name);
+    }
+}
+
+int CEventData_SpawnUnit_TrainingCompleted::ReadFields(CEventRecordReader& reader)
+{
+    SSpawnUnitFields fields;
+    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
+    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
+        return 0;
+    }
+    const int32_t cityId = reader.ReadInt32();
+    const int32_t valueCount = reader.ReadInt32();
+    // A pair is at least a string count and a value: 8 bytes.
+    if (reader.GetError() != 0 || !IsCountPlausible(valueCount, reader.GetRemaining(), 8, MAX_ENTRIES)) {
+        return 0;
+    }
+    std::map<std::string, float> values;
+    for (int32_t i = 0; i < valueCount; ++i) {
+        std::string name;
+        reader.ReadString(name);
+        const float value = reader.ReadFloat();
+        values[name] = value;
+    }
+    const int32_t itemCount = reader.ReadInt32();
+    if (reader.GetError() != 0 || !IsCountPlausible(itemCount, reader.GetRemaining(), 4, MAX_ENTRIES)) {
+        return 0;
+    }
+    std::vector<std::string> items;
+    for (int32_t i = 0; i < itemCount; ++i) {
+        std::string name;
+        if (reader.ReadString(name) == 0) {
+            return 0;
+        }
+        // An item type that no longer exists is dropped, not carried on.
+        CDataDefObject* itemType = GetUnitDefinitions().FindGameItemType(name.c_str());
+        if (itemType != nullptr) {
+            itemType->Release();
+            items.push_back(std::move(name));
+        }
+    }
+    if (reader.IsComplete() == 0) {
+        return 0;
+    }
+    StoreBaseFields(std::move(fields), std::move(unitInfo));
+    m_CityId = cityId;
+    m_TrainingValues = std::move(values);
+    m_ItemTypeNames = std::move(items);
+    return 1;
+}
+
+void CEventData_SpawnUnit_TrainingCompleted::FinishSpawnUnitEvent(CUnit* unit)
+{
+    if (unit == nullptr) {
+        return;
+    }
+    // The training values and design items go to the unit once units carry
+    // them (the cities' training subsystem); the city receives the unit.
+    if (GetSpawnDefinitions().IsLimitedUnitType(unit->GetUnitType()) != 0) {
+        MarkUnitOfLimitedType(unit);
+    }
+    CWorld* world = GetWorld();
+    CCity* city = world != nullptr ? world->GetCityByID(m_CityId) : nullptr;
+    if (city != nullptr) {
+        ReceiveTrainedUnit(city, unit);
+        city->Release();
+    }
+}
+
+// ---- Event_SpawnUnit_CityGuardian ----
+
+CEventData_SpawnUnit_CityGuardian::CEventData_SpawnUnit_CityGuardian()
+    : CEventData_SpawnUnit(EVENT_NAME)
+{
+}
+
+CEventData_SpawnUnit_CityGuardian::CEventData_SpawnUnit_CityGuardian(int32_t cityId, const std::string& modifierName,
+                                                                     const SSpawnUnitFields& fields, int32_t cityBound)
+    : CEventData_SpawnUnit(EVENT_NAME, WithLevelAtLeastOne(fields))
+    , m_CityId(cityId)
+    , m_ModifierName(modifierName)
+    , m_CityBound(cityBound)
+{
+}
+
+void CEventData_SpawnUnit_CityGuardian::WriteFields(CEventRecordWriter& writer) const
+{
+    WriteBaseFields(writer);
+    writer.WriteInt32(m_CityId);
+    writer.WriteString(m_ModifierName);
+    writer.WriteInt32(m_CityBound);
+}
+
+int CEventData_SpawnUnit_CityGuardian::ReadFields(CEventRecordReader& reader)
+{
+    SSpawnUnitFields fields;
+    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
+    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
+        return 0;
+    }
+    const int32_t cityId = reader.ReadInt32();
+    std::string modifierName;
+    reader.ReadString(modifierName);
+    const int32_t cityBound = reader.ReadInt32();
+    if (reader.IsComplete() == 0) {
+        return 0;
+    }
+    StoreBaseFields(std::move(fields), std::move(unitInfo));
+    m_CityId = cityId;
+    m_ModifierName = std::move(modifierName);
+    m_CityBound = cityBound;
+    return 1;
+}
+
+void CEventData_SpawnUnit_CityGuardian::FinishSpawnUnitEvent(CUnit* unit)
+{
+    CWorld* world = GetWorld();
+    if (unit == nullptr || world == nullptr) {
+        return;
+    }
+    CCity* city = world->GetCityByID(m_CityId);
+    if (city == nullptr) {
+        return;
+    }
+    unit->SetCityGuardian(m_CityBound);
+    unit->SetCity(city);
+    // The modifier instance named m_ModifierName records the guardian as its
+    // target once cities carry game-modifier instances.
+    city->Release();
+}
+
+// ---- Event_SpawnUnit_SummonUnit ----
+
+CEventData_SpawnUnit_SummonUnit::CEventData_SpawnUnit_SummonUnit()
+    : CEventData_SpawnUnit(EVENT_NAME)
+{
+}
+
+CEventData_SpawnUnit_SummonUnit::CEventData_SpawnUnit_SummonUnit(int32_t summonerId, const std::string& modifierName,
+                                                                 const SSpawnUnitFields& fields)
+    : CEventData_SpawnUnit(EVENT_NAME, WithLevelAtLeastOne(fields))
+    , m_SummonerId(summonerId)
+    , m_ModifierName(modifierName)
+{
+}
+
+void CEventData_SpawnUnit_SummonUnit::WriteFields(CEventRecordWriter& writer) const
+{
+    WriteBaseFields(writer);
+    writer.WriteInt32(m_SummonerId);
+    writer.WriteString(m_ModifierName);
+}
+
+int CEventData_SpawnUnit_SummonUnit::ReadFields(CEventRecordReader& reader)
+{
+    SSpawnUnitFields fields;
+    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
+    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
+        return 0;
+    }
+    const int32_t summonerId = reader.ReadInt32();
+    std::string modifierName;
+    reader.ReadString(modifierName);
+    if (reader.IsComplete() == 0) {
+        return 0;
+    }
+    StoreBaseFields(std::move(fields), std::move(unitInfo));
+    m_SummonerId = summonerId;
+    m_ModifierName = std::move(modifierName);
+    return 1;
+}
+
+void CEventData_SpawnUnit_SummonUnit::FinishSpawnUnitEvent(CUnit* unit)
+{
+    CWorld* world = GetWorld();
+    if (unit == nullptr || world == nullptr) {
+        return;
+    }
+    if (m_SummonerId != -1) {
+        SmartPtr<CUnit> summoner = FindWorldUnitByID(*world, m_SummonerId);
+        if (summoner.Get() == nullptr || summoner->IsDestroyed()) {
+            return;
+        }
+        // The summoner's modifier instance m_ModifierName records the
+        // summoned unit, and a battle placement puts it into a running
+        // tactical battle, once units carry modifier instances.
+        unit->SetSummonSourceId(m_SummonerId);
+        if (summoner->GetCity() != nullptr) {
+            unit->SetCity(summoner->GetCity());
+        }
+        else {
+            JoinUnitToArmy(unit, summoner.Get());
+        }
+        return;
+    }
+    // Without a summoner the world's modifier instances that target the
+    // modifier name bind the unit, once the world carries them. The list is
+    // not filtered for the unit itself: joining oneself does nothing.
+    const SSpawnUnitFields& fields = GetFields();
+    for (const SmartPtr<CUnit>& other : CollectWorldUnitsAtTile(*world, fields.column, fields.row)) {
+        if (other->GetOwner() != unit->GetOwner()) {
+            continue;
+        }
+        if (other->GetCity() != nullptr) {
+            unit->SetCity(other->GetCity());
+        }
+        else {
+            JoinUnitToArmy(unit, other.Get());
+        }
+        break;
+    }
+}
+
+// ---- Event_SpawnUnit_GrowUpDynastyMemberChild ----
+
+CEventData_SpawnUnit_GrowUpDynastyMemberChild::CEventData_SpawnUnit_GrowUpDynastyMemberChild()
+    : CEventData_SpawnUnit(EVENT_NAME)
+{
+}
+
+CEventData_SpawnUnit_GrowUpDynastyMemberChild::CEventData_SpawnUnit_GrowUpDynastyMemberChild(
+    int32_t memberId, const SSpawnUnitFields& fields)
+    : CEventData_SpawnUnit(EVENT_NAME, WithLevelAtLeastOne(fields))
+    , m_MemberId(memberId)
+{
+}
+
+void CEventData_SpawnUnit_GrowUpDynastyMemberChild::WriteFields(CEventRecordWriter& writer) const
+{
+    WriteBaseFields(writer);
+    writer.WriteInt32(m_MemberId);
+}
+
+int CEventData_SpawnUnit_GrowUpDynastyMemberChild::ReadFields(CEventRecordReader& reader)
+{
+    SSpawnUnitFields fields;
+    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
+    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
+        return 0;
+    }
+    const int32_t memberId = reader.ReadInt32();
+    if (reader.IsComplete() == 0) {
+        return 0;
+    }
+    StoreBaseFields(std::move(fields), std::move(unitInfo));
+    m_MemberId = memberId;
+    return 1;
+}
+
+void CEventData_SpawnUnit_GrowUpDynastyMemberChild::FinishSpawnUnitEvent(CUnit* /*unit*/)
+{
+    // TODO: link the dynasty member m_MemberId to the unit (and warn
+    // "WARNING: CEventData_SpawnUnit_GrowUpDynastyMemberChild::FinishSpawnUnitEvent
+    // can't find dynasty member with id %d for unit %s" without one) once
+    // dynasty members are part of the build; until then no child grows up.
+}
+
+// ---- Event_SpawnUnit_RespawnCaravan ----
+
+CEventData_SpawnUnit_RespawnCaravan::CEventData_SpawnUnit_RespawnCaravan()
+    : CEventData_SpawnUnit(EVENT_NAME)
+{
+}
+
+CEventData_SpawnUnit_RespawnCaravan::CEventData_SpawnUnit_RespawnCaravan(int32_t tradeCityId, int32_t owner,
+                                                                         const std::string& name, int32_t column,
+                                                                         int32_t row, const std::string& unitTypeName)
+    : CEventData_SpawnUnit(EVENT_NAME, [&] {
+        SSpawnUnitFields fields;
+        fields.unitClass = CARAVAN_CLASS;
+        fields.owner = owner;
+        fields.name = name;
+        fields.column = column;
+        fields.row = row;
+        fields.unitTypeName = unitTypeName;
+        fields.creationMode = 1;
+        fields.level = 1;
+        return fields;
+    }())
+    , m_TradeCityId(tradeCityId)
+{
+}
+
+void CEventData_SpawnUnit_RespawnCaravan::WriteFields(CEventRecordWriter& writer) const
+{
+    WriteBaseFields(writer);
+    writer.WriteInt32(m_TradeCityId);
+}
+
+int CEventData_SpawnUnit_RespawnCaravan::ReadFields(CEventRecordReader& reader)
+{
+    SSpawnUnitFields fields;
+    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
+    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
+        return 0;
+    }
+    const int32_t tradeCityId = reader.ReadInt32();
+    if (reader.IsComplete() == 0) {
+        return 0;
+    }
+    StoreBaseFields(std::move(fields), std::move(unitInfo));
+    m_TradeCityId = tradeCityId;
+    return 1;
+}
+
+void CEventData_SpawnUnit_RespawnCaravan::FinishSpawnUnitEvent(CUnit* unit)
+{
+    if (unit == nullptr) {
+        return;
+    }
+    CWorld* world = GetWorld();
+    CCity* city = world != nullptr ? world->GetCityByID(m_TradeCityId) : nullptr;
+    if (city == nullptr) {
+        EchoDebugMessage("WARNING: CEventData_SpawnUnit_RespawnCaravan::FinishSpawnUnitEvent has an invalid trade "
+                         "city ID %d",
+                         m_TradeCityId);
+        return;
+    }
+    // The caravan takes the city as its trade city once caravans are part of
+    // the build.
+    city->Release();
+}
+
+// ---- Event_SpawnNPC ----
+
+CEventData_SpawnNPC::CEventData_SpawnNPC()
+    : COrvaneEventData(EVENT_NAME)
+{
+}
+
+CEventData_SpawnNPC::CEventData_SpawnNPC(int32_t player, const std::string& unitTypeName, int32_t column, int32_t row,
+                                         int32_t firstValue, int32_t secondValue)
+    : COrvaneEventData(EVENT_NAME)
+    , m_Player(player)
+    , m_Column(column)
+    , m_Row(row)
+    , m_FirstValue(firstValue)
+    , m_SecondValue(secondValue)
+    , m_UnitTypeName(unitTypeName)
+{
+}
+
+int CEventData_SpawnNPC::Serialize(uint8_t** outBuffer, uint32_t* outLength) const
+{
+    CEventRecordWriter writer;
+    writer.WriteInt32(m_Player);
+    writer.WriteInt32(m_Column);
+    writer.WriteInt32(m_Row);
+    writer.WriteInt32(m_FirstValue);
+    writer.WriteInt32(m_SecondValue);
+    writer.WriteString(m_UnitTypeName);
+    m_NPCInfo.Write(writer);
+    return writer.Finish(outBuffer, outLength);
+}
+
+int CEventData_SpawnNPC::Deserialize(const uint8_t* buffer, uint32_t length)
+{
+    CEventRecordReader reader(buffer, length);
+    const int32_t player = reader.ReadInt32();
+    const int32_t column = reader.ReadInt32();
+    const int32_t row = reader.ReadInt32();
+    const int32_t firstValue = reader.ReadInt32();
+    const int32_t secondValue = reader.ReadInt32();
+    std::string unitTypeName;
+    reader.ReadString(unitTypeName);
+    CEmbeddedArchive npcInfo(m_NPCInfo.GetName());
+    if (reader.GetError() != 0 || npcInfo.Read(reader) == 0 || reader.IsComplete() == 0) {
+        return 0;
+    }
+    m_Player = player;
+    m_Column = column;
+    m_Row = row;
+    m_FirstValue = firstValue;
+    m_SecondValue = secondValue;
+    m_UnitTypeName = std::move(unitTypeName);
+    m_NPCInfo = std::move(npcInfo);
+    return 1;
+}
+
+// ---- Event_SpawnFreeNPCAdvisor ----
+
+CEventData_SpawnFreeNPCAdvisor::CEventData_SpawnFreeNPCAdvisor(int32_t player)
+    : COrvaneEventData(EVENT_NAME)
+    , m_Player(player)
+{
+}
+
+void CEventData_SpawnFreeNPCAdvisor::SetAdvisor(int32_t owner, const std::string& unitTypeName)
+{
+    m_AdvisorOwner = owner;
+    m_AdvisorTypeName = unitTypeName;
+}
+
+int CEventData_SpawnFreeNPCAdvisor::Serialize(uint8_t** outBuffer, uint32_t* outLength) const
+{
+    CEventRecordWriter writer;
+    writer.WriteInt32(m_Player);
+    writer.WriteInt32(m_AdvisorOwner);
+    writer.WriteString(m_AdvisorTypeName);
+    m_Advisor.Write(writer);
+    return writer.Finish(outBuffer, outLength);
+}
+
+int CEventData_SpawnFreeNPCAdvisor::Deserialize(const uint8_t* buffer, uint32_t length)
+{
+    CEventRecordReader reader(buffer, length);
+    const int32_t player = reader.ReadInt32();
+    const int32_t owner = reader.ReadInt32();
+    std::string typeName;
+    reader.ReadString(typeName);
+    CEmbeddedArchive advisor(m_Advisor.GetName());
+    if (reader.GetError() != 0 || advisor.Read(reader) == 0 || reader.IsComplete() == 0) {
+        return 0;
+    }
+    m_Player = player;
+    m_AdvisorOwner = owner;
+    m_AdvisorTypeName = std::move(typeName);
+    m_Advisor = std::move(advisor);
+    return 1;
+}
+
+// ---- Event_SpawnUnit_GoodieHut_Encounter ----
+
+CEventData_SpawnUnit_GoodieHutEncounter::CEventData_SpawnUnit_GoodieHutEncounter()
+    : COrvaneEventData(EVENT_NAME)
+{
+}
+
+CEventData_SpawnUnit_GoodieHutEncounter::CEventData_SpawnUnit_GoodieHutEncounter(int32_t kind, int32_t hutId,
+                                                                                 int32_t index, int32_t value,
+                                                                                 int32_t unitId)
+    : COrvaneEventData(EVENT_NAME)
+    , m_Kind(kind)
+    , m_HutId(hutId)
+    , m_Index(index)
+    , m_Value(value)
+    , m_UnitId(unitId)
+{
+}
+
+int CEventData_SpawnUnit_GoodieHutEncounter::Serialize(uint8_t** outBuffer, uint32_t* outLength) const
+{
+    CEventRecordWriter writer;
+    writer.WriteInt32(m_Kind);
+    writer.WriteInt32(m_HutId);
+    writer.WriteInt32(m_Index);
+    writer.WriteInt32(m_Value);
+    writer.WriteInt32(m_UnitId);
+    m_UnitInfo.Write(writer);
+    return writer.Finish(outBuffer, outLength);
+}
+
+int CEventData_SpawnUnit_GoodieHutEncounter::Deserialize(const uint8_t* buffer, uint32_t length)
+{
+    CEventRecordReader reader(buffer, length);
+    const int32_t kind = reader.ReadInt32();
+    const int32_t hutId = reader.ReadInt32();
+    const int32_t index = reader.ReadInt32();
+    const int32_t value = reader.ReadInt32();
+    const int32_t unitId = reader.ReadInt32();
+    CEmbeddedArchive unitInfo(m_UnitInfo.GetName());
+    if (reader.GetError() != 0 || unitInfo.Read(reader) == 0 || reader.IsComplete() == 0) {
+        return 0;
+    }
+    m_Kind = kind;
+    m_HutId = hutId;
+    m_Index = index;
+    m_Value = value;
+    m_UnitId = unitId;
+    m_UnitInfo = std::move(unitInfo);
+    return 1;
+}

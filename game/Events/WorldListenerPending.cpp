@@ -1,0 +1,62 @@
+#include "game/Events/WorldListener.h"
+
+#include "engine/Core/Event.h"
+#include "game/World/World.h"
+
+// The handlers below reach subsystems that are not part of the build yet:
+// the quests and triggers, spawn ratings, battles, dynasties, goodie huts,
+// attacks, trade offers and routes, wild improvements and the main screen.
+// Each keeps its place in the listener's table and does nothing until its
+// subsystem exists, except where the outcome kind must already be right.
+
+void CWorldListener::NotifyPlayerQuests(CWorld& /*world*/, int32_t /*kind*/, CEvent* /*event*/)
+{
+}
+
+void CWorldListener::NotifyTriggers(int32_t /*kind*/, CEvent& /*event*/)
+{
+}
+
+void CWorldListener::OnUpdateSpawnRating(CWorld& /*world*/, CEvent& /*event*/)
+{
+}
+
+void CWorldListener::OnBattleFinished(CWorld& world, CEvent& event)
+{
+    NotifyPlayerQuests(world, 10, &event);
+    NotifyTriggers(14, event);
+}
+
+void CWorldListener::OnDynastyEvent(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
+{
+}
+
+void CWorldListener::OnGoodieHutIntersect(CWorld& /*world*/, CEvent& /*event*/)
+{
+}
+
+void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
+{
+}
+
+void CWorldListener::OnSpawnMapObject(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
+{
+}
+
+void CWorldListener::OnBuildWildImprovement(CWorld& /*world*/, CEvent& event)
+{
+    // No build can be made yet: a refused build is the honest answer.
+    SetOutcome(event, OUTCOME_REFUSED);
+}
+
+void CWorldListener::OnApplyTradeOffer(CWorld& /*world*/, CEvent& /*event*/)
+{
+}
+
+void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& /*world*/, CEvent& /*event*/)
+{
+}
+
+void CWorldListener::RefreshMainScreen(int32_t /*which*/)
+{
+}

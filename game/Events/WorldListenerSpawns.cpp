@@ -1,0 +1,303 @@
+#include "game/Events/WorldListener.h"
+
+#include "platform/os/CrtRandom.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Event.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Events/ISpawnDefinitions.h"
+#include "game/Events/SpawnEventRecords.h"
+#include "game/Events/SpawnUnitPlacement.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The registered unit type of that name, held for the caller's scope.
+SmartPtr<CUnitType> FindSpawnUnitType(const std::string& name)
+{
+    SmartPtr<CUnitType> type;
+    if (!name.empty()) {
+        type.Attach(FindUnitTypeByName(name.c_str()));
+    }
+    return type;
+}
+
+// The first non-empty text of the two.
+const char* FirstNonEmpty(const char* first, const char* second)
+{
+    return first != nullptr && first[0] != '\0' ? first : second;
+}
+
+// The units the host created, saved for the other machines: the leader,
+// then the count of party members and each of them.
+void WriteSpawnedUnits(CEventData_SpawnUnit& record, CPlayer& owner, CUnit* leader,
+                       const std::vector<SmartPtr<CUnit>>& party)
+{
+    CSaveArchive* archive = record.CreateUnitInfoBlock();
+    if (archive == nullptr) {
+        return;
+    }
+    owner.WriteUnitRecord(archive, leader);
+    archive->WriteInt32(int32_t(party.size()));
+    for (const SmartPtr<CUnit>& member : party) {
+        owner.WriteUnitRecord(archive, member.Get());
+    }
+}
+
+// A client's copy of the host's units: the leader and its party, each
+// member joined to the leader's army. The leader with a reference, or null
+// when the block is absent or does not read whole.
+CUnit* ReadSpawnedUnits(const CEventData_SpawnUnit& record, CPlayer& owner)
+{
+    CSaveArchive* archive = record.GetUnitInfo().GetArchive();
+    if (!record.GetUnitInfo().IsPresent() || archive == nullptr) {
+        return nullptr;
+    }
+    CUnit* leader = nullptr;
+    if (owner.ReadUnitRecord(archive, &leader) == 0 || leader == nullptr) {
+        return nullptr;
+    }
+    // Every unit record is far larger than 4 bytes; the archive's own count
+    // check keeps a bad count from running past its end.
+    const uint32_t memberCount = archive->ReadCount(4);
+    for (uint32_t i = 0; i < memberCount && !archive->HasError(); ++i) {
+        CUnit* member = nullptr;
+        if (owner.ReadUnitRecord(archive, &member) == 0 || member == nullptr) {
+            break;
+        }
+        JoinUnitToArmy(member, leader);
+        member->Release();
+    }
+    return leader;
+}
+
+// The computer player's message about a new unit, shown to the local
+// player; nothing until the main game screen's message panel exists.
+void ShowAIUnitMessage(CPlayer* /*owner*/, const char* /*messageName*/, CUnit* /*unit*/)
+{
+}
+
+}   // namespace
+
+CUnit* CWorldListener::CreateSpawnedUnit(CWorld& world, const CEventData_SpawnUnit& record, const char* unitName,
+                                         CUnitType* unitType, int32_t objectId)
+{
+    const SSpawnUnitFields& fields = record.GetFields();
+    CWorldUnit* created = world.CreateUnitByClass(fields.unitClass, fields.owner, unitName, fields.column,
+                                                  fields.row, unitType, fields.creationMode, fields.level, -1,
+                                                  objectId, fields.facing);
+    if (created == nullptr) {
+        return nullptr;
+    }
+    CUnit* unit = dynamic_cast<CUnit*>(created);
+    if (unit == nullptr) {
+        created->Release();
+    }
+    return unit;
+}
+
+void CWorldListener::OnSpawnUnit(CWorld& world, CEvent& event, int32_t which)
+{
+    CEventData_SpawnUnit* record = dynamic_cast<CEventData_SpawnUnit*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    const SSpawnUnitFields& fields = record->GetFields();
+    SmartPtr<CUnit> leader;
+    std::vector<SmartPtr<CUnit>> party;
+
+    if (IsMultiplayerClient()) {
+        CPlayer* owner = world.GetPlayer(fields.owner);
+        if (owner == nullptr) {
+            EchoDebugMessage("WARNING: Couldn't process EVENT_SPAWN_UNIT because no player with id %d available",
+                             fields.owner);
+            return;
+        }
+        leader.Attach(ReadSpawnedUnits(*record, *owner));
+    }
+    else {
+        SmartPtr<CUnitType> unitType = FindSpawnUnitType(fields.unitTypeName);
+        if (unitType.Get() == nullptr) {
+            return;
+        }
+        const std::string unitName = FirstNonEmpty(
+            fields.name.c_str(), FirstNonEmpty(unitType->GetDisplayName().c_str(), unitType->GetInternalName()));
+        // A city guardian comes alone.
+        std::vector<std::string> partyNames;
+        if (which != EVENT_SPAWN_UNIT_CITY_GUARDIAN) {
+            partyNames = unitType->GetNPCPartyMembers();
+        }
+        const int32_t count = record->GetSpawnCount();
+        for (int32_t i = 0; i < count; ++i) {
+            // Only the first unit takes the record's id: the same explicit id
+            // on every unit of a spawn would list several units under one id.
+            const int32_t objectId = i == 0 ? fields.objectId : -1;
+            SmartPtr<CUnit> unit;
+            unit.Attach(CreateSpawnedUnit(world, *record, unitName.c_str(), unitType.Get(), objectId));
+            if (unit.Get() == nullptr) {
+                SetOutcome(event, OUTCOME_CONSUMED);
+                break;
+            }
+            if (leader.Get() == nullptr) {
+                leader = unit;
+            }
+            else {
+                JoinUnitToArmy(unit.Get(), leader.Get());
+            }
+            if (which == EVENT_SPAWN_UNIT) {
+                float minSpawn = 0.0f;
+                float maxSpawn = 0.0f;
+                GetSpawnDefinitions().GetUnitTypeSpawnRange(unitType.Get(), minSpawn, maxSpawn);
+                // The generator is drawn only for a type that can spawn
+                // extras, so other spawns leave the game's sequence alone.
+                const int32_t extras =
+                    maxSpawn > 1.0f ? GetExtraSpawnCount(minSpawn, maxSpawn, platform::CrtRand()) : 0;
+                for (int32_t e = 0; e < extras; ++e) {
+                    SmartPtr<CUnit> extra;
+                    extra.Attach(CreateSpawnedUnit(world, *record, unitName.c_str(), unitType.Get(), -1));
+                    JoinUnitToArmy(extra.Get(), leader.Get());
+                }
+            }
+            for (const std::string& memberTypeName : partyNames) {
+                SmartPtr<CUnitType> memberType = FindSpawnUnitType(memberTypeName);
+                if (memberType.Get() == nullptr) {
+                    continue;
+                }
+                const char* memberName =
+                    FirstNonEmpty(memberType->GetDisplayName().c_str(), unitType->GetInternalName());
+                SmartPtr<CUnit> member;
+                member.Attach(CreateSpawnedUnit(world, *record, memberName, memberType.Get(), -1));
+                if (member.Get() != nullptr) {
+                    JoinUnitToArmy(member.Get(), leader.Get());
+                    party.push_back(member);
+                }
+            }
+        }
+        CPlayer* owner = world.GetPlayer(fields.owner);
+        if (IsMultiplayerGame() && leader.Get() != nullptr && owner != nullptr) {
+            WriteSpawnedUnits(*record, *owner, leader.Get(), party);
+        }
+    }
+
+    if (leader.Get() == nullptr) {
+        return;
+    }
+    record->FinishSpawnUnitEvent(leader.Get());
+    if (fields.messageRecipient != -1 && !fields.messageName.empty() &&
+        fields.messageRecipient == world.LocalPlayerIndex) {
+        ShowAIUnitMessage(world.GetPlayer(fields.owner), fields.messageName.c_str(), leader.Get());
+    }
+}
+
+void CWorldListener::OnSpawnNPC(CWorld& world, CEvent& event)
+{
+    CEventData_SpawnNPC* record = dynamic_cast<CEventData_SpawnNPC*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    CPlayer* player = world.GetPlayer(record->GetPlayer());
+    if (IsMultiplayerClient()) {
+        if (player == nullptr) {
+            EchoDebugMessage("WARNING: Couldn't process EVENT_SPAWN_NPC because no player with ID %d available",
+                             record->GetPlayer());
+            return;
+        }
+        CSaveArchive* archive = record->GetNPCInfo().GetArchive();
+        if (record->GetNPCInfo().IsPresent() && archive != nullptr) {
+            // The NPC's army travels as the leader followed by its members,
+            // as the spawned units do.
+            CUnit* npc = nullptr;
+            if (player->ReadUnitRecord(archive, &npc) != 0 && npc != nullptr) {
+                const uint32_t memberCount = archive->ReadCount(4);
+                for (uint32_t i = 0; i < memberCount && !archive->HasError(); ++i) {
+                    CUnit* member = nullptr;
+                    if (player->ReadUnitRecord(archive, &member) == 0 || member == nullptr) {
+                        break;
+                    }
+                    JoinUnitToArmy(member, npc);
+                    member->Release();
+                }
+                npc->Release();
+            }
+        }
+        return;
+    }
+    // In a networked game the NPC's allegiance chooses its player.
+    const int32_t owner = IsMultiplayerGame() ? -1 : record->GetPlayer();
+    CWorldUnit* created = world.CreateNPC(record->GetUnitTypeName().c_str(), record->GetColumn(), record->GetRow(),
+                                          -1, record->GetFirstValue(), owner, -1);
+    if (created == nullptr) {
+        return;
+    }
+    CUnit* npc = dynamic_cast<CUnit*>(created);
+    if (IsMultiplayerGame() && npc != nullptr && player != nullptr) {
+        CSaveArchive* archive = record->CreateNPCInfoBlock();
+        if (archive != nullptr) {
+            std::vector<CUnit*> members;
+            for (const SmartPtr<CUnit>& other : CollectWorldUnitsAtTile(world, npc->GetTileX(), npc->GetTileY())) {
+                if (other->GetArmy() == npc) {
+                    members.push_back(other.Get());
+                }
+            }
+            player->WriteUnitRecord(archive, npc);
+            archive->WriteInt32(int32_t(members.size()));
+            for (CUnit* member : members) {
+                player->WriteUnitRecord(archive, member);
+            }
+        }
+    }
+    created->Release();
+}
+
+void CWorldListener::OnSpawnFreeNPCAdvisor(CWorld& world, CEvent& event)
+{
+    CEventData_SpawnFreeNPCAdvisor* record = dynamic_cast<CEventData_SpawnFreeNPCAdvisor*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    CPlayer* player = world.GetPlayer(record->GetPlayer());
+    if (player == nullptr) {
+        SetOutcome(event, OUTCOME_CONSUMED);
+        return;
+    }
+    // TODO: the deciding machine's CPlayer::CreateStartingNPCAdvisor (then
+    // the "FreeAdvisorNPC" block and the recruit popup for the local
+    // player), the client's claim of the NPC unit type and its read of the
+    // block, once players make advisors. Until then no advisor is made and
+    // the deciding machine marks the spawn failed.
+    if (IsDecidingMachine()) {
+        SetOutcome(event, OUTCOME_CONSUMED);
+    }
+}
+
+void CWorldListener::OnSpawnGoodieHutEncounter(CWorld& world, CEvent& event)
+{
+    CEventData_SpawnUnit_GoodieHutEncounter* record =
+        dynamic_cast<CEventData_SpawnUnit_GoodieHutEncounter*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    if (world.HasGameStarted == 0 && IsMultiplayerClient()) {
+        return;
+    }
+    CWorldMapObject* hut = world.GetGoodieHutByID(record->GetHutID(), false);
+    if (hut == nullptr) {
+        SetOutcome(event, OUTCOME_CONSUMED);
+        return;
+    }
+    // TODO: the hut's encounter (CGoodieHut::SpawnEncounter on the deciding
+    // machine, SpawnGoodieHutEncounter from the block elsewhere, then
+    // RegisterEncounter) once goodie huts are part of the build; until then
+    // no monster appears and the deciding machine marks the spawn failed.
+    if (IsDecidingMachine()) {
+        SetOutcome(event, OUTCOME_CONSUMED);
+    }
+    hut->Release();
+}

@@ -1,0 +1,551 @@
+#include "MapSaver.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/SectorMapper.h"
+#include "game/Defs/Terrain/EnvironmentType.h"
+#include "game/Defs/Terrain/ForestType.h"
+#include "game/Map/IMapImageWorld.h"
+#include "game/Map/IMapTriggerManager.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapImageApply.h"
+#include "game/Map/MapImageRandomPicks.h"
+#include "game/World/IGameContext.h"
+#include "game/World/World.h"
+
+#include <strings.h>
+
+#include <array>
+#include <cmath>
+
+// Applying an image to the world: the grid's part goes through
+// ApplyMapImageToGrid; the world's objects, the definitions of what a map
+// places and the trigger manager are reached through their seams.
+
+namespace
+{
+constexpr float DEGREES_TO_RADIANS = 3.14159265358979f / 180.0f;
+// The owner value of objects a map places at random: nobody.
+constexpr int32_t NO_OWNER = 9;
+constexpr int32_t HUT_LEVEL_LIST_COUNT = 10;
+
+bool IsNamed(const std::string& name, const char* special)
+{
+    return strcasecmp(name.c_str(), special) == 0;
+}
+
+// The whole part of a point's coordinate; -1 for a value no tile has.
+int32_t PointCoordinate(float value)
+{
+    if (!std::isfinite(value) || value < 0.0f || value >= 2147483647.0f) {
+        return -1;
+    }
+    return int32_t(value);
+}
+
+// The working state of one application: what the passes look up once.
+class CApplication
+{
+public:
+    CApplication(CMapSaver& image, CMapData& grid, bool terrainOnly, bool tactical)
+        : m_Image(image),
+          m_Grid(grid),
+          m_World(GetMapImageWorld()),
+          m_Triggers(GetMapTriggerManager()),
+          m_TerrainOnly(terrainOnly),
+          m_Tactical(tactical),
+          m_Editor(GetGameContext().GetGameType() == IGameContext::GAME_EDITOR),
+          m_Multiplayer(GetGameContext().IsMultiplayer())
+    {
+        for (int32_t environment = 0; environment < CMapData::NUM_ENVIRONMENTS; ++environment) {
+            CEnvironmentType* type = FindEnvironmentTypeByCode(environment);
+            if (type != nullptr) {
+                m_EnvironmentForests[size_t(environment)] = type->GetForestType();
+                type->Release();
+            }
+        }
+    }
+
+    ~CApplication()
+    {
+        for (CForestType* forest : m_EnvironmentForests) {
+            if (forest != nullptr) {
+                forest->Release();
+            }
+        }
+    }
+
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
+
+    void Run()
+    {
+        ApplyTerrain();
+        if (!m_Editor) {
+            PlaceWildlands();
+        }
+        PlaceForests();
+        PlaceSwampForests();
+        ApplyGridPass(RIVERS);
+        if (!m_TerrainOnly) {
+            PlaceImprovements();
+            PlaceMapObjects();
+        }
+        if (!m_Editor) {
+            PlaceNPCSpawns();
+            if (!m_Multiplayer) {
+                PlaceQuestSpawns();
+            }
+            PlaceCreatureSpawns();
+        }
+        PlaceRandomResources();
+        if (!m_Editor && !m_Multiplayer) {
+            PlaceRandomGoodieHuts();
+        }
+        HandOverTriggers();
+        if (!m_Editor) {
+            ApplyGridPass(BLOCKED_TILES);
+            if (m_Tactical && !m_Image.GetEscapePoints().empty()) {
+                PlaceEscapeTiles();
+            }
+            PlaceMinorFactions();
+            ApplyGridPass(BATTLE_STARTS);
+        }
+        ApplyGridPass(START_LOCATIONS);
+    }
+
+private:
+    enum EGridPass { RIVERS, BLOCKED_TILES, BATTLE_STARTS, START_LOCATIONS };
+
+    static void OnSwampTile(void* context, int32_t x, int32_t y)
+    {
+        static_cast<IMapImageWorld*>(context)->RebuildTerrainObjects(x, y);
+    }
+
+    static SMapImageGridPass NoGridPass()
+    {
+        SMapImageGridPass pass;
+        pass.tiles = false;
+        pass.rivers = false;
+        pass.blockedTiles = false;
+        pass.startLocations = false;
+        pass.battleStarts = false;
+        pass.escapeTiles = false;
+        return pass;
+    }
+
+    void ApplyTerrain()
+    {
+        SMapImageGridPass pass = NoGridPass();
+        pass.tiles = true;
+        pass.onSwampTile = &OnSwampTile;
+        pass.onSwampTileContext = &m_World;
+        ApplyMapImageToGrid(m_Image, m_Grid, pass);
+    }
+
+    void ApplyGridPass(EGridPass which)
+    {
+        SMapImageGridPass pass = NoGridPass();
+        pass.rivers = which == RIVERS;
+        pass.blockedTiles = which == BLOCKED_TILES;
+        pass.battleStarts = which == BATTLE_STARTS;
+        pass.startLocations = which == START_LOCATIONS;
+        ApplyMapImageToGrid(m_Image, m_Grid, pass);
+    }
+
+    // The record's offset position when it lies inside the window and on
+    // the grid.
+    bool ToMap(int32_t x, int32_t y, int32_t& outX, int32_t& outY) const
+    {
+        if (!m_Image.IsInApplyWindow(x, y)) {
+            return false;
+        }
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t offsetX = 0;
+        int32_t offsetY = 0;
+        m_Image.GetApplyWindow(width, height, offsetX, offsetY);
+        const int64_t mapX = int64_t(x) + offsetX;
+        const int64_t mapY = int64_t(y) + offsetY;
+        if (mapX < 0 || mapY < 0 || mapX >= int64_t(m_Grid.GetWidth()) || mapY >= int64_t(m_Grid.GetHeight())) {
+            return false;
+        }
+        outX = int32_t(mapX);
+        outY = int32_t(mapY);
+        return true;
+    }
+
+    bool IsOnGrid(int32_t x, int32_t y) const { return m_Grid.IsValidTile(uint32_t(x), uint32_t(y)) != 0; }
+
+    void PlaceWildlands()
+    {
+        for (const SMapFileObject& placement : m_Image.GetWildlandsPlacements()) {
+            const float rotation = float(uint32_t(placement.owner)) * DEGREES_TO_RADIANS;
+            m_World.CreateWildlands(placement.objectName, placement.x, placement.y, rotation);
+        }
+    }
+
+    void PlaceForests()
+    {
+        for (const SMapFileForest& record : m_Image.GetForests()) {
+            int32_t x = 0;
+            int32_t y = 0;
+            if (!ToMap(record.x, record.y, x, y)) {
+                continue;
+            }
+            CForestType* type = m_Grid.GetTileForestType(uint32_t(x), uint32_t(y));
+            if (type == nullptr) {
+                const int32_t environment = m_Grid.GetTileEnvironment(uint32_t(x), uint32_t(y));
+                if (environment >= 0 && environment < CMapData::NUM_ENVIRONMENTS) {
+                    type = m_EnvironmentForests[size_t(environment)];
+                    if (type != nullptr) {
+                        type->AddRef();
+                    }
+                }
+            }
+            if (type == nullptr) {
+                continue;
+            }
+            m_World.CreateForest(x, y, type, record, m_Tactical);
+            type->Release();
+        }
+    }
+
+    void PlaceSwampForests()
+    {
+        CForestType* type = FindForestType("SwampForest01");
+        if (type == nullptr) {
+            return;
+        }
+        for (const SMapFileForest& record : m_Image.GetSwampForests()) {
+            int32_t x = 0;
+            int32_t y = 0;
+            if (ToMap(record.x, record.y, x, y)) {
+                m_World.CreateSwamp(x, y, type, record);
+            }
+        }
+        type->Release();
+    }
+
+    void PlaceImprovements()
+    {
+        for (const SMapFileImprovement& city : m_Image.GetCities()) {
+            m_World.AddPendingImprovement(city);
+        }
+        for (const SMapFileImprovement& improvement : m_Image.GetImprovements()) {
+            m_World.AddPendingImprovement(improvement);
+        }
+    }
+
+    void PlaceMapObjects()
+    {
+        for (const SMapFileObject& record : m_Image.GetMapObjects()) {
+            int32_t x = 0;
+            int32_t y = 0;
+            if (!ToMap(record.x, record.y, x, y)) {
+                continue;
+            }
+            switch (record.kind) {
+            case MAP_OBJECT_SHARD:
+            case MAP_OBJECT_DUNGEON:
+            case MAP_OBJECT_RESOURCE:
+                if (!m_Tactical) {
+                    m_World.CreateMapObject(record, x, y, m_Tactical);
+                }
+                break;
+            case MAP_OBJECT_WORLD_PROP:
+                m_World.CreateMapObject(record, x, y, m_Tactical);
+                break;
+            case MAP_OBJECT_GOODIE_HUT:
+            case MAP_OBJECT_MONSTER_LAIR:
+            case MAP_OBJECT_NPC_CAMP:
+                PlaceGoodieHut(record, x, y);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void PlaceGoodieHut(const SMapFileObject& record, int32_t x, int32_t y)
+    {
+        SMapGoodieHutTypeInfo type;
+        if (m_World.FindGoodieHutType(record.typeName, type) == 0) {
+            return;
+        }
+        const int32_t level = record.level == -1 ? type.spawnRating : record.level;
+        if (m_Multiplayer && type.triggersRandomQuest) {
+            return;
+        }
+        if (record.value7 != 0 && level > 1 && !m_Editor) {
+            m_Triggers.QueueGoodieHut(type.name, x, y, level);
+            return;
+        }
+        m_World.CreateGoodieHut(type.name, record.objectName, x, y, record.owner, m_Tactical, record.value7,
+                                record.level);
+    }
+
+    void PlaceNPCSpawns()
+    {
+        std::vector<SMapSpawnCandidate> candidates;
+        std::vector<bool> taken;
+        bool loaded = false;
+        for (SMapFileNPCSpawn spawn : m_Image.GetNPCSpawns()) {
+            if (IsNamed(spawn.name, "RandomNPC")) {
+                if (!loaded) {
+                    m_World.GetNPCCandidates(candidates);
+                    taken.assign(candidates.size(), false);
+                    loaded = true;
+                }
+                const int32_t wanted = spawn.spawnRating;
+                const int32_t pick = DrawCyclicIndex(int32_t(candidates.size()), [&](int32_t index) {
+                    const SMapSpawnCandidate& candidate = candidates[size_t(index)];
+                    return !taken[size_t(index)] && candidate.spawnRating != -1 &&
+                           (wanted == -1 || candidate.spawnRating == wanted);
+                });
+                if (pick >= 0) {
+                    taken[size_t(pick)] = true;
+                    spawn.name = candidates[size_t(pick)].name;
+                    spawn.spawnRating = candidates[size_t(pick)].spawnRating;
+                }
+            }
+            if (spawn.flag != 0 && spawn.spawnRating != 1) {
+                m_Triggers.QueueNPCSpawn(spawn.name, spawn.x, spawn.y, spawn.spawnRating, spawn.value7, spawn.value8, 1);
+            } else {
+                m_World.AddPendingNPCSpawn(spawn);
+            }
+        }
+    }
+
+    void PlaceQuestSpawns()
+    {
+        CWorld* world = GetWorld();
+        for (const SMapFileQuestSpawn& spawn : m_Image.GetQuestSpawns()) {
+            std::string questName = spawn.questName;
+            if (IsNamed(questName, "RandomQuest")) {
+                questName = m_World.DrawRandomQuest(spawn.level);
+            }
+            int32_t ownLevel = 0;
+            if (questName.empty() || m_World.FindQuest(questName, ownLevel) == 0) {
+                continue;
+            }
+            int32_t level = spawn.level == -1 ? ownLevel : spawn.level;
+            if (level <= 0) {
+                level = 1;
+            } else if (level > 5) {
+                level = 5;
+            }
+            if (spawn.flag != 0 && level > 1) {
+                m_Triggers.QueueQuest(questName, spawn.x, spawn.y, level);
+            } else if (world != nullptr) {
+                world->MapStartQuests.push_back({{spawn.x, spawn.y}, questName});
+            }
+        }
+    }
+
+    void PlaceCreatureSpawns()
+    {
+        std::vector<SMapSpawnCandidate> candidates;
+        bool loaded = false;
+        for (SMapFileCreatureSpawn spawn : m_Image.GetCreatureSpawns()) {
+            if (IsNamed(spawn.name, "RandomCreature")) {
+                if (!loaded) {
+                    m_World.GetCreatureCandidates(candidates);
+                    loaded = true;
+                }
+                const int32_t wanted = spawn.spawnRating;
+                const int32_t pick = DrawCyclicIndex(int32_t(candidates.size()), [&](int32_t index) {
+                    return wanted == -1 || candidates[size_t(index)].spawnRating == wanted;
+                });
+                if (pick < 0) {
+                    continue;
+                }
+                spawn.name = candidates[size_t(pick)].name;
+                spawn.spawnRating = candidates[size_t(pick)].spawnRating;
+            }
+            if (spawn.flag != 0 && spawn.spawnRating != 1) {
+                m_Triggers.QueueCreatureSpawn(spawn.name, spawn.x, spawn.y, spawn.spawnRating, spawn.value7,
+                                              spawn.value8, spawn.value9, -1, spawn.secondName);
+            } else {
+                m_World.AddPendingCreatureSpawn(spawn);
+            }
+        }
+    }
+
+    void PlaceRandomResources()
+    {
+        if (m_Image.GetRandomResources().empty()) {
+            return;
+        }
+        std::vector<std::string> names;
+        std::vector<float> rarities;
+        m_World.GetResourceTypes(names, rarities);
+        rarities.resize(names.size(), 0.0f);
+        for (const SMapFilePoint& point : m_Image.GetRandomResources()) {
+            const int32_t x = PointCoordinate(point.x);
+            const int32_t y = PointCoordinate(point.y);
+            const int32_t pick = DrawByRarity(rarities);
+            if (pick >= 0 && IsOnGrid(x, y)) {
+                m_World.CreateResourceHoard(names[size_t(pick)], x, y, NO_OWNER);
+            }
+        }
+    }
+
+    void PlaceRandomGoodieHuts()
+    {
+        if (m_Image.GetRandomGoodieHuts().empty()) {
+            return;
+        }
+        std::vector<SMapGoodieHutTypeInfo> types;
+        m_World.GetGoodieHutTypes(types);
+        std::array<std::vector<size_t>, HUT_LEVEL_LIST_COUNT> lists;
+        std::array<std::vector<int32_t>, HUT_LEVEL_LIST_COUNT> weights;
+        for (size_t i = 0; i < types.size(); ++i) {
+            const SMapGoodieHutTypeInfo& type = types[i];
+            const float rarity = type.rarity;
+            if (!type.usableInGame || type.spawnRating < 1 || type.spawnRating > HUT_LEVEL_LIST_COUNT ||
+                !std::isfinite(rarity) || rarity >= 2147483647.0f || int32_t(rarity) <= 0) {
+                continue;
+            }
+            lists[size_t(type.spawnRating - 1)].push_back(i);
+            weights[size_t(type.spawnRating - 1)].push_back(int32_t(rarity));
+        }
+        for (const SMapFileGoodieHut& record : m_Image.GetRandomGoodieHuts()) {
+            const int32_t index = DrawGoodieHutLevelIndex(record.level);
+            if (index < 0) {
+                continue;
+            }
+            const int32_t pick = DrawWeightedIndex(weights[size_t(index)]);
+            if (pick < 0 || !IsOnGrid(record.x, record.y)) {
+                continue;
+            }
+            const SMapGoodieHutTypeInfo& type = types[lists[size_t(index)][size_t(pick)]];
+            if (record.value != 0 && index != 0) {
+                m_Triggers.QueueGoodieHut(type.name, record.x, record.y, record.level);
+            } else {
+                m_World.CreateGoodieHut(type.name, std::string(), record.x, record.y, NO_OWNER, m_Tactical, 0, -1);
+            }
+        }
+    }
+
+    void HandOverTriggers()
+    {
+        if (m_Editor) {
+            m_Triggers.ClearEditorTriggerTables();
+        }
+        for (const SMapFileTriggerTile& tile : m_Image.GetTriggerTiles()) {
+            for (const SmartPtr<CMapTriggerRecord>& trigger : m_Image.GetTriggers()) {
+                if (trigger->GetID() == tile.triggerId) {
+                    trigger->AddTile(tile.x, tile.y);
+                    break;
+                }
+            }
+        }
+        for (const SmartPtr<CMapTriggerRecord>& trigger : m_Image.GetTriggers()) {
+            m_Triggers.AddTrigger(trigger.Get());
+        }
+        m_Image.ReleaseTriggers();
+        if (m_Editor) {
+            m_Triggers.ClearRestrictions();
+        }
+        for (const SmartPtr<CMapTriggerRecord>& restriction : m_Image.GetRestrictions()) {
+            m_Triggers.AddRestriction(restriction.Get());
+        }
+        m_Image.ReleaseRestrictions();
+        m_Triggers.FinishLoading();
+    }
+
+    void PlaceEscapeTiles()
+    {
+        m_Grid.MarkAllChanged(0);
+        for (const SMapFilePoint& point : m_Image.GetEscapePoints()) {
+            const int32_t x = PointCoordinate(point.x);
+            const int32_t y = PointCoordinate(point.y);
+            m_Grid.AddEscapeTile(x, y);
+            if (IsOnGrid(x, y)) {
+                m_World.StartEscapeTileEffect(x, y);
+            }
+        }
+    }
+
+    void PlaceMinorFactions()
+    {
+        CWorld* world = GetWorld();
+        if (world == nullptr || m_Image.GetMinorFactions().empty()) {
+            return;
+        }
+        std::vector<std::string> known;
+        m_World.GetMinorFactionNames(known);
+        std::vector<bool> taken(known.size(), false);
+        size_t takenCount = 0;
+        for (const SMapFileMinorFaction& record : m_Image.GetMinorFactions()) {
+            // Once every known minor faction is placed, none is left to place.
+            if (!known.empty() && takenCount == known.size()) {
+                break;
+            }
+            std::string name = record.name;
+            if (IsNamed(name, "RandomMinorFaction")) {
+                const int32_t pick = DrawCyclicIndex(int32_t(known.size()),
+                                                     [&](int32_t index) { return !taken[size_t(index)]; });
+                if (pick < 0) {
+                    continue;
+                }
+                taken[size_t(pick)] = true;
+                ++takenCount;
+                name = known[size_t(pick)];
+            } else {
+                size_t index = 0;
+                while (index < known.size() && strcasecmp(known[index].c_str(), name.c_str()) != 0) {
+                    ++index;
+                }
+                if (index < known.size()) {
+                    if (taken[index]) {
+                        continue;
+                    }
+                    taken[index] = true;
+                    ++takenCount;
+                }
+            }
+            world->MapStartMinorFactions.push_back({{record.x, record.y}, name});
+        }
+    }
+
+    CMapSaver& m_Image;
+    CMapData& m_Grid;
+    IMapImageWorld& m_World;
+    IMapTriggerManager& m_Triggers;
+    const bool m_TerrainOnly;
+    const bool m_Tactical;
+    const bool m_Editor;
+    const bool m_Multiplayer;
+    std::array<CForestType*, CMapData::NUM_ENVIRONMENTS> m_EnvironmentForests{};   // one reference each
+};
+} // namespace
+
+bool CMapSaver::IsInApplyWindow(int32_t x, int32_t y) const
+{
+    return int64_t(x) + m_ApplyWindow[2] < int64_t(m_ApplyWindow[0]) &&
+           int64_t(y) + m_ApplyWindow[3] < int64_t(m_ApplyWindow[1]);
+}
+
+int CMapSaver::ApplyToMapData(CSectorMapper* mapper, CMapData* grid, int terrainOnly, int tactical)
+{
+    if (mapper == nullptr || grid == nullptr || GetWorld() == nullptr) {
+        return 0;
+    }
+    const int32_t mapWidth = mapper->GetMapWidth();
+    const int32_t mapHeight = mapper->GetMapHeight();
+    if (tactical == 0) {
+        IMapImageWorld& world = GetMapImageWorld();
+        for (int32_t y = 0; y < mapHeight; ++y) {
+            for (int32_t x = 0; x < mapWidth; ++x) {
+                world.ClearWorldTile(x, y, terrainOnly != 0);
+            }
+        }
+    }
+    if (mapWidth < m_TileWidth || mapHeight < m_TileHeight) {
+        return 1;
+    }
+    CApplication application(*this, *grid, terrainOnly != 0, tactical != 0);
+    application.Run();
+    return 1;
+}

@@ -1,0 +1,391 @@
+#include "game/Objects/Champion.h"
+
+#include "platform/os/CrtRandom.h"
+#include "engine/Core/CoreRefCount.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Hash.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/Objects/IChampionDefinitions.h"
+#include "game/Objects/IUnitDefinitions.h"
+
+#include <string>
+#include <utility>
+
+namespace
+{
+// Action kinds a champion never has by itself.
+constexpr int32_t REMOVED_ACTIONS[] = {5, 4, 14};
+// Archive versions that changed the record.
+constexpr int32_t VERSION_PERMANENT_DEATH = 129;
+constexpr int32_t VERSION_STRATEGY = 51;
+constexpr int32_t VERSION_SPELL_SETS_MOVED = 196;
+constexpr int32_t VERSION_LEARNED_SPELLS = 90;
+
+template <typename T>
+void ReleaseList(std::vector<T*>& objects)
+{
+    for (T* object : objects) {
+        if (object != nullptr) {
+            object->Release();
+        }
+    }
+    objects.clear();
+}
+
+CDataDefObject* PickAt(const std::vector<CDataDefObject*>& list)
+{
+    return list[size_t(platform::CrtRand()) % list.size()];
+}
+
+// A random entry other than first, or null when the list has none: with
+// fewer than two distinct entries the draw could never finish.
+CDataDefObject* PickOther(const std::vector<CDataDefObject*>& list, const CDataDefObject* first)
+{
+    bool hasOther = false;
+    for (const CDataDefObject* entry : list) {
+        hasOther = hasOther || entry != first;
+    }
+    if (!hasOther) {
+        return nullptr;
+    }
+    for (;;) {
+        CDataDefObject* entry = PickAt(list);
+        if (entry != first) {
+            return entry;
+        }
+    }
+}
+
+// The old record's spell ids, read whole before any is used.
+struct SOldSpellSets
+{
+    std::vector<uint32_t> markedHashes;
+    std::vector<int32_t> learnedIds;
+};
+
+int ReadMarkedNames(CSaveArchive& archive, std::vector<uint32_t>& hashes)
+{
+    const uint32_t count = archive.ReadCount(4);
+    for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
+        std::string name;
+        archive.ReadString(name);
+        hashes.push_back(HashName(name.c_str()));
+    }
+    return archive.HasError() ? 0 : 1;
+}
+} // namespace
+
+CChampion::CChampion(int32_t notSovereign, CUnitType* unitType, CUnitGroupingType* groupingType,
+                     CUnitFormation* formation)
+    : CUnit(unitType, groupingType, formation)
+    , m_NotSovereign(notSovereign)
+{
+    for (int32_t action : REMOVED_ACTIONS) {
+        RemoveAvailableAction(action);
+    }
+    CUnitType* type = GetUnitType();
+    if (type != nullptr && GetUnitDefinitions().GetUnitTypeFlag(type, "IsSovereign") != 0) {
+        ChooseAITraits();
+        ChooseMilitaryStrategy();
+    }
+    SetKeepAlive(1);
+}
+
+CChampion::~CChampion()
+{
+    ReleaseItems();
+    ReleaseList(m_AITraits);
+    SetMilitaryStrategy(nullptr);
+}
+
+void CChampion::ChooseAITraits()
+{
+    const IChampionDefinitions& definitions = GetChampionDefinitions();
+    std::vector<CDataDefObject*> possible;
+    definitions.CollectPossibleAITraits(GetUnitType(), possible);
+    std::vector<CDataDefObject*> all;
+    if (possible.size() < 2) {
+        definitions.CollectAITraits(all);
+    }
+
+    CDataDefObject* first = nullptr;
+    CDataDefObject* second = nullptr;
+    if (possible.empty()) {
+        first = all.empty() ? nullptr : PickAt(all);
+        second = all.empty() ? nullptr : PickOther(all, first);
+    } else if (possible.size() == 1) {
+        first = possible[0];
+        second = all.empty() ? nullptr : PickOther(all, first);
+    } else if (possible.size() == 2) {
+        first = possible[0];
+        second = possible[1];
+    } else {
+        first = PickAt(possible);
+        second = PickOther(possible, first);
+    }
+    for (CDataDefObject* trait : {first, second}) {
+        if (trait != nullptr) {
+            trait->AddRef();
+            m_AITraits.push_back(trait);
+        }
+    }
+    if (m_AITraits.size() < 2) {
+        EchoDebugMessage("WARNING: CChampion: sovereign '%s' got %u trait(s), too few distinct traits defined",
+                         GetName().c_str(), unsigned(m_AITraits.size()));
+    }
+    ReleaseList(possible);
+    ReleaseList(all);
+}
+
+void CChampion::ChooseMilitaryStrategy()
+{
+    const IChampionDefinitions& definitions = GetChampionDefinitions();
+    CDataDefObject* strategy =
+        definitions.FindMilitaryStrategy(definitions.GetUnitTypeMilitaryStrategyName(GetUnitType()));
+    if (strategy == nullptr) {
+        std::vector<CDataDefObject*> all;
+        definitions.CollectMilitaryStrategies(all);
+        if (!all.empty()) {
+            strategy = PickAt(all);
+            strategy->AddRef();
+        }
+        ReleaseList(all);
+    }
+    SetMilitaryStrategy(strategy);
+    if (strategy != nullptr) {
+        strategy->Release();
+    }
+}
+
+int CChampion::Load(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    if (CUnit::Load(archive) == 0) {
+        return 0;
+    }
+    return ReadChampionFields(*archive, true, false);
+}
+
+int CChampion::Save(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    if (CUnit::Save(archive) == 0) {
+        return 0;
+    }
+    archive->WriteInt32(m_NotSovereign);
+    WriteChampionFields(*archive);
+    return archive->HasError() ? 0 : 1;
+}
+
+int CChampion::WriteState(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    if (CUnit::WriteState(archive) == 0) {
+        return 0;
+    }
+    WriteChampionFields(*archive);
+    return archive->HasError() ? 0 : 1;
+}
+
+int CChampion::ReadState(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    if (CUnit::ReadState(archive) == 0) {
+        return 0;
+    }
+    return ReadChampionFields(*archive, false, true);
+}
+
+void CChampion::WriteChampionFields(CSaveArchive& archive) const
+{
+    archive.WriteInt32(m_CreationValue);
+    archive.WriteInt32(m_EquippedWeight);
+    archive.WriteFloat(m_PersonalModelScale);
+    archive.WriteInt32(m_PermanentDeath);
+    WriteItemList(archive, m_EquippedItems);
+    WriteItemList(archive, m_Accessories);
+    archive.WriteInt32(m_MilitaryStrategy != nullptr ? 1 : 0);
+    if (m_MilitaryStrategy != nullptr) {
+        archive.WriteString(m_MilitaryStrategy->GetInternalName());
+    }
+}
+
+int CChampion::ReadChampionFields(CSaveArchive& archive, bool withSovereignFlag, bool stateRecord)
+{
+    const int32_t version = archive.GetVersion();
+    const int32_t notSovereign = withSovereignFlag ? archive.ReadInt32() : m_NotSovereign;
+    const int32_t creationValue = archive.ReadInt32();
+    const int32_t equippedWeight = archive.ReadInt32();
+    const float modelScale = archive.ReadFloat();
+    const int32_t permanentDeath = version >= VERSION_PERMANENT_DEATH ? archive.ReadInt32() : 0;
+    if (archive.HasError() || ReadItemList(archive, "equipped item") == 0 ||
+        ReadItemList(archive, "accessory") == 0) {
+        EchoDebugMessage("ERROR: CChampion: record of champion '%s' unreadable, champion not loaded",
+                         GetName().c_str());
+        return 0;
+    }
+
+    SOldSpellSets oldSpells;
+    bool hasStrategy = false;
+    std::string strategyName;
+    if (stateRecord) {
+        if (version >= VERSION_SPELL_SETS_MOVED) {
+            hasStrategy = archive.ReadInt32() != 0;
+        } else {
+            ReadMarkedNames(archive, oldSpells.markedHashes);
+        }
+    } else {
+        if (version < VERSION_SPELL_SETS_MOVED) {
+            ReadMarkedNames(archive, oldSpells.markedHashes);
+        }
+        if (version >= VERSION_LEARNED_SPELLS && version < VERSION_SPELL_SETS_MOVED) {
+            const uint32_t count = archive.ReadCount(4);
+            for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
+                oldSpells.learnedIds.push_back(archive.ReadInt32());
+            }
+        }
+        if (version >= VERSION_STRATEGY) {
+            hasStrategy = archive.ReadInt32() != 0;
+        }
+    }
+    if (hasStrategy) {
+        archive.ReadString(strategyName);
+    }
+    if (archive.HasError()) {
+        EchoDebugMessage("ERROR: CChampion: record of champion '%s' unreadable, champion not loaded",
+                         GetName().c_str());
+        return 0;
+    }
+
+    // Only a record read whole reaches the champion.
+    ReleaseItems();
+    m_NotSovereign = notSovereign != 0 ? 1 : 0;
+    m_CreationValue = creationValue;
+    m_EquippedWeight = equippedWeight;
+    m_PersonalModelScale = modelScale;
+    m_PermanentDeath = permanentDeath != 0 ? 1 : 0;
+    for (uint32_t hash : oldSpells.markedHashes) {
+        AddMarkedSpell(int32_t(hash));
+    }
+    for (int32_t id : oldSpells.learnedIds) {
+        AddLearnedSpell(id);
+    }
+    if (hasStrategy) {
+        CDataDefObject* strategy = GetChampionDefinitions().FindMilitaryStrategy(strategyName.c_str());
+        if (strategy == nullptr) {
+            EchoDebugMessage("WARNING: CChampion: champion '%s' names unknown military strategy '%s', none kept",
+                             GetName().c_str(), strategyName.c_str());
+        }
+        SetMilitaryStrategy(strategy);
+        if (strategy != nullptr) {
+            strategy->Release();
+        }
+    }
+    return 1;
+}
+
+void CChampion::WriteItemList(CSaveArchive& archive, const std::vector<CCoreRefCount*>& items)
+{
+    archive.WriteInt32(int32_t(items.size()));
+    // Worn items write their own records once the item objects exist; none
+    // can be worn until then, so every entry is absent.
+    for (size_t index = 0; index < items.size(); ++index) {
+        archive.WriteInt32(0);
+    }
+}
+
+int CChampion::ReadItemList(CSaveArchive& archive, const char* what)
+{
+    const uint32_t count = archive.ReadCount(4);
+    for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
+        const int32_t present = archive.ReadInt32();
+        if (archive.HasError()) {
+            break;
+        }
+        if (present != 0) {
+            // The item's record has no reader in this build: the rest of the
+            // champion could not be found in the stream.
+            EchoDebugMessage("ERROR: CChampion: champion '%s' holds a %s record this build cannot read",
+                             GetName().c_str(), what);
+            return 0;
+        }
+    }
+    return archive.HasError() ? 0 : 1;
+}
+
+void CChampion::ReleaseItems()
+{
+    ReleaseList(m_EquippedItems);
+    ReleaseList(m_Accessories);
+}
+
+bool CChampion::HasAITrait(const char* name) const
+{
+    if (name == nullptr) {
+        return false;
+    }
+    const uint32_t hash = HashName(name);
+    for (const CDataDefObject* trait : m_AITraits) {
+        if (HashName(trait->GetInternalName()) == hash) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* CChampion::GetFirstAITraitName() const
+{
+    return m_AITraits.empty() ? nullptr : m_AITraits.front()->GetInternalName();
+}
+
+const char* CChampion::GetLastAITraitName() const
+{
+    return m_AITraits.empty() ? nullptr : m_AITraits.back()->GetInternalName();
+}
+
+CDataDefObject* CChampion::GetFirstAITrait() const
+{
+    if (m_AITraits.empty()) {
+        return nullptr;
+    }
+    m_AITraits.front()->AddRef();
+    return m_AITraits.front();
+}
+
+CDataDefObject* CChampion::GetLastAITrait() const
+{
+    if (m_AITraits.empty()) {
+        return nullptr;
+    }
+    m_AITraits.back()->AddRef();
+    return m_AITraits.back();
+}
+
+CDataDefObject* CChampion::GetMilitaryStrategy() const
+{
+    if (m_MilitaryStrategy != nullptr) {
+        m_MilitaryStrategy->AddRef();
+    }
+    return m_MilitaryStrategy;
+}
+
+void CChampion::SetMilitaryStrategy(CDataDefObject* strategy)
+{
+    if (strategy != nullptr) {
+        strategy->AddRef();
+    }
+    CDataDefObject* previous = m_MilitaryStrategy;
+    m_MilitaryStrategy = strategy;
+    if (previous != nullptr) {
+        previous->Release();
+    }
+}

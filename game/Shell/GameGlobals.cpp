@@ -1,0 +1,201 @@
+#include "game/Shell/GameGlobals.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/SectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/Shell/CurrentGame.h"
+#include "game/World/World.h"
+
+#include <new>
+
+namespace
+{
+CSaveArchive* g_SharedArchive = nullptr;
+int32_t g_FrameCounter = 0;
+
+// A reader that found nothing usable without saying why still fails the load.
+void FailUnlessReported(CSaveArchive* archive, int result, const char* step)
+{
+    if (result == 0 && !archive->HasError()) {
+        archive->SetError(step);
+    }
+}
+} // namespace
+
+int32_t GetSaveVersion()
+{
+    return GAME_SAVE_VERSION;
+}
+
+int32_t GetBuildNumber()
+{
+    return GAME_BUILD_NUMBER;
+}
+
+int32_t GetOnlineServiceGameNumber()
+{
+    return ONLINE_SERVICE_GAME_NUMBER;
+}
+
+size_t GetSharedArchiveInitialSize()
+{
+    return SHARED_ARCHIVE_INITIAL_SIZE;
+}
+
+size_t GetSharedArchiveGrowth()
+{
+    return SHARED_ARCHIVE_GROWTH;
+}
+
+int32_t GetLocalPlayerIndex()
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr ? world->LocalPlayerIndex : -1;
+}
+
+bool IsLocalPlayer(int32_t index)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && index == world->LocalPlayerIndex;
+}
+
+bool IsHumanPlayer(int32_t index)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && world->IsPlayerAI(index) == 0;
+}
+
+bool IsAIPlayer(int32_t index)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && world->IsPlayerAI(index) != 0;
+}
+
+bool IsMajorFactionPlayer(int32_t index)
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return false;
+    }
+    const CPlayer* player = world->GetPlayer(index);
+    return player != nullptr && CWorld::IsMajorFactionPlayer(player);
+}
+
+bool IsWildCreaturesPlayer(int32_t index)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && world->IsWildCreaturesPlayer(index) != 0;
+}
+
+bool IsWildlandsPlayer(int32_t index)
+{
+    const CWorld* world = GetWorld();
+    // -1 is no player's index, even while the world has no wildlands player.
+    return world != nullptr && index >= 0 && index == world->WildlandsPlayerIndex;
+}
+
+bool IsChampNPCPlayer(int32_t index)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && world->IsChampNPCPlayer(index) != 0;
+}
+
+bool IsNotChampNPCPlayer(int32_t index)
+{
+    return !IsChampNPCPlayer(index);
+}
+
+int32_t GetPlayerMaxArmySize(int32_t index)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr ? world->GetPlayerMaxArmySize(index) : 0;
+}
+
+void InitializeWorld()
+{
+    CreateWorldObject();
+    if (g_SharedArchive == nullptr) {
+        g_SharedArchive = new (std::nothrow) CSaveArchive(SHARED_ARCHIVE_INITIAL_SIZE, SHARED_ARCHIVE_GROWTH, nullptr,
+                                                          GAME_SAVE_VERSION, GAME_BUILD_NUMBER, 0);
+    }
+}
+
+CSaveArchive* GetSharedArchive()
+{
+    return g_SharedArchive;
+}
+
+void DestroySharedArchive()
+{
+    delete g_SharedArchive;
+    g_SharedArchive = nullptr;
+}
+
+HRESULT CreateSectorMapper(int32_t tileSize, int32_t sectorSize, int32_t sectorsAcross, int32_t sectorsDown)
+{
+    if (CSectorMapper::GetCurrentSectorMapper() != nullptr) {
+        return S_OK;
+    }
+    if (CreateWorldSectorMapper(tileSize, sectorSize, sectorsAcross, sectorsDown) == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+void DestroySectorMapper()
+{
+    DestroyWorldSectorMapper();
+}
+
+void GameUpdate(float dt)
+{
+    CWorld* world = GetWorld();
+    const bool worldReady = world != nullptr && world->IsWorldInitialized != 0 && world->IsGameRunning != 0;
+    // The portrait generator's step and the map view's colour fade come with
+    // the game's graphics.
+    g_FrameCounter = (g_FrameCounter + 1) % GAME_UPDATE_FRAME_PERIOD;
+    if (!IsGameInProgress() && !IsMapEditing()) {
+        return;
+    }
+    if (world != nullptr) {
+        world->Update(dt);
+    }
+    // The map editor's, the main game window's and the tactical battle's
+    // updates come with those windows.
+    if (worldReady && g_FrameCounter == 0) {
+        world->CheckEndOfTurn();
+    }
+}
+
+int32_t GetGameUpdateFrameCounter()
+{
+    return g_FrameCounter;
+}
+
+void ResetGameUpdateFrameCounter()
+{
+    g_FrameCounter = 0;
+}
+
+void WorldLoadDataCallback(CSaveArchive* archive)
+{
+    if (CWorld* world = GetWorld(); world != nullptr && archive != nullptr) {
+        FailUnlessReported(archive, world->LoadGameQuickData(archive), "the saved game's data could not be read");
+    }
+}
+
+void WorldLoadGameCallback(CSaveArchive* archive)
+{
+    if (CWorld* world = GetWorld(); world != nullptr && archive != nullptr) {
+        FailUnlessReported(archive, world->LoadGameWorld(archive), "the saved game's world could not be read");
+    }
+}
+
+void WorldSaveGameCallback(CSaveArchive* archive)
+{
+    if (CWorld* world = GetWorld(); world != nullptr && archive != nullptr) {
+        FailUnlessReported(archive, world->SaveGame(archive), "the game could not be written");
+    }
+}

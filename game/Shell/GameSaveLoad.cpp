@@ -1,0 +1,117 @@
+#include "game/Shell/GameStart.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/Shell/GameGlobals.h"
+#include "game/Shell/IGameStartScreens.h"
+#include "game/World/World.h"
+
+#include <new>
+
+namespace
+{
+// The one archive loading and saving share, made on first use.
+CSaveArchive* g_SaveArchive = nullptr;
+CSaveArchive* g_PendingSavedGame = nullptr;
+
+// The archive prepared for the file: reset for the next load or save when it
+// exists, else made. Null when it cannot be made.
+CSaveArchive* PrepareSaveArchive(const char* fileName, bool forLoad)
+{
+    if (g_SaveArchive != nullptr) {
+        g_SaveArchive->SetPath(fileName);
+        g_SaveArchive->SetExpectedVersion(SAVED_GAME_VERSION);
+        if (forLoad) {
+            g_SaveArchive->ResetForLoad();
+        } else {
+            g_SaveArchive->ResetForSave();
+        }
+        return g_SaveArchive;
+    }
+    g_SaveArchive = new (std::nothrow) CSaveArchive(fileName, SAVED_GAME_VERSION, GAME_BUILD_NUMBER, 0);
+    return g_SaveArchive;
+}
+} // namespace
+
+int LoadSavedGame(const char* fileName)
+{
+    if (fileName == nullptr) {
+        return 0;
+    }
+    DebugMessage("LOADING GAME: %s", fileName);
+    // A saved game still pending is given up: the archive is read anew.
+    g_PendingSavedGame = nullptr;
+    CSaveArchive* archive = PrepareSaveArchive(fileName, true);
+    if (archive == nullptr) {
+        return 0;
+    }
+    archive->SetAcceptOlderVersions(1);
+    archive->SetMinimumVersion(1);
+    // The running game gives way only to a file that opens as a saved game:
+    // the world is reset before the saved game's first step reads into it.
+    int result = archive->LoadFile();
+    if (result != 0) {
+        if (CWorld* world = GetWorld()) {
+            world->StartAIThread();
+        }
+        result = archive->LoadWith(WorldLoadDataCallback);
+    }
+    IGameStartScreens& screens = GetGameStartScreens();
+    if (result != 0) {
+        g_PendingSavedGame = archive;
+        SetGameLoaded(0);
+        if (!screens.IsLoadingScreenVisible()) {
+            screens.QueuePopup(POPUP_GAME_START);
+        }
+        screens.StartCreateWorldProcess();
+    } else {
+        screens.QueueMessageBox(POPUP_MESSAGE_BOX, "Warnings", "Warning", "BadGameSave", "//Icons//Anti_Icon.png");
+        g_PendingSavedGame = nullptr;
+    }
+    return result;
+}
+
+int SaveGameFile(const char* fileName)
+{
+    CWorld* world = GetWorld();
+    if (fileName == nullptr) {
+        return 0;
+    }
+    // Without a world the file would hold a header and no game, reported as saved.
+    if (world == nullptr) {
+        DebugMessage("ERROR: SaveGameFile: there is no game to save into %s", fileName);
+        return 0;
+    }
+    // Saving empties the shared archive: a saved game still waiting in it is gone.
+    g_PendingSavedGame = nullptr;
+    CSaveArchive* archive = PrepareSaveArchive(fileName, false);
+    if (archive == nullptr) {
+        return 0;
+    }
+    archive->SetTimeInGame(world->PlayTimeHours, world->PlayTimeMinutes, int32_t(world->PlayTimeSeconds));
+    return archive->SaveWith(WorldSaveGameCallback);
+}
+
+CSaveArchive* GetPendingSavedGame()
+{
+    return g_PendingSavedGame;
+}
+
+void ClearPendingSavedGame()
+{
+    g_PendingSavedGame = nullptr;
+}
+
+CSaveArchive* GetSaveArchive()
+{
+    return g_SaveArchive;
+}
+
+void DestroyWorldAndSaveArchive()
+{
+    DestroyWorldObject();
+    g_PendingSavedGame = nullptr;
+    delete g_SaveArchive;
+    g_SaveArchive = nullptr;
+    DestroySharedArchive();
+}

@@ -1,0 +1,246 @@
+#include "game/Shell/GameStart.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Prefs.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/TimeBlock.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapFileLoader.h"
+#include "game/Map/MapSaver.h"
+#include "game/Map/MapSettings.h"
+#include "game/Map/MapSizeWarning.h"
+#include "game/OrvaneShell.h"
+#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameGlobals.h"
+#include "game/Shell/GameSettings.h"
+#include "game/Shell/IGameStartScreens.h"
+#include "game/Shell/IRandomMapSource.h"
+#include "game/World/IGameContext.h"
+#include "game/World/World.h"
+
+#include <string>
+
+namespace
+{
+// The game's world tiles are 100 units across, its sectors 16 tiles.
+constexpr int32_t WORLD_TILE_SIZE = 100;
+constexpr int32_t WORLD_SECTOR_TILES = 16;
+constexpr int32_t DEFAULT_MIN_STARTING_POINT_DISTANCE = 10;
+
+int g_GameLoaded = 1;
+
+struct SMapSize
+{
+    int32_t sectorsAcross = 0;
+    int32_t sectorsDown = 0;
+    int32_t sectorTiles = WORLD_SECTOR_TILES;
+};
+
+// The name of a map chosen for the game; empty when none could be chosen.
+std::string PickRandomMap(const CMapSettings& settings)
+{
+    IRandomMapSource* source = GetRandomMapSource();
+    const char* mapType = settings.GetMapTypeInternalName();
+    const char* mapStyle = settings.GetMapTypeStyleName();
+    if (mapType != nullptr && mapStyle != nullptr) {
+        DebugMessage("Picking a random map of type %s and style %s", mapType, mapStyle);
+        if (source == nullptr) {
+            DebugMessage("WARNING: GetRandomMapName couldn't find the multiplayer map manager to pick a seed map "
+                         "from map data");
+            return std::string();
+        }
+        return source->PickRandomMapName(mapType, mapStyle);
+    }
+    DebugMessage("No map type or style specified, picking a completely random map");
+    return source != nullptr ? source->PickAnyRandomMapName() : std::string();
+}
+
+// Step 3 of a new game: the map file of the settings (or one chosen here),
+// loaded to learn its size. Null for a generated map or when no file loads.
+SmartPtr<CMapSaver> LoadMapOfSettings(CMapSettings& settings)
+{
+    SmartPtr<CMapSaver> image;
+    bool chooseHere = false;
+    if (GetGameContext().IsMultiplayer() && !settings.GetMapFileName().empty()) {
+        IRandomMapSource* source = GetRandomMapSource();
+        if (source == nullptr || !source->IsUsableNetworkMap(settings.GetMapFileName().c_str())) {
+            // Every machine must have the map: pick one the network list offers.
+            settings.SetMapFileFlag(1);
+            chooseHere = true;
+        }
+    }
+    if (settings.IsRandomMap()) {
+        return image;
+    }
+    std::string name = settings.GetMapFileName();
+    if (name.empty()) {
+        chooseHere = true;
+        name = PickRandomMap(settings);
+    }
+    if (name.empty()) {
+        return image;
+    }
+    image.Attach(LoadMapFile(name.c_str(), 0, nullptr));
+    if (image && chooseHere) {
+        settings.SetMapFile(name.c_str(), 1);
+    }
+    return image;
+}
+
+int32_t SectorsFor(int32_t tiles, int32_t sectorTiles)
+{
+    return sectorTiles > 0 ? (tiles + sectorTiles - 1) / sectorTiles : 0;
+}
+
+// The map's size in sectors: of the map file when there is one, else of a
+// saved game's map, else what the settings say.
+SMapSize GetMapSize(const CMapSaver* image, const CWorld& world, const CMapSettings& settings)
+{
+    SMapSize size;
+    if (image != nullptr) {
+        // A map of smaller sectors keeps them, so the mapper covers the map
+        // exactly rather than padding it out to whole 16-tile sectors.
+        if (image->GetSectorTileWidth() > 0) {
+            size.sectorTiles = image->GetSectorTileWidth();
+        }
+        size.sectorsAcross = SectorsFor(image->GetTileWidth(), size.sectorTiles);
+        size.sectorsDown = SectorsFor(image->GetTileHeight(), size.sectorTiles);
+    } else if (world.MapData != nullptr && world.MapData->GetWidth() > 0) {
+        size.sectorsAcross = SectorsFor(int32_t(world.MapData->GetWidth()), size.sectorTiles);
+        size.sectorsDown = SectorsFor(int32_t(world.MapData->GetHeight()), size.sectorTiles);
+    } else {
+        size.sectorsAcross = settings.GetSectorWidth();
+        size.sectorsDown = settings.GetSectorHeight();
+    }
+    return size;
+}
+
+// The game's events are applied here from now on, unless this machine is a
+// client of a networked game, whose events the multiplayer set-up sends to
+// the host. The world's reset made a new event centre, which drops posts
+// until a game is declared.
+void EnableLocalGameEvents()
+{
+    CGameEventCenter* centre = GetGameEventCenter();
+    const IGameContext& context = GetGameContext();
+    if (centre != nullptr && (!context.IsMultiplayer() || context.IsHost())) {
+        centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    }
+}
+
+// Step 9: the first-turn message of a game that is not a campaign.
+void QueueFirstTurnMessage(const CWorld& world)
+{
+    if (world.TurnNumber != 1 || GetGameContext().GetGameType() == IGameContext::GAME_CAMPAIGN) {
+        return;
+    }
+    CPrefs* prefs = GetPrefs();
+    const int32_t show = prefs != nullptr ? prefs->GetInt("Display", "FirstTurnMsg", 1) : 1;
+    if (show == 1) {
+        GetGameStartScreens().QueuePopup(POPUP_FIRST_TURN_MESSAGE);
+    }
+}
+} // namespace
+
+int StartNewGame()
+{
+    CTimeBlock timing("StartNewGame: Map initialization", 1);
+    IGameStartScreens& screens = GetGameStartScreens();
+    screens.PrepareForWorldCreation();
+
+    InitializeWorld();
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        DebugMessage("ERROR: StartNewGame: there is no world to build the game in");
+        return 0;
+    }
+    CSaveArchive* pending = GetPendingSavedGame();
+    CMapSettings* mapSettings = pending != nullptr && world->MapSettings != nullptr ? world->MapSettings
+                                                                                    : GetCurrentMapSettings();
+    if (mapSettings == nullptr) {
+        DebugMessage("ERROR: StartNewGame: no map settings for the new game");
+        ClearPendingSavedGame();
+        return 0;
+    }
+    // The settings stay alive through the world's clear below.
+    SmartPtr<CMapSettings> heldSettings(mapSettings);
+
+    SmartPtr<CMapSaver> image;
+    if (pending == nullptr) {
+        // A new game starts from an empty world with its turn flow prepared;
+        // a loaded game's world was reset before the saved game's first step.
+        world->StartAIThread();
+        image = LoadMapOfSettings(*mapSettings);
+    } else if (!mapSettings->GetMapFileName().empty()) {
+        // The saved game names the map it was played on.
+        image.Attach(LoadMapFile(mapSettings->GetMapFileName().c_str(), 0, nullptr));
+    }
+    const SMapSize size = GetMapSize(image.Get(), *world, *mapSettings);
+    if (pending == nullptr && IsMapSizeAboveWarningLimit(size.sectorsAcross, size.sectorsDown)) {
+        screens.ShowMapSizeWarning(size.sectorsAcross, size.sectorsDown, MAP_SIZE_WARNING_WIDTH,
+                                   MAP_SIZE_WARNING_HEIGHT);
+    }
+
+    DestroySectorMapper();
+    if (FAILED(CreateSectorMapper(WORLD_TILE_SIZE, size.sectorTiles, size.sectorsAcross, size.sectorsDown))) {
+        DebugMessage("ERROR: StartNewGame: no sector mapper for a map of %d x %d sectors", int(size.sectorsAcross),
+                     int(size.sectorsDown));
+        ClearPendingSavedGame();
+        return 0;
+    }
+    screens.AdvanceLoadingScreen(1);
+    EnableLocalGameEvents();
+    world->InitializeWorld(mapSettings, image.Get());
+    if (pending != nullptr) {
+        world->IsLoadingGame = 1;
+    } else {
+        world->InitializeGame(GetCurrentGameSettings());
+    }
+
+    if (pending != nullptr) {
+        const int loaded = pending->LoadWith(WorldLoadGameCallback);
+        ClearPendingSavedGame();
+        if (loaded == 0) {
+            DebugMessage("ERROR: StartNewGame: the saved game could not be applied to the world");
+            return 0;
+        }
+        // The world's reader leaves the flag alone: the game is complete here.
+        SetGameLoaded(1);
+    }
+    // The world's post-set-up update, the campaign's carried-over data and
+    // the local player's unit refresh come with their subsystems.
+    screens.AdvanceLoadingScreen(1);
+    QueueFirstTurnMessage(*world);
+    screens.AdvanceLoadingScreen(1);
+    return 1;
+}
+
+int IsQuickStart()
+{
+    const COrvaneShell* shell = GetOrvaneShell();
+    return shell != nullptr ? shell->IsQuickStart() : 0;
+}
+
+int IsGameLoaded()
+{
+    return g_GameLoaded;
+}
+
+void SetGameLoaded(int loaded)
+{
+    g_GameLoaded = loaded;
+}
+
+int32_t GetMinStartingPointDistance()
+{
+    const CWorld* world = GetWorld();
+    const COrvaneDefs* defs = GetGlobalDefs();
+    if (world == nullptr || world->MapData == nullptr || defs == nullptr) {
+        return DEFAULT_MIN_STARTING_POINT_DISTANCE;
+    }
+    return defs->MinDistanceBetweenStartingPoints;
+}

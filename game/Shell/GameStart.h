@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+class CSaveArchive;
+
+// Starting a game (a new one from the current map settings, or one restored
+// from a saved game), loading a saved-game file, saving the running game,
+// and tearing the world and the save archive down at shutdown.
+//
+// A loaded game passes through three states: the file read and pending in
+// the save archive (game-loaded flag 0), the world rebuilt from it by
+// StartNewGame, and the game running (the world's reader sets the flag to 1
+// when it finishes).
+//
+// Threads: the game thread only.
+
+// The version the save archive writes and expects.
+constexpr int32_t SAVED_GAME_VERSION = 230;
+// The first-turn popup and the message box of a bad saved game.
+constexpr int32_t POPUP_GAME_START = 0;
+constexpr int32_t POPUP_FIRST_TURN_MESSAGE = 55;
+constexpr int32_t POPUP_MESSAGE_BOX = 61;
+
+// Builds the world of the game being started (StartCreateWorldProcess runs
+// it in the game; tools call it directly): with no pending saved game, the
+// map of the current map settings is loaded (a map file, or a random map
+// name from the map source; a generated map is the world's own business);
+// then the sector mapper, the world, its players, and for a pending saved
+// game the saved state applied. 1 when the world was built; 0 (with an
+// "ERROR: " line) when it could not be.
+int StartNewGame();
+
+// Logs "LOADING GAME: %s" and reads the file into the save archive (version
+// 230, older versions accepted down to 1). When the file opens as a saved
+// game the world is reset and the saved game's first step (definitions, map
+// settings, map) read into it; when that reads, the archive is left pending
+// for StartNewGame and the world-creation process is asked for. A file that
+// cannot be read queues the "BadGameSave" message box and leaves no pending
+// archive; a file that does not open leaves the running game alone. 0 for
+// a null name or a failed read.
+int LoadSavedGame(const char* fileName);
+// Saves the running game into the file through the save archive with the
+// world's time in game (whole seconds). 0 for a null name or a failed save.
+int SaveGameFile(const char* fileName);
+
+// The saved game waiting to be applied by StartNewGame; null when none.
+// Borrowed: it is the save archive.
+CSaveArchive* GetPendingSavedGame();
+void ClearPendingSavedGame();
+// The archive LoadSavedGame and SaveGameFile share; null before either ran.
+CSaveArchive* GetSaveArchive();
+
+// Deletes the world, the save archive and the shared archive (shutdown).
+void DestroyWorldAndSaveArchive();
+
+// The shell's quick-start flag; 0 without a shell.
+int IsQuickStart();
+// 0 while a saved game is being restored, 1 when the world is complete.
+int IsGameLoaded();
+void SetGameLoaded(int loaded);
+// The constants' "MinDistanceBetweenStartingPoints" when the world has map
+// data; otherwise 10.
+int32_t GetMinStartingPointDistance();

@@ -1,0 +1,80 @@
+#include "game/Shell/GameStartWorldServices.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/OrvaneShell.h"
+#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameSettings.h"
+#include "game/Shell/PlayerSettings.h"
+#include "game/World/IWorldStartServices.h"
+
+namespace
+{
+class CGameStartWorldServices : public IWorldStartServices
+{
+public:
+    int32_t GetOpponentCount() const override
+    {
+        const CGameSettings* settings = GetCurrentGameSettings();
+        return settings != nullptr ? settings->GetComputerPlayerCount() : 0;
+    }
+
+    bool HasPlayerSetup(int32_t slot) const override { return bool(GetSlot(slot)); }
+
+    std::string GetPlayerFactionName(int32_t slot) const override
+    {
+        SmartPtr<CPlayerSettings> settings = GetSlot(slot);
+        return settings ? settings->GetFaction() : std::string();
+    }
+
+    void GetPlayerStartTile(int32_t slot, int32_t& x, int32_t& y) const override
+    {
+        SmartPtr<CPlayerSettings> settings = GetSlot(slot);
+        x = settings ? settings->GetStartTileX() : CPlayerSettings::NO_TILE;
+        y = settings ? settings->GetStartTileY() : CPlayerSettings::NO_TILE;
+    }
+
+    void SetPlayerStartTile(int32_t slot, int32_t x, int32_t y) override
+    {
+        if (SmartPtr<CPlayerSettings> settings = GetSlot(slot)) {
+            settings->SetStartTile(x, y);
+        }
+    }
+
+    bool IsFogDisabled() const override
+    {
+        const COrvaneShell* shell = GetOrvaneShell();
+        return shell != nullptr && shell->IsFogDisabled() != 0;
+    }
+
+private:
+    static SmartPtr<CPlayerSettings> GetSlot(int32_t slot)
+    {
+        SmartPtr<CPlayerSettings> result;
+        const CGameSettings* settings = GetCurrentGameSettings();
+        if (settings == nullptr) {
+            return result;
+        }
+        // The lookups hand out a reference: the smart pointer adopts it.
+        result.Attach(slot == HUMAN_SLOT ? settings->GetLocalPlayerSettings()
+                                         : settings->GetComputerPlayerSettings(slot - 1));
+        return result;
+    }
+};
+
+CGameStartWorldServices g_Services;
+bool g_Installed = false;
+} // namespace
+
+void InstallGameStartWorldServices()
+{
+    SetWorldStartServices(&g_Services);
+    g_Installed = true;
+}
+
+void RemoveGameStartWorldServices()
+{
+    if (g_Installed) {
+        SetWorldStartServices(nullptr);
+        g_Installed = false;
+    }
+}

@@ -1,0 +1,201 @@
+#include "game/Shell/HeadlessGame.h"
+
+#include "platform/os/CrtRandom.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DefinitionFolderLoader.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
+#include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Map/MapSettings.h"
+#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameGlobals.h"
+#include "game/Shell/GameSettings.h"
+#include "game/Shell/GameStart.h"
+#include "game/Shell/GameStartWorldServices.h"
+#include "game/World/ITurnFlowServices.h"
+#include "game/World/World.h"
+
+namespace
+{
+// One frame of the shell's 50 Hz event tick.
+constexpr float FRAME_SECONDS = 0.02f;
+
+// Nobody sits at the screen to answer the turn-limit question: the game
+// ends there, with the outcome the rules give.
+class CHeadlessTurnFlowServices : public ITurnFlowServices
+{
+public:
+    void ShowTurnLimitPopup() override
+    {
+        if (CWorld* world = GetWorld()) {
+            world->EndGameAtTurnLimit();
+        }
+    }
+};
+
+CHeadlessTurnFlowServices g_TurnFlowServices;
+
+void PrepareGameServices()
+{
+    SetTurnFlowServices(&g_TurnFlowServices);
+    CreateGameEventCenter();
+    InstallGameDefinitionSeams();
+    InstallGameStartWorldServices();
+}
+
+void SetTurnMode(bool threadedTurns)
+{
+    if (CWorld* world = GetWorld()) {
+        world->SetInlineTurnProcessing(!threadedTurns);
+    }
+}
+
+// A game of computer players is watched through the first of them: the
+// rules of a standard game judge the game by its local player, which would
+// otherwise count as lost from the first turn.
+void WatchFromFirstComputerPlayer()
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr || world->LocalPlayerIndex >= 0) {
+        return;
+    }
+    for (int32_t index = 0; index < world->GetNumPlayers(); ++index) {
+        if (world->IsMajorPlayer(index) != 0) {
+            world->LocalPlayerIndex = index;
+            return;
+        }
+    }
+}
+
+// The world's frames begin anew with a game: the end-of-turn check comes on
+// the same frames in a new and in a continued game.
+void BeginPlay(bool threadedTurns)
+{
+    SetTurnMode(threadedTurns);
+    ResetGameUpdateFrameCounter();
+    SetGameInProgress(true);
+}
+} // namespace
+
+int LoadHeadlessDefinitions(const std::string& installFolder)
+{
+    RegisterDataDefTypes();
+    UnloadAllDefinitions();
+    CDefinitionFolderLoader loader;
+    for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(installFolder, "English")) {
+        loader.AddGroup(group);
+    }
+    const uint32_t failures = loader.LoadAll(true);
+    if (failures != 0) {
+        EchoDebugMessage("ERROR: %u definition files of %s could not be read", failures, installFolder.c_str());
+        return 0;
+    }
+    if (FinishLoadingAllDefinitions() == 0) {
+        DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");
+    }
+    InstallGameDefinitionSeams();
+    return 1;
+}
+
+void UnloadHeadlessDefinitions()
+{
+    UninstallGameDefinitionSeams();
+    UnloadAllDefinitions();
+    ReleaseGlobalDefs();
+}
+
+int StartHeadlessGame(const SHeadlessGameSetup& setup)
+{
+    PrepareGameServices();
+    SmartPtr<CMapSettings> mapSettings(new CMapSettings());
+    mapSettings->SetMapFile(setup.mapName.c_str(), 1);
+    mapSettings->SetSeed(int32_t(setup.seed));
+    SmartPtr<CGameSettings> gameSettings(new CGameSettings());
+    gameSettings->RemoveLocalPlayerSettings();
+    const int32_t factionCount = GetMajorFactionCount();
+    if (factionCount <= 0) {
+        EchoDebugMessage("ERROR: StartHeadlessGame: no major faction is defined");
+        return 0;
+    }
+    for (int32_t i = 0; i < setup.computerPlayers; ++i) {
+        SmartPtr<CFactionConfig> faction;
+        faction.Attach(GetMajorFactionByIndex(i % factionCount));
+        if (faction) {
+            gameSettings->AddComputerPlayer(faction->GetInternalName(), "", "", 0);
+        }
+    }
+    SetCurrentMapSettings(mapSettings.Get());
+    SetCurrentGameSettings(gameSettings.Get());
+
+    platform::CrtSrand(setup.seed);
+    // The world exists before the start so its turn mode holds from the first turn.
+    InitializeWorld();
+    SetTurnMode(setup.threadedTurns);
+    if (StartNewGame() == 0) {
+        return 0;
+    }
+    WatchFromFirstComputerPlayer();
+    BeginPlay(setup.threadedTurns);
+    return 1;
+}
+
+int LoadHeadlessGame(const char* fileName, bool threadedTurns)
+{
+    PrepareGameServices();
+    InitializeWorld();
+    SetTurnMode(threadedTurns);
+    // Without a front end no process starts the world's creation: run it here.
+    if (LoadSavedGame(fileName) == 0 || StartNewGame() == 0) {
+        return 0;
+    }
+    BeginPlay(threadedTurns);
+    return 1;
+}
+
+int RunHeadlessTurn(uint32_t maxFrames)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    const uint32_t startedTurns = world->GetStartedTurnCount();
+    for (uint32_t frame = 0; frame < maxFrames; ++frame) {
+        GameUpdate(FRAME_SECONDS);
+        world->ProcessGameEvents();
+        if (world->GetStartedTurnCount() != startedTurns) {
+            return 1;
+        }
+        if (IsHeadlessGameOver()) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+bool IsHeadlessGameOver()
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && world->GameEndState.load() != CWorld::OUTCOME_RUNNING;
+}
+
+void SetHeadlessTurnLimit(int32_t lastTurn)
+{
+    if (CWorld* world = GetWorld()) {
+        world->TurnLimitOverride = lastTurn > 0 ? lastTurn : 0;
+    }
+}
+
+void EndHeadlessGame()
+{
+    SetTurnFlowServices(nullptr);
+    SetGameInProgress(false);
+    DestroyWorldAndSaveArchive();
+    DestroySectorMapper();
+    ResetCurrentGame();
+    RemoveGameStartWorldServices();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A game played without a window, for the developer programs (autoplay,
+// the benchmarks) and the tests: the definitions read from an install
+// folder's XML files, a new game of computer players started on a named map
+// through the game's own start (StartNewGame, the world's initialisation),
+// or a saved game continued, and turns run frame by frame through the game
+// update and the game event centre's delivery, as the shell's frames do.
+//
+// Threads: the game thread; with threaded turns the world's computer-player
+// thread runs beside it.
+
+struct SHeadlessGameSetup
+{
+    std::string mapName;
+    int32_t computerPlayers = 2;
+    uint32_t seed = 1;
+    // False runs the computer players' turns on the game thread in player
+    // order (the same results for the same seed); true on their threads.
+    bool threadedTurns = false;
+};
+
+// Registers the definition types, reads every definition file of the
+// install folder's "Data", finishes them and installs the definition seams.
+// 1 when loaded; 0 (with an "ERROR: " line) when files could not be read.
+int LoadHeadlessDefinitions(const std::string& installFolder);
+void UnloadHeadlessDefinitions();
+
+// Makes the current game's settings (no human player; computer player i
+// leads major faction i, taken round when there are fewer), seeds the
+// random numbers and starts the game. 1 when the world was built with its
+// players.
+int StartHeadlessGame(const SHeadlessGameSetup& setup);
+// LoadSavedGame, then the world rebuilt from it. 1 when the game runs on.
+int LoadHeadlessGame(const char* fileName, bool threadedTurns);
+
+// Runs frames of the game (GameUpdate, then the delivery of queued events)
+// until a new turn has started or the game has ended, at most maxFrames.
+// 1 when a turn started.
+int RunHeadlessTurn(uint32_t maxFrames);
+// The game ends at the end of that turn through the world's turn-limit
+// rule, in place of the pacing's limit; 0 restores the pacing's. Set again
+// after a load: the limit is not part of a saved game.
+void SetHeadlessTurnLimit(int32_t lastTurn);
+// Whether the world's game has an outcome.
+bool IsHeadlessGameOver();
+
+// Ends the game: the world, the archives, the sector mapper, the current
+// game's settings and the start answers. The definitions stay.
+void EndHeadlessGame();

@@ -1,0 +1,25 @@
+#pragma once
+
+// The game's string tables as the world reads them (season names, the year
+// postfix, the saved game's description). The shell installs them once they
+// are loaded; the default has none, so every lookup answers null.
+//
+// Threads: read from any thread once installed.
+class IGameTextTables
+{
+public:
+    virtual ~IGameTextTables() = default;
+
+    // The entry of the table, borrowed; null when the tables are not loaded
+    // or the entry is missing.
+    virtual const char* GetString(const char* table, const char* key) const
+    {
+        (void)table;
+        (void)key;
+        return nullptr;
+    }
+};
+
+// Borrowed; null puts the default back. Never null.
+void SetGameTextTables(IGameTextTables* tables);
+IGameTextTables& GetGameTextTables();

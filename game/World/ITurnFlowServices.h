@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+// What the turn flow asks of the subsystems around the world that are not
+// part of it and not already asked through IGameEndShell: the battle queue,
+// the shell's autosave and turn-limit popup, the button sound, the main game
+// window, the triggers and the per-turn clean-ups of the graphics caches. The
+// shell and those subsystems install one answer; without one no battle waits
+// and every notice does nothing, which is what a headless run needs.
+//
+// Threads: installed on the game thread while no computer-player thread runs
+// a turn. Autosave is called on the computer-player thread (on the game
+// thread in inline turn processing); everything else on the game thread.
+class ITurnFlowServices
+{
+public:
+    virtual ~ITurnFlowServices() = default;
+
+    // Battles waiting in the battle queue; no turn ends while one waits.
+    virtual int32_t GetPendingBattleCount() const { return 0; }
+    virtual bool IsPlayerInPendingBattle(int32_t playerIndex) const { (void)playerIndex; return false; }
+
+    // The shell's autosave, run between two turns while the world's save and
+    // turn locks are held and no event is delivered.
+    virtual void Autosave() {}
+
+    // The turn-limit message box (popup kind 61), queued once.
+    virtual void ShowTurnLimitPopup() {}
+
+    // The end of a turn begins: the button click "Click_Button4_%d" with
+    // clickNumber 1..6.
+    virtual void OnTurnEnding(int32_t clickNumber) { (void)clickNumber; }
+    // Under the turn lock: release of unused unit designs, the per-turn
+    // clean-ups of tile designs, portraits and map icon billboards, and the
+    // collection of scene nodes nothing holds.
+    virtual void RunEndOfTurnCleanups() {}
+    // After the territory update: the turn's music step and the two
+    // refreshes of the main game window.
+    virtual void OnTurnEnded() {}
+
+    // A new turn has started (turn is the new turn number): in a networked
+    // game the chat line and a refresh of the main game window; the trigger
+    // manager's game events 4 and 5.
+    virtual void OnTurnStarted(uint32_t turn, bool networked) { (void)turn; (void)networked; }
+
+    // The local player's start-of-turn prompts of the screens: pending city
+    // level-ups, then the first research (the negative-gold warning is the
+    // player's own).
+    virtual void ShowLocalTurnPrompts(int32_t localPlayerIndex) { (void)localPlayerIndex; }
+};
+
+// Borrowed: the caller keeps it alive until it puts null back, which
+// restores the defaults. Never null.
+void SetTurnFlowServices(ITurnFlowServices* services);
+ITurnFlowServices& GetTurnFlowServices();

@@ -1,0 +1,42 @@
+#include "game/World/IWorldCreationDefinitions.h"
+
+namespace
+{
+// Knows no difficulty level and no string table.
+class CNoWorldCreationDefinitions : public IWorldCreationDefinitions
+{
+};
+
+CNoWorldCreationDefinitions g_NoDefinitions;
+IWorldCreationDefinitions* g_Definitions = nullptr;
+} // namespace
+
+const char* IWorldCreationDefinitions::FindAIDifficultyName(const char*) const
+{
+    return nullptr;
+}
+
+const char* IWorldCreationDefinitions::GetAIDifficultyNameByIndex(int32_t) const
+{
+    return nullptr;
+}
+
+float IWorldCreationDefinitions::GetAIDifficultyStartingGoldFactor(const char*) const
+{
+    return 1.0f;
+}
+
+const char* IWorldCreationDefinitions::GetStringTableText(const char*, const char* key) const
+{
+    return key != nullptr ? key : "";
+}
+
+void SetWorldCreationDefinitions(IWorldCreationDefinitions* definitions)
+{
+    g_Definitions = definitions;
+}
+
+const IWorldCreationDefinitions& GetWorldCreationDefinitions()
+{
+    return g_Definitions != nullptr ? *g_Definitions : g_NoDefinitions;
+}

@@ -1,0 +1,71 @@
+#include "game/World/IWorldCreationHooks.h"
+
+namespace
+{
+class CNoWorldCreationHooks : public IWorldCreationHooks
+{
+};
+
+CNoWorldCreationHooks g_NoHooks;
+IWorldCreationHooks* g_Hooks = nullptr;
+} // namespace
+
+void IWorldCreationHooks::InitEquipment(CMobileGameObject*)
+{
+}
+
+void IWorldCreationHooks::SetNeedsUpdate(CMobileGameObject*)
+{
+}
+
+void IWorldCreationHooks::CalculatePowerRating(CMobileGameObject*)
+{
+}
+
+void IWorldCreationHooks::SetUpChampion(CMobileGameObject*, int32_t)
+{
+}
+
+void IWorldCreationHooks::SetCaravanHomeCity(CMobileGameObject*, CCity*)
+{
+}
+
+void IWorldCreationHooks::JoinParty(CMobileGameObject*, CMobileGameObject*)
+{
+}
+
+void IWorldCreationHooks::GetStartPositionResources(CBasicGameObject*,
+                                                    std::vector<std::pair<std::string, int32_t>>&,
+                                                    std::vector<std::string>&)
+{
+}
+
+void IWorldCreationHooks::PlaceResourceNearTile(int32_t, int32_t, const char*, int32_t)
+{
+}
+
+int32_t IWorldCreationHooks::FindFoundingTileNear(CPlayer*, int32_t, int32_t, int32_t& foundX, int32_t& foundY)
+{
+    foundX = -1;
+    foundY = -1;
+    return 0;
+}
+
+void IWorldCreationHooks::CentreMainMapView(int32_t, int32_t)
+{
+}
+
+int32_t IWorldCreationHooks::IsWorldLoaded()
+{
+    return 0;
+}
+
+void SetWorldCreationHooks(IWorldCreationHooks* hooks)
+{
+    g_Hooks = hooks;
+}
+
+IWorldCreationHooks& GetWorldCreationHooks()
+{
+    return g_Hooks != nullptr ? *g_Hooks : g_NoHooks;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CBasicGameObject;
+class CCity;
+class CMobileGameObject;
+class CPlayer;
+
+// The steps of unit and player creation that belong to subsystems built
+// later: the units' own set-up (equipment, champion set-up, power rating,
+// caravan home city, parties), the sovereign's game modifiers, resource
+// placement near a tile, the search for a founding tile, the main map view
+// and the shell's world-loaded flag. Those subsystems install one
+// implementation; the default does nothing and finds nothing, so a unit is
+// created without equipment or party, a player without placed resources and
+// a minor faction without a founding tile (then its start tile is used when
+// it is land).
+//
+// Objects passed in are borrowed for the call.
+//
+// Threads: the game thread; installed before and uninstalled after every
+// caller runs.
+class IWorldCreationHooks
+{
+public:
+    virtual ~IWorldCreationHooks() = default;
+
+    // ---- Units ----
+    // Equipment from the unit type and the owner's upgrades.
+    virtual void InitEquipment(CMobileGameObject* unit);
+    virtual void SetNeedsUpdate(CMobileGameObject* unit);
+    virtual void CalculatePowerRating(CMobileGameObject* unit);
+    // A champion's own set-up: starting items unless skipStartingEquipment,
+    // the champion value 1000, its set-up hook, resource production.
+    virtual void SetUpChampion(CMobileGameObject* unit, int32_t skipStartingEquipment);
+    virtual void SetCaravanHomeCity(CMobileGameObject* caravan, CCity* city);
+    // The member joins the leader's party.
+    virtual void JoinParty(CMobileGameObject* leader, CMobileGameObject* member);
+
+    // ---- Players ----
+    // The (resource name, count) pairs of the sovereign's game modifiers
+    // with "StartPositionHasResource", and the names of those with
+    // "StartPositionLacksResource".
+    virtual void GetStartPositionResources(CBasicGameObject* sovereign,
+                                           std::vector<std::pair<std::string, int32_t>>& hasResources,
+                                           std::vector<std::string>& lacksResources);
+    virtual void PlaceResourceNearTile(int32_t x, int32_t y, const char* resourceName, int32_t count);
+    // A tile near (x, y) where the player may found a city: 1 and the tile,
+    // else 0.
+    virtual int32_t FindFoundingTileNear(CPlayer* player, int32_t x, int32_t y, int32_t& foundX,
+                                         int32_t& foundY);
+    virtual void CentreMainMapView(int32_t x, int32_t y);
+
+    // ---- Shell ----
+    // The shell's world-loaded flag; 0 by default.
+    virtual int32_t IsWorldLoaded();
+};
+
+// Borrowed: the installer keeps it alive until it installs null, which
+// restores the default.
+void SetWorldCreationHooks(IWorldCreationHooks* hooks);
+// The installed hooks or the default: never null.
+IWorldCreationHooks& GetWorldCreationHooks();

@@ -1,0 +1,192 @@
+// The founding of cities: the site rule, the name, the hub, the city and
+// its registration with the world and its owner.
+#include "game/World/World.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/StringUtils.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/City/City.h"
+#include "game/City/ICityWorld.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Objects/IImprovementTypes.h"
+#include "game/Objects/Improvement.h"
+#include "game/Player/Player.h"
+#include "game/World/IWorldCreationDefinitions.h"
+#include "game/World/ImprovementBuildInfo.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* DEFAULT_HUB_TYPE = "Outpost";
+
+// The owner faction's city name for its next city: the faction's list in
+// order, one per city the player holds; empty when the list is used up or
+// there is no owner or faction.
+std::string PickFactionCityName(const CPlayer* owner)
+{
+    if (owner == nullptr) {
+        return std::string();
+    }
+    CDataDefObject* faction = owner->GetFaction();
+    if (faction == nullptr) {
+        return std::string();
+    }
+    std::vector<std::string> names;
+    const CFactionConfig* config = dynamic_cast<const CFactionConfig*>(faction);
+    if (config != nullptr) {
+        names = config->GetCityNames();
+    }
+    faction->Release();
+    // TODO: count the cities the player founded (captured cities must not
+    // move it on) once the player keeps that count.
+    const uint32_t index = owner->GetNumCities();
+    return index < names.size() ? names[index] : std::string();
+}
+
+// The name when neither the caller nor the faction gives one. A name
+// generator from "WorldNameRuleset" takes this place once it exists.
+std::string MakeDefaultCityName(int32_t cityId)
+{
+    const char* word = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", "City");
+    std::string name;
+    FormatString(name, "%s %d", word != nullptr ? word : "City", cityId);
+    return name;
+}
+
+// Takes a hub that no city will own back out of the world: its quadrant
+// marks, its limited-type count, its place in the improvement list and on
+// the map. Releases the caller's reference.
+void DiscardHub(CWorld& world, CImprovement* hub)
+{
+    hub->SetDestroyed(true, true);
+    {
+        CRecursiveLockGuard hold(world.ImprovementLock);
+        auto& list = world.Improvements;
+        const auto found = std::find(list.begin(), list.end(), static_cast<CWorldMapObject*>(hub));
+        if (found != list.end()) {
+            list.erase(found);
+            hub->Release();
+        }
+    }
+    hub->RemoveFromWorld();
+    hub->Release();
+}
+} // namespace
+
+CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cityID, int32_t x, int32_t y,
+                          const char* hubTypeName, int32_t buildFlag, int32_t runFoundingSteps, int32_t payCosts,
+                          int32_t hubID, int32_t foundedInPlay, int32_t useDefaultYields)
+{
+    (void)runFoundingSteps;
+    (void)useDefaultYields;
+    // A game being loaded restores its cities where they stood, whatever
+    // the founding rule says of them now.
+    const COrvaneDefs* defs = GetGlobalDefs();
+    if (defs != nullptr && IsLoadingGame == 0) {
+        const uint32_t nearest = GetDistanceToNearestCity(x, y, -1);
+        if (nearest != NO_CITY_DISTANCE && nearest < uint32_t(std::max(defs->GetMinDistanceBetweenCities(), 0))) {
+            return nullptr;
+        }
+    }
+    const std::string hubType = hubTypeName != nullptr && hubTypeName[0] != '\0' ? hubTypeName : DEFAULT_HUB_TYPE;
+    if (cityID != NO_ID) {
+        // Two cities of one id would make every lookup by id ambiguous.
+        CCity* existing = GetCityByID(cityID);
+        if (existing != nullptr) {
+            existing->Release();
+            EchoDebugMessage("ERROR: CWorld::CreateCity: city id %d is already taken, city not made", cityID);
+            return nullptr;
+        }
+    }
+    CPlayer* owner = GetPlayer(playerIndex);
+    std::string name = cityName != nullptr ? cityName : "";
+    if (name.empty()) {
+        name = PickFactionCityName(owner);
+    }
+    if (!GetImprovementTypes().HasType(hubType.c_str())) {
+        EchoDebugMessage("WARNING: CWorld::CreateCity: no improvement type %s for the hub, city not made",
+                         hubType.c_str());
+        return nullptr;
+    }
+
+    CImprovementBuildInfo request(playerIndex, hubType.c_str());
+    request.SetTile(x, y, SubTileData(GetImprovementTypes().GetTileDesignQuarters(hubType.c_str())), 0);
+    request.Founding = 1;
+    request.FlagWord = buildFlag;
+    request.CostsPaid = payCosts == 0 ? 1 : 0;
+    request.ObjectID = hubID;
+    request.Name = name;
+    // TODO: the site's yields (and the computer players' floor on unexplored
+    // land) once tile yields exist, and the forest on the tile once forests
+    // are cleared here.
+    CImprovement* hub = CreateImprovement(&request);
+    if (hub == nullptr) {
+        PaintCityTerrain(x, y);
+        return nullptr;
+    }
+
+    const int32_t id = ClaimObjectID(NextCityID, cityID);
+    CCity* city = new (std::nothrow) CCity(id);
+    if (city == nullptr) {
+        EchoDebugMessage("ERROR: CWorld::CreateCity: out of memory making city %d", id);
+        DiscardHub(*this, hub);
+        PaintCityTerrain(x, y);
+        return nullptr;
+    }
+    city->AddRef();   // the caller's
+    if (name.empty()) {
+        name = MakeDefaultCityName(id);
+        hub->SetName(name);
+    }
+
+    city->SetCityHub(hub);
+    city->SetCityName(name.c_str());
+    city->SetFoundingInfo(playerIndex, TurnNumber);
+    city->SetFoundingOwner(playerIndex);
+
+    AddCity(city);
+    hub->SetOwnerCity(id);
+    {
+        CRecursiveLockGuard hold(RoadNetworkLock);
+        RoadNetworks[id] = id;
+    }
+
+    if (owner != nullptr) {
+        if (owner->GetNumCities() == 0) {
+            city->SetCapital(1);
+        }
+        owner->AddCity(city);
+        // TODO: with foundedInPlay, the owner's "A_CityLevelUp" level-ups and
+        // a first city's "A_FreePopulation", once cities level and grow.
+        (void)foundedInPlay;
+    }
+    if (payCosts != 0) {
+        hub->DeductConstructionCosts();
+        ICityWorld* cityWorld = GetCityWorld();
+        if (playerIndex == LocalPlayerIndex && cityWorld != nullptr) {
+            cityWorld->RequestMainScreenRefresh();
+        }
+    }
+    hub->OnConstructionComplete(1, request.Founding);
+    hub->Release();
+    return city;
+}
+
+int32_t CWorld::PaintCityTerrain(int32_t x, int32_t y)
+{
+    if (IsRiverAtTile(x, y) != 0) {
+        return 0;
+    }
+    ICityWorld* cityWorld = GetCityWorld();
+    if (cityWorld == nullptr) {
+        return 0;
+    }
+    cityWorld->PaintTileTerrainByName(x, y, "City", 1, 0, 1, 1);
+    return 1;
+}

@@ -1,0 +1,212 @@
+// The world's unit factories: every unit that enters the world gets its id,
+// its default name and its place in the world's lists here.
+#include "game/World/World.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/City/City.h"
+#include "game/Defs/UnitType.h"
+#include "game/Objects/GameObjectManager.h"
+#include "game/Objects/MobileObject.h"
+#include "game/Player/Player.h"
+#include "game/World/IWorldCreationDefinitions.h"
+#include "game/World/IWorldCreationHooks.h"
+
+#include <string>
+
+namespace
+{
+// "<text> <number>", the text from the "DefaultObjectNames" table.
+std::string MakeDefaultName(const char* key, int32_t number)
+{
+    const char* text = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", key);
+    return std::string(text != nullptr ? text : key) + " " + std::to_string(number);
+}
+
+bool IsBoatType(const CUnitType* unitType)
+{
+    return unitType != nullptr && unitType->IsBoat();
+}
+
+// The steps every class shares before its own set-up.
+void PlaceNewUnit(CMobileGameObject* unit, int32_t owner, int32_t x, int32_t y)
+{
+    unit->SetOwner(owner);
+    GetWorldCreationHooks().InitEquipment(unit);
+    unit->SetRegistered(true);
+    unit->SetTilePosition(x, y, 0.0f, 0.0f, true);
+}
+} // namespace
+
+CWorldUnit* CWorld::CreateUnit(int32_t owner, const char* name, int32_t x, int32_t y, CUnitType* unitType,
+                               int32_t level, int32_t id, int32_t roamRadius)
+{
+    if (IsBoatType(unitType)) {
+        return CreateBoat(owner, name, x, y, unitType, level, NO_ID);
+    }
+    const std::string unitName = (name == nullptr || *name == '\0') ? MakeDefaultName("Unit", NextUnitID) : name;
+    const int32_t unitId = ClaimObjectID(NextUnitID, id);
+    CMobileGameObject* unit = CreateUnitObject(unitId, unitName.c_str(), unitType, nullptr, nullptr, level);
+    if (unit == nullptr) {
+        return nullptr;
+    }
+    PlaceNewUnit(unit, owner, x, y);
+    AddUnit(unit);
+    if (CPlayer* player = GetPlayer(owner)) {
+        player->AddUnit(unit);
+    }
+    IWorldCreationHooks& hooks = GetWorldCreationHooks();
+    unit->OnOwnerChanged();
+    hooks.SetNeedsUpdate(unit);
+    if (owner == LocalPlayerIndex) {
+        hooks.CalculatePowerRating(unit);
+    }
+    if (roamRadius != -1) {
+        unit->SetRoamAreaFields(x, y, roamRadius);
+    }
+    return unit;
+}
+
+CWorldUnit* CWorld::CreateCaravan(int32_t owner, const char* name, int32_t x, int32_t y, CUnitType* unitType,
+                                  int32_t level, int32_t id)
+{
+    // A caravan travels by land: a boat type makes nothing and takes no id.
+    if (IsBoatType(unitType)) {
+        return nullptr;
+    }
+    const std::string unitName = (name == nullptr || *name == '\0') ? MakeDefaultName("Unit", NextUnitID) : name;
+    const int32_t unitId = ClaimObjectID(NextUnitID, id);
+    CMobileGameObject* unit = CreateCaravanObject(unitId, unitName.c_str(), unitType, nullptr, nullptr, level);
+    if (unit == nullptr) {
+        return nullptr;
+    }
+    PlaceNewUnit(unit, owner, x, y);
+    AddUnit(unit);
+    if (CPlayer* player = GetPlayer(owner)) {
+        player->AddUnit(unit);
+    }
+    IWorldCreationHooks& hooks = GetWorldCreationHooks();
+    if (hooks.IsWorldLoaded() != 0) {
+        CCity* city = GetCityAtTile(x, y);
+        if (city != nullptr) {
+            hooks.SetCaravanHomeCity(unit, city);
+            city->Release();
+        } else {
+            EchoDebugMessage("WARNING: Creating caravan %s at tile %d,%d with no city at that tile, no home city set",
+                             unitName.c_str(), x, y);
+        }
+    }
+    return unit;
+}
+
+CWorldUnit* CWorld::CreateBoat(int32_t owner, const char* name, int32_t x, int32_t y, CUnitType* unitType,
+                               int32_t level, int32_t id)
+{
+    const std::string unitName = (name == nullptr || *name == '\0') ? MakeDefaultName("Boat", NextUnitID) : name;
+    const int32_t unitId = ClaimObjectID(NextUnitID, id);
+    CMobileGameObject* unit = CreateUnitObject(unitId, unitName.c_str(), unitType, nullptr, nullptr, level);
+    if (unit == nullptr) {
+        return nullptr;
+    }
+    PlaceNewUnit(unit, owner, x, y);
+    unit->SetWaterObject(true);
+    AddUnit(unit);
+    AddBoat(unit);
+    if (CPlayer* player = GetPlayer(owner)) {
+        player->AddBoat(unit, 1);
+    }
+    return unit;
+}
+
+CWorldUnit* CWorld::CreateNPCChampion(int32_t owner, const char* name, int32_t x, int32_t y, int32_t notSovereign,
+                                      CUnitType* unitType, int32_t level, int32_t id, int32_t roamRadius,
+                                      int32_t skipStartingEquipment)
+{
+    if (IsBoatType(unitType)) {
+        EchoDebugMessage("WARNING: New NPC Champion boat unit created?");
+        return CreateBoat(owner, name, x, y, unitType, level, NO_ID);
+    }
+    // A champion keeps an empty name it was given; only a missing one is
+    // replaced.
+    const std::string unitName = name == nullptr ? MakeDefaultName("Unit", NextUnitID) : name;
+    const int32_t unitId = ClaimObjectID(NextUnitID, id);
+    CMobileGameObject* unit =
+        CreateNPCChampObject(unitId, unitName.c_str(), notSovereign, unitType, nullptr, nullptr, level);
+    if (unit == nullptr) {
+        return nullptr;
+    }
+    PlaceNewUnit(unit, owner, x, y);
+    IWorldCreationHooks& hooks = GetWorldCreationHooks();
+    hooks.SetUpChampion(unit, skipStartingEquipment);
+    hooks.CalculatePowerRating(unit);
+    AddUnit(unit);
+    if (CPlayer* player = GetPlayer(owner)) {
+        player->AddChampion(unit);
+    }
+    if (roamRadius != -1) {
+        unit->SetRoamAreaFields(x, y, roamRadius);
+    }
+    return unit;
+}
+
+CWorldUnit* CWorld::CreateChampion(int32_t owner, const char* name, int32_t x, int32_t y, int32_t notSovereign,
+                                   CUnitType* unitType, int32_t level, int32_t id, int32_t roamRadius,
+                                   int32_t skipStartingEquipment)
+{
+    if (IsBoatType(unitType)) {
+        EchoDebugMessage("WARNING: New Champion boat unit created?");
+        return CreateBoat(owner, name, x, y, unitType, level, NO_ID);
+    }
+    const std::string unitName = name == nullptr ? MakeDefaultName("Unit", NextUnitID) : name;
+    const int32_t unitId = ClaimObjectID(NextUnitID, id);
+    CMobileGameObject* unit =
+        CreateChampionObject(unitId, unitName.c_str(), notSovereign, unitType, nullptr, nullptr, level);
+    if (unit == nullptr) {
+        return nullptr;
+    }
+    PlaceNewUnit(unit, owner, x, y);
+    IWorldCreationHooks& hooks = GetWorldCreationHooks();
+    hooks.SetUpChampion(unit, skipStartingEquipment);
+    hooks.CalculatePowerRating(unit);
+    AddUnit(unit);
+    if (CPlayer* player = GetPlayer(owner)) {
+        player->AddChampion(unit);
+    }
+    unit->OnOwnerChanged();
+    if (roamRadius != -1) {
+        unit->SetRoamAreaFields(x, y, roamRadius);
+    }
+    return unit;
+}
+
+CWorldUnit* CWorld::CreateUnitByClass(int32_t unitClass, int32_t owner, const char* name, int32_t x, int32_t y,
+                                      CUnitType* unitType, int32_t skipStartingEquipment, int32_t level,
+                                      int32_t roamRadius, int32_t id, int32_t facing)
+{
+    if (level == 0) {
+        level = 1;
+    }
+    CWorldUnit* unit = nullptr;
+    switch (unitClass) {
+    case UNIT_CLASS_CODE_CARAVAN:
+        unit = CreateCaravan(owner, name, x, y, unitType, level, id);
+        break;
+    case UNIT_CLASS_CODE_NPC_CHAMPION:
+        unit = CreateNPCChampion(owner, name, x, y, skipStartingEquipment, unitType, level, id, roamRadius,
+                                 skipStartingEquipment);
+        break;
+    case UNIT_CLASS_CODE_CHAMPION:
+        unit = CreateChampion(owner, name, x, y, skipStartingEquipment, unitType, level, id, roamRadius,
+                              skipStartingEquipment);
+        break;
+    case UNIT_CLASS_CODE_BOAT:
+        unit = CreateBoat(owner, name, x, y, unitType, level, id);
+        break;
+    default:
+        unit = CreateUnit(owner, name, x, y, unitType, level, id, roamRadius);
+        break;
+    }
+    if (unit != nullptr && facing != -1) {
+        unit->SetFacing(facing);
+    }
+    return unit;
+}

@@ -1,0 +1,57 @@
+#include "game/World/World.h"
+
+#include "game/Events/GameEventCenter.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IGameEndShell.h"
+
+namespace
+{
+// The world's frame counter runs 0..20: its checks run on every 21st frame.
+constexpr int32_t LAST_FRAME_OF_CYCLE = 20;
+}
+
+void CWorld::Update(float frameSeconds)
+{
+    ++FrameCounter;
+    if (FrameCounter > LAST_FRAME_OF_CYCLE) {
+        FrameCounter = 0;
+    }
+    if (IsWorldInitialized != 1 || IsGameRunning != 1 || IsPaused != 0) {
+        return;
+    }
+    // TODO: play time, the map generation's frame step, changed terrain
+    // graphics and the battle resolution join here as they are built.
+    if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {
+        UpdatePlayers(frameSeconds);
+    }
+    if (FrameCounter == 0) {
+        RequestNewTurnForPlayers();
+    }
+    if (DelayedActionPending == 1) {
+        DelayedActionTime -= frameSeconds;
+        if (DelayedActionTime <= 0.0f) {
+            ShowGameOver();
+            DelayedActionPending = 0;
+        }
+    }
+}
+
+void CWorld::RunGameFrame(float frameSeconds)
+{
+    const bool ready = IsWorldInitialized != 0 && IsGameRunning != 0;
+    Update(frameSeconds);
+    if (ready && FrameCounter == 0 && GetGameEndShell().IsGameInProgress()) {
+        CheckEndOfTurn();
+    }
+    ProcessGameEvents();
+}
+
+void CWorld::ProcessGameEvents()
+{
+    CGameEventCenter* centre = GetGameEventCenter();
+    if (centre == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(EventDeliveryLock);
+    centre->ProcessQueue();
+}

@@ -1,0 +1,133 @@
+#include "game/World/World.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Player/ResourceQuantity.h"
+#include "game/Shell/GameSettings.h"
+#include "game/Shell/PlayerSettings.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IWorldStartServices.h"
+
+#include <map>
+#include <vector>
+
+namespace
+{
+constexpr float STARTING_MATERIALS = 5.0f;
+constexpr float STARTING_MANA = 40.0f;
+// A computer sovereign handed to CreatePlayer (a CAIOpponent).
+constexpr int32_t COMPUTER_SOVEREIGN_KIND = 6;
+constexpr int32_t HUMAN_KIND = 0;
+// The human player is always on team 1.
+constexpr int32_t HUMAN_TEAM = 1;
+
+float GetStartingMoney()
+{
+    const COrvaneDefs* defs = GetGlobalDefs();
+    return defs != nullptr ? defs->PlayerStartingMoney : SOrvaneRuleValues().PlayerStartingMoney;
+}
+
+// No sovereign chosen: the faction's own leads (null asks CreatePlayer for it).
+const char* SovereignOrDefault(const CPlayerSettings& settings)
+{
+    return settings.GetSovereign().empty() ? nullptr : settings.GetSovereign().c_str();
+}
+
+// The settings' faction, or a backup the sovereign may lead written into the
+// settings. False when no faction can be found.
+bool ResolveComputerFaction(CPlayerSettings& settings)
+{
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(FindFactionByName(settings.GetFaction().c_str()));
+    if (faction) {
+        return true;
+    }
+    DebugMessage("WARNING: InitializeGame: AI sovereign %s has an invalid faction-to-lead, picking a backup",
+                 settings.GetSovereign().c_str());
+    faction.Attach(ChooseFactionForSovereign(settings.GetSovereign().c_str()));
+    if (!faction) {
+        DebugMessage("WARNING: InitializeGame: failed to find a backup, can't create AI sovereign");
+        return false;
+    }
+    settings.SetFaction(faction->GetInternalName());
+    return true;
+}
+} // namespace
+
+void CWorld::InitializeGame(CGameSettings* settings)
+{
+    if (IsGameRunning != 0 || GetGameEventCenter() == nullptr || settings == nullptr) {
+        return;
+    }
+    settings->SetResourceQuantity("Gold", GetStartingMoney(), 0, 0.0f);
+    settings->SetResourceQuantity("Materials", STARTING_MATERIALS, 0, 0.0f);
+    settings->SetResourceQuantity("Mana", STARTING_MANA, 0, 0.0f);
+    const std::vector<CResourceQuantity> resources = settings->GetStartingResources();
+
+    const int32_t gameType = GetGameContext().GetGameType();
+    if (gameType == IGameContext::GAME_NETWORKED) {
+        // The players of the game come from the network set-up.
+        CreateWildCreatures();
+        CreateWildlandsPlayer();
+        CreateChampNPCPlayers();
+        CreateMinorFactionPlayers(&resources);
+    } else if (gameType == IGameContext::GAME_EDITOR) {
+        // The map editor's test game of every sovereign type comes with the
+        // editor.
+    } else {
+        SmartPtr<CPlayerSettings> local;
+        local.Attach(settings->GetLocalPlayerSettings());
+        if (local) {
+            CPlayer* player = CreatePlayer(local->GetFaction().c_str(), SovereignOrDefault(*local), 1, &resources,
+                                           HUMAN_KIND, "", local->GetStartTileX(), local->GetStartTileY());
+            LocalPlayerIndex = player != nullptr ? GetPlayerIndex(player) : -1;
+        }
+        // The tutorial's richer start tile comes with the tile game modifiers.
+        std::multimap<int32_t, int32_t> teams;
+        teams.emplace(HUMAN_TEAM, LocalPlayerIndex);
+        // The count is read again after each player: a player's creation may
+        // change the list.
+        for (int32_t i = 0; i < settings->GetComputerPlayerCount(); ++i) {
+            SmartPtr<CPlayerSettings> computer;
+            computer.Attach(settings->GetComputerPlayerSettings(i));
+            if (!computer) {
+                DebugMessage("WARNING: InitializeGame cannot create AI player %d due to having no settings data",
+                             int(i));
+                continue;
+            }
+            if (!ResolveComputerFaction(*computer)) {
+                continue;
+            }
+            CPlayer* player = CreatePlayer(computer->GetFaction().c_str(), SovereignOrDefault(*computer), 0,
+                                           &resources, COMPUTER_SOVEREIGN_KIND, computer->GetDifficulty().c_str(),
+                                           computer->GetStartTileX(), computer->GetStartTileY());
+            if (player != nullptr && computer->GetTeam() != 0) {
+                teams.emplace(computer->GetTeam(), GetPlayerIndex(player));
+            }
+        }
+        CreateMinorFactionPlayers(&resources);
+        CreateWildCreatures();
+        CreateWildlandsPlayer();
+        CreateChampNPCPlayers();
+        // Team mates' relation level 11 comes with the players' relations;
+        // the teams are collected for it.
+        teams.clear();
+    }
+
+    GetWorldStartServices().AdvanceLoadingProgress();
+    // The sector mapper's reserved tiles come with the random placement.
+    IsGameRunning = 1;
+    // The players' set-up for play: the first turn of the new game, unless
+    // this machine is a client of a networked game (the host runs it), or the
+    // map editor's test game, which the editor prepares.
+    const IGameContext& context = GetGameContext();
+    if (gameType != IGameContext::GAME_EDITOR && (!context.IsMultiplayer() || context.IsHost())) {
+        OnTurnZero();
+    }
+    GetWorldStartServices().AdvanceLoadingProgress();
+}

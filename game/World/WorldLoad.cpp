@@ -1,0 +1,393 @@
+#include "game/World/World.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapSettings.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IWorldSaveServices.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Stream versions at which parts of the world's stream changed.
+constexpr int32_t VERSION_CAMPAIGN_BOOK = 156;
+constexpr int32_t VERSION_EIGHTEEN_COUNTERS = 164;
+constexpr int32_t VERSION_TIME_IN_GAME = 215;
+
+constexpr int32_t COUNTER_COUNT = 18;
+// A running game may append slots past the usual 32; more than this is a
+// damaged count.
+constexpr uint32_t MAX_SAVED_PLAYER_SLOTS = 256;
+constexpr size_t INT32_BYTES = 4;
+constexpr size_t NAMED_VALUE_MIN_BYTES = 8;   // name length, value
+
+// Sections this build writes empty because their objects cannot be read
+// back yet; a stream that holds any of them is refused rather than read
+// out of step.
+const char* const UNREADABLE_SECTIONS[] = {
+    "wildlands",      "goodie hut", "quest location", "dungeon",         "shard",
+    "resource hoard", "world prop", "river object",   "dynasty member",
+};
+
+// Everything of B1..B23 but the players, read before anything of the world
+// changes.
+struct SLoadedWorld
+{
+    int32_t gameType = 0;
+    std::string campaignName;
+    size_t fogStart = 0;
+    int32_t lastWildlandsRefreshTurn = 0;
+    int32_t turnNumber = 1;
+    int32_t lastAutosaveTurn = 1;
+    int32_t tutorialPhase = 0;
+    int32_t localPlayerIndex = -1;
+    int32_t playMinutes = 0;
+    int32_t playHours = 0;
+    float spawnRatings[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float playSeconds = 0.0f;
+    std::vector<std::string> npcNames;
+    int32_t counters[COUNTER_COUNT] = {};
+    int32_t unitDesignVersion = 0;
+    std::map<std::string, float> namedValues;
+    std::string musicTheme;
+    int32_t musicLevel = 1;
+    int32_t musicCueCount = 0;
+    int32_t endTurnState = 0;
+    int32_t autoTurn = 0;
+    int32_t musicSituation = 0;
+    int32_t gameEndState = -1;
+};
+
+// Logs once and marks the stream failed; answers 0 for the caller to return.
+int Refuse(CSaveArchive* archive, const char* reason)
+{
+    archive->SetError(reason);
+    return 0;
+}
+
+int ReadEmptySection(CSaveArchive* archive, const char* name)
+{
+    const int32_t count = archive->ReadInt32();
+    if (count != 0) {
+        EchoDebugMessage("ERROR: CWorld::LoadGameWorld: saved game holds %d %s records this build cannot read",
+                         count, name);
+        return Refuse(archive, "unreadable world section");
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+CTileVisibilityGrid* GetWorldVisibilityGrid()
+{
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    return mapper != nullptr ? mapper->GetVisibilityGrid() : nullptr;
+}
+
+// B2, B3 and B4 (the fog record is read into a scratch grid, which drops
+// every cell, only to find where the stream goes on).
+int ReadHeaderSections(CSaveArchive* archive, int32_t version, uint32_t mapWidth, uint32_t mapHeight,
+                       SLoadedWorld& loaded)
+{
+    std::string versionText;
+    archive->ReadString(versionText);
+    EchoDebugMessage("LOAD GAME: Game Version (at time of save): %s", versionText.c_str());
+    loaded.gameType = archive->ReadInt32();
+    if (loaded.gameType == IGameContext::GAME_NETWORKED) {
+        const int32_t count = archive->ReadInt32();
+        if (count < 0) {
+            return Refuse(archive, "negative count of network player records");
+        }
+        // The entries run until the first absent one; this build has no
+        // network player record to read.
+        if (count > 0 && archive->ReadInt32() != 0) {
+            return Refuse(archive, "network player records cannot be read");
+        }
+    } else if (loaded.gameType == IGameContext::GAME_CAMPAIGN) {
+        archive->ReadString(loaded.campaignName);
+        if (version >= VERSION_CAMPAIGN_BOOK && archive->ReadInt32() != 0) {
+            return Refuse(archive, "open campaign book cannot be read");
+        }
+    }
+    if (archive->HasError()) {
+        return 0;
+    }
+
+    // The record has one entry list per tile of the world map and carries
+    // no size: the scratch grid takes the map's.
+    loaded.fogStart = archive->GetPosition();
+    CTileVisibilityGrid scratch;
+    scratch.Initialize(std::max(int32_t(mapWidth), 1), std::max(int32_t(mapHeight), 1), 1, 1);
+    if (FAILED(scratch.Load(archive))) {
+        return Refuse(archive, "fog of war record damaged");
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+void ReadWorldValues(CSaveArchive* archive, int32_t version, SLoadedWorld& loaded)
+{
+    loaded.lastWildlandsRefreshTurn = archive->ReadInt32();
+    loaded.turnNumber = archive->ReadInt32();
+    loaded.lastAutosaveTurn = archive->ReadInt32();
+    loaded.tutorialPhase = archive->ReadInt32();
+    loaded.localPlayerIndex = archive->ReadInt32();
+    if (version >= VERSION_TIME_IN_GAME) {
+        loaded.playMinutes = archive->ReadInt32();
+        loaded.playHours = archive->ReadInt32();
+    }
+    for (float& rating : loaded.spawnRatings) {
+        rating = archive->ReadFloat();
+    }
+    if (version >= VERSION_TIME_IN_GAME) {
+        loaded.playSeconds = archive->ReadFloat();
+    }
+}
+
+int ReadTailSections(CSaveArchive* archive, int32_t version, SLoadedWorld& loaded)
+{
+    if (!ReadEmptySection(archive, "road")) {
+        return 0;
+    }
+    archive->ReadStringVector(loaded.npcNames);
+
+    const int32_t counterCount = version >= VERSION_EIGHTEEN_COUNTERS ? COUNTER_COUNT : COUNTER_COUNT - 1;
+    for (int32_t i = 0; i < counterCount; ++i) {
+        loaded.counters[i] = archive->ReadInt32();
+    }
+    loaded.unitDesignVersion = archive->ReadInt32();
+
+    const uint32_t valueCount = archive->ReadCount(NAMED_VALUE_MIN_BYTES);
+    for (uint32_t i = 0; i < valueCount && !archive->HasError(); ++i) {
+        std::string name;
+        archive->ReadString(name);
+        loaded.namedValues[name] += archive->ReadFloat();
+    }
+
+    archive->ReadString(loaded.musicTheme);
+    loaded.musicLevel = archive->ReadInt32();
+    loaded.musicCueCount = archive->ReadInt32();
+
+    const uint32_t modifierCount = archive->ReadCount(INT32_BYTES);
+    for (uint32_t i = 0; i < modifierCount && !archive->HasError(); ++i) {
+        if (archive->ReadInt32() != 0) {
+            return Refuse(archive, "game modifier instances cannot be read");
+        }
+    }
+
+    loaded.endTurnState = archive->ReadInt32();
+    loaded.autoTurn = archive->ReadInt32();
+    loaded.musicSituation = archive->ReadInt32();
+    loaded.gameEndState = archive->ReadInt32();
+    if (archive->HasError()) {
+        return 0;
+    }
+    // B23 ends the stream: bytes left over mean it was read out of step.
+    if (archive->GetRemaining() != 0) {
+        EchoDebugMessage("ERROR: CWorld::LoadGameWorld: %zu bytes follow the end of the saved game",
+                         archive->GetRemaining());
+        return Refuse(archive, "saved game read out of step");
+    }
+    return 1;
+}
+
+// Reads the fog record again, from its recorded start, into the live grid.
+void ApplyFogOfWar(CSaveArchive* archive, size_t fogStart)
+{
+    CTileVisibilityGrid* grid = GetWorldVisibilityGrid();
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    if (grid == nullptr || !archive->GetBuffer(&bytes, &length) || fogStart > length) {
+        return;
+    }
+    CSaveArchive replay("fog of war", archive->GetVersion(), CSaveArchive::NO_BUILD_NUMBER, 0);
+    bool placed = replay.OpenFromMemory(bytes, length, 0, 0) != 0 && replay.GetPosition() <= fogStart;
+    if (placed && fogStart > replay.GetPosition()) {
+        placed = replay.Skip(fogStart - replay.GetPosition()) != nullptr;
+    }
+    if (!placed || FAILED(grid->Load(&replay))) {
+        EchoDebugMessage("WARNING: CWorld::LoadGameWorld: fog of war not restored");
+    }
+}
+}
+
+int CWorld::LoadGameQuickData(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    IsLoadingGame = 1;
+    LoadedSaveVersion = archive->GetVersion();
+    QuickDataLoaded = 0;
+
+    EchoDebugMessage("LOAD GAME: Loading XML Data (start)");
+    if (!LoadAllDefinitions(archive, 0)) {
+        IsLoadingGame = 0;
+        EchoDebugMessage("ERROR: CWorld::LoadGameQuickData: definitions could not be read");
+        return 0;
+    }
+    EchoDebugMessage("LOAD GAME: Loading XML Data (end)");
+
+    if (MapSettings == nullptr) {
+        MapSettings = new (std::nothrow) CMapSettings();
+        if (MapSettings != nullptr) {
+            MapSettings->AddRef();
+        }
+    }
+    // The map record always follows the settings: without a map to read it
+    // into, the rest of the stream would be read out of step.
+    if (MapData == nullptr) {
+        MapData = new (std::nothrow) CMapData();
+        if (MapData != nullptr) {
+            MapData->AddRef();
+        }
+    }
+    if (MapSettings == nullptr || MapData == nullptr || !MapSettings->Load(archive) || !MapData->Load(archive)) {
+        IsLoadingGame = 0;
+        EchoDebugMessage("ERROR: CWorld::LoadGameQuickData: map settings or map could not be read");
+        return 0;
+    }
+    QuickDataLoaded = 1;
+    DebugMessage("LOAD GAME: Loading Quick Data - Complete");
+    return 1;
+}
+
+int CWorld::LoadGameWorld(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    const int32_t version = archive->GetVersion();
+    IsLoadingGame = 1;
+    LoadedSaveVersion = version;
+    // Into an emptied world: a failed load leaves no player behind.
+    ClearPlayers();
+    LocalPlayerIndex = -1;
+    WildCreaturesPlayerIndex = -1;
+    WildlandsPlayerIndex = -1;
+    PlayerCount = 0;
+
+    EchoDebugMessage("LOAD GAME: Game Save Version: %d", version);
+    SLoadedWorld loaded;
+    int ok = ReadHeaderSections(archive, version, MapData != nullptr ? MapData->GetWidth() : 1,
+                                MapData != nullptr ? MapData->GetHeight() : 1, loaded);
+    if (ok) {
+        ReadWorldValues(archive, version, loaded);
+        for (const char* section : UNREADABLE_SECTIONS) {
+            if (!(ok = ReadEmptySection(archive, section))) {
+                break;
+            }
+        }
+    }
+
+    if (ok) {
+        const uint32_t slots = archive->ReadCount(INT32_BYTES);
+        if (slots > MAX_SAVED_PLAYER_SLOTS) {
+            ok = Refuse(archive, "too many player slots");
+        } else if (slots > Players.size()) {
+            Players.resize(slots, nullptr);
+        }
+        for (uint32_t slot = 0; ok && slot < slots && !archive->HasError(); ++slot) {
+            const int32_t present = archive->ReadInt32();
+            if (present == 0) {
+                continue;
+            }
+            std::string factionName;
+            std::string difficultyName;
+            archive->ReadString(factionName);
+            const int32_t kind = archive->ReadInt32();
+            archive->ReadString(difficultyName);
+            if (present != 1 || archive->HasError()) {
+                ok = Refuse(archive, "player slot damaged");
+                break;
+            }
+            // The world's player creation fills the slot PlayerCount names.
+            PlayerCount = int32_t(slot);
+            CPlayer* player = CreatePlayerObject(factionName.c_str(), kind, difficultyName.c_str(), 0);
+            if (player == nullptr || Players[slot] != player) {
+                ok = Refuse(archive, "player could not be created");
+                break;
+            }
+            if (!player->Load(archive)) {
+                ok = Refuse(archive, "player record damaged");
+                break;
+            }
+            // A saved player had been created and took part: so it does again.
+            player->SetCreated(1);
+        }
+    }
+    if (ok) {
+        ok = ReadTailSections(archive, version, loaded);
+    }
+    if (ok && (loaded.localPlayerIndex < -1 || loaded.localPlayerIndex >= int32_t(Players.size()))) {
+        ok = Refuse(archive, "local player index out of range");
+    }
+    if (!ok || archive->HasError()) {
+        EchoDebugMessage("ERROR: CWorld::LoadGameWorld: saved game refused, nothing of it kept");
+        ClearPlayers();
+        LocalPlayerIndex = -1;
+        WildCreaturesPlayerIndex = -1;
+        WildlandsPlayerIndex = -1;
+        PlayerCount = 0;
+        IsLoadingGame = 0;
+        return 0;
+    }
+
+    LastWildlandsRefreshTurn = loaded.lastWildlandsRefreshTurn;
+    TurnNumber = loaded.turnNumber;
+    LastAutosaveTurn = loaded.lastAutosaveTurn;
+    TutorialPhase = loaded.tutorialPhase;
+    LocalPlayerIndex = loaded.localPlayerIndex;
+    PlayTimeMinutes = loaded.playMinutes;
+    PlayTimeHours = loaded.playHours;
+    NPCSpawnRating = loaded.spawnRatings[0];
+    CreatureSpawnRating = loaded.spawnRatings[1];
+    QuestSpawnRating = loaded.spawnRatings[2];
+    GoodieHutSpawnRating = loaded.spawnRatings[3];
+    PlayTimeSeconds = loaded.playSeconds;
+    NPCNamesToSpawn = loaded.npcNames;
+    int32_t* const counters[COUNTER_COUNT - 1] = {
+        &NextItemID,    &NextImprovementID,   &NextMountainID,  &NextForestID,        &NextUnitID,
+        &NextSwampID,   &NextClothObjectID,   &NextGoodieHutID, &NextQuestLocationID, &NextDungeonID,
+        &NextShardID,   &NextResourceHoardID, &NextWorldPropID, &NextRiverObjectID,   &NextDynastyID,
+        &PlayerCount,   &NextCityID,
+    };
+    for (int32_t i = 0; i < COUNTER_COUNT - 1; ++i) {
+        *counters[i] = loaded.counters[i];
+    }
+    WildlandsCount = uint32_t(loaded.counters[COUNTER_COUNT - 1]);
+    UnitDesignVersion = loaded.unitDesignVersion;
+    NamedValues = loaded.namedValues;
+    MusicTheme = loaded.musicTheme;
+    MusicArrangementLevel = loaded.musicLevel;
+    MusicCueCount = loaded.musicCueCount;
+    EndTurnState = loaded.endTurnState;
+    AutoTurn = loaded.autoTurn;
+    MusicSituation = loaded.musicSituation;
+    GameEndState = loaded.gameEndState;
+    GetWorldSaveServices().ApplyGameType(loaded.gameType);
+    if (loaded.gameType == IGameContext::GAME_CAMPAIGN &&
+        !GetWorldSaveServices().SelectCampaign(loaded.campaignName)) {
+        EchoDebugMessage("WARNING: CWorld::LoadGameWorld: campaign '%s' not found", loaded.campaignName.c_str());
+    }
+    ApplyFogOfWar(archive, loaded.fogStart);
+
+    IsLoadingGame = 0;
+    for (CPlayer* player : Players) {
+        if (player != nullptr) {
+            player->OnGameLoaded();
+        }
+    }
+    IsGameRunning = 1;
+    HasGameStarted = 1;
+    DebugMessage("LOAD GAME: Loading World - Complete");
+    return 1;
+}

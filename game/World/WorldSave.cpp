@@ -1,0 +1,228 @@
+#include "game/World/World.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefObject.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapSettings.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IGameTextTables.h"
+#include "game/World/IWorldSaveServices.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// The sections whose objects this build cannot write yet travel empty:
+// wildlands, goodie huts, quest locations, dungeons, shards, resource
+// hoards, world props, river objects and dynasty members (B6..B14), roads
+// (B16) and game modifier instances (B22). A count of 0 is a valid section.
+constexpr int32_t EMPTY_SECTIONS_BEFORE_PLAYERS = 9;
+
+const char* TextOr(const char* table, const char* key)
+{
+    const char* text = GetGameTextTables().GetString(table, key);
+    return text != nullptr ? text : "";
+}
+
+void WriteFogOfWar(CSaveArchive* archive, const CMapData* map)
+{
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    CTileVisibilityGrid* grid = mapper != nullptr ? mapper->GetVisibilityGrid() : nullptr;
+    if (grid != nullptr && grid->GetMapWidth() > 0) {
+        grid->Save(archive);
+        return;
+    }
+    // The record holds one entry list per tile of the world map and no
+    // size: without a grid, an empty one of the map's size keeps the stream
+    // readable.
+    CTileVisibilityGrid empty;
+    empty.Initialize(int32_t(map->GetWidth()), int32_t(map->GetHeight()), 1, 1);
+    empty.Save(archive);
+}
+}
+
+std::string CWorld::BuildSaveDescription() const
+{
+    std::string players;
+    bool first = true;
+    for (const CPlayer* player : Players) {
+        if (!IsPlayerLiving(player) || !IsMajorFactionPlayer(player)) {
+            continue;
+        }
+        // TODO: the faction's display name once faction definitions carry
+        // one; its internal name stands in until then.
+        std::string name = player->GetName();
+        if (CDataDefObject* faction = player->GetFaction()) {
+            name = faction->GetInternalName();
+            faction->Release();
+        }
+        if (!first) {
+            players += ", ";
+        }
+        players += name;
+        // The first name never carries the computer-player suffix.
+        if (!first && player->IsAI()) {
+            const char* difficulty = player->GetDifficultyName();
+            players += " (";
+            players += TextOr("SaveGames", "AI");
+            if (difficulty != nullptr && difficulty[0] != '\0') {
+                players += " ";
+                players += difficulty;
+            }
+            players += ")";
+        }
+        first = false;
+    }
+
+    const uint32_t width = MapData != nullptr ? MapData->GetWidth() : 0;
+    const uint32_t height = MapData != nullptr ? MapData->GetHeight() : 0;
+    char mapSize[128];
+    std::snprintf(mapSize, sizeof(mapSize), "%s %u x %u", TextOr("SaveGames", "MapSize"), width, height);
+
+    std::string description = TextOr("SaveGames", "Version");
+    description += " ";
+    description += GetWorldSaveServices().GetVersionText();
+    description += "\n";
+    description += TextOr("General", "Turn");
+    description += " ";
+    description += std::to_string(uint32_t(TurnNumber));
+    description += "\n";
+    description += mapSize;
+    description += "\n";
+    description += TextOr("SaveGames", "LivingPlayers");
+    description += " ";
+    description += players;
+    return description;
+}
+
+void CWorld::SavePlayerRecord(CSaveArchive* archive, CPlayer* player)
+{
+    if (archive == nullptr) {
+        return;
+    }
+    if (player == nullptr) {
+        archive->WriteInt32(0);
+        return;
+    }
+    archive->WriteInt32(1);
+    std::string factionName;
+    if (CDataDefObject* faction = player->GetFaction()) {
+        factionName = faction->GetInternalName();
+        faction->Release();
+    }
+    archive->WriteString(factionName);
+    // The stream's player kinds are the controller kinds (any other value a
+    // computer opponent).
+    archive->WriteInt32(player->GetControllerKind());
+    const char* difficulty = player->GetDifficultyName();
+    archive->WriteString(difficulty != nullptr ? difficulty : "");
+    player->Save(archive);
+}
+
+int CWorld::SaveGame(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    if (MapSettings == nullptr || MapData == nullptr) {
+        EchoDebugMessage("ERROR: CWorld::SaveGame: no game to save (map settings or map missing)");
+        return 0;
+    }
+    const std::string description = BuildSaveDescription();
+    archive->SetDescription(description.c_str());
+
+    // A1..A3
+    if (!SaveAllDefinitions(archive) || !MapSettings->Save(archive) || !MapData->Save(archive)) {
+        EchoDebugMessage("ERROR: CWorld::SaveGame: definitions, map settings or map could not be written");
+        return 0;
+    }
+
+    // B1..B3
+    IWorldSaveServices& services = GetWorldSaveServices();
+    archive->WriteString(services.GetVersionText());
+    const int32_t gameType = GetGameContext().GetGameType();
+    archive->WriteInt32(gameType);
+    if (gameType == IGameContext::GAME_NETWORKED) {
+        // The players' network records are the client's; none travel here.
+        archive->WriteInt32(0);
+    } else if (gameType == IGameContext::GAME_CAMPAIGN) {
+        archive->WriteString(services.GetCampaignName());
+        // No open campaign book can be held by this build.
+        archive->WriteInt32(0);
+    }
+
+    // B4, B5
+    WriteFogOfWar(archive, MapData);
+    archive->WriteInt32(LastWildlandsRefreshTurn);
+    archive->WriteInt32(TurnNumber);
+    archive->WriteInt32(LastAutosaveTurn);
+    archive->WriteInt32(TutorialPhase);
+    archive->WriteInt32(LocalPlayerIndex);
+    archive->WriteInt32(PlayTimeMinutes);
+    archive->WriteInt32(PlayTimeHours);
+    archive->WriteFloat(NPCSpawnRating);
+    archive->WriteFloat(CreatureSpawnRating);
+    archive->WriteFloat(QuestSpawnRating);
+    archive->WriteFloat(GoodieHutSpawnRating);
+    archive->WriteFloat(PlayTimeSeconds);
+
+    // B6..B14
+    for (int32_t section = 0; section < EMPTY_SECTIONS_BEFORE_PLAYERS; ++section) {
+        archive->WriteInt32(0);
+    }
+
+    // B15
+    archive->WriteInt32(int32_t(Players.size()));
+    for (CPlayer* player : Players) {
+        SavePlayerRecord(archive, player);
+    }
+
+    // B16, B17
+    archive->WriteInt32(0);
+    archive->WriteInt32(int32_t(NPCNamesToSpawn.size()));
+    for (const std::string& name : NPCNamesToSpawn) {
+        archive->WriteString(name);
+    }
+
+    // B18: the creation counters in the stream's order, then world value 7.
+    const int32_t counters[] = {
+        NextItemID,    NextImprovementID,   NextMountainID,  NextForestID,      NextUnitID,
+        NextSwampID,   NextClothObjectID,   NextGoodieHutID, NextQuestLocationID, NextDungeonID,
+        NextShardID,   NextResourceHoardID, NextWorldPropID, NextRiverObjectID, NextDynastyID,
+        PlayerCount,   NextCityID,          int32_t(WildlandsCount.load()),
+    };
+    for (int32_t counter : counters) {
+        archive->WriteInt32(counter);
+    }
+    archive->WriteInt32(UnitDesignVersion);
+
+    // B19
+    archive->WriteInt32(int32_t(NamedValues.size()));
+    for (const auto& [name, value] : NamedValues) {
+        archive->WriteString(name);
+        archive->WriteFloat(value);
+    }
+
+    // B20 carries nothing without a trigger manager. B21..B23.
+    archive->WriteString(MusicTheme);
+    archive->WriteInt32(MusicArrangementLevel);
+    archive->WriteInt32(MusicCueCount);
+    archive->WriteInt32(0);
+    archive->WriteInt32(EndTurnState);
+    archive->WriteInt32(AutoTurn);
+    archive->WriteInt32(MusicSituation);
+    archive->WriteInt32(GameEndState);
+
+    if (archive->HasError()) {
+        EchoDebugMessage("ERROR: CWorld::SaveGame: the stream could not be written");
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,207 @@
+#include "game/World/World.h"
+
+#include "platform/os/CrtRandom.h"
+#include "platform/os/SystemInfo.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/EventSem.h"
+#include "engine/Core/Prefs.h"
+#include "game/Objects/GameObjectManager.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IGameEndShell.h"
+#include "game/World/ITurnFlowServices.h"
+
+namespace
+{
+// How long the end-of-turn check waits for the computer players.
+constexpr uint32_t AI_TURN_DONE_WAIT_MS = 30;
+
+bool IsNetworkedGame()
+{
+    return GetGameContext().GetGameType() == IGameContext::GAME_NETWORKED;
+}
+
+bool IsLiving(const CPlayer* player)
+{
+    return player != nullptr && player->IsDead() == 0;
+}
+
+bool HasFinishedTurn(const CPlayer* player)
+{
+    return player->IsTurnEnded() != 0 && player->IsDoneMoving() != 0;
+}
+}
+
+bool CWorld::IsPlayerTakingPart(const CPlayer* player)
+{
+    return IsLiving(player) && player->IsCreated() != 0;
+}
+
+void CWorld::CheckEndOfTurn()
+{
+    const IGameContext& context = GetGameContext();
+    const bool networked = IsNetworkedGame();
+    if (networked && !context.IsHost()) {
+        return;
+    }
+    int32_t takingPart = 0;
+    int32_t finished = 0;
+    for (const CPlayer* player : Players) {
+        if (IsPlayerTakingPart(player)) {
+            ++takingPart;
+            if (HasFinishedTurn(player)) {
+                ++finished;
+            }
+        }
+    }
+    if (finished == 0 || finished != takingPart) {
+        return;
+    }
+    if (GameEndState.load() != OUTCOME_RUNNING || QuickBattleRunning.load() != 0) {
+        return;
+    }
+    if (GetTurnFlowServices().GetPendingBattleCount() > 0) {
+        return;
+    }
+    if (AITurnDoneEvent == nullptr || AITurnDoneEvent->WaitOn(AI_TURN_DONE_WAIT_MS) == 0) {
+        return;
+    }
+    if (EndTurnPosted.load() != 0 || EndTurnState == 1) {
+        return;
+    }
+    if (TurnNumber == GetGamePacingValue() && EndTurnState == 0 && !(networked && context.IsHost())) {
+        EndTurnState = 1;
+        GetTurnFlowServices().ShowTurnLimitPopup();
+        return;
+    }
+    AITurnDoneEvent->Reset();
+    if (PostEndTurn() == 0) {
+        // Nothing was posted, so nothing will set the event again: leave it
+        // set or the turn could never end.
+        AITurnDoneEvent->Post();
+    }
+}
+
+int32_t CWorld::AreComputerPlayersDone()
+{
+    for (const CPlayer* player : Players) {
+        if (IsPlayerTakingPart(player) && player->IsAI() && !HasFinishedTurn(player)) {
+            return 0;
+        }
+    }
+    if (GameEndState.load() != OUTCOME_RUNNING || QuickBattleRunning.load() != 0) {
+        return 0;
+    }
+    if (GetTurnFlowServices().GetPendingBattleCount() > 0) {
+        return 0;
+    }
+    return AITurnDoneEvent != nullptr && AITurnDoneEvent->WaitOn(AI_TURN_DONE_WAIT_MS) != 0 ? 1 : 0;
+}
+
+void CWorld::EndTurn()
+{
+    ++TurnNumber;
+    GetTurnFlowServices().OnTurnEnding(1 + platform::CrtRand() % 6);
+    GetGameEndShell().SetMapCursor("Hourglass.png");
+
+    EchoDebugMessage("-------------------------");
+    EchoDebugMessage("- Ending Turn %lu -", static_cast<unsigned long>(static_cast<uint32_t>(TurnNumber)));
+    EchoDebugMessage("Current Memory Usage: %ld KB", static_cast<long>(platform::GetWorkingSetSize() / 1024));
+    EchoDebugMessage("Cities in World: %lu", static_cast<unsigned long>(GetNumCities()));
+    EchoDebugMessage("Units in World: %lu", static_cast<unsigned long>(GetNumUnits()));
+
+    {
+        CRecursiveLockGuard hold(TurnLock);
+        // TODO: the end-of-turn step of the game modifiers and objects runs
+        // first here once modifiers take turn steps.
+        DeleteDestroyedGameObjects();
+        GetTurnFlowServices().RunEndOfTurnCleanups();
+    }
+
+    if (CheckGameOver() == 1) {
+        ShowGameOver();
+        return;
+    }
+
+    // TODO: the territory ownership update runs here once territory exists;
+    // the second end-of-turn step of the game modifiers follows the refreshes.
+    GetTurnFlowServices().OnTurnEnded();
+
+    WorldReady = 0;
+    if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->RebuildOwnerGrid();
+    }
+    StartAITurns();
+}
+
+int32_t CWorld::StartTurnForPlayers()
+{
+    EndTurnPosted = 0;
+    for (CPlayer* player : Players) {
+        if (!IsLiving(player)) {
+            continue;
+        }
+        player->SetTurnEnded(0);
+        player->FlushDeferredAwaitingOrders();
+        if (player == GetLocalPlayer()) {
+            GetTurnFlowServices().ShowLocalTurnPrompts(LocalPlayerIndex);
+            player->CheckNegativeGoldWarning();
+        }
+    }
+    const bool networked = IsNetworkedGame();
+    GetTurnFlowServices().OnTurnStarted(static_cast<uint32_t>(TurnNumber), networked);
+    WorldReady = 1;
+    if (!networked) {
+        GetGameEndShell().RefreshMainGameWindowForTurn();
+    }
+    ++StartedTurnCount;
+    // Inline, no thread is left to say the computer players are done: they
+    // are, as the turn could only start after them.
+    if (InlineTurnProcessing.load() && AITurnDoneEvent != nullptr) {
+        AITurnDoneEvent->Post();
+    }
+    if (AutoTurn != 0 && EndTurnPosted.load() == 0) {
+        GetGameEndShell().EndLocalTurnFromMainWindow();
+    }
+    return 1;
+}
+
+void CWorld::RequestNewTurnForPlayers()
+{
+    const bool networkedHost = IsNetworkedGame() && GetGameContext().IsHost();
+    CPrefs* prefs = GetPrefs();
+    const bool autoTurnOption = prefs != nullptr && prefs->GetInt("GameOptions", "AutoTurn", 0) != 0;
+    for (int32_t index = 0; index < GetNumPlayers(); ++index) {
+        CPlayer* player = GetPlayer(index);
+        if (!IsLiving(player)) {
+            continue;
+        }
+        if (index == LocalPlayerIndex) {
+            if (!networkedHost && autoTurnOption && player->WantsToEndTurn() != 0
+                && !GetTurnFlowServices().IsPlayerInPendingBattle(index) && player->HasCityAwaitingOrders() == 0) {
+                player->RequestNewTurn();
+            }
+        } else if (player->IsAI()) {
+            if (player->WantsToEndTurn() != 0) {
+                player->RequestNewTurn();
+            }
+        }
+        // TODO: another human player's turn is requested here when the
+        // multiplayer client reports it disconnected.
+    }
+}
+
+void CWorld::UpdateGoodieHuts()
+{
+    // TODO: every registered, living goodie hut takes its turn step here,
+    // under GoodieHutLock, once goodie huts have one.
+}
+
+void CWorld::UpdatePioneerImprovements()
+{
+    // TODO: improvements built by pioneers pass to the territory's owner or
+    // are destroyed here once improvements know their builder and territory
+    // exists.
+}

@@ -1,0 +1,120 @@
+#include "game/World/World.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IGameEndShell.h"
+#include "game/World/IPlayerStandings.h"
+#include "game/World/ITurnZeroSteps.h"
+
+#include <vector>
+
+namespace
+{
+constexpr int32_t RELATION_PERMANENT_WAR = 1;
+constexpr int32_t RELATION_NEUTRAL = 6;
+constexpr int32_t CAMPAIGN_START_POPUP = 59;
+
+void SetBothWays(IPlayerStandings& standings, CPlayer& first, CPlayer& second, int32_t level)
+{
+    standings.SetRelationLevel(first, second, level);
+    standings.SetRelationLevel(second, first, level);
+}
+
+// The relations every game starts with: the wild creatures and the
+// wildlands at war with everyone but the champion NPCs, who are neutral to
+// their own kind and to those they may recruit from, and at war otherwise.
+void SetStartingRelations(CWorld& world)
+{
+    IPlayerStandings& standings = GetPlayerStandings();
+    CPlayer* wild = world.GetWildCreaturesPlayer();
+    CPlayer* wildlands = world.GetWildlandsPlayer();
+    if (wild != nullptr) {
+        standings.RebuildMoveLists(*wild);
+        for (CPlayer* other : world.Players) {
+            if (other != nullptr && other != wild && other->IsChampNPCFaction() == 0 && other != wildlands) {
+                SetBothWays(standings, *wild, *other, RELATION_PERMANENT_WAR);
+            }
+        }
+    }
+    if (wildlands != nullptr) {
+        for (CPlayer* other : world.Players) {
+            if (other != nullptr && other != wildlands && other->IsChampNPCFaction() == 0) {
+                SetBothWays(standings, *wildlands, *other, RELATION_PERMANENT_WAR);
+            }
+        }
+    }
+    for (CPlayer* champNPC : world.Players) {
+        if (champNPC == nullptr || champNPC->IsChampNPCFaction() == 0) {
+            continue;
+        }
+        standings.RebuildMoveLists(*champNPC);
+        for (CPlayer* other : world.Players) {
+            if (other == nullptr || other == champNPC) {
+                continue;
+            }
+            const bool friendly = other == wild || other->IsChampNPCFaction() != 0 ||
+                                  standings.IsSameAllegiance(*champNPC, *other) ||
+                                  other->GetAbilityValue("A_RecruitAnyAllegiance") != 0.0f;
+            SetBothWays(standings, *champNPC, *other, friendly ? RELATION_NEUTRAL : RELATION_PERMANENT_WAR);
+        }
+    }
+}
+}
+
+void CWorld::OnTurnZero()
+{
+    const int32_t gameType = GetGameContext().GetGameType();
+    ITurnZeroSteps& steps = GetTurnZeroSteps();
+    IGameEndShell& shell = GetGameEndShell();
+
+    steps.PlaceMapStartObjects(gameType != IGameContext::GAME_CAMPAIGN &&
+                               gameType != IGameContext::GAME_NETWORKED);
+    steps.SetMapSetUpFlag(true);
+    steps.UpdateTerritory();
+    steps.UpdateUnitSight();
+    if (gameType != IGameContext::GAME_EDITOR) {
+        for (CPlayer* player : Players) {
+            if (player != nullptr) {
+                steps.RunPlayerTurnZero(*player);
+            }
+        }
+    }
+
+    shell.AdvanceLoadingScreen(1);
+    // Taken out under the lock and run without it: the message pump
+    // between huts may reach code that takes the lock again.
+    std::vector<SmartPtr<CWorldMapObject>> huts;
+    {
+        CRecursiveLockGuard hold(&GoodieHutLock);
+        for (CWorldMapObject* hut : GoodieHuts) {
+            huts.emplace_back(hut);
+        }
+    }
+    for (const SmartPtr<CWorldMapObject>& hut : huts) {
+        if (hut) {
+            steps.RunGoodieHutTurnZero(*hut);
+        }
+        shell.PumpMessages();
+    }
+    shell.AdvanceLoadingScreen(1);
+
+    steps.RunMapObjectsTurnZero();
+    steps.SetMapSetUpFlag(false);
+    SetStartingRelations(*this);
+
+    if (gameType == IGameContext::GAME_CAMPAIGN) {
+        if (shell.HasCampaignDefinition()) {
+            const char* intro = shell.GetCampaignText("IntroMovie");
+            if (intro != nullptr && intro[0] != '\0') {
+                shell.PlayFullScreenMovie(intro);
+            }
+        }
+        shell.QueuePopup(CAMPAIGN_START_POPUP);
+    }
+
+    steps.RefreshTileOwners();
+    shell.RefreshMainGameWindowForTurn();
+    HasGameStarted = 1;
+}

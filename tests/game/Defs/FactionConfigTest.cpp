@@ -1,0 +1,227 @@
+#include "game/Defs/Faction.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
+#include "engine/Core/SmartPtr.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The faction definitions as the rest of the game sees them.
+std::vector<std::string> DescribeFactions()
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : DescribeAllDefinitions()) {
+        if (line.rfind(CFactionConfig::TAG, 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+class FactionConfigTest : public CDefinitionsTest
+{
+protected:
+    // Reads the factions and runs the end-of-load steps.
+    static void Load(const std::string& factions)
+    {
+        ReadXml("<RaceConfigs>" + factions + "</RaceConfigs>");
+        FinishLoadingAllDefinitions();
+    }
+
+    static SmartPtr<CFactionConfig> Find(const char* name)
+    {
+        SmartPtr<CFactionConfig> faction;
+        faction.Attach(FindFactionByName(name));
+        return faction;
+    }
+};
+
+std::string Faction(const char* name, const std::string& fields)
+{
+    return std::string("<RaceConfig InternalName='") + name + "'>" + fields + "</RaceConfig>";
+}
+} // namespace
+
+TEST_F(FactionConfigTest, FieldsReadByTheirRules)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* fields;
+        int32_t kind;
+        int32_t allegiance;
+        int32_t isCustom;
+    };
+    const SCase cases[] = {
+        {"no kind tags", "<ShortName>S</ShortName>", 0, -1, 0},
+        {"major is standard", "<FactionType>Major</FactionType>", 0, -1, 0},
+        {"kind in small letters", "<FactionType>champnpc</FactionType>", 3, -1, 0},
+        {"special", "<FactionType>Special</FactionType>", 4, -1, 0},
+        {"empire in any case", "<FactionAllegiance>EMPIRE</FactionAllegiance>", 0, 1, 0},
+        {"unknown allegiance", "<FactionAllegiance>Horde</FactionAllegiance>", 0, -1, 0},
+        {"custom true", "<IsCustom>true</IsCustom>", 0, -1, 1},
+        {"custom yes is not", "<IsCustom>yes</IsCustom>", 0, -1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDefinitions();
+        Load(Faction("F", c.fields));
+        SmartPtr<CFactionConfig> faction = Find("F");
+        ASSERT_TRUE(faction);
+        EXPECT_EQ(faction->GetFactionKind(), c.kind);
+        EXPECT_EQ(faction->GetAllegiance(), c.allegiance);
+        EXPECT_EQ(faction->IsCustom(), c.isCustom);
+        EXPECT_EQ(faction->GetAIPersonality(), "AI_General");
+        EXPECT_FLOAT_EQ(faction->GetUnitScale(), 1.0f);
+        EXPECT_EQ(faction->GetRemainingCustomizationPoints(), 3);
+    }
+}
+
+TEST_F(FactionConfigTest, ListsKeepTheirOrderAndRules)
+{
+    Load(Faction("F", "<City>A</City><Capital>B</Capital><City>C</City>"
+                      "<AccompanyUnitType_One>Guard</AccompanyUnitType_One>"
+                      "<GenericUnitType_Male>Man</GenericUnitType_Male>"
+                      "<GenericUnitType_Female>Woman</GenericUnitType_Female>"
+                      "<StartingUnitType>Militia</StartingUnitType>"
+                      "<UnlockableUnitType>Militia</UnlockableUnitType>"
+                      "<StartingUnitType>militia</StartingUnitType>"
+                      "<FactionColor>255, 0, 0</FactionColor>"));
+    SmartPtr<CFactionConfig> faction = Find("F");
+    ASSERT_TRUE(faction);
+    EXPECT_EQ(faction->GetCityNames(), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(faction->GetAccompanyUnitTypeOne(), "Guard");
+    EXPECT_EQ(faction->GetAccompanyUnitTypeTwo(), "Woman");
+    EXPECT_EQ(faction->GetStartingUnitTypeCount(), 2);
+    EXPECT_EQ(faction->GetStartingUnitType(2), nullptr);
+    EXPECT_STREQ(faction->FindKeptField("FactionColor"), "255, 0, 0");
+    faction->SetFactionKind(5);
+    EXPECT_EQ(faction->GetFactionKind(), 0);
+}
+
+TEST_F(FactionConfigTest, ReadAgainGoesIntoTheSameFactionOverwritingWorkerNames)
+{
+    Load(Faction("F", "<WorkerName>Ann</WorkerName><WorkerName>Bo</WorkerName><City>A</City>") +
+         Faction("F", "<WorkerName>Cy</WorkerName><WorkerName>Di</WorkerName><WorkerName>Ed</WorkerName>"));
+    EXPECT_EQ(GetFactionCount(), 1);
+    SmartPtr<CFactionConfig> faction = Find("F");
+    ASSERT_TRUE(faction);
+    EXPECT_EQ(faction->GetWorkerNames(), (std::vector<std::string>{"Cy", "Di", "Ed"}));
+    EXPECT_EQ(faction->GetCityNames().size(), 1u);
+}
+
+TEST_F(FactionConfigTest, UnknownTagsArePurgedAndMissingUnitTypesWarned)
+{
+    CTestLog log;
+    Load(Faction("Major", "<DisplayName>Big</DisplayName><Bravery>3</Bravery>"
+                          "<SovereignUnitType>Nobody</SovereignUnitType><SageUnitType>Nobody</SageUnitType>"
+                          "<StartingUnitType>Ghost</StartingUnitType>") +
+         Faction("Minor", "<FactionType>Minor</FactionType><SageUnitType>Nobody</SageUnitType>"));
+    SmartPtr<CFactionConfig> major = Find("Major");
+    ASSERT_TRUE(major);
+    EXPECT_EQ(major->GetAbilityValue("Bravery"), 0.0f);
+    EXPECT_EQ(log.Count("Faction Ability Bravery is Unknown: Being Purged from Big"), 1u);
+    EXPECT_EQ(log.Count("WARNING: Faction Big has an invalid sage unit type Nobody, will default to human sage"),
+              1u);
+    EXPECT_EQ(log.Count("WARNING: Faction Big has an invalid unlockable unit type Ghost"), 1u);
+    // The sovereign is not checked, and a minor faction not at all.
+    EXPECT_EQ(log.Count("unit type Nobody"), 1u);
+}
+
+TEST_F(FactionConfigTest, LookupsAndKindLists)
+{
+    Load(Faction("A", "<ShortName>Alpha</ShortName><SovereignUnitType>King</SovereignUnitType>"
+                      "<HideInSetupLists>1</HideInSetupLists>") +
+         Faction("B", "<ShortName>Beta</ShortName><SovereignUnitType>Queen</SovereignUnitType>") +
+         Faction("CustomFaction_Beta", "<OriginalFaction>B</OriginalFaction>") +
+         Faction("M1", "<FactionType>Minor</FactionType>") + Faction("M2", "<FactionType>Minor</FactionType>") +
+         Faction("M3", "<FactionType>Minor</FactionType>") + Faction("W", "<FactionType>Creature</FactionType>") +
+         Faction("N", "<FactionType>ChampNPC</FactionType>"));
+    EXPECT_FALSE(Find(""));
+    EXPECT_FALSE(Find(nullptr));
+    EXPECT_FALSE(Find("a"));
+    EXPECT_EQ(GetFactionCount(), 8);
+    EXPECT_EQ(GetMajorFactionCount(), 3);
+    EXPECT_EQ(GetMinorFactionCount(), 3);
+    EXPECT_EQ(GetCreatureFactionCount(), 1);
+
+    SmartPtr<CFactionConfig> preferred;
+    preferred.Attach(GetFactionByIndex(1, 1));
+    ASSERT_TRUE(preferred);
+    EXPECT_STREQ(preferred->GetInternalName(), "CustomFaction_Beta");
+    std::vector<std::string> names;
+    ListMajorFactionNames(names, nullptr);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "CustomFaction_Beta"}));
+
+    // A's sovereign matches but A is hidden: the first visible major faction.
+    SmartPtr<CFactionConfig> chosen;
+    chosen.Attach(ChooseFactionForSovereign("king"));
+    ASSERT_TRUE(chosen);
+    EXPECT_STREQ(chosen->GetInternalName(), "CustomFaction_Beta");
+
+    std::vector<CFactionConfig*> minors;
+    CollectMinorFactions(minors, 2);
+    ASSERT_EQ(minors.size(), 2u);
+    EXPECT_STREQ(minors[0]->GetInternalName(), "M1");
+    for (CFactionConfig* faction : minors) {
+        faction->Release();
+    }
+
+    // Finishing again must not list a faction twice.
+    FinishLoadingAllDefinitions();
+    EXPECT_EQ(GetMajorFactionCount(), 3);
+}
+
+TEST_F(FactionConfigTest, FactionInPlayIsAnIndependentCopy)
+{
+    Load(Faction("F", "<ShortName>Eff</ShortName><City>A</City><FactionType>Minor</FactionType>"));
+    SmartPtr<CFactionConfig> definition = Find("F");
+    ASSERT_TRUE(definition);
+    SmartPtr<CFaction> faction;
+    faction.Attach(CreateFactionFromConfig(definition.Get()));
+    ASSERT_TRUE(faction);
+    EXPECT_STREQ(faction->GetInternalName(), "F");
+    EXPECT_EQ(faction->GetShortName(), "Eff");
+    EXPECT_EQ(faction->GetFactionKind(), 1);
+    faction->AddCityName("B");
+    EXPECT_EQ(definition->GetCityNames().size(), 1u);
+    EXPECT_EQ(CreateFactionFromConfig(nullptr), nullptr);
+}
+
+TEST_F(FactionConfigTest, ImageRoundTripAndBrokenImage)
+{
+    Load(Faction("F", "<DisplayName>Eff</DisplayName><FactionAllegiance>Kingdom</FactionAllegiance>"
+                      "<City>A</City><FactionColor>1, 2, 3</FactionColor>") +
+         Faction("M", "<FactionType>Minor</FactionType>"));
+    const std::vector<uint8_t> bytes = CaptureAllDefinitions();
+    const std::vector<std::string> before = DescribeFactions();
+
+    // Cut short: the load fails with "ERROR: " and what was loaded stays.
+    {
+        CTestLog log;
+        CSaveArchive broken("broken", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+        ASSERT_EQ(broken.OpenFromMemory(bytes.data(), bytes.size() / 2, 0, 1), 1);
+        EXPECT_EQ(LoadAllDefinitions(&broken, 0), 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+    }
+    EXPECT_EQ(GetFactionCount(), 2);
+    EXPECT_EQ(GetMinorFactionCount(), 1);
+
+    CSaveArchive reader("image", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+    ASSERT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+    ASSERT_EQ(LoadAllDefinitions(&reader, 0), 1);
+    EXPECT_EQ(DescribeFactions(), before);
+    SmartPtr<CFactionConfig> faction = Find("F");
+    ASSERT_TRUE(faction);
+    EXPECT_EQ(faction->GetDisplayName(), "Eff");
+    EXPECT_EQ(faction->GetAllegiance(), 0);
+    EXPECT_EQ(faction->GetCityNames(), std::vector<std::string>{"A"});
+    EXPECT_STREQ(faction->FindKeptField("FactionColor"), "1, 2, 3");
+    EXPECT_EQ(GetMinorFactionCount(), 1);
+}

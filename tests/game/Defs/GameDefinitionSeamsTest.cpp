@@ -1,0 +1,161 @@
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
+#include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/IUnitDefinitions.h"
+#include "game/Player/IPlayerDefinitions.h"
+#include "engine/Core/SmartPtr.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace
+{
+std::string ReadDataFile(const char* name)
+{
+    std::ifstream file(std::string(SUNDERMOOR_DATA_DIR) + "/Data/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The authored factions, unit types and resource types loaded, and the
+// seams installed for the test.
+class AuthoredDefinitionsTest : public CDefinitionsTest
+{
+protected:
+    void SetUp() override
+    {
+        CDefinitionsTest::SetUp();
+        for (const char* file : {"ResourceTypes.xml", "UnitTypes.xml", "Factions.xml"}) {
+            const std::string text = ReadDataFile(file);
+            ASSERT_FALSE(text.empty()) << file;
+            ReadXml(text, file);
+        }
+        FinishLoadingAllDefinitions();
+        InstallGameDefinitionSeams();
+    }
+
+    void TearDown() override
+    {
+        UninstallGameDefinitionSeams();
+        CDefinitionsTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(AuthoredDefinitionsTest, EveryFactionFindsItsSovereignAndKind)
+{
+    EXPECT_GE(GetMajorFactionCount(), 8);
+    for (int32_t i = 0; i < GetMajorFactionCount(); ++i) {
+        SmartPtr<CFactionConfig> faction;
+        faction.Attach(GetMajorFactionByIndex(i));
+        ASSERT_TRUE(faction);
+        SCOPED_TRACE(faction->GetInternalName());
+        EXPECT_NE(faction->GetAllegiance(), -1);
+        EXPECT_FALSE(faction->GetCityNames().empty());
+        SmartPtr<CUnitType> sovereign;
+        sovereign.Attach(FindUnitTypeByName(faction->GetSovereignUnitType().c_str()));
+        ASSERT_TRUE(sovereign);
+        EXPECT_EQ(sovereign->IsSovereign(), 1);
+    }
+    EXPECT_GE(GetMinorFactionCount(), 1);
+
+    struct SCase
+    {
+        const char* name;
+        int32_t kind;
+        int32_t allegiance;
+    };
+    const SCase specials[] = {
+        {"WildCreatures", CFactionConfig::KIND_CREATURE, -1},
+        {"WildlandsPlayer", CFactionConfig::KIND_SPECIAL, -1},
+        {"ChampNPCPlayer_Kingdom", CFactionConfig::KIND_CHAMP_NPC, 0},
+        {"ChampNPCPlayer_Empire", CFactionConfig::KIND_CHAMP_NPC, 1},
+    };
+    for (const SCase& c : specials) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CFactionConfig> faction;
+        faction.Attach(FindFactionByName(c.name));
+        ASSERT_TRUE(faction);
+        EXPECT_EQ(faction->GetFactionKind(), c.kind);
+        EXPECT_EQ(faction->GetAllegiance(), c.allegiance);
+    }
+}
+
+TEST_F(AuthoredDefinitionsTest, DataLoadsWithoutComplaint)
+{
+    // Loaded afresh with the log on: no warning, no purged ability.
+    CTestLog log;
+    ResetDefinitions();
+    for (const char* file : {"ResourceTypes.xml", "UnitTypes.xml", "Factions.xml"}) {
+        ReadXml(ReadDataFile(file), file);
+    }
+    FinishLoadingAllDefinitions();
+    EXPECT_EQ(log.Count("WARNING"), 0u) << log.Read();
+    EXPECT_EQ(log.Count("ERROR"), 0u) << log.Read();
+    EXPECT_EQ(log.Count("Being Purged"), 0u) << log.Read();
+}
+
+TEST_F(AuthoredDefinitionsTest, PlayerSeamAnswersFromResourcesAndFactions)
+{
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    struct SCase
+    {
+        const char* name;
+        int32_t gold;
+    };
+    const SCase cases[] = {
+        {"Gold", 1}, {"Mana", 0}, {"Materials", 0}, {"Food", 0}, {"Prestige", 0}, {"Unrest", 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CDataDefObject> type;
+        type.Attach(definitions.FindResourceType(c.name));
+        ASSERT_TRUE(type);
+        EXPECT_STREQ(definitions.GetResourceName(type.Get()), c.name);
+        EXPECT_EQ(definitions.IsGoldResource(type.Get()), c.gold);
+        EXPECT_EQ(definitions.DoesResourceNeedUnlock(type.Get()), 0);
+    }
+    EXPECT_EQ(definitions.FindResourceType("Nothing"), nullptr);
+
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(FindFactionByName("ChampNPCPlayer_Empire"));
+    ASSERT_TRUE(faction);
+    EXPECT_EQ(definitions.GetFactionKind(faction.Get()), CFactionConfig::KIND_CHAMP_NPC);
+    EXPECT_STREQ(definitions.GetFactionShortName(faction.Get()), faction->GetShortName().c_str());
+
+    SmartPtr<CDataDefObject> byHash;
+    byHash.Attach(definitions.FindUnitTypeByNameHash(HashDefName("militia")));
+    ASSERT_TRUE(byHash);
+    EXPECT_STREQ(byHash->GetInternalName(), "Militia");
+}
+
+TEST_F(AuthoredDefinitionsTest, UnitSeamAnswersFromUnitTypes)
+{
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    SmartPtr<CUnitType> boat;
+    boat.Attach(FindUnitTypeByName("Boat_Transport"));
+    ASSERT_TRUE(boat);
+    EXPECT_STREQ(definitions.GetUnitTypeInternalName(boat.Get()), "Boat_Transport");
+    EXPECT_EQ(definitions.GetUnitTypeMovementType(boat.Get()), CUnitType::MOVEMENT_WATER);
+    EXPECT_EQ(definitions.GetUnitTypeFlag(boat.Get(), "HasWages"), 0);
+    EXPECT_STRNE(definitions.GetUnitTypeText(boat.Get(), "ModelName"), "");
+    EXPECT_STREQ(definitions.GetUnitTypeText(boat.Get(), "NoSuchText"), "");
+
+    std::map<std::string, float> stats{{"Keep", 1.0f}};
+    definitions.WriteUnitTypeLevelStats(boat.Get(), 1, stats);
+    EXPECT_FLOAT_EQ(stats["Keep"], 1.0f);
+    EXPECT_GT(stats["UnitStat_HitPoints"], 0.0f);
+
+    UninstallGameDefinitionSeams();
+    EXPECT_EQ(GetUnitDefinitions().GetUnitTypeMovementType(boat.Get()), 0);
+    EXPECT_EQ(GetPlayerDefinitions().FindResourceType("Gold"), nullptr);
+}

@@ -1,0 +1,233 @@
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "engine/Core/SmartPtr.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+class UnitTypeTest : public CDefinitionsTest
+{
+protected:
+    static void Load(const std::string& types)
+    {
+        ReadXml("<UnitTypes>" + types + "</UnitTypes>");
+        FinishLoadingAllDefinitions();
+    }
+
+    static SmartPtr<CUnitType> Find(const char* name)
+    {
+        SmartPtr<CUnitType> type;
+        type.Attach(FindUnitTypeByName(name));
+        return type;
+    }
+};
+
+std::string Unit(const char* name, const std::string& fields)
+{
+    return std::string("<UnitType InternalName='") + name + "'>" + fields + "</UnitType>";
+}
+
+std::string Milestone(int level, const std::string& stats)
+{
+    return "<LevelMilestone InternalName='L" + std::to_string(level) + "'><Level>" + std::to_string(level) +
+           "</Level>" + stats + "</LevelMilestone>";
+}
+} // namespace
+
+TEST_F(UnitTypeTest, FreshTypeHoldsTheDefaults)
+{
+    SmartPtr<CUnitType> type(new CUnitType());
+    EXPECT_EQ(type->GetSpawnRating(), -1);
+    EXPECT_EQ(type->HasWages(), 1);
+    EXPECT_EQ(type->GetCreatureType(), 4);
+    EXPECT_EQ(type->GetAllegianceIndex(), -1);
+    EXPECT_FLOAT_EQ(type->GetModelScale(), 1.0f);
+    EXPECT_EQ(type->GetMovementType(), CUnitType::MOVEMENT_LAND);
+}
+
+TEST_F(UnitTypeTest, TagsFollowTheirRules)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* tag;
+        const char* text;
+        int taken;
+        int32_t movement;
+        int32_t gender;
+        int32_t isNPC;
+    };
+    const SCase cases[] = {
+        {"movement in capitals", "MovementType", "WATER", 1, 1, 0, 0},
+        {"unknown movement keeps land", "MovementType", "swim", 1, 0, 0, 0},
+        {"tag in other case is no tag", "movementtype", "water", 0, 0, 0, 0},
+        {"female", "Gender", "Female", 1, 0, 1, 0},
+        {"female in small letters", "Gender", "female", 1, 0, 0, 0},
+        {"likelihood 0", "NPCSpawnLikelihood", "0", 1, 0, 0, 0},
+        {"likelihood 5", "NPCSpawnLikelihood", "5", 1, 0, 0, 1},
+        {"unhandled table tag", "NPCRecruitmentText_WhenFree", "x", 0, 0, 0, 0},
+        {"kept table tag", "Equipment", "Sword", 1, 0, 0, 0},
+        {"empty placement text", "Rarity", "", 0, 0, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CUnitType> type(new CUnitType());
+        EXPECT_EQ(type->SetField(c.tag, c.text), c.taken);
+        EXPECT_EQ(type->GetMovementType(), c.movement);
+        EXPECT_EQ(type->GetGender(), c.gender);
+        EXPECT_EQ(type->IsNPC(), c.isNPC);
+    }
+}
+
+TEST_F(UnitTypeTest, UnknownTagIsWarnedAndChildFieldsStayOffTheType)
+{
+    CTestLog log;
+    Load(Unit("Spear", "<DisplayName>Spearman</DisplayName><Attack>3</Attack>"
+                       "<GameModifier><ModType>Unit</ModType></GameModifier>"
+                       "<Allegiance>kingdom</Allegiance><Texture_Eyes>eyes.dds</Texture_Eyes>"));
+    SmartPtr<CUnitType> type = Find("spear");
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->GetDisplayName(), "Spearman");
+    EXPECT_EQ(type->GetAllegianceIndex(), 0);
+    EXPECT_EQ(type->GetEyeTexture(), "eyes.dds");
+    EXPECT_EQ(log.Count("WARNING: UnitType Spear: unknown tag Attack ignored"), 1u);
+    EXPECT_EQ(log.Count("ModType"), 0u);
+}
+
+TEST_F(UnitTypeTest, LevelMilestonesInterpolateAndElementReadAgainStartsOver)
+{
+    Load(Unit("Spear", "<SoundPack>Old</SoundPack>" + Milestone(10, "<Attack>30</Attack>") +
+                           Milestone(1, "<Attack>3</Attack><Moves>2</Moves>")));
+    SmartPtr<CUnitType> type = Find("Spear");
+    ASSERT_TRUE(type);
+    struct SCase
+    {
+        uint32_t level;
+        float attack;
+        float moves;
+    };
+    const SCase cases[] = {
+        {0, 0.0f, 0.0f}, {1, 3.0f, 2.0f}, {4, 12.0f, 2.0f}, {10, 30.0f, 2.0f}, {25, 30.0f, 2.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_FLOAT_EQ(type->GetBaseStatAtLevel(c.level, "Attack"), c.attack);
+        std::map<std::string, float> stats;
+        EXPECT_EQ(type->GetBaseStatsAtLevel(c.level, stats), 2);
+        EXPECT_FLOAT_EQ(stats["Moves"], c.moves);
+    }
+
+    Load(Unit("Spear", "<DisplayName>Again</DisplayName>"));
+    EXPECT_EQ(GetUnitTypeCount(), 1);
+    EXPECT_EQ(type->GetDisplayName(), "Again");
+    EXPECT_EQ(type->GetSoundPack(), "");
+    EXPECT_EQ(type->GetLevelMilestones().GetCount(), 0u);
+}
+
+TEST_F(UnitTypeTest, RegistryLookupsAndSelections)
+{
+    Load(Unit("King", "<IsSovereign>1</IsSovereign><HideInSetupLists>1</HideInSetupLists>"
+                      "<ChampionID>7</ChampionID>") +
+         Unit("Queen", "<IsSovereign>1</IsSovereign>") +
+         Unit("Hero", "<NPCSpawnLikelihood>4</NPCSpawnLikelihood><SpawnRating>2</SpawnRating>"
+                      "<Allegiance>Kingdom</Allegiance><RaceType>Men</RaceType>") +
+         Unit("Villain", "<NPCSpawnLikelihood>6</NPCSpawnLikelihood><SpawnRating>3</SpawnRating>"
+                         "<Allegiance>Empire</Allegiance>") +
+         Unit("Wolf", "<SpawnRating>1</SpawnRating>") + Unit("Dragon", "<SpawnRating>25</SpawnRating>"));
+    EXPECT_FALSE(Find(nullptr));
+    EXPECT_FALSE(Find("Nobody"));
+    EXPECT_STREQ(GetUnitTypeDisplayNameByName("Nobody"), "");
+    EXPECT_EQ(GetHighestChampionID(), 7u);
+    SmartPtr<CUnitType> champion;
+    champion.Attach(FindUnitTypeByChampionID(7));
+    ASSERT_TRUE(champion);
+    EXPECT_STREQ(champion->GetInternalName(), "King");
+
+    SmartPtr<CUnitType> duplicate(new CUnitType());
+    duplicate->SetInternalName("QUEEN", 1);
+    EXPECT_EQ(RegisterUnitType(duplicate.Get()), 0);
+    EXPECT_EQ(RegisterUnitType(nullptr), 0);
+    EXPECT_EQ(GetUnitTypeCount(), 6);
+
+    EXPECT_EQ(CountSovereignUnitTypes(0), 2);
+    SmartPtr<CUnitType> picked;
+    picked.Attach(PickRandomSovereignUnitType(0));
+    ASSERT_TRUE(picked);
+    EXPECT_STREQ(picked->GetInternalName(), "Queen");
+
+    struct SCase
+    {
+        const char* name;
+        int32_t rating;
+        int32_t allegiance;
+        const char* race;
+        size_t count;
+        int32_t total;
+    };
+    const SCase cases[] = {
+        {"all", -1, -1, "", 2, 10},
+        {"by rating", 3, -1, "", 1, 6},
+        {"by allegiance", -1, 0, "", 1, 4},
+        {"by race ignoring case", -1, -1, "men", 1, 4},
+        {"none", 9, -1, "", 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CUnitType*> found;
+        int32_t total = -1;
+        CollectNPCSpawnUnitTypes(found, &total, c.rating, c.allegiance, c.race, 0);
+        EXPECT_EQ(found.size(), c.count);
+        EXPECT_EQ(total, c.total);
+        ReleaseUnitTypes(found);
+    }
+    EXPECT_EQ(GetHighestNPCSpawnRating(), 3u);
+    std::vector<CUnitType*> monsters;
+    CollectMonsterUnitTypes(monsters);
+    ASSERT_EQ(monsters.size(), 1u);
+    EXPECT_STREQ(monsters[0]->GetInternalName(), "Wolf");
+    ReleaseUnitTypes(monsters);
+}
+
+TEST_F(UnitTypeTest, CopyKeepsTheDesignButNotTheName)
+{
+    CTestLog log;
+    Load(Unit("Boat", "<DisplayName>Barge</DisplayName><MovementType>water</MovementType>" +
+                          Milestone(1, "<Defense>4</Defense>")));
+    SmartPtr<CUnitType> source = Find("Boat");
+    ASSERT_TRUE(source);
+    SmartPtr<CUnitType> copy(new CUnitType(source.Get()));
+    EXPECT_STREQ(copy->GetInternalName(), "");
+    EXPECT_EQ(copy->GetDisplayName(), "Barge");
+    EXPECT_TRUE(copy->IsBoat());
+    EXPECT_FLOAT_EQ(copy->GetBaseStatAtLevel(1, "Defense"), 4.0f);
+
+    SmartPtr<CUnitType> empty(new CUnitType(nullptr));
+    EXPECT_EQ(empty->GetDisplayName(), "");
+    EXPECT_EQ(log.Count("WARNING: Failed to copy a unit type because passed-in unit type is NULL"), 1u);
+}
+
+TEST_F(UnitTypeTest, ImageRoundTripKeepsTypesAndMilestones)
+{
+    Load(Unit("Boat", "<DisplayName>Barge</DisplayName><MovementType>water</MovementType>"
+                      "<NPCPartyMember>Rower</NPCPartyMember><Icon>barge.png</Icon>" +
+                          Milestone(1, "<Defense>4</Defense>") + Milestone(5, "<Defense>8</Defense>")));
+    const std::vector<uint8_t> bytes = CaptureAllDefinitions();
+    CSaveArchive reader("image", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+    ASSERT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+    ASSERT_EQ(LoadAllDefinitions(&reader, 0), 1);
+    EXPECT_EQ(GetUnitTypeCount(), 1);
+    SmartPtr<CUnitType> type = Find("Boat");
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->GetDisplayName(), "Barge");
+    EXPECT_EQ(type->GetMovementType(), CUnitType::MOVEMENT_WATER);
+    EXPECT_EQ(type->GetNPCPartyMembers(), std::vector<std::string>{"Rower"});
+    EXPECT_STREQ(type->FindKeptField("Icon"), "barge.png");
+    EXPECT_FLOAT_EQ(type->GetBaseStatAtLevel(3, "Defense"), 6.0f);
+}

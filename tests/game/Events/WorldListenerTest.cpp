@@ -1,0 +1,398 @@
+#include "game/Events/WorldListener.h"
+
+#include "engine/Core/Event.h"
+#include "engine/Core/Hash.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Events/ISpawnDefinitions.h"
+#include "game/Events/SpawnEventRecords.h"
+#include "game/Objects/Unit.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/OrvaneEventData.h"
+#include "game/Events/WorldIntRecords.h"
+#include "game/Events/WorldListRecords.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "tests/game/Player/PlayerTestDoubles.h"
+#include "tests/game/World/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+class CTestGameContext : public IGameContext
+{
+public:
+    int32_t GetGameType() const override { return m_GameType; }
+    bool IsHost() const override { return m_Host; }
+
+    int32_t m_GameType = GAME_STANDARD;
+    bool m_Host = false;
+};
+
+TEST(WorldListenerTable, HandlesItsEventsInTableOrder)
+{
+    const std::vector<std::string> expected = {
+        "Event_CreatePlayer",
+        "Event_KillPlayer",
+        "Event_TurnZero",
+        "Event_EndTurn",
+        "Event_UpdateSpawnRating",
+        "Event_GooditHutCleared",
+        "Event_FactionPopulationChange",
+        "Event_QuestLocationVisited",
+        "Event_DestroyQuestLocation",
+        "Event_UnitKilled",
+        "Event_BattleFinished",
+        "Event_EndOfGame",
+        "Event_CreateDynastyMemberChild",
+        "Event_CreateDynastyMemberSpouse",
+        "Event_ChangeDynastyMemberChildName",
+        "Event_SpawnUnit",
+        "Event_SpawnUnit_TrainingCompleted",
+        "Event_SpawnUnit_CityGuardian",
+        "Event_SpawnUnit_GrowUpDynastyMemberChild",
+        "Event_SpawnUnit_RespawnCaravan",
+        "Event_SpawnUnit_SummonUnit",
+        "Event_SpawnNPC",
+        "Event_SpawnFreeNPCAdvisor",
+        "Event_SpawnUnit_GoodieHut_Encounter",
+        "Event_Goodie_Hut_Intersect",
+        "Event_AttackUnit",
+        "Event_AttackCity",
+        "Event_SpawnResourceHoard",
+        "Event_SpawnGoodieHut",
+        "Event_BuildWildImprovement",
+        "Event_GameInitializationComplete",
+        "Event_StartTurn",
+        "Event_ApplyTradeOffer",
+        "Event_RenameObject",
+        "Event_RenameCity",
+        "Event_DestroyForest",
+        "Event_DisperseUnitsAtTile",
+        "Event_CreateTradeRouteForTreaty",
+    };
+    ASSERT_EQ(int32_t(expected.size()), CWorldListener::HANDLED_EVENT_COUNT);
+    const CWorldListener listener;
+    for (int32_t i = 0; i < CWorldListener::HANDLED_EVENT_COUNT; ++i) {
+        ASSERT_NE(CWorldListener::GetHandledEventName(i), nullptr) << i;
+        EXPECT_EQ(CWorldListener::GetHandledEventName(i), expected[size_t(i)]) << i;
+        EXPECT_EQ(listener.GetHandledTypeID(i), MakeEventTypeID(expected[size_t(i)].c_str())) << i;
+        EXPECT_GE(CGameEventCenter::FindEventIndex(expected[size_t(i)].c_str()), 0) << "not in the event table";
+    }
+    EXPECT_EQ(CWorldListener::GetHandledEventName(-1), nullptr);
+    EXPECT_EQ(CWorldListener::GetHandledEventName(CWorldListener::HANDLED_EVENT_COUNT), nullptr);
+}
+
+TEST(WorldListenerTable, ExtraSpawnCountFollowsTheSpawnRange)
+{
+    struct SCase { const char* name; float minSpawn; float maxSpawn; int32_t random; int32_t extras; };
+    const SCase cases[] = {
+        {"max 1: the leader alone",        1.0f, 1.0f, 7,     0},
+        {"max 0: the leader alone",        0.0f, 0.0f, 7,     0},
+        {"1..3, even draw",                1.0f, 3.0f, 4,     1},
+        {"1..3, odd draw",                 1.0f, 3.0f, 5,     2},
+        {"2..3: spread 1",                 2.0f, 3.0f, 32767, 2},
+        {"max below min: spread 1",        3.0f, 2.0f, 9,     3},
+        {"fractions truncate",             1.5f, 4.9f, 2,     3},
+        {"negative min never below 0",    -4.0f, 2.0f, 0,     0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CWorldListener::GetExtraSpawnCount(c.minSpawn, c.maxSpawn, c.random), c.extras);
+    }
+    // Every draw of the 1..3 range gives one or two extras.
+    for (int32_t random = 0; random < 100; ++random) {
+        const int32_t extras = CWorldListener::GetExtraSpawnCount(1.0f, 3.0f, random);
+        EXPECT_TRUE(extras == 1 || extras == 2) << random;
+    }
+}
+
+// Players: 0 the local human, 1 and 2 humans of other machines.
+class WorldListenerTest : public WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        SetGameContext(&m_Context);
+        SetEventDispatchLimit(0);
+        m_Center = GetGameEventCenter();
+        ASSERT_NE(m_Center, nullptr);
+        m_Center->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 1);
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 2);
+        m_World->LocalPlayerIndex = 0;
+    }
+
+    void TearDown() override
+    {
+        ReleaseGlobalDefs();
+        SetGameContext(nullptr);
+        // The players hold references on the definitions: they go first.
+        WorldTest::TearDown();
+        SetPlayerDefinitions(nullptr);
+    }
+
+    void BeNetworkedHost()
+    {
+        m_Context.m_GameType = IGameContext::GAME_NETWORKED;
+        m_Context.m_Host = true;
+    }
+
+    // Delivers at once to the world's listener; the record stays the test's.
+    CEvent Deliver(const char* eventName, COrvaneEventData* record)
+    {
+        CEvent event(eventName, record);
+        m_Center->DispatchToListener(static_cast<uint32_t>(m_World->GetListenerID()), event);
+        return event;
+    }
+
+    CTestGameContext m_Context;
+    CTestPlayerDefinitions m_Definitions;   // outlives the world's players
+    CGameEventCenter* m_Center = nullptr;
+};
+
+TEST_F(WorldListenerTest, TheWorldRegistersOneListenerNamedWorld)
+{
+    auto* listener = dynamic_cast<CWorldListener*>(m_World->Listener);
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->GetListenerID(), HashFNV1("world"));
+    EXPECT_EQ(m_Center->FindListener(listener->GetListenerID()), listener);
+
+    // Making it again replaces it rather than adding a second one.
+    ASSERT_EQ(m_World->CreateWorldListener(), 1);
+    EXPECT_NE(m_World->Listener, nullptr);
+    EXPECT_EQ(m_Center->FindListener(HashFNV1("world")), m_World->Listener);
+}
+
+TEST_F(WorldListenerTest, HostRefusesTurnEventsSentByAClient)
+{
+    BeNetworkedHost();
+    const int32_t turn = m_World->TurnNumber;
+    m_World->EndTurnPosted = 1;
+    for (const char* name : {"Event_EndTurn", "Event_StartTurn", "Event_TurnZero"}) {
+        SCOPED_TRACE(name);
+        COrvaneEventData fromClient(name);
+        fromClient.SetSenderPlayer(2);
+        EXPECT_TRUE(Deliver(name, &fromClient).HasFailed());
+    }
+    EXPECT_EQ(m_World->TurnNumber, turn);
+    EXPECT_EQ(m_World->EndTurnPosted.load(), 1) << "a refused StartTurn must not start the turn";
+}
+
+TEST_F(WorldListenerTest, ForestClearingIsPaidOnlyByItsSender)
+{
+    BeNetworkedHost();
+    m_Definitions.AddResource("Gold", {1, 1, 0});
+    m_Definitions.AddResource("Materials", {});
+    SetPlayerDefinitions(&m_Definitions);
+    COrvaneDefs* defs = CreateGlobalDefs();
+    ASSERT_NE(defs, nullptr);
+    defs->CostToClearForest = 25.0f;
+    defs->MaterialsForClearingForest = 4.0f;
+    defs->Release();
+    CPlayer* payer = m_World->GetPlayer(1);
+    const float goldBefore = payer->GetResourceAmount("Gold");
+
+    CEventData_DestroyForest foreign(3, 4, 1, 0);
+    foreign.SetSenderPlayer(2);
+    EXPECT_TRUE(Deliver(CEventData_DestroyForest::EVENT_NAME, &foreign).HasFailed());
+    EXPECT_FLOAT_EQ(payer->GetResourceAmount("Gold"), goldBefore);
+
+    CEventData_DestroyForest own(3, 4, 1, 0);
+    own.SetSenderPlayer(1);
+    EXPECT_FALSE(Deliver(CEventData_DestroyForest::EVENT_NAME, &own).HasFailed());
+    EXPECT_FLOAT_EQ(payer->GetResourceAmount("Gold"), goldBefore - 25.0f);
+    EXPECT_FLOAT_EQ(payer->GetResourceAmount("Materials"), 4.0f);
+}
+
+TEST_F(WorldListenerTest, AClientReplaysTheHostsEventsWithoutJudgingThem)
+{
+    m_Context.m_GameType = IGameContext::GAME_NETWORKED;
+    m_Context.m_Host = false;
+    m_World->EndTurnPosted = 1;
+    COrvaneEventData fromHost("Event_StartTurn");
+    fromHost.SetSenderPlayer(1);
+    EXPECT_FALSE(Deliver("Event_StartTurn", &fromHost).HasFailed());
+    EXPECT_EQ(m_World->EndTurnPosted.load(), 0);
+}
+
+TEST_F(WorldListenerTest, EndTurnAndStartTurnRunTheWorldsTurn)
+{
+    m_World->SetInlineTurnProcessing(true);
+    const int32_t turn = m_World->TurnNumber;
+    const uint32_t started = m_World->GetStartedTurnCount();
+    m_World->EndTurnPosted = 1;
+
+    Deliver("Event_EndTurn", nullptr);
+    EXPECT_EQ(m_World->TurnNumber, turn + 1);
+
+    // The between-turns work posts "Event_StartTurn" back to the listener.
+    m_Center->ProcessQueue();
+    EXPECT_EQ(m_World->GetStartedTurnCount(), started + 1);
+    EXPECT_EQ(m_World->WorldReady.load(), 1);
+    EXPECT_EQ(m_World->EndTurnPosted.load(), 0);
+}
+
+TEST_F(WorldListenerTest, EndOfGameSetsTheLocalOutcomeExceptOnTheHost)
+{
+    CEventData_EndOfGame record(2);
+    record.AddPlayer(0, 120, 3);
+    record.AddPlayer(1, 80, 0);
+    Deliver(CEventData_EndOfGame::EVENT_NAME, &record);
+    EXPECT_EQ(m_World->GetPlayer(0)->GetScore(), 120);
+    EXPECT_EQ(m_World->GetPlayer(1)->GetVictoryType(), 0);
+    EXPECT_EQ(m_World->GameEndState.load(), 3);
+
+    BeNetworkedHost();
+    m_World->GameEndState = -1;
+    CEventData_EndOfGame later(1);
+    later.AddPlayer(0, 999, 1);
+    Deliver(CEventData_EndOfGame::EVENT_NAME, &later);
+    EXPECT_EQ(m_World->GetPlayer(0)->GetScore(), 120) << "the host keeps the scores it computed";
+}
+
+}   // namespace
+
+namespace
+{
+
+// "MinSpawn"/"MaxSpawn" of the test's unit types, by internal name.
+class CTestSpawnDefinitions : public ISpawnDefinitions
+{
+public:
+    void GetUnitTypeSpawnRange(const CUnitType* type, float& minSpawn, float& maxSpawn) const override
+    {
+        const bool ranged = type != nullptr && std::string(type->GetInternalName()) == "Wolf";
+        minSpawn = ranged ? 1.0f : 0.0f;
+        maxSpawn = ranged ? 3.0f : 0.0f;
+    }
+};
+
+class WorldListenerSpawnTest : public WorldListenerTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldListenerTest::SetUp();
+        SetSpawnDefinitions(&m_SpawnDefinitions);
+        AddUnitType("Ogre", {{"DisplayName", "Ogre"}});
+        AddUnitType("Goblin", {{"DisplayName", "Goblin"}});
+        AddUnitType("Warlord", {{"DisplayName", "Warlord"}, {"NPCPartyMember", "Goblin"},
+                                {"NPCPartyMember", "Goblin"}, {"NPCPartyMember", "Missing"}});
+        AddUnitType("Wolf", {{"DisplayName", "Wolf"}});
+    }
+
+    void TearDown() override
+    {
+        WorldListenerTest::TearDown();
+        SetSpawnDefinitions(nullptr);
+        for (CUnitType* type : m_Types) {
+            RemoveUnitType(type);
+        }
+    }
+
+    void AddUnitType(const char* name, const std::vector<std::pair<const char*, const char*>>& fields)
+    {
+        CUnitType* type = new CUnitType();
+        type->SetInternalName(name, 1);
+        for (const auto& field : fields) {
+            type->SetField(field.first, field.second);
+        }
+        EXPECT_EQ(RegisterUnitType(type), 1);
+        m_Types.push_back(type);
+    }
+
+    static SSpawnUnitFields Fields(const char* typeName, int32_t count, int32_t creationMode = 0)
+    {
+        SSpawnUnitFields fields;
+        fields.owner = 1;
+        fields.column = 2;
+        fields.row = 3;
+        fields.unitTypeName = typeName;
+        fields.creationMode = creationMode;
+        fields.count = count;
+        return fields;
+    }
+
+    // The units the world lists, the leader first.
+    std::vector<CUnit*> ListedUnits() const
+    {
+        std::vector<CUnit*> units;
+        for (CWorldUnit* unit : m_World->Units) {
+            units.push_back(dynamic_cast<CUnit*>(unit));
+        }
+        return units;
+    }
+
+    CTestSpawnDefinitions m_SpawnDefinitions;
+    std::vector<CUnitType*> m_Types;
+};
+
+TEST_F(WorldListenerSpawnTest, SpawnCreatesTheCountedUnitsInTheLeadersArmy)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* eventName;
+        SSpawnUnitFields fields;
+        int32_t minUnits;
+        int32_t maxUnits;
+    };
+    const SCase cases[] = {
+        {"three of a plain type", "Event_SpawnUnit", Fields("Ogre", 3), 3, 3},
+        {"single mode ignores the count", "Event_SpawnUnit", Fields("Ogre", 5, 2), 1, 1},
+        {"the party comes along", "Event_SpawnUnit", Fields("Warlord", 1), 3, 3},
+        {"a 1..3 spawn adds one or two", "Event_SpawnUnit", Fields("Wolf", 1), 2, 3},
+        {"an unknown type makes nothing", "Event_SpawnUnit", Fields("Nobody", 1), 0, 0},
+        {"a guardian comes without party", "Event_SpawnUnit_CityGuardian", Fields("Warlord", 1), 1, 1},
+        {"only the plain spawn has extras", "Event_SpawnUnit_CityGuardian", Fields("Wolf", 1), 1, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t before = m_World->GetNumUnits();
+        std::unique_ptr<CEventData_SpawnUnit> record;
+        if (std::string(c.eventName) == "Event_SpawnUnit") {
+            record = std::make_unique<CEventData_SpawnUnit>(c.fields);
+        }
+        else {
+            record = std::make_unique<CEventData_SpawnUnit_CityGuardian>(-1, "", c.fields, 0);
+        }
+        Deliver(c.eventName, record.get());
+        const int32_t made = m_World->GetNumUnits() - before;
+        EXPECT_GE(made, c.minUnits);
+        EXPECT_LE(made, c.maxUnits);
+        const std::vector<CUnit*> units = ListedUnits();
+        if (made > 1) {
+            CUnit* leader = units[size_t(before)];
+            for (size_t i = size_t(before) + 1; i < units.size(); ++i) {
+                EXPECT_EQ(units[i]->GetArmy(), leader) << "unit " << i << " is not in the leader's army";
+            }
+        }
+    }
+}
+
+TEST_F(WorldListenerSpawnTest, OnlyTheFirstUnitTakesTheRecordsId)
+{
+    SSpawnUnitFields fields = Fields("Ogre", 2);
+    fields.objectId = 50;
+    CEventData_SpawnUnit record(fields);
+    Deliver(CEventData_SpawnUnit::EVENT_NAME, &record);
+    const std::vector<CUnit*> units = ListedUnits();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[0]->GetObjectID(), 50);
+    EXPECT_NE(units[1]->GetObjectID(), 50);
+}
+
+}   // namespace

@@ -1,0 +1,264 @@
+#include "game/Shell/GameStart.h"
+
+#include "engine/Core/Hash.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/Player/ResourceQuantity.h"
+#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameGlobals.h"
+#include "game/Shell/GameSettings.h"
+#include "game/Shell/HeadlessGame.h"
+#include "game/Shell/IGameStartScreens.h"
+#include "game/Shell/PlayerSettings.h"
+#include "game/World/World.h"
+#include "../../engine/Core/ArchiveBytes.h"
+#include "../../engine/Core/TestLog.h"
+#include "../../platform/os/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t COMPUTER_PLAYERS = 3;
+
+// What the start asked of the screens.
+class CRecordingScreens : public IGameStartScreens
+{
+public:
+    void QueuePopup(int32_t popupId) override { popups.push_back(popupId); }
+    void QueueMessageBox(int32_t popupId, const char* /*table*/, const char* /*title*/, const char* text,
+                         const char* /*picture*/) override
+    {
+        popups.push_back(popupId);
+        messageText = text;
+    }
+    void StartCreateWorldProcess() override { ++processesStarted; }
+
+    std::vector<int32_t> popups;
+    std::string messageText;
+    int processesStarted = 0;
+};
+
+// The players of the world that lead a major faction.
+int32_t CountMajorPlayers(const CWorld& world)
+{
+    int32_t count = 0;
+    for (const CPlayer* player : world.Players) {
+        count += player != nullptr && CWorld::IsMajorFactionPlayer(player) ? 1 : 0;
+    }
+    return count;
+}
+
+// The sample data's definitions once for the suite; a new game of computer
+// players on the tiny sample map for each test.
+class GameStartTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR), 1); }
+    static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
+
+    void SetUp() override { SetGameStartScreens(&m_Screens); }
+    void TearDown() override
+    {
+        EndHeadlessGame();
+        SetGameStartScreens(nullptr);
+    }
+
+    static int StartTinyGame()
+    {
+        SHeadlessGameSetup setup;
+        setup.mapName = "Tiny_Test";
+        setup.computerPlayers = COMPUTER_PLAYERS;
+        setup.seed = 7;
+        return StartHeadlessGame(setup);
+    }
+
+    CRecordingScreens m_Screens;
+};
+} // namespace
+
+TEST_F(GameStartTest, NewGameOnTheTinyMapMakesTheWorldWithItsPlayers)
+{
+    ASSERT_EQ(StartTinyGame(), 1);
+    const CWorld* world = GetWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_NE(world->MapData, nullptr);
+    EXPECT_NE(CSectorMapper::GetCurrentSectorMapper(), nullptr);
+    EXPECT_EQ(world->IsWorldInitialized, 1);
+    EXPECT_EQ(world->IsGameRunning, 1);
+    EXPECT_EQ(CountMajorPlayers(*world), COMPUTER_PLAYERS);
+    // A game of computer players is watched through the first of them.
+    EXPECT_EQ(GetLocalPlayerIndex(), 0);
+    EXPECT_TRUE(IsAIPlayer(0));
+    EXPECT_EQ(world->TurnNumber, 1);
+    // The starting resources the players were made with, in their order.
+    const CGameSettings* settings = GetCurrentGameSettings();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->GetResourceQuantityCount(), 3);
+    EXPECT_EQ(settings->GetResourceQuantity(0)->GetResourceName(), "Gold");
+    EXPECT_FLOAT_EQ(settings->GetResourceQuantity(1)->GetAmount(), 5.0f);
+    EXPECT_FLOAT_EQ(settings->GetResourceQuantity(2)->GetAmount(), 40.0f);
+    // The first-turn message of a new game.
+    EXPECT_NE(std::find(m_Screens.popups.begin(), m_Screens.popups.end(), POPUP_FIRST_TURN_MESSAGE),
+              m_Screens.popups.end());
+}
+
+TEST_F(GameStartTest, SavedGameLoadsBackIntoTheSameWorld)
+{
+    CScratchFolder folder;
+    const std::string path = folder.File("Round trip.sav");
+    ASSERT_EQ(StartTinyGame(), 1);
+    ASSERT_EQ(RunHeadlessTurn(2000), 1);
+    CWorld* world = GetWorld();
+    world->PlayTimeSeconds = 42.75f;
+    const int32_t turn = world->TurnNumber;
+    const int32_t players = world->PlayerCount;
+    const int32_t nextUnitId = world->NextUnitID;
+    const int32_t units = world->GetNumUnits();
+    ASSERT_EQ(SaveGameFile(path.c_str()), 1);
+    int32_t hours = -1;
+    int32_t minutes = -1;
+    int32_t seconds = -1;
+    ASSERT_EQ(CSaveArchive::ReadSaveInfo(path.c_str(), nullptr, &hours, &minutes, &seconds), 1);
+    EXPECT_EQ(seconds, 42) << "whole seconds of the time in game";
+
+    EndHeadlessGame();
+    SetGameStartScreens(&m_Screens);
+    ASSERT_EQ(LoadHeadlessGame(path.c_str(), false), 1);
+    EXPECT_EQ(m_Screens.processesStarted, 1);
+    EXPECT_EQ(GetPendingSavedGame(), nullptr) << "the start applied the pending saved game";
+    world = GetWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->TurnNumber, turn);
+    EXPECT_EQ(world->PlayerCount, players);
+    EXPECT_EQ(world->NextUnitID, nextUnitId);
+    EXPECT_EQ(world->GetNumUnits(), units);
+    EXPECT_NE(world->MapData, nullptr);
+    // The loaded game plays on.
+    EXPECT_EQ(RunHeadlessTurn(2000), 1);
+    EXPECT_EQ(world->TurnNumber, turn + 1);
+}
+
+TEST_F(GameStartTest, DamagedSaveFilesAreRefusedWithTheBadSaveMessage)
+{
+    CScratchFolder folder;
+    const std::string path = folder.File("whole.sav");
+    ASSERT_EQ(StartTinyGame(), 1);
+    ASSERT_EQ(SaveGameFile(path.c_str()), 1);
+    const uintmax_t size = std::filesystem::file_size(path);
+    const std::string missing = folder.File("missing.sav");
+
+    struct SCase
+    {
+        const char* what;
+        std::string file;
+        uintmax_t keepBytes;   // 0: the file as it is
+    };
+    const std::vector<SCase> cases = {
+        {"truncated to half", folder.File("half.sav"), size / 2},
+        {"only a few bytes", folder.File("few.sav"), 8},
+        {"no such file", missing, 0},
+    };
+    for (const SCase& damaged : cases) {
+        SCOPED_TRACE(damaged.what);
+        if (damaged.keepBytes > 0) {
+            std::filesystem::copy_file(path, damaged.file);
+            std::filesystem::resize_file(damaged.file, damaged.keepBytes);
+        }
+        m_Screens.popups.clear();
+        CTestLog log;
+        EXPECT_EQ(LoadSavedGame(damaged.file.c_str()), 0);
+        EXPECT_NE(log.Read().find("LOADING GAME: " + damaged.file), std::string::npos);
+        EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+        EXPECT_EQ(GetPendingSavedGame(), nullptr);
+        EXPECT_EQ(m_Screens.popups, std::vector<int32_t>{POPUP_MESSAGE_BOX});
+        EXPECT_EQ(m_Screens.messageText, "BadGameSave");
+    }
+    EXPECT_EQ(LoadSavedGame(nullptr), 0);
+    EXPECT_EQ(SaveGameFile(nullptr), 0);
+}
+
+TEST_F(GameStartTest, AHundredNewGamesInARow)
+{
+    // Each new game replaces the last one's world, players and mapper in
+    // place; the sanitizer build finds anything one game leaves behind.
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(StartTinyGame(), 1) << "game " << i;
+        ASSERT_EQ(CountMajorPlayers(*GetWorld()), COMPUTER_PLAYERS) << "game " << i;
+    }
+    EXPECT_EQ(GetWorld()->TurnNumber, 1);
+}
+
+TEST_F(GameStartTest, SectorMapperIsMadeOnceAndKept)
+{
+    ASSERT_EQ(CreateSectorMapper(100, 16, 2, 2), S_OK);
+    const CSectorMapper* first = CSectorMapper::GetCurrentSectorMapper();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(CreateSectorMapper(100, 16, 4, 4), S_OK);
+    EXPECT_EQ(CSectorMapper::GetCurrentSectorMapper(), first);
+    DestroySectorMapper();
+    EXPECT_EQ(CSectorMapper::GetCurrentSectorMapper(), nullptr);
+}
+
+TEST(GameSettingsTest, RecordRoundTripsAndADamagedOneChangesNothing)
+{
+    CGameSettings settings;
+    settings.SetTurnTimer(15000, 0);
+    SmartPtr<CPlayerSettings> local;
+    local.Attach(settings.GetLocalPlayerSettings());
+    local->SetFaction("Faction_A");
+    local->SetSovereign("Sovereign_A");
+    local->SetStartTile(3, 4);
+    ASSERT_EQ(settings.AddComputerPlayer("Faction_B", "Sovereign_B", "Hard", 2), 1);
+    ASSERT_EQ(settings.AddComputerPlayer("Faction_C", "", "Easy", 0), 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(settings, 230);
+
+    CGameSettings loaded;
+    loaded.RemoveLocalPlayerSettings();
+    ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+    EXPECT_EQ(loaded.GetTurnTimer(), 15000);
+    EXPECT_EQ(loaded.IsTurnTimerOn(), 0);
+    EXPECT_EQ(loaded.GetLocalPlayerFactionName(), "Faction_A");
+    EXPECT_EQ(loaded.GetLocalPlayerSovereignName(), "Sovereign_A");
+    ASSERT_EQ(loaded.GetComputerPlayerCount(), 2);
+    SmartPtr<CPlayerSettings> second;
+    second.Attach(loaded.GetComputerPlayerSettings(0));
+    EXPECT_EQ(second->GetFaction(), "Faction_B");
+    EXPECT_EQ(second->GetDifficulty(), "Hard");
+    EXPECT_EQ(second->GetTeam(), 2);
+    EXPECT_EQ(second->GetSovereignHash(), int32_t(HashName("Sovereign_B")));
+    SmartPtr<CPlayerSettings> localLoaded;
+    localLoaded.Attach(loaded.GetLocalPlayerSettings());
+    ASSERT_TRUE(localLoaded);
+    EXPECT_EQ(localLoaded->GetStartTileX(), 3);
+    EXPECT_EQ(localLoaded->GetStartTileY(), 4);
+
+    // Every shortened record is refused whole.
+    for (size_t keep : {bytes.size() - 1, bytes.size() / 2, size_t(12)}) {
+        CGameSettings target;
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(keep));
+        CTestLog log;
+        EXPECT_EQ(LoadFromBytes(target, cut), 0) << keep;
+        EXPECT_EQ(target.GetComputerPlayerCount(), 0) << keep;
+        EXPECT_EQ(target.GetTurnTimer(), CGameSettings::DEFAULT_TURN_TIMER_MS) << keep;
+    }
+}
+
+TEST(GameSettingsTest, ComputerPlayersAreRemovedByFactionInAnyCase)
+{
+    CGameSettings settings;
+    settings.AddComputerPlayer("Faction_B", "", "", 0);
+    settings.AddComputerPlayer("Faction_C", "", "", 0);
+    settings.RemoveComputerPlayerByFaction("faction_b");
+    ASSERT_EQ(settings.GetComputerPlayerCount(), 1);
+    SmartPtr<CPlayerSettings> left;
+    left.Attach(settings.GetComputerPlayerSettings(0));
+    EXPECT_EQ(left->GetFaction(), "Faction_C");
+    EXPECT_EQ(settings.GetComputerPlayerSettings(1), nullptr);
+}

@@ -1,0 +1,312 @@
+#include "game/World/World.h"
+
+#include "platform/os/Clock.h"
+#include "platform/os/CrtRandom.h"
+#include "engine/Core/EventSem.h"
+#include "engine/Core/Thread.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Player/Player.h"
+#include "game/World/ITurnFlowServices.h"
+#include "tests/engine/Core/TestLog.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+// A computer player that keeps the numbers its turns drew, so a test sees
+// which random stream each turn ran on.
+class CRecordingComputerPlayer : public CPlayer
+{
+public:
+    bool IsAI() const override { return true; }
+    int32_t IsHuman() const override { return 0; }
+    int32_t TakeTurn() override
+    {
+        m_Draws.push_back(platform::CrtRand());
+        ++m_Turns;
+        return CPlayer::TakeTurn();
+    }
+
+    std::atomic<int32_t> m_Turns{0};
+    std::vector<int> m_Draws;   // written by the player's own turn only
+};
+
+class CRecordingTurnServices : public ITurnFlowServices
+{
+public:
+    int32_t GetPendingBattleCount() const override { return m_PendingBattles; }
+    void Autosave() override { ++m_Autosaves; }
+    void ShowTurnLimitPopup() override { ++m_TurnLimitPopups; }
+
+    int32_t m_PendingBattles = 0;
+    std::atomic<int32_t> m_Autosaves{0};
+    int32_t m_TurnLimitPopups = 0;
+};
+
+class TurnFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetTurnFlowServices(&m_Services);
+        CreateWorldObject();
+        m_World = GetWorld();
+        ASSERT_NE(m_World, nullptr);
+        ASSERT_NE(GetGameEventCenter(), nullptr);
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWorldObject();
+        SetTurnFlowServices(nullptr);
+    }
+
+    CRecordingComputerPlayer* AddComputerPlayer()
+    {
+        CRecordingComputerPlayer* player = new CRecordingComputerPlayer();
+        EXPECT_GE(m_World->AddPlayer(player), 0);
+        player->SetCreated(1);
+        return player;
+    }
+
+    // A game the end of a turn does not end: the local player (a computer
+    // player, as in a developer's run), a rival and the wild creatures, whose
+    // end of turn lets the other computer players move.
+    struct SGame
+    {
+        CRecordingComputerPlayer* local;
+        CRecordingComputerPlayer* rival;
+        CRecordingComputerPlayer* wild;
+    };
+    SGame AddGamePlayers()
+    {
+        SGame game{AddComputerPlayer(), AddComputerPlayer(), AddComputerPlayer()};
+        game.local->SetControllerKind(CPlayer::CONTROLLER_AI);
+        game.rival->SetControllerKind(CPlayer::CONTROLLER_AI);
+        game.wild->SetControllerKind(CPlayer::CONTROLLER_WILD_CREATURES);
+        m_World->LocalPlayerIndex = game.local->GetPlayerIndex();
+        m_World->WildCreaturesPlayerIndex = game.wild->GetPlayerIndex();
+        return game;
+    }
+
+    // Both flags the end-of-turn check asks for.
+    static void FinishTurn(CPlayer* player)
+    {
+        player->SetTurnEnded(1);
+        player->SetDoneMoving(1);
+    }
+
+    void StartGame()
+    {
+        m_World->IsWorldInitialized = 1;
+        m_World->IsGameRunning = 1;
+    }
+
+    // Frames until the number of started turns reaches the target, bounded
+    // in time because a computer-player thread may do the work.
+    bool RunUntilTurnsStarted(uint32_t target, bool threaded)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_World->GetStartedTurnCount() < target) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            m_World->RunGameFrame(0.05f);
+            if (threaded) {
+                platform::SleepMs(1);
+            }
+        }
+        return true;
+    }
+
+    CRecordingTurnServices m_Services;
+    CWorld* m_World = nullptr;
+};
+}
+
+TEST_F(TurnFlowTest, CheckEndOfTurnPostsOnlyWhenEveryTakingPartPlayerIsDone)
+{
+    enum EChange { NONE, ONE_NOT_ENDED, ONE_STILL_MOVING, EVENT_NOT_SET, GAME_OVER, QUICK_BATTLE, PENDING_BATTLE,
+                   ALREADY_POSTED, NO_PLAYERS, UNCREATED_PLAYER_NOT_ENDED, DEAD_PLAYER_NOT_ENDED };
+    struct SCase { const char* name; EChange change; bool posts; };
+    const SCase cases[] = {
+        {"all done",                         NONE,                       true},
+        {"one player not ended",             ONE_NOT_ENDED,              false},
+        {"one player still moving",          ONE_STILL_MOVING,           false},
+        {"computer players not done",        EVENT_NOT_SET,              false},
+        {"game over",                        GAME_OVER,                  false},
+        {"quick battle running",             QUICK_BATTLE,               false},
+        {"battle pending",                   PENDING_BATTLE,             false},
+        {"end of turn already posted",       ALREADY_POSTED,             false},
+        {"no players",                       NO_PLAYERS,                 false},
+        {"player not yet created waits not", UNCREATED_PLAYER_NOT_ENDED, true},
+        {"dead player waits not",            DEAD_PLAYER_NOT_ENDED,      true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->StartAIThread();
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        m_Services.m_PendingBattles = 0;
+        if (c.change != NO_PLAYERS) {
+            FinishTurn(AddComputerPlayer());
+            CPlayer* second = AddComputerPlayer();
+            FinishTurn(second);
+            switch (c.change) {
+            case ONE_NOT_ENDED: second->SetTurnEnded(0); break;
+            case ONE_STILL_MOVING: second->SetDoneMoving(0); break;
+            case UNCREATED_PLAYER_NOT_ENDED: second->SetCreated(0); second->SetTurnEnded(0); break;
+            case DEAD_PLAYER_NOT_ENDED: second->SetDead(1); second->SetTurnEnded(0); break;
+            default: break;
+            }
+        }
+        switch (c.change) {
+        case EVENT_NOT_SET: m_World->AITurnDoneEvent->Reset(); break;
+        case GAME_OVER: m_World->GameEndState = CWorld::OUTCOME_CONQUEST; break;
+        case QUICK_BATTLE: m_World->QuickBattleRunning = 1; break;
+        case PENDING_BATTLE: m_Services.m_PendingBattles = 1; break;
+        case ALREADY_POSTED: m_World->EndTurnPosted = 1; break;
+        default: break;
+        }
+        const size_t queuedBefore = GetGameEventCenter()->GetQueuedCount();
+
+        m_World->CheckEndOfTurn();
+
+        EXPECT_EQ(GetGameEventCenter()->GetQueuedCount() - queuedBefore, c.posts ? 1u : 0u);
+        if (c.posts) {
+            EXPECT_EQ(m_World->EndTurnPosted.load(), 1);
+            // Reset until the computer players have had their turns.
+            EXPECT_EQ(m_World->AITurnDoneEvent->IsPosted(), 0);
+        }
+        m_World->QuickBattleRunning = 0;
+    }
+}
+
+TEST_F(TurnFlowTest, TurnLimitShowsThePopupOnceAndPlayingOnEndsTheTurn)
+{
+    COrvaneDefs* defs = CreateGlobalDefs();
+    ASSERT_NE(defs, nullptr);
+    defs->TurnLimit = 5;
+    FinishTurn(AddComputerPlayer());
+    m_World->TurnNumber = m_World->GetGamePacingValue();
+    ASSERT_GT(m_World->TurnNumber, 0);
+
+    m_World->CheckEndOfTurn();
+    m_World->CheckEndOfTurn();
+    EXPECT_EQ(m_Services.m_TurnLimitPopups, 1);
+    EXPECT_EQ(m_World->EndTurnPosted.load(), 0);
+
+    m_World->EndTurnState = 2;   // the player chose to play on
+    m_World->CheckEndOfTurn();
+    EXPECT_EQ(m_World->EndTurnPosted.load(), 1);
+    EXPECT_EQ(m_Services.m_TurnLimitPopups, 1);
+
+    defs->Release();
+    ReleaseGlobalDefs();
+}
+
+TEST_F(TurnFlowTest, EndTurnRaisesTheTurnAndLogsItsLines)
+{
+    m_World->SetInlineTurnProcessing(true);
+    const SGame game = AddGamePlayers();
+    CTestLog log;
+
+    m_World->EndTurn();
+
+    EXPECT_EQ(m_World->TurnNumber, 2);
+    EXPECT_EQ(m_World->WorldReady.load(), 0);
+    EXPECT_EQ(game.rival->m_Turns.load(), 1);
+    EXPECT_EQ(m_Services.m_Autosaves.load(), 1);
+    const std::string text = log.Read();
+    for (const char* line : {"-------------------------\n", "- Ending Turn 2 -\n", "Current Memory Usage: ",
+                             " KB\n", "Cities in World: 0\n", "Units in World: 0\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+}
+
+TEST_F(TurnFlowTest, StartTurnForPlayersClearsTheTurnFlags)
+{
+    CRecordingComputerPlayer* first = AddComputerPlayer();
+    CRecordingComputerPlayer* dead = AddComputerPlayer();
+    FinishTurn(first);
+    FinishTurn(dead);
+    dead->SetDead(1);
+    m_World->EndTurnPosted = 1;
+    m_World->WorldReady = 0;
+    const uint32_t started = m_World->GetStartedTurnCount();
+
+    EXPECT_EQ(m_World->StartTurnForPlayers(), 1);
+
+    EXPECT_EQ(first->IsTurnEnded(), 0);
+    EXPECT_EQ(dead->IsTurnEnded(), 1) << "a dead player takes no new turn";
+    EXPECT_EQ(m_World->EndTurnPosted.load(), 0);
+    EXPECT_EQ(m_World->WorldReady.load(), 1);
+    EXPECT_EQ(m_World->GetStartedTurnCount(), started + 1);
+}
+
+TEST_F(TurnFlowTest, ComputerPlayerThreadStartsAndStopsWithoutLeftovers)
+{
+    CTestLog log;
+    const size_t threadsBefore = GetRegisteredThreadCount();
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        m_World->StartAIThread();
+        ASSERT_NE(m_World->AIThread, nullptr);
+        ASSERT_NE(m_World->AITurnDoneEvent, nullptr);
+        EXPECT_EQ(m_World->AITurnDoneEvent->IsPosted(), 1);
+        if (cycle % 2 == 1) {
+            // Woken at the end of a turn that never starts again: once it
+            // has posted "Event_StartTurn" the thread waits for WorldReady,
+            // and that wait must end on the stop.
+            GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+            m_World->WorldReady = 0;
+            m_World->StartAITurns();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (GetGameEventCenter()->GetQueuedCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+                platform::SleepMs(1);
+            }
+            ASSERT_EQ(GetGameEventCenter()->GetQueuedCount(), 1u);
+        }
+    }
+    m_World->StopAIThread();
+    EXPECT_EQ(GetRegisteredThreadCount(), threadsBefore - 1);
+    EXPECT_EQ(log.Count("did not end"), 0u);
+    EXPECT_EQ(log.Count("detached"), 0u);
+}
+
+TEST_F(TurnFlowTest, FullTurnsWithTwoComputerPlayersInlineAndThreaded)
+{
+    struct SRun { std::vector<int> firstDraws; std::vector<int> secondDraws; int32_t turn; };
+    auto run = [this](bool threaded) {
+        m_World->StartAIThread();
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        m_World->SetInlineTurnProcessing(!threaded);
+        StartGame();
+        const SGame game = AddGamePlayers();
+        CRecordingComputerPlayer* first = game.local;
+        CRecordingComputerPlayer* second = game.rival;
+        platform::CrtSrand(1234);
+        EXPECT_TRUE(RunUntilTurnsStarted(m_World->GetStartedTurnCount() + 3, threaded));
+        EXPECT_EQ(first->m_Turns.load(), 3);
+        EXPECT_EQ(second->m_Turns.load(), 3);
+        return SRun{first->m_Draws, second->m_Draws, m_World->TurnNumber};
+    };
+
+    const SRun inlineRun = run(false);
+    const SRun inlineAgain = run(false);
+    const SRun threadedRun = run(true);
+
+    EXPECT_EQ(inlineRun.turn, 4);
+    EXPECT_EQ(threadedRun.turn, 4);
+    // The same seed gives the same numbers, and each player's stream is its
+    // own whichever thread ran it.
+    EXPECT_EQ(inlineRun.firstDraws, inlineAgain.firstDraws);
+    EXPECT_EQ(inlineRun.firstDraws, threadedRun.firstDraws);
+    EXPECT_EQ(inlineRun.secondDraws, threadedRun.secondDraws);
+    EXPECT_NE(inlineRun.firstDraws, inlineRun.secondDraws);
+}

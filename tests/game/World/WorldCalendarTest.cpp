@@ -1,0 +1,72 @@
+#include "game/World/World.h"
+
+#include "GameEndTestDoubles.h"
+#include "WorldTestSupport.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class WorldCalendar : public WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        const char* seasons[] = {"Spring", "Summer", "Autumn", "Winter"};
+        for (int i = 0; i < 4; ++i) {
+            m_Tables.m_Entries["General/Season" + std::to_string(i)] = seasons[i];
+        }
+        m_Tables.m_Entries["General/GameYearPostfix"] = "AE";
+        const COrvaneDefs* defs = GetGlobalDefs();
+        m_StartYear = defs != nullptr ? defs->StartingGameYear : 0;
+    }
+
+    CTestTextTables m_Tables;
+    int32_t m_StartYear = 0;
+};
+}
+
+TEST_F(WorldCalendar, FourSeasonsToAYear)
+{
+    struct SCase
+    {
+        int32_t turn;
+        int32_t season;
+        int32_t yearsAfterStart;
+        const char* seasonName;
+    };
+    const SCase cases[] = {
+        {1, 0, 0, "Spring"}, {2, 1, 0, "Summer"}, {4, 3, 0, "Winter"},   {5, 0, 1, "Spring"},
+        {0, 3, -1, "Winter"}, {-1, 2, -1, "Autumn"}, {-4, 3, -2, "Winter"}, {41, 0, 10, "Spring"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.turn);
+        EXPECT_EQ(CWorld::GetSeasonIndex(c.turn), c.season);
+        EXPECT_EQ(m_World->GetYearOfTurn(c.turn), m_StartYear + c.yearsAfterStart);
+        const std::string expected =
+            std::string(c.seasonName) + " " + std::to_string(m_StartYear + c.yearsAfterStart) + " AE";
+        EXPECT_EQ(std::string(m_World->FormatGameDate(c.turn)), expected);
+    }
+}
+
+TEST_F(WorldCalendar, TableTextsAreNeverTakenAsFormats)
+{
+    m_Tables.m_Entries["General/GameYearPostfix"] = "%s%n 100%";
+    const std::string expected = "Spring " + std::to_string(m_StartYear) + " %s%n 100%";
+    EXPECT_EQ(std::string(m_World->FormatGameDate(1)), expected);
+    m_Tables.m_Entries.erase("General/GameYearPostfix");
+    EXPECT_EQ(std::string(m_World->FormatGameDate(1)), "Spring " + std::to_string(m_StartYear) + " ");
+}
+
+TEST_F(WorldCalendar, WithoutStringTablesTheDateIsEmpty)
+{
+    SetGameTextTables(nullptr);
+    EXPECT_EQ(m_World->GetSeasonName(3), nullptr);
+    EXPECT_STREQ(m_World->FormatGameDate(3), "");
+    SetGameTextTables(&m_Tables);
+}

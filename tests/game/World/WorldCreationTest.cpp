@@ -1,0 +1,513 @@
+#include "WorldTestSupport.h"
+#include "tests/game/Map/MapTestGrid.h"
+#include "tests/engine/Core/TestLog.h"
+
+#include "game/AI/AISkeleton.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
+#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/IPlayerDefinitions.h"
+#include "game/Player/Player.h"
+#include "game/Player/ResourceQuantity.h"
+#include "game/World/IWorldCreationDefinitions.h"
+#include "game/World/IWorldCreationHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// The champion and caravan classes as the game object manager makes them.
+template <EUnitClass Class>
+class CTestUnitOfClass : public CUnit
+{
+public:
+    explicit CTestUnitOfClass(const SUnitConstruction& args)
+        : CUnit(args.unitType, args.groupingType, args.formation)
+    {
+    }
+    EUnitClass GetUnitClass() const override { return Class; }
+    bool IsChampion() const override { return Class == UNIT_CLASS_CHAMPION || Class == UNIT_CLASS_NPC_CHAMP; }
+};
+
+template <EUnitClass Class>
+CMobileGameObject* ConstructTestUnit(const SUnitConstruction& args)
+{
+    return new CTestUnitOfClass<Class>(args);
+}
+
+// Texts and difficulty levels of a small game.
+class CTestCreationDefinitions : public IWorldCreationDefinitions
+{
+public:
+    const char* FindAIDifficultyName(const char* name) const override
+    {
+        return name != nullptr && std::string(name) == "Hard" ? "Hard" : nullptr;
+    }
+    const char* GetAIDifficultyNameByIndex(int32_t index) const override
+    {
+        return index == 3 ? "Normal" : nullptr;
+    }
+    float GetAIDifficultyStartingGoldFactor(const char* name) const override
+    {
+        return std::string(name) == "Hard" ? 2.0f : 1.0f;
+    }
+    const char* GetStringTableText(const char* table, const char* key) const override
+    {
+        if (std::string(table) == "DefaultObjectNames") {
+            return std::string(key) == "Boat" ? "Vessel" : "Troop";
+        }
+        return key;
+    }
+};
+
+// Records what creation hands to the later subsystems.
+class CRecordingCreationHooks : public IWorldCreationHooks
+{
+public:
+    void JoinParty(CMobileGameObject* leader, CMobileGameObject* member) override
+    {
+        parties.emplace_back(leader->GetObjectID(), member->GetObjectID());
+    }
+    void GetStartPositionResources(CBasicGameObject*, std::vector<std::pair<std::string, int32_t>>& has,
+                                   std::vector<std::string>& lacks) override
+    {
+        has = {{"Iron", 2}, {"Horses", 1}};
+        lacks = {"horses"};
+    }
+    void PlaceResourceNearTile(int32_t x, int32_t y, const char* name, int32_t count) override
+    {
+        placed.push_back(std::string(name) + "@" + std::to_string(x) + "," + std::to_string(y) + "x" +
+                         std::to_string(count));
+    }
+
+    std::vector<std::pair<int32_t, int32_t>> parties;
+    std::vector<std::string> placed;
+};
+
+// Two stored resources, "Gold" and "Materials", and the factions' kinds
+// read from the faction definitions themselves.
+class CCreationPlayerDefinitions : public IPlayerDefinitions
+{
+public:
+    CCreationPlayerDefinitions()
+    {
+        // Members: the last release must not free them.
+        gold.SetKeepAlive(1);
+        materials.SetKeepAlive(1);
+        gold.SetInternalName("Gold", 1);
+        materials.SetInternalName("Materials", 1);
+    }
+    CDataDefObject* FindResourceType(const char* name) const override
+    {
+        CGenericDataDef* type = std::string(name) == "Gold"        ? &gold
+                                : std::string(name) == "Materials" ? &materials
+                                                                   : nullptr;
+        if (type != nullptr) {
+            type->AddRef();
+        }
+        return type;
+    }
+    int32_t IsResourceStored(const CDataDefObject*) const override { return 1; }
+    int32_t IsGoldResource(const CDataDefObject* type) const override { return type == &gold ? 1 : 0; }
+    int32_t DoesResourceNeedUnlock(const CDataDefObject*) const override { return 0; }
+    CDataDefObject* FindTaxRateDefByName(const char*) const override { return nullptr; }
+    float GetTaxRateValue(const CDataDefObject*) const override { return 0.0f; }
+    float GetTaxRateUnrest(const CDataDefObject*) const override { return 0.0f; }
+    const char* GetDefaultTaxRateName() const override { return nullptr; }
+    CDataDefObject* FindCityWallSet(const char*) const override { return nullptr; }
+    const char* GetFactionShortName(const CDataDefObject*) const override { return ""; }
+    int32_t GetFactionKind(const CDataDefObject* faction) const override
+    {
+        return static_cast<const CFactionConfig*>(faction)->GetFactionKind();
+    }
+    CDataDefObject* GetFactionLogoType(const CDataDefObject*) const override { return nullptr; }
+    const char* GetFactionCityWallSetName(const CDataDefObject*) const override { return ""; }
+
+    mutable CGenericDataDef gold;
+    mutable CGenericDataDef materials;
+};
+
+class WorldCreationTest : public WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        SGameObjectFactories& factories = GetGameObjectFactories();
+        factories.constructUnit[UNIT_CLASS_CARAVAN] = &ConstructTestUnit<UNIT_CLASS_CARAVAN>;
+        factories.constructUnit[UNIT_CLASS_NPC_CHAMP] = &ConstructTestUnit<UNIT_CLASS_NPC_CHAMP>;
+        factories.constructUnit[UNIT_CLASS_CHAMPION] = &ConstructTestUnit<UNIT_CLASS_CHAMPION>;
+        SetWorldCreationDefinitions(&m_Definitions);
+        SetWorldCreationHooks(&m_Hooks);
+        m_Soldier = AddUnitType("Soldier", {{"DisplayName", "Soldier"}});
+        m_Ship = AddUnitType("Ship", {{"DisplayName", "Ship"}, {"MovementType", "Water"}});
+    }
+
+    void TearDown() override
+    {
+        WorldTest::TearDown();
+        SetWorldCreationHooks(nullptr);
+        SetWorldCreationDefinitions(nullptr);
+        SGameObjectFactories& factories = GetGameObjectFactories();
+        factories.constructUnit[UNIT_CLASS_CARAVAN] = nullptr;
+        factories.constructUnit[UNIT_CLASS_NPC_CHAMP] = nullptr;
+        factories.constructUnit[UNIT_CLASS_CHAMPION] = nullptr;
+        for (CUnitType* type : m_Types) {
+            RemoveUnitType(type);
+        }
+        ClearFactionList();
+    }
+
+    // Registered for the test; borrowed.
+    CUnitType* AddUnitType(const char* name, const std::vector<std::pair<const char*, const char*>>& fields)
+    {
+        CUnitType* type = new CUnitType();
+        type->SetInternalName(name, 1);
+        for (const auto& field : fields) {
+            type->SetField(field.first, field.second);
+        }
+        EXPECT_EQ(RegisterUnitType(type), 1);
+        m_Types.push_back(type);
+        return type;
+    }
+
+    CFactionConfig* AddFaction(const char* name, int32_t kind, const char* sovereign = "",
+                               const char* allegiance = nullptr)
+    {
+        CFactionConfig* faction = new CFactionConfig();
+        faction->SetInternalName(name, 1);
+        faction->SetField("DisplayName", name);
+        faction->SetField("SovereignUnitType", sovereign);
+        faction->SetFactionKind(kind);
+        if (allegiance != nullptr) {
+            faction->SetAllegiance(allegiance);
+        }
+        RegisterFaction(faction);
+        return faction;
+    }
+
+    // The grid becomes the world map (the world takes its own reference).
+    void UseMap(const std::vector<std::string>& rows)
+    {
+        m_Grid.Build(rows);
+        m_Grid.Map().AddRef();
+        m_World->MapData = &m_Grid.Map();
+    }
+
+    static int32_t TileX(const CBasicGameObject* object) { return object->GetTileX(); }
+
+    CTestGrid m_Grid;
+    CTestCreationDefinitions m_Definitions;
+    CRecordingCreationHooks m_Hooks;
+    std::vector<CUnitType*> m_Types;
+    CUnitType* m_Soldier = nullptr;
+    CUnitType* m_Ship = nullptr;
+};
+
+bool Contains(const std::list<CWorldUnit*>& list, const CWorldUnit* unit)
+{
+    for (const CWorldUnit* listed : list) {
+        if (listed == unit) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST_F(WorldCreationTest, UnitIdsFollowTheCounterAndNeverRepeatAnExplicitId)
+{
+    m_World->NextUnitID = 3;
+    CWorldUnit* explicitUnit = m_World->CreateUnit(-1, "", 1, 1, m_Soldier, 1, 7, -1);
+    ASSERT_NE(explicitUnit, nullptr);
+    EXPECT_EQ(explicitUnit->GetObjectID(), 7);
+    EXPECT_EQ(explicitUnit->GetName(), "Troop 3");   // the counter at the call, not the id
+    EXPECT_EQ(m_World->NextUnitID, 8);
+
+    CWorldUnit* lowId = m_World->CreateUnit(-1, "Guard", 1, 1, m_Soldier, 1, 2, -1);
+    ASSERT_NE(lowId, nullptr);
+    EXPECT_EQ(lowId->GetObjectID(), 2);
+    EXPECT_EQ(m_World->NextUnitID, 8);
+
+    CWorldUnit* automatic = m_World->CreateUnit(-1, "Scout", 1, 1, m_Soldier, 1, -1, -1);
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_EQ(automatic->GetObjectID(), 8);
+    EXPECT_EQ(m_World->NextUnitID, 9);
+    EXPECT_EQ(m_World->GetNumUnits(), 3);
+    for (CWorldUnit* unit : {explicitUnit, lowId, automatic}) {
+        unit->Release();
+    }
+}
+
+TEST_F(WorldCreationTest, EachUnitClassIsListedAndOwnedAsItsClassRequires)
+{
+    m_World->NextUnitID = 0;
+    CPlayer* owner = new CPlayer();
+    ASSERT_EQ(m_World->AddPlayer(owner), 0);
+
+    // A boat type asked for as a unit becomes a boat, named from "Boat".
+    CWorldUnit* boat = m_World->CreateUnit(0, "", 2, 3, m_Ship, 1, -1, -1);
+    ASSERT_NE(boat, nullptr);
+    EXPECT_EQ(boat->GetName(), "Vessel 0");
+    EXPECT_TRUE(boat->IsWaterObject());
+    EXPECT_TRUE(Contains(m_World->Units, boat));
+    EXPECT_TRUE(Contains(m_World->Boats, boat));
+    EXPECT_EQ(TileX(boat), 2);
+    EXPECT_EQ(boat->GetTileY(), 3);
+
+    // A caravan cannot be a boat: nothing made, no id taken.
+    const int32_t counter = m_World->NextUnitID;
+    EXPECT_EQ(m_World->CreateCaravan(0, "", 2, 3, m_Ship, 1, -1), nullptr);
+    EXPECT_EQ(m_World->NextUnitID, counter);
+
+    // A champion keeps an empty name; a missing one gets the default.
+    CWorldUnit* unnamedChampion = m_World->CreateChampion(0, "", 1, 1, 0, m_Soldier, 1, -1, -1, 0);
+    CWorldUnit* defaultChampion = m_World->CreateChampion(0, nullptr, 1, 1, 0, m_Soldier, 1, -1, -1, 0);
+    ASSERT_NE(unnamedChampion, nullptr);
+    ASSERT_NE(defaultChampion, nullptr);
+    EXPECT_EQ(unnamedChampion->GetName(), "");
+    EXPECT_EQ(defaultChampion->GetName(), "Troop " + std::to_string(defaultChampion->GetObjectID()));
+    EXPECT_EQ(owner->GetNumChampions(), 2u);
+    EXPECT_EQ(owner->GetNumUnits(), 1u);   // the boat
+
+    CWorldUnit* roamer = m_World->CreateUnit(0, "Roamer", 4, 4, m_Soldier, 1, -1, 3);
+    ASSERT_NE(roamer, nullptr);
+    EXPECT_EQ(roamer->GetRoamRadius(), 3);
+    EXPECT_EQ(owner->GetNumUnits(), 2u);
+
+    for (CWorldUnit* unit : {boat, unnamedChampion, defaultChampion, roamer}) {
+        unit->Release();
+    }
+}
+
+TEST_F(WorldCreationTest, CreateUnitByClassPicksTheFactoryRaisesLevelZeroAndSetsFacing)
+{
+    struct SCase { const char* name; int32_t unitClass; EUnitClass made; bool boat; };
+    const SCase cases[] = {
+        {"ordinary", CWorld::UNIT_CLASS_CODE_UNIT, UNIT_CLASS_UNIT, false},
+        {"unknown class", 9, UNIT_CLASS_UNIT, false},
+        {"caravan", CWorld::UNIT_CLASS_CODE_CARAVAN, UNIT_CLASS_CARAVAN, false},
+        {"npc champion", CWorld::UNIT_CLASS_CODE_NPC_CHAMPION, UNIT_CLASS_NPC_CHAMP, false},
+        {"champion", CWorld::UNIT_CLASS_CODE_CHAMPION, UNIT_CLASS_CHAMPION, false},
+        {"boat", CWorld::UNIT_CLASS_CODE_BOAT, UNIT_CLASS_UNIT, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWorldUnit* made = m_World->CreateUnitByClass(c.unitClass, -1, "Unit", 1, 2, m_Soldier, 0, 0, -1, -1, 5);
+        ASSERT_NE(made, nullptr);
+        CUnit* unit = dynamic_cast<CUnit*>(made);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->GetUnitClass(), c.made);
+        EXPECT_EQ(unit->GetLevel(), 1);
+        EXPECT_EQ(unit->GetFacing(), 5);
+        EXPECT_EQ(Contains(m_World->Boats, made), c.boat);
+        made->Release();
+    }
+}
+
+TEST_F(WorldCreationTest, CreatePlayerObjectMakesTheClassOfTheKindInTheNextSlot)
+{
+    AddFaction("Aldmark", CFactionConfig::KIND_STANDARD);
+    AddFaction("WildCreatures", CFactionConfig::KIND_CREATURE);
+
+    CPlayer* human = m_World->CreatePlayerObject("Aldmark", 0, nullptr, 1);
+    ASSERT_NE(human, nullptr);
+    EXPECT_FALSE(human->IsAI());
+
+    CTestLog log;
+    CPlayer* creatures = m_World->CreatePlayerObject("WildCreatures", 1, nullptr, 1);
+    ASSERT_NE(creatures, nullptr);
+    EXPECT_TRUE(creatures->IsAI());
+    EXPECT_EQ(creatures->IsHuman(), 0);
+    EXPECT_STREQ(creatures->GetDifficultyName(), "Normal");   // map-settings index 3 without settings
+    EXPECT_EQ(m_World->WildCreaturesPlayerIndex, 1);
+
+    // An unknown faction falls back to the first; the named difficulty wins.
+    CPlayer* opponent = m_World->CreatePlayerObject("Nowhere", 6, "Hard", 1);
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_STREQ(opponent->GetDifficultyName(), "Hard");
+    EXPECT_NE(log.Read().find("CreatePlayer: Saved faction couldn't be found"), std::string::npos);
+    EXPECT_NE(log.Read().find("Player faction Aldmark is set to difficulty Hard"), std::string::npos);
+
+    EXPECT_EQ(human->GetPlayerIndex(), 0);
+    EXPECT_EQ(opponent->GetPlayerIndex(), 2);
+    EXPECT_EQ(m_World->PlayerCount, 3);
+    EXPECT_EQ(m_World->MajorPlayerCount, 2u);   // the human and the opponent
+}
+
+TEST_F(WorldCreationTest, CreatePlayerObjectRefusesWithoutFactionsOrFreeSlots)
+{
+    CTestLog log;
+    EXPECT_EQ(m_World->CreatePlayerObject("Aldmark", 0, nullptr, 1), nullptr);
+    EXPECT_NE(log.Read().find("CreatePlayer: No valid faction config found to create player"), std::string::npos);
+    EXPECT_EQ(m_World->PlayerCount, 0);
+
+    AddFaction("Aldmark", CFactionConfig::KIND_STANDARD);
+    m_World->IsGameRunning = 1;
+    for (int32_t i = 0; i < CWorld::MAX_PLAYERS; ++i) {
+        ASSERT_NE(m_World->CreatePlayerObject("Aldmark", 6, nullptr, 1), nullptr);
+    }
+    EXPECT_EQ(m_World->CreatePlayerObject("Aldmark", 6, nullptr, 1), nullptr);
+    EXPECT_EQ(m_World->PlayerCount, CWorld::MAX_PLAYERS);
+    EXPECT_EQ(m_World->GetNumPlayers(), CWorld::MAX_PLAYERS);
+}
+
+TEST_F(WorldCreationTest, CreatePlayerPlacesTheSovereignOnTheStartTileWithItsResources)
+{
+    UseMap({"LLLLL", "LLLLL", "LLLLL"});
+    m_Grid.Map().AddStartLocation(3, 1, 0, 0, 0, 0);
+    AddUnitType("Queen", {{"DisplayName", "Queen Ysolde"}, {"IsSovereign", "1"}});
+    AddFaction("Aldmark", CFactionConfig::KIND_STANDARD, "Queen");
+
+    CPlayer* player = m_World->CreatePlayer("Aldmark", nullptr, 1, nullptr, 0, nullptr, -1, -1);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(m_World->LocalPlayerIndex, 0);
+    int32_t x = -1;
+    int32_t y = -1;
+    player->GetStartTile(x, y);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 1);
+    EXPECT_EQ(player->IsCreated(), 1);
+
+    CBasicGameObject* sovereign = player->GetSovereign();
+    ASSERT_NE(sovereign, nullptr);
+    EXPECT_EQ(sovereign->GetName(), "Queen Ysolde");
+    EXPECT_EQ(sovereign->GetTileX(), 3);
+    EXPECT_EQ(sovereign->GetTileY(), 1);
+    sovereign->Release();
+    // A resource the sovereign both has and lacks is not placed.
+    EXPECT_EQ(m_Hooks.placed, std::vector<std::string>{"Iron@3,1x2"});
+}
+
+TEST_F(WorldCreationTest, CreatePlayerWithoutSovereignTypeOrStartTileStillMakesThePlayer)
+{
+    UseMap({"LL"});
+    AddFaction("Aldmark", CFactionConfig::KIND_STANDARD, "Nobody");
+    CTestLog log;
+    CPlayer* player = m_World->CreatePlayer("Aldmark", nullptr, 0, nullptr, 6, nullptr, 1, 0);
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(log.Read().find("WARNING: Could not find sovereign unit for player: Aldmark"), std::string::npos);
+    EXPECT_EQ(player->GetSovereign(), nullptr);
+
+    // The map has no start location: the next player has no tile.
+    CPlayer* second = m_World->CreatePlayer("Aldmark", nullptr, 0, nullptr, 6, nullptr, -1, -1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(log.Read().find("No valid starting point found for Aldmark."), std::string::npos);
+    EXPECT_EQ(m_World->GetNumUnits(), 0);
+}
+
+TEST_F(WorldCreationTest, SpecialPlayersTakeTheirIndicesAndSkipMissingFactions)
+{
+    AddFaction("WildCreatures", CFactionConfig::KIND_CREATURE);
+    AddFaction("ChampNPCPlayer_Empire", CFactionConfig::KIND_CHAMP_NPC, "", "Empire");
+
+    m_World->CreateWildCreatures();
+    m_World->CreateWildlandsPlayer();   // no "WildlandsPlayer" faction: nothing
+    m_World->CreateChampNPCPlayers();   // only the Empire's exists
+
+    EXPECT_EQ(m_World->PlayerCount, 2);
+    EXPECT_EQ(m_World->WildCreaturesPlayerIndex, 0);
+    EXPECT_EQ(m_World->WildlandsPlayerIndex, -1);
+    CPlayer* npcs = m_World->GetPlayer(1);
+    ASSERT_NE(npcs, nullptr);
+    EXPECT_EQ(npcs->GetControllerKind(), CPlayer::CONTROLLER_CHAMP_NPC);
+    EXPECT_STREQ(npcs->GetName(), "NPCs");
+    EXPECT_EQ(m_World->FindChampNPCPlayer(1), 1);
+    EXPECT_EQ(m_World->FindChampNPCPlayer(0), -1);
+    EXPECT_EQ(m_World->MajorPlayerCount, 0u);
+}
+
+TEST_F(WorldCreationTest, CreateNPCFallsBackToTheFirstNPCPlayerAndBringsItsParty)
+{
+    UseMap({"LLL", "LLL"});
+    AddFaction("ChampNPCPlayer_Empire", CFactionConfig::KIND_CHAMP_NPC, "", "Empire");
+    m_World->CreateChampNPCPlayers();
+    AddUnitType("Squire", {{"DisplayName", ""}});
+    AddUnitType("Knight", {{"DisplayName", "Sir Aldo"}, {"Allegiance", "Kingdom"}, {"NPCPartyMember", "Squire"},
+                           {"NPCPartyMember", "Missing"}});
+
+    CTestLog log;
+    CWorldUnit* knight = m_World->CreateNPC("Knight", 2, 1, 2, -1, -1, 4);
+    ASSERT_NE(knight, nullptr);
+    EXPECT_NE(log.Read().find("WARNING: NPC Knight has an invalid allegiance Kingdom"), std::string::npos);
+    EXPECT_EQ(knight->GetOwner(), 0);
+    EXPECT_EQ(knight->GetName(), "Sir Aldo");
+    EXPECT_EQ(knight->GetFacing(), -1);
+    EXPECT_EQ(dynamic_cast<CUnit*>(knight)->GetUnitClass(), UNIT_CLASS_NPC_CHAMP);
+    ASSERT_EQ(m_Hooks.parties.size(), 1u);
+    EXPECT_EQ(m_Hooks.parties[0].first, knight->GetObjectID());
+    EXPECT_EQ(m_World->GetNumUnits(), 2);
+
+    CWorldUnit* squire = m_World->FindUnitAtTile(2, 1);
+    ASSERT_NE(squire, nullptr);
+    squire->Release();
+    knight->Release();
+    EXPECT_EQ(m_World->CreateNPC("Nobody", 0, 0, 1, -1, -1, -1), nullptr);
+}
+
+TEST_F(WorldCreationTest, CreateNPCOnAFullMapGivesUpAtOnce)
+{
+    UseMap({"LL", "LL"});
+    AddFaction("ChampNPCPlayer_Kingdom", CFactionConfig::KIND_CHAMP_NPC, "", "Kingdom");
+    m_World->CreateChampNPCPlayers();
+    AddUnitType("Knight", {{"DisplayName", "Sir Aldo"}, {"Allegiance", "Kingdom"}});
+    for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < 2; ++x) {
+            if (x == 1 && y == 1) {
+                continue;
+            }
+            m_World->CreateUnit(-1, "Blocker", x, y, m_Soldier, 1, -1, -1)->Release();
+        }
+    }
+    // The one empty tile is always the one found.
+    CWorldUnit* knight = m_World->CreateNPC("Knight", -1, -1, 1, -1, -1, -1);
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->GetTileX(), 1);
+    EXPECT_EQ(knight->GetTileY(), 1);
+    knight->Release();
+
+    CTestLog log;
+    EXPECT_EQ(m_World->CreateNPC("Knight", -1, -1, 1, -1, -1, -1), nullptr);
+    EXPECT_NE(log.Read().find("ERROR: CWorld::CreateNPC: no empty tile for NPC Knight"), std::string::npos);
+}
+
+TEST_F(WorldCreationTest, OnlyAComputerPlayersGoldIsScaledByItsDifficulty)
+{
+    CCreationPlayerDefinitions definitions;
+    SetPlayerDefinitions(&definitions);
+    AddFaction("Aldmark", CFactionConfig::KIND_STANDARD);
+    const std::vector<CResourceQuantity> starting = {CResourceQuantity(&definitions.gold, 100.0f, 0, 0.0f),
+                                                     CResourceQuantity(&definitions.materials, 5.0f, 0, 0.0f)};
+    CPlayer* human = m_World->CreatePlayer("Aldmark", nullptr, 1, &starting, 0, "Hard", 0, 0);
+    CPlayer* computer = m_World->CreatePlayer("Aldmark", nullptr, 0, &starting, 6, "Hard", 0, 0);
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(computer, nullptr);
+    EXPECT_FLOAT_EQ(human->GetResourceAmount("Gold"), 100.0f);
+    EXPECT_FLOAT_EQ(computer->GetResourceAmount("Gold"), 200.0f);
+    EXPECT_FLOAT_EQ(computer->GetResourceAmount("Materials"), 5.0f);
+    DestroyWorldObject();   // the players let go of the types before they go
+    SetPlayerDefinitions(nullptr);
+}
+
+TEST_F(WorldCreationTest, MinorFactionOnWaterWithoutFoundingTileGetsNoCity)
+{
+    UseMap({"WWW", "WWW"});
+    AddFaction("Fenfolk", CFactionConfig::KIND_MINOR);
+    CTestLog log;
+    CPlayer* minor = m_World->CreatePlayer("Fenfolk", nullptr, 0, nullptr, 3, nullptr, 1, 1);
+    ASSERT_NE(minor, nullptr);
+    EXPECT_NE(log.Read().find("ERROR (CWorld::CreatePlayer): Unable to find land tile near major race starting "
+                              "location (x:1,y:1)"),
+              std::string::npos);
+    EXPECT_EQ(m_World->GetNumCities(), 0);
+    EXPECT_EQ(minor->GetNumCities(), 0u);
+}

@@ -1,0 +1,260 @@
+#include "game/World/World.h"
+
+#include "../../engine/Core/TestLog.h"
+#include "../Player/PlayerTestDoubles.h"
+#include "GameEndTestDoubles.h"
+#include "WorldTestSupport.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/DataDefFactory.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
+#include "game/Defs/DefinitionStream.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/IDataDefTypeList.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapSettings.h"
+#include "game/Player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Resources by name as the player double has them; the factions are the
+// registered faction configurations.
+class CSaveTestDefinitions : public CTestPlayerDefinitions
+{
+public:
+    const char* GetFactionShortName(const CDataDefObject*) const override { return ""; }
+    int32_t GetFactionKind(const CDataDefObject* faction) const override
+    {
+        return static_cast<const CFactionConfig*>(faction)->GetFactionKind();
+    }
+    CDataDefObject* GetFactionLogoType(const CDataDefObject*) const override { return nullptr; }
+    const char* GetFactionCityWallSetName(const CDataDefObject*) const override { return ""; }
+};
+
+class WorldSave : public WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        // The stream starts with every definition: the registry must be up,
+        // with empty lists.
+        m_PreviousFactory = GetDataDefFactory();
+        RegisterDataDefTypes();
+        UnloadDefinitions();
+        SetPlayerDefinitions(&m_Definitions);
+        CFactionConfig* faction = new CFactionConfig();
+        faction->SetInternalName("Aldmark", 1);
+        faction->SetField("DisplayName", "Aldmark");
+        faction->SetFactionKind(CFactionConfig::KIND_STANDARD);
+        RegisterFaction(faction);
+        m_Definitions.AddResource("Gold", {1, 1, 0});
+        m_Definitions.AddResource("Mana", {1, 0, 0});
+    }
+    void TearDown() override
+    {
+        WorldTest::TearDown();
+        SetPlayerDefinitions(nullptr);
+        UnloadDefinitions();
+        ClearFactionList();
+        SetDataDefFactory(m_PreviousFactory);
+    }
+    static void UnloadDefinitions()
+    {
+        UnloadAllDefinitions();
+        if (IDataDefTypeList* wildlands = GetDataDefTypeListByTag("WildlandsType")) {
+            wildlands->DestroyPass();
+        }
+        ReleaseGlobalDefs();
+        SetDataDefCreationCounters({});
+    }
+
+    // The state of a game after ten turns: a small map, two players with
+    // stores of their own, counters and named values.
+    void BuildGame()
+    {
+        m_World->MapSettings = new CMapSettings();
+        m_World->MapSettings->AddRef();
+        m_World->MapSettings->SetGamePacing(2);
+        m_World->MapData = new CMapData();
+        m_World->MapData->AddRef();
+        ASSERT_EQ(m_World->MapData->Initialize(4, 3, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+
+        CPlayer* human = m_World->CreatePlayerObject("Aldmark", CPlayer::CONTROLLER_HUMAN, "", 0);
+        CPlayer* rival = m_World->CreatePlayerObject("Aldmark", CPlayer::CONTROLLER_AI, "", 0);
+        ASSERT_NE(human, nullptr);
+        ASSERT_NE(rival, nullptr);
+        human->SetName("Aldric");
+        human->AdjustResource("Gold", 125.0f, 0, 0.0f, 0);
+        rival->AdjustResource("Mana", 40.5f, 1, 80.0f, 0);
+        m_World->LocalPlayerIndex = 0;
+
+        m_World->TurnNumber = 11;
+        m_World->LastAutosaveTurn = 10;
+        m_World->NextUnitID = 42;
+        m_World->NextCityID = 5;
+        m_World->NextDynastyID = 3;
+        m_World->WildlandsCount = 2;
+        m_World->NamedValues["Harvest"] = 2.5f;
+        m_World->NPCNamesToSpawn = {"Orla", "Brun"};
+        m_World->MusicTheme = "MapTheme7";
+        m_World->PlayTimeHours = 1;
+        m_World->PlayTimeMinutes = 12;
+        m_World->PlayTimeSeconds = 30.0f;
+        m_World->QuestSpawnRating = 0.5f;
+    }
+
+    std::vector<uint8_t> SaveBytes()
+    {
+        CTestLog log;
+        CSaveArchive archive("world save test", CWorld::SAVE_STREAM_VERSION, CWorld::SAVE_BUILD_NUMBER, 1);
+        EXPECT_EQ(m_World->SaveGame(&archive), 1) << log.Read();
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        EXPECT_EQ(archive.GetBuffer(&bytes, &length), 1);
+        return std::vector<uint8_t>(bytes, bytes + length);
+    }
+
+    // Both phases over the bytes, into the emptied world.
+    int Load(const std::vector<uint8_t>& bytes)
+    {
+        m_World->Clear();
+        CSaveArchive archive("world save test", CWorld::SAVE_STREAM_VERSION, CWorld::SAVE_BUILD_NUMBER, 0);
+        if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
+            return -1;
+        }
+        if (!m_World->LoadGameQuickData(&archive)) {
+            return -2;
+        }
+        return m_World->LoadGameWorld(&archive);
+    }
+
+    CSaveTestDefinitions m_Definitions;
+    DataDefFactoryFn m_PreviousFactory = nullptr;
+};
+}
+
+TEST_F(WorldSave, SavedGamePlaysOnFromTheSameState)
+{
+    BuildGame();
+    const std::vector<uint8_t> bytes = SaveBytes();
+
+    ASSERT_EQ(Load(bytes), 1);
+    EXPECT_EQ(m_World->TurnNumber, 11);
+    EXPECT_EQ(m_World->LastAutosaveTurn, 10);
+    EXPECT_EQ(m_World->NextUnitID, 42);
+    EXPECT_EQ(m_World->NextCityID, 5);
+    EXPECT_EQ(m_World->NextDynastyID, 3);
+    EXPECT_EQ(m_World->WildlandsCount.load(), 2u);
+    EXPECT_EQ(m_World->PlayerCount, 2);
+    EXPECT_EQ(m_World->LocalPlayerIndex, 0);
+    EXPECT_FLOAT_EQ(m_World->NamedValues["Harvest"], 2.5f);
+    EXPECT_EQ(m_World->NPCNamesToSpawn, (std::vector<std::string>{"Orla", "Brun"}));
+    EXPECT_EQ(m_World->MusicTheme, "MapTheme7");
+    EXPECT_EQ(m_World->PlayTimeHours, 1);
+    EXPECT_EQ(m_World->PlayTimeMinutes, 12);
+    EXPECT_FLOAT_EQ(m_World->QuestSpawnRating, 0.5f);
+    ASSERT_NE(m_World->MapSettings, nullptr);
+    EXPECT_EQ(m_World->MapSettings->GetGamePacing(), 2);
+    ASSERT_NE(m_World->MapData, nullptr);
+    EXPECT_EQ(m_World->MapData->GetWidth(), 4u);
+
+    CPlayer* human = m_World->GetPlayer(0);
+    CPlayer* rival = m_World->GetPlayer(1);
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(rival, nullptr);
+    EXPECT_EQ(m_World->GetPlayer(2), nullptr);
+    EXPECT_STREQ(human->GetName(), "Aldric");
+    EXPECT_EQ(human->GetPlayerIndex(), 0);
+    EXPECT_EQ(rival->GetControllerKind(), CPlayer::CONTROLLER_AI);
+    EXPECT_TRUE(rival->IsAI());
+    EXPECT_EQ(human->IsCreated(), 1);
+    EXPECT_FLOAT_EQ(human->GetResourceAmount("Gold"), 125.0f);
+    EXPECT_FLOAT_EQ(rival->GetResourceAmount("Mana"), 40.5f);
+}
+
+TEST_F(WorldSave, DamagedStreamIsRefusedWholeAndLeavesTheWorldEmpty)
+{
+    BuildGame();
+    const std::vector<uint8_t> good = SaveBytes();
+    struct SCase
+    {
+        const char* name;
+        size_t cut;   // bytes taken off the end
+    };
+    const SCase cases[] = {
+        {"last value missing", 4},
+        {"one byte short", 1},
+        // 160 bytes follow the players: this ends inside the last record.
+        {"cut inside the last player", 170},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = good;
+        ASSERT_GT(bytes.size(), c.cut);
+        bytes.resize(bytes.size() - c.cut);
+        CTestLog log;
+        const int loaded = Load(bytes);
+        EXPECT_EQ(loaded, 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+        for (int32_t i = 0; i < m_World->GetNumPlayers(); ++i) {
+            EXPECT_EQ(m_World->GetPlayer(i), nullptr);
+        }
+        EXPECT_EQ(m_World->TurnNumber, 1);
+        EXPECT_EQ(m_World->NextUnitID, 0);
+        EXPECT_TRUE(m_World->NamedValues.empty());
+    }
+}
+
+TEST_F(WorldSave, SectionThisBuildCannotReadIsRefused)
+{
+    BuildGame();
+    std::vector<uint8_t> bytes = SaveBytes();
+    // Find the player count (32 slots) after the nine empty sections and
+    // make the goodie hut count before it nonzero.
+    const uint8_t pattern[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+    ASSERT_NE(at, bytes.end());
+    *(at + 4) = 3;   // goodie huts: 3
+    CTestLog log;
+    EXPECT_EQ(Load(bytes), 0);
+    EXPECT_EQ(log.Count("3 goodie hut records"), 1u);
+    EXPECT_EQ(m_World->GetPlayer(0), nullptr);
+}
+
+TEST_F(WorldSave, DescriptionNamesTheLivingMajorPlayers)
+{
+    class CTestComputerPlayer : public CPlayer
+    {
+    public:
+        bool IsAI() const override { return true; }
+        const char* GetDifficultyName() const override { return "Normal"; }
+    };
+    BuildGame();
+    CPlayer* computer = new CTestComputerPlayer();
+    computer->SetName("Brun");
+    computer->SetControllerKind(CPlayer::CONTROLLER_AI);
+    m_World->AddPlayer(computer);
+    CPlayer* dead = new CPlayer();
+    dead->SetName("Gone");
+    dead->SetDead(1);
+    m_World->AddPlayer(dead);
+
+    m_World->GetPlayer(1)->SetDead(1);
+    CTestTextTables tables;
+    tables.m_Entries = {{"SaveGames/Version", "Version"}, {"General/Turn", "Turn"}, {"SaveGames/MapSize", "Map"},
+                        {"SaveGames/LivingPlayers", "Living"}, {"SaveGames/AI", "AI"}};
+
+    // The first name never carries the computer-player suffix.
+    EXPECT_EQ(m_World->BuildSaveDescription(), "Version \nTurn 11\nMap 4 x 3\nLiving Aldmark, Brun (AI Normal)");
+}

@@ -1,0 +1,243 @@
+// autoplay: plays a game of computer players without a window, through the
+// game's own start (a new game on a map, then the world's initialisation)
+// and its frames (the game update and the delivery of game events), until
+// the turn limit or the end of the game.
+//
+//   autoplay [--map NAME] [--players N] [--turns N] [--seed N] [--user DIR]
+//            [--install DIR] [--threads] [--save-turn N] [--save FILE]
+//   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
+//            [--threads] [--save FILE]
+//
+// --map names the map as the game finds it (default "Tiny_Test"); --players
+// the number of computer players (default 2); --turns the last turn to play
+// (default 10); --seed the random seed (default 1); --user the user folder
+// (default the player's), which gets "debug.err" and "Saves"; --install the
+// install folder holding "Data" (default the one the program was built
+// with); --threads runs the computer players on their threads (by default
+// they run on the game thread in player order, so the same seed gives the
+// same game); --save-turn N also saves the game when turn N has started, as
+// "Saves/AutoPlay_Turn<N>.sav"; --save names the file the game is saved to
+// at the end (default "Saves/AutoPlay.sav"); --load continues a saved game.
+//
+// Prints one line per turn ("turn 4: 12 ms, players 3, cities 3, units 6,
+// state 1a2b3c4d": the turn that started, the milliseconds it took, the
+// living players, cities and units, and a digest of the state), then the
+// outcome. The random numbers are seeded from the seed and the turn at the
+// start of every turn, so a game continued from a save made at turn N plays
+// the turns after N as the uninterrupted game did. Exits with 1 when the
+// game cannot be started, loaded, played or saved.
+
+#include "TurnReport.h"
+
+#include "platform/os/Clock.h"
+#include "platform/os/CrtRandom.h"
+#include "platform/os/KnownFolders.h"
+#include "engine/Core/DebugLog.h"
+#include "game/Shell/GameStart.h"
+#include "game/Shell/HeadlessGame.h"
+#include "game/World/World.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+// Frames a turn may take before the run is declared stuck (about 17
+// minutes of game time at 50 frames a second).
+constexpr uint32_t MAX_FRAMES_PER_TURN = 50000;
+
+struct SOptions
+{
+    std::string mapName = "Tiny_Test";
+    int32_t players = 2;
+    int32_t turns = 10;
+    uint32_t seed = 1;
+    std::string userFolder;
+    std::string installFolder;
+    bool threads = false;
+    int32_t saveTurn = 0;
+    std::string saveFile;
+    std::string loadFile;
+};
+
+void ReportError(const std::string& message)
+{
+    std::fprintf(stderr, "ERROR: autoplay: %s\n", message.c_str());
+    EchoDebugMessage("ERROR: autoplay: %s", message.c_str());
+}
+
+bool ParseNumber(const char* text, int64_t low, int64_t high, int64_t& value)
+{
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || parsed < low || parsed > high) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, SOptions& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        int64_t number = 0;
+        if (argument == "--threads") {
+            options.threads = true;
+        } else if (!hasValue) {
+            return false;
+        } else if (argument == "--map") {
+            options.mapName = argv[++i];
+        } else if (argument == "--user") {
+            options.userFolder = argv[++i];
+        } else if (argument == "--install") {
+            options.installFolder = argv[++i];
+        } else if (argument == "--save") {
+            options.saveFile = argv[++i];
+        } else if (argument == "--load") {
+            options.loadFile = argv[++i];
+        } else if (argument == "--players" && ParseNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
+            options.players = int32_t(number);
+        } else if (argument == "--turns" && ParseNumber(argv[++i], 1, 100000, number)) {
+            options.turns = int32_t(number);
+        } else if (argument == "--seed" && ParseNumber(argv[++i], 0, 0xFFFFFFFFll, number)) {
+            options.seed = uint32_t(number);
+        } else if (argument == "--save-turn" && ParseNumber(argv[++i], 1, 100000, number)) {
+            options.saveTurn = int32_t(number);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrintUsage()
+{
+    std::fprintf(stderr,
+                 "usage: autoplay [--map NAME] [--players N] [--turns N] [--seed N] [--user DIR] [--install DIR]\n"
+                 "                [--threads] [--save-turn N] [--save FILE]\n"
+                 "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
+                 "                [--save FILE]\n");
+}
+
+// The same numbers for a turn whether the game ran from its start or was
+// continued from a save.
+void SeedTurn(uint32_t seed, int32_t turn)
+{
+    platform::CrtSrand(seed * 2654435761u + uint32_t(turn));
+}
+
+bool Save(const std::string& path)
+{
+    if (SaveGameFile(path.c_str()) == 0) {
+        ReportError("the game could not be saved into " + path);
+        return false;
+    }
+    std::printf("saved %s\n", path.c_str());
+    return true;
+}
+
+const char* DescribeOutcome(int32_t outcome)
+{
+    switch (outcome) {
+    case CWorld::OUTCOME_DEFEAT:
+        return "defeat";
+    case CWorld::OUTCOME_CONQUEST:
+        return "conquest victory";
+    case CWorld::OUTCOME_CAMPAIGN:
+        return "campaign victory";
+    case CWorld::OUTCOME_QUEST:
+        return "quest victory";
+    case CWorld::OUTCOME_SPELL:
+        return "spell victory";
+    case CWorld::OUTCOME_DIPLOMACY:
+        return "diplomatic victory";
+    case CWorld::OUTCOME_TURN_LIMIT:
+        return "turn limit victory";
+    default:
+        return "ended";
+    }
+}
+
+int Play(const SOptions& options)
+{
+    const std::string savesFolder = platform::GetUserFolder() + "/Saves";
+    std::error_code error;
+    std::filesystem::create_directories(savesFolder, error);
+
+    if (options.loadFile.empty()) {
+        SHeadlessGameSetup setup;
+        setup.mapName = options.mapName;
+        setup.computerPlayers = options.players;
+        setup.seed = options.seed;
+        setup.threadedTurns = options.threads;
+        if (StartHeadlessGame(setup) == 0) {
+            ReportError("no game could be started on the map " + options.mapName);
+            return 1;
+        }
+    } else if (LoadHeadlessGame(options.loadFile.c_str(), options.threads) == 0) {
+        ReportError("the saved game " + options.loadFile + " could not be loaded");
+        return 1;
+    }
+
+    CWorld* world = GetWorld();
+    SetHeadlessTurnLimit(options.turns);
+    std::printf("%s game, turn %d, %d players\n", options.loadFile.empty() ? "new" : "loaded",
+                int(world->TurnNumber), int(MakeTurnReport(*world).players));
+    // The last turn ends the game through the world's turn-limit rule; the
+    // bound only guards against a game whose rules keep no limit.
+    while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
+        SeedTurn(options.seed, world->TurnNumber);
+        const int64_t start = platform::GetPerformanceCounter();
+        const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
+        const int64_t ticks = platform::GetPerformanceCounter() - start;
+        if (IsHeadlessGameOver()) {
+            break;
+        }
+        if (started == 0) {
+            ReportError("turn " + std::to_string(world->TurnNumber) + " did not end");
+            return 1;
+        }
+        const uint32_t milliseconds = uint32_t(ticks * 1000 / platform::GetPerformanceFrequency());
+        std::printf("%s\n", FormatTurnLine(MakeTurnReport(*world), milliseconds).c_str());
+        std::fflush(stdout);
+        if (options.saveTurn > 0 && world->TurnNumber == options.saveTurn &&
+            !Save(savesFolder + "/AutoPlay_Turn" + std::to_string(options.saveTurn) + ".sav")) {
+            return 1;
+        }
+    }
+    if (IsHeadlessGameOver()) {
+        std::printf("outcome: %s at turn %d\n", DescribeOutcome(world->GameEndState.load()), int(world->TurnNumber));
+    } else {
+        std::printf("outcome: turn limit %d reached\n", int(options.turns));
+    }
+    return Save(options.saveFile.empty() ? savesFolder + "/AutoPlay.sav" : options.saveFile) ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        PrintUsage();
+        return 2;
+    }
+    if (!options.userFolder.empty()) {
+        setenv("SUNDERMOOR_USER_DIR", options.userFolder.c_str(), 1);
+    }
+    const std::string installFolder =
+        options.installFolder.empty() ? platform::GetBuiltInInstallFolder() : options.installFolder;
+    SetDebugLogFile((platform::GetUserFolder() + "/debug.err").c_str());
+    if (LoadHeadlessDefinitions(installFolder) == 0) {
+        ReportError("the definitions of " + installFolder + " could not be read");
+        return 1;
+    }
+    const int result = Play(options);
+    EndHeadlessGame();
+    UnloadHeadlessDefinitions();
+    SetDebugLogFile(nullptr);
+    return result;
+}

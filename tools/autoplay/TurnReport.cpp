@@ -1,0 +1,83 @@
+#include "TurnReport.h"
+
+#include "game/Objects/MobileObject.h"
+#include "game/City/City.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace
+{
+// FNV-1a over 32-bit words, in little-endian byte order.
+class CDigest
+{
+public:
+    void Add(int32_t value)
+    {
+        const uint32_t word = uint32_t(value);
+        for (int shift = 0; shift < 32; shift += 8) {
+            m_Hash ^= (word >> shift) & 0xFFu;
+            m_Hash *= 16777619u;
+        }
+    }
+    uint32_t Get() const { return m_Hash; }
+
+private:
+    uint32_t m_Hash = 2166136261u;
+};
+} // namespace
+
+STurnReport MakeTurnReport(const CWorld& world)
+{
+    STurnReport report;
+    CDigest digest;
+    report.turn = world.TurnNumber;
+    digest.Add(world.TurnNumber);
+    digest.Add(world.NextUnitID);
+    digest.Add(world.NextCityID);
+    digest.Add(world.NextImprovementID);
+    digest.Add(world.PlayerCount);
+    digest.Add(world.GameEndState.load());
+    for (const CPlayer* player : world.Players) {
+        if (player == nullptr) {
+            continue;
+        }
+        const bool living = CWorld::IsPlayerLiving(player);
+        report.players += living ? 1 : 0;
+        digest.Add(player->GetPlayerIndex());
+        digest.Add(living ? 1 : 0);
+        // Whole units of gold: the stored amount is a float.
+        digest.Add(int32_t(player->GetResourceAmount("Gold")));
+    }
+    {
+        CRecursiveLockGuard hold(world.CityLock);
+        for (const CCity* city : world.Cities) {
+            ++report.cities;
+            digest.Add(city->GetCityID());
+            digest.Add(city->GetOwnerPlayerId());
+        }
+    }
+    {
+        CRecursiveLockGuard hold(world.UnitLock);
+        for (const CWorldUnit* unit : world.Units) {
+            ++report.units;
+            digest.Add(unit->GetObjectID());
+            digest.Add(unit->GetOwner());
+            digest.Add(unit->GetTileX());
+            digest.Add(unit->GetTileY());
+        }
+    }
+    report.digest = digest.Get();
+    return report;
+}
+
+std::string FormatTurnLine(const STurnReport& report, uint32_t milliseconds)
+{
+    char line[160];
+    std::snprintf(line, sizeof(line), "turn %d: %" PRIu32 " ms, players %d, cities %d, units %d, state %08" PRIx32,
+                  int(report.turn), milliseconds, int(report.players), int(report.cities), int(report.units),
+                  report.digest);
+    return line;
+}

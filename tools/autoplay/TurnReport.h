@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CWorld;
+
+// What autoplay prints of the world after a turn: the counts of living
+// players, cities and units, and a digest of the state that later turns
+// depend on, so two runs can be compared line by line without the
+// milliseconds.
+struct STurnReport
+{
+    int32_t turn = 0;
+    int32_t players = 0;
+    int32_t cities = 0;
+    int32_t units = 0;
+    uint32_t digest = 0;
+};
+
+STurnReport MakeTurnReport(const CWorld& world);
+
+// "turn 4: 12 ms, players 3, cities 3, units 6, state 1a2b3c4d".
+std::string FormatTurnLine(const STurnReport& report, uint32_t milliseconds);
