@@ -120,6 +120,10 @@ public:
     virtual void IncrementCounter();
     virtual int32_t GetCounter() const;
     virtual void SetRegistered(bool registered);
+    // Gives back the references this object holds on other game objects
+    // (groups, armies), so that objects holding each other are freed when a
+    // game ends. Nothing by default.
+    virtual void DropObjectLinks() {}
     virtual bool IsSelectable() const;
     virtual void SetSelectedLook(bool selected);
     virtual void SetObjectID(int32_t id);

@@ -539,6 +539,17 @@ void DetachObjectsFromSectorMapper(CSectorMapper* sectorMapper)
 
 void DestroyAllGameObjects()
 {
+    // Links first, in every list: a leader and the member it carries hold
+    // each other and would outlive the final releases.
+    for (int32_t list = 0; list < MANAGED_LIST_COUNT; ++list) {
+        SManagedList& managed = GetList(static_cast<EManagedObjectList>(list));
+        CRecursiveLockGuard hold(managed.lock);
+        for (CBasicGameObject* object : managed.objects) {
+            if (object != nullptr) {
+                object->DropObjectLinks();
+            }
+        }
+    }
     for (int32_t list = 0; list < MANAGED_LIST_COUNT; ++list) {
         DestroyObjectList(GetList(static_cast<EManagedObjectList>(list)));
     }

@@ -236,6 +236,11 @@ void CSelectableObject::RemoveAllGroupedObjects()
     }
 }
 
+void CSelectableObject::DropObjectLinks()
+{
+    RemoveAllGroupedObjects();
+}
+
 int CSelectableObject::IsInGroup(const CBasicGameObject* object) const
 {
     if (object == nullptr || !m_Group) {

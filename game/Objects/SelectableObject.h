@@ -81,6 +81,8 @@ public:
     virtual CBasicGameObject* GetGroupedObject(uint32_t index) const;
     virtual void RemoveGroupedObject(uint32_t index);
     virtual void RemoveAllGroupedObjects();
+    // Empties the group.
+    void DropObjectLinks() override;
     virtual int IsInGroup(const CBasicGameObject* object) const;
     // 1 when a sound was asked for; 0 without selection sounds.
     virtual int PlaySelectionSound();

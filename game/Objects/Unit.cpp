@@ -479,6 +479,12 @@ void CUnit::SetArmy(CUnit* leader)
     m_ArmyId = leader != nullptr ? leader->GetObjectID() : -1;
 }
 
+void CUnit::DropObjectLinks()
+{
+    SetArmy(nullptr);
+    CMobileGameObject::DropObjectLinks();
+}
+
 bool CUnit::IsArmy() const
 {
     return m_IsTransport == 0 && GetGroupedObjectCount() > 0;

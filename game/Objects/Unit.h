@@ -226,6 +226,8 @@ public:
     CCity* GetCity() const { return m_City; }
     // Joins the army led by leader (a reference; null leaves the army).
     void SetArmy(CUnit* leader);
+    // Leaves the army and empties the group.
+    void DropObjectLinks() override;
     CUnit* GetArmy() const { return m_Army; }
     int32_t GetArmyId() const { return m_ArmyId; }
     bool IsInArmy() const { return m_Army != nullptr; }

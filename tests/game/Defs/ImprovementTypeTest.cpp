@@ -302,6 +302,7 @@ TEST_F(ImprovementTypeCityTest, CityIsFoundedOnTheLoadedOutpostOnlyWhileTheSeamI
     EXPECT_TRUE(hubImprovement->IsCityHub());
     EXPECT_STREQ(hubImprovement->GetTypeDisplayName(), "Outpost");
     EXPECT_TRUE(GetWorldSectorMapper()->IsQuadrantMarked(2, 2, 0, 15));
+    hubImprovement->Release();   // GetGameObject's reference
     city->Release();
 
     UninstallImprovementTypeSeam();

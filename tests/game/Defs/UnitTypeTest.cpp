@@ -44,6 +44,7 @@ std::string Milestone(int level, const std::string& stats)
 TEST_F(UnitTypeTest, FreshTypeHoldsTheDefaults)
 {
     SmartPtr<CUnitType> type(new CUnitType());
+    type->SetKeepAlive(0);   // in no registry: the test's reference alone keeps it
     EXPECT_EQ(type->GetSpawnRating(), -1);
     EXPECT_EQ(type->HasWages(), 1);
     EXPECT_EQ(type->GetCreatureType(), 4);
@@ -79,6 +80,7 @@ TEST_F(UnitTypeTest, TagsFollowTheirRules)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         SmartPtr<CUnitType> type(new CUnitType());
+        type->SetKeepAlive(0);   // in no registry: the test's reference alone keeps it
         EXPECT_EQ(type->SetField(c.tag, c.text), c.taken);
         EXPECT_EQ(type->GetMovementType(), c.movement);
         EXPECT_EQ(type->GetGender(), c.gender);
@@ -151,6 +153,7 @@ TEST_F(UnitTypeTest, RegistryLookupsAndSelections)
     EXPECT_STREQ(champion->GetInternalName(), "King");
 
     SmartPtr<CUnitType> duplicate(new CUnitType());
+    duplicate->SetKeepAlive(0);   // in no registry: the test's reference alone keeps it
     duplicate->SetInternalName("QUEEN", 1);
     EXPECT_EQ(RegisterUnitType(duplicate.Get()), 0);
     EXPECT_EQ(RegisterUnitType(nullptr), 0);
@@ -203,12 +206,14 @@ TEST_F(UnitTypeTest, CopyKeepsTheDesignButNotTheName)
     SmartPtr<CUnitType> source = Find("Boat");
     ASSERT_TRUE(source);
     SmartPtr<CUnitType> copy(new CUnitType(source.Get()));
+    copy->SetKeepAlive(0);   // in no registry: the test's reference alone keeps it
     EXPECT_STREQ(copy->GetInternalName(), "");
     EXPECT_EQ(copy->GetDisplayName(), "Barge");
     EXPECT_TRUE(copy->IsBoat());
     EXPECT_FLOAT_EQ(copy->GetBaseStatAtLevel(1, "Defense"), 4.0f);
 
     SmartPtr<CUnitType> empty(new CUnitType(nullptr));
+    empty->SetKeepAlive(0);   // in no registry: the test's reference alone keeps it
     EXPECT_EQ(empty->GetDisplayName(), "");
     EXPECT_EQ(log.Count("WARNING: Failed to copy a unit type because passed-in unit type is NULL"), 1u);
 }

@@ -87,7 +87,9 @@ protected:
 
 TEST_F(CityCreationTest, CityIsNamedByCallerFactionOrDefaultAndGetsAnOutpostHub)
 {
+    // Not in the faction list: its references alone keep it.
     CFactionConfig* faction = new CFactionConfig();
+    faction->SetKeepAlive(0);
     faction->AddRef();
     faction->SetInternalName("Kingdom", 1);
     faction->AddCityName("Ashford");
