@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/Allegiance.h"
+#include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -62,45 +63,6 @@ bool IsKeptTag(const char* tag)
 bool IsKeptByReset(const std::string& tag)
 {
     return platform::EqualsNoCase(tag, "SelAbilityBonusOption") || IsRandomListTag(tag.c_str());
-}
-
-std::string ToText(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-// Bounded reads: every count is checked against what remains.
-void ReadStrings(CSaveArchive* archive, std::vector<std::string>& list)
-{
-    list.clear();
-    const uint32_t count = archive->ReadCount(sizeof(int32_t));
-    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        std::string text;
-        archive->ReadString(text);
-        list.push_back(text);
-    }
-}
-
-void ReadPairs(CSaveArchive* archive, std::vector<std::pair<std::string, std::string>>& pairs)
-{
-    pairs.clear();
-    const uint32_t count = archive->ReadCount(2 * sizeof(int32_t));
-    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        std::string name;
-        std::string value;
-        archive->ReadString(name);
-        archive->ReadString(value);
-        pairs.emplace_back(name, value);
-    }
-}
-
-void WritePairs(CSaveArchive* archive, const std::vector<std::pair<std::string, std::string>>& pairs)
-{
-    archive->WriteInt32(int32_t(pairs.size()));
-    for (const auto& pair : pairs) {
-        archive->WriteString(pair.first);
-        archive->WriteString(pair.second);
-    }
 }
 
 const char* FindPair(const std::vector<std::pair<std::string, std::string>>& pairs, const char* tag)
@@ -210,9 +172,9 @@ int CFactionConfig::Load(CSaveArchive* archive)
     m_EnvironmentTerrainType = archive->ReadInt32();
     m_WorkerNameCursor = archive->ReadUInt32();
     m_UnitScale = archive->ReadFloat();
-    ReadStrings(archive, m_StartingUnitTypes);
-    ReadStrings(archive, m_CityNames);
-    ReadStrings(archive, m_WorkerNames);
+    ReadDefStrings(archive, m_StartingUnitTypes);
+    ReadDefStrings(archive, m_CityNames);
+    ReadDefStrings(archive, m_WorkerNames);
     m_AbilityValues.clear();
     const uint32_t abilityCount = archive->ReadCount(2 * sizeof(int32_t));
     for (uint32_t i = 0; i < abilityCount && !archive->HasError(); ++i) {
@@ -220,7 +182,7 @@ int CFactionConfig::Load(CSaveArchive* archive)
         archive->ReadString(name);
         m_AbilityValues[name] = archive->ReadFloat();
     }
-    ReadPairs(archive, m_KeptFields);
+    ReadDefFieldPairs(archive, m_KeptFields);
     if (archive->HasError()) {
         return 0;
     }
@@ -267,7 +229,7 @@ int CFactionConfig::Save(CSaveArchive* archive)
         archive->WriteString(entry.first);
         archive->WriteFloat(entry.second);
     }
-    WritePairs(archive, m_KeptFields);
+    WriteDefFieldPairs(archive, m_KeptFields);
     return 1;
 }
 
@@ -286,7 +248,7 @@ int CFactionConfig::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 1;
     }
-    const std::string text = ToText(value);
+    const std::string text = DefText(value);
     struct STextTag
     {
         const char* tag;
@@ -503,7 +465,7 @@ void CFactionConfig::SetFactionKind(int32_t kind)
 
 void CFactionConfig::SetAlignment(const char* text)
 {
-    m_Alignment = ToText(text);
+    m_Alignment = DefText(text);
     if (platform::EqualsNoCase(m_Alignment, "Good")) {
         m_AlignmentValue = 100;
     } else if (platform::EqualsNoCase(m_Alignment, "Evil")) {
@@ -515,12 +477,12 @@ void CFactionConfig::SetAlignment(const char* text)
 
 void CFactionConfig::AddCityName(const char* name)
 {
-    m_CityNames.push_back(ToText(name));
+    m_CityNames.push_back(DefText(name));
 }
 
 void CFactionConfig::AddCapitalName(const char* name)
 {
-    m_CityNames.insert(m_CityNames.begin(), ToText(name));
+    m_CityNames.insert(m_CityNames.begin(), DefText(name));
 }
 
 void CFactionConfig::AddStartingUnitType(const char* name)

@@ -4,8 +4,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
-#include "game/Defs/GenericDataDef.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -16,26 +16,11 @@
 
 namespace
 {
-// The map placement rules every placeable definition takes; kept as pairs.
-constexpr const char* PLACEMENT_TAGS[] = {
-    "Rarity", "Unique", "MinPerPlayer", "MaxPerPlayer", "PreferredTerrain", "BarredTerrain",
-};
-
 // Child elements a type will own once their classes exist; their fields
 // must not land on the type meanwhile.
 constexpr const char* HELD_CHILD_TAGS[] = {
     "GameModifier", "Prereq", "Medallions", "TechBonus", "AIData", "MiniCutSceneData",
 };
-
-bool IsInTable(const char* const* table, size_t count, const char* tag)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (std::strcmp(table[i], tag) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 int32_t ParseBoolField(const char* text)
 {
@@ -51,16 +36,6 @@ void AppendUniqueNoCase(std::vector<std::string>& list, const char* text)
         }
     }
     list.push_back(value);
-}
-
-void ReadStrings(CSaveArchive* archive, std::vector<std::string>& list)
-{
-    const uint32_t count = archive->ReadCount(sizeof(int32_t));
-    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        std::string text;
-        archive->ReadString(text);
-        list.push_back(text);
-    }
 }
 
 void WriteHashes(CSaveArchive* archive, const std::vector<uint32_t>& hashes)
@@ -349,7 +324,7 @@ int CImprovementType::SetField(const char* name, const char* value)
         return 0;
     }
     const char* text = value != nullptr ? value : "";
-    if (IsInTable(PLACEMENT_TAGS, std::size(PLACEMENT_TAGS), name)) {
+    if (IsDefPlacementTag(name)) {
         m_PlacementFields.emplace_back(name, text);
         return 1;
     }
@@ -400,19 +375,10 @@ CDataDefObject* CImprovementType::FindChild(const char* /*tag*/, const char* /*n
 
 CDataDefObject* CImprovementType::CreateChild(const char* tag, const char* name)
 {
-    if (tag == nullptr || !IsInTable(HELD_CHILD_TAGS, std::size(HELD_CHILD_TAGS), tag)) {
+    if (tag == nullptr || !IsDefTagInTable(HELD_CHILD_TAGS, std::size(HELD_CHILD_TAGS), tag)) {
         return nullptr;
     }
-    // A placeholder that swallows the element's fields until the child's
-    // class exists.
-    CDataDefObject* child = CreateGenericDataDef();
-    if (child == nullptr) {
-        return nullptr;
-    }
-    child->SetKeepAlive(0);
-    child->SetInternalName(name, 0);
-    child->AddRef();
-    return child;
+    return CreateDefPlaceholderChild(name);
 }
 
 int CImprovementType::AddChild(CDataDefObject* /*child*/)
@@ -535,7 +501,7 @@ int CImprovementType::Load(CSaveArchive* archive)
         *number = archive->ReadInt32();
     }
     ReadHashes(archive, m_RequiredImprovement);
-    ReadStrings(archive, m_SupportedResourceType);
+    AppendDefStrings(archive, m_SupportedResourceType);
     const uint32_t statCount = archive->ReadCount(2 * sizeof(int32_t));
     for (uint32_t i = 0; i < statCount && !archive->HasError(); ++i) {
         std::string name;
@@ -543,7 +509,7 @@ int CImprovementType::Load(CSaveArchive* archive)
         m_BattleStats[name] = archive->ReadFloat();
     }
     std::vector<std::string> shopItems;
-    ReadStrings(archive, shopItems);
+    AppendDefStrings(archive, shopItems);
     for (const std::string& item : shopItems) {
         AddUnlocksShopItem(item.c_str());
     }
@@ -551,6 +517,6 @@ int CImprovementType::Load(CSaveArchive* archive)
     m_InitialPopulation = archive->ReadInt32();
     m_TurnsToProduceResourceOrLimitedUnit = archive->ReadInt32();
     m_UpgradesToImprovement.clear();
-    ReadStrings(archive, m_UpgradesToImprovement);
+    AppendDefStrings(archive, m_UpgradesToImprovement);
     return archive->HasError() ? 0 : 1;
 }

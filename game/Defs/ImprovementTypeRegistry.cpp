@@ -6,6 +6,7 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/RefDefList.h"
+#include "game/Defs/RegistryDefTypeList.h"
 
 #include <new>
 
@@ -22,40 +23,6 @@ std::recursive_mutex& GetLock()
     return GetRegistry().GetLock();
 }
 
-// The registry's view of the improvement types. Its clear pass resets every
-// type, its destroy pass deletes them; the end-of-load main pass links the
-// upgrade chains.
-class CImprovementTypeDefList : public IDataDefTypeList
-{
-public:
-    CDataDefObject* Obtain(const char* name) override { return FindOrCreateImprovementType(name); }
-    int SaveAll(CSaveArchive& archive) override
-    {
-        SaveImprovementTypes(&archive);
-        return 1;
-    }
-    int LoadAll(CSaveArchive& archive) override { return LoadImprovementTypes(&archive); }
-    void ClearPass() override { ResetImprovementTypes(); }
-    void DestroyPass() override { DestroyImprovementTypes(); }
-    int FinishLoading(EDataDefFinishPass pass) override
-    {
-        // TODO: the technology-bonus pass attaches improvement tech bonuses
-        // once technologies exist.
-        if (pass == DATADEF_FINISH_MAIN) {
-            EndLoadImprovementTypes();
-        }
-        return 1;
-    }
-    void BeginReplace() override { GetRegistry().BeginReplace(); }
-    void CommitReplace() override { GetRegistry().CommitReplace(); }
-    void RollbackReplace() override { GetRegistry().RollbackReplace(); }
-    size_t GetCount() const override { return GetRegistry().GetCount(); }
-    void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
-    {
-        std::lock_guard<std::recursive_mutex> hold(GetLock());
-        out.insert(out.end(), GetRegistry().Items().begin(), GetRegistry().Items().end());
-    }
-};
 } // namespace
 
 CImprovementType* FindOrCreateImprovementType(const char* name)
@@ -162,10 +129,7 @@ int LoadImprovementTypes(CSaveArchive* archive)
 
 void EndLoadImprovementTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    for (CImprovementType* type : GetRegistry().Items()) {
-        type->OnEndLoadData();
-    }
+    GetRegistry().EndLoadAll();
 }
 
 void ResetImprovementTypes()
@@ -183,5 +147,16 @@ void DestroyImprovementTypes()
 
 std::unique_ptr<IDataDefTypeList> CreateImprovementTypeDefList()
 {
-    return std::make_unique<CImprovementTypeDefList>();
+    // The registry's view of the improvement types: the clear pass resets
+    // every type, the destroy pass deletes them, the end-of-load main pass
+    // links the upgrade chains.
+    static const SRegistryDefCalls calls = {
+        [](const char* name) -> CDataDefObject* { return FindOrCreateImprovementType(name); },
+        SaveImprovementTypes,
+        LoadImprovementTypes,
+        ResetImprovementTypes,
+        DestroyImprovementTypes,
+        EndLoadImprovementTypes,
+    };
+    return std::make_unique<CRefRegistryDefTypeList<CImprovementType>>(GetRegistry(), calls);
 }

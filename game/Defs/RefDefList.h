@@ -55,6 +55,16 @@ public:
         return m_Items.size();
     }
 
+    // Each definition's end-of-load step, in list order; what they return
+    // is not looked at.
+    void EndLoadAll()
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        for (T* item : m_Items) {
+            item->OnEndLoadData();
+        }
+    }
+
     void DestroyAll()
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);

@@ -2,8 +2,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
-#include "game/Defs/GenericDataDef.h"
 #include "platform/os/AsciiText.h"
 
 #include <cstring>
@@ -24,10 +24,6 @@ constexpr const char* RESOURCE_TAGS[] = {
     "GuardianSpawn", "CanBeRazed",
 };
 
-constexpr const char* PLACEMENT_TAGS[] = {
-    "Rarity", "Unique", "MinPerPlayer", "MaxPerPlayer", "PreferredTerrain", "BarredTerrain",
-};
-
 // Child elements a resource type will own once their classes exist.
 constexpr const char* HELD_CHILD_TAGS[] = {"Medallions", "GameModifier", "AIData"};
 
@@ -43,15 +39,6 @@ constexpr const char* ELEMENT_MANA_TYPES[] = {"EarthMana", "FireMana", "AirMana"
 constexpr const char* SHARD_TYPES[] = {"EarthShard", "FireShard", "AirShard", "WaterShard", "LifeShard",
                                        "DeathShard"};
 
-bool IsInTable(const char* const* table, size_t count, const char* tag)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (std::strcmp(table[i], tag) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 CResourceType::CResourceType()
@@ -78,15 +65,7 @@ int CResourceType::Load(CSaveArchive* archive)
     for (int32_t* number : numbers) {
         *number = archive->ReadInt32();
     }
-    m_KeptFields.clear();
-    const uint32_t count = archive->ReadCount(2 * sizeof(int32_t));
-    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        std::string name;
-        std::string value;
-        archive->ReadString(name);
-        archive->ReadString(value);
-        m_KeptFields.emplace_back(name, value);
-    }
+    ReadDefFieldPairs(archive, m_KeptFields);
     if (archive->HasError()) {
         return 0;
     }
@@ -111,11 +90,7 @@ int CResourceType::Save(CSaveArchive* archive)
     for (int32_t number : numbers) {
         archive->WriteInt32(number);
     }
-    archive->WriteInt32(int32_t(m_KeptFields.size()));
-    for (const auto& pair : m_KeptFields) {
-        archive->WriteString(pair.first);
-        archive->WriteString(pair.second);
-    }
+    WriteDefFieldPairs(archive, m_KeptFields);
     return 1;
 }
 
@@ -133,18 +108,10 @@ int CResourceType::AddChild(CDataDefObject*)
 
 CDataDefObject* CResourceType::CreateChild(const char* tag, const char* name)
 {
-    if (tag == nullptr || !IsInTable(HELD_CHILD_TAGS, std::size(HELD_CHILD_TAGS), tag)) {
+    if (tag == nullptr || !IsDefTagInTable(HELD_CHILD_TAGS, std::size(HELD_CHILD_TAGS), tag)) {
         return nullptr;
     }
-    // A placeholder that swallows the element's fields.
-    CDataDefObject* child = CreateGenericDataDef();
-    if (child == nullptr) {
-        return nullptr;
-    }
-    child->SetKeepAlive(0);
-    child->SetInternalName(name, 0);
-    child->AddRef();
-    return child;
+    return CreateDefPlaceholderChild(name);
 }
 
 int CResourceType::SetField(const char* name, const char* value)
@@ -153,7 +120,7 @@ int CResourceType::SetField(const char* name, const char* value)
         return 0;
     }
     const std::string text = value != nullptr ? value : "";
-    if (IsInTable(PLACEMENT_TAGS, std::size(PLACEMENT_TAGS), name)) {
+    if (IsDefPlacementTag(name)) {
         if (text.empty()) {
             return 0;
         }
@@ -164,7 +131,7 @@ int CResourceType::SetField(const char* name, const char* value)
         SetInternalName(value, 0);
         return 1;
     }
-    if (!IsInTable(RESOURCE_TAGS, std::size(RESOURCE_TAGS), name)) {
+    if (!IsDefTagInTable(RESOURCE_TAGS, std::size(RESOURCE_TAGS), name)) {
         EchoDebugMessage("WARNING: ResourceType %s: unknown tag %s ignored", GetInternalName(), name);
         return 0;
     }

@@ -129,10 +129,7 @@ public:
         if (pass != DATADEF_FINISH_MAIN) {
             return 1;
         }
-        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
-        for (CResourceType* type : m_List.Items()) {
-            type->OnEndLoadData();
-        }
+        m_List.EndLoadAll();
         return 1;
     }
 

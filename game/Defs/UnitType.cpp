@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/Allegiance.h"
+#include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/LevelMilestone.h"
@@ -46,12 +47,6 @@ constexpr const char* UNIT_TYPE_TAGS[] = {
     "IsAIOnlyUnit", "NPCRecruitmentText_WhenFree",
 };
 
-// The map placement rules every placeable definition takes; kept as pairs
-// when their text is not empty.
-constexpr const char* PLACEMENT_TAGS[] = {
-    "Rarity", "Unique", "MinPerPlayer", "MaxPerPlayer", "PreferredTerrain", "BarredTerrain",
-};
-
 // Child elements a unit type will own once their classes exist; their
 // fields must not land on the unit type meanwhile.
 constexpr const char* HELD_CHILD_TAGS[] = {
@@ -59,36 +54,11 @@ constexpr const char* HELD_CHILD_TAGS[] = {
     "AIData", "EffectAttachment", "EquipmentUpgradeDef",
 };
 
-bool IsInTable(const char* const* table, size_t count, const char* tag)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (std::strcmp(table[i], tag) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int32_t ParseBoolField(const char* text)
 {
     return ParseDefBool(text) ? 1 : 0;
 }
 
-std::string ToText(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-void ReadStrings(CSaveArchive* archive, std::vector<std::string>& list)
-{
-    list.clear();
-    const uint32_t count = archive->ReadCount(sizeof(int32_t));
-    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        std::string text;
-        archive->ReadString(text);
-        list.push_back(text);
-    }
-}
 } // namespace
 
 CUnitType::CUnitType()
@@ -181,21 +151,13 @@ int CUnitType::Load(CSaveArchive* archive)
     for (int32_t* number : numbers) {
         *number = archive->ReadInt32();
     }
-    ReadStrings(archive, m_NPCPartyMembers);
-    ReadStrings(archive, m_PartyMemberGroupings);
-    ReadStrings(archive, m_StartingSpellbook);
+    ReadDefStrings(archive, m_NPCPartyMembers);
+    ReadDefStrings(archive, m_PartyMemberGroupings);
+    ReadDefStrings(archive, m_StartingSpellbook);
     if (archive->HasError() || m_LevelMilestones.Load(archive) == 0) {
         return 0;
     }
-    m_KeptFields.clear();
-    const uint32_t count = archive->ReadCount(2 * sizeof(int32_t));
-    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        std::string name;
-        std::string value;
-        archive->ReadString(name);
-        archive->ReadString(value);
-        m_KeptFields.emplace_back(name, value);
-    }
+    ReadDefFieldPairs(archive, m_KeptFields);
     if (archive->HasError()) {
         return 0;
     }
@@ -235,11 +197,7 @@ int CUnitType::Save(CSaveArchive* archive)
     archive->WriteStringVector(m_PartyMemberGroupings);
     archive->WriteStringVector(m_StartingSpellbook);
     m_LevelMilestones.Save(archive);
-    archive->WriteInt32(int32_t(m_KeptFields.size()));
-    for (const auto& pair : m_KeptFields) {
-        archive->WriteString(pair.first);
-        archive->WriteString(pair.second);
-    }
+    WriteDefFieldPairs(archive, m_KeptFields);
     return 1;
 }
 
@@ -270,7 +228,7 @@ CDataDefObject* CUnitType::CreateChild(const char* tag, const char* name)
     CDataDefObject* child = nullptr;
     if (std::strcmp(tag, CLevelMilestone::TAG) == 0) {
         child = new (std::nothrow) CLevelMilestone();
-    } else if (IsInTable(HELD_CHILD_TAGS, std::size(HELD_CHILD_TAGS), tag)) {
+    } else if (IsDefTagInTable(HELD_CHILD_TAGS, std::size(HELD_CHILD_TAGS), tag)) {
         // A placeholder that swallows the element's fields.
         child = CreateGenericDataDef();
     }
@@ -288,8 +246,8 @@ int CUnitType::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 0;
     }
-    const std::string text = ToText(value);
-    if (IsInTable(PLACEMENT_TAGS, std::size(PLACEMENT_TAGS), name)) {
+    const std::string text = DefText(value);
+    if (IsDefPlacementTag(name)) {
         if (text.empty()) {
             return 0;
         }
@@ -300,7 +258,7 @@ int CUnitType::SetField(const char* name, const char* value)
         SetInternalName(value, 0);
         return 1;
     }
-    if (!IsInTable(UNIT_TYPE_TAGS, std::size(UNIT_TYPE_TAGS), name)) {
+    if (!IsDefTagInTable(UNIT_TYPE_TAGS, std::size(UNIT_TYPE_TAGS), name)) {
         EchoDebugMessage("WARNING: UnitType %s: unknown tag %s ignored", GetInternalName(), name);
         return 0;
     }

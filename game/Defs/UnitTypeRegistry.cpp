@@ -5,6 +5,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
+#include "game/Defs/RegistryDefTypeList.h"
 #include "game/Defs/UnitType.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -60,39 +61,6 @@ bool IsOfferedSovereign(const CUnitType* type, int32_t includeUserDesigned, int3
            (includeUserDesigned != 0 || type->IsUserDesigned() == 0);
 }
 
-// The registry's view of the unit types. Its clear pass resets every type,
-// its destroy pass deletes them; the end-of-load main pass resolves them.
-class CUnitTypeDefList : public IDataDefTypeList
-{
-public:
-    CDataDefObject* Obtain(const char* name) override { return FindOrCreateUnitType(name); }
-    int SaveAll(CSaveArchive& archive) override
-    {
-        SaveAllUnitTypes(&archive);
-        return 1;
-    }
-    int LoadAll(CSaveArchive& archive) override { return LoadAllUnitTypes(&archive); }
-    void ClearPass() override { ResetAllUnitTypes(); }
-    void DestroyPass() override { ReleaseAllUnitTypes(); }
-    int FinishLoading(EDataDefFinishPass pass) override
-    {
-        // TODO: the technology-bonus pass links unit types to the techs that
-        // unlock them once technologies exist.
-        if (pass == DATADEF_FINISH_MAIN) {
-            EndLoadAllUnitTypes();
-        }
-        return 1;
-    }
-    void BeginReplace() override { GetRegistry().BeginReplace(); }
-    void CommitReplace() override { GetRegistry().CommitReplace(); }
-    void RollbackReplace() override { GetRegistry().RollbackReplace(); }
-    size_t GetCount() const override { return GetRegistry().GetCount(); }
-    void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
-    {
-        std::lock_guard<std::recursive_mutex> hold(GetLock());
-        out.insert(out.end(), GetRegistry().Items().begin(), GetRegistry().Items().end());
-    }
-};
 } // namespace
 
 int RegisterUnitType(CUnitType* type)
@@ -356,13 +324,21 @@ void ResetAllUnitTypes()
 
 void EndLoadAllUnitTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    for (CUnitType* type : GetRegistry().Items()) {
-        type->OnEndLoadData();
-    }
+    GetRegistry().EndLoadAll();
 }
 
 std::unique_ptr<IDataDefTypeList> CreateUnitTypeDefList()
 {
-    return std::make_unique<CUnitTypeDefList>();
+    // The registry's view of the unit types: the clear pass resets every
+    // type, the destroy pass deletes them, the end-of-load main pass
+    // resolves them.
+    static const SRegistryDefCalls calls = {
+        [](const char* name) -> CDataDefObject* { return FindOrCreateUnitType(name); },
+        SaveAllUnitTypes,
+        LoadAllUnitTypes,
+        ResetAllUnitTypes,
+        ReleaseAllUnitTypes,
+        EndLoadAllUnitTypes,
+    };
+    return std::make_unique<CRefRegistryDefTypeList<CUnitType>>(GetRegistry(), calls);
 }

@@ -172,9 +172,15 @@ void CEventData_SpawnUnit::WriteFields(CEventRecordWriter& writer) const
 
 int CEventData_SpawnUnit::ReadFields(CEventRecordReader& reader)
 {
+    return ReadBaseAndOwnFields(reader, [](CEventRecordReader&) { return 1; });
+}
+
+int CEventData_SpawnUnit::ReadBaseAndOwnFields(CEventRecordReader& reader,
+                                               const std::function<int(CEventRecordReader&)>& readOwn)
+{
     SSpawnUnitFields fields;
     CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
-    if (ReadBaseFields(reader, fields, unitInfo) == 0 || reader.IsComplete() == 0) {
+    if (ReadBaseFields(reader, fields, unitInfo) == 0 || readOwn(reader) == 0 || reader.IsComplete() == 0) {
         return 0;
     }
     StoreBaseFields(std::move(fields), std::move(unitInfo));
@@ -246,45 +252,43 @@ void CEventData_SpawnUnit_TrainingCompleted::WriteFields(CEventRecordWriter& wri
 
 int CEventData_SpawnUnit_TrainingCompleted::ReadFields(CEventRecordReader& reader)
 {
-    SSpawnUnitFields fields;
-    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
-    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
-        return 0;
-    }
-    const int32_t cityId = reader.ReadInt32();
-    const int32_t valueCount = reader.ReadInt32();
-    // A pair is at least a string count and a value: 8 bytes.
-    if (reader.GetError() != 0 || !IsCountPlausible(valueCount, reader.GetRemaining(), 8, MAX_ENTRIES)) {
-        return 0;
-    }
+    int32_t cityId = 0;
     std::map<std::string, float> values;
-    for (int32_t i = 0; i < valueCount; ++i) {
-        std::string name;
-        reader.ReadString(name);
-        const float value = reader.ReadFloat();
-        values[name] = value;
-    }
-    const int32_t itemCount = reader.ReadInt32();
-    if (reader.GetError() != 0 || !IsCountPlausible(itemCount, reader.GetRemaining(), 4, MAX_ENTRIES)) {
-        return 0;
-    }
     std::vector<std::string> items;
-    for (int32_t i = 0; i < itemCount; ++i) {
-        std::string name;
-        if (reader.ReadString(name) == 0) {
+    const auto readOwn = [&](CEventRecordReader& from) {
+        cityId = from.ReadInt32();
+        const int32_t valueCount = from.ReadInt32();
+        // A pair is at least a string count and a value: 8 bytes.
+        if (from.GetError() != 0 || !IsCountPlausible(valueCount, from.GetRemaining(), 8, MAX_ENTRIES)) {
             return 0;
         }
-        // An item type that no longer exists is dropped, not carried on.
-        CDataDefObject* itemType = GetUnitDefinitions().FindGameItemType(name.c_str());
-        if (itemType != nullptr) {
-            itemType->Release();
-            items.push_back(std::move(name));
+        for (int32_t i = 0; i < valueCount; ++i) {
+            std::string name;
+            from.ReadString(name);
+            const float value = from.ReadFloat();
+            values[name] = value;
         }
-    }
-    if (reader.IsComplete() == 0) {
+        const int32_t itemCount = from.ReadInt32();
+        if (from.GetError() != 0 || !IsCountPlausible(itemCount, from.GetRemaining(), 4, MAX_ENTRIES)) {
+            return 0;
+        }
+        for (int32_t i = 0; i < itemCount; ++i) {
+            std::string name;
+            if (from.ReadString(name) == 0) {
+                return 0;
+            }
+            // An item type that no longer exists is dropped, not carried on.
+            CDataDefObject* itemType = GetUnitDefinitions().FindGameItemType(name.c_str());
+            if (itemType != nullptr) {
+                itemType->Release();
+                items.push_back(std::move(name));
+            }
+        }
+        return 1;
+    };
+    if (ReadBaseAndOwnFields(reader, readOwn) == 0) {
         return 0;
     }
-    StoreBaseFields(std::move(fields), std::move(unitInfo));
     m_CityId = cityId;
     m_TrainingValues = std::move(values);
     m_ItemTypeNames = std::move(items);
@@ -335,19 +339,18 @@ void CEventData_SpawnUnit_CityGuardian::WriteFields(CEventRecordWriter& writer) 
 
 int CEventData_SpawnUnit_CityGuardian::ReadFields(CEventRecordReader& reader)
 {
-    SSpawnUnitFields fields;
-    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
-    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
-        return 0;
-    }
-    const int32_t cityId = reader.ReadInt32();
+    int32_t cityId = 0;
     std::string modifierName;
-    reader.ReadString(modifierName);
-    const int32_t cityBound = reader.ReadInt32();
-    if (reader.IsComplete() == 0) {
+    int32_t cityBound = 0;
+    const auto readOwn = [&](CEventRecordReader& from) {
+        cityId = from.ReadInt32();
+        from.ReadString(modifierName);
+        cityBound = from.ReadInt32();
+        return 1;
+    };
+    if (ReadBaseAndOwnFields(reader, readOwn) == 0) {
         return 0;
     }
-    StoreBaseFields(std::move(fields), std::move(unitInfo));
     m_CityId = cityId;
     m_ModifierName = std::move(modifierName);
     m_CityBound = cityBound;
@@ -395,18 +398,16 @@ void CEventData_SpawnUnit_SummonUnit::WriteFields(CEventRecordWriter& writer) co
 
 int CEventData_SpawnUnit_SummonUnit::ReadFields(CEventRecordReader& reader)
 {
-    SSpawnUnitFields fields;
-    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
-    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
-        return 0;
-    }
-    const int32_t summonerId = reader.ReadInt32();
+    int32_t summonerId = 0;
     std::string modifierName;
-    reader.ReadString(modifierName);
-    if (reader.IsComplete() == 0) {
+    const auto readOwn = [&](CEventRecordReader& from) {
+        summonerId = from.ReadInt32();
+        from.ReadString(modifierName);
+        return 1;
+    };
+    if (ReadBaseAndOwnFields(reader, readOwn) == 0) {
         return 0;
     }
-    StoreBaseFields(std::move(fields), std::move(unitInfo));
     m_SummonerId = summonerId;
     m_ModifierName = std::move(modifierName);
     return 1;
@@ -475,16 +476,14 @@ void CEventData_SpawnUnit_GrowUpDynastyMemberChild::WriteFields(CEventRecordWrit
 
 int CEventData_SpawnUnit_GrowUpDynastyMemberChild::ReadFields(CEventRecordReader& reader)
 {
-    SSpawnUnitFields fields;
-    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
-    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
+    int32_t memberId = 0;
+    const auto readOwn = [&](CEventRecordReader& from) {
+        memberId = from.ReadInt32();
+        return 1;
+    };
+    if (ReadBaseAndOwnFields(reader, readOwn) == 0) {
         return 0;
     }
-    const int32_t memberId = reader.ReadInt32();
-    if (reader.IsComplete() == 0) {
-        return 0;
-    }
-    StoreBaseFields(std::move(fields), std::move(unitInfo));
     m_MemberId = memberId;
     return 1;
 }
@@ -531,16 +530,14 @@ void CEventData_SpawnUnit_RespawnCaravan::WriteFields(CEventRecordWriter& writer
 
 int CEventData_SpawnUnit_RespawnCaravan::ReadFields(CEventRecordReader& reader)
 {
-    SSpawnUnitFields fields;
-    CEmbeddedArchive unitInfo(UNIT_INFO_ARCHIVE);
-    if (ReadBaseFields(reader, fields, unitInfo) == 0) {
+    int32_t tradeCityId = 0;
+    const auto readOwn = [&](CEventRecordReader& from) {
+        tradeCityId = from.ReadInt32();
+        return 1;
+    };
+    if (ReadBaseAndOwnFields(reader, readOwn) == 0) {
         return 0;
     }
-    const int32_t tradeCityId = reader.ReadInt32();
-    if (reader.IsComplete() == 0) {
-        return 0;
-    }
-    StoreBaseFields(std::move(fields), std::move(unitInfo));
     m_TradeCityId = tradeCityId;
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "game/Events/OrvaneEventData.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,13 +97,19 @@ protected:
     // bytes were read exactly (CEventRecordReader::IsComplete). 1 when stored.
     virtual int ReadFields(CEventRecordReader& reader);
 
-    // The base part, for subclasses: read into the outputs, stored by
-    // StoreBaseFields once the whole record has been read.
-    static int ReadBaseFields(CEventRecordReader& reader, SSpawnUnitFields& fields, CEmbeddedArchive& unitInfo);
-    void StoreBaseFields(SSpawnUnitFields&& fields, CEmbeddedArchive&& unitInfo);
     void WriteBaseFields(CEventRecordWriter& writer) const;
+    // The read of every class: the base fields, then the class's own through
+    // readOwn (0 refuses the record); the base fields are stored only when
+    // the bytes were read exactly. 1 when stored: the caller then takes in
+    // what readOwn read.
+    int ReadBaseAndOwnFields(CEventRecordReader& reader, const std::function<int(CEventRecordReader&)>& readOwn);
 
 private:
+    // The base part: read into the outputs, stored by StoreBaseFields once
+    // the whole record has been read.
+    static int ReadBaseFields(CEventRecordReader& reader, SSpawnUnitFields& fields, CEmbeddedArchive& unitInfo);
+    void StoreBaseFields(SSpawnUnitFields&& fields, CEmbeddedArchive&& unitInfo);
+
     SSpawnUnitFields m_Fields;
     CEmbeddedArchive m_UnitInfo{UNIT_INFO_ARCHIVE};
 };

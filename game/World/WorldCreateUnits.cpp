@@ -35,6 +35,28 @@ void PlaceNewUnit(CMobileGameObject* unit, int32_t owner, int32_t x, int32_t y)
     unit->SetRegistered(true);
     unit->SetTilePosition(x, y, 0.0f, 0.0f, true);
 }
+
+// The champion steps once its object exists: placed, set up and rated,
+// listed and given to its owner. announceOwner also tells the unit of its
+// owner; a roam radius of -1 leaves its roaming unbounded.
+void SetUpNewChampion(CWorld& world, CMobileGameObject* unit, int32_t owner, int32_t x, int32_t y,
+                      int32_t roamRadius, int32_t skipStartingEquipment, bool announceOwner)
+{
+    PlaceNewUnit(unit, owner, x, y);
+    IWorldCreationHooks& hooks = GetWorldCreationHooks();
+    hooks.SetUpChampion(unit, skipStartingEquipment);
+    hooks.CalculatePowerRating(unit);
+    world.AddUnit(unit);
+    if (CPlayer* player = world.GetPlayer(owner)) {
+        player->AddChampion(unit);
+    }
+    if (announceOwner) {
+        unit->OnOwnerChanged();
+    }
+    if (roamRadius != -1) {
+        unit->SetRoamAreaFields(x, y, roamRadius);
+    }
+}
 } // namespace
 
 CWorldUnit* CWorld::CreateUnit(int32_t owner, const char* name, int32_t x, int32_t y, CUnitType* unitType,
@@ -134,17 +156,7 @@ CWorldUnit* CWorld::CreateNPCChampion(int32_t owner, const char* name, int32_t x
     if (unit == nullptr) {
         return nullptr;
     }
-    PlaceNewUnit(unit, owner, x, y);
-    IWorldCreationHooks& hooks = GetWorldCreationHooks();
-    hooks.SetUpChampion(unit, skipStartingEquipment);
-    hooks.CalculatePowerRating(unit);
-    AddUnit(unit);
-    if (CPlayer* player = GetPlayer(owner)) {
-        player->AddChampion(unit);
-    }
-    if (roamRadius != -1) {
-        unit->SetRoamAreaFields(x, y, roamRadius);
-    }
+    SetUpNewChampion(*this, unit, owner, x, y, roamRadius, skipStartingEquipment, false);
     return unit;
 }
 
@@ -163,18 +175,7 @@ CWorldUnit* CWorld::CreateChampion(int32_t owner, const char* name, int32_t x, i
     if (unit == nullptr) {
         return nullptr;
     }
-    PlaceNewUnit(unit, owner, x, y);
-    IWorldCreationHooks& hooks = GetWorldCreationHooks();
-    hooks.SetUpChampion(unit, skipStartingEquipment);
-    hooks.CalculatePowerRating(unit);
-    AddUnit(unit);
-    if (CPlayer* player = GetPlayer(owner)) {
-        player->AddChampion(unit);
-    }
-    unit->OnOwnerChanged();
-    if (roamRadius != -1) {
-        unit->SetRoamAreaFields(x, y, roamRadius);
-    }
+    SetUpNewChampion(*this, unit, owner, x, y, roamRadius, skipStartingEquipment, true);
     return unit;
 }
 

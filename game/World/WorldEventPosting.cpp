@@ -9,6 +9,7 @@
 #include "game/Events/WorldNamedRecords.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
+#include "game/World/WorldEventPost.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,22 +20,6 @@ namespace
 bool IsNetworkedGame()
 {
     return GetGameContext().GetGameType() == IGameContext::GAME_NETWORKED;
-}
-
-// The common shape of every post once its guard passed: without a centre
-// nothing is built; a record that cannot be allocated leaves the event
-// without one; the centre takes the record over.
-template <typename MakeRecord>
-int PostWorldEvent(const CWorld& world, const char* eventName, MakeRecord makeRecord)
-{
-    CGameEventCenter* center = GetGameEventCenter();
-    if (center == nullptr) {
-        return 0;
-    }
-    CEventData* record = makeRecord();
-    CEvent event(eventName, record);
-    center->PostTo(static_cast<uint32_t>(world.GetListenerID()), event);
-    return 1;
 }
 
 CEventData* NoRecord()

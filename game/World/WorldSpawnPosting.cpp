@@ -3,31 +3,13 @@
 #include "engine/Core/Event.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/SpawnEventRecords.h"
+#include "game/World/WorldEventPost.h"
 
 #include <new>
 
-namespace
-{
-// As every world post: without a centre nothing is built; a record that
-// cannot be allocated leaves the event without one; the centre takes the
-// record over.
-template <typename MakeRecord>
-int PostSpawnEvent(const CWorld& world, const char* eventName, MakeRecord makeRecord)
-{
-    CGameEventCenter* center = GetGameEventCenter();
-    if (center == nullptr) {
-        return 0;
-    }
-    CEventData* record = makeRecord();
-    CEvent event(eventName, record);
-    center->PostTo(static_cast<uint32_t>(world.GetListenerID()), event);
-    return 1;
-}
-}   // namespace
-
 int CWorld::PostSpawnUnit(const SSpawnUnitFields& fields)
 {
-    return PostSpawnEvent(*this, CEventData_SpawnUnit::EVENT_NAME,
+    return PostWorldEvent(*this, CEventData_SpawnUnit::EVENT_NAME,
                           [&] { return new (std::nothrow) CEventData_SpawnUnit(fields); });
 }
 
@@ -38,7 +20,7 @@ int CWorld::PostTrainingCompleted(const SSpawnUnitFields& fields, int32_t cityId
     if (PassesOwnerGuard(fields.owner) == 0) {
         return 0;
     }
-    return PostSpawnEvent(*this, CEventData_SpawnUnit_TrainingCompleted::EVENT_NAME, [&] {
+    return PostWorldEvent(*this, CEventData_SpawnUnit_TrainingCompleted::EVENT_NAME, [&] {
         return new (std::nothrow) CEventData_SpawnUnit_TrainingCompleted(cityId, trainingValues, itemTypeNames, fields);
     });
 }
@@ -52,7 +34,7 @@ int CWorld::PostSpawnCityGuardian(const SSpawnUnitFields& fields, int32_t cityId
     SSpawnUnitFields guardian = fields;
     guardian.creationMode = 1;
     guardian.level = GetGuardianLevelCount(fields.level);
-    return PostSpawnEvent(*this, CEventData_SpawnUnit_CityGuardian::EVENT_NAME, [&] {
+    return PostWorldEvent(*this, CEventData_SpawnUnit_CityGuardian::EVENT_NAME, [&] {
         return new (std::nothrow) CEventData_SpawnUnit_CityGuardian(cityId, modifierName, guardian, cityBound);
     });
 }
@@ -62,7 +44,7 @@ int CWorld::PostGrowUpDynastyMemberChild(const SSpawnUnitFields& fields, int32_t
     if (PassesOwnerGuard(fields.owner) == 0) {
         return 0;
     }
-    return PostSpawnEvent(*this, CEventData_SpawnUnit_GrowUpDynastyMemberChild::EVENT_NAME, [&] {
+    return PostWorldEvent(*this, CEventData_SpawnUnit_GrowUpDynastyMemberChild::EVENT_NAME, [&] {
         return new (std::nothrow) CEventData_SpawnUnit_GrowUpDynastyMemberChild(memberId, fields);
     });
 }
@@ -70,7 +52,7 @@ int CWorld::PostGrowUpDynastyMemberChild(const SSpawnUnitFields& fields, int32_t
 int CWorld::PostRespawnCaravan(int32_t tradeCityId, int32_t owner, const std::string& name, int32_t column,
                                int32_t row, const std::string& unitTypeName)
 {
-    return PostSpawnEvent(*this, CEventData_SpawnUnit_RespawnCaravan::EVENT_NAME, [&] {
+    return PostWorldEvent(*this, CEventData_SpawnUnit_RespawnCaravan::EVENT_NAME, [&] {
         return new (std::nothrow) CEventData_SpawnUnit_RespawnCaravan(tradeCityId, owner, name, column, row,
                                                                       unitTypeName);
     });
@@ -84,7 +66,7 @@ int CWorld::PostSummonUnit(const SSpawnUnitFields& fields, int32_t summonerId, c
     SSpawnUnitFields summoned = fields;
     summoned.creationMode = 1;
     summoned.level = GetSummonedLevelCount(fields.owner, fields.level);
-    return PostSpawnEvent(*this, CEventData_SpawnUnit_SummonUnit::EVENT_NAME, [&] {
+    return PostWorldEvent(*this, CEventData_SpawnUnit_SummonUnit::EVENT_NAME, [&] {
         return new (std::nothrow) CEventData_SpawnUnit_SummonUnit(summonerId, modifierName, summoned);
     });
 }
@@ -92,7 +74,7 @@ int CWorld::PostSummonUnit(const SSpawnUnitFields& fields, int32_t summonerId, c
 int CWorld::PostSpawnNPC(int32_t playerIndex, const std::string& unitTypeName, int32_t column, int32_t row,
                          int32_t firstValue, int32_t secondValue)
 {
-    return PostSpawnEvent(*this, CEventData_SpawnNPC::EVENT_NAME, [&] {
+    return PostWorldEvent(*this, CEventData_SpawnNPC::EVENT_NAME, [&] {
         return new (std::nothrow)
             CEventData_SpawnNPC(playerIndex, unitTypeName, column, row, firstValue, secondValue);
     });
@@ -100,7 +82,7 @@ int CWorld::PostSpawnNPC(int32_t playerIndex, const std::string& unitTypeName, i
 
 int CWorld::PostGoodieHutEncounter(int32_t kind, int32_t hutId, int32_t index, int32_t value, int32_t unitId)
 {
-    return PostSpawnEvent(*this, CEventData_SpawnUnit_GoodieHutEncounter::EVENT_NAME, [&] {
+    return PostWorldEvent(*this, CEventData_SpawnUnit_GoodieHutEncounter::EVENT_NAME, [&] {
         return new (std::nothrow) CEventData_SpawnUnit_GoodieHutEncounter(kind, hutId, index, value, unitId);
     });
 }
