@@ -8,6 +8,7 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/FileNameUtils.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Core/ProcessManager.h"
@@ -43,13 +44,6 @@ constexpr int64_t FRAME_LIMIT_HZ = 60;
 // The event tick: queued events are delivered at most 50 times a second.
 constexpr uint32_t EVENT_TICKS_PER_SECOND = 50;
 
-std::string JoinPath(const std::string& folder, const char* leaf)
-{
-    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) {
-        return folder + leaf;
-    }
-    return folder + "/" + leaf;
-}
 
 void CreateFolder(const std::string& path)
 {

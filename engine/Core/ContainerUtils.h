@@ -57,6 +57,27 @@ int32_t ReleaseAndClearRefList(std::list<T*>& refs, int clear)
     return total;
 }
 
+// Empties the vector, then releases every reference it held: a release that
+// reaches back into the owner finds the vector already empty.
+template <class T>
+void ReleaseAllAndClear(std::vector<T*>& refs)
+{
+    std::vector<T*> held;
+    held.swap(refs);
+    ReleaseAllRefs(held.begin(), held.end(), 0);
+}
+
+// Nulls the pointer, then releases the reference it held.
+template <class T>
+void ReleaseAndNull(T*& ref)
+{
+    if (ref != nullptr) {
+        T* held = ref;
+        ref = nullptr;
+        held->Release();
+    }
+}
+
 // Deletes each pointer, then empties the vector.
 template <class T>
 void DeleteAllInVector(std::vector<T*>& objects)

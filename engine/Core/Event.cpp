@@ -31,7 +31,7 @@ bool WriteUint32(MemBuffer& buffer, uint32_t value)
 constexpr uint32_t SERIALIZE_INITIAL_SIZE = 1024;
 constexpr uint32_t SERIALIZE_GROWTH_STEP = 1024;
 // Type id, result, record index and the record's length.
-constexpr uint32_t PAYLOAD_HEADER_BYTES = 16;
+constexpr uint32_t EVENT_PAYLOAD_HEADER_BYTES = 16;
 } // namespace
 
 uint32_t MakeEventTypeID(const char* name)
@@ -75,7 +75,7 @@ int CEvent::Serialize(uint8_t** outBuffer, uint32_t* outLength) const
         }
         // A record that claims bytes it did not hand over, or more than the
         // 32-bit length of the whole form can carry, is refused.
-        if ((recordBytes == nullptr && recordLength > 0) || recordLength > UINT32_MAX - PAYLOAD_HEADER_BYTES) {
+        if ((recordBytes == nullptr && recordLength > 0) || recordLength > UINT32_MAX - EVENT_PAYLOAD_HEADER_BYTES) {
             EchoDebugMessage("ERROR: CEvent: record %d of event type %08X gave %u bytes it cannot carry",
                              m_Payload->GetRecordIndex(), m_TypeID, recordLength);
             m_Payload->FreeSerialized(recordBytes);

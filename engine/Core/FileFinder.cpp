@@ -3,6 +3,7 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/FileSearch.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/FileNameUtils.h"
 #include "engine/Core/PathParts.h"
 #include "engine/Core/StringUtils.h"
 
@@ -25,16 +26,6 @@ bool MatchMask(const std::string& mask, const std::string& name)
     return false;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty()) {
-        return name;
-    }
-    if (folder.back() == '/') {
-        return folder + name;
-    }
-    return folder + "/" + name;
-}
 
 // The folder as it exists on disk, or the text itself when it cannot be
 // resolved, so that a loop through a link is still recognised on the way.

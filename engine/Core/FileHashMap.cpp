@@ -2,6 +2,7 @@
 
 #include "platform/os/AsciiText.h"
 #include "platform/os/FileSearch.h"
+#include "engine/Core/FileNameUtils.h"
 #include "engine/Core/Hash.h"
 #include "engine/Core/PathParts.h"
 #include "engine/Core/StringUtils.h"
@@ -23,14 +24,6 @@ const char* GetKeySuffix(int32_t extensionClass)
         default:
             return nullptr;
     }
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty() || folder.back() == '/') {
-        return folder + name;
-    }
-    return folder + "/" + name;
 }
 } // namespace
 

@@ -60,3 +60,14 @@ int MakeAbsolutePath(const char* path, std::string& result)
     }
     return result.empty() ? 0 : 1;
 }
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty()) {
+        return name;
+    }
+    if (folder.back() == '/' || folder.back() == '\\') {
+        return folder + name;
+    }
+    return folder + "/" + name;
+}

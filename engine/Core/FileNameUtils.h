@@ -20,3 +20,7 @@ int MakeSafeFileName(const char* text, std::string& result, bool keepBlanks, con
 // path, and a bare name when the working folder cannot be read, stays as it
 // is. 1 when the result is not empty.
 int MakeAbsolutePath(const char* path, std::string& result);
+
+// The name inside the folder: an empty folder gives the name alone, and a
+// folder that ends in "/" or "\" gets no second separator.
+std::string JoinPath(const std::string& folder, const std::string& name);

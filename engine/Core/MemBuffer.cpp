@@ -10,7 +10,7 @@
 namespace
 {
 // Storage of byte buffers is recorded under the pool module's source name.
-constexpr const char* MEMMAN_SOURCE = "memman";
+constexpr const char* MEMBUFFER_LOG_SOURCE = "memman";
 constexpr size_t LENGTH_FIELD_BYTES = 4;
 
 void EncodeUint32(uint32_t value, uint8_t* bytes)
@@ -281,7 +281,7 @@ HRESULT MemBuffer::Grow(size_t n)
     }
     uint8_t* fresh = nullptr;
     if (n > SIZE_MAX - m_Capacity ||
-        FAILED(m_Pool->Allocate(&fresh, m_Capacity + n, MEMMAN_SOURCE, uint32_t(__LINE__)))) {
+        FAILED(m_Pool->Allocate(&fresh, m_Capacity + n, MEMBUFFER_LOG_SOURCE, uint32_t(__LINE__)))) {
         m_Error = ERROR_OUT_OF_MEMORY;
         return E_FAIL;
     }

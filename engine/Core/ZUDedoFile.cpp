@@ -6,11 +6,6 @@
 namespace
 {
 static_assert(CZUDedoFile::MAX_ENTRY_NAME_CHARS == ZIP_ENTRY_NAME_CHARS, "one name limit for every ZIP reader");
-
-unzFile AsArchive(void* archive)
-{
-    return static_cast<unzFile>(archive);
-}
 } // namespace
 
 CZUDedoFile::CZUDedoFile(const char* path, int useLock) : m_Path(path ? path : ""), m_UseLock(useLock)
@@ -23,7 +18,7 @@ CZUDedoFile::CZUDedoFile(const char* path, int useLock) : m_Path(path ? path : "
 CZUDedoFile::~CZUDedoFile()
 {
     if (m_Archive) {
-        unzClose(AsArchive(m_Archive));
+        unzClose(AsUnzipFile(m_Archive));
         m_Archive = nullptr;
     }
 }
@@ -91,7 +86,7 @@ const uint8_t* CZUDedoFile::GetEntryData(const char* name)
     }
     // Asked under another letter case than the stored name: locating is
     // cheap, and the cache may already hold the entry under its stored name.
-    if (unzLocateFile(AsArchive(m_Archive), name, ZIP_NAMES_IGNORE_CASE) != UNZ_OK ||
+    if (unzLocateFile(AsUnzipFile(m_Archive), name, ZIP_NAMES_IGNORE_CASE) != UNZ_OK ||
         FAILED(LoadCurrentInfo())) {
         return nullptr;
     }
@@ -106,8 +101,8 @@ HRESULT CZUDedoFile::FirstEntry()
         return E_FAIL;
     }
     unz_global_info64 global = {};
-    if (unzGetGlobalInfo64(AsArchive(m_Archive), &global) != UNZ_OK || global.number_entry == 0 ||
-        unzGoToFirstFile(AsArchive(m_Archive)) != UNZ_OK) {
+    if (unzGetGlobalInfo64(AsUnzipFile(m_Archive), &global) != UNZ_OK || global.number_entry == 0 ||
+        unzGoToFirstFile(AsUnzipFile(m_Archive)) != UNZ_OK) {
         m_HasCurrent = false;
         m_CurrentName[0] = 0;
         return E_FAIL;
@@ -124,7 +119,7 @@ const char* CZUDedoFile::GetCurrentEntryName() const
 HRESULT CZUDedoFile::NextEntry()
 {
     CRecursiveLockGuard hold(m_Lock.get());
-    if (!m_Archive || !m_HasCurrent || unzGoToNextFile(AsArchive(m_Archive)) != UNZ_OK) {
+    if (!m_Archive || !m_HasCurrent || unzGoToNextFile(AsUnzipFile(m_Archive)) != UNZ_OK) {
         return E_FAIL;
     }
     return LoadCurrentInfo();
@@ -151,7 +146,7 @@ bool CZUDedoFile::Open()
 
 HRESULT CZUDedoFile::LoadCurrentInfo()
 {
-    m_HasCurrent = ReadCurrentZipEntryInfo(AsArchive(m_Archive), m_CurrentName, m_CurrentInfo) != 0;
+    m_HasCurrent = ReadCurrentZipEntryInfo(AsUnzipFile(m_Archive), m_CurrentName, m_CurrentInfo) != 0;
     if (!m_HasCurrent) {
         DebugMessage("ERROR: CZUDedoFile: cannot read an entry record of '%s'.", m_Path.c_str());
         return E_FAIL;
@@ -168,7 +163,7 @@ const CZUDedoFile::SCachedEntry* CZUDedoFile::ReadCurrentEntryToCache()
     if (cached != m_Cache.end()) {
         return &cached->second;
     }
-    std::unique_ptr<uint8_t[]> data = ReadCurrentZipEntryData(AsArchive(m_Archive), m_CurrentInfo, m_ArchiveBytes,
+    std::unique_ptr<uint8_t[]> data = ReadCurrentZipEntryData(AsUnzipFile(m_Archive), m_CurrentInfo, m_ArchiveBytes,
                                                               0, m_Path.c_str(), m_CurrentName);
     if (!data) {
         return nullptr;

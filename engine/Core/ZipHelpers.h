@@ -19,6 +19,13 @@ constexpr size_t ZIP_ENTRY_NAME_CHARS = 259;
 // ASCII letter case (its default of 0 is case-sensitive on Linux).
 constexpr int ZIP_NAMES_IGNORE_CASE = 2;
 
+// The engine keeps minizip's reader handles as void* so headers need not
+// include minizip.
+inline unzFile AsUnzipFile(void* archive)
+{
+    return static_cast<unzFile>(archive);
+}
+
 // Opens the ZIP file at the path (letter case of the path resolved), or the
 // memory image when image is not null (the path is then only a label). Null
 // when it cannot be opened; a file that exists but is no readable ZIP

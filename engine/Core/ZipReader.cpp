@@ -10,11 +10,6 @@ namespace
 {
 static_assert(CZipReader::MAX_ENTRY_NAME_CHARS == ZIP_ENTRY_NAME_CHARS, "one name limit for every ZIP reader");
 
-unzFile AsArchive(void* archive)
-{
-    return static_cast<unzFile>(archive);
-}
-
 // Labels for memory images opened without a name; nothing is made on disk.
 std::string MakeImageLabel()
 {
@@ -92,7 +87,7 @@ HRESULT CZipReader::LocateEntry(const char* name)
         return E_FAIL;
     }
     // minizip refuses longer names outright; none can match a stored entry we read.
-    if (unzLocateFile(AsArchive(m_Archive), name, ZIP_NAMES_IGNORE_CASE) != UNZ_OK) {
+    if (unzLocateFile(AsUnzipFile(m_Archive), name, ZIP_NAMES_IGNORE_CASE) != UNZ_OK) {
         return E_FAIL;
     }
     return LoadCurrentInfoLocked();
@@ -105,8 +100,8 @@ HRESULT CZipReader::FirstEntry()
         return E_FAIL;
     }
     unz_global_info64 global = {};
-    if (unzGetGlobalInfo64(AsArchive(m_Archive), &global) != UNZ_OK || global.number_entry == 0 ||
-        unzGoToFirstFile(AsArchive(m_Archive)) != UNZ_OK) {
+    if (unzGetGlobalInfo64(AsUnzipFile(m_Archive), &global) != UNZ_OK || global.number_entry == 0 ||
+        unzGoToFirstFile(AsUnzipFile(m_Archive)) != UNZ_OK) {
         m_HasCurrent = false;
         m_CurrentName[0] = 0;
         return E_FAIL;
@@ -117,7 +112,7 @@ HRESULT CZipReader::FirstEntry()
 HRESULT CZipReader::NextEntry()
 {
     CRecursiveLockGuard hold(m_Lock);
-    if (!m_Archive || !m_HasCurrent || unzGoToNextFile(AsArchive(m_Archive)) != UNZ_OK) {
+    if (!m_Archive || !m_HasCurrent || unzGoToNextFile(AsUnzipFile(m_Archive)) != UNZ_OK) {
         return E_FAIL;
     }
     return LoadCurrentInfoLocked();
@@ -155,7 +150,7 @@ const uint8_t* CZipReader::ReadCurrentEntry()
         m_CurrentData = found->second.data.get();
         return m_CurrentData;
     }
-    std::unique_ptr<uint8_t[]> data = ReadCurrentZipEntryData(AsArchive(m_Archive), m_CurrentInfo, m_ArchiveBytes,
+    std::unique_ptr<uint8_t[]> data = ReadCurrentZipEntryData(AsUnzipFile(m_Archive), m_CurrentInfo, m_ArchiveBytes,
                                                               1, m_Path.c_str(), m_CurrentName);
     if (!data) {
         return nullptr;
@@ -178,7 +173,7 @@ void CZipReader::CloseLocked()
     m_CurrentData = nullptr;
     m_Entries.clear();
     if (m_Archive) {
-        unzClose(AsArchive(m_Archive));
+        unzClose(AsUnzipFile(m_Archive));
         m_Archive = nullptr;
     }
     m_Image = SZipMemoryImage();
@@ -192,7 +187,7 @@ void CZipReader::CloseLocked()
 HRESULT CZipReader::LoadCurrentInfoLocked()
 {
     m_CurrentData = nullptr;
-    m_HasCurrent = ReadCurrentZipEntryInfo(AsArchive(m_Archive), m_CurrentName, m_CurrentInfo) != 0;
+    m_HasCurrent = ReadCurrentZipEntryInfo(AsUnzipFile(m_Archive), m_CurrentName, m_CurrentInfo) != 0;
     if (!m_HasCurrent) {
         DebugMessage("ERROR: CZipReader: cannot read an entry record of '%s'.", m_Path.c_str());
         return E_FAIL;

@@ -21,7 +21,7 @@ constexpr uint32_t ATTRIBUTE_READ_ONLY = 0x01;
 constexpr uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 constexpr uint32_t ATTRIBUTE_ARCHIVE = 0x20;
 
-zipFile AsArchive(void* archive)
+zipFile AsZipFile(void* archive)
 {
     return static_cast<zipFile>(archive);
 }
@@ -126,7 +126,7 @@ int CZipWriter::Close()
         return 0;
     }
     // The central directory is written here: until then the file is no archive.
-    const int closed = zipClose(AsArchive(m_Archive), nullptr);
+    const int closed = zipClose(AsZipFile(m_Archive), nullptr);
     m_Archive = nullptr;
     const bool complete = closed == ZIP_OK && !m_WriteFailed;
     if (closed != ZIP_OK) {
@@ -160,7 +160,7 @@ int CZipWriter::AddEntryLocked(const void* bytes, size_t length, const char* tim
     info.external_fa = GetAttributeWord(timeFile);
 
     const int large = length >= 0xFFFFFFFFu ? 1 : 0;
-    int result = zipOpenNewFileInZip64(AsArchive(m_Archive), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+    int result = zipOpenNewFileInZip64(AsZipFile(m_Archive), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                        Z_DEFLATED, Z_DEFAULT_COMPRESSION, large);
     if (result != ZIP_OK) {
         DebugMessage("ERROR: CZipWriter: cannot add the entry '%s' to '%s' (code %d).", name.c_str(),
@@ -172,11 +172,11 @@ int CZipWriter::AddEntryLocked(const void* bytes, size_t length, const char* tim
     size_t left = bytes ? length : 0;
     while (left > 0 && result == ZIP_OK) {
         const size_t chunk = std::min(left, WRITE_CHUNK_BYTES);
-        result = zipWriteInFileInZip(AsArchive(m_Archive), next, unsigned(chunk));
+        result = zipWriteInFileInZip(AsZipFile(m_Archive), next, unsigned(chunk));
         next += chunk;
         left -= chunk;
     }
-    const int closed = zipCloseFileInZip(AsArchive(m_Archive));
+    const int closed = zipCloseFileInZip(AsZipFile(m_Archive));
     if (result != ZIP_OK || closed != ZIP_OK) {
         DebugMessage("ERROR: CZipWriter: writing the entry '%s' of '%s' failed (code %d).", name.c_str(),
                      m_Path.c_str(), result != ZIP_OK ? result : closed);

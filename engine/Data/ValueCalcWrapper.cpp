@@ -9,13 +9,7 @@
 namespace
 {
 // A presence flag and the smallest form of a calculator.
-constexpr size_t MIN_ENTRY_BYTES = 4;
-
-void DropOwned(CValueCalculator* calculator)
-{
-    calculator->SetKeepAlive(0);
-    calculator->Release();
-}
+constexpr size_t MIN_CALC_ENTRY_BYTES = 4;
 } // namespace
 
 CValueCalcWrapper::~CValueCalcWrapper()
@@ -31,7 +25,7 @@ int CValueCalcWrapper::Load(CSaveArchive* archive)
     const int32_t dirty = archive->ReadInt32();
     const float cachedValue = archive->ReadFloat();
     std::vector<CValueCalculator*> calculators;
-    const uint32_t count = archive->ReadCount(MIN_ENTRY_BYTES);
+    const uint32_t count = archive->ReadCount(MIN_CALC_ENTRY_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         if (archive->ReadInt32() != 1) {
             continue;
@@ -46,7 +40,7 @@ int CValueCalcWrapper::Load(CSaveArchive* archive)
     }
     if (archive->HasError()) {
         for (CValueCalculator* calculator : calculators) {
-            DropOwned(calculator);
+            DropOwnedCalculator(calculator);
         }
         return 0;
     }
@@ -166,7 +160,7 @@ void CValueCalcWrapper::ReleaseCalculators()
     std::vector<CValueCalculator*> calculators;
     calculators.swap(m_Calculators);
     for (CValueCalculator* calculator : calculators) {
-        DropOwned(calculator);
+        DropOwnedCalculator(calculator);
     }
 }
 

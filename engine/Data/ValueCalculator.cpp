@@ -68,14 +68,6 @@ double ParseWithoutBlanks(const std::string& text)
     return ParseDataDouble(packed.c_str());
 }
 
-// Drops the owner's reference; the owner's drop ends the keep-alive, so the
-// last holder frees the calculator.
-void DropOwned(CValueCalculator* calculator)
-{
-    calculator->SetKeepAlive(0);
-    calculator->Release();
-}
-
 class CLoadDepthGuard
 {
 public:
@@ -416,7 +408,7 @@ void CValueCalculator::ReleaseChildren()
     std::vector<CValueCalculator*> children;
     children.swap(m_Children);
     for (CValueCalculator* child : children) {
-        DropOwned(child);
+        DropOwnedCalculator(child);
     }
 }
 
@@ -457,4 +449,10 @@ double CValueCalculator::Apply(double left, double right) const
     default:
         return m_Value;
     }
+}
+
+void DropOwnedCalculator(CValueCalculator* calculator)
+{
+    calculator->SetKeepAlive(0);
+    calculator->Release();
 }

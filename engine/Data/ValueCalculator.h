@@ -106,3 +106,7 @@ private:
     int32_t m_OperatorPosition = -1;
     int32_t m_HasMin = 0;
 };
+
+// Drops an owner's reference: the owner's drop ends the keep-alive, so the
+// last holder frees the calculator.
+void DropOwnedCalculator(CValueCalculator* calculator);

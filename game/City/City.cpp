@@ -11,6 +11,7 @@
 #include "game/City/ICityBuildingManager.h"
 #include "game/City/ICityImprovement.h"
 #include "game/City/ICityWorld.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/IWorldQueries.h"
 
@@ -21,10 +22,6 @@ namespace
 // The records every city starts with, in this order, where the resource
 // type exists.
 const char* const STARTING_RESOURCES[] = {"Prestige", "Gold", "Unrest", "FarmerCap", "CraftsmanCap"};
-
-// Object kinds of the resource hoards and shards a city keeps near its hub.
-constexpr int32_t KIND_ORVANE_SHARD = 12;
-constexpr int32_t KIND_RESOURCE_HOARD = 13;
 
 void AddImprovementRef(ICityImprovement* improvement)
 {
@@ -339,8 +336,8 @@ void CCity::SetCityHub(ICityImprovement* hub)
 
     CSectorMapper* mapper = hubObject->GetSectorMapper();
     std::vector<CBasicGameObject*>& nearby = m_NearbyResourceObjects;
-    CollectObjectsOfKindInRadius(mapper, m_HubTileX, m_HubTileY, 1, KIND_RESOURCE_HOARD, nearby);
-    CollectObjectsOfKindInRadius(mapper, m_HubTileX, m_HubTileY, 1, KIND_ORVANE_SHARD, nearby);
+    CollectObjectsOfKindInRadius(mapper, m_HubTileX, m_HubTileY, 1, GAME_OBJECT_KIND_RESOURCE_HOARD, nearby);
+    CollectObjectsOfKindInRadius(mapper, m_HubTileX, m_HubTileY, 1, GAME_OBJECT_KIND_ORVANE_SHARD, nearby);
 
     if (m_OwnerPlayer != nullptr && m_WallSet == nullptr) {
         // Handed out with a reference, which the city keeps.

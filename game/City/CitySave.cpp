@@ -33,7 +33,7 @@ constexpr size_t MIN_IMPROVEMENT_BYTES = 2 * 4 + 9 * 4;
 constexpr size_t MIN_NAMED_VALUE_BYTES = 4 + 4;
 constexpr size_t MIN_RESOURCE_RECORD_BYTES = 4 + 3 * 4;
 constexpr size_t MIN_LEGACY_PAIR_BYTES = 4 + 4;
-constexpr size_t MIN_ENTRY_BYTES = 4;
+constexpr size_t MIN_CITY_ENTRY_BYTES = 4;
 
 // Refuses the rest of a load whose next bytes cannot be understood: read as
 // later fields they would fill the city with garbage.
@@ -367,7 +367,7 @@ int CCity::LoadModifierEntries(CSaveArchive* archive)
         }
     }
     m_Modifiers.clear();
-    const uint32_t count = archive->ReadCount(MIN_ENTRY_BYTES);
+    const uint32_t count = archive->ReadCount(MIN_CITY_ENTRY_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         if (archive->ReadInt32() != 1) {
             continue;
@@ -386,7 +386,7 @@ int CCity::LoadTradeRouteEntries(CSaveArchive* archive)
 {
     CRecursiveLockGuard hold(m_TradeLock);
     m_TradeRoutes.clear();
-    const uint32_t count = archive->ReadCount(MIN_ENTRY_BYTES);
+    const uint32_t count = archive->ReadCount(MIN_CITY_ENTRY_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         if (archive->ReadInt32() != 1) {
             continue;

@@ -69,3 +69,8 @@ void SplitDefTokens(const char* text, const char* separators, std::vector<std::s
         cursor += length;
     }
 }
+
+int32_t ParseDefFlag(const char* text)
+{
+    return ParseDefBool(text) ? 1 : 0;
+}

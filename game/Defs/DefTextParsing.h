@@ -15,6 +15,8 @@ int32_t ParseDefInt(const char* text);
 float ParseDefFloat(const char* text);
 // True when the text begins with 'T', 't' or '1'; false for null or empty.
 bool ParseDefBool(const char* text);
+// ParseDefBool as the 0/1 the definitions store.
+int32_t ParseDefFlag(const char* text);
 
 // Truncates toward zero, saturating at the int32 limits; NaN gives 0.
 int32_t TruncateToInt32(double value);

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileFunctions.h"
+#include "engine/Core/FileNameUtils.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/ZipWriter.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -15,17 +16,6 @@
 #include <memory>
 #include <system_error>
 
-namespace
-{
-std::string JoinPath(const std::string& folder, const char* name)
-{
-    if (folder.empty()) {
-        return name;
-    }
-    const char last = folder.back();
-    return (last == '/' || last == '\\') ? folder + name : folder + "/" + name;
-}
-} // namespace
 
 int LoadDefinitionImage()
 {

@@ -15,23 +15,23 @@
 namespace
 {
 // In table order; the numbers are the tags' indexes.
-enum ETag
+enum ECreationParamTag
 {
-    TAG_DISPLAY_NAME,
-    TAG_POSITION,
-    TAG_OBJECT_TYPE,
-    TAG_DATA_TYPE_NAME,
-    TAG_FACING,
-    TAG_SPAWN_OPTION,
-    TAG_DESIRED_SPAWN_RATING,
-    TAG_WANDER_RADIUS,
-    TAG_OWNER,
-    TAG_SPAWN_COUNT,
-    TAG_LEVEL,
-    TAG_BATTLE_IDENTIFIER,
+    CREATION_TAG_DISPLAY_NAME,
+    CREATION_TAG_POSITION,
+    CREATION_TAG_OBJECT_TYPE,
+    CREATION_TAG_DATA_TYPE_NAME,
+    CREATION_TAG_FACING,
+    CREATION_TAG_SPAWN_OPTION,
+    CREATION_TAG_DESIRED_SPAWN_RATING,
+    CREATION_TAG_WANDER_RADIUS,
+    CREATION_TAG_OWNER,
+    CREATION_TAG_SPAWN_COUNT,
+    CREATION_TAG_LEVEL,
+    CREATION_TAG_BATTLE_IDENTIFIER,
 };
 
-const char* const TAG_NAMES[] = {
+const char* const CREATION_TAG_NAMES[] = {
     "DisplayName", "Position",     "ObjectType", "DataTypeName", "Facing", "SpawnOption",
     "DesiredSpawnRating", "WanderRadius", "Owner", "SpawnCount", "Level", "BattleIdentifier",
 };
@@ -39,18 +39,18 @@ const char* const TAG_NAMES[] = {
 // Images of this version and older have no battle identifier.
 constexpr int32_t LAST_VERSION_WITHOUT_BATTLE_IDENTIFIER = 111;
 
-std::map<std::string, int>& GetTagTable()
+std::map<std::string, int>& GetCreationParamTagTable()
 {
     static std::map<std::string, int> table;
     return table;
 }
 
-std::once_flag g_TagTableOnce;
+std::once_flag g_CreationParamTagTableOnce;
 
-int FindTag(const char* name)
+int FindCreationParamTag(const char* name)
 {
     BuildCreationParamsTagTable();
-    const std::map<std::string, int>& table = GetTagTable();
+    const std::map<std::string, int>& table = GetCreationParamTagTable();
     const auto found = table.find(name);
     return found == table.end() ? -1 : found->second;
 }
@@ -88,10 +88,10 @@ void AppendFixed4(std::string& text, float value)
 
 void BuildCreationParamsTagTable()
 {
-    std::call_once(g_TagTableOnce, [] {
-        std::map<std::string, int>& table = GetTagTable();
-        for (int index = 0; index < static_cast<int>(std::size(TAG_NAMES)); ++index) {
-            table[TAG_NAMES[index]] = index;
+    std::call_once(g_CreationParamTagTableOnce, [] {
+        std::map<std::string, int>& table = GetCreationParamTagTable();
+        for (int index = 0; index < static_cast<int>(std::size(CREATION_TAG_NAMES)); ++index) {
+            table[CREATION_TAG_NAMES[index]] = index;
         }
     });
 }
@@ -201,41 +201,41 @@ int CGameObjectCreationParams::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0' || value == nullptr) {
         return 0;
     }
-    switch (FindTag(name)) {
-    case TAG_DISPLAY_NAME:
+    switch (FindCreationParamTag(name)) {
+    case CREATION_TAG_DISPLAY_NAME:
         m_DisplayName = value;
         return 1;
-    case TAG_POSITION:
+    case CREATION_TAG_POSITION:
         m_Position = ParsePosition(value);
         return 1;
-    case TAG_OBJECT_TYPE:
+    case CREATION_TAG_OBJECT_TYPE:
         m_ObjectType = value;
         return 1;
-    case TAG_DATA_TYPE_NAME:
+    case CREATION_TAG_DATA_TYPE_NAME:
         m_DataTypeName = value;
         return 1;
-    case TAG_FACING:
+    case CREATION_TAG_FACING:
         m_Facing = ParseDefInt(value);
         return 1;
-    case TAG_SPAWN_OPTION:
+    case CREATION_TAG_SPAWN_OPTION:
         m_SpawnOption = ParseDefInt(value);
         return 1;
-    case TAG_DESIRED_SPAWN_RATING:
+    case CREATION_TAG_DESIRED_SPAWN_RATING:
         m_DesiredSpawnRating = ParseDefInt(value);
         return 1;
-    case TAG_WANDER_RADIUS:
+    case CREATION_TAG_WANDER_RADIUS:
         m_WanderRadius = ParseDefInt(value);
         return 1;
-    case TAG_OWNER:
+    case CREATION_TAG_OWNER:
         m_Owner = ParseDefInt(value);
         return 1;
-    case TAG_SPAWN_COUNT:
+    case CREATION_TAG_SPAWN_COUNT:
         m_SpawnCount = ParseDefInt(value);
         return 1;
-    case TAG_LEVEL:
+    case CREATION_TAG_LEVEL:
         m_Level = ParseDefInt(value);
         return 1;
-    case TAG_BATTLE_IDENTIFIER:
+    case CREATION_TAG_BATTLE_IDENTIFIER:
         m_BattleIdentifier = value;
         return 1;
     default:

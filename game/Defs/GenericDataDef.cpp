@@ -18,7 +18,7 @@ namespace
 constexpr int32_t ENTRY_FIELD = 0;
 constexpr int32_t ENTRY_CHILD = 1;
 // The smallest entry in the stream: its kind and two empty texts.
-constexpr size_t MIN_ENTRY_BYTES = 12;
+constexpr size_t MIN_GENERIC_ENTRY_BYTES = 12;
 
 const char* const INTERNAL_NAME = "InternalName";
 
@@ -52,7 +52,7 @@ int CGenericDataDef::Load(CSaveArchive* archive)
     if (archive == nullptr || CDataDefObject::Load(archive) == 0) {
         return 0;
     }
-    const uint32_t count = archive->ReadCount(MIN_ENTRY_BYTES);
+    const uint32_t count = archive->ReadCount(MIN_GENERIC_ENTRY_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         const int32_t kind = archive->ReadInt32();
         if (kind == ENTRY_FIELD) {
@@ -308,6 +308,18 @@ void CGenericDataDef::DropEntry(SEntry& entry)
 CDataDefObject* CreateGenericDataDef()
 {
     return new CGenericDataDef();
+}
+
+CDataDefObject* CreateGenericGameModifierDef(const char* name)
+{
+    CDataDefObject* modifier = CreateGenericDataDef();
+    modifier->SetKeepAlive(0);
+    modifier->SetTagName("GameModifier");
+    modifier->SetTypeID(GAME_MODIFIER_TYPE_ID);
+    if (name != nullptr) {
+        modifier->SetInternalName(name, 0);
+    }
+    return modifier;
 }
 
 void ReleaseGenericDataDefChildren(CDataDefObject* definition)

@@ -18,14 +18,9 @@ namespace
 {
 // Child elements a type will own once their classes exist; their fields
 // must not land on the type meanwhile.
-constexpr const char* HELD_CHILD_TAGS[] = {
+constexpr const char* IMPROVEMENT_HELD_CHILD_TAGS[] = {
     "GameModifier", "Prereq", "Medallions", "TechBonus", "AIData", "MiniCutSceneData",
 };
-
-int32_t ParseBoolField(const char* text)
-{
-    return ParseDefBool(text) ? 1 : 0;
-}
 
 void AppendUniqueNoCase(std::vector<std::string>& list, const char* text)
 {
@@ -354,7 +349,7 @@ int CImprovementType::SetField(const char* name, const char* value)
     } else if (tag->kind == TAG_TEXT) {
         this->*(tag->text) = text;
     } else if (tag->kind == TAG_FLAG) {
-        this->*(tag->number) = ParseBoolField(text);
+        this->*(tag->number) = ParseDefFlag(text);
     } else if (tag->kind == TAG_INT) {
         this->*(tag->number) = ParseDefInt(text);
     } else {
@@ -375,7 +370,7 @@ CDataDefObject* CImprovementType::FindChild(const char* /*tag*/, const char* /*n
 
 CDataDefObject* CImprovementType::CreateChild(const char* tag, const char* name)
 {
-    if (tag == nullptr || !IsDefTagInTable(HELD_CHILD_TAGS, std::size(HELD_CHILD_TAGS), tag)) {
+    if (tag == nullptr || !IsDefTagInTable(IMPROVEMENT_HELD_CHILD_TAGS, std::size(IMPROVEMENT_HELD_CHILD_TAGS), tag)) {
         return nullptr;
     }
     return CreateDefPlaceholderChild(name);

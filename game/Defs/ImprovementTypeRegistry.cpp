@@ -12,17 +12,16 @@
 
 namespace
 {
-CRefDefList<CImprovementType>& GetRegistry()
+CRefDefList<CImprovementType>& GetImprovementTypeRegistry()
 {
     static CRefDefList<CImprovementType> registry;
     return registry;
 }
 
-std::recursive_mutex& GetLock()
+std::recursive_mutex& GetImprovementTypeLock()
 {
-    return GetRegistry().GetLock();
+    return GetImprovementTypeRegistry().GetLock();
 }
-
 } // namespace
 
 CImprovementType* FindOrCreateImprovementType(const char* name)
@@ -33,7 +32,7 @@ CImprovementType* FindOrCreateImprovementType(const char* name)
         EchoDebugMessage("WARNING: ImprovementType: an element without an internal name is skipped");
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
     // A second element of the same name fills the same type further.
     if (CImprovementType* found = FindImprovementTypeByName(name)) {
         return found;
@@ -45,19 +44,19 @@ CImprovementType* FindOrCreateImprovementType(const char* name)
         return nullptr;
     }
     type->SetInternalName(name, 0);
-    GetRegistry().Append(type);
+    GetImprovementTypeRegistry().Append(type);
     type->AddRef();
     return type;
 }
 
 int32_t GetImprovementTypeCount()
 {
-    return int32_t(GetRegistry().GetCount());
+    return int32_t(GetImprovementTypeRegistry().GetCount());
 }
 
 CImprovementType* GetImprovementTypeByIndex(int32_t index)
 {
-    return GetRegistry().GetAt(index);
+    return GetImprovementTypeRegistry().GetAt(index);
 }
 
 CImprovementType* FindImprovementTypeByName(const char* name)
@@ -73,8 +72,8 @@ CImprovementType* FindImprovementTypeByNameHash(int32_t nameHash)
     if (nameHash == 0) {
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    for (CImprovementType* type : GetRegistry().Items()) {
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
         if (type->GetNameHash() == nameHash) {
             type->AddRef();
             return type;
@@ -88,9 +87,9 @@ void SaveImprovementTypes(CSaveArchive* archive)
     if (archive == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    archive->WriteUInt32(uint32_t(GetRegistry().Items().size()));
-    for (CImprovementType* type : GetRegistry().Items()) {
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    archive->WriteUInt32(uint32_t(GetImprovementTypeRegistry().Items().size()));
+    for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
         archive->WriteInt32(1);
         type->Save(archive);
     }
@@ -101,8 +100,8 @@ int LoadImprovementTypes(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    const size_t before = GetRegistry().Items().size();
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    const size_t before = GetImprovementTypeRegistry().Items().size();
     const uint32_t count = archive->ReadCount(sizeof(int32_t));
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         if (archive->ReadInt32() == 0) {
@@ -113,7 +112,7 @@ int LoadImprovementTypes(CSaveArchive* archive)
             archive->SetError("out of memory while loading improvement types");
             break;
         }
-        GetRegistry().Append(type);
+        GetImprovementTypeRegistry().Append(type);
         if (type->Load(archive) == 0) {
             archive->SetError("an improvement type could not be read");
             break;
@@ -121,7 +120,7 @@ int LoadImprovementTypes(CSaveArchive* archive)
     }
     if (archive->HasError()) {
         EchoDebugMessage("ERROR: ImprovementType: the improvement type block could not be read");
-        GetRegistry().DestroyFrom(before);
+        GetImprovementTypeRegistry().DestroyFrom(before);
         return 0;
     }
     return 1;
@@ -129,20 +128,20 @@ int LoadImprovementTypes(CSaveArchive* archive)
 
 void EndLoadImprovementTypes()
 {
-    GetRegistry().EndLoadAll();
+    GetImprovementTypeRegistry().EndLoadAll();
 }
 
 void ResetImprovementTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    for (CImprovementType* type : GetRegistry().Items()) {
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
         type->Reset();
     }
 }
 
 void DestroyImprovementTypes()
 {
-    GetRegistry().DestroyAll();
+    GetImprovementTypeRegistry().DestroyAll();
 }
 
 std::unique_ptr<IDataDefTypeList> CreateImprovementTypeDefList()
@@ -158,5 +157,5 @@ std::unique_ptr<IDataDefTypeList> CreateImprovementTypeDefList()
         DestroyImprovementTypes,
         EndLoadImprovementTypes,
     };
-    return std::make_unique<CRefRegistryDefTypeList<CImprovementType>>(GetRegistry(), calls);
+    return std::make_unique<CRefRegistryDefTypeList<CImprovementType>>(GetImprovementTypeRegistry(), calls);
 }

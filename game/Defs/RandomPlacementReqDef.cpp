@@ -12,22 +12,22 @@
 namespace
 {
 // In table order; the numbers are the tags' indexes.
-enum ETag
+enum EPlacementReqTag
 {
-    TAG_OBJECT_TYPE,
-    TAG_DISPLAY_NAME,
-    TAG_OBJECTS_PER_LAND_TILE,
-    TAG_DISTANCE_BETWEEN_OBJECTS,
-    TAG_DISTANCE_BETWEEN_OBJECT_TYPES,
-    TAG_MAX_OBJECTS_PER_SECTOR,
-    TAG_DISTANCE_FROM_STARTING_POINT,
-    TAG_NUM_STARTING_POINT_OBJECTS,
-    TAG_STARTING_POINT_OBJECT_RANGE,
-    TAG_NPC_CAMPS_PER_PLAYER_PER_SPAWN_LEVEL,
-    TAG_QUESTS_PER_SPAWN_LEVEL,
+    PLACEMENT_TAG_OBJECT_TYPE,
+    PLACEMENT_TAG_DISPLAY_NAME,
+    PLACEMENT_TAG_OBJECTS_PER_LAND_TILE,
+    PLACEMENT_TAG_DISTANCE_BETWEEN_OBJECTS,
+    PLACEMENT_TAG_DISTANCE_BETWEEN_OBJECT_TYPES,
+    PLACEMENT_TAG_MAX_OBJECTS_PER_SECTOR,
+    PLACEMENT_TAG_DISTANCE_FROM_STARTING_POINT,
+    PLACEMENT_TAG_NUM_STARTING_POINT_OBJECTS,
+    PLACEMENT_TAG_STARTING_POINT_OBJECT_RANGE,
+    PLACEMENT_TAG_NPC_CAMPS_PER_PLAYER_PER_SPAWN_LEVEL,
+    PLACEMENT_TAG_QUESTS_PER_SPAWN_LEVEL,
 };
 
-const char* const TAG_NAMES[] = {
+const char* const PLACEMENT_TAG_NAMES[] = {
     "ObjectType",
     "DisplayName",
     "ObjectsPerLandTile",
@@ -50,18 +50,18 @@ constexpr int32_t VERSION_STARTING_POINT_OBJECTS = 73;
 constexpr int32_t VERSION_NPC_CAMPS = 223;
 constexpr int32_t VERSION_QUESTS_PER_SPAWN_LEVEL = 225;
 
-std::map<std::string, int>& GetTagTable()
+std::map<std::string, int>& GetPlacementReqTagTable()
 {
     static std::map<std::string, int> table;
     return table;
 }
 
-std::once_flag g_TagTableOnce;
+std::once_flag g_PlacementReqTagTableOnce;
 
-int FindTag(const char* name)
+int FindPlacementReqTag(const char* name)
 {
     BuildRandomPlacementReqTagTable();
-    const std::map<std::string, int>& table = GetTagTable();
+    const std::map<std::string, int>& table = GetPlacementReqTagTable();
     const auto found = table.find(name);
     return found == table.end() ? -1 : found->second;
 }
@@ -82,10 +82,10 @@ int32_t GetPlacementObjectTypeByName(const char* name)
 
 void BuildRandomPlacementReqTagTable()
 {
-    std::call_once(g_TagTableOnce, [] {
-        std::map<std::string, int>& table = GetTagTable();
-        for (int index = 0; index < static_cast<int>(std::size(TAG_NAMES)); ++index) {
-            table[TAG_NAMES[index]] = index;
+    std::call_once(g_PlacementReqTagTableOnce, [] {
+        std::map<std::string, int>& table = GetPlacementReqTagTable();
+        for (int index = 0; index < static_cast<int>(std::size(PLACEMENT_TAG_NAMES)); ++index) {
+            table[PLACEMENT_TAG_NAMES[index]] = index;
         }
     });
 }
@@ -172,42 +172,42 @@ int CRandomPlacementReqDef::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 0;
     }
-    switch (FindTag(name)) {
-    case TAG_OBJECT_TYPE:
+    switch (FindPlacementReqTag(name)) {
+    case PLACEMENT_TAG_OBJECT_TYPE:
         ObjectType = GetPlacementObjectTypeByName(value);
         if (ObjectType == PLACEMENT_OBJECT_NONE) {
             EchoDebugMessage("WARNING: RandomPlacementRequirementDef with invalid object type %s",
                              value != nullptr ? value : "");
         }
         return 1;
-    case TAG_DISPLAY_NAME:
+    case PLACEMENT_TAG_DISPLAY_NAME:
         SetDisplayName(value);
         return 1;
-    case TAG_OBJECTS_PER_LAND_TILE:
+    case PLACEMENT_TAG_OBJECTS_PER_LAND_TILE:
         ObjectsPerLandTile = ParseDefFloat(value);
         return 1;
-    case TAG_DISTANCE_BETWEEN_OBJECTS:
+    case PLACEMENT_TAG_DISTANCE_BETWEEN_OBJECTS:
         DistanceBetweenObjects = ParseDefInt(value);
         return 1;
-    case TAG_DISTANCE_BETWEEN_OBJECT_TYPES:
+    case PLACEMENT_TAG_DISTANCE_BETWEEN_OBJECT_TYPES:
         DistanceBetweenObjectTypes = ParseDefInt(value);
         return 1;
-    case TAG_MAX_OBJECTS_PER_SECTOR:
+    case PLACEMENT_TAG_MAX_OBJECTS_PER_SECTOR:
         MaxObjectsPerSector = ParseDefInt(value);
         return 1;
-    case TAG_DISTANCE_FROM_STARTING_POINT:
+    case PLACEMENT_TAG_DISTANCE_FROM_STARTING_POINT:
         DistanceFromStartingPoint = ParseDefInt(value);
         return 1;
-    case TAG_NUM_STARTING_POINT_OBJECTS:
+    case PLACEMENT_TAG_NUM_STARTING_POINT_OBJECTS:
         NumStartingPointObjects = ParseDefInt(value);
         return 1;
-    case TAG_STARTING_POINT_OBJECT_RANGE:
+    case PLACEMENT_TAG_STARTING_POINT_OBJECT_RANGE:
         StartingPointObjectRange = ParseDefInt(value);
         return 1;
-    case TAG_NPC_CAMPS_PER_PLAYER_PER_SPAWN_LEVEL:
+    case PLACEMENT_TAG_NPC_CAMPS_PER_PLAYER_PER_SPAWN_LEVEL:
         NPCCampsPerPlayerPerSpawnLevel = ParseDefFloat(value);
         return 1;
-    case TAG_QUESTS_PER_SPAWN_LEVEL:
+    case PLACEMENT_TAG_QUESTS_PER_SPAWN_LEVEL:
         QuestsPerSpawnLevel = ParseDefFloat(value);
         return 1;
     default:

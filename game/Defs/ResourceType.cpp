@@ -25,7 +25,7 @@ constexpr const char* RESOURCE_TAGS[] = {
 };
 
 // Child elements a resource type will own once their classes exist.
-constexpr const char* HELD_CHILD_TAGS[] = {"Medallions", "GameModifier", "AIData"};
+constexpr const char* RESOURCE_HELD_CHILD_TAGS[] = {"Medallions", "GameModifier", "AIData"};
 
 // The Type of each flag; FLAG_ELEMENT_MANA is matched against its own list.
 constexpr const char* FLAG_TYPES[CResourceType::NUM_FLAGS] = {
@@ -38,7 +38,6 @@ constexpr const char* ELEMENT_MANA_TYPES[] = {"EarthMana", "FireMana", "AirMana"
 
 constexpr const char* SHARD_TYPES[] = {"EarthShard", "FireShard", "AirShard", "WaterShard", "LifeShard",
                                        "DeathShard"};
-
 } // namespace
 
 CResourceType::CResourceType()
@@ -108,7 +107,7 @@ int CResourceType::AddChild(CDataDefObject*)
 
 CDataDefObject* CResourceType::CreateChild(const char* tag, const char* name)
 {
-    if (tag == nullptr || !IsDefTagInTable(HELD_CHILD_TAGS, std::size(HELD_CHILD_TAGS), tag)) {
+    if (tag == nullptr || !IsDefTagInTable(RESOURCE_HELD_CHILD_TAGS, std::size(RESOURCE_HELD_CHILD_TAGS), tag)) {
         return nullptr;
     }
     return CreateDefPlaceholderChild(name);

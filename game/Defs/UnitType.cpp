@@ -49,16 +49,10 @@ constexpr const char* UNIT_TYPE_TAGS[] = {
 
 // Child elements a unit type will own once their classes exist; their
 // fields must not land on the unit type meanwhile.
-constexpr const char* HELD_CHILD_TAGS[] = {
+constexpr const char* UNIT_TYPE_HELD_CHILD_TAGS[] = {
     "GameModifier", "Prereq", "ProductionRequirement", "Medallions", "Treasure", "GfxAttachment",
     "AIData", "EffectAttachment", "EquipmentUpgradeDef",
 };
-
-int32_t ParseBoolField(const char* text)
-{
-    return ParseDefBool(text) ? 1 : 0;
-}
-
 } // namespace
 
 CUnitType::CUnitType()
@@ -228,7 +222,7 @@ CDataDefObject* CUnitType::CreateChild(const char* tag, const char* name)
     CDataDefObject* child = nullptr;
     if (std::strcmp(tag, CLevelMilestone::TAG) == 0) {
         child = new (std::nothrow) CLevelMilestone();
-    } else if (IsDefTagInTable(HELD_CHILD_TAGS, std::size(HELD_CHILD_TAGS), tag)) {
+    } else if (IsDefTagInTable(UNIT_TYPE_HELD_CHILD_TAGS, std::size(UNIT_TYPE_HELD_CHILD_TAGS), tag)) {
         // A placeholder that swallows the element's fields.
         child = CreateGenericDataDef();
     }
@@ -307,7 +301,7 @@ int CUnitType::SetField(const char* name, const char* value)
     };
     for (const SBoolTag& entry : BOOL_TAGS) {
         if (std::strcmp(name, entry.tag) == 0) {
-            this->*entry.field = ParseBoolField(value);
+            this->*entry.field = ParseDefFlag(value);
             return 1;
         }
     }

@@ -16,15 +16,15 @@
 
 namespace
 {
-CRefDefList<CUnitType>& GetRegistry()
+CRefDefList<CUnitType>& GetUnitTypeRegistry()
 {
     static CRefDefList<CUnitType> registry;
     return registry;
 }
 
-std::recursive_mutex& GetLock()
+std::recursive_mutex& GetUnitTypeLock()
 {
-    return GetRegistry().GetLock();
+    return GetUnitTypeRegistry().GetLock();
 }
 
 std::atomic<uint32_t> g_HighestChampionID{0};
@@ -33,8 +33,8 @@ std::atomic<int32_t> g_CreationCounter{0};
 template <class Test>
 CUnitType* FindFirst(Test test)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    for (CUnitType* type : GetRegistry().Items()) {
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         if (test(type)) {
             type->AddRef();
             return type;
@@ -46,8 +46,8 @@ CUnitType* FindFirst(Test test)
 template <class Test>
 void CollectIf(std::vector<CUnitType*>& out, Test test)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    for (CUnitType* type : GetRegistry().Items()) {
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         if (test(type)) {
             type->AddRef();
             out.push_back(type);
@@ -60,7 +60,6 @@ bool IsOfferedSovereign(const CUnitType* type, int32_t includeUserDesigned, int3
     return type->IsSovereign() != 0 && (includeHidden != 0 || type->GetHideInSetupLists() == 0) &&
            (includeUserDesigned != 0 || type->IsUserDesigned() == 0);
 }
-
 } // namespace
 
 int RegisterUnitType(CUnitType* type)
@@ -69,18 +68,18 @@ int RegisterUnitType(CUnitType* type)
         return 0;
     }
     // One step under the lock: two threads must not register one name twice.
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
     if (CUnitType* found = FindUnitTypeByName(type->GetInternalName())) {
         found->Release();
         return 0;
     }
-    GetRegistry().Append(type);
+    GetUnitTypeRegistry().Append(type);
     return 1;
 }
 
 CUnitType* FindOrCreateUnitType(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
     if (CUnitType* found = FindUnitTypeByName(name)) {
         found->ResetToDefaults();
         return found;
@@ -92,7 +91,7 @@ CUnitType* FindOrCreateUnitType(const char* name)
         return nullptr;
     }
     type->SetInternalName(name, 0);
-    GetRegistry().Append(type);
+    GetUnitTypeRegistry().Append(type);
     type->AddRef();
     return type;
 }
@@ -129,12 +128,12 @@ CUnitType* FindUnitTypeByChampionID(uint32_t championID)
 
 int32_t GetUnitTypeCount()
 {
-    return int32_t(GetRegistry().GetCount());
+    return int32_t(GetUnitTypeRegistry().GetCount());
 }
 
 CUnitType* GetUnitTypeByIndex(int32_t index)
 {
-    return GetRegistry().GetAt(index);
+    return GetUnitTypeRegistry().GetAt(index);
 }
 
 uint32_t GetHighestChampionID()
@@ -156,8 +155,8 @@ int32_t TakeNextUnitTypeSerial()
 
 int32_t CountSovereignUnitTypes(int32_t includeUserDesigned)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    const auto& items = GetRegistry().Items();
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    const auto& items = GetUnitTypeRegistry().Items();
     return int32_t(std::count_if(items.begin(), items.end(), [includeUserDesigned](const CUnitType* type) {
         return IsOfferedSovereign(type, includeUserDesigned, 1);
     }));
@@ -165,9 +164,9 @@ int32_t CountSovereignUnitTypes(int32_t includeUserDesigned)
 
 CUnitType* PickRandomSovereignUnitType(int32_t includeHidden)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
     std::vector<CUnitType*> candidates;
-    for (CUnitType* type : GetRegistry().Items()) {
+    for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         if (type->IsSovereign() != 0 && (includeHidden != 0 || type->GetHideInSetupLists() == 0)) {
             candidates.push_back(type);
         }
@@ -190,9 +189,9 @@ void CollectSovereignUnitTypes(std::vector<CUnitType*>& out, int32_t includeUser
 
 uint32_t GetHighestNPCSpawnRating()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
     uint32_t highest = 0;
-    for (const CUnitType* type : GetRegistry().Items()) {
+    for (const CUnitType* type : GetUnitTypeRegistry().Items()) {
         if (type->GetNPCSpawnLikelihood() != 0) {
             highest = std::max(highest, uint32_t(type->GetSpawnRating()));
         }
@@ -202,8 +201,8 @@ uint32_t GetHighestNPCSpawnRating()
 
 void SetNPCSpawnedForAllUnitTypes(int32_t value)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    for (CUnitType* type : GetRegistry().Items()) {
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         type->SetNPCSpawned(value);
     }
 }
@@ -249,8 +248,8 @@ void ReleaseUnitTypes(std::vector<CUnitType*>& types)
 
 void RemoveUnitType(CUnitType* type)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    std::vector<CUnitType*>& items = GetRegistry().Items();
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::vector<CUnitType*>& items = GetUnitTypeRegistry().Items();
     const auto found = std::find(items.begin(), items.end(), type);
     if (found == items.end()) {
         return;
@@ -267,9 +266,9 @@ void SaveAllUnitTypes(CSaveArchive* archive)
         return;
     }
     archive->WriteInt32(g_CreationCounter.load());
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    archive->WriteInt32(int32_t(GetRegistry().Items().size()));
-    for (CUnitType* type : GetRegistry().Items()) {
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    archive->WriteInt32(int32_t(GetUnitTypeRegistry().Items().size()));
+    for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         type->Save(archive);
     }
 }
@@ -279,9 +278,9 @@ int LoadAllUnitTypes(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
     const int32_t counter = archive->ReadInt32();
-    const size_t before = GetRegistry().Items().size();
+    const size_t before = GetUnitTypeRegistry().Items().size();
     const uint32_t count = archive->ReadCount(sizeof(int32_t));
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         CUnitType* type = new (std::nothrow) CUnitType();
@@ -289,7 +288,7 @@ int LoadAllUnitTypes(CSaveArchive* archive)
             archive->SetError("out of memory while loading unit types");
             break;
         }
-        GetRegistry().Append(type);
+        GetUnitTypeRegistry().Append(type);
         if (type->Load(archive) == 0) {
             archive->SetError("a unit type could not be read");
             break;
@@ -298,7 +297,7 @@ int LoadAllUnitTypes(CSaveArchive* archive)
     }
     if (archive->HasError()) {
         EchoDebugMessage("ERROR: UnitType: the unit type block could not be read");
-        GetRegistry().DestroyFrom(before);
+        GetUnitTypeRegistry().DestroyFrom(before);
         return 0;
     }
     // The types read keep their stored serial numbers, so the counter is the
@@ -311,20 +310,20 @@ void ReleaseAllUnitTypes()
 {
     g_HighestChampionID = 0;
     g_CreationCounter = 0;
-    GetRegistry().DestroyAll();
+    GetUnitTypeRegistry().DestroyAll();
 }
 
 void ResetAllUnitTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    for (CUnitType* type : GetRegistry().Items()) {
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         type->ResetToDefaults();
     }
 }
 
 void EndLoadAllUnitTypes()
 {
-    GetRegistry().EndLoadAll();
+    GetUnitTypeRegistry().EndLoadAll();
 }
 
 std::unique_ptr<IDataDefTypeList> CreateUnitTypeDefList()
@@ -340,5 +339,5 @@ std::unique_ptr<IDataDefTypeList> CreateUnitTypeDefList()
         ReleaseAllUnitTypes,
         EndLoadAllUnitTypes,
     };
-    return std::make_unique<CRefRegistryDefTypeList<CUnitType>>(GetRegistry(), calls);
+    return std::make_unique<CRefRegistryDefTypeList<CUnitType>>(GetUnitTypeRegistry(), calls);
 }

@@ -17,7 +17,6 @@
 
 namespace
 {
-
 // The block of a saved object as it goes on the wire. 0 when the archive
 // failed (an object that broke while saving is not sent half-written).
 int WriteBlock(CEventRecordWriter& writer, const CEmbeddedArchive& block)

@@ -13,7 +13,6 @@
 
 namespace
 {
-
 // The blank record of a class that serves one event.
 template <class TRecord>
 CEventData* MakeRecord(const char* /*eventName*/)

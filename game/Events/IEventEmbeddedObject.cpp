@@ -5,7 +5,6 @@
 
 namespace
 {
-
 std::map<std::string, EventEmbeddedObjectFactory>& GetFactories()
 {
     static std::map<std::string, EventEmbeddedObjectFactory> factories;

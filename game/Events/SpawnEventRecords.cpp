@@ -16,7 +16,6 @@
 
 namespace
 {
-
 // Every string and every list entry takes at least its 4-byte count or
 // value, so a count above remaining / 4 cannot be honest.
 bool IsCountPlausible(int32_t count, uint32_t remaining, uint32_t bytesPerEntry, uint32_t maxCount)

@@ -11,8 +11,7 @@
 
 namespace
 {
-
-const char* const g_HandledEventNames[CUnitListener::HANDLED_EVENT_COUNT] = {
+const char* const g_UnitHandledEventNames[CUnitListener::HANDLED_EVENT_COUNT] = {
     "Event_GenericUnitMsg",
     "Event_UnitBuildTownHall",
     "Event_UnitFoundKingdom",
@@ -65,7 +64,7 @@ const char* CUnitListener::GetHandledEventName(int32_t which)
     if (which < 0 || which >= HANDLED_EVENT_COUNT) {
         return nullptr;
     }
-    return g_HandledEventNames[which];
+    return g_UnitHandledEventNames[which];
 }
 
 CUnitListener::CUnitListener(CUnit* unit, const char* name)
@@ -73,7 +72,7 @@ CUnitListener::CUnitListener(CUnit* unit, const char* name)
     , m_Unit(unit)
 {
     for (int32_t i = 0; i < HANDLED_EVENT_COUNT; ++i) {
-        m_TypeIDs[i] = MakeEventTypeID(g_HandledEventNames[i]);
+        m_TypeIDs[i] = MakeEventTypeID(g_UnitHandledEventNames[i]);
     }
 }
 
@@ -144,7 +143,7 @@ bool CUnitListener::RefuseForeignSender(CEvent& event, int32_t which)
         return false;
     }
     EchoDebugMessage("ERROR: CUnitListener: player %d sent \"%s\" for unit %d of player %d; refused",
-                     record->GetSenderPlayer(), g_HandledEventNames[which], m_Unit->GetObjectID(),
+                     record->GetSenderPlayer(), g_UnitHandledEventNames[which], m_Unit->GetObjectID(),
                      m_Unit->GetOwner());
     SetOutcome(event, OUTCOME_REFUSED);
     return true;

@@ -10,7 +10,6 @@
 
 namespace
 {
-
 // An army is its leader's group plus each member's reference to the leader;
 // a member the group refuses stays alone.
 void JoinArmyOf(CUnit* member, CUnit* leader)

@@ -14,7 +14,6 @@
 
 namespace
 {
-
 void WritePosition(CEventRecordWriter& writer, const SVector3& position)
 {
     writer.WriteFloat(position.x);

@@ -12,7 +12,6 @@
 
 namespace
 {
-
 // Each world record class serves one row, so the name given is its own.
 template <typename TRecord>
 CEventData* MakeBlank(const char* /*eventName*/)
@@ -20,13 +19,13 @@ CEventData* MakeBlank(const char* /*eventName*/)
     return new (std::nothrow) TRecord();
 }
 
-struct SFactoryRow
+struct SWorldFactoryRow
 {
     const char* eventName;
     GameEventDataFactory factory;
 };
 
-constexpr SFactoryRow FACTORY_ROWS[] = {
+constexpr SWorldFactoryRow WORLD_FACTORY_ROWS[] = {
     {CEventData_CreatePlayer::EVENT_NAME, MakeBlank<CEventData_CreatePlayer>},
     {CEventData_KillPlayer::EVENT_NAME, MakeBlank<CEventData_KillPlayer>},
     {CEventData_UpdateSpawnRating::EVENT_NAME, MakeBlank<CEventData_UpdateSpawnRating>},
@@ -66,7 +65,7 @@ constexpr SFactoryRow FACTORY_ROWS[] = {
 
 void RegisterWorldEventRecordFactories()
 {
-    for (const SFactoryRow& row : FACTORY_ROWS) {
+    for (const SWorldFactoryRow& row : WORLD_FACTORY_ROWS) {
         if (!SetEventDataFactory(FindEventIndexByName(row.eventName), row.factory)) {
             DebugError("ERROR: No event row takes the record factory of \"%s\".", row.eventName);
         }

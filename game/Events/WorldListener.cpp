@@ -22,8 +22,7 @@
 
 namespace
 {
-
-const char* const g_HandledEventNames[CWorldListener::HANDLED_EVENT_COUNT] = {
+const char* const g_WorldHandledEventNames[CWorldListener::HANDLED_EVENT_COUNT] = {
     "Event_CreatePlayer",
     "Event_KillPlayer",
     "Event_TurnZero",
@@ -91,14 +90,14 @@ const char* CWorldListener::GetHandledEventName(int32_t which)
     if (which < 0 || which >= HANDLED_EVENT_COUNT) {
         return nullptr;
     }
-    return g_HandledEventNames[which];
+    return g_WorldHandledEventNames[which];
 }
 
 CWorldListener::CWorldListener(const char* name)
     : CEventListener(name)
 {
     for (int32_t i = 0; i < HANDLED_EVENT_COUNT; ++i) {
-        m_TypeIDs[i] = MakeEventTypeID(g_HandledEventNames[i]);
+        m_TypeIDs[i] = MakeEventTypeID(g_WorldHandledEventNames[i]);
     }
 }
 
@@ -269,11 +268,11 @@ bool CWorldListener::RefuseFromSender(CWorld& world, CEvent& event, int32_t whic
     const int32_t named = GetNamedPlayer(world, event, which);
     if (named == MIXED_OWNERS) {
         EchoDebugMessage("ERROR: CWorldListener: player %d sent \"%s\" naming units of several players; refused",
-                         sender, g_HandledEventNames[which]);
+                         sender, g_WorldHandledEventNames[which]);
         SetOutcome(event, OUTCOME_REFUSED);
         return true;
     }
-    const int32_t eventIndex = CGameEventCenter::FindEventIndex(g_HandledEventNames[which]);
+    const int32_t eventIndex = CGameEventCenter::FindEventIndex(g_WorldHandledEventNames[which]);
     // The filter logs its own "ERROR: " line for a refusal.
     if (IsWorldEventAllowedFromSender(eventIndex, sender, named) != 0) {
         return false;

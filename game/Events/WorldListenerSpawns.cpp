@@ -18,7 +18,6 @@
 
 namespace
 {
-
 // The registered unit type of that name, held for the caller's scope.
 SmartPtr<CUnitType> FindSpawnUnitType(const std::string& name)
 {

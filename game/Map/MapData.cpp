@@ -15,7 +15,6 @@ const int32_t CMapData::ORTHOGONAL_FIRST[NUM_DIRECTIONS] = {0, 4, 2, 6, 1, 5, 3,
 
 namespace
 {
-constexpr int32_t GAME_MODIFIER_TYPE_ID = 3;
 constexpr uint8_t NO_LAYER = 255;
 // The reference points of the eight neighbour tiles and the tile's own
 // centre, in tile units where a tile spans -1..1.
@@ -32,17 +31,6 @@ bool AreFinite(std::initializer_list<float> values)
         }
     }
     return true;
-}
-
-// A game-modifier definition read from a saved game, kept whole until the
-// game-modifier class exists; owned by the grid's per-tile map alone.
-CDataDefObject* NewGameModifierDef()
-{
-    CDataDefObject* modifier = CreateGenericDataDef();
-    modifier->SetKeepAlive(0);
-    modifier->SetTagName("GameModifier");
-    modifier->SetTypeID(GAME_MODIFIER_TYPE_ID);
-    return modifier;
 }
 
 void ReadPointList(CSaveArchive* archive, std::vector<CGridPoint>& points)
@@ -528,7 +516,7 @@ int CMapData::LoadGrid(CSaveArchive* archive)
         const uint32_t count = archive->ReadCount(7 * sizeof(int32_t));
         STileModifierEntry& entry = m_TileModifiers[key];
         for (uint32_t j = 0; j < count && !archive->HasError(); ++j) {
-            CDataDefObject* modifier = NewGameModifierDef();
+            CDataDefObject* modifier = CreateGenericGameModifierDef();
             modifier->AddRef();
             entry.m_Modifiers.push_back(modifier);
             if (modifier->Load(archive) == 0 && !archive->HasError()) {

@@ -4,6 +4,7 @@
 
 #include "engine/Core/TimeBlock.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Map/MapFloodFill.h"
 #include "game/Map/MapTileInfo.h"
 
 #include <algorithm>
@@ -11,58 +12,9 @@
 
 namespace
 {
-// One cell of a fill's explicit stack: the cell to come back to and the
-// position in the neighbour order that it tries next.
-struct SFillEntry
-{
-    int32_t m_X;
-    int32_t m_Y;
-    int32_t m_Next;
-};
-
 // Continents are 8-connected; water bodies use the first four only.
-constexpr int32_t FILL_DX[8] = {1, 0, -1, 0, 1, -1, 1, -1};
-constexpr int32_t FILL_DY[8] = {0, 1, 0, -1, 1, 1, -1, -1};
 constexpr int32_t CONTINENT_NEIGHBOURS = 8;
 constexpr int32_t WATER_BODY_NEIGHBOURS = 4;
-
-// Numbers every cell the accept test takes that is connected to the seed
-// through accepted cells; accept numbers a cell and answers whether it did.
-// The stack is reused between seeds and never grows past one entry a cell,
-// since a cell is numbered (and so refused later) before it is pushed.
-template <class Accept>
-void FloodFill(int32_t seedX, int32_t seedY, int32_t neighbours, std::vector<SFillEntry>& stack, Accept accept)
-{
-    if (!accept(seedX, seedY)) {
-        return;
-    }
-    stack.push_back(SFillEntry{seedX, seedY, 0});
-    while (!stack.empty()) {
-        SFillEntry& top = stack.back();
-        if (top.m_Next >= neighbours) {
-            stack.pop_back();
-            continue;
-        }
-        const int32_t nx = top.m_X + FILL_DX[top.m_Next];
-        const int32_t ny = top.m_Y + FILL_DY[top.m_Next];
-        ++top.m_Next;
-        if (accept(nx, ny)) {
-            stack.push_back(SFillEntry{nx, ny, 0});
-        }
-    }
-}
-
-// An empty stack with room for every cell of the map, or false when the
-// room cannot be had.
-bool ReserveFillStack(std::vector<SFillEntry>& stack, uint32_t width, uint32_t height)
-{
-    try {
-        stack.reserve(size_t(width) * height);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 void CMapData::ResetContinentIDs()

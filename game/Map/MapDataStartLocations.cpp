@@ -1,4 +1,5 @@
 // Start locations: the places players start from, handed out at game set-up.
+#include "engine/Core/TileGeometry.h"
 #include "game/Map/MapData.h"
 
 #include "engine/Core/DebugLog.h"
@@ -8,13 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace
-{
-int32_t ChebyshevDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    return std::max(std::abs(x1 - x2), std::abs(y1 - y2));
-}
-} // namespace
 
 int32_t CMapData::AddStartLocation(uint32_t x, uint32_t y, int32_t player, int32_t rejectSameTile,
                                    int32_t enforceSpacing, int32_t generated)
@@ -31,7 +25,7 @@ int32_t CMapData::AddStartLocation(uint32_t x, uint32_t y, int32_t player, int32
             return 0;
         }
         if (enforceSpacing != 0 &&
-            ChebyshevDistance(location->m_X, location->m_Y, int32_t(x), int32_t(y)) < minDistance) {
+            TileDistanceChebyshev(location->m_X, location->m_Y, int32_t(x), int32_t(y)) < minDistance) {
             return 0;
         }
     }
@@ -129,7 +123,7 @@ int32_t CMapData::TakeRandomStartLocation(int32_t& x, int32_t& y, int32_t markTa
         auto distanceToTaken = [&taken](const SStartLocation* candidate) {
             int32_t nearest = INT32_MAX;
             for (const SStartLocation* other : taken) {
-                nearest = std::min(nearest, ChebyshevDistance(candidate->m_X, candidate->m_Y, other->m_X, other->m_Y));
+                nearest = std::min(nearest, TileDistanceChebyshev(candidate->m_X, candidate->m_Y, other->m_X, other->m_Y));
             }
             return nearest;
         };

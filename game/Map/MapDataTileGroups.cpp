@@ -2,25 +2,13 @@
 
 #include "engine/Core/TimeBlock.h"
 #include "game/Map/MapDirections.h"
+#include "game/Map/MapFloodFill.h"
 #include "game/Map/MapTileGroup.h"
 #include "game/Map/MapTileInfo.h"
 
-#include <new>
-
 namespace
 {
-constexpr int32_t LAND_UNITS = 0;
-
-// The order in which the grouping fill tries the neighbours of a tile.
-constexpr int32_t FILL_DX[8] = {1, 0, -1, 0, 1, -1, 1, -1};
-constexpr int32_t FILL_DY[8] = {0, 1, 0, -1, 1, 1, -1, -1};
-
-struct SFillEntry
-{
-    int32_t m_X;
-    int32_t m_Y;
-    int32_t m_Next;   // the next neighbour to try, 0..8
-};
+constexpr int32_t TILE_GROUP_MOVEMENT_KIND = 0;   // land units
 } // namespace
 
 int32_t CMapData::IsPossibleChokePoint(uint32_t x, uint32_t y, int32_t movementKind, int32_t useStored) const
@@ -101,49 +89,34 @@ void CMapData::CalculateTileGroupFlags()
     }
     CTimeBlock timer("CMapData::CalculateTileGroupFlags: ");
     std::vector<SFillEntry> stack;
-    try {
-        stack.reserve(size_t(m_Width) * m_Height);
-    } catch (const std::bad_alloc&) {
+    if (!ReserveFillStack(stack, m_Width, m_Height)) {
         return;
     }
-    auto joins = [this](int64_t x, int64_t y) {
+    auto group = std::make_unique<CMapTileGroup>(0);
+    // A tile joins the group being filled when it is a passable land tile of
+    // no group yet that is not a choke point.
+    auto join = [this, &group](int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= int64_t(m_Width) || y >= int64_t(m_Height)) {
             return false;
         }
-        const CMapTileInfo* tile = m_Tiles[size_t(x)][size_t(y)];
-        if (tile->GetGroupFlag() != -1 || IsTilePassable(uint32_t(x), uint32_t(y), LAND_UNITS) == 0) {
+        CMapTileInfo* tile = m_Tiles[size_t(x)][size_t(y)];
+        if (tile->GetGroupFlag() != -1 || IsTilePassable(uint32_t(x), uint32_t(y), TILE_GROUP_MOVEMENT_KIND) == 0) {
             return false;
         }
         const int32_t status = tile->GetPossibleChokePointStatus();
         if (status == 1) {
             return false;
         }
-        return status != 0 || IsPossibleChokePoint(uint32_t(x), uint32_t(y), LAND_UNITS, 0) == 0;
+        if (status == 0 && IsPossibleChokePoint(uint32_t(x), uint32_t(y), TILE_GROUP_MOVEMENT_KIND, 0) != 0) {
+            return false;
+        }
+        tile->SetGroupFlag(group->GetIndex());
+        group->AddTile(x, y);
+        return true;
     };
-    auto group = std::make_unique<CMapTileGroup>(0);
     for (uint32_t seedX = 0; seedX < m_Width; ++seedX) {
         for (uint32_t seedY = 0; seedY < m_Height; ++seedY) {
-            if (joins(seedX, seedY)) {
-                m_Tiles[seedX][seedY]->SetGroupFlag(group->GetIndex());
-                group->AddTile(int32_t(seedX), int32_t(seedY));
-                stack.push_back(SFillEntry{int32_t(seedX), int32_t(seedY), 0});
-            }
-            while (!stack.empty()) {
-                SFillEntry& top = stack.back();
-                if (top.m_Next >= 8) {
-                    stack.pop_back();
-                    continue;
-                }
-                const int64_t nx = int64_t(top.m_X) + FILL_DX[top.m_Next];
-                const int64_t ny = int64_t(top.m_Y) + FILL_DY[top.m_Next];
-                ++top.m_Next;
-                if (joins(nx, ny)) {
-                    m_Tiles[size_t(nx)][size_t(ny)]->SetGroupFlag(group->GetIndex());
-                    group->AddTile(int32_t(nx), int32_t(ny));
-                    // Each tile joins once, so the stack never outgrows the map.
-                    stack.push_back(SFillEntry{int32_t(nx), int32_t(ny), 0});
-                }
-            }
+            FloodFill(int32_t(seedX), int32_t(seedY), 8, stack, join);
             if (group->IsInUse()) {
                 group->UpdateBounds();
                 const int32_t next = group->GetIndex() + 1;

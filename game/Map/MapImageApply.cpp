@@ -85,16 +85,6 @@ bool IsInside(const CMapData& map, int64_t x, int64_t y)
     return x >= 0 && y >= 0 && x < int64_t(map.GetWidth()) && y < int64_t(map.GetHeight());
 }
 
-// The whole part of a point's coordinate, as the game takes it; -1 for a
-// value no tile has.
-int32_t PointCoordinate(float value)
-{
-    if (!std::isfinite(value) || value < 0.0f || value >= 2147483647.0f) {
-        return -1;
-    }
-    return int32_t(value);
-}
-
 // The apply window in force for one pass.
 struct SWindow
 {
@@ -313,4 +303,12 @@ void AnalyseMapGrid(CMapData& map, CSectorMapper& mapper)
         map.CalculateChokePointsBetweenTileGroups(finder.Get());
     }
     map.PrepareRandomTileLists(0);
+}
+
+int32_t PointCoordinate(float value)
+{
+    if (!std::isfinite(value) || value < 0.0f || value >= 2147483647.0f) {
+        return -1;
+    }
+    return int32_t(value);
 }

@@ -57,3 +57,7 @@ HRESULT SetUpMapperForGrid(CSectorMapper& mapper, const CMapData& map);
 // continents, water bodies, tile groups, the connections between the groups
 // (with a finder of the mapper) and the random tile lists.
 void AnalyseMapGrid(CMapData& map, CSectorMapper& mapper);
+
+// The whole part of a point's coordinate, as the game takes it; -1 for a
+// value no tile has.
+int32_t PointCoordinate(float value);

@@ -8,7 +8,6 @@ namespace
 {
 // The goodie hut level indices a level of -1 draws from.
 constexpr int32_t RANDOM_HUT_LEVEL_INDICES[11] = {0, 0, 0, 1, 1, 2, 2, 3, 4, 4, 5};
-constexpr int32_t HUT_LEVEL_LIST_COUNT = 10;
 } // namespace
 
 int32_t DrawGoodieHutLevelIndex(int32_t level)

@@ -8,6 +8,9 @@
 // platform::CrtRand and answers -1 (drawing nothing) when there is nothing
 // to draw from, so no draw ever divides by zero.
 
+// Goodie huts come in ten levels, one list of hut types each.
+constexpr int32_t HUT_LEVEL_LIST_COUNT = 10;
+
 // The level list index of a random goodie hut: level -1 draws from the
 // table 0, 0, 0, 1, 1, 2, 2, 3, 4, 4, 5; any other level gives level - 1.
 // -1 for an index outside 0..9 (a level of 0 or below, or above 10).

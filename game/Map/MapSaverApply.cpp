@@ -26,20 +26,10 @@ namespace
 constexpr float DEGREES_TO_RADIANS = 3.14159265358979f / 180.0f;
 // The owner value of objects a map places at random: nobody.
 constexpr int32_t NO_OWNER = 9;
-constexpr int32_t HUT_LEVEL_LIST_COUNT = 10;
 
 bool IsNamed(const std::string& name, const char* special)
 {
     return strcasecmp(name.c_str(), special) == 0;
-}
-
-// The whole part of a point's coordinate; -1 for a value no tile has.
-int32_t PointCoordinate(float value)
-{
-    if (!std::isfinite(value) || value < 0.0f || value >= 2147483647.0f) {
-        return -1;
-    }
-    return int32_t(value);
 }
 
 // The working state of one application: what the passes look up once.

@@ -24,44 +24,44 @@ namespace
 // Positions in the tag index; the table below is in the same order.
 enum EMapFileTag : int32_t
 {
-    TAG_DISPLAY_NAME,
-    TAG_MAP_TILE_WIDTH,
-    TAG_MAP_TILE_HEIGHT,
-    TAG_MAP_SECTOR_WIDTH,
-    TAG_MAP_SECTOR_HEIGHT,
-    TAG_SECTOR_TILE_WIDTH,
-    TAG_SECTOR_TILE_HEIGHT,
-    TAG_TILE_DATA,
-    TAG_FOREST_DATA,
-    TAG_RIVER_TILE_DATA,
-    TAG_MAP_OBJECT_DATA,
-    TAG_START_LOC,
-    TAG_RAND_START_LOC,
-    TAG_ATTACKER_START,
-    TAG_DEFENDER_START,
-    TAG_PLAYER_STARTING_PT,
-    TAG_RAND_STARTING_PT,
-    TAG_NPC_SPAWN,
-    TAG_QUEST_SPAWN,
-    TAG_CREATURE_SPAWN,
-    TAG_IMPROVEMENT,
-    TAG_RANDOM_RESOURCE,
-    TAG_RANDOM_GOODIE_HUT,
-    TAG_BLOCKED_TILE,
-    TAG_ESCAPE_TILE,
-    TAG_MINOR_FACTION,
-    TAG_TILE_MOD,
-    TAG_TERRAIN_TYPE_INFO,
-    TAG_TRIGGER_TILE,
-    TAG_SPECIAL_MAP,
-    TAG_RANDOMIZE_START_LOCATIONS,
-    TAG_WILDLANDS_PLACEMENT_TILE,
-    TAG_SWAMP_FOREST_DATA,
-    TAG_MAP_VERSION,
-    TAG_COUNT
+    MAP_FILE_TAG_DISPLAY_NAME,
+    MAP_FILE_TAG_MAP_TILE_WIDTH,
+    MAP_FILE_TAG_MAP_TILE_HEIGHT,
+    MAP_FILE_TAG_MAP_SECTOR_WIDTH,
+    MAP_FILE_TAG_MAP_SECTOR_HEIGHT,
+    MAP_FILE_TAG_SECTOR_TILE_WIDTH,
+    MAP_FILE_TAG_SECTOR_TILE_HEIGHT,
+    MAP_FILE_TAG_TILE_DATA,
+    MAP_FILE_TAG_FOREST_DATA,
+    MAP_FILE_TAG_RIVER_TILE_DATA,
+    MAP_FILE_TAG_MAP_OBJECT_DATA,
+    MAP_FILE_TAG_START_LOC,
+    MAP_FILE_TAG_RAND_START_LOC,
+    MAP_FILE_TAG_ATTACKER_START,
+    MAP_FILE_TAG_DEFENDER_START,
+    MAP_FILE_TAG_PLAYER_STARTING_PT,
+    MAP_FILE_TAG_RAND_STARTING_PT,
+    MAP_FILE_TAG_NPC_SPAWN,
+    MAP_FILE_TAG_QUEST_SPAWN,
+    MAP_FILE_TAG_CREATURE_SPAWN,
+    MAP_FILE_TAG_IMPROVEMENT,
+    MAP_FILE_TAG_RANDOM_RESOURCE,
+    MAP_FILE_TAG_RANDOM_GOODIE_HUT,
+    MAP_FILE_TAG_BLOCKED_TILE,
+    MAP_FILE_TAG_ESCAPE_TILE,
+    MAP_FILE_TAG_MINOR_FACTION,
+    MAP_FILE_TAG_TILE_MOD,
+    MAP_FILE_TAG_TERRAIN_TYPE_INFO,
+    MAP_FILE_TAG_TRIGGER_TILE,
+    MAP_FILE_TAG_SPECIAL_MAP,
+    MAP_FILE_TAG_RANDOMIZE_START_LOCATIONS,
+    MAP_FILE_TAG_WILDLANDS_PLACEMENT_TILE,
+    MAP_FILE_TAG_SWAMP_FOREST_DATA,
+    MAP_FILE_TAG_MAP_VERSION,
+    MAP_FILE_TAG_COUNT
 };
 
-const char* const TAG_NAMES[TAG_COUNT] = {
+const char* const MAP_FILE_TAG_NAMES[MAP_FILE_TAG_COUNT] = {
     "DisplayName",       "MapTileWidth",     "MapTileHeight",          "MapSectorWidth",
     "MapSectorHeight",   "SectorTileWidth",  "SectorTileHeight",       "TileData",
     "ForestData",        "RiverTileData",    "MapObjectData",          "StartLoc",
@@ -75,12 +75,12 @@ const char* const TAG_NAMES[TAG_COUNT] = {
 
 // Built on first use; the function-local static makes the one build safe
 // even if two loading threads reach it at once.
-const std::map<std::string, int32_t>& TagIndex()
+const std::map<std::string, int32_t>& MapFileTagIndex()
 {
     static const std::map<std::string, int32_t> index = [] {
         std::map<std::string, int32_t> built;
-        for (int32_t i = 0; i < TAG_COUNT; ++i) {
-            built.emplace(TAG_NAMES[i], i);
+        for (int32_t i = 0; i < MAP_FILE_TAG_COUNT; ++i) {
+            built.emplace(MAP_FILE_TAG_NAMES[i], i);
         }
         return built;
     }();
@@ -97,7 +97,7 @@ SMapFilePoint ReadPoint(const char* text)
 
 void BuildMapFileTagIndex()
 {
-    TagIndex();
+    MapFileTagIndex();
 }
 
 int32_t GetMapFileTagIndex(const char* name)
@@ -105,7 +105,7 @@ int32_t GetMapFileTagIndex(const char* name)
     if (name == nullptr) {
         return -1;
     }
-    const std::map<std::string, int32_t>& index = TagIndex();
+    const std::map<std::string, int32_t>& index = MapFileTagIndex();
     const auto found = index.find(name);
     return found != index.end() ? found->second : -1;
 }
@@ -124,51 +124,51 @@ int CMapSaver::SetField(const char* name, const char* value)
         value = "";
     }
     switch (tag) {
-        case TAG_DISPLAY_NAME:
+        case MAP_FILE_TAG_DISPLAY_NAME:
             m_DisplayName = value;
             return 1;
-        case TAG_MAP_TILE_WIDTH:
+        case MAP_FILE_TAG_MAP_TILE_WIDTH:
             return SetDimensionValue(m_TileWidth, name, value);
-        case TAG_MAP_TILE_HEIGHT:
+        case MAP_FILE_TAG_MAP_TILE_HEIGHT:
             return SetDimensionValue(m_TileHeight, name, value);
-        case TAG_MAP_SECTOR_WIDTH:
+        case MAP_FILE_TAG_MAP_SECTOR_WIDTH:
             m_SectorWidth = ParseDataInt32(value);
             return 1;
-        case TAG_MAP_SECTOR_HEIGHT:
+        case MAP_FILE_TAG_MAP_SECTOR_HEIGHT:
             m_SectorHeight = ParseDataInt32(value);
             return 1;
-        case TAG_SECTOR_TILE_WIDTH:
+        case MAP_FILE_TAG_SECTOR_TILE_WIDTH:
             m_SectorTileWidth = ParseDataInt32(value);
             return 1;
-        case TAG_SECTOR_TILE_HEIGHT:
+        case MAP_FILE_TAG_SECTOR_TILE_HEIGHT:
             m_SectorTileHeight = ParseDataInt32(value);
             return 1;
-        case TAG_TILE_DATA:
+        case MAP_FILE_TAG_TILE_DATA:
             return ReadTileData(value);
-        case TAG_FOREST_DATA:
+        case MAP_FILE_TAG_FOREST_DATA:
             m_Forests.emplace_back();
             ParseForest(value, m_Forests.back());
             return 1;
-        case TAG_SWAMP_FOREST_DATA:
+        case MAP_FILE_TAG_SWAMP_FOREST_DATA:
             m_SwampForests.emplace_back();
             ParseForest(value, m_SwampForests.back());
             return 1;
-        case TAG_RIVER_TILE_DATA:
+        case MAP_FILE_TAG_RIVER_TILE_DATA:
             m_RiverTiles.emplace_back();
             ParseRiverTile(value, m_RiverTiles.back());
             return 1;
-        case TAG_MAP_OBJECT_DATA:
+        case MAP_FILE_TAG_MAP_OBJECT_DATA:
             m_MapObjects.emplace_back();
             ParseMapObject(value, m_MapObjects.back());
             return 1;
-        case TAG_START_LOC: {
+        case MAP_FILE_TAG_START_LOC: {
             SMapFileStartLocation start;
             ParseStartLocation(value, start);
             m_StartLocations.push_back(start);
             return 1;
         }
-        case TAG_PLAYER_STARTING_PT:
-        case TAG_RAND_STARTING_PT: {
+        case MAP_FILE_TAG_PLAYER_STARTING_PT:
+        case MAP_FILE_TAG_RAND_STARTING_PT: {
             // Older maps: players are numbered in file order.
             SMapFileStartLocation start;
             ParseStartLocation(value, start);
@@ -176,34 +176,34 @@ int CMapSaver::SetField(const char* name, const char* value)
             m_StartLocations.push_back(start);
             return 1;
         }
-        case TAG_RAND_START_LOC:
+        case MAP_FILE_TAG_RAND_START_LOC:
             m_RandomStartPoints.push_back(ReadPoint(value));
             return 1;
-        case TAG_ATTACKER_START:
+        case MAP_FILE_TAG_ATTACKER_START:
             m_AttackerStarts.push_back(ReadPoint(value));
             return 1;
-        case TAG_DEFENDER_START:
+        case MAP_FILE_TAG_DEFENDER_START:
             m_DefenderStarts.push_back(ReadPoint(value));
             return 1;
-        case TAG_RANDOM_RESOURCE:
+        case MAP_FILE_TAG_RANDOM_RESOURCE:
             m_RandomResources.push_back(ReadPoint(value));
             return 1;
-        case TAG_ESCAPE_TILE:
+        case MAP_FILE_TAG_ESCAPE_TILE:
             m_EscapePoints.push_back(ReadPoint(value));
             return 1;
-        case TAG_NPC_SPAWN:
+        case MAP_FILE_TAG_NPC_SPAWN:
             m_NPCSpawns.emplace_back();
             ParseNPCSpawn(value, m_NPCSpawns.back());
             return 1;
-        case TAG_QUEST_SPAWN:
+        case MAP_FILE_TAG_QUEST_SPAWN:
             m_QuestSpawns.emplace_back();
             ParseQuestSpawn(value, m_QuestSpawns.back());
             return 1;
-        case TAG_CREATURE_SPAWN:
+        case MAP_FILE_TAG_CREATURE_SPAWN:
             m_CreatureSpawns.emplace_back();
             ParseCreatureSpawn(value, m_CreatureSpawns.back());
             return 1;
-        case TAG_IMPROVEMENT: {
+        case MAP_FILE_TAG_IMPROVEMENT: {
             SMapFileImprovement improvement;
             if (!ParseImprovement(value, improvement)) {
                 return 0;
@@ -211,55 +211,55 @@ int CMapSaver::SetField(const char* name, const char* value)
             AddImprovement(improvement);
             return 1;
         }
-        case TAG_RANDOM_GOODIE_HUT: {
+        case MAP_FILE_TAG_RANDOM_GOODIE_HUT: {
             SMapFileGoodieHut hut;
             ParseGoodieHut(value, hut);
             m_RandomGoodieHuts.push_back(hut);
             return 1;
         }
-        case TAG_BLOCKED_TILE: {
+        case MAP_FILE_TAG_BLOCKED_TILE: {
             SMapFileTileValue blocked{-1, -1, 0};
             ParseTileValue(value, blocked);
             m_BlockedTiles.push_back(blocked);
             return 1;
         }
-        case TAG_TILE_MOD: {
+        case MAP_FILE_TAG_TILE_MOD: {
             SMapFileTileValue mod{-1, -1, -1};
             ParseTileValue(value, mod);
             m_TileMods.push_back(mod);
             return 1;
         }
-        case TAG_MINOR_FACTION: {
+        case MAP_FILE_TAG_MINOR_FACTION: {
             SMapFileMinorFaction faction{0, 0, std::string()};
             ParseMinorFaction(value, faction);
             m_MinorFactions.push_back(faction);
             return 1;
         }
-        case TAG_TERRAIN_TYPE_INFO: {
+        case MAP_FILE_TAG_TERRAIN_TYPE_INFO: {
             SMapFileTerrainName entry;
             ParseTerrainName(value, entry);
             m_TerrainNames[entry.index] = entry.name;
             return 1;
         }
-        case TAG_TRIGGER_TILE: {
+        case MAP_FILE_TAG_TRIGGER_TILE: {
             SMapFileTriggerTile tile;
             ParseTriggerTile(value, tile);
             m_TriggerTiles.push_back(tile);
             return 1;
         }
-        case TAG_SPECIAL_MAP:
+        case MAP_FILE_TAG_SPECIAL_MAP:
             m_SpecialMap = ParseDataInt32(value);
             return 1;
-        case TAG_RANDOMIZE_START_LOCATIONS:
+        case MAP_FILE_TAG_RANDOMIZE_START_LOCATIONS:
             m_RandomizeStartLocations = ParseDataInt32(value);
             return 1;
-        case TAG_WILDLANDS_PLACEMENT_TILE: {
+        case MAP_FILE_TAG_WILDLANDS_PLACEMENT_TILE: {
             SMapFileObject placement;
             ParseWildlandsPlacement(value, placement);
             m_WildlandsPlacements.push_back(placement);
             return 1;
         }
-        case TAG_MAP_VERSION:
+        case MAP_FILE_TAG_MAP_VERSION:
             return 1;
         default:
             return 0;

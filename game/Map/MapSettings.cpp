@@ -19,7 +19,7 @@ constexpr int32_t NAMED_ENTRY_VERSION = 224;
 
 // A count worked out in floats, cut towards zero; huge options saturate
 // instead of overflowing.
-int32_t TruncateToInt32(double value)
+int32_t TruncateFiniteToInt32(double value)
 {
     if (!std::isfinite(value)) {
         return 0;
@@ -180,7 +180,7 @@ void CMapSettings::SetGoodieHutFrequency(int32_t option)
 {
     m_GoodieHutOption = option;
     const float share = float(double(uint32_t(option)) * 0.25);
-    m_GoodieHutCount = TruncateToInt32(double(share * 150.0f));
+    m_GoodieHutCount = TruncateFiniteToInt32(double(share * 150.0f));
 }
 
 void CMapSettings::SetDungeonFrequency(int32_t option)
@@ -191,7 +191,7 @@ void CMapSettings::SetDungeonFrequency(int32_t option)
         amount *= 0.5f;
     }
     const int32_t base = platform::CrtRand() % 10 + 40;
-    m_DungeonCount = TruncateToInt32(double(float(base) * amount));
+    m_DungeonCount = TruncateFiniteToInt32(double(float(base) * amount));
 }
 
 void CMapSettings::SetSpawnDensityOption(int32_t option)
@@ -199,7 +199,7 @@ void CMapSettings::SetSpawnDensityOption(int32_t option)
     m_SpawnDensityOption = option;
     const float factor = float((double(uint32_t(option)) + 1.0) / 10.0);
     const float base = float(platform::CrtRand() % 15 + 45);
-    m_SpawnDensityCount = TruncateToInt32(double(base + base * factor));
+    m_SpawnDensityCount = TruncateFiniteToInt32(double(base + base * factor));
 }
 
 void CMapSettings::RollStyleQuantity()

@@ -75,19 +75,6 @@ ETileTag FindExactTag(const char* name)
     return TAG_NONE;
 }
 
-// A game-modifier definition kept whole, its fields in order,
-// until the game-modifier class exists.
-CDataDefObject* NewGameModifierDef(const char* name)
-{
-    CDataDefObject* modifier = CreateGenericDataDef();
-    // Owned by the one record that made it: freed at its last release.
-    modifier->SetKeepAlive(0);
-    modifier->SetTagName("GameModifier");
-    modifier->SetTypeID(CMapTileInfo::GAME_MODIFIER_TYPE_ID);
-    modifier->SetInternalName(name, 0);
-    return modifier;
-}
-
 void WriteModifierElement(CXMLFileCreator* writer, pugi::xml_node parent, CDataDefObject* modifier)
 {
     const CGenericDataDef* generic = dynamic_cast<const CGenericDataDef*>(modifier);
@@ -325,7 +312,7 @@ CDataDefObject* CMapTileInfo::CreateChild(const char* tag, const char* name)
     if (row == nullptr || row->typeID != GAME_MODIFIER_TYPE_ID) {
         return nullptr;
     }
-    CDataDefObject* modifier = NewGameModifierDef(name);
+    CDataDefObject* modifier = CreateGenericGameModifierDef(name);
     modifier->AddRef();
     return modifier;
 }

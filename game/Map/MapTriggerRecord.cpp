@@ -10,14 +10,14 @@
 
 namespace
 {
-struct STagEntry
+struct STriggerTagEntry
 {
     const char* tag;
     int32_t typeID;
 };
 
 // In the order of the registry's ids; the restrictions follow the triggers.
-const STagEntry TAGS[CMapTriggerRecord::TAG_COUNT] = {
+const STriggerTagEntry TAGS[CMapTriggerRecord::TAG_COUNT] = {
     {"GameTriggerWorldTile", 113},
     {"GameTriggerAdjacentToUnit", 114},
     {"GameTriggerStartTurn", 115},
@@ -37,7 +37,7 @@ const STagEntry TAGS[CMapTriggerRecord::TAG_COUNT] = {
     {"GameRestrictionBlockTiles", 149},
 };
 
-const char* const INTERNAL_NAME = "InternalName";
+const char* const INTERNAL_NAME_ATTRIBUTE = "InternalName";
 
 // "x,y": each part's leading number, a missing part 0.
 std::pair<int32_t, int32_t> ParseTilePair(const char* text)
@@ -102,7 +102,7 @@ pugi::xml_node CMapTriggerRecord::GetTriggerFileData() const
 void CMapTriggerRecord::WriteMapFileElement(CXMLFileCreator& writer, pugi::xml_node parent) const
 {
     pugi::xml_node element = writer.AddElement(parent, GetCanonicalTag());
-    writer.AddAttribute(element, nullptr, INTERNAL_NAME, GetInternalName());
+    writer.AddAttribute(element, nullptr, INTERNAL_NAME_ATTRIBUTE, GetInternalName());
     if (HasTiles()) {
         const char* tileElement = IsTrigger() ? "WorldTile" : "BlockedTile";
         std::string text;
@@ -119,13 +119,13 @@ void CMapTriggerRecord::WriteMapFileElement(CXMLFileCreator& writer, pugi::xml_n
 void CMapTriggerRecord::WriteTriggerFileElement(CXMLFileCreator& writer, pugi::xml_node parent) const
 {
     pugi::xml_node element = writer.AddElement(parent, GetCanonicalTag());
-    writer.AddAttribute(element, nullptr, INTERNAL_NAME, GetInternalName());
+    writer.AddAttribute(element, nullptr, INTERNAL_NAME_ATTRIBUTE, GetInternalName());
     const pugi::xml_node kept = GetTriggerFileData();
     if (!kept || !element) {
         return;
     }
     for (const pugi::xml_attribute& attribute : kept.attributes()) {
-        if (std::strcmp(attribute.name(), INTERNAL_NAME) != 0) {
+        if (std::strcmp(attribute.name(), INTERNAL_NAME_ATTRIBUTE) != 0) {
             writer.AddAttribute(element, nullptr, attribute.name(), attribute.value());
         }
     }
@@ -152,7 +152,7 @@ int CMapTriggerRecord::SetField(const char* name, const char* value)
     if (value == nullptr) {
         value = "";
     }
-    if (::strcasecmp(name, INTERNAL_NAME) == 0) {
+    if (::strcasecmp(name, INTERNAL_NAME_ATTRIBUTE) == 0) {
         SetInternalName(value, 1);
         return 1;
     }

@@ -15,30 +15,30 @@ namespace
 {
 enum EMapTypeTag : int32_t
 {
-    TAG_DISPLAY_NAME,
-    TAG_MAP_SECTOR_WIDTH,
-    TAG_MAP_SECTOR_HEIGHT,
-    TAG_ISLAND_SEED_SPAWNS,
-    TAG_TINY_SEED_SPAWNS,
-    TAG_SMALL_SEED_SPAWNS,
-    TAG_MEDIUM_SEED_SPAWNS,
-    TAG_LARGE_SEED_SPAWNS,
-    TAG_HUGE_SEED_SPAWNS,
-    TAG_BASE_NUM_NEUTRAL_CITIES,
-    TAG_TACTICAL_BATTLE,
-    TAG_AVAILABLE_IN_MULTIPLAYER,
-    TAG_MAP_SECTOR_MARGIN_WIDTH,
-    TAG_MAP_SECTOR_MARGIN_HEIGHT,
-    TAG_MAX_SUPPORTED_PLAYERS,
-    TAG_DEFAULT_SUPPORTED_PLAYERS,
-    TAG_NUM_WILDLANDS,
-    TAG_WATER_PERCENTAGE_MIN,
-    TAG_WATER_PERCENTAGE_MAX,
-    TAG_RESEARCH_RATE_MULTIPLIER,
-    TAG_COUNT
+    MAP_TYPE_TAG_DISPLAY_NAME,
+    MAP_TYPE_TAG_MAP_SECTOR_WIDTH,
+    MAP_TYPE_TAG_MAP_SECTOR_HEIGHT,
+    MAP_TYPE_TAG_ISLAND_SEED_SPAWNS,
+    MAP_TYPE_TAG_TINY_SEED_SPAWNS,
+    MAP_TYPE_TAG_SMALL_SEED_SPAWNS,
+    MAP_TYPE_TAG_MEDIUM_SEED_SPAWNS,
+    MAP_TYPE_TAG_LARGE_SEED_SPAWNS,
+    MAP_TYPE_TAG_HUGE_SEED_SPAWNS,
+    MAP_TYPE_TAG_BASE_NUM_NEUTRAL_CITIES,
+    MAP_TYPE_TAG_TACTICAL_BATTLE,
+    MAP_TYPE_TAG_AVAILABLE_IN_MULTIPLAYER,
+    MAP_TYPE_TAG_MAP_SECTOR_MARGIN_WIDTH,
+    MAP_TYPE_TAG_MAP_SECTOR_MARGIN_HEIGHT,
+    MAP_TYPE_TAG_MAX_SUPPORTED_PLAYERS,
+    MAP_TYPE_TAG_DEFAULT_SUPPORTED_PLAYERS,
+    MAP_TYPE_TAG_NUM_WILDLANDS,
+    MAP_TYPE_TAG_WATER_PERCENTAGE_MIN,
+    MAP_TYPE_TAG_WATER_PERCENTAGE_MAX,
+    MAP_TYPE_TAG_RESEARCH_RATE_MULTIPLIER,
+    MAP_TYPE_TAG_COUNT
 };
 
-const char* const TAG_NAMES[TAG_COUNT] = {
+const char* const MAP_TYPE_TAG_NAMES[MAP_TYPE_TAG_COUNT] = {
     "DisplayName",          "MapSectorWidth",       "MapSectorHeight",        "IslandSeedSpawns",
     "TinySeedSpawns",       "SmallSeedSpawns",      "MediumSeedSpawns",       "LargeSeedSpawns",
     "HugeSeedSpawns",       "BaseNumNeutralCities", "TacticalBattle",         "AvailableInMultiplayer",
@@ -54,12 +54,12 @@ constexpr int32_t RESEARCH_RATE_VERSION = 110;
 // The least a stored style takes: the base form's four empty texts and three words.
 constexpr size_t MIN_STYLE_BYTES = 28;
 
-const std::map<std::string, int32_t>& TagIndex()
+const std::map<std::string, int32_t>& MapTypeTagIndex()
 {
     static const std::map<std::string, int32_t> index = [] {
         std::map<std::string, int32_t> built;
-        for (int32_t i = 0; i < TAG_COUNT; ++i) {
-            built.emplace(TAG_NAMES[i], i);
+        for (int32_t i = 0; i < MAP_TYPE_TAG_COUNT; ++i) {
+            built.emplace(MAP_TYPE_TAG_NAMES[i], i);
         }
         return built;
     }();
@@ -241,7 +241,7 @@ int CMapType::SetField(const char* name, const char* value)
     if (name == nullptr) {
         return 0;
     }
-    const std::map<std::string, int32_t>& index = TagIndex();
+    const std::map<std::string, int32_t>& index = MapTypeTagIndex();
     const auto found = index.find(name);
     if (found == index.end()) {
         return 0;
@@ -251,26 +251,26 @@ int CMapType::SetField(const char* name, const char* value)
     }
     SValues& v = m_Values;
     switch (found->second) {
-        case TAG_DISPLAY_NAME: v.displayName = value; break;
-        case TAG_MAP_SECTOR_WIDTH: v.sectorWidth = ParseDataInt32(value); break;
-        case TAG_MAP_SECTOR_HEIGHT: v.sectorHeight = ParseDataInt32(value); break;
-        case TAG_ISLAND_SEED_SPAWNS: v.islandSeedSpawns = ParseDataInt32(value); break;
-        case TAG_TINY_SEED_SPAWNS: v.tinySeedSpawns = ParseDataInt32(value); break;
-        case TAG_SMALL_SEED_SPAWNS: v.smallSeedSpawns = ParseDataInt32(value); break;
-        case TAG_MEDIUM_SEED_SPAWNS: v.mediumSeedSpawns = ParseDataInt32(value); break;
-        case TAG_LARGE_SEED_SPAWNS: v.largeSeedSpawns = ParseDataInt32(value); break;
-        case TAG_HUGE_SEED_SPAWNS: v.hugeSeedSpawns = ParseDataInt32(value); break;
-        case TAG_BASE_NUM_NEUTRAL_CITIES: v.baseNumNeutralCities = ParseDataInt32(value); break;
-        case TAG_TACTICAL_BATTLE: v.tacticalBattle = ParseDataInt32(value); break;
-        case TAG_AVAILABLE_IN_MULTIPLAYER: v.availableInMultiplayer = ParseDataInt32(value); break;
-        case TAG_MAP_SECTOR_MARGIN_WIDTH: v.sectorMarginWidth = float(ParseDataDouble(value)); break;
-        case TAG_MAP_SECTOR_MARGIN_HEIGHT: v.sectorMarginHeight = float(ParseDataDouble(value)); break;
-        case TAG_MAX_SUPPORTED_PLAYERS: v.maxSupportedPlayers = ParseDataInt32(value); break;
-        case TAG_DEFAULT_SUPPORTED_PLAYERS: v.defaultSupportedPlayers = ParseDataInt32(value); break;
-        case TAG_NUM_WILDLANDS: v.numWildlands = ParseDataInt32(value); break;
-        case TAG_WATER_PERCENTAGE_MIN: v.waterPercentageMin = float(ParseDataDouble(value)); break;
-        case TAG_WATER_PERCENTAGE_MAX: v.waterPercentageMax = float(ParseDataDouble(value)); break;
-        case TAG_RESEARCH_RATE_MULTIPLIER: v.researchRateMultiplier = float(ParseDataDouble(value)); break;
+        case MAP_TYPE_TAG_DISPLAY_NAME: v.displayName = value; break;
+        case MAP_TYPE_TAG_MAP_SECTOR_WIDTH: v.sectorWidth = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_MAP_SECTOR_HEIGHT: v.sectorHeight = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_ISLAND_SEED_SPAWNS: v.islandSeedSpawns = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_TINY_SEED_SPAWNS: v.tinySeedSpawns = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_SMALL_SEED_SPAWNS: v.smallSeedSpawns = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_MEDIUM_SEED_SPAWNS: v.mediumSeedSpawns = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_LARGE_SEED_SPAWNS: v.largeSeedSpawns = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_HUGE_SEED_SPAWNS: v.hugeSeedSpawns = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_BASE_NUM_NEUTRAL_CITIES: v.baseNumNeutralCities = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_TACTICAL_BATTLE: v.tacticalBattle = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_AVAILABLE_IN_MULTIPLAYER: v.availableInMultiplayer = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_MAP_SECTOR_MARGIN_WIDTH: v.sectorMarginWidth = float(ParseDataDouble(value)); break;
+        case MAP_TYPE_TAG_MAP_SECTOR_MARGIN_HEIGHT: v.sectorMarginHeight = float(ParseDataDouble(value)); break;
+        case MAP_TYPE_TAG_MAX_SUPPORTED_PLAYERS: v.maxSupportedPlayers = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_DEFAULT_SUPPORTED_PLAYERS: v.defaultSupportedPlayers = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_NUM_WILDLANDS: v.numWildlands = ParseDataInt32(value); break;
+        case MAP_TYPE_TAG_WATER_PERCENTAGE_MIN: v.waterPercentageMin = float(ParseDataDouble(value)); break;
+        case MAP_TYPE_TAG_WATER_PERCENTAGE_MAX: v.waterPercentageMax = float(ParseDataDouble(value)); break;
+        case MAP_TYPE_TAG_RESEARCH_RATE_MULTIPLIER: v.researchRateMultiplier = float(ParseDataDouble(value)); break;
         default: return 0;
     }
     return 1;
@@ -335,7 +335,7 @@ CMapTypeStyleData* CMapType::GetStyleByDisplayName(const char* displayName) cons
 
 void BuildMapTypeTagIndex()
 {
-    TagIndex();
+    MapTypeTagIndex();
 }
 
 CMapType* FindOrCreateMapType(const char* internalName)

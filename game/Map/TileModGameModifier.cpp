@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr int32_t GAME_MODIFIER_TYPE_ID = 3;
 constexpr int32_t FIRST_ATTACK_KIND = 4;
 constexpr int32_t FIRST_ESSENCE_KIND = 8;
 
@@ -47,10 +46,7 @@ CDataDefObject* CreateTileModGameModifier(int32_t kind)
     if (kind < 0 || kind >= TILE_MOD_KIND_COUNT) {
         return nullptr;
     }
-    CDataDefObject* modifier = CreateGenericDataDef();
-    modifier->SetKeepAlive(0);
-    modifier->SetTagName("GameModifier");
-    modifier->SetTypeID(GAME_MODIFIER_TYPE_ID);
+    CDataDefObject* modifier = CreateGenericGameModifierDef();
     modifier->AddRef();
     if (kind < FIRST_ESSENCE_KIND) {
         const int32_t percents[] = {25, 50, -25, -50};

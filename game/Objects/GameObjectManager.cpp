@@ -4,6 +4,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/RecursiveLock.h"
 #include "engine/SectorMapper.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-
-// The kinds the manager gives objects itself; the rest come from their
-// constructors.
-constexpr int32_t KIND_SWAMP = 7;
-constexpr int32_t KIND_ORVANE_SHARD = 12;
-constexpr int32_t KIND_RESOURCE_HOARD = 13;
 constexpr int32_t SWAMP_TERRAIN_TYPE_ID = 7;
 
 // A destroyed object is freed by the first deletion pass that finds its
@@ -393,7 +388,7 @@ CTerrainClothMapObject* CreateSwampObject(int32_t id, const char* name, CSectorM
         [&]() { return factories.constructForest(); });
     return FinishMapObject(object, "CreateSwampObject", MANAGED_LIST_SWAMPS, id, name, sectorMapper,
                            [](CTerrainClothMapObject* swamp) {
-                               swamp->SetKind(KIND_SWAMP);
+                               swamp->SetKind(GAME_OBJECT_KIND_SWAMP);
                                swamp->SetTerrainTypeId(SWAMP_TERRAIN_TYPE_ID);
                            });
 }
@@ -446,7 +441,7 @@ CBasicGameObject* CreateShardObject(CResourceType* type, int32_t id, const char*
     const SGameObjectFactories& factories = GetGameObjectFactories();
     CBasicGameObject* object = ConstructObject<CBasicGameObject>(
         "CreateShardObject", factories.constructResourceHoard != nullptr,
-        [&]() { return factories.constructResourceHoard(type, KIND_ORVANE_SHARD); });
+        [&]() { return factories.constructResourceHoard(type, GAME_OBJECT_KIND_ORVANE_SHARD); });
     return FinishMapObject(object, "CreateShardObject", MANAGED_LIST_SHARDS, id, name,
                            GetWorldSectorMapper());
 }
@@ -456,7 +451,7 @@ CBasicGameObject* CreateResourceHoardObject(CResourceType* type, int32_t id, con
     const SGameObjectFactories& factories = GetGameObjectFactories();
     CBasicGameObject* object = ConstructObject<CBasicGameObject>(
         "CreateResourceHoardObject", factories.constructResourceHoard != nullptr,
-        [&]() { return factories.constructResourceHoard(type, KIND_RESOURCE_HOARD); });
+        [&]() { return factories.constructResourceHoard(type, GAME_OBJECT_KIND_RESOURCE_HOARD); });
     return FinishMapObject(object, "CreateResourceHoardObject", MANAGED_LIST_RESOURCE_HOARDS, id, name,
                            GetWorldSectorMapper());
 }

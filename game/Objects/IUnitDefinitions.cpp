@@ -7,8 +7,8 @@ class CNoUnitDefinitions : public IUnitDefinitions
 {
 };
 
-CNoUnitDefinitions g_NoDefinitions;
-IUnitDefinitions* g_Definitions = nullptr;
+CNoUnitDefinitions g_NoUnitDefinitions;
+IUnitDefinitions* g_UnitDefinitions = nullptr;
 } // namespace
 
 void IUnitDefinitions::AddRefUnitType(CUnitType*) const
@@ -115,10 +115,10 @@ int32_t IUnitDefinitions::GetTreasureWeight(const CDataDefObject*) const
 
 void SetUnitDefinitions(IUnitDefinitions* definitions)
 {
-    g_Definitions = definitions;
+    g_UnitDefinitions = definitions;
 }
 
 const IUnitDefinitions& GetUnitDefinitions()
 {
-    return g_Definitions != nullptr ? *g_Definitions : g_NoDefinitions;
+    return g_UnitDefinitions != nullptr ? *g_UnitDefinitions : g_NoUnitDefinitions;
 }

@@ -7,8 +7,8 @@ class CNoUnitWorld : public IUnitWorld
 {
 };
 
-CNoUnitWorld g_NoWorld;
-IUnitWorld* g_World = nullptr;
+CNoUnitWorld g_NoUnitWorld;
+IUnitWorld* g_UnitWorld = nullptr;
 } // namespace
 
 bool IUnitWorld::IsCampaignGame() const
@@ -72,10 +72,10 @@ void IUnitWorld::OnOwnedUnitDestroyed(int32_t, CUnit*, bool)
 
 void SetUnitWorld(IUnitWorld* world)
 {
-    g_World = world;
+    g_UnitWorld = world;
 }
 
 IUnitWorld& GetUnitWorld()
 {
-    return g_World != nullptr ? *g_World : g_NoWorld;
+    return g_UnitWorld != nullptr ? *g_UnitWorld : g_NoUnitWorld;
 }

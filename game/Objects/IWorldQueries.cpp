@@ -1,15 +1,12 @@
 #include "game/Objects/IWorldQueries.h"
 
 #include "engine/BasicGameObject.h"
+#include "game/Defs/GameObjectKind.h"
 
 #include <atomic>
 
 namespace
 {
-// Kind codes of units and improvements: without the world's object model
-// the kind is the only class an object has.
-constexpr int32_t KIND_UNIT = 2;
-constexpr int32_t KIND_IMPROVEMENT = 3;
 constexpr int32_t NO_MAP_TILE_CLASS = 8;
 
 // The answers of a game without a world.
@@ -52,11 +49,11 @@ public:
     bool IsUnitInArmy(const CBasicGameObject*) const override { return false; }
     bool IsUnit(const CBasicGameObject* object) const override
     {
-        return object != nullptr && object->GetKind() == KIND_UNIT;
+        return object != nullptr && object->GetKind() == GAME_OBJECT_KIND_UNIT;
     }
     bool IsImprovement(const CBasicGameObject* object) const override
     {
-        return object != nullptr && object->GetKind() == KIND_IMPROVEMENT;
+        return object != nullptr && object->GetKind() == GAME_OBJECT_KIND_IMPROVEMENT;
     }
     int32_t GetUnitListenerID(const CBasicGameObject*) const override { return -1; }
     bool IsUnitInTransit(const CBasicGameObject*) const override { return false; }
@@ -69,17 +66,17 @@ public:
     bool IsMapEditorActive() const override { return false; }
 };
 
-CNoWorldQueries g_NoWorld;
-std::atomic<IWorldQueries*> g_Installed{nullptr};
+CNoWorldQueries g_NoWorldQueries;
+std::atomic<IWorldQueries*> g_InstalledWorldQueries{nullptr};
 }
 
 IWorldQueries* GetWorldQueries()
 {
-    IWorldQueries* installed = g_Installed.load();
-    return installed != nullptr ? installed : &g_NoWorld;
+    IWorldQueries* installed = g_InstalledWorldQueries.load();
+    return installed != nullptr ? installed : &g_NoWorldQueries;
 }
 
 void SetWorldQueries(IWorldQueries* queries)
 {
-    g_Installed.store(queries);
+    g_InstalledWorldQueries.store(queries);
 }

@@ -4,13 +4,12 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
 
 namespace
 {
-constexpr int32_t KIND_UNIT = 2;
-
 // Bytes of one route tile in the archive: x and y.
 constexpr size_t ROUTE_TILE_BYTES = 8;
 
@@ -216,7 +215,7 @@ void CMobileGameObject::ApplyMoveStatus(const CObjectMoveStatus& status)
             }
         } else if (!(m_Destination == CGridPoint(status.GetDestinationX(), status.GetDestinationY()))) {
             SetDestinationTile(status.GetDestinationX(), status.GetDestinationY());
-            if (GetKind() == KIND_UNIT) {
+            if (GetKind() == GAME_OBJECT_KIND_UNIT) {
                 if (!status.HasPath()) {
                     takePath = false;
                 } else if (m_MovesLeft > 0) {
@@ -232,7 +231,7 @@ void CMobileGameObject::ApplyMoveStatus(const CObjectMoveStatus& status)
             m_PathPending = true;
             m_Path = status.GetPath();
         }
-    } else if (GetKind() == KIND_UNIT && world != nullptr) {
+    } else if (GetKind() == GAME_OBJECT_KIND_UNIT && world != nullptr) {
         world->OnUnitMovedByStatus(this);
     }
 

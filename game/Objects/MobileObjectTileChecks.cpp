@@ -3,7 +3,9 @@
 // interaction priorities.
 #include "game/Objects/MobileObject.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/SectorMapper.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/IWorldQueries.h"
@@ -12,28 +14,19 @@
 
 namespace
 {
-constexpr int32_t KIND_UNIT = 2;
-constexpr int32_t KIND_IMPROVEMENT = 3;
-constexpr int32_t KIND_GOODIE_HUT = 9;
-constexpr int32_t KIND_DUNGEON = 10;
-constexpr int32_t KIND_QUEST_LOCATION = 11;
-constexpr int32_t KIND_CITY_TILE = 14;
-constexpr int32_t KIND_TACTICAL_UNIT = 17;
-constexpr int32_t KIND_WILDLANDS_TILE = 20;
-constexpr int32_t KIND_COUNT = 22;
 constexpr uint32_t LAST = 0xFFFFFFFFu;
 
 // The order in which the objects of a tile are met before and after a step
 // (codes 2 and 3); lower first.
 uint32_t TileInteractionPriorityA(int32_t kind, int32_t code)
 {
-    static const uint32_t table[KIND_COUNT] = {0, 0, 1, 5, 22, 22, 22, 22, 22, 3, 3,
+    static const uint32_t table[GAME_OBJECT_KIND_COUNT] = {0, 0, 1, 5, 22, 22, 22, 22, 22, 3, 3,
                                                3, 22, 22, 4, 22, 22, 2, 22, 0, 0, 0};
-    if (kind < 0 || kind >= KIND_COUNT) {
+    if (kind < 0 || kind >= GAME_OBJECT_KIND_COUNT) {
         return LAST;
     }
     // On arrival the wildlands are met after everything else on the tile.
-    if (kind == KIND_WILDLANDS_TILE && code == CMobileGameObject::COLLISION_ARRIVAL) {
+    if (kind == GAME_OBJECT_KIND_WILDLANDS_TILE && code == CMobileGameObject::COLLISION_ARRIVAL) {
         return 21;
     }
     return table[kind];
@@ -42,19 +35,9 @@ uint32_t TileInteractionPriorityA(int32_t kind, int32_t code)
 // The order during a path search (codes 1 and 4).
 uint32_t TileInteractionPriorityB(int32_t kind)
 {
-    static const uint32_t table[KIND_COUNT] = {LAST, LAST, 5,  22, 22, 22, 22, 22, 22, 2,    3,
+    static const uint32_t table[GAME_OBJECT_KIND_COUNT] = {LAST, LAST, 5,  22, 22, 22, 22, 22, 22, 2,    3,
                                                LAST, 22,   22, 4,  22, 22, 5,  LAST, LAST, 1, LAST};
-    return kind >= 0 && kind < KIND_COUNT ? table[kind] : LAST;
-}
-
-void ReleaseAll(std::vector<CBasicGameObject*>& objects)
-{
-    for (CBasicGameObject* object : objects) {
-        if (object != nullptr) {
-            object->Release();
-        }
-    }
-    objects.clear();
+    return kind >= 0 && kind < GAME_OBJECT_KIND_COUNT ? table[kind] : LAST;
 }
 } // namespace
 
@@ -86,8 +69,8 @@ bool CMobileGameObject::CanEnterTile(int32_t x, int32_t y, int32_t checkTerritor
     }
     if (world != nullptr && owner != -1 && world->IsWildCreaturesPlayer(owner) && !world->IsCampaignGame()) {
         // Creatures keep out of the dungeons and quest sites they guard.
-        if (mapper->IsObjectOfKindAtTile(x, y, KIND_DUNGEON) ||
-            mapper->IsObjectOfKindAtTile(x, y, KIND_QUEST_LOCATION)) {
+        if (mapper->IsObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_DUNGEON) ||
+            mapper->IsObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_QUEST_LOCATION)) {
             return false;
         }
     }
@@ -134,7 +117,7 @@ int CMobileGameObject::ResolveCollision(int32_t code, int32_t x, int32_t y, int3
         std::vector<CBasicGameObject*> met;
         met.swap(m_InteractionList);
         const int result = InteractWithList(met, code);
-        ReleaseAll(met);
+        ReleaseAllAndClear(met);
         return result;
     }
 
@@ -148,15 +131,15 @@ int CMobileGameObject::ResolveCollision(int32_t code, int32_t x, int32_t y, int3
     const bool ownLocal = IsOwnedByLocalPlayer();
     // A searching player learns nothing of a tile it cannot see.
     if (!mapper->IsTileHiddenFromPlayer(x, y, owner) || code == COLLISION_WAY_TEST || !ownLocal) {
-        kinds = {KIND_GOODIE_HUT, KIND_QUEST_LOCATION, KIND_DUNGEON, KIND_CITY_TILE, KIND_UNIT, KIND_TACTICAL_UNIT};
+        kinds = {GAME_OBJECT_KIND_GOODIE_HUT, GAME_OBJECT_KIND_QUEST_LOCATION, GAME_OBJECT_KIND_DUNGEON, GAME_OBJECT_KIND_CITY_TILE, GAME_OBJECT_KIND_UNIT, GAME_OBJECT_KIND_TACTICAL_UNIT};
     } else {
         if (mapper->IsTileExploredByPlayer(x, y, owner)) {
-            kinds = {KIND_GOODIE_HUT, KIND_QUEST_LOCATION};
+            kinds = {GAME_OBJECT_KIND_GOODIE_HUT, GAME_OBJECT_KIND_QUEST_LOCATION};
         }
-        kinds.push_back(KIND_DUNGEON);
-        kinds.push_back(KIND_CITY_TILE);
+        kinds.push_back(GAME_OBJECT_KIND_DUNGEON);
+        kinds.push_back(GAME_OBJECT_KIND_CITY_TILE);
     }
-    kinds.push_back(KIND_IMPROVEMENT);
+    kinds.push_back(GAME_OBJECT_KIND_IMPROVEMENT);
 
     std::vector<CBasicGameObject*> objects;
     mapper->CollectObjectsOfKindsAtTile(x, y, kinds, objects);
@@ -168,12 +151,12 @@ int CMobileGameObject::ResolveCollision(int32_t code, int32_t x, int32_t y, int3
         if (m_InteractionStop) {
             break;
         }
-        if (count != nullptr && object->GetKind() == KIND_UNIT && object->GetOwner() == owner && object != this &&
+        if (count != nullptr && object->GetKind() == GAME_OBJECT_KIND_UNIT && object->GetOwner() == owner && object != this &&
             CountsOwnUnit() != 0) {
             ++*count;
         }
     }
-    ReleaseAll(objects);
+    ReleaseAllAndClear(objects);
     return m_InteractionStop ? 1 : 0;
 }
 
@@ -218,21 +201,21 @@ int CMobileGameObject::InteractWithObject(CBasicGameObject* other, const SVector
     }
     IWorldQueries* queries = GetWorldQueries();
     switch (other->GetKind()) {
-    case KIND_UNIT:
+    case GAME_OBJECT_KIND_UNIT:
         return queries->IsUnit(other) ? OnMeetUnit(other, position, code) : 0;
-    case KIND_IMPROVEMENT:
+    case GAME_OBJECT_KIND_IMPROVEMENT:
         return queries->IsImprovement(other) ? OnMeetImprovement(other, position, code) : 0;
-    case KIND_GOODIE_HUT:
+    case GAME_OBJECT_KIND_GOODIE_HUT:
         return OnMeetGoodieHut(other, position, code);
-    case KIND_DUNGEON:
+    case GAME_OBJECT_KIND_DUNGEON:
         return OnMeetDungeon(other, position, code);
-    case KIND_QUEST_LOCATION:
+    case GAME_OBJECT_KIND_QUEST_LOCATION:
         return OnMeetQuestLocation(other, position, code);
-    case KIND_CITY_TILE:
+    case GAME_OBJECT_KIND_CITY_TILE:
         return OnMeetCityTile(other, position, code);
-    case KIND_TACTICAL_UNIT:
+    case GAME_OBJECT_KIND_TACTICAL_UNIT:
         return OnMeetTacticalUnit(other, position, code);
-    case KIND_WILDLANDS_TILE:
+    case GAME_OBJECT_KIND_WILDLANDS_TILE:
         return OnMeetWildlandsTile(other, position, code);
     default:
         return 0;

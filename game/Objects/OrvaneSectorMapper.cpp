@@ -1,15 +1,13 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 
 #include "engine/BasicGameObject.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Objects/IWorldQueries.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr int32_t KIND_COUNT = 22;
-constexpr int32_t KIND_UNIT = 2;
-
 // Quadrant codes in the order of a record's marks.
 constexpr int32_t QUADRANT_CODES[4] = {
     COrvaneSectorMapper::QUADRANT_NEG_X_POS_Y,
@@ -21,7 +19,7 @@ constexpr int32_t QUADRANT_CODES[4] = {
 
 COrvaneSectorMapper::COrvaneSectorMapper()
 {
-    for (int32_t kind = 0; kind < KIND_COUNT; ++kind) {
+    for (int32_t kind = 0; kind < GAME_OBJECT_KIND_COUNT; ++kind) {
         if (IsTerrainFeatureKind(kind)) {
             AddMouseExcludedKind(kind);
         }
@@ -91,7 +89,7 @@ bool COrvaneSectorMapper::HasUnitsAtTile(int32_t x, int32_t y)
     }
     if (m_UnitCounts[index] == -1) {
         std::vector<CBasicGameObject*> units;
-        m_UnitCounts[index] = CollectObjectsAtTile(x, y, KIND_UNIT, units, -1, true);
+        m_UnitCounts[index] = CollectObjectsAtTile(x, y, GAME_OBJECT_KIND_UNIT, units, -1, true);
         for (CBasicGameObject* unit : units) {
             unit->Release();
         }

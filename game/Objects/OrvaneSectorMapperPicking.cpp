@@ -1,7 +1,9 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/ContainerUtils.h"
 #include "engine/GameObjectPlayerQueries.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Objects/IWorldQueries.h"
 
 #include <algorithm>
@@ -9,9 +11,6 @@
 
 namespace
 {
-constexpr int32_t KIND_UNIT = 2;
-constexpr int32_t KIND_IMPROVEMENT = 3;
-
 // Fog levels of the visibility grid.
 constexpr float FOG_UNEXPLORED = 0.9999f;
 constexpr float FOG_VISIBLE = 0.0f;
@@ -38,14 +37,6 @@ bool IsHoverKind(int32_t kind)
     default:
         return false;
     }
-}
-
-void ReleaseAll(std::vector<CBasicGameObject*>& objects)
-{
-    for (CBasicGameObject* object : objects) {
-        object->Release();
-    }
-    objects.clear();
 }
 
 int32_t PositionToTile(float coordinate, int32_t (CSectorMapper::*toTile)(int32_t) const, const CSectorMapper& mapper)
@@ -81,7 +72,7 @@ CBasicGameObject* COrvaneSectorMapper::UpdateMouseHit(const SMapPosition& positi
         if (IsObjectShownToLocalPlayer(objects.front())) {
             return objects.front();
         }
-        ReleaseAll(objects);
+        ReleaseAllAndClear(objects);
         return nullptr;
     }
     std::vector<CBasicGameObject*> ordered = objects;
@@ -111,7 +102,7 @@ CBasicGameObject* COrvaneSectorMapper::UpdateMouseHit(const SMapPosition& positi
     } else {
         pick->AddRef();
     }
-    ReleaseAll(objects);
+    ReleaseAllAndClear(objects);
     return pick;
 }
 
@@ -148,7 +139,7 @@ CBasicGameObject* COrvaneSectorMapper::UpdateHoverPick(const SMapPosition& posit
             break;
         }
     }
-    ReleaseAll(objects);
+    ReleaseAllAndClear(objects);
     return result;
 }
 
@@ -161,7 +152,7 @@ bool COrvaneSectorMapper::IsSelectedKindObject(CBasicGameObject* object, bool wa
 CBasicGameObject* COrvaneSectorMapper::GetSelectedUnit()
 {
     CBasicGameObject* object =
-        GetSelectedObjectOfKind(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), KIND_UNIT);
+        GetSelectedObjectOfKind(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), GAME_OBJECT_KIND_UNIT);
     if (object != nullptr && !IsSelectedKindObject(object, true)) {
         object->Release();
         return nullptr;
@@ -172,7 +163,7 @@ CBasicGameObject* COrvaneSectorMapper::GetSelectedUnit()
 CBasicGameObject* COrvaneSectorMapper::GetSelectedImprovement()
 {
     CBasicGameObject* object =
-        GetSelectedObjectOfKind(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), KIND_IMPROVEMENT);
+        GetSelectedObjectOfKind(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), GAME_OBJECT_KIND_IMPROVEMENT);
     if (object != nullptr && !IsSelectedKindObject(object, false)) {
         object->Release();
         return nullptr;
@@ -182,7 +173,7 @@ CBasicGameObject* COrvaneSectorMapper::GetSelectedImprovement()
 
 CBasicGameObject* COrvaneSectorMapper::GetSelectedUnitOfAnyPlayer()
 {
-    CBasicGameObject* object = GetSelectedObjectOfKind(-1, KIND_UNIT);
+    CBasicGameObject* object = GetSelectedObjectOfKind(-1, GAME_OBJECT_KIND_UNIT);
     if (object != nullptr && !IsSelectedKindObject(object, true)) {
         object->Release();
         return nullptr;

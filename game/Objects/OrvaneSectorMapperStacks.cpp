@@ -1,6 +1,8 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/ContainerUtils.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/SelectableObject.h"
@@ -9,17 +11,6 @@
 
 namespace
 {
-constexpr int32_t KIND_UNIT = 2;
-constexpr int32_t KIND_IMPROVEMENT = 3;
-
-void ReleaseAll(std::vector<CBasicGameObject*>& objects)
-{
-    for (CBasicGameObject* object : objects) {
-        object->Release();
-    }
-    objects.clear();
-}
-
 // Keeps the objects that pass, appending them to out with their
 // reference; releases the others.
 template <class Keep>
@@ -40,7 +31,7 @@ int32_t COrvaneSectorMapper::CollectUnitsAtTile(int32_t x, int32_t y, std::vecto
                                                 int32_t owner, bool registeredOnly)
 {
     std::vector<CBasicGameObject*> found;
-    CollectObjectsAtTile(x, y, KIND_UNIT, found, owner, registeredOnly);
+    CollectObjectsAtTile(x, y, GAME_OBJECT_KIND_UNIT, found, owner, registeredOnly);
     const IWorldQueries* world = GetWorldQueries();
     MoveKept(found, out, [world](CBasicGameObject* object) { return world->IsUnit(object); });
     return int32_t(out.size());
@@ -49,7 +40,7 @@ int32_t COrvaneSectorMapper::CollectUnitsAtTile(int32_t x, int32_t y, std::vecto
 int32_t COrvaneSectorMapper::CollectImprovementsAtTile(int32_t x, int32_t y, std::vector<CBasicGameObject*>& out)
 {
     std::vector<CBasicGameObject*> found;
-    CollectObjectsAtTile(x, y, KIND_IMPROVEMENT, found, -1, true);
+    CollectObjectsAtTile(x, y, GAME_OBJECT_KIND_IMPROVEMENT, found, -1, true);
     const IWorldQueries* world = GetWorldQueries();
     MoveKept(found, out, [world](CBasicGameObject* object) { return world->IsImprovement(object); });
     return int32_t(out.size());
@@ -58,7 +49,7 @@ int32_t COrvaneSectorMapper::CollectImprovementsAtTile(int32_t x, int32_t y, std
 CBasicGameObject* COrvaneSectorMapper::FindUnitToJoinAtTile(int32_t x, int32_t y, int32_t player)
 {
     std::vector<CBasicGameObject*> units;
-    CollectObjectsAtTile(x, y, KIND_UNIT, units, player, true);
+    CollectObjectsAtTile(x, y, GAME_OBJECT_KIND_UNIT, units, player, true);
     const IWorldQueries* world = GetWorldQueries();
     const int32_t maxArmySize = world->GetPlayerMaxArmySize(player);
     CBasicGameObject* firstFree = nullptr;
@@ -82,7 +73,7 @@ CBasicGameObject* COrvaneSectorMapper::FindUnitToJoinAtTile(int32_t x, int32_t y
     if (result != nullptr) {
         result->AddRef();
     }
-    ReleaseAll(units);
+    ReleaseAllAndClear(units);
     return result;
 }
 
@@ -93,7 +84,7 @@ void COrvaneSectorMapper::RebuildObjectsAtTile(int32_t x, int32_t y)
     for (CBasicGameObject* object : objects) {
         object->RequestRebuild(true);
     }
-    ReleaseAll(objects);
+    ReleaseAllAndClear(objects);
 }
 
 void COrvaneSectorMapper::QueueTileForStackUpdate(int32_t x, int32_t y)
@@ -169,5 +160,5 @@ void COrvaneSectorMapper::UpdateTileStack(int32_t x, int32_t y, CSceneNode* pare
     } else {
         world->SetStackMarker(x, y, int32_t(stack.size()), owner, parentNode);
     }
-    ReleaseAll(stack);
+    ReleaseAllAndClear(stack);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/Event.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/IWorldQueries.h"
@@ -11,13 +12,12 @@
 
 namespace
 {
-constexpr int32_t KIND_UNIT = 2;
 constexpr int32_t NO_LISTENER = -1;
 
 // The listener that watches for a unit, or NO_LISTENER for anything else.
 int32_t GetWatchingListener(const CBasicGameObject* unit)
 {
-    if (unit == nullptr || unit->GetKind() != KIND_UNIT) {
+    if (unit == nullptr || unit->GetKind() != GAME_OBJECT_KIND_UNIT) {
         return NO_LISTENER;
     }
     return GetWorldQueries()->GetUnitListenerID(unit);
@@ -31,7 +31,7 @@ bool IsWithinRadius(int32_t dx, int32_t dy, int32_t radius)
 
 void COrvaneSectorMapper::OnObjectEnteredTile(int32_t x, int32_t y, CBasicGameObject* object)
 {
-    if (object == nullptr || object->GetKind() != KIND_UNIT || !IsTileInBounds(x, y)) {
+    if (object == nullptr || object->GetKind() != GAME_OBJECT_KIND_UNIT || !IsTileInBounds(x, y)) {
         return;
     }
     const std::set<int32_t>* watchers = GetTileSet(x, y);

@@ -13,7 +13,7 @@
 namespace
 {
 // Source names and lines of the game-thread warnings, as tools match them.
-constexpr const char* THREAD_SOURCE = "SelectableObject";
+constexpr const char* GRAPHICS_THREAD_SOURCE = "SelectableObject";
 constexpr long THREAD_LINE_PLACE = 182;
 constexpr long THREAD_LINE_REMOVE = 205;
 constexpr long THREAD_LINE_SHOW = 219;
@@ -42,7 +42,7 @@ void CSelectableObject::UpdateGraphicLook()
 
 void CSelectableObject::SetGraphicPosition(const SVector3& position, const SVector3& rotation)
 {
-    CheckGameThread(THREAD_SOURCE, THREAD_LINE_PLACE);
+    CheckGameThread(GRAPHICS_THREAD_SOURCE, THREAD_LINE_PLACE);
     SVector3 placed = position;
     placed.z = GetTerrainHeight(position.x, position.y);
     if (placed.z != GetPosition().z) {
@@ -59,14 +59,14 @@ void CSelectableObject::SetGraphicPosition(const SVector3& position, const SVect
 
 void CSelectableObject::RemoveGraphic()
 {
-    CheckGameThread(THREAD_SOURCE, THREAD_LINE_REMOVE);
+    CheckGameThread(GRAPHICS_THREAD_SOURCE, THREAD_LINE_REMOVE);
     RemoveSelectionCursor();
     CBasicGameObject::RemoveGraphic();
 }
 
 void CSelectableObject::ShowSelectionLook()
 {
-    CheckGameThread(THREAD_SOURCE, THREAD_LINE_SHOW);
+    CheckGameThread(GRAPHICS_THREAD_SOURCE, THREAD_LINE_SHOW);
     if (m_SelectionCursor != nullptr) {
         TintSelectionCursor();
         PlaceSelectionCursor();
@@ -86,7 +86,7 @@ void CSelectableObject::ShowSelectionLook()
 
 void CSelectableObject::HideSelectionLook()
 {
-    CheckGameThread(THREAD_SOURCE, THREAD_LINE_HIDE);
+    CheckGameThread(GRAPHICS_THREAD_SOURCE, THREAD_LINE_HIDE);
     if (m_SelectionCursor != nullptr) {
         m_SelectionCursor->SetHidden(true);
     }
@@ -95,7 +95,7 @@ void CSelectableObject::HideSelectionLook()
 
 void CSelectableObject::ApplyGraphicState(CDrawContext* drawContext, void* unused)
 {
-    CheckGameThread(THREAD_SOURCE, THREAD_LINE_APPLY);
+    CheckGameThread(GRAPHICS_THREAD_SOURCE, THREAD_LINE_APPLY);
     m_DrawContext = drawContext;
     CBasicGameObject::ApplyGraphicState(drawContext, unused);
     if (!m_QueuedEffects.empty()) {

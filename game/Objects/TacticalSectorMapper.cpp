@@ -2,7 +2,6 @@
 
 namespace
 {
-
 CSectorMapper* g_TacticalSectorMapper = nullptr;
 
 }  // namespace

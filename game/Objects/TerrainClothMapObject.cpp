@@ -1,11 +1,11 @@
 #include "game/Objects/TerrainClothMapObject.h"
 
 #include "engine/SceneNode.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Objects/IWorldQueries.h"
 
 namespace
 {
-constexpr int32_t KIND_HILLS = 6;
 // Tiles are laid out in 100-unit squares here whatever the mapper says.
 constexpr float CLOTH_TILE_SIZE = 100.0f;
 constexpr float CLOTH_TILE_HALF = 50.0f;
@@ -13,7 +13,7 @@ constexpr float CLOTH_TILE_HALF = 50.0f;
 
 CTerrainClothMapObject::CTerrainClothMapObject()
 {
-    SetKind(KIND_HILLS);
+    SetKind(GAME_OBJECT_KIND_HILLS);
     SetKeepAlive(1);
 }
 

@@ -1,11 +1,13 @@
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventListener.h"
 #include "engine/Data/DataDefObject.h"
 #include "engine/Data/GameModifier.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
+#include "game/Defs/DefTextParsing.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/GameObjectRef.h"
 #include "game/Objects/IUnitDefinitions.h"
@@ -28,21 +30,6 @@ constexpr uint32_t GRAPHIC_STATE_BIT_4 = 0x4;
 constexpr uint32_t GRAPHIC_STATE_BIT_8 = 0x8;
 constexpr uint32_t GRAPHIC_STATE_BIT_16 = 0x10;
 
-// Truncation toward zero that stays defined for values no int32 can hold.
-int32_t TruncateToInt32(double value)
-{
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= double(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= double(std::numeric_limits<int32_t>::min())) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return int32_t(value);
-}
-
 // The stat's counter-attacks: truncated to 64 bits, the low 32 kept.
 int32_t TruncateToLow32(double value)
 {
@@ -54,27 +41,6 @@ int32_t TruncateToLow32(double value)
         return value > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
     }
     return int32_t(uint32_t(uint64_t(int64_t(value))));
-}
-
-template <typename T>
-void ReleaseAll(std::vector<T*>& objects)
-{
-    for (T* object : objects) {
-        if (object != nullptr) {
-            object->Release();
-        }
-    }
-    objects.clear();
-}
-
-template <typename T>
-void ReleaseAndClear(T*& object)
-{
-    if (object != nullptr) {
-        T* held = object;
-        object = nullptr;
-        held->Release();
-    }
 }
 } // namespace
 
@@ -136,12 +102,12 @@ void CUnit::ReleaseHeldReferences()
 {
     {
         CRecursiveLockGuard hold(m_Lock);
-        ReleaseAll(m_AbilityOptions);
+        ReleaseAllAndClear(m_AbilityOptions);
     }
     const IUnitDefinitions& definitions = GetUnitDefinitions();
     // Personal items are dropped where they stand once the item objects
     // exist; until then only the references go.
-    ReleaseAll(m_PersonalItems);
+    ReleaseAllAndClear(m_PersonalItems);
     if (m_UnitType != nullptr) {
         CUnitType* type = m_UnitType;
         m_UnitType = nullptr;
@@ -163,25 +129,25 @@ void CUnit::ReleaseHeldReferences()
         m_Formation3 = nullptr;
         definitions.ReleaseFormation(held);
     }
-    ReleaseAll(m_Equipment);
-    ReleaseAndClear(m_Dungeon);
-    ReleaseAndClear(m_PendingEncounter);
-    ReleaseAll(m_Treasures);
+    ReleaseAllAndClear(m_Equipment);
+    ReleaseAndNull(m_Dungeon);
+    ReleaseAndNull(m_PendingEncounter);
+    ReleaseAllAndClear(m_Treasures);
     {
         CRecursiveLockGuard hold(m_ModifierLock);
-        ReleaseAll(m_ModifierInstances);
-        ReleaseAll(m_TemporaryModifierInstances);
+        ReleaseAllAndClear(m_ModifierInstances);
+        ReleaseAllAndClear(m_TemporaryModifierInstances);
     }
-    ReleaseAll(m_GameModifiers);
-    ReleaseAndClear(m_SoundPack);
-    ReleaseAndClear(m_AIOverride);
-    ReleaseAndClear(m_PendingCastSpell);
-    ReleaseAndClear(m_PendingUseItem);
-    ReleaseAndClear(m_FactionConfig);
-    ReleaseAndClear(m_City);
-    ReleaseAndClear(m_Army);
-    ReleaseAndClear(m_SiegeTarget);
-    ReleaseAndClear(m_CombatTarget);
+    ReleaseAllAndClear(m_GameModifiers);
+    ReleaseAndNull(m_SoundPack);
+    ReleaseAndNull(m_AIOverride);
+    ReleaseAndNull(m_PendingCastSpell);
+    ReleaseAndNull(m_PendingUseItem);
+    ReleaseAndNull(m_FactionConfig);
+    ReleaseAndNull(m_City);
+    ReleaseAndNull(m_Army);
+    ReleaseAndNull(m_SiegeTarget);
+    ReleaseAndNull(m_CombatTarget);
 }
 
 void CUnit::ChooseGroupingAndFormation(CUnitGroupingType* groupingType, CUnitFormation* formation)
@@ -288,7 +254,7 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
             CUnit* member = dynamic_cast<CUnit*>(object);
             if (member != nullptr && member->m_Army == this) {
                 member->m_ArmyId = -1;
-                ReleaseAndClear(member->m_Army);
+                ReleaseAndNull(member->m_Army);
             }
             if (object != nullptr) {
                 object->Release();
@@ -297,7 +263,7 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
     }
     if (m_City != nullptr) {
         world.UnstationUnit(m_City, this);
-        ReleaseAndClear(m_City);
+        ReleaseAndNull(m_City);
     }
     if (m_Army != nullptr) {
         LeaveArmy();
@@ -316,7 +282,7 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
         // owner are called outside it, so their own locks are never taken
         // inside a unit's.
         CRecursiveLockGuard hold(m_ModifierLock);
-        ReleaseAll(m_ModifierInstances);
+        ReleaseAllAndClear(m_ModifierInstances);
     }
 
     if (m_GuardedObjectId != -1) {
@@ -462,7 +428,7 @@ void CUnit::SetCity(CCity* city)
     if (city != nullptr) {
         city->AddRef();
     }
-    ReleaseAndClear(m_City);
+    ReleaseAndNull(m_City);
     m_City = city;
 }
 
@@ -474,7 +440,7 @@ void CUnit::SetArmy(CUnit* leader)
     if (leader != nullptr) {
         leader->AddRef();
     }
-    ReleaseAndClear(m_Army);
+    ReleaseAndNull(m_Army);
     m_Army = leader;
     m_ArmyId = leader != nullptr ? leader->GetObjectID() : -1;
 }
@@ -508,7 +474,7 @@ void CUnit::LeaveArmy()
         }
     }
     m_ArmyId = -1;
-    ReleaseAndClear(m_Army);
+    ReleaseAndNull(m_Army);
 }
 
 CDataDefObject* CUnit::PickTreasure() const

@@ -30,7 +30,7 @@ constexpr int32_t VERSION_TACTICAL_SLOTS = 214;
 
 // Smallest archive bytes of one element of each list.
 constexpr size_t STAT_BYTES = 8;          // name length, float
-constexpr size_t INT_BYTES = 4;
+constexpr size_t UNIT_INT_BYTES = 4;
 constexpr size_t NAME_BYTES = 4;          // an empty name
 constexpr size_t COOLDOWN_BYTES = 8;      // name length, turns
 constexpr size_t SLOT_ENTRY_BYTES = 12;   // key, value, text length
@@ -122,7 +122,7 @@ void WriteIntSet(CSaveArchive& archive, const std::set<int32_t>& values)
 int ReadIntSet(CSaveArchive& archive, std::set<int32_t>& values)
 {
     values.clear();
-    const uint32_t count = archive.ReadCount(INT_BYTES);
+    const uint32_t count = archive.ReadCount(UNIT_INT_BYTES);
     for (uint32_t index = 0; index < count; ++index) {
         const int32_t value = archive.ReadInt32();
         // 0 is never a spell id.
@@ -312,7 +312,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
         return 0;
     }
     // Every writer stores 28 flags; more have no place and are read past.
-    const uint32_t flagCount = archive.ReadCount(INT_BYTES);
+    const uint32_t flagCount = archive.ReadCount(UNIT_INT_BYTES);
     for (uint32_t index = 0; index < flagCount; ++index) {
         saved.orderFlags.push_back(archive.ReadInt32());
     }

@@ -25,8 +25,8 @@ public:
     const char* GetFactionCityWallSetName(const CDataDefObject*) const override { return ""; }
 };
 
-CNoPlayerDefinitions g_NoDefinitions;
-std::atomic<IPlayerDefinitions*> g_Definitions{nullptr};
+CNoPlayerDefinitions g_NoPlayerDefinitions;
+std::atomic<IPlayerDefinitions*> g_PlayerDefinitions{nullptr};
 } // namespace
 
 const char* IPlayerDefinitions::GetResourceName(const CDataDefObject* type) const
@@ -46,11 +46,11 @@ CDataDefObject* IPlayerDefinitions::FindUnitTypeByNameHash(int32_t) const
 
 void SetPlayerDefinitions(IPlayerDefinitions* definitions)
 {
-    g_Definitions.store(definitions);
+    g_PlayerDefinitions.store(definitions);
 }
 
 const IPlayerDefinitions& GetPlayerDefinitions()
 {
-    IPlayerDefinitions* definitions = g_Definitions.load();
-    return definitions != nullptr ? *definitions : g_NoDefinitions;
+    IPlayerDefinitions* definitions = g_PlayerDefinitions.load();
+    return definitions != nullptr ? *definitions : g_NoPlayerDefinitions;
 }

@@ -1,6 +1,7 @@
 #include "game/Player/Player.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
@@ -36,18 +37,6 @@ void Hold(T*& slot, T* object)
     }
     ReleaseHeld(slot);
     slot = object;
-}
-
-template <class T>
-void ReleaseAll(std::vector<T*>& list)
-{
-    std::vector<T*> old;
-    old.swap(list);
-    for (T* object : old) {
-        if (object != nullptr) {
-            object->Release();
-        }
-    }
 }
 
 // Appends with a reference; 0 for null or an entry already held.
@@ -115,22 +104,22 @@ CPlayer::~CPlayer()
 {
     DeleteQuantities(m_ResourceStock);
     DeleteQuantities(m_ResourcePerTurn);
-    ReleaseAll(m_UnlockedResourceTypes);
+    ReleaseAllAndClear(m_UnlockedResourceTypes);
     ReleaseHeld(m_TaxRate);
     Reset();
     ReleaseHeld(m_Sovereign);
-    ReleaseAll(m_DiplomacyTradeResources);
+    ReleaseAllAndClear(m_DiplomacyTradeResources);
     // The reset leaves these alone so that a reset player keeps its turn
     // state; the destructor still owes their references.
-    ReleaseAll(m_AwaitingOrders);
-    ReleaseAll(m_MovingUnits);
-    ReleaseAll(m_StandingOrders);
-    ReleaseAll(m_DeferredAwaitingOrders);
+    ReleaseAllAndClear(m_AwaitingOrders);
+    ReleaseAllAndClear(m_MovingUnits);
+    ReleaseAllAndClear(m_StandingOrders);
+    ReleaseAllAndClear(m_DeferredAwaitingOrders);
     for (ObjectList& list : m_ObjectLists) {
-        ReleaseAll(list);
+        ReleaseAllAndClear(list);
     }
-    ReleaseAll(m_Treaties);
-    ReleaseAll(m_ActiveEnchantments);
+    ReleaseAllAndClear(m_Treaties);
+    ReleaseAllAndClear(m_ActiveEnchantments);
 }
 
 void CPlayer::Initialize()
@@ -180,7 +169,7 @@ void CPlayer::Reset()
     ReleaseHeld(m_Dynasty);
     DeleteQuantities(m_ResourceStock);
     DeleteQuantities(m_ResourcePerTurn);
-    ReleaseAll(m_Relations);
+    ReleaseAllAndClear(m_Relations);
     m_LastDiplomaticContact.assign(size_t(std::max(GetPlayerNotices().GetNumPlayers(), 0)), -1);
     {
         CRecursiveLockGuard hold(m_CityLock);
@@ -193,11 +182,11 @@ void CPlayer::Reset()
     ReleaseHeld(m_CityWallSet);
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        ReleaseAll(m_Improvements);
-        ReleaseAll(m_SecondaryImprovements);
-        ReleaseAll(m_CandidateImprovementTypes);
-        ReleaseAll(m_BuildableCache);
-        ReleaseAll(m_UnbuildableCache);
+        ReleaseAllAndClear(m_Improvements);
+        ReleaseAllAndClear(m_SecondaryImprovements);
+        ReleaseAllAndClear(m_CandidateImprovementTypes);
+        ReleaseAllAndClear(m_BuildableCache);
+        ReleaseAllAndClear(m_UnbuildableCache);
         m_LimitedImprovementCounts.clear();
     }
     m_BuildCacheTurn = -1;
@@ -209,20 +198,20 @@ void CPlayer::Reset()
         // The lists hold references like every other list of the player:
         // emptying them without releasing would leak every unit.
         CRecursiveLockGuard hold(m_UnitLock);
-        ReleaseAll(m_Units);
-        ReleaseAll(m_Boats);
+        ReleaseAllAndClear(m_Units);
+        ReleaseAllAndClear(m_Boats);
         m_LimitedUnitCounts.clear();
         m_LimitedUnitCaps.clear();
     }
     {
         CRecursiveLockGuard hold(m_ChampionLock);
-        ReleaseAll(m_Champions);
+        ReleaseAllAndClear(m_Champions);
     }
     {
         CRecursiveLockGuard hold(m_KnownObjectsLock);
-        ReleaseAll(m_KnownObjects);
+        ReleaseAllAndClear(m_KnownObjects);
     }
-    ReleaseAll(m_RallyPoints);
+    ReleaseAllAndClear(m_RallyPoints);
     ReleaseHeld(m_LogoType);
     ReleaseHeld(m_HistoryLog);
     m_UnlockedImprovements.clear();
@@ -230,13 +219,13 @@ void CPlayer::Reset()
     m_UnlockedUnitActions.clear();
     m_UnlockedCityActions.clear();
     m_DiplomacyWndAbilities.clear();
-    ReleaseAll(m_DiplomacyTradeResources);
+    ReleaseAllAndClear(m_DiplomacyTradeResources);
     m_MilitaryPowerStale = 1;
     m_PowerRatingStale = 1;
     m_SpareValue4 = -1;
     m_KnowsAllSpells = 0;
-    ReleaseAll(m_TemporaryModifiers);
-    ReleaseAll(m_MarkedUnitTypes);
+    ReleaseAllAndClear(m_TemporaryModifiers);
+    ReleaseAllAndClear(m_MarkedUnitTypes);
     m_RescanAwaitingOrders = 0;
     m_LastNegativeGoldWarningTurn = -1;
 }

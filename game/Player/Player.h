@@ -618,3 +618,9 @@ private:
     RecordList m_ActiveEnchantments;         // CActiveEnchantment records
     RecordList m_TemporaryModifiers;         // COrvaneGameModifierInstance records
 };
+
+// A player that is there and not dead.
+inline bool IsLivingPlayer(const CPlayer* player)
+{
+    return player != nullptr && player->IsDead() == 0;
+}

@@ -14,11 +14,6 @@ void ReleaseOrders(CPlayer::ObjectList& list)
     }
     list.clear();
 }
-
-bool IsNetworkedGame()
-{
-    return GetGameContext().GetGameType() == IGameContext::GAME_NETWORKED;
-}
 }
 
 int32_t CPlayer::TakeTurn()
@@ -134,10 +129,10 @@ int32_t CPlayer::RequestAutoMoveUnits()
         return 0;
     }
     const IGameContext& context = GetGameContext();
-    if (IsNetworkedGame() && context.IsHost() && !IsAI()) {
+    if (context.IsMultiplayer() && context.IsHost() && !IsAI()) {
         return 0;
     }
-    if (IsNetworkedGame() && IsAI() && !context.IsHost()) {
+    if (GetGameContext().IsMultiplayer() && IsAI() && !context.IsHost()) {
         return 0;
     }
     // TODO: "Event_PlayerRequestAutoMoveUnits" is posted to the player's
@@ -149,12 +144,12 @@ int32_t CPlayer::RequestAutoMoveUnits()
 int32_t CPlayer::RequestNewTurn()
 {
     const IGameContext& context = GetGameContext();
-    if (IsNetworkedGame() && context.IsHost() && !IsAI()) {
+    if (context.IsMultiplayer() && context.IsHost() && !IsAI()) {
         // Only a disconnected human's turn is ended by the host; no
         // connection is known to be lost before multiplayer exists.
         return 0;
     }
-    if (IsNetworkedGame() && IsAI() && !context.IsHost()) {
+    if (GetGameContext().IsMultiplayer() && IsAI() && !context.IsHost()) {
         return 0;
     }
     if (m_UnitsAutoMoved == 0) {

@@ -1,5 +1,6 @@
 #include "game/Shell/GameSettings.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SaveArchive.h"
@@ -17,15 +18,7 @@ namespace
 {
 // The smallest record a present entry can be: its flag and a base record of
 // four empty texts and three numbers.
-constexpr size_t MIN_ENTRY_BYTES = 4;
-
-void ReleaseAll(std::vector<CPlayerSettings*>& list)
-{
-    for (CPlayerSettings* settings : list) {
-        settings->Release();
-    }
-    list.clear();
-}
+constexpr size_t MIN_SETTINGS_ENTRY_BYTES = 4;
 } // namespace
 
 CGameSettings::CGameSettings()
@@ -230,7 +223,7 @@ void CGameSettings::RemoveComputerPlayerByFaction(const char* faction)
 
 void CGameSettings::ClearComputerPlayers()
 {
-    ReleaseAll(m_ComputerPlayers);
+    ReleaseAllAndClear(m_ComputerPlayers);
 }
 
 void CGameSettings::LogSettings() const
@@ -258,7 +251,7 @@ int CGameSettings::Load(CSaveArchive* archive)
     const int32_t turnTimer = archive->ReadInt32();
     const int32_t turnTimerOn = archive->ReadInt32();
     std::vector<std::unique_ptr<CResourceQuantity>> quantities;
-    const uint32_t quantityCount = archive->ReadCount(MIN_ENTRY_BYTES);
+    const uint32_t quantityCount = archive->ReadCount(MIN_SETTINGS_ENTRY_BYTES);
     for (uint32_t i = 0; i < quantityCount && !archive->HasError(); ++i) {
         if (archive->ReadInt32() == 0) {
             continue;
@@ -280,7 +273,7 @@ int CGameSettings::Load(CSaveArchive* archive)
         local->Load(archive);
     }
     std::vector<SmartPtr<CPlayerSettings>> computers;
-    const uint32_t computerCount = archive->HasError() ? 0 : archive->ReadCount(MIN_ENTRY_BYTES);
+    const uint32_t computerCount = archive->HasError() ? 0 : archive->ReadCount(MIN_SETTINGS_ENTRY_BYTES);
     for (uint32_t i = 0; i < computerCount && !archive->HasError(); ++i) {
         if (archive->ReadInt32() == 0) {
             continue;

@@ -21,14 +21,13 @@
 #include "game/Shell/IRandomMapSource.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
+#include "game/World/WorldGeometry.h"
 
 #include <string>
 
 namespace
 {
 // The game's world tiles are 100 units across, its sectors 16 tiles.
-constexpr int32_t WORLD_TILE_SIZE = 100;
-constexpr int32_t WORLD_SECTOR_TILES = 16;
 constexpr int32_t DEFAULT_MIN_STARTING_POINT_DISTANCE = 10;
 
 int g_GameLoaded = 1;
@@ -89,11 +88,6 @@ SmartPtr<CMapSaver> LoadMapOfSettings(CMapSettings& settings)
         settings.SetMapFile(name.c_str(), 1);
     }
     return image;
-}
-
-int32_t SectorsFor(int32_t tiles, int32_t sectorTiles)
-{
-    return sectorTiles > 0 ? (tiles + sectorTiles - 1) / sectorTiles : 0;
 }
 
 // The map's size in sectors: of the map file when there is one, else of a

@@ -61,20 +61,20 @@ private:
     }
 };
 
-CGameStartWorldServices g_Services;
-bool g_Installed = false;
+CGameStartWorldServices g_GameStartWorldServices;
+bool g_GameStartWorldServicesInstalled = false;
 } // namespace
 
 void InstallGameStartWorldServices()
 {
-    SetWorldStartServices(&g_Services);
-    g_Installed = true;
+    SetWorldStartServices(&g_GameStartWorldServices);
+    g_GameStartWorldServicesInstalled = true;
 }
 
 void RemoveGameStartWorldServices()
 {
-    if (g_Installed) {
+    if (g_GameStartWorldServicesInstalled) {
         SetWorldStartServices(nullptr);
-        g_Installed = false;
+        g_GameStartWorldServicesInstalled = false;
     }
 }

@@ -4,17 +4,17 @@
 
 namespace
 {
-ITurnFlowServices g_DefaultServices;
+ITurnFlowServices g_DefaultTurnFlowServices;
 // Read by the computer-player thread too.
-std::atomic<ITurnFlowServices*> g_Services{&g_DefaultServices};
+std::atomic<ITurnFlowServices*> g_InstalledTurnFlowServices{&g_DefaultTurnFlowServices};
 }
 
 void SetTurnFlowServices(ITurnFlowServices* services)
 {
-    g_Services = services != nullptr ? services : &g_DefaultServices;
+    g_InstalledTurnFlowServices = services != nullptr ? services : &g_DefaultTurnFlowServices;
 }
 
 ITurnFlowServices& GetTurnFlowServices()
 {
-    return *g_Services.load();
+    return *g_InstalledTurnFlowServices.load();
 }

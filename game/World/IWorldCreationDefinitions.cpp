@@ -7,8 +7,8 @@ class CNoWorldCreationDefinitions : public IWorldCreationDefinitions
 {
 };
 
-CNoWorldCreationDefinitions g_NoDefinitions;
-IWorldCreationDefinitions* g_Definitions = nullptr;
+CNoWorldCreationDefinitions g_NoWorldCreationDefinitions;
+IWorldCreationDefinitions* g_WorldCreationDefinitions = nullptr;
 } // namespace
 
 const char* IWorldCreationDefinitions::FindAIDifficultyName(const char*) const
@@ -33,10 +33,10 @@ const char* IWorldCreationDefinitions::GetStringTableText(const char*, const cha
 
 void SetWorldCreationDefinitions(IWorldCreationDefinitions* definitions)
 {
-    g_Definitions = definitions;
+    g_WorldCreationDefinitions = definitions;
 }
 
 const IWorldCreationDefinitions& GetWorldCreationDefinitions()
 {
-    return g_Definitions != nullptr ? *g_Definitions : g_NoDefinitions;
+    return g_WorldCreationDefinitions != nullptr ? *g_WorldCreationDefinitions : g_NoWorldCreationDefinitions;
 }

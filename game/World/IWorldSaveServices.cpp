@@ -2,16 +2,16 @@
 
 namespace
 {
-IWorldSaveServices g_DefaultServices;
-IWorldSaveServices* g_Services = &g_DefaultServices;
+IWorldSaveServices g_DefaultWorldSaveServices;
+IWorldSaveServices* g_WorldSaveServices = &g_DefaultWorldSaveServices;
 }
 
 void SetWorldSaveServices(IWorldSaveServices* services)
 {
-    g_Services = services != nullptr ? services : &g_DefaultServices;
+    g_WorldSaveServices = services != nullptr ? services : &g_DefaultWorldSaveServices;
 }
 
 IWorldSaveServices& GetWorldSaveServices()
 {
-    return *g_Services;
+    return *g_WorldSaveServices;
 }

@@ -2,16 +2,16 @@
 
 namespace
 {
-IWorldStartServices g_DefaultServices;
-IWorldStartServices* g_Services = nullptr;
+IWorldStartServices g_DefaultWorldStartServices;
+IWorldStartServices* g_WorldStartServices = nullptr;
 } // namespace
 
 void SetWorldStartServices(IWorldStartServices* services)
 {
-    g_Services = services;
+    g_WorldStartServices = services;
 }
 
 IWorldStartServices& GetWorldStartServices()
 {
-    return g_Services != nullptr ? *g_Services : g_DefaultServices;
+    return g_WorldStartServices != nullptr ? *g_WorldStartServices : g_DefaultWorldStartServices;
 }

@@ -1,5 +1,6 @@
 #include "game/World/World.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventListener.h"
@@ -16,22 +17,13 @@
 
 namespace
 {
-CWorld* g_World = nullptr;
+CWorld* g_GlobalWorld = nullptr;
 
 // Index 0 and 10 both give "MapTheme15": the table is the game's own.
 const char* const MAP_THEMES[12] = {
     "MapTheme15", "MapSubtle2", "MapTheme1",  "EvilSubtle1", "EvilSubtle2", "MapTheme6",
     "MapTheme7",  "MapTheme5",  "MapTheme10", "MapTheme11",  "MapTheme15",  "MapTheme12",
 };
-
-template <class T>
-void ReleaseAndClear(T*& object)
-{
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 bool EqualsNoCase(const char* a, const char* b)
 {
@@ -142,7 +134,7 @@ void CWorld::ResetGameState()
 
     NotifyWorldClearListeners(&IWorldClearListener::OnResetTriggers);
 
-    ReleaseAndClear(PendingCampaignBook);
+    ReleaseAndNull(PendingCampaignBook);
 }
 
 int32_t CWorld::ClaimObjectID(int32_t& counter, int32_t requestedId)
@@ -168,25 +160,25 @@ int32_t CWorld::ClaimObjectID(int32_t& counter, int32_t requestedId)
 
 void CWorld::ReleaseMapData()
 {
-    ReleaseAndClear(MapData);
+    ReleaseAndNull(MapData);
 }
 
 void CWorld::ReleaseTacticalMapData()
 {
-    ReleaseAndClear(TacticalMapData);
+    ReleaseAndNull(TacticalMapData);
 }
 
 void CWorld::ReleaseMapResources()
 {
-    ReleaseAndClear(MapSettings);
-    ReleaseAndClear(LandTerrain);
-    ReleaseAndClear(SubmergedTerrain);
-    ReleaseAndClear(MountainRangeTerrain);
-    ReleaseAndClear(ForestTerrain);
-    ReleaseAndClear(HillsTerrain);
-    ReleaseAndClear(BeachTerrain);
-    ReleaseAndClear(RiverTerrain);
-    ReleaseAndClear(SwampTerrainType);
+    ReleaseAndNull(MapSettings);
+    ReleaseAndNull(LandTerrain);
+    ReleaseAndNull(SubmergedTerrain);
+    ReleaseAndNull(MountainRangeTerrain);
+    ReleaseAndNull(ForestTerrain);
+    ReleaseAndNull(HillsTerrain);
+    ReleaseAndNull(BeachTerrain);
+    ReleaseAndNull(RiverTerrain);
+    ReleaseAndNull(SwampTerrainType);
 }
 
 void CWorld::SetMapDefinition(CWorldRecord* mapReader)
@@ -198,18 +190,18 @@ void CWorld::SetMapDefinition(CWorldRecord* mapReader)
         mapReader->AddRef();
     }
     // Overwriting without a release would leak the previous game's reader.
-    ReleaseAndClear(MapDefinition);
+    ReleaseAndNull(MapDefinition);
     MapDefinition = mapReader;
 }
 
 void CWorld::ReleaseMapDefinition()
 {
-    ReleaseAndClear(MapDefinition);
+    ReleaseAndNull(MapDefinition);
 }
 
 CWorld* GetWorld()
 {
-    return g_World;
+    return g_GlobalWorld;
 }
 
 int32_t IsValidPlayerIndex(int32_t index)
@@ -221,28 +213,28 @@ int32_t IsValidPlayerIndex(int32_t index)
 void CreateWorldObject()
 {
     DebugMessage("InitializeWorld");
-    if (g_World != nullptr) {
+    if (g_GlobalWorld != nullptr) {
         return;
     }
-    g_World = new (std::nothrow) CWorld();
-    if (g_World == nullptr) {
+    g_GlobalWorld = new (std::nothrow) CWorld();
+    if (g_GlobalWorld == nullptr) {
         DebugMessage("Failed to create world.  Out of memory.");
         return;
     }
     // TODO: the game camera is made here once the scene graph's camera exists.
-    InstallWorldSeams(g_World);
+    InstallWorldSeams(g_GlobalWorld);
 }
 
 void DestroyWorldObject()
 {
-    if (g_World == nullptr) {
+    if (g_GlobalWorld == nullptr) {
         return;
     }
     // The objects ask through the seams while they are torn down; the world
     // answers until it is gone, then the defaults do.
-    CWorld* world = g_World;
+    CWorld* world = g_GlobalWorld;
     delete world;
     RemoveWorldSeams();
-    g_World = nullptr;
+    g_GlobalWorld = nullptr;
     // TODO: the game camera is destroyed here once the scene graph's camera exists.
 }

@@ -35,11 +35,6 @@ struct SWorkerTask
     uint32_t turn = 0;
 };
 
-bool IsLiving(const CPlayer* player)
-{
-    return player != nullptr && player->IsDead() == 0;
-}
-
 void RunPlayerTurnSteps(CPlayer& player, uint32_t turn)
 {
     player.ProcessTurnEconomy();
@@ -85,7 +80,7 @@ void RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thread
     std::vector<std::unique_ptr<CThread>> workers(tasks.size());
     for (int32_t index = 0; index < count; ++index) {
         CPlayer* player = world.GetPlayer(index);
-        if (!IsLiving(player) || (computerPlayersOnly && !player->IsAI())) {
+        if (!IsLivingPlayer(player) || (computerPlayersOnly && !player->IsAI())) {
             continue;
         }
         SWorkerTask& task = tasks[size_t(index)];

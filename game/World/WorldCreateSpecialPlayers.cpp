@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr int32_t DEFAULT_DIFFICULTY_INDEX = 3;
+constexpr int32_t SPECIAL_DEFAULT_DIFFICULTY_INDEX = 3;
 
 const char* GetFactionsText(const char* key)
 {
@@ -63,7 +63,7 @@ int32_t InstallSpecialPlayer(CWorld& world, CAISkeleton* player, const CFactionC
         player->SetControllerKind(kind);
     }
     const int32_t difficultyIndex =
-        world.MapSettings != nullptr ? world.MapSettings->GetWildCreatureDifficulty() : DEFAULT_DIFFICULTY_INDEX;
+        world.MapSettings != nullptr ? world.MapSettings->GetWildCreatureDifficulty() : SPECIAL_DEFAULT_DIFFICULTY_INDEX;
     player->SetDifficultyLevel(GetWorldCreationDefinitions().GetAIDifficultyNameByIndex(difficultyIndex));
     player->SetStartTile(-1, -1);
     return world.AddPlayer(player);

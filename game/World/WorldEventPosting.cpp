@@ -17,11 +17,6 @@
 
 namespace
 {
-bool IsNetworkedGame()
-{
-    return GetGameContext().GetGameType() == IGameContext::GAME_NETWORKED;
-}
-
 CEventData* NoRecord()
 {
     return nullptr;
@@ -38,7 +33,7 @@ int32_t CWorld::GetListenerID() const
 
 int32_t CWorld::PassesOwnerGuard(int32_t playerIndex) const
 {
-    if (!IsNetworkedGame()) {
+    if (!GetGameContext().IsMultiplayer()) {
         return 1;
     }
     if (playerIndex >= 0 && playerIndex == LocalPlayerIndex) {
@@ -49,7 +44,7 @@ int32_t CWorld::PassesOwnerGuard(int32_t playerIndex) const
 
 int32_t CWorld::PassesHostGuard()
 {
-    return !IsNetworkedGame() || GetGameContext().IsHost() ? 1 : 0;
+    return !GetGameContext().IsMultiplayer() || GetGameContext().IsHost() ? 1 : 0;
 }
 
 int32_t CWorld::AdjustSummonedLevelCount(int32_t levelCount, int32_t bonusLevels)

@@ -21,6 +21,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldStartServices.h"
+#include "game/World/WorldGeometry.h"
 #include "platform/os/CrtRandom.h"
 
 #include <cmath>
@@ -31,10 +32,6 @@
 
 namespace
 {
-// World units per tile, and tiles per sector of a generated map.
-constexpr int32_t WORLD_TILE_SIZE = 100;
-constexpr int32_t GENERATED_SECTOR_TILES = 16;
-
 // Any object standing on a tile.
 class CAnyObjectFunctor : public IBasicGameObjectBaseFunctor
 {
@@ -65,11 +62,6 @@ CSectorMapper* ProvideWorldMapper(int32_t sectorSize, int32_t sectorsAcross, int
         return nullptr;
     }
     return CreateWorldSectorMapper(WORLD_TILE_SIZE, sectorSize, sectorsAcross, sectorsDown);
-}
-
-int32_t SectorsFor(int32_t tiles, int32_t sectorSize)
-{
-    return sectorSize > 0 ? (tiles + sectorSize - 1) / sectorSize : 0;
 }
 } // namespace
 
@@ -102,7 +94,7 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
 
     // The map file's image first: its size sizes the mapper.
     SmartPtr<CMapSaver> image;
-    int32_t sectorSize = GENERATED_SECTOR_TILES;
+    int32_t sectorSize = WORLD_SECTOR_TILES;
     int32_t sectorsAcross = settings->GetSectorWidth();
     int32_t sectorsDown = settings->GetSectorHeight();
     if (!loadedMap && !settings->GetMapFileName().empty()) {

@@ -29,7 +29,7 @@ constexpr int32_t COUNTER_COUNT = 18;
 // A running game may append slots past the usual 32; more than this is a
 // damaged count.
 constexpr uint32_t MAX_SAVED_PLAYER_SLOTS = 256;
-constexpr size_t INT32_BYTES = 4;
+constexpr size_t WORLD_INT32_BYTES = 4;
 constexpr size_t NAMED_VALUE_MIN_BYTES = 8;   // name length, value
 
 // Sections this build writes empty because their objects cannot be read
@@ -176,7 +176,7 @@ int ReadTailSections(CSaveArchive* archive, int32_t version, SLoadedWorld& loade
     loaded.musicLevel = archive->ReadInt32();
     loaded.musicCueCount = archive->ReadInt32();
 
-    const uint32_t modifierCount = archive->ReadCount(INT32_BYTES);
+    const uint32_t modifierCount = archive->ReadCount(WORLD_INT32_BYTES);
     for (uint32_t i = 0; i < modifierCount && !archive->HasError(); ++i) {
         if (archive->ReadInt32() != 0) {
             return Refuse(archive, "game modifier instances cannot be read");
@@ -289,7 +289,7 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     }
 
     if (ok) {
-        const uint32_t slots = archive->ReadCount(INT32_BYTES);
+        const uint32_t slots = archive->ReadCount(WORLD_INT32_BYTES);
         if (slots > MAX_SAVED_PLAYER_SLOTS) {
             ok = Refuse(archive, "too many player slots");
         } else if (slots > Players.size()) {

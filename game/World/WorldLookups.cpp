@@ -1,10 +1,12 @@
 #include "game/World/World.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/TileGeometry.h"
 #include "engine/Core/Vector3.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/City/ICityImprovement.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -19,8 +21,6 @@
 
 namespace
 {
-constexpr int32_t KIND_IMPROVEMENT = 3;
-
 // Controller kinds of the special players.
 constexpr int32_t CONTROLLER_WILD_CREATURES = 1;
 constexpr int32_t CONTROLLER_CHAMP_NPC = 2;
@@ -115,11 +115,6 @@ bool Found(T* object)
     return true;
 }
 
-int32_t ChebyshevDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    return std::max(std::abs(x1 - x2), std::abs(y1 - y2));
-}
-
 int32_t ContinentOf(const CMapData* map, int32_t x, int32_t y)
 {
     if (map == nullptr || x < 0 || y < 0 || !map->IsValidTile(uint32_t(x), uint32_t(y))) {
@@ -128,10 +123,6 @@ int32_t ContinentOf(const CMapData* map, int32_t x, int32_t y)
     return map->GetTileContinentID(uint32_t(x), uint32_t(y));
 }
 
-bool IsLiving(const CPlayer* player)
-{
-    return player != nullptr && !player->IsDead();
-}
 }
 
 // ---- Players ----
@@ -228,7 +219,7 @@ int32_t CWorld::CountLivingMajorPlayers() const
 {
     int32_t count = 0;
     for (const CPlayer* player : Players) {
-        if (IsLiving(player) && IsMajorFactionPlayer(player)) {
+        if (IsLivingPlayer(player) && IsMajorFactionPlayer(player)) {
             ++count;
         }
     }
@@ -238,11 +229,11 @@ int32_t CWorld::CountLivingMajorPlayers() const
 int32_t CWorld::IsLocalPlayerLastMajorStanding() const
 {
     const CPlayer* local = GetLocalPlayer();
-    if (!IsLiving(local)) {
+    if (!IsLivingPlayer(local)) {
         return 0;
     }
     for (const CPlayer* player : Players) {
-        if (player != local && IsLiving(player) && IsMajorFactionPlayer(player)) {
+        if (player != local && IsLivingPlayer(player) && IsMajorFactionPlayer(player)) {
             return 0;
         }
     }
@@ -252,7 +243,7 @@ int32_t CWorld::IsLocalPlayerLastMajorStanding() const
 int32_t CWorld::HaveComputerPlayersFinished() const
 {
     for (const CPlayer* player : Players) {
-        if (IsLiving(player) && player->IsAI() && !player->IsTurnEnded()) {
+        if (IsLivingPlayer(player) && player->IsAI() && !player->IsTurnEnded()) {
             return 0;
         }
     }
@@ -262,7 +253,7 @@ int32_t CWorld::HaveComputerPlayersFinished() const
 void CWorld::ClearComputerPlayersFinished()
 {
     for (CPlayer* player : Players) {
-        if (IsLiving(player) && player->IsAI()) {
+        if (IsLivingPlayer(player) && player->IsAI()) {
             player->SetTurnEnded(0);
         }
     }
@@ -272,7 +263,7 @@ float CWorld::GetTotalGold() const
 {
     float total = 0.0f;
     for (const CPlayer* player : Players) {
-        if (IsLiving(player) && IsMajorFactionPlayer(player)) {
+        if (IsLivingPlayer(player) && IsMajorFactionPlayer(player)) {
             total += player->GetGold();
         }
     }
@@ -312,7 +303,7 @@ CCity* CWorld::GetCityAtTile(int32_t x, int32_t y) const
         !MapData->IsValidTile(uint32_t(x), uint32_t(y))) {
         return nullptr;
     }
-    CBasicGameObject* hub = mapper->FindObjectOfKindAtTile(x, y, KIND_IMPROVEMENT, -1);
+    CBasicGameObject* hub = mapper->FindObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_IMPROVEMENT, -1);
     if (hub == nullptr) {
         return nullptr;
     }
@@ -344,7 +335,7 @@ CCity* CWorld::FindNearestCity(int32_t x, int32_t y) const
         }
         const int32_t cityX = city->GetHubTileX();
         const int32_t cityY = city->GetHubTileY();
-        int32_t distance = ChebyshevDistance(x, y, cityX, cityY);
+        int32_t distance = TileDistanceChebyshev(x, y, cityX, cityY);
         if (ContinentOf(MapData, cityX, cityY) != continent) {
             distance += OTHER_CONTINENT_PENALTY;
         }
@@ -364,7 +355,7 @@ uint32_t CWorld::GetDistanceToNearestCity(int32_t x, int32_t y, int32_t owner) c
         if (city == nullptr || (owner != -1 && city->GetOwnerPlayerId() != owner)) {
             continue;
         }
-        const uint32_t distance = uint32_t(ChebyshevDistance(x, y, city->GetHubTileX(), city->GetHubTileY()));
+        const uint32_t distance = uint32_t(TileDistanceChebyshev(x, y, city->GetHubTileX(), city->GetHubTileY()));
         if (distance < best) {
             best = distance;
         }
@@ -390,7 +381,7 @@ int32_t CWorld::IsCityWithinDistance(int32_t x, int32_t y, uint32_t distance, ui
 
 int32_t CWorld::IsCloserThan(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& best)
 {
-    const int32_t distance = ChebyshevDistance(x1, y1, x2, y2);
+    const int32_t distance = TileDistanceChebyshev(x1, y1, x2, y2);
     if (distance < best) {
         best = distance;
         return 1;
@@ -583,7 +574,7 @@ CWorldMapObject* CWorld::GetImprovementByID(int32_t id) const
 CWorldMapObject* CWorld::GetImprovementAtTile(int32_t x, int32_t y) const
 {
     CSectorMapper* mapper = MapperOf(false);
-    return mapper != nullptr ? mapper->FindObjectOfKindAtTile(x, y, KIND_IMPROVEMENT, -1) : nullptr;
+    return mapper != nullptr ? mapper->FindObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_IMPROVEMENT, -1) : nullptr;
 }
 
 CWorldMapObject* CWorld::GetImprovementAtPosition(const SVector3& position) const

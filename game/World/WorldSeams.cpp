@@ -4,6 +4,7 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/City/ICityWorld.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/IWorldQueries.h"
@@ -17,13 +18,6 @@
 namespace
 {
 constexpr int32_t CONTROLLER_HUMAN = 0;
-constexpr int32_t KIND_UNIT = 2;
-constexpr int32_t KIND_IMPROVEMENT = 3;
-constexpr int32_t KIND_GOODIE_HUT = 9;
-constexpr int32_t KIND_DUNGEON = 10;
-constexpr int32_t KIND_QUEST_LOCATION = 11;
-constexpr int32_t KIND_SHARD = 12;
-constexpr int32_t KIND_RESOURCE_HOARD = 13;
 
 // The world map's tile, when the world has a map and the tile lies on it.
 bool IsMapTile(const CWorld& world, int32_t x, int32_t y)
@@ -128,19 +122,19 @@ public:
             return nullptr;
         }
         switch (kind) {
-        case KIND_UNIT:
+        case GAME_OBJECT_KIND_UNIT:
             return FindUnitByID(objectId);
-        case KIND_IMPROVEMENT:
+        case GAME_OBJECT_KIND_IMPROVEMENT:
             return m_World.GetImprovementByID(objectId);
-        case KIND_GOODIE_HUT:
+        case GAME_OBJECT_KIND_GOODIE_HUT:
             return m_World.GetGoodieHutByID(objectId, false);
-        case KIND_DUNGEON:
+        case GAME_OBJECT_KIND_DUNGEON:
             return m_World.GetDungeonByID(objectId);
-        case KIND_QUEST_LOCATION:
+        case GAME_OBJECT_KIND_QUEST_LOCATION:
             return m_World.GetQuestLocationByID(objectId);
-        case KIND_SHARD:
+        case GAME_OBJECT_KIND_ORVANE_SHARD:
             return m_World.GetShardByID(objectId);
-        case KIND_RESOURCE_HOARD:
+        case GAME_OBJECT_KIND_RESOURCE_HOARD:
             return m_World.GetResourceHoardByID(objectId);
         default:
             return m_Fallback.GetObjectByKindAndID(kind, objectId);

@@ -18,16 +18,6 @@ namespace
 // How long the end-of-turn check waits for the computer players.
 constexpr uint32_t AI_TURN_DONE_WAIT_MS = 30;
 
-bool IsNetworkedGame()
-{
-    return GetGameContext().GetGameType() == IGameContext::GAME_NETWORKED;
-}
-
-bool IsLiving(const CPlayer* player)
-{
-    return player != nullptr && player->IsDead() == 0;
-}
-
 bool HasFinishedTurn(const CPlayer* player)
 {
     return player->IsTurnEnded() != 0 && player->IsDoneMoving() != 0;
@@ -36,13 +26,13 @@ bool HasFinishedTurn(const CPlayer* player)
 
 bool CWorld::IsPlayerTakingPart(const CPlayer* player)
 {
-    return IsLiving(player) && player->IsCreated() != 0;
+    return IsLivingPlayer(player) && player->IsCreated() != 0;
 }
 
 void CWorld::CheckEndOfTurn()
 {
     const IGameContext& context = GetGameContext();
-    const bool networked = IsNetworkedGame();
+    const bool networked = GetGameContext().IsMultiplayer();
     if (networked && !context.IsHost()) {
         return;
     }
@@ -140,7 +130,7 @@ int32_t CWorld::StartTurnForPlayers()
 {
     EndTurnPosted = 0;
     for (CPlayer* player : Players) {
-        if (!IsLiving(player)) {
+        if (!IsLivingPlayer(player)) {
             continue;
         }
         player->SetTurnEnded(0);
@@ -150,7 +140,7 @@ int32_t CWorld::StartTurnForPlayers()
             player->CheckNegativeGoldWarning();
         }
     }
-    const bool networked = IsNetworkedGame();
+    const bool networked = GetGameContext().IsMultiplayer();
     GetTurnFlowServices().OnTurnStarted(static_cast<uint32_t>(TurnNumber), networked);
     WorldReady = 1;
     if (!networked) {
@@ -170,12 +160,12 @@ int32_t CWorld::StartTurnForPlayers()
 
 void CWorld::RequestNewTurnForPlayers()
 {
-    const bool networkedHost = IsNetworkedGame() && GetGameContext().IsHost();
+    const bool networkedHost = GetGameContext().IsMultiplayer() && GetGameContext().IsHost();
     CPrefs* prefs = GetPrefs();
     const bool autoTurnOption = prefs != nullptr && prefs->GetInt("GameOptions", "AutoTurn", 0) != 0;
     for (int32_t index = 0; index < GetNumPlayers(); ++index) {
         CPlayer* player = GetPlayer(index);
-        if (!IsLiving(player)) {
+        if (!IsLivingPlayer(player)) {
             continue;
         }
         if (index == LocalPlayerIndex) {

@@ -20,7 +20,7 @@ public:
 };
 
 // An object without a mapper on tile (x, y) of 100 units.
-SmartPtr<CBasicGameObject> MakeObject(int32_t x, int32_t y, int32_t owner = -1)
+SmartPtr<CBasicGameObject> MakeObjectOnTile(int32_t x, int32_t y, int32_t owner = -1)
 {
     SmartPtr<CBasicGameObject> object(new CBasicGameObject());
     object->SetOwner(owner);
@@ -31,7 +31,7 @@ SmartPtr<CBasicGameObject> MakeObject(int32_t x, int32_t y, int32_t owner = -1)
 
 TEST(BasicGameObjectFunctor, FindNeverMatchesDestroyedButForEachMayVisit)
 {
-    SmartPtr<CBasicGameObject> object = MakeObject(1, 1);
+    SmartPtr<CBasicGameObject> object = MakeObjectOnTile(1, 1);
     object->WriteFlag(CBasicGameObject::FLAG_DESTROYED, true);
     CAcceptAll functor;
     functor.m_SkipDestroyed = false;
@@ -60,7 +60,7 @@ TEST(BasicGameObjectFunctor, OwnerAndRegisteredFilters)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CBasicGameObject> object = MakeObject(1, 1, c.owner);
+        SmartPtr<CBasicGameObject> object = MakeObjectOnTile(1, 1, c.owner);
         object->WriteFlag(CBasicGameObject::FLAG_REGISTERED, c.registered);
         CAcceptAll functor;
         functor.m_OwnerFilter = c.filter;
@@ -83,7 +83,7 @@ TEST(BasicGameObjectFunctor, AreaTests)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        SmartPtr<CBasicGameObject> object = MakeObject(c.x, c.y);
+        SmartPtr<CBasicGameObject> object = MakeObjectOnTile(c.x, c.y);
         CAcceptAll accept;
         CIsObjectAtTileFunctor onTile(5, 5, true, -1);
         EXPECT_EQ(CBasicGameObjectFindIfAtTile(&accept, 5, 5).MatchObject(object.Get()), c.atTile);
@@ -98,8 +98,8 @@ TEST(BasicGameObjectFunctor, AreaTests)
 
 TEST(BasicGameObjectFunctor, AtTileFunctorGathersWithAReference)
 {
-    SmartPtr<CBasicGameObject> on = MakeObject(2, 3);
-    SmartPtr<CBasicGameObject> off = MakeObject(3, 3);
+    SmartPtr<CBasicGameObject> on = MakeObjectOnTile(2, 3);
+    SmartPtr<CBasicGameObject> off = MakeObjectOnTile(3, 3);
     std::vector<CBasicGameObject*> out;
     CIsObjectAtTileFunctor gather(2, 3, true, -1, &out);
     gather.Visit(on.Get());
@@ -114,10 +114,10 @@ TEST(BasicGameObjectFunctor, MouseHitHelperRemembersTheFirstHoveredObject)
 {
     CSectorMapper mapper;
     mapper.AddMouseExcludedKind(9);
-    SmartPtr<CBasicGameObject> hovered1 = MakeObject(4, 4);
-    SmartPtr<CBasicGameObject> hovered2 = MakeObject(4, 4);
-    SmartPtr<CBasicGameObject> excluded = MakeObject(4, 4);
-    SmartPtr<CBasicGameObject> elsewhere = MakeObject(5, 4);
+    SmartPtr<CBasicGameObject> hovered1 = MakeObjectOnTile(4, 4);
+    SmartPtr<CBasicGameObject> hovered2 = MakeObjectOnTile(4, 4);
+    SmartPtr<CBasicGameObject> excluded = MakeObjectOnTile(4, 4);
+    SmartPtr<CBasicGameObject> elsewhere = MakeObjectOnTile(5, 4);
     excluded->SetKind(9);
     hovered1->WriteFlag(CBasicGameObject::FLAG_MOUSE_HOVERED, true);
     hovered2->WriteFlag(CBasicGameObject::FLAG_MOUSE_HOVERED, true);

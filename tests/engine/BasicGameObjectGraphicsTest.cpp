@@ -17,15 +17,10 @@ namespace
 {
 using B = CBasicGameObject;
 
-SmartPtr<CRecordingGameObject> MakeObject()
-{
-    return SmartPtr<CRecordingGameObject>(new CRecordingGameObject);
-}
-
 // An object whose graphic is built and whose banks are empty.
 SmartPtr<CRecordingGameObject> MakeBuiltObject()
 {
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->m_MakeNode = true;
     object->RequestShow(true);
     object->ApplyGraphicState(nullptr);
@@ -71,7 +66,7 @@ TEST(BasicGameObjectGraphics, RequestsCombineInTheWriteBank)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CRecordingGameObject> object = MakeObject();
+        SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
         for (const Step& step : c.steps) {
             step(*object);
         }
@@ -105,7 +100,7 @@ TEST(BasicGameObjectGraphics, PassCarriesOutTheReadBank)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CRecordingGameObject> object = c.built ? MakeBuiltObject() : MakeObject();
+        SmartPtr<CRecordingGameObject> object = c.built ? MakeBuiltObject() : MakeRecordingObject();
         object->m_MakeNode = true;
         if (!c.built) {
             // Spends the construction's look-off request without building.
@@ -146,7 +141,7 @@ TEST(BasicGameObjectGraphics, PassCarriesOutTheReadBank)
 
 TEST(BasicGameObjectGraphics, RequestMadeDuringAPassWaitsForTheNext)
 {
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->m_RequestDuringBuild = true;
     object->RequestPositionUpdate(true);
     object->ApplyGraphicState(nullptr);
@@ -161,7 +156,7 @@ TEST(BasicGameObjectGraphics, GraphicIsPlacedHungHiddenAndRemovedThroughTheScene
 {
     CSectorMapper mapper;
     ASSERT_EQ(mapper.Initialize(100, 100, 8, 8, 2, 2), S_OK);
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->m_MakeNode = true;
     object->SetPosition(SVector3{100.0f, 200.0f, 5.0f});
     object->SetRotation(SVector3{0.0f, 3.14159265f / 2.0f, 0.0f});
@@ -222,7 +217,7 @@ TEST(BasicGameObjectGraphics, DestructorReleasesTheGraphic)
 {
     SmartPtr<CRecordingSceneNode> node;
     {
-        SmartPtr<CRecordingGameObject> object = MakeObject();
+        SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
         object->m_MakeNode = true;
         object->RequestShow(true);
         object->ApplyGraphicState(nullptr);
@@ -238,7 +233,7 @@ TEST(BasicGameObjectGraphics, PassOffTheGameThreadWarnsAndCarriesOn)
     std::thread other([] { RecordGameThread(); });
     other.join();
     CTestLog log;
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->RequestPositionUpdate(true);
     object->ApplyGraphicState(nullptr);
     EXPECT_EQ(object->TakeCalls(), "Build,Position");

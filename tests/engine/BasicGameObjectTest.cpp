@@ -24,11 +24,6 @@ namespace
 {
 using TileSetOf = std::set<std::pair<int32_t, int32_t>>;
 
-SmartPtr<CRecordingGameObject> MakeObject()
-{
-    return SmartPtr<CRecordingGameObject>(new CRecordingGameObject);
-}
-
 // 4 x 4 sectors of 8 x 8 tiles of 100 units: a 32 x 32 tile map.
 class CTestMapper
 {
@@ -60,7 +55,7 @@ TEST(BasicGameObject, WorldPositionToTile)
     CTestMapper map(50);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CRecordingGameObject> object = MakeObject();
+        SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
         if (c.mapper) {
             object->SetSectorMapper(&map.m_Mapper);
         }
@@ -94,7 +89,7 @@ TEST(BasicGameObject, ComputeTileDistanceMetrics)
 
 TEST(BasicGameObject, DistanceToNullIsMinusOneAndToItselfZero)
 {
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->SetPosition(SVector3{250.0f, 50.0f, 0.0f});
     for (int32_t metric : {0, 1, 2}) {
         EXPECT_EQ(object->GetDistanceTo(nullptr, metric), -1);
@@ -115,7 +110,7 @@ TEST(BasicGameObject, ChangeHitPoints)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CRecordingGameObject> object = MakeObject();
+        SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
         object->SetMaxHitPoints(c.maximum);
         object->SetHitPoints(c.hitPoints);
         EXPECT_EQ(object->ChangeHitPoints(c.delta), c.result);
@@ -152,7 +147,7 @@ TEST(BasicGameObject, DestructionDeselectsEndsEffectsAndHappensOnce)
     SetDeselectGameObjectHandler(&RecordDeselect);
     g_Deselected.clear();
     {
-        SmartPtr<CRecordingGameObject> object = MakeObject();
+        SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
         object->GetAttachedEffects().Add(7);
         object->GetAttachedEffects().Add(9);
         object->SetSelectedLook(true);
@@ -196,7 +191,7 @@ TEST(BasicGameObject, AttachedEffectListRemovesItsEffectsWhenDestroyed)
 
 TEST(BasicGameObject, KnownByPlayers)
 {
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     EXPECT_FALSE(object->IsKnownByPlayer(-1)) << "even an object without owner";
     object->AddKnownByPlayer(-1);
     EXPECT_TRUE(object->GetKnownByPlayers().empty());
@@ -220,7 +215,7 @@ TEST(BasicGameObject, FacingTileAndRotation)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.facing);
-        SmartPtr<CRecordingGameObject> object = MakeObject();
+        SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
         object->SetPosition(SVector3{550.0f, 750.0f, 0.0f});
         object->SetRotation(SVector3{0.0f, -1.0f, 0.0f});
         object->SetFacing(c.facing);
@@ -237,7 +232,7 @@ TEST(BasicGameObject, FacingTileAndRotation)
 
 TEST(BasicGameObject, DirectionToTileAndPosition)
 {
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->SetPosition(SVector3{550.0f, 550.0f, 0.0f});
     EXPECT_EQ(object->GetDirectionToTile(5, 5), 8);
     EXPECT_EQ(object->GetDirectionToTile(5, 0), 0);
@@ -252,7 +247,7 @@ TEST(BasicGameObject, DirectionToTileAndPosition)
 TEST(BasicGameObject, PickTileNearOffersOnlyTheClippedSquare)
 {
     CTestMapper map;
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->SetSectorMapper(&map.m_Mapper);
     object->SetTilePosition(10, 10, 0.0f, 0.0f, false);
 
@@ -286,7 +281,7 @@ TEST(BasicGameObject, PickTileNearGivesUpWhenEveryTileIsExcluded)
     // A map one tile wide and two high: the asked tile and the object's own
     // are the whole square.
     CTestMapper map(100, 1, 2, 1, 1);
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->SetSectorMapper(&map.m_Mapper);
     object->SetTilePosition(0, 1, 0.0f, 0.0f, false);
     object->m_Enterable = {{0, 0}, {0, 1}};
@@ -303,7 +298,7 @@ TEST(BasicGameObject, PickTileNearGivesUpWhenEveryTileIsExcluded)
 TEST(BasicGameObject, SaveLoadRoundTrip)
 {
     CInstalledPlayerQueries players(0, {0});
-    SmartPtr<CRecordingGameObject> saved = MakeObject();
+    SmartPtr<CRecordingGameObject> saved = MakeRecordingObject();
     saved->SetName("Vale Keep");
     saved->SetSecondText("second");
     saved->SetThirdText("");
@@ -329,7 +324,7 @@ TEST(BasicGameObject, SaveLoadRoundTrip)
     saved->SetRegistered(false);
     const std::vector<uint8_t> bytes = SaveToBytes(*saved, 230);
 
-    SmartPtr<CRecordingGameObject> loaded = MakeObject();
+    SmartPtr<CRecordingGameObject> loaded = MakeRecordingObject();
     ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
     EXPECT_EQ(loaded->GetName(), "Vale Keep");
     EXPECT_EQ(loaded->GetSecondText(), "second");
@@ -361,7 +356,7 @@ TEST(BasicGameObject, SaveLoadRoundTrip)
 
 TEST(BasicGameObject, LoadRefusesTruncatedAndHostileRecords)
 {
-    SmartPtr<CRecordingGameObject> saved = MakeObject();
+    SmartPtr<CRecordingGameObject> saved = MakeRecordingObject();
     saved->SetName("Keep");
     saved->AddKnownByPlayer(2);
     const std::vector<uint8_t> bytes = SaveToBytes(*saved, 230);
@@ -382,7 +377,7 @@ TEST(BasicGameObject, LoadRefusesTruncatedAndHostileRecords)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTestLog log;
-        SmartPtr<CRecordingGameObject> loaded = MakeObject();
+        SmartPtr<CRecordingGameObject> loaded = MakeRecordingObject();
         loaded->SetName("unchanged");
         loaded->AddKnownByPlayer(9);
         EXPECT_EQ(LoadFromBytes(*loaded, c.bytes), 0);
@@ -405,7 +400,7 @@ TEST(BasicGameObject, RegistrationRequestsShowOrHide)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CRecordingGameObject> object = MakeObject();
+        SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
         object->SetPosition(SVector3{c.x, 150.0f, 0.0f});
         object->SetSectorMapper(&map.m_Mapper);
         object->SetOwner(0);
@@ -426,7 +421,7 @@ TEST(BasicGameObject, SightOfAHumanOwnerReachesTheVisibilityGrid)
     CTileVisibilityGrid* grid = map.m_Mapper.GetVisibilityGrid();
     ASSERT_NE(grid, nullptr);
 
-    SmartPtr<CRecordingGameObject> scout = MakeObject();
+    SmartPtr<CRecordingGameObject> scout = MakeRecordingObject();
     scout->SetSectorMapper(&map.m_Mapper);
     scout->SetSightRadius(2);
     scout->SetOwner(0);
@@ -436,7 +431,7 @@ TEST(BasicGameObject, SightOfAHumanOwnerReachesTheVisibilityGrid)
     EXPECT_EQ(scout->GetSightTileX(), 10);
 
     // A foreign object is hidden exactly where the local player does not see.
-    SmartPtr<CRecordingGameObject> stranger = MakeObject();
+    SmartPtr<CRecordingGameObject> stranger = MakeRecordingObject();
     stranger->SetSectorMapper(&map.m_Mapper);
     stranger->SetOwner(1);
     stranger->SetTilePosition(11, 11, 0.0f, 0.0f, false);
@@ -465,8 +460,8 @@ TEST(BasicGameObject, SightOfAHumanOwnerReachesTheVisibilityGrid)
 TEST(BasicGameObject, RemoveFromWorldLeavesTheMapperAndReleasesWhatItHolds)
 {
     CTestMapper map;
-    SmartPtr<CRecordingGameObject> attached = MakeObject();
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> attached = MakeRecordingObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->SetSectorMapper(&map.m_Mapper);
     object->SetTilePosition(3, 3, 0.0f, 0.0f, false);
     ASSERT_NE(object->GetSectorIndex(), -1);
@@ -520,7 +515,7 @@ CSoundEmitter* MakeRecordingEmitter()
 
 TEST(BasicGameObject, SoundsPlayOnlyForLiveMobileObjects)
 {
-    SmartPtr<CRecordingGameObject> object = MakeObject();
+    SmartPtr<CRecordingGameObject> object = MakeRecordingObject();
     object->m_Mobile = true;
     object->PlaySound("Horn", 0);
     EXPECT_FALSE(object->HasSoundEmitter()) << "no sound system: silent";

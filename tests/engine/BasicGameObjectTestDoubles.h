@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/SceneNode.h"
 
@@ -156,3 +157,9 @@ private:
 
     std::vector<std::string> m_Calls;
 };
+
+// A recording object held by the test alone.
+inline SmartPtr<CRecordingGameObject> MakeRecordingObject()
+{
+    return SmartPtr<CRecordingGameObject>(new CRecordingGameObject);
+}

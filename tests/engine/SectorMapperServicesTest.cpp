@@ -60,7 +60,8 @@ public:
     bool m_Changes = true;
 };
 
-class CRecordingSceneNode : public CSceneNode
+// A node that keeps only its name.
+class CNamedSceneNode : public CSceneNode
 {
 public:
     const char* GetName() const override { return m_Name.c_str(); }
@@ -278,7 +279,7 @@ TEST_F(SectorMapperServices, TerritoryRebuildsFromInfluenceKinds)
 
 TEST_F(SectorMapperServices, SectorNodesAreNamedAndReferenced)
 {
-    SmartPtr<CRecordingSceneNode> node(new CRecordingSceneNode());
+    SmartPtr<CNamedSceneNode> node(new CNamedSceneNode());
     EXPECT_FALSE(m_Mapper.SetSectorNode(16, node.Get()));
     ASSERT_TRUE(m_Mapper.SetSectorNode(1 + 2 * 4, node.Get()));
     EXPECT_EQ(node->GetRefCount(), 2);

@@ -45,15 +45,23 @@ struct SEdgeRule
     uint32_t m_Ones;
     int32_t m_Code;
 };
-constexpr uint32_t B(int32_t d)
+constexpr uint32_t NeighbourBit(int32_t d)
 {
     return 1u << d;
 }
 const SEdgeRule EDGE_RULES[] = {
-    {B(4) | B(2) | B(3), B(7), 2}, {B(0) | B(2) | B(1), B(5), 3}, {B(4) | B(5) | B(6), B(1), 8},
-    {B(6) | B(7) | B(0), B(3), 9}, {B(1), B(0) | B(2), 10},       {B(3), B(4) | B(2), 11},
-    {B(7), B(6) | B(0), 4},        {B(5), B(6) | B(4), 5},        {B(4), B(0), 0},
-    {B(2), B(6), 1},               {B(0), B(4), 6},               {B(6), B(2), 7},
+    {NeighbourBit(4) | NeighbourBit(2) | NeighbourBit(3), NeighbourBit(7), 2},
+    {NeighbourBit(0) | NeighbourBit(2) | NeighbourBit(1), NeighbourBit(5), 3},
+    {NeighbourBit(4) | NeighbourBit(5) | NeighbourBit(6), NeighbourBit(1), 8},
+    {NeighbourBit(6) | NeighbourBit(7) | NeighbourBit(0), NeighbourBit(3), 9},
+    {NeighbourBit(1), NeighbourBit(0) | NeighbourBit(2), 10},
+    {NeighbourBit(3), NeighbourBit(4) | NeighbourBit(2), 11},
+    {NeighbourBit(7), NeighbourBit(6) | NeighbourBit(0), 4},
+    {NeighbourBit(5), NeighbourBit(6) | NeighbourBit(4), 5},
+    {NeighbourBit(4), NeighbourBit(0), 0},
+    {NeighbourBit(2), NeighbourBit(6), 1},
+    {NeighbourBit(0), NeighbourBit(4), 6},
+    {NeighbourBit(6), NeighbourBit(2), 7},
 };
 constexpr int32_t STEP_X[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 constexpr int32_t STEP_Y[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
@@ -112,7 +120,7 @@ public:
         uint32_t mask = 0;
         for (int32_t d = 0; d < 8; ++d) {
             if (Explored(x + STEP_X[d], y + STEP_Y[d], player)) {
-                mask |= B(d);
+                mask |= NeighbourBit(d);
             }
         }
         for (const SEdgeRule& rule : EDGE_RULES) {

@@ -12,14 +12,14 @@
 
 namespace
 {
-CNamedDefList<CEnvironmentType>& GetList()
+CNamedDefList<CEnvironmentType>& GetEnvironmentTypeList()
 {
     static CNamedDefList<CEnvironmentType> list("EnvironmentType");
     return list;
 }
 
 // "r, g, b" integers 0..255 as a colour with alpha 1.
-void ParseColour(const char* value, float colour[4])
+void ParseEnvironmentColour(const char* value, float colour[4])
 {
     int32_t red = 0;
     int32_t green = 0;
@@ -194,7 +194,7 @@ int CEnvironmentType::SetField(const char* name, const char* value)
     };
     for (const SColourField& field : colourFields) {
         if (platform::EqualsNoCase(name, field.tag)) {
-            ParseColour(text, field.colour);
+            ParseEnvironmentColour(text, field.colour);
             return 1;
         }
     }
@@ -272,57 +272,57 @@ const char* GetEnvironmentCodeName(int32_t code)
 
 CEnvironmentType* FindEnvironmentType(const char* name)
 {
-    return GetList().Find(name);
+    return GetEnvironmentTypeList().Find(name);
 }
 
 CEnvironmentType* FindOrCreateEnvironmentType(const char* name)
 {
-    return GetList().FindOrCreate(name);
+    return GetEnvironmentTypeList().FindOrCreate(name);
 }
 
 CEnvironmentType* FindEnvironmentTypeByCode(int32_t code)
 {
-    return GetList().FindIf([code](const CEnvironmentType* type) { return type->GetEnvironmentCode() == code; });
+    return GetEnvironmentTypeList().FindIf([code](const CEnvironmentType* type) { return type->GetEnvironmentCode() == code; });
 }
 
 CEnvironmentType* GetEnvironmentTypeByIndex(int32_t index)
 {
-    return GetList().GetAt(index);
+    return GetEnvironmentTypeList().GetAt(index);
 }
 
 int32_t GetEnvironmentTypeCount()
 {
-    return int32_t(GetList().GetCount());
+    return int32_t(GetEnvironmentTypeList().GetCount());
 }
 
 void SaveAllEnvironmentTypes(CSaveArchive* archive)
 {
     if (archive != nullptr) {
-        GetList().SaveAll(*archive);
+        GetEnvironmentTypeList().SaveAll(*archive);
     }
 }
 
 int LoadAllEnvironmentTypes(CSaveArchive* archive)
 {
-    return GetList().LoadAllOrNothing(archive);
+    return GetEnvironmentTypeList().LoadAllOrNothing(archive);
 }
 
 void ResetEnvironmentTypes()
 {
-    GetList().ClearPass();
+    GetEnvironmentTypeList().ClearPass();
 }
 
 void DeleteAllEnvironmentTypes()
 {
-    GetList().DestroyPass();
+    GetEnvironmentTypeList().DestroyPass();
 }
 
 void FinishEnvironmentTypes()
 {
-    GetList().FinishLoading(DATADEF_FINISH_MAIN);
+    GetEnvironmentTypeList().FinishLoading(DATADEF_FINISH_MAIN);
 }
 
 std::unique_ptr<IDataDefTypeList> CreateEnvironmentTypeDefList()
 {
-    return std::make_unique<CForwardingDefTypeList>(&GetList());
+    return std::make_unique<CForwardingDefTypeList>(&GetEnvironmentTypeList());
 }

@@ -30,7 +30,7 @@ void ReadList(CSaveArchive* archive, std::vector<std::string>& list)
     }
 }
 
-CNamedDefList<CForestType>& GetList()
+CNamedDefList<CForestType>& GetForestTypeList()
 {
     static CNamedDefList<CForestType> list("ForestType");
     return list;
@@ -150,42 +150,42 @@ void CForestType::AddAmbientSFX(const char* name)
 
 CForestType* FindForestType(const char* name)
 {
-    return GetList().Find(name);
+    return GetForestTypeList().Find(name);
 }
 
 CForestType* FindOrCreateForestType(const char* name)
 {
-    return GetList().FindOrCreate(name);
+    return GetForestTypeList().FindOrCreate(name);
 }
 
 int32_t GetForestTypeCount()
 {
-    return int32_t(GetList().GetCount());
+    return int32_t(GetForestTypeList().GetCount());
 }
 
 void SaveAllForestTypes(CSaveArchive* archive)
 {
     if (archive != nullptr) {
-        GetList().SaveAll(*archive);
+        GetForestTypeList().SaveAll(*archive);
     }
 }
 
 int LoadAllForestTypes(CSaveArchive* archive)
 {
-    return GetList().LoadAllOrNothing(archive);
+    return GetForestTypeList().LoadAllOrNothing(archive);
 }
 
 void ResetForestTypes()
 {
-    GetList().ClearPass();
+    GetForestTypeList().ClearPass();
 }
 
 void DeleteAllForestTypes()
 {
-    GetList().DestroyPass();
+    GetForestTypeList().DestroyPass();
 }
 
 std::unique_ptr<IDataDefTypeList> CreateForestTypeDefList()
 {
-    return std::make_unique<CForwardingDefTypeList>(&GetList());
+    return std::make_unique<CForwardingDefTypeList>(&GetForestTypeList());
 }

@@ -14,7 +14,7 @@
 namespace
 {
 // Archive versions from which the record carries these fields.
-constexpr int32_t VERSION_OBJECT_GRAPHIC = 193;   // stored when the version is above 192
+constexpr int32_t SUB_TYPE_VERSION_OBJECT_GRAPHIC = 193;   // stored when the version is above 192
 constexpr int32_t VERSION_CLOTH_MAP_COLOR = 190;
 constexpr size_t MAX_PROP_TEXT = 255;
 
@@ -57,7 +57,7 @@ const std::map<std::string, int32_t>& GetSubTypeTagTable()
 }
 
 // "R, G, B" integers, each taken modulo 256, as a colour with alpha 1.
-void ParseColour(const char* value, float colour[4])
+void ParseSubTypeColour(const char* value, float colour[4])
 {
     int32_t red = 0;
     int32_t green = 0;
@@ -103,7 +103,7 @@ int CTerrainSubTypeData::Load(CSaveArchive* archive)
     archive->ReadString(m_TerrainObjectType);
     archive->ReadString(m_Texture);
     archive->ReadString(m_FurtherText);
-    if (version >= VERSION_OBJECT_GRAPHIC) {
+    if (version >= SUB_TYPE_VERSION_OBJECT_GRAPHIC) {
         archive->ReadString(m_TerrainObjectGraphic);
     }
     m_TextureWeight = archive->ReadFloat();
@@ -219,13 +219,13 @@ int CTerrainSubTypeData::SetSubTypeField(const char* name, const char* value)
         m_FortifiedTacticalMaps.emplace_back(text);
         break;
     case TAG_DISTANCE_FOG_COLOR:
-        ParseColour(text, m_DistanceFogColor);
+        ParseSubTypeColour(text, m_DistanceFogColor);
         break;
     case TAG_TACTICAL_DISTANCE_FOG_COLOR:
-        ParseColour(text, m_TacticalDistanceFogColor);
+        ParseSubTypeColour(text, m_TacticalDistanceFogColor);
         break;
     case TAG_CLOTH_MAP_COLOR:
-        ParseColour(text, m_ClothMapColor);
+        ParseSubTypeColour(text, m_ClothMapColor);
         break;
     case TAG_TERRAIN_OBJECT_GRAPHIC:
         m_TerrainObjectGraphic = text;

@@ -1,5 +1,6 @@
 #include "game/Defs/Terrain/TerrainType.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/GenericXMLLoader.h"
@@ -22,86 +23,85 @@
 namespace
 {
 constexpr int32_t VERSION_MOVEMENT_NOTE = 185;     // stored when the version is above 184
-constexpr int32_t VERSION_OBJECT_GRAPHIC = 93;     // stored when the version is above 92
+constexpr int32_t TERRAIN_VERSION_OBJECT_GRAPHIC = 93;     // stored when the version is above 92
 constexpr size_t MAX_OBJECT_GRAPHIC = 259;
-constexpr int32_t GAME_MODIFIER_TYPE_ID = 3;
 // Hostile counts are refused long before these; they only stop absurd records.
 constexpr uint32_t MAX_LEGACY_INTEGERS = 4096;
 
 enum ETerrainTag
 {
-    TAG_MOVEMENT_COST,
-    TAG_PASSABLE_LAND,
-    TAG_PASSABLE_WATER,
-    TAG_PASSABLE_AIR,
-    TAG_PASSABLE_CHASM,
-    TAG_MAX_HEIGHT,
-    TAG_MIN_HEIGHT,
-    TAG_INDESTRUCTIBLE,
-    TAG_IS_BASE_TERRAIN,
-    TAG_IS_TERRAIN_FEATURE,
-    TAG_IS_BORDER_TERRAIN,
-    TAG_SUPPORTS_SUB_TERRAIN,
-    TAG_TERRAIN_OBJECT_TYPE,
-    TAG_TERRAIN_OBJECT_GRAPHIC,
-    TAG_CATEGORY,
-    TAG_SUPER_CATEGORY,
-    TAG_GEN_METHOD,
-    TAG_PLACE_CHANCE,
-    TAG_PLACEMENT_ORDER,
-    TAG_MIN_TILES_PER_SPLAT,
-    TAG_MAX_TILES_PER_SPLAT,
-    TAG_MIN_BRUSH_RADIUS,
-    TAG_MAX_BRUSH_RADIUS,
-    TAG_DISPLAY_NAME,
-    TAG_MOVEMENT_NOTE,
-    TAG_TERRAIN_NAME,
-    TAG_CANNOT_BORDER,
-    TAG_MUST_BORDER,
-    TAG_SUITABLE_FOR_START,
-    TAG_AMBIENT_COLOR,
-    TAG_DIFFUSE_COLOR,
-    TAG_RIM_LIGHT_COLOR_0,
-    TAG_RIM_LIGHT_COLOR_1,
+    TERRAIN_TAG_MOVEMENT_COST,
+    TERRAIN_TAG_PASSABLE_LAND,
+    TERRAIN_TAG_PASSABLE_WATER,
+    TERRAIN_TAG_PASSABLE_AIR,
+    TERRAIN_TAG_PASSABLE_CHASM,
+    TERRAIN_TAG_MAX_HEIGHT,
+    TERRAIN_TAG_MIN_HEIGHT,
+    TERRAIN_TAG_INDESTRUCTIBLE,
+    TERRAIN_TAG_IS_BASE_TERRAIN,
+    TERRAIN_TAG_IS_TERRAIN_FEATURE,
+    TERRAIN_TAG_IS_BORDER_TERRAIN,
+    TERRAIN_TAG_SUPPORTS_SUB_TERRAIN,
+    TERRAIN_TAG_TERRAIN_OBJECT_TYPE,
+    TERRAIN_TAG_TERRAIN_OBJECT_GRAPHIC,
+    TERRAIN_TAG_CATEGORY,
+    TERRAIN_TAG_SUPER_CATEGORY,
+    TERRAIN_TAG_GEN_METHOD,
+    TERRAIN_TAG_PLACE_CHANCE,
+    TERRAIN_TAG_PLACEMENT_ORDER,
+    TERRAIN_TAG_MIN_TILES_PER_SPLAT,
+    TERRAIN_TAG_MAX_TILES_PER_SPLAT,
+    TERRAIN_TAG_MIN_BRUSH_RADIUS,
+    TERRAIN_TAG_MAX_BRUSH_RADIUS,
+    TERRAIN_TAG_DISPLAY_NAME,
+    TERRAIN_TAG_MOVEMENT_NOTE,
+    TERRAIN_TAG_TERRAIN_NAME,
+    TERRAIN_TAG_CANNOT_BORDER,
+    TERRAIN_TAG_MUST_BORDER,
+    TERRAIN_TAG_SUITABLE_FOR_START,
+    TERRAIN_TAG_AMBIENT_COLOR,
+    TERRAIN_TAG_DIFFUSE_COLOR,
+    TERRAIN_TAG_RIM_LIGHT_COLOR_0,
+    TERRAIN_TAG_RIM_LIGHT_COLOR_1,
 };
 
 // The 33 tags, exact case. Built once, on first use, and only read afterwards.
 const std::map<std::string, int32_t>& GetTerrainTagTable()
 {
     static const std::map<std::string, int32_t> table = {
-        {"MovementCost", TAG_MOVEMENT_COST},
-        {"PassableByLandUnits", TAG_PASSABLE_LAND},
-        {"PassableByWaterUnits", TAG_PASSABLE_WATER},
-        {"PassableByAirUnits", TAG_PASSABLE_AIR},
-        {"PassableByChasmUnits", TAG_PASSABLE_CHASM},
-        {"MaxHeight", TAG_MAX_HEIGHT},
-        {"MinHeight", TAG_MIN_HEIGHT},
-        {"Indestructable", TAG_INDESTRUCTIBLE},
-        {"IsBaseTerrain", TAG_IS_BASE_TERRAIN},
-        {"IsTerrainFeature", TAG_IS_TERRAIN_FEATURE},
-        {"IsBorderTerrain", TAG_IS_BORDER_TERRAIN},
-        {"SupportsSubTerrain", TAG_SUPPORTS_SUB_TERRAIN},
-        {"TerrainObjectType", TAG_TERRAIN_OBJECT_TYPE},
-        {"TerrainObjectGraphic", TAG_TERRAIN_OBJECT_GRAPHIC},
-        {"Category", TAG_CATEGORY},
-        {"SuperCategory", TAG_SUPER_CATEGORY},
-        {"GenMethod", TAG_GEN_METHOD},
-        {"MapGenPlaceChance", TAG_PLACE_CHANCE},
-        {"PlacementOrder", TAG_PLACEMENT_ORDER},
-        {"MinTilesPerSplat", TAG_MIN_TILES_PER_SPLAT},
-        {"MaxTilesPerSplat", TAG_MAX_TILES_PER_SPLAT},
-        {"MinBrushRadius", TAG_MIN_BRUSH_RADIUS},
-        {"MaxBrushRadius", TAG_MAX_BRUSH_RADIUS},
-        {"DisplayName", TAG_DISPLAY_NAME},
-        {"TerrainMovementNote", TAG_MOVEMENT_NOTE},
-        {"TerrainName", TAG_TERRAIN_NAME},
-        {"CannotBorder", TAG_CANNOT_BORDER},
-        {"MustBorder", TAG_MUST_BORDER},
-        {"SuitableForStartingLocation", TAG_SUITABLE_FOR_START},
-        {"AmbientColor", TAG_AMBIENT_COLOR},
-        {"DiffuseColor", TAG_DIFFUSE_COLOR},
-        {"RimLightColor0", TAG_RIM_LIGHT_COLOR_0},
-        {"RimLightColor1", TAG_RIM_LIGHT_COLOR_1},
+        {"MovementCost", TERRAIN_TAG_MOVEMENT_COST},
+        {"PassableByLandUnits", TERRAIN_TAG_PASSABLE_LAND},
+        {"PassableByWaterUnits", TERRAIN_TAG_PASSABLE_WATER},
+        {"PassableByAirUnits", TERRAIN_TAG_PASSABLE_AIR},
+        {"PassableByChasmUnits", TERRAIN_TAG_PASSABLE_CHASM},
+        {"MaxHeight", TERRAIN_TAG_MAX_HEIGHT},
+        {"MinHeight", TERRAIN_TAG_MIN_HEIGHT},
+        {"Indestructable", TERRAIN_TAG_INDESTRUCTIBLE},
+        {"IsBaseTerrain", TERRAIN_TAG_IS_BASE_TERRAIN},
+        {"IsTerrainFeature", TERRAIN_TAG_IS_TERRAIN_FEATURE},
+        {"IsBorderTerrain", TERRAIN_TAG_IS_BORDER_TERRAIN},
+        {"SupportsSubTerrain", TERRAIN_TAG_SUPPORTS_SUB_TERRAIN},
+        {"TerrainObjectType", TERRAIN_TAG_TERRAIN_OBJECT_TYPE},
+        {"TerrainObjectGraphic", TERRAIN_TAG_TERRAIN_OBJECT_GRAPHIC},
+        {"Category", TERRAIN_TAG_CATEGORY},
+        {"SuperCategory", TERRAIN_TAG_SUPER_CATEGORY},
+        {"GenMethod", TERRAIN_TAG_GEN_METHOD},
+        {"MapGenPlaceChance", TERRAIN_TAG_PLACE_CHANCE},
+        {"PlacementOrder", TERRAIN_TAG_PLACEMENT_ORDER},
+        {"MinTilesPerSplat", TERRAIN_TAG_MIN_TILES_PER_SPLAT},
+        {"MaxTilesPerSplat", TERRAIN_TAG_MAX_TILES_PER_SPLAT},
+        {"MinBrushRadius", TERRAIN_TAG_MIN_BRUSH_RADIUS},
+        {"MaxBrushRadius", TERRAIN_TAG_MAX_BRUSH_RADIUS},
+        {"DisplayName", TERRAIN_TAG_DISPLAY_NAME},
+        {"TerrainMovementNote", TERRAIN_TAG_MOVEMENT_NOTE},
+        {"TerrainName", TERRAIN_TAG_TERRAIN_NAME},
+        {"CannotBorder", TERRAIN_TAG_CANNOT_BORDER},
+        {"MustBorder", TERRAIN_TAG_MUST_BORDER},
+        {"SuitableForStartingLocation", TERRAIN_TAG_SUITABLE_FOR_START},
+        {"AmbientColor", TERRAIN_TAG_AMBIENT_COLOR},
+        {"DiffuseColor", TERRAIN_TAG_DIFFUSE_COLOR},
+        {"RimLightColor0", TERRAIN_TAG_RIM_LIGHT_COLOR_0},
+        {"RimLightColor1", TERRAIN_TAG_RIM_LIGHT_COLOR_1},
     };
     return table;
 }
@@ -177,27 +177,6 @@ void ReadTextList(CSaveArchive* archive, std::vector<std::string>& list)
         list.push_back(text);
     }
 }
-
-template <class T>
-void ReleaseAll(std::vector<T*>& children)
-{
-    for (T* child : children) {
-        child->Release();
-    }
-    children.clear();
-}
-
-// A game-modifier definition kept whole, its fields in order, until
-// the game-modifier class exists.
-CDataDefObject* NewGameModifierDef()
-{
-    CDataDefObject* modifier = CreateGenericDataDef();
-    // Owned by the one record that made it: freed at its last release.
-    modifier->SetKeepAlive(0);
-    modifier->SetTagName("GameModifier");
-    modifier->SetTypeID(GAME_MODIFIER_TYPE_ID);
-    return modifier;
-}
 } // namespace
 
 CTerrainType::CTerrainType() = default;
@@ -240,7 +219,7 @@ int CTerrainType::Load(CSaveArchive* archive)
     m_MovementCost = archive->ReadInt32();
     m_TerrainIndex = archive->ReadInt32();
     m_TerrainObjectKind = archive->ReadInt32();
-    if (version >= VERSION_OBJECT_GRAPHIC) {
+    if (version >= TERRAIN_VERSION_OBJECT_GRAPHIC) {
         archive->ReadString(m_TerrainObjectGraphic);
         if (m_TerrainObjectGraphic.size() > MAX_OBJECT_GRAPHIC) {
             m_TerrainObjectGraphic.resize(MAX_OBJECT_GRAPHIC);
@@ -288,7 +267,7 @@ int CTerrainType::Load(CSaveArchive* archive)
         m_EnvironmentData.push_back(data);
         data->Load(archive);
     }
-    ReleaseAll(m_SubTypeData);
+    ReleaseAllAndClear(m_SubTypeData);
     const uint32_t subTypeCount = archive->ReadCount(sizeof(int32_t));
     for (uint32_t i = 0; i < subTypeCount && !archive->HasError(); ++i) {
         CTerrainSubTypeData* data = new CTerrainSubTypeData();
@@ -301,7 +280,7 @@ int CTerrainType::Load(CSaveArchive* archive)
         if (archive->ReadInt32() == 0) {
             continue;
         }
-        CDataDefObject* modifier = NewGameModifierDef();
+        CDataDefObject* modifier = CreateGenericGameModifierDef();
         modifier->AddRef();
         m_Modifiers.push_back(modifier);
         modifier->Load(archive);
@@ -453,7 +432,7 @@ CDataDefObject* CTerrainType::CreateChild(const char* tag, const char* name)
         child = new CTerrainSubTypeData();
         break;
     case GAME_MODIFIER_TYPE_ID:
-        child = NewGameModifierDef();
+        child = CreateGenericGameModifierDef();
         child->SetInternalName(name, 0);
         break;
     default:
@@ -474,82 +453,82 @@ int CTerrainType::SetField(const char* name, const char* value)
         return 0;
     }
     switch (found->second) {
-    case TAG_MOVEMENT_COST:
+    case TERRAIN_TAG_MOVEMENT_COST:
         m_MovementCost = ParseDefInt(value);
         break;
-    case TAG_PASSABLE_LAND:
-    case TAG_PASSABLE_WATER:
-    case TAG_PASSABLE_AIR:
-    case TAG_PASSABLE_CHASM:
-        m_Passable[found->second - TAG_PASSABLE_LAND] = ParseDefBool(value) ? 1 : 0;
+    case TERRAIN_TAG_PASSABLE_LAND:
+    case TERRAIN_TAG_PASSABLE_WATER:
+    case TERRAIN_TAG_PASSABLE_AIR:
+    case TERRAIN_TAG_PASSABLE_CHASM:
+        m_Passable[found->second - TERRAIN_TAG_PASSABLE_LAND] = ParseDefBool(value) ? 1 : 0;
         break;
-    case TAG_MAX_HEIGHT:
+    case TERRAIN_TAG_MAX_HEIGHT:
         m_MaxHeight = float(ParseDefInt(value));
         break;
-    case TAG_MIN_HEIGHT:
+    case TERRAIN_TAG_MIN_HEIGHT:
         m_MinHeight = float(ParseDefInt(value));
         break;
-    case TAG_INDESTRUCTIBLE:
+    case TERRAIN_TAG_INDESTRUCTIBLE:
         m_Indestructible = ParseDefBool(value) ? 1 : 0;
         break;
-    case TAG_IS_BASE_TERRAIN:
+    case TERRAIN_TAG_IS_BASE_TERRAIN:
         m_IsBaseTerrain = ParseDefBool(value) ? 1 : 0;
         break;
-    case TAG_IS_TERRAIN_FEATURE:
+    case TERRAIN_TAG_IS_TERRAIN_FEATURE:
         m_IsTerrainFeature = ParseDefBool(value) ? 1 : 0;
         break;
-    case TAG_IS_BORDER_TERRAIN:
+    case TERRAIN_TAG_IS_BORDER_TERRAIN:
         m_IsBorderTerrain = ParseDefBool(value) ? 1 : 0;
         break;
-    case TAG_SUPPORTS_SUB_TERRAIN:
+    case TERRAIN_TAG_SUPPORTS_SUB_TERRAIN:
         m_SupportsSubTerrain = ParseDefBool(value) ? 1 : 0;
         break;
-    case TAG_TERRAIN_OBJECT_TYPE:
+    case TERRAIN_TAG_TERRAIN_OBJECT_TYPE:
         m_TerrainObjectKind = GetGameObjectKindByName(value);
         break;
-    case TAG_TERRAIN_OBJECT_GRAPHIC:
+    case TERRAIN_TAG_TERRAIN_OBJECT_GRAPHIC:
         m_TerrainObjectGraphic.assign(value, strnlen(value, MAX_OBJECT_GRAPHIC));
         break;
-    case TAG_CATEGORY:
+    case TERRAIN_TAG_CATEGORY:
         m_Category = GetTerrainCategoryByName(value);
         break;
-    case TAG_SUPER_CATEGORY:
+    case TERRAIN_TAG_SUPER_CATEGORY:
         m_SuperCategory = GetTerrainCategoryByName(value);
         break;
-    case TAG_GEN_METHOD:
+    case TERRAIN_TAG_GEN_METHOD:
         m_GenMethod = GetGenMethodByName(value);
         break;
-    case TAG_PLACE_CHANCE:
+    case TERRAIN_TAG_PLACE_CHANCE:
         m_PlacementChance = ParseDefInt(value);
         break;
-    case TAG_PLACEMENT_ORDER:
+    case TERRAIN_TAG_PLACEMENT_ORDER:
         m_PlacementOrder = ParseDefInt(value);
         break;
-    case TAG_MIN_TILES_PER_SPLAT:
+    case TERRAIN_TAG_MIN_TILES_PER_SPLAT:
         m_MinTilesPerSplat = ParseDefInt(value);
         break;
-    case TAG_MAX_TILES_PER_SPLAT:
+    case TERRAIN_TAG_MAX_TILES_PER_SPLAT:
         m_MaxTilesPerSplat = ParseDefInt(value);
         break;
-    case TAG_MIN_BRUSH_RADIUS:
+    case TERRAIN_TAG_MIN_BRUSH_RADIUS:
         m_MinBrushRadius = ParseDefInt(value);
         break;
-    case TAG_MAX_BRUSH_RADIUS:
+    case TERRAIN_TAG_MAX_BRUSH_RADIUS:
         m_MaxBrushRadius = ParseDefInt(value);
         break;
-    case TAG_DISPLAY_NAME:
+    case TERRAIN_TAG_DISPLAY_NAME:
         m_DisplayName = value;
         break;
-    case TAG_MOVEMENT_NOTE:
+    case TERRAIN_TAG_MOVEMENT_NOTE:
         m_MovementNote = value;
         break;
-    case TAG_TERRAIN_NAME:
+    case TERRAIN_TAG_TERRAIN_NAME:
         m_TerrainNames.emplace_back(value);
         break;
-    case TAG_CANNOT_BORDER:
+    case TERRAIN_TAG_CANNOT_BORDER:
         ParseCannotBorder(value);
         break;
-    case TAG_MUST_BORDER:
+    case TERRAIN_TAG_MUST_BORDER:
         // The category form is "Category:" and the name; the prefix is cut
         // by its length from the front.
         if (std::strstr(value, "Category:") != nullptr) {
@@ -559,19 +538,19 @@ int CTerrainType::SetField(const char* name, const char* value)
             m_MustBorderTerrainNames.emplace_back(value);
         }
         break;
-    case TAG_SUITABLE_FOR_START:
+    case TERRAIN_TAG_SUITABLE_FOR_START:
         m_SuitableForStartingLocation = ParseDefBool(value) ? 1 : 0;
         break;
-    case TAG_AMBIENT_COLOR:
+    case TERRAIN_TAG_AMBIENT_COLOR:
         ParseColour(value, m_AmbientColor);
         break;
-    case TAG_DIFFUSE_COLOR:
+    case TERRAIN_TAG_DIFFUSE_COLOR:
         ParseColour(value, m_DiffuseColor);
         break;
-    case TAG_RIM_LIGHT_COLOR_0:
+    case TERRAIN_TAG_RIM_LIGHT_COLOR_0:
         ParseColour(value, m_RimLightColor0);
         break;
-    case TAG_RIM_LIGHT_COLOR_1:
+    case TERRAIN_TAG_RIM_LIGHT_COLOR_1:
         ParseColour(value, m_RimLightColor1);
         break;
     default:
@@ -694,9 +673,9 @@ HRESULT CTerrainType::WriteXML(const char* path, int flag)
 
 void CTerrainType::ClearChildren()
 {
-    ReleaseAll(m_EnvironmentData);
-    ReleaseAll(m_SubTypeData);
-    ReleaseAll(m_Modifiers);
+    ReleaseAllAndClear(m_EnvironmentData);
+    ReleaseAllAndClear(m_SubTypeData);
+    ReleaseAllAndClear(m_Modifiers);
     m_LegacyIntegers.reset();
 }
 

@@ -24,7 +24,7 @@ struct STerrainTypeList
     std::vector<int32_t> m_PlacementOrder;    // by terrain index
 };
 
-STerrainTypeList& GetList()
+STerrainTypeList& GetTerrainTypeStore()
 {
     static STerrainTypeList list;
     return list;
@@ -82,7 +82,7 @@ public:
 
     void BeginReplace() override
     {
-        STerrainTypeList& list = GetList();
+        STerrainTypeList& list = GetTerrainTypeStore();
         std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
         DestroyTypes(list.m_SetAside);
         list.m_SetAside.swap(list.m_Types);
@@ -92,14 +92,14 @@ public:
 
     void CommitReplace() override
     {
-        STerrainTypeList& list = GetList();
+        STerrainTypeList& list = GetTerrainTypeStore();
         std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
         DestroyTypes(list.m_SetAside);
     }
 
     void RollbackReplace() override
     {
-        STerrainTypeList& list = GetList();
+        STerrainTypeList& list = GetTerrainTypeStore();
         std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
         DestroyTypes(list.m_Types);
         list.m_Types.swap(list.m_SetAside);
@@ -110,7 +110,7 @@ public:
 
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
-        STerrainTypeList& list = GetList();
+        STerrainTypeList& list = GetTerrainTypeStore();
         std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
         out.insert(out.end(), list.m_Types.begin(), list.m_Types.end());
     }
@@ -119,7 +119,7 @@ public:
     // registry's rollback.
     static int LoadTypesKeepingPartial(CSaveArchive* archive)
     {
-        STerrainTypeList& list = GetList();
+        STerrainTypeList& list = GetTerrainTypeStore();
         std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
         // A type record is far larger; the floor only stops hostile counts.
         const uint32_t count = archive->ReadCount(sizeof(int32_t));
@@ -147,7 +147,7 @@ public:
 
 CTerrainType* FindOrCreateTerrainType(const char* name)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     const int32_t key = HashDefName(name);
     const auto found = FindDefByNameHash(list.m_Types.begin(), list.m_Types.end(), key);
@@ -171,7 +171,7 @@ CTerrainType* FindOrCreateTerrainType(const char* name)
 
 void ClearAllTerrainTypeChildren()
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
         type->ClearChildren();
@@ -180,7 +180,7 @@ void ClearAllTerrainTypeChildren()
 
 void ClearTerrainTypes()
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     DestroyTypes(list.m_Types);
     list.m_NextIndex = 0;
@@ -192,7 +192,7 @@ void SaveTerrainTypes(CSaveArchive* archive)
     if (archive == nullptr) {
         return;
     }
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     archive->WriteInt32(int32_t(list.m_Types.size()));
     for (CTerrainType* type : list.m_Types) {
@@ -206,7 +206,7 @@ int LoadTerrainTypes(CSaveArchive* archive)
         EchoDebugMessage("ERROR: LoadTerrainTypes: no archive");
         return 0;
     }
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     const size_t before = list.m_Types.size();
     if (CTerrainTypeDefList::LoadTypesKeepingPartial(archive) != 0) {
@@ -221,7 +221,7 @@ int LoadTerrainTypes(CSaveArchive* archive)
 
 int FinishTerrainTypeLoading()
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     list.m_NextIndex = 0;
     list.m_PlacementOrder.assign(list.m_Types.size(), 0);
@@ -232,7 +232,7 @@ int FinishTerrainTypeLoading()
 
 CTerrainType* FindTerrainType(const char* name)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     if (list.m_Types.empty()) {
         return nullptr;
@@ -254,7 +254,7 @@ int32_t GetTerrainTypeIndexByName(const char* name)
 
 CTerrainType* FindTerrainTypeByIndex(int32_t terrainIndex)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
         if (type->GetTerrainIndex() == terrainIndex) {
@@ -266,7 +266,7 @@ CTerrainType* FindTerrainTypeByIndex(int32_t terrainIndex)
 
 CTerrainType* GetTerrainTypeByIndex(int32_t position)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     if (position < 0 || position >= int32_t(list.m_Types.size())) {
         return nullptr;
@@ -276,14 +276,14 @@ CTerrainType* GetTerrainTypeByIndex(int32_t position)
 
 int32_t GetTerrainTypeCount()
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     return int32_t(list.m_Types.size());
 }
 
 CTerrainType* FindFirstTerrainTypeOfCategory(int32_t category)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
         if (type->GetCategory() == category) {
@@ -295,7 +295,7 @@ CTerrainType* FindFirstTerrainTypeOfCategory(int32_t category)
 
 void CollectTerrainTypesByCategory(int32_t category, std::vector<CTerrainType*>& out, int32_t includeSuper)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
         if (type->GetCategory() == category || (includeSuper != 0 && type->GetSuperCategory() == category)) {
@@ -316,7 +316,7 @@ void ReleaseTerrainTypes(std::vector<CTerrainType*>& types)
 
 int32_t GetTerrainPlacementOrder(int32_t terrainIndex)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     if (terrainIndex < 0 || terrainIndex >= int32_t(list.m_PlacementOrder.size())) {
         return -1;
@@ -326,14 +326,14 @@ int32_t GetTerrainPlacementOrder(int32_t terrainIndex)
 
 int32_t GetNextTerrainIndex()
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     return list.m_NextIndex;
 }
 
 void RaiseNextTerrainIndex(int32_t index)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     if (list.m_NextIndex < index) {
         list.m_NextIndex = index;
@@ -342,7 +342,7 @@ void RaiseNextTerrainIndex(int32_t index)
 
 void SetTerrainPlacementOrder(int32_t terrainIndex, int32_t order)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     if (terrainIndex < 0 || terrainIndex >= int32_t(list.m_PlacementOrder.size())) {
         return;
@@ -352,7 +352,7 @@ void SetTerrainPlacementOrder(int32_t terrainIndex, int32_t order)
 
 void GetListedTerrainTypes(std::vector<CTerrainType*>& out)
 {
-    STerrainTypeList& list = GetList();
+    STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     out = list.m_Types;
 }

@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+// The format version and build number the tests write and read archives
+// with: those of the current program, so nothing is converted on the way.
+constexpr int32_t TEST_ARCHIVE_VERSION = 230;
+constexpr int32_t TEST_ARCHIVE_BUILD = 1983;
+
 // A record's binary form as bytes, written in the given format version.
 template <class T>
 std::vector<uint8_t> SaveToBytes(T& record, int32_t version)
 {
-    CSaveArchive archive("test archive", version, 1983, 1);
+    CSaveArchive archive("test archive", version, TEST_ARCHIVE_BUILD, 1);
     EXPECT_EQ(record.Save(&archive), 1);
     const uint8_t* bytes = nullptr;
     size_t length = 0;
@@ -23,7 +28,7 @@ std::vector<uint8_t> SaveToBytes(T& record, int32_t version)
 template <class T>
 int LoadFromBytes(T& record, const std::vector<uint8_t>& bytes)
 {
-    CSaveArchive archive("test archive", 230, 1983, 0);
+    CSaveArchive archive("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
         return 0;
     }

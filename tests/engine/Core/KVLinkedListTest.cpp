@@ -3,6 +3,7 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/CubicBezier.h"
+#include "engine/Core/Vector3.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,6 @@ public:
 
 private:
     int* m_Deletions;
-};
-
-struct SVector3
-{
-    float x;
-    float y;
-    float z;
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/Core/ZipReader.h"
 #include "engine/Core/ZipWriter.h"
 
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "TestLog.h"
 #include "tests/platform/os/ScratchFolder.h"
 
@@ -16,9 +17,6 @@
 
 namespace
 {
-constexpr int32_t VERSION = 230;
-constexpr int32_t BUILD = 1983;
-
 void AppendInt32(std::string& bytes, int32_t value)
 {
     for (int i = 0; i < 4; ++i) {
@@ -41,8 +39,8 @@ std::string MakeStream(int32_t version, int32_t build, const std::function<void(
 }
 
 // A ZIP file holding the given entries, as a saved game or a damaged one.
-std::string WriteZip(const CScratchFolder& folder, const std::string& name,
-                     const std::vector<std::pair<std::string, std::string>>& entries)
+std::string WriteSaveZip(const CScratchFolder& folder, const std::string& name,
+                         const std::vector<std::pair<std::string, std::string>>& entries)
 {
     const std::string path = folder.File(name);
     CZipWriter writer(path.c_str());
@@ -55,14 +53,14 @@ std::string WriteZip(const CScratchFolder& folder, const std::string& name,
 
 int SaveText(const std::string& path, const std::string& text)
 {
-    CSaveArchive archive(path.c_str(), VERSION, BUILD, 0);
+    CSaveArchive archive(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     return archive.SaveWith([&](CSaveArchive* out) { out->WriteString(text); });
 }
 
 // The text stored by SaveText, or "(unreadable)".
 std::string LoadText(const std::string& path)
 {
-    CSaveArchive archive(path.c_str(), VERSION, BUILD, 0);
+    CSaveArchive archive(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     std::string text;
     if (!archive.LoadWith([&](CSaveArchive* in) { in->ReadString(text); })) {
         return "(unreadable)";
@@ -85,7 +83,7 @@ TEST(SaveArchive, SavedGameRoundTripsEveryValueKindWithItsThreeEntries)
     CScratchFolder folder;
     const std::string path = folder.File("Quick.OrvSav");
     {
-        CSaveArchive archive(path.c_str(), VERSION, BUILD, 0);
+        CSaveArchive archive(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
         archive.ResetForSave();
         archive.SetDescription("Turn 12");
         archive.SetTimeInGame(3, 25, 7);
@@ -139,14 +137,14 @@ TEST(SaveArchive, SavedGameRoundTripsEveryValueKindWithItsThreeEntries)
     EXPECT_EQ(infoText, "Turn 12");
     EXPECT_EQ(hours * 10000 + minutes * 100 + seconds, 32507);
 
-    CSaveArchive archive(path.c_str(), VERSION, BUILD, 0);
+    CSaveArchive archive(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     archive.ResetForLoad();
     archive.SetAcceptOlderVersions(1);
     archive.SetMinimumVersion(1);
     bool checked = false;
     const int loaded = archive.LoadWith([&](CSaveArchive* in) {
-        EXPECT_EQ(in->GetVersion(), VERSION);
-        EXPECT_EQ(in->GetStoredBuildNumber(), BUILD);
+        EXPECT_EQ(in->GetVersion(), TEST_ARCHIVE_VERSION);
+        EXPECT_EQ(in->GetStoredBuildNumber(), TEST_ARCHIVE_BUILD);
         EXPECT_EQ(in->GetPosition(), 8u);
         EXPECT_EQ(in->ReadInt8(), -5);
         EXPECT_EQ(in->ReadUInt8(), 250);
@@ -183,7 +181,7 @@ TEST(SaveArchive, SavedGameRoundTripsEveryValueKindWithItsThreeEntries)
     EXPECT_FALSE(archive.HasError());
 
     // An empty description is the form word and a zero length: 8 bytes.
-    CSaveArchive plain(path.c_str(), VERSION, BUILD, 0);
+    CSaveArchive plain(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     EXPECT_EQ(plain.SaveWith([](CSaveArchive* out) { out->WriteInt32(1); }), 1);
     CZipReader again(path.c_str());
     EXPECT_EQ(EntryBytes(again, "Description.txt"), std::string("\1\0\0\0\0\0\0\0", 8));
@@ -192,9 +190,10 @@ TEST(SaveArchive, SavedGameRoundTripsEveryValueKindWithItsThreeEntries)
 TEST(SaveArchive, FindsTheStreamEntryInAnyLetterCase)
 {
     CScratchFolder folder;
-    const std::string stream = MakeStream(VERSION, BUILD, [](CSaveArchive& a) { a.WriteInt32(77); });
-    const std::string path = WriteZip(folder, "Upper.OrvSav", {{"SAVE.TMP", stream}});
-    CSaveArchive archive(path.c_str(), VERSION, BUILD, 0);
+    const std::string stream =
+        MakeStream(TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, [](CSaveArchive& a) { a.WriteInt32(77); });
+    const std::string path = WriteSaveZip(folder, "Upper.OrvSav", {{"SAVE.TMP", stream}});
+    CSaveArchive archive(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     int32_t value = 0;
     EXPECT_EQ(archive.LoadWith([&](CSaveArchive* in) { value = in->ReadInt32(); }), 1);
     EXPECT_EQ(value, 77);
@@ -221,7 +220,7 @@ TEST(SaveArchive, AcceptsStoredHeadersByItsTable)
         SCOPED_TRACE(c.name);
         CTestLog log;
         const std::string stream = MakeStream(c.version, c.build, [](CSaveArchive& a) { a.WriteInt32(5); });
-        CSaveArchive archive("Table", VERSION, BUILD, 0);
+        CSaveArchive archive("Table", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
         archive.SetAcceptOlderVersions(c.acceptOlder);
         archive.SetMinimumVersion(c.minimum);
         EXPECT_EQ(archive.OpenFromMemory(stream.data(), stream.size(), 0, 1), c.accepted);
@@ -246,14 +245,14 @@ TEST(SaveArchive, ContentStartsAfterTheHeaderOfItsVersion)
         SCOPED_TRACE(c.version);
         std::string stream;
         AppendInt32(stream, c.version);
-        AppendInt32(stream, BUILD);
+        AppendInt32(stream, TEST_ARCHIVE_BUILD);
         if (c.padded) {
             AppendInt32(stream, 111);
             AppendInt32(stream, 222);
             AppendInt32(stream, 333);
         }
         AppendInt32(stream, 0x5A5A);
-        CSaveArchive archive("Header", VERSION, BUILD, 0);
+        CSaveArchive archive("Header", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
         ASSERT_EQ(archive.OpenFromMemory(stream.data(), stream.size(), 0, 1), 1);
         EXPECT_EQ(archive.GetPosition(), c.contentOffset);
         EXPECT_EQ(archive.ReadInt32(), 0x5A5A);
@@ -264,15 +263,16 @@ TEST(SaveArchive, ContentStartsAfterTheHeaderOfItsVersion)
 TEST(SaveArchive, TruncatedStreamFailsTheLoadAndEveryLaterReadYieldsZeros)
 {
     CScratchFolder folder;
-    const std::string whole = MakeStream(VERSION, BUILD, [](CSaveArchive& a) {
+    const std::string whole = MakeStream(TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, [](CSaveArchive& a) {
         a.WriteInt32(7);
         a.WriteString("hello world");
         a.WriteInt32(9);
     });
-    const std::string path = WriteZip(folder, "Cut.OrvSav", {{"Save.tmp", whole.substr(0, whole.size() - 8)}});
+    const std::string path =
+        WriteSaveZip(folder, "Cut.OrvSav", {{"Save.tmp", whole.substr(0, whole.size() - 8)}});
 
     CTestLog log;
-    CSaveArchive archive(path.c_str(), VERSION, BUILD, 0);
+    CSaveArchive archive(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     int32_t first = -1, last = -1;
     std::string text = "unset";
     const int loaded = archive.LoadWith([&](CSaveArchive* in) {
@@ -291,11 +291,11 @@ TEST(SaveArchive, TruncatedStreamFailsTheLoadAndEveryLaterReadYieldsZeros)
 
     // Sticky: once a read overran, reads that would fit yield zeros too.
     std::string stream;
-    AppendInt32(stream, VERSION);
-    AppendInt32(stream, BUILD);
+    AppendInt32(stream, TEST_ARCHIVE_VERSION);
+    AppendInt32(stream, TEST_ARCHIVE_BUILD);
     AppendInt32(stream, 5);
     AppendInt32(stream, 6);
-    CSaveArchive memory("Sticky", VERSION, BUILD, 0);
+    CSaveArchive memory("Sticky", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(memory.OpenFromMemory(stream.data(), stream.size(), 0, 1), 1);
     uint8_t big[12];
     std::memset(big, 0xAB, sizeof(big));
@@ -312,14 +312,15 @@ TEST(SaveArchive, TruncatedStreamFailsTheLoadAndEveryLaterReadYieldsZeros)
 TEST(SaveArchive, RefusesFilesWithoutAUsableStream)
 {
     CScratchFolder folder;
-    const std::string stream = MakeStream(VERSION, BUILD, [](CSaveArchive& a) { a.WriteInt32(1); });
-    const std::string good = WriteZip(folder, "Good.OrvSav", {{"Save.tmp", stream}});
+    const std::string stream =
+        MakeStream(TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, [](CSaveArchive& a) { a.WriteInt32(1); });
+    const std::string good = WriteSaveZip(folder, "Good.OrvSav", {{"Save.tmp", stream}});
     const std::string goodBytes = folder.Read("Good.OrvSav");
 
     struct SCase { const char* name; std::string path; };
     const SCase cases[] = {
-        {"no Save.tmp", WriteZip(folder, "NoStream.OrvSav", {{"Description.txt", std::string(8, '\0')}})},
-        {"header cut short", WriteZip(folder, "Short.OrvSav", {{"Save.tmp", stream.substr(0, 6)}})},
+        {"no Save.tmp", WriteSaveZip(folder, "NoStream.OrvSav", {{"Description.txt", std::string(8, '\0')}})},
+        {"header cut short", WriteSaveZip(folder, "Short.OrvSav", {{"Save.tmp", stream.substr(0, 6)}})},
         {"not a ZIP", folder.Write("Garbage.OrvSav", std::string(500, 'g'))},
         {"first half of a ZIP", folder.Write("Half.OrvSav", goodBytes.substr(0, goodBytes.size() / 2))},
         {"empty file", folder.Write("Empty.OrvSav", "")},
@@ -329,7 +330,7 @@ TEST(SaveArchive, RefusesFilesWithoutAUsableStream)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTestLog log;
-        CSaveArchive archive(c.path.c_str(), VERSION, BUILD, 0);
+        CSaveArchive archive(c.path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
         bool called = false;
         EXPECT_EQ(archive.LoadWith([&](CSaveArchive*) { called = true; }), 0);
         EXPECT_FALSE(called);
@@ -340,7 +341,7 @@ TEST(SaveArchive, RefusesFilesWithoutAUsableStream)
             EXPECT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 1, 0), 0);
         }
     }
-    CSaveArchive archive(good.c_str(), VERSION, BUILD, 0);
+    CSaveArchive archive(good.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     EXPECT_EQ(archive.LoadFile(), 1);
 }
 
@@ -382,12 +383,12 @@ TEST(SaveArchive, HostileCountsAndLengthsFailBeforeAnythingIsAllocated)
         SCOPED_TRACE(c.name);
         CTestLog log;
         std::string stream;
-        AppendInt32(stream, VERSION);
-        AppendInt32(stream, BUILD);
+        AppendInt32(stream, TEST_ARCHIVE_VERSION);
+        AppendInt32(stream, TEST_ARCHIVE_BUILD);
         for (int32_t word : c.words) {
             AppendInt32(stream, word);
         }
-        CSaveArchive archive("Hostile", VERSION, BUILD, 0);
+        CSaveArchive archive("Hostile", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
         ASSERT_EQ(archive.OpenFromMemory(stream.data(), stream.size(), 0, 1), 1);
         EXPECT_EQ(c.action(archive), c.succeeds);
         EXPECT_EQ(archive.HasError(), c.succeeds == 0);
@@ -414,7 +415,7 @@ TEST(SaveArchive, FailedSaveKeepsThePreviousFile)
     {
         SCOPED_TRACE("the stream could not be written whole");
         CTestLog log;
-        CSaveArchive archive(16, 0, path.c_str(), VERSION, BUILD, 0);
+        CSaveArchive archive(16, 0, path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
         EXPECT_EQ(archive.SaveWith([](CSaveArchive* out) { out->WriteString(std::string(64, 's')); }), 0);
         EXPECT_TRUE(archive.HasError());
         EXPECT_EQ(LoadText(path), "first game");
@@ -440,9 +441,9 @@ TEST(SaveArchive, FailedSaveKeepsThePreviousFile)
         EXPECT_NE(entry.path().filename().string().front(), '~') << entry.path();
     }
     // An empty path or a missing writer saves nothing.
-    CSaveArchive unnamed(nullptr, VERSION, BUILD, 0);
+    CSaveArchive unnamed(nullptr, TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     EXPECT_EQ(unnamed.SaveWith([](CSaveArchive* out) { out->WriteInt32(1); }), 0);
-    CSaveArchive noWriter(path.c_str(), VERSION, BUILD, 0);
+    CSaveArchive noWriter(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     EXPECT_EQ(noWriter.SaveWith(nullptr), 0);
     EXPECT_EQ(LoadText(path), "first game");
 }
@@ -450,29 +451,29 @@ TEST(SaveArchive, FailedSaveKeepsThePreviousFile)
 TEST(SaveArchive, OpensStreamsFromMemoryInEachForm)
 {
     CScratchFolder folder;
-    std::string stream = MakeStream(VERSION, BUILD, [](CSaveArchive& a) {
+    std::string stream = MakeStream(TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, [](CSaveArchive& a) {
         a.WriteInt32(42);
         a.WriteString("x");
     });
-    const std::string zipPath = WriteZip(folder, "Memory.OrvSav", {{"Save.tmp", stream}});
+    const std::string zipPath = WriteSaveZip(folder, "Memory.OrvSav", {{"Save.tmp", stream}});
     const std::string zip = folder.Read("Memory.OrvSav");
 
-    CSaveArchive fromZip("FromZip", VERSION, BUILD, 0);
+    CSaveArchive fromZip("FromZip", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(fromZip.OpenFromMemory(zip.data(), zip.size(), 1, 0), 1);
     EXPECT_EQ(fromZip.ReadInt32(), 42);
 
     // A copied image does not change with the caller's bytes.
     std::string copy = stream;
-    CSaveArchive fromImage("FromImage", VERSION, BUILD, 0);
+    CSaveArchive fromImage("FromImage", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(fromImage.OpenFromMemory(copy.data(), copy.size(), 0, 1), 1);
     copy[8] = 99;
     EXPECT_EQ(fromImage.ReadInt32(), 42);
 
     // Borrowed bytes are read in place, without a header check, and bounded
     // by their length.
-    std::string borrowed = MakeStream(VERSION, 1984, [](CSaveArchive& a) { a.WriteInt32(42); });
+    std::string borrowed = MakeStream(TEST_ARCHIVE_VERSION, 1984, [](CSaveArchive& a) { a.WriteInt32(42); });
     const std::string original = borrowed;
-    CSaveArchive inPlace("Params", VERSION, BUILD, 0);
+    CSaveArchive inPlace("Params", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(inPlace.OpenFromMemory(borrowed.data(), borrowed.size(), 0, 0), 1);
     EXPECT_EQ(inPlace.GetStoredBuildNumber(), 1984);
     EXPECT_EQ(inPlace.ReadInt32(), 42);
@@ -487,7 +488,7 @@ TEST(SaveArchive, OpensStreamsFromMemoryInEachForm)
     EXPECT_EQ(borrowed, original);
 
     CTestLog log;
-    CSaveArchive nothing("Nothing", VERSION, BUILD, 0);
+    CSaveArchive nothing("Nothing", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     EXPECT_EQ(nothing.OpenFromMemory(nullptr, 10, 0, 1), 0);
     EXPECT_EQ(nothing.OpenFromMemory(stream.data(), 0, 0, 1), 0);
     EXPECT_EQ(nothing.OpenFromMemory(stream.data(), 4, 0, 0), 0);   // too short for a header
@@ -499,14 +500,14 @@ TEST(SaveArchive, LoadWithReadsTheFileOnceUntilResetForLoad)
     CScratchFolder folder;
     const std::string path = folder.File("Twice.OrvSav");
     auto saveInts = [&](int32_t a, int32_t b) {
-        CSaveArchive archive(path.c_str(), VERSION, BUILD, 0);
+        CSaveArchive archive(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
         return archive.SaveWith([&](CSaveArchive* out) {
             out->WriteInt32(a);
             out->WriteInt32(b);
         });
     };
     ASSERT_EQ(saveInts(1, 2), 1);
-    CSaveArchive archive(path.c_str(), VERSION, BUILD, 0);
+    CSaveArchive archive(path.c_str(), TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     int32_t value = 0;
     auto readOne = [&](CSaveArchive* in) { value = in->ReadInt32(); };
     EXPECT_EQ(archive.LoadWith(readOne), 1);
@@ -530,7 +531,7 @@ TEST(SaveArchive, LoadWithReadsTheFileOnceUntilResetForLoad)
 
 TEST(SaveArchive, InMemoryArchiveHandsOutItsStream)
 {
-    CSaveArchive withHeader("Params", VERSION, BUILD, 1);
+    CSaveArchive withHeader("Params", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
     EXPECT_EQ(withHeader.GetMode(), CSaveArchive::MODE_WRITING);
     withHeader.WriteInt16(0x0102);
     const uint8_t* bytes = nullptr;
@@ -539,7 +540,7 @@ TEST(SaveArchive, InMemoryArchiveHandsOutItsStream)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length),
               std::string("\xE6\0\0\0\xBF\x07\0\0\x02\x01", 10));
 
-    CSaveArchive empty("Params", VERSION, BUILD, 0);
+    CSaveArchive empty("Params", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     EXPECT_EQ(empty.GetMode(), CSaveArchive::MODE_NEW);
     EXPECT_EQ(empty.GetBuffer(&bytes, &length), 0);
     EXPECT_EQ(length, 0u);

@@ -1,26 +1,13 @@
 #include "engine/Core/ThreadHelper.h"
 
+#include "tests/engine/Core/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace
 {
-template <class Predicate>
-bool WaitUntil(Predicate predicate, int limitMs = 5000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 // Ends itself after a number of runs.
 class CCountingHelper : public CThreadHelper
 {

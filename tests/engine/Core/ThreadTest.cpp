@@ -1,16 +1,13 @@
 #include "engine/Core/Thread.h"
 
-#include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadId.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/Core/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,48 +77,6 @@ std::unique_ptr<CThread> StartThread(ThreadProcedure procedure, SWorker& worker,
     thread->Resume();
     return thread;
 }
-
-template <class Predicate>
-bool WaitUntil(Predicate predicate, int limitMs = 5000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-// Sends the log to a file of its own for the test's life.
-class CLogCapture
-{
-public:
-    CLogCapture()
-        : m_Path(std::filesystem::temp_directory_path() /
-                 ("threadtest_" + std::to_string(GetCurrentThreadId()) + "_" +
-                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".log"))
-    {
-        SetDebugLogFile(m_Path.c_str());
-    }
-    ~CLogCapture()
-    {
-        SetDebugLogFile(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove(m_Path, ignored);
-    }
-    std::string Text() const
-    {
-        std::ifstream in(m_Path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::filesystem::path m_Path;
-};
 } // namespace
 
 TEST(Thread, StopWaitsForTheExitAndASecondStopAnswersAtOnce)
@@ -153,14 +108,14 @@ TEST(Thread, StopWithoutWaitingDeliversTheStopAndLeavesTheThreadRunning)
 
 TEST(Thread, StopOfAThreadThatNeverChecksReturnsAfterTheLimitWithAWarning)
 {
-    CLogCapture log;
+    CTestLog log;
     SWorker worker;
     auto thread = StartThread(StubbornProcedure, worker);
     ASSERT_TRUE(WaitUntil([&] { return worker.started.load(); }));
 
     EXPECT_EQ(thread->Stop(1, 100), 0);
     EXPECT_EQ(thread->IsRunning(0), 1);
-    EXPECT_NE(log.Text().find("WARNING: CThread::Stop:"), std::string::npos);
+    EXPECT_NE(log.Read().find("WARNING: CThread::Stop:"), std::string::npos);
 
     worker.release = true;
     EXPECT_EQ(thread->IsRunning(5000), 0);
@@ -259,12 +214,12 @@ TEST(Thread, WaitForEventReportsTimeOutOnlyWhenTheThreadHasAnEvent)
 
 TEST(Thread, KillCannotKillButDetachesAfterTheLimit)
 {
-    CLogCapture log;
+    CTestLog log;
     SWorker worker;
     auto thread = StartThread(StubbornProcedure, worker);
     ASSERT_TRUE(WaitUntil([&] { return worker.started.load(); }));
     EXPECT_EQ(thread->Kill(50), 0);
-    EXPECT_NE(log.Text().find("WARNING: CThread::Kill:"), std::string::npos);
+    EXPECT_NE(log.Read().find("WARNING: CThread::Kill:"), std::string::npos);
     // Detached, the thread still reports its end through the shared state.
     worker.release = true;
     EXPECT_EQ(thread->IsRunning(5000), 0);
@@ -273,7 +228,7 @@ TEST(Thread, KillCannotKillButDetachesAfterTheLimit)
 
 TEST(Thread, StopAllThreadsStopsCooperativeThreadsAndGivesUpOnStubbornOnes)
 {
-    CLogCapture log;
+    CTestLog log;
     const size_t before = GetRegisteredThreadCount();
     SWorker a;
     SWorker b;
@@ -289,7 +244,7 @@ TEST(Thread, StopAllThreadsStopsCooperativeThreadsAndGivesUpOnStubbornOnes)
     EXPECT_EQ(threadA->getExitCode(), 7u);
     EXPECT_EQ(threadB->getExitCode(), 7u);
     EXPECT_EQ(threadS->IsRunning(0), 1);
-    EXPECT_NE(log.Text().find("WARNING: StopAllThreads:"), std::string::npos);
+    EXPECT_NE(log.Read().find("WARNING: StopAllThreads:"), std::string::npos);
 
     stubborn.release = true;
     EXPECT_EQ(threadS->IsRunning(5000), 0);

@@ -3,6 +3,7 @@
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
 
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Data/DataTestFactory.h"
 
@@ -12,9 +13,6 @@
 
 namespace
 {
-constexpr int32_t VERSION = 230;
-constexpr int32_t BUILD = 1983;
-
 // The stream a writer produced, copied out so it can be cut short.
 std::vector<uint8_t> StreamOf(CSaveArchive& archive)
 {
@@ -40,11 +38,11 @@ TEST(DataDefObject, BinaryFormRoundTripsEveryFieldAndRecomputesTheHash)
 {
     CRecordingDef saved;
     FillBase(saved);
-    CSaveArchive out("Defs", VERSION, BUILD, 1);
+    CSaveArchive out("Defs", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
     ASSERT_EQ(saved.Save(&out), 1);
     const std::vector<uint8_t> stream = StreamOf(out);
 
-    CSaveArchive in("Defs", VERSION, BUILD, 0);
+    CSaveArchive in("Defs", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(in.OpenFromMemory(stream.data(), stream.size(), 0, 1), 1);
     CRecordingDef loaded;
     ASSERT_EQ(loaded.Load(&in), 1);
@@ -66,11 +64,11 @@ TEST(DataDefObject, TruncatedStreamFailsAndLeavesTheDefinitionAsItWas)
     CTestLog log;
     CRecordingDef saved;
     FillBase(saved);
-    CSaveArchive out("Defs", VERSION, BUILD, 1);
+    CSaveArchive out("Defs", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
     saved.Save(&out);
     const std::vector<uint8_t> stream = StreamOf(out);
 
-    CSaveArchive in("Defs", VERSION, BUILD, 0);
+    CSaveArchive in("Defs", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(in.OpenFromMemory(stream.data(), stream.size() - 2, 0, 1), 1);
     CRecordingDef loaded;
     loaded.SetInternalName("Before", 0);

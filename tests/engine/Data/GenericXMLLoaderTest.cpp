@@ -13,7 +13,7 @@
 
 namespace
 {
-HRESULT LoadText(const std::string& text, std::vector<CDataDefObject*>& output, CDataDefObject* parent = nullptr)
+HRESULT LoadXml(const std::string& text, std::vector<CDataDefObject*>& output, CDataDefObject* parent = nullptr)
 {
     return GenericLoadXMLBuffer(text.data(), text.size(), "Test.xml", parent, &output, 4);
 }
@@ -43,7 +43,7 @@ TEST(GenericXMLLoader, ReadsWithTheDefinitionFileConventions)
         "\t<UnitType InternalName=\"Empty\" Cost=\"3\"/>\n"
         "</UnitTypes>\n";
     std::vector<CDataDefObject*> output;
-    EXPECT_EQ(LoadText(text, output), S_OK);
+    EXPECT_EQ(LoadXml(text, output), S_OK);
 
     CRecordingDef* knight = factory.Find("UnitType", "Knight");
     ASSERT_NE(knight, nullptr);
@@ -69,7 +69,7 @@ TEST(GenericXMLLoader, FieldsAfterAnElementThatMadeNoDefinitionStayWithTheirOwne
         "    <Speed>3</Speed>\n"
         "</UnitType>\n";
     std::vector<CDataDefObject*> output;
-    LoadText(text, output);
+    LoadXml(text, output);
     CRecordingDef* knight = factory.Find("UnitType", "Knight");
     ASSERT_NE(knight, nullptr);
     EXPECT_EQ(knight->Fields(), "Inner=1;Strength=5;Speed=3");
@@ -90,7 +90,7 @@ TEST(GenericXMLLoader, NestsDefinitionsAndNamesNamelessOnes)
         "  <Room><Size>5</Size></Room>\n"
         "</Rooms>\n";
     std::vector<CDataDefObject*> output;
-    LoadText(text, output);
+    LoadXml(text, output);
 
     CRecordingDef* hall = factory.Find("Room", "Hall");
     CRecordingDef* closet = factory.Find("Room", "Closet");
@@ -118,13 +118,13 @@ TEST(GenericXMLLoader, RegisteredRootBecomesADefinitionWithoutItsOtherAttributes
 {
     CDataTestFactory factory;
     std::vector<CDataDefObject*> output;
-    LoadText("<UnitType InternalName=\"Solo\" Tier=\"2\"><Cost>1</Cost><Cost>2</Cost></UnitType>", output);
+    LoadXml("<UnitType InternalName=\"Solo\" Tier=\"2\"><Cost>1</Cost><Cost>2</Cost></UnitType>", output);
     CRecordingDef* solo = factory.Find("UnitType", "Solo");
     ASSERT_NE(solo, nullptr);
     EXPECT_EQ(solo->Fields(), "Cost=1;Cost=2");
 
     // Read again, the same definition is cleared and refilled.
-    LoadText("<UnitType InternalName=\"Solo\"><Cost>3</Cost></UnitType>", output);
+    LoadXml("<UnitType InternalName=\"Solo\"><Cost>3</Cost></UnitType>", output);
     EXPECT_EQ(factory.Find("UnitType", "Solo"), solo);
     EXPECT_EQ(solo->Fields(), "Cost=3");
     ReleaseAll(output);
@@ -141,7 +141,7 @@ TEST(GenericXMLLoader, UnknownDefinitionsKeepTheirFieldsAsProperties)
         "  <Nameless><X>1</X></Nameless>\n"
         "</Things>\n";
     std::vector<CDataDefObject*> output;
-    LoadText(text, output);
+    LoadXml(text, output);
     EXPECT_EQ(GetUnknownDataDefObjectCount(), 1u);
     // The later element restamps the tag as it was written there.
     auto* flags = dynamic_cast<CUnknownDataDefObject*>(FindIn(output, "FLAGS", "F"));
@@ -184,7 +184,7 @@ TEST(GenericXMLLoader, DecodesReferencesAndTheDeclaredEncoding)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<CDataDefObject*> output;
-        LoadText(c.bytes, output);
+        LoadXml(c.bytes, output);
         auto* word = dynamic_cast<CUnknownDataDefObject*>(FindIn(output, "Word", "Caf\xC3\xA9"));
         ASSERT_NE(word, nullptr);
         EXPECT_STREQ(word->GetTextValue("Text", ""), "na\xC3\xAFve & <b> \"q\" 'a' \xE2\x98\xBA\xE2\x98\xBA");
@@ -194,7 +194,7 @@ TEST(GenericXMLLoader, DecodesReferencesAndTheDeclaredEncoding)
 
     // What is not a reference stays as written.
     std::vector<CDataDefObject*> output;
-    LoadText("<T><Word InternalName=\"W\"><Text>AT&amp;T &bogus; &#0; &#xD800; &#1114112; &amp</Text>"
+    LoadXml("<T><Word InternalName=\"W\"><Text>AT&amp;T &bogus; &#0; &#xD800; &#1114112; &amp</Text>"
              "</Word></T>",
              output);
     auto* word = dynamic_cast<CUnknownDataDefObject*>(FindIn(output, "Word", "W"));
@@ -225,7 +225,7 @@ TEST(GenericXMLLoader, FilesAndBadInput)
 
     // A document cut short gives what was read before the fault, and says so.
     CTestLog log;
-    LoadText("<U><UnitType InternalName=\"A\"><Cost>1</Cost></UnitType><UnitType InternalName=\"B\"><Co", output);
+    LoadXml("<U><UnitType InternalName=\"A\"><Cost>1</Cost></UnitType><UnitType InternalName=\"B\"><Co", output);
     EXPECT_NE(factory.Find("UnitType", "A"), nullptr);
     EXPECT_EQ(log.Count("WARNING: XML parse error in Test.xml"), 1u);
     ReleaseAll(output);
@@ -238,7 +238,7 @@ TEST(GenericXMLLoader, ParentCollectsTopLevelDefinitions)
     parent.SetInternalName("Parent", 0);
     std::vector<CDataDefObject*> output;
     // An element no type takes falls back to the parent, which receives its fields.
-    LoadText("<Settings><Volume>7</Volume><Room InternalName=\"Attic\"><Size>3</Size></Room></Settings>", output,
+    LoadXml("<Settings><Volume>7</Volume><Room InternalName=\"Attic\"><Size>3</Size></Room></Settings>", output,
              &parent);
     EXPECT_EQ(parent.Fields(), "Volume=7");
     ASSERT_EQ(parent.m_Children.size(), 1u);

@@ -1,39 +1,13 @@
 #include "engine/GUI/MWin.h"
 
-#include "engine/Core/DebugLog.h"
+#include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace
 {
-// Points the log at a fresh file for one test and reads it back.
-class CLogCapture
-{
-public:
-    CLogCapture() : m_Path(::testing::TempDir() + "MWinTest.log")
-    {
-        std::remove(m_Path.c_str());
-        SetDebugLogFile(m_Path.c_str());
-    }
-    ~CLogCapture() { SetDebugLogFile(nullptr); }
-
-    std::string Read() const
-    {
-        std::ifstream file(m_Path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::string m_Path;
-};
-
 struct SCall
 {
     MWin* window = nullptr;
@@ -102,7 +76,7 @@ TEST(MWin, ChildrenKeepOrderAndRefuseWhatIsNotTheirs)
     EXPECT_EQ(root.IndexOfChild(&third), 1);
     EXPECT_EQ(root.IndexOfChild(&second), -1);
 
-    CLogCapture log;
+    CTestLog log;
     EXPECT_EQ(root.AddChild(nullptr), E_INVALIDARG);
     EXPECT_EQ(root.AddChild(&root), E_INVALIDARG);
     EXPECT_EQ(first.AddChild(&root), E_INVALIDARG);     // would make a loop
@@ -120,7 +94,7 @@ TEST(MWin, DeletedWindowsLeaveTheTreeWhole)
     delete child;
     EXPECT_EQ(root.GetChildCount(), 0u);
 
-    CLogCapture log;
+    CTestLog log;
     MWin* parent = new MWin(&root);
     parent->SetName("panel");
     MWin orphan(parent);
@@ -147,7 +121,7 @@ TEST(MWin, ZeroSideTakesTheOtherSide)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CLogCapture log;
+        CTestLog log;
         MWin window;
         window.SetName("sized");
         window.SetSize(c.width, c.height);

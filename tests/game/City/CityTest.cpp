@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr int32_t CURRENT_VERSION = 230;
-
 // A city with an installed world and, when asked, a hub owned by player 1
 // on tile (4, 6).
 class CityTest : public ::testing::Test
@@ -109,7 +107,7 @@ struct SLoadResult
 
 SLoadResult LoadRecord(CCity& city, const std::vector<uint8_t>& bytes)
 {
-    CSaveArchive archive("city record", CURRENT_VERSION, 1983, 0);
+    CSaveArchive archive("city record", TEST_ARCHIVE_VERSION, 1983, 0);
     SLoadResult result;
     if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
         return result;
@@ -269,9 +267,9 @@ TEST_F(CityTest, AttachingTheHubTakesItsTileOwnerAndTypeValues)
 
 TEST_F(CityTest, CountsStationedUnitsByOwnerAndGuardianship)
 {
-    SmartPtr<CTestUnit> own(new CTestUnit(1, 101));
-    SmartPtr<CTestUnit> guardian(new CTestUnit(1, 102));
-    SmartPtr<CTestUnit> visitor(new CTestUnit(2, 103));
+    SmartPtr<CCityTestUnit> own(new CCityTestUnit(1, 101));
+    SmartPtr<CCityTestUnit> guardian(new CCityTestUnit(1, 102));
+    SmartPtr<CCityTestUnit> visitor(new CCityTestUnit(2, 103));
     hub->grouped = {own.Get(), guardian.Get(), visitor.Get()};
     World().guardians = {guardian.Get()};
     World().stats = {{own.Get(), 5.0f}, {visitor.Get(), 9.0f}};
@@ -330,7 +328,7 @@ TEST_F(CityTest, RoundTripsItsRecord)
 {
     World().resourceTypes = {"Gold", "Population"};
     SmartPtr<CTestDefinition> wallSet(new CTestDefinition("StoneWalls"));
-    SmartPtr<CTestUnit> rally(new CTestUnit(1, 555));
+    SmartPtr<CCityTestUnit> rally(new CCityTestUnit(1, 555));
     World().playerWallSet = wallSet.Get();
     World().rallyObject = rally.Get();
 
@@ -345,7 +343,7 @@ TEST_F(CityTest, RoundTripsItsRecord)
     city.NewCityResourceData("Population", 6.0f)->AddAffectingName("CityLevel");
     city.SetRallyPoint(rally.Get());
     EXPECT_EQ(city.GetWallSet(), wallSet.Get());
-    const std::vector<uint8_t> saved = SaveToBytes(city, CURRENT_VERSION);
+    const std::vector<uint8_t> saved = SaveToBytes(city, TEST_ARCHIVE_VERSION);
 
     SmartPtr<CTestHub> loadedHub(new CTestHub());
     loadedHub->SetOwner(1);
@@ -359,7 +357,7 @@ TEST_F(CityTest, RoundTripsItsRecord)
     EXPECT_EQ(loaded.GetWallSet(), wallSet.Get());
     EXPECT_EQ(loaded.GetRallyPoint(), rally.Get());
     EXPECT_FLOAT_EQ(loaded.GetPopulation(), 6.0f);
-    EXPECT_EQ(SaveToBytes(loaded, CURRENT_VERSION), saved);
+    EXPECT_EQ(SaveToBytes(loaded, TEST_ARCHIVE_VERSION), saved);
     EXPECT_EQ(wallSet->GetRefCount(), 3);
     EXPECT_EQ(rally->GetRefCount(), 3);
 }
@@ -394,7 +392,7 @@ TEST_F(CityTest, ReadsOlderRecordsInStep)
         EXPECT_FLOAT_EQ(city.GetNamedCounters().at("Counter"), 2.5f);
         EXPECT_EQ(city.GetWallSet(), nullptr);
         // Saving writes the current layout whatever was read.
-        EXPECT_EQ(LoadRecord(city, SaveToBytes(city, CURRENT_VERSION)).remaining, 0u);
+        EXPECT_EQ(LoadRecord(city, SaveToBytes(city, TEST_ARCHIVE_VERSION)).remaining, 0u);
     }
 }
 
@@ -402,7 +400,7 @@ TEST_F(CityTest, RefusesRecordsItCannotReadInStep)
 {
     // Each case patches the valid record's tail: the improvement count, a
     // modifier entry or a route entry that the city cannot make, or an end.
-    std::vector<uint8_t> base = MakeCityRecord(CURRENT_VERSION);
+    std::vector<uint8_t> base = MakeCityRecord(TEST_ARCHIVE_VERSION);
     const size_t tail = base.size();
     struct SCase { const char* name; std::function<std::vector<uint8_t>()> make; const char* warning; };
     auto withTail = [&](size_t dropped, std::vector<int32_t> words) {
@@ -440,7 +438,7 @@ TEST_F(CityTest, RefusesRecordsItCannotReadInStep)
 TEST_F(CityTest, SavingNeedsAHubAndAnArchive)
 {
     CCity hubless(2);
-    CSaveArchive archive("city", CURRENT_VERSION, 1983, 1);
+    CSaveArchive archive("city", TEST_ARCHIVE_VERSION, 1983, 1);
     EXPECT_EQ(hubless.Save(&archive), 0);
     EXPECT_EQ(hubless.Save(nullptr), 0);
     EXPECT_EQ(hubless.Load(nullptr), 0);
@@ -502,7 +500,7 @@ TEST_F(CityTest, ListenerIsRegisteredOnceAndLeavesWithTheCity)
 TEST_F(CityTest, ReleasesEveryReferenceItHolds)
 {
     SmartPtr<CTestDefinition> wallSet(new CTestDefinition("StoneWalls"));
-    SmartPtr<CTestUnit> rally(new CTestUnit(1, 555));
+    SmartPtr<CCityTestUnit> rally(new CCityTestUnit(1, 555));
     World().playerWallSet = wallSet.Get();
     {
         CCity city(3);

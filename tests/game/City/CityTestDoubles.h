@@ -66,10 +66,10 @@ public:
     int32_t destroyCount = 0;
 };
 
-class CTestUnit : public CBasicGameObject
+class CCityTestUnit : public CBasicGameObject
 {
 public:
-    CTestUnit(int32_t owner, int32_t objectId)
+    CCityTestUnit(int32_t owner, int32_t objectId)
     {
         SetKind(TEST_KIND_UNIT);
         SetOwner(owner);

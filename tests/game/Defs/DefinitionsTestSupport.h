@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,16 @@ protected:
 private:
     DataDefFactoryFn m_PreviousFactory = nullptr;
 };
+
+// A file of the installed data folder, Data/<name>; empty when it cannot be
+// read, which the caller's own checks then report.
+inline std::string ReadDataFile(const char* name)
+{
+    std::ifstream file(std::string(SUNDERMOOR_DATA_DIR) + "/Data/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 // A stream of the definition version written by the callback, opened for
 // reading as the image loader opens one.

@@ -2,26 +2,14 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Defs/DefsTestFactory.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
-
-namespace
-{
-std::string ReadDataFile(const char* name)
-{
-    std::ifstream file(std::string(SUNDERMOOR_DATA_DIR) + "/Data/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-}
 
 TEST(DefsSampleData, OrvaneDefsFileSetsEveryConstantWithKnownTags)
 {

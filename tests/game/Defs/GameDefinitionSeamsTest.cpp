@@ -11,21 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace
 {
-std::string ReadDataFile(const char* name)
-{
-    std::ifstream file(std::string(SUNDERMOOR_DATA_DIR) + "/Data/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The authored factions, unit types and resource types loaded, and the
 // seams installed for the test.
 class AuthoredDefinitionsTest : public CDefinitionsTest

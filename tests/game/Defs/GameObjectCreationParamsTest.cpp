@@ -3,6 +3,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/XMLFileCreator.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,25 +18,6 @@ SmartPtr<CGameObjectCreationParams> MakeParams()
     SmartPtr<CGameObjectCreationParams> params;
     params.Attach(CreateGameObjectCreationParams());
     return params;
-}
-
-std::vector<uint8_t> SaveToBytes(CGameObjectCreationParams& params, int32_t version)
-{
-    CSaveArchive archive("CreationParamsTest", version, 1983, 1);
-    EXPECT_EQ(params.Save(&archive), 1);
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    EXPECT_EQ(archive.GetBuffer(&bytes, &length), 1);
-    return std::vector<uint8_t>(bytes, bytes + length);
-}
-
-int LoadFromBytes(CGameObjectCreationParams& params, const std::vector<uint8_t>& bytes)
-{
-    CSaveArchive archive("CreationParamsTest", 230, 1983, 0);
-    if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
-        return 0;
-    }
-    return params.Load(&archive);
 }
 
 void Fill(CGameObjectCreationParams& params)

@@ -19,20 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace
 {
-std::string ReadDataFile(const char* name)
-{
-    std::ifstream file(std::string(SUNDERMOOR_DATA_DIR) + "/Data/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 SmartPtr<CImprovementType> FindType(const char* name)
 {
     SmartPtr<CImprovementType> type;

@@ -12,7 +12,8 @@
 
 namespace
 {
-SmartPtr<CGameObjectCreationParams> MakeObject(const char* kind, float x, float y, const char* displayName = "")
+SmartPtr<CGameObjectCreationParams> MakeCreationParams(const char* kind, float x, float y,
+                                                       const char* displayName = "")
 {
     SmartPtr<CGameObjectCreationParams> params;
     params.Attach(CreateGameObjectCreationParams());
@@ -34,11 +35,11 @@ TEST(ObjectKindOrdering, DefaultWeightsPutLighterKindsFirst)
     EXPECT_EQ(table[GAME_OBJECT_KIND_TACTICAL_UNIT], 5u);
     EXPECT_EQ(table[GAME_OBJECT_KIND_CHASM_EDGE], 22u);
 
-    const auto prop = MakeObject("WorldProp", 9, 0);
-    const auto hut = MakeObject("GoodieHut", 1, 0);
-    const auto improvement = MakeObject("Improvement", 0, 0);
-    const auto unitAt5 = MakeObject("Unit", 5, 0);
-    const auto unitAt7 = MakeObject("unit", 7, 0);
+    const auto prop = MakeCreationParams("WorldProp", 9, 0);
+    const auto hut = MakeCreationParams("GoodieHut", 1, 0);
+    const auto improvement = MakeCreationParams("Improvement", 0, 0);
+    const auto unitAt5 = MakeCreationParams("Unit", 5, 0);
+    const auto unitAt7 = MakeCreationParams("unit", 7, 0);
     EXPECT_TRUE(CompareObjectsByKindWeight(table, prop.Get(), hut.Get()));
     EXPECT_TRUE(CompareObjectsByKindWeight(table, hut.Get(), improvement.Get()));
     EXPECT_TRUE(CompareObjectsByKindWeight(table, improvement.Get(), unitAt5.Get()));
@@ -46,14 +47,14 @@ TEST(ObjectKindOrdering, DefaultWeightsPutLighterKindsFirst)
     EXPECT_FALSE(CompareObjectsByKindWeight(table, unitAt7.Get(), unitAt5.Get()));
 
     // On equal weights a named improvement goes first, whichever side it is on.
-    const auto namedFar = MakeObject("Improvement", 50, 0, "Old Mill");
-    const auto unnamedNear = MakeObject("Improvement", 1, 0);
+    const auto namedFar = MakeCreationParams("Improvement", 50, 0, "Old Mill");
+    const auto unnamedNear = MakeCreationParams("Improvement", 1, 0);
     EXPECT_TRUE(CompareObjectsByKindWeight(table, namedFar.Get(), unnamedNear.Get()));
     EXPECT_FALSE(CompareObjectsByKindWeight(table, unnamedNear.Get(), namedFar.Get()));
 
     // Equal x: y decides; a null entry goes last.
-    const auto low = MakeObject("Unit", 5, 1);
-    const auto high = MakeObject("Unit", 5, 2);
+    const auto low = MakeCreationParams("Unit", 5, 1);
+    const auto high = MakeCreationParams("Unit", 5, 2);
     EXPECT_TRUE(CompareObjectsByKindWeight(table, low.Get(), high.Get()));
     EXPECT_FALSE(CompareObjectsByKindWeight(table, high.Get(), low.Get()));
     EXPECT_TRUE(CompareObjectsByKindWeight(table, low.Get(), nullptr));
@@ -72,8 +73,8 @@ TEST(ObjectKindOrdering, IsAStrictWeakOrderingThatSortCanUse)
         for (size_t ix = 0; ix < std::size(coordinates); ++ix) {
             const float x = coordinates[ix];
             const float y = coordinates[(ix * 3 + 1) % std::size(coordinates)];
-            objects.push_back(MakeObject(kind, x, y, ix % 2 == 0 ? "Named" : ""));
-            objects.push_back(MakeObject(kind, x, y));
+            objects.push_back(MakeCreationParams(kind, x, y, ix % 2 == 0 ? "Named" : ""));
+            objects.push_back(MakeCreationParams(kind, x, y));
         }
     }
     std::vector<const CGameObjectCreationParams*> items;

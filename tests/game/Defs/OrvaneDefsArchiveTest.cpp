@@ -3,6 +3,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/StringUtils.h"
 #include "game/Defs/GlobalDefs.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefsTestFactory.h"
 
@@ -15,16 +16,13 @@
 
 namespace
 {
-constexpr int32_t CURRENT_VERSION = 230;
-constexpr int32_t BUILD_NUMBER = 1983;
-
 // The stream a record writes into an archive of that version.
 // Archives start small: the tests below load thousands of images.
 constexpr size_t ARCHIVE_SIZE = 0x4000;
 
-std::vector<uint8_t> SaveToBytes(COrvaneDefs& defs, int32_t version = CURRENT_VERSION)
+std::vector<uint8_t> SaveDefsToBytes(COrvaneDefs& defs, int32_t version = TEST_ARCHIVE_VERSION)
 {
-    CSaveArchive archive(ARCHIVE_SIZE, ARCHIVE_SIZE, "OrvaneDefsTest", version, BUILD_NUMBER, 1);
+    CSaveArchive archive(ARCHIVE_SIZE, ARCHIVE_SIZE, "OrvaneDefsTest", version, TEST_ARCHIVE_BUILD, 1);
     EXPECT_EQ(defs.Save(&archive), 1);
     const uint8_t* bytes = nullptr;
     size_t length = 0;
@@ -32,9 +30,10 @@ std::vector<uint8_t> SaveToBytes(COrvaneDefs& defs, int32_t version = CURRENT_VE
     return std::vector<uint8_t>(bytes, bytes + length);
 }
 
-int LoadFromBytes(COrvaneDefs& defs, const std::vector<uint8_t>& bytes)
+int LoadDefsFromBytes(COrvaneDefs& defs, const std::vector<uint8_t>& bytes)
 {
-    CSaveArchive archive(ARCHIVE_SIZE, ARCHIVE_SIZE, "OrvaneDefsTest", CURRENT_VERSION, BUILD_NUMBER, 0);
+    CSaveArchive archive(ARCHIVE_SIZE, ARCHIVE_SIZE, "OrvaneDefsTest", TEST_ARCHIVE_VERSION,
+                         TEST_ARCHIVE_BUILD, 0);
     if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
         return 0;
     }
@@ -142,10 +141,10 @@ TEST(OrvaneDefsArchive, RoundTripKeepsEveryValueButTheTwoLeftOut)
 {
     SmartPtr<COrvaneDefs> saved = MakeFullRecord();
     ASSERT_NE(saved->TurnToForceNewMusic, 25);
-    const std::vector<uint8_t> bytes = SaveToBytes(*saved);
+    const std::vector<uint8_t> bytes = SaveDefsToBytes(*saved);
 
     SmartPtr<COrvaneDefs> loaded(new COrvaneDefs());
-    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    ASSERT_EQ(LoadDefsFromBytes(*loaded, bytes), 1);
 
     // The two values the form does not carry keep the loading record's.
     SOrvaneRuleValues expectedRules = *saved;
@@ -161,7 +160,7 @@ TEST(OrvaneDefsArchive, RoundTripKeepsEveryValueButTheTwoLeftOut)
 
     // Written again, the form is byte for byte the same.
     loaded->TurnToForceNewMusic = saved->TurnToForceNewMusic;
-    EXPECT_EQ(SaveToBytes(*loaded), bytes);
+    EXPECT_EQ(SaveDefsToBytes(*loaded), bytes);
 }
 
 TEST(OrvaneDefsArchive, AnOlderImageIsReadByItsOwnRules)
@@ -171,12 +170,12 @@ TEST(OrvaneDefsArchive, AnOlderImageIsReadByItsOwnRules)
     old->MinDistancesBetweenCities_TinyMap = 8;
     old->DisableTileYieldsOnBarrenEnvironment = false;
     old->SurrenderSovereignAbility = "Ability_Yield";
-    const std::vector<uint8_t> bytes = SaveToBytes(*old, 100);
+    const std::vector<uint8_t> bytes = SaveDefsToBytes(*old, 100);
 
     SmartPtr<COrvaneDefs> loaded(new COrvaneDefs());
     loaded->SetField("MinDistancesBetweenCities_LargeMap", "12");
     loaded->SurrenderSovereignAbility = "Ability_Kept";
-    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    ASSERT_EQ(LoadDefsFromBytes(*loaded, bytes), 1);
     EXPECT_EQ(loaded->TurnLimit, -1);
     EXPECT_EQ(loaded->MinDistancesBetweenCities_TinyMap, 8);
     EXPECT_EQ(loaded->MinDistancesBetweenCities_SmallMap, 8);
@@ -206,30 +205,30 @@ TEST(OrvaneDefsArchive, AnOlderImageIsReadByItsOwnRules)
 TEST(OrvaneDefsArchive, EveryCutShortImageFailsAndLeavesTheRecordUnchanged)
 {
     SmartPtr<COrvaneDefs> saved = MakeFullRecord();
-    const std::vector<uint8_t> bytes = SaveToBytes(*saved);
+    const std::vector<uint8_t> bytes = SaveDefsToBytes(*saved);
 
     SmartPtr<COrvaneDefs> target(new COrvaneDefs());
     target->SetField("TurnLimit", "321");
     target->SetField("RarityDisplay", "Kept:1,2,3");
-    const std::vector<uint8_t> before = SaveToBytes(*target);
+    const std::vector<uint8_t> before = SaveDefsToBytes(*target);
     // Every length from the header to one byte short of the whole.
     for (size_t length = 8; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
         const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
-        ASSERT_EQ(LoadFromBytes(*target, cut), 0);
+        ASSERT_EQ(LoadDefsFromBytes(*target, cut), 0);
     }
-    EXPECT_EQ(SaveToBytes(*target), before);
+    EXPECT_EQ(SaveDefsToBytes(*target), before);
 
     CTestLog log;
     const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
-    EXPECT_EQ(LoadFromBytes(*target, cut), 0);
+    EXPECT_EQ(LoadDefsFromBytes(*target, cut), 0);
     EXPECT_EQ(log.Count("ERROR: COrvaneDefs::Load could not read the global constants record, record unchanged"), 1u);
 }
 
 TEST(OrvaneDefsArchive, HostileWordsAnywhereNeverCrashOrAllocateWildly)
 {
     SmartPtr<COrvaneDefs> saved = MakeFullRecord();
-    const std::vector<uint8_t> bytes = SaveToBytes(*saved);
+    const std::vector<uint8_t> bytes = SaveDefsToBytes(*saved);
     const uint32_t hostileWords[] = {0x7FFFFFFFu, 0xFFFFFFFFu};
     size_t failures = 0;
     for (uint32_t word : hostileWords) {
@@ -237,7 +236,7 @@ TEST(OrvaneDefsArchive, HostileWordsAnywhereNeverCrashOrAllocateWildly)
             std::vector<uint8_t> hostile = bytes;
             std::memcpy(hostile.data() + offset, &word, sizeof(word));
             SmartPtr<COrvaneDefs> target(new COrvaneDefs());
-            if (LoadFromBytes(*target, hostile) == 0) {
+            if (LoadDefsFromBytes(*target, hostile) == 0) {
                 ++failures;
             }
         }
@@ -252,7 +251,7 @@ TEST(OrvaneDefsArchive, SurplusMaterialValuesAreSkipped)
     for (int32_t code = 0; code < MATERIAL_CODE_COUNT; ++code) {
         saved->MaterialSpecularIntensity[static_cast<size_t>(code)] = 100.0f + static_cast<float>(code);
     }
-    std::vector<uint8_t> bytes = SaveToBytes(*saved);
+    std::vector<uint8_t> bytes = SaveDefsToBytes(*saved);
 
     // Find the intensity table (count 18, then 100, 101, ...) and make it a
     // table of 20 from a newer program: two more values before the Pewter one.
@@ -270,7 +269,7 @@ TEST(OrvaneDefsArchive, SurplusMaterialValuesAreSkipped)
     bytes.insert(end, reinterpret_cast<const uint8_t*>(extra), reinterpret_cast<const uint8_t*>(extra) + 8);
 
     SmartPtr<COrvaneDefs> loaded(new COrvaneDefs());
-    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    ASSERT_EQ(LoadDefsFromBytes(*loaded, bytes), 1);
     EXPECT_FLOAT_EQ(loaded->GetMaterialSpecularIntensity(17), 117.0f);
     EXPECT_FLOAT_EQ(loaded->MaterialSpecularIntensity_Pewter, saved->MaterialSpecularIntensity_Pewter);
     EXPECT_EQ(loaded->MaterialSpecularExponent, saved->MaterialSpecularExponent);
@@ -282,12 +281,13 @@ TEST(OrvaneDefsArchive, GlobalRecordLoadsAndSavesThroughTheGlobals)
 {
     CGlobalDefsScope scope;
     SmartPtr<COrvaneDefs> source = MakeFullRecord();
-    const std::vector<uint8_t> bytes = SaveToBytes(*source);
+    const std::vector<uint8_t> bytes = SaveDefsToBytes(*source);
 
     ReleaseGlobalDefs();
     EXPECT_EQ(LoadGlobalDefs(nullptr), 0);
     EXPECT_EQ(GetGlobalDefs(), nullptr);
-    CSaveArchive reader(ARCHIVE_SIZE, ARCHIVE_SIZE, "OrvaneDefsTest", CURRENT_VERSION, BUILD_NUMBER, 0);
+    CSaveArchive reader(ARCHIVE_SIZE, ARCHIVE_SIZE, "OrvaneDefsTest", TEST_ARCHIVE_VERSION,
+                        TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
     ASSERT_EQ(LoadGlobalDefs(&reader), 1);
     COrvaneDefs* global = GetGlobalDefs();
@@ -295,19 +295,20 @@ TEST(OrvaneDefsArchive, GlobalRecordLoadsAndSavesThroughTheGlobals)
     EXPECT_EQ(global->GetRefCount(), 1);
     EXPECT_EQ(global->TurnLimit, source->TurnLimit);
 
-    CSaveArchive writer(ARCHIVE_SIZE, ARCHIVE_SIZE, "OrvaneDefsTest", CURRENT_VERSION, BUILD_NUMBER, 1);
+    CSaveArchive writer(ARCHIVE_SIZE, ARCHIVE_SIZE, "OrvaneDefsTest", TEST_ARCHIVE_VERSION,
+                        TEST_ARCHIVE_BUILD, 1);
     ASSERT_EQ(SaveGlobalDefs(&writer), 1);
     const uint8_t* written = nullptr;
     size_t length = 0;
     ASSERT_EQ(writer.GetBuffer(&written, &length), 1);
     global->TurnToForceNewMusic = source->TurnToForceNewMusic;
-    EXPECT_EQ(SaveToBytes(*global), bytes);
+    EXPECT_EQ(SaveDefsToBytes(*global), bytes);
 }
 
 TEST(OrvaneDefsArchive, EmptyPlacementSlotIsReadAsNoEntry)
 {
     SmartPtr<COrvaneDefs> saved(new COrvaneDefs());
-    std::vector<uint8_t> bytes = SaveToBytes(*saved);
+    std::vector<uint8_t> bytes = SaveDefsToBytes(*saved);
     // The empty record ends with: placement (type count 6, six counts of 0),
     // the starting-yield count, then the later values. Give the first type
     // one empty slot: its count becomes 1, followed by a flag 0.
@@ -322,6 +323,6 @@ TEST(OrvaneDefsArchive, EmptyPlacementSlotIsReadAsNoEntry)
     bytes.insert(at + 8, flag, flag + 4);
 
     SmartPtr<COrvaneDefs> loaded(new COrvaneDefs());
-    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    ASSERT_EQ(LoadDefsFromBytes(*loaded, bytes), 1);
     EXPECT_EQ(loaded->GetRandomPlacementDefCount(PLACEMENT_OBJECT_RESOURCE_HOARD), 0u);
 }

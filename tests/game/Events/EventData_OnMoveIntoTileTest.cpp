@@ -26,7 +26,7 @@ public:
     CBasicGameObject* m_Known = nullptr;
 };
 
-std::vector<uint8_t> Encode(const CEventData_OnMoveIntoTile& record)
+std::vector<uint8_t> EncodeMoveRecord(const CEventData_OnMoveIntoTile& record)
 {
     uint8_t* bytes = nullptr;
     uint32_t length = 0;
@@ -47,7 +47,7 @@ TEST(EventDataOnMoveIntoTile, RoundTripResolvesTheObject)
     {
         CEventData_OnMoveIntoTile sent(unit.Get(), 6, 7);
         EXPECT_EQ(unit->GetRefCount(), 2);
-        bytes = Encode(sent);
+        bytes = EncodeMoveRecord(sent);
     }
     EXPECT_EQ(unit->GetRefCount(), 1);
     ASSERT_EQ(bytes.size(), 20u);
@@ -65,7 +65,7 @@ TEST(EventDataOnMoveIntoTile, BadBytesAreRefused)
 {
     CResolvingWorld world;
     CEventData_OnMoveIntoTile blank;
-    const std::vector<uint8_t> withoutObject = Encode(blank);
+    const std::vector<uint8_t> withoutObject = EncodeMoveRecord(blank);
     ASSERT_EQ(withoutObject.size(), 12u);
 
     struct SCase { const char* name; std::vector<uint8_t> bytes; int read; };

@@ -1,8 +1,7 @@
 #include "game/Events/SpawnEventRecords.h"
 
 #include "engine/Core/SaveArchive.h"
-#include "game/Events/EventRegistrationTable.h"
-#include "game/Events/WorldEventRecordFactories.h"
+#include "tests/game/Events/EventRecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,60 +13,6 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-// Expected wire bytes built by hand, independently of the writer.
-class CWire
-{
-public:
-    CWire& I32(int32_t value)
-    {
-        const uint32_t bits = uint32_t(value);
-        for (int shift = 0; shift < 32; shift += 8) {
-            m_Bytes.push_back(uint8_t(bits >> shift));
-        }
-        return *this;
-    }
-    CWire& Str(const std::string& text)
-    {
-        I32(int32_t(text.size()));
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    const Bytes& Get() const { return m_Bytes; }
-
-private:
-    Bytes m_Bytes;
-};
-
-Bytes Encode(const CEventData& record)
-{
-    uint8_t* bytes = nullptr;
-    uint32_t length = 0;
-    if (record.Serialize(&bytes, &length) == 0) {
-        return {};
-    }
-    Bytes copy(bytes, bytes + length);
-    record.FreeSerialized(bytes);
-    return copy;
-}
-
-// A blank record made the way the event centre makes one for received bytes.
-std::unique_ptr<CEventData> MakeBlank(const char* eventName)
-{
-    RegisterWorldEventRecordFactories();
-    const SEventRegistration* row = GetEventRegistration(FindEventIndexByName(eventName));
-    if (row == nullptr || row->factory == nullptr) {
-        return nullptr;
-    }
-    return std::unique_ptr<CEventData>(row->factory(eventName));
-}
-
-int Decode(CEventData& record, const Bytes& bytes)
-{
-    return record.Deserialize(bytes.data(), uint32_t(bytes.size()));
-}
-
 SSpawnUnitFields SampleFields()
 {
     SSpawnUnitFields fields;
@@ -110,22 +55,14 @@ void ExpectSampleFields(const SSpawnUnitFields& fields, int32_t level)
     EXPECT_EQ(fields.facing, 6);
 }
 
-template <typename T>
-const T& As(const CEventData& record)
-{
-    const T* typed = dynamic_cast<const T*>(&record);
-    EXPECT_NE(typed, nullptr);
-    return *typed;
-}
-
-struct SRecordCase
+struct SSpawnRecordCase
 {
     const char* eventName;
     std::function<std::unique_ptr<CEventData>()> make;
     std::function<void(const CEventData&)> check;
 };
 
-std::vector<SRecordCase> AllSpawnRecords()
+std::vector<SSpawnRecordCase> AllSpawnRecords()
 {
     return {
         {"Event_SpawnUnit",
@@ -237,10 +174,10 @@ std::vector<SRecordCase> AllSpawnRecords()
 
 TEST(SpawnEventRecords, EveryRecordRoundTripsThroughItsFactory)
 {
-    for (const SRecordCase& c : AllSpawnRecords()) {
+    for (const SSpawnRecordCase& c : AllSpawnRecords()) {
         SCOPED_TRACE(c.eventName);
         std::unique_ptr<CEventData> sent = c.make();
-        const Bytes bytes = Encode(*sent);
+        const RecordBytes bytes = Encode(*sent);
         ASSERT_FALSE(bytes.empty());
         std::unique_ptr<CEventData> received = MakeBlank(c.eventName);
         ASSERT_NE(received, nullptr);
@@ -252,43 +189,43 @@ TEST(SpawnEventRecords, EveryRecordRoundTripsThroughItsFactory)
 
 TEST(SpawnEventRecords, ShortLongAndPaddedBytesAreRefusedAndTheRecordKept)
 {
-    for (const SRecordCase& c : AllSpawnRecords()) {
+    for (const SSpawnRecordCase& c : AllSpawnRecords()) {
         SCOPED_TRACE(c.eventName);
-        const Bytes bytes = Encode(*c.make());
+        const RecordBytes bytes = Encode(*c.make());
         std::unique_ptr<CEventData> received = MakeBlank(c.eventName);
         ASSERT_NE(received, nullptr);
-        const Bytes blank = Encode(*received);
+        const RecordBytes blank = Encode(*received);
 
-        Bytes shortBytes(bytes.begin(), bytes.end() - 1);
-        Bytes padded = bytes;
+        RecordBytes shortBytes(bytes.begin(), bytes.end() - 1);
+        RecordBytes padded = bytes;
         padded.push_back(0);
         EXPECT_EQ(Decode(*received, shortBytes), 0);
         EXPECT_EQ(Decode(*received, padded), 0);
-        EXPECT_EQ(Decode(*received, Bytes{}), 0);
+        EXPECT_EQ(Decode(*received, RecordBytes{}), 0);
         EXPECT_EQ(Encode(*received), blank) << "a refused read leaves the record as it was";
     }
 }
 
 TEST(SpawnEventRecords, BaseFieldsTravelInWireOrder)
 {
-    const Bytes expected = CWire()
-                               .I32(3)
-                               .I32(2)
-                               .Str("Brannoc")
-                               .I32(11)
-                               .I32(12)
-                               .Str("Ogre")
-                               .I32(1)
-                               .Str("Pack")
-                               .I32(4)
-                               .I32(0)   // no "UnitInfo" block
-                               .I32(77)
-                               .I32(5)
-                               .I32(0)
-                               .Str("AIMsg_Hello")
-                               .I32(2)
-                               .I32(6)
-                               .Get();
+    const RecordBytes expected = CWire()
+                                     .I32(3)
+                                     .I32(2)
+                                     .Str("Brannoc")
+                                     .I32(11)
+                                     .I32(12)
+                                     .Str("Ogre")
+                                     .I32(1)
+                                     .Str("Pack")
+                                     .I32(4)
+                                     .I32(0)   // no "UnitInfo" block
+                                     .I32(77)
+                                     .I32(5)
+                                     .I32(0)
+                                     .Str("AIMsg_Hello")
+                                     .I32(2)
+                                     .I32(6)
+                                     .Get();
     EXPECT_EQ(Encode(CEventData_SpawnUnit(SampleFields())), expected);
 }
 
@@ -301,8 +238,8 @@ TEST(SpawnEventRecords, OversizedCountsAreRefused)
     EXPECT_EQ(Decode(record, Encode(CEventData_SpawnUnit(fields))), 0);
 
     // Training values: a pair count far beyond the bytes that follow.
-    Bytes base = Encode(CEventData_SpawnUnit(SSpawnUnitFields{}));
-    const Bytes tail = CWire().I32(-1).I32(100000).Get();
+    RecordBytes base = Encode(CEventData_SpawnUnit(SSpawnUnitFields{}));
+    const RecordBytes tail = CWire().I32(-1).I32(100000).Get();
     base.insert(base.end(), tail.begin(), tail.end());
     CEventData_SpawnUnit_TrainingCompleted training;
     EXPECT_EQ(Decode(training, base), 0);

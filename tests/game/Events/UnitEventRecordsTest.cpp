@@ -9,6 +9,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/IEventEmbeddedObject.h"
 #include "game/Objects/ObjectMoveStatus.h"
+#include "tests/game/Events/EventRecordsTestSupport.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 
 namespace
 {
-
 // A world of real cities (so records can count their references) and of
 // objects found by kind and id.
 class CRecordWorld : public CTestWorld
@@ -111,23 +111,6 @@ private:
     int32_t m_Count = 0;
 };
 
-std::vector<uint8_t> Encode(const CEventData& record)
-{
-    uint8_t* bytes = nullptr;
-    uint32_t length = 0;
-    if (record.Serialize(&bytes, &length) == 0) {
-        return {};
-    }
-    std::vector<uint8_t> copy(bytes, bytes + length);
-    record.FreeSerialized(bytes);
-    return copy;
-}
-
-int Decode(CEventData& record, const std::vector<uint8_t>& bytes)
-{
-    return record.Deserialize(bytes.data(), uint32_t(bytes.size()));
-}
-
 void AppendInt(std::vector<uint8_t>& bytes, int32_t value)
 {
     uint8_t raw[4];
@@ -182,7 +165,7 @@ protected:
 // Every record filled with values unlike its defaults, and the lengths short
 // of the full bytes that its format nevertheless accepts (trailing fields a
 // sender may leave out).
-struct SRecordCase
+struct SUnitRecordCase
 {
     const char* name;
     std::function<std::unique_ptr<CEventData>()> make;
@@ -204,7 +187,7 @@ CObjectMoveStatus MakeMoveStatus()
 TEST_F(UnitEventRecords, EveryRecordRoundTripsAndRefusesTruncatedBytes)
 {
     const SVector3 where{12.5f, -3.25f, 0.5f};
-    const std::vector<SRecordCase> cases = {
+    const std::vector<SUnitRecordCase> cases = {
         {"SetDestination with status", [&] {
              auto record = std::make_unique<CEventData_SetDestination>(where, 44, 0, 2);
              record->SetMoveStatus(MakeMoveStatus());
@@ -341,7 +324,7 @@ TEST_F(UnitEventRecords, EveryRecordRoundTripsAndRefusesTruncatedBytes)
         {"UnitLeveledUp", [&] { return std::make_unique<CEventData_UnitLeveledUp>(4, 11, 1); }, {}},
     };
 
-    for (const SRecordCase& c : cases) {
+    for (const SUnitRecordCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<CEventData> sent = c.make();
         ASSERT_GE(sent->GetRecordIndex(), 0);

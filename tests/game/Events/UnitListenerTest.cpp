@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr int32_t OWNER = 0;
+constexpr int32_t UNIT_OWNER = 0;
 constexpr int32_t OTHER_PLAYER = 3;
 constexpr int32_t UNIT_ID = 42;
 // 8 x 8 tiles of 100 world units: the centre of tile (6, 5).
@@ -34,9 +34,10 @@ public:
     bool m_Host = true;
 };
 
-// Stands in for the network: what the client sends reaches the host at
-// once, reported as coming from the connection's player.
-class CLoopbackTransport : public IGameEventTransport
+// Stands in for the network: what the client sends reaches the host, the
+// program's one event centre, at once, reported as coming from the
+// connection's player.
+class CGlobalHostLoopback : public IGameEventTransport
 {
 public:
     HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
@@ -46,7 +47,7 @@ public:
         return host != nullptr && host->ReceiveNetworkEvent(m_SenderPlayer, targetID, bytes, length) ? S_OK : E_FAIL;
     }
 
-    int32_t m_SenderPlayer = OWNER;
+    int32_t m_SenderPlayer = UNIT_OWNER;
     int m_Sent = 0;
 };
 
@@ -63,7 +64,7 @@ protected:
         CUnitListener::InstallMaker();
 
         m_Unit = new CUnit(nullptr, nullptr, nullptr);
-        m_Unit->SetOwner(OWNER);
+        m_Unit->SetOwner(UNIT_OWNER);
         m_Unit->SetSectorMapper(&m_Mapper);
         m_Unit->SetTilePosition(0, 5, 0.0f, 0.0f, false);
         m_Unit->SetMovesLeft(2);
@@ -150,7 +151,7 @@ TEST_F(UnitListenerTest, ClientForwardsAndHostAppliesOnlyTheOwnersOrders)
         bool applied;
     };
     const SCase cases[] = {
-        {"the owner's order", OWNER, true},
+        {"the owner's order", UNIT_OWNER, true},
         {"another player's order", OTHER_PLAYER, false},
     };
     for (const SCase& c : cases) {
@@ -160,7 +161,7 @@ TEST_F(UnitListenerTest, ClientForwardsAndHostAppliesOnlyTheOwnersOrders)
 
         CNetworkedWorld world;
         SetMobileObjectWorld(&world);
-        CLoopbackTransport loopback;
+        CGlobalHostLoopback loopback;
         loopback.m_SenderPlayer = c.sender;
         CGameEventCenter client;
         client.SetMode(GAME_EVENTS_CLIENT, &loopback);
@@ -258,7 +259,7 @@ private:
 TEST_F(UnitListenerTest, JoinArmyFindsTheLeaderOrWarns)
 {
     CUnit* leader = new CUnit(nullptr, nullptr, nullptr);
-    leader->SetOwner(OWNER);
+    leader->SetOwner(UNIT_OWNER);
     leader->SetObjectID(77);
     {
         COneUnitWorld world(leader);

@@ -8,6 +8,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Events/EventRegistrationTable.h"
+#include "tests/game/Events/EventRecordsTestSupport.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -21,60 +22,6 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-// Builds expected wire bytes by hand, independently of the writer.
-class CWire
-{
-public:
-    CWire& I32(int32_t value)
-    {
-        const uint32_t bits = uint32_t(value);
-        for (int shift = 0; shift < 32; shift += 8) {
-            m_Bytes.push_back(uint8_t(bits >> shift));
-        }
-        return *this;
-    }
-    CWire& Str(const std::string& text)
-    {
-        I32(int32_t(text.size()));
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    CWire& Raw(const Bytes& bytes)
-    {
-        m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
-    const Bytes& Get() const { return m_Bytes; }
-
-private:
-    Bytes m_Bytes;
-};
-
-Bytes Encode(const CEventData& record)
-{
-    uint8_t* bytes = nullptr;
-    uint32_t length = 0;
-    if (record.Serialize(&bytes, &length) == 0) {
-        return {};
-    }
-    Bytes copy(bytes, bytes + length);
-    record.FreeSerialized(bytes);
-    return copy;
-}
-
-// A blank record made the way the event centre makes one for received bytes.
-std::unique_ptr<CEventData> MakeBlank(const char* eventName)
-{
-    RegisterWorldEventRecordFactories();
-    const SEventRegistration* row = GetEventRegistration(FindEventIndexByName(eventName));
-    if (row == nullptr || row->factory == nullptr) {
-        return nullptr;
-    }
-    return std::unique_ptr<CEventData>(row->factory(eventName));
-}
-
 // An embedded object: a marker and a text, as a later class would save itself.
 void WriteObject(CSaveArchive* archive, int32_t marker, const std::string& text)
 {
@@ -119,7 +66,7 @@ public:
     mutable int32_t m_Lent = 0;
 };
 
-struct SRecordCase
+struct SWorldRecordCase
 {
     const char* name;
     std::function<std::unique_ptr<CEventData>()> make;
@@ -127,15 +74,7 @@ struct SRecordCase
     std::function<void(const CEventData&)> check;
 };
 
-template <typename T>
-const T& As(const CEventData& record)
-{
-    const T* typed = dynamic_cast<const T*>(&record);
-    EXPECT_NE(typed, nullptr);
-    return *typed;
-}
-
-std::vector<SRecordCase> AllRecords()
+std::vector<SWorldRecordCase> AllRecords()
 {
     return {
         {CEventData_CreatePlayer::EVENT_NAME,
@@ -396,10 +335,10 @@ std::string RowName(const char* caseName)
 // writes the same bytes again.
 TEST(WorldEventRecords, EveryRecordRoundTripsThroughItsFactory)
 {
-    for (const SRecordCase& c : AllRecords()) {
+    for (const SWorldRecordCase& c : AllRecords()) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<CEventData> sent = c.make();
-        const Bytes bytes = Encode(*sent);
+        const RecordBytes bytes = Encode(*sent);
         ASSERT_FALSE(bytes.empty());
         std::unique_ptr<CEventData> received = MakeBlank(RowName(c.name).c_str());
         ASSERT_NE(received, nullptr);
@@ -414,16 +353,16 @@ TEST(WorldEventRecords, EveryRecordRoundTripsThroughItsFactory)
 // its defaults: nothing half-read is used.
 TEST(WorldEventRecords, TruncatedOrPaddedBytesAreRefused)
 {
-    for (const SRecordCase& c : AllRecords()) {
+    for (const SWorldRecordCase& c : AllRecords()) {
         SCOPED_TRACE(c.name);
-        const Bytes bytes = Encode(*c.make());
+        const RecordBytes bytes = Encode(*c.make());
         std::unique_ptr<CEventData> record = MakeBlank(RowName(c.name).c_str());
         ASSERT_NE(record, nullptr);
-        const Bytes blank = Encode(*record);
+        const RecordBytes blank = Encode(*record);
         for (size_t length = 0; length < bytes.size(); ++length) {
             ASSERT_EQ(record->Deserialize(bytes.data(), uint32_t(length)), 0) << "length " << length;
         }
-        Bytes padded = bytes;
+        RecordBytes padded = bytes;
         padded.push_back(0);
         EXPECT_EQ(record->Deserialize(padded.data(), uint32_t(padded.size())), 0);
         EXPECT_EQ(Encode(*record), blank);
@@ -434,7 +373,7 @@ TEST(WorldEventRecords, TruncatedOrPaddedBytesAreRefused)
 // own row's index.
 TEST(WorldEventRecords, FactoriesMakeTheDocumentedDefaults)
 {
-    struct SCase { const char* eventName; Bytes wire; };
+    struct SCase { const char* eventName; RecordBytes wire; };
     const SCase cases[] = {
         {"Event_CreatePlayer", CWire().Str("").Str("").I32(0).I32(0).Get()},
         {"Event_KillPlayer", CWire().I32(-1).Get()},
@@ -476,10 +415,10 @@ TEST(WorldEventRecords, FactoriesMakeTheDocumentedDefaults)
 // before anything is allocated for them.
 TEST(WorldEventRecords, HostileCountsAreRefused)
 {
-    struct SCase { const char* eventName; Bytes wire; };
-    Bytes tooManyEntries = CWire().I32(int32_t(CEventData_EndOfGame::MAX_ENTRIES) + 1).Get();
+    struct SCase { const char* eventName; RecordBytes wire; };
+    RecordBytes tooManyEntries = CWire().I32(int32_t(CEventData_EndOfGame::MAX_ENTRIES) + 1).Get();
     tooManyEntries.resize(tooManyEntries.size() + 12 * (CEventData_EndOfGame::MAX_ENTRIES + 1), 0);
-    const Bytes battleHead = CWire().I32(1).I32(2).I32(3).I32(4).I32(4).Get();
+    const RecordBytes battleHead = CWire().I32(1).I32(2).I32(3).I32(4).I32(4).Get();
     const SCase cases[] = {
         {"Event_EndOfGame", CWire().I32(0x7FFFFFFF).Get()},
         {"Event_EndOfGame", CWire().I32(-1).I32(0).I32(0).I32(0).Get()},
@@ -495,7 +434,7 @@ TEST(WorldEventRecords, HostileCountsAreRefused)
         SCOPED_TRACE(c.eventName);
         std::unique_ptr<CEventData> record = MakeBlank(c.eventName);
         ASSERT_NE(record, nullptr);
-        const Bytes blank = Encode(*record);
+        const RecordBytes blank = Encode(*record);
         EXPECT_EQ(record->Deserialize(c.wire.data(), uint32_t(c.wire.size())), 0);
         EXPECT_EQ(Encode(*record), blank);
     }
@@ -503,7 +442,7 @@ TEST(WorldEventRecords, HostileCountsAreRefused)
 
 TEST(WorldEventRecords, WireOrderMatchesThePeers)
 {
-    struct SCase { const char* name; Bytes actual; Bytes expected; };
+    struct SCase { const char* name; RecordBytes actual; RecordBytes expected; };
     CEventData_SpawnResourceHoard hoard("H", 4, 5, "Iron", 0, "G", 1, 0);
     const SCase cases[] = {
         {"population change: third, first, second", Encode(CEventData_FactionPopulationChange(1, 2, 3)),
@@ -522,7 +461,7 @@ TEST(WorldEventRecords, WireOrderMatchesThePeers)
 
     // Only the low byte of the received flag word counts.
     CEventData_CreatePlayer player;
-    const Bytes wire = CWire().Str("x").Str("").I32(0x1234).I32(0).Get();
+    const RecordBytes wire = CWire().Str("x").Str("").I32(0x1234).I32(0).Get();
     ASSERT_EQ(player.Deserialize(wire.data(), uint32_t(wire.size())), 1);
     EXPECT_EQ(player.GetFlag(), 0x34);
 }
@@ -568,9 +507,9 @@ TEST(WorldEventRecords, BlocksMustOpenAsArchives)
     const uint8_t* image = nullptr;
     size_t imageLength = 0;
     ASSERT_EQ(newer.GetBuffer(&image, &imageLength), 1);
-    const Bytes newerImage(image, image + imageLength);
+    const RecordBytes newerImage(image, image + imageLength);
 
-    struct SCase { const char* name; Bytes wire; int read; };
+    struct SCase { const char* name; RecordBytes wire; int read; };
     const SCase cases[] = {
         {"newer version", CWire().I32(1).I32(1).I32(int32_t(newerImage.size())).Raw(newerImage).Get(), 0},
         {"too short for a header", CWire().I32(1).I32(1).I32(4).I32(230).Get(), 0},
@@ -587,10 +526,10 @@ TEST(WorldEventRecords, BlocksMustOpenAsArchives)
     }
 
     // The objects that cannot travel without their block.
-    const Bytes noParams = CWire().I32(0).Get();
+    const RecordBytes noParams = CWire().I32(0).Get();
     CEventData_BuildWildImprovement wild;
     EXPECT_EQ(wild.Deserialize(noParams.data(), uint32_t(noParams.size())), 0);
-    const Bytes noOffer = CWire().I32(3).I32(0).Get();
+    const RecordBytes noOffer = CWire().I32(3).I32(0).Get();
     CEventData_ApplyTradeOffer offer;
     EXPECT_EQ(offer.Deserialize(noOffer.data(), uint32_t(noOffer.size())), 0);
     EXPECT_EQ(offer.GetPlayer(), -1);
@@ -617,8 +556,8 @@ TEST(WorldEventRecords, TradeRouteHoldsAndResolvesCities)
     SmartPtr<CTestSelectable> outpost(new CTestSelectable(3));
     outpost->SetObjectID(55);
 
-    Bytes toPartner;
-    Bytes toOutpost;
+    RecordBytes toPartner;
+    RecordBytes toOutpost;
     {
         CEventData_CreateTradeRouteForTreaty route(home, partner);
         EXPECT_EQ(home->GetRefCount(), 2);
@@ -639,7 +578,7 @@ TEST(WorldEventRecords, TradeRouteHoldsAndResolvesCities)
         EXPECT_EQ(received.GetPartnerCity(), partner);
         EXPECT_EQ(partner->GetRefCount(), 2);
         // Reading again replaces the references instead of piling them up.
-        const Bytes unknown = CWire().I32(4).I32(99).I32(55).I32(0).Get();
+        const RecordBytes unknown = CWire().I32(4).I32(99).I32(55).I32(0).Get();
         ASSERT_EQ(received.Deserialize(unknown.data(), uint32_t(unknown.size())), 1);
         EXPECT_EQ(received.GetPartnerCity(), nullptr);
         EXPECT_EQ(received.GetPartnerCityID(), 99);

@@ -28,17 +28,6 @@
 
 namespace
 {
-
-class CTestGameContext : public IGameContext
-{
-public:
-    int32_t GetGameType() const override { return m_GameType; }
-    bool IsHost() const override { return m_Host; }
-
-    int32_t m_GameType = GAME_STANDARD;
-    bool m_Host = false;
-};
-
 TEST(WorldListenerTable, HandlesItsEventsInTableOrder)
 {
     const std::vector<std::string> expected = {
@@ -267,7 +256,6 @@ TEST_F(WorldListenerTest, EndOfGameSetsTheLocalOutcomeExceptOnTheHost)
 
 namespace
 {
-
 // "MinSpawn"/"MaxSpawn" of the test's unit types, by internal name.
 class CTestSpawnDefinitions : public ISpawnDefinitions
 {

@@ -16,7 +16,7 @@
 namespace
 {
 // The grid's binary form without the archive header.
-std::vector<uint8_t> SaveForm(CMapData& map)
+std::vector<uint8_t> GridSaveForm(CMapData& map)
 {
     CSaveArchive scratch("scratch", 230, 1983, 1);
     EXPECT_EQ(map.Save(&scratch), 1);
@@ -24,18 +24,6 @@ std::vector<uint8_t> SaveForm(CMapData& map)
     size_t length = 0;
     scratch.GetBuffer(&bytes, &length);
     return std::vector<uint8_t>(bytes + 8, bytes + length);
-}
-
-std::unique_ptr<CSaveArchive> ArchiveOf(const std::vector<uint8_t>& form, int32_t version = 230)
-{
-    return MakeReadableArchive(version, [&form](CSaveArchive& out) { out.Write(form.data(), form.size()); });
-}
-
-void PutInt32(std::vector<uint8_t>& form, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        form[at + i] = uint8_t((uint32_t(value) >> (8 * i)) & 0xFF);
-    }
 }
 
 CMapData* NewMap()
@@ -84,7 +72,7 @@ TEST(MapDataArchive, GridRoundTripsThroughTheArchive)
     // tiles of the south-east corner.
     ASSERT_EQ(map.GetNumTileGroups(), 3);
 
-    auto archive = ArchiveOf(SaveForm(map));
+    auto archive = ArchiveOf(GridSaveForm(map));
     CMapData* loaded = NewMap();
     ASSERT_EQ(loaded->Load(archive.get()), 1);
     EXPECT_EQ(archive->GetRemaining(), 0u);
@@ -135,7 +123,7 @@ TEST(MapDataArchive, GridRoundTripsThroughTheArchive)
     EXPECT_EQ(loaded->IsEnvironmentSectionChanged(2, 1), 1);
 
     // Loading again replaces everything instead of adding to it.
-    auto again = ArchiveOf(SaveForm(map));
+    auto again = ArchiveOf(GridSaveForm(map));
     ASSERT_EQ(loaded->Load(again.get()), 1);
     EXPECT_EQ(loaded->GetEscapeTiles().size(), 1u);
     EXPECT_EQ(loaded->GetNumTileGroups(), 3);
@@ -147,7 +135,7 @@ TEST(MapDataArchive, GridWithoutGroupsLoadsNone)
 {
     CTestGrid grid;
     grid.Build({"LLL", "LLL"});
-    std::vector<uint8_t> form = SaveForm(grid.Map());
+    std::vector<uint8_t> form = GridSaveForm(grid.Map());
     // The highest group index follows the fourteen size words.
     EXPECT_EQ(form[14 * 4], 0);
     CMapData* loaded = NewMap();
@@ -278,7 +266,7 @@ TEST(MapDataArchive, BrokenTailsFailTheLoad)
 {
     CTestGrid grid;
     grid.Build({"LW", "LL"});
-    const std::vector<uint8_t> form = SaveForm(grid.Map());
+    const std::vector<uint8_t> form = GridSaveForm(grid.Map());
     const size_t listsAt = form.size() - 4 - 3 * 4;   // before the attacker count
     std::vector<uint8_t> hostileList = form;
     PutInt32(hostileList, listsAt, 0x7FFFFFFF);
@@ -326,7 +314,7 @@ TEST(MapDataArchive, TintsBeyondTheThirdAreReadPast)
     map.SetEnvironmentTint(1, dead);
     map.SetTileEnvironment(0, 0, 1);
     grid.Tile(2, 0).SetEnvironment(3);
-    std::vector<uint8_t> form = SaveForm(map);
+    std::vector<uint8_t> form = GridSaveForm(map);
     // Five tint records instead of three: two more after the third.
     const size_t countAt = form.size() - EMPTY_TAIL + 4;
     PutInt32(form, countAt, 5);
@@ -356,7 +344,7 @@ TEST(MapDataArchive, TintsBeyondTheThirdAreReadPast)
 TEST(MapDataArchive, EmptyGridRoundTrips)
 {
     CMapData* empty = NewMap();
-    auto archive = ArchiveOf(SaveForm(*empty));
+    auto archive = ArchiveOf(GridSaveForm(*empty));
     CMapData* loaded = NewMap();
     ASSERT_EQ(loaded->Initialize(2, 2, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
     EXPECT_EQ(loaded->Load(archive.get()), 1);
@@ -365,7 +353,7 @@ TEST(MapDataArchive, EmptyGridRoundTrips)
     // A cleared grid keeps its sizes but is written as an empty one.
     empty->Initialize(3, 3, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f);
     empty->Clear();
-    auto cleared = ArchiveOf(SaveForm(*empty));
+    auto cleared = ArchiveOf(GridSaveForm(*empty));
     EXPECT_EQ(loaded->Load(cleared.get()), 1);
     EXPECT_FALSE(loaded->HasTiles());
     empty->Release();

@@ -6,6 +6,7 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Map/MapDataDefClasses.h"
 #include "game/Map/MapType.h"
+#include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,10 @@
 
 namespace
 {
-constexpr int32_t BUILD = 1983;
-
-std::vector<uint8_t> WriteArchive(int32_t version, const std::function<void(CSaveArchive&)>& write)
+// The bytes of an archive of that version holding what write put in.
+std::vector<uint8_t> SettingsBytes(int32_t version, const std::function<void(CSaveArchive&)>& write)
 {
-    CSaveArchive archive("Settings", version, BUILD, 1);
+    CSaveArchive archive("Settings", version, TEST_ARCHIVE_BUILD, 1);
     write(archive);
     const uint8_t* bytes = nullptr;
     size_t length = 0;
@@ -147,8 +147,8 @@ TEST(MapSettings, StoredFormReadsBack)
     written->SetPlacementChoice(3, 9);
 
     CTestLog log;
-    const std::vector<uint8_t> bytes = WriteArchive(230, [&](CSaveArchive& archive) { written->Save(&archive); });
-    CSaveArchive archive("Settings", 230, BUILD, 0);
+    const std::vector<uint8_t> bytes = SettingsBytes(230, [&](CSaveArchive& archive) { written->Save(&archive); });
+    CSaveArchive archive("Settings", 230, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
     SmartPtr<CMapSettings> read = MakeSettings();
     ASSERT_EQ(read->Load(&archive), 1);
@@ -183,7 +183,7 @@ TEST(MapSettings, OlderArchivesKeepTheResetValuesOfLaterFields)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.version);
         // The stream of that version: the later words left out where it had none.
-        const std::vector<uint8_t> full = WriteArchive(230, [&](CSaveArchive& archive) { written->Save(&archive); });
+        const std::vector<uint8_t> full = SettingsBytes(230, [&](CSaveArchive& archive) { written->Save(&archive); });
         std::vector<uint8_t> bytes(full.begin(), full.end());
         // Header version, then drop the words the older version lacks: the
         // reserved choice and wildlands frequency follow the pacing word, then
@@ -197,7 +197,7 @@ TEST(MapSettings, OlderArchivesKeepTheResetValuesOfLaterFields)
         if (c.version <= 222) {
             bytes.erase(bytes.begin() + pacingEnd, bytes.begin() + pacingEnd + 8);
         }
-        CSaveArchive archive("Settings", 230, BUILD, 0);
+        CSaveArchive archive("Settings", 230, TEST_ARCHIVE_BUILD, 0);
         ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
         SmartPtr<CMapSettings> read = MakeSettings();
         ASSERT_EQ(read->Load(&archive), 1);
@@ -213,7 +213,7 @@ TEST(MapSettings, OlderArchivesKeepTheResetValuesOfLaterFields)
 TEST(MapSettings, PlacementChoicesBeyondSixAreSkipped)
 {
     SmartPtr<CMapSettings> written = MakeSettings();
-    std::vector<uint8_t> bytes = WriteArchive(230, [&](CSaveArchive& archive) { written->Save(&archive); });
+    std::vector<uint8_t> bytes = SettingsBytes(230, [&](CSaveArchive& archive) { written->Save(&archive); });
     bytes.resize(bytes.size() - 7 * 4);
     AppendInt32(bytes, 9);
     for (int32_t i = 0; i < 9; ++i) {
@@ -222,7 +222,7 @@ TEST(MapSettings, PlacementChoicesBeyondSixAreSkipped)
     AppendInt32(bytes, 0x5A5A);
 
     CTestLog log;
-    CSaveArchive archive("Settings", 230, BUILD, 0);
+    CSaveArchive archive("Settings", 230, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
     SmartPtr<CMapSettings> read = MakeSettings();
     ASSERT_EQ(read->Load(&archive), 1);
@@ -232,7 +232,7 @@ TEST(MapSettings, PlacementChoicesBeyondSixAreSkipped)
 
     std::vector<uint8_t> hostile(bytes.begin(), bytes.end() - 11 * 4);
     AppendInt32(hostile, 0x7FFFFFFF);
-    CSaveArchive damaged("Settings", 230, BUILD, 0);
+    CSaveArchive damaged("Settings", 230, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(damaged.OpenFromMemory(hostile.data(), hostile.size(), 0, 1), 1);
     SmartPtr<CMapSettings> untouched = MakeSettings();
     untouched->SetPlacementChoice(0, 42);
@@ -271,8 +271,8 @@ TEST(MapSettings, MapTypeAndStyleAreFoundByNameOnLoading)
     written->RollStyleQuantity();
     EXPECT_EQ(written->GetShardBaseQuantity(), 6);
 
-    const std::vector<uint8_t> bytes = WriteArchive(230, [&](CSaveArchive& archive) { written->Save(&archive); });
-    CSaveArchive archive("Settings", 230, BUILD, 0);
+    const std::vector<uint8_t> bytes = SettingsBytes(230, [&](CSaveArchive& archive) { written->Save(&archive); });
+    CSaveArchive archive("Settings", 230, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
     SmartPtr<CMapSettings> read = MakeSettings();
     ASSERT_EQ(read->Load(&archive), 1);

@@ -79,3 +79,19 @@ std::unique_ptr<CSaveArchive> MakeReadableArchive(int32_t version, Writer write)
     EXPECT_EQ(reader->OpenFromMemory(bytes, length, 0, 1), 1);
     return reader;
 }
+
+// A saved form without its archive header, opened for reading as a saved
+// game of the given version would hold it.
+inline std::unique_ptr<CSaveArchive> ArchiveOf(const std::vector<uint8_t>& form, int32_t version = 230)
+{
+    return MakeReadableArchive(version, [&form](CSaveArchive& out) { out.Write(form.data(), form.size()); });
+}
+
+// Overwrites the little-endian 32-bit value at byte offset at, as a damaged
+// or hostile file would hold it.
+inline void PutInt32(std::vector<uint8_t>& form, size_t at, int32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        form[at + i] = uint8_t((uint32_t(value) >> (8 * i)) & 0xFF);
+    }
+}

@@ -56,7 +56,7 @@ void FillTile(CMapTileInfo& tile)
 }
 
 // The tile's binary form without the archive header.
-std::vector<uint8_t> SaveForm(CMapTileInfo& tile)
+std::vector<uint8_t> TileSaveForm(CMapTileInfo& tile)
 {
     CSaveArchive scratch("scratch", 230, 1983, 1);
     tile.Save(&scratch);
@@ -65,25 +65,13 @@ std::vector<uint8_t> SaveForm(CMapTileInfo& tile)
     scratch.GetBuffer(&bytes, &length);
     return std::vector<uint8_t>(bytes + 8, bytes + length);
 }
-
-std::unique_ptr<CSaveArchive> ArchiveOf(const std::vector<uint8_t>& form, int32_t version = 230)
-{
-    return MakeReadableArchive(version, [&form](CSaveArchive& out) { out.Write(form.data(), form.size()); });
-}
-
-void PutInt32(std::vector<uint8_t>& form, size_t at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        form[at + i] = uint8_t((uint32_t(value) >> (8 * i)) & 0xFF);
-    }
-}
 } // namespace
 
 TEST_F(MapTileInfoTest, BinaryFormRoundTrips)
 {
     CMapTileInfo source;
     FillTile(source);
-    auto archive = ArchiveOf(SaveForm(source));
+    auto archive = ArchiveOf(TileSaveForm(source));
 
     CMapTileInfo loaded;
     ASSERT_EQ(loaded.Load(archive.get()), 1);
@@ -119,7 +107,7 @@ TEST_F(MapTileInfoTest, ArchivesBefore175CarryNoChokePointStatus)
     FillTile(source);
     source.RemoveRoad();
     source.RemoveRiver();
-    std::vector<uint8_t> form = SaveForm(source);
+    std::vector<uint8_t> form = TileSaveForm(source);
     // Cut the status word out: it follows GroupFlag, which ends 5 words and
     // three texts before the end (Environment, "Forest", category, "Land",
     // Blocked, modifier count come after it).
@@ -157,7 +145,7 @@ TEST_F(MapTileInfoTest, LoadedTerrainFallsBackByCategoryThenToTheFirstType)
         SCOPED_TRACE(c.name);
         CMapTileInfo source;
         source.SetTerrainTypeName(c.name);
-        std::vector<uint8_t> form = SaveForm(source);
+        std::vector<uint8_t> form = TileSaveForm(source);
         // The category is followed by the empty sub-terrain name, Blocked and
         // the modifier count.
         PutInt32(form, form.size() - 16, c.category);
@@ -177,7 +165,7 @@ TEST_F(MapTileInfoTest, BrokenFormsFailTheLoad)
 {
     CMapTileInfo source;
     FillTile(source);
-    const std::vector<uint8_t> form = SaveForm(source);
+    const std::vector<uint8_t> form = TileSaveForm(source);
     struct SCase
     {
         const char* name;

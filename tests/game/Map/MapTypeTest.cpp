@@ -5,6 +5,7 @@
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Map/MapDataDefClasses.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,10 @@
 
 namespace
 {
-constexpr int32_t BUILD = 1983;
-
-std::vector<uint8_t> WriteArchive(int32_t version, const std::function<void(CSaveArchive&)>& write)
+// The bytes of an archive of that version holding what write put in.
+std::vector<uint8_t> MapTypeBytes(int32_t version, const std::function<void(CSaveArchive&)>& write)
 {
-    CSaveArchive archive("MapTypes", version, BUILD, 1);
+    CSaveArchive archive("MapTypes", version, TEST_ARCHIVE_BUILD, 1);
     write(archive);
     const uint8_t* bytes = nullptr;
     size_t length = 0;
@@ -126,8 +126,8 @@ TEST(MapType, StoredFormReadsBack)
     style->SetField("Swamps", "0.5");
     EXPECT_FLOAT_EQ(style->GetWaterPercentageMax(), 45.5f);
 
-    const std::vector<uint8_t> bytes = WriteArchive(230, [&](CSaveArchive& archive) { written.Save(&archive); });
-    CSaveArchive archive("MapTypes", 230, BUILD, 0);
+    const std::vector<uint8_t> bytes = MapTypeBytes(230, [&](CSaveArchive& archive) { written.Save(&archive); });
+    CSaveArchive archive("MapTypes", 230, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
     CMapType read;
     ASSERT_EQ(read.Load(&archive), 1);
@@ -169,7 +169,7 @@ TEST(MapType, OlderArchivesHoldFewerFields)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.version);
-        const std::vector<uint8_t> bytes = WriteArchive(c.version, [&](CSaveArchive& a) {
+        const std::vector<uint8_t> bytes = MapTypeBytes(c.version, [&](CSaveArchive& a) {
             CMapType named;
             named.SetInternalName("MediumMaps", 1);
             named.CDataDefObject::Save(&a);
@@ -198,7 +198,7 @@ TEST(MapType, OlderArchivesHoldFewerFields)
             }
             a.WriteInt32(0x5A5A);
         });
-        CSaveArchive archive("MapTypes", 230, BUILD, 0);
+        CSaveArchive archive("MapTypes", 230, TEST_ARCHIVE_BUILD, 0);
         ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
         CMapType read;
         ASSERT_EQ(read.Load(&archive), 1);
@@ -215,9 +215,9 @@ TEST(MapType, ShortArchiveChangesNothing)
     CMapType written;
     written.SetInternalName("Wide", 1);
     written.SetField("MapSectorWidth", "9");
-    std::vector<uint8_t> bytes = WriteArchive(230, [&](CSaveArchive& archive) { written.Save(&archive); });
+    std::vector<uint8_t> bytes = MapTypeBytes(230, [&](CSaveArchive& archive) { written.Save(&archive); });
     bytes.resize(bytes.size() - 6);
-    CSaveArchive archive("MapTypes", 230, BUILD, 0);
+    CSaveArchive archive("MapTypes", 230, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
     CMapType read;
     read.SetField("MapSectorWidth", "3");
@@ -282,10 +282,10 @@ TEST_F(MapTypeListTest, TheWholeListTravelsInTheDefinitionStream)
     tiny.Reset();
     style.Reset();
 
-    const std::vector<uint8_t> bytes = WriteArchive(230, [](CSaveArchive& archive) { SaveAllMapTypes(archive); });
+    const std::vector<uint8_t> bytes = MapTypeBytes(230, [](CSaveArchive& archive) { SaveAllMapTypes(archive); });
     DeleteAllMapTypes();
     EXPECT_EQ(GetNumMapTypes(), 0u);
-    CSaveArchive archive("MapTypes", 230, BUILD, 0);
+    CSaveArchive archive("MapTypes", 230, TEST_ARCHIVE_BUILD, 0);
     ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
     ASSERT_EQ(LoadAllMapTypes(archive), 1);
     ASSERT_EQ(GetNumMapTypes(), 2u);

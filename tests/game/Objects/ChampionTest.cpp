@@ -16,6 +16,7 @@
 #include "game/Player/Player.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Map/MapTestGrid.h"
+#include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/World/WorldTestSupport.h"
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
@@ -30,22 +31,6 @@
 
 namespace
 {
-constexpr int32_t SAVE_VERSION = 230;
-
-// Frees a unit the way the world does: keep-alive cleared, last reference
-// dropped.
-struct SUnitFree
-{
-    void operator()(CUnit* unit) const
-    {
-        unit->SetKeepAlive(0);
-        unit->AddRef();
-        unit->Release();
-    }
-};
-template <class T>
-using UnitPtr = std::unique_ptr<T, SUnitFree>;
-
 // Traits and strategies by name, and per-type possible traits and strategy
 // names; counts nothing, the definitions live as long as the double.
 class CTestChampionDefinitions : public IChampionDefinitions
@@ -301,7 +286,7 @@ TEST_F(ChampionTest, SaveAndLoadRoundTrip)
         champion->SetPermanentDeath(1);
         champion->SetLevel(3, 1);
         champion->SetCustomName("The Grey Queen");
-        const std::vector<uint8_t> bytes = SaveToBytes(*champion, SAVE_VERSION);
+        const std::vector<uint8_t> bytes = SaveToBytes(*champion, TEST_ARCHIVE_VERSION);
 
         UnitPtr<CChampion> loaded(new CChampion(1, m_Hero, nullptr, nullptr));
         ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
@@ -320,7 +305,7 @@ TEST_F(ChampionTest, SaveAndLoadRoundTrip)
         // A recruitable champion carries its recruited word after it.
         UnitPtr<CNPCChamp> wanderer(new CNPCChamp(1, m_Hero, nullptr, nullptr));
         wanderer->SetRecruited(1);
-        const std::vector<uint8_t> wandererBytes = SaveToBytes(*wanderer, SAVE_VERSION);
+        const std::vector<uint8_t> wandererBytes = SaveToBytes(*wanderer, TEST_ARCHIVE_VERSION);
         UnitPtr<CNPCChamp> wandererLoaded(new CNPCChamp(1, m_Hero, nullptr, nullptr));
         ASSERT_EQ(LoadFromBytes(*wandererLoaded, wandererBytes), 1);
         EXPECT_TRUE(wandererLoaded->IsRecruited());
@@ -336,7 +321,7 @@ TEST_F(ChampionTest, DamagedRecordIsRefused)
 {
     UnitPtr<CChampion> champion(new CChampion(1, m_Hero, nullptr, nullptr));
     champion->SetCreationValue(CChampion::WORLD_CREATION_VALUE);
-    const std::vector<uint8_t> bytes = SaveToBytes(*champion, SAVE_VERSION);
+    const std::vector<uint8_t> bytes = SaveToBytes(*champion, TEST_ARCHIVE_VERSION);
 
     // The champion's tail: fields (5 words), two empty lists, no strategy.
     const size_t tail = 4 * (5 + 1 + 1 + 1);
@@ -400,7 +385,7 @@ TEST_F(ChampionTest, CaravanRecordKeepsCitiesAndTradedResources)
     caravan->SetHomeCityId(12);
     caravan->SetTradedAmount("Gold", 3.5f);
     caravan->SetTradedAmount("Wine", 1.0f);
-    const std::vector<uint8_t> bytes = SaveToBytes(*caravan, SAVE_VERSION);
+    const std::vector<uint8_t> bytes = SaveToBytes(*caravan, TEST_ARCHIVE_VERSION);
 
     UnitPtr<CCaravan> loaded(new CCaravan(m_Hero, nullptr, nullptr));
     ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
@@ -419,7 +404,7 @@ TEST_F(ChampionTest, CaravanRecordKeepsCitiesAndTradedResources)
     // allocated: the last table's count of an empty caravan is replaced.
     UnitPtr<CCaravan> empty(new CCaravan(m_Hero, nullptr, nullptr));
     empty->SetHomeCityId(5);
-    std::vector<uint8_t> hostile = SaveToBytes(*empty, SAVE_VERSION);
+    std::vector<uint8_t> hostile = SaveToBytes(*empty, TEST_ARCHIVE_VERSION);
     hostile.resize(hostile.size() - 4);
     const int32_t huge = 0x7FFFFFFF;
     const auto* raw = reinterpret_cast<const uint8_t*>(&huge);

@@ -20,7 +20,6 @@
 
 namespace
 {
-
 // Every test object alive, so a test can ask whether one was freed without
 // touching it.
 std::set<const void*> g_LiveObjects;
@@ -30,15 +29,15 @@ bool IsAlive(const void* object)
     return g_LiveObjects.count(object) != 0;
 }
 
-class CTestMapObject : public CBasicGameObject
+class CManagerTestObject : public CBasicGameObject
 {
 public:
-    explicit CTestMapObject(int32_t kind = 1)
+    explicit CManagerTestObject(int32_t kind = 1)
     {
         SetKind(kind);
         g_LiveObjects.insert(this);
     }
-    ~CTestMapObject() override { g_LiveObjects.erase(this); }
+    ~CManagerTestObject() override { g_LiveObjects.erase(this); }
 
     void RemoveGraphic() override
     {
@@ -49,15 +48,15 @@ public:
     int32_t removeGraphicCalls = 0;
 };
 
-class CTestUnit : public CMobileGameObject
+class CManagerTestUnit : public CMobileGameObject
 {
 public:
-    explicit CTestUnit(int32_t movementType)
+    explicit CManagerTestUnit(int32_t movementType)
     {
         SetMovementType(movementType);
         g_LiveObjects.insert(this);
     }
-    ~CTestUnit() override { g_LiveObjects.erase(this); }
+    ~CManagerTestUnit() override { g_LiveObjects.erase(this); }
 
     void RemoveGraphic() override
     {
@@ -87,7 +86,7 @@ SUnitHookLog g_UnitHooks;
 
 CMobileGameObject* MakeUnit(const SUnitConstruction& args)
 {
-    return new CTestUnit(args.notSovereign);
+    return new CManagerTestUnit(args.notSovereign);
 }
 
 void InstallUnitFactories()
@@ -107,12 +106,12 @@ void InstallUnitFactories()
     };
     factories.constructForest = []() -> CTerrainClothMapObject* { return new CTestCloth(); };
     factories.constructTerrainCloth = []() -> CTerrainClothMapObject* { return new CTestCloth(); };
-    factories.constructTacticalUnit = []() -> CMobileGameObject* { return new CTestUnit(0); };
+    factories.constructTacticalUnit = []() -> CMobileGameObject* { return new CManagerTestUnit(0); };
 }
 
 CBasicGameObject* MakeMapObject()
 {
-    return new CTestMapObject();
+    return new CManagerTestObject();
 }
 
 // Installs a test constructor for every class of map object but the units
@@ -121,21 +120,25 @@ void InstallMapObjectFactories()
 {
     SGameObjectFactories& factories = GetGameObjectFactories();
     factories.constructImprovement = [](CImprovementType*, int32_t) -> CBasicGameObject* {
-        return new CTestMapObject(3);
+        return new CManagerTestObject(3);
     };
     factories.constructMountain = &MakeMapObject;
-    factories.constructGoodieHut = [](CGoodieHutType*) -> CBasicGameObject* { return new CTestMapObject(9); };
-    factories.constructDungeon = [](CDungeonType*) -> CBasicGameObject* { return new CTestMapObject(10); };
+    factories.constructGoodieHut = [](CGoodieHutType*) -> CBasicGameObject* {
+        return new CManagerTestObject(9);
+    };
+    factories.constructDungeon = [](CDungeonType*) -> CBasicGameObject* {
+        return new CManagerTestObject(10);
+    };
     factories.constructQuestLocation = [](CQuestLocationType*) -> CBasicGameObject* {
-        return new CTestMapObject(11);
+        return new CManagerTestObject(11);
     };
     factories.constructResourceHoard = [](CResourceType*, int32_t kind) -> CBasicGameObject* {
-        return new CTestMapObject(kind);
+        return new CManagerTestObject(kind);
     };
     factories.constructWorldProp = &MakeMapObject;
     factories.constructRiver = &MakeMapObject;
     factories.constructCityTile = [](CCity*, int32_t, int32_t, int32_t, int32_t) -> CBasicGameObject* {
-        return new CTestMapObject(14);
+        return new CManagerTestObject(14);
     };
 }
 
@@ -326,7 +329,7 @@ TEST_F(GameObjectManagerTest, TacticalUnitsGoToTheTacticalMapAndArePurgedAtOnce)
     // The map views' graphic pass leaves the tactical units to their battle.
     fallen->RequestRemoveGraphic(true);
     RemoveFlaggedObjectGraphics();
-    EXPECT_EQ(static_cast<CTestUnit*>(fallen)->removeGraphicCalls, 0);
+    EXPECT_EQ(static_cast<CManagerTestUnit*>(fallen)->removeGraphicCalls, 0);
 
     DeleteDestroyedTacticalUnits();
     EXPECT_FALSE(IsAlive(fallen));
@@ -394,7 +397,7 @@ TEST_F(GameObjectManagerTest, DeletionPassFreesAfterMoreThanTenDestroyedPasses)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* object = static_cast<CTestMapObject*>(CreateMountainObject(c.id, "Peak"));
+        auto* object = static_cast<CManagerTestObject*>(CreateMountainObject(c.id, "Peak"));
         ASSERT_NE(object, nullptr);
         if (c.destroy) {
             object->SetDestroyed(true, true);
@@ -422,8 +425,8 @@ TEST_F(GameObjectManagerTest, DeletionPassFreesAfterMoreThanTenDestroyedPasses)
 
 TEST_F(GameObjectManagerTest, DeletionPassRemovesEveryVisitedObjectsGraphic)
 {
-    auto* kept = static_cast<CTestMapObject*>(CreateMountainObject(7, "Kept"));
-    auto* held = static_cast<CTestMapObject*>(CreateMountainObject(8, "Held"));
+    auto* kept = static_cast<CManagerTestObject*>(CreateMountainObject(7, "Kept"));
+    auto* held = static_cast<CManagerTestObject*>(CreateMountainObject(8, "Held"));
     kept->Release();
     RunDeletionPasses(3);
     // Held only by its list: losing its graphic each pass is all that happens.
@@ -506,8 +509,8 @@ TEST_F(GameObjectManagerTest, DetachClearsOnlyTheGivenSectorMapper)
 
 TEST_F(GameObjectManagerTest, GraphicPassCarriesOutRequestedRemovalsOnly)
 {
-    auto* asked = static_cast<CTestMapObject*>(CreateRiverObject(1, "Asked"));
-    auto* quiet = static_cast<CTestMapObject*>(CreateRiverObject(2, "Quiet"));
+    auto* asked = static_cast<CManagerTestObject*>(CreateRiverObject(1, "Asked"));
+    auto* quiet = static_cast<CManagerTestObject*>(CreateRiverObject(2, "Quiet"));
     asked->RequestRemoveGraphic(true);
     quiet->RequestRemoveGraphic(false);
     RemoveFlaggedObjectGraphics();

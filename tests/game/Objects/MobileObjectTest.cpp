@@ -29,10 +29,9 @@ namespace
 {
 constexpr int32_t PLAYER = 0;
 constexpr int32_t ENEMY = 1;
-constexpr int32_t SAVE_VERSION = 230;
 
 // The map's rules with the player questions a test needs answered.
-class CTestWorld : public CMapDataMobileWorld
+class CMobileTestWorld : public CMapDataMobileWorld
 {
 public:
     using CMapDataMobileWorld::CMapDataMobileWorld;
@@ -164,7 +163,7 @@ protected:
         ASSERT_EQ(m_Mapper.Initialize(100, 100, width, height, 1, 1), S_OK);
         m_Mapper.SetPathCostFactors(10, 10, 8, 8, 8);
         ASSERT_EQ(m_Mapper.CreatePathFinders(2), S_OK);
-        m_World = std::make_unique<CTestWorld>(m_Map.Get());
+        m_World = std::make_unique<CMobileTestWorld>(m_Map.Get());
         SetMobileObjectWorld(m_World.get());
     }
 
@@ -209,7 +208,7 @@ protected:
     CScopedTerrainTypes m_Types;
     SmartPtr<CMapData> m_Map;
     CSectorMapper m_Mapper;
-    std::unique_ptr<CTestWorld> m_World;
+    std::unique_ptr<CMobileTestWorld> m_World;
 };
 } // namespace
 
@@ -232,7 +231,7 @@ TEST_F(MobileObjectTest, WalksSpendsMovesSavesMidPathAndFinishesAfterLoad)
     EXPECT_EQ(unit->UpdateMovement(0.05f), 0);
     ExpectOnTile(*unit, 3, 5);
 
-    const std::vector<uint8_t> bytes = SaveToBytes(*unit, SAVE_VERSION);
+    const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
     SmartPtr<CMobileGameObject> loaded(new CMobileGameObject());
     loaded->SetSectorMapper(&m_Mapper);
     loaded->SetStepCostFunction(&LandStepCost);
@@ -261,7 +260,7 @@ TEST_F(MobileObjectTest, LoadWithoutMapperPlansOnFirstUpdate)
 {
     SmartPtr<CMobileGameObject> unit = MakeUnit(1, 6, CMobileGameObject::PLAIN_TILE_COST);
     ASSERT_EQ(unit->SetDestinationTile(4, 6), 1);
-    const std::vector<uint8_t> bytes = SaveToBytes(*unit, SAVE_VERSION);
+    const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
 
     SmartPtr<CMobileGameObject> loaded(new CMobileGameObject());
     loaded->SetStepCostFunction(&LandStepCost);
@@ -281,7 +280,7 @@ TEST_F(MobileObjectTest, DamagedRouteFailsTheLoad)
 {
     SmartPtr<CMobileGameObject> unit = MakeUnit(1, 6, 16);
     unit->SetRoute({CGridPoint(1, 6), CGridPoint(2, 6), CGridPoint(3, 6)});
-    const std::vector<uint8_t> good = SaveToBytes(*unit, SAVE_VERSION);
+    const std::vector<uint8_t> good = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
     const size_t countAt = good.size() - 3 * 8 - 4;
 
     struct SCase

@@ -5,6 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/ITerritoryGrid.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/ITileYieldOverlay.h"
@@ -22,11 +23,6 @@
 namespace
 {
 constexpr int32_t LOCAL_PLAYER = 0;
-constexpr int32_t KIND_UNIT = 2;
-constexpr int32_t KIND_IMPROVEMENT = 3;
-constexpr int32_t KIND_FOREST = 5;
-constexpr int32_t KIND_GOODIE_HUT = 9;
-constexpr int32_t KIND_CITY_TILE = 14;
 
 // An 8 x 8 world map of 100-unit tiles in 2 x 2 sectors of 4 x 4 tiles,
 // with a test world and the local player 0.
@@ -169,7 +165,7 @@ TEST_F(COrvaneSectorMapperTest, WatchedAreaIsTheCircleInsideTheMap)
     int32_t listener = 100;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 0, c.x, c.y);
+        SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 0, c.x, c.y);
         m_World.m_Listeners[unit.Get()] = ++listener;
         m_Mapper.AddTileListener(unit.Get(), c.radius);
         for (const CGridPoint& tile : c.in) {
@@ -187,7 +183,7 @@ TEST_F(COrvaneSectorMapperTest, WatchedAreaIsTheCircleInsideTheMap)
 
 TEST_F(COrvaneSectorMapperTest, ResizingMovesTheWatchedEdge)
 {
-    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 0, 4, 4);
+    SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 0, 4, 4);
     m_World.m_Listeners[unit.Get()] = 7;
     m_Mapper.ResizeTileListener(unit.Get(), 0, 1);   // no sets yet: a plain add
     EXPECT_TRUE(IsWatched(m_Mapper, 5, 4, 7));
@@ -202,8 +198,8 @@ TEST_F(COrvaneSectorMapperTest, ResizingMovesTheWatchedEdge)
 
 TEST_F(COrvaneSectorMapperTest, OnlyUnitsWithAListenerWatch)
 {
-    SmartPtr<CTestSelectable> hut = Place(KIND_GOODIE_HUT, 0, 2, 2);
-    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 0, 2, 2);
+    SmartPtr<CTestSelectable> hut = Place(GAME_OBJECT_KIND_GOODIE_HUT, 0, 2, 2);
+    SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 0, 2, 2);
     m_World.m_Listeners[hut.Get()] = 5;
     m_Mapper.AddTileListener(hut.Get(), 1);
     m_Mapper.AddTileListener(unit.Get(), 1);   // no listener: -1 must not be filed
@@ -220,10 +216,10 @@ TEST_F(COrvaneSectorMapperTest, UnitEnteringAWatchedTileReachesEachWatcher)
     const uint32_t first = centre->RegisterListener(new CMoveListener("WatcherA", deliveries));
     const uint32_t second = centre->RegisterListener(new CMoveListener("WatcherB", deliveries));
 
-    SmartPtr<CTestSelectable> watcherA = Place(KIND_UNIT, 0, 2, 2);
-    SmartPtr<CTestSelectable> watcherB = Place(KIND_UNIT, 1, 3, 2);
-    SmartPtr<CTestSelectable> mover = Place(KIND_UNIT, 2, 6, 6);
-    SmartPtr<CTestSelectable> building = Place(KIND_IMPROVEMENT, 2, 6, 6);
+    SmartPtr<CTestSelectable> watcherA = Place(GAME_OBJECT_KIND_UNIT, 0, 2, 2);
+    SmartPtr<CTestSelectable> watcherB = Place(GAME_OBJECT_KIND_UNIT, 1, 3, 2);
+    SmartPtr<CTestSelectable> mover = Place(GAME_OBJECT_KIND_UNIT, 2, 6, 6);
+    SmartPtr<CTestSelectable> building = Place(GAME_OBJECT_KIND_IMPROVEMENT, 2, 6, 6);
     m_World.m_Listeners[watcherA.Get()] = int32_t(first);
     m_World.m_Listeners[watcherB.Get()] = int32_t(second);
     m_Mapper.AddTileListener(watcherA.Get(), 1);
@@ -250,11 +246,11 @@ TEST_F(COrvaneSectorMapperTest, PickableFollowsFogAndKind)
 {
     struct SCase { const char* name; int32_t kind; int fog; bool shown; };   // fog 0 seen, 1 explored, 2 unexplored
     const SCase cases[] = {
-        {"unit in sight", KIND_UNIT, 0, true},
-        {"unit under explored fog", KIND_UNIT, 1, false},
-        {"hut under explored fog", KIND_GOODIE_HUT, 1, true},
-        {"hut unexplored", KIND_GOODIE_HUT, 2, false},
-        {"forest in sight is mouse-ignored", KIND_FOREST, 0, false},
+        {"unit in sight", GAME_OBJECT_KIND_UNIT, 0, true},
+        {"unit under explored fog", GAME_OBJECT_KIND_UNIT, 1, false},
+        {"hut under explored fog", GAME_OBJECT_KIND_GOODIE_HUT, 1, true},
+        {"hut unexplored", GAME_OBJECT_KIND_GOODIE_HUT, 2, false},
+        {"forest in sight is mouse-ignored", GAME_OBJECT_KIND_FOREST, 0, false},
     };
     int32_t column = 0;
     for (const SCase& c : cases) {
@@ -278,8 +274,8 @@ TEST_F(COrvaneSectorMapperTest, PickableFollowsFogAndKind)
 
 TEST_F(COrvaneSectorMapperTest, PickableEdgeCasesUnderExploredFog)
 {
-    SmartPtr<CTestSelectable> hut = Place(KIND_GOODIE_HUT, 1, 5, 5);
-    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 1, 5, 5);
+    SmartPtr<CTestSelectable> hut = Place(GAME_OBJECT_KIND_GOODIE_HUT, 1, 5, 5);
+    SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 1, 5, 5);
     Explore(5, 5);
     // The unit ranks first but cannot be seen: the hut is the pick.
     CBasicGameObject* pick = m_Mapper.UpdateMouseHit(SMapPosition{550.0f, 550.0f, 0.0f});
@@ -292,8 +288,8 @@ TEST_F(COrvaneSectorMapperTest, PickableEdgeCasesUnderExploredFog)
 
 TEST_F(COrvaneSectorMapperTest, MouseHitPrefersTheKindPriority)
 {
-    SmartPtr<CTestSelectable> building = Place(KIND_IMPROVEMENT, 1, 1, 1);
-    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 1, 1, 1);
+    SmartPtr<CTestSelectable> building = Place(GAME_OBJECT_KIND_IMPROVEMENT, 1, 1, 1);
+    SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 1, 1, 1);
     See(1, 1);
     CBasicGameObject* pick = m_Mapper.UpdateMouseHit(SMapPosition{150.0f, 150.0f, 0.0f});
     EXPECT_EQ(pick, unit.Get());
@@ -303,7 +299,7 @@ TEST_F(COrvaneSectorMapperTest, MouseHitPrefersTheKindPriority)
     EXPECT_EQ(building->GetRefCount(), 3);
 
     // One object alone, unseen: nothing.
-    SmartPtr<CTestSelectable> alone = Place(KIND_UNIT, 1, 7, 7);
+    SmartPtr<CTestSelectable> alone = Place(GAME_OBJECT_KIND_UNIT, 1, 7, 7);
     EXPECT_EQ(m_Mapper.UpdateMouseHit(SMapPosition{750.0f, 750.0f, 0.0f}), nullptr);
     EXPECT_EQ(alone->GetRefCount(), 3);
 }
@@ -313,7 +309,7 @@ TEST_F(COrvaneSectorMapperTest, HoverCyclesThroughAStack)
     See(2, 2);
     std::vector<SmartPtr<CTestSelectable>> units;
     for (int i = 0; i < 3; ++i) {
-        units.push_back(Place(KIND_UNIT, 1, 2, 2));
+        units.push_back(Place(GAME_OBJECT_KIND_UNIT, 1, 2, 2));
     }
     const SMapPosition position{250.0f, 250.0f, 0.0f};
     struct SCase { int selected; int expected; };   // selected -1: none
@@ -330,8 +326,8 @@ TEST_F(COrvaneSectorMapperTest, HoverCyclesThroughAStack)
 
 TEST_F(COrvaneSectorMapperTest, StackShowsTheSelectedUnitAndCountsTheRest)
 {
-    SmartPtr<CTestSelectable> first = Place(KIND_UNIT, 1, 4, 4);
-    SmartPtr<CTestSelectable> second = Place(KIND_UNIT, 2, 4, 4);
+    SmartPtr<CTestSelectable> first = Place(GAME_OBJECT_KIND_UNIT, 1, 4, 4);
+    SmartPtr<CTestSelectable> second = Place(GAME_OBJECT_KIND_UNIT, 2, 4, 4);
     second->WriteFlag(CBasicGameObject::FLAG_SELECTED, true);
     m_Mapper.QueueTileForStackUpdate(4, 4);
     m_Mapper.QueueTileForStackUpdate(4, 4);
@@ -360,7 +356,7 @@ TEST_F(COrvaneSectorMapperTest, StackShowsTheSelectedUnitAndCountsTheRest)
 TEST_F(COrvaneSectorMapperTest, UnitCountIsCachedUntilQueued)
 {
     EXPECT_FALSE(m_Mapper.HasUnitsAtTile(3, 3));
-    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 1, 3, 3);
+    SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 1, 3, 3);
     EXPECT_FALSE(m_Mapper.HasUnitsAtTile(3, 3));   // still the cached count
     m_Mapper.QueueTileForStackUpdate(3, 3);
     EXPECT_TRUE(m_Mapper.HasUnitsAtTile(3, 3));
@@ -370,12 +366,12 @@ TEST_F(COrvaneSectorMapperTest, UnitCountIsCachedUntilQueued)
 
 TEST_F(COrvaneSectorMapperTest, OwnerGridMarksHeldTiles)
 {
-    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 0, 1, 1);
-    SmartPtr<CTestSelectable> building = Place(KIND_IMPROVEMENT, 5, 2, 2);
-    SmartPtr<CTestSelectable> cityTile = Place(KIND_CITY_TILE, 3, 6, 1);
-    SmartPtr<CTestSelectable> forest = Place(KIND_FOREST, 3, 3, 3);
-    SmartPtr<CTestSelectable> dead = Place(KIND_UNIT, 2, 4, 4);
-    SmartPtr<CTestSelectable> away = Place(KIND_UNIT, 2, 5, 5);
+    SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 0, 1, 1);
+    SmartPtr<CTestSelectable> building = Place(GAME_OBJECT_KIND_IMPROVEMENT, 5, 2, 2);
+    SmartPtr<CTestSelectable> cityTile = Place(GAME_OBJECT_KIND_CITY_TILE, 3, 6, 1);
+    SmartPtr<CTestSelectable> forest = Place(GAME_OBJECT_KIND_FOREST, 3, 3, 3);
+    SmartPtr<CTestSelectable> dead = Place(GAME_OBJECT_KIND_UNIT, 2, 4, 4);
+    SmartPtr<CTestSelectable> away = Place(GAME_OBJECT_KIND_UNIT, 2, 5, 5);
     dead->SetDestroyed(true, false);
     away->SetRegistered(false);
     m_Mapper.RebuildOwnerGrid();
@@ -437,12 +433,12 @@ TEST_F(COrvaneSectorMapperTest, TerritorySkipsCrazyRadius)
     auto territory = std::make_unique<CRecordingTerritory>();
     CRecordingTerritory* grid = territory.get();
     m_Mapper.SetTerritoryGrid(std::move(territory));
-    m_Mapper.RegisterInfluenceKind(KIND_CITY_TILE);
+    m_Mapper.RegisterInfluenceKind(GAME_OBJECT_KIND_CITY_TILE);
     struct SCase { int32_t x; int32_t owner; int32_t radius; bool influence; };
     const SCase cases[] = {{1, 1, 1000, true}, {2, 1, 1001, true}, {3, -1, 2, true}, {4, 1, 2, false}};
     std::vector<SmartPtr<CTestSelectable>> objects;
     for (const SCase& c : cases) {
-        objects.push_back(Place(KIND_CITY_TILE, c.owner, c.x, 0));
+        objects.push_back(Place(GAME_OBJECT_KIND_CITY_TILE, c.owner, c.x, 0));
         objects.back()->SetName("Tile" + std::to_string(c.x));
         objects.back()->SetInfluenceRadius(c.radius);
         objects.back()->SetInfluenceStrength(2.0f);
@@ -475,14 +471,14 @@ TEST_F(COrvaneSectorMapperTest, JoinsALeaderWithRoomElseAFreeUnit)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_World.m_MaxArmySize = c.maxArmy;
-        SmartPtr<CTestSelectable> memberOnly = Place(KIND_UNIT, 1, 6, 2);
-        SmartPtr<CTestSelectable> leader = Place(KIND_UNIT, 1, 6, 2);
-        SmartPtr<CTestSelectable> free = Place(KIND_UNIT, 1, 6, 2);
-        SmartPtr<CTestSelectable> foreign = Place(KIND_UNIT, 2, 6, 2);
+        SmartPtr<CTestSelectable> memberOnly = Place(GAME_OBJECT_KIND_UNIT, 1, 6, 2);
+        SmartPtr<CTestSelectable> leader = Place(GAME_OBJECT_KIND_UNIT, 1, 6, 2);
+        SmartPtr<CTestSelectable> free = Place(GAME_OBJECT_KIND_UNIT, 1, 6, 2);
+        SmartPtr<CTestSelectable> foreign = Place(GAME_OBJECT_KIND_UNIT, 2, 6, 2);
         m_World.m_InArmy = {memberOnly.Get(), leader.Get()};
         std::vector<SmartPtr<CTestSelectable>> members;
         for (uint32_t i = 0; i < c.members; ++i) {
-            members.push_back(SmartPtr<CTestSelectable>(new CTestSelectable(KIND_UNIT, 1)));
+            members.push_back(SmartPtr<CTestSelectable>(new CTestSelectable(GAME_OBJECT_KIND_UNIT, 1)));
             ASSERT_EQ(leader->AddToGroup(members.back().Get()), 1);
         }
         CBasicGameObject* found = m_Mapper.FindUnitToJoinAtTile(6, 2, 1);
@@ -523,8 +519,8 @@ TEST_F(COrvaneSectorMapperTest, RoadsHalveTheEstimateAndTheFrustumDecidesTheView
 
 TEST_F(COrvaneSectorMapperTest, FreeTilesSkipHeldAndBareTiles)
 {
-    SmartPtr<CTestSelectable> unit = Place(KIND_UNIT, 1, 0, 0);
-    SmartPtr<CTestSelectable> forest = Place(KIND_FOREST, 1, 1, 0);
+    SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 1, 0, 0);
+    SmartPtr<CTestSelectable> forest = Place(GAME_OBJECT_KIND_FOREST, 1, 1, 0);
     m_World.m_BareTiles.insert({2, 0});
     std::vector<CGridPoint> tiles;
     EXPECT_EQ(m_Mapper.CollectFreeTiles(tiles), 62);

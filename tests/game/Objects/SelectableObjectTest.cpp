@@ -18,7 +18,7 @@
 
 namespace
 {
-SmartPtr<CTestSelectable> MakeObject(int32_t kind = 1, int32_t owner = -1)
+SmartPtr<CTestSelectable> MakeSelectable(int32_t kind = 1, int32_t owner = -1)
 {
     return SmartPtr<CTestSelectable>(new CTestSelectable(kind, owner));
 }
@@ -81,8 +81,8 @@ TEST(SelectableObjectGroup, JoiningFollowsTheOwnerRules)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CTestSelectable> group = MakeObject(2, c.groupOwner);
-        SmartPtr<CTestSelectable> member = MakeObject(2, c.memberOwner);
+        SmartPtr<CTestSelectable> group = MakeSelectable(2, c.groupOwner);
+        SmartPtr<CTestSelectable> member = MakeSelectable(2, c.memberOwner);
         group->SetMixedOwnerGroup(c.mixed);
         EXPECT_EQ(group->AddToGroup(member.Get()), c.joined);
         EXPECT_EQ(group->GetOwner(), c.ownerAfter);
@@ -96,8 +96,8 @@ TEST(SelectableObjectGroup, JoiningFollowsTheOwnerRules)
 
 TEST(SelectableObjectGroup, RefusesNullSelfAndSecondJoin)
 {
-    SmartPtr<CTestSelectable> group = MakeObject(2, 1);
-    SmartPtr<CTestSelectable> member = MakeObject(2, 1);
+    SmartPtr<CTestSelectable> group = MakeSelectable(2, 1);
+    SmartPtr<CTestSelectable> member = MakeSelectable(2, 1);
     EXPECT_EQ(group->AddToGroup(nullptr), 0);
     EXPECT_EQ(group->AddToGroup(group.Get()), 0);
     EXPECT_EQ(group->AddToGroup(member.Get()), 1);
@@ -109,22 +109,22 @@ TEST(SelectableObjectGroup, RefusesNullSelfAndSecondJoin)
 TEST(SelectableObjectGroup, DescriptionIsSingularOnlyForOne)
 {
     const char* expected[] = {" (contains 0 objects)", " (contains 1 object)", " (contains 2 objects)"};
-    SmartPtr<CTestSelectable> group = MakeObject(2, 1);
+    SmartPtr<CTestSelectable> group = MakeSelectable(2, 1);
     std::vector<SmartPtr<CTestSelectable>> members;
     for (uint32_t count = 0; count < 3; ++count) {
         SCOPED_TRACE(count);
         EXPECT_EQ(group->GetGroupDescription(), expected[count]);
-        members.push_back(MakeObject(2, 1));
+        members.push_back(MakeSelectable(2, 1));
         ASSERT_EQ(group->AddToGroup(members.back().Get()), 1);
     }
 }
 
 TEST(SelectableObjectGroup, RemovingReleasesEveryMember)
 {
-    SmartPtr<CTestSelectable> group = MakeObject(2, 1);
+    SmartPtr<CTestSelectable> group = MakeSelectable(2, 1);
     std::vector<SmartPtr<CTestSelectable>> members;
     for (int i = 0; i < 4; ++i) {
-        members.push_back(MakeObject(2, 1));
+        members.push_back(MakeSelectable(2, 1));
         ASSERT_EQ(group->AddToGroup(members.back().Get()), 1);
     }
     group->RemoveGroupedObject(1);
@@ -151,9 +151,9 @@ TEST(SelectableObjectGroup, RemovingReleasesEveryMember)
 TEST(SelectableObjectGroup, UnloadPutsLiveMembersOnTheTile)
 {
     CTestWorld world;
-    SmartPtr<CTestSelectable> group = MakeObject(2, 1);
-    SmartPtr<CTestSelectable> alive = MakeObject(2, 1);
-    SmartPtr<CTestSelectable> dead = MakeObject(2, 1);
+    SmartPtr<CTestSelectable> group = MakeSelectable(2, 1);
+    SmartPtr<CTestSelectable> alive = MakeSelectable(2, 1);
+    SmartPtr<CTestSelectable> dead = MakeSelectable(2, 1);
     ASSERT_EQ(group->AddToGroup(alive.Get()), 1);
     ASSERT_EQ(group->AddToGroup(dead.Get()), 1);
     dead->SetDestroyed(true, false);
@@ -180,13 +180,13 @@ TEST(SelectableObjectGroup, UnloadPutsLiveMembersOnTheTile)
 
 TEST(SelectableObject, SaveLoadKeepsWaterFlagAndMapLayer)
 {
-    SmartPtr<CTestSelectable> saved = MakeObject(2, 4);
+    SmartPtr<CTestSelectable> saved = MakeSelectable(2, 4);
     saved->SetWaterObject(true);
     saved->SetMapLayer(CSelectableObject::MAP_LAYER_TACTICAL);
     saved->SetName("Galley");
     const std::vector<uint8_t> bytes = SaveToBytes(*saved, 230);
 
-    SmartPtr<CTestSelectable> loaded = MakeObject();
+    SmartPtr<CTestSelectable> loaded = MakeSelectable();
     ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
     EXPECT_TRUE(loaded->IsWaterObject());
     EXPECT_EQ(loaded->GetMapLayer(), CSelectableObject::MAP_LAYER_TACTICAL);
@@ -194,7 +194,7 @@ TEST(SelectableObject, SaveLoadKeepsWaterFlagAndMapLayer)
     EXPECT_EQ(loaded->GetName(), "Galley");
 
     // Cut short: the load fails and the flags keep their values.
-    SmartPtr<CTestSelectable> cut = MakeObject();
+    SmartPtr<CTestSelectable> cut = MakeSelectable();
     const std::vector<uint8_t> shorter(bytes.begin(), bytes.end() - 4);
     EXPECT_EQ(LoadFromBytes(*cut, shorter), 0);
     EXPECT_FALSE(cut->IsWaterObject());
@@ -205,7 +205,7 @@ TEST(SelectableObject, SaveLoadKeepsWaterFlagAndMapLayer)
 
 TEST_F(CSelectionCursorTest, NoRingBeforeADrawContext)
 {
-    SmartPtr<CTestSelectable> object = MakeObject(2, 1);
+    SmartPtr<CTestSelectable> object = MakeSelectable(2, 1);
     object->ShowSelectionLook();
     EXPECT_TRUE(g_Cursors.empty());
     EXPECT_EQ(object->PeekSelectionCursor(), nullptr);
@@ -224,7 +224,7 @@ TEST_F(CSelectionCursorTest, RingHeightTintAndName)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         g_ClothMapShown = c.cloth;
-        SmartPtr<CTestSelectable> object = MakeObject(2, 1);
+        SmartPtr<CTestSelectable> object = MakeSelectable(2, 1);
         object->SetName("Scout");
         object->SetWaterObject(c.water);
         object->SetPosition(250.0f, 350.0f, 7.0f);
@@ -248,7 +248,7 @@ TEST_F(CSelectionCursorTest, RingHeightTintAndName)
 
 TEST_F(CSelectionCursorTest, OwnerlessRingIsDarkRedAndHidingKeepsIt)
 {
-    SmartPtr<CTestSelectable> object = MakeObject(2, -1);
+    SmartPtr<CTestSelectable> object = MakeSelectable(2, -1);
     object->ApplyGraphicState(FakeDrawContext());
     object->ShowSelectionLook();
     ASSERT_EQ(g_Cursors.size(), 1u);
@@ -268,7 +268,7 @@ TEST_F(CSelectionCursorTest, RingHangsUnderItsSectorNode)
     SmartPtr<CTestSectorNode> sector(new CTestSectorNode());
     ASSERT_TRUE(mapper.SetSectorNode(3, sector.Get()));
     {
-        SmartPtr<CTestSelectable> object = MakeObject(2, 1);
+        SmartPtr<CTestSelectable> object = MakeSelectable(2, 1);
         object->SetSectorMapper(&mapper);
         object->SetTilePosition(5, 5, 0.0f, 0.0f, false);
         ASSERT_EQ(object->GetSectorIndex(), 3);
@@ -309,7 +309,7 @@ TEST(SelectableObject, CursorTexturesFollowTheRelation)
         SCOPED_TRACE(c.name);
         CInstalledPlayerQueries players(c.local, {});
         world.m_Relations[{c.local, c.owner}] = c.level;
-        SmartPtr<CTestSelectable> object = MakeObject(2, c.owner);
+        SmartPtr<CTestSelectable> object = MakeSelectable(2, c.owner);
         std::string texture;
         std::string tintable;
         std::string animated;
@@ -334,7 +334,7 @@ TEST(SelectableObject, NearestCityPrefersItsOwnContinent)
         CTestWorld world;
         world.m_ContinentSplitX = 3;
         world.m_Cities = {{1, 0, 0, c.nearRow}, {2, 0, c.farColumn, 0}};
-        SmartPtr<CTestSelectable> object = MakeObject(2, 0);
+        SmartPtr<CTestSelectable> object = MakeSelectable(2, 0);
         uint32_t distance = 0;
         CCity* city = object->FindNearestCityToTile(distance, 0, 0, false, nullptr);
         ASSERT_NE(city, nullptr);
@@ -362,7 +362,7 @@ TEST(SelectableObject, HostileCityOnlyAtWar)
     world.m_Players = {0, 1, 2};
     world.m_Cities = {{1, 1, 2, 2}, {2, 2, 9, 9}, {3, 0, 1, 1}};
     world.m_Wars = {{0, 2}};
-    SmartPtr<CTestSelectable> object = MakeObject(2, 0);
+    SmartPtr<CTestSelectable> object = MakeSelectable(2, 0);
     uint32_t distance = 0;
     CCity* city = object->FindNearestHostileCity(distance);
     ASSERT_NE(city, nullptr);

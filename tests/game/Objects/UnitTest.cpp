@@ -14,6 +14,7 @@
 #include "game/Objects/IUnitWorld.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "platform/os/CrtRandom.h"
+#include "tests/game/Objects/UnitPtr.h"
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
 
@@ -26,8 +27,7 @@
 
 namespace
 {
-constexpr int32_t SAVE_VERSION = 230;
-constexpr int32_t OWNER = 0;
+constexpr int32_t WORLD_PLAYER = 0;
 
 // A unit type as the test definitions know it; handed to the unit as an
 // opaque CUnitType pointer.
@@ -227,7 +227,7 @@ private:
     std::map<std::string, std::unique_ptr<CUnknownDataDefObject>> m_Named;
 };
 
-// A world of one player (OWNER) that records what a destroyed unit tells it.
+// A world of one player (WORLD_PLAYER) that records what a destroyed unit tells it.
 class CTestUnitWorld : public IUnitWorld
 {
 public:
@@ -236,15 +236,18 @@ public:
 
     bool IsCampaignGame() const override { return m_Campaign; }
     int32_t GetCurrentTurn() const override { return m_Turn; }
-    bool PlayerExists(int32_t player) const override { return player == OWNER; }
-    int32_t GetPlayerFactionKind(int32_t player) const override { return player == OWNER ? m_FactionKind : -1; }
+    bool PlayerExists(int32_t player) const override { return player == WORLD_PLAYER; }
+    int32_t GetPlayerFactionKind(int32_t player) const override
+    {
+        return player == WORLD_PLAYER ? m_FactionKind : -1;
+    }
     float GetPlayerResource(int32_t player, const char* name) const override
     {
-        return player == OWNER && std::string(name) == "Mana" ? 40.0f : 0.0f;
+        return player == WORLD_PLAYER && std::string(name) == "Mana" ? 40.0f : 0.0f;
     }
     int32_t GetPlayerShardCount(int32_t player, int32_t kind) const override
     {
-        return player == OWNER ? kind + 1 : 0;
+        return player == WORLD_PLAYER ? kind + 1 : 0;
     }
     void AdjustLimitedUnitCount(int32_t, const char* typeName, int32_t delta) override
     {
@@ -268,30 +271,16 @@ public:
     bool m_LastHadUpkeep = false;
 };
 
-// Frees a unit the way the world does: keep-alive cleared, last reference
-// dropped. A reference left unbalanced keeps it alive, which the sanitizer
-// build reports as a leak.
-struct SUnitFree
-{
-    void operator()(CUnit* unit) const
-    {
-        unit->SetKeepAlive(0);
-        unit->AddRef();
-        unit->Release();
-    }
-};
-using UnitPtr = std::unique_ptr<CUnit, SUnitFree>;
-
-class CRecordingListener : public CEventListener
+class CIgnoringListener : public CEventListener
 {
 public:
-    explicit CRecordingListener(const char* name) : CEventListener(name) {}
+    explicit CIgnoringListener(const char* name) : CEventListener(name) {}
     void OnEvent(CEvent&) override {}
 };
 
-CEventListener* MakeRecordingListener(const char* name, CUnit*)
+CEventListener* MakeIgnoringListener(const char* name, CUnit*)
 {
-    return new CRecordingListener(name);
+    return new CIgnoringListener(name);
 }
 
 class UnitTest : public ::testing::Test
@@ -311,10 +300,10 @@ protected:
         m_Archer.levelStats[3] = {{"UnitStat_HitPoints", 30.0f}, {"UnitStat_Sight", 3.0f}};
     }
 
-    UnitPtr MakeUnit(STestUnitType* type = nullptr)
+    UnitPtr<CUnit> MakeUnit(STestUnitType* type = nullptr)
     {
-        UnitPtr unit(new CUnit(type != nullptr ? AsType(*type) : nullptr, nullptr, nullptr));
-        unit->SetOwner(OWNER);
+        UnitPtr<CUnit> unit(new CUnit(type != nullptr ? AsType(*type) : nullptr, nullptr, nullptr));
+        unit->SetOwner(WORLD_PLAYER);
         return unit;
     }
 
@@ -354,7 +343,7 @@ TEST_F(UnitTest, ConstructionTakesTypeGroupingAndFormation)
         m_World.m_Campaign = c.campaign;
         m_Archer.groupingName = c.groupingName;
         {
-            UnitPtr unit(new CUnit(AsType(m_Archer), c.groupingArg, c.formationArg));
+            UnitPtr<CUnit> unit(new CUnit(AsType(m_Archer), c.groupingArg, c.formationArg));
             EXPECT_EQ(unit->GetTroopCount(), c.troops);
             EXPECT_EQ(static_cast<const void*>(unit->GetGroupingType()), c.grouping);
             EXPECT_EQ(static_cast<const void*>(unit->GetFormation()), c.formation);
@@ -387,7 +376,7 @@ TEST_F(UnitTest, ConstructionTakesTypeGroupingAndFormation)
 TEST_F(UnitTest, UnitWithoutTypeKeepsInitialValues)
 {
     {
-        UnitPtr unit = MakeUnit();
+        UnitPtr<CUnit> unit = MakeUnit();
         EXPECT_EQ(unit->GetUnitType(), nullptr);
         EXPECT_EQ(unit->GetLevel(), 1);
         EXPECT_EQ(unit->GetNextLevelExperience(), 10);
@@ -401,7 +390,7 @@ TEST_F(UnitTest, UnitWithoutTypeKeepsInitialValues)
 
 TEST_F(UnitTest, SetLevelRefreshesLevelValues)
 {
-    UnitPtr unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
     unit->SetHitPoints(5);
 
     unit->SetLevel(2, 0);
@@ -436,14 +425,14 @@ TEST_F(UnitTest, GainExperienceTakesEachCompletedLevel)
     };
     // Thresholds: 10 from level 1 (as constructed), then 58 from level 2.
     const SCase cases[] = {
-        {"short of the threshold", OWNER, 9, 0, 1, 9},
-        {"exactly one level", OWNER, 10, 1, 2, 0},
-        {"two levels at once", OWNER, 70, 1, 3, 2},
+        {"short of the threshold", WORLD_PLAYER, 9, 0, 1, 9},
+        {"exactly one level", WORLD_PLAYER, 10, 1, 2, 0},
+        {"two levels at once", WORLD_PLAYER, 70, 1, 3, 2},
         {"no owner player", 5, 70, 0, 1, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UnitPtr unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
         unit->SetOwner(c.owner);
         EXPECT_EQ(unit->GainExperience(c.amount, 0, nullptr), c.gained);
         EXPECT_EQ(unit->GetLevel(), c.level);
@@ -457,7 +446,7 @@ TEST_F(UnitTest, AdjustExperienceGainScalesDesignedUnits)
     COrvaneDefs* defs = CreateGlobalDefs();
     ASSERT_NE(defs, nullptr);
     defs->ExpMultiplierOnDesignedUnits = 0.1f;
-    UnitPtr unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
     unit->SetStoredStat("UnitStat_ExpBonus", 100.0f);
     CUnit source(nullptr, nullptr, nullptr);
     struct SCase
@@ -488,7 +477,7 @@ TEST_F(UnitTest, AdjustExperienceGainScalesDesignedUnits)
 // float value.
 TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
 {
-    UnitPtr unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
     unit->SetLevel(3, 1);
     unit->SetStoredStat("UnitStat_Accuracy", 7.9f);
     struct SCase
@@ -524,7 +513,7 @@ TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
 
 TEST_F(UnitTest, PickTreasureFollowsTheWeights)
 {
-    UnitPtr unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
     EXPECT_EQ(unit->PickTreasure(), nullptr);
 
     CUnknownDataDefObject light;
@@ -554,12 +543,12 @@ TEST_F(UnitTest, PickTreasureFollowsTheWeights)
 TEST_F(UnitTest, DestroyTakesTheUnitOutOfPlayOnce)
 {
     CreateGameEventCenter();
-    SetUnitListenerMaker(&MakeRecordingListener);
+    SetUnitListenerMaker(&MakeIgnoringListener);
     CCity* city = new CCity(3);
     city->AddRef();
     {
-        UnitPtr leader = MakeUnit(&m_Archer);
-        UnitPtr unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
         unit->SetObjectID(42);
         ASSERT_EQ(unit->CreateListener(), 1);
         const uint32_t listenerId = unit->GetListenerId();
@@ -611,8 +600,8 @@ TEST_F(UnitTest, DestroyTakesTheUnitOutOfPlayOnce)
 TEST_F(UnitTest, DestroyingAnArmyLeaderFreesItsMembers)
 {
     {
-        UnitPtr leader = MakeUnit(&m_Archer);
-        UnitPtr member = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> member = MakeUnit(&m_Archer);
         ASSERT_EQ(leader->AddToGroup(member.get()), 1);
         member->SetArmy(leader.get());
         EXPECT_TRUE(leader->IsArmy());
@@ -632,7 +621,7 @@ TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
     mapper.SetPathCostFactors(10, 10, 8, 8, 8);
     ASSERT_EQ(mapper.CreatePathFinders(2), S_OK);
     {
-        UnitPtr unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
         unit->SetSectorMapper(&mapper);
         unit->SetTilePosition(0, 5, 0.0f, 0.0f, false);
         ASSERT_EQ(unit->SetDestinationTile(6, 5), 1);
@@ -656,8 +645,8 @@ TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
         unit->SetCityGuardian(1);
         unit->SetAnimationStatus(CUnit::ANIMATION_DYING);
 
-        const std::vector<uint8_t> bytes = SaveToBytes(*unit, SAVE_VERSION);
-        UnitPtr loaded = MakeUnit(&m_Archer);
+        const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
+        UnitPtr<CUnit> loaded = MakeUnit(&m_Archer);
         loaded->SetSectorMapper(&mapper);
         ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
 
@@ -682,14 +671,14 @@ TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
         EXPECT_EQ(loaded->GetAnimationStatus(), 0) << "no death animation survives a load";
 
         // The campaign's state record carries the level-bound values alone.
-        CSaveArchive state("state", SAVE_VERSION, 1, 1);
+        CSaveArchive state("state", TEST_ARCHIVE_VERSION, 1, 1);
         ASSERT_EQ(unit->WriteState(&state), 1);
         const uint8_t* stateBytes = nullptr;
         size_t stateLength = 0;
         ASSERT_EQ(state.GetBuffer(&stateBytes, &stateLength), 1);
-        CSaveArchive reader("state", SAVE_VERSION, 1, 0);
+        CSaveArchive reader("state", TEST_ARCHIVE_VERSION, 1, 0);
         ASSERT_EQ(reader.OpenFromMemory(stateBytes, stateLength, 0, 1), 1);
-        UnitPtr carried = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> carried = MakeUnit(&m_Archer);
         ASSERT_EQ(carried->ReadState(&reader), 1);
         EXPECT_EQ(carried->GetLevel(), 2);
         EXPECT_EQ(carried->GetHitPoints(), 11);
@@ -704,7 +693,7 @@ TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
 // dropped; those found are held until the unit goes.
 TEST_F(UnitTest, StateRecordResolvesDefinitionsByName)
 {
-    CSaveArchive state("state", SAVE_VERSION, 1, 1);
+    CSaveArchive state("state", TEST_ARCHIVE_VERSION, 1, 1);
     for (int32_t value : {4, 0, 1, 12, 117, 0, 0, 25}) {   // level .. hit points
         state.WriteInt32(value);
     }
@@ -722,9 +711,9 @@ TEST_F(UnitTest, StateRecordResolvesDefinitionsByName)
     size_t length = 0;
     ASSERT_EQ(state.GetBuffer(&bytes, &length), 1);
     {
-        CSaveArchive reader("state", SAVE_VERSION, 1, 0);
+        CSaveArchive reader("state", TEST_ARCHIVE_VERSION, 1, 0);
         ASSERT_EQ(reader.OpenFromMemory(bytes, length, 0, 1), 1);
-        UnitPtr unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
         ASSERT_EQ(unit->ReadState(&reader), 1);
         EXPECT_EQ(unit->GetLevel(), 4);
         EXPECT_EQ(unit->GetExperience(), 12);
@@ -733,7 +722,7 @@ TEST_F(UnitTest, StateRecordResolvesDefinitionsByName)
         EXPECT_EQ(m_Definitions.Named("Perk_Tough")->GetRefCount(), 1);
 
         // Read again: the held ones are released before the new ones come.
-        CSaveArchive again("state", SAVE_VERSION, 1, 0);
+        CSaveArchive again("state", TEST_ARCHIVE_VERSION, 1, 0);
         ASSERT_EQ(again.OpenFromMemory(bytes, length, 0, 1), 1);
         ASSERT_EQ(unit->ReadState(&again), 1);
         EXPECT_EQ(m_Definitions.Named("Item_Bow")->GetRefCount(), 1);
@@ -745,16 +734,16 @@ TEST_F(UnitTest, StateRecordResolvesDefinitionsByName)
 // "ERROR: " line and never crashes.
 TEST_F(UnitTest, DamagedRecordFailsTheLoad)
 {
-    UnitPtr unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
     unit->SetStoredStat("UnitStat_Accuracy", 3.0f);
     unit->SetTacticalSlotEntry(1, 2, "x");
-    const std::vector<uint8_t> bytes = SaveToBytes(*unit, SAVE_VERSION);
+    const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
     ASSERT_GT(bytes.size(), 40u);
 
     for (size_t cut : {bytes.size() - 1, bytes.size() - 20, bytes.size() / 2}) {
         SCOPED_TRACE(cut);
         CTestLog log;
-        UnitPtr loaded = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> loaded = MakeUnit(&m_Archer);
         std::vector<uint8_t> shortBytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
         EXPECT_EQ(LoadFromBytes(*loaded, shortBytes), 0);
         EXPECT_GE(log.Count("ERROR: "), 1u);
@@ -766,7 +755,7 @@ TEST_F(UnitTest, ManagerCreatesUnitsThroughTheFactory)
     ResetGameObjectFactories();
     RegisterUnitFactories();
     CreateGameEventCenter();
-    SetUnitListenerMaker(&MakeRecordingListener);
+    SetUnitListenerMaker(&MakeIgnoringListener);
     {
         CMobileGameObject* object = CreateUnitObject(7, "Archers", AsType(m_Archer), nullptr, nullptr, 3);
         ASSERT_NE(object, nullptr);

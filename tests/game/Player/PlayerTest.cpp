@@ -49,7 +49,7 @@ protected:
     CDataDefObject* m_Fence = nullptr;
 };
 
-struct SField
+struct SPlayerField
 {
     const char* name;
     std::function<int32_t(const CPlayer&)> get;
@@ -60,7 +60,7 @@ struct SField
 TEST_F(PlayerTest, ConstructionAndResetValues)
 {
     Notices().m_NumPlayers = 3;
-    const SField fields[] = {
+    const SPlayerField fields[] = {
         {"index", [](const CPlayer& p) { return p.GetPlayerIndex(); }, -1, -1},
         {"controller", [](const CPlayer& p) { return p.GetControllerKind(); }, 0, 0},
         {"dead", [](const CPlayer& p) { return p.IsDead(); }, 0, 0},
@@ -102,7 +102,7 @@ TEST_F(PlayerTest, ConstructionAndResetValues)
     };
 
     CPlayer player;
-    for (const SField& field : fields) {
+    for (const SPlayerField& field : fields) {
         SCOPED_TRACE(field.name);
         EXPECT_EQ(field.get(player), field.constructed);
     }
@@ -130,7 +130,7 @@ TEST_F(PlayerTest, ConstructionAndResetValues)
     Notices().m_NumPlayers = 3;
 
     player.Reset();
-    for (const SField& field : fields) {
+    for (const SPlayerField& field : fields) {
         SCOPED_TRACE(field.name);
         EXPECT_EQ(field.get(player), field.afterReset);
     }

@@ -17,18 +17,6 @@
 
 namespace
 {
-class CTestGameContext : public IGameContext
-{
-public:
-    int32_t GetGameType() const override { return m_GameType; }
-    bool IsHost() const override { return m_Host; }
-    bool AreCheatsEnabled() const override { return m_Cheats; }
-
-    int32_t m_GameType = GAME_STANDARD;
-    bool m_Host = false;
-    bool m_Cheats = false;
-};
-
 class CTestAIPlayer : public CPlayer
 {
 public:

@@ -35,7 +35,7 @@ public:
     std::string calls;
 };
 
-struct SField
+struct SWorldField
 {
     const char* name;
     std::function<int64_t(const CWorld&)> get;
@@ -44,9 +44,9 @@ struct SField
 
 // Every scalar the world starts a game with; Clear must give the same back
 // except where a game's set-up changes it (NoGameLoaded).
-const std::vector<SField>& StartFields()
+const std::vector<SWorldField>& StartFields()
 {
-    static const std::vector<SField> fields = {
+    static const std::vector<SWorldField> fields = {
         {"WorldReady", [](const CWorld& w) { return w.WorldReady.load(); }, 1},
         {"BattlesInProgress", [](const CWorld& w) { return w.BattlesInProgress.load(); }, 0},
         {"IsWorldInitialized", [](const CWorld& w) { return w.IsWorldInitialized; }, 0},
@@ -88,7 +88,7 @@ const std::vector<SField>& StartFields()
 
 void ExpectStartState(const CWorld& world)
 {
-    for (const SField& field : StartFields()) {
+    for (const SWorldField& field : StartFields()) {
         EXPECT_EQ(field.get(world), field.expected) << field.name;
     }
     for (int32_t i = 0; i < CWorld::MAX_PLAYERS; ++i) {

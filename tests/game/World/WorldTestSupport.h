@@ -2,11 +2,25 @@
 
 #include "engine/BasicGameObject.h"
 #include "game/Objects/MobileObject.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+// The kind of game, this machine's side and the cheat switch, set by hand.
+class CTestGameContext : public IGameContext
+{
+public:
+    int32_t GetGameType() const override { return m_GameType; }
+    bool IsHost() const override { return m_Host; }
+    bool AreCheatsEnabled() const override { return m_Cheats; }
+
+    int32_t m_GameType = GAME_STANDARD;
+    bool m_Host = false;
+    bool m_Cheats = false;
+};
 
 // A map object that counts the live instances, so a test sees whether the
 // world let go of everything it held. Placed on a tile's centre of the
