@@ -2,7 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <string>
+
+namespace
+{
+// True when text has the shape, where each "9" stands for any digit.
+bool HasDigitShape(const std::string& text, const std::string& shape)
+{
+    if (text.size() != shape.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+        if (shape[i] == '9' ? !digit : text[i] != shape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
 
 TEST(TimeStamp, FormatsBothForms)
 {
@@ -28,5 +47,6 @@ TEST(TimeStamp, CurrentTimeHasTheFileSafeShape)
 {
     std::string text;
     EXPECT_TRUE(FormatCurrentTimeStamp(text, true));
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.\d{2,3})"))) << text;
+    EXPECT_TRUE(HasDigitShape(text, "9999-99-99T99-99-99.99") || HasDigitShape(text, "9999-99-99T99-99-99.999"))
+        << text;
 }
