@@ -1,5 +1,7 @@
 #include "engine/AStarNodePool.h"
 
+#include "platform/os/CrtRandom.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -48,7 +50,7 @@ TEST(AStarNodePool, ClearOpenListReturnsEveryOpenNode)
 {
     CAStarNodePool pool;
     for (int32_t i = 0; i < 120; ++i) {
-        pool.PushFront(pool.AllocNode());
+        pool.InsertSorted(pool.AllocNode());
     }
     EXPECT_EQ(pool.GetNodesInUse(), 120u);
     pool.ClearOpenList();
@@ -56,5 +58,42 @@ TEST(AStarNodePool, ClearOpenListReturnsEveryOpenNode)
     EXPECT_EQ(pool.GetNodesInUse(), 0u);
     pool.FreeBlocks();
     EXPECT_EQ(pool.GetBlockCount(), 0u);
-    EXPECT_NE(pool.AllocNode(), nullptr);
+    // The open list's array comes back with the first new block.
+    SAStarNode* node = pool.AllocNode();
+    ASSERT_NE(node, nullptr);
+    pool.InsertSorted(node);
+    EXPECT_EQ(pool.PopFront(), node);
+}
+
+TEST(AStarNodePool, OpenListHandsOutWhatASortedListWouldUnderMixedInsertsAndPops)
+{
+    // Few distinct costs, so that most nodes tie; the reference is the
+    // sorted list the search's tie-breaking was defined on.
+    CAStarNodePool pool;
+    std::vector<SAStarNode*> reference;
+    platform::CrtSrand(7);
+    int32_t next = 0;
+    for (int32_t round = 0; round < 4000; ++round) {
+        const bool insert = reference.empty() || (reference.size() < CAStarNodePool::NODE_LIMIT &&
+                                                  platform::CrtRand() % 5 < 3);
+        if (insert) {
+            SAStarNode* node = pool.AllocNode();
+            ASSERT_NE(node, nullptr);
+            node->x = next++;
+            node->f = uint32_t(platform::CrtRand() % 12);
+            auto at = reference.begin();
+            while (at != reference.end() && (*at)->f < node->f) {
+                ++at;
+            }
+            reference.insert(at, node);
+            pool.InsertSorted(node);
+        } else {
+            SAStarNode* node = pool.PopFront();
+            ASSERT_NE(node, nullptr);
+            ASSERT_EQ(node->x, reference.front()->x) << "round " << round;
+            reference.erase(reference.begin());
+            pool.FreeNode(node);
+        }
+        ASSERT_EQ(pool.GetOpenCount(), reference.size());
+    }
 }
