@@ -228,7 +228,7 @@ private:
     std::vector<CGridPoint> m_TraceTiles;    // a trace's tiles from the target back; kept for reuse
     ptrdiff_t m_NeighbourOffsets[8] = {};    // cell index steps, in the neighbour order
     size_t m_Stride = 0;                     // cells per column: the height and the frame
-    uint32_t m_GridChanges = 0;              // SetTileCost and ClearCosts calls: a search notices its callbacks' ones
+    uint32_t m_GridChanges = 0;              // SetTileCost and ClearCosts calls, for the search to notice
     uint32_t m_Generation = 1;
     EWrittenCosts m_WrittenCosts = EWrittenCosts::NONE;
     int32_t m_WrittenFromX = -1;

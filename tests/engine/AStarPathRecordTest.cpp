@@ -18,8 +18,8 @@
 
 namespace
 {
-constexpr uint32_t GAME_FLAGS = 0x89;   // what a unit's move passes
-constexpr int32_t UNIT_BUDGET = 10000;
+constexpr uint32_t RECORD_UNIT_FLAGS = 0x89;   // what a unit's move passes
+constexpr int32_t RECORD_UNIT_BUDGET = 10000;
 
 // Roads (cost 2) weigh the estimate as the world map's mapper does.
 class CBenchRoadMapper : public CSectorMapper
@@ -37,7 +37,7 @@ private:
 
 // Every cell of one grid, in order, folded into 64 bits (FNV-1a), with the
 // number of cells holding neither mark.
-std::string DescribeGrid(const CAStarPathFinder& finder, bool fromDistanceField)
+std::string DescribeFinderGrid(const CAStarPathFinder& finder, bool fromDistanceField)
 {
     uint64_t hash = 14695981039346656037ull;
     uint32_t reached = 0;
@@ -53,7 +53,7 @@ std::string DescribeGrid(const CAStarPathFinder& finder, bool fromDistanceField)
     return text.str();
 }
 
-CGridPoint RandomTile()
+CGridPoint RandomBenchTile()
 {
     const int32_t x = platform::CrtRand() % SAStarBenchMap::WIDTH;
     return CGridPoint(x, platform::CrtRand() % SAStarBenchMap::HEIGHT);
@@ -61,7 +61,7 @@ CGridPoint RandomTile()
 
 // The queries of one part of the record: the benchmark's own queries from
 // index first on, or random tiles anywhere, entered or not.
-struct SQuerySet
+struct SRecordQuerySet
 {
     const char* label;
     size_t first;
@@ -84,33 +84,32 @@ TEST(AStarPathRecord, BenchmarkMapQueriesGiveTheRecordedResults)
 
     CSectorMapper mapper;
     ASSERT_EQ(SetUpAStarBenchMapper(mapper, 2), S_OK);
-    const SQuerySet sets[] = {
-        {"unit", 0, 80, GAME_FLAGS, UNIT_BUDGET, false},
-        {"closest", 80, 30, GAME_FLAGS | CAStarPathFinder::FLAG_TRACE_TO_BEST, UNIT_BUDGET, false},
-        {"budget", 110, 20, GAME_FLAGS | CAStarPathFinder::FLAG_TRACE_TO_BEST, 0, false},
-        {"beside", 130, 20, GAME_FLAGS | CAStarPathFinder::FLAG_STOP_NEXT_TO_GOAL, UNIT_BUDGET, false},
-        {"uniform", 150, 12, 0x09 | CAStarPathFinder::FLAG_NO_ESTIMATE, UNIT_BUDGET, false},
-        {"anywhere", 0, 30, 0x09, UNIT_BUDGET, true},
+    const SRecordQuerySet sets[] = {
+        {"unit", 0, 80, RECORD_UNIT_FLAGS, RECORD_UNIT_BUDGET, false},
+        {"closest", 80, 30, RECORD_UNIT_FLAGS | CAStarPathFinder::FLAG_TRACE_TO_BEST, RECORD_UNIT_BUDGET, false},
+        {"budget", 110, 20, RECORD_UNIT_FLAGS | CAStarPathFinder::FLAG_TRACE_TO_BEST, 0, false},
+        {"beside", 130, 20, RECORD_UNIT_FLAGS | CAStarPathFinder::FLAG_STOP_NEXT_TO_GOAL, RECORD_UNIT_BUDGET, false},
+        {"uniform", 150, 12, 0x09 | CAStarPathFinder::FLAG_NO_ESTIMATE, RECORD_UNIT_BUDGET, false},
+        {"anywhere", 0, 30, 0x09, RECORD_UNIT_BUDGET, true},
     };
-    for (const SQuerySet& set : sets) {
+    for (const SRecordQuerySet& set : sets) {
         for (size_t i = 0; i < set.count; ++i) {
             CGridPoint start = map.starts[set.first + i];
             CGridPoint goal = map.goals[set.first + i];
             if (set.anywhere) {
-                start = RandomTile();
+                start = RandomBenchTile();
                 // Every third a neighbour or the start itself: the one-step answer.
                 goal = i % 3 == 0 ? CGridPoint(start.m_X + platform::CrtRand() % 3 - 1,
                                                start.m_Y + platform::CrtRand() % 3 - 1)
-                                  : RandomTile();
+                                  : RandomBenchTile();
             }
             const int32_t budget = set.budget != 0 ? set.budget : 1 + platform::CrtRand() % 400;
             CAStarPathFinderHandle finder(&mapper);
             const SAStarQueryOutcome outcome =
-                RunAStarQuery(*finder, &map, AStarBenchStepCost, start, goal,
-                              set.flags, budget);
-            lines.push_back(FormatAStarQuery(std::string(set.label) + "#" + std::to_string(i) + " b" +
-                                                 std::to_string(budget),
-                                             start, goal, outcome));
+                RunAStarQuery(*finder, &map, AStarBenchStepCost, start, goal, set.flags, budget);
+            const std::string label =
+                std::string(set.label) + "#" + std::to_string(i) + " b" + std::to_string(budget);
+            lines.push_back(FormatAStarQuery(label, start, goal, outcome));
             EXPECT_TRUE(IsCostGridClean(*finder)) << lines.back();
         }
     }
@@ -120,11 +119,11 @@ TEST(AStarPathRecord, BenchmarkMapQueriesGiveTheRecordedResults)
     ASSERT_EQ(SetUpAStarBenchMapper(roadMapper, 1), S_OK);
     for (size_t i = 0; i < 30; ++i) {
         CAStarPathFinderHandle finder(&roadMapper);
-        const SAStarQueryOutcome outcome = RunAStarQuery(*finder, &map,
-                                                         AStarBenchStepCost, map.starts[170 + i],
-                                                         map.goals[170 + i], GAME_FLAGS, UNIT_BUDGET);
-        lines.push_back(FormatAStarQuery("road#" + std::to_string(i), map.starts[170 + i], map.goals[170 + i],
-                                         outcome));
+        const CGridPoint& start = map.starts[170 + i];
+        const CGridPoint& goal = map.goals[170 + i];
+        const SAStarQueryOutcome outcome =
+            RunAStarQuery(*finder, &map, AStarBenchStepCost, start, goal, RECORD_UNIT_FLAGS, RECORD_UNIT_BUDGET);
+        lines.push_back(FormatAStarQuery("road#" + std::to_string(i), start, goal, outcome));
     }
 
     // A direct search leaves its costs, impassable marks included, for the
@@ -134,13 +133,13 @@ TEST(AStarPathRecord, BenchmarkMapQueriesGiveTheRecordedResults)
         const CGridPoint& start = map.starts[200 + i];
         const CGridPoint& goal = map.goals[200 + i];
         SAStarNode best;
-        const HRESULT hr = finder->Search(&map, start.m_X, start.m_Y,
-                                          AStarBenchStepCost, goal.m_X, goal.m_Y, GAME_FLAGS, &best, 0, 2000);
+        const HRESULT hr = finder->Search(&map, start.m_X, start.m_Y, AStarBenchStepCost, goal.m_X, goal.m_Y,
+                                          RECORD_UNIT_FLAGS, &best, 0, 2000);
         std::ostringstream line;
         line << "search#" << i << ' ' << start.m_X << ',' << start.m_Y << '>' << goal.m_X << ',' << goal.m_Y
              << " hr=" << (hr == S_OK ? "OK" : "FAIL") << " exp=" << finder->GetExpansionCount() << " best=" << best.x
              << ',' << best.y << ',' << best.g << " goal=" << finder->GetTileCost(goal.m_X, goal.m_Y, false) << ' '
-             << DescribeGrid(*finder, false);
+             << DescribeFinderGrid(*finder, false);
         lines.push_back(line.str());
         finder->ClearCosts(start.m_X, start.m_Y);
         EXPECT_TRUE(IsCostGridClean(*finder)) << lines.back();
@@ -152,24 +151,23 @@ TEST(AStarPathRecord, BenchmarkMapQueriesGiveTheRecordedResults)
         CAStarPathFinder finder(&mapper, -1);
         const CGridPoint origin = map.starts[220];
         finder.SetUseDistanceField(true);
-        const HRESULT hr = finder.BuildDistanceField(&map, origin.m_X, origin.m_Y,
-                                                     AStarBenchStepCost, std::max(origin.m_X - 20, 0),
-                                                     std::max(origin.m_Y - 15, 0),
-                                                     std::min(origin.m_X + 20, SAStarBenchMap::WIDTH - 1),
-                                                     std::min(origin.m_Y + 15, SAStarBenchMap::HEIGHT - 1),
-                                                     GAME_FLAGS);
+        const int32_t x0 = std::max(origin.m_X - 20, 0);
+        const int32_t y0 = std::max(origin.m_Y - 15, 0);
+        const int32_t x1 = std::min(origin.m_X + 20, SAStarBenchMap::WIDTH - 1);
+        const int32_t y1 = std::min(origin.m_Y + 15, SAStarBenchMap::HEIGHT - 1);
+        const HRESULT hr = finder.BuildDistanceField(&map, origin.m_X, origin.m_Y, AStarBenchStepCost, x0, y0, x1, y1,
+                                                     RECORD_UNIT_FLAGS);
         lines.push_back("field " + std::to_string(origin.m_X) + "," + std::to_string(origin.m_Y) +
-                        " hr=" + std::to_string(hr) + " " + DescribeGrid(finder, true));
+                        " hr=" + std::to_string(hr) + " " + DescribeFinderGrid(finder, true));
         for (size_t i = 0; i < 16; ++i) {
             const CGridPoint goal = i % 2 == 0 ? CGridPoint(origin.m_X + platform::CrtRand() % 31 - 15,
                                                             origin.m_Y + platform::CrtRand() % 21 - 10)
                                                : map.goals[221 + i];
-            const SAStarQueryOutcome outcome = RunAStarQuery(finder, &map,
-                                                             AStarBenchStepCost, origin, goal, GAME_FLAGS,
-                                                             UNIT_BUDGET);
+            const SAStarQueryOutcome outcome =
+                RunAStarQuery(finder, &map, AStarBenchStepCost, origin, goal, RECORD_UNIT_FLAGS, RECORD_UNIT_BUDGET);
             lines.push_back(FormatAStarQuery("field#" + std::to_string(i), origin, goal, outcome));
         }
-        lines.push_back("field after " + DescribeGrid(finder, true));
+        lines.push_back("field after " + DescribeFinderGrid(finder, true));
         EXPECT_TRUE(IsCostGridClean(finder));
     }
 

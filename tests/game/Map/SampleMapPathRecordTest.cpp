@@ -46,7 +46,7 @@ void AddDataTerrainTypes(CScopedTerrainTypes& types)
 
 // A land unit's step as the walk of mapcheck takes it: the movement cost of
 // the tile entered; a tile it may not enter refuses the step.
-uint32_t UnitStepCost(void* context, CAStarPathFinder*, int32_t, int32_t, int32_t toX, int32_t toY, int32_t,
+uint32_t SampleUnitStepCost(void* context, CAStarPathFinder*, int32_t, int32_t, int32_t toX, int32_t toY, int32_t,
                       uint32_t, const SAStarNode*)
 {
     auto* unit = static_cast<CMobileGameObject*>(context);
@@ -56,7 +56,7 @@ uint32_t UnitStepCost(void* context, CAStarPathFinder*, int32_t, int32_t, int32_
     return uint32_t(unit->GetWorldTileMovementCost(toX, toY));
 }
 
-CGridPoint RandomTile(const CMapData& map)
+CGridPoint RandomSampleMapTile(const CMapData& map)
 {
     const int32_t x = platform::CrtRand() % int32_t(map.GetWidth());
     return CGridPoint(x, platform::CrtRand() % int32_t(map.GetHeight()));
@@ -100,8 +100,8 @@ TEST(SampleMapPathRecord, SampleMapQueriesGiveTheRecordedResults)
         // The budget and flags of the analysis's land searches.
         const int32_t landBudget = 4 * int32_t(map->GetWidth() * map->GetHeight());
         for (size_t i = 0; i < c.landQueries; ++i) {
-            const CGridPoint start = RandomTile(*map);
-            const CGridPoint goal = RandomTile(*map);
+            const CGridPoint start = RandomSampleMapTile(*map);
+            const CGridPoint goal = RandomSampleMapTile(*map);
             CAStarPathFinderHandle finder(&mapper);
             const SAStarQueryOutcome outcome =
                 RunAStarQuery(*finder, map.Get(), &CMapData::GetLandPathStepCost, start, goal, 137, landBudget);
@@ -116,13 +116,13 @@ TEST(SampleMapPathRecord, SampleMapQueriesGiveTheRecordedResults)
         unit->SetSectorMapper(&mapper);
         unit->SetOwner(0);
         for (size_t i = 0; i < c.unitQueries; ++i) {
-            const CGridPoint start = RandomTile(*map);
-            const CGridPoint goal = RandomTile(*map);
+            const CGridPoint start = RandomSampleMapTile(*map);
+            const CGridPoint goal = RandomSampleMapTile(*map);
             const uint32_t flags =
                 i % 2 == 0 ? CMobileGameObject::PATH_FLAGS : CMobileGameObject::PATH_FLAGS_TO_CLOSEST;
             CAStarPathFinderHandle finder(&mapper);
-            const SAStarQueryOutcome outcome = RunAStarQuery(*finder, unit.Get(), UnitStepCost, start, goal, flags,
-                                                             CMobileGameObject::PATH_EXPANSION_BUDGET);
+            const SAStarQueryOutcome outcome = RunAStarQuery(*finder, unit.Get(), SampleUnitStepCost, start, goal,
+                                                             flags, CMobileGameObject::PATH_EXPANSION_BUDGET);
             lines.push_back(FormatAStarQuery(std::string(c.name) + " unit#" + std::to_string(i), start, goal,
                                              outcome));
         }
