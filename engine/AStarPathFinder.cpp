@@ -18,7 +18,7 @@ constexpr int32_t ASTAR_DIRECTION_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr int32_t ASTAR_NEIGHBOUR_ORDER[8] = {0, 2, 4, 6, 1, 3, 5, 7};
 
 // A neighbour in the search's order, with its place in the 5 x 5 block of
-// CAStarPathFinder::GetReachedAround: its own bit and the bits of the 3 x 3
+// CAStarPathFinder::GetUnreachedAround: its own bit and the bits of the 3 x 3
 // cells IsTileSettled looks at.
 struct SAStarNeighbour
 {
@@ -37,10 +37,10 @@ constexpr SAStarNeighbour MakeAStarNeighbour(int32_t orderIndex)
     uint32_t block = 0;
     for (int32_t bx = dx - 1; bx <= dx + 1; ++bx) {
         for (int32_t by = dy - 1; by <= dy + 1; ++by) {
-            block |= 1u << ((bx + 2) * 5 + by + 2);
+            block |= 1u << (24 - ((bx + 2) * 5 + by + 2));
         }
     }
-    return SAStarNeighbour{direction, dx, dy, 1u << ((dx + 2) * 5 + dy + 2), block};
+    return SAStarNeighbour{direction, dx, dy, 1u << (24 - ((dx + 2) * 5 + dy + 2)), block};
 }
 
 constexpr SAStarNeighbour ASTAR_NEIGHBOURS[8] = {MakeAStarNeighbour(0), MakeAStarNeighbour(1), MakeAStarNeighbour(2),
@@ -450,9 +450,8 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
     int32_t goalCountdown = 0;
     // 64 bits: a budget of INT32_MIN must not wrap when lowered.
     int64_t remaining = expansionBudget;
-    // Copies the step-cost calls cannot touch, so that they stay in
-    // registers; the grid's generation can change under a call and is
-    // refreshed with the other state kept of the grid.
+    // Copies the step-cost calls cannot touch, so that they need no reload
+    // after each call.
     const uint32_t unreached = m_UnreachedMark;
     const size_t goalCell = CellIndex(goalX, goalY);
     const SCell* const cells = m_Cells.data();
@@ -495,23 +494,24 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
             stepFlags |= FLAG_FROM_GOAL;
         }
         const size_t nodeCell = CellIndex(nodeX, nodeY);
-        uint32_t generation = m_Generation;
-        uint32_t reached = GetReachedAround(nodeCell);
+        uint32_t unreachedAround = GetUnreachedAround(nodeCell);
         uint32_t gridChangesSeen = m_GridChanges;
         // The bits follow this loop's own writes; a call out that changed
         // the grid from outside may have changed any cell.
         auto noticeGridChanges = [&]() {
             if (m_GridChanges != gridChangesSeen) {
-                generation = m_Generation;
-                reached = GetReachedAround(nodeCell);
+                unreachedAround = GetUnreachedAround(nodeCell);
                 gridChangesSeen = m_GridChanges;
             }
         };
+        // Unrolled, each neighbour's bits, offset and direction are
+        // constants; the search spends most of its time in this loop.
+#pragma GCC unroll 8
         for (int32_t i = 0; i < 8; ++i) {
             const SAStarNeighbour& around = ASTAR_NEIGHBOURS[i];
             // Settled first: it skips most neighbours without reading their
             // cells. A neighbour in the frame is skipped either way.
-            if ((reached & around.block) == around.block) {
+            if ((unreachedAround & around.block) == 0) {
                 continue;
             }
             const size_t cell = size_t(ptrdiff_t(nodeCell) + offsets[i]);
@@ -521,7 +521,7 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
             }
             // Read before the step-cost function runs: what it may write
             // must not change this step's verdict.
-            const uint32_t value = neighbour.stamp == generation ? neighbour.cost : unreached;
+            const uint32_t value = neighbour.stamp == m_Generation ? neighbour.cost : unreached;
             const bool isGoal = cell == goalCell;
             if (stopNextToGoal && isGoal) {
                 best = *node;
@@ -546,7 +546,7 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
                 // goal taken from the open list next, fail to trace at all.
                 if (value == unreached) {
                     WriteCell(cell, m_ImpassableMark);
-                    reached |= around.bit;   // the marks differ
+                    unreachedAround &= ~around.bit;   // the marks differ
                 }
                 continue;
             }
@@ -583,7 +583,7 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
             child->depth = node->depth + 1;
             m_Nodes.InsertSorted(child);
             WriteCell(cell, uint32_t(newG));
-            reached = uint32_t(newG) != unreached ? reached | around.bit : reached & ~around.bit;
+            unreachedAround = uint32_t(newG) != unreached ? unreachedAround & ~around.bit : unreachedAround | around.bit;
             if (estimate < bestEstimate) {
                 best = *node;
                 best.next = nullptr;

@@ -194,23 +194,24 @@ private:
     }
     // As SetTileCost, for a cell of the map.
     void WriteCell(size_t cell, uint32_t value);
-    // The 5 x 5 cells around a cell of the map, bit (dx + 2) * 5 + dy + 2
-    // set for each cell that holds a cost or lies in the frame. From it the
-    // search tells which neighbours IsTileSettled would call settled without
-    // reading their nine cells each; inline, as it runs for every node.
-    uint32_t GetReachedAround(size_t cell) const
+    // The 5 x 5 cells around a cell of the map, bit 24 - ((dx + 2) * 5 + dy + 2)
+    // set for each cell that holds no cost; the frame counts as costed. From
+    // it the search tells which neighbours IsTileSettled would call settled
+    // without reading their nine cells each; inline, as it runs for every
+    // node. Each cell shifts in one bit, which compilers turn into a compare
+    // and an add with carry.
+    uint32_t GetUnreachedAround(size_t cell) const
     {
         const SCell* column = &m_Cells[cell - 2 * m_Stride - 2];
         const uint32_t generation = m_Generation;
-        uint32_t reached = 0;
-        uint32_t bit = 1;
+        uint32_t unreached = 0;
         for (int32_t dx = 0; dx < 5; ++dx, column += m_Stride) {
-            for (int32_t dy = 0; dy < 5; ++dy, bit <<= 1) {
+            for (int32_t dy = 0; dy < 5; ++dy) {
                 // The frame's stamp is above every generation.
-                reached |= column[dy].stamp >= generation ? bit : 0;
+                unreached = unreached * 2 + (column[dy].stamp < generation ? 1 : 0);
             }
         }
-        return reached;
+        return unreached;
     }
     // A search from (x, y) is about to write.
     void NoteSearchFrom(int32_t x, int32_t y);
