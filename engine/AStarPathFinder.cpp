@@ -3,31 +3,63 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/SectorMapper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 
 namespace
 {
-constexpr int32_t DIRECTION_DX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-constexpr int32_t DIRECTION_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int32_t ASTAR_DIRECTION_DX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+constexpr int32_t ASTAR_DIRECTION_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 // Straight directions before diagonals: every tie of the search and of the
 // trace is decided by this order.
-constexpr int32_t NEIGHBOUR_ORDER[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+constexpr int32_t ASTAR_NEIGHBOUR_ORDER[8] = {0, 2, 4, 6, 1, 3, 5, 7};
 
-int32_t Sign(int32_t value)
+// A neighbour in the search's order, with its place in the 5 x 5 block of
+// CAStarPathFinder::GetUnreachedAround: its own bit and the bits of the 3 x 3
+// cells IsTileSettled looks at.
+struct SAStarNeighbour
+{
+    int32_t direction;
+    int32_t dx;
+    int32_t dy;
+    uint32_t bit;
+    uint32_t block;
+};
+
+constexpr SAStarNeighbour MakeAStarNeighbour(int32_t orderIndex)
+{
+    const int32_t direction = ASTAR_NEIGHBOUR_ORDER[orderIndex];
+    const int32_t dx = ASTAR_DIRECTION_DX[direction];
+    const int32_t dy = ASTAR_DIRECTION_DY[direction];
+    uint32_t block = 0;
+    for (int32_t bx = dx - 1; bx <= dx + 1; ++bx) {
+        for (int32_t by = dy - 1; by <= dy + 1; ++by) {
+            block |= 1u << (24 - ((bx + 2) * 5 + by + 2));
+        }
+    }
+    return SAStarNeighbour{direction, dx, dy, 1u << (24 - ((dx + 2) * 5 + dy + 2)), block};
+}
+
+constexpr SAStarNeighbour ASTAR_NEIGHBOURS[8] = {MakeAStarNeighbour(0), MakeAStarNeighbour(1), MakeAStarNeighbour(2),
+                                                 MakeAStarNeighbour(3), MakeAStarNeighbour(4), MakeAStarNeighbour(5),
+                                                 MakeAStarNeighbour(6), MakeAStarNeighbour(7)};
+
+int32_t AStarSign(int32_t value)
 {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
 // The direction code from one tile to another by the signs of the
 // differences; 8 for the same tile.
-int32_t GetDirectionToTile(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+int32_t GetAStarDirectionToTile(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    const int32_t sx = Sign(x2 - x1);
-    const int32_t sy = Sign(y2 - y1);
+    const int32_t sx = AStarSign(x2 - x1);
+    const int32_t sy = AStarSign(y2 - y1);
     for (int32_t direction = 0; direction < 8; ++direction) {
-        if (DIRECTION_DX[direction] == sx && DIRECTION_DY[direction] == sy) {
+        if (ASTAR_DIRECTION_DX[direction] == sx && ASTAR_DIRECTION_DY[direction] == sy) {
             return direction;
         }
     }
@@ -35,7 +67,7 @@ int32_t GetDirectionToTile(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 }
 
 // The record a search leaves for a start it could not use.
-SAStarNode StartRecord(int32_t startX, int32_t startY)
+SAStarNode AStarStartRecord(int32_t startX, int32_t startY)
 {
     SAStarNode record;
     record.x = startX;
@@ -61,31 +93,42 @@ CAStarPathFinder::CAStarPathFinder(CSectorMapper* mapper, int32_t poolIndex)
     if (width <= 0 || height <= 0) {
         return;
     }
-    // ClearCosts keeps cell indexes in 32 bits.
-    const uint64_t cells = uint64_t(width) * uint64_t(height);
+    // No map the game makes comes near 2^32 tiles; a finder for one gets no
+    // grid rather than indexes that overflow.
+    const uint64_t tiles = uint64_t(width) * uint64_t(height);
+    const uint64_t cells = (uint64_t(width) + 2 * FRAME) * (uint64_t(height) + 2 * FRAME);
     bool allocated = false;
-    if (cells <= UINT32_MAX) {
+    if (tiles <= UINT32_MAX) {
         try {
-            m_Costs.assign(size_t(cells), m_UnreachedMark);
+            m_Cells.assign(size_t(cells), SCell{FRAME_STAMP, m_UnreachedMark});
             m_DistanceField.assign(size_t(cells), m_UnreachedMark);
-            // Every cell enters the clearing stack at most once, so with this
-            // capacity ClearCosts never allocates.
-            m_ClearStack.reserve(size_t(cells));
+            m_TraceTiles.reserve(size_t(TRACE_STEP_LIMIT) + 2);
             allocated = true;
         } catch (const std::exception&) {
             allocated = false;
         }
     }
     if (!allocated) {
-        m_Costs = std::vector<uint32_t>();
+        m_Cells = std::vector<SCell>();
         m_DistanceField = std::vector<uint32_t>();
-        m_ClearStack = std::vector<uint32_t>();
+        m_TraceTiles = std::vector<CGridPoint>();
         DebugMessage("ERROR: CAStarPathFinder: no memory for a grid of %d x %d tiles; its searches fail", width,
                      height);
         return;
     }
     m_Width = width;
     m_Height = height;
+    m_Stride = size_t(height) + 2 * FRAME;
+    for (int32_t x = 0; x < width; ++x) {
+        for (int32_t y = 0; y < height; ++y) {
+            m_Cells[CellIndex(x, y)].stamp = STALE_STAMP;
+        }
+    }
+    for (int32_t i = 0; i < 8; ++i) {
+        const int32_t direction = ASTAR_NEIGHBOUR_ORDER[i];
+        m_NeighbourOffsets[i] =
+            ptrdiff_t(ASTAR_DIRECTION_DX[direction]) * ptrdiff_t(m_Stride) + ASTAR_DIRECTION_DY[direction];
+    }
 }
 
 CAStarPathFinder::~CAStarPathFinder() = default;
@@ -106,7 +149,7 @@ HRESULT CAStarPathFinder::FindPath(void* context, int32_t startX, int32_t startY
     // The one-step shortcut below would hand off-map tiles to the caller's
     // step-cost function, which indexes its own grids with them.
     if (!IsTileOnMap(startX, startY) || !IsTileOnMap(goalX, goalY)) {
-        best = StartRecord(startX, startY);
+        best = AStarStartRecord(startX, startY);
         return E_FAIL;
     }
 
@@ -120,7 +163,7 @@ HRESULT CAStarPathFinder::FindPath(void* context, int32_t startX, int32_t startY
         m_StartY = startY;
         m_GoalX = goalX;
         m_GoalY = goalY;
-        const int32_t direction = GetDirectionToTile(startX, startY, goalX, goalY);
+        const int32_t direction = GetAStarDirectionToTile(startX, startY, goalX, goalY);
         const uint32_t step =
             stepCost(context, this, startX, startY, goalX, goalY, direction, flags | FLAG_COST_QUERY, nullptr);
         if (step == STEP_IMPOSSIBLE) {
@@ -163,7 +206,7 @@ HRESULT CAStarPathFinder::Search(void* context, int32_t startX, int32_t startY, 
     if (stepCost == nullptr) {
         DebugMessage("ERROR: CAStarPathFinder::Search: no step-cost function for %d,%d to %d,%d", startX, startY,
                      goalX, goalY);
-        best = StartRecord(startX, startY);
+        best = AStarStartRecord(startX, startY);
         return E_INVALIDARG;
     }
     const ESearchEnd end =
@@ -181,26 +224,30 @@ HRESULT CAStarPathFinder::TracePath(int32_t startX, int32_t startY, int32_t targ
     if (!IsTileOnMap(startX, startY) || !IsTileOnMap(targetX, targetY)) {
         return AbandonTrace(startX, startY, path);
     }
-    const std::vector<uint32_t>& grid = m_UseDistanceField ? m_DistanceField : m_Costs;
-    path.push_back(CGridPoint(targetX, targetY));
-    const uint32_t targetCost = grid[CellIndex(targetX, targetY)];
+    const bool fromDistanceField = m_UseDistanceField;
+    auto valueAt = [this, fromDistanceField](size_t cell) {
+        return fromDistanceField ? m_DistanceField[cell] : GetCellCost(cell);
+    };
+    const uint32_t targetCost = valueAt(CellIndex(targetX, targetY));
     if (targetCost == m_ImpassableMark || targetCost == m_UnreachedMark) {
         return AbandonTrace(startX, startY, path);
     }
 
+    m_TraceTiles.clear();
+    m_TraceTiles.push_back(CGridPoint(targetX, targetY));
     int32_t x = targetX;
     int32_t y = targetY;
     int32_t steps = 0;
     while (x != startX || y != startY) {
+        const size_t cell = CellIndex(x, y);
         int32_t bestDirection = -1;
         uint32_t bestValue = 0;
-        for (int32_t direction : NEIGHBOUR_ORDER) {
-            const int32_t nx = x + DIRECTION_DX[direction];
-            const int32_t ny = y + DIRECTION_DY[direction];
-            if (!IsTileOnMap(nx, ny)) {
+        for (int32_t i = 0; i < 8; ++i) {
+            const int32_t direction = ASTAR_NEIGHBOUR_ORDER[i];
+            if (!IsTileOnMap(x + ASTAR_DIRECTION_DX[direction], y + ASTAR_DIRECTION_DY[direction])) {
                 continue;
             }
-            const uint32_t value = grid[CellIndex(nx, ny)];
+            const uint32_t value = valueAt(size_t(ptrdiff_t(cell) + m_NeighbourOffsets[i]));
             if (value == m_UnreachedMark) {
                 if (requireReached) {
                     return AbandonTrace(startX, startY, path);
@@ -226,10 +273,11 @@ HRESULT CAStarPathFinder::TracePath(int32_t startX, int32_t startY, int32_t targ
             DebugMessage("A* Path too long to calculate (%lf).  Aborting", std::sqrt(dx * dx + dy * dy));
             return AbandonTrace(startX, startY, path);
         }
-        x += DIRECTION_DX[bestDirection];
-        y += DIRECTION_DY[bestDirection];
-        path.push_front(CGridPoint(x, y));
+        x += ASTAR_DIRECTION_DX[bestDirection];
+        y += ASTAR_DIRECTION_DY[bestDirection];
+        m_TraceTiles.push_back(CGridPoint(x, y));
     }
+    path.insert(path.end(), m_TraceTiles.rbegin(), m_TraceTiles.rend());
     if (pathCost != nullptr) {
         *pathCost = targetCost;
     }
@@ -239,35 +287,26 @@ HRESULT CAStarPathFinder::TracePath(int32_t startX, int32_t startY, int32_t targ
 
 void CAStarPathFinder::ClearCosts(int32_t x, int32_t y)
 {
+    ++m_GridChanges;
     m_Nodes.ClearOpenList();
     if (!IsTileOnMap(x, y)) {
         return;
     }
-    // The start cell is restored directly: a search that ended before its
-    // first expansion touched no neighbour through which the flood would
-    // come back to it.
-    const size_t origin = CellIndex(x, y);
-    m_Costs[origin] = m_UnreachedMark;
-    m_ClearStack.clear();
-    m_ClearStack.push_back(uint32_t(origin));
-    while (!m_ClearStack.empty()) {
-        const uint32_t cell = m_ClearStack.back();
-        m_ClearStack.pop_back();
-        const int32_t cx = int32_t(cell / uint32_t(m_Height));
-        const int32_t cy = int32_t(cell % uint32_t(m_Height));
-        for (int32_t direction : NEIGHBOUR_ORDER) {
-            const int32_t nx = cx + DIRECTION_DX[direction];
-            const int32_t ny = cy + DIRECTION_DY[direction];
-            if (!IsTileOnMap(nx, ny)) {
-                continue;
-            }
-            const size_t neighbour = CellIndex(nx, ny);
-            if (m_Costs[neighbour] != m_UnreachedMark) {
-                m_Costs[neighbour] = m_UnreachedMark;
-                m_ClearStack.push_back(uint32_t(neighbour));
-            }
+    switch (m_WrittenCosts) {
+    case EWrittenCosts::NONE:
+        return;
+    case EWrittenCosts::FROM_ORIGIN:
+        // What searches from one tile write is 8-connected to that tile, so
+        // from there the walk would restore every written cell.
+        if (x == m_WrittenFromX && y == m_WrittenFromY) {
+            StartNewGeneration();
+            return;
         }
+        break;
+    case EWrittenCosts::SCATTERED:
+        break;
     }
+    ClearConnectedCosts(x, y);
 }
 
 HRESULT CAStarPathFinder::BuildDistanceField(void* context, int32_t originX, int32_t originY,
@@ -299,7 +338,9 @@ HRESULT CAStarPathFinder::BuildDistanceField(void* context, int32_t originX, int
 void CAStarPathFinder::SetUseDistanceField(bool on)
 {
     if (on) {
-        m_DistanceField = m_Costs;
+        for (size_t cell = 0; cell < m_Cells.size(); ++cell) {
+            m_DistanceField[cell] = GetCellCost(cell);
+        }
     }
     m_UseDistanceField = on;
 }
@@ -332,7 +373,7 @@ uint32_t CAStarPathFinder::GetTileCost(int32_t x, int32_t y, bool fromDistanceFi
     if (!IsTileOnMap(x, y)) {
         return m_UnreachedMark;
     }
-    return fromDistanceField ? m_DistanceField[CellIndex(x, y)] : m_Costs[CellIndex(x, y)];
+    return fromDistanceField ? m_DistanceField[CellIndex(x, y)] : GetCellCost(CellIndex(x, y));
 }
 
 void CAStarPathFinder::SetTileCost(int32_t x, int32_t y, uint32_t value)
@@ -340,11 +381,10 @@ void CAStarPathFinder::SetTileCost(int32_t x, int32_t y, uint32_t value)
     if (!IsTileOnMap(x, y)) {
         return;
     }
-    const size_t cell = CellIndex(x, y);
-    m_Costs[cell] = value;
-    if (m_UseDistanceField && value != m_UnreachedMark) {
-        m_DistanceField[cell] = value;
-    }
+    // A cost set from outside may lie anywhere: only the walk clears it.
+    m_WrittenCosts = EWrittenCosts::SCATTERED;
+    ++m_GridChanges;
+    WriteCell(CellIndex(x, y), value);
 }
 
 bool CAStarPathFinder::IsInSearchBounds(int32_t x, int32_t y) const
@@ -357,10 +397,9 @@ bool CAStarPathFinder::IsTileSettled(int32_t x, int32_t y, bool fromDistanceFiel
     if (!IsTileOnMap(x, y)) {
         return false;
     }
-    const std::vector<uint32_t>& grid = fromDistanceField ? m_DistanceField : m_Costs;
     for (int32_t dx = -1; dx <= 1; ++dx) {
         for (int32_t dy = -1; dy <= 1; ++dy) {
-            if (IsTileOnMap(x + dx, y + dy) && grid[CellIndex(x + dx, y + dy)] == m_UnreachedMark) {
+            if (IsTileOnMap(x + dx, y + dy) && GetTileCost(x + dx, y + dy, fromDistanceField) == m_UnreachedMark) {
                 return false;
             }
         }
@@ -375,7 +414,7 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
 {
     m_ExpansionCount = 0;
     if (!IsTileOnMap(startX, startY) || !IsTileOnMap(goalX, goalY)) {
-        best = StartRecord(startX, startY);
+        best = AStarStartRecord(startX, startY);
         return ESearchEnd::FAILED;
     }
     m_StartX = startX;
@@ -386,27 +425,38 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
     SAStarNode* start = m_Nodes.AllocNode();
     if (start == nullptr) {
         DebugMessage("AStar no path found.");
-        best = StartRecord(startX, startY);
+        best = AStarStartRecord(startX, startY);
         return ESearchEnd::FAILED;
     }
+    NoteSearchFrom(startX, startY);
+    const size_t startCell = CellIndex(startX, startY);
     start->x = startX;
     start->y = startY;
-    start->gridValue = m_Costs[CellIndex(startX, startY)];
+    start->gridValue = GetCellCost(startCell);
     start->f = 0;
     start->g = 0;
     start->depth = 0;
-    SetTileCost(startX, startY, 0);
+    WriteCell(startCell, 0);
     m_Nodes.InsertSorted(start);
     best = *start;
     best.next = nullptr;
 
     const bool flood = (flags & FLAG_FLOOD) != 0;
+    const bool stopNextToGoal = !flood && (flags & FLAG_STOP_NEXT_TO_GOAL) != 0;
+    const bool stopAboveCostLimit = (flags & FLAG_STOP_ABOVE_COST_LIMIT) != 0;
     const int32_t goalLevel = m_Mapper != nullptr ? m_Mapper->GetTileLevel(goalX, goalY) : 0;
     const int32_t startLevel = m_Mapper != nullptr ? m_Mapper->GetTileLevel(startX, startY) : 0;
     uint32_t bestEstimate = EstimateCost(goalX - startX, goalY - startY, goalLevel - startLevel, flags);
     int32_t goalCountdown = 0;
     // 64 bits: a budget of INT32_MIN must not wrap when lowered.
     int64_t remaining = expansionBudget;
+    // Copies the step-cost calls cannot touch, so that they need no reload
+    // after each call.
+    const uint32_t unreached = m_UnreachedMark;
+    const size_t goalCell = CellIndex(goalX, goalY);
+    const SCell* const cells = m_Cells.data();
+    ptrdiff_t offsets[8];
+    std::copy(std::begin(m_NeighbourOffsets), std::end(m_NeighbourOffsets), offsets);
 
     ESearchEnd end = ESearchEnd::FAILED;
     bool decided = false;
@@ -415,10 +465,14 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
         if (node == nullptr) {
             break;
         }
-        if (!flood && node->x == goalX && node->y == goalY) {
+        const int32_t nodeX = node->x;
+        const int32_t nodeY = node->y;
+        const uint32_t nodeG = node->g;
+        const bool atGoal = nodeX == goalX && nodeY == goalY;
+        if (!flood && atGoal) {
             end = ESearchEnd::REACHED_GOAL;
             decided = true;
-        } else if ((flags & FLAG_STOP_ABOVE_COST_LIMIT) != 0 && node->g > costLimit) {
+        } else if (stopAboveCostLimit && nodeG > costLimit) {
             end = ESearchEnd::REACHED_GOAL;
             decided = true;
         } else if (--remaining <= 0) {
@@ -433,33 +487,55 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
         ++m_ExpansionCount;
 
         uint32_t stepFlags = flags | FLAG_COST_QUERY;
-        if (node->x == startX && node->y == startY) {
+        if (nodeX == startX && nodeY == startY) {
             stepFlags |= FLAG_FROM_START;
         }
-        if (node->x == goalX && node->y == goalY) {
+        if (atGoal) {
             stepFlags |= FLAG_FROM_GOAL;
         }
-        for (int32_t direction : NEIGHBOUR_ORDER) {
-            const int32_t nx = node->x + DIRECTION_DX[direction];
-            const int32_t ny = node->y + DIRECTION_DY[direction];
-            if (!IsTileOnMap(nx, ny)) {
+        const size_t nodeCell = CellIndex(nodeX, nodeY);
+        uint32_t unreachedAround = GetUnreachedAround(nodeCell);
+        uint32_t gridChangesSeen = m_GridChanges;
+        // The bits follow this loop's own writes; a call out that changed
+        // the grid from outside may have changed any cell.
+        auto noticeGridChanges = [&]() {
+            if (m_GridChanges != gridChangesSeen) {
+                unreachedAround = GetUnreachedAround(nodeCell);
+                gridChangesSeen = m_GridChanges;
+            }
+        };
+        // Unrolled, each neighbour's bits, offset and direction are
+        // constants; the search spends most of its time in this loop.
+#pragma GCC unroll 8
+        for (int32_t i = 0; i < 8; ++i) {
+            const SAStarNeighbour& around = ASTAR_NEIGHBOURS[i];
+            // Settled first: it skips most neighbours without reading their
+            // cells. A neighbour in the frame is skipped either way.
+            if ((unreachedAround & around.block) == 0) {
                 continue;
             }
-            const uint32_t value = m_Costs[CellIndex(nx, ny)];
-            if (IsTileSettled(nx, ny, false)) {
+            const size_t cell = size_t(ptrdiff_t(nodeCell) + offsets[i]);
+            const SCell neighbour = cells[cell];
+            if (neighbour.stamp == FRAME_STAMP) {
                 continue;
             }
-            const bool isGoal = nx == goalX && ny == goalY;
-            if (!flood && isGoal && (flags & FLAG_STOP_NEXT_TO_GOAL) != 0) {
+            // Read before the step-cost function runs: what it may write
+            // must not change this step's verdict.
+            const uint32_t value = neighbour.stamp == m_Generation ? neighbour.cost : unreached;
+            const bool isGoal = cell == goalCell;
+            if (stopNextToGoal && isGoal) {
                 best = *node;
                 best.next = nullptr;
                 end = ESearchEnd::STOPPED_NEXT_TO_GOAL;
                 decided = true;
                 break;
             }
+            const int32_t nx = nodeX + around.dx;
+            const int32_t ny = nodeY + around.dy;
             uint32_t step = STEP_IMPOSSIBLE;
             if (!flood || IsInSearchBounds(nx, ny)) {
-                step = stepCost(context, this, node->x, node->y, nx, ny, direction, stepFlags, node);
+                step = stepCost(context, this, nodeX, nodeY, nx, ny, around.direction, stepFlags, node);
+                noticeGridChanges();
             }
             if (step == STEP_IMPOSSIBLE) {
                 if (!flood && isGoal) {
@@ -468,23 +544,28 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
                 // A refused step must not erase the cost another step found:
                 // the tile would be taken again at a higher cost, or, for a
                 // goal taken from the open list next, fail to trace at all.
-                if (value == m_UnreachedMark) {
-                    SetTileCost(nx, ny, m_ImpassableMark);
+                if (value == unreached) {
+                    WriteCell(cell, m_ImpassableMark);
+                    unreachedAround &= ~around.bit;   // the marks differ
                 }
                 continue;
             }
-            const uint64_t newG = uint64_t(node->g) + step;
+            const uint64_t newG = uint64_t(nodeG) + step;
             if (newG >= value) {
                 continue;
             }
             const int32_t level = m_Mapper != nullptr ? m_Mapper->GetTileLevel(nx, ny) : 0;
             const uint32_t estimate = EstimateCost(goalX - nx, goalY - ny, goalLevel - level, flags);
-            const float weight = m_Mapper != nullptr ? m_Mapper->GetHeuristicWeight(nx, ny) : 1.0f;
+            float weight = 1.0f;
+            if (m_Mapper != nullptr) {
+                weight = m_Mapper->GetHeuristicWeight(nx, ny);
+                noticeGridChanges();
+            }
             const float total = weight * float(estimate) + float(newG);
-            uint32_t f = m_UnreachedMark;
+            uint32_t f = unreached;
             if (total <= 0.0f) {
                 f = 0;
-            } else if (total < float(m_UnreachedMark)) {
+            } else if (total < float(unreached)) {
                 f = uint32_t(total);
             }
 
@@ -501,7 +582,8 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
             child->g = uint32_t(newG);
             child->depth = node->depth + 1;
             m_Nodes.InsertSorted(child);
-            SetTileCost(nx, ny, uint32_t(newG));
+            WriteCell(cell, uint32_t(newG));
+            unreachedAround = uint32_t(newG) != unreached ? unreachedAround & ~around.bit : unreachedAround | around.bit;
             if (estimate < bestEstimate) {
                 best = *node;
                 best.next = nullptr;
@@ -516,6 +598,83 @@ CAStarPathFinder::ESearchEnd CAStarPathFinder::RunSearch(void* context, int32_t 
     // The nodes go back now; the costs stay for the caller's trace.
     m_Nodes.ClearOpenList();
     return end;
+}
+
+void CAStarPathFinder::WriteCell(size_t cell, uint32_t value)
+{
+    // Only a step-cost function clearing the grid in the middle of a search
+    // leaves the search writing into a clean grid: what it writes from then
+    // on need not touch its start.
+    if (m_WrittenCosts == EWrittenCosts::NONE) {
+        m_WrittenCosts = EWrittenCosts::SCATTERED;
+    }
+    if (value == m_UnreachedMark) {
+        m_Cells[cell].stamp = STALE_STAMP;
+        // A cell set back to unreached may cut the written cells in two,
+        // and the walk would then stop at the cut.
+        m_WrittenCosts = EWrittenCosts::SCATTERED;
+    } else {
+        m_Cells[cell].stamp = m_Generation;
+        m_Cells[cell].cost = value;
+        if (m_UseDistanceField) {
+            m_DistanceField[cell] = value;
+        }
+    }
+}
+
+void CAStarPathFinder::NoteSearchFrom(int32_t x, int32_t y)
+{
+    if (m_WrittenCosts == EWrittenCosts::NONE) {
+        m_WrittenCosts = EWrittenCosts::FROM_ORIGIN;
+        m_WrittenFromX = x;
+        m_WrittenFromY = y;
+    } else if (m_WrittenCosts == EWrittenCosts::FROM_ORIGIN && (x != m_WrittenFromX || y != m_WrittenFromY)) {
+        m_WrittenCosts = EWrittenCosts::SCATTERED;
+    }
+}
+
+void CAStarPathFinder::StartNewGeneration()
+{
+    m_WrittenCosts = EWrittenCosts::NONE;
+    if (++m_Generation != FRAME_STAMP) {
+        return;
+    }
+    // Once in four billion clearings the stamps start over.
+    for (SCell& cell : m_Cells) {
+        if (cell.stamp != FRAME_STAMP) {
+            cell.stamp = STALE_STAMP;
+        }
+    }
+    m_Generation = STALE_STAMP + 1;
+}
+
+void CAStarPathFinder::ClearConnectedCosts(int32_t x, int32_t y)
+{
+    // The start cell is restored directly: a search that ended before its
+    // first expansion touched no neighbour through which the flood would
+    // come back to it.
+    const size_t origin = CellIndex(x, y);
+    m_Cells[origin].stamp = STALE_STAMP;
+    m_ClearStack.clear();
+    m_ClearStack.push_back(origin);
+    while (!m_ClearStack.empty()) {
+        const size_t cell = m_ClearStack.back();
+        m_ClearStack.pop_back();
+        for (const ptrdiff_t offset : m_NeighbourOffsets) {
+            const size_t neighbour = size_t(ptrdiff_t(cell) + offset);
+            // The frame's stamp is no generation: the walk never leaves the map.
+            if (m_Cells[neighbour].stamp == m_Generation) {
+                m_Cells[neighbour].stamp = STALE_STAMP;
+                m_ClearStack.push_back(neighbour);
+            }
+        }
+    }
+    for (const SCell& cell : m_Cells) {
+        if (cell.stamp == m_Generation) {
+            return;
+        }
+    }
+    m_WrittenCosts = EWrittenCosts::NONE;
 }
 
 HRESULT CAStarPathFinder::AbandonTrace(int32_t startX, int32_t startY, std::deque<CGridPoint>& path)

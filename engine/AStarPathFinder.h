@@ -25,9 +25,19 @@ using AStarStepCostFn = uint32_t (*)(void* context, CAStarPathFinder* finder, in
 // The A* tile path search of one map: moves to the eight neighbours, step
 // costs asked of the caller, an estimate of 8 x the larger axis distance on
 // the world map (from the mapper's cost factors). The cost grid doubles as
-// the closed set and holds only the unreached mark between queries; a query
-// restores just the cells it touched. The distance-field mode keeps the costs
-// of one flood so that later queries from its origin trace straight from it.
+// the closed set and holds only the unreached mark between queries.
+//
+// The grid is a flat array with a frame of two cells around the map, so that
+// neighbours, and theirs, need no bounds test. A cell's cost counts only
+// while its stamp equals the grid's generation; every other stamp reads as
+// the unreached mark. Clearing after a query thus starts a new generation
+// instead of visiting the cells, whenever everything written since the last
+// clearing came from searches started on the tile being cleared (the usual
+// case); otherwise ClearCosts walks the touched cells as its contract says.
+// The open list is the node pool's (see CAStarNodePool).
+//
+// The distance-field mode keeps the costs of one flood so that later queries
+// from its origin trace straight from it.
 //
 // Directions: 0 (0,-1), 1 (-1,-1), 2 (-1,0), 3 (-1,+1), 4 (0,+1), 5 (+1,+1),
 // 6 (+1,0), 7 (+1,-1), 8 none. Neighbours are always taken in the order
@@ -151,16 +161,79 @@ private:
         STOPPED_NEXT_TO_GOAL,
     };
 
+    // One tile of the cost grid; see the class comment.
+    struct SCell
+    {
+        uint32_t stamp;
+        uint32_t cost;
+    };
+    // The frame's stamp: above every generation, so that the frame counts
+    // as settled and is never mistaken for a tile.
+    static constexpr uint32_t FRAME_STAMP = UINT32_MAX;
+    // A stamp no generation has: the cell reads as unreached.
+    static constexpr uint32_t STALE_STAMP = 0;
+
+    // What the cost grid holds besides the unreached mark.
+    enum class EWrittenCosts
+    {
+        NONE,
+        FROM_ORIGIN,   // only what searches from m_WrittenFromX, m_WrittenFromY wrote
+        SCATTERED,     // anything else
+    };
+
+    // The frame's width in cells.
+    static constexpr int32_t FRAME = 2;
+
     ESearchEnd RunSearch(void* context, int32_t startX, int32_t startY, AStarStepCostFn stepCost, int32_t goalX,
                          int32_t goalY, uint32_t flags, SAStarNode& best, uint32_t costLimit, int32_t expansionBudget);
-    size_t CellIndex(int32_t x, int32_t y) const { return size_t(x) * size_t(m_Height) + size_t(y); }
+    // The cell of a tile on the map, or of the frame around it.
+    size_t CellIndex(int32_t x, int32_t y) const { return size_t(x + FRAME) * m_Stride + size_t(y + FRAME); }
+    uint32_t GetCellCost(size_t cell) const
+    {
+        return m_Cells[cell].stamp == m_Generation ? m_Cells[cell].cost : m_UnreachedMark;
+    }
+    // As SetTileCost, for a cell of the map.
+    void WriteCell(size_t cell, uint32_t value);
+    // The 5 x 5 cells around a cell of the map, bit 24 - ((dx + 2) * 5 + dy + 2)
+    // set for each cell that holds no cost; the frame counts as costed. From
+    // it the search tells which neighbours IsTileSettled would call settled
+    // without reading their nine cells each; inline, as it runs for every
+    // node. Each cell shifts in one bit, which compilers turn into a compare
+    // and an add with carry.
+    uint32_t GetUnreachedAround(size_t cell) const
+    {
+        const SCell* column = &m_Cells[cell - 2 * m_Stride - 2];
+        const uint32_t generation = m_Generation;
+        uint32_t unreached = 0;
+        for (int32_t dx = 0; dx < 5; ++dx, column += m_Stride) {
+            for (int32_t dy = 0; dy < 5; ++dy) {
+                // The frame's stamp is above every generation.
+                unreached = unreached * 2 + (column[dy].stamp < generation ? 1 : 0);
+            }
+        }
+        return unreached;
+    }
+    // A search from (x, y) is about to write.
+    void NoteSearchFrom(int32_t x, int32_t y);
+    // Every cell of the map reads as unreached again.
+    void StartNewGeneration();
+    // ClearCosts the long way: visits the touched cells 8-connected to (x, y).
+    void ClearConnectedCosts(int32_t x, int32_t y);
     // Fails the trace as every trace failure does.
     HRESULT AbandonTrace(int32_t startX, int32_t startY, std::deque<CGridPoint>& path);
 
     CAStarNodePool m_Nodes;
-    std::vector<uint32_t> m_Costs;           // [x][y], m_Width columns of m_Height
-    std::vector<uint32_t> m_DistanceField;   // same shape
-    std::vector<uint32_t> m_ClearStack;      // cells ClearCosts has still to visit; kept for reuse
+    std::vector<SCell> m_Cells;              // [(x + FRAME) * m_Stride + y + FRAME], the map and its frame
+    std::vector<uint32_t> m_DistanceField;   // same shape; the frame is never read
+    std::vector<size_t> m_ClearStack;        // cells ClearConnectedCosts has still to visit; kept for reuse
+    std::vector<CGridPoint> m_TraceTiles;    // a trace's tiles from the target back; kept for reuse
+    ptrdiff_t m_NeighbourOffsets[8] = {};    // cell index steps, in the neighbour order
+    size_t m_Stride = 0;                     // cells per column: the height and the frame
+    uint32_t m_GridChanges = 0;              // SetTileCost and ClearCosts calls, for the search to notice
+    uint32_t m_Generation = 1;
+    EWrittenCosts m_WrittenCosts = EWrittenCosts::NONE;
+    int32_t m_WrittenFromX = -1;
+    int32_t m_WrittenFromY = -1;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
     uint32_t m_UnreachedMark;

@@ -484,3 +484,71 @@ TEST(AStarPathFinder, NullStepCostIsRefused)
     EXPECT_EQ(search.m_Finder->Search(nullptr, 0, 0, nullptr, 3, 3, 0, &best, 0, 10), E_INVALIDARG);
     EXPECT_TRUE(IsCostGridClean(*search.m_Finder));
 }
+
+TEST(AStarPathFinder, AStepCostFunctionThatChangesTheGridIsHeardAtOnce)
+{
+    // On its first call the function writes every tile's cost, or clears
+    // the grid from the start. Costs on every tile leave no tile unsettled,
+    // so no further step is asked; either way the grid is clean afterwards.
+    struct SCase
+    {
+        const char* name;
+        AStarStepCostFn stepCost;
+        size_t calls;   // 0: not checked
+    };
+    const SCase cases[] = {
+        {"every tile costed",
+         [](void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+            int32_t direction, uint32_t flags, const SAStarNode* node) -> uint32_t {
+             if (static_cast<SStepProbe*>(context)->calls.empty()) {
+                 for (int32_t x = 0; x < finder->GetWidth(); ++x) {
+                     for (int32_t y = 0; y < finder->GetHeight(); ++y) {
+                         finder->SetTileCost(x, y, 0);
+                     }
+                 }
+             }
+             return TestStepCost(context, finder, fromX, fromY, toX, toY, direction, flags, node);
+         },
+         1},
+        {"grid cleared",
+         [](void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+            int32_t direction, uint32_t flags, const SAStarNode* node) -> uint32_t {
+             if (static_cast<SStepProbe*>(context)->calls.empty()) {
+                 finder->ClearCosts(fromX, fromY);
+             }
+             return TestStepCost(context, finder, fromX, fromY, toX, toY, direction, flags, node);
+         },
+         0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPathSearch search(OpenMap(5, 3));
+        EXPECT_EQ(search.FindBetween(CGridPoint(1, 1), CGridPoint(4, 1), GAME_FLAGS, 1000, c.stepCost), E_FAIL);
+        if (c.calls != 0) {
+            EXPECT_EQ(search.m_Probe.calls.size(), c.calls);
+        }
+        EXPECT_TRUE(IsCostGridClean(*search.m_Finder));
+    }
+}
+
+TEST(AStarPathFinder, ClearCostsRestoresOnlyTheCellsConnectedToItsTile)
+{
+    // Two direct searches left uncleared, one on each side of the wall; each
+    // ends on the tile before it, so their touched cells stay apart.
+    CPathSearch search({"S..#..T"});
+    CAStarPathFinder& finder = *search.m_Finder;
+    SAStarNode best;
+    ASSERT_EQ(finder.Search(&search.m_Probe, 0, 0, TestStepCost, 2, 0, GAME_FLAGS, &best, 0, 1000), S_OK);
+    ASSERT_EQ(finder.Search(&search.m_Probe, 6, 0, TestStepCost, 4, 0, GAME_FLAGS, &best, 0, 1000), S_OK);
+    EXPECT_EQ(finder.GetTileCost(3, 0, false), finder.GetUnreachedMark());
+
+    finder.ClearCosts(6, 0);
+    for (int32_t x = 3; x < 7; ++x) {
+        EXPECT_EQ(finder.GetTileCost(x, 0, false), finder.GetUnreachedMark()) << x;
+    }
+    EXPECT_EQ(finder.GetTileCost(0, 0, false), 0u);
+    EXPECT_EQ(finder.GetTileCost(2, 0, false), 16u);
+
+    finder.ClearCosts(0, 0);
+    EXPECT_TRUE(IsCostGridClean(finder));
+}
