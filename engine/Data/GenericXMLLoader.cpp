@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace
@@ -53,16 +54,21 @@ void WalkDocument(const pugi::xml_document& document, const char* sourcePath, CD
     }
 }
 
-HRESULT LoadText(const std::string& utf8Text, const char* sourceName, CDataDefObject* parent,
-                 std::vector<CDataDefObject*>* output, int32_t origin)
+// The bytes as the file holds them; sourceName names it in the definitions
+// and the log.
+HRESULT LoadDefinitionBytes(std::string_view bytes, const char* sourceName, CDataDefObject* parent,
+                            std::vector<CDataDefObject*>* output, int32_t origin)
 {
+    const std::string utf8Text = DecodeXMLFileBytes(bytes);
     pugi::xml_document document;
     const pugi::xml_parse_result result = ParseDefinitionXML(document, utf8Text);
     if (!result) {
-        // The nodes built before the fault are still read, as they always were;
-        // the line says which file lost the rest.
-        EchoDebugMessage("WARNING: XML parse error in %s at offset %lld: %s; read up to there", sourceName,
-                         static_cast<long long>(result.offset), result.description());
+        // Nothing of a document that does not parse whole is read: a file cut
+        // short or with an element left open would give some of its
+        // definitions, or give them wrongly nested, without anyone noticing.
+        EchoDebugMessage("ERROR: XML parse error in %s at byte %zu: %s; none of its definitions are read",
+                         sourceName, FindXMLFileOffset(bytes, size_t(result.offset)), result.description());
+        return E_FAIL;
     }
     WalkDocument(document, sourceName, parent, output, origin);
     return S_OK;
@@ -83,10 +89,12 @@ HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector
     std::unique_ptr<char[]> bytes;
     size_t length = 0;
     if (FAILED(ReadWholeFile(resolved.c_str(), bytes, length))) {
-        // An empty file holds no definition; a read error was logged by the reader.
-        return S_OK;
+        // An empty file holds no document, which is a parse error like any
+        // other; a read error was logged by the reader.
+        const bool empty = std::filesystem::file_size(resolved, error) == 0 && !error;
+        return empty ? LoadDefinitionBytes(std::string_view(), path, parent, output, origin) : E_FAIL;
     }
-    return LoadText(DecodeXMLFileBytes(std::string_view(bytes.get(), length)), path, parent, output, origin);
+    return LoadDefinitionBytes(std::string_view(bytes.get(), length), path, parent, output, origin);
 }
 
 HRESULT GenericLoadXMLBuffer(const char* text, size_t size, const char* sourceName, CDataDefObject* parent,
@@ -95,8 +103,8 @@ HRESULT GenericLoadXMLBuffer(const char* text, size_t size, const char* sourceNa
     if (text == nullptr || size == 0) {
         return E_INVALIDARG;
     }
-    return LoadText(DecodeXMLFileBytes(std::string_view(text, size)), sourceName != nullptr ? sourceName : "",
-                    parent, output, origin);
+    return LoadDefinitionBytes(std::string_view(text, size), sourceName != nullptr ? sourceName : "", parent,
+                               output, origin);
 }
 
 CDataDefObject* CreateUnknownDataDefObject(const char* tag, const char* name)

@@ -126,6 +126,23 @@ char32_t ResolveReference(std::string_view body)
     return code;
 }
 
+bool HasUtf8ByteOrderMark(std::string_view bytes)
+{
+    return bytes.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
+// The bytes after any byte-order mark are Latin-1 when their declaration
+// names another encoding than UTF-8, or when they name none, carry no mark
+// and are not valid UTF-8.
+bool IsReadAsLatin1(std::string_view bytes, bool hasBom)
+{
+    const std::string encoding = FindDeclaredEncoding(bytes);
+    if (IsUtf8EncodingName(encoding)) {
+        return false;
+    }
+    return !encoding.empty() || (!hasBom && !IsValidUtf8(bytes));
+}
+
 std::string TrimmedCopy(const char* value)
 {
     return std::string(platform::TrimAsciiSpace(value));
@@ -225,18 +242,26 @@ bool IsValidUtf8(std::string_view bytes)
 
 std::string DecodeXMLFileBytes(std::string_view bytes)
 {
-    const bool hasBom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    const bool hasBom = HasUtf8ByteOrderMark(bytes);
     if (hasBom) {
         bytes.remove_prefix(3);
     }
-    const std::string encoding = FindDeclaredEncoding(bytes);
-    if (IsUtf8EncodingName(encoding)) {
-        return std::string(bytes);
+    return IsReadAsLatin1(bytes, hasBom) ? Latin1ToUtf8(bytes) : std::string(bytes);
+}
+
+size_t FindXMLFileOffset(std::string_view bytes, size_t textOffset)
+{
+    const bool hasBom = HasUtf8ByteOrderMark(bytes);
+    const size_t bomBytes = hasBom ? 3 : 0;
+    bytes.remove_prefix(bomBytes);
+    if (!IsReadAsLatin1(bytes, hasBom)) {
+        return bomBytes + textOffset;
     }
-    if (encoding.empty() && (hasBom || IsValidUtf8(bytes))) {
-        return std::string(bytes);
+    size_t at = 0;
+    for (size_t produced = 0; at < bytes.size() && produced < textOffset; ++at) {
+        produced += uint8_t(bytes[at]) < 0x80 ? 1 : 2;
     }
-    return Latin1ToUtf8(bytes);
+    return bomBytes + at;
 }
 
 void AppendEscapedXMLText(std::string& out, std::string_view text, bool attribute, bool latin1)

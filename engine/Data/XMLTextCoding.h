@@ -31,6 +31,10 @@ bool IsValidUtf8(std::string_view bytes);
 // encoding is read as Latin-1; without one, the bytes are UTF-8 when they
 // are valid UTF-8, else Latin-1.
 std::string DecodeXMLFileBytes(std::string_view bytes);
+// The offset in the file's bytes of an offset into DecodeXMLFileBytes(bytes),
+// for messages that send the reader to the file: a dropped byte-order mark
+// and Latin-1 characters widened to two bytes count as in the file.
+size_t FindXMLFileOffset(std::string_view bytes, size_t textOffset);
 
 // Appends the text escaped for an element's text (attribute false) or an
 // attribute value in double quotes (attribute true). With latin1 set, the
