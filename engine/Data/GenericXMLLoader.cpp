@@ -59,7 +59,7 @@ void WalkDocument(const pugi::xml_document& document, const char* sourcePath, CD
 HRESULT LoadDefinitionBytes(std::string_view bytes, const char* sourceName, CDataDefObject* parent,
                             std::vector<CDataDefObject*>* output, int32_t origin)
 {
-    const std::string utf8Text = DecodeXMLFileBytes(bytes);
+    std::string utf8Text = DecodeXMLFileBytes(bytes);
     pugi::xml_document document;
     const pugi::xml_parse_result result = ParseDefinitionXML(document, utf8Text);
     if (!result) {

@@ -3,7 +3,9 @@
 #include "engine/Core/TextConversion.h"
 #include "platform/os/AsciiText.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -143,9 +145,21 @@ bool IsReadAsLatin1(std::string_view bytes, bool hasBom)
     return !encoding.empty() || (!hasBom && !IsValidUtf8(bytes));
 }
 
-std::string TrimmedCopy(const char* value)
+// The value trimmed and, with decode set, with its references decoded;
+// stored back only when that changes it, which few values need.
+template <class Target>
+void CleanDefinitionValue(Target target, bool decode)
 {
-    return std::string(platform::TrimAsciiSpace(value));
+    const char* value = target.value();
+    const std::string_view trimmed = platform::TrimAsciiSpace(value);
+    const bool untrimmed = trimmed.data() == value && value[trimmed.size()] == '\0';
+    const bool hasReference = decode && trimmed.find('&') != std::string_view::npos;
+    if (untrimmed && !hasReference) {
+        return;
+    }
+    // A copy first: the trimmed text lies in the storage it is written to.
+    const std::string cleaned = hasReference ? DecodeXMLReferences(trimmed) : std::string(trimmed);
+    target.set_value(cleaned.c_str());
 }
 
 // Trims every value and decodes the references of texts and attribute values.
@@ -156,14 +170,14 @@ public:
     {
         switch (node.type()) {
         case pugi::node_pcdata:
-            node.set_value(DecodeXMLReferences(platform::TrimAsciiSpace(node.value())).c_str());
+            CleanDefinitionValue(node, true);
             break;
         case pugi::node_cdata:
-            node.set_value(TrimmedCopy(node.value()).c_str());
+            CleanDefinitionValue(node, false);
             break;
         case pugi::node_element:
             for (pugi::xml_attribute attribute : node.attributes()) {
-                attribute.set_value(DecodeXMLReferences(platform::TrimAsciiSpace(attribute.value())).c_str());
+                CleanDefinitionValue(attribute, true);
             }
             break;
         default:
@@ -217,10 +231,22 @@ bool IsUtf8EncodingName(std::string_view encoding)
 
 std::string Latin1ToUtf8(std::string_view bytes)
 {
-    std::string text;
-    text.reserve(bytes.size());
+    // Definition files are mostly plain ASCII, which is the same in both.
+    const size_t high =
+        size_t(std::count_if(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) >= 0x80; }));
+    if (high == 0) {
+        return std::string(bytes);
+    }
+    std::string text(bytes.size() + high, '\0');
+    char* out = text.data();
     for (char c : bytes) {
-        AppendUtf8(text, char32_t(uint8_t(c)));
+        const uint8_t byte = uint8_t(c);
+        if (byte < 0x80) {
+            *out++ = c;
+        } else {
+            *out++ = char(0xC0 | (byte >> 6));
+            *out++ = char(0x80 | (byte & 0x3F));
+        }
     }
     return text;
 }
@@ -381,14 +407,14 @@ std::string DecodeXMLReferences(std::string_view text)
     return out;
 }
 
-pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, const std::string& utf8Text)
+pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, std::string& utf8Text)
 {
     // CDATA kept; comments, processing instructions, the declaration and the
     // document type dropped; references decoded afterwards, after trimming,
     // so that written references to edge white space survive.
     const unsigned int options = pugi::parse_cdata | pugi::parse_eol;
     pugi::xml_parse_result result =
-        document.load_buffer(utf8Text.data(), utf8Text.size(), options, pugi::encoding_utf8);
+        document.load_buffer_inplace(utf8Text.data(), utf8Text.size(), options, pugi::encoding_utf8);
     CDefinitionTextCleaner cleaner;
     document.traverse(cleaner);
     return result;

@@ -61,5 +61,7 @@ std::string DecodeXMLReferences(std::string_view text);
 // and the document type dropped; every text, CDATA and attribute value
 // trimmed of leading and trailing white space; then references decoded in
 // texts and attribute values (not in CDATA). Answers the parser's result;
-// on a partial parse the nodes built so far stay in the document.
-pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, const std::string& utf8Text);
+// on a partial parse the nodes built so far stay in the document. The text
+// is parsed in place, without a copy: the document's names and values point
+// into it, so it must outlive the document and is changed.
+pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, std::string& utf8Text);
