@@ -63,7 +63,8 @@ CDataDefObject* CreateFreshObject(int32_t typeID)
 
 // Step 4 of the factory: the definition by the kind of the tag's type, with
 // one reference for the caller. fresh tells an object the factory made that
-// no list holds. Called with the registry lock held.
+// no list holds. Called without the registry lock: the lists guard
+// themselves.
 CDataDefObject* ObtainDefinition(const SDataDefTypeRow* row, const char* tag, const char* name,
                                  CDataDefObject* parent, bool& fresh)
 {
@@ -177,8 +178,13 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
     if (typeID == 0 && (name == nullptr || name[0] == '\0')) {
         return nullptr;
     }
-    CDataDefObject* definition = nullptr;
+    // Obtained before the registry lock is taken: every loading thread needs
+    // that lock, and a look-up held under it would make them wait in turn.
     bool fresh = false;
+    CDataDefObject* definition = ObtainDefinition(row, tag, name, parent, fresh);
+    if (definition == nullptr) {
+        return nullptr;
+    }
     {
         // One section from reading the counter to advancing it: two loading
         // threads creating definitions of one type must not get one number.
@@ -187,10 +193,6 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
             registry.counters.assign(DATADEF_TYPE_ID_LIMIT, 0);
         }
         const int32_t sequence = registry.counters[typeID];
-        definition = ObtainDefinition(row, tag, name, parent, fresh);
-        if (definition == nullptr) {
-            return nullptr;
-        }
         definition->SetTagName(tag);
         definition->SetTypeID(typeID);
         definition->SetInternalName(name, 0);

@@ -23,11 +23,11 @@ class IDataDefTypeList;
 //
 // Threads: RegisterDataDefTypes and the Register* calls on one thread before
 // any loading thread starts. CreateDataDefByTag may run on several loading
-// threads at once: the registry lock is held from reading a type's counter
-// to advancing it, so sequence numbers are unique, and it also covers the
-// look-up in the type list and the unknown list on the way (lock order: the
-// registry lock, then a list's lock). The lock is re-entrant, since a parent
-// asked for a child may come back into the factory.
+// threads at once: the look-up in the type list, the unknown list or the
+// parent comes first, under the lists' own locks; then the registry lock is
+// held from reading a type's counter to advancing it, so sequence numbers
+// are unique, while the definition is stamped. No other lock is taken under
+// it. The lock is re-entrant.
 
 // Enters the tags (once), makes the type lists, builds the name tables of the
 // classes that keep them and installs CreateDataDefByTag as the engine's

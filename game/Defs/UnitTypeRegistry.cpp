@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/DefNameTable.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
 #include "game/Defs/RegistryDefTypeList.h"
@@ -25,6 +26,13 @@ CRefDefList<CUnitType>& GetRegistry()
 std::recursive_mutex& GetLock()
 {
     return GetRegistry().GetLock();
+}
+
+// Guarded by the registry's lock.
+CDefNameTable<CUnitType>& GetNameTable()
+{
+    static CDefNameTable<CUnitType> table;
+    return table;
 }
 
 std::atomic<uint32_t> g_HighestChampionID{0};
@@ -107,7 +115,12 @@ CUnitType* FindUnitTypeByName(const char* name)
 
 CUnitType* FindUnitTypeByNameHash(int32_t nameHash)
 {
-    return FindFirst([nameHash](const CUnitType* type) { return type->GetNameHash() == nameHash; });
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    CUnitType* found = GetNameTable().Find(GetRegistry().Items(), GetRegistry().GetGeneration(), nameHash);
+    if (found != nullptr) {
+        found->AddRef();
+    }
+    return found;
 }
 
 const char* GetUnitTypeDisplayNameByName(const char* name)
@@ -256,6 +269,7 @@ void RemoveUnitType(CUnitType* type)
         return;
     }
     items.erase(found);
+    GetNameTable().Reset();
     // Player designs are held by their units; the registry's reference goes.
     type->SetKeepAlive(0);
     type->Release();
