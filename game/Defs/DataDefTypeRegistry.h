@@ -24,10 +24,10 @@ class IDataDefTypeList;
 // Threads: RegisterDataDefTypes and the Register* calls on one thread before
 // any loading thread starts. CreateDataDefByTag may run on several loading
 // threads at once: the look-up in the type list, the unknown list or the
-// parent comes first, under the lists' own locks; then the registry lock is
-// held from reading a type's counter to advancing it, so sequence numbers
-// are unique, while the definition is stamped. No other lock is taken under
-// it. The lock is re-entrant.
+// parent runs under the lists' own locks; then the type's counter is taken
+// and advanced in one atomic step, so sequence numbers are unique. Stamping
+// takes no lock: a definition is filled by the one thread that reads its
+// element. The counter functions below run while no loading thread runs.
 
 // Enters the tags (once), makes the type lists, builds the name tables of the
 // classes that keep them and installs CreateDataDefByTag as the engine's

@@ -338,20 +338,33 @@ CFactionConfig* ChooseFactionForSovereign(const char* unitTypeName)
 
 CFactionConfig* CreateOrGetFaction(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    if (name != nullptr && name[0] != '\0') {
+    const bool named = name != nullptr && name[0] != '\0';
+    if (named) {
+        std::lock_guard<std::recursive_mutex> hold(GetLock());
         if (CFactionConfig* found = FindLocked(name)) {
             found->PrepareForReload();
             found->AddRef();
             return found;
         }
     }
+    // Made outside the lock, which loading threads reading factions at the
+    // same time would otherwise queue on.
     CFactionConfig* faction = new (std::nothrow) CFactionConfig();
     if (faction == nullptr) {
         EchoDebugMessage("ERROR: CreateOrGetFaction: out of memory for faction %s", name != nullptr ? name : "");
         return nullptr;
     }
     faction->SetInternalName(name, 0);
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    // Another thread may have listed the name meanwhile: one faction a name.
+    if (named) {
+        if (CFactionConfig* found = FindLocked(name)) {
+            delete faction;
+            found->PrepareForReload();
+            found->AddRef();
+            return found;
+        }
+    }
     faction->SetListIndex(int32_t(GetLists().all.GetCount()));
     GetLists().all.Append(faction);
     faction->AddRef();

@@ -88,11 +88,15 @@ int RegisterUnitType(CUnitType* type)
 
 CUnitType* FindOrCreateUnitType(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    if (CUnitType* found = FindUnitTypeByName(name)) {
-        found->ResetToDefaults();
-        return found;
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetLock());
+        if (CUnitType* found = FindUnitTypeByName(name)) {
+            found->ResetToDefaults();
+            return found;
+        }
     }
+    // Made outside the lock, which loading threads reading unit types at the
+    // same time would otherwise queue on.
     CUnitType* type = new (std::nothrow) CUnitType();
     if (type == nullptr) {
         EchoDebugMessage("ERROR: FindOrCreateUnitType: out of memory for unit type %s",
@@ -100,6 +104,13 @@ CUnitType* FindOrCreateUnitType(const char* name)
         return nullptr;
     }
     type->SetInternalName(name, 0);
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    // Another thread may have registered the name meanwhile: one type a name.
+    if (CUnitType* found = FindUnitTypeByName(name)) {
+        delete type;
+        found->ResetToDefaults();
+        return found;
+    }
     GetRegistry().Append(type);
     type->AddRef();
     return type;
