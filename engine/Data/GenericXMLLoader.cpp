@@ -81,20 +81,21 @@ HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector
     if (path == nullptr || path[0] == '\0') {
         return E_INVALIDARG;
     }
-    std::error_code error;
     const std::string resolved = platform::ResolvePathCase(path);
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    if (SUCCEEDED(ReadWholeFile(resolved.c_str(), bytes, length))) {
+        return LoadDefinitionBytes(std::string_view(bytes.get(), length), path, parent, output, origin);
+    }
+    // Asked only now: loaders read a thousand files, which are there.
+    std::error_code error;
     if (!std::filesystem::is_regular_file(resolved, error)) {
         return E_INVALIDARG;
     }
-    std::unique_ptr<char[]> bytes;
-    size_t length = 0;
-    if (FAILED(ReadWholeFile(resolved.c_str(), bytes, length))) {
-        // An empty file holds no document, which is a parse error like any
-        // other; a read error was logged by the reader.
-        const bool empty = std::filesystem::file_size(resolved, error) == 0 && !error;
-        return empty ? LoadDefinitionBytes(std::string_view(), path, parent, output, origin) : E_FAIL;
-    }
-    return LoadDefinitionBytes(std::string_view(bytes.get(), length), path, parent, output, origin);
+    // An empty file holds no document, which is a parse error like any
+    // other; a read error was logged by the reader.
+    const bool empty = std::filesystem::file_size(resolved, error) == 0 && !error;
+    return empty ? LoadDefinitionBytes(std::string_view(), path, parent, output, origin) : E_FAIL;
 }
 
 HRESULT GenericLoadXMLBuffer(const char* text, size_t size, const char* sourceName, CDataDefObject* parent,

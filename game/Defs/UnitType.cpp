@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_set>
 
 namespace
 {
@@ -57,6 +59,14 @@ constexpr const char* HELD_CHILD_TAGS[] = {
 int32_t ParseBoolField(const char* text)
 {
     return ParseDefBool(text) ? 1 : 0;
+}
+
+// Every field of every unit type read asks: a set, not a walk of the table.
+bool IsUnitTypeTag(const char* name)
+{
+    static const std::unordered_set<std::string_view> tags(std::begin(UNIT_TYPE_TAGS),
+                                                           std::end(UNIT_TYPE_TAGS));
+    return tags.count(name) != 0;
 }
 
 } // namespace
@@ -258,7 +268,7 @@ int CUnitType::SetField(const char* name, const char* value)
         SetInternalName(value, 0);
         return 1;
     }
-    if (!IsDefTagInTable(UNIT_TYPE_TAGS, std::size(UNIT_TYPE_TAGS), name)) {
+    if (!IsUnitTypeTag(name)) {
         EchoDebugMessage("WARNING: UnitType %s: unknown tag %s ignored", GetInternalName(), name);
         return 0;
     }
