@@ -118,11 +118,21 @@ CDataDefObject* CreateUnknownDataDefObject(const char* tag, const char* name)
     std::lock_guard<std::mutex> hold(g_UnknownLock);
     for (CUnknownDataDefObject* def : g_UnknownDefs) {
         if (def->GetNameHash() == key && (!matchTag || platform::EqualsNoCase(def->GetTagName(), tag))) {
+            // The tag as the latest element wrote it.
+            if (matchTag) {
+                def->SetTagName(tag);
+            }
             def->AddRef();
             return def;
         }
     }
+    // Named and tagged under the lock, before other loading threads can find
+    // it in the list and read them.
     CUnknownDataDefObject* def = new CUnknownDataDefObject();
+    if (matchTag) {
+        def->SetTagName(tag);
+    }
+    def->SetInternalName(name, 0);
     def->AddRef();
     g_UnknownDefs.push_back(def);
     def->AddRef();

@@ -45,7 +45,9 @@ HRESULT GenericLoadXMLBuffer(const char* text, size_t size, const char* sourceNa
 // The generic definition for an element whose tag no type registers: the
 // one already made for that name (and, when the tag is not empty, that tag
 // without regard to case), else a new CUnknownDataDefObject held by the
-// global list. One reference for the caller. Null for a null or empty name.
+// global list; named, and tagged with the tag as given (when not empty),
+// under the list's lock. One reference for the caller. Null for a null or
+// empty name.
 CDataDefObject* CreateUnknownDataDefObject(const char* tag, const char* name);
 // OnEndLoadData on every unknown definition; 0 when there are none, else 1.
 int FinishUnknownDataDefObjects();

@@ -186,9 +186,14 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
         return nullptr;
     }
     const int32_t sequence = registry.counters[typeID].fetch_add(1);
-    definition->SetTagName(tag);
-    definition->SetTypeID(typeID);
-    definition->SetInternalName(name, 0);
+    // An unknown definition was stamped in the unknown list's lock, where
+    // other loading threads read its name: written again here, it would
+    // race with them.
+    if (row != nullptr) {
+        definition->SetTagName(tag);
+        definition->SetTypeID(typeID);
+        definition->SetInternalName(name, 0);
+    }
     definition->SetSequenceNumber(sequence);
     if (!definition->HasInternalName()) {
         std::string generated;

@@ -27,7 +27,9 @@ class IDataDefTypeList;
 // parent runs under the lists' own locks; then the type's counter is taken
 // and advanced in one atomic step, so sequence numbers are unique. Stamping
 // takes no lock: a definition is filled by the one thread that reads its
-// element. The counter functions below run while no loading thread runs.
+// element, and the lists name what they publish before other threads can
+// find it (the unknown list tags it too). The counter functions below run
+// while no loading thread runs.
 
 // Enters the tags (once), makes the type lists, builds the name tables of the
 // classes that keep them and installs CreateDataDefByTag as the engine's

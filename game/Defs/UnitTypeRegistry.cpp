@@ -28,8 +28,9 @@ std::recursive_mutex& GetLock()
     return GetRegistry().GetLock();
 }
 
-// Guarded by the registry's lock.
-CDefNameTable<CUnitType>& GetNameTable()
+// The first registered type of each name, for the name look-ups. Guarded by
+// the registry's lock.
+CDefNameTable<CUnitType>& GetUnitTypeNameTable()
 {
     static CDefNameTable<CUnitType> table;
     return table;
@@ -127,7 +128,8 @@ CUnitType* FindUnitTypeByName(const char* name)
 CUnitType* FindUnitTypeByNameHash(int32_t nameHash)
 {
     std::lock_guard<std::recursive_mutex> hold(GetLock());
-    CUnitType* found = GetNameTable().Find(GetRegistry().Items(), GetRegistry().GetGeneration(), nameHash);
+    CRefDefList<CUnitType>& registry = GetRegistry();
+    CUnitType* found = GetUnitTypeNameTable().Find(registry.Items(), registry.GetGeneration(), nameHash);
     if (found != nullptr) {
         found->AddRef();
     }
@@ -280,7 +282,7 @@ void RemoveUnitType(CUnitType* type)
         return;
     }
     items.erase(found);
-    GetNameTable().Reset();
+    GetUnitTypeNameTable().Reset();
     // Player designs are held by their units; the registry's reference goes.
     type->SetKeepAlive(0);
     type->Release();
