@@ -4,7 +4,9 @@
 // and on one, and from the definition image, each beside the time pugixml
 // alone needs to parse the same files on one thread. The counter "x_pugixml"
 // is the load time divided by that parse time; the loads include the
-// end-of-load steps and the unload of the previous set.
+// end-of-load steps and the unload of the previous set. Every load reports
+// wall time and the CPU time of the whole process, so that the threaded load
+// shows how much of its wall time the loading threads work.
 
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
@@ -176,9 +178,9 @@ void BM_LoadFromImage(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromXmlFourThreads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromXmlOneThread)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadFromXmlFourThreads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadFromXmlOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadFromImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "engine/Core/TextConversion.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
@@ -11,8 +12,8 @@
 
 namespace
 {
-std::mutex g_LogLock;        // guards the file writes of the switched functions and the name
-bool g_LogEnabled = false;   // off until the shell names its log
+std::mutex g_LogLock;                    // guards the file writes of the switched functions and the name
+std::atomic<bool> g_LogEnabled{false};   // off until the shell names its log; read without the lock
 std::string g_LogFile = "debug.err";
 
 std::string VFormat(const char* format, va_list args)
@@ -69,10 +70,11 @@ void WriteSwitched(const char* prefix, const std::string& text, const char* endi
     std::fclose(file);
 }
 
+// Without the lock: loading threads format no line while the log is off,
+// and must not queue on the lock to learn that.
 bool IsLogOn()
 {
-    std::lock_guard<std::mutex> hold(g_LogLock);
-    return g_LogEnabled;
+    return g_LogEnabled.load();
 }
 
 void WriteUnswitched(const char* format, const char* sourcePath, unsigned long line)

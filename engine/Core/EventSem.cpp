@@ -20,6 +20,11 @@ void EventSem::Reset()
 int EventSem::WaitOn(uint32_t timeoutMs)
 {
     std::unique_lock<std::mutex> hold(m_Lock);
+    // A poll: a timed wait of 0 ms still costs a futex call, and loaders
+    // poll their stop event once per file.
+    if (timeoutMs == 0) {
+        return m_Posted ? 1 : 0;
+    }
     const bool posted = m_Changed.wait_for(hold, std::chrono::milliseconds(timeoutMs),
                                            [this] { return m_Posted; });
     return posted ? 1 : 0;

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -41,6 +42,22 @@ void ToLocalDateTime(const struct timespec& when, SDateTime& time)
     time.milliseconds = uint16_t(when.tv_nsec / 1000000);
 }
 
+// Closes the descriptor it was given, when valid.
+struct SWholeFileDescriptor
+{
+    explicit SWholeFileDescriptor(int opened) : descriptor(opened) {}
+    ~SWholeFileDescriptor()
+    {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    }
+    SWholeFileDescriptor(const SWholeFileDescriptor&) = delete;
+    SWholeFileDescriptor& operator=(const SWholeFileDescriptor&) = delete;
+
+    const int descriptor;
+};
+
 // Regular files and other non-folders only, as a handle without backup semantics would open.
 bool StatFile(const std::string& path, struct stat& info)
 {
@@ -56,36 +73,39 @@ HRESULT ReadWholeFile(const char* path, std::unique_ptr<char[]>& buffer, size_t&
     if (resolved.empty()) {
         return E_FAIL;
     }
-    FILE* file = std::fopen(resolved.c_str(), "rb");
-    if (!file) {
+    // Plain descriptor calls: loaders read a thousand files at a start, and
+    // the buffered stream's seeks to learn the size cost calls of their own.
+    const SWholeFileDescriptor file(::open(resolved.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.descriptor < 0) {
         return E_FAIL;
     }
     // A folder opens for reading here and reports a bogus size, so only regular files pass.
     struct stat info = {};
-    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
+    if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
         return E_FAIL;
     }
-    if (std::fseek(file, 0, SEEK_END) != 0) {
-        std::fclose(file);
-        return E_FAIL;
-    }
-    const long end = std::ftell(file);
-    if (end <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        return E_FAIL;
-    }
-    const size_t size = size_t(end);
+    const size_t size = size_t(info.st_size);
     std::unique_ptr<char[]> data(new (std::nothrow) char[size + 1]);
     if (!data) {
-        std::fclose(file);
         EchoDebugMessage("ERROR: ReadWholeFile: no memory for %zu bytes of %s", size, resolved.c_str());
         return E_FAIL;
     }
-    const size_t read = std::fread(data.get(), 1, size, file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed || read == 0) {
+    size_t read = 0;
+    while (read < size) {
+        const ssize_t got = ::read(file.descriptor, data.get() + read, size - read);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            EchoDebugMessage("ERROR: ReadWholeFile: %s could not be read", resolved.c_str());
+            return E_FAIL;
+        }
+        if (got == 0) {
+            break;
+        }
+        read += size_t(got);
+    }
+    if (read == 0) {
         EchoDebugMessage("ERROR: ReadWholeFile: %s could not be read", resolved.c_str());
         return E_FAIL;
     }

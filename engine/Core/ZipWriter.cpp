@@ -119,6 +119,12 @@ int CZipWriter::AddFile(const char* path, const char* entryName)
     return AddEntryLocked(content.get(), length, path, entryName);
 }
 
+void CZipWriter::SetStored(bool stored)
+{
+    CRecursiveLockGuard hold(m_Lock);
+    m_Stored = stored;
+}
+
 int CZipWriter::Close()
 {
     CRecursiveLockGuard hold(m_Lock);
@@ -161,7 +167,7 @@ int CZipWriter::AddEntryLocked(const void* bytes, size_t length, const char* tim
 
     const int large = length >= 0xFFFFFFFFu ? 1 : 0;
     int result = zipOpenNewFileInZip64(AsZipFile(m_Archive), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                       Z_DEFLATED, Z_DEFAULT_COMPRESSION, large);
+                                       m_Stored ? 0 : Z_DEFLATED, m_Stored ? 0 : Z_DEFAULT_COMPRESSION, large);
     if (result != ZIP_OK) {
         DebugMessage("ERROR: CZipWriter: cannot add the entry '%s' to '%s' (code %d).", name.c_str(),
                      m_Path.c_str(), result);

@@ -7,7 +7,8 @@
 #include <string>
 
 // Creates a ZIP archive and adds entries from memory or from files on disk,
-// each deflated at the default level. The file is complete only once Close
+// each deflated at the default level, or stored as they are once SetStored
+// asked for it. The file is complete only once Close
 // (or the destructor) has written the central directory.
 //
 // Threads: every member takes m_Lock, so one writer may be shared.
@@ -31,6 +32,9 @@ public:
     // that cannot be created.
     bool Open(const char* path);
     bool IsOpen() const;
+    // Entries added from now on are stored without compression: for large
+    // entries read at every start, where inflating costs more than reading.
+    void SetStored(bool stored);
 
     // Adds an entry of length bytes. Its time is the last-write time of
     // timeFile when that file exists, else the local time now; its external
@@ -57,4 +61,5 @@ private:
     std::string m_Path;
     void* m_Archive = nullptr;    // minizip's zipFile, null when none is open
     bool m_WriteFailed = false;   // an entry failed since Open
+    bool m_Stored = false;        // entries are stored, not deflated
 };

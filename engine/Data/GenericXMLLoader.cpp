@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace
@@ -53,16 +54,21 @@ void WalkDocument(const pugi::xml_document& document, const char* sourcePath, CD
     }
 }
 
-HRESULT LoadText(const std::string& utf8Text, const char* sourceName, CDataDefObject* parent,
-                 std::vector<CDataDefObject*>* output, int32_t origin)
+// The bytes as the file holds them; sourceName names it in the definitions
+// and the log.
+HRESULT LoadDefinitionBytes(std::string_view bytes, const char* sourceName, CDataDefObject* parent,
+                            std::vector<CDataDefObject*>* output, int32_t origin)
 {
+    std::string utf8Text = DecodeXMLFileBytes(bytes);
     pugi::xml_document document;
     const pugi::xml_parse_result result = ParseDefinitionXML(document, utf8Text);
     if (!result) {
-        // The nodes built before the fault are still read, as they always were;
-        // the line says which file lost the rest.
-        EchoDebugMessage("WARNING: XML parse error in %s at offset %lld: %s; read up to there", sourceName,
-                         static_cast<long long>(result.offset), result.description());
+        // Nothing of a document that does not parse whole is read: a file cut
+        // short or with an element left open would give some of its
+        // definitions, or give them wrongly nested, without anyone noticing.
+        EchoDebugMessage("ERROR: XML parse error in %s at byte %zu: %s; none of its definitions are read",
+                         sourceName, FindXMLFileOffset(bytes, size_t(result.offset)), result.description());
+        return E_FAIL;
     }
     WalkDocument(document, sourceName, parent, output, origin);
     return S_OK;
@@ -75,18 +81,21 @@ HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector
     if (path == nullptr || path[0] == '\0') {
         return E_INVALIDARG;
     }
-    std::error_code error;
     const std::string resolved = platform::ResolvePathCase(path);
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    if (SUCCEEDED(ReadWholeFile(resolved.c_str(), bytes, length))) {
+        return LoadDefinitionBytes(std::string_view(bytes.get(), length), path, parent, output, origin);
+    }
+    // Asked only now: loaders read a thousand files, which are there.
+    std::error_code error;
     if (!std::filesystem::is_regular_file(resolved, error)) {
         return E_INVALIDARG;
     }
-    std::unique_ptr<char[]> bytes;
-    size_t length = 0;
-    if (FAILED(ReadWholeFile(resolved.c_str(), bytes, length))) {
-        // An empty file holds no definition; a read error was logged by the reader.
-        return S_OK;
-    }
-    return LoadText(DecodeXMLFileBytes(std::string_view(bytes.get(), length)), path, parent, output, origin);
+    // An empty file holds no document, which is a parse error like any
+    // other; a read error was logged by the reader.
+    const bool empty = std::filesystem::file_size(resolved, error) == 0 && !error;
+    return empty ? LoadDefinitionBytes(std::string_view(), path, parent, output, origin) : E_FAIL;
 }
 
 HRESULT GenericLoadXMLBuffer(const char* text, size_t size, const char* sourceName, CDataDefObject* parent,
@@ -95,8 +104,8 @@ HRESULT GenericLoadXMLBuffer(const char* text, size_t size, const char* sourceNa
     if (text == nullptr || size == 0) {
         return E_INVALIDARG;
     }
-    return LoadText(DecodeXMLFileBytes(std::string_view(text, size)), sourceName != nullptr ? sourceName : "",
-                    parent, output, origin);
+    return LoadDefinitionBytes(std::string_view(text, size), sourceName != nullptr ? sourceName : "", parent,
+                               output, origin);
 }
 
 CDataDefObject* CreateUnknownDataDefObject(const char* tag, const char* name)
@@ -109,11 +118,21 @@ CDataDefObject* CreateUnknownDataDefObject(const char* tag, const char* name)
     std::lock_guard<std::mutex> hold(g_UnknownLock);
     for (CUnknownDataDefObject* def : g_UnknownDefs) {
         if (def->GetNameHash() == key && (!matchTag || platform::EqualsNoCase(def->GetTagName(), tag))) {
+            // The tag as the latest element wrote it.
+            if (matchTag) {
+                def->SetTagName(tag);
+            }
             def->AddRef();
             return def;
         }
     }
+    // Named and tagged under the lock, before other loading threads can find
+    // it in the list and read them.
     CUnknownDataDefObject* def = new CUnknownDataDefObject();
+    if (matchTag) {
+        def->SetTagName(tag);
+    }
+    def->SetInternalName(name, 0);
     def->AddRef();
     g_UnknownDefs.push_back(def);
     def->AddRef();

@@ -29,20 +29,25 @@ class CDataDefObject;
 // walk is private, the factory and the list of unknown definitions lock.
 
 // E_INVALIDARG when no file exists at the path (nothing read, nothing
-// logged: the caller names the failure). Otherwise S_OK, also for a document
-// the parser could read only in part (the nodes it built are used). The
-// parent and the list may be null.
+// logged: the caller names the failure). E_FAIL when the file cannot be read
+// or its document does not parse whole (an empty file included), after an
+// "ERROR: " line naming the file, the parser's description and the byte
+// offset in the file: no definition of it is created or changed. Otherwise
+// S_OK. The parent and the list may be null.
 HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector<CDataDefObject*>* output,
                            int32_t origin);
 // E_INVALIDARG for a null text or a zero size; otherwise as a file, with the
-// source name stored in the definitions as their source file.
+// source name stored in the definitions as their source file and named in
+// the log.
 HRESULT GenericLoadXMLBuffer(const char* text, size_t size, const char* sourceName, CDataDefObject* parent,
                              std::vector<CDataDefObject*>* output, int32_t origin);
 
 // The generic definition for an element whose tag no type registers: the
 // one already made for that name (and, when the tag is not empty, that tag
 // without regard to case), else a new CUnknownDataDefObject held by the
-// global list. One reference for the caller. Null for a null or empty name.
+// global list; named, and tagged with the tag as given (when not empty),
+// under the list's lock. One reference for the caller. Null for a null or
+// empty name.
 CDataDefObject* CreateUnknownDataDefObject(const char* tag, const char* name);
 // OnEndLoadData on every unknown definition; 0 when there are none, else 1.
 int FinishUnknownDataDefObjects();

@@ -3,7 +3,9 @@
 #include "engine/Core/TextConversion.h"
 #include "platform/os/AsciiText.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -126,9 +128,38 @@ char32_t ResolveReference(std::string_view body)
     return code;
 }
 
-std::string TrimmedCopy(const char* value)
+bool HasUtf8ByteOrderMark(std::string_view bytes)
 {
-    return std::string(platform::TrimAsciiSpace(value));
+    return bytes.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
+// The bytes after any byte-order mark are Latin-1 when their declaration
+// names another encoding than UTF-8, or when they name none, carry no mark
+// and are not valid UTF-8.
+bool IsReadAsLatin1(std::string_view bytes, bool hasBom)
+{
+    const std::string encoding = FindDeclaredEncoding(bytes);
+    if (IsUtf8EncodingName(encoding)) {
+        return false;
+    }
+    return !encoding.empty() || (!hasBom && !IsValidUtf8(bytes));
+}
+
+// The value trimmed and, with decode set, with its references decoded;
+// stored back only when that changes it, which few values need.
+template <class Target>
+void CleanDefinitionValue(Target target, bool decode)
+{
+    const char* value = target.value();
+    const std::string_view trimmed = platform::TrimAsciiSpace(value);
+    const bool untrimmed = trimmed.data() == value && value[trimmed.size()] == '\0';
+    const bool hasReference = decode && trimmed.find('&') != std::string_view::npos;
+    if (untrimmed && !hasReference) {
+        return;
+    }
+    // A copy first: the trimmed text lies in the storage it is written to.
+    const std::string cleaned = hasReference ? DecodeXMLReferences(trimmed) : std::string(trimmed);
+    target.set_value(cleaned.c_str());
 }
 
 // Trims every value and decodes the references of texts and attribute values.
@@ -139,14 +170,14 @@ public:
     {
         switch (node.type()) {
         case pugi::node_pcdata:
-            node.set_value(DecodeXMLReferences(platform::TrimAsciiSpace(node.value())).c_str());
+            CleanDefinitionValue(node, true);
             break;
         case pugi::node_cdata:
-            node.set_value(TrimmedCopy(node.value()).c_str());
+            CleanDefinitionValue(node, false);
             break;
         case pugi::node_element:
             for (pugi::xml_attribute attribute : node.attributes()) {
-                attribute.set_value(DecodeXMLReferences(platform::TrimAsciiSpace(attribute.value())).c_str());
+                CleanDefinitionValue(attribute, true);
             }
             break;
         default:
@@ -200,10 +231,22 @@ bool IsUtf8EncodingName(std::string_view encoding)
 
 std::string Latin1ToUtf8(std::string_view bytes)
 {
-    std::string text;
-    text.reserve(bytes.size());
+    // Definition files are mostly plain ASCII, which is the same in both.
+    const size_t high =
+        size_t(std::count_if(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) >= 0x80; }));
+    if (high == 0) {
+        return std::string(bytes);
+    }
+    std::string text(bytes.size() + high, '\0');
+    char* out = text.data();
     for (char c : bytes) {
-        AppendUtf8(text, char32_t(uint8_t(c)));
+        const uint8_t byte = uint8_t(c);
+        if (byte < 0x80) {
+            *out++ = c;
+        } else {
+            *out++ = char(0xC0 | (byte >> 6));
+            *out++ = char(0x80 | (byte & 0x3F));
+        }
     }
     return text;
 }
@@ -225,18 +268,26 @@ bool IsValidUtf8(std::string_view bytes)
 
 std::string DecodeXMLFileBytes(std::string_view bytes)
 {
-    const bool hasBom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    const bool hasBom = HasUtf8ByteOrderMark(bytes);
     if (hasBom) {
         bytes.remove_prefix(3);
     }
-    const std::string encoding = FindDeclaredEncoding(bytes);
-    if (IsUtf8EncodingName(encoding)) {
-        return std::string(bytes);
+    return IsReadAsLatin1(bytes, hasBom) ? Latin1ToUtf8(bytes) : std::string(bytes);
+}
+
+size_t FindXMLFileOffset(std::string_view bytes, size_t textOffset)
+{
+    const bool hasBom = HasUtf8ByteOrderMark(bytes);
+    const size_t bomBytes = hasBom ? 3 : 0;
+    bytes.remove_prefix(bomBytes);
+    if (!IsReadAsLatin1(bytes, hasBom)) {
+        return bomBytes + textOffset;
     }
-    if (encoding.empty() && (hasBom || IsValidUtf8(bytes))) {
-        return std::string(bytes);
+    size_t at = 0;
+    for (size_t produced = 0; at < bytes.size() && produced < textOffset; ++at) {
+        produced += uint8_t(bytes[at]) < 0x80 ? 1 : 2;
     }
-    return Latin1ToUtf8(bytes);
+    return bomBytes + at;
 }
 
 void AppendEscapedXMLText(std::string& out, std::string_view text, bool attribute, bool latin1)
@@ -356,14 +407,14 @@ std::string DecodeXMLReferences(std::string_view text)
     return out;
 }
 
-pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, const std::string& utf8Text)
+pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, std::string& utf8Text)
 {
     // CDATA kept; comments, processing instructions, the declaration and the
     // document type dropped; references decoded afterwards, after trimming,
     // so that written references to edge white space survive.
     const unsigned int options = pugi::parse_cdata | pugi::parse_eol;
     pugi::xml_parse_result result =
-        document.load_buffer(utf8Text.data(), utf8Text.size(), options, pugi::encoding_utf8);
+        document.load_buffer_inplace(utf8Text.data(), utf8Text.size(), options, pugi::encoding_utf8);
     CDefinitionTextCleaner cleaner;
     document.traverse(cleaner);
     return result;

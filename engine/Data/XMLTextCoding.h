@@ -31,6 +31,10 @@ bool IsValidUtf8(std::string_view bytes);
 // encoding is read as Latin-1; without one, the bytes are UTF-8 when they
 // are valid UTF-8, else Latin-1.
 std::string DecodeXMLFileBytes(std::string_view bytes);
+// The offset in the file's bytes of an offset into DecodeXMLFileBytes(bytes),
+// for messages that send the reader to the file: a dropped byte-order mark
+// and Latin-1 characters widened to two bytes count as in the file.
+size_t FindXMLFileOffset(std::string_view bytes, size_t textOffset);
 
 // Appends the text escaped for an element's text (attribute false) or an
 // attribute value in double quotes (attribute true). With latin1 set, the
@@ -57,5 +61,7 @@ std::string DecodeXMLReferences(std::string_view text);
 // and the document type dropped; every text, CDATA and attribute value
 // trimmed of leading and trailing white space; then references decoded in
 // texts and attribute values (not in CDATA). Answers the parser's result;
-// on a partial parse the nodes built so far stay in the document.
-pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, const std::string& utf8Text);
+// on a partial parse the nodes built so far stay in the document. The text
+// is parsed in place, without a copy: the document's names and values point
+// into it, so it must outlive the document and is changed.
+pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, std::string& utf8Text);

@@ -1,7 +1,6 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 
 #include "engine/Core/DebugLog.h"
-#include "engine/Core/RecursiveLock.h"
 #include "engine/Core/StringUtils.h"
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/DataDefObject.h"
@@ -20,9 +19,11 @@ constexpr int32_t ENVIRONMENT_TYPE_ID = 28;
 
 struct SRegistry
 {
-    CRecursiveLock lock;                        // guards counters
     std::atomic<bool> registered{false};
-    std::vector<int32_t> counters;              // by type id; made on first use
+    // The next sequence number of each type, by type id. One atomic step
+    // takes a number, so loading threads never share one nor wait for each
+    // other there.
+    std::atomic<int32_t> counters[DATADEF_TYPE_ID_LIMIT] = {};
     DataDefCreateFn create[DATADEF_TYPE_ID_LIMIT];
     DataDefClearListsFn clearLists[DATADEF_TYPE_ID_LIMIT];
     bool hasOwnClass[DATADEF_TYPE_ID_LIMIT] = {};
@@ -63,7 +64,7 @@ CDataDefObject* CreateFreshObject(int32_t typeID)
 
 // Step 4 of the factory: the definition by the kind of the tag's type, with
 // one reference for the caller. fresh tells an object the factory made that
-// no list holds. Called with the registry lock held.
+// no list holds. The lists guard themselves.
 CDataDefObject* ObtainDefinition(const SDataDefTypeRow* row, const char* tag, const char* name,
                                  CDataDefObject* parent, bool& fresh)
 {
@@ -177,30 +178,27 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
     if (typeID == 0 && (name == nullptr || name[0] == '\0')) {
         return nullptr;
     }
-    CDataDefObject* definition = nullptr;
+    // Obtained before a number is taken: the lists guard themselves, and a
+    // definition the kind refuses must not use up a number.
     bool fresh = false;
-    {
-        // One section from reading the counter to advancing it: two loading
-        // threads creating definitions of one type must not get one number.
-        CRecursiveLockGuard hold(registry.lock);
-        if (registry.counters.empty()) {
-            registry.counters.assign(DATADEF_TYPE_ID_LIMIT, 0);
-        }
-        const int32_t sequence = registry.counters[typeID];
-        definition = ObtainDefinition(row, tag, name, parent, fresh);
-        if (definition == nullptr) {
-            return nullptr;
-        }
+    CDataDefObject* definition = ObtainDefinition(row, tag, name, parent, fresh);
+    if (definition == nullptr) {
+        return nullptr;
+    }
+    const int32_t sequence = registry.counters[typeID].fetch_add(1);
+    // An unknown definition was stamped in the unknown list's lock, where
+    // other loading threads read its name: written again here, it would
+    // race with them.
+    if (row != nullptr) {
         definition->SetTagName(tag);
         definition->SetTypeID(typeID);
         definition->SetInternalName(name, 0);
-        definition->SetSequenceNumber(sequence);
-        if (!definition->HasInternalName()) {
-            std::string generated;
-            FormatString(generated, "%s %u", tag, uint32_t(sequence));
-            definition->SetInternalName(generated.c_str(), 1);
-        }
-        registry.counters[typeID] = sequence + 1;
+    }
+    definition->SetSequenceNumber(sequence);
+    if (!definition->HasInternalName()) {
+        std::string generated;
+        FormatString(generated, "%s %u", tag, uint32_t(sequence));
+        definition->SetInternalName(generated.c_str(), 1);
     }
     const int adopted = parent != nullptr ? parent->AddChild(definition) : 0;
     if (fresh && adopted == 0) {
@@ -275,20 +273,18 @@ IDataDefTypeList* GetDataDefTypeListByTag(const char* tag)
 std::vector<int32_t> GetDataDefCreationCounters()
 {
     SRegistry& registry = GetRegistry();
-    CRecursiveLockGuard hold(registry.lock);
-    if (registry.counters.empty()) {
-        return std::vector<int32_t>(DATADEF_TYPE_ID_LIMIT, 0);
+    std::vector<int32_t> counters(DATADEF_TYPE_ID_LIMIT, 0);
+    for (int32_t id = 0; id < DATADEF_TYPE_ID_LIMIT; ++id) {
+        counters[size_t(id)] = registry.counters[id].load();
     }
-    return registry.counters;
+    return counters;
 }
 
 void SetDataDefCreationCounters(const std::vector<int32_t>& counters)
 {
     SRegistry& registry = GetRegistry();
-    CRecursiveLockGuard hold(registry.lock);
-    registry.counters.assign(DATADEF_TYPE_ID_LIMIT, 0);
-    for (size_t i = 0; i < counters.size() && i < registry.counters.size(); ++i) {
-        registry.counters[i] = counters[i];
+    for (int32_t id = 0; id < DATADEF_TYPE_ID_LIMIT; ++id) {
+        registry.counters[id] = size_t(id) < counters.size() ? counters[size_t(id)] : 0;
     }
 }
 
@@ -297,12 +293,8 @@ void RaiseDataDefCreationCounter(int32_t typeID, int32_t next)
     if (typeID < 0 || typeID >= DATADEF_TYPE_ID_LIMIT) {
         return;
     }
-    SRegistry& registry = GetRegistry();
-    CRecursiveLockGuard hold(registry.lock);
-    if (registry.counters.empty()) {
-        registry.counters.assign(DATADEF_TYPE_ID_LIMIT, 0);
-    }
-    if (registry.counters[typeID] < next) {
-        registry.counters[typeID] = next;
+    std::atomic<int32_t>& counter = GetRegistry().counters[typeID];
+    int32_t current = counter.load();
+    while (current < next && !counter.compare_exchange_weak(current, next)) {
     }
 }

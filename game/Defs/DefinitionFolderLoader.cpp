@@ -33,7 +33,7 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
     std::vector<std::unique_ptr<CThread>> threads;
     for (const std::unique_ptr<SGroup>& group : m_Groups) {
         group->filesRead = 0;
-        group->failures = 0;
+        group->failedFiles.clear();
         if (!useThreads) {
             LoadGroup(*group);
             continue;
@@ -54,7 +54,7 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
     uint32_t failures = 0;
     for (const std::unique_ptr<SGroup>& group : m_Groups) {
         group->thread = nullptr;
-        failures += group->failures;
+        failures += uint32_t(group->failedFiles.size());
     }
     return failures;
 }
@@ -64,6 +64,15 @@ uint32_t CDefinitionFolderLoader::GetFilesRead() const
     uint32_t files = 0;
     for (const std::unique_ptr<SGroup>& group : m_Groups) {
         files += group->filesRead;
+    }
+    return files;
+}
+
+std::vector<std::string> CDefinitionFolderLoader::GetFailedFiles() const
+{
+    std::vector<std::string> files;
+    for (const std::unique_ptr<SGroup>& group : m_Groups) {
+        files.insert(files.end(), group->failedFiles.begin(), group->failedFiles.end());
     }
     return files;
 }
@@ -88,9 +97,13 @@ void CDefinitionFolderLoader::LoadGroup(SGroup& group)
             return;
         }
         const std::string& path = entry.second.path;
-        if (FAILED(GenericLoadXMLFile(path.c_str(), nullptr, nullptr, 0))) {
-            DebugMessage("LoadXMLData Error loading file %s", path.c_str());
-            ++group.failures;
+        const HRESULT hr = GenericLoadXMLFile(path.c_str(), nullptr, nullptr, 0);
+        if (FAILED(hr)) {
+            // The reader logs every failure but a file that is gone.
+            if (hr == E_INVALIDARG) {
+                DebugMessage("LoadXMLData Error loading file %s", path.c_str());
+            }
+            group.failedFiles.push_back(path);
             continue;
         }
         ++group.filesRead;

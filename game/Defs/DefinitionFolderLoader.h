@@ -20,11 +20,14 @@ struct SDefinitionFolder
 // the definition reader and the factory. A group collects the "*.xml" files
 // of its folders in a file list (one entry per file name: a name found again
 // in a later folder is passed over) and reads them in the list's order. A
-// file that cannot be read is logged ("LoadXMLData Error loading file %s")
-// and the others are read all the same. The end-of-load steps are the
-// caller's, once LoadAll has returned.
+// file that cannot be read or does not parse whole gives none of its
+// definitions and is logged (by the reader with "ERROR: "; one that vanished
+// here as "LoadXMLData Error loading file %s"); the others are read all the
+// same. The end-of-load steps are the caller's, once LoadAll has returned.
 //
-// Threads: LoadAll on one thread; it returns when every group is done.
+// Threads: LoadAll on one thread; it returns when every group is done. A
+// group's counts and failed files are written by its loading thread only
+// and read once LoadAll has returned.
 class CDefinitionFolderLoader
 {
 public:
@@ -40,14 +43,16 @@ public:
     uint32_t LoadAll(bool useThreads);
 
     uint32_t GetFilesRead() const;
+    // The paths of the files the last LoadAll could not read, group by group.
+    std::vector<std::string> GetFailedFiles() const;
     size_t GetGroupCount() const { return m_Groups.size(); }
 
 private:
     struct SGroup
     {
         std::vector<SDefinitionFolder> folders;
-        std::atomic<uint32_t> filesRead{0};
-        std::atomic<uint32_t> failures{0};
+        uint32_t filesRead = 0;
+        std::vector<std::string> failedFiles;
         std::atomic<CThread*> thread{nullptr};   // the group's thread while it runs
     };
 

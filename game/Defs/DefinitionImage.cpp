@@ -1,9 +1,9 @@
 #include "game/Defs/DefinitionImage.h"
 
 #include "engine/Core/DebugLog.h"
-#include "engine/Core/FileFunctions.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/ZipReader.h"
 #include "engine/Core/ZipWriter.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/AllDefinitions.h"
@@ -13,9 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
-
 
 int LoadDefinitionImage()
 {
@@ -31,13 +29,31 @@ int LoadDefinitionImage(const std::string& dataFolder)
         EchoDebugMessage("WARNING: Data.zip file was not found.");
         return 0;
     }
-    std::unique_ptr<char[]> bytes;
-    size_t length = 0;
-    if (FAILED(ReadWholeFile(path.c_str(), bytes, length))) {
+    // The reader reads the entry from the file itself: the whole file read
+    // first would be one more copy of the stream.
+    CZipReader zip(path.c_str());
+    const uint8_t* stream = nullptr;
+    if (zip.IsOpen() && SUCCEEDED(zip.LocateEntry(CSaveArchive::STREAM_ENTRY))) {
+        stream = zip.ReadCurrentEntry();
+    }
+    if (stream == nullptr) {
+        EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' holds no readable \"%s\"", path.c_str(),
+                         CSaveArchive::STREAM_ENTRY);
         return 0;
     }
-    CSaveArchive archive(path.c_str(), DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
-    if (archive.OpenFromMemory(bytes.get(), length, 1, 0) == 0) {
+    // Read where the ZIP reader put it, which outlives the archive: a copy
+    // of several megabytes would cost as much as reading the definitions.
+    // No storage of its own either, as it never writes.
+    CSaveArchive archive(0, CSaveArchive::DEFAULT_GROWTH_STEP, path.c_str(), DEFINITION_STREAM_VERSION,
+                         DEFINITION_STREAM_BUILD_NUMBER, 0);
+    if (archive.OpenFromMemory(stream, zip.GetCurrentEntrySize(), 0, 0) == 0) {
+        return 0;
+    }
+    if (archive.CheckHeader() == 0) {
+        EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' holds stream version %d of build %d; this program "
+                         "reads version %d of build %d",
+                         path.c_str(), archive.GetVersion(), archive.GetStoredBuildNumber(),
+                         DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER);
         return 0;
     }
     std::string title;
@@ -71,6 +87,9 @@ int SaveDefinitionImage(const std::string& path, const std::string& title, const
     }
     const std::string temporary = path + ".part" + std::to_string(getpid());
     CZipWriter writer;
+    // Stored: inflating the stream took longer than reading the definitions
+    // from it. Older images with a deflated stream read all the same.
+    writer.SetStored(true);
     bool written = writer.Open(temporary.c_str()) &&
                    writer.AddData(stream, length, nullptr, CSaveArchive::STREAM_ENTRY) != 0;
     // Closed in any case, so the file is released before it is removed.

@@ -3,7 +3,8 @@
 #include <string>
 
 // The definition image "Data.zip" in the data folder: a ZIP archive whose
-// entry "Save.tmp" holds a definition stream (header of version 230 and the
+// entry "Save.tmp" (stored; a deflated one is read too) holds a definition
+// stream (header of version 230 and the
 // program's build number), two texts that readers pass over, then the
 // all-definitions stream (AllDefinitions.h). The program reads it in place
 // of the XML folders; the builder program DataZip writes it.

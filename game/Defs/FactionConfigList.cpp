@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -75,14 +76,50 @@ void ReleaseKindLists()
     ReleaseList(GetLists().creature);
 }
 
+// The first listed faction of each exact name: the factory looks up every
+// faction it reads, and a walk of the list for each made loading quadratic.
+// Factions are taken in as they are found appended; one without a name yet
+// (a faction being read from a stream) waits in unnamed, and once it has
+// its name the table is built again, so the first listed of two like names
+// still wins. A replacement or removal resets the table, and whatever else
+// changes the list changes its generation: the table is built again too.
+// Guarded by the faction lock.
+struct SFactionNameTable
+{
+    std::unordered_map<std::string, CFactionConfig*> firstByName;
+    std::vector<CFactionConfig*> unnamed;
+    size_t taken = 0;                         // list entries taken in so far
+    uint64_t generation = UINT64_MAX;         // of the list when built
+};
+
+SFactionNameTable& GetFactionNameTable()
+{
+    static SFactionNameTable table;
+    return table;
+}
+
 CFactionConfig* FindLocked(const char* name)
 {
-    for (CFactionConfig* faction : GetLists().all.Items()) {
-        if (std::strcmp(faction->GetInternalName(), name) == 0) {
-            return faction;
+    SFactionNameTable& table = GetFactionNameTable();
+    const std::vector<CFactionConfig*>& items = GetLists().all.Items();
+    const bool named = std::any_of(table.unnamed.begin(), table.unnamed.end(),
+                                   [](const CFactionConfig* faction) { return faction->HasInternalName(); });
+    if (named || table.generation != GetLists().all.GetGeneration() || table.taken > items.size()) {
+        table.firstByName.clear();
+        table.unnamed.clear();
+        table.taken = 0;
+        table.generation = GetLists().all.GetGeneration();
+    }
+    for (; table.taken < items.size(); ++table.taken) {
+        CFactionConfig* faction = items[table.taken];
+        if (faction->HasInternalName()) {
+            table.firstByName.emplace(faction->GetInternalName(), faction);
+        } else {
+            table.unnamed.push_back(faction);
         }
     }
-    return nullptr;
+    const auto found = table.firstByName.find(name);
+    return found != table.firstByName.end() ? found->second : nullptr;
 }
 
 CFactionConfig* GetKindEntry(const FactionList& list, int32_t index)
@@ -301,20 +338,33 @@ CFactionConfig* ChooseFactionForSovereign(const char* unitTypeName)
 
 CFactionConfig* CreateOrGetFaction(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
-    if (name != nullptr && name[0] != '\0') {
+    const bool named = name != nullptr && name[0] != '\0';
+    if (named) {
+        std::lock_guard<std::recursive_mutex> hold(GetLock());
         if (CFactionConfig* found = FindLocked(name)) {
             found->PrepareForReload();
             found->AddRef();
             return found;
         }
     }
+    // Made outside the lock, which loading threads reading factions at the
+    // same time would otherwise queue on.
     CFactionConfig* faction = new (std::nothrow) CFactionConfig();
     if (faction == nullptr) {
         EchoDebugMessage("ERROR: CreateOrGetFaction: out of memory for faction %s", name != nullptr ? name : "");
         return nullptr;
     }
     faction->SetInternalName(name, 0);
+    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    // Another thread may have listed the name meanwhile: one faction a name.
+    if (named) {
+        if (CFactionConfig* found = FindLocked(name)) {
+            delete faction;
+            found->PrepareForReload();
+            found->AddRef();
+            return found;
+        }
+    }
     faction->SetListIndex(int32_t(GetLists().all.GetCount()));
     GetLists().all.Append(faction);
     faction->AddRef();
@@ -373,6 +423,7 @@ void RegisterFaction(CFactionConfig* faction)
     faction->AddRef();
     faction->SetListIndex(int32_t(found - all.begin()));
     *found = faction;
+    GetFactionNameTable().generation = UINT64_MAX;
     // The faction list owned the old one: it goes unless someone holds it.
     old->SetKeepAlive(0);
     old->Release();
@@ -387,6 +438,7 @@ void RemoveFaction(CFactionConfig* faction)
         return;
     }
     all.erase(found);
+    GetFactionNameTable().generation = UINT64_MAX;
     faction->Release();
 }
 

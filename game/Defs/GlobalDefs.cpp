@@ -29,16 +29,25 @@ COrvaneDefs* GetGlobalDefs()
 
 COrvaneDefs* CreateGlobalDefs()
 {
-    std::lock_guard<std::mutex> hold(g_GlobalDefsLock);
-    ReleaseLocked();
+    // Made, and the old record let go, outside the lock: a record is large,
+    // and loading threads reading several files may each make one.
     COrvaneDefs* defs = new (std::nothrow) COrvaneDefs();
     if (defs == nullptr) {
+        std::lock_guard<std::mutex> hold(g_GlobalDefsLock);
+        ReleaseLocked();
         EchoDebugMessage("ERROR: CreateGlobalDefs could not allocate the global constants record");
         return nullptr;
     }
     defs->AddRef();   // the global's
     defs->AddRef();   // the caller's
-    g_GlobalDefs.store(defs);
+    COrvaneDefs* old = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(g_GlobalDefsLock);
+        old = g_GlobalDefs.exchange(defs);
+    }
+    if (old != nullptr) {
+        old->Release();
+    }
     return defs;
 }
 

@@ -31,8 +31,7 @@ enum EDataDefFinishPass
 //
 // Threads: Obtain may run on several loading threads at once and guards the
 // list itself; every other operation runs on one thread while no loading
-// thread runs. Lock order: the registry lock before a list's own lock; a
-// list never calls the factory while it holds its lock.
+// thread runs. A list never calls the factory while it holds its lock.
 class IDataDefTypeList
 {
 public:

@@ -3,9 +3,10 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Defs/DefTextParsing.h"
 
-#include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The record's tag table and the conversion of one element's text by the
@@ -460,9 +461,11 @@ const std::vector<STagEntry>& GetTagEntries()
     return entries;
 }
 
-std::map<std::string, int>& GetTagMap()
+// Keyed by the entries' own names, which live as long as the program: a
+// look-up builds no text, and the global record reads one per field.
+std::unordered_map<std::string_view, int>& GetTagMap()
 {
-    static std::map<std::string, int> tagMap;
+    static std::unordered_map<std::string_view, int> tagMap;
     return tagMap;
 }
 
@@ -472,8 +475,8 @@ std::once_flag g_TagMapOnce;
 int FindTagIndex(const char* name)
 {
     BuildDefsTagTable();
-    const std::map<std::string, int>& tagMap = GetTagMap();
-    const auto found = tagMap.find(name);
+    const std::unordered_map<std::string_view, int>& tagMap = GetTagMap();
+    const auto found = tagMap.find(std::string_view(name));
     return found == tagMap.end() ? -1 : found->second;
 }
 
@@ -505,7 +508,7 @@ void BuildDefsTagTable()
 {
     std::call_once(g_TagMapOnce, [] {
         const std::vector<STagEntry>& entries = GetTagEntries();
-        std::map<std::string, int>& tagMap = GetTagMap();
+        std::unordered_map<std::string_view, int>& tagMap = GetTagMap();
         for (size_t index = 0; index < entries.size(); ++index) {
             tagMap.emplace(entries[index].name, static_cast<int>(index));
         }

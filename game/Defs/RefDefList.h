@@ -27,6 +27,9 @@ public:
     }
 
     std::recursive_mutex& GetLock() const { return m_Lock; }
+    // Changes whenever entries are dropped or swapped wholesale (not on
+    // Append), so that an owner's look-up table knows to start again.
+    uint64_t GetGeneration() const { return m_Generation; }
     std::vector<T*>& Items() { return m_Items; }
     const std::vector<T*>& Items() const { return m_Items; }
 
@@ -68,12 +71,14 @@ public:
     void DestroyAll()
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ++m_Generation;
         Destroy(m_Items);
     }
 
     void BeginReplace()
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ++m_Generation;
         Destroy(m_SetAside);
         m_SetAside.swap(m_Items);
     }
@@ -87,6 +92,7 @@ public:
     void RollbackReplace()
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ++m_Generation;
         Destroy(m_Items);
         m_Items.swap(m_SetAside);
     }
@@ -98,6 +104,7 @@ public:
         if (from >= m_Items.size()) {
             return;
         }
+        ++m_Generation;
         std::vector<T*> tail(m_Items.begin() + std::ptrdiff_t(from), m_Items.end());
         m_Items.resize(from);
         Destroy(tail);
@@ -118,4 +125,5 @@ private:
     mutable std::recursive_mutex m_Lock;
     std::vector<T*> m_Items;      // one reference each
     std::vector<T*> m_SetAside;   // the contents a replacement set aside
+    uint64_t m_Generation = 0;
 };

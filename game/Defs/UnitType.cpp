@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_set>
 
 namespace
 {
@@ -53,6 +55,15 @@ constexpr const char* UNIT_TYPE_HELD_CHILD_TAGS[] = {
     "GameModifier", "Prereq", "ProductionRequirement", "Medallions", "Treasure", "GfxAttachment",
     "AIData", "EffectAttachment", "EquipmentUpgradeDef",
 };
+
+// Every field of every unit type read asks: a set, not a walk of the table.
+bool IsUnitTypeTag(const char* name)
+{
+    static const std::unordered_set<std::string_view> tags(std::begin(UNIT_TYPE_TAGS),
+                                                           std::end(UNIT_TYPE_TAGS));
+    return tags.count(name) != 0;
+}
+
 } // namespace
 
 CUnitType::CUnitType()
@@ -252,7 +263,7 @@ int CUnitType::SetField(const char* name, const char* value)
         SetInternalName(value, 0);
         return 1;
     }
-    if (!IsDefTagInTable(UNIT_TYPE_TAGS, std::size(UNIT_TYPE_TAGS), name)) {
+    if (!IsUnitTypeTag(name)) {
         EchoDebugMessage("WARNING: UnitType %s: unknown tag %s ignored", GetInternalName(), name);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/DefNameTable.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
 #include "game/Defs/RegistryDefTypeList.h"
@@ -25,6 +26,14 @@ CRefDefList<CUnitType>& GetUnitTypeRegistry()
 std::recursive_mutex& GetUnitTypeLock()
 {
     return GetUnitTypeRegistry().GetLock();
+}
+
+// The first registered type of each name, for the name look-ups. Guarded by
+// the registry's lock.
+CDefNameTable<CUnitType>& GetUnitTypeNameTable()
+{
+    static CDefNameTable<CUnitType> table;
+    return table;
 }
 
 std::atomic<uint32_t> g_HighestChampionID{0};
@@ -79,11 +88,15 @@ int RegisterUnitType(CUnitType* type)
 
 CUnitType* FindOrCreateUnitType(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
-    if (CUnitType* found = FindUnitTypeByName(name)) {
-        found->ResetToDefaults();
-        return found;
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+        if (CUnitType* found = FindUnitTypeByName(name)) {
+            found->ResetToDefaults();
+            return found;
+        }
     }
+    // Made outside the lock, which loading threads reading unit types at the
+    // same time would otherwise queue on.
     CUnitType* type = new (std::nothrow) CUnitType();
     if (type == nullptr) {
         EchoDebugMessage("ERROR: FindOrCreateUnitType: out of memory for unit type %s",
@@ -91,6 +104,13 @@ CUnitType* FindOrCreateUnitType(const char* name)
         return nullptr;
     }
     type->SetInternalName(name, 0);
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    // Another thread may have registered the name meanwhile: one type a name.
+    if (CUnitType* found = FindUnitTypeByName(name)) {
+        delete type;
+        found->ResetToDefaults();
+        return found;
+    }
     GetUnitTypeRegistry().Append(type);
     type->AddRef();
     return type;
@@ -106,7 +126,13 @@ CUnitType* FindUnitTypeByName(const char* name)
 
 CUnitType* FindUnitTypeByNameHash(int32_t nameHash)
 {
-    return FindFirst([nameHash](const CUnitType* type) { return type->GetNameHash() == nameHash; });
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    CRefDefList<CUnitType>& registry = GetUnitTypeRegistry();
+    CUnitType* found = GetUnitTypeNameTable().Find(registry.Items(), registry.GetGeneration(), nameHash);
+    if (found != nullptr) {
+        found->AddRef();
+    }
+    return found;
 }
 
 const char* GetUnitTypeDisplayNameByName(const char* name)
@@ -255,6 +281,7 @@ void RemoveUnitType(CUnitType* type)
         return;
     }
     items.erase(found);
+    GetUnitTypeNameTable().Reset();
     // Player designs are held by their units; the registry's reference goes.
     type->SetKeepAlive(0);
     type->Release();

@@ -127,8 +127,9 @@ bool HasMapFileShape(const std::string& path)
     if (FAILED(ReadWholeFile(path.c_str(), bytes, length))) {
         return true;
     }
+    std::string text = DecodeXMLFileBytes(std::string_view(bytes.get(), length));
     pugi::xml_document document;
-    ParseDefinitionXML(document, DecodeXMLFileBytes(std::string_view(bytes.get(), length)));
+    ParseDefinitionXML(document, text);
     const pugi::xml_node root = document.document_element();
     if (!root) {
         return true;

@@ -335,9 +335,9 @@ int CMapSaver::ReadTriggerFile(const char* path)
     if (FAILED(ReadWholeFile(path, bytes, length))) {
         return 0;
     }
+    std::string text = DecodeXMLFileBytes(std::string_view(bytes.get(), length));
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        ParseDefinitionXML(document, DecodeXMLFileBytes(std::string_view(bytes.get(), length)));
+    const pugi::xml_parse_result parsed = ParseDefinitionXML(document, text);
     if (!parsed) {
         EchoDebugMessage("WARNING: CMapSaver: trigger file '%s' cannot be read (%s at byte %td); the map keeps "
                          "no trigger data from it",

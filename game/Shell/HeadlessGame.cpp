@@ -93,6 +93,10 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
     const uint32_t failures = loader.LoadAll(true);
     if (failures != 0) {
         EchoDebugMessage("ERROR: %u definition files of %s could not be read", failures, installFolder.c_str());
+        // A game must not start on part of the data, and nothing may stay
+        // behind for the caller to unload.
+        UnloadAllDefinitions();
+        ReleaseGlobalDefs();
         return 0;
     }
     if (FinishLoadingAllDefinitions() == 0) {

@@ -156,6 +156,11 @@ std::string ResolvePathCase(const std::string& path)
     if (forward.empty()) {
         return forward;
     }
+    // Most paths are written as they are on disk: one look-up instead of
+    // one per part. Doubled slashes go the long way, which drops them.
+    if (forward.find("//") == std::string::npos && Exists(forward)) {
+        return forward;
+    }
     const bool absolute = forward[0] == '/';
     const bool trailing = forward.size() > 1 && forward.back() == '/';
     std::string result = absolute ? "/" : "";

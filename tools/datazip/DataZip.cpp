@@ -66,6 +66,16 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
     return true;
 }
 
+// Unloads every definition when it goes out of scope, so that main leaves
+// none behind on any path: the sanitizers count what is left as leaked.
+struct SDefinitionUnloader
+{
+    SDefinitionUnloader() = default;
+    SDefinitionUnloader(const SDefinitionUnloader&) = delete;
+    SDefinitionUnloader& operator=(const SDefinitionUnloader&) = delete;
+    ~SDefinitionUnloader() { UnloadAllDefinitions(); }
+};
+
 // The definition counts of every listed tag, in registry order.
 std::vector<size_t> CountDefinitions()
 {
@@ -108,6 +118,7 @@ int main(int argc, char** argv)
 
     RegisterDataDefTypes();
     UnloadAllDefinitions();
+    const SDefinitionUnloader unloader;
 
     CDefinitionFolderLoader loader;
     for (const std::vector<SDefinitionFolder>& group :
@@ -116,7 +127,12 @@ int main(int argc, char** argv)
     }
     const uint32_t failures = loader.LoadAll(options.useThreads);
     if (failures != 0) {
-        return Fail(std::to_string(failures) + " files could not be read (see the log)");
+        // No image of a partial set: the game would start from it without a word.
+        std::string files;
+        for (const std::string& file : loader.GetFailedFiles()) {
+            files += (files.empty() ? "" : ", ") + file;
+        }
+        return Fail(std::to_string(failures) + " files could not be read (see the log): " + files);
     }
     if (loader.GetFilesRead() == 0) {
         return Fail("no definition files under '" + dataFolder + "'");
@@ -179,6 +195,5 @@ int main(int argc, char** argv)
     std::printf("DataZip: %zu definitions of %s written to '%s' and verified", total, note.c_str(),
                 imagePath.c_str());
     std::printf("; %zu unknown definitions are not part of an image\n", unknownCount);
-    UnloadAllDefinitions();
     return 0;
 }

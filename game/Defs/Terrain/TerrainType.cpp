@@ -627,9 +627,17 @@ int CTerrainType::OnEndLoadData()
     }
     SetTerrainPlacementOrder(m_TerrainIndex, m_PlacementOrder);
 
+    // A pair in which neither type names the other's in a border rule, and
+    // this type bans no category, changes nothing: passed over without the
+    // name comparisons, which made the end of loading quadratic in them.
+    const bool hasPairRules = !m_CannotBorderTerrainNames.empty() || !m_MustBorderTerrainNames.empty() ||
+                              !m_CannotBorderCategories.empty();
     std::vector<CTerrainType*> listed;
     GetListedTerrainTypes(listed);
     for (CTerrainType* other : listed) {
+        if (!hasPairRules && other->m_CannotBorderTerrainNames.empty() && other->m_MustBorderTerrainNames.empty()) {
+            continue;
+        }
         const char* otherName = other->GetInternalName();
         if (ContainsNoCase(m_CannotBorderTerrainNames, otherName) ||
             ContainsNoCase(other->m_CannotBorderTerrainNames, GetInternalName())) {

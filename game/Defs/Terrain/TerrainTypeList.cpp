@@ -4,6 +4,7 @@
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/DefNameTable.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/Terrain/TerrainType.h"
 
@@ -22,6 +23,9 @@ struct STerrainTypeList
     int32_t m_SetAsideNextIndex = 0;
     int32_t m_NextIndex = 0;
     std::vector<int32_t> m_PlacementOrder;    // by terrain index
+    // Advanced whenever m_Types loses or swaps entries, for m_Names.
+    uint64_t m_Generation = 0;
+    CDefNameTable<CTerrainType> m_Names;
 };
 
 STerrainTypeList& GetTerrainTypeStore()
@@ -86,6 +90,7 @@ public:
         std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
         DestroyTypes(list.m_SetAside);
         list.m_SetAside.swap(list.m_Types);
+        ++list.m_Generation;
         list.m_SetAsideNextIndex = list.m_NextIndex;
         list.m_NextIndex = 0;
     }
@@ -103,6 +108,7 @@ public:
         std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
         DestroyTypes(list.m_Types);
         list.m_Types.swap(list.m_SetAside);
+        ++list.m_Generation;
         list.m_NextIndex = list.m_SetAsideNextIndex;
     }
 
@@ -149,13 +155,11 @@ CTerrainType* FindOrCreateTerrainType(const char* name)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
-    const int32_t key = HashDefName(name);
-    const auto found = FindDefByNameHash(list.m_Types.begin(), list.m_Types.end(), key);
-    if (found != list.m_Types.end()) {
+    if (CTerrainType* found = list.m_Names.Find(list.m_Types, list.m_Generation, HashDefName(name))) {
         // A later element of the same name redefines the type in place: the
         // object and every pointer to it stay, its children are replaced.
-        (*found)->ClearChildren();
-        return AddRefAndReturn(*found);
+        found->ClearChildren();
+        return AddRefAndReturn(found);
     }
     CTerrainType* type = new (std::nothrow) CTerrainType();
     if (type == nullptr) {
@@ -183,6 +187,7 @@ void ClearTerrainTypes()
     STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     DestroyTypes(list.m_Types);
+    ++list.m_Generation;
     list.m_NextIndex = 0;
     list.m_PlacementOrder.clear();
 }
@@ -215,6 +220,7 @@ int LoadTerrainTypes(CSaveArchive* archive)
     // Nothing half-read stays listed.
     std::vector<CTerrainType*> partial(list.m_Types.begin() + ptrdiff_t(before), list.m_Types.end());
     list.m_Types.resize(before);
+    ++list.m_Generation;
     DestroyTypes(partial);
     return 0;
 }
@@ -237,8 +243,7 @@ CTerrainType* FindTerrainType(const char* name)
     if (list.m_Types.empty()) {
         return nullptr;
     }
-    const auto found = FindDefByNameHash(list.m_Types.begin(), list.m_Types.end(), HashDefName(name));
-    return found != list.m_Types.end() ? AddRefAndReturn(*found) : nullptr;
+    return AddRefAndReturn(list.m_Names.Find(list.m_Types, list.m_Generation, HashDefName(name)));
 }
 
 int32_t GetTerrainTypeIndexByName(const char* name)

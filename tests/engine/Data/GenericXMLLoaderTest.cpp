@@ -223,11 +223,15 @@ TEST(GenericXMLLoader, FilesAndBadInput)
     // Without an output list the walk keeps no reference of its own.
     EXPECT_EQ(factory.Find("UnitType", "K")->GetRefCount(), 0);
 
-    // A document cut short gives what was read before the fault, and says so.
+    // A document cut short gives nothing, not even what came before the
+    // fault, and says where it broke.
     CTestLog log;
-    LoadXml("<U><UnitType InternalName=\"A\"><Cost>1</Cost></UnitType><UnitType InternalName=\"B\"><Co", output);
-    EXPECT_NE(factory.Find("UnitType", "A"), nullptr);
-    EXPECT_EQ(log.Count("WARNING: XML parse error in Test.xml"), 1u);
+    const std::string cut =
+        "<U><UnitType InternalName=\"A\"><Cost>1</Cost></UnitType><UnitType InternalName=\"B\"><Co";
+    EXPECT_EQ(LoadXml(cut, output), E_FAIL);
+    EXPECT_EQ(factory.Find("UnitType", "A"), nullptr);
+    EXPECT_TRUE(output.empty());
+    EXPECT_EQ(log.Count("ERROR: XML parse error in Test.xml at byte "), 1u) << log.Read();
     ReleaseAll(output);
 }
 

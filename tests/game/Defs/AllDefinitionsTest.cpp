@@ -230,28 +230,44 @@ TEST_F(AllDefinitions, TheImageRoundTripsAndAFailedImageLeavesTheXmlRoad)
     FinishLoadingAllDefinitions();
     EXPECT_EQ(DescribeAllDefinitions(), before);
 
-    // An image that is no ZIP, or whose stream cannot be read, is no image:
-    // the caller reads the XML folders, and what was loaded stays.
-    struct SCase { const char* what; std::string bytes; };
-    std::string badStream;
+    // Images of earlier builds hold the stream deflated; they read the same.
     {
-        CSaveArchive archive(folder.File("Bad.zip").c_str(), DEFINITION_STREAM_VERSION,
+        CSaveArchive archive(folder.File("Data.zip").c_str(), DEFINITION_STREAM_VERSION,
                              DEFINITION_STREAM_BUILD_NUMBER, 1);
         archive.WriteString("title");
         archive.WriteString("note");
-        archive.WriteInt32(1);
-        archive.WriteString("NotATag");
+        ASSERT_EQ(SaveAllDefinitions(&archive), 1);
         ASSERT_EQ(archive.SaveFile(), 1);
-        badStream = folder.Read("Bad.zip");
     }
+    ResetDefinitions();
+    ASSERT_EQ(LoadDefinitionImage(folder.Path() + "/"), 1);
+    FinishLoadingAllDefinitions();
+    EXPECT_EQ(DescribeAllDefinitions(), before);
+
+    // An image that is no ZIP, whose stream is of another version, or whose
+    // stream cannot be read, is no image: the caller reads the XML folders,
+    // and what was loaded stays.
+    struct SCase { const char* what; std::string bytes; };
+    const auto writeImage = [&folder](int32_t version, const char* tag) {
+        CSaveArchive archive(folder.File("Bad.zip").c_str(), version, DEFINITION_STREAM_BUILD_NUMBER, 1);
+        archive.WriteString("title");
+        archive.WriteString("note");
+        archive.WriteInt32(1);
+        archive.WriteString(tag);
+        EXPECT_EQ(archive.SaveFile(), 1);
+        return folder.Read("Bad.zip");
+    };
     const SCase cases[] = {
         {"not a ZIP file", "these bytes are no archive"},
-        {"unregistered tag in the image", badStream},
+        {"unregistered tag in the image", writeImage(DEFINITION_STREAM_VERSION, "NotATag")},
+        {"an older stream version", writeImage(DEFINITION_STREAM_VERSION - 1, "TerrainType")},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         folder.Write("Data.zip", c.bytes);
+        CTestLog log;
         EXPECT_EQ(LoadDefinitionImage(folder.Path()), 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u) << log.Read();
         EXPECT_EQ(DescribeAllDefinitions(), before);
     }
 }

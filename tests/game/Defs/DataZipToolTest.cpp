@@ -177,4 +177,38 @@ TEST(DataZipTool, FailsWithAnErrorLineAndKeepsTheOldImage)
     }
 }
 
+TEST(DataZipTool, RefusesAFolderWithAFileThatDoesNotParseWhole)
+{
+    CScratchFolder install;
+    std::error_code error;
+    std::filesystem::copy(std::string(SUNDERMOOR_DATA_DIR) + "/Data", install.File("Data"),
+                          std::filesystem::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
+    std::filesystem::remove(install.File("Data/Data.zip"), error);
+    // One file cut short after some of its unit types, one with an element
+    // left open in the middle.
+    const std::string units = install.Read("Data/UnitTypes.xml");
+    ASSERT_GT(units.size(), 3000u);
+    install.Write("Data/UnitTypes.xml", units.substr(0, 3000));
+    std::string notes = install.Read("Data/DesignNotes.xml");
+    const size_t topicEnd = notes.find("</Topic>");
+    ASSERT_NE(topicEnd, std::string::npos);
+    notes.erase(topicEnd, std::strlen("</Topic>"));
+    install.Write("Data/DesignNotes.xml", notes);
+
+    const SRun run = RunDataZip("--install '" + install.Path() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("ERROR: DataZip: 2 files could not be read"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("UnitTypes.xml"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("DesignNotes.xml"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(install.File("Data/Data.zip")));
+
+    const std::string log = install.Read("DataZip.log");
+    for (const char* file : {"UnitTypes.xml", "DesignNotes.xml"}) {
+        SCOPED_TRACE(file);
+        const std::string line = "ERROR: XML parse error in " + install.File("Data/") + file + " at byte ";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    }
+}
+
 #endif

@@ -1,5 +1,6 @@
 #include "game/Defs/DefinitionFolderLoader.h"
 
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/platform/os/ScratchFolder.h"
 
@@ -89,4 +90,50 @@ TEST_F(DefinitionFolderLoader, AFileNameFoundAgainInALaterFolderIsPassedOver)
     EXPECT_NE(FindGeneric("GameItemType", "Unit_First"), nullptr);
     EXPECT_EQ(FindGeneric("GameItemType", "Unit_Second"), nullptr);
     EXPECT_NE(FindGeneric("GameItemType", "Unit_Other"), nullptr);
+}
+
+TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitions)
+{
+    // Each broken file names a definition loaded before, refills it, makes a
+    // new one and an unknown one, all before its fault: none of that may stay.
+    const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Defs>"
+                             "<GameItemType InternalName='Unit_Old'><A>2</A></GameItemType>"
+                             "<GameItemType InternalName='Unit_Caf\xE9'><A>1</A></GameItemType>"
+                             "<Note InternalName='Note_Broken'><Text>x</Text></Note>";
+    const std::string cut = head + "<GameItemType Intern";
+    const std::string leftOpen = head + "<GameItemType InternalName='Unit_Open'><A>1</A></Defs>";
+    struct SCase { const char* name; std::string text; size_t faultAt; const char* description; };
+    // The offsets count the file's bytes, in which the Latin-1 character is one.
+    const SCase cases[] = {
+        {"cut short", cut, cut.size(), "Error parsing element attribute"},
+        {"element left open", leftOpen, leftOpen.rfind("Defs>"), "Start-end tags mismatch"},
+        {"empty", "", 0, "No document element found"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDefinitions();
+        ReadXml("<Defs><GameItemType InternalName='Unit_Old'><A>1</A></GameItemType></Defs>");
+        CScratchFolder folder;
+        const std::string broken = folder.Write("Part/Broken.xml", c.text);
+        folder.Write("Part/Good.xml", "<Defs><GameItemType InternalName='Unit_Good'><A>1</A></GameItemType>"
+                                      "<Note InternalName='Note_Good'><Text>x</Text></Note></Defs>");
+        CTestLog log;
+        CDefinitionFolderLoader loader;
+        loader.AddGroup({{folder.File("Part")}});
+
+        EXPECT_EQ(loader.LoadAll(false), 1u);
+        EXPECT_EQ(loader.GetFilesRead(), 1u);
+        EXPECT_EQ(loader.GetFailedFiles(), std::vector<std::string>{broken});
+        const std::string line = "ERROR: XML parse error in " + broken + " at byte " +
+                                 std::to_string(c.faultAt) + ": " + c.description +
+                                 "; none of its definitions are read";
+        EXPECT_EQ(log.Count(line), 1u) << log.Read();
+        EXPECT_EQ(log.Count("ERROR: "), 1u) << log.Read();
+
+        EXPECT_NE(FindGeneric("GameItemType", "Unit_Good"), nullptr);
+        EXPECT_EQ(CountOf("GameItemType"), 2u);
+        ASSERT_NE(FindGeneric("GameItemType", "Unit_Old"), nullptr);
+        EXPECT_STREQ(FindGeneric("GameItemType", "Unit_Old")->FindFieldValue("A"), "1");
+        EXPECT_EQ(GetUnknownDataDefObjectCount(), 1u);
+    }
 }

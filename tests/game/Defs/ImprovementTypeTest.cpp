@@ -188,13 +188,13 @@ TEST_F(ImprovementTypeTest, BrokenElementsAreReportedAndTheRestStillLoads)
     EXPECT_EQ(GetImprovementTypeCount(), before + 1);
     EXPECT_TRUE(GetImprovementTypes().HasType("Well"));
 
-    // Cut off mid-element: what was read up to there stays.
+    // Cut off mid-element: nothing of the file is read, not even the type
+    // before the cut.
     const std::string cut = "<ImprovementTypes><ImprovementType InternalName=\"Ruin\"><Sight>2</Sight><Labor";
-    GenericLoadXMLBuffer(cut.data(), cut.size(), "cut.xml", nullptr, nullptr, 0);
-    EXPECT_EQ(log.Count("WARNING: XML parse error in cut.xml"), 1u) << log.Read();
-    SmartPtr<CImprovementType> ruin = FindType("Ruin");
-    ASSERT_TRUE(ruin);
-    EXPECT_EQ(ruin->GetSight(), 2);
+    EXPECT_EQ(GenericLoadXMLBuffer(cut.data(), cut.size(), "cut.xml", nullptr, nullptr, 0), E_FAIL);
+    EXPECT_EQ(log.Count("ERROR: XML parse error in cut.xml"), 1u) << log.Read();
+    EXPECT_FALSE(FindType("Ruin"));
+    EXPECT_EQ(GetImprovementTypeCount(), before + 1);
 }
 
 TEST_F(ImprovementTypeTest, SecondElementOfANameFillsTheSameType)
