@@ -1,6 +1,7 @@
 #include "game/City/City.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
 #include "engine/Data/DataDefObject.h"
@@ -34,16 +35,6 @@ void ReleaseImprovementRef(ICityImprovement* improvement)
 {
     if (improvement != nullptr) {
         improvement->GetGameObject()->Release();
-    }
-}
-
-template <class T>
-void ReleaseAndDrop(T*& object)
-{
-    if (object != nullptr) {
-        T* held = object;
-        object = nullptr;
-        held->Release();
     }
 }
 
@@ -144,7 +135,7 @@ void CCity::Reset()
         m_WallsHidden = 0;
         m_ResourceData.clear();
         m_ResourcesDirty = 0;
-        ReleaseAndDrop(m_BuildingManager);
+        ReleaseAndNull(m_BuildingManager);
         {
             CRecursiveLockGuard improvements(m_ImprovementLock);
             for (ICityImprovement* improvement : m_Improvements) {
@@ -164,10 +155,10 @@ void CCity::Reset()
         ICityImprovement* hub = m_Hub;
         m_Hub = nullptr;
         ReleaseImprovementRef(hub);
-        ReleaseAndDrop(m_WallSet);
+        ReleaseAndNull(m_WallSet);
         m_ClothMapMode = 0;
         RemoveWalls();
-        ReleaseAndDrop(m_RallyPoint);
+        ReleaseAndNull(m_RallyPoint);
         m_DefenderStatBonuses.clear();
         m_DefenderStatMultipliers.clear();
         m_DefenderStatPercentBonuses.clear();
@@ -189,7 +180,7 @@ void CCity::Reset()
         m_SmallLotsAll.clear();
         m_LargeLots.clear();
         m_LargeLotsAll.clear();
-        ReleaseAndDrop(m_LotCacheType);
+        ReleaseAndNull(m_LotCacheType);
         {
             CRecursiveLockGuard modifiers(m_ModifierLock);
             for (CCoreRefCount* modifier : m_Modifiers) {
@@ -209,7 +200,7 @@ void CCity::Reset()
     m_FoundingOwner = -1;
     m_TurnsOccupied = -1;
     m_TurnsSinceOwnerChange = 0;
-    ReleaseAndDrop(m_HUDGraphic);
+    ReleaseAndNull(m_HUDGraphic);
 }
 
 void CCity::RemoveFromGame()
@@ -234,7 +225,7 @@ void CCity::RemoveFromGame()
             m_Hub->Destroy(1, 1);
         }
     }
-    ReleaseAndDrop(m_LotCacheType);
+    ReleaseAndNull(m_LotCacheType);
     m_TradeRoutes.clear();
     ICityWorld* world = GetCityWorld();
     if (world != nullptr) {
@@ -258,7 +249,7 @@ void CCity::RemoveFromGame()
         if (parent != nullptr) {
             parent->RemoveChild(m_HUDGraphic);
         }
-        ReleaseAndDrop(m_HUDGraphic);
+        ReleaseAndNull(m_HUDGraphic);
     }
     if (world != nullptr) {
         world->UpdateHUDTextureForCity(m_CityID);
@@ -711,7 +702,7 @@ void CCity::RemoveWalls()
             if (parent != nullptr) {
                 parent->RemoveChild(segment.node);
             }
-            ReleaseAndDrop(segment.node);
+            ReleaseAndNull(segment.node);
         }
     }
     m_WallSegments.clear();

@@ -20,22 +20,12 @@ namespace
 constexpr const char* DEFAULT_CITY_WALL_SET = "CityWalls_Fence";
 
 template <class T>
-void ReleaseHeld(T*& object)
-{
-    if (object != nullptr) {
-        T* old = object;
-        object = nullptr;
-        old->Release();
-    }
-}
-
-template <class T>
 void Hold(T*& slot, T* object)
 {
     if (object != nullptr) {
         object->AddRef();
     }
-    ReleaseHeld(slot);
+    ReleaseAndNull(slot);
     slot = object;
 }
 
@@ -105,9 +95,9 @@ CPlayer::~CPlayer()
     DeleteQuantities(m_ResourceStock);
     DeleteQuantities(m_ResourcePerTurn);
     ReleaseAllAndClear(m_UnlockedResourceTypes);
-    ReleaseHeld(m_TaxRate);
+    ReleaseAndNull(m_TaxRate);
     Reset();
-    ReleaseHeld(m_Sovereign);
+    ReleaseAndNull(m_Sovereign);
     ReleaseAllAndClear(m_DiplomacyTradeResources);
     // The reset leaves these alone so that a reset player keeps its turn
     // state; the destructor still owes their references.
@@ -127,7 +117,7 @@ void CPlayer::Initialize()
     // TODO: create the technology manager, the quest state, the history and
     // the history log here once their classes exist; the player works
     // without them meanwhile (their records are simply absent).
-    ReleaseHeld(m_TaxRate);
+    ReleaseAndNull(m_TaxRate);
     const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     const char* defaultRate = definitions.GetDefaultTaxRateName();
     if (defaultRate != nullptr) {
@@ -164,9 +154,9 @@ void CPlayer::Reset()
     m_Profile = nullptr;
     m_ProfileName.clear();
     m_History = nullptr;
-    ReleaseHeld(m_Faction);
-    ReleaseHeld(m_Sovereign);
-    ReleaseHeld(m_Dynasty);
+    ReleaseAndNull(m_Faction);
+    ReleaseAndNull(m_Sovereign);
+    ReleaseAndNull(m_Dynasty);
     DeleteQuantities(m_ResourceStock);
     DeleteQuantities(m_ResourcePerTurn);
     ReleaseAllAndClear(m_Relations);
@@ -179,7 +169,7 @@ void CPlayer::Reset()
             ReleaseCityRef(city);
         }
     }
-    ReleaseHeld(m_CityWallSet);
+    ReleaseAndNull(m_CityWallSet);
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
         ReleaseAllAndClear(m_Improvements);
@@ -193,7 +183,7 @@ void CPlayer::Reset()
     m_BuildCacheCityId = -1;
     m_BuildCacheInvalid = 1;
     m_UnbuildableReasons.clear();
-    ReleaseHeld(m_DynastyChampion);
+    ReleaseAndNull(m_DynastyChampion);
     {
         // The lists hold references like every other list of the player:
         // emptying them without releasing would leak every unit.
@@ -212,8 +202,8 @@ void CPlayer::Reset()
         ReleaseAllAndClear(m_KnownObjects);
     }
     ReleaseAllAndClear(m_RallyPoints);
-    ReleaseHeld(m_LogoType);
-    ReleaseHeld(m_HistoryLog);
+    ReleaseAndNull(m_LogoType);
+    ReleaseAndNull(m_HistoryLog);
     m_UnlockedImprovements.clear();
     m_AllowRecruitmentLineOfSight = 0;
     m_UnlockedUnitActions.clear();
@@ -233,7 +223,7 @@ void CPlayer::Reset()
 void CPlayer::SetFaction(CDataDefObject* faction, int32_t fullSetUp)
 {
     Hold(m_Faction, faction);
-    ReleaseHeld(m_LogoType);
+    ReleaseAndNull(m_LogoType);
     if (m_Faction == nullptr) {
         return;
     }
@@ -248,7 +238,7 @@ void CPlayer::SetFaction(CDataDefObject* faction, int32_t fullSetUp)
     }
     RebuildAbilities();
     AssignCString(m_FactionShortName, definitions.GetFactionShortName(m_Faction));
-    ReleaseHeld(m_CityWallSet);
+    ReleaseAndNull(m_CityWallSet);
     m_CityWallSet = FindWallSetOrFence(definitions.GetFactionCityWallSetName(m_Faction));
 }
 
@@ -256,7 +246,7 @@ void CPlayer::SetSovereign(CBasicGameObject* unit)
 {
     if (m_Sovereign != nullptr) {
         RemoveChampion(m_Sovereign);
-        ReleaseHeld(m_Sovereign);
+        ReleaseAndNull(m_Sovereign);
     }
     const IPlayerUnitQueries& units = GetPlayerUnitQueries();
     if (unit != nullptr && !units.IsChampion(unit)) {
@@ -270,14 +260,14 @@ void CPlayer::SetSovereign(CBasicGameObject* unit)
     }
     // TODO: a new dynasty headed by the sovereign once the dynasty exists;
     // the old one goes in any case.
-    ReleaseHeld(m_Dynasty);
+    ReleaseAndNull(m_Dynasty);
     RebuildAbilities();
 }
 
 bool CPlayer::RemoveChampion(CBasicGameObject* champion)
 {
     if (champion != nullptr && champion == m_DynastyChampion) {
-        ReleaseHeld(m_DynastyChampion);
+        ReleaseAndNull(m_DynastyChampion);
     }
     bool removed = false;
     {
@@ -307,7 +297,7 @@ void CPlayer::UpgradeCityWalls(const char* wallSetName)
         EchoDebugMessage("CPlayer::UpgradeCityWalls could not find new city wall set: %s", wallSetName);
         return;
     }
-    ReleaseHeld(m_CityWallSet);
+    ReleaseAndNull(m_CityWallSet);
     m_CityWallSet = set;   // the lookup's reference
     // TODO: upgrade the walls of the cities whose set has a lower level once
     // the cities expose their wall sets.

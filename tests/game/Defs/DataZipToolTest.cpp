@@ -129,16 +129,26 @@ std::map<std::string, size_t> ParseCountLines(const std::string& output)
     }
     return counts;
 }
+
+// The bundled Data folder in the scratch install, without its image.
+bool CopyDataWithoutImage(CScratchFolder& install)
+{
+    std::error_code error;
+    std::filesystem::copy(std::string(SUNDERMOOR_DATA_DIR) + "/Data", install.File("Data"),
+                          std::filesystem::copy_options::recursive, error);
+    if (error) {
+        ADD_FAILURE() << error.message();
+        return false;
+    }
+    std::filesystem::remove(install.File("Data/Data.zip"), error);
+    return true;
+}
 } // namespace
 
 TEST(DataZipTool, BuildsAnImageThatReloadsToTheDefinitionsOfTheXml)
 {
     CScratchFolder install;
-    std::error_code error;
-    std::filesystem::copy(std::string(SUNDERMOOR_DATA_DIR) + "/Data", install.File("Data"),
-                          std::filesystem::copy_options::recursive, error);
-    ASSERT_FALSE(error) << error.message();
-    std::filesystem::remove(install.File("Data/Data.zip"), error);
+    ASSERT_TRUE(CopyDataWithoutImage(install));
 
     const SRun run = RunDataZip("--install '" + install.Path() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -180,11 +190,7 @@ TEST(DataZipTool, FailsWithAnErrorLineAndKeepsTheOldImage)
 TEST(DataZipTool, RefusesAFolderWithAFileThatDoesNotParseWhole)
 {
     CScratchFolder install;
-    std::error_code error;
-    std::filesystem::copy(std::string(SUNDERMOOR_DATA_DIR) + "/Data", install.File("Data"),
-                          std::filesystem::copy_options::recursive, error);
-    ASSERT_FALSE(error) << error.message();
-    std::filesystem::remove(install.File("Data/Data.zip"), error);
+    ASSERT_TRUE(CopyDataWithoutImage(install));
     // One file cut short after some of its unit types, one with an element
     // left open in the middle.
     const std::string units = install.Read("Data/UnitTypes.xml");
