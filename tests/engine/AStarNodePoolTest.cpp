@@ -83,6 +83,15 @@ TEST(AStarNodePool, OpenListHandsOutWhatASortedListWouldUnderMixedInsertsAndPops
         SCOPED_TRACE(c.name);
         CAStarNodePool pool;
         std::vector<SAStarNode*> reference;
+        // Before the first node of equal f: the newest of equals comes out first.
+        auto insertBoth = [&](SAStarNode* node) {
+            auto at = reference.begin();
+            while (at != reference.end() && (*at)->f < node->f) {
+                ++at;
+            }
+            reference.insert(at, node);
+            pool.InsertSorted(node);
+        };
         platform::CrtSrand(7);
         int32_t next = 0;
         for (int32_t round = 0; round < 8000; ++round) {
@@ -93,12 +102,7 @@ TEST(AStarNodePool, OpenListHandsOutWhatASortedListWouldUnderMixedInsertsAndPops
                 ASSERT_NE(node, nullptr);
                 node->x = next++;
                 node->f = c.makeF();
-                auto at = reference.begin();
-                while (at != reference.end() && (*at)->f < node->f) {
-                    ++at;
-                }
-                reference.insert(at, node);
-                pool.InsertSorted(node);
+                insertBoth(node);
             } else {
                 SAStarNode* node = pool.PopFront();
                 ASSERT_NE(node, nullptr);
@@ -117,12 +121,7 @@ TEST(AStarNodePool, OpenListHandsOutWhatASortedListWouldUnderMixedInsertsAndPops
             SAStarNode* node = pool.AllocNode();
             node->x = i;
             node->f = c.makeF();
-            auto at = reference.begin();
-            while (at != reference.end() && (*at)->f < node->f) {
-                ++at;
-            }
-            reference.insert(at, node);
-            pool.InsertSorted(node);
+            insertBoth(node);
         }
         for (SAStarNode* expected : reference) {
             SAStarNode* node = pool.PopFront();
