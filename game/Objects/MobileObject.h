@@ -247,6 +247,11 @@ public:
     static uint32_t DefaultStepCost(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY,
                                     int32_t toX, int32_t toY, int32_t direction, uint32_t flags,
                                     const SAStarNode* node);
+    // A land walker's step, context being the object: the movement cost of the
+    // tile entered, STEP_IMPOSSIBLE for a tile the object may not enter.
+    static uint32_t TileMovementStepCost(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY,
+                                         int32_t toX, int32_t toY, int32_t direction, uint32_t flags,
+                                         const SAStarNode* node);
     // Replaces the path with a copy of the tiles.
     void SetPathSteps(const std::deque<CGridPoint>& tiles);
     const std::deque<CGridPoint>& GetPath() const { return m_Path; }

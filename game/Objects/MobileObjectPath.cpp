@@ -101,6 +101,18 @@ uint32_t CMobileGameObject::DefaultStepCost(void* /*context*/, CAStarPathFinder*
     return DEFAULT_STEP_COST;
 }
 
+uint32_t CMobileGameObject::TileMovementStepCost(void* context, CAStarPathFinder* /*finder*/, int32_t /*fromX*/,
+                                                 int32_t /*fromY*/, int32_t toX, int32_t toY,
+                                                 int32_t /*direction*/, uint32_t /*flags*/,
+                                                 const SAStarNode* /*node*/)
+{
+    auto* object = static_cast<CMobileGameObject*>(context);
+    if (!object->CanEnterTile(toX, toY, 0)) {
+        return CAStarPathFinder::STEP_IMPOSSIBLE;
+    }
+    return uint32_t(object->GetWorldTileMovementCost(toX, toY));
+}
+
 int CMobileGameObject::ContinueToDestination()
 {
     if (!CanMove() || IsMultiplayerClient()) {

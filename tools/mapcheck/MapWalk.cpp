@@ -22,24 +22,12 @@ void ReportWalkError(const char* message)
     EchoDebugMessage("ERROR: mapcheck: walk: %s", message);
 }
 
-// A land unit's step: the movement cost of the tile entered; a tile it may
-// not enter ends the way there.
-uint32_t LandStepCost(void* context, CAStarPathFinder*, int32_t, int32_t, int32_t toX, int32_t toY, int32_t,
-                      uint32_t, const SAStarNode*)
-{
-    auto* unit = static_cast<CMobileGameObject*>(context);
-    if (!unit->CanEnterTile(toX, toY, 0)) {
-        return CAStarPathFinder::STEP_IMPOSSIBLE;
-    }
-    return uint32_t(unit->GetWorldTileMovementCost(toX, toY));
-}
-
 SmartPtr<CMobileGameObject> MakeUnit(CSectorMapper& mapper)
 {
     SmartPtr<CMobileGameObject> unit(new CMobileGameObject());
     unit->SetSectorMapper(&mapper);
     unit->SetOwner(0);
-    unit->SetStepCostFunction(&LandStepCost);
+    unit->SetStepCostFunction(&CMobileGameObject::TileMovementStepCost);
     unit->SetMovesPerTurn(MOVES_PER_TURN);
     return unit;
 }

@@ -44,18 +44,6 @@ void AddDataTerrainTypes(CScopedTerrainTypes& types)
     }
 }
 
-// A land unit's step as the walk of mapcheck takes it: the movement cost of
-// the tile entered; a tile it may not enter refuses the step.
-uint32_t SampleUnitStepCost(void* context, CAStarPathFinder*, int32_t, int32_t, int32_t toX, int32_t toY, int32_t,
-                      uint32_t, const SAStarNode*)
-{
-    auto* unit = static_cast<CMobileGameObject*>(context);
-    if (!unit->CanEnterTile(toX, toY, 0)) {
-        return CAStarPathFinder::STEP_IMPOSSIBLE;
-    }
-    return uint32_t(unit->GetWorldTileMovementCost(toX, toY));
-}
-
 CGridPoint RandomSampleMapTile(const CMapData& map)
 {
     const int32_t x = platform::CrtRand() % int32_t(map.GetWidth());
@@ -121,8 +109,9 @@ TEST(SampleMapPathRecord, SampleMapQueriesGiveTheRecordedResults)
             const uint32_t flags =
                 i % 2 == 0 ? CMobileGameObject::PATH_FLAGS : CMobileGameObject::PATH_FLAGS_TO_CLOSEST;
             CAStarPathFinderHandle finder(&mapper);
-            const SAStarQueryOutcome outcome = RunAStarQuery(*finder, unit.Get(), SampleUnitStepCost, start, goal,
-                                                             flags, CMobileGameObject::PATH_EXPANSION_BUDGET);
+            const SAStarQueryOutcome outcome =
+                RunAStarQuery(*finder, unit.Get(), &CMobileGameObject::TileMovementStepCost, start, goal, flags,
+                              CMobileGameObject::PATH_EXPANSION_BUDGET);
             lines.push_back(FormatAStarQuery(std::string(c.name) + " unit#" + std::to_string(i), start, goal,
                                              outcome));
         }
