@@ -164,7 +164,7 @@ const CZUDedoFile::SCachedEntry* CZUDedoFile::ReadCurrentEntryToCache()
         return &cached->second;
     }
     std::unique_ptr<uint8_t[]> data = ReadCurrentZipEntryData(AsUnzipFile(m_Archive), m_CurrentInfo, m_ArchiveBytes,
-                                                              0, m_Path.c_str(), m_CurrentName);
+                                                              0, m_Path.c_str(), m_CurrentName, nullptr);
     if (!data) {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "platform/os/FileSearch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -20,6 +21,31 @@ constexpr uint64_t MAX_DEFLATE_RATIO = 1100;
 constexpr uint64_t MAX_ENTRY_BYTES = 0x40000000u;
 // minizip reads at most an unsigned int at a time.
 constexpr uint64_t READ_CHUNK_BYTES = 0x10000000u;
+
+// A stored entry's bytes straight from the archive: minizip copies stored
+// data a byte at a time through a small buffer, which cost more than reading
+// the definitions out of the image.
+bool ReadStoredZipEntry(const SZipMemoryImage* image, const char* path, int64_t offset, uint8_t* out,
+                        uint64_t size)
+{
+    if (offset < 0) {
+        return false;
+    }
+    if (image) {
+        if (uint64_t(offset) > image->length || size > image->length - uint64_t(offset)) {
+            return false;
+        }
+        std::memcpy(out, image->bytes + offset, size_t(size));
+        return true;
+    }
+    std::FILE* file = std::fopen(platform::ResolvePathCase(path).c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    const bool read = fseeko(file, off_t(offset), SEEK_SET) == 0 && std::fread(out, 1, size_t(size), file) == size;
+    std::fclose(file);
+    return read;
+}
 
 struct SMemoryStream
 {
@@ -172,7 +198,8 @@ int ReadCurrentZipEntryInfo(unzFile archive, char* name, SZipEntryInfo& info)
 
 std::unique_ptr<uint8_t[]> ReadCurrentZipEntryData(unzFile archive, const SZipEntryInfo& info,
                                                    uint64_t archiveBytes, size_t paddingBytes,
-                                                   const char* archiveName, const char* entryName)
+                                                   const char* archiveName, const char* entryName,
+                                                   const SZipMemoryImage* image)
 {
     const uint64_t size = info.uncompressedSize;
     if (!archive || size == 0) {
@@ -200,6 +227,21 @@ std::unique_ptr<uint8_t[]> ReadCurrentZipEntryData(unzFile archive, const SZipEn
     if (unzOpenCurrentFile(archive) != UNZ_OK) {
         DebugMessage("ERROR: cannot open ZIP entry '%s' of '%s'.", entryName, archiveName);
         return nullptr;
+    }
+    if (info.method == 0) {
+        const int64_t offset = unzGetCurrentFileZStreamPos64(archive);
+        unzCloseCurrentFile(archive);
+        if (!ReadStoredZipEntry(image, archiveName, offset, data.get(), size)) {
+            DebugMessage("ERROR: ZIP entry '%s' of '%s' could not be read whole.", entryName, archiveName);
+            return nullptr;
+        }
+        if (uint32_t(crc32_z(0, data.get(), size_t(size))) != info.crc) {
+            DebugMessage("ERROR: ZIP entry '%s' of '%s' is corrupt (its CRC does not match).", entryName,
+                         archiveName);
+            return nullptr;
+        }
+        std::memset(data.get() + size, 0, paddingBytes);
+        return data;
     }
     uint64_t total = 0;
     while (total < size) {

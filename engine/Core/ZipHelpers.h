@@ -42,6 +42,9 @@ int ReadCurrentZipEntryInfo(unzFile archive, char* name, SZipEntryInfo& info);
 // size before anything is allocated, and the data against the entry's CRC.
 // Null for an empty entry, and (logged) for an entry that cannot be opened,
 // claims more bytes than its archive could hold, reads short or is corrupt.
+// A stored entry is read from image when the archive was opened on one, and
+// otherwise from the file archiveName names.
 std::unique_ptr<uint8_t[]> ReadCurrentZipEntryData(unzFile archive, const SZipEntryInfo& info,
                                                    uint64_t archiveBytes, size_t paddingBytes,
-                                                   const char* archiveName, const char* entryName);
+                                                   const char* archiveName, const char* entryName,
+                                                   const SZipMemoryImage* image);

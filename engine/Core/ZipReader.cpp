@@ -151,7 +151,8 @@ const uint8_t* CZipReader::ReadCurrentEntry()
         return m_CurrentData;
     }
     std::unique_ptr<uint8_t[]> data = ReadCurrentZipEntryData(AsUnzipFile(m_Archive), m_CurrentInfo, m_ArchiveBytes,
-                                                              1, m_Path.c_str(), m_CurrentName);
+                                                              1, m_Path.c_str(), m_CurrentName,
+                                                              m_Image.bytes ? &m_Image : nullptr);
     if (!data) {
         return nullptr;
     }

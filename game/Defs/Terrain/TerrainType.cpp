@@ -19,6 +19,9 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -140,6 +143,23 @@ void AppendUnique(std::vector<int32_t>& values, int32_t value)
     if (!Contains(values, value)) {
         values.push_back(value);
     }
+}
+
+void SortUnique(std::vector<int32_t>& values)
+{
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
+// The key the border rules match names by: ASCII letters folded, as
+// EqualsNoCase compares them.
+std::string FoldTerrainName(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded) {
+        c = platform::AsciiToLower(c);
+    }
+    return folded;
 }
 
 int32_t LookUpDistance(const std::map<std::string, int32_t>& distances, const char* name)
@@ -627,36 +647,6 @@ int CTerrainType::OnEndLoadData()
     }
     SetTerrainPlacementOrder(m_TerrainIndex, m_PlacementOrder);
 
-    // A pair in which neither type names the other's in a border rule, and
-    // this type bans no category, changes nothing: passed over without the
-    // name comparisons, which made the end of loading quadratic in them.
-    const bool hasPairRules = !m_CannotBorderTerrainNames.empty() || !m_MustBorderTerrainNames.empty() ||
-                              !m_CannotBorderCategories.empty();
-    std::vector<CTerrainType*> listed;
-    GetListedTerrainTypes(listed);
-    for (CTerrainType* other : listed) {
-        if (!hasPairRules && other->m_CannotBorderTerrainNames.empty() && other->m_MustBorderTerrainNames.empty()) {
-            continue;
-        }
-        const char* otherName = other->GetInternalName();
-        if (ContainsNoCase(m_CannotBorderTerrainNames, otherName) ||
-            ContainsNoCase(other->m_CannotBorderTerrainNames, GetInternalName())) {
-            const int32_t distance = std::max(LookUpDistance(m_TerrainNameDistances, otherName),
-                                              LookUpDistance(other->m_TerrainNameDistances, GetInternalName()));
-            BanEachOther(other, distance);
-        } else if (!Contains(m_CannotBorderCategories, other->m_Category)) {
-            if (ContainsNoCase(m_MustBorderTerrainNames, otherName) ||
-                ContainsNoCase(other->m_MustBorderTerrainNames, GetInternalName())) {
-                AppendUnique(m_MustBorderTerrainIndices, other->m_TerrainIndex);
-                AppendUnique(other->m_MustBorderTerrainIndices, m_TerrainIndex);
-            }
-        } else {
-            BanEachOther(other, GetCategoryBorderDistance(other->m_Category));
-        }
-    }
-    std::sort(m_CannotBorderTerrainIndices.begin(), m_CannotBorderTerrainIndices.end());
-    std::sort(m_MustBorderTerrainIndices.begin(), m_MustBorderTerrainIndices.end());
-
     for (CTerrainTypeEnvironmentData* data : m_EnvironmentData) {
         data->OnEndLoadData();
     }
@@ -666,10 +656,80 @@ int CTerrainType::OnEndLoadData()
     return 1;
 }
 
+void CTerrainType::ResolveBorderRules(const std::vector<CTerrainType*>& types)
+{
+    // Only pairs in which one type names the other, or in which the first
+    // bans the second's category, change anything; the indexes find just
+    // those, so the cost follows the rules rather than the square of the
+    // type count. Pairs are still applied in list order, so the last
+    // distance written for a pair is the same as in a walk over every pair.
+    std::unordered_map<std::string, std::vector<size_t>> byName;
+    std::unordered_map<std::string, std::vector<size_t>> namedBy;
+    std::unordered_map<int32_t, std::vector<size_t>> byCategory;
+    for (size_t at = 0; at < types.size(); ++at) {
+        const CTerrainType* type = types[at];
+        byName[FoldTerrainName(type->GetInternalName())].push_back(at);
+        byCategory[type->m_Category].push_back(at);
+        for (const std::vector<std::string>* names : {&type->m_CannotBorderTerrainNames, &type->m_MustBorderTerrainNames}) {
+            for (const std::string& name : *names) {
+                namedBy[FoldTerrainName(name)].push_back(at);
+            }
+        }
+    }
+    std::vector<size_t> partners;
+    const auto addFound = [&partners](const auto& index, const auto& key) {
+        const auto found = index.find(key);
+        if (found != index.end()) {
+            partners.insert(partners.end(), found->second.begin(), found->second.end());
+        }
+    };
+    for (CTerrainType* type : types) {
+        partners.clear();
+        for (const std::vector<std::string>* names : {&type->m_CannotBorderTerrainNames, &type->m_MustBorderTerrainNames}) {
+            for (const std::string& name : *names) {
+                addFound(byName, FoldTerrainName(name));
+            }
+        }
+        addFound(namedBy, FoldTerrainName(type->GetInternalName()));
+        for (int32_t category : type->m_CannotBorderCategories) {
+            addFound(byCategory, category);
+        }
+        std::sort(partners.begin(), partners.end());
+        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
+        for (size_t at : partners) {
+            type->ApplyBorderRules(types[at]);
+        }
+    }
+    for (CTerrainType* type : types) {
+        SortUnique(type->m_CannotBorderTerrainIndices);
+        SortUnique(type->m_MustBorderTerrainIndices);
+    }
+}
+
+void CTerrainType::ApplyBorderRules(CTerrainType* other)
+{
+    const char* otherName = other->GetInternalName();
+    if (ContainsNoCase(m_CannotBorderTerrainNames, otherName) ||
+        ContainsNoCase(other->m_CannotBorderTerrainNames, GetInternalName())) {
+        const int32_t distance = std::max(LookUpDistance(m_TerrainNameDistances, otherName),
+                                          LookUpDistance(other->m_TerrainNameDistances, GetInternalName()));
+        BanEachOther(other, distance);
+    } else if (!Contains(m_CannotBorderCategories, other->m_Category)) {
+        if (ContainsNoCase(m_MustBorderTerrainNames, otherName) ||
+            ContainsNoCase(other->m_MustBorderTerrainNames, GetInternalName())) {
+            m_MustBorderTerrainIndices.push_back(other->m_TerrainIndex);
+            other->m_MustBorderTerrainIndices.push_back(m_TerrainIndex);
+        }
+    } else {
+        BanEachOther(other, GetCategoryBorderDistance(other->m_Category));
+    }
+}
+
 void CTerrainType::BanEachOther(CTerrainType* other, int32_t distance)
 {
-    AppendUnique(m_CannotBorderTerrainIndices, other->m_TerrainIndex);
-    AppendUnique(other->m_CannotBorderTerrainIndices, m_TerrainIndex);
+    // Sorted and made unique once every pair is applied.
+    m_CannotBorderTerrainIndices.push_back(other->m_TerrainIndex);
+    other->m_CannotBorderTerrainIndices.push_back(m_TerrainIndex);
     SetBorderDistance(other->m_TerrainIndex, distance);
     other->SetBorderDistance(m_TerrainIndex, distance);
 }

@@ -57,8 +57,13 @@ public:
     // The 33 tags, exact case; 1 when taken, 0 for an unknown tag or an empty
     // tag or value.
     int SetField(const char* name, const char* value) override;
-    // Resolves the border rules against every listed type (see the .cpp).
+    // Raises the next terrain index, resolves the category rules and records
+    // the placement order; the rules between types wait for
+    // ResolveBorderRules.
     int OnEndLoadData() override;
+    // Resolves the border rules between the types (after each one's
+    // OnEndLoadData): bans and must-border links both ways, with distances.
+    static void ResolveBorderRules(const std::vector<CTerrainType*>& types);
     // Terrain types are never written as XML: E_FAIL.
     HRESULT WriteXML(const char* path, int flag) override;
 
@@ -158,6 +163,9 @@ public:
 private:
     void ParseCannotBorder(const char* value);
     void ParseColour(const char* value, float colour[4]);
+    // The rules of one ordered pair: a ban by name, a must-border link or a
+    // ban by this type's banned categories.
+    void ApplyBorderRules(CTerrainType* other);
     // Both directions of a ban between this type and other.
     void BanEachOther(CTerrainType* other, int32_t distance);
 

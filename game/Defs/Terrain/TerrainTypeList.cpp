@@ -233,7 +233,9 @@ int FinishTerrainTypeLoading()
     list.m_PlacementOrder.assign(list.m_Types.size(), 0);
     // A copy: a type's end-of-load step must not see the list change.
     const std::vector<CTerrainType*> types = list.m_Types;
-    return CallOnEndLoadDataForEach(types.begin(), types.end());
+    const int failures = CallOnEndLoadDataForEach(types.begin(), types.end());
+    CTerrainType::ResolveBorderRules(types);
+    return failures;
 }
 
 CTerrainType* FindTerrainType(const char* name)

@@ -137,39 +137,63 @@ TEST(ZipReader, ReadsAnArchiveFromMemoryWithoutCopyingIt)
 TEST(ZipReader, RefusesDamagedArchivesWithoutCrashing)
 {
     CScratchFolder folder;
-    WriteZip(folder, "good.zip", {{"Save.tmp", MakeBinary(40000)}});
-    const std::string good = folder.Read("good.zip");
-
-    std::string hugeSize = good;
-    PatchField(hugeSize, "PK\x01\x02", 24, 0xFFFFFFF0u);   // central record: uncompressed size
-    std::string hugeCompressed = good;
-    PatchField(hugeCompressed, "PK\x01\x02", 20, 0x7FFFFFF0u);   // central record: compressed size
-    std::string badCrc = good;
-    PatchField(badCrc, "PK\x01\x02", 16, 0x12345678u);
-    PatchField(badCrc, "PK\x03\x04", 14, 0x12345678u);
-
-    // Whatever the damage, no entry data come out; where the reader finds
-    // the damage itself it says so.
-    struct SCase { const char* name; std::string bytes; bool logged; };
-    const SCase cases[] = {
-        {"not a ZIP", std::string(300, 'x'), true},
-        {"first half only", good.substr(0, good.size() / 2), true},
-        {"last bytes missing", good.substr(0, good.size() - 10), false},
-        {"size claims 4 GiB", hugeSize, true},
-        {"compressed size beyond the archive", hugeCompressed, true},
-        {"wrong checksum", badCrc, true},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        CTestLog log;
-        CZipReader reader;
-        if (reader.OpenMemory("Damaged", c.bytes.data(), c.bytes.size()) &&
-            SUCCEEDED(reader.LocateEntry("Save.tmp"))) {
-            EXPECT_EQ(reader.ReadCurrentEntry(), nullptr);
+    // Stored entries are read apart from deflated ones, so both are damaged,
+    // and each is read from memory and from a file.
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "deflated");
+        const std::string goodPath = folder.File("good.zip");
+        {
+            CZipWriter writer;
+            writer.SetStored(stored);
+            ASSERT_TRUE(writer.Open(goodPath.c_str()));
+            const std::string content = MakeBinary(40000);
+            ASSERT_EQ(writer.AddData(content.data(), content.size(), nullptr, "Save.tmp"), 1);
+            ASSERT_EQ(writer.Close(), 1);
         }
-        if (c.logged) {
-            EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+        const std::string good = folder.Read("good.zip");
+
+        std::string hugeSize = good;
+        PatchField(hugeSize, "PK\x01\x02", 24, 0xFFFFFFF0u);   // central record: uncompressed size
+        std::string hugeCompressed = good;
+        PatchField(hugeCompressed, "PK\x01\x02", 20, 0x7FFFFFF0u);   // central record: compressed size
+        std::string badCrc = good;
+        PatchField(badCrc, "PK\x01\x02", 16, 0x12345678u);
+        PatchField(badCrc, "PK\x03\x04", 14, 0x12345678u);
+
+        // Whatever the damage, no entry data come out; where the reader finds
+        // the damage itself it says so.
+        struct SCase { const char* name; std::string bytes; bool logged; };
+        const SCase cases[] = {
+            {"not a ZIP", std::string(300, 'x'), true},
+            {"first half only", good.substr(0, good.size() / 2), true},
+            {"last bytes missing", good.substr(0, good.size() - 10), false},
+            {"size claims 4 GiB", hugeSize, true},
+            {"compressed size beyond the archive", hugeCompressed, true},
+            {"wrong checksum", badCrc, true},
+        };
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string path = folder.Write("damaged.zip", c.bytes);
+            for (const bool fromFile : {false, true}) {
+                CTestLog log;
+                CZipReader reader;
+                const bool opened = fromFile ? reader.OpenFile(path.c_str())
+                                             : reader.OpenMemory("Damaged", c.bytes.data(), c.bytes.size());
+                if (opened && SUCCEEDED(reader.LocateEntry("Save.tmp"))) {
+                    EXPECT_EQ(reader.ReadCurrentEntry(), nullptr);
+                }
+                if (c.logged) {
+                    EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+                }
+            }
         }
+        // The undamaged archive reads whole either way.
+        CZipReader reader(goodPath.c_str());
+        ASSERT_EQ(reader.LocateEntry("Save.tmp"), S_OK);
+        EXPECT_EQ(reader.GetCurrentEntryInfo().method, stored ? 0u : 8u);
+        const uint8_t* data = reader.ReadCurrentEntry();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), 40000), MakeBinary(40000));
     }
 
     CZipReader missing(folder.File("absent.zip").c_str());

@@ -78,7 +78,7 @@ TEST(TerrainType, MovementClassesBeyondChasmAreNeverPassable)
 TEST(TerrainType, ResolvesBorderRulesBothWays)
 {
     CScopedTerrainTypes types;
-    CTerrainType* desert = types.Add("Desert", {{"Category", "Land"}, {"CannotBorder", "Tundra:Distance=2"}});
+    CTerrainType* desert = types.Add("Desert", {{"Category", "Land"}, {"CannotBorder", "TUNDRA:Distance=2"}});
     CTerrainType* tundra = types.Add("Tundra", {{"Category", "Land"}, {"CannotBorder", "Desert,Distance,5"}});
     CTerrainType* lava = types.Add("Lava", {{"Category", "Chasm"}, {"CannotBorder", "Category=Water,Distance,3"}});
     CTerrainType* sea = types.Add("Sea", {{"Category", "Water"}});
@@ -91,6 +91,10 @@ TEST(TerrainType, ResolvesBorderRulesBothWays)
     EXPECT_FALSE(tundra->CanBorderTerrain(desert->GetTerrainIndex()));
     EXPECT_EQ(desert->GetBorderDistance(tundra->GetTerrainIndex()), 5);
     EXPECT_EQ(tundra->GetBorderDistance(desert->GetTerrainIndex()), 5);
+    // Names match without regard to case; each list is sorted, once each.
+    EXPECT_EQ(desert->GetCannotBorderTerrainIndices(), std::vector<int32_t>{tundra->GetTerrainIndex()});
+    EXPECT_EQ(lava->GetCannotBorderTerrainIndices(),
+              (std::vector<int32_t>{sea->GetTerrainIndex(), lake->GetTerrainIndex()}));
     // A category ban reaches every type of the category, both ways.
     EXPECT_FALSE(lava->CanBorderCategory(TERRAIN_CATEGORY_WATER));
     EXPECT_FALSE(lava->CanBorderTerrain(sea->GetTerrainIndex()));
