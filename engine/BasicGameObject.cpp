@@ -22,12 +22,16 @@
 namespace
 {
 std::atomic<uint32_t> g_GameObjectSerial{0};
+} // namespace
 
 // Interlocked, so objects may be made on any thread; the first gets 1.
 uint32_t NextGameObjectSerial()
 {
     return ++g_GameObjectSerial;
 }
+
+namespace
+{
 
 // Truncation toward zero that stays defined for any float: values beyond
 // int32 saturate and NaN counts as negative (no tile).

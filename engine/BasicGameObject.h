@@ -17,6 +17,10 @@ class CSceneNode;
 class CSectorMapper;
 class CSoundEmitter;
 
+// The program-wide running number that every game object (and every game
+// modifier instance) takes at construction; the first is 1. Any thread.
+uint32_t NextGameObjectSerial();
+
 // The root of every object that stands on a map (units, city tiles,
 // improvements, terrain objects, huts, tactical units...): serial and id,
 // owner, kind, state flags, world position and facing, hit points, sight

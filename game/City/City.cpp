@@ -15,6 +15,7 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Spells/GameModifierInstanceRecords.h"
 
 #include <strings.h>
 
@@ -183,12 +184,7 @@ void CCity::Reset()
         ReleaseAndNull(m_LotCacheType);
         {
             CRecursiveLockGuard modifiers(m_ModifierLock);
-            for (CCoreRefCount* modifier : m_Modifiers) {
-                if (modifier != nullptr) {
-                    modifier->Release();
-                }
-            }
-            m_Modifiers.clear();
+            ReleaseModifierInstances(m_Modifiers);
         }
         m_IsUnderSiege = 0;
         m_ProtectFromSpells = 0;

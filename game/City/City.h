@@ -16,6 +16,7 @@ class CBasicGameObject;
 class CCityListener;
 class CCityTradeInfo;
 class CDataDefObject;
+class COrvaneGameModifierInstance;
 class CPlayer;
 class CSaveArchive;
 class CSceneNode;
@@ -259,6 +260,24 @@ public:
     // Borrowed, or null.
     ICityBuildingManager* GetBuildingManager() const { return m_BuildingManager; }
 
+    // ---- Game modifier instances (CityModifiers.cpp); m_ModifierLock ----
+    // Appends with a reference and applies the instance.
+    void AddModifierInstance(COrvaneGameModifierInstance* instance);
+    // Takes the instance off the city and releases the list's reference;
+    // nothing when it is not held.
+    void RemoveModifierInstance(COrvaneGameModifierInstance* instance);
+    // The turn step: every instance counts a turn; expired ones are taken
+    // off and released, null entries removed with a warning.
+    void ExpireModifiers();
+    // What an instance does to the city's own figures ("WallOfFire",
+    // "BuildingDiscount"); remove takes it back. reapply 1 (after a load)
+    // skips effects that create things.
+    void ApplyModifierInstance(COrvaneGameModifierInstance* instance, int32_t remove, int32_t reapply);
+    // With a reference, or null; the name compared without case.
+    COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
+    int32_t GetNumModifierInstances() const;
+    int32_t IsWallOfFireActive() const { return m_WallOfFireActive; }
+
     // ---- IPropertyBucket: the city's live values by name ----
     // The Set forms change nothing: the city's values are computed.
     void SetTextValue(const char* name, const char* text) override;
@@ -342,7 +361,7 @@ private:
     CRecursiveLock m_ResourceLock;
     CRecursiveLock m_WallLock;
     CRecursiveLock m_TradeLock;
-    CRecursiveLock m_ModifierLock;
+    mutable CRecursiveLock m_ModifierLock;
     float m_PrestigeCarry = 0.0f;
     std::map<int32_t, int32_t> m_LegacyIntMap;
     int32_t m_IsStarving = 0;
@@ -387,7 +406,7 @@ private:
     int32_t m_EnchantmentEffectsDirty = 1;
     int32_t m_WallOfFireActive = 0;
     CBasicGameObject* m_RallyPoint = nullptr;
-    std::vector<CCoreRefCount*> m_Modifiers;   // game modifier instances; under m_ModifierLock
+    std::vector<COrvaneGameModifierInstance*> m_Modifiers;   // one reference each; under m_ModifierLock
     int32_t m_IsUnderSiege = 0;
     int32_t m_ProtectFromSpells = 0;
     int32_t m_LevelUpPending = 0;

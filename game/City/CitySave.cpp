@@ -12,6 +12,8 @@
 #include "game/City/ICityBuildingManager.h"
 #include "game/City/ICityImprovement.h"
 #include "game/City/ICityWorld.h"
+#include "game/Spells/GameModifierInstanceRecords.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 
 namespace
 {
@@ -139,12 +141,7 @@ int CCity::Save(CSaveArchive* archive)
 
     {
         CRecursiveLockGuard modifiers(m_ModifierLock);
-        // No modifier instance can be applied to a city before the modifier
-        // class exists, so every entry written is an empty one.
-        archive->WriteInt32(int32_t(m_Modifiers.size()));
-        for (size_t i = 0; i < m_Modifiers.size(); ++i) {
-            archive->WriteInt32(0);
-        }
+        SaveModifierInstanceList(archive, m_Modifiers);
     }
 
     {
@@ -360,24 +357,18 @@ void CCity::WriteImprovementRecord(CSaveArchive* archive, ICityImprovement* impr
 
 int CCity::LoadModifierEntries(CSaveArchive* archive)
 {
-    CRecursiveLockGuard hold(m_ModifierLock);
-    for (CCoreRefCount* modifier : m_Modifiers) {
-        if (modifier != nullptr) {
-            modifier->Release();
-        }
+    std::vector<COrvaneGameModifierInstance*> loaded;
+    const std::string ownerText = "city " + m_Name;
+    if (LoadModifierInstanceList(archive, loaded, ownerText.c_str()) == 0) {
+        return 0;
     }
-    m_Modifiers.clear();
-    const uint32_t count = archive->ReadCount(MIN_CITY_ENTRY_BYTES);
-    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        if (archive->ReadInt32() != 1) {
-            continue;
-        }
-        EchoDebugMessage(
-            "WARNING: While loading game, city %s couldn't create a new COrvaneGameModifierInstance to load from",
-            m_Name.c_str());
-        // The instance's record, of a length only the instance knows, would
-        // otherwise be read as the next fields.
-        return RefuseLoad(archive, "a city's game modifier record cannot be read");
+    CRecursiveLockGuard hold(m_ModifierLock);
+    ReleaseModifierInstances(m_Modifiers);
+    m_Modifiers.swap(loaded);
+    // The figures the modifiers change are not saved: applying them again
+    // rebuilds them, without summoning anything a second time.
+    for (COrvaneGameModifierInstance* instance : m_Modifiers) {
+        ApplyModifierInstance(instance, 0, 1);
     }
     return archive->HasError() ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneDefsTypeList.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
@@ -46,6 +47,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CImprovementType::TAG, CreateImprovementTypeDefList());
     RegisterDataDefTypeList(CResourceType::TAG, CreateResourceTypeDefList());
     RegisterDataDefTypeList(CResourceType::SHARD_TAG, CreateResourceShardTypeDefList());
+    RegisterDataDefClass(COrvaneGameModifier::TAG, &CreateOrvaneGameModifierDef);
 }
 
 void BuildDataDefClassTables()
@@ -55,4 +57,5 @@ void BuildDataDefClassTables()
     CValueCalculator::RegisterFieldNames();
     BuildMapDataDefTables();
     InitAllegianceNameHashes();
+    BuildGameModifierTagTable();
 }

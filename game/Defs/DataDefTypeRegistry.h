@@ -51,6 +51,13 @@ const char* GetDataDefTagByTypeID(int32_t typeID);
 // adopted is freed at its last release.
 CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefObject* parent);
 
+// A new definition of the tag's registered class (a generic one while the
+// tag has none), named, stamped with tag and type id, held by no list and
+// freed at its last release; one reference for the caller. Null for an
+// unregistered tag. For holders that make their own children, so that a
+// class registered later reaches them without a change of theirs.
+CDataDefObject* CreateUnlistedDataDef(const char* tag, const char* name);
+
 // Makes the definitions of a tag objects of the given class from now on: the
 // creator makes a new one (count 0, kept alive). clearLists is the clearing
 // of the types whose found definitions keep their fields (those kinds only).

@@ -310,18 +310,6 @@ CDataDefObject* CreateGenericDataDef()
     return new CGenericDataDef();
 }
 
-CDataDefObject* CreateGenericGameModifierDef(const char* name)
-{
-    CDataDefObject* modifier = CreateGenericDataDef();
-    modifier->SetKeepAlive(0);
-    modifier->SetTagName("GameModifier");
-    modifier->SetTypeID(GAME_MODIFIER_TYPE_ID);
-    if (name != nullptr) {
-        modifier->SetInternalName(name, 0);
-    }
-    return modifier;
-}
-
 void ReleaseGenericDataDefChildren(CDataDefObject* definition)
 {
     if (auto* generic = dynamic_cast<CGenericDataDef*>(definition)) {

@@ -92,11 +92,5 @@ private:
 // A new generic definition (count 0, kept alive): the registry's creator for
 // every tag without a class of its own.
 CDataDefObject* CreateGenericDataDef();
-// The registry's type id of "GameModifier".
-constexpr int32_t GAME_MODIFIER_TYPE_ID = 3;
-// A game-modifier definition kept whole, its fields in order, until the
-// game-modifier class exists; owned by the one record that made it (no
-// keep-alive: freed at its last release). The name may be null.
-CDataDefObject* CreateGenericGameModifierDef(const char* name = nullptr);
 // The clearing of the types that empty a found definition's lists.
 void ReleaseGenericDataDefChildren(CDataDefObject* definition);

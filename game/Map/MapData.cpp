@@ -2,7 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
-#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Map/MapRiverData.h"
 #include "game/Map/MapTileGroup.h"
@@ -516,7 +516,7 @@ int CMapData::LoadGrid(CSaveArchive* archive)
         const uint32_t count = archive->ReadCount(7 * sizeof(int32_t));
         STileModifierEntry& entry = m_TileModifiers[key];
         for (uint32_t j = 0; j < count && !archive->HasError(); ++j) {
-            CDataDefObject* modifier = CreateGenericGameModifierDef();
+            CDataDefObject* modifier = new COrvaneGameModifier();
             modifier->AddRef();
             entry.m_Modifiers.push_back(modifier);
             if (modifier->Load(archive) == 0 && !archive->HasError()) {

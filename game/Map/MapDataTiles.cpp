@@ -2,6 +2,7 @@
 
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
@@ -434,7 +435,7 @@ void CMapData::CopyTileFrom(uint32_t x, uint32_t y, const CMapTileInfo* source)
     }
     target->ClearModifierDefs();
     for (int32_t i = 0; i < source->GetNumModifierDefs(); ++i) {
-        CDataDefObject* modifier = source->GetModifierDef(i);
+        COrvaneGameModifier* modifier = source->GetModifierDef(i);
         target->AddModifierDef(modifier);
         modifier->Release();
     }

@@ -3,11 +3,14 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/XMLFileCreator.h"
+#include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/DefTextParsing.h"
-#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Spells/GameModifierInstanceRecords.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
@@ -75,16 +78,6 @@ ETileTag FindExactTag(const char* name)
     return TAG_NONE;
 }
 
-void WriteModifierElement(CXMLFileCreator* writer, pugi::xml_node parent, CDataDefObject* modifier)
-{
-    const CGenericDataDef* generic = dynamic_cast<const CGenericDataDef*>(modifier);
-    if (generic != nullptr) {
-        generic->AppendXML(*writer, parent);
-        return;
-    }
-    pugi::xml_node element = writer->AddElement(parent, "GameModifier");
-    writer->AddAttribute(element, nullptr, "InternalName", modifier->GetInternalName());
-}
 } // namespace
 
 CMapTileInfo::CMapTileInfo()
@@ -115,6 +108,7 @@ CMapTileInfo::CMapTileInfo(const CMapTileInfo& source)
       m_Environment(source.m_Environment),
       m_SpareWord(source.m_SpareWord),
       m_Blocked(source.m_Blocked),
+      m_ModifierInstances(source.m_ModifierInstances),
       m_PendingModifierDefs(source.m_PendingModifierDefs)
 {
     SetKeepAlive(0);
@@ -126,7 +120,10 @@ CMapTileInfo::CMapTileInfo(const CMapTileInfo& source)
     if (m_TerrainType != nullptr) {
         m_TerrainType->AddRef();
     }
-    for (CDataDefObject* modifier : m_PendingModifierDefs) {
+    for (COrvaneGameModifierInstance* instance : m_ModifierInstances) {
+        instance->AddRef();
+    }
+    for (COrvaneGameModifier* modifier : m_PendingModifierDefs) {
         modifier->AddRef();
     }
     if (source.m_Road != nullptr) {
@@ -145,6 +142,7 @@ CMapTileInfo::~CMapTileInfo()
     }
     ReleaseType(m_TerrainType);
     ReleaseType(m_TerrainSubType);
+    ClearModifiers();
     ClearModifierDefs();
 }
 
@@ -216,17 +214,13 @@ int CMapTileInfo::Load(CSaveArchive* archive)
     archive->ReadString(subTypeName);
     m_Blocked = archive->ReadInt32();
 
-    const uint32_t modifierCount = archive->ReadCount(sizeof(int32_t));
-    for (uint32_t i = 0; i < modifierCount && !archive->HasError(); ++i) {
-        if (archive->ReadInt32() != 0) {
-            // TODO: read the instance into a COrvaneGameModifierInstance once
-            // that class exists; its form cannot be skipped without it.
-            archive->SetError("CMapTileInfo::Load: tile game-modifier instances cannot be read yet");
-        }
-    }
-    if (archive->HasError()) {
+    std::vector<COrvaneGameModifierInstance*> instances;
+    if (LoadModifierInstanceList(archive, instances, "tile") == 0 || archive->HasError()) {
+        ReleaseModifierInstances(instances);
         return 0;
     }
+    ClearModifiers();
+    m_ModifierInstances.swap(instances);
 
     m_TerrainTypeName = typeName;
     m_SubTerrainName = subTypeName;
@@ -286,9 +280,7 @@ int CMapTileInfo::Save(CSaveArchive* archive)
     archive->WriteInt32(GetTerrainCategory());
     archive->WriteString(m_SubTerrainName);
     archive->WriteInt32(m_Blocked);
-    // No modifier instances exist on tiles yet.
-    archive->WriteInt32(0);
-    return 1;
+    return SaveModifierInstanceList(archive, m_ModifierInstances);
 }
 
 CDataDefObject* CMapTileInfo::FindChild(const char* tag, const char* name)
@@ -298,23 +290,24 @@ CDataDefObject* CMapTileInfo::FindChild(const char* tag, const char* name)
 
 int CMapTileInfo::AddChild(CDataDefObject* child)
 {
-    if (child == nullptr || child->GetTypeID() != GAME_MODIFIER_TYPE_ID) {
+    if (child == nullptr || child->GetTypeID() != COrvaneGameModifier::TYPE_ID) {
         return 0;
     }
-    child->AddRef();
-    m_PendingModifierDefs.push_back(child);
+    COrvaneGameModifier* modifier = dynamic_cast<COrvaneGameModifier*>(child);
+    if (modifier == nullptr) {
+        return 0;
+    }
+    AddModifierDef(modifier);
     return 1;
 }
 
 CDataDefObject* CMapTileInfo::CreateChild(const char* tag, const char* name)
 {
     const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
-    if (row == nullptr || row->typeID != GAME_MODIFIER_TYPE_ID) {
+    if (row == nullptr || row->typeID != COrvaneGameModifier::TYPE_ID) {
         return nullptr;
     }
-    CDataDefObject* modifier = CreateGenericGameModifierDef(name);
-    modifier->AddRef();
-    return modifier;
+    return CreateUnlistedDataDef(tag, name);
 }
 
 int CMapTileInfo::SetField(const char* name, const char* value)
@@ -402,8 +395,15 @@ int CMapTileInfo::OnEndLoadData()
     if (m_TerrainSubType == nullptr && !m_SubTerrainName.empty()) {
         m_TerrainSubType = FindTerrainType(m_SubTerrainName.c_str());
     }
-    // TODO: turn the pending game-modifier definitions into modifier
-    // instances once that class exists; until then they stay on the tile.
+    std::vector<COrvaneGameModifier*> pending;
+    pending.swap(m_PendingModifierDefs);
+    for (COrvaneGameModifier* modifier : pending) {
+        // A failed creation is dropped silently: the definition stays in the data.
+        if (COrvaneGameModifierInstance* instance = CreateGameModifierInstance(modifier)) {
+            m_ModifierInstances.push_back(instance);   // the creation's reference
+        }
+        modifier->Release();
+    }
     return 1;
 }
 
@@ -436,8 +436,13 @@ int CMapTileInfo::WriteXMLElement(CXMLFileCreator* writer, pugi::xml_node node) 
     writer->AddLongElement(node, "Blocked", m_Blocked);
     writer->AddLongElement(node, "HasRoad", HasRoad());
     writer->AddLongElement(node, "AdjacentRoadTile", HasRoad());
-    for (CDataDefObject* modifier : m_PendingModifierDefs) {
-        WriteModifierElement(writer, node, modifier);
+    for (const COrvaneGameModifierInstance* instance : m_ModifierInstances) {
+        if (instance->PeekModifier() != nullptr) {
+            instance->PeekModifier()->WriteXMLElement(writer, node);
+        }
+    }
+    for (const COrvaneGameModifier* modifier : m_PendingModifierDefs) {
+        modifier->WriteXMLElement(writer, node);
     }
     return 0;
 }
@@ -619,7 +624,44 @@ int32_t CMapTileInfo::GetRiverSide(int32_t side) const
     return m_River != nullptr ? m_River->GetSide(side) : -1;
 }
 
-void CMapTileInfo::AddModifierDef(CDataDefObject* modifier)
+void CMapTileInfo::AddModifier(COrvaneGameModifierInstance* instance)
+{
+    if (instance == nullptr) {
+        return;
+    }
+    instance->AddRef();
+    m_ModifierInstances.push_back(instance);
+}
+
+COrvaneGameModifierInstance* CMapTileInfo::GetModifier(int32_t index) const
+{
+    if (index < 0 || index >= int32_t(m_ModifierInstances.size()) || m_ModifierInstances[index] == nullptr) {
+        return nullptr;
+    }
+    COrvaneGameModifierInstance* instance = m_ModifierInstances[index];
+    instance->AddRef();
+    return instance;
+}
+
+void CMapTileInfo::RemoveModifier(COrvaneGameModifierInstance* instance)
+{
+    if (instance == nullptr) {
+        return;
+    }
+    const auto found = std::find(m_ModifierInstances.begin(), m_ModifierInstances.end(), instance);
+    if (found != m_ModifierInstances.end()) {
+        m_ModifierInstances.erase(found);
+        // The reference the list took goes with the entry.
+        instance->Release();
+    }
+}
+
+void CMapTileInfo::ClearModifiers()
+{
+    ReleaseModifierInstances(m_ModifierInstances);
+}
+
+void CMapTileInfo::AddModifierDef(COrvaneGameModifier* modifier)
 {
     if (modifier == nullptr) {
         return;
@@ -628,17 +670,17 @@ void CMapTileInfo::AddModifierDef(CDataDefObject* modifier)
     m_PendingModifierDefs.push_back(modifier);
 }
 
-CDataDefObject* CMapTileInfo::GetModifierDef(int32_t index) const
+COrvaneGameModifier* CMapTileInfo::GetModifierDef(int32_t index) const
 {
     if (index < 0 || index >= int32_t(m_PendingModifierDefs.size())) {
         return nullptr;
     }
-    CDataDefObject* modifier = m_PendingModifierDefs[index];
+    COrvaneGameModifier* modifier = m_PendingModifierDefs[index];
     modifier->AddRef();
     return modifier;
 }
 
-void CMapTileInfo::RemoveModifierDef(CDataDefObject* modifier)
+void CMapTileInfo::RemoveModifierDef(COrvaneGameModifier* modifier)
 {
     if (modifier == nullptr) {
         return;
@@ -653,11 +695,7 @@ void CMapTileInfo::RemoveModifierDef(CDataDefObject* modifier)
 
 void CMapTileInfo::ClearModifierDefs()
 {
-    std::vector<CDataDefObject*> modifiers;
-    modifiers.swap(m_PendingModifierDefs);
-    for (CDataDefObject* modifier : modifiers) {
-        modifier->Release();
-    }
+    ReleaseModifiers(m_PendingModifierDefs);
 }
 
 CDataDefObject* CreateMapTileInfoDef()

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class COrvaneGameModifier;
+class COrvaneGameModifierInstance;
 class CSaveArchive;
 class CTerrainType;
 class CXMLFileCreator;
@@ -32,9 +34,10 @@ class xml_node;
 // 9 ChasmEdge. The category is not the terrain type's index in the terrain
 // type list; both are offered.
 //
-// Game modifiers: until game-modifier instances exist, the "GameModifier"
-// definitions read as child elements stay on the tile (one reference each)
-// and are written back from there, so an XML round trip loses none.
+// Game modifiers: the instances in effect on the tile travel in the binary
+// form. The "GameModifier" definitions read as child elements wait on the
+// tile until OnEndLoadData turns each into an instance; the XML form writes
+// the definitions of pending ones and of every instance.
 //
 // Threads: game thread only; no lock.
 class CMapTileInfo : public CDataDefObject
@@ -42,7 +45,6 @@ class CMapTileInfo : public CDataDefObject
 public:
     static constexpr const char* TAG = "MapTile";
     static constexpr int32_t TYPE_ID = 38;
-    static constexpr int32_t GAME_MODIFIER_TYPE_ID = 3;
     // The first archive version that carries PossibleChokePointStatus.
     static constexpr int32_t VERSION_CHOKE_POINT_STATUS = 175;
 
@@ -51,7 +53,8 @@ public:
     // the source's name nor its header) and no owner stamp; the values from
     // DistanceFromSpawnPoint through PossibleChokePointStatus (the water-body
     // id included), both terrain references and names, Environment, the
-    // spare word, Blocked and the modifier definitions are copied. A road
+    // spare word, Blocked, the modifier instances (the same ones, a
+    // reference added) and the pending definitions are copied. A road
     // comes over with its road type but an empty adjacency mask, a river as
     // an empty record; LocalX and LocalY stay unset (-1).
     CMapTileInfo(const CMapTileInfo& source);
@@ -59,25 +62,26 @@ public:
     ~CMapTileInfo() override;
 
     // Binary form (see the .cpp for the order). Load: 1 when the whole form
-    // was read; 0 for a null archive, a read past the end or modifier
-    // entries this program cannot read yet (logged). On 0 the caller drops
-    // the tile. Terrain references are resolved from the stored names.
+    // was read; 0 for a null archive, a read past the end or a refused
+    // modifier instance (logged). On 0 the caller drops the tile. Terrain
+    // references are resolved from the stored names.
     int Load(CSaveArchive* archive) override;
     // 1 when written, 0 for a null archive.
     int Save(CSaveArchive* archive) override;
 
     // Null: a tile owns no named children.
     CDataDefObject* FindChild(const char* tag, const char* name) override;
-    // Takes a "GameModifier" definition (type id 3) with a reference; 0 for
-    // anything else.
+    // Takes a game-modifier definition (type id 3) with a reference as a
+    // pending one; 0 for anything else.
     int AddChild(CDataDefObject* child) override;
-    // A new "GameModifier" definition named name, one reference for the
+    // A new game-modifier definition named name, one reference for the
     // caller; null for any other tag.
     CDataDefObject* CreateChild(const char* tag, const char* name) override;
     // The XML tags of the tile; 1 for a known tag, 0 for an unknown one.
     int SetField(const char* name, const char* value) override;
     // Resolves the terrain names read from XML to terrain types (a name the
-    // terrain type list does not know leaves the reference null). Returns 1.
+    // terrain type list does not know leaves the reference null) and turns
+    // the pending definitions into instances. Returns 1.
     int OnEndLoadData() override;
     // A tile is written into its map or stamp, never as a file of its own.
     HRESULT WriteXML(const char* path, int flag) override;
@@ -178,14 +182,27 @@ public:
     // Borrowed, null without a river.
     const CMapTileRiverInfo* GetRiver() const { return m_River.get(); }
 
-    // Game-modifier definitions on the tile, in the order added; each holds
-    // a reference.
-    void AddModifierDef(CDataDefObject* modifier);
+    // Game-modifier instances in effect on the tile, in the order added;
+    // the list holds one reference on each.
+    void AddModifier(COrvaneGameModifierInstance* instance);
+    int32_t GetNumModifiers() const { return int32_t(m_ModifierInstances.size()); }
+    // With a reference added; null out of range.
+    COrvaneGameModifierInstance* GetModifier(int32_t index) const;
+    // Removes the first entry that is instance and releases the list's
+    // reference; nothing when absent or null.
+    void RemoveModifier(COrvaneGameModifierInstance* instance);
+    void ClearModifiers();
+    // Borrowed: the tile's turn step and its saving walk it.
+    std::vector<COrvaneGameModifierInstance*>& GetModifierInstances() { return m_ModifierInstances; }
+
+    // Pending game-modifier definitions (read as XML children), in the
+    // order added; each holds a reference.
+    void AddModifierDef(COrvaneGameModifier* modifier);
     int32_t GetNumModifierDefs() const { return int32_t(m_PendingModifierDefs.size()); }
     // With a reference added; null out of range.
-    CDataDefObject* GetModifierDef(int32_t index) const;
+    COrvaneGameModifier* GetModifierDef(int32_t index) const;
     // Removes the first entry that is modifier and releases it.
-    void RemoveModifierDef(CDataDefObject* modifier);
+    void RemoveModifierDef(COrvaneGameModifier* modifier);
     void ClearModifierDefs();
 
 private:
@@ -217,7 +234,8 @@ private:
     int32_t m_Blocked = 0;
     std::unique_ptr<SMapTileRoadInfo> m_Road;
     std::unique_ptr<CMapTileRiverInfo> m_River;
-    std::vector<CDataDefObject*> m_PendingModifierDefs;   // one reference each
+    std::vector<COrvaneGameModifierInstance*> m_ModifierInstances;   // one reference each
+    std::vector<COrvaneGameModifier*> m_PendingModifierDefs;         // one reference each
 };
 
 // A new tile for the definition registry (tag "MapTile").

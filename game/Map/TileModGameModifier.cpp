@@ -4,6 +4,7 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/OrvaneGameModifier.h"
 
 #include <string>
 #include <vector>
@@ -41,12 +42,12 @@ std::string FindPhysicalStatName(const char* otherFlag)
 }
 } // namespace
 
-CDataDefObject* CreateTileModGameModifier(int32_t kind)
+COrvaneGameModifier* CreateTileModGameModifier(int32_t kind)
 {
     if (kind < 0 || kind >= TILE_MOD_KIND_COUNT) {
         return nullptr;
     }
-    CDataDefObject* modifier = CreateGenericGameModifierDef();
+    COrvaneGameModifier* modifier = new COrvaneGameModifier();
     modifier->AddRef();
     if (kind < FIRST_ESSENCE_KIND) {
         const int32_t percents[] = {25, 50, -25, -50};

@@ -17,7 +17,8 @@ class CCity;
 class CCoreRefCount;
 class CDataDefObject;
 class CEventListener;
-class CGameModifier;
+class COrvaneGameModifier;
+class COrvaneGameModifierInstance;
 class CSaveArchive;
 class CUnitFormation;
 class CUnitGroupingType;
@@ -106,6 +107,27 @@ public:
     int CreateListener();
     // The registered listener's id, 0 without one.
     uint32_t GetListenerId() const;
+
+    // ---- Timed game modifiers (UnitModifiers.cpp); m_ModifierLock held ----
+    // Admits the instance unless a stronger one with the same "AttackStat"
+    // key is on the unit (a weaker one gives way; of two equal values the
+    // one with more turns left stays). 1 when added (a reference taken, the
+    // instance marked as on a unit and its effect applied), 0 otherwise.
+    int AddTemporaryModifier(COrvaneGameModifierInstance* instance);
+    // Takes its effect back and releases the list's reference; nothing when
+    // the instance is not on the unit.
+    void RemoveTemporaryModifier(COrvaneGameModifierInstance* instance);
+    // The turn step: every instance counts a turn; expired ones have their
+    // effect taken back and are released.
+    void UpdateTemporaryModifiers();
+    // Kept for the end of a battle (reference added; null ignored).
+    void AddBattleModifierInstance(COrvaneGameModifierInstance* instance);
+    // The instances with a reference added to each; the caller releases them.
+    std::vector<COrvaneGameModifierInstance*> GetModifierInstances() const;
+    // The modifier instance of that name (any case) with a reference, or null.
+    COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
+    // The unit's own modifiers (from its type and abilities), borrowed.
+    const std::vector<COrvaneGameModifier*>& GetGameModifiers() const { return m_GameModifiers; }
 
     // ---- Level and experience ----
     // Levels below 1 become 1. restoreHitPoints 1 sets the hit points to the
@@ -297,6 +319,9 @@ private:
     void WriteResourceUpkeep(CSaveArchive& archive) const;
     int ReadResourceUpkeep(CSaveArchive& archive, std::map<std::string, float>& upkeep);
     void AfterLoad();
+    // Side effects of an instance while it is on the unit: death ward and
+    // mana shield.
+    void ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing);
 
     float m_AuxFloat = 0.0f;
     int32_t m_HasEssence = 0;
@@ -402,8 +427,10 @@ private:
     int32_t m_AICounter = 0;
     CDataDefObject* m_FactionConfig = nullptr;      // one reference
     std::map<std::string, float> m_ResourceProduction;
-    std::vector<CCoreRefCount*> m_ModifierInstances;            // one reference each
-    std::vector<CCoreRefCount*> m_TemporaryModifierInstances;   // one reference each
+    // Timed modifiers on the unit, and those kept for the end of a battle;
+    // one reference each, under m_ModifierLock.
+    std::vector<COrvaneGameModifierInstance*> m_ModifierInstances;
+    std::vector<COrvaneGameModifierInstance*> m_TemporaryModifierInstances;
     CDataDefObject* m_SoundPack = nullptr;          // one reference
     int32_t m_HasWages = 0;
     int32_t m_TroopCount = 1;
@@ -432,7 +459,7 @@ private:
     // The base object's lists that the unit fills: the texts of the type's
     // name records and the game modifiers.
     std::vector<std::string> m_NameRecords;
-    std::vector<CGameModifier*> m_GameModifiers;    // one reference each
+    std::vector<COrvaneGameModifier*> m_GameModifiers;   // one reference each
 };
 
 // Fills the game object manager's slots for ordinary units, champions,

@@ -1,7 +1,7 @@
 // The unit's type, level, experience, stored stats and moves.
 #include "game/Objects/Unit.h"
 
-#include "engine/Data/GameModifier.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/IUnitDefinitions.h"
@@ -62,7 +62,7 @@ void CUnit::SetUnitType(CUnitType* unitType)
     m_EyeTextureName = definitions.GetUnitTypeText(m_UnitType, "EyeTexture");
     m_TypeText4 = definitions.GetUnitTypeText(m_UnitType, "Text4");
     m_ModelScale = definitions.GetUnitTypeModelScale(m_UnitType);
-    for (CGameModifier* modifier : m_GameModifiers) {
+    for (COrvaneGameModifier* modifier : m_GameModifiers) {
         if (modifier != nullptr) {
             modifier->Release();
         }

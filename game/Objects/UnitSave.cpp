@@ -5,11 +5,12 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
-#include "engine/Data/GameModifier.h"
 #include "game/City/City.h"
 #include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/IUnitWorld.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Spells/GameModifierInstanceRecords.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 
 #include <cstdint>
 #include <strings.h>
@@ -34,7 +35,6 @@ constexpr size_t UNIT_INT_BYTES = 4;
 constexpr size_t NAME_BYTES = 4;          // an empty name
 constexpr size_t COOLDOWN_BYTES = 8;      // name length, turns
 constexpr size_t SLOT_ENTRY_BYTES = 12;   // key, value, text length
-constexpr size_t PRESENT_FLAG_BYTES = 4;
 
 // Animation statuses that never survive a load: death, attack and move.
 bool IsTransientAnimation(int32_t status)
@@ -101,6 +101,20 @@ struct SSavedUnit
     std::set<int32_t> learnedSpells;
     std::set<int32_t> markedSpells;
     std::map<int32_t, std::pair<int32_t, std::string>> tacticalSlots;
+    // Held until they reach the unit; whatever is left is released.
+    GameModifierList gameModifiers;
+    GameModifierInstanceList modifierInstances;
+    GameModifierInstanceList temporaryInstances;
+
+    SSavedUnit() = default;
+    SSavedUnit(const SSavedUnit&) = delete;
+    SSavedUnit& operator=(const SSavedUnit&) = delete;
+    ~SSavedUnit()
+    {
+        ReleaseModifiers(gameModifiers);
+        ReleaseModifierInstances(modifierInstances);
+        ReleaseModifierInstances(temporaryInstances);
+    }
 };
 
 void WriteNames(CSaveArchive& archive, const std::vector<CDataDefObject*>& objects)
@@ -212,16 +226,19 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
     }
     // The dungeon object names itself once it exists.
     archive.WriteBool(false);
-    // Game modifiers and modifier instances write themselves once their
-    // classes exist; the unit holds none until then.
-    archive.WriteInt32(0);
+    SaveModifierList(&archive, m_GameModifiers);
     archive.WriteInt32(int32_t(m_SpellCooldowns.size()));
     for (const auto& cooldown : m_SpellCooldowns) {
         archive.WriteString(cooldown.first);
         archive.WriteInt32(cooldown.second);
     }
-    archive.WriteInt32(0);
-    archive.WriteInt32(0);
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        SaveModifierInstanceList(&archive, m_ModifierInstances);
+        if (archive.GetVersion() >= VERSION_TEMPORARY_INSTANCES) {
+            SaveModifierInstanceList(&archive, m_TemporaryModifierInstances);
+        }
+    }
     WriteResourceUpkeep(archive);
     {
         CRecursiveLockGuard hold(m_Lock);
@@ -332,7 +349,8 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
         std::string dungeonName;
         archive.ReadString(dungeonName);
     }
-    if (ReadReferenceList(archive, "game modifier") == 0) {
+    const std::string ownerText = "unit " + GetName();
+    if (LoadModifierList(&archive, saved.gameModifiers, ownerText.c_str()) == 0) {
         return 0;
     }
     const uint32_t cooldownCount = archive.ReadCount(COOLDOWN_BYTES);
@@ -342,19 +360,12 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
         const int32_t turns = archive.ReadInt32();
         saved.spellCooldowns.emplace_back(name, turns);
     }
-    for (int32_t list = 0; list < 2; ++list) {
-        if (list == 1 && version < VERSION_TEMPORARY_INSTANCES) {
-            break;
-        }
-        const uint32_t count = archive.ReadCount(PRESENT_FLAG_BYTES);
-        for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
-            if (archive.ReadBool()) {
-                EchoDebugMessage("ERROR: CUnit::Load: unit '%s' holds a modifier instance this build cannot "
-                                 "read",
-                                 GetName().c_str());
-                return 0;
-            }
-        }
+    if (LoadModifierInstanceList(&archive, saved.modifierInstances, ownerText.c_str()) == 0) {
+        return 0;
+    }
+    if (version >= VERSION_TEMPORARY_INSTANCES &&
+        LoadModifierInstanceList(&archive, saved.temporaryInstances, ownerText.c_str()) == 0) {
+        return 0;
     }
     if (ReadResourceUpkeep(archive, saved.upkeep) == 0) {
         return 0;
@@ -464,6 +475,18 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     m_LearnedSpells = std::move(saved.learnedSpells);
     m_MarkedSpells = std::move(saved.markedSpells);
     m_TacticalSlotEntries = std::move(saved.tacticalSlots);
+    // The unit's old lists go with the saved record.
+    m_GameModifiers.swap(saved.gameModifiers);
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        m_ModifierInstances.swap(saved.modifierInstances);
+        m_TemporaryModifierInstances.swap(saved.temporaryInstances);
+        for (COrvaneGameModifierInstance* instance : m_ModifierInstances) {
+            if (instance != nullptr) {
+                instance->SetOnUnit(1);
+            }
+        }
+    }
     SetHitPoints(saved.hitPoints);
 
     if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr) {

@@ -15,6 +15,7 @@ class CBasicGameObject;
 class CCity;
 class CCoreRefCount;
 class CDataDefObject;
+class COrvaneGameModifierInstance;
 class CPlayerHistory;
 class CPlayerListener;
 class CProfile;
@@ -292,6 +293,22 @@ public:
     int32_t IsImprovementUnlocked(const CDataDefObject* improvementType) const;
     const std::vector<std::string>& GetUnbuildableReasons() const { return m_UnbuildableReasons; }
     uint32_t GetNumActiveEnchantments() const { return uint32_t(m_ActiveEnchantments.size()); }
+    // --- Temporary game modifiers (PlayerModifiers.cpp); the world's
+    // application and the economy step change them one after another, so the
+    // list has no lock of its own ---
+    // Takes a reference, appends and applies it; null or an instance without
+    // a modifier is ignored.
+    void AddTemporaryModifier(COrvaneGameModifierInstance* instance);
+    // Takes it back and releases the list's reference; nothing when absent.
+    void RemoveTemporaryModifier(COrvaneGameModifierInstance* instance);
+    // The turn step: every instance counts a turn; expired ones are taken
+    // back and released, null entries removed with a warning.
+    void UpdateTemporaryModifiers();
+    // "AbilityBonus" moves the base ability named by "StrVal" by "Value".
+    void ApplyTemporaryModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing);
+    uint32_t GetNumTemporaryModifiers() const { return uint32_t(m_TemporaryModifiers.size()); }
+    // With a reference; null out of range or for an empty entry.
+    COrvaneGameModifierInstance* GetTemporaryModifier(uint32_t index) const;
     // Claims an exploration target key once; 0 when already claimed.
     int32_t ClaimExplorationTarget(int32_t key);
 
@@ -616,7 +633,7 @@ private:
     int32_t m_KnowsAllSpells = 0;
     std::vector<std::string> m_KnownSpells;
     RecordList m_ActiveEnchantments;         // CActiveEnchantment records
-    RecordList m_TemporaryModifiers;         // COrvaneGameModifierInstance records
+    std::vector<COrvaneGameModifierInstance*> m_TemporaryModifiers;   // one reference each
 };
 
 // A player that is there and not dead.

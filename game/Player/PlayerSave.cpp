@@ -12,6 +12,7 @@
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/PlayerActionNames.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Spells/GameModifierInstanceRecords.h"
 
 #include <algorithm>
 
@@ -250,9 +251,9 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteString(m_ProfileName);
     WriteStrings(archive, m_KnownSpells);
 
-    // TODO: the records of enchantments, rally points, relations, treaties
-    // and modifiers once their classes can write them; until then their
-    // lists are written empty.
+    // TODO: the records of enchantments, rally points, relations and
+    // treaties once their classes can write them; until then their lists
+    // are written empty.
     WarnUnsaved("enchantments", m_ActiveEnchantments.size());
     archive->WriteInt32(0);
     {
@@ -334,8 +335,7 @@ int CPlayer::Save(CSaveArchive* archive)
     WriteCodeNames(archive, m_DiplomacyWndAbilities, DiplomacyAbilityName);
     WriteDefinitionNames(archive, m_DiplomacyTradeResources);
     WriteCodeNames(archive, m_UnlockedCityActions, GetCityActionName);
-    WarnUnsaved("temporary modifiers", m_TemporaryModifiers.size());
-    archive->WriteInt32(0);
+    SaveModifierInstanceList(archive, m_TemporaryModifiers);
     archive->WriteInt32(m_TaxRate != nullptr ? 1 : 0);
     if (m_TaxRate != nullptr) {
         archive->WriteCString(m_TaxRate->GetInternalName());
@@ -604,9 +604,14 @@ void CPlayer::LoadUnlocks(CSaveArchive* archive, int32_t version)
             m_UnlockedCityActions.push_back(action);
         }
     }
-    if (ExpectNoFlaggedRecords(archive, "temporary modifiers") == 0) {
+    std::vector<COrvaneGameModifierInstance*> temporaryModifiers;
+    const std::string ownerText = "player " + m_Name;
+    if (LoadModifierInstanceList(archive, temporaryModifiers, ownerText.c_str()) == 0) {
         return;
     }
+    // Their effect on the abilities is part of the saved base abilities.
+    ReleaseModifierInstances(m_TemporaryModifiers);
+    m_TemporaryModifiers.swap(temporaryModifiers);
     if (version >= VERSION_TAX_RATE && archive->ReadInt32() == 1) {
         std::string rateName;
         archive->ReadString(rateName);

@@ -60,6 +60,7 @@ void CPlayer::ProcessTurnEconomy()
     if (m_TributeToOthers != 0.0f) {
         AdjustResource("Gold", m_TributeToOthers, 0, 0.0f, 1);
     }
+    UpdateTemporaryModifiers();
     // TODO: improvement yields, the units' and cities' turn steps, research,
     // enchantment upkeep and the resource report join here as those parts
     // take turn steps of their own.

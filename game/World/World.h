@@ -18,6 +18,7 @@ class CEventListener;
 class CMapData;
 class CMapSettings;
 class CMobileGameObject;
+class COrvaneGameModifierInstance;
 class CPlayer;
 class CSaveArchive;
 class CSectorMapper;
@@ -362,7 +363,8 @@ public:
     float GoodieHutSpawnRating = 1.0f;
     std::atomic<int32_t> QuickBattleRunning{0};
     int32_t AutoTurn = 0;
-    std::vector<CWorldRecord*> GameModifierInstances;
+    // Modifiers acting on the map for a time; one reference each, game thread.
+    std::vector<COrvaneGameModifierInstance*> GameModifierInstances;
     float DelayedActionTime = 0.0f;
     int32_t DelayedActionPending = 0;
     int32_t BattleTileX = -1;
@@ -772,6 +774,20 @@ public:
     // done moving and nothing holds the turn open.
     int32_t AreComputerPlayersDone();
     void EndTurn();
+
+    // ---- Map modifiers (WorldMapModifiers.cpp), game thread ----
+    // Keeps the instance (a reference taken) at the tile of the world map;
+    // a tile effect ("ApplyToTile") is also given to that tile. Nothing for
+    // null.
+    void AddMapModifier(COrvaneGameModifierInstance* instance, int32_t x, int32_t y);
+    // Ends it and lets it go; nothing when it is not held.
+    void RemoveMapModifier(COrvaneGameModifierInstance* instance);
+    // The turn step: every instance counts a turn; expired ones are ended
+    // and released, null entries removed with a warning.
+    void AgeMapModifiers();
+    // Takes a tile effect off its tile (matched by the instance's name, so
+    // that the tile's own copy read from a saved game goes too).
+    void EndMapModifier(COrvaneGameModifierInstance* instance, int32_t x, int32_t y);
     void StartAITurns();
     // Returns 1.
     int32_t StartTurnForPlayers();

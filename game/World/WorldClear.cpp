@@ -11,6 +11,7 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldSectorMapper.h"

@@ -9,6 +9,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldSaveServices.h"
 
@@ -67,6 +68,13 @@ struct SLoadedWorld
     int32_t autoTurn = 0;
     int32_t musicSituation = 0;
     int32_t gameEndState = -1;
+    // Held until they reach the world; whatever is left is released.
+    GameModifierInstanceList modifierInstances;
+
+    SLoadedWorld() = default;
+    SLoadedWorld(const SLoadedWorld&) = delete;
+    SLoadedWorld& operator=(const SLoadedWorld&) = delete;
+    ~SLoadedWorld() { ReleaseModifierInstances(modifierInstances); }
 };
 
 // Logs once and marks the stream failed; answers 0 for the caller to return.
@@ -176,11 +184,8 @@ int ReadTailSections(CSaveArchive* archive, int32_t version, SLoadedWorld& loade
     loaded.musicLevel = archive->ReadInt32();
     loaded.musicCueCount = archive->ReadInt32();
 
-    const uint32_t modifierCount = archive->ReadCount(WORLD_INT32_BYTES);
-    for (uint32_t i = 0; i < modifierCount && !archive->HasError(); ++i) {
-        if (archive->ReadInt32() != 0) {
-            return Refuse(archive, "game modifier instances cannot be read");
-        }
+    if (LoadModifierInstanceList(archive, loaded.modifierInstances, "world") == 0) {
+        return Refuse(archive, "game modifier instances cannot be read");
     }
 
     loaded.endTurnState = archive->ReadInt32();
@@ -373,6 +378,8 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     AutoTurn = loaded.autoTurn;
     MusicSituation = loaded.musicSituation;
     GameEndState = loaded.gameEndState;
+    // The world's old instances go with the loaded record.
+    GameModifierInstances.swap(loaded.modifierInstances);
     GetWorldSaveServices().ApplyGameType(loaded.gameType);
     if (loaded.gameType == IGameContext::GAME_CAMPAIGN &&
         !GetWorldSaveServices().SelectCampaign(loaded.campaignName)) {

@@ -10,6 +10,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/IWorldSaveServices.h"
@@ -22,7 +23,7 @@ namespace
 // The sections whose objects this build cannot write yet travel empty:
 // wildlands, goodie huts, quest locations, dungeons, shards, resource
 // hoards, world props, river objects and dynasty members (B6..B14), roads
-// (B16) and game modifier instances (B22). A count of 0 is a valid section.
+// (B16). A count of 0 is a valid section.
 constexpr int32_t EMPTY_SECTIONS_BEFORE_PLAYERS = 9;
 
 const char* TextOr(const char* table, const char* key)
@@ -214,7 +215,7 @@ int CWorld::SaveGame(CSaveArchive* archive)
     archive->WriteString(MusicTheme);
     archive->WriteInt32(MusicArrangementLevel);
     archive->WriteInt32(MusicCueCount);
-    archive->WriteInt32(0);
+    SaveModifierInstanceList(archive, GameModifierInstances);
     archive->WriteInt32(EndTurnState);
     archive->WriteInt32(AutoTurn);
     archive->WriteInt32(MusicSituation);

@@ -104,8 +104,9 @@ void CWorld::EndTurn()
 
     {
         CRecursiveLockGuard hold(TurnLock);
-        // TODO: the end-of-turn step of the game modifiers and objects runs
-        // first here once modifiers take turn steps.
+        AgeMapModifiers();
+        // TODO: the end-of-turn step of the objects joins the map modifiers'
+        // here once objects take turn steps.
         DeleteDestroyedGameObjects();
         GetTurnFlowServices().RunEndOfTurnCleanups();
     }

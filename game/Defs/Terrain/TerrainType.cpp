@@ -4,10 +4,11 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/DefTextParsing.h"
-#include "game/Defs/GenericDataDef.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainSubTypeData.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
@@ -300,10 +301,12 @@ int CTerrainType::Load(CSaveArchive* archive)
         if (archive->ReadInt32() == 0) {
             continue;
         }
-        CDataDefObject* modifier = CreateGenericGameModifierDef();
+        COrvaneGameModifier* modifier = new COrvaneGameModifier();
         modifier->AddRef();
         m_Modifiers.push_back(modifier);
-        modifier->Load(archive);
+        if (modifier->Load(archive) == 0 && !archive->HasError()) {
+            archive->SetError("CTerrainType::Load: a game modifier could not be read");
+        }
     }
 
     m_HasLightingColors = archive->ReadInt32();
@@ -372,7 +375,7 @@ int CTerrainType::Save(CSaveArchive* archive)
         data->Save(archive);
     }
     archive->WriteInt32(int32_t(m_Modifiers.size()));
-    for (CDataDefObject* modifier : m_Modifiers) {
+    for (COrvaneGameModifier* modifier : m_Modifiers) {
         archive->WriteInt32(1);
         modifier->Save(archive);
     }
@@ -428,10 +431,13 @@ int CTerrainType::AddChild(CDataDefObject* child)
             return 1;
         }
         return 0;
-    case GAME_MODIFIER_TYPE_ID:
-        child->AddRef();
-        m_Modifiers.push_back(child);
-        return 1;
+    case COrvaneGameModifier::TYPE_ID:
+        if (COrvaneGameModifier* modifier = dynamic_cast<COrvaneGameModifier*>(child)) {
+            modifier->AddRef();
+            m_Modifiers.push_back(modifier);
+            return 1;
+        }
+        return 0;
     default:
         return 0;
     }
@@ -451,10 +457,8 @@ CDataDefObject* CTerrainType::CreateChild(const char* tag, const char* name)
     case CTerrainSubTypeData::TYPE_ID:
         child = new CTerrainSubTypeData();
         break;
-    case GAME_MODIFIER_TYPE_ID:
-        child = CreateGenericGameModifierDef();
-        child->SetInternalName(name, 0);
-        break;
+    case COrvaneGameModifier::TYPE_ID:
+        return CreateUnlistedDataDef(tag, name);
     default:
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class COrvaneGameModifier;
 class CSaveArchive;
 class CTerrainSubTypeData;
 class CTerrainTypeEnvironmentData;
@@ -153,6 +154,8 @@ public:
     int32_t GetNumEnvironmentData() const { return int32_t(m_EnvironmentData.size()); }
     int32_t GetNumSubTypeData() const { return int32_t(m_SubTypeData.size()); }
     int32_t GetNumModifiers() const { return int32_t(m_Modifiers.size()); }
+    // Borrowed; the type holds one reference on each.
+    const std::vector<COrvaneGameModifier*>& GetModifiers() const { return m_Modifiers; }
 
     // Resolved border data, for the map generator and tests.
     const std::vector<int32_t>& GetCannotBorderTerrainIndices() const { return m_CannotBorderTerrainIndices; }
@@ -196,7 +199,7 @@ private:
     std::vector<CTerrainTypeEnvironmentData*> m_EnvironmentData;   // one reference each
     std::vector<CTerrainSubTypeData*> m_SubTypeData;               // one reference each
     std::unique_ptr<std::vector<int32_t>> m_LegacyIntegers;        // binary image only
-    std::vector<CDataDefObject*> m_Modifiers;                      // "GameModifier", one reference each
+    std::vector<COrvaneGameModifier*> m_Modifiers;                 // "GameModifier", one reference each
     std::vector<std::string> m_CannotBorderCategoryNames;
     std::vector<std::string> m_CannotBorderTerrainNames;
     std::vector<int32_t> m_CannotBorderTerrainIndices;   // sorted, no duplicates

@@ -3,7 +3,7 @@
 #include "../../engine/Core/TestLog.h"
 #include "MapTestGrid.h"
 #include "engine/Core/SaveArchive.h"
-#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Map/MapTileGroup.h"
 
@@ -59,8 +59,7 @@ TEST(MapDataArchive, GridRoundTripsThroughTheArchive)
     map.AddBattleStartPoint(0, 1, 1);
     map.AddBattleStartPoint(5, 2, 0);
     map.AddEscapeTile(4, 3);
-    CDataDefObject* modifier = CreateGenericDataDef();
-    modifier->SetKeepAlive(0);
+    CDataDefObject* modifier = new COrvaneGameModifier();
     modifier->SetInternalName("TileBounty", 1);
     modifier->SetField("ModType", "Resource");
     EXPECT_EQ(map.AddTileModifier(modifier, 2, 3), 1);
@@ -106,7 +105,7 @@ TEST(MapDataArchive, GridRoundTripsThroughTheArchive)
     ASSERT_NE(modifiers, nullptr);
     ASSERT_EQ(modifiers->size(), 1u);
     EXPECT_STREQ((*modifiers)[0]->GetInternalName(), "TileBounty");
-    EXPECT_STREQ(static_cast<CGenericDataDef*>((*modifiers)[0])->FindFieldValue("ModType"), "Resource");
+    EXPECT_EQ(static_cast<COrvaneGameModifier*>((*modifiers)[0])->ModType, "Resource");
     // Groups come back with the same tiles; loading lists them in the order
     // the tiles are stored, x outer and y inner.
     ASSERT_EQ(loaded->GetNumTileGroups(), 3);

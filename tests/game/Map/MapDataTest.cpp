@@ -1,7 +1,9 @@
 #include "game/Map/MapData.h"
 
 #include "MapTestGrid.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/GenericDataDef.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
@@ -286,9 +288,8 @@ TEST(MapData, CopyingATileTakesItsRoadModifiersAndPlace)
     source.SetBlocked(1);
     source.SetMark();
     source.SetLocalX(40);
-    CDataDefObject* modifier = CreateGenericDataDef();
-    modifier->SetKeepAlive(0);
-    source.AddModifierDef(modifier);
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    source.AddModifierDef(modifier.Get());
 
     map.CopyTileFrom(1, 1, &source);
     CMapTileInfo& target = grid.Tile(1, 1);

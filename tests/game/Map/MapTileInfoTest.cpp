@@ -2,7 +2,10 @@
 
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/XMLFileCreator.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/GenericDataDef.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "MapTestTerrain.h"
 
@@ -17,6 +20,8 @@ class MapTileInfoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Tiles make their modifiers through the registry.
+        RegisterDataDefTypes();
         m_Types.AddOnePerCategory();
         m_Types.Add("Pines", {{"Category", "Forest"}, {"IsTerrainFeature", "1"}});
         m_Types.Add("Reeds", {{"Category", "Water"}, {"SuperCategory", "Land"}, {"IsTerrainFeature", "1"}});
@@ -174,7 +179,7 @@ TEST_F(MapTileInfoTest, BrokenFormsFailTheLoad)
     std::vector<uint8_t> withModifier = form;
     PutInt32(withModifier, withModifier.size() - 4, 1);
     for (uint8_t byte : {1, 0, 0, 0}) {
-        withModifier.push_back(byte);   // one present entry this program cannot read
+        withModifier.push_back(byte);   // one present entry whose record is missing
     }
     const SCase cases[] = {
         {"truncated", std::vector<uint8_t>(form.begin(), form.end() - 6)},
@@ -195,9 +200,8 @@ TEST_F(MapTileInfoTest, CopyKeepsAnalysisIdsButNotPlaceOrRoadMask)
 {
     CMapTileInfo source;
     FillTile(source);
-    CDataDefObject* modifier = CreateGenericDataDef();
-    modifier->SetKeepAlive(0);
-    source.AddModifierDef(modifier);
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    source.AddModifierDef(modifier.Get());
 
     CMapTileInfo copy(source);
     EXPECT_STRNE(copy.GetInternalName(), "Tile 7");
@@ -214,7 +218,7 @@ TEST_F(MapTileInfoTest, CopyKeepsAnalysisIdsButNotPlaceOrRoadMask)
     EXPECT_EQ(copy.GetRiverID(), -1);
     EXPECT_EQ(copy.PeekTerrainType(), source.PeekTerrainType());
     EXPECT_EQ(copy.GetNumModifierDefs(), 1);
-    EXPECT_EQ(modifier->GetRefCount(), 2);
+    EXPECT_EQ(modifier->GetRefCount(), 3);
 }
 
 TEST_F(MapTileInfoTest, FeatureTerrainKeepsTheBaseBelowOnlyWhenItBelongs)
@@ -285,7 +289,6 @@ TEST_F(MapTileInfoTest, XmlElementReadsBack)
     FillTile(source);
     CDataDefObject* modifier = source.CreateChild("GameModifier", "Bounty");
     ASSERT_NE(modifier, nullptr);
-    modifier->SetTypeID(CMapTileInfo::GAME_MODIFIER_TYPE_ID);
     modifier->SetField("ModType", "Resource");
     EXPECT_EQ(source.AddChild(modifier), 1);
     modifier->Release();

@@ -4,22 +4,11 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/DataDefTypeRegistry.h"
-#include "game/Defs/GenericDataDef.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/OrvaneGameModifier.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-
-namespace
-{
-std::string FieldOf(const CDataDefObject* modifier, const char* field)
-{
-    const CGenericDataDef* generic = dynamic_cast<const CGenericDataDef*>(modifier);
-    const char* value = generic != nullptr ? generic->FindFieldValue(field) : nullptr;
-    return value != nullptr ? value : "(none)";
-}
-} // namespace
 
 TEST(TileModGameModifier, EachKindGrantsItsModifier)
 {
@@ -41,25 +30,26 @@ TEST(TileModGameModifier, EachKindGrantsItsModifier)
         int32_t kind;
         const char* modType;
         const char* strVal;
-        const char* value;
+        float value;
     };
     const SCase cases[] = {
-        {0, "City", "UnitStat_Armor", "25"},    {3, "City", "UnitStat_Armor", "-50"},
-        {5, "City", "UnitStat_Strike", "50"},   {6, "City", "UnitStat_Strike", "-25"},
-        {8, "Resource", "(none)", "1"},         {9, "Resource", "(none)", "2"},
-        {16, "Resource", "(none)", "9"},
+        {0, "City", "UnitStat_Armor", 25.0f},    {3, "City", "UnitStat_Armor", -50.0f},
+        {5, "City", "UnitStat_Strike", 50.0f},   {6, "City", "UnitStat_Strike", -25.0f},
+        {8, "Resource", "", 1.0f},               {9, "Resource", "", 2.0f},
+        {16, "Resource", "", 9.0f},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.kind);
-        SmartPtr<CDataDefObject> modifier;
+        SmartPtr<COrvaneGameModifier> modifier;
         modifier.Attach(CreateTileModGameModifier(c.kind));
         ASSERT_TRUE(modifier);
         EXPECT_STREQ(modifier->GetTagName(), "GameModifier");
-        EXPECT_EQ(FieldOf(modifier.Get(), "ModType"), c.modType);
-        EXPECT_EQ(FieldOf(modifier.Get(), "StrVal"), c.strVal);
-        EXPECT_EQ(FieldOf(modifier.Get(), "Value"), c.value);
-        EXPECT_EQ(FieldOf(modifier.Get(), "PerTurn"), "true");
-        EXPECT_EQ(FieldOf(modifier.Get(), "Attribute"), c.kind < 8 ? "AdjustDefendingUnit" : "TileYieldEssence");
+        EXPECT_EQ(modifier->ModType, c.modType);
+        EXPECT_EQ(modifier->StrVal, c.strVal);
+        EXPECT_FLOAT_EQ(modifier->Value, c.value);
+        EXPECT_EQ(modifier->PerTurn, 1);
+        EXPECT_EQ(modifier->Percent, c.kind < 8 ? 1 : 0);
+        EXPECT_EQ(modifier->Attribute, c.kind < 8 ? "AdjustDefendingUnit" : "TileYieldEssence");
     }
     EXPECT_EQ(CreateTileModGameModifier(17), nullptr);
     EXPECT_EQ(CreateTileModGameModifier(-1), nullptr);

@@ -7,6 +7,7 @@
 #include "game/Objects/IWorldQueries.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IWorldClearListener.h"
 
 #include <functional>
@@ -22,6 +23,14 @@ public:
     CCountedRecord() { ++s_Live; }
     ~CCountedRecord() override { --s_Live; }
     static inline int32_t s_Live = 0;
+};
+
+// A modifier instance counted with the records.
+class CCountedModifierInstance : public COrvaneGameModifierInstance
+{
+public:
+    CCountedModifierInstance() : COrvaneGameModifierInstance(nullptr) { ++CCountedRecord::s_Live; }
+    ~CCountedModifierInstance() override { --CCountedRecord::s_Live; }
 };
 
 class CRecordingClearListener : public IWorldClearListener
@@ -147,7 +156,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddRoad(new CCountedRecord());
         w.AddDynastyMember(new CCountedRecord());
         w.AddCity(new CCity(game));
-        w.GameModifierInstances.push_back(new CCountedRecord());
+        w.GameModifierInstances.push_back(new CCountedModifierInstance());
         w.GameModifierInstances.back()->AddRef();
         w.WildlandsInstances.push_back(new CCountedRecord());
         w.WildlandsInstances.back()->AddRef();

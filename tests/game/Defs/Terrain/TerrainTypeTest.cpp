@@ -2,6 +2,8 @@
 
 #include "../../Map/MapTestTerrain.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
@@ -187,6 +189,8 @@ TEST(TerrainType, RedefiningATypeKeepsTheObjectAndIndexButReplacesChildren)
 
 TEST(TerrainType, TypeBlockRoundTripsWithChildren)
 {
+    // The type makes its game modifiers through the registry.
+    RegisterDataDefTypes();
     CScopedTerrainTypes types;
     CTerrainType* grass = types.Add("Grass", {{"Category", "Land"}, {"MaxHeight", "80"}, {"MinHeight", "50"},
                                               {"CannotBorder", "Lava"}, {"TerrainName", "Meadow"},
@@ -224,7 +228,8 @@ TEST(TerrainType, TypeBlockRoundTripsWithChildren)
     EXPECT_EQ(loaded->HasLightingColors(), 1);
     EXPECT_FLOAT_EQ(loaded->GetDiffuseColor()[2], 0.2f);
     EXPECT_FALSE(loaded->CanBorderTerrain(1));
-    EXPECT_EQ(loaded->GetNumModifiers(), 1);
+    ASSERT_EQ(loaded->GetNumModifiers(), 1);
+    EXPECT_EQ(loaded->GetModifiers()[0]->ModType, "Resource");
     CTerrainTypeEnvironmentData* data = loaded->GetEnvironmentData(1);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->GetTexture(), "grass_dead.dds");

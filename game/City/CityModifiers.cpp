@@ -1,0 +1,99 @@
+// The city's own list of game modifier instances: adding, taking off, the
+// turn step, and what an instance does to the city's figures.
+#include "game/City/City.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "platform/os/AsciiText.h"
+
+#include <algorithm>
+
+void CCity::AddModifierInstance(COrvaneGameModifierInstance* instance)
+{
+    if (instance == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    instance->AddRef();
+    m_Modifiers.push_back(instance);
+    ApplyModifierInstance(instance, 0, 0);
+}
+
+void CCity::RemoveModifierInstance(COrvaneGameModifierInstance* instance)
+{
+    if (instance == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    const auto found = std::find(m_Modifiers.begin(), m_Modifiers.end(), instance);
+    if (found == m_Modifiers.end()) {
+        return;
+    }
+    m_Modifiers.erase(found);
+    // Held until its effect is taken back.
+    SmartPtr<COrvaneGameModifierInstance> held;
+    held.Attach(instance);
+    ApplyModifierInstance(instance, 1, 0);
+}
+
+void CCity::ExpireModifiers()
+{
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (size_t index = 0; index < m_Modifiers.size();) {
+        COrvaneGameModifierInstance* instance = m_Modifiers[index];
+        if (instance == nullptr) {
+            EchoDebugMessage("WARNING: City %s has a null temporary modifier effect, removing it from this list",
+                             m_Name.c_str());
+            m_Modifiers.erase(m_Modifiers.begin() + std::ptrdiff_t(index));
+            continue;
+        }
+        instance->IncrementTurnCount();
+        if (!instance->HasExpired()) {
+            ++index;
+            continue;
+        }
+        m_Modifiers.erase(m_Modifiers.begin() + std::ptrdiff_t(index));
+        ApplyModifierInstance(instance, 1, 0);
+        instance->Release();
+    }
+}
+
+void CCity::ApplyModifierInstance(COrvaneGameModifierInstance* instance, int32_t remove, int32_t reapply)
+{
+    const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+    if (modifier == nullptr || !platform::EqualsNoCase(modifier->ModType, "city")) {
+        // TODO: resource, training and defence-summon modifiers once the
+        // city's resource records, building manager and guardians take them.
+        return;
+    }
+    const float sign = remove != 0 ? -1.0f : 1.0f;
+    if (platform::EqualsNoCase(modifier->Attribute, "WallOfFire")) {
+        m_TerritoryDirty = 1;
+        m_WallOfFireActive = remove != 0 ? 0 : 1;
+    } else if (platform::EqualsNoCase(modifier->Attribute, "BuildingDiscount")) {
+        m_ImprovementCostMultiplier = std::max(0.0f, m_ImprovementCostMultiplier - sign * modifier->Value);
+    }
+}
+
+COrvaneGameModifierInstance* CCity::FindModifierInstance(const char* name) const
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (COrvaneGameModifierInstance* instance : m_Modifiers) {
+        if (instance != nullptr && platform::EqualsNoCase(instance->GetName(), name)) {
+            instance->AddRef();
+            return instance;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CCity::GetNumModifierInstances() const
+{
+    CRecursiveLockGuard hold(m_ModifierLock);
+    return int32_t(m_Modifiers.size());
+}
