@@ -126,6 +126,8 @@ public:
     std::vector<COrvaneGameModifierInstance*> GetModifierInstances() const;
     // The modifier instance of that name (any case) with a reference, or null.
     COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
+    int32_t HasDeathWard() const { return m_DeathWard; }
+    int32_t HasManaShield() const { return m_ManaShield; }
     // The unit's own modifiers (from its type and abilities), borrowed.
     const std::vector<COrvaneGameModifier*>& GetGameModifiers() const { return m_GameModifiers; }
 

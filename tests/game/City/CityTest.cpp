@@ -3,7 +3,9 @@
 #include "engine/Core/Hash.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/CityResourceData.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
@@ -519,4 +521,47 @@ TEST_F(CityTest, ReleasesEveryReferenceItHolds)
     EXPECT_EQ(rally->GetRefCount(), 1);
     EXPECT_EQ(wallSet->GetRefCount(), 1);
     EXPECT_EQ(hub->GetOverReleaseCount(), 0);
+}
+
+TEST_F(CityTest, ModifierInstancesTravelAndAreAppliedOnce)
+{
+    World().resourceTypes = {"Gold"};
+    auto makeInstance = [](const char* attribute, const char* value, const char* duration) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", "City");
+        modifier->SetField("Attribute", attribute);
+        modifier->SetField("Value", value);
+        modifier->SetField("Duration", duration);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        return instance;
+    };
+    SmartPtr<COrvaneGameModifierInstance> discount = makeInstance("BuildingDiscount", "0.25", "0");
+    SmartPtr<COrvaneGameModifierInstance> fire = makeInstance("WallOfFire", "1", "1");
+
+    CCity city(9);
+    city.SetCityHub(hub.Get());
+    city.SetCityName("Emberfall");
+    city.AddModifierInstance(discount.Get());
+    city.AddModifierInstance(fire.Get());
+    EXPECT_FLOAT_EQ(city.GetImprovementCostMultiplier(), 0.75f);
+    EXPECT_EQ(city.IsWallOfFireActive(), 1);
+
+    SmartPtr<CTestHub> loadedHub(new CTestHub());
+    CCity loaded(0);
+    loaded.SetCityHub(loadedHub.Get());
+    ASSERT_EQ(LoadFromBytes(loaded, SaveToBytes(city, TEST_ARCHIVE_VERSION)), 1);
+    EXPECT_EQ(loaded.GetNumModifierInstances(), 2);
+    EXPECT_FLOAT_EQ(loaded.GetImprovementCostMultiplier(), 0.75f) << "rebuilt once, not read back and applied";
+    EXPECT_EQ(loaded.IsWallOfFireActive(), 1);
+
+    loaded.ExpireModifiers();
+    EXPECT_EQ(loaded.GetNumModifierInstances(), 1);
+    EXPECT_EQ(loaded.IsWallOfFireActive(), 0);
+    SmartPtr<COrvaneGameModifierInstance> kept;
+    kept.Attach(loaded.FindModifierInstance(discount->GetName().c_str()));
+    ASSERT_NE(kept.Get(), nullptr);
+    loaded.RemoveModifierInstance(kept.Get());
+    EXPECT_FLOAT_EQ(loaded.GetImprovementCostMultiplier(), 1.0f);
+    EXPECT_EQ(loaded.GetNumModifierInstances(), 0);
 }

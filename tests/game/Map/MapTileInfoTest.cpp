@@ -6,6 +6,7 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "MapTestTerrain.h"
 
@@ -337,4 +338,36 @@ TEST_F(MapTileInfoTest, UnknownTerrainNamesStayUnresolved)
     EXPECT_EQ(tile.PeekTerrainType(), nullptr);
     EXPECT_EQ(tile.PeekTerrainSubType(), CScopedTerrainTypes::Get("Water"));
     EXPECT_EQ(tile.GetTerrainTypeName(), "Marsh");
+}
+
+TEST_F(MapTileInfoTest, ModifiersBecomeInstancesAndTravelWithTheTile)
+{
+    CMapTileInfo source;
+    FillTile(source);
+    CDataDefObject* definition = source.CreateChild("GameModifier", "Ore");
+    ASSERT_NE(definition, nullptr);
+    definition->SetField("ModType", "Resource");
+    definition->SetField("DurationOnTile", "2");
+    definition->SetField("ApplyToTile", "1");
+    EXPECT_EQ(source.AddChild(definition), 1);
+    definition->Release();
+    EXPECT_EQ(source.OnEndLoadData(), 1);
+    EXPECT_EQ(source.GetNumModifierDefs(), 0) << "pending definitions become instances";
+    ASSERT_EQ(source.GetNumModifiers(), 1);
+    source.GetModifierInstances()[0]->IncrementTurnCount();
+
+    auto archive = ArchiveOf(TileSaveForm(source));
+    CMapTileInfo loaded;
+    ASSERT_EQ(loaded.Load(archive.get()), 1);
+    ASSERT_EQ(loaded.GetNumModifiers(), 1);
+    COrvaneGameModifierInstance* instance = loaded.GetModifier(0);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetName(), source.GetModifierInstances()[0]->GetName());
+    EXPECT_EQ(instance->PeekModifier()->ModType, "Resource");
+    EXPECT_EQ(instance->GetRemainingTurns(), 1);
+    loaded.RemoveModifier(instance);
+    EXPECT_EQ(loaded.GetNumModifiers(), 0);
+    EXPECT_EQ(instance->GetRefCount(), 1);
+    instance->Release();
+    EXPECT_EQ(loaded.GetModifier(0), nullptr);
 }

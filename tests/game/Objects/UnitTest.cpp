@@ -1,11 +1,13 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/EventListener.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/UnknownDataDefObject.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/GameObjectRef.h"
 #include "game/Objects/GameObjectFactories.h"
@@ -13,6 +15,7 @@
 #include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/IUnitWorld.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "../../engine/Core/ArchiveBytes.h"
@@ -771,5 +774,60 @@ TEST_F(UnitTest, ManagerCreatesUnitsThroughTheFactory)
     ResetGameObjectFactories();
     SetUnitListenerMaker(nullptr);
     DestroyGameEventCenter();
+    EXPECT_TRUE(m_Definitions.AllReleased());
+}
+
+TEST_F(UnitTest, TimedModifiersStackTravelAndExpire)
+{
+    auto makeInstance = [](const char* attribute, const char* key, const char* value, const char* duration) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", "unit");
+        modifier->SetField("Attribute", attribute);
+        modifier->SetField("AttackStat", key);
+        modifier->SetField("Value", value);
+        modifier->SetField("Duration", duration);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        return instance;
+    };
+    {
+        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+        SmartPtr<COrvaneGameModifierInstance> ward = makeInstance("DeathWard", "", "1", "1");
+        SmartPtr<COrvaneGameModifierInstance> weak = makeInstance("AdjustUnitStat", "Frost", "3", "4");
+        SmartPtr<COrvaneGameModifierInstance> strong = makeInstance("AdjustUnitStat", "Frost", "5", "4");
+        SmartPtr<COrvaneGameModifierInstance> weaker = makeInstance("AdjustUnitStat", "Frost", "2", "4");
+        EXPECT_EQ(unit->AddTemporaryModifier(ward.Get()), 1);
+        EXPECT_EQ(unit->HasDeathWard(), 1);
+        EXPECT_EQ(unit->AddTemporaryModifier(weak.Get()), 1);
+        EXPECT_EQ(unit->AddTemporaryModifier(strong.Get()), 1) << "a stronger one pushes the weaker out";
+        EXPECT_EQ(unit->AddTemporaryModifier(weaker.Get()), 0) << "a weaker one is refused";
+        EXPECT_EQ(weak->GetRefCount(), 1);
+        EXPECT_EQ(unit->AddTemporaryModifier(nullptr), 0);
+
+        UnitPtr<CUnit> loaded = MakeUnit(&m_Archer);
+        ASSERT_EQ(LoadFromBytes(*loaded, SaveToBytes(*unit, TEST_ARCHIVE_VERSION)), 1);
+        std::vector<COrvaneGameModifierInstance*> instances = loaded->GetModifierInstances();
+        ASSERT_EQ(instances.size(), 2u);
+        EXPECT_EQ(instances[0]->GetName(), ward->GetName());
+        EXPECT_EQ(instances[1]->GetName(), strong->GetName());
+        EXPECT_FLOAT_EQ(instances[1]->GetRolledValue(), 5.0f);
+        for (COrvaneGameModifierInstance* instance : instances) {
+            instance->Release();
+        }
+        SmartPtr<COrvaneGameModifierInstance> found;
+        found.Attach(loaded->FindModifierInstance(strong->GetName().c_str()));
+        EXPECT_NE(found.Get(), nullptr);
+
+        unit->UpdateTemporaryModifiers();
+        EXPECT_EQ(unit->HasDeathWard(), 0) << "the ward's one turn is up";
+        instances = unit->GetModifierInstances();
+        ASSERT_EQ(instances.size(), 1u);
+        EXPECT_EQ(instances[0], strong.Get());
+        instances[0]->Release();
+        unit->RemoveTemporaryModifier(strong.Get());
+        EXPECT_EQ(strong->GetRefCount(), 1);
+        unit->Destroy(1, 0);
+        loaded->Destroy(1, 0);
+    }
     EXPECT_TRUE(m_Definitions.AllReleased());
 }

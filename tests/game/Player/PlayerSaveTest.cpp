@@ -3,6 +3,9 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Player/ResourceQuantity.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/ImprovementTestTypes.h"
@@ -452,3 +455,33 @@ TEST_F(PlayerObjectSaveTest, UnitOfAVanishedTypeRefusesTheLoad)
     EXPECT_EQ(m_Player->IsRestoredFromSave(), 0);
 }
 } // namespace
+
+TEST_F(PlayerSaveTest, TemporaryModifiersTravelAndAgeOut)
+{
+    SmartPtr<COrvaneGameModifier> bonus(new COrvaneGameModifier());
+    bonus->SetField("ModType", "player");
+    bonus->SetField("Attribute", "AbilityBonus");
+    bonus->SetField("StrVal", "A_Speed");
+    bonus->SetField("Value", "2");
+    bonus->SetField("Duration", "2");
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(bonus.Get()));
+
+    CPlayer source;
+    source.SetName("Keeper");
+    source.AddTemporaryModifier(instance.Get());
+    EXPECT_FLOAT_EQ(source.GetAbilityValue("A_Speed"), 2.0f);
+    source.UpdateTemporaryModifiers();
+
+    CPlayer loaded;
+    ASSERT_EQ(LoadFromBytes(loaded, SaveToBytes(source, CPlayer::SAVE_VERSION)), 1);
+    ASSERT_EQ(loaded.GetNumTemporaryModifiers(), 1u);
+    EXPECT_FLOAT_EQ(loaded.GetAbilityValue("A_Speed"), 2.0f) << "applied once, through the saved base ability";
+    SmartPtr<COrvaneGameModifierInstance> back;
+    back.Attach(loaded.GetTemporaryModifier(0));
+    EXPECT_EQ(back->GetName(), instance->GetName());
+    EXPECT_EQ(back->GetRemainingTurns(), 1);
+    loaded.UpdateTemporaryModifiers();
+    EXPECT_EQ(loaded.GetNumTemporaryModifiers(), 0u);
+    EXPECT_FLOAT_EQ(loaded.GetAbilityValue("A_Speed"), 0.0f) << "the effect is taken back on expiry";
+}
