@@ -1,6 +1,7 @@
 #include "game/Defs/DataDefClassRegistrations.h"
 
 #include "engine/Data/ValueCalculator.h"
+#include "game/AI/AIData.h"
 #include "game/Defs/Allegiance.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
@@ -8,8 +9,12 @@
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/MapObjectPlacementDef.h"
+#include "game/Defs/MedallionList.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneDefsTypeList.h"
+#include "game/Defs/PrereqType.h"
+#include "game/Defs/ProductionRequirementType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
@@ -30,6 +35,13 @@ CDataDefObject* NewGameObjectCreationParams()
 {
     return new CGameObjectCreationParams();
 }
+
+// Child records that parents make through the registry by tag.
+template <class T>
+CDataDefObject* NewRegisteredChildDef()
+{
+    return new T();
+}
 } // namespace
 
 void RegisterBuiltDataDefClasses()
@@ -46,6 +58,10 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CImprovementType::TAG, CreateImprovementTypeDefList());
     RegisterDataDefTypeList(CResourceType::TAG, CreateResourceTypeDefList());
     RegisterDataDefTypeList(CResourceType::SHARD_TAG, CreateResourceShardTypeDefList());
+    RegisterDataDefClass(CMedallionList::TAG, &NewRegisteredChildDef<CMedallionList>);
+    RegisterDataDefClass(CAIData::TAG, &NewRegisteredChildDef<CAIData>);
+    RegisterDataDefClass(CPrereqType::TAG, &NewRegisteredChildDef<CPrereqType>);
+    RegisterDataDefClass(CProductionRequirementType::TAG, &NewRegisteredChildDef<CProductionRequirementType>);
 }
 
 void BuildDataDefClassTables()
@@ -55,4 +71,7 @@ void BuildDataDefClassTables()
     CValueCalculator::RegisterFieldNames();
     BuildMapDataDefTables();
     InitAllegianceNameHashes();
+    BuildMapObjectPlacementDefTagTable();
+    BuildResourceTypeTagTable();
+    BuildPrereqKindTable();
 }

@@ -209,6 +209,24 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
     return definition;
 }
 
+CDataDefObject* CreateDataDefOfClass(const char* tag, const char* name)
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    CDataDefObject* definition = CreateFreshObject(row->typeID);
+    if (definition == nullptr) {
+        return nullptr;
+    }
+    definition->SetTagName(row->tag);
+    definition->SetTypeID(row->typeID);
+    if (name != nullptr) {
+        definition->SetInternalName(name, 0);
+    }
+    return definition;
+}
+
 void RegisterDataDefClass(const char* tag, DataDefCreateFn create, DataDefClearListsFn clearLists)
 {
     const SDataDefTypeRow* row = FindDataDefTypeRow(tag);

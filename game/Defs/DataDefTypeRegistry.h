@@ -51,6 +51,14 @@ const char* GetDataDefTagByTypeID(int32_t typeID);
 // adopted is freed at its last release.
 CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefObject* parent);
 
+// A new object of the tag's class (the registered one, else a generic
+// definition), stamped with the tag, its type id and the name (null leaves
+// it unnamed), held by no list: one reference for the caller, who owns it
+// and ends that with ReleaseOwnedDataDef. For parents whose CreateChild
+// makes children of a class another subsystem registers. Null for a tag
+// the table does not hold.
+CDataDefObject* CreateDataDefOfClass(const char* tag, const char* name);
+
 // Makes the definitions of a tag objects of the given class from now on: the
 // creator makes a new one (count 0, kept alive). clearLists is the clearing
 // of the types whose found definitions keep their fields (those kinds only).
