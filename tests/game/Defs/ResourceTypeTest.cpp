@@ -1,5 +1,6 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
 #include "engine/Core/SmartPtr.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -283,4 +284,40 @@ TEST_F(ResourceTypeTest, OlderRecordsAndHostileCounts)
             EXPECT_EQ(reader->GetRemaining(), 0u);
         }
     }
+}
+
+TEST_F(ResourceTypeTest, SampleDataHoldsShardsAndAPlacedDeposit)
+{
+    ReadXml(ReadDataFile("TerrainTypes.xml"), "TerrainTypes.xml");
+    ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
+    FinishLoadingAllDefinitions();
+    ASSERT_EQ(GetResourceShardTypeCount(), 6);
+    for (const char* shardType : {"EarthShard", "FireShard", "AirShard", "WaterShard", "LifeShard", "DeathShard"}) {
+        SmartPtr<CResourceType> shard;
+        shard.Attach(FindResourceShardTypeByType(shardType));
+        ASSERT_TRUE(shard) << shardType;
+        EXPECT_GE(shard->GetShardIndex(), 0);
+    }
+    SmartPtr<CResourceType> population;
+    population.Attach(FindResourceType("Population"));
+    ASSERT_TRUE(population);
+    EXPECT_EQ(population->HasFlag(CResourceType::FLAG_POPULATION), 1);
+
+    SmartPtr<CResourceType> deposit;
+    deposit.Attach(FindResourceTypeTimed("IronDeposit"));
+    ASSERT_TRUE(deposit);
+    const int32_t highlands = GetTerrainTypeIndexByName("Terrain_Highlands");
+    EXPECT_TRUE(deposit->IsTerrainAllowed(highlands));
+    EXPECT_TRUE(deposit->IsTerrainAllowed(GetTerrainTypeIndexByName("Terrain_Grassland")));
+    EXPECT_FALSE(deposit->IsTerrainAllowed(GetTerrainTypeIndexByName("Terrain_Sea")));
+    EXPECT_FALSE(deposit->IsTerrainAllowed(GetTerrainTypeIndexByName("Terrain_Woodland")));
+    EXPECT_STREQ(deposit->GetTileDesignForTerrain(uint32_t(highlands)), "IronDeposit_Highlands");
+    EXPECT_STREQ(deposit->GetMedallionImage(0), "gfx/Medallions/Medallion_Iron_Barren.png");
+    EXPECT_FLOAT_EQ(deposit->GetAIData().GetHintValue("AI_General", true, true), 30.0f);
+    EXPECT_EQ(deposit->GetGameModifiers().size(), 1u);
+    SmartPtr<CResourceType> filed;
+    filed.Attach(FindResourceTypeForTerrain(highlands, "ironore", 0));
+    EXPECT_EQ(filed.Get(), deposit.Get());
+    std::vector<int32_t> counts;
+    EXPECT_EQ(CalcResourcePlacementCounts(2, counts, 0), 2);
 }
