@@ -1,6 +1,5 @@
 #include "game/AI/AIData.h"
 
-#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/ValueCalcWrapper.h"
 #include "game/Defs/DataDefOwnership.h"

@@ -2,6 +2,10 @@
 #include "game/AI/AIDataList.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Data/PropertyBucket.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/DataDefOwnership.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
@@ -142,4 +146,37 @@ TEST(AIData, HostileCountsAreRefused)
     CAIDataList list;
     EXPECT_EQ(list.Load(reader.get()), 0);
     EXPECT_EQ(list.GetHintCount(), 0u);
+}
+
+namespace
+{
+class AIDataTargetTest : public CDefinitionsTest
+{
+};
+} // namespace
+
+// The last "IsTargetWorthy" calculator decides; its value is truncated, so
+// 0.9 is not worthy and 1.2 is.
+TEST_F(AIDataTargetTest, TargetWorthinessTruncatesTheCalculatedValue)
+{
+    ReadXml("<ResourceTypes><ResourceType InternalName='Lure'><Type>Lure</Type>"
+            "<AIData><AIPersonality>AI_General</AIPersonality>"
+            "<ValueCalcWrapper ValueType='IsTargetWorthy'>"
+            "<Calculate InternalName='Value'><Expression>[Might] * 0.3</Expression></Calculate>"
+            "</ValueCalcWrapper></AIData>"
+            "</ResourceType></ResourceTypes>");
+    FinishLoadingAllDefinitions();
+    SmartPtr<CResourceType> lure;
+    lure.Attach(FindResourceType("Lure"));
+    ASSERT_TRUE(lure);
+    CAIData* hint = lure->GetAIData().FindHint("AI_General");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->HasTargetWorthyCalculator());
+    EXPECT_EQ(hint->GetCalculatorCount(), 0u);
+    CPropertyBucket caster;
+    CPropertyBucket target;
+    target.SetIntValue("Might", 3);
+    EXPECT_FALSE(lure->GetAIData().IsTargetWorthy(&caster, &target, "AI_General"));
+    target.SetIntValueAt("Might", 4);
+    EXPECT_TRUE(lure->GetAIData().IsTargetWorthy(&caster, &target, "AI_General"));
 }
