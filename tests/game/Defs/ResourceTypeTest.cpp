@@ -1,6 +1,8 @@
+#include "game/Defs/ResourceActions.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/World/IGameTextTables.h"
 #include "engine/Core/SmartPtr.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -320,4 +322,25 @@ TEST_F(ResourceTypeTest, SampleDataHoldsShardsAndAPlacedDeposit)
     EXPECT_EQ(filed.Get(), deposit.Get());
     std::vector<int32_t> counts;
     EXPECT_EQ(CalcResourcePlacementCounts(2, counts, 0), 2);
+}
+
+TEST(ResourceActions, TextsAndIconsByActionCode)
+{
+    struct CActionTexts : IGameTextTables
+    {
+        const char* GetString(const char* table, const char* key) const override
+        {
+            last = std::string(table) + "/" + key;
+            return last.c_str();
+        }
+        mutable std::string last;
+    } tables;
+    EXPECT_EQ(GetResourceActionTooltip(1), nullptr);   // no tables installed
+    SetGameTextTables(&tables);
+    EXPECT_STREQ(GetResourceActionTooltip(3), "MainGameWnd/Resource_Raze");
+    EXPECT_EQ(GetResourceActionTooltip(4), nullptr);
+    SetGameTextTables(nullptr);
+    EXPECT_STREQ(GetResourceActionIcon(2), "Action_BuildMode.png");
+    EXPECT_STREQ(GetResourceActionInvalidIcon(2), "Action_BuildMode_Invalid.png");
+    EXPECT_EQ(GetResourceActionIcon(3), nullptr);
 }
