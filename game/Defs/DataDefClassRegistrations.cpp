@@ -1,6 +1,7 @@
 #include "game/Defs/DataDefClassRegistrations.h"
 
 #include "engine/Data/ValueCalculator.h"
+#include "game/AI/AIData.h"
 #include "game/Defs/Allegiance.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
@@ -8,9 +9,13 @@
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/MapObjectPlacementDef.h"
+#include "game/Defs/MedallionList.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneDefsTypeList.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/PrereqType.h"
+#include "game/Defs/ProductionRequirementType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
@@ -31,6 +36,13 @@ CDataDefObject* NewGameObjectCreationParams()
 {
     return new CGameObjectCreationParams();
 }
+
+// Child records that parents make through the registry by tag.
+template <class T>
+CDataDefObject* NewRegisteredChildDef()
+{
+    return new T();
+}
 } // namespace
 
 void RegisterBuiltDataDefClasses()
@@ -48,6 +60,10 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CResourceType::TAG, CreateResourceTypeDefList());
     RegisterDataDefTypeList(CResourceType::SHARD_TAG, CreateResourceShardTypeDefList());
     RegisterDataDefClass(COrvaneGameModifier::TAG, &CreateOrvaneGameModifierDef);
+    RegisterDataDefClass(CMedallionList::TAG, &NewRegisteredChildDef<CMedallionList>);
+    RegisterDataDefClass(CAIData::TAG, &NewRegisteredChildDef<CAIData>);
+    RegisterDataDefClass(CPrereqType::TAG, &NewRegisteredChildDef<CPrereqType>);
+    RegisterDataDefClass(CProductionRequirementType::TAG, &NewRegisteredChildDef<CProductionRequirementType>);
 }
 
 void BuildDataDefClassTables()
@@ -58,4 +74,7 @@ void BuildDataDefClassTables()
     BuildMapDataDefTables();
     InitAllegianceNameHashes();
     BuildGameModifierTagTable();
+    BuildMapObjectPlacementDefTagTable();
+    BuildResourceTypeTagTable();
+    BuildPrereqKindTable();
 }

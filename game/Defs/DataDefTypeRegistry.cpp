@@ -223,7 +223,9 @@ CDataDefObject* CreateUnlistedDataDef(const char* tag, const char* name)
     definition->AddRef();
     definition->SetTagName(row->tag);
     definition->SetTypeID(row->typeID);
-    definition->SetInternalName(name, 0);
+    if (name != nullptr) {
+        definition->SetInternalName(name, 0);
+    }
     return definition;
 }
 

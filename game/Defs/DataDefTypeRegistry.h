@@ -52,10 +52,11 @@ const char* GetDataDefTagByTypeID(int32_t typeID);
 CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefObject* parent);
 
 // A new definition of the tag's registered class (a generic one while the
-// tag has none), named, stamped with tag and type id, held by no list and
-// freed at its last release; one reference for the caller. Null for an
-// unregistered tag. For holders that make their own children, so that a
-// class registered later reaches them without a change of theirs.
+// tag has none), stamped with tag and type id and named (null leaves it
+// unnamed), held by no list and freed at its last release; one reference
+// for the caller. Null for an unregistered tag. For holders that make their
+// own children, so that a class registered later reaches them without a
+// change of theirs.
 CDataDefObject* CreateUnlistedDataDef(const char* tag, const char* name);
 
 // Makes the definitions of a tag objects of the given class from now on: the

@@ -1,11 +1,16 @@
 #include "game/Defs/ResourceTypeList.h"
 
+#include "engine/Core/BasicProfiler.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/DefTextParsing.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
 #include "game/Defs/ResourceType.h"
+#include "platform/os/AsciiText.h"
+#include "platform/os/CrtRandom.h"
 
+#include <map>
 #include <new>
 
 namespace
@@ -20,6 +25,95 @@ CRefDefList<CResourceType>& GetShardList()
 {
     static CRefDefList<CResourceType> list;
     return list;
+}
+
+// Terrain index to the types filed under it, one reference each; one filing
+// per list, guarded by that list's lock.
+using ResourceTerrainFiling = std::map<int32_t, std::vector<CResourceType*>>;
+
+ResourceTerrainFiling& GetResourceFiling()
+{
+    static ResourceTerrainFiling filing;
+    return filing;
+}
+
+ResourceTerrainFiling& GetShardFiling()
+{
+    static ResourceTerrainFiling filing;
+    return filing;
+}
+
+// Before any of the filed types may be destroyed.
+void ReleaseResourceFiling(ResourceTerrainFiling& filing)
+{
+    ResourceTerrainFiling held;
+    held.swap(filing);
+    for (auto& entry : held) {
+        for (CResourceType* type : entry.second) {
+            type->Release();
+        }
+    }
+}
+
+// Files every type of the list under each terrain it prefers, in list
+// order; the filing is rebuilt whole, so a second pass files nothing twice.
+void FileResourceTypes(const CRefDefList<CResourceType>& list, ResourceTerrainFiling& filing)
+{
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    ReleaseResourceFiling(filing);
+    for (CResourceType* type : list.Items()) {
+        for (int32_t terrain : type->GetPreferredTerrainIndexes()) {
+            if (terrain == -1) {
+                continue;
+            }
+            type->AddRef();
+            filing[terrain].push_back(type);
+        }
+    }
+}
+
+// The weighted roll of the placement choices: null when every roll is 0.
+template <class Test>
+CResourceType* RollResourceChoice(const CRefDefList<CResourceType>& list, Test takesPart)
+{
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    CResourceType* chosen = nullptr;
+    uint32_t best = 0;
+    for (CResourceType* type : list.Items()) {
+        if (type->GetRarity() == 0.0f || !takesPart(type)) {
+            continue;
+        }
+        const uint32_t weight = uint32_t(TruncateToInt32(double(type->GetRarity())));
+        if (weight == 0) {
+            continue;
+        }
+        const uint32_t roll = uint32_t(platform::CrtRand()) % weight;
+        if (roll > best) {
+            best = roll;
+            chosen = type;
+        }
+    }
+    if (chosen != nullptr) {
+        chosen->AddRef();
+    }
+    return chosen;
+}
+
+CResourceType* FindFiledResourceType(const CRefDefList<CResourceType>& list, const ResourceTerrainFiling& filing,
+                                     int32_t terrainIndex, const char* type, int32_t roll)
+{
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    const auto filed = filing.find(terrainIndex);
+    if (filed == filing.end()) {
+        return nullptr;
+    }
+    for (CResourceType* candidate : filed->second) {
+        if (platform::EqualsNoCase(candidate->GetType(), type) && (roll == 0 || candidate->RollRarity())) {
+            candidate->AddRef();
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 template <class Test>
@@ -40,17 +134,23 @@ CResourceType* FindByInternalName(const CRefDefList<CResourceType>& list, const 
     if (name == nullptr) {
         return nullptr;
     }
+    CountNameHashLookup();
+    StartNameHashTimer();
     const int32_t hash = HashDefName(name);
+    StopNameHashTimer();
     return FindFirst(list, [hash](const CResourceType* type) { return type->GetNameHash() == hash; });
 }
 
-// The listed type of that name as it stands (a later element adds to it),
-// else a new one listed.
+// The listed type of that name (a later element adds to its fields, while
+// its lists and children start again, so nothing stands twice), else a new
+// one listed.
 CResourceType* FindOrCreateIn(CRefDefList<CResourceType>& list, const char* name, int32_t isShard)
 {
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     CResourceType* type = FindByInternalName(list, name);
-    if (type == nullptr) {
+    if (type != nullptr) {
+        type->ClearChildLists();
+    } else {
         type = new (std::nothrow) CResourceType();
         if (type == nullptr) {
             EchoDebugMessage("ERROR: FindOrCreateResourceType: out of memory for %s",
@@ -71,8 +171,9 @@ CResourceType* FindOrCreateIn(CRefDefList<CResourceType>& list, const char* name
 class CResourceTypeDefList : public IDataDefTypeList
 {
 public:
-    CResourceTypeDefList(CRefDefList<CResourceType>& list, int32_t isShard, const char* blockName)
-        : m_List(list), m_IsShard(isShard), m_BlockName(blockName)
+    CResourceTypeDefList(CRefDefList<CResourceType>& list, ResourceTerrainFiling& filing, int32_t isShard,
+                         const char* blockName)
+        : m_List(list), m_Filing(filing), m_IsShard(isShard), m_BlockName(blockName)
     {
     }
 
@@ -122,7 +223,12 @@ public:
         }
     }
 
-    void DestroyPass() override { m_List.DestroyAll(); }
+    void DestroyPass() override
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        ReleaseResourceFiling(m_Filing);
+        m_List.DestroyAll();
+    }
 
     int FinishLoading(EDataDefFinishPass pass) override
     {
@@ -130,12 +236,26 @@ public:
             return 1;
         }
         m_List.EndLoadAll();
+        FileResourceTypes(m_List, m_Filing);
         return 1;
     }
 
-    void BeginReplace() override { m_List.BeginReplace(); }
+    // The filing's references go first: the list destroys what it sets
+    // aside or drops whatever references remain.
+    void BeginReplace() override
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        ReleaseResourceFiling(m_Filing);
+        m_List.BeginReplace();
+    }
     void CommitReplace() override { m_List.CommitReplace(); }
-    void RollbackReplace() override { m_List.RollbackReplace(); }
+    void RollbackReplace() override
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        ReleaseResourceFiling(m_Filing);
+        m_List.RollbackReplace();
+        FileResourceTypes(m_List, m_Filing);
+    }
     size_t GetCount() const override { return m_List.GetCount(); }
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
@@ -145,6 +265,7 @@ public:
 
 private:
     CRefDefList<CResourceType>& m_List;
+    ResourceTerrainFiling& m_Filing;
     int32_t m_IsShard;
     const char* m_BlockName;
 };
@@ -158,6 +279,108 @@ CResourceType* FindResourceType(const char* type)
     const int32_t hash = HashDefName(type);
     return FindFirst(GetResourceList(),
                      [hash](const CResourceType* listed) { return listed->GetTypeHash() == hash; });
+}
+
+int32_t GetResourceTypeNameHash(const char* type)
+{
+    return type != nullptr ? HashDefName(type) : -1;
+}
+
+CResourceType* FindResourceTypeByTypeHash(int32_t typeHash)
+{
+    return FindFirst(GetResourceList(),
+                     [typeHash](const CResourceType* listed) { return listed->GetTypeHash() == typeHash; });
+}
+
+int32_t HasResourceTypeWithTypeHash(int32_t typeHash)
+{
+    CResourceType* found = FindResourceTypeByTypeHash(typeHash);
+    if (found == nullptr) {
+        return 0;
+    }
+    found->Release();
+    return 1;
+}
+
+const char* GetResourceTypeIconByType(const char* type)
+{
+    CResourceType* found = FindResourceType(type);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    // The list keeps the type alive; the text is borrowed from it.
+    const char* icon = found->GetIcon().c_str();
+    found->Release();
+    return icon;
+}
+
+CResourceType* ChooseResourceTypeForTerrain(int32_t terrainIndex)
+{
+    if (terrainIndex == -1) {
+        return nullptr;
+    }
+    return RollResourceChoice(GetResourceList(), [terrainIndex](const CResourceType* type) {
+        return type->IsTerrainAllowed(terrainIndex);
+    });
+}
+
+CResourceType* ChooseResourceType(int32_t terrainIndex)
+{
+    if (GetResourceList().GetCount() == 0) {
+        return nullptr;
+    }
+    if (terrainIndex != -1) {
+        if (CResourceType* chosen = ChooseResourceTypeForTerrain(terrainIndex)) {
+            return chosen;
+        }
+    }
+    return RollResourceChoice(GetResourceList(), [](const CResourceType*) { return true; });
+}
+
+CResourceType* FindResourceTypeForTerrain(int32_t terrainIndex, const char* type, int32_t roll)
+{
+    if (terrainIndex == -1 || type == nullptr) {
+        return nullptr;
+    }
+    if (CResourceType* found = FindFiledResourceType(GetResourceList(), GetResourceFiling(), terrainIndex, type, roll)) {
+        return found;
+    }
+    return FindFiledResourceType(GetShardList(), GetShardFiling(), terrainIndex, type, roll);
+}
+
+CResourceType* FindResourceTypeByTypeAndName(const char* type, const char* displayName, int32_t terrainIndex,
+                                             int32_t roll)
+{
+    if (type == nullptr) {
+        return nullptr;
+    }
+    if (terrainIndex != -1) {
+        if (CResourceType* found = FindResourceTypeForTerrain(terrainIndex, type, roll)) {
+            return found;
+        }
+    }
+    return FindFirst(GetResourceList(), [type, displayName](const CResourceType* listed) {
+        return platform::EqualsNoCase(listed->GetType(), type) &&
+               (displayName == nullptr || platform::EqualsNoCase(listed->GetDisplayName(), displayName));
+    });
+}
+
+int32_t CalcResourcePlacementCounts(uint32_t factor, std::vector<int32_t>& counts, int32_t shards)
+{
+    const CRefDefList<CResourceType>& list = shards != 0 ? GetShardList() : GetResourceList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    counts.resize(list.Items().size(), 0);
+    int32_t sum = 0;
+    for (const CResourceType* type : list.Items()) {
+        const int32_t index = type->GetSequenceNumber();
+        if (index < 0 || size_t(index) >= counts.size()) {
+            continue;
+        }
+        const int32_t count = TruncateToInt32(double(type->GetMinPerPlayer()) * double(factor));
+        counts[size_t(index)] = count;
+        sum += count;
+    }
+    return sum;
 }
 
 CResourceType* FindResourceTypeTimed(const char* name)
@@ -213,6 +436,26 @@ CResourceType* FindResourceShardType(const char* name)
     return FindByInternalName(GetShardList(), name);
 }
 
+CResourceType* FindResourceShardTypeByType(const char* type)
+{
+    if (type == nullptr) {
+        return nullptr;
+    }
+    return FindFirst(GetShardList(),
+                     [type](const CResourceType* listed) { return platform::EqualsNoCase(listed->GetType(), type); });
+}
+
+CResourceType* ChooseRandomResourceShardType()
+{
+    CRefDefList<CResourceType>& list = GetShardList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    if (list.Items().empty()) {
+        return nullptr;
+    }
+    const size_t index = size_t(uint32_t(platform::CrtRand())) % list.Items().size();
+    return list.GetAt(int32_t(index));
+}
+
 int32_t GetResourceShardTypeCount()
 {
     return int32_t(GetShardList().GetCount());
@@ -225,10 +468,11 @@ CResourceType* GetResourceShardTypeByIndex(int32_t index)
 
 std::unique_ptr<IDataDefTypeList> CreateResourceTypeDefList()
 {
-    return std::make_unique<CResourceTypeDefList>(GetResourceList(), 0, CResourceType::TAG);
+    return std::make_unique<CResourceTypeDefList>(GetResourceList(), GetResourceFiling(), 0, CResourceType::TAG);
 }
 
 std::unique_ptr<IDataDefTypeList> CreateResourceShardTypeDefList()
 {
-    return std::make_unique<CResourceTypeDefList>(GetShardList(), 1, CResourceType::SHARD_TAG);
+    return std::make_unique<CResourceTypeDefList>(GetShardList(), GetShardFiling(), 1,
+                                                  CResourceType::SHARD_TAG);
 }

@@ -18,12 +18,10 @@ constexpr int32_t MAP_SIZE_WARNING_HEIGHT = 8;
 bool IsMapSizeAboveWarningLimit(int32_t width, int32_t height);
 
 // True when every conversion of the format can take one of the four integer
-// arguments: at most four conversions, each d, i, u, x, X or o with optional
-// flags, field width and precision digits and an h, hh, l or ll length;
-// "%%" is a literal percent. A null format, '*', '$', any other conversion
-// or a lone '%' at the end make it unsafe.
+// arguments (the rules of CheckedFormat.h): at most four conversions, each
+// an integer one.
 bool IsMapSizeFormatSafe(const char* format);
 
 // The warning text. An unsafe format is replaced by the built-in text, with
-// a "WARNING: " line naming it.
+// an "ERROR: " line naming it.
 std::string FormatMapSizeWarning(const char* format, int32_t width, int32_t height);

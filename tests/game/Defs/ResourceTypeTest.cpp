@@ -1,5 +1,8 @@
+#include "game/Defs/ResourceActions.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/World/IGameTextTables.h"
 #include "engine/Core/SmartPtr.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -101,10 +104,243 @@ TEST_F(ResourceTypeTest, ImageRoundTrip)
     ASSERT_TRUE(gold);
     EXPECT_EQ(gold->IsStored(), 0);
     EXPECT_TRUE(gold->IsGold());
-    EXPECT_STREQ(gold->FindKeptField("TileDesign"), "Mine");
+    EXPECT_STREQ(gold->GetTileDesign(0), "Mine");
     SmartPtr<CResourceType> shard;
     shard.Attach(GetResourceShardTypeByIndex(0));
     ASSERT_TRUE(shard);
     EXPECT_EQ(shard->IsShard(), 1);
     EXPECT_EQ(shard->GetShardIndex(), 2);
+}
+
+TEST_F(ResourceTypeTest, EachSpecialTypeSetsExactlyItsFlag)
+{
+    const char* const types[CResourceType::NUM_FLAGS] = {
+        "Population", "Gold", "Prestige", "Research", "TroopTraining", "Mana", "EarthShard", "FireShard",
+        "AirShard", "WaterShard", "LifeShard", "DeathShard", "DeathMana", "Food", "Unrest",
+    };
+    std::string xml;
+    for (int32_t flag = 0; flag < CResourceType::NUM_FLAGS; ++flag) {
+        xml += Resource("ResourceType", ("R" + std::to_string(flag)).c_str(),
+                        std::string("<Type>") + types[flag] + "</Type>");
+    }
+    Load(xml + Resource("ResourceType", "Plain", "<Type>Timber</Type>"));
+    for (int32_t flag = 0; flag < CResourceType::NUM_FLAGS; ++flag) {
+        SCOPED_TRACE(types[flag]);
+        SmartPtr<CResourceType> type;
+        type.Attach(FindResourceType(types[flag]));
+        ASSERT_TRUE(type);
+        for (int32_t other = 0; other < CResourceType::NUM_FLAGS; ++other) {
+            EXPECT_EQ(type->HasFlag(other), other == flag ? 1 : 0) << other;
+        }
+    }
+    SmartPtr<CResourceType> plain;
+    plain.Attach(FindResourceTypeByTypeHash(GetResourceTypeNameHash("timber")));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(HasResourceTypeWithTypeHash(GetResourceTypeNameHash("Silk")), 0);
+    EXPECT_EQ(plain->HasFlag(CResourceType::NUM_FLAGS), 0);
+}
+
+TEST_F(ResourceTypeTest, FieldsTileDesignsAndStorage)
+{
+    Load(Resource("ResourceType", "Ore",
+                  "<Type>Ore</Type><IconColor>255, 128, 0</IconColor><TileDesign>Ore_A</TileDesign>"
+                  "<TileDesign>Ore_B</TileDesign><CityStorage>2</CityStorage>"
+                  "<CityStorage>Level, 2, Amount, 0.5</CityStorage><HarvestType>Mine</HarvestType>") +
+         Resource("ResourceType", "Bare", "<Type>Bare</Type>"));
+    SmartPtr<CResourceType> ore;
+    ore.Attach(FindResourceTypeTimed("Ore"));
+    ASSERT_TRUE(ore);
+    EXPECT_EQ(ore->GetIconColor(), 0xFFFF8000u);
+    EXPECT_EQ(ore->HasHarvestType(), 1);
+    EXPECT_STREQ(ore->GetTileDesign(1), "Ore_B");
+    EXPECT_EQ(ore->GetTileDesign(2), nullptr);
+    EXPECT_EQ(ore->GetTileDesign(-2), nullptr);
+    EXPECT_NE(ore->GetTileDesign(-1), nullptr);
+    ASSERT_EQ(ore->GetCityStorage().size(), 2u);
+    EXPECT_EQ(ore->GetCityStorage()[0].Level, 0);
+    EXPECT_EQ(ore->GetCityStorage()[1].Level, 2);
+    EXPECT_FLOAT_EQ(ore->GetCityStorage()[1].Amount, 0.5f);
+    SmartPtr<CResourceType> bare;
+    bare.Attach(FindResourceTypeTimed("Bare"));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->GetTileDesign(-1), nullptr);
+    EXPECT_STREQ(bare->GetMedallionImage(2), "");
+}
+
+// A type read again (a later element of its name) starts its lists and
+// children afresh: nothing is held twice, and the image keeps them whole.
+TEST_F(ResourceTypeTest, ChildrenAreHeldOnceAndSurviveTheImage)
+{
+    const std::string deposit = Resource(
+        "ResourceType", "Iron",
+        "<Type>Iron</Type><TileDesign>Iron_Vein</TileDesign><PreferredTerrain>Hill</PreferredTerrain>"
+        "<Medallions><Grassland>Iron.png</Grassland></Medallions>"
+        "<AIData><AIPersonality>AI_General</AIPersonality><AIPriority>10</AIPriority></AIData>"
+        "<GameModifier InternalName='IronBonus'><ModType>Resource</ModType><Attribute>Iron</Attribute>"
+        "</GameModifier>");
+    Load(deposit + deposit);
+    SmartPtr<CResourceType> iron;
+    iron.Attach(FindResourceType("Iron"));
+    ASSERT_TRUE(iron);
+    EXPECT_EQ(iron->GetTileDesignCount(), 1);
+    EXPECT_EQ(iron->GetPreferredTerrainNames().size(), 1u);
+    ASSERT_EQ(iron->GetGameModifiers().size(), 1u);
+    EXPECT_STREQ(iron->GetGameModifiers()[0]->GetInternalName(), "IronBonus");
+    EXPECT_EQ(iron->GetAIData().GetHintCount(), 1u);
+    EXPECT_STREQ(iron->GetMedallionImage(2), "Iron.png");
+    std::vector<CDataDefObject*> modifiers;
+    iron->CollectResourceModifiers(modifiers);
+    EXPECT_EQ(modifiers.size(), 1u);
+    for (CDataDefObject* modifier : modifiers) {
+        modifier->Release();
+    }
+
+    const std::vector<uint8_t> bytes = CaptureAllDefinitions();
+    iron = SmartPtr<CResourceType>();
+    UnloadAllDefinitions();
+    CSaveArchive reader("image", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+    ASSERT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+    ASSERT_EQ(LoadAllDefinitions(&reader, 0), 1);
+    FinishLoadingAllDefinitions();
+    EXPECT_EQ(CaptureAllDefinitions(), bytes);
+    iron.Attach(FindResourceType("Iron"));
+    ASSERT_TRUE(iron);
+    EXPECT_EQ(iron->GetGameModifiers().size(), 1u);
+    EXPECT_FLOAT_EQ(iron->GetAIData().GetHintValue("AI_General", false, false), 10.0f);
+    EXPECT_STREQ(iron->GetMedallionImage(2), "Iron.png");
+}
+
+// Versions 33 and 53 lack TileYieldIcon and CanBeRazed; 57 lacks the
+// modifiers. A hostile count is refused.
+TEST_F(ResourceTypeTest, OlderRecordsAndHostileCounts)
+{
+    struct SCase
+    {
+        int32_t version;
+        const char* tileYieldIcon;
+        int32_t canBeRazed;
+        int32_t hostileTileDesigns;
+        int expected;
+    };
+    const SCase cases[] = {
+        {33, "", 0, 0, 1}, {53, "Yield.png", 0, 0, 1}, {58, "Yield.png", 1, 0, 1}, {58, "", 0, 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        CMapObjectPlacementDef placement;
+        placement.SetInternalName("Old", 0);
+        auto reader = MakeReadableStream(
+            [&](CSaveArchive& archive) {
+                placement.CDataDefObject::Save(&archive);
+                // The placement record of these versions: no start-point
+                // fields, empty lists.
+                placement.CDataDefObject::Save(&archive);
+                archive.WriteInt32(0);
+                for (int i = 0; i < 3; ++i) {
+                    archive.WriteFloat(0.0f);
+                }
+                for (int i = 0; i < 4; ++i) {
+                    archive.WriteInt32(0);
+                }
+                archive.WriteString("");
+                archive.WriteInt32(0);
+                for (int i = 0; i < 9; ++i) {
+                    archive.WriteString(i == 4 ? "Old" : "");
+                }
+                if (c.version >= 34) {
+                    archive.WriteString("Yield.png");
+                }
+                archive.WriteInt32(0);
+                archive.WriteString("");
+                for (int i = 0; i < 6; ++i) {
+                    archive.WriteInt16(0);
+                }
+                for (int i = 0; i < 4; ++i) {
+                    archive.WriteInt32(0);
+                }
+                for (int i = 0; i < 9; ++i) {
+                    archive.WriteFloat(0.0f);
+                }
+                for (int i = 0; i < 10; ++i) {
+                    archive.WriteInt32(0);
+                }
+                if (c.version >= 54) {
+                    archive.WriteInt32(1);
+                }
+                archive.WriteInt32(0);   // no medallions
+                archive.WriteInt32(c.hostileTileDesigns != 0 ? 0x7FFFFFF0 : 0);
+                archive.WriteInt32(0);
+                archive.WriteInt32(0);
+                archive.WriteInt32(0);   // AI hints
+                if (c.version >= 58) {
+                    archive.WriteInt32(0);
+                }
+            },
+            c.version);
+        CResourceType loaded;
+        ASSERT_EQ(loaded.Load(reader.get()), c.expected);
+        if (c.expected == 1) {
+            EXPECT_EQ(loaded.GetType(), "Old");
+            EXPECT_EQ(loaded.GetTileYieldIcon(), c.tileYieldIcon);
+            EXPECT_EQ(loaded.CanBeRazed(), c.canBeRazed);
+            EXPECT_EQ(reader->GetRemaining(), 0u);
+        }
+    }
+}
+
+TEST_F(ResourceTypeTest, SampleDataHoldsShardsAndAPlacedDeposit)
+{
+    ReadXml(ReadDataFile("TerrainTypes.xml"), "TerrainTypes.xml");
+    ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
+    FinishLoadingAllDefinitions();
+    ASSERT_EQ(GetResourceShardTypeCount(), 6);
+    for (const char* shardType : {"EarthShard", "FireShard", "AirShard", "WaterShard", "LifeShard", "DeathShard"}) {
+        SmartPtr<CResourceType> shard;
+        shard.Attach(FindResourceShardTypeByType(shardType));
+        ASSERT_TRUE(shard) << shardType;
+        EXPECT_GE(shard->GetShardIndex(), 0);
+    }
+    SmartPtr<CResourceType> population;
+    population.Attach(FindResourceType("Population"));
+    ASSERT_TRUE(population);
+    EXPECT_EQ(population->HasFlag(CResourceType::FLAG_POPULATION), 1);
+
+    SmartPtr<CResourceType> deposit;
+    deposit.Attach(FindResourceTypeTimed("IronDeposit"));
+    ASSERT_TRUE(deposit);
+    const int32_t highlands = GetTerrainTypeIndexByName("Terrain_Highlands");
+    EXPECT_TRUE(deposit->IsTerrainAllowed(highlands));
+    EXPECT_TRUE(deposit->IsTerrainAllowed(GetTerrainTypeIndexByName("Terrain_Grassland")));
+    EXPECT_FALSE(deposit->IsTerrainAllowed(GetTerrainTypeIndexByName("Terrain_Sea")));
+    EXPECT_FALSE(deposit->IsTerrainAllowed(GetTerrainTypeIndexByName("Terrain_Woodland")));
+    EXPECT_STREQ(deposit->GetTileDesignForTerrain(uint32_t(highlands)), "IronDeposit_Highlands");
+    EXPECT_STREQ(deposit->GetMedallionImage(0), "gfx/Medallions/Medallion_Iron_Barren.png");
+    EXPECT_FLOAT_EQ(deposit->GetAIData().GetHintValue("AI_General", true, true), 30.0f);
+    EXPECT_EQ(deposit->GetGameModifiers().size(), 1u);
+    SmartPtr<CResourceType> filed;
+    filed.Attach(FindResourceTypeForTerrain(highlands, "ironore", 0));
+    EXPECT_EQ(filed.Get(), deposit.Get());
+    std::vector<int32_t> counts;
+    EXPECT_EQ(CalcResourcePlacementCounts(2, counts, 0), 2);
+}
+
+TEST(ResourceActions, TextsAndIconsByActionCode)
+{
+    struct CActionTexts : IGameTextTables
+    {
+        const char* GetString(const char* table, const char* key) const override
+        {
+            last = std::string(table) + "/" + key;
+            return last.c_str();
+        }
+        mutable std::string last;
+    } tables;
+    EXPECT_EQ(GetResourceActionTooltip(1), nullptr);   // no tables installed
+    SetGameTextTables(&tables);
+    EXPECT_STREQ(GetResourceActionTooltip(3), "MainGameWnd/Resource_Raze");
+    EXPECT_EQ(GetResourceActionTooltip(4), nullptr);
+    SetGameTextTables(nullptr);
+    EXPECT_STREQ(GetResourceActionIcon(2), "Action_BuildMode.png");
+    EXPECT_STREQ(GetResourceActionInvalidIcon(2), "Action_BuildMode_Invalid.png");
+    EXPECT_EQ(GetResourceActionIcon(3), nullptr);
 }

@@ -44,7 +44,7 @@ TEST(MapSizeWarning, FormatsTheSizeAndFallsBackOnABadText)
     const std::string fallback = FormatMapSizeWarning("Map %s x %s", 16, 10);
     EXPECT_NE(fallback.find("16 x 10"), std::string::npos);
     EXPECT_NE(fallback.find("12 x 8"), std::string::npos);
-    EXPECT_EQ(log.Count("WARNING: "), 1u);
+    EXPECT_EQ(log.Count("ERROR: map size warning: text 'Map %s x %s'"), 1u);
 
     EXPECT_TRUE(IsMapSizeAboveWarningLimit(13, 8));
     EXPECT_TRUE(IsMapSizeAboveWarningLimit(12, 9));

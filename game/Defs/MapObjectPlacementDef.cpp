@@ -1,0 +1,377 @@
+#include "game/Defs/MapObjectPlacementDef.h"
+
+#include "engine/Core/SaveArchive.h"
+#include "game/Defs/DefArchiveFields.h"
+#include "game/Defs/DefTextParsing.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
+#include "platform/os/AsciiText.h"
+#include "platform/os/CrtRandom.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <unordered_map>
+
+namespace
+{
+enum EPlacementTag : int32_t
+{
+    PLACEMENT_DEF_TAG_RARITY,
+    PLACEMENT_DEF_TAG_UNIQUE,
+    PLACEMENT_DEF_TAG_MIN_PER_PLAYER,
+    PLACEMENT_DEF_TAG_MAX_PER_PLAYER,
+    PLACEMENT_DEF_TAG_PREFERRED_TERRAIN,
+    PLACEMENT_DEF_TAG_BARRED_TERRAIN,
+    PLACEMENT_DEF_TAG_TILE_DESIGN_FOR_TERRAIN,
+    PLACEMENT_DEF_TAG_TACTICAL_MAP,
+    PLACEMENT_DEF_TAG_MIN_DISTANCE,
+    PLACEMENT_DEF_TAG_IS_STARTING_POINT_OBJECT,
+};
+
+// In field-number order.
+constexpr const char* PLACEMENT_DEF_TAG_NAMES[] = {
+    "Rarity", "Unique", "MinPerPlayer", "MaxPerPlayer", "PreferredTerrain", "BarredTerrain",
+    "TileDesignForTerrain", "TacticalMap", "MinDistanceFromStartingPoints", "IsStartingPointObject",
+};
+
+constexpr const char* PLACEMENT_CATEGORY_PREFIX = "Category:";
+
+std::unordered_map<std::string, int32_t>& GetPlacementDefTagTable()
+{
+    static std::unordered_map<std::string, int32_t> table;
+    return table;
+}
+
+std::once_flag g_PlacementDefTagTableOnce;
+
+// "Category:<name>" goes to the categories, anything else to the names.
+void AddPlacementTerrainText(const char* text, std::vector<std::string>& names,
+                             std::vector<std::string>& categories)
+{
+    const char* category = std::strstr(text, PLACEMENT_CATEGORY_PREFIX);
+    if (category != nullptr) {
+        categories.emplace_back(category + std::strlen(PLACEMENT_CATEGORY_PREFIX));
+    } else {
+        names.emplace_back(text);
+    }
+}
+
+void AppendPlacementCategoryNames(const std::vector<std::string>& categories, std::vector<std::string>& names)
+{
+    for (const std::string& category : categories) {
+        const int32_t id = GetTerrainCategoryByName(category.c_str());
+        if (id < 0) {
+            continue;
+        }
+        std::vector<CTerrainType*> types;
+        CollectTerrainTypesByCategory(id, types, 0);
+        for (CTerrainType* type : types) {
+            names.emplace_back(type->GetInternalName());
+        }
+        ReleaseTerrainTypes(types);
+    }
+}
+
+bool ContainsPlacementName(const std::vector<std::string>& names, const char* name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool ContainsPlacementIndex(const std::vector<int32_t>& indexes, int32_t index)
+{
+    return std::binary_search(indexes.begin(), indexes.end(), index);
+}
+} // namespace
+
+bool CMapObjectPlacementDef::SNoCaseLess::operator()(const std::string& a, const std::string& b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return platform::AsciiToLower(x) < platform::AsciiToLower(y);
+    });
+}
+
+void BuildMapObjectPlacementDefTagTable()
+{
+    std::call_once(g_PlacementDefTagTableOnce, [] {
+        std::unordered_map<std::string, int32_t>& table = GetPlacementDefTagTable();
+        for (int32_t i = 0; i < int32_t(std::size(PLACEMENT_DEF_TAG_NAMES)); ++i) {
+            table[PLACEMENT_DEF_TAG_NAMES[i]] = i;
+        }
+    });
+}
+
+CMapObjectPlacementDef::CMapObjectPlacementDef()
+{
+    Reset();
+}
+
+CMapObjectPlacementDef::~CMapObjectPlacementDef() = default;
+
+int CMapObjectPlacementDef::Load(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    Reset();
+    if (CDataDefObject::Load(archive) == 0) {
+        return 0;
+    }
+    const int32_t version = archive->GetVersion();
+    m_Unique = archive->ReadInt32();
+    if (version >= VERSION_STARTING_POINT_OBJECT) {
+        m_IsStartingPointObject = archive->ReadInt32();
+    }
+    m_Rarity = archive->ReadFloat();
+    m_MinPerPlayer = archive->ReadFloat();
+    m_MaxPerPlayer = archive->ReadFloat();
+    if (version >= VERSION_MIN_DISTANCE) {
+        m_MinDistanceFromStartingPoints = archive->ReadInt32();
+    }
+    for (std::vector<std::string>* list : {&m_PreferredNames, &m_PreferredCategories, &m_BarredNames,
+                                           &m_BarredCategories}) {
+        AppendDefStrings(archive, *list);
+    }
+    archive->ReadString(m_TacticalMap);
+    // Each pair holds two strings of at least their length word.
+    const uint32_t designCount = archive->ReadCount(2 * sizeof(int32_t));
+    for (uint32_t i = 0; i < designCount && !archive->HasError(); ++i) {
+        std::string terrain;
+        std::string design;
+        archive->ReadString(terrain);
+        archive->ReadString(design);
+        m_TileDesignsByName[terrain] = design;
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+int CMapObjectPlacementDef::Save(CSaveArchive* archive)
+{
+    if (archive == nullptr || CDataDefObject::Save(archive) == 0) {
+        return 0;
+    }
+    archive->WriteInt32(m_Unique);
+    archive->WriteInt32(m_IsStartingPointObject);
+    archive->WriteFloat(m_Rarity);
+    archive->WriteFloat(m_MinPerPlayer);
+    archive->WriteFloat(m_MaxPerPlayer);
+    archive->WriteInt32(m_MinDistanceFromStartingPoints);
+    for (const std::vector<std::string>* list : {&m_PreferredNames, &m_PreferredCategories, &m_BarredNames,
+                                                 &m_BarredCategories}) {
+        archive->WriteInt32(int32_t(list->size()));
+        for (const std::string& text : *list) {
+            archive->WriteString(text);
+        }
+    }
+    archive->WriteString(m_TacticalMap);
+    archive->WriteInt32(int32_t(m_TileDesignsByName.size()));
+    for (const auto& entry : m_TileDesignsByName) {
+        archive->WriteString(entry.first);
+        archive->WriteString(entry.second);
+    }
+    return 1;
+}
+
+CDataDefObject* CMapObjectPlacementDef::FindChild(const char*, const char*)
+{
+    return nullptr;
+}
+
+int CMapObjectPlacementDef::AddChild(CDataDefObject*)
+{
+    return 0;
+}
+
+int CMapObjectPlacementDef::SetField(const char* name, const char* value)
+{
+    if (name == nullptr || name[0] == '\0' || value == nullptr || value[0] == '\0') {
+        return 0;
+    }
+    const std::unordered_map<std::string, int32_t>& table = GetPlacementDefTagTable();
+    const auto found = table.find(name);
+    if (found == table.end()) {
+        return 0;
+    }
+    switch (found->second) {
+    case PLACEMENT_DEF_TAG_RARITY:
+        SetRarity(ParseDefFloat(value));
+        break;
+    case PLACEMENT_DEF_TAG_UNIQUE:
+        m_Unique = ParseDefFlag(value);
+        break;
+    case PLACEMENT_DEF_TAG_MIN_PER_PLAYER:
+        m_MinPerPlayer = ParseDefFloat(value);
+        break;
+    case PLACEMENT_DEF_TAG_MAX_PER_PLAYER:
+        m_MaxPerPlayer = ParseDefFloat(value);
+        break;
+    case PLACEMENT_DEF_TAG_PREFERRED_TERRAIN:
+        AddPlacementTerrainText(value, m_PreferredNames, m_PreferredCategories);
+        break;
+    case PLACEMENT_DEF_TAG_BARRED_TERRAIN:
+        AddPlacementTerrainText(value, m_BarredNames, m_BarredCategories);
+        break;
+    case PLACEMENT_DEF_TAG_TILE_DESIGN_FOR_TERRAIN: {
+        const char* colon = std::strchr(value, ':');
+        if (colon == nullptr) {
+            return 0;
+        }
+        const std::string terrain(value, size_t(colon - value));
+        // A repeated terrain (in any letter case) keeps its first key and
+        // takes the later design.
+        m_TileDesignsByName[terrain] = colon + 1;
+        break;
+    }
+    case PLACEMENT_DEF_TAG_TACTICAL_MAP:
+        m_TacticalMap = value;
+        break;
+    case PLACEMENT_DEF_TAG_MIN_DISTANCE:
+        m_MinDistanceFromStartingPoints = ParseDefInt(value);
+        break;
+    case PLACEMENT_DEF_TAG_IS_STARTING_POINT_OBJECT:
+        m_IsStartingPointObject = ParseDefInt(value);
+        break;
+    default:
+        return 0;
+    }
+    return 1;
+}
+
+int CMapObjectPlacementDef::OnEndLoadData()
+{
+    // The effective preferred names are worked out here rather than stored:
+    // the loaded names go into the definition image as read, so an image
+    // read back resolves exactly as the XML did.
+    std::vector<std::string> preferred = m_PreferredNames;
+    std::vector<std::string> barred = m_BarredNames;
+    AppendPlacementCategoryNames(m_PreferredCategories, preferred);
+    AppendPlacementCategoryNames(m_BarredCategories, barred);
+    for (const std::string& name : barred) {
+        const auto equal = std::find(preferred.begin(), preferred.end(), name);
+        if (equal != preferred.end()) {
+            preferred.erase(equal);
+        }
+    }
+
+    m_PreferredIndexes.clear();
+    m_BarredIndexes.clear();
+    m_TileDesignsByIndex.clear();
+    const int32_t terrainCount = GetTerrainTypeCount();
+    if (terrainCount > 0) {
+        m_TileDesignsByIndex.assign(size_t(terrainCount), std::string());
+    }
+    for (int32_t i = 0; i < terrainCount; ++i) {
+        CTerrainType* terrain = GetTerrainTypeByIndex(i);
+        if (terrain == nullptr) {
+            continue;
+        }
+        const char* name = terrain->GetInternalName();
+        if (ContainsPlacementName(preferred, name)) {
+            m_PreferredIndexes.push_back(i);
+        } else if (ContainsPlacementName(barred, name)) {
+            m_BarredIndexes.push_back(i);
+        }
+        const auto design = m_TileDesignsByName.find(name);
+        if (design != m_TileDesignsByName.end()) {
+            m_TileDesignsByIndex[size_t(i)] = design->second;
+        }
+        terrain->Release();
+    }
+    // A preferred name that matched nothing still restricts: -1 allows no
+    // terrain, so a def whose names all fail is placed nowhere.
+    if (m_PreferredIndexes.size() < preferred.size()) {
+        m_PreferredIndexes.push_back(-1);
+    }
+    std::sort(m_PreferredIndexes.begin(), m_PreferredIndexes.end());
+    std::sort(m_BarredIndexes.begin(), m_BarredIndexes.end());
+    return 1;
+}
+
+bool CMapObjectPlacementDef::IsPlacementTag(const char* tag)
+{
+    return tag != nullptr && GetPlacementDefTagTable().count(tag) != 0;
+}
+
+HRESULT CMapObjectPlacementDef::WriteXML(const char*, int)
+{
+    return E_FAIL;
+}
+
+void CMapObjectPlacementDef::Reset()
+{
+    m_Rarity = 0.0f;
+    m_Unique = 0;
+    m_MinPerPlayer = 0.0f;
+    m_MaxPerPlayer = 0.0f;
+    m_MinDistanceFromStartingPoints = 0;
+    m_IsStartingPointObject = 0;
+    m_TacticalMap.clear();
+    ClearPlacementLists();
+}
+
+void CMapObjectPlacementDef::ClearPlacementLists()
+{
+    m_PreferredNames.clear();
+    m_PreferredCategories.clear();
+    m_BarredNames.clear();
+    m_BarredCategories.clear();
+    m_PreferredIndexes.clear();
+    m_BarredIndexes.clear();
+    m_TileDesignsByName.clear();
+    m_TileDesignsByIndex.clear();
+}
+
+void CMapObjectPlacementDef::SetRarity(float value)
+{
+    m_Rarity = value > 0.0f ? value : 0.0f;
+}
+
+bool CMapObjectPlacementDef::RollRarity() const
+{
+    return m_Rarity > 0.0f && m_Rarity > float(platform::CrtRand() % 100);
+}
+
+bool CMapObjectPlacementDef::IsTerrainAllowed(int32_t terrainIndex) const
+{
+    if (terrainIndex == -1) {
+        return false;
+    }
+    if (HasNoTerrainRestriction()) {
+        return true;
+    }
+    if (ContainsPlacementIndex(m_BarredIndexes, terrainIndex)) {
+        return false;
+    }
+    return ContainsPlacementIndex(m_PreferredIndexes, terrainIndex);
+}
+
+bool CMapObjectPlacementDef::HasNoTerrainRestriction() const
+{
+    return m_PreferredIndexes.empty() && m_BarredIndexes.empty();
+}
+
+bool CMapObjectPlacementDef::HasSameTerrainRestrictions(const CMapObjectPlacementDef* other) const
+{
+    if (other == nullptr) {
+        return false;
+    }
+    if (HasNoTerrainRestriction() && other->HasNoTerrainRestriction()) {
+        return true;
+    }
+    return m_BarredIndexes == other->m_BarredIndexes && m_PreferredIndexes == other->m_PreferredIndexes;
+}
+
+bool CMapObjectPlacementDef::IsOnlyPreferredTerrain(int32_t terrainIndex) const
+{
+    return m_PreferredIndexes.size() == 1 && m_PreferredIndexes[0] == terrainIndex;
+}
+
+const char* CMapObjectPlacementDef::GetTileDesignForTerrain(uint32_t terrainIndex) const
+{
+    if (terrainIndex >= m_TileDesignsByIndex.size()) {
+        return "";
+    }
+    return m_TileDesignsByIndex[terrainIndex].c_str();
+}

@@ -1,0 +1,168 @@
+#include "game/Defs/MapObjectPlacementDef.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// Six terrains in list order: their terrain indexes are 0..5.
+const char* const PLACEMENT_TEST_TERRAINS =
+    "<TerrainTypes>"
+    "<TerrainType InternalName='Grass'><Category>Land</Category></TerrainType>"
+    "<TerrainType InternalName='Meadow'><Category>Land</Category></TerrainType>"
+    "<TerrainType InternalName='Sea'><Category>Water</Category></TerrainType>"
+    "<TerrainType InternalName='Peak'><Category>Mountain</Category></TerrainType>"
+    "<TerrainType InternalName='Wood'><Category>Forest</Category></TerrainType>"
+    "<TerrainType InternalName='Sand'><Category>Beach</Category></TerrainType>"
+    "</TerrainTypes>";
+
+class MapObjectPlacementDefTest : public CDefinitionsTest
+{
+protected:
+    // The placement rules of a resource type read from the fields given.
+    SmartPtr<CResourceType> LoadPlaced(const std::string& fields)
+    {
+        ResetDefinitions();
+        ReadXml(PLACEMENT_TEST_TERRAINS);
+        ReadXml("<ResourceTypes><ResourceType InternalName='Deposit'><Type>Ore</Type>" + fields +
+                "</ResourceType></ResourceTypes>");
+        FinishLoadingAllDefinitions();
+        SmartPtr<CResourceType> type;
+        type.Attach(FindResourceTypeTimed("Deposit"));
+        return type;
+    }
+};
+} // namespace
+
+TEST_F(MapObjectPlacementDefTest, TerrainAllowedOverSixTerrains)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* fields;
+        const char* allowed;   // one letter per terrain: Grass Meadow Sea Peak Wood Sand
+    };
+    const SCase cases[] = {
+        {"no restriction", "", "111111"},
+        {"by name", "<PreferredTerrain>Sea</PreferredTerrain><PreferredTerrain>Sand</PreferredTerrain>", "001001"},
+        {"category narrowed by a barred name",
+         "<PreferredTerrain>Category:Land</PreferredTerrain><BarredTerrain>Meadow</BarredTerrain>", "100000"},
+        {"barred alone allows nothing", "<BarredTerrain>Sea</BarredTerrain>", "000000"},
+        {"preferred once and barred ends barred",
+         "<PreferredTerrain>Sea</PreferredTerrain><BarredTerrain>Sea</BarredTerrain>", "000000"},
+        {"preferred twice and barred once stays preferred",
+         "<PreferredTerrain>Grass</PreferredTerrain><PreferredTerrain>Category:Land</PreferredTerrain>"
+         "<BarredTerrain>Grass</BarredTerrain>",
+         "110000"},
+        {"an unknown name still restricts", "<PreferredTerrain>Lava</PreferredTerrain>", "000000"},
+        {"known and unknown names", "<PreferredTerrain>Wood</PreferredTerrain><PreferredTerrain>Lava</PreferredTerrain>",
+         "000010"},
+        {"barred category", "<PreferredTerrain>Peak</PreferredTerrain><BarredTerrain>Category:Water</BarredTerrain>",
+         "000100"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CResourceType> type = LoadPlaced(c.fields);
+        ASSERT_TRUE(type);
+        std::string allowed;
+        for (int32_t terrain = 0; terrain < 6; ++terrain) {
+            allowed += type->IsTerrainAllowed(terrain) ? '1' : '0';
+        }
+        EXPECT_EQ(allowed, c.allowed);
+        EXPECT_FALSE(type->IsTerrainAllowed(-1));
+    }
+}
+
+TEST_F(MapObjectPlacementDefTest, FieldsTileDesignsAndRarity)
+{
+    SmartPtr<CResourceType> type = LoadPlaced(
+        "<Rarity>-5</Rarity><Unique>true</Unique><TileDesignForTerrain>GRASS:Design_A</TileDesignForTerrain>"
+        "<TileDesignForTerrain>grass:Design_B</TileDesignForTerrain><TileDesignForTerrain>NoColon</TileDesignForTerrain>"
+        "<PreferredTerrain>Sand</PreferredTerrain>");
+    ASSERT_TRUE(type);
+    EXPECT_FLOAT_EQ(type->GetRarity(), 0.0f);
+    EXPECT_FALSE(type->RollRarity());
+    EXPECT_EQ(type->IsUnique(), 1);
+    EXPECT_STREQ(type->GetTileDesignForTerrain(0), "Design_B");
+    EXPECT_STREQ(type->GetTileDesignForTerrain(1), "");
+    EXPECT_STREQ(type->GetTileDesignForTerrain(6), "");
+    EXPECT_TRUE(type->IsOnlyPreferredTerrain(5));
+    EXPECT_FALSE(type->HasSameTerrainRestrictions(nullptr));
+    EXPECT_TRUE(type->HasSameTerrainRestrictions(type.Get()));
+    type->SetRarity(100.0f);
+    EXPECT_TRUE(type->RollRarity());
+    // The end-of-load step may run again (an image read back): same result.
+    type->OnEndLoadData();
+    EXPECT_EQ(type->GetPreferredTerrainIndexes(), std::vector<int32_t>{5});
+}
+
+// Older images lack the newer fields, which keep their defaults.
+TEST_F(MapObjectPlacementDefTest, OlderRecordsKeepDefaultsOfLaterFields)
+{
+    struct SCase
+    {
+        int32_t version;
+        int32_t minDistance;
+        int32_t startingPoint;
+    };
+    const SCase cases[] = {{73, 4, 1}, {72, 4, 0}, {70, 0, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        CMapObjectPlacementDef written;
+        written.SetInternalName("Old", 0);
+        auto reader = MakeReadableStream(
+            [&](CSaveArchive& archive) {
+                written.CDataDefObject::Save(&archive);
+                archive.WriteInt32(1);   // Unique
+                if (c.version >= 73) {
+                    archive.WriteInt32(1);
+                }
+                archive.WriteFloat(2.0f);
+                archive.WriteFloat(1.0f);
+                archive.WriteFloat(3.0f);
+                if (c.version >= 71) {
+                    archive.WriteInt32(4);
+                }
+                archive.WriteStringVector({"Sea"});
+                for (int i = 0; i < 3; ++i) {
+                    archive.WriteInt32(0);
+                }
+                archive.WriteString("Map_Isle");
+                archive.WriteInt32(1);
+                archive.WriteString("Sea");
+                archive.WriteString("Design_Sea");
+            },
+            c.version);
+        CMapObjectPlacementDef loaded;
+        ASSERT_EQ(loaded.Load(reader.get()), 1);
+        EXPECT_EQ(loaded.GetMinDistanceFromStartingPoints(), c.minDistance);
+        EXPECT_EQ(loaded.IsStartingPointObject(), c.startingPoint);
+        EXPECT_FLOAT_EQ(loaded.GetMaxPerPlayer(), 3.0f);
+        EXPECT_EQ(loaded.GetTacticalMap(), "Map_Isle");
+        EXPECT_EQ(loaded.GetPreferredTerrainNames(), std::vector<std::string>{"Sea"});
+    }
+}
+
+TEST_F(MapObjectPlacementDefTest, HostileCountsAreRefused)
+{
+    CMapObjectPlacementDef written;
+    auto reader = MakeReadableStream([&](CSaveArchive& archive) {
+        written.CDataDefObject::Save(&archive);
+        archive.WriteInt32(0);
+        archive.WriteInt32(0);
+        archive.WriteFloat(1.0f);
+        archive.WriteFloat(0.0f);
+        archive.WriteFloat(0.0f);
+        archive.WriteInt32(0);
+        archive.WriteInt32(0x7FFFFFFF);   // preferred names
+    });
+    CMapObjectPlacementDef loaded;
+    EXPECT_EQ(loaded.Load(reader.get()), 0);
+    EXPECT_TRUE(loaded.GetPreferredTerrainNames().empty());
+}
