@@ -10,6 +10,7 @@
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/MedallionList.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
@@ -123,13 +124,6 @@ void WriteResourceStrings(CSaveArchive* archive, const std::vector<std::string>&
     }
 }
 
-// A modifier's "ModType" field, whichever class holds it: only generic
-// definitions are asked for now.
-const char* GetResourceModifierModType(const CDataDefObject* modifier)
-{
-    const auto* generic = dynamic_cast<const CGenericDataDef*>(modifier);
-    return generic != nullptr ? generic->FindFieldValue("ModType") : nullptr;
-}
 } // namespace
 
 void BuildResourceTypeTagTable()
@@ -230,7 +224,8 @@ int CResourceType::Load(CSaveArchive* archive)
             if (archive->ReadInt32() == 0) {
                 continue;
             }
-            CDataDefObject* modifier = CreateUnlistedDataDef(GAME_MODIFIER_TAG, nullptr);
+            auto* modifier =
+                dynamic_cast<COrvaneGameModifier*>(CreateUnlistedDataDef(COrvaneGameModifier::TAG, nullptr));
             if (modifier == nullptr) {
                 EchoDebugMessage("WARNING: CResourceType::Load failed to allocate a new COrvaneGameModifier");
                 archive->SetError("a resource type's game modifier could not be made");
@@ -294,7 +289,7 @@ int CResourceType::Save(CSaveArchive* archive)
     }
     m_AIData.Save(archive);
     archive->WriteInt32(int32_t(m_Modifiers.size()));
-    for (CDataDefObject* modifier : m_Modifiers) {
+    for (COrvaneGameModifier* modifier : m_Modifiers) {
         archive->WriteInt32(modifier != nullptr ? 1 : 0);
         if (modifier != nullptr) {
             modifier->Save(archive);
@@ -327,10 +322,15 @@ int CResourceType::AddChild(CDataDefObject* child)
     }
     case CAIData::TYPE_ID:
         return m_AIData.AddChild(child);
-    case GAME_MODIFIER_TYPE_ID:
-        child->AddRef();
-        m_Modifiers.push_back(child);
+    case COrvaneGameModifier::TYPE_ID: {
+        auto* modifier = dynamic_cast<COrvaneGameModifier*>(child);
+        if (modifier == nullptr) {
+            return 0;
+        }
+        modifier->AddRef();
+        m_Modifiers.push_back(modifier);
         return 1;
+    }
     default:
         return 0;
     }
@@ -352,8 +352,8 @@ CDataDefObject* CResourceType::CreateChild(const char* tag, const char* name)
     }
     case CAIData::TYPE_ID:
         return m_AIData.CreateChild(tag, name);
-    case GAME_MODIFIER_TYPE_ID:
-        return CreateUnlistedDataDef(GAME_MODIFIER_TAG, name);
+    case COrvaneGameModifier::TYPE_ID:
+        return CreateUnlistedDataDef(COrvaneGameModifier::TAG, name);
     default:
         return nullptr;
     }
@@ -706,11 +706,10 @@ const char* CResourceType::GetMedallionBorderImage(int32_t environment) const
     return m_Medallions != nullptr ? m_Medallions->GetBorderForEnvironment(environment) : "";
 }
 
-void CResourceType::CollectResourceModifiers(std::vector<CDataDefObject*>& out) const
+void CResourceType::CollectResourceModifiers(std::vector<COrvaneGameModifier*>& out) const
 {
-    for (CDataDefObject* modifier : m_Modifiers) {
-        const char* modType = GetResourceModifierModType(modifier);
-        if (modType != nullptr && platform::EqualsNoCase(modType, "Resource")) {
+    for (COrvaneGameModifier* modifier : m_Modifiers) {
+        if (platform::EqualsNoCase(modifier->ModType, "Resource")) {
             modifier->AddRef();
             out.push_back(modifier);
         }
@@ -731,9 +730,9 @@ void CResourceType::ReleaseChildren()
     m_Medallions = nullptr;
     ReleaseOwnedDataDef(medallions);
     m_AIData.Clear();
-    std::vector<CDataDefObject*> modifiers;
+    std::vector<COrvaneGameModifier*> modifiers;
     modifiers.swap(m_Modifiers);
-    for (CDataDefObject* modifier : modifiers) {
+    for (COrvaneGameModifier* modifier : modifiers) {
         ReleaseOwnedDataDef(modifier);
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CMedallionList;
+class COrvaneGameModifier;
 class CSaveArchive;
 
 // One resource of the economy (XML element "ResourceType", type id 4) or an
@@ -29,7 +30,6 @@ public:
     static constexpr int32_t TYPE_ID = 4;
     static constexpr const char* SHARD_TAG = "ResourceShardType";
     static constexpr int32_t SHARD_TYPE_ID = 5;
-    static constexpr const char* GAME_MODIFIER_TAG = "GameModifier";
     // Stream versions from which parts of the record are stored.
     static constexpr int32_t VERSION_HIDE_IN_ZARIDIDORUR = 16;
     static constexpr int32_t VERSION_TILE_YIELD_ICON = 34;
@@ -165,10 +165,10 @@ public:
     const CMedallionList* GetMedallions() const { return m_Medallions; }
     const CAIDataList& GetAIData() const { return m_AIData; }
     // Borrowed; the type holds one reference on each.
-    const std::vector<CDataDefObject*>& GetGameModifiers() const { return m_Modifiers; }
+    const std::vector<COrvaneGameModifier*>& GetGameModifiers() const { return m_Modifiers; }
     // Appends, with a reference each, the modifiers whose "ModType" is
     // "Resource".
-    void CollectResourceModifiers(std::vector<CDataDefObject*>& out) const;
+    void CollectResourceModifiers(std::vector<COrvaneGameModifier*>& out) const;
 
     // Meaningful once OnEndLoadData has run; 0 for a flag out of range.
     int32_t HasFlag(int32_t flag) const;
@@ -221,7 +221,7 @@ private:
     int32_t m_HideInZarididorur = 0;
     int32_t m_Flags[NUM_FLAGS] = {};
     int32_t m_ShardIndex = -1;
-    std::vector<CDataDefObject*> m_Modifiers;   // one reference each, owned
+    std::vector<COrvaneGameModifier*> m_Modifiers;   // one reference each, owned
 };
 
 // Fills the resource tag table and the shard-name table once; the registry

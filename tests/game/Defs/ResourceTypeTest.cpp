@@ -1,4 +1,5 @@
 #include "game/Defs/ResourceActions.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
@@ -188,10 +189,10 @@ TEST_F(ResourceTypeTest, ChildrenAreHeldOnceAndSurviveTheImage)
     EXPECT_STREQ(iron->GetGameModifiers()[0]->GetInternalName(), "IronBonus");
     EXPECT_EQ(iron->GetAIData().GetHintCount(), 1u);
     EXPECT_STREQ(iron->GetMedallionImage(2), "Iron.png");
-    std::vector<CDataDefObject*> modifiers;
+    std::vector<COrvaneGameModifier*> modifiers;
     iron->CollectResourceModifiers(modifiers);
     EXPECT_EQ(modifiers.size(), 1u);
-    for (CDataDefObject* modifier : modifiers) {
+    for (COrvaneGameModifier* modifier : modifiers) {
         modifier->Release();
     }
 
