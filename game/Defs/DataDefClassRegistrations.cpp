@@ -1,6 +1,9 @@
 #include "game/Defs/DataDefClassRegistrations.h"
 
 #include "engine/Data/ValueCalculator.h"
+#include "game/Defs/AbilityBonus.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/Allegiance.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
@@ -20,6 +23,12 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Map/MapDataDefClasses.h"
+#include "game/Spells/SpellbookDef.h"
+#include "game/Spells/SpellbookDefNode.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellDefEffect.h"
+#include "game/Spells/SpellRepositoryLists.h"
+#include "game/Spells/SpellResourceCost.h"
 
 #include <memory>
 
@@ -29,6 +38,12 @@ namespace
 CDataDefObject* NewGameObjectCreationParams()
 {
     return new CGameObjectCreationParams();
+}
+
+template <class T>
+CDataDefObject* NewRegisteredDataDef()
+{
+    return new T();
 }
 } // namespace
 
@@ -46,6 +61,13 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CImprovementType::TAG, CreateImprovementTypeDefList());
     RegisterDataDefTypeList(CResourceType::TAG, CreateResourceTypeDefList());
     RegisterDataDefTypeList(CResourceType::SHARD_TAG, CreateResourceShardTypeDefList());
+    RegisterDataDefTypeList(CSpellDef::TAG, CreateSpellDefTypeList());
+    RegisterDataDefTypeList(CSpellbookDef::TAG, CreateSpellbookDefTypeList());
+    RegisterDataDefClass(CSpellDefEffect::TAG, &NewRegisteredDataDef<CSpellDefEffect>);
+    RegisterDataDefClass(CSpellResourceCost::TAG, &NewRegisteredDataDef<CSpellResourceCost>);
+    RegisterDataDefClass(CSpellbookDefNode::TAG, &NewRegisteredDataDef<CSpellbookDefNode>);
+    RegisterDataDefTypeList(CAbilityBonus::TAG, CreateAbilityBonusDefList());
+    RegisterDataDefClass(CAbilityBonusOption::TAG, &NewRegisteredDataDef<CAbilityBonusOption>);
 }
 
 void BuildDataDefClassTables()
@@ -55,4 +77,6 @@ void BuildDataDefClassTables()
     CValueCalculator::RegisterFieldNames();
     BuildMapDataDefTables();
     InitAllegianceNameHashes();
+    BuildSpellDefTables();
+    BuildAbilityBonusOptionTagMap();
 }

@@ -209,6 +209,26 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
     return definition;
 }
 
+CDataDefObject* CreateUnlistedDataDefOfTag(const char* tag, const char* name)
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRow(tag);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    CDataDefObject* definition = GetRegistry().create[row->typeID]();
+    if (definition == nullptr) {
+        return nullptr;
+    }
+    definition->SetKeepAlive(0);
+    definition->SetTagName(row->tag);
+    definition->SetTypeID(row->typeID);
+    if (name != nullptr && name[0] != '\0') {
+        definition->SetInternalName(name, 0);
+    }
+    definition->AddRef();
+    return definition;
+}
+
 void RegisterDataDefClass(const char* tag, DataDefCreateFn create, DataDefClearListsFn clearLists)
 {
     const SDataDefTypeRow* row = FindDataDefTypeRow(tag);

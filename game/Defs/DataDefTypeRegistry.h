@@ -51,6 +51,13 @@ const char* GetDataDefTagByTypeID(int32_t typeID);
 // adopted is freed at its last release.
 CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefObject* parent);
 
+// A new object of the tag's class (a generic definition while the class is
+// not registered), stamped with the tag, its type id and the name (null
+// allowed), held by no list and not kept alive: one reference for the caller,
+// freed at its last release. For definitions that own children of tags other
+// subsystems build. Null for an unregistered tag.
+CDataDefObject* CreateUnlistedDataDefOfTag(const char* tag, const char* name);
+
 // Makes the definitions of a tag objects of the given class from now on: the
 // creator makes a new one (count 0, kept alive). clearLists is the clearing
 // of the types whose found definitions keep their fields (those kinds only).
