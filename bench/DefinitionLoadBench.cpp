@@ -12,6 +12,7 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/DefinitionImage.h"
+#include "game/Spells/SpellRepository.h"
 #include "platform/os/Clock.h"
 
 #include <benchmark/benchmark.h>
@@ -176,11 +177,120 @@ void BM_LoadFromImage(benchmark::State& state)
 {
     RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { dataSet.LoadFromImage(); });
 }
+
+// ---- Spells: 500 spells of ten game modifiers each (5,000 modifiers),
+// spread over four files, read on four loading threads and from their
+// image. Each spell also carries a resource cost and an effect.
+constexpr int BENCH_SPELLS = 500;
+constexpr int BENCH_MODIFIERS_PER_SPELL = 10;
+
+// The game makes the spell repository before any definition loads; so do
+// these loads, the scaled sample set's spells included.
+const bool g_BenchSpellRepository = CreateSpellRepository() != 0;
+
+class CSpellDataSet
+{
+public:
+    CSpellDataSet()
+    {
+        m_Folder = std::filesystem::temp_directory_path().string() + "/sundermoor-spellbench-" +
+                   std::to_string(::getpid());
+        for (int part = 0; part < LOADING_THREADS; ++part) {
+            std::filesystem::create_directories(PartFolder(part));
+            std::ofstream(PartFolder(part) + "Spells.xml", std::ios::binary) << MakeSpells(part);
+        }
+        RegisterDataDefTypes();
+        LoadFromXml();
+        SaveDefinitionImage(m_Folder + "/Data/Data.zip", "spell bench", "spell bench");
+    }
+
+    ~CSpellDataSet()
+    {
+        UnloadAllDefinitions();
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+    }
+
+    void LoadFromXml() const
+    {
+        UnloadAllDefinitions();
+        CDefinitionFolderLoader loader;
+        for (int part = 0; part < LOADING_THREADS; ++part) {
+            loader.AddGroup({{PartFolder(part)}});
+        }
+        loader.LoadAll(true);
+        FinishLoadingAllDefinitions();
+    }
+
+    void LoadFromImage() const
+    {
+        UnloadAllDefinitions();
+        LoadDefinitionImage(m_Folder + "/Data/");
+        FinishLoadingAllDefinitions();
+    }
+
+private:
+    std::string PartFolder(int part) const { return m_Folder + "/Data/Spells" + std::to_string(part) + "/"; }
+
+    static std::string MakeSpells(int part)
+    {
+        std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Spells>\n";
+        for (int spell = part; spell < BENCH_SPELLS; spell += LOADING_THREADS) {
+            const std::string name = "Spell_Bench" + std::to_string(spell);
+            text += "<SpellDef InternalName=\"" + name + "\"><DisplayName>" + name +
+                    "</DisplayName><SpellTargetType>EnemyUnit</SpellTargetType><Range>4</Range>"
+                    "<SpellResourceCost><Resource>Mana</Resource><Amount>10</Amount></SpellResourceCost>"
+                    "<SpellDefEffect><EffectName>Fx_Bench</EffectName><LocalPosition>0,1,0</LocalPosition>"
+                    "</SpellDefEffect>";
+            for (int modifier = 0; modifier < BENCH_MODIFIERS_PER_SPELL; ++modifier) {
+                text += "<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
+                        "<StrVal>CurHealth</StrVal><Value>-" +
+                        std::to_string(modifier + 1) + "</Value><Duration>" + std::to_string(modifier % 3) +
+                        "</Duration></GameModifier>";
+            }
+            text += "</SpellDef>\n";
+        }
+        return text + "</Spells>\n";
+    }
+
+    std::string m_Folder;
+};
+
+const CSpellDataSet& GetSpellDataSet()
+{
+    static const CSpellDataSet dataSet;
+    return dataSet;
+}
+
+template <class Load>
+void RunSpellLoad(benchmark::State& state, Load load)
+{
+    const CSpellDataSet& dataSet = GetSpellDataSet();
+    for (auto _ : state) {
+        load(dataSet);
+    }
+    CSpellRepository* repository = GetSpellRepository();
+    state.counters["spells"] = repository != nullptr ? double(repository->GetSpellCount()) : 0.0;
+    state.counters["modifiers"] = double(BENCH_SPELLS * BENCH_MODIFIERS_PER_SPELL);
+}
+
+void BM_LoadSpellsFromXmlFourThreads(benchmark::State& state)
+{
+    RunSpellLoad(state, [](const CSpellDataSet& dataSet) { dataSet.LoadFromXml(); });
+}
+
+void BM_LoadSpellsFromImage(benchmark::State& state)
+{
+    RunSpellLoad(state, [](const CSpellDataSet& dataSet) { dataSet.LoadFromImage(); });
+}
 } // namespace
 
 BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadFromXmlFourThreads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadFromXmlOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadFromImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+BENCHMARK(BM_LoadSpellsFromXmlFourThreads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadSpellsFromImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -19,6 +19,7 @@
 #include "game/Map/MapFolders.h"
 #include "game/Map/MapSaver.h"
 #include "game/Map/MapTileGroup.h"
+#include "game/Spells/SpellRepository.h"
 #include "platform/os/CrtRandom.h"
 
 #include <benchmark/benchmark.h>
@@ -195,6 +196,7 @@ public:
     CBenchWorld()
     {
         RegisterDataDefTypes();
+        CreateSpellRepository();
         CDefinitionFolderLoader loader;
         for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(SUNDERMOOR_DATA_DIR, "English")) {
             loader.AddGroup(group);

@@ -24,6 +24,7 @@
 #include "game/Defs/DefinitionImage.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Spells/SpellRepository.h"
 #include "game/World/World.h"
 
 #include <cstdio>
@@ -617,6 +618,8 @@ void COrvaneShell::GameInitialize()
     }
     CreateUserFolders();
     RegisterDataDefTypes();
+    // Spells and spell books load into it.
+    CreateSpellRepository();
     if (!m_NoXmlBinary) {
         // The install image holds no programs: the builder is installed beside the game.
         const std::string programFolder = std::filesystem::path(platform::GetExecutablePath()).parent_path().string();
@@ -733,6 +736,7 @@ void COrvaneShell::GameUninitialize()
     DestroyGameEventCenter();
     UnloadAllDefinitions();
     ReleaseGlobalDefs();
+    DestroySpellRepository();
 
     CPrefs* prefs = GetPrefs();
     if (prefs && !m_FullScreen) {

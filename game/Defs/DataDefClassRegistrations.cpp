@@ -2,6 +2,9 @@
 
 #include "engine/Data/ValueCalculator.h"
 #include "game/AI/AIData.h"
+#include "game/Defs/AbilityBonus.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/Allegiance.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
@@ -26,6 +29,12 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Map/MapDataDefClasses.h"
+#include "game/Spells/SpellbookDef.h"
+#include "game/Spells/SpellbookDefNode.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellDefEffect.h"
+#include "game/Spells/SpellRepositoryLists.h"
+#include "game/Spells/SpellResourceCost.h"
 
 #include <memory>
 
@@ -64,6 +73,13 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CAIData::TAG, &NewRegisteredChildDef<CAIData>);
     RegisterDataDefClass(CPrereqType::TAG, &NewRegisteredChildDef<CPrereqType>);
     RegisterDataDefClass(CProductionRequirementType::TAG, &NewRegisteredChildDef<CProductionRequirementType>);
+    RegisterDataDefTypeList(CSpellDef::TAG, CreateSpellDefTypeList());
+    RegisterDataDefTypeList(CSpellbookDef::TAG, CreateSpellbookDefTypeList());
+    RegisterDataDefClass(CSpellDefEffect::TAG, &NewRegisteredChildDef<CSpellDefEffect>);
+    RegisterDataDefClass(CSpellResourceCost::TAG, &NewRegisteredChildDef<CSpellResourceCost>);
+    RegisterDataDefClass(CSpellbookDefNode::TAG, &NewRegisteredChildDef<CSpellbookDefNode>);
+    RegisterDataDefTypeList(CAbilityBonus::TAG, CreateAbilityBonusDefList());
+    RegisterDataDefClass(CAbilityBonusOption::TAG, &NewRegisteredChildDef<CAbilityBonusOption>);
 }
 
 void BuildDataDefClassTables()
@@ -77,4 +93,6 @@ void BuildDataDefClassTables()
     BuildMapObjectPlacementDefTagTable();
     BuildResourceTypeTagTable();
     BuildPrereqKindTable();
+    BuildSpellDefTables();
+    BuildAbilityBonusOptionTagMap();
 }

@@ -17,6 +17,7 @@
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameStartWorldServices.h"
+#include "game/Spells/SpellRepository.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 
@@ -86,6 +87,7 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
 {
     RegisterDataDefTypes();
     UnloadAllDefinitions();
+    CreateSpellRepository();
     CDefinitionFolderLoader loader;
     for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(installFolder, "English")) {
         loader.AddGroup(group);
@@ -97,6 +99,7 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
         // behind for the caller to unload.
         UnloadAllDefinitions();
         ReleaseGlobalDefs();
+        DestroySpellRepository();
         return 0;
     }
     if (FinishLoadingAllDefinitions() == 0) {
@@ -111,6 +114,7 @@ void UnloadHeadlessDefinitions()
     UninstallGameDefinitionSeams();
     UnloadAllDefinitions();
     ReleaseGlobalDefs();
+    DestroySpellRepository();
 }
 
 int StartHeadlessGame(const SHeadlessGameSetup& setup)

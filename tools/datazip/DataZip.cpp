@@ -25,6 +25,7 @@
 #include "game/Defs/DefinitionStream.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "game/Spells/SpellRepository.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,11 @@ struct SDefinitionUnloader
     SDefinitionUnloader() = default;
     SDefinitionUnloader(const SDefinitionUnloader&) = delete;
     SDefinitionUnloader& operator=(const SDefinitionUnloader&) = delete;
-    ~SDefinitionUnloader() { UnloadAllDefinitions(); }
+    ~SDefinitionUnloader()
+    {
+        UnloadAllDefinitions();
+        DestroySpellRepository();
+    }
 };
 
 // The definition counts of every listed tag, in registry order.
@@ -118,6 +123,8 @@ int main(int argc, char** argv)
 
     RegisterDataDefTypes();
     UnloadAllDefinitions();
+    // Spells and spell books are kept by the repository, as in the game.
+    CreateSpellRepository();
     const SDefinitionUnloader unloader;
 
     CDefinitionFolderLoader loader;

@@ -46,6 +46,7 @@
 #include "game/Map/MapFolders.h"
 #include "game/Map/MapImageApply.h"
 #include "game/Map/MapSaver.h"
+#include "game/Spells/SpellRepository.h"
 #include "platform/os/Clock.h"
 #include "platform/os/KnownFolders.h"
 
@@ -149,6 +150,8 @@ bool MakeWorkFolder(std::filesystem::path& folder)
 bool LoadDefinitions(const std::string& installFolder)
 {
     RegisterDataDefTypes();
+    // Spells and spell books load into it, as in the game.
+    CreateSpellRepository();
     CDefinitionFolderLoader loader;
     for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(installFolder, "English")) {
         loader.AddGroup(group);
@@ -374,6 +377,7 @@ int main(int argc, char** argv)
         }
     }
     UnloadAllDefinitions();
+    DestroySpellRepository();
 
     if (!passed) {
         std::fprintf(stderr, "mapcheck: FAILED; the log and the written maps are in '%s'\n",

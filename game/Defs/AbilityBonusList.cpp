@@ -1,0 +1,178 @@
+#include "game/Defs/AbilityBonusList.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/Defs/AbilityBonus.h"
+#include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/DefChildList.h"
+#include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/LeakCheckedDefList.h"
+
+#include <cstring>
+#include <new>
+
+namespace
+{
+CLeakCheckedDefList<CAbilityBonus>& GetAbilityBonusList()
+{
+    // Never destroyed: definitions may be released by other objects'
+    // destructors at exit, after a static list would be gone.
+    static auto* list = new CLeakCheckedDefList<CAbilityBonus>("DeleteAllAbilityBonuses");
+    return *list;
+}
+
+template <class Find>
+CAbilityBonusOption* FindAbilityOptionIn(Find find)
+{
+    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    for (CAbilityBonus* bonus : list.Items()) {
+        if (CAbilityBonusOption* option = find(*bonus)) {
+            return option;
+        }
+    }
+    return nullptr;
+}
+
+class CAbilityBonusDefList : public IDataDefTypeList
+{
+public:
+    CDataDefObject* Obtain(const char* name) override { return FindOrCreateAbilityBonus(name); }
+    int SaveAll(CSaveArchive& archive) override { return SaveAllAbilityBonuses(archive); }
+    int LoadAll(CSaveArchive& archive) override { return LoadAllAbilityBonuses(archive); }
+    void ClearPass() override { ResetAbilityBonuses(); }
+    void DestroyPass() override { DeleteAllAbilityBonuses(); }
+    int FinishLoading(EDataDefFinishPass pass) override
+    {
+        if (pass == DATADEF_FINISH_MAIN) {
+            EndLoadAbilityBonuses();
+        }
+        return 1;
+    }
+    void BeginReplace() override { GetAbilityBonusList().BeginReplace(); }
+    void CommitReplace() override { GetAbilityBonusList().CommitReplace(); }
+    void RollbackReplace() override { GetAbilityBonusList().RollbackReplace(); }
+    size_t GetCount() const override { return GetAbilityBonusList().GetCount(); }
+    void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
+    {
+        CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        out.insert(out.end(), list.Items().begin(), list.Items().end());
+    }
+};
+} // namespace
+
+CAbilityBonus* FindAbilityBonus(const char* name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    for (CAbilityBonus* bonus : list.Items()) {
+        if (std::strcmp(bonus->GetInternalName(), name) == 0) {
+            bonus->AddRef();
+            return bonus;
+        }
+    }
+    return nullptr;
+}
+
+CAbilityBonus* FindOrCreateAbilityBonus(const char* name)
+{
+    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    if (name != nullptr && name[0] != '\0') {
+        if (CAbilityBonus* found = FindAbilityBonus(name)) {
+            return found;
+        }
+    }
+    CAbilityBonus* bonus = new (std::nothrow) CAbilityBonus();
+    if (bonus == nullptr) {
+        EchoDebugMessage("ERROR: FindOrCreateAbilityBonus: out of memory for '%s'", name != nullptr ? name : "");
+        return nullptr;
+    }
+    // Named before it is listed, so that another loading thread finds it.
+    bonus->SetInternalName(name, 0);
+    list.Append(bonus);
+    bonus->AddRef();
+    return bonus;
+}
+
+int32_t GetAbilityBonusCount()
+{
+    return int32_t(GetAbilityBonusList().GetCount());
+}
+
+CAbilityBonus* GetAbilityBonusByIndex(int32_t index)
+{
+    return GetAbilityBonusList().GetAt(index);
+}
+
+CAbilityBonusOption* FindAbilityBonusOption(const char* name)
+{
+    return FindAbilityOptionIn([name](const CAbilityBonus& bonus) { return bonus.FindOption(name); });
+}
+
+CAbilityBonusOption* FindAbilityBonusOptionByHash(int32_t nameHash)
+{
+    return FindAbilityOptionIn([nameHash](const CAbilityBonus& bonus) { return bonus.FindOptionByHash(nameHash); });
+}
+
+int SaveAllAbilityBonuses(CSaveArchive& archive)
+{
+    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    return WriteDefChildren(&archive, list.Items()) != 0 && !archive.HasError() ? 1 : 0;
+}
+
+int LoadAllAbilityBonuses(CSaveArchive& archive)
+{
+    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    list.DeleteAll();
+    std::vector<CAbilityBonus*> read;
+    const bool whole = AppendDefChildren(&archive, CAbilityBonus::TYPE_ID, read, [] {
+        CAbilityBonus* bonus = new (std::nothrow) CAbilityBonus();
+        if (bonus != nullptr) {
+            bonus->AddRef();
+        }
+        return bonus;
+    });
+    for (CAbilityBonus* bonus : read) {
+        list.Append(bonus);
+        bonus->Release();
+    }
+    if (!whole) {
+        EchoDebugMessage("ERROR: LoadAllAbilityBonuses: the definition block could not be read");
+        return 0;
+    }
+    return 1;
+}
+
+void EndLoadAbilityBonuses()
+{
+    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    for (CAbilityBonus* bonus : list.Items()) {
+        bonus->OnEndLoadData();
+    }
+}
+
+void ResetAbilityBonuses()
+{
+    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    for (CAbilityBonus* bonus : list.Items()) {
+        bonus->Clear();
+    }
+}
+
+void DeleteAllAbilityBonuses()
+{
+    GetAbilityBonusList().DeleteAll();
+}
+
+std::unique_ptr<IDataDefTypeList> CreateAbilityBonusDefList()
+{
+    return std::make_unique<CAbilityBonusDefList>();
+}

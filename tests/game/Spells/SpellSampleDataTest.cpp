@@ -1,0 +1,96 @@
+#include "game/Defs/AbilityBonus.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
+#include "game/Spells/SpellbookDefNode.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Spells/SpellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class SpellSampleDataTest : public CSpellDefinitionsTest
+{
+};
+
+std::string SampleModifierField(const CDataDefObject* modifier, const char* field)
+{
+    const auto* generic = dynamic_cast<const CGenericDataDef*>(modifier);
+    const char* value = generic != nullptr ? generic->FindFieldValue(field) : nullptr;
+    return value != nullptr ? value : "";
+}
+} // namespace
+
+TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
+{
+    CTestLog log;
+    ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
+    FinishLoadingAllDefinitions();
+    EXPECT_EQ(log.Read().find("WARNING: Spell"), std::string::npos) << log.Read();
+    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 6);
+
+    SmartPtr<CSpellDef> bolt = Spell("Spell_Firebolt");
+    ASSERT_TRUE(bolt);
+    EXPECT_EQ(bolt->IsResistable(), 1);
+    ASSERT_EQ(bolt->GetModifierCount(), 1);
+    EXPECT_EQ(SampleModifierField(bolt->GetModifiers()[0], "StrVal"), "CurHealth");
+    EXPECT_EQ(SampleModifierField(bolt->GetModifiers()[0], "MinValue"), "-8");
+    EXPECT_EQ(bolt->HasLastingEffect(), 0);
+
+    SmartPtr<CSpellDef> ward = Spell("Spell_WardOfClarity");
+    ASSERT_TRUE(ward);
+    EXPECT_EQ(ward->HasLastingEffect(), 1);
+    EXPECT_EQ(ward->GetDuration(), 3);
+    EXPECT_FLOAT_EQ(ward->GetPerTurnResourceCostAmount("Mana"), 4.0f);
+    EXPECT_FLOAT_EQ(ward->GetManaCost(), 20.0f);
+
+    SmartPtr<CSpellDef> storm = Spell("Spell_Emberstorm");
+    ASSERT_TRUE(storm);
+    EXPECT_FLOAT_EQ(storm->GetRadius(), 1.0f);
+    EXPECT_EQ(storm->AllowsFriendlyFireInRadius(), 1);
+    EXPECT_EQ(Spell("Spell_RaiseEarth")->GetTerrainStamp(), "Stamp_SmallHill");
+    EXPECT_EQ(Spell("Spell_DeepVeins")->GetCityTargetResourcePrereq(), "Metal");
+
+    SmartPtr<CSpellDef> wither = Spell("Spell_WitherAll");
+    ASSERT_TRUE(wither);
+    EXPECT_EQ(wither->GetSpellType(), CSpellDef::SPELL_TYPE_TACTICAL);
+    EXPECT_EQ(wither->GetModifiers().size(), 1u);
+    EXPECT_EQ(wither->GetSpellResistModifiers().size(), 1u);
+    EXPECT_EQ(wither->HasSpellResistModifierWithAttribute("adjustunitstat"), 1);
+
+    SmartPtr<CSpellbookDef> book;
+    book.Attach(GetSpellRepository()->FindSpellbook("Spellbook_Embers"));
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->GetNodeCount(), 3);
+    EXPECT_EQ(book->GetNodes()[1]->GetNodeLinks(), (std::vector<int32_t>{0, 2}));
+}
+
+TEST_F(SpellSampleDataTest, SovereignHistoriesOfferThreeOptionsByCost)
+{
+    ReadXml(ReadDataFile("AbilityBonuses.xml"), "AbilityBonuses.xml");
+    FinishLoadingAllDefinitions();
+    SmartPtr<CAbilityBonus> bonus;
+    bonus.Attach(FindAbilityBonus("SovereignHistories"));
+    ASSERT_TRUE(bonus);
+    EXPECT_EQ(bonus->HasAbilityBonusType(CAbilityBonus::KIND_PLAYER), 1);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < bonus->GetOptionCount(); ++i) {
+        SmartPtr<CAbilityBonusOption> option;
+        option.Attach(bonus->GetOption(i));
+        names.emplace_back(option->GetInternalName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"History_Farmhand", "History_Scholar", "History_Knighted"}));
+    SmartPtr<CAbilityBonusOption> knighted;
+    knighted.Attach(FindAbilityBonusOption("History_Knighted"));
+    ASSERT_TRUE(knighted);
+    EXPECT_EQ(knighted->GetPrereqs().size(), 1u);
+    SmartPtr<CAbilityBonusOption> scholar;
+    scholar.Attach(FindAbilityBonusOption("History_Scholar"));
+    ASSERT_TRUE(scholar);
+    ASSERT_EQ(scholar->GetModifierCount(), 1);
+    EXPECT_EQ(SampleModifierField(scholar->GetModifiers()[0], "Attribute"), "Mana");
+    EXPECT_EQ(SampleModifierField(scholar->GetModifiers()[0], "PerTurn"), "true");
+}
