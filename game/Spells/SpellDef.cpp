@@ -9,6 +9,7 @@
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/MonsterClass.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/SpellDefEffect.h"
 #include "game/Spells/SpellModifierFacts.h"
 #include "game/Spells/SpellResourceCost.h"
@@ -501,7 +502,7 @@ CDataDefObject* CSpellDef::FindChild(const char* tag, const char* name)
         return FindSpellChildByHash(m_ResourceCosts, name);
     case CSpellDefEffect::TYPE_ID:
         return FindSpellChildByHash(m_Effects, name);
-    case GAME_MODIFIER_TYPE_ID:
+    case COrvaneGameModifier::TYPE_ID:
         return FindSpellChildByHash(m_Modifiers, name);
     default:
         return nullptr;
@@ -514,7 +515,7 @@ int CSpellDef::AddChild(CDataDefObject* child)
         return 0;
     }
     const int32_t typeID = child->GetTypeID();
-    if (typeID == GAME_MODIFIER_TYPE_ID) {   // its class is the registry's
+    if (typeID == COrvaneGameModifier::TYPE_ID) {   // its class is the registry's
         child->AddRef();
         m_Modifiers.push_back(child);
         return 1;
@@ -568,7 +569,7 @@ CDataDefObject* CSpellDef::CreateChild(const char* tag, const char* name)
     if (typeID == GetSpellChildTypeID("Prereq")) {
         return CreateUnlistedDataDef(tag, name);
     }
-    if (typeID == GAME_MODIFIER_TYPE_ID || typeID == GetSpellChildTypeID("AIData") ||
+    if (typeID == COrvaneGameModifier::TYPE_ID || typeID == GetSpellChildTypeID("AIData") ||
         typeID == GetSpellChildTypeID("MiniCutSceneData")) {
         return CreateUnlistedDataDef(tag, nullptr);
     }

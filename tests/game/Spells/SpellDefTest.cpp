@@ -1,3 +1,4 @@
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellDefEffect.h"
 #include "game/Spells/SpellResourceCost.h"
@@ -28,11 +29,9 @@ size_t CountOccurrences(const std::string& text, const std::string& part)
 }
 
 // The last value a generic modifier holds for a field.
-std::string ModifierField(const CDataDefObject* modifier, const char* field)
+const COrvaneGameModifier* AsModifier(const CDataDefObject* child)
 {
-    const auto* generic = dynamic_cast<const CGenericDataDef*>(modifier);
-    const char* value = generic != nullptr ? generic->FindFieldValue(field) : nullptr;
-    return value != nullptr ? value : "";
+    return dynamic_cast<const COrvaneGameModifier*>(child);
 }
 
 std::vector<uint8_t> SaveSpellBytes(CSpellDef& spell)
@@ -240,7 +239,8 @@ TEST_F(SpellDefTest, ReadingASpellAgainReplacesItsChildren)
     EXPECT_FLOAT_EQ(spell->GetPerTurnResourceCostAmount("mana"), 4.0f);
     EXPECT_FLOAT_EQ(spell->GetManaCost(), 30.0f);
     ASSERT_EQ(spell->GetModifiers().size(), 1u);
-    EXPECT_EQ(ModifierField(spell->GetModifiers()[0], "Value"), "7");
+    ASSERT_NE(AsModifier(spell->GetModifiers()[0]), nullptr);
+    EXPECT_FLOAT_EQ(AsModifier(spell->GetModifiers()[0])->Value, 7.0f);
     EXPECT_EQ(spell->GetDuration(), 2);
     EXPECT_EQ(spell->GetHitSounds().size(), 1u);
     EXPECT_EQ(spell->GetPrereqs().size(), 1u);

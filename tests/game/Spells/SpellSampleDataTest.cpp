@@ -1,6 +1,7 @@
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/SpellbookDefNode.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Spells/SpellTestSupport.h"
@@ -16,11 +17,12 @@ class SpellSampleDataTest : public CSpellDefinitionsTest
 {
 };
 
-std::string SampleModifierField(const CDataDefObject* modifier, const char* field)
+const COrvaneGameModifier& SampleModifier(const CDataDefObject* child)
 {
-    const auto* generic = dynamic_cast<const CGenericDataDef*>(modifier);
-    const char* value = generic != nullptr ? generic->FindFieldValue(field) : nullptr;
-    return value != nullptr ? value : "";
+    static const COrvaneGameModifier empty;
+    const auto* modifier = dynamic_cast<const COrvaneGameModifier*>(child);
+    EXPECT_NE(modifier, nullptr);
+    return modifier != nullptr ? *modifier : empty;
 }
 } // namespace
 
@@ -36,8 +38,8 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ASSERT_TRUE(bolt);
     EXPECT_EQ(bolt->IsResistable(), 1);
     ASSERT_EQ(bolt->GetModifierCount(), 1);
-    EXPECT_EQ(SampleModifierField(bolt->GetModifiers()[0], "StrVal"), "CurHealth");
-    EXPECT_EQ(SampleModifierField(bolt->GetModifiers()[0], "MinValue"), "-8");
+    EXPECT_EQ(SampleModifier(bolt->GetModifiers()[0]).StrVal, "CurHealth");
+    EXPECT_FLOAT_EQ(SampleModifier(bolt->GetModifiers()[0]).MinValue, -8.0f);
     EXPECT_EQ(bolt->HasLastingEffect(), 0);
 
     SmartPtr<CSpellDef> ward = Spell("Spell_WardOfClarity");
@@ -91,6 +93,6 @@ TEST_F(SpellSampleDataTest, SovereignHistoriesOfferThreeOptionsByCost)
     scholar.Attach(FindAbilityBonusOption("History_Scholar"));
     ASSERT_TRUE(scholar);
     ASSERT_EQ(scholar->GetModifierCount(), 1);
-    EXPECT_EQ(SampleModifierField(scholar->GetModifiers()[0], "Attribute"), "Mana");
-    EXPECT_EQ(SampleModifierField(scholar->GetModifiers()[0], "PerTurn"), "true");
+    EXPECT_EQ(SampleModifier(scholar->GetModifiers()[0]).Attribute, "Mana");
+    EXPECT_EQ(SampleModifier(scholar->GetModifiers()[0]).PerTurn, 1);
 }
