@@ -28,6 +28,9 @@ public:
     CCutSceneData();
     // Releases the objects and cameras.
     ~CCutSceneData() override;
+    // The children are held by reference: a copy would release them twice.
+    CCutSceneData(const CCutSceneData&) = delete;
+    CCutSceneData& operator=(const CCutSceneData&) = delete;
 
     // After the base: description, active camera, the 25 light floats
     // (ambient, diffuse, rim colour 0 and 1 as RGBA; light direction and

@@ -22,6 +22,9 @@ public:
     CCutSceneDataPack();
     // Releases the sub-packs.
     ~CCutSceneDataPack() override;
+    // The children are held by reference: a copy would release them twice.
+    CCutSceneDataPack(const CCutSceneDataPack&) = delete;
+    CCutSceneDataPack& operator=(const CCutSceneDataPack&) = delete;
 
     // After the base: the number of sub-packs and each one's record. 1 when
     // read whole; 0 for a null archive, a short stream or a hostile count,

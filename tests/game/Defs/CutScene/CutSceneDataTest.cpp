@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,7 @@ TEST_F(CutSceneDataTest, ActiveCameraAndObjectsWithoutAKindOfTheirOwn)
     ASSERT_TRUE(data);
     // Stored types 4 and 7 come only from a record; neither makes an object.
     for (int32_t type : {4, 7}) {
-        SmartPtr<CCutSceneObjectData> named(new CCutSceneObjectData());
+        std::unique_ptr<CCutSceneObjectData> named(new CCutSceneObjectData());
         named->SetTagName(CCutSceneObjectData::TAG);
         CPropertyBucket bucket;
         bucket.SetIntValue("Type", type);
@@ -183,7 +184,7 @@ TEST_F(CutSceneDataTest, ActiveCameraAndObjectsWithoutAKindOfTheirOwn)
         size_t length = 0;
         writer.GetBuffer(&bytes, &length);
         const std::vector<uint8_t> record(bytes, bytes + length);
-        SmartPtr<CCutSceneObjectData> odd(new CCutSceneObjectData());
+        std::unique_ptr<CCutSceneObjectData> odd(new CCutSceneObjectData());
         ASSERT_EQ(ReadCutSceneRecord(*odd, record, DEFINITION_STREAM_VERSION), 1);
         EXPECT_EQ(odd->GetObjectType(), type);
         SCutSceneObject object;
@@ -232,23 +233,23 @@ TEST_F(CutSceneDataTest, OlderArchiveReadsEveryRecordWhole)
     pack.Attach(FindCutSceneDataPackByName("Pack"));
     ASSERT_TRUE(data && pack);
 
-    SmartPtr<CCutSceneData> dataCopy(new CCutSceneData());
+    std::unique_ptr<CCutSceneData> dataCopy(new CCutSceneData());
     const std::vector<uint8_t> dataBytes = WriteCutSceneRecord(*data, OLDER_VERSION);
     ASSERT_EQ(ReadCutSceneRecord(*dataCopy, dataBytes, OLDER_VERSION), 1);
     EXPECT_EQ(WriteCutSceneRecord(*dataCopy, OLDER_VERSION), dataBytes);
     EXPECT_EQ(dataCopy->GetCameras().size(), 2u);
     EXPECT_EQ(dataCopy->GetActiveCamera(), "close");
 
-    SmartPtr<CCutSceneDataPack> packCopy(new CCutSceneDataPack());
+    std::unique_ptr<CCutSceneDataPack> packCopy(new CCutSceneDataPack());
     const std::vector<uint8_t> packBytes = WriteCutSceneRecord(*pack, OLDER_VERSION);
     ASSERT_EQ(ReadCutSceneRecord(*packCopy, packBytes, OLDER_VERSION), 1);
     EXPECT_STREQ(packCopy->GetCutSceneNameByType("INFANTRY"), "Stage");
 
-    SmartPtr<CMiniCutSceneData> mini(new CMiniCutSceneData());
+    std::unique_ptr<CMiniCutSceneData> mini(new CMiniCutSceneData());
     mini->SetField("FirstTimeEncounterCutscene_Kingdom", "Meet_Kingdom");
     mini->SetField("firsttimeencountercutscene_texttag", "Meet_Text");
     mini->SetField("Mood", "Grim");
-    SmartPtr<CMiniCutSceneData> miniCopy(new CMiniCutSceneData());
+    std::unique_ptr<CMiniCutSceneData> miniCopy(new CMiniCutSceneData());
     ASSERT_EQ(ReadCutSceneRecord(*miniCopy, WriteCutSceneRecord(*mini, OLDER_VERSION), OLDER_VERSION), 1);
     EXPECT_EQ(miniCopy->GetKingdomCutScene(), "Meet_Kingdom");
     EXPECT_EQ(miniCopy->GetTextTag(), "Meet_Text");
@@ -267,21 +268,21 @@ TEST_F(CutSceneDataTest, HostileOrShortRecordsAreRefusedWhole)
     const std::vector<uint8_t> packBytes = WriteCutSceneRecord(*pack, DEFINITION_STREAM_VERSION);
 
     // The sub-pack count sits right after the pack's base record.
-    SmartPtr<CCutSceneDataPack> probe(new CCutSceneDataPack());
+    std::unique_ptr<CCutSceneDataPack> probe(new CCutSceneDataPack());
     const size_t packCountAt = WriteCutSceneRecord(*probe, DEFINITION_STREAM_VERSION).size() - 4;
     std::vector<uint8_t> hostilePack = packBytes;
     const int32_t hostile = 0x7FFFFFFF;
     std::memcpy(hostilePack.data() + packCountAt, &hostile, 4);
 
     CTestLog log;
-    SmartPtr<CCutSceneDataPack> packCopy(new CCutSceneDataPack());
+    std::unique_ptr<CCutSceneDataPack> packCopy(new CCutSceneDataPack());
     EXPECT_EQ(ReadCutSceneRecord(*packCopy, hostilePack, DEFINITION_STREAM_VERSION), 0);
     EXPECT_TRUE(packCopy->GetSubPacks().empty());
 
     // Cut anywhere inside the children, the cut scene keeps none of them.
     for (size_t cut : {dataBytes.size() - 1, dataBytes.size() - 40, dataBytes.size() / 2}) {
         SCOPED_TRACE(cut);
-        SmartPtr<CCutSceneData> copy(new CCutSceneData());
+        std::unique_ptr<CCutSceneData> copy(new CCutSceneData());
         const std::vector<uint8_t> shortRecord(dataBytes.begin(), dataBytes.begin() + std::ptrdiff_t(cut));
         EXPECT_EQ(ReadCutSceneRecord(*copy, shortRecord, DEFINITION_STREAM_VERSION), 0);
         EXPECT_TRUE(copy->GetObjects().empty());
