@@ -15,6 +15,7 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 
 #include <strings.h>
@@ -496,9 +497,7 @@ void CCity::SetUnderSiege(int32_t underSiege)
     if (m_Hub != nullptr) {
         m_Hub->GetGameObject()->RequestLookUpdate(true);
     }
-    if (world != nullptr) {
-        world->RequestMainScreenRefresh();
-    }
+    GetGamePresentation().RequestMainScreenRefresh();
 }
 
 CityResourceData* CCity::NewCityResourceData(const char* typeName, float initialStored)

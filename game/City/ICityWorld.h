@@ -66,8 +66,6 @@ public:
     virtual bool AreCityBannersHidden() const = 0;
     // CHUDManager::UpdateHUDTextureForCity; true when the texture was made.
     virtual bool UpdateHUDTextureForCity(int32_t cityId) = 0;
-    // Asks the main screen to refresh itself.
-    virtual void RequestMainScreenRefresh() = 0;
 };
 
 // Null without an installed world.

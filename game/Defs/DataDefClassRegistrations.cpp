@@ -6,6 +6,7 @@
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/Allegiance.h"
+#include "game/Defs/CutScene/CutSceneData.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
@@ -59,6 +60,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(COrvaneDefs::TAG, std::make_unique<COrvaneDefsTypeList>());
     RegisterDataDefClass(CGameObjectCreationParams::TAG, &NewGameObjectCreationParams);
     RegisterMapDataDefClasses();
+    RegisterCutSceneDefClasses();
     RegisterDataDefTypeList(CTerrainType::TAG, CreateTerrainTypeDefList());
     RegisterDataDefTypeList(CEnvironmentType::TAG, CreateEnvironmentTypeDefList());
     RegisterDataDefTypeList(CForestType::TAG, CreateForestTypeDefList());

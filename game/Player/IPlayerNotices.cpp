@@ -4,7 +4,7 @@
 
 namespace
 {
-// No world: no players, turn 0, a single-player game, nothing shown.
+// No world: no players, turn 0, a single-player game, nothing posted.
 class CNoPlayerNotices : public IPlayerNotices
 {
 public:
@@ -13,11 +13,6 @@ public:
     int32_t IsWildlandsPlayer(int32_t) const override { return 0; }
     int32_t GetTurnNumber() const override { return 0; }
     int32_t IsMultiplayer() const override { return 0; }
-    void RequestMainScreenRefresh() override {}
-    void RequestTaxRateScreensRefresh() override {}
-    void RequestMapViewRefresh() override {}
-    void OnPlayerTurnStateChanged(int32_t) override {}
-    void ShowAIMessage(const char*, const char*, const char*, const char*) override {}
     void RequestResourceLevelChanged(int32_t, const char*, float, float) override {}
 };
 

@@ -10,6 +10,7 @@
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Player/IPlayerNotices.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Player/IPlayerUnitQueries.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Player/ResourceQuantity.h"
@@ -532,9 +533,8 @@ void CPlayer::GetStartTile(int32_t& x, int32_t& y) const
 void CPlayer::SetTurnEnded(int32_t ended)
 {
     m_TurnEnded = ended;
-    IPlayerNotices& notices = GetPlayerNotices();
-    if (notices.IsMultiplayer() != 0) {
-        notices.OnPlayerTurnStateChanged(m_PlayerIndex);
+    if (GetPlayerNotices().IsMultiplayer() != 0) {
+        GetGamePresentation().OnPlayerTurnStateChanged(m_PlayerIndex);
     }
 }
 
@@ -553,13 +553,13 @@ void CPlayer::MarkTurnEnded()
     }
     m_ReadyForAutoTurn = 0;
     m_TurnEnded = 1;
-    IPlayerNotices& notices = GetPlayerNotices();
-    if (notices.IsMultiplayer() != 0) {
-        notices.OnPlayerTurnStateChanged(m_PlayerIndex);
+    IGamePresentation& presentation = GetGamePresentation();
+    if (GetPlayerNotices().IsMultiplayer() != 0) {
+        presentation.OnPlayerTurnStateChanged(m_PlayerIndex);
     }
     if (IsLocalPlayer()) {
-        notices.RequestMainScreenRefresh();
-        notices.RequestMapViewRefresh();
+        presentation.RequestMainScreenRefresh();
+        presentation.RequestMapViewRefresh();
     }
     m_AutoTurnRequested = 0;
 }

@@ -4,6 +4,8 @@
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameTextTables.h"
 #include "platform/os/AsciiText.h"
 
 #include <map>
@@ -12,6 +14,7 @@ namespace
 {
 constexpr float UNLIMITED_MANA = 9999.0f;
 constexpr int32_t NEGATIVE_GOLD_WARNING_GAP = 9;   // turns that must pass between two warnings
+constexpr const char* NEGATIVE_GOLD_TABLE = "NegativeGoldWarningMessageBox";
 
 bool IsManaType(const CDataDefObject* type)
 {
@@ -218,7 +221,7 @@ int32_t CPlayer::MarkResourcesDirty(int32_t refreshScreen)
 {
     m_ResourcesDirty = 1;
     if (refreshScreen != 0 && IsLocalPlayer()) {
-        GetPlayerNotices().RequestMainScreenRefresh();
+        GetGamePresentation().RequestMainScreenRefresh();
         return 1;
     }
     return 0;
@@ -251,7 +254,7 @@ void CPlayer::AdjustResourceOfType(CDataDefObject* type, float amount, int32_t c
         GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, newAmount, newAmount - amount);
     }
     if (IsLocalPlayer()) {
-        GetPlayerNotices().RequestMainScreenRefresh();
+        GetGamePresentation().RequestMainScreenRefresh();
     }
 }
 
@@ -390,9 +393,9 @@ void CPlayer::SetTaxRate(CDataDefObject* rate)
     m_TaxRate = rate;
     m_ResourcesDirty = 1;
     if (IsLocalPlayer()) {
-        IPlayerNotices& notices = GetPlayerNotices();
-        notices.RequestMainScreenRefresh();
-        notices.RequestTaxRateScreensRefresh();
+        IGamePresentation& presentation = GetGamePresentation();
+        presentation.RequestMainScreenRefresh();
+        presentation.RequestTaxRateScreensRefresh();
     }
 }
 
@@ -437,11 +440,11 @@ void CPlayer::CheckNegativeGoldWarning()
     if (GetGold() >= 0.0f) {
         return;
     }
-    IPlayerNotices& notices = GetPlayerNotices();
-    const int32_t turn = notices.GetTurnNumber();
+    const int32_t turn = GetPlayerNotices().GetTurnNumber();
     if (m_LastNegativeGoldWarningTurn != -1 && turn - m_LastNegativeGoldWarningTurn <= NEGATIVE_GOLD_WARNING_GAP) {
         return;
     }
     m_LastNegativeGoldWarningTurn = turn;
-    notices.ShowAIMessage("NegativeGoldWarningMessageBox", "Title", "Message", "Tech_Refined_Economics.png");
+    GetGamePresentation().ShowAIMessage(GetGameText(NEGATIVE_GOLD_TABLE, "Title"),
+                                        GetGameText(NEGATIVE_GOLD_TABLE, "Message"), "Tech_Refined_Economics.png");
 }

@@ -1,5 +1,7 @@
 #include "game/World/IGameTextTables.h"
 
+#include "engine/Core/DebugLog.h"
+
 namespace
 {
 IGameTextTables g_DefaultGameTextTables;
@@ -14,4 +16,15 @@ void SetGameTextTables(IGameTextTables* value)
 IGameTextTables& GetGameTextTables()
 {
     return *g_GameTextTables;
+}
+
+const char* GetGameText(const char* table, const char* key)
+{
+    const char* text = GetGameTextTables().GetString(table, key);
+    if (text != nullptr) {
+        return text;
+    }
+    EchoDebugMessage("Error. String Not Found. Table: %s String Name: %s", table != nullptr ? table : "",
+                     key != nullptr ? key : "");
+    return "String Not Found";
 }

@@ -23,3 +23,9 @@ public:
 // Borrowed; null puts the default back. Never null.
 void SetGameTextTables(IGameTextTables* tables);
 IGameTextTables& GetGameTextTables();
+
+// The text of a string-table entry as the screens show it: the installed
+// tables' entry, or "String Not Found" (logged with the table and the key)
+// when there is none, so that a message still has a text. Never null;
+// borrowed from the tables or static.
+const char* GetGameText(const char* table, const char* key);

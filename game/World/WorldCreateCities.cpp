@@ -13,6 +13,7 @@
 #include "game/Objects/IImprovementTypes.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/IWorldCreationDefinitions.h"
 #include "game/World/ImprovementBuildInfo.h"
 
@@ -168,9 +169,8 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
     }
     if (payCosts != 0) {
         hub->DeductConstructionCosts();
-        ICityWorld* cityWorld = GetCityWorld();
-        if (playerIndex == LocalPlayerIndex && cityWorld != nullptr) {
-            cityWorld->RequestMainScreenRefresh();
+        if (playerIndex == LocalPlayerIndex) {
+            GetGamePresentation().RequestMainScreenRefresh();
         }
     }
     hub->OnConstructionComplete(1, request.Founding);

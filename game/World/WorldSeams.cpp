@@ -275,13 +275,12 @@ public:
 
     bool AreCityBannersHidden() const override { return false; }
     bool UpdateHUDTextureForCity(int32_t) override { return false; }
-    void RequestMainScreenRefresh() override {}
 
 private:
     CWorld& m_World;
 };
 
-// The world's facts; the screens and requests stay with what stood before.
+// The world's facts; the requests stay with what stood before.
 class CWorldPlayerNotices final : public IPlayerNotices
 {
 public:
@@ -296,15 +295,6 @@ public:
     int32_t GetTurnNumber() const override { return m_World.TurnNumber; }
     int32_t IsMultiplayer() const override { return m_Fallback.IsMultiplayer(); }
 
-    void RequestMainScreenRefresh() override { m_Fallback.RequestMainScreenRefresh(); }
-    void RequestTaxRateScreensRefresh() override { m_Fallback.RequestTaxRateScreensRefresh(); }
-    void RequestMapViewRefresh() override { m_Fallback.RequestMapViewRefresh(); }
-    void OnPlayerTurnStateChanged(int32_t playerIndex) override { m_Fallback.OnPlayerTurnStateChanged(playerIndex); }
-    void ShowAIMessage(const char* stringTable, const char* titleKey, const char* textKey,
-                       const char* picture) override
-    {
-        m_Fallback.ShowAIMessage(stringTable, titleKey, textKey, picture);
-    }
     void RequestResourceLevelChanged(int32_t playerIndex, const char* resourceName, float newAmount,
                                      float oldAmount) override
     {

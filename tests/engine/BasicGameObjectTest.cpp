@@ -132,6 +132,7 @@ bool RecordDeselect(CBasicGameObject* object, bool)
 class CRecordingEffectManager : public IEffectManager
 {
 public:
+    EffectHandle StartEffect(const SEffectStart&) override { return 0; }
     void SetEffectState(EffectHandle effect, int32_t state) override { m_States.emplace_back(effect, state); }
     void RemoveEffect(EffectHandle effect) override { m_Removed.push_back(effect); }
 

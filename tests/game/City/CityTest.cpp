@@ -514,7 +514,7 @@ TEST_F(CityTest, ReleasesEveryReferenceItHolds)
         EXPECT_EQ(hub->GetRefCount(), 2);
         city.SetUnderSiege(1);
         EXPECT_TRUE(city.IsUnderSiege());
-        EXPECT_EQ(World().mainScreenRefreshCount, 1);
+        EXPECT_EQ(installed.presentation.m_Presentation.Count("RequestMainScreenRefresh"), 1u);
         EXPECT_TRUE(hub->IsLookUpdateRequested());
     }
     EXPECT_EQ(hub->GetRefCount(), 1);

@@ -6,6 +6,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/City/ICityImprovement.h"
 #include "game/City/ICityWorld.h"
+#include "tests/game/Shell/RecordingPresentation.h"
 
 #include <strings.h>
 
@@ -169,7 +170,6 @@ public:
         ++hudTextureCount;
         return true;
     }
-    void RequestMainScreenRefresh() override { ++mainScreenRefreshCount; }
 
     std::set<int32_t> players;
     float gold = 0.0f;
@@ -186,7 +186,6 @@ public:
     std::vector<int32_t> removedCities;
     int32_t resourcesDirtyCount = 0;
     int32_t hudTextureCount = 0;
-    int32_t mainScreenRefreshCount = 0;
 };
 
 // Installs a world for one test and removes it afterwards.
@@ -196,4 +195,5 @@ public:
     CInstalledCityWorld() { SetCityWorld(&world); }
     ~CInstalledCityWorld() { SetCityWorld(nullptr); }
     CTestCityWorld world;
+    CScopedRecordingPresentation presentation;
 };

@@ -32,6 +32,7 @@ protected:
 
     CTestPlayerDefinitions& Defs() { return m_World.m_Definitions; }
     CTestPlayerNotices& Notices() { return m_World.m_Notices; }
+    CRecordingPresentation& Presentation() { return m_World.m_Presentation.m_Presentation; }
 
     // Every definition's references back to none once the players are gone.
     void ExpectDefinitionsReleased() const
@@ -230,7 +231,7 @@ TEST_F(PlayerTest, AdjustResourceCreatesUnclampedThenClamps)
     EXPECT_FLOAT_EQ(player.GetGold(), 50.0f);
     ASSERT_EQ(player.GetResourceStock().size(), 1u);
     ASSERT_EQ(player.GetResourcePerTurnList().size(), 1u);
-    EXPECT_EQ(Notices().m_MainScreenRefreshes, 1);
+    EXPECT_EQ(Presentation().Count("RequestMainScreenRefresh"), 1u);
 
     // An existing entry keeps its cap whatever the arguments say.
     player.AdjustResourceOfType(m_Gold, 1.0f, 0, 0.0f, 1);
@@ -375,13 +376,19 @@ TEST_F(PlayerTest, NegativeGoldWarningAtMostOnceInTenTurns)
 {
     CPlayer player;
     player.AdjustResourceOfType(m_Gold, -5.0f, 0, 0.0f, 0);
+    std::vector<int32_t> warnedTurns;
     for (int32_t turn = 5; turn <= 20; ++turn) {
         Notices().m_Turn = turn;
+        const size_t before = Presentation().Count("ShowAIMessage");
         player.CheckNegativeGoldWarning();
+        if (Presentation().Count("ShowAIMessage") != before) {
+            warnedTurns.push_back(turn);
+        }
     }
-    const std::vector<std::string> expected = {"NegativeGoldWarningMessageBox@5",
-                                               "NegativeGoldWarningMessageBox@15"};
-    EXPECT_EQ(Notices().m_AIMessages, expected);
+    EXPECT_EQ(warnedTurns, (std::vector<int32_t>{5, 15}));
+    // The texts come from the string table, or its stand-in when none is loaded.
+    EXPECT_EQ(Presentation().m_Calls.back(),
+              "ShowAIMessage String Not Found|String Not Found|Tech_Refined_Economics.png");
 }
 
 TEST_F(PlayerTest, TaxRateFromDefaultAndByName)
@@ -569,13 +576,13 @@ TEST_F(PlayerTest, TurnFlags)
     EXPECT_EQ(player.IsTurnEnded(), 1);
     EXPECT_EQ(player.IsReadyForAutoTurn(), 0);
     EXPECT_EQ(player.IsAutoTurnRequested(), 0);
-    EXPECT_EQ(Notices().m_MainScreenRefreshes, 1);
+    EXPECT_EQ(Presentation().Count("RequestMainScreenRefresh"), 1u);
 
     // A second call in the same turn changes nothing.
     player.SetAutoTurnRequested(1);
     player.MarkTurnEnded();
     EXPECT_EQ(player.IsAutoTurnRequested(), 1);
-    EXPECT_EQ(Notices().m_MainScreenRefreshes, 1);
+    EXPECT_EQ(Presentation().Count("RequestMainScreenRefresh"), 1u);
 
     player.SetUnitsAutoMoved(1);
     EXPECT_EQ(player.IsAutoTurnRequested(), 0);

@@ -6,6 +6,7 @@
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/IPlayerUnitQueries.h"
 #include "platform/os/AsciiText.h"
+#include "tests/game/Shell/RecordingPresentation.h"
 
 #include <cstdint>
 #include <map>
@@ -152,14 +153,6 @@ public:
     int32_t IsWildlandsPlayer(int32_t index) const override { return index == m_Wildlands ? 1 : 0; }
     int32_t GetTurnNumber() const override { return m_Turn; }
     int32_t IsMultiplayer() const override { return m_Multiplayer; }
-    void RequestMainScreenRefresh() override { ++m_MainScreenRefreshes; }
-    void RequestTaxRateScreensRefresh() override { ++m_TaxScreenRefreshes; }
-    void RequestMapViewRefresh() override { ++m_MapViewRefreshes; }
-    void OnPlayerTurnStateChanged(int32_t) override { ++m_TurnStateChanges; }
-    void ShowAIMessage(const char* table, const char*, const char*, const char*) override
-    {
-        m_AIMessages.push_back(std::string(table) + "@" + std::to_string(m_Turn));
-    }
     void RequestResourceLevelChanged(int32_t, const char* name, float newAmount, float oldAmount) override
     {
         m_LevelChanges.push_back({name, newAmount, oldAmount});
@@ -175,11 +168,6 @@ public:
     int32_t m_Turn = 0;
     int32_t m_Multiplayer = 0;
     int32_t m_LocalPlayer = -1;
-    int32_t m_MainScreenRefreshes = 0;
-    int32_t m_TaxScreenRefreshes = 0;
-    int32_t m_MapViewRefreshes = 0;
-    int32_t m_TurnStateChanges = 0;
-    std::vector<std::string> m_AIMessages;   // "table@turn"
     std::vector<SLevelChange> m_LevelChanges;
 };
 
@@ -218,4 +206,5 @@ public:
     CTestPlayerDefinitions m_Definitions;
     CTestPlayerNotices m_Notices;
     CTestPlayerUnitQueries m_Units;
+    CScopedRecordingPresentation m_Presentation;
 };

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+
+class CBasicGameObject;
+class CMiniCutSceneData;
+
+// An RGBA colour of the world light, each channel 0..1.
+struct SPresentationColor
+{
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 1.0f;
+};
+
+// A temporary world light, as a spell sets it for its cast: each colour
+// takes effect only where its present flag is set, the rest of the light
+// stays as it is.
+struct SWorldLightOverride
+{
+    float timeSeconds = 0.0f;
+    SPresentationColor ambient;
+    SPresentationColor diffuse;
+    SPresentationColor rim0;
+    SPresentationColor rim1;
+    int32_t hasAmbient = 0;
+    int32_t hasDiffuse = 0;
+    int32_t hasRim0 = 0;
+    int32_t hasRim1 = 0;
+};
+
+// Everything the game model asks of the screens, the sound and the camera:
+// messages and notices, refreshes of the main screens, tutorial pages,
+// sounds, camera shakes, the world light and mini cut-scenes. The model
+// never reaches a window itself; it calls this interface, which the screens
+// and the renderer implement. Effects go through IEffectManager
+// (engine/IEffectManager.h) and scene nodes through ISceneSink
+// (engine/ISceneSink.h); those two are not repeated here.
+//
+// Texts are passed as they are shown: the caller takes them from the string
+// tables (GetGameText, IGameTextTables.h).
+//
+// Without an installed implementation the null presentation answers: it
+// shows and plays nothing, and no tutorial page opens. Autoplay and the
+// developer tools run on it; tests install a recording double.
+//
+// Threads: the game thread calls; the installer installs before and
+// uninstalls after every caller runs.
+class IGamePresentation
+{
+public:
+    virtual ~IGamePresentation() = default;
+
+    // --- messages and notices ---
+    // A message box with a title, a text and a picture file (null for none).
+    // With showNext it opens over the popup showing now, else it waits its
+    // turn. Nothing without a text.
+    virtual void ShowMessageBox(const char* title, const char* text, const char* picture, int32_t showNext) = 0;
+    // The computer-player message window.
+    virtual void ShowAIMessage(const char* title, const char* text, const char* picture) = 0;
+    // The main game screen rebuilds its panels at its next update.
+    virtual void RequestMainScreenRefresh() = 0;
+    // The screens that show a tax rate, besides the main game screen.
+    virtual void RequestTaxRateScreensRefresh() = 0;
+    virtual void RequestMapViewRefresh() = 0;
+    // The main game screen's view of a player's end-of-turn state in a
+    // multiplayer game.
+    virtual void OnPlayerTurnStateChanged(int32_t playerIndex) = 0;
+
+    // --- tutorial pages ---
+    // Offers the named tutorial page to the player (-1: the local player),
+    // about the object when one is given. 1 when a page opens; the screens
+    // decide (a page already seen, a blocking screen, tutorials switched off).
+    virtual int32_t OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject* subject) = 0;
+
+    // --- sounds ---
+    // A named sound effect without position; the flags are the sound
+    // system's (1, 1 for game sounds).
+    virtual void PlaySound(const char* name, int32_t flagA, int32_t flagB) = 0;
+
+    // --- camera and light ---
+    // Shakes the world-map view (worldMap 1) or the tactical view (0) for
+    // durationSeconds at strength, starting after delaySeconds.
+    virtual void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) = 0;
+    virtual void SetWorldLightOverride(const SWorldLightOverride& light) = 0;
+
+    // --- cut-scenes ---
+    // The first-encounter cut-scene of a definition (a spell, an improvement)
+    // for the player, about the unit when one is given. The scene is
+    // borrowed for the call.
+    virtual void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) = 0;
+};
+
+// Borrowed: the installer keeps it alive until it installs null, which puts
+// the null presentation back.
+void SetGamePresentation(IGamePresentation* presentation);
+// The installed presentation or the null one: never null.
+IGamePresentation& GetGamePresentation();

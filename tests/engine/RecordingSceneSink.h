@@ -1,0 +1,164 @@
+#pragma once
+
+#include "engine/ISceneSink.h"
+#include "engine/SceneNode.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// A node of the recording sink: it keeps its matrix and its children (one
+// reference on each, given back when it goes) and counts the nodes alive.
+class CSinkTestNode : public CSceneNode
+{
+public:
+    explicit CSinkTestNode(const char* name, int32_t& liveCount) : m_Name(name != nullptr ? name : ""),
+                                                                   m_LiveCount(liveCount)
+    {
+        ++m_LiveCount;
+    }
+    ~CSinkTestNode() override
+    {
+        for (CSceneNode* child : m_Children) {
+            static_cast<CSinkTestNode*>(child)->m_Parent = nullptr;
+            child->Release();
+        }
+        --m_LiveCount;
+    }
+
+    const char* GetName() const override { return m_Name.c_str(); }
+    void SetName(const char* name) override { m_Name = name != nullptr ? name : ""; }
+    void SetHidden(bool hidden) override { m_Hidden = hidden; }
+    bool IsHidden() const override { return m_Hidden; }
+    CSceneNode* GetParent() const override { return m_Parent; }
+    void AddChild(CSceneNode* child) override
+    {
+        child->AddRef();
+        static_cast<CSinkTestNode*>(child)->m_Parent = this;
+        m_Children.push_back(child);
+    }
+    void RemoveChild(CSceneNode* child) override
+    {
+        for (size_t i = 0; i < m_Children.size(); ++i) {
+            if (m_Children[i] == child) {
+                m_Children.erase(m_Children.begin() + std::ptrdiff_t(i));
+                static_cast<CSinkTestNode*>(child)->m_Parent = nullptr;
+                child->Release();
+                return;
+            }
+        }
+    }
+    bool HasSameName(const CSceneNode* other) const override { return m_Name == other->GetName(); }
+    void SetWorldMatrix(const float* matrix) override
+    {
+        for (int i = 0; i < 16; ++i) {
+            m_Matrix[i] = matrix[i];
+        }
+    }
+
+    std::string m_Name;
+    bool m_Hidden = false;
+    CSceneNode* m_Parent = nullptr;   // borrowed: a parent holds its children, not the other way
+    std::vector<CSceneNode*> m_Children;
+    float m_Matrix[16] = {};
+
+private:
+    int32_t& m_LiveCount;
+};
+
+// The scene sink of the tests: it makes CSinkTestNode nodes, hangs
+// root-level nodes under a root of its own, and records every call as one
+// line, in order ("Create CHARACTER Hero|Knight.x|Unit.fxo|1", "Attach
+// <root>|Hero", "Place Hero|1,0,0", "Show Hero|1", "Release Hero").
+//
+// Threads: one test thread.
+class CRecordingSceneSink : public ISceneSink
+{
+public:
+    CRecordingSceneSink() : m_Root(new CSinkTestNode("<root>", m_LiveNodes)) { m_Root->AddRef(); }
+    ~CRecordingSceneSink() override { m_Root->Release(); }
+    CRecordingSceneSink(const CRecordingSceneSink&) = delete;
+    CRecordingSceneSink& operator=(const CRecordingSceneSink&) = delete;
+
+    CSceneNode* CreateNode(const SSceneNodeRequest& request) override
+    {
+        static const char* const KIND_NAMES[] = {"GROUP", "CHARACTER", "PARTICLES", "TILE_DESIGN"};
+        const char* kind = request.kind >= 0 && request.kind < 4 ? KIND_NAMES[request.kind] : "?";
+        char scale[32];
+        std::snprintf(scale, sizeof(scale), "%g", double(request.scale));
+        m_Calls.push_back(std::string("Create ") + kind + " " + Text(request.name) + "|" + Text(request.resource) +
+                          "|" + Text(request.effect) + "|" + scale);
+        auto* node = new CSinkTestNode(request.name, m_LiveNodes);
+        node->AddRef();
+        return node;
+    }
+
+    void AttachNode(CSceneNode* parent, CSceneNode* child) override
+    {
+        if (child == nullptr) {
+            return;
+        }
+        CSceneNode* target = parent != nullptr ? parent : m_Root;
+        m_Calls.push_back(std::string("Attach ") + target->GetName() + "|" + child->GetName());
+        target->AddChild(child);
+    }
+
+    void PlaceNode(CSceneNode* node, const float* worldMatrix) override
+    {
+        if (node == nullptr || worldMatrix == nullptr) {
+            return;
+        }
+        char translation[96];
+        std::snprintf(translation, sizeof(translation), "%g,%g,%g", double(worldMatrix[12]),
+                      double(worldMatrix[13]), double(worldMatrix[14]));
+        m_Calls.push_back(std::string("Place ") + node->GetName() + "|" + translation);
+        node->SetWorldMatrix(worldMatrix);
+    }
+
+    void ShowNode(CSceneNode* node, bool shown) override
+    {
+        if (node == nullptr) {
+            return;
+        }
+        m_Calls.push_back(std::string("Show ") + node->GetName() + "|" + (shown ? "1" : "0"));
+        node->SetHidden(!shown);
+    }
+
+    void ReleaseNode(CSceneNode* node) override
+    {
+        if (node == nullptr) {
+            return;
+        }
+        m_Calls.push_back(std::string("Release ") + node->GetName());
+        if (CSceneNode* parent = node->GetParent()) {
+            parent->RemoveChild(node);
+        }
+        node->Release();
+    }
+
+    // The nodes hung under the scene's root, borrowed.
+    const std::vector<CSceneNode*>& GetRootNodes() const { return m_Root->m_Children; }
+    // Nodes made and not yet deleted, besides the root.
+    int32_t GetLiveNodeCount() const { return m_LiveNodes - 1; }
+
+    std::vector<std::string> m_Calls;
+
+private:
+    static std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+    int32_t m_LiveNodes = 0;
+    CSinkTestNode* m_Root;
+};
+
+// Installs a recording sink for one scope and puts the default back.
+class CScopedRecordingSceneSink
+{
+public:
+    CScopedRecordingSceneSink() { SetSceneSink(&m_Sink); }
+    ~CScopedRecordingSceneSink() { SetSceneSink(nullptr); }
+    CScopedRecordingSceneSink(const CScopedRecordingSceneSink&) = delete;
+    CScopedRecordingSceneSink& operator=(const CScopedRecordingSceneSink&) = delete;
+
+    CRecordingSceneSink m_Sink;
+};

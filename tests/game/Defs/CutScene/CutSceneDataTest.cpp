@@ -1,0 +1,292 @@
+#include "game/Defs/CutScene/CutSceneCameraData.h"
+#include "game/Defs/CutScene/CutSceneData.h"
+#include "game/Defs/CutScene/CutSceneDataPack.h"
+#include "game/Defs/CutScene/CutSceneObjectData.h"
+#include "game/Defs/CutScene/MiniCutSceneData.h"
+#include "engine/Core/SmartPtr.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/RecordingSceneSink.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CutSceneDataTest : public CDefinitionsTest
+{
+protected:
+    static SmartPtr<CCutSceneData> LoadOne(const std::string& elements, const char* name = "Stage")
+    {
+        ReadXml(std::string("<CutScenes><CutScene InternalName='") + name + "'>" + elements +
+                "</CutScene></CutScenes>");
+        SmartPtr<CCutSceneData> data;
+        data.Attach(FindCutSceneDataByName(name));
+        return data;
+    }
+};
+
+// The record of one definition as written at a stream version.
+template <class T>
+std::vector<uint8_t> WriteCutSceneRecord(T& definition, int32_t version)
+{
+    CSaveArchive writer("record", version, DEFINITION_STREAM_BUILD_NUMBER, 1);
+    EXPECT_EQ(definition.Save(&writer), 1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    writer.GetBuffer(&bytes, &length);
+    return std::vector<uint8_t>(bytes, bytes + length);
+}
+
+template <class T>
+int ReadCutSceneRecord(T& definition, const std::vector<uint8_t>& bytes, int32_t version)
+{
+    CSaveArchive reader("record", version, DEFINITION_STREAM_BUILD_NUMBER, 0);
+    if (reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1) == 0) {
+        return 0;
+    }
+    return definition.Load(&reader);
+}
+
+const char* const CUTSCENE_TEST_FILE =
+    "<CutScenes>"
+    "<CutScene InternalName='Stage'><ActiveCamera>close</ActiveCamera>"
+    "<CutSceneObject InternalName='Hero'><Type>Character</Type><Model>Knight.x</Model><Scale>2,2,2</Scale>"
+    "</CutSceneObject>"
+    "<CutSceneCamera InternalName='Wide'><FOV>1</FOV></CutSceneCamera>"
+    "<CutSceneCamera InternalName='Close'><NearPlane>2</NearPlane></CutSceneCamera>"
+    "</CutScene>"
+    "<CutSceneDataPack InternalName='Pack'>"
+    "<CutSceneDataSubPack InternalName='A'><Type>Infantry</Type><CutSceneName>Stage</CutSceneName>"
+    "</CutSceneDataSubPack>"
+    "<CutSceneDataSubPack InternalName='B'><Type>MOUNTED</Type><CutSceneName>Ride</CutSceneName>"
+    "</CutSceneDataSubPack>"
+    "</CutSceneDataPack>"
+    "</CutScenes>";
+} // namespace
+
+TEST_F(CutSceneDataTest, SampleFileBuildsItsStageThroughTheSceneSink)
+{
+    ReadXml(ReadDataFile("CutScenes.xml"), "CutScenes.xml");
+    ASSERT_EQ(CountOf("CutScene"), 1u);
+    ASSERT_EQ(CountOf("CutSceneDataPack"), 1u);
+    SmartPtr<CCutSceneData> data;
+    data.Attach(FindCutSceneDataByName("cutscene_unitstage"));
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->GetObjects().size(), 2u);
+    ASSERT_EQ(data->GetCameras().size(), 1u);
+    EXPECT_FLOAT_EQ(data->GetAmbientLight().r, 96.0f / 255.0f);
+    EXPECT_FLOAT_EQ(data->GetLightDirection().z, 0.6f);
+    EXPECT_FLOAT_EQ(data->GetCameras()[0]->GetFieldOfView(), 0.6f);
+
+    CScopedRecordingSceneSink installed;
+    {
+        SmartPtr<CCutScene> scene;
+        scene.Attach(data->CreateCutScene());
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->GetActiveCamera(), 0);
+        EXPECT_FLOAT_EQ(scene->GetDiffuseLight().g, 236.0f / 255.0f);
+        ASSERT_EQ(scene->GetObjects().size(), 2u);
+        // The backdrop is the window's picture; only the knight is a node.
+        const std::vector<std::string> expected = {
+            "Create GROUP CutScene_UnitStage|||1",
+            "Attach <root>|CutScene_UnitStage",
+            "Create CHARACTER Gfx/Units/Knight.x|Gfx/Units/Knight.x|gfx/fx/fxo/Unit.fxo|1",
+            "Place Gfx/Units/Knight.x|0,0,0",
+            "Attach CutScene_UnitStage|Gfx/Units/Knight.x",
+            "Show Gfx/Units/Knight.x|1",
+        };
+        EXPECT_EQ(installed.m_Sink.m_Calls, expected);
+    }
+    EXPECT_EQ(installed.m_Sink.GetLiveNodeCount(), 0);
+
+    SmartPtr<CCutSceneDataPack> pack;
+    pack.Attach(FindCutSceneDataPackByName("CutScenePack_Units"));
+    ASSERT_TRUE(pack);
+    struct SCase { const char* type; const char* cutScene; };
+    const SCase cases[] = {
+        {"Mounted", "CutScene_UnitStage"}, {"MOUNTED", "CutScene_UnitStage"}, {"infantry", "CutScene_UnitStage"},
+        {"Flying", nullptr}, {nullptr, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.type != nullptr ? c.type : "null");
+        const char* found = pack->GetCutSceneNameByType(c.type);
+        EXPECT_STREQ(found, c.cutScene);
+    }
+    EXPECT_EQ(FindCutSceneDataPackByName("NoSuchPack"), nullptr);
+    EXPECT_EQ(FindCutSceneDataByName(nullptr), nullptr);
+}
+
+TEST_F(CutSceneDataTest, FieldsAreReadAsTheDataMeansThem)
+{
+    SmartPtr<CCutSceneData> data = LoadOne(
+        "<DefaultLightAmbient>255, 128, 0</DefaultLightAmbient>"
+        "<Ignored>1</Ignored>"
+        "<CutSceneObject InternalName='A'><Type>character</Type></CutSceneObject>"
+        "<CutSceneObject InternalName='B'><Type>Sculpture</Type><Image>b.png</Image></CutSceneObject>"
+        "<CutSceneObject InternalName='C'><Type>TileDesign</Type><TileDesignName>Hut</TileDesignName></CutSceneObject>"
+        "<CutSceneObject InternalName='D'><Type>Particles</Type><Effect>Sparks</Effect></CutSceneObject>"
+        "<CutSceneCamera InternalName='Plain'><Position>0, 10, -20</Position></CutSceneCamera>");
+    ASSERT_TRUE(data);
+    const SCutSceneColor& ambient = data->GetAmbientLight();
+    EXPECT_FLOAT_EQ(ambient.r, 1.0f);
+    EXPECT_NEAR(ambient.g, 0.50196f, 1e-5f);
+    EXPECT_FLOAT_EQ(ambient.b, 0.0f);
+    EXPECT_FLOAT_EQ(ambient.a, 1.0f);
+
+    struct SCase { const char* name; int32_t type; const char* resource; };
+    const SCase cases[] = {
+        {"word in small letters", CUTSCENE_OBJECT_CHARACTER, ""},
+        {"unknown word stays a background", CUTSCENE_OBJECT_BACKGROUND, "b.png"},
+        {"tile design", CUTSCENE_OBJECT_TILE_DESIGN, "Hut"},
+        {"particles without a scale", CUTSCENE_OBJECT_PARTICLES, "Sparks"},
+    };
+    ASSERT_EQ(data->GetObjects().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        SCutSceneObject object;
+        ASSERT_TRUE(data->GetObjects()[i]->CreateObject(object));
+        EXPECT_EQ(object.type, cases[i].type);
+        EXPECT_EQ(object.resource, cases[i].resource);
+        EXPECT_FLOAT_EQ(object.particleScale, 1.0f);
+        EXPECT_FLOAT_EQ(object.scale.x, 0.0f);   // no "Scale": a model is made with scale 0
+    }
+
+    const CCutSceneCameraData& camera = *data->GetCameras()[0];
+    EXPECT_FLOAT_EQ(camera.GetFieldOfView(), 0.78539819f);
+    EXPECT_FLOAT_EQ(camera.GetNearPlane(), 10.0f);
+    EXPECT_FLOAT_EQ(camera.GetFarPlane(), 2000.0f);
+    EXPECT_FLOAT_EQ(camera.GetPosition().z, -20.0f);
+}
+
+TEST_F(CutSceneDataTest, ActiveCameraAndObjectsWithoutAKindOfTheirOwn)
+{
+    SmartPtr<CCutSceneData> data = LoadOne(
+        "<ActiveCamera>TOP</ActiveCamera>"
+        "<CutSceneObject InternalName='Hero'><Type>Character</Type><Model>Knight.x</Model></CutSceneObject>"
+        "<CutSceneCamera InternalName='Wide'><FOV>1</FOV></CutSceneCamera>"
+        "<CutSceneCamera InternalName='Top'><FOV>1</FOV></CutSceneCamera>");
+    ASSERT_TRUE(data);
+    // Stored types 4 and 7 come only from a record; neither makes an object.
+    for (int32_t type : {4, 7}) {
+        std::unique_ptr<CCutSceneObjectData> named(new CCutSceneObjectData());
+        named->SetTagName(CCutSceneObjectData::TAG);
+        CPropertyBucket bucket;
+        bucket.SetIntValue("Type", type);
+        CSaveArchive writer("record", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 1);
+        named->CDataDefObject::Save(&writer);
+        bucket.Save(&writer);
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        writer.GetBuffer(&bytes, &length);
+        const std::vector<uint8_t> record(bytes, bytes + length);
+        std::unique_ptr<CCutSceneObjectData> odd(new CCutSceneObjectData());
+        ASSERT_EQ(ReadCutSceneRecord(*odd, record, DEFINITION_STREAM_VERSION), 1);
+        EXPECT_EQ(odd->GetObjectType(), type);
+        SCutSceneObject object;
+        EXPECT_FALSE(odd->CreateObject(object)) << type;
+    }
+    SmartPtr<CCutScene> scene;
+    scene.Attach(data->CreateCutScene());
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetActiveCamera(), 1);
+    EXPECT_EQ(scene->GetCameras().size(), 2u);
+
+    SmartPtr<CCutSceneData> unmatched = LoadOne("<ActiveCamera>Nowhere</ActiveCamera>"
+                                                "<CutSceneCamera InternalName='Wide'><FOV>1</FOV></CutSceneCamera>",
+                                                "Other");
+    ASSERT_TRUE(unmatched);
+    SmartPtr<CCutScene> other;
+    other.Attach(unmatched->CreateCutScene());
+    EXPECT_EQ(other->GetActiveCamera(), 0);
+}
+
+TEST_F(CutSceneDataTest, ImageReloadsToTheSameDefinitions)
+{
+    ReadXml(CUTSCENE_TEST_FILE);
+    FinishLoadingAllDefinitions();
+    const std::vector<uint8_t> before = CaptureAllDefinitions();
+    UnloadAllDefinitions();
+    CSaveArchive reader("image", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+    ASSERT_EQ(reader.OpenFromMemory(before.data(), before.size(), 0, 1), 1);
+    ASSERT_EQ(LoadAllDefinitions(&reader, 0), 1);
+    EXPECT_EQ(CaptureAllDefinitions(), before);
+    SmartPtr<CCutSceneDataPack> pack;
+    pack.Attach(FindCutSceneDataPackByName("Pack"));
+    ASSERT_TRUE(pack);
+    EXPECT_STREQ(pack->GetCutSceneNameByType("mounted"), "Ride");
+}
+
+// The records carry no field gated by the stream version: a record written
+// at an older version reads back whole.
+TEST_F(CutSceneDataTest, OlderArchiveReadsEveryRecordWhole)
+{
+    ReadXml(CUTSCENE_TEST_FILE);
+    constexpr int32_t OLDER_VERSION = 150;
+    SmartPtr<CCutSceneData> data;
+    data.Attach(FindCutSceneDataByName("Stage"));
+    SmartPtr<CCutSceneDataPack> pack;
+    pack.Attach(FindCutSceneDataPackByName("Pack"));
+    ASSERT_TRUE(data && pack);
+
+    std::unique_ptr<CCutSceneData> dataCopy(new CCutSceneData());
+    const std::vector<uint8_t> dataBytes = WriteCutSceneRecord(*data, OLDER_VERSION);
+    ASSERT_EQ(ReadCutSceneRecord(*dataCopy, dataBytes, OLDER_VERSION), 1);
+    EXPECT_EQ(WriteCutSceneRecord(*dataCopy, OLDER_VERSION), dataBytes);
+    EXPECT_EQ(dataCopy->GetCameras().size(), 2u);
+    EXPECT_EQ(dataCopy->GetActiveCamera(), "close");
+
+    std::unique_ptr<CCutSceneDataPack> packCopy(new CCutSceneDataPack());
+    const std::vector<uint8_t> packBytes = WriteCutSceneRecord(*pack, OLDER_VERSION);
+    ASSERT_EQ(ReadCutSceneRecord(*packCopy, packBytes, OLDER_VERSION), 1);
+    EXPECT_STREQ(packCopy->GetCutSceneNameByType("INFANTRY"), "Stage");
+
+    std::unique_ptr<CMiniCutSceneData> mini(new CMiniCutSceneData());
+    mini->SetField("FirstTimeEncounterCutscene_Kingdom", "Meet_Kingdom");
+    mini->SetField("firsttimeencountercutscene_texttag", "Meet_Text");
+    mini->SetField("Mood", "Grim");
+    std::unique_ptr<CMiniCutSceneData> miniCopy(new CMiniCutSceneData());
+    ASSERT_EQ(ReadCutSceneRecord(*miniCopy, WriteCutSceneRecord(*mini, OLDER_VERSION), OLDER_VERSION), 1);
+    EXPECT_EQ(miniCopy->GetKingdomCutScene(), "Meet_Kingdom");
+    EXPECT_EQ(miniCopy->GetTextTag(), "Meet_Text");
+    EXPECT_STREQ(miniCopy->GetValues().GetTextValue("Mood", ""), "Grim");
+}
+
+TEST_F(CutSceneDataTest, HostileOrShortRecordsAreRefusedWhole)
+{
+    ReadXml(CUTSCENE_TEST_FILE);
+    SmartPtr<CCutSceneData> data;
+    data.Attach(FindCutSceneDataByName("Stage"));
+    SmartPtr<CCutSceneDataPack> pack;
+    pack.Attach(FindCutSceneDataPackByName("Pack"));
+    ASSERT_TRUE(data && pack);
+    const std::vector<uint8_t> dataBytes = WriteCutSceneRecord(*data, DEFINITION_STREAM_VERSION);
+    const std::vector<uint8_t> packBytes = WriteCutSceneRecord(*pack, DEFINITION_STREAM_VERSION);
+
+    // The sub-pack count sits right after the pack's base record.
+    std::unique_ptr<CCutSceneDataPack> probe(new CCutSceneDataPack());
+    const size_t packCountAt = WriteCutSceneRecord(*probe, DEFINITION_STREAM_VERSION).size() - 4;
+    std::vector<uint8_t> hostilePack = packBytes;
+    const int32_t hostile = 0x7FFFFFFF;
+    std::memcpy(hostilePack.data() + packCountAt, &hostile, 4);
+
+    CTestLog log;
+    std::unique_ptr<CCutSceneDataPack> packCopy(new CCutSceneDataPack());
+    EXPECT_EQ(ReadCutSceneRecord(*packCopy, hostilePack, DEFINITION_STREAM_VERSION), 0);
+    EXPECT_TRUE(packCopy->GetSubPacks().empty());
+
+    // Cut anywhere inside the children, the cut scene keeps none of them.
+    for (size_t cut : {dataBytes.size() - 1, dataBytes.size() - 40, dataBytes.size() / 2}) {
+        SCOPED_TRACE(cut);
+        std::unique_ptr<CCutSceneData> copy(new CCutSceneData());
+        const std::vector<uint8_t> shortRecord(dataBytes.begin(), dataBytes.begin() + std::ptrdiff_t(cut));
+        EXPECT_EQ(ReadCutSceneRecord(*copy, shortRecord, DEFINITION_STREAM_VERSION), 0);
+        EXPECT_TRUE(copy->GetObjects().empty());
+        EXPECT_TRUE(copy->GetCameras().empty());
+    }
+    EXPECT_GE(log.Count("ERROR: "), 2u);
+}
