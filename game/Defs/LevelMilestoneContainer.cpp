@@ -116,8 +116,8 @@ int32_t CLevelMilestoneContainer::GetStatValuesAtLevel(uint32_t level, std::map<
     // Until unit stat types are loaded, the stats are those the milestones give.
     std::vector<std::string> names;
     for (const CLevelMilestone* milestone : m_Milestones) {
-        for (const auto& entry : milestone->GetStatValues()) {
-            names.push_back(entry.first);
+        for (const SLevelStatValue& entry : milestone->GetStatValues()) {
+            names.push_back(*entry.name);
         }
     }
     for (const std::string& name : names) {
