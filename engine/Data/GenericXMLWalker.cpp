@@ -11,8 +11,14 @@ namespace
 // a writer marked as not for parsing.
 bool IsPassedOver(const pugi::xml_node& node)
 {
+    // The first letter spares the comparisons on nearly every element, and
+    // most elements have no attribute to look through.
     const char* name = node.name();
-    return node.attribute("NoParse") || std::strcmp(name, "Ignore") == 0 || std::strcmp(name, "Translate") == 0;
+    if ((name[0] == 'I' && std::strcmp(name, "Ignore") == 0) ||
+        (name[0] == 'T' && std::strcmp(name, "Translate") == 0)) {
+        return true;
+    }
+    return node.first_attribute() && node.attribute("NoParse");
 }
 } // namespace
 
