@@ -66,11 +66,11 @@ bool CGenericXMLWalker::for_each(pugi::xml_node& node)
         m_Open.pop_back();
     }
     // Empty elements and elements with attributes only add nothing.
-    if (!node.first_child() || IsPassedOver(node)) {
+    const pugi::xml_node first = node.first_child();
+    if (!first || IsPassedOver(node)) {
         return true;
     }
 
-    const pugi::xml_node first = node.first_child();
     if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) {
         if (CDataDefObject* owner = GetOwner()) {
             owner->SetField(node.name(), first.value());
@@ -110,7 +110,10 @@ void CGenericXMLWalker::ApplyAttributes(const pugi::xml_node& node)
     if (owner == nullptr) {
         return;
     }
-    for (const pugi::xml_attribute& attribute : node.attributes()) {
+    // Walked by hand: most elements have no attribute, and the range's
+    // iterators cost calls into the library even then.
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
         if (attribute.name()[0] != '\0' && attribute.value()[0] != '\0') {
             owner->SetField(attribute.name(), attribute.value());
         }
