@@ -1,4 +1,5 @@
 #include "game/Defs/LevelMilestone.h"
+#include "game/Defs/LevelMilestoneContainer.h"
 
 #include "engine/Core/SaveArchive.h"
 
@@ -79,4 +80,28 @@ TEST(LevelMilestone, StatsStaySortedByNameWithTheLastValueOfEach)
     out.GetBuffer(&bytes, &length);
     const std::vector<uint8_t> sorted = MilestoneRecord(expected);
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), sorted);
+}
+
+TEST(LevelMilestone, ContainerSortKeepsTheOrderOfEqualLevelsShortOrLong)
+{
+    for (const size_t count : {size_t(4), size_t(40)}) {
+        SCOPED_TRACE(count);
+        CLevelMilestoneContainer container;
+        // Levels count/2 .. 1 twice over, the second of each level worth 100 more.
+        for (size_t i = 0; i < count; ++i) {
+            CLevelMilestone* milestone = new CLevelMilestone();
+            milestone->SetKeepAlive(0);   // the container's reference alone keeps it
+            const uint32_t level = uint32_t(count / 2 - i % (count / 2));
+            milestone->SetLevel(level);
+            milestone->SetStatValue("Attack", float(level) + (i < count / 2 ? 0.0f : 100.0f));
+            container.Add(milestone);
+        }
+        // Unsorted, the queries sort a copy; sorted, they use the list itself.
+        EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(1, "Attack"), 101.0f);
+        container.Sort();
+        EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(1, "Attack"), 101.0f);
+        EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(2, "Attack"), 102.0f);
+        const uint32_t top = uint32_t(count / 2);
+        EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(top + 5, "Attack"), float(top) + 100.0f);
+    }
 }
