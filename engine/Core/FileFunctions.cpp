@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <string>
@@ -69,13 +70,21 @@ HRESULT ReadWholeFile(const char* path, std::unique_ptr<char[]>& buffer, size_t&
 {
     buffer.reset();
     length = 0;
-    const std::string resolved = ResolvePath(path);
-    if (resolved.empty()) {
+    if (!path || path[0] == '\0') {
         return E_FAIL;
     }
     // Plain descriptor calls: loaders read a thousand files at a start, and
     // the buffered stream's seeks to learn the size cost calls of their own.
-    const SWholeFileDescriptor file(::open(resolved.c_str(), O_RDONLY | O_CLOEXEC));
+    // Most names are written as they are on disk, so a name without a
+    // backslash is opened as given first: resolving it first would look the
+    // whole path up twice more.
+    int opened = std::strchr(path, '\\') == nullptr ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
+    std::string resolved = path;
+    if (opened < 0) {
+        resolved = ResolvePath(path);
+        opened = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    const SWholeFileDescriptor file(opened);
     if (file.descriptor < 0) {
         return E_FAIL;
     }

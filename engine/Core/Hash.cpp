@@ -1,7 +1,5 @@
 #include "engine/Core/Hash.h"
 
-#include <cctype>
-
 namespace
 {
 constexpr uint32_t NAME_HASH_MODULUS = 0x1FFFFD9;
@@ -17,9 +15,10 @@ uint32_t HashName(const char* text, uint32_t length)
     uint32_t hash = 0;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     for (uint32_t i = 0; length == 0 ? bytes[i] != 0 : i < length; ++i) {
-        // toupper is only defined for unsigned char values: a high byte passed
-        // as a negative char reads outside the classification table.
-        const uint32_t upper = uint32_t(std::toupper(bytes[i]));
+        // ASCII letters only, whatever the user's locale: the stored hashes
+        // must not depend on it, and a call per byte cost every name look-up.
+        const uint32_t byte = bytes[i];
+        const uint32_t upper = (byte >= 'a' && byte <= 'z') ? byte - ('a' - 'A') : byte;
         // The sum wraps at 2^32 before the modulo, as the stored hashes expect.
         hash = (upper + 32u * hash) % NAME_HASH_MODULUS;
     }

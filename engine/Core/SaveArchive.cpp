@@ -306,24 +306,30 @@ uint32_t CSaveArchive::ReadCount(size_t minElementBytes)
 
 int CSaveArchive::ReadString(std::string& text)
 {
+    std::string_view view;
+    const int read = ReadStringView(view);
+    text.assign(view);
+    return read;
+}
+
+int CSaveArchive::ReadStringView(std::string_view& text)
+{
+    text = std::string_view();
     const uint32_t length = ReadUInt32();
     if (m_Error) {
-        text.clear();
         return 0;
     }
     if (length == 0) {
-        text.clear();
         return 1;
     }
     // Checked against what remains before the text is built, so a hostile
     // length costs nothing.
     const uint8_t* bytes = Take(length);
     if (!bytes) {
-        text.clear();
         return 0;
     }
     const char* chars = reinterpret_cast<const char*>(bytes);
-    text.assign(chars, strnlen(chars, length));
+    text = std::string_view(chars, strnlen(chars, length));
     return 1;
 }
 

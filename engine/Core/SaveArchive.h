@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSaveArchive;
@@ -115,6 +116,9 @@ public:
     // empty with the error set when the length passes the end. Answers 1
     // when the read succeeded.
     int ReadString(std::string& text);
+    // The same as a view of the stream's bytes, valid as long as those Skip
+    // answers: for readers that keep the text elsewhere or only compare it.
+    int ReadStringView(std::string_view& text);
     // The same into a destination of size bytes, always zero-terminated and
     // cut to size - 1 bytes.
     int ReadCString(char* destination, size_t size);

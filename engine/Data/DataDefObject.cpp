@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/StringUtils.h"
 #include "engine/Data/DataNumberText.h"
+#include "engine/Data/DefTextPool.h"
 
 
 namespace
@@ -39,7 +40,7 @@ int ForEachListPiece(const char* text, int count, Reader reader)
 }
 } // namespace
 
-CDataDefObject::CDataDefObject()
+CDataDefObject::CDataDefObject() : m_SourceFile(&PoolDefText({}))
 {
     SetKeepAlive(1);
 }
@@ -80,16 +81,17 @@ int CDataDefObject::Load(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    // Read into locals first: a stream that ends early leaves the definition
-    // as it was rather than half-overwritten.
-    std::string internalName;
-    std::string tagName;
-    std::string sourceFile;
-    std::string auxText;
-    archive->ReadString(internalName);
-    archive->ReadString(tagName);
-    archive->ReadString(sourceFile);
-    archive->ReadString(auxText);
+    // Read as views of the stream first: a stream that ends early leaves the
+    // definition as it was rather than half-overwritten, and no text is
+    // copied twice.
+    std::string_view internalName;
+    std::string_view tagName;
+    std::string_view sourceFile;
+    std::string_view auxText;
+    archive->ReadStringView(internalName);
+    archive->ReadStringView(tagName);
+    archive->ReadStringView(sourceFile);
+    archive->ReadStringView(auxText);
     const int32_t origin = archive->ReadInt32();
     const int32_t sequenceNumber = archive->ReadInt32();
     const int32_t typeID = archive->ReadInt32();
@@ -97,14 +99,14 @@ int CDataDefObject::Load(CSaveArchive* archive)
         // The archive has logged the overrun; the caller fails its load.
         return 0;
     }
-    m_TagName = std::move(tagName);
-    m_SourceFile = std::move(sourceFile);
-    m_AuxText = std::move(auxText);
+    m_TagName.assign(tagName);
+    m_SourceFile = &PoolDefText(sourceFile);
+    m_AuxText.assign(auxText);
     m_Origin = origin;
     m_SequenceNumber = sequenceNumber;
     m_TypeID = typeID;
     // The hash is not in the stream: it is always the hash of the name.
-    SetInternalName(internalName.c_str(), 1);
+    AssignInternalName(internalName);
     return 1;
 }
 
@@ -115,7 +117,7 @@ int CDataDefObject::Save(CSaveArchive* archive)
     }
     archive->WriteString(m_InternalName);
     archive->WriteString(m_TagName);
-    archive->WriteString(m_SourceFile);
+    archive->WriteString(*m_SourceFile);
     archive->WriteString(m_AuxText);
     archive->WriteInt32(m_Origin);
     archive->WriteInt32(m_SequenceNumber);
@@ -137,8 +139,7 @@ int32_t CDataDefObject::SetInternalName(const char* name, int force)
     if (force == 0 && !m_InternalName.empty()) {
         return 0;
     }
-    AssignCString(m_InternalName, name);
-    m_NameHash = HashDefName(m_InternalName.c_str());
+    AssignInternalName(name != nullptr ? std::string_view(name) : std::string_view());
     return m_NameHash;
 }
 
@@ -149,12 +150,18 @@ void CDataDefObject::SetTagName(const char* tag)
 
 void CDataDefObject::SetSourceFile(const char* path)
 {
-    AssignCString(m_SourceFile, path);
+    m_SourceFile = &PoolDefText(path != nullptr ? std::string_view(path) : std::string_view());
 }
 
 void CDataDefObject::SetAuxText(const char* text)
 {
     AssignCString(m_AuxText, text);
+}
+
+void CDataDefObject::AssignInternalName(std::string_view name)
+{
+    m_InternalName.assign(name);
+    m_NameHash = HashDefName(m_InternalName.c_str());
 }
 
 int32_t HashDefName(const char* name)

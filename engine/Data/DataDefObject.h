@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CSaveArchive;
 
@@ -82,8 +83,9 @@ public:
     // Null stores an empty text. The getters never return null.
     void SetTagName(const char* tag);
     const char* GetTagName() const { return m_TagName.c_str(); }
+    // The path is pooled (DefTextPool.h): the definitions of one file share it.
     void SetSourceFile(const char* path);
-    const char* GetSourceFile() const { return m_SourceFile.c_str(); }
+    const char* GetSourceFile() const { return m_SourceFile->c_str(); }
     void SetAuxText(const char* text);
     const char* GetAuxText() const { return m_AuxText.c_str(); }
 
@@ -96,11 +98,13 @@ public:
     void SetOrigin(int32_t origin) { m_Origin = origin; }
 
 private:
+    void AssignInternalName(std::string_view name);
+
     std::string m_InternalName;
     int32_t m_SequenceNumber = 0;      // the type's creation counter when the factory made it
     std::string m_TagName;
     int32_t m_TypeID = 0;              // 1..182 once the factory stamped it; 0 for unknown tags
-    std::string m_SourceFile;          // empty when not read from XML
+    const std::string* m_SourceFile;   // pooled; empty when not read from XML
     int32_t m_Origin = 0;
     std::string m_AuxText;             // carried by copies and the binary form only
     int32_t m_NameHash = -1;

@@ -81,13 +81,15 @@ HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector
     if (path == nullptr || path[0] == '\0') {
         return E_INVALIDARG;
     }
-    const std::string resolved = platform::ResolvePathCase(path);
     std::unique_ptr<char[]> bytes;
     size_t length = 0;
-    if (SUCCEEDED(ReadWholeFile(resolved.c_str(), bytes, length))) {
+    // The reader resolves the name's letter case itself, and only when the
+    // name as given does not open.
+    if (SUCCEEDED(ReadWholeFile(path, bytes, length))) {
         return LoadDefinitionBytes(std::string_view(bytes.get(), length), path, parent, output, origin);
     }
     // Asked only now: loaders read a thousand files, which are there.
+    const std::string resolved = platform::ResolvePathCase(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(resolved, error)) {
         return E_INVALIDARG;

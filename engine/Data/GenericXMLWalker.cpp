@@ -11,8 +11,14 @@ namespace
 // a writer marked as not for parsing.
 bool IsPassedOver(const pugi::xml_node& node)
 {
+    // The first letter spares the comparisons on nearly every element, and
+    // most elements have no attribute to look through.
     const char* name = node.name();
-    return node.attribute("NoParse") || std::strcmp(name, "Ignore") == 0 || std::strcmp(name, "Translate") == 0;
+    if ((name[0] == 'I' && std::strcmp(name, "Ignore") == 0) ||
+        (name[0] == 'T' && std::strcmp(name, "Translate") == 0)) {
+        return true;
+    }
+    return node.first_attribute() && node.attribute("NoParse");
 }
 } // namespace
 
@@ -60,11 +66,11 @@ bool CGenericXMLWalker::for_each(pugi::xml_node& node)
         m_Open.pop_back();
     }
     // Empty elements and elements with attributes only add nothing.
-    if (!node.first_child() || IsPassedOver(node)) {
+    const pugi::xml_node first = node.first_child();
+    if (!first || IsPassedOver(node)) {
         return true;
     }
 
-    const pugi::xml_node first = node.first_child();
     if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) {
         if (CDataDefObject* owner = GetOwner()) {
             owner->SetField(node.name(), first.value());
@@ -104,7 +110,10 @@ void CGenericXMLWalker::ApplyAttributes(const pugi::xml_node& node)
     if (owner == nullptr) {
         return;
     }
-    for (const pugi::xml_attribute& attribute : node.attributes()) {
+    // Walked by hand: most elements have no attribute, and the range's
+    // iterators cost calls into the library even then.
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
         if (attribute.name()[0] != '\0' && attribute.value()[0] != '\0') {
             owner->SetField(attribute.name(), attribute.value());
         }

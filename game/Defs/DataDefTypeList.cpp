@@ -37,23 +37,34 @@ CDataDefTypeList::~CDataDefTypeList()
 CDataDefObject* CDataDefTypeList::Obtain(const char* name)
 {
     const bool named = name != nullptr && name[0] != '\0';
+    if (m_Row.kind == DATADEF_KIND_NAME_MAP && !named) {
+        return nullptr;
+    }
+    const bool finding = IsFindingKind(m_Row.kind) && named;
+    if (finding) {
+        CRecursiveLockGuard hold(m_Lock);
+        if (CDataDefObject* found = TakeFound(name)) {
+            return found;
+        }
+    }
+    // Made outside the lock: construction and its allocations under it kept
+    // every other loading thread of this type waiting.
+    CDataDefObject* definition = CreateNamed(name);
+    if (definition == nullptr) {
+        return nullptr;
+    }
     CRecursiveLockGuard hold(m_Lock);
-    if (IsFindingKind(m_Row.kind) && named) {
-        const auto found = m_Contents.byNameHash.find(HashDefName(name));
-        if (found != m_Contents.byNameHash.end()) {
-            CDataDefObject* definition = found->second;
-            if (m_Row.kind == DATADEF_KIND_CLEAR_FOUND || m_Row.kind == DATADEF_KIND_EMPTY_LISTS_FOUND) {
-                ClearDefinition(definition);
-            }
-            definition->AddRef();
-            return definition;
+    if (finding) {
+        // Another thread listed the name meanwhile: the first listed wins, as
+        // if this call had come after it, and the new object was never seen.
+        if (CDataDefObject* found = TakeFound(name)) {
+            // No reference was ever taken on it: nothing but this call knows it.
+            delete definition;
+            return found;
         }
     }
     if (m_Row.kind == DATADEF_KIND_NAME_MAP) {
-        if (!named) {
-            return nullptr;
-        }
-        const auto earlier = m_Contents.byNameHash.find(HashDefName(name));
+        const auto earlier = m_Contents.byNameHash.find(definition->GetNameHash());
         if (earlier != m_Contents.byNameHash.end()) {
             std::vector<CDataDefObject*>& list = m_Contents.definitions;
             list.erase(std::remove(list.begin(), list.end(), earlier->second), list.end());
@@ -61,7 +72,10 @@ CDataDefObject* CDataDefTypeList::Obtain(const char* name)
             m_Contents.byNameHash.erase(earlier);
         }
     }
-    return CreateListed(name);
+    definition->AddRef();
+    Append(definition);
+    definition->AddRef();
+    return definition;
 }
 
 int CDataDefTypeList::SaveAll(CSaveArchive& archive)
@@ -218,7 +232,21 @@ CDataDefObject* CDataDefTypeList::FindByName(const char* name) const
     return match != list.end() ? *match : nullptr;
 }
 
-CDataDefObject* CDataDefTypeList::CreateListed(const char* name)
+CDataDefObject* CDataDefTypeList::TakeFound(const char* name)
+{
+    const auto found = m_Contents.byNameHash.find(HashDefName(name));
+    if (found == m_Contents.byNameHash.end()) {
+        return nullptr;
+    }
+    CDataDefObject* definition = found->second;
+    if (m_Row.kind == DATADEF_KIND_CLEAR_FOUND || m_Row.kind == DATADEF_KIND_EMPTY_LISTS_FOUND) {
+        ClearDefinition(definition);
+    }
+    definition->AddRef();
+    return definition;
+}
+
+CDataDefObject* CDataDefTypeList::CreateNamed(const char* name) const
 {
     CDataDefObject* definition = m_Create != nullptr ? m_Create() : nullptr;
     if (definition == nullptr) {
@@ -228,9 +256,6 @@ CDataDefObject* CDataDefTypeList::CreateListed(const char* name)
     if (name != nullptr && name[0] != '\0') {
         definition->SetInternalName(name, 0);
     }
-    definition->AddRef();
-    Append(definition);
-    definition->AddRef();
     return definition;
 }
 

@@ -24,8 +24,9 @@ using DataDefClearListsFn = void (*)(CDataDefObject* definition);
 // order; reading makes each definition with the creator and checks that it
 // carries this list's tag and type id.
 //
-// Threads: Obtain from several loading threads, under m_Lock; the rest on one
-// thread while no loading thread runs (IDataDefTypeList).
+// Threads: Obtain from several loading threads, which make a new definition
+// outside m_Lock and list it under it; the rest on one thread while no
+// loading thread runs (IDataDefTypeList).
 class CDataDefTypeList : public IDataDefTypeList
 {
 public:
@@ -66,8 +67,12 @@ private:
         std::unordered_map<int32_t, CDataDefObject*> byNameHash;   // the definition a name finds
     };
 
-    // A new definition of that name, listed, with the caller's reference.
-    CDataDefObject* CreateListed(const char* name);
+    // The listed definition of that name, cleared as the kind asks, with a
+    // reference for the caller; or null. Under m_Lock.
+    CDataDefObject* TakeFound(const char* name);
+    // A new definition of that name (none for an empty name), not listed and
+    // without a reference; or null, logged.
+    CDataDefObject* CreateNamed(const char* name) const;
     void Append(CDataDefObject* definition);
     void ClearDefinition(CDataDefObject* definition) const;
     static void DestroyContents(SContents& contents);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -248,7 +249,10 @@ int CFactionConfig::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 1;
     }
-    const std::string text = DefText(value);
+    // Viewed, not copied: most fields are numbers or land in a member that
+    // copies the text anyway.
+    const char* chars = value != nullptr ? value : "";
+    const std::string_view text(chars);
     struct STextTag
     {
         const char* tag;
@@ -288,11 +292,11 @@ int CFactionConfig::SetField(const char* name, const char* value)
     if (platform::EqualsNoCase(name, "InternalName")) {
         SetInternalName(value, 0);
     } else if (platform::EqualsNoCase(name, "FactionAllegiance")) {
-        SetAllegiance(text.c_str());
+        SetAllegiance(chars);
     } else if (platform::EqualsNoCase(name, "Alignment")) {
-        SetAlignment(text.c_str());
+        SetAlignment(chars);
     } else if (platform::EqualsNoCase(name, "FactionType")) {
-        SetFactionKindFromText(text.c_str());
+        SetFactionKindFromText(chars);
     } else if (platform::EqualsNoCase(name, "IsCustom")) {
         m_IsCustom = ParseDefBool(value) ? 1 : 0;
     } else if (platform::EqualsNoCase(name, "EntityID")) {
@@ -313,17 +317,17 @@ int CFactionConfig::SetField(const char* name, const char* value)
         }
     } else if (platform::EqualsNoCase(name, "StartingUnitType") ||
                platform::EqualsNoCase(name, "UnlockableUnitType")) {
-        AddStartingUnitType(text.c_str());
+        AddStartingUnitType(chars);
     } else if (platform::EqualsNoCase(name, "UnitScale")) {
         m_UnitScale = ParseDefFloat(value);
     } else if (platform::EqualsNoCase(name, "Capital")) {
-        AddCapitalName(text.c_str());
+        AddCapitalName(chars);
     } else if (platform::EqualsNoCase(name, "City")) {
-        AddCityName(text.c_str());
+        AddCityName(chars);
     } else if (platform::EqualsNoCase(name, "EnvironmentTerrainType")) {
         m_EnvironmentTerrainType = ParseDefInt(value);
     } else if (platform::EqualsNoCase(name, "WorkerName")) {
-        AddWorkerName(text.c_str());
+        AddWorkerName(chars);
     } else if (IsKeptTag(name)) {
         m_KeptFields.emplace_back(name, text);
     } else {

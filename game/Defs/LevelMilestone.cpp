@@ -1,8 +1,17 @@
 #include "game/Defs/LevelMilestone.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "engine/Data/DefTextPool.h"
 #include "game/Defs/DefTextParsing.h"
 #include "platform/os/AsciiText.h"
+
+#include <algorithm>
+
+namespace
+{
+// Stats a milestone of the sample data gives at most: one allocation each.
+constexpr size_t LEVEL_MILESTONE_STAT_RESERVE = 8;
+} // namespace
 
 CLevelMilestone::CLevelMilestone() = default;
 
@@ -20,20 +29,24 @@ int CLevelMilestone::Load(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    std::string name;
-    archive->ReadString(name);
+    std::string_view name;
+    archive->ReadStringView(name);
     m_Level = archive->ReadUInt32();
     m_StatValues.clear();
     const uint32_t count = archive->ReadCount(2 * sizeof(int32_t));
+    m_StatValues.reserve(count);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        std::string stat;
-        archive->ReadString(stat);
-        m_StatValues[stat] = archive->ReadFloat();
+        std::string_view stat;
+        archive->ReadStringView(stat);
+        const float value = archive->ReadFloat();
+        // A stream written by this class is sorted and each name is once in
+        // it: every value then lands at the end.
+        SetStatValue(stat, value);
     }
     if (archive->HasError()) {
         return 0;
     }
-    SetInternalName(name.c_str(), 1);
+    SetInternalName(std::string(name).c_str(), 1);
     return 1;
 }
 
@@ -45,9 +58,9 @@ int CLevelMilestone::Save(CSaveArchive* archive)
     archive->WriteCString(GetInternalName());
     archive->WriteUInt32(m_Level);
     archive->WriteInt32(int32_t(m_StatValues.size()));
-    for (const auto& entry : m_StatValues) {
-        archive->WriteString(entry.first);
-        archive->WriteFloat(entry.second);
+    for (const SLevelStatValue& entry : m_StatValues) {
+        archive->WriteString(*entry.name);
+        archive->WriteFloat(entry.value);
     }
     return 1;
 }
@@ -72,7 +85,7 @@ int CLevelMilestone::SetField(const char* name, const char* value)
     } else if (platform::EqualsNoCase(name, "Level")) {
         m_Level = uint32_t(ParseDefInt(value));
     } else {
-        m_StatValues[name] = ParseDefFloat(value);
+        SetStatValue(name, ParseDefFloat(value));
     }
     return 1;
 }
@@ -84,7 +97,11 @@ HRESULT CLevelMilestone::WriteXML(const char*, int)
 
 bool CLevelMilestone::HasStat(const char* statName) const
 {
-    return statName != nullptr && m_StatValues.count(statName) != 0;
+    if (statName == nullptr) {
+        return false;
+    }
+    const auto found = LowerBound(statName);
+    return found != m_StatValues.end() && *found->name == statName;
 }
 
 float CLevelMilestone::GetStatValue(const char* statName) const
@@ -92,13 +109,32 @@ float CLevelMilestone::GetStatValue(const char* statName) const
     if (statName == nullptr) {
         return 0.0f;
     }
-    const auto found = m_StatValues.find(statName);
-    return found != m_StatValues.end() ? found->second : 0.0f;
+    const auto found = LowerBound(statName);
+    return found != m_StatValues.end() && *found->name == statName ? found->value : 0.0f;
 }
 
 void CLevelMilestone::SetStatValue(const char* statName, float value)
 {
     if (statName != nullptr) {
-        m_StatValues[statName] = value;
+        SetStatValue(std::string_view(statName), value);
     }
+}
+
+std::vector<SLevelStatValue>::const_iterator CLevelMilestone::LowerBound(std::string_view statName) const
+{
+    return std::lower_bound(m_StatValues.begin(), m_StatValues.end(), statName,
+                            [](const SLevelStatValue& entry, std::string_view name) { return *entry.name < name; });
+}
+
+void CLevelMilestone::SetStatValue(std::string_view statName, float value)
+{
+    if (m_StatValues.capacity() == 0) {
+        m_StatValues.reserve(LEVEL_MILESTONE_STAT_RESERVE);
+    }
+    const auto found = LowerBound(statName);
+    if (found != m_StatValues.end() && *found->name == statName) {
+        m_StatValues[size_t(found - m_StatValues.begin())].value = value;
+        return;
+    }
+    m_StatValues.insert(found, SLevelStatValue{&PoolDefText(statName), value});
 }

@@ -3,15 +3,26 @@
 #include "engine/Data/DataDefObject.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CSaveArchive;
+
+// One stat value of a milestone. The name is pooled (DefTextPool.h): every
+// unit type's milestones name the same few stats.
+struct SLevelStatValue
+{
+    const std::string* name;
+    float value;
+};
 
 // The base stat values of a unit type at one level (XML element
 // "LevelMilestone" inside a "UnitType"): "Level" and one tag per stat, the
 // stat's internal name holding its value. The unit type's milestone
-// container owns it.
+// container owns it. The values sit in one vector sorted by name (bytewise,
+// the order of the binary form), so a milestone costs one allocation for
+// its stats rather than one or two per stat.
 //
 // Threads: filled by one loading thread, then read only.
 class CLevelMilestone : public CDataDefObject
@@ -43,9 +54,14 @@ public:
     // 0 for a stat not given here (no stat types hold defaults yet).
     float GetStatValue(const char* statName) const;
     void SetStatValue(const char* statName, float value);
-    const std::map<std::string, float>& GetStatValues() const { return m_StatValues; }
+    // Sorted by name, each name once.
+    const std::vector<SLevelStatValue>& GetStatValues() const { return m_StatValues; }
 
 private:
+    // The first value whose name is not below statName.
+    std::vector<SLevelStatValue>::const_iterator LowerBound(std::string_view statName) const;
+    void SetStatValue(std::string_view statName, float value);
+
     uint32_t m_Level = 0;                     // compared unsigned
-    std::map<std::string, float> m_StatValues;
+    std::vector<SLevelStatValue> m_StatValues;
 };

@@ -22,6 +22,30 @@ bool IsLowerLevel(const CLevelMilestone* a, const CLevelMilestone* b)
 {
     return a->GetLevel() < b->GetLevel();
 }
+
+// Lists this short are sorted in place: no list of the data comes near it.
+constexpr size_t MILESTONE_INSERTION_SORT_LIMIT = 32;
+
+// Stable. A unit type has a few milestones, and every image load sorts
+// thousands of these lists: std::stable_sort's buffer cost an allocation
+// each. A long list, which only a hostile stream holds, still goes the
+// n log n way.
+template <class Milestone>
+void SortMilestonesByLevel(std::vector<Milestone*>& milestones)
+{
+    if (milestones.size() > MILESTONE_INSERTION_SORT_LIMIT) {
+        std::stable_sort(milestones.begin(), milestones.end(), IsLowerLevel);
+        return;
+    }
+    for (size_t i = 1; i < milestones.size(); ++i) {
+        Milestone* moving = milestones[i];
+        size_t at = i;
+        for (; at > 0 && IsLowerLevel(moving, milestones[at - 1]); --at) {
+            milestones[at] = milestones[at - 1];
+        }
+        milestones[at] = moving;
+    }
+}
 } // namespace
 
 CLevelMilestoneContainer::~CLevelMilestoneContainer()
@@ -66,7 +90,7 @@ void CLevelMilestoneContainer::CopyFrom(const CLevelMilestoneContainer& other)
 
 void CLevelMilestoneContainer::Sort()
 {
-    std::stable_sort(m_Milestones.begin(), m_Milestones.end(), IsLowerLevel);
+    SortMilestonesByLevel(m_Milestones);
     m_IsSorted = 1;
 }
 
@@ -74,7 +98,7 @@ std::vector<const CLevelMilestone*> CLevelMilestoneContainer::GetSorted() const
 {
     std::vector<const CLevelMilestone*> sorted(m_Milestones.begin(), m_Milestones.end());
     if (m_IsSorted == 0) {
-        std::stable_sort(sorted.begin(), sorted.end(), IsLowerLevel);
+        SortMilestonesByLevel(sorted);
     }
     return sorted;
 }
@@ -116,8 +140,8 @@ int32_t CLevelMilestoneContainer::GetStatValuesAtLevel(uint32_t level, std::map<
     // Until unit stat types are loaded, the stats are those the milestones give.
     std::vector<std::string> names;
     for (const CLevelMilestone* milestone : m_Milestones) {
-        for (const auto& entry : milestone->GetStatValues()) {
-            names.push_back(entry.first);
+        for (const SLevelStatValue& entry : milestone->GetStatValues()) {
+            names.push_back(*entry.name);
         }
     }
     for (const std::string& name : names) {

@@ -251,7 +251,10 @@ int CUnitType::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 0;
     }
-    const std::string text = DefText(value);
+    // Viewed, not copied: most fields are numbers or land in a member that
+    // copies the text anyway.
+    const char* chars = value != nullptr ? value : "";
+    const std::string_view text(chars);
     if (IsDefPlacementTag(name)) {
         if (text.empty()) {
             return 0;
@@ -328,12 +331,12 @@ int CUnitType::SetField(const char* name, const char* value)
             m_IsNPC = 1;
         }
     } else if (std::strcmp(name, "NPCPartyMember") == 0) {
-        m_NPCPartyMembers.push_back(text);
+        m_NPCPartyMembers.emplace_back(text);
     } else if (std::strcmp(name, "PartyMemberGrouping") == 0) {
-        m_PartyMemberGroupings.push_back(text);
+        m_PartyMemberGroupings.emplace_back(text);
     } else if (std::strcmp(name, "Allegiance") == 0) {
         m_Allegiance = text;
-        m_AllegianceIndex = GetAllegianceIndexByName(text.c_str());
+        m_AllegianceIndex = GetAllegianceIndexByName(chars);
     } else if (std::strcmp(name, "ModelScale") == 0) {
         m_ModelScale = ParseDefFloat(value);
     } else if (std::strcmp(name, "MovementType") == 0) {

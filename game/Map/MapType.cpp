@@ -54,10 +54,10 @@ constexpr int32_t RESEARCH_RATE_VERSION = 110;
 // The least a stored style takes: the base form's four empty texts and three words.
 constexpr size_t MIN_STYLE_BYTES = 28;
 
-const std::map<std::string, int32_t>& MapTypeTagIndex()
+const std::map<std::string, int32_t, std::less<>>& MapTypeTagIndex()
 {
-    static const std::map<std::string, int32_t> index = [] {
-        std::map<std::string, int32_t> built;
+    static const std::map<std::string, int32_t, std::less<>> index = [] {
+        std::map<std::string, int32_t, std::less<>> built;
         for (int32_t i = 0; i < MAP_TYPE_TAG_COUNT; ++i) {
             built.emplace(MAP_TYPE_TAG_NAMES[i], i);
         }
@@ -241,7 +241,7 @@ int CMapType::SetField(const char* name, const char* value)
     if (name == nullptr) {
         return 0;
     }
-    const std::map<std::string, int32_t>& index = MapTypeTagIndex();
+    const std::map<std::string, int32_t, std::less<>>& index = MapTypeTagIndex();
     const auto found = index.find(name);
     if (found == index.end()) {
         return 0;

@@ -36,9 +36,9 @@ enum ESubTypeTag
 };
 
 // Built once, on first use, and only read afterwards.
-const std::map<std::string, int32_t>& GetSubTypeTagTable()
+const std::map<std::string, int32_t, std::less<>>& GetSubTypeTagTable()
 {
-    static const std::map<std::string, int32_t> table = {
+    static const std::map<std::string, int32_t, std::less<>> table = {
         {"SubTerrain", TAG_SUB_TERRAIN},
         {"TerrainObjectType", TAG_TERRAIN_OBJECT_TYPE},
         {"Texture", TAG_TEXTURE},
@@ -184,7 +184,7 @@ int CTerrainSubTypeData::SetSubTypeField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 0;
     }
-    const std::map<std::string, int32_t>& table = GetSubTypeTagTable();
+    const std::map<std::string, int32_t, std::less<>>& table = GetSubTypeTagTable();
     const auto found = table.find(name);
     if (found == table.end()) {
         return 0;

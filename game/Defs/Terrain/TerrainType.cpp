@@ -70,9 +70,9 @@ enum ETerrainTag
 };
 
 // The 33 tags, exact case. Built once, on first use, and only read afterwards.
-const std::map<std::string, int32_t>& GetTerrainTagTable()
+const std::map<std::string, int32_t, std::less<>>& GetTerrainTagTable()
 {
-    static const std::map<std::string, int32_t> table = {
+    static const std::map<std::string, int32_t, std::less<>> table = {
         {"MovementCost", TERRAIN_TAG_MOVEMENT_COST},
         {"PassableByLandUnits", TERRAIN_TAG_PASSABLE_LAND},
         {"PassableByWaterUnits", TERRAIN_TAG_PASSABLE_WATER},
@@ -163,13 +163,13 @@ std::string FoldTerrainName(std::string_view name)
     return folded;
 }
 
-int32_t LookUpDistance(const std::map<std::string, int32_t>& distances, const char* name)
+int32_t LookUpDistance(const std::map<std::string, int32_t, std::less<>>& distances, const char* name)
 {
     const auto found = distances.find(name);
     return found != distances.end() ? found->second : 0;
 }
 
-void WriteDistanceMap(CSaveArchive* archive, const std::map<std::string, int32_t>& distances)
+void WriteDistanceMap(CSaveArchive* archive, const std::map<std::string, int32_t, std::less<>>& distances)
 {
     archive->WriteInt32(int32_t(distances.size()));
     for (const auto& entry : distances) {
@@ -178,7 +178,7 @@ void WriteDistanceMap(CSaveArchive* archive, const std::map<std::string, int32_t
     }
 }
 
-void ReadDistanceMap(CSaveArchive* archive, std::map<std::string, int32_t>& distances)
+void ReadDistanceMap(CSaveArchive* archive, std::map<std::string, int32_t, std::less<>>& distances)
 {
     const uint32_t count = archive->ReadCount(2 * sizeof(int32_t));
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
@@ -471,7 +471,7 @@ int CTerrainType::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0' || value == nullptr || value[0] == '\0') {
         return 0;
     }
-    const std::map<std::string, int32_t>& table = GetTerrainTagTable();
+    const std::map<std::string, int32_t, std::less<>>& table = GetTerrainTagTable();
     const auto found = table.find(name);
     if (found == table.end()) {
         return 0;

@@ -206,8 +206,8 @@ private:
     std::vector<int32_t> m_CannotBorderCategories;
     std::vector<int32_t> m_BorderDistances;              // by terrain index
     std::vector<int32_t> m_CategoryBorderDistances;      // 10 entries once used
-    std::map<std::string, int32_t> m_TerrainNameDistances;
-    std::map<std::string, int32_t> m_CategoryNameDistances;
+    std::map<std::string, int32_t, std::less<>> m_TerrainNameDistances;
+    std::map<std::string, int32_t, std::less<>> m_CategoryNameDistances;
     std::vector<std::string> m_MustBorderCategoryNames;
     std::vector<std::string> m_MustBorderTerrainNames;
     std::vector<int32_t> m_MustBorderTerrainIndices;     // sorted, no duplicates

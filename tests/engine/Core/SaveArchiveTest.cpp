@@ -370,6 +370,14 @@ TEST(SaveArchive, HostileCountsAndLengthsFailBeforeAnythingIsAllocated)
              return ok;
          },
          0},
+        {"string view of 4 GiB", {int32_t(0xFFFFFFF0u), 65},
+         [](CSaveArchive& a) {
+             std::string_view text = "old";
+             const int ok = a.ReadStringView(text);
+             EXPECT_TRUE(text.empty());
+             return ok;
+         },
+         0},
         {"C string longer than the stream", {100, 65},
          [](CSaveArchive& a) {
              char text[8] = "old";
@@ -544,4 +552,28 @@ TEST(SaveArchive, InMemoryArchiveHandsOutItsStream)
     EXPECT_EQ(empty.GetMode(), CSaveArchive::MODE_NEW);
     EXPECT_EQ(empty.GetBuffer(&bytes, &length), 0);
     EXPECT_EQ(length, 0u);
+}
+
+TEST(SaveArchive, StringViewsReadTheStreamInPlaceUpToTheFirstZero)
+{
+    std::string stream = MakeStream(TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, [](CSaveArchive& a) {
+        a.WriteString("Sundermoor");
+        a.WriteString(std::string("cut\0here", 8));
+        a.WriteString("");
+        a.WriteInt32(7);
+    });
+    CSaveArchive archive("Views", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_EQ(archive.OpenFromMemory(stream.data(), stream.size(), 0, 0), 1);
+    std::string_view text;
+    EXPECT_EQ(archive.ReadStringView(text), 1);
+    EXPECT_EQ(text, "Sundermoor");
+    // A view into the borrowed bytes, not a copy.
+    EXPECT_GE(text.data(), stream.data());
+    EXPECT_LT(text.data(), stream.data() + stream.size());
+    EXPECT_EQ(archive.ReadStringView(text), 1);
+    EXPECT_EQ(text, "cut");
+    EXPECT_EQ(archive.ReadStringView(text), 1);
+    EXPECT_TRUE(text.empty());
+    // The zero cut the text, not the record: the next value is where it was.
+    EXPECT_EQ(archive.ReadInt32(), 7);
 }

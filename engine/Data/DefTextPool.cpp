@@ -1,0 +1,61 @@
+#include "engine/Data/DefTextPool.h"
+
+#include <functional>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace
+{
+struct SDefTextPoolHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+struct SDefTextPool
+{
+    std::mutex lock;
+    // Elements of an unordered set keep their address when it rehashes.
+    std::unordered_set<std::string, SDefTextPoolHash, std::equal_to<>> texts;
+};
+
+// Made once and never destroyed: definitions freed by other objects'
+// destructors at exit may still point into it.
+SDefTextPool& GetDefTextPool()
+{
+    static SDefTextPool* pool = new SDefTextPool();
+    return *pool;
+}
+
+const std::string& GetEmptyDefText()
+{
+    static const std::string* empty = new std::string();
+    return *empty;
+}
+} // namespace
+
+const std::string& PoolDefText(std::string_view text)
+{
+    if (text.empty()) {
+        return GetEmptyDefText();
+    }
+    // The keys view the pooled texts themselves, which outlive every cache.
+    thread_local std::unordered_map<std::string_view, const std::string*> cache;
+    const auto cached = cache.find(text);
+    if (cached != cache.end()) {
+        return *cached->second;
+    }
+    SDefTextPool& pool = GetDefTextPool();
+    const std::string* pooled = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(pool.lock);
+        auto found = pool.texts.find(text);
+        if (found == pool.texts.end()) {
+            found = pool.texts.emplace(text).first;
+        }
+        pooled = &*found;
+    }
+    cache.emplace(*pooled, pooled);
+    return *pooled;
+}

@@ -1,0 +1,107 @@
+#include "game/Defs/LevelMilestone.h"
+#include "game/Defs/LevelMilestoneContainer.h"
+
+#include "engine/Core/SaveArchive.h"
+
+#include "tests/engine/Core/ArchiveBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using LevelStatList = std::vector<std::pair<std::string, float>>;
+
+LevelStatList StatsOf(const CLevelMilestone& milestone)
+{
+    LevelStatList stats;
+    for (const SLevelStatValue& entry : milestone.GetStatValues()) {
+        stats.emplace_back(*entry.name, entry.value);
+    }
+    return stats;
+}
+
+// A milestone's own record with the stats in the order given.
+std::vector<uint8_t> MilestoneRecord(const LevelStatList& stats)
+{
+    CSaveArchive out("Milestone", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+    out.WriteString("L3");
+    out.WriteUInt32(3);
+    out.WriteInt32(int32_t(stats.size()));
+    for (const auto& stat : stats) {
+        out.WriteString(stat.first);
+        out.WriteFloat(stat.second);
+    }
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    out.GetBuffer(&bytes, &length);
+    return std::vector<uint8_t>(bytes, bytes + length);
+}
+} // namespace
+
+TEST(LevelMilestone, StatsStaySortedByNameWithTheLastValueOfEach)
+{
+    const LevelStatList expected = {{"UnitStat_Attack", 7.0f}, {"UnitStat_HitPoints", 30.0f}, {"Z", 1.0f}};
+    CLevelMilestone fromXml;
+    fromXml.SetField("UnitStat_HitPoints", "25");
+    fromXml.SetField("Z", "1");
+    fromXml.SetField("UnitStat_Attack", "6");
+    fromXml.SetField("UnitStat_HitPoints", "30");
+    fromXml.SetField("unitstat_attack", "2");   // stat names keep their letter case
+    fromXml.SetStatValue("UnitStat_Attack", 7.0f);
+    LevelStatList withLower = expected;
+    withLower.emplace_back("unitstat_attack", 2.0f);   // bytewise after "Z"
+    EXPECT_EQ(StatsOf(fromXml), withLower);
+    EXPECT_TRUE(fromXml.HasStat("Z"));
+    EXPECT_FALSE(fromXml.HasStat("UnitStat_Moves"));
+    EXPECT_FLOAT_EQ(fromXml.GetStatValue("UnitStat_HitPoints"), 30.0f);
+    EXPECT_FLOAT_EQ(fromXml.GetStatValue("UnitStat_Moves"), 0.0f);
+
+    // A stream out of order or naming a stat twice reads as the same sorted
+    // set, the later value winning.
+    const std::vector<uint8_t> record = MilestoneRecord(
+        {{"Z", 1.0f}, {"UnitStat_HitPoints", 25.0f}, {"UnitStat_Attack", 7.0f}, {"UnitStat_HitPoints", 30.0f}});
+    CSaveArchive in("Milestone", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_EQ(in.OpenFromMemory(record.data(), record.size(), 0, 1), 1);
+    CLevelMilestone loaded;
+    ASSERT_EQ(loaded.Load(&in), 1);
+    EXPECT_EQ(StatsOf(loaded), expected);
+    EXPECT_EQ(loaded.GetLevel(), 3u);
+    EXPECT_STREQ(loaded.GetInternalName(), "L3");
+
+    // Written back in name order, so an image of it reads the same again.
+    CSaveArchive out("Milestone", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+    ASSERT_EQ(loaded.Save(&out), 1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    out.GetBuffer(&bytes, &length);
+    const std::vector<uint8_t> sorted = MilestoneRecord(expected);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), sorted);
+}
+
+TEST(LevelMilestone, ContainerSortKeepsTheOrderOfEqualLevelsShortOrLong)
+{
+    for (const size_t count : {size_t(4), size_t(40)}) {
+        SCOPED_TRACE(count);
+        CLevelMilestoneContainer container;
+        // Levels count/2 .. 1 twice over, the second of each level worth 100 more.
+        for (size_t i = 0; i < count; ++i) {
+            CLevelMilestone* milestone = new CLevelMilestone();
+            milestone->SetKeepAlive(0);   // the container's reference alone keeps it
+            const uint32_t level = uint32_t(count / 2 - i % (count / 2));
+            milestone->SetLevel(level);
+            milestone->SetStatValue("Attack", float(level) + (i < count / 2 ? 0.0f : 100.0f));
+            container.Add(milestone);
+        }
+        // Unsorted, the queries sort a copy; sorted, they use the list itself.
+        EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(1, "Attack"), 101.0f);
+        container.Sort();
+        EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(1, "Attack"), 101.0f);
+        EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(2, "Attack"), 102.0f);
+        const uint32_t top = uint32_t(count / 2);
+        EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(top + 5, "Attack"), float(top) + 100.0f);
+    }
+}
