@@ -75,9 +75,25 @@ void AppendPlacementCategoryNames(const std::vector<std::string>& categories, st
     }
 }
 
-bool ContainsPlacementName(const std::vector<std::string>& names, const char* name)
+// The list positions of the terrain types named exactly so, sorted, each
+// once; names that match no type are left out.
+std::vector<int32_t> ResolvePlacementTerrainNames(const std::vector<std::string>& names)
 {
-    return std::find(names.begin(), names.end(), name) != names.end();
+    std::vector<int32_t> positions;
+    for (const std::string& name : names) {
+        const int32_t position = FindTerrainTypePosition(name.c_str());
+        CTerrainType* terrain = position >= 0 ? GetTerrainTypeByIndex(position) : nullptr;
+        if (terrain == nullptr) {
+            continue;
+        }
+        if (name == terrain->GetInternalName()) {
+            positions.push_back(position);
+        }
+        terrain->Release();
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
 }
 
 bool ContainsPlacementIndex(const std::vector<int32_t>& indexes, int32_t index)
@@ -255,30 +271,24 @@ int CMapObjectPlacementDef::OnEndLoadData()
         }
     }
 
-    m_PreferredIndexes.clear();
+    // Each name is looked up rather than every terrain type walked: a walk
+    // per definition made the end of loading quadratic in the two counts.
+    m_PreferredIndexes = ResolvePlacementTerrainNames(preferred);
     m_BarredIndexes.clear();
+    for (int32_t position : ResolvePlacementTerrainNames(barred)) {
+        // A name left preferred wins over the same name barred.
+        if (!ContainsPlacementIndex(m_PreferredIndexes, position)) {
+            m_BarredIndexes.push_back(position);
+        }
+    }
     m_TileDesignsByIndex.clear();
-    const int32_t terrainCount = GetTerrainTypeCount();
-    if (terrainCount > 0) {
-        m_TileDesignsByIndex.assign(size_t(terrainCount), std::string());
+    for (const auto& [terrainName, design] : m_TileDesignsByName) {
+        const int32_t position = FindTerrainTypePosition(terrainName.c_str());
+        if (position >= 0) {
+            m_TileDesignsByIndex.emplace_back(position, design);
+        }
     }
-    for (int32_t i = 0; i < terrainCount; ++i) {
-        CTerrainType* terrain = GetTerrainTypeByIndex(i);
-        if (terrain == nullptr) {
-            continue;
-        }
-        const char* name = terrain->GetInternalName();
-        if (ContainsPlacementName(preferred, name)) {
-            m_PreferredIndexes.push_back(i);
-        } else if (ContainsPlacementName(barred, name)) {
-            m_BarredIndexes.push_back(i);
-        }
-        const auto design = m_TileDesignsByName.find(name);
-        if (design != m_TileDesignsByName.end()) {
-            m_TileDesignsByIndex[size_t(i)] = design->second;
-        }
-        terrain->Release();
-    }
+    std::sort(m_TileDesignsByIndex.begin(), m_TileDesignsByIndex.end());
     // A preferred name that matched nothing still restricts: -1 allows no
     // terrain, so a def whose names all fail is placed nowhere.
     if (m_PreferredIndexes.size() < preferred.size()) {
@@ -370,8 +380,11 @@ bool CMapObjectPlacementDef::IsOnlyPreferredTerrain(int32_t terrainIndex) const
 
 const char* CMapObjectPlacementDef::GetTileDesignForTerrain(uint32_t terrainIndex) const
 {
-    if (terrainIndex >= m_TileDesignsByIndex.size()) {
+    const auto found = std::lower_bound(
+        m_TileDesignsByIndex.begin(), m_TileDesignsByIndex.end(), terrainIndex,
+        [](const std::pair<int32_t, std::string>& entry, uint32_t index) { return uint32_t(entry.first) < index; });
+    if (found == m_TileDesignsByIndex.end() || uint32_t(found->first) != terrainIndex) {
         return "";
     }
-    return m_TileDesignsByIndex[terrainIndex].c_str();
+    return found->second.c_str();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The placement rules that every definition of a thing standing on the map
@@ -108,7 +109,7 @@ private:
     std::vector<int32_t> m_PreferredIndexes;   // derived
     std::vector<int32_t> m_BarredIndexes;      // derived
     std::map<std::string, std::string, SNoCaseLess> m_TileDesignsByName;
-    std::vector<std::string> m_TileDesignsByIndex;   // derived, one per terrain index
+    std::vector<std::pair<int32_t, std::string>> m_TileDesignsByIndex;   // derived: terrain index, design; sorted
 };
 
 // Fills the placement tag table once; the registry calls it before any

@@ -8,6 +8,7 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/Terrain/TerrainType.h"
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 
@@ -279,6 +280,26 @@ CTerrainType* GetTerrainTypeByIndex(int32_t position)
         return nullptr;
     }
     return AddRefAndReturn(list.m_Types[position]);
+}
+
+int32_t FindTerrainTypePosition(const char* name)
+{
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (list.m_Types.empty() || name == nullptr) {
+        return -1;
+    }
+    const CTerrainType* type = list.m_Names.Find(list.m_Types, list.m_Generation, HashDefName(name));
+    if (type == nullptr) {
+        return -1;
+    }
+    // The terrain index is the position unless an image stored others.
+    const int32_t index = type->GetTerrainIndex();
+    if (index >= 0 && index < int32_t(list.m_Types.size()) && list.m_Types[size_t(index)] == type) {
+        return index;
+    }
+    const auto found = std::find(list.m_Types.begin(), list.m_Types.end(), type);
+    return int32_t(found - list.m_Types.begin());
 }
 
 int32_t GetTerrainTypeCount()

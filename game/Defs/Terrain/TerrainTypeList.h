@@ -42,6 +42,8 @@ CTerrainType* FindTerrainType(const char* name);
 int32_t GetTerrainTypeIndexByName(const char* name);
 // The first type whose terrain index equals the argument, or null.
 CTerrainType* FindTerrainTypeByIndex(int32_t terrainIndex);
+// The list position of the type of that name (by name hash), or -1.
+int32_t FindTerrainTypePosition(const char* name);
 // The type at a list position, or null out of range.
 CTerrainType* GetTerrainTypeByIndex(int32_t position);
 int32_t GetTerrainTypeCount();
