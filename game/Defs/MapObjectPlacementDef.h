@@ -62,7 +62,7 @@ public:
 
     // A negative value is stored as 0.
     void SetRarity(float value);
-    // Rarity > rand() % 100: always for 100 and more, never for 0.
+    // Rarity > CrtRand() % 100: always for 100 and more, never for 0.
     bool RollRarity() const;
     // -1 (no terrain) is never allowed; without restrictions every terrain
     // is; a barred one never; otherwise only a preferred one. So barred

@@ -198,7 +198,7 @@ public:
     void UpdateCalculatedValues();
     void CollectCalculatorOperandNames(std::vector<std::string>& names) const;
     void SetCalculatorValueOwner(IPropertyBucket* bucket, const char* name);
-    // Borrowed; null when the list is empty. Drawn with the game's rand().
+    // Borrowed; null when the list is empty. Drawn with CrtRand.
     const char* GetRandomSoundFX() const;
 
     // ---- Queries ----

@@ -155,7 +155,7 @@ public:
 
     int32_t GetTileDesignCount() const { return int32_t(m_TileDesigns.size()); }
     // Null without tile designs and for an index outside the list; -1 picks
-    // one with rand().
+    // one with CrtRand().
     const char* GetTileDesign(int32_t index) const;
     // The medallion list's picture for the environment code; empty without
     // a list.

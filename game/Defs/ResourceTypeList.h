@@ -38,9 +38,9 @@ const char* GetResourceTypeIconByType(const char* type);
 // The Global flag of the type of that Type text; 0 when none.
 int32_t IsResourceTypeGlobal(const char* type);
 
-// Choices for map placement, with rand(); the result carries a reference.
+// Choices for map placement, with CrtRand(); the result carries a reference.
 // Among the types allowed on the terrain with a Rarity of at least 1, each
-// rolls rand() % (whole Rarity) and the highest roll above 0 wins (the
+// rolls CrtRand() % (whole Rarity) and the highest roll above 0 wins (the
 // first on a tie); null when every roll is 0 or for terrain -1.
 CResourceType* ChooseResourceTypeForTerrain(int32_t terrainIndex);
 // As above, then, when that gives nothing (or for terrain -1), the same
@@ -69,7 +69,7 @@ CResourceType* FindOrCreateResourceShardType(const char* name);
 CResourceType* FindResourceShardType(const char* name);
 // The first shard type whose Type equals the text (any case).
 CResourceType* FindResourceShardTypeByType(const char* type);
-// One shard type by rand(); null for an empty list.
+// One shard type by CrtRand(); null for an empty list.
 CResourceType* ChooseRandomResourceShardType();
 int32_t GetResourceShardTypeCount();
 CResourceType* GetResourceShardTypeByIndex(int32_t index);

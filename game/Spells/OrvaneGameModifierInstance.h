@@ -33,7 +33,7 @@ public:
     static constexpr uint32_t MAX_VALUE_OWNERS = 1024;
 
     // A clone of source (an empty modifier for null); named after the
-    // clone with a unique suffix; the roll seed from the game's rand().
+    // clone with a unique suffix; the roll seed from CrtRand.
     explicit COrvaneGameModifierInstance(const COrvaneGameModifier* source);
     COrvaneGameModifierInstance(const COrvaneGameModifierInstance&) = delete;
     COrvaneGameModifierInstance& operator=(const COrvaneGameModifierInstance&) = delete;
