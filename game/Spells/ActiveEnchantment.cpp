@@ -159,6 +159,9 @@ int CActiveEnchantment::Load(CSaveArchive* archive)
     }
     if (!archive->HasError() && hasSpell == 1) {
         spell.reset(new CSpellDef());
+        // Owned by this enchantment alone, not by the spell list: the last
+        // release deletes it.
+        spell->SetKeepAlive(0);
         spell->AddRef();
         if (spell->Load(archive) == 0 && !archive->HasError()) {
             archive->SetError("CActiveEnchantment::Load: spell refused");
