@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/Core/CoreRefCount.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SEnchantmentTarget;
+class CPlayer;
+class CSaveArchive;
+class CSpellDef;
+
+// A lasting spell a player has cast: the spell and the targets it was cast
+// on, each with the instance the cast left there. The caster's player keeps
+// it, drops finished targets each turn (UpdateTargets), charges its upkeep
+// (ChargeMaintenance) and can dispel it (RemoveEffects).
+//
+// Ownership: owns its target records and holds a reference on the spell.
+// Threads: game thread only.
+class CActiveEnchantment : public CCoreRefCount
+{
+public:
+    // Targets or bytes beyond these in one saved enchantment are taken for
+    // a hostile record.
+    static constexpr uint32_t MAX_SAVED_TARGETS = 1024;
+
+    CActiveEnchantment();
+    ~CActiveEnchantment() override;
+    CActiveEnchantment(const CActiveEnchantment&) = delete;
+    CActiveEnchantment& operator=(const CActiveEnchantment&) = delete;
+
+    // Holds a reference on the spell (null lets go of the one held).
+    void SetSpell(CSpellDef* spell);
+    CSpellDef* GetSpell() const { return m_Spell; }
+    void AddTarget(std::unique_ptr<SEnchantmentTarget> target);
+    size_t GetTargetCount() const { return m_Targets.size(); }
+    const SEnchantmentTarget& GetTarget(size_t index) const { return *m_Targets[index]; }
+    bool HasEnded() const { return m_Ended != 0; }
+
+    // "UnitStat_EnchantmentMaintenanceMultiplier" of the first unit target,
+    // else 1.
+    float GetMaintenanceMultiplier() const;
+    // The spell's per-turn cost of the resource times the multiplier; 0
+    // without spell.
+    float GetMaintenanceCost(const char* resource) const;
+    // Takes every per-turn cost of the spell, times the multiplier, from
+    // the player. Nothing without player or spell.
+    void ChargeMaintenance(CPlayer* player) const;
+    // Drops the finished targets (keeping the order of the rest); ended
+    // once none is left. Returns the ended flag.
+    int32_t UpdateTargets();
+    // Dispel: every target's instance is taken off its unit or player;
+    // tile targets leave the world's map modifiers.
+    void RemoveEffects();
+
+    // The record: further word (from version 42 on), ended, has-spell and
+    // the spell's record, the target count and per target a present flag
+    // and its named record. Load reads the whole record before anything
+    // changes: on 0 (short stream, a count above MAX_SAVED_TARGETS or the
+    // bytes left, a flag other than 0 or 1, a refused spell) the archive's
+    // error is set, "ERROR: " logged and the enchantment unchanged.
+    int Save(CSaveArchive* archive) const;
+    int Load(CSaveArchive* archive);
+
+private:
+    std::vector<std::unique_ptr<SEnchantmentTarget>> m_Targets;
+    CSpellDef* m_Spell = nullptr;   // one reference
+    int32_t m_Ended = 0;
+    // Kept and saved; nothing reads it.
+    int32_t m_FurtherWord = 1;
+};
