@@ -38,15 +38,17 @@ uint32_t CThreadHelper::Procedure(void* argument)
         }
         const bool eventCame = self->WaitForEvent(WAIT_FOR_EVENT_MS) == 0;
         if (eventCame) {
+            // Taken before the pass, not after it: a signal given while Run
+            // works must bring one more pass, not be wiped out unseen.
+            if (self->AutoResetWaitForEvent() != 0) {
+                self->ResetWaitForEvent();
+            }
             if (self->m_IntervalMs != 0) {
                 timer.Lap();
                 elapsedMs = timer.GetLapMilliseconds();
             }
             if (self->Run(elapsedMs) == 0) {
                 break;
-            }
-            if (self->AutoResetWaitForEvent() != 0) {
-                self->ResetWaitForEvent();
             }
         }
         if (self->isStopEventSignaled(0) != 0) {

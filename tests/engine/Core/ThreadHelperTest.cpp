@@ -75,6 +75,35 @@ TEST(ThreadHelper, AutoResetWaitForEventRunsOncePerSignal)
     EXPECT_EQ(helper.m_Runs.load(), 2u);
 }
 
+namespace
+{
+// A helper that signals itself during its first pass, as another thread
+// might while Run works.
+class CSelfSignallingHelper : public CCountingHelper
+{
+public:
+    CSelfSignallingHelper() : CCountingHelper(1000, 1, 0) {}
+
+    int Run(uint32_t elapsedMs) override
+    {
+        if (m_Runs.load() == 0) {
+            SetWaitForEvent();
+        }
+        return CCountingHelper::Run(elapsedMs);
+    }
+};
+} // namespace
+
+TEST(ThreadHelper, AutoResetKeepsASignalGivenDuringAPass)
+{
+    CSelfSignallingHelper helper;
+    helper.SetAutoResetWaitForEvent(1);
+    helper.SetWaitForEvent();
+    EXPECT_TRUE(WaitUntil([&] { return helper.m_Runs.load() >= 2; }));
+    ASSERT_EQ(helper.Stop(1), 1);
+    EXPECT_EQ(helper.m_Runs.load(), 2u);
+}
+
 TEST(ThreadHelper, PausesAndStopsByTheThreadProtocol)
 {
     CCountingHelper helper(1u << 30, 0, 1);
