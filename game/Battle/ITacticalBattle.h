@@ -62,10 +62,10 @@ public:
     virtual int32_t IsMultiplayerClient() const = 0;
     // A new id from the world's cast counter.
     virtual int32_t TakeNewCastID() = 0;
-    // The player's resource changes by amount; its display is refreshed
-    // when the player is the one shown here.
+    // The player's resource changes by amount.
     virtual void AdjustPlayerResource(int32_t player, const char* resource, float amount) = 0;
-    // The battle controller hears of every cast, then the battle screens
-    // refresh.
+    // The player is the one whose resources this machine shows.
+    virtual int32_t IsPlayerShownHere(int32_t player) const = 0;
+    // The battle controller hears of every cast; the battle screens refresh.
     virtual void OnSpellCast(ITacticalUnit& caster, const CSpellDef& spell) = 0;
 };

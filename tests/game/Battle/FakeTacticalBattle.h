@@ -3,10 +3,15 @@
 #include "engine/Core/Process.h"
 #include "game/Battle/ITacticalBattle.h"
 #include "game/Battle/ITacticalUnit.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
+#include "game/World/IGameTextTables.h"
+
+#include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -165,6 +170,7 @@ public:
     std::vector<std::string> castsHeard;
     int32_t nextCastID = 100;
     int32_t multiplayerClient = 0;
+    int32_t shownPlayer = 0;
 
     CFakeTacticalUnit& AddUnit(int32_t owner, int32_t x, int32_t y)
     {
@@ -281,6 +287,7 @@ public:
     {
         resources[std::to_string(player) + ":" + resource] += amount;
     }
+    int32_t IsPlayerShownHere(int32_t player) const override { return player == shownPlayer; }
     void OnSpellCast(ITacticalUnit& caster, const CSpellDef& spell) override
     {
         castsHeard.push_back(std::string(caster.GetName()) + ":" + spell.GetInternalName());
@@ -306,4 +313,29 @@ private:
         applied.push_back({instance.GetSourceName(), modifier != nullptr ? modifier->Attribute : std::string(),
                            targetID, x, y, outcome, instance.GetCastID(), onTile});
     }
+};
+
+// String tables that answer every entry with its key ("Spellcasting/CantStack"
+// gives "CantStack"), so that tests see which reason was given. The texts
+// taking a value keep a "%s" after the key.
+class CKeyTextTables : public IGameTextTables
+{
+public:
+    CKeyTextTables() { SetGameTextTables(this); }
+    ~CKeyTextTables() override { SetGameTextTables(nullptr); }
+    CKeyTextTables(const CKeyTextTables&) = delete;
+    CKeyTextTables& operator=(const CKeyTextTables&) = delete;
+
+    const char* GetString(const char* table, const char* key) const override
+    {
+        std::string text = key;
+        if (text == "InvalidTerrainType" || text == "InvalidCityMustProduceResource") {
+            text += " %s";
+        }
+        (void)table;
+        return m_Texts.emplace(key, text).first->second.c_str();
+    }
+
+private:
+    mutable std::map<std::string, std::string> m_Texts;
 };
