@@ -205,6 +205,12 @@ public:
     int32_t ApproachesTargetTile() const { return m_ApproachTargetTile; }
     int32_t AppliesRandomModifier() const { return m_AppliesRandomModifier; }
     int32_t GetCasterAnimationType() const { return m_CasterAnimationType; }
+    const std::string& GetImage() const { return m_Image; }
+    float GetSpellCastEffectScale() const { return m_SpellCastEffectScale; }
+    int32_t GetSpellCastProjectile() const { return m_SpellCastProjectile; }
+    float GetSpellCastProjectileSpeed() const { return m_SpellCastProjectileSpeed; }
+    const std::string& GetSpellCastSoundFX() const { return m_SpellCastSoundFX; }
+    int32_t ShakesCamOnModifier() const { return m_ShakeCamOnModifier; }
 
 private:
     // Adds a "SpellPreRequisite" name unless one equal in any case is there.
