@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+class CPlayer;
 class CSpellDefEffect;
+class CUnit;
 class CSpellResourceCost;
 
 // One spell or special ability (XML element "SpellDef", type id 55): its
@@ -134,6 +136,25 @@ public:
     void CollectPrerequisites(std::vector<CDataDefObject*>& out) const;
     // Writes every required stat into the map, replacing equal names.
     void CopyRequiredStats(std::map<std::string, float>& out) const;
+
+    // ---- Requirements against the world (SpellDefRequirements.cpp) ----
+    // The player's mana of each kind covers the shard costs (or the cheat
+    // waives them). Given a text, each kind short replaces it with its
+    // "No...Shards" text of table "MainImageScrollSubWnd"; the last stays.
+    // 0 for a null player.
+    int32_t HasShardsToCast(const CPlayer* player, std::string* reason) const;
+    // The prerequisites aimed at the player and at the unit hold (a
+    // prerequisite that cannot decide fails). 0 for a null player.
+    int32_t ArePrerequisitesMet(const CPlayer* player, const CUnit* unit) const;
+    // Only the race, allegiance and ability-bonus-option kinds, each for the
+    // player, undecided ones passing. 0 for a null player.
+    int32_t ArePlayerPrerequisitesMet(const CPlayer* player) const;
+    // As ArePrerequisitesMet, but a unit's missing ability bonus option is
+    // forgiven when it is the given option (any case).
+    int32_t ArePrerequisitesMetForOption(const CDataDefObject* option, const CPlayer* player,
+                                         const CUnit* unit) const;
+    // An "AbilityBonusOption" prerequisite names the definition (any case).
+    int32_t RequiresAbilityBonusOption(const CDataDefObject* definition) const;
 
     // ---- Fields ----
     const std::string& GetDisplayName() const { return m_DisplayName; }
