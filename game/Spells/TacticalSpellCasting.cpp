@@ -408,7 +408,13 @@ void ApplyTacticalSpellInRadius(const CSpellDef& spell, ITacticalUnit& caster, i
     if (battle == nullptr || (spell.GetModifiers().empty() && spell.GetSpellResistModifiers().empty())) {
         return;
     }
-    const float reach = spell.GetRadius() + 0.5f;
+    // Capped at the map's size (a radius that is not a number reaches only
+    // the centre), so that a hostile "Radius" cannot overflow the tile numbers.
+    const float cap = float(battle->GetWidth() + battle->GetHeight());
+    float reach = spell.GetRadius() + 0.5f;
+    if (!(reach <= cap)) {
+        reach = std::isnan(reach) ? 0.5f : cap;
+    }
     const int32_t whole = int32_t(reach);
     for (int32_t ty = std::max(0, y - whole); ty <= std::min(battle->GetHeight() - 1, y + whole); ++ty) {
         for (int32_t tx = std::max(0, x - whole); tx <= std::min(battle->GetWidth() - 1, x + whole); ++tx) {

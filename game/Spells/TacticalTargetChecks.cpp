@@ -33,7 +33,14 @@ template <class Visit>
 void ForEachTacticalCheckAreaTile(const CSpellDef& spell, const ITacticalBattle& battle, int32_t x, int32_t y,
                                   Visit&& visit)
 {
-    const float reach = spell.GetRadius() + 0.5f;
+    // A radius beyond the map reaches no further than the whole map (and a
+    // radius that is not a number only the centre): a hostile "Radius" must
+    // not overflow the tile numbers.
+    const float cap = float(battle.GetWidth() + battle.GetHeight());
+    float reach = spell.GetRadius() + 0.5f;
+    if (!(reach <= cap)) {
+        reach = std::isnan(reach) ? 0.5f : cap;
+    }
     const int32_t whole = int32_t(reach);
     const float reachSquared = reach * reach;
     for (int32_t ty = std::max(0, y - whole); ty <= std::min(battle.GetHeight() - 1, y + whole); ++ty) {

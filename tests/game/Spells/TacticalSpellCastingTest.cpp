@@ -38,6 +38,8 @@ protected:
                                   TacticalModifier("Shake") +
                                   TacticalModifier("Epicentre",
                                                    "<ApplyToSpellRadiusCenterOnly>1</ApplyToSpellRadiusCenterOnly>")) +
+            SpellXml("Vast", offensive + "<SpellTargetType>EnemyUnit</SpellTargetType><Radius>1e30</Radius>" +
+                                 TacticalModifier("Hit")) +
             SpellXml("Spark", offensive + "<SpellTargetType>EnemyUnit</SpellTargetType><Radius>0.4</Radius>" +
                                   TacticalModifier("Hit")) +
             SpellXml("Doom", offensive + "<SpellTargetType>RandomEnemyUnit</SpellTargetType>" +
@@ -178,6 +180,9 @@ TEST_F(TacticalSpellCastingTest, RadiusFormCoversItsAreaAndCentreOnlyModifiersSt
     preview.clear();
     ApplyTacticalSpellInRadius(*Spell("Quake"), caster, 0, 0, cast, preview, 1);
     EXPECT_EQ(preview.size(), 4u);   // the battle map's corner
+    preview.clear();
+    ApplyTacticalSpellInRadius(*Spell("Vast"), caster, 10, 10, cast, preview, 1);
+    EXPECT_EQ(preview.size(), size_t(32 * 32)) << "a huge radius covers the map, no more";
 
     std::vector<STacticalApplyEntry> out;
     ApplyTacticalSpell(*Spell("Quake"), caster, cast, out);
