@@ -67,10 +67,11 @@ TEST_F(SpellDefRequirementsTest, ShardsShortNameTheLastKindShortUnlessWaived)
 TEST_F(SpellDefRequirementsTest, PrerequisitesByTargetAndTheForgivenOption)
 {
     CPlayer player;
-    SmartPtr<CAbilityBonusOption> drill(new CAbilityBonusOption());
-    drill->SetInternalName("opt_drill", 1);
-    SmartPtr<CAbilityBonusOption> other(new CAbilityBonusOption());
-    other->SetInternalName("Opt_March", 1);
+    // Only borrowed by the queries: they may live on the stack.
+    CAbilityBonusOption drill;
+    drill.SetInternalName("opt_drill", 1);
+    CAbilityBonusOption other;
+    other.SetInternalName("Opt_March", 1);
 
     SmartPtr<CSpellDef> plain = Spell("Plain");
     ASSERT_TRUE(plain && Spell("Drilled") && Spell("Learned"));
@@ -80,10 +81,10 @@ TEST_F(SpellDefRequirementsTest, PrerequisitesByTargetAndTheForgivenOption)
 
     SmartPtr<CSpellDef> drilled = Spell("Drilled");
     EXPECT_EQ(drilled->ArePrerequisitesMet(&player, nullptr), 0);
-    EXPECT_EQ(drilled->ArePrerequisitesMetForOption(drill.Get(), &player, nullptr), 1);
-    EXPECT_EQ(drilled->ArePrerequisitesMetForOption(other.Get(), &player, nullptr), 0);
-    EXPECT_EQ(drilled->RequiresAbilityBonusOption(drill.Get()), 1);
-    EXPECT_EQ(drilled->RequiresAbilityBonusOption(other.Get()), 0);
+    EXPECT_EQ(drilled->ArePrerequisitesMetForOption(&drill, &player, nullptr), 1);
+    EXPECT_EQ(drilled->ArePrerequisitesMetForOption(&other, &player, nullptr), 0);
+    EXPECT_EQ(drilled->RequiresAbilityBonusOption(&drill), 1);
+    EXPECT_EQ(drilled->RequiresAbilityBonusOption(&other), 0);
     EXPECT_EQ(drilled->RequiresAbilityBonusOption(nullptr), 0);
 
     // A technology no player can know yet fails the full test; the player
