@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CAbilityBonusMeetsCriteria;
 class CAbilityBonusOption;
 
 // A named group of choosable perks (XML element "AbilityBonus", type id 16):
@@ -76,6 +77,9 @@ public:
     CAbilityBonusOption* FindOption(const char* name) const;
     CAbilityBonusOption* FindOptionByHash(int32_t nameHash) const;
     int32_t HasAbilityBonusType(int32_t kind) const;
+    // Appends, with a reference each, every option the criteria accept, in
+    // option order (lowest Cost first).
+    void CollectOptions(std::vector<CAbilityBonusOption*>& out, const CAbilityBonusMeetsCriteria& criteria) const;
     const std::string& GetDisplayName() const { return m_DisplayName; }
     const std::string& GetSpellbookType() const { return m_SpellbookType; }
     const std::vector<int32_t>& GetAbilityBonusTypes() const { return m_AbilityBonusTypes; }

@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+class CCity;
+class CFactionConfig;
+class COrvaneGameModifier;
+class CPlayer;
+class CResourceQuantity;
+class CUnit;
+
 // One choosable perk of an ability bonus (XML element "AbilityBonusOption",
 // type id 17, a child of "AbilityBonus"): its texts, cost, levels, and the
 // production requirements, prerequisites, game modifiers and AI hints it
@@ -87,6 +94,35 @@ public:
     const std::vector<CDataDefObject*>& GetPrereqs() const { return m_Prereqs; }
     const std::vector<CDataDefObject*>& GetProductionRequirements() const { return m_ProductionRequirements; }
     const std::vector<CDataDefObject*>& GetAIData() const { return m_AIData; }
+
+    // ---- Choosing and applying (AbilityBonusOptionRules.cpp); read-only
+    // but for ApplyModifiersToPlayer, no lock taken ----
+    // The prerequisites for the player, city and unit the option is meant
+    // for (each may be null); an empty list passes.
+    bool ArePrereqsMet(const CUnit* unit, const CPlayer* player, const CCity* city) const;
+    // Only "Allegiance" prerequisites count: none passes; otherwise the
+    // faction must be given and one of them name its allegiance (any case).
+    bool IsAllowedForFaction(const CFactionConfig* faction) const;
+    // The holding bonus (by AbilityBonusName) carries the kind code.
+    bool IsOfAbilityBonusType(int32_t kind) const;
+    bool IsChampionHistoryOption() const;
+    // An empty list supports every model type, null included; else only an
+    // entry equal to the name (case-sensitive).
+    bool SupportsUnitModelType(const char* modelTypeName) const;
+    // Appends the Attribute of every "AbilityBonusOption" prerequisite.
+    void GetRequiredOptionNames(std::vector<std::string>& out) const;
+    // A modifier with that ModType and Attribute (both any case).
+    bool HasModifier(const char* modType, const char* attribute) const;
+    // Appends, with a reference each, the unit-stat and army-stat modifiers
+    // whose StrVal is the stat's name (any case).
+    void GetUnitStatModifiers(const char* statName, std::vector<COrvaneGameModifier*>& out) const;
+    // Appends the cost of every "Resource" production requirement whose
+    // resource type is known.
+    void AddResourceCosts(std::vector<CResourceQuantity>& costs) const;
+    // Each modifier as a new instance sourced from this option, added to the
+    // player's temporary modifiers. A modifier whose instance cannot be made
+    // is skipped with a "WARNING: " line. Nothing for a null player.
+    void ApplyModifiersToPlayer(CPlayer* player) const;
 
 private:
     void ReleaseChildren();

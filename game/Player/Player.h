@@ -327,6 +327,9 @@ public:
     uint32_t GetWaterMana() const;
     uint32_t GetLifeMana() const;
     uint32_t GetDeathMana() const;
+    // Set by the cheat that waives every spell's shard cost; not saved.
+    void SetShardCostWaived(int32_t waived) { m_ShardCostWaived = waived; }
+    int32_t IsShardCostWaived() const { return m_ShardCostWaived; }
     // noRecalculation 0 recalculates a stale per-turn list first.
     float GetResourcePerTurn(const char* name, int32_t noRecalculation);
     // Without recalculation, for const readers.
@@ -602,6 +605,7 @@ private:
     int32_t m_EarlyWar = 0;
     int32_t m_LastWarYearWithLocal = -1;
     float m_LastTurnMana = 0.0f;
+    int32_t m_ShardCostWaived = 0;
     int32_t m_SpareValue3 = 0;
     CCoreRefCount* m_HistoryLog = nullptr;   // CHistoryLog
     RecordList m_RallyPoints;                // CRallyPoint records

@@ -125,7 +125,8 @@ int ExpectNoFlaggedRecords(CSaveArchive* archive, const char* what)
     const uint32_t count = archive->ReadCount(INT32_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         if (archive->ReadInt32() != 0) {
-            std::string reason = std::string("CPlayer::Load: cannot read saved ") + what;
+            std::string reason = "CPlayer::Load: cannot read saved ";
+            reason += what;
             archive->SetError(reason.c_str());
             return 0;
         }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+class CPlayer;
 class CSpellDefEffect;
+class CUnit;
 class CSpellResourceCost;
 
 // One spell or special ability (XML element "SpellDef", type id 55): its
@@ -135,6 +137,25 @@ public:
     // Writes every required stat into the map, replacing equal names.
     void CopyRequiredStats(std::map<std::string, float>& out) const;
 
+    // ---- Requirements against the world (SpellDefRequirements.cpp) ----
+    // The player's mana of each kind covers the shard costs (or the cheat
+    // waives them). Given a text, each kind short replaces it with its
+    // "No...Shards" text of table "MainImageScrollSubWnd"; the last stays.
+    // 0 for a null player.
+    int32_t HasShardsToCast(const CPlayer* player, std::string* reason) const;
+    // The prerequisites aimed at the player and at the unit hold (a
+    // prerequisite that cannot decide fails). 0 for a null player.
+    int32_t ArePrerequisitesMet(const CPlayer* player, const CUnit* unit) const;
+    // Only the race, allegiance and ability-bonus-option kinds, each for the
+    // player, undecided ones passing. 0 for a null player.
+    int32_t ArePlayerPrerequisitesMet(const CPlayer* player) const;
+    // As ArePrerequisitesMet, but a unit's missing ability bonus option is
+    // forgiven when it is the given option (any case).
+    int32_t ArePrerequisitesMetForOption(const CDataDefObject* option, const CPlayer* player,
+                                         const CUnit* unit) const;
+    // An "AbilityBonusOption" prerequisite names the definition (any case).
+    int32_t RequiresAbilityBonusOption(const CDataDefObject* definition) const;
+
     // ---- Fields ----
     const std::string& GetDisplayName() const { return m_DisplayName; }
     const std::string& GetDescription() const { return m_Description; }
@@ -205,6 +226,12 @@ public:
     int32_t ApproachesTargetTile() const { return m_ApproachTargetTile; }
     int32_t AppliesRandomModifier() const { return m_AppliesRandomModifier; }
     int32_t GetCasterAnimationType() const { return m_CasterAnimationType; }
+    const std::string& GetImage() const { return m_Image; }
+    float GetSpellCastEffectScale() const { return m_SpellCastEffectScale; }
+    int32_t GetSpellCastProjectile() const { return m_SpellCastProjectile; }
+    float GetSpellCastProjectileSpeed() const { return m_SpellCastProjectileSpeed; }
+    const std::string& GetSpellCastSoundFX() const { return m_SpellCastSoundFX; }
+    int32_t ShakesCamOnModifier() const { return m_ShakeCamOnModifier; }
 
 private:
     // Adds a "SpellPreRequisite" name unless one equal in any case is there.

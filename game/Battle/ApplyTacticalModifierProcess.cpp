@@ -1,0 +1,51 @@
+#include "game/Battle/ApplyTacticalModifierProcess.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Battle/ITacticalBattle.h"
+#include "game/Battle/ITacticalUnit.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
+#include "game/Spells/TacticalSpellCasting.h"
+
+namespace
+{
+constexpr float APPLY_TACTICAL_DUE_SECONDS = 0.0001f;
+} // namespace
+
+CApplyTacticalModifierProcess::CApplyTacticalModifierProcess(ITacticalBattle& battle, const STacticalCastRecord& cast,
+                                                             float delaySeconds)
+    : CProcess(TYPE), m_Battle(battle), m_Cast(cast), m_Delay(delaySeconds)
+{
+}
+
+void CApplyTacticalModifierProcess::OnInitialize()
+{
+    m_RemainingDelay = m_Delay;
+}
+
+void CApplyTacticalModifierProcess::OnUpdate(uint32_t elapsedMs)
+{
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    m_RemainingDelay -= float(elapsedMs) * 0.001f;
+    if (m_RemainingDelay >= APPLY_TACTICAL_DUE_SECONDS) {
+        return;
+    }
+    Kill();
+    CSpellRepository* repository = GetSpellRepository();
+    SmartPtr<CSpellDef> spell;
+    if (repository != nullptr) {
+        spell.Attach(repository->FindSpell(m_Cast.spellName.c_str()));
+    }
+    ITacticalUnit* caster = m_Battle.GetTacticalUnitByID(m_Cast.casterID);
+    if (!spell || caster == nullptr || caster->IsDestroyed()) {
+        EchoDebugMessage("WARNING: CApplyTacticalModifierProcess: spell %s of caster %d not applied, spell or caster "
+                         "gone",
+                         m_Cast.spellName.c_str(), m_Cast.casterID);
+        return;
+    }
+    ApplyTacticalSpell(*spell, *caster, m_Cast, m_Applied);
+}
