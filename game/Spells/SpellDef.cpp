@@ -169,6 +169,19 @@ T* FindSpellChildByHash(const std::vector<T*>& children, const char* name)
     return nullptr;
 }
 
+// Keeps child in the list when it is of the list's class; 1 when kept.
+template <class T>
+int AdoptSpellChild(CDataDefObject* child, std::vector<T*>& children)
+{
+    auto* typed = dynamic_cast<T*>(child);
+    if (typed == nullptr) {
+        return 0;
+    }
+    typed->AddRef();
+    children.push_back(typed);
+    return 1;
+}
+
 template <class T>
 T* GetSpellChildAt(const std::vector<T*>& children, int32_t index)
 {
@@ -516,37 +529,19 @@ int CSpellDef::AddChild(CDataDefObject* child)
     }
     const int32_t typeID = child->GetTypeID();
     if (typeID == COrvaneGameModifier::TYPE_ID) {   // its class is the registry's
-        child->AddRef();
-        m_Modifiers.push_back(child);
-        return 1;
+        return AdoptSpellChild(child, m_Modifiers);
     }
     if (typeID == CSpellDefEffect::TYPE_ID) {
-        auto* effect = dynamic_cast<CSpellDefEffect*>(child);
-        if (effect == nullptr) {
-            return 0;
-        }
-        effect->AddRef();
-        m_Effects.push_back(effect);
-        return 1;
+        return AdoptSpellChild(child, m_Effects);
     }
     if (typeID == CSpellResourceCost::TYPE_ID) {
-        auto* cost = dynamic_cast<CSpellResourceCost*>(child);
-        if (cost == nullptr) {
-            return 0;
-        }
-        cost->AddRef();
-        m_ResourceCosts.push_back(cost);
-        return 1;
+        return AdoptSpellChild(child, m_ResourceCosts);
     }
     if (typeID == GetSpellChildTypeID("Prereq")) {
-        child->AddRef();
-        m_Prereqs.push_back(child);
-        return 1;
+        return AdoptSpellChild(child, m_Prereqs);
     }
     if (typeID == GetSpellChildTypeID("AIData")) {
-        child->AddRef();
-        m_AIData.push_back(child);
-        return 1;
+        return AdoptSpellChild(child, m_AIData);
     }
     if (typeID == GetSpellChildTypeID("MiniCutSceneData")) {
         child->AddRef();

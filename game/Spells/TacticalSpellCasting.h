@@ -63,7 +63,7 @@ void ApplyTacticalSpellToAllFriendly(const CSpellDef& spell, ITacticalUnit& cast
                                      std::vector<STacticalApplyEntry>& out, int32_t summonedOnly, int32_t preview);
 void ApplyTacticalSpellToAllEnemies(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
                                     std::vector<STacticalApplyEntry>& out, int32_t preview);
-// Draws the enemy with the game's rand(); nothing without enemies.
+// Draws the enemy with CrtRand(); nothing without enemies.
 void ApplyTacticalSpellToRandomEnemy(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
                                      std::vector<STacticalApplyEntry>& out, int32_t preview);
 
