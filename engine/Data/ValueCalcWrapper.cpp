@@ -1,6 +1,7 @@
 #include "engine/Data/ValueCalcWrapper.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "engine/Data/CalculatorChildren.h"
 #include "engine/Data/ValueCalculator.h"
 #include "platform/os/AsciiText.h"
 
@@ -70,42 +71,17 @@ int CValueCalcWrapper::Save(CSaveArchive* archive)
 
 CDataDefObject* CValueCalcWrapper::FindChild(const char* tag, const char* name)
 {
-    const int32_t key = HashDefName(name);
-    for (CValueCalculator* calculator : m_Calculators) {
-        if (calculator->GetNameHash() == key) {
-            calculator->AddRef();
-            return calculator;
-        }
-    }
-    return nullptr;
+    return FindCalculatorChild(m_Calculators, name);
 }
 
 int CValueCalcWrapper::AddChild(CDataDefObject* child)
 {
-    if (child == nullptr || child->GetTypeID() != CValueCalculator::TYPE_ID) {
-        return 0;
-    }
-    CValueCalculator* calculator = dynamic_cast<CValueCalculator*>(child);
-    if (calculator == nullptr) {
-        return 0;
-    }
-    calculator->AddRef();
-    m_Calculators.push_back(calculator);
-    return 1;
+    return AdoptCalculatorChild(m_Calculators, child);
 }
 
 CDataDefObject* CValueCalcWrapper::CreateChild(const char* tag, const char* name)
 {
-    // The registry's tags are case-sensitive, and "Calculate" is the only
-    // tag of the calculator's type id.
-    if (tag == nullptr || std::strcmp(tag, CValueCalculator::TAG) != 0) {
-        return nullptr;
-    }
-    CValueCalculator* calculator = new CValueCalculator();
-    calculator->SetTagName(tag);
-    calculator->SetInternalName(name, 0);
-    calculator->AddRef();
-    return calculator;
+    return CreateCalculatorChild(tag, name);
 }
 
 int CValueCalcWrapper::SetField(const char* name, const char* value)

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Data/CalculatorChildren.h"
 #include "engine/Data/ValueCalculator.h"
 #include "engine/Data/XMLFileCreator.h"
 #include "game/Defs/DefArchiveFields.h"
@@ -515,44 +516,17 @@ CDataDefObject* COrvaneGameModifier::FindChild(const char* tag, const char* name
     if (m_Calculators.empty() || tag == nullptr || std::strcmp(tag, CValueCalculator::TAG) != 0) {
         return nullptr;
     }
-    const int32_t key = HashDefName(name);
-    for (CValueCalculator* calculator : m_Calculators) {
-        if (calculator != nullptr && calculator->GetNameHash() == key) {
-            calculator->AddRef();
-            return calculator;
-        }
-    }
-    return nullptr;
+    return FindCalculatorChild(m_Calculators, name);
 }
 
 int COrvaneGameModifier::AddChild(CDataDefObject* child)
 {
-    if (child == nullptr || child->GetTypeID() != CValueCalculator::TYPE_ID) {
-        return 0;
-    }
-    CValueCalculator* calculator = dynamic_cast<CValueCalculator*>(child);
-    if (calculator == nullptr) {
-        return 0;
-    }
-    calculator->AddRef();
-    m_Calculators.push_back(calculator);
-    return 1;
+    return AdoptCalculatorChild(m_Calculators, child);
 }
 
 CDataDefObject* COrvaneGameModifier::CreateChild(const char* tag, const char* name)
 {
-    if (tag == nullptr || std::strcmp(tag, CValueCalculator::TAG) != 0) {
-        return nullptr;
-    }
-    CValueCalculator* calculator = new (std::nothrow) CValueCalculator();
-    if (calculator == nullptr) {
-        return nullptr;
-    }
-    calculator->AddRef();
-    calculator->SetTagName(CValueCalculator::TAG);
-    calculator->SetTypeID(CValueCalculator::TYPE_ID);
-    calculator->SetInternalName(name, 0);
-    return calculator;
+    return CreateCalculatorChild(tag, name);
 }
 
 int COrvaneGameModifier::SetField(const char* name, const char* value)
