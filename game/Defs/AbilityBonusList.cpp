@@ -6,25 +6,25 @@
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/DefChildList.h"
 #include "game/Defs/IDataDefTypeList.h"
-#include "game/Defs/LeakCheckedDefList.h"
+#include "game/Defs/RefDefList.h"
 
 #include <cstring>
 #include <new>
 
 namespace
 {
-CLeakCheckedDefList<CAbilityBonus>& GetAbilityBonusList()
+CRefDefList<CAbilityBonus>& GetAbilityBonusList()
 {
     // Never destroyed: definitions may be released by other objects'
     // destructors at exit, after a static list would be gone.
-    static auto* list = new CLeakCheckedDefList<CAbilityBonus>("DeleteAllAbilityBonuses");
+    static auto* list = new CRefDefList<CAbilityBonus>("DeleteAllAbilityBonuses");
     return *list;
 }
 
 template <class Find>
 CAbilityBonusOption* FindAbilityOptionIn(Find find)
 {
-    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     for (CAbilityBonus* bonus : list.Items()) {
         if (CAbilityBonusOption* option = find(*bonus)) {
@@ -55,7 +55,7 @@ public:
     size_t GetCount() const override { return GetAbilityBonusList().GetCount(); }
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
-        CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+        CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
         std::lock_guard<std::recursive_mutex> hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
@@ -67,7 +67,7 @@ CAbilityBonus* FindAbilityBonus(const char* name)
     if (name == nullptr) {
         return nullptr;
     }
-    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     for (CAbilityBonus* bonus : list.Items()) {
         if (std::strcmp(bonus->GetInternalName(), name) == 0) {
@@ -80,7 +80,7 @@ CAbilityBonus* FindAbilityBonus(const char* name)
 
 CAbilityBonus* FindOrCreateAbilityBonus(const char* name)
 {
-    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     if (name != nullptr && name[0] != '\0') {
         if (CAbilityBonus* found = FindAbilityBonus(name)) {
@@ -121,15 +121,15 @@ CAbilityBonusOption* FindAbilityBonusOptionByHash(int32_t nameHash)
 
 int SaveAllAbilityBonuses(CSaveArchive& archive)
 {
-    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     return WriteDefChildren(&archive, list.Items()) != 0 && !archive.HasError() ? 1 : 0;
 }
 
 int LoadAllAbilityBonuses(CSaveArchive& archive)
 {
-    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
-    list.DeleteAll();
+    CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    list.DestroyAll();
     std::vector<CAbilityBonus*> read;
     const bool whole = AppendDefChildren(&archive, CAbilityBonus::TYPE_ID, read, [] {
         CAbilityBonus* bonus = new (std::nothrow) CAbilityBonus();
@@ -151,7 +151,7 @@ int LoadAllAbilityBonuses(CSaveArchive& archive)
 
 void EndLoadAbilityBonuses()
 {
-    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     for (CAbilityBonus* bonus : list.Items()) {
         bonus->OnEndLoadData();
@@ -160,7 +160,7 @@ void EndLoadAbilityBonuses()
 
 void ResetAbilityBonuses()
 {
-    CLeakCheckedDefList<CAbilityBonus>& list = GetAbilityBonusList();
+    CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     for (CAbilityBonus* bonus : list.Items()) {
         bonus->Clear();
@@ -169,7 +169,7 @@ void ResetAbilityBonuses()
 
 void DeleteAllAbilityBonuses()
 {
-    GetAbilityBonusList().DeleteAll();
+    GetAbilityBonusList().DestroyAll();
 }
 
 std::unique_ptr<IDataDefTypeList> CreateAbilityBonusDefList()

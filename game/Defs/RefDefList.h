@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Core/DebugLog.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -12,12 +14,16 @@
 // owner takes the lock (GetLock) around every walk of Items().
 //
 // Destroying deletes each definition whatever references remain, as
-// unloading every definition requires.
+// unloading every definition requires. A list made with a label releases
+// its reference instead, so a definition someone still holds stays alive
+// for that holder, and the count it had beyond the list's is logged as a
+// leak under that label ("DeleteAllSpells").
 template <class T>
 class CRefDefList
 {
 public:
     CRefDefList() = default;
+    explicit CRefDefList(const char* leakLabel) : m_LeakLabel(leakLabel) {}
     CRefDefList(const CRefDefList&) = delete;
     CRefDefList& operator=(const CRefDefList&) = delete;
     ~CRefDefList()
@@ -50,6 +56,19 @@ public:
         }
         m_Items[size_t(index)]->AddRef();
         return m_Items[size_t(index)];
+    }
+
+    // The first entry of that name hash with a reference added, or null.
+    T* FindByNameHash(int32_t nameHash) const
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        for (T* item : m_Items) {
+            if (item->GetNameHash() == nameHash) {
+                item->AddRef();
+                return item;
+            }
+        }
+        return nullptr;
     }
 
     size_t GetCount() const
@@ -110,18 +129,27 @@ public:
         Destroy(tail);
     }
 
-    static void Destroy(std::vector<T*>& items)
+    void Destroy(std::vector<T*>& items) const
     {
-        for (T* item : items) {
+        std::vector<T*> held;
+        held.swap(items);
+        for (T* item : held) {
             item->SetKeepAlive(0);
-            if (item->Release() != 0) {
+            if (m_LeakLabel != nullptr) {
+                const int32_t count = item->GetRefCount();
+                if (count > 1) {
+                    EchoDebugMessage("WARNING: %s: '%s' is still held %d times besides the list's; leaked",
+                                     m_LeakLabel, item->GetInternalName(), count - 1);
+                }
+                item->Release();
+            } else if (item->Release() != 0) {
                 delete item;
             }
         }
-        items.clear();
     }
 
 private:
+    const char* m_LeakLabel = nullptr;
     mutable std::recursive_mutex m_Lock;
     std::vector<T*> m_Items;      // one reference each
     std::vector<T*> m_SetAside;   // the contents a replacement set aside

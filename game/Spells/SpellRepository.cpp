@@ -25,7 +25,7 @@ int32_t HashSpellLookupName(const char* name)
 }
 
 template <class T>
-T* FindOrCreateInSpellList(CLeakCheckedDefList<T>& list, const char* name)
+T* FindOrCreateInSpellList(CRefDefList<T>& list, const char* name)
 {
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     if (name != nullptr && name[0] != '\0') {
@@ -45,17 +45,17 @@ T* FindOrCreateInSpellList(CLeakCheckedDefList<T>& list, const char* name)
 }
 
 template <class T>
-int SaveAllInSpellList(const CLeakCheckedDefList<T>& list, CSaveArchive& archive)
+int SaveAllInSpellList(const CRefDefList<T>& list, CSaveArchive& archive)
 {
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     return WriteDefChildren(&archive, list.Items()) != 0 && !archive.HasError() ? 1 : 0;
 }
 
 template <class T>
-int LoadAllInSpellList(CLeakCheckedDefList<T>& list, CSaveArchive& archive, const char* step)
+int LoadAllInSpellList(CRefDefList<T>& list, CSaveArchive& archive, const char* step)
 {
     // Loading a second image must not list every definition twice.
-    list.DeleteAll();
+    list.DestroyAll();
     std::vector<T*> read;
     const bool whole = AppendDefChildren(&archive, T::TYPE_ID, read, [] {
         T* definition = new (std::nothrow) T();
@@ -191,12 +191,12 @@ int CSpellRepository::LoadAllSpellbooks(CSaveArchive& archive)
 
 void CSpellRepository::DeleteAllSpells()
 {
-    m_Spells.DeleteAll();
+    m_Spells.DestroyAll();
 }
 
 void CSpellRepository::DeleteAllSpellbooks()
 {
-    m_Spellbooks.DeleteAll();
+    m_Spellbooks.DestroyAll();
 }
 
 int32_t CSpellRepository::RunPostLoadFixups()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Core/CoreRefCount.h"
-#include "game/Defs/LeakCheckedDefList.h"
+#include "game/Defs/RefDefList.h"
 
 #include <cstdint>
 #include <vector>
@@ -69,12 +69,12 @@ public:
     int32_t RunPostLoadFixups();
 
     // The lists themselves, for the registry's replace transaction.
-    CLeakCheckedDefList<CSpellDef>& GetSpellList() { return m_Spells; }
-    CLeakCheckedDefList<CSpellbookDef>& GetSpellbookList() { return m_Spellbooks; }
+    CRefDefList<CSpellDef>& GetSpellList() { return m_Spells; }
+    CRefDefList<CSpellbookDef>& GetSpellbookList() { return m_Spellbooks; }
 
 private:
-    CLeakCheckedDefList<CSpellDef> m_Spells;
-    CLeakCheckedDefList<CSpellbookDef> m_Spellbooks;
+    CRefDefList<CSpellDef> m_Spells;
+    CRefDefList<CSpellbookDef> m_Spellbooks;
 };
 
 // Releases the repository there is and makes a new, empty one the global

@@ -29,7 +29,7 @@ template <class T>
 class CSpellRepositoryTypeList : public IDataDefTypeList
 {
 public:
-    using ListFn = CLeakCheckedDefList<T>& (*)(CSpellRepository&);
+    using ListFn = CRefDefList<T>& (*)(CSpellRepository&);
 
     CSpellRepositoryTypeList(const SSpellRepositoryListSteps& steps, ListFn list) : m_Steps(steps), m_List(list) {}
 
@@ -125,7 +125,7 @@ public:
         if (repository == nullptr) {
             return;
         }
-        CLeakCheckedDefList<T>& list = m_List(*repository);
+        CRefDefList<T>& list = m_List(*repository);
         std::lock_guard<std::recursive_mutex> hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
@@ -164,7 +164,7 @@ const SSpellRepositoryListSteps SPELLBOOK_LIST_STEPS = {
 std::unique_ptr<IDataDefTypeList> CreateSpellDefTypeList()
 {
     return std::make_unique<CSpellRepositoryTypeList<CSpellDef>>(
-        SPELL_LIST_STEPS, [](CSpellRepository& repository) -> CLeakCheckedDefList<CSpellDef>& {
+        SPELL_LIST_STEPS, [](CSpellRepository& repository) -> CRefDefList<CSpellDef>& {
             return repository.GetSpellList();
         });
 }
@@ -172,7 +172,7 @@ std::unique_ptr<IDataDefTypeList> CreateSpellDefTypeList()
 std::unique_ptr<IDataDefTypeList> CreateSpellbookDefTypeList()
 {
     return std::make_unique<CSpellRepositoryTypeList<CSpellbookDef>>(
-        SPELLBOOK_LIST_STEPS, [](CSpellRepository& repository) -> CLeakCheckedDefList<CSpellbookDef>& {
+        SPELLBOOK_LIST_STEPS, [](CSpellRepository& repository) -> CRefDefList<CSpellbookDef>& {
             return repository.GetSpellbookList();
         });
 }
