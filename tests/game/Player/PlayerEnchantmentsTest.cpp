@@ -7,12 +7,15 @@
 #include "game/Spells/EnchantmentTarget.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
+#include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "tests/game/Spells/SpellTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -164,5 +167,68 @@ TEST_F(PlayerEnchantmentsTest, LoadedTargetsResolveThroughTheWorld)
     missing.instanceName = "Nowhere";
     EXPECT_FALSE(missing.Resolve());
     EXPECT_EQ(missing.Apply(), 0);
+}
+
+// The player's record carries its enchantments and lasting modifiers: once
+// the targets are resolved the loaded player charges the same upkeep and the
+// instances keep their values and turns left. A damaged enchantment refuses
+// the whole record.
+TEST_F(PlayerEnchantmentsTest, EnchantmentsAndInstancesTravelWithThePlayer)
+{
+    // The unit stays in the world across the round trip; the player's record
+    // carries only the enchantment.
+    m_Player->RemoveUnit(m_Unit.get());
+    SmartPtr<COrvaneGameModifierInstance> onUnit = CastOnUnit();
+    SmartPtr<COrvaneGameModifier> bonus(new COrvaneGameModifier());
+    bonus->SetField("ModType", "Player");
+    bonus->SetField("Attribute", "AbilityBonus");
+    bonus->SetField("StrVal", "A_SpellRange");
+    bonus->SetField("Value", "2");
+    bonus->SetField("Duration", "4");
+    SmartPtr<COrvaneGameModifierInstance> onPlayer;
+    onPlayer.Attach(CreateGameModifierInstance(bonus.Get()));
+    m_World->ApplyGameModifier_Player(onPlayer.Get(), m_Player);
+    SmartPtr<CActiveEnchantment> enchantment = MakeEnchantment();
+    enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(onUnit.Get(), m_Unit.get()));
+    ASSERT_EQ(m_Player->AddActiveEnchantment(enchantment.Get()), 1);
+    m_Player->ProcessTurnEconomy();
+    m_Unit->UpdateTemporaryModifiers();
+    ASSERT_EQ(onUnit->GetRemainingTurns(), 2);
+
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+    CPlayer loaded;
+    ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+    ASSERT_EQ(loaded.GetNumActiveEnchantments(), 1u);
+    loaded.ResolveEnchantmentTargets();
+    SmartPtr<CActiveEnchantment> back;
+    back.Attach(loaded.GetActiveEnchantment(0));
+    ASSERT_EQ(back->GetTargetCount(), 1u);
+    EXPECT_STREQ(back->GetSpell()->GetInternalName(), "Ward");
+    EXPECT_EQ(back->GetTarget(0).unit, m_Unit.get());
+    EXPECT_EQ(back->GetTarget(0).instance, onUnit.Get());
+    EXPECT_FLOAT_EQ(loaded.GetEnchantmentUpkeep("Mana"), 2.0f);
+    EXPECT_FLOAT_EQ(loaded.GetResourceAmount("Mana"), 8.0f);
+    ASSERT_EQ(loaded.GetNumTemporaryModifiers(), 1u);
+    SmartPtr<COrvaneGameModifierInstance> kept;
+    kept.Attach(loaded.GetTemporaryModifier(0));
+    EXPECT_EQ(kept->GetName(), onPlayer->GetName());
+    EXPECT_EQ(kept->GetRemainingTurns(), onPlayer->GetRemainingTurns());
+    EXPECT_FLOAT_EQ(kept->GetRolledValue(), 2.0f);
+
+    // The enchantment list is the first list after the named lists: find it
+    // by its count and damage the record behind it.
+    const std::vector<uint8_t> single = SaveToBytes(*enchantment, CPlayer::SAVE_VERSION);
+    // Past the archive's header: format version and build number.
+    const auto at = std::search(bytes.begin(), bytes.end(), single.begin() + 8, single.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t spellFlag = size_t(at - bytes.begin()) + 8;
+    ASSERT_EQ(bytes[spellFlag], 1u);
+    std::vector<uint8_t> damaged = bytes;
+    damaged[spellFlag] = 7;   // the has-spell flag
+    CTestLog log;
+    CPlayer refused;
+    EXPECT_EQ(LoadFromBytes(refused, damaged), 0);
+    EXPECT_EQ(refused.GetNumActiveEnchantments(), 0u);
+    EXPECT_GE(log.Count("ERROR: "), 1u);
 }
 } // namespace
