@@ -106,6 +106,21 @@ int32_t CCity::HasModifierFromSource(int32_t sourceNameHash) const
     return 0;
 }
 
+int32_t CCity::HasModifierWithAttribute(const char* attribute) const
+{
+    if (attribute == nullptr) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (const COrvaneGameModifierInstance* instance : m_Modifiers) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && platform::EqualsNoCase(modifier->Attribute, attribute)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int32_t CCity::GetNumModifierInstances() const
 {
     CRecursiveLockGuard hold(m_ModifierLock);
