@@ -16,6 +16,7 @@ class CBasicGameObject;
 class CCityListener;
 class CCityTradeInfo;
 class CDataDefObject;
+class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
 class CPlayer;
 class CSaveArchive;
@@ -282,6 +283,11 @@ public:
     // on the city.
     int32_t HasModifierWithAttribute(const char* attribute) const;
     int32_t GetNumModifierInstances() const;
+    // A "ProtectFromSpells" modifier is on the city.
+    int32_t IsProtectedFromSpells() const { return m_ProtectFromSpells; }
+    // The product of the Values of the city's "EnchantmentMaintenanceMultiplier"
+    // modifiers (1 without one); the owner's resources are marked changed.
+    void UpdateEnchantmentMaintenanceMultiplier();
     int32_t IsWallOfFireActive() const { return m_WallOfFireActive; }
 
     // ---- IPropertyBucket: the city's live values by name ----
@@ -319,6 +325,9 @@ public:
     int32_t GetValueType(const char* name) const override;
 
 private:
+    // A modifier that changes the city's resource figures (a building cost
+    // of a stored resource paid once does not).
+    static bool IsCityResourceModifier(const COrvaneGameModifier& modifier);
     // Unregisters the listener when the event centre still holds it.
     void DropListener();
     void RemoveWalls();

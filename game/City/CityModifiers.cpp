@@ -4,11 +4,15 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/City/ICityWorld.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
+#include <string>
 
 void CCity::AddModifierInstance(COrvaneGameModifierInstance* instance)
 {
@@ -62,18 +66,68 @@ void CCity::ExpireModifiers()
 
 void CCity::ApplyModifierInstance(COrvaneGameModifierInstance* instance, int32_t remove, int32_t reapply)
 {
+    (void)reapply;
     const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
-    if (modifier == nullptr || !platform::EqualsNoCase(modifier->ModType, "city")) {
-        // TODO: resource, training and defence-summon modifiers once the
-        // city's resource records, building manager and guardians take them.
+    if (modifier == nullptr) {
+        return;
+    }
+    if (modifier->HasEffect()) {
+        m_EnchantmentEffectsDirty = 1;
+    }
+    if (IsCityResourceModifier(*modifier)) {
+        m_ResourcesDirty = 1;
+        return;
+    }
+    if (!platform::EqualsNoCase(modifier->ModType, "city") &&
+        !platform::EqualsNoCase(modifier->ModType, "CityDefenseSummon")) {
+        // TODO: training bonuses once the building manager takes them.
         return;
     }
     const float sign = remove != 0 ? -1.0f : 1.0f;
-    if (platform::EqualsNoCase(modifier->Attribute, "WallOfFire")) {
+    const std::string& attribute = modifier->Attribute;
+    if (platform::EqualsNoCase(attribute, "WallOfFire")) {
         m_TerritoryDirty = 1;
         m_WallOfFireActive = remove != 0 ? 0 : 1;
-    } else if (platform::EqualsNoCase(modifier->Attribute, "BuildingDiscount")) {
+    } else if (platform::EqualsNoCase(attribute, "BuildingDiscount")) {
         m_ImprovementCostMultiplier = std::max(0.0f, m_ImprovementCostMultiplier - sign * modifier->Value);
+    } else if (platform::EqualsNoCase(attribute, "EnchantmentMaintenanceMultiplier")) {
+        UpdateEnchantmentMaintenanceMultiplier();
+    } else if (platform::EqualsNoCase(attribute, "ProtectFromSpells")) {
+        m_ProtectFromSpells = HasModifierWithAttribute("ProtectFromSpells");
+    } else if (platform::EqualsNoCase(attribute, "SummonUnit") ||
+               platform::EqualsNoCase(attribute, "SummonUnitByClass")) {
+        // TODO: the guardians once the city posts their spawns.
+        EchoDebugMessage("WARNING: City %s: modifier %s is not carried out yet", m_Name.c_str(), attribute.c_str());
+    }
+}
+
+bool CCity::IsCityResourceModifier(const COrvaneGameModifier& modifier)
+{
+    const std::string& type = modifier.ModType;
+    if (platform::EqualsNoCase(type, "ConstructionResourceCost")) {
+        // A one-off building cost of a stored resource changes no yield.
+        SmartPtr<CResourceType> resource;
+        resource.Attach(FindResourceTypeTimed(modifier.Attribute.c_str()));
+        return !(resource.Get() != nullptr && resource->IsStored() != 0 && modifier.PerTurn == 0);
+    }
+    return platform::EqualsNoCase(type, "ResourceStorage") || platform::EqualsNoCase(type, "Resource") ||
+           platform::EqualsNoCase(type, "ResourceMultiplier") || platform::EqualsNoCase(type, "UsageMultiplier");
+}
+
+void CCity::UpdateEnchantmentMaintenanceMultiplier()
+{
+    float multiplier = 1.0f;
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (const COrvaneGameModifierInstance* instance : m_Modifiers) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && platform::EqualsNoCase(modifier->ModType, "city") &&
+            platform::EqualsNoCase(modifier->Attribute, "EnchantmentMaintenanceMultiplier")) {
+            multiplier *= modifier->Value;
+        }
+    }
+    m_EnchantmentMaintenanceMultiplier = multiplier;
+    if (ICityWorld* world = GetCityWorld()) {
+        world->MarkPlayerResourcesDirty(GetOwnerPlayerId(), false);
     }
 }
 

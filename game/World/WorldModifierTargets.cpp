@@ -245,10 +245,11 @@ void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit
                    attribute, {"TargetUnitLevelUp", "StealSpirit", "Lifesteal", "UnlockUnitAbility",
                                "ChangeMovementType", "CharmTarget", "PermanentDeath", "HealInjuries",
                                "DefendableDamage", "GiveExperience", "UnitJoinArmy", "TargetMovesBack",
-                               "DisperseStack", "SummonUnit", "SpellVictory", "DeathWard", "ManaShield", "UnlockSpell",
-                               "LockSpell"})) {
+                               "DisperseStack", "SummonUnit", "SpellVictory", "UnlockSpell", "LockSpell"})) {
         WarnWorldModifierNotCarriedOut("Unit", attribute);
     } else if (modifier.Duration == 0 && modifier.PerTurn == 0) {
+        // Unlisted effects act through the unit's list; "DeathWard" and
+        // "ManaShield" set their flags there for as long as they stay.
         unit->AddTemporaryModifier(instance);
     }
 }

@@ -294,7 +294,7 @@ bool CWorld::IsProtectedFromSpells(int32_t x, int32_t y, bool units, bool cities
     if (cities) {
         SmartPtr<CCity> city;
         city.Attach(GetCityAtTile(x, y));
-        if (city.Get() != nullptr && city->HasModifierWithAttribute("ProtectFromSpells") != 0) {
+        if (city.Get() != nullptr && city->IsProtectedFromSpells() != 0) {
             return true;
         }
     }

@@ -565,3 +565,40 @@ TEST_F(CityTest, ModifierInstancesTravelAndAreAppliedOnce)
     EXPECT_FLOAT_EQ(loaded.GetImprovementCostMultiplier(), 1.0f);
     EXPECT_EQ(loaded.GetNumModifierInstances(), 0);
 }
+
+// Upkeep multipliers of the city's modifiers multiply, and the protection
+// from spells lasts while one such modifier is on the city.
+TEST_F(CityTest, MaintenanceMultiplierAndSpellProtectionFollowTheModifiers)
+{
+    auto makeInstance = [](const char* attribute, const char* value) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", "City");
+        modifier->SetField("Attribute", attribute);
+        modifier->SetField("Value", value);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        return instance;
+    };
+    SmartPtr<COrvaneGameModifierInstance> half = makeInstance("EnchantmentMaintenanceMultiplier", "0.5");
+    SmartPtr<COrvaneGameModifierInstance> most = makeInstance("EnchantmentMaintenanceMultiplier", "0.8");
+    SmartPtr<COrvaneGameModifierInstance> ward = makeInstance("ProtectFromSpells", "1");
+    SmartPtr<COrvaneGameModifierInstance> ward2 = makeInstance("protectfromspells", "1");
+
+    CCity city(9);
+    city.SetCityHub(hub.Get());
+    EXPECT_FLOAT_EQ(city.GetEnchantmentMaintenanceMultiplier(), 1.0f);
+    city.AddModifierInstance(half.Get());
+    city.AddModifierInstance(most.Get());
+    EXPECT_FLOAT_EQ(city.GetEnchantmentMaintenanceMultiplier(), 0.4f);
+    city.RemoveModifierInstance(half.Get());
+    EXPECT_FLOAT_EQ(city.GetEnchantmentMaintenanceMultiplier(), 0.8f);
+
+    city.AddModifierInstance(ward.Get());
+    city.AddModifierInstance(ward2.Get());
+    EXPECT_EQ(city.IsProtectedFromSpells(), 1);
+    city.RemoveModifierInstance(ward.Get());
+    EXPECT_EQ(city.IsProtectedFromSpells(), 1) << "the second one still protects";
+    city.RemoveModifierInstance(ward2.Get());
+    EXPECT_EQ(city.IsProtectedFromSpells(), 0);
+    city.RemoveModifierInstance(most.Get());
+}

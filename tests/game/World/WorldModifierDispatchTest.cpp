@@ -162,6 +162,58 @@ TEST(UnitStatAdjustment, RefusesNegativeValues)
     }
 }
 
+// The unit's immediate effects, each on a fresh unit with "Power" 3 and
+// "Guard" 2.
+TEST_F(WorldModifierDispatchTest, UnitEffectsActOnce)
+{
+    const struct
+    {
+        const char* name;
+        ModifierFields fields;
+        float power;
+        float guard;
+        int32_t healLimit;
+        bool essence;
+        size_t kept;
+    } cases[] = {
+        {"adjust", {{"Attribute", "AdjustUnitStat"}, {"StrVal", "Power"}, {"Value", "2"}}, 5.0f, 2.0f, -1, false, 0},
+        {"set adds the sum", {{"Attribute", "SetUnitStat"}, {"StrVal", "Power"}, {"Value", "1"}}, 7.0f, 2.0f, -1,
+         false, 0},
+        {"one up, one down", {{"Attribute", "IncreaseDecreaseUnitStats"}, {"StrVal", "Power"}, {"StrVal2", "Guard"},
+                              {"Value", "1.5"}},
+         4.5f, 0.5f, -1, false, 0},
+        {"regeneration cap", {{"Attribute", "MaxHPRegen"}, {"Value", "4.9"}}, 3.0f, 2.0f, 4, false, 0},
+        {"essence from 0.5", {{"Attribute", "SetHasEssence"}, {"Value", "0.5"}}, 3.0f, 2.0f, -1, true, 0},
+        {"unlisted attaches", {{"Attribute", "Glow"}, {"Value", "1"}}, 3.0f, 2.0f, -1, false, 1},
+        {"lasting only attaches", {{"Attribute", "AdjustUnitStat"}, {"StrVal", "Power"}, {"Value", "2"},
+                                   {"Duration", "3"}},
+         3.0f, 2.0f, -1, false, 1},
+        {"battle end waits", {{"Attribute", "AdjustUnitStat"}, {"StrVal", "Power"}, {"Value", "2"},
+                              {"ApplyAtBattleEnd", "1"}},
+         3.0f, 2.0f, -1, false, 0},
+    };
+    int32_t id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUnit* unit = PlaceUnit(id++, 0, 5, 5);
+        unit->SetStoredStat("Power", 3.0f);
+        unit->SetStoredStat("Guard", 2.0f);
+        ModifierFields fields = c.fields;
+        fields.push_back({"ModType", "Unit"});
+        SmartPtr<COrvaneGameModifierInstance> instance = MakeInstance(fields);
+        m_World->ApplyGameModifier_Unit(instance.Get(), unit, nullptr);
+        EXPECT_FLOAT_EQ(unit->GetUnitStat("Power"), c.power);
+        EXPECT_FLOAT_EQ(unit->GetUnitStat("Guard"), c.guard);
+        EXPECT_EQ(unit->GetHealLimit(), c.healLimit);
+        EXPECT_EQ(unit->HasEssence(), c.essence);
+        std::vector<COrvaneGameModifierInstance*> kept = unit->GetModifierInstances();
+        EXPECT_EQ(kept.size(), c.kept);
+        for (COrvaneGameModifierInstance* held : kept) {
+            held->Release();
+        }
+    }
+}
+
 // What a city modifier, a player-wide one and a map one reach from each
 // entry point.
 TEST_F(WorldModifierDispatchTest, CityAndPlayerModifiersFindTheirTargets)
