@@ -6,6 +6,8 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
+#include <mutex>
+
 namespace
 {
 CNamedDefList<CSoundPack>& GetSoundPackList()
@@ -13,6 +15,16 @@ CNamedDefList<CSoundPack>& GetSoundPackList()
     static CNamedDefList<CSoundPack> list("SoundPack", NAMED_DEF_REUSE_FOUND);
     return list;
 }
+
+// The registry's step finds packs as every other look-up does, in any
+// letter case.
+class CSoundPackDefList : public CForwardingDefTypeList
+{
+public:
+    CSoundPackDefList() : CForwardingDefTypeList(&GetSoundPackList()) {}
+
+    CDataDefObject* Obtain(const char* name) override { return FindOrCreateSoundPack(name); }
+};
 } // namespace
 
 CSoundPack::CSoundPack() = default;
@@ -131,7 +143,13 @@ CSoundPack* FindSoundPackByName(const char* name)
 
 CSoundPack* FindOrCreateSoundPack(const char* name)
 {
-    return GetSoundPackList().FindOrAdd(name);
+    // One lock over both steps, so that two loading threads cannot both
+    // create a pack of one name.
+    std::lock_guard<std::recursive_mutex> hold(GetSoundPackList().GetLock());
+    if (CSoundPack* found = FindSoundPackByName(name)) {
+        return found;
+    }
+    return GetSoundPackList().CreateNew(name);
 }
 
 void SaveAllSoundPacks(CSaveArchive* archive)
@@ -158,5 +176,5 @@ void DeleteAllSoundPacks()
 
 std::unique_ptr<IDataDefTypeList> CreateSoundPackDefList()
 {
-    return std::make_unique<CForwardingDefTypeList>(&GetSoundPackList());
+    return std::make_unique<CSoundPackDefList>();
 }

@@ -70,7 +70,7 @@ private:
 
 // Internal name in any letter case; null when none.
 CSoundPack* FindSoundPackByName(const char* name);
-// The pack of that exact name as it is, or a new one appended.
+// The pack of that name (any letter case) as it is, or a new one appended.
 CSoundPack* FindOrCreateSoundPack(const char* name);
 void SaveAllSoundPacks(CSaveArchive* archive);
 // 1 when read whole; 0 (logged) otherwise, the block's packs dropped again.

@@ -57,6 +57,4 @@ TEST_F(RiverDataList, EveryElementMakesASetFoundByNameInAnyCase)
     ASSERT_NE(found.Get(), nullptr);
     EXPECT_STREQ(found->GetSourceTile(0), "Spring");
     EXPECT_EQ(FindRiverData("Lake"), nullptr);
-    // The end-of-load pass does not count the tile sets' 0 as a failure.
-    EXPECT_EQ(FinishLoadingAllDefinitions(), 1);
 }

@@ -3,12 +3,15 @@
 #include "engine/Core/SmartPtr.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 TEST(SoundPack, SlotsAreTagsWithTheirExactLetters)
 {
@@ -55,4 +58,27 @@ TEST_F(SoundPackList, FoundInAnyCaseAndEmptiedByAReset)
     EXPECT_EQ(CountOf(CSoundPack::TAG), 1u);
     EXPECT_EQ(pack->GetHitSound(), "");
     EXPECT_EQ(pack->GetRunSound(), "Run.ogg");
+}
+
+TEST_F(SoundPackList, AHostileSlotCountFailsTheBlockAndKeepsTheList)
+{
+    ReadXml("<Defs><SoundPack InternalName='Sounds_Kept'><Hit_Generic>Hit.ogg</Hit_Generic></SoundPack></Defs>");
+    CSoundPack hostile;
+    hostile.SetInternalName("Sounds_Hostile", 0);
+    std::vector<uint8_t> record = SaveToBytes(hostile, TEST_ARCHIVE_VERSION);
+    // The record ends with its slot count.
+    for (size_t i = record.size() - 4; i < record.size() - 1; ++i) {
+        record[i] = 0xFF;
+    }
+    record.back() = 0x7F;
+
+    CTestLog log;
+    std::unique_ptr<CSaveArchive> archive = MakeReadableStream([&record](CSaveArchive& writer) {
+        writer.WriteInt32(1);
+        writer.Write(record.data(), record.size());
+    });
+    EXPECT_EQ(LoadAllSoundPacks(archive.get()), 0);
+    EXPECT_EQ(log.Count("ERROR: SoundPack: the definition block could not be read"), 1u);
+    EXPECT_EQ(CountOf(CSoundPack::TAG), 1u);
+    EXPECT_EQ(FindSoundPackByName("Sounds_Hostile"), nullptr);
 }

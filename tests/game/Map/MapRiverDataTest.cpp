@@ -42,8 +42,8 @@ TEST(MapRiverData, RecordAppendsAsReadAndXmlTruncatesTiles)
     CSaveArchive writer("river", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
     writer.WriteInt32(7);
     writer.WriteInt32(2);
-    writer.WriteInt32(3);
-    for (float value : {10.7f, 3.2f, 10.7f, 3.2f, -1.5f, 0.0f}) {
+    writer.WriteInt32(4);
+    for (float value : {10.7f, 3.2f, 10.7f, 3.2f, -1.5f, 0.0f, 1e30f, -1e30f}) {
         writer.WriteFloat(value);
     }
     const uint8_t* bytes = nullptr;
@@ -54,7 +54,7 @@ TEST(MapRiverData, RecordAppendsAsReadAndXmlTruncatesTiles)
     river.AddTile(0, 0);
     ASSERT_EQ(LoadFromBytes(river, std::vector<uint8_t>(bytes, bytes + length)), 1);
     EXPECT_EQ(river.GetRiverID(), 7);
-    EXPECT_EQ(river.GetTiles().size(), 4u);
+    EXPECT_EQ(river.GetTiles().size(), 5u);
 
     CXMLFileCreator creator("MapRivers");
     pugi::xml_node element = creator.AddElement(pugi::xml_node(), "MapRiverData");
@@ -63,7 +63,7 @@ TEST(MapRiverData, RecordAppendsAsReadAndXmlTruncatesTiles)
     for (pugi::xml_node tile : element.children("Tile")) {
         tiles.push_back(tile.child_value());
     }
-    EXPECT_EQ(tiles, (std::vector<std::string>{"0,0", "10,3", "10,3", "-1,0"}));
+    EXPECT_EQ(tiles, (std::vector<std::string>{"0,0", "10,3", "10,3", "-1,0", "2147483647,-2147483648"}));
     EXPECT_STREQ(element.child_value("RiverID"), "7");
 
     // A record cut short leaves the river as it was.
