@@ -6,13 +6,18 @@
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/Allegiance.h"
+#include "game/Defs/City/CityCitizenType.h"
+#include "game/Defs/City/CityResourceEffectDef.h"
+#include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/CutScene/CutSceneData.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeArtDef.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/InfoCardBackground.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -20,14 +25,20 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/ProductionRequirementType.h"
+#include "game/Defs/RandomPlacementReqDef.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/RiverData.h"
+#include "game/Defs/RoadLevelDef.h"
+#include "game/Defs/SoundPack.h"
+#include "game/Defs/TaxRateDef.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Defs/WorldZarididorurBackground.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Map/MapDataDefClasses.h"
 #include "game/Spells/SpellbookDef.h"
@@ -82,6 +93,17 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CSpellbookDefNode::TAG, &NewRegisteredChildDef<CSpellbookDefNode>);
     RegisterDataDefTypeList(CAbilityBonus::TAG, CreateAbilityBonusDefList());
     RegisterDataDefClass(CAbilityBonusOption::TAG, &NewRegisteredChildDef<CAbilityBonusOption>);
+    RegisterDataDefTypeList(CCityCitizenType::TAG, CreateCityCitizenTypeDefList());
+    RegisterDataDefTypeList(CCityResourceEffectDef::TAG, CreateCityResourceEffectDefList());
+    RegisterDataDefTypeList(CCityWallSet::TAG, CreateCityWallSetDefList());
+    RegisterDataDefTypeList(CRiverData::TAG, CreateRiverDataDefList());
+    RegisterDataDefTypeList(CRoadLevelDef::TAG, CreateRoadLevelDefList());
+    RegisterDataDefTypeList(CSoundPack::TAG, CreateSoundPackDefList());
+    RegisterDataDefTypeList(CTaxRateDef::TAG, CreateTaxRateDefList());
+    RegisterDataDefTypeList(CImprovementTypeArtDef::TAG, CreateImprovementTypeArtDefList());
+    RegisterDataDefClass(CImprovementTypeArtSubPack::TAG, &NewRegisteredChildDef<CImprovementTypeArtSubPack>);
+    RegisterDataDefTypeList(CInfoCardBackground::TAG, CreateInfoCardBackgroundDefList());
+    RegisterDataDefTypeList(CWorldZarididorurBackground::TAG, CreateWorldZarididorurBackgroundDefList());
 }
 
 void BuildDataDefClassTables()
@@ -97,4 +119,8 @@ void BuildDataDefClassTables()
     BuildPrereqKindTable();
     BuildSpellDefTables();
     BuildAbilityBonusOptionTagMap();
+    BuildRandomPlacementReqTagTable();
+    BuildCityCitizenTypeTagMap();
+    BuildCityResourceEffectDefTagMap();
+    BuildTaxRateDefTagMap();
 }

@@ -1,15 +1,19 @@
 #include "game/Defs/GameDefinitionSeams.h"
 
+#include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementTypeArtDef.h"
 #include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/SoundPack.h"
+#include "game/Defs/TaxRateDef.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/IUnitDefinitions.h"
@@ -39,13 +43,6 @@ CDataDefObject* FindListedDefinition(const char* tag, const char* name)
         }
     }
     return nullptr;
-}
-
-// A field of a generic definition read as a number; 0 when absent.
-float GetGenericFloat(const CDataDefObject* definition, const char* field)
-{
-    const CGenericDataDef* generic = dynamic_cast<const CGenericDataDef*>(definition);
-    return generic != nullptr ? ParseDefFloat(generic->FindFieldValue(field)) : 0.0f;
 }
 
 const CResourceType* AsResource(const CDataDefObject* definition)
@@ -99,14 +96,19 @@ public:
         return resource != nullptr ? resource->NeedsToBeUnlocked() : 0;
     }
 
-    CDataDefObject* FindTaxRateDefByName(const char* name) const override
+    CDataDefObject* FindTaxRateDefByName(const char* name) const override { return ::FindTaxRateDefByName(name); }
+
+    float GetTaxRateValue(const CDataDefObject* rate) const override
     {
-        return FindListedDefinition("TaxRateDef", name);
+        const CTaxRateDef* taxRate = dynamic_cast<const CTaxRateDef*>(rate);
+        return taxRate != nullptr ? taxRate->GetTaxRate() : 0.0f;
     }
 
-    float GetTaxRateValue(const CDataDefObject* rate) const override { return GetGenericFloat(rate, "TaxRate"); }
-
-    float GetTaxRateUnrest(const CDataDefObject* rate) const override { return GetGenericFloat(rate, "Unrest"); }
+    float GetTaxRateUnrest(const CDataDefObject* rate) const override
+    {
+        const CTaxRateDef* taxRate = dynamic_cast<const CTaxRateDef*>(rate);
+        return taxRate != nullptr ? taxRate->GetUnrest() : 0.0f;
+    }
 
     const char* GetDefaultTaxRateName() const override
     {
@@ -114,10 +116,7 @@ public:
         return defs != nullptr ? defs->DefaultTaxRateDef.c_str() : nullptr;
     }
 
-    CDataDefObject* FindCityWallSet(const char* name) const override
-    {
-        return FindListedDefinition("CityWallSet", name);
-    }
+    CDataDefObject* FindCityWallSet(const char* name) const override { return ::FindCityWallSet(name); }
 
     CDataDefObject* FindUnitTypeByNameHash(int32_t nameHash) const override
     {
@@ -161,6 +160,8 @@ public:
             type->AddRef();
         }
     }
+
+    CDataDefObject* FindSoundPackByName(const char* name) const override { return ::FindSoundPackByName(name); }
 
     void ReleaseUnitType(CUnitType* type) const override
     {
@@ -248,10 +249,12 @@ void InstallGameDefinitionSeams()
     SetPlayerDefinitions(&g_PlayerAnswers);
     SetUnitDefinitions(&g_UnitAnswers);
     InstallImprovementTypeSeam();
+    InstallImprovementTypeArtSeam();
 }
 
 void UninstallGameDefinitionSeams()
 {
+    UninstallImprovementTypeArtSeam();
     UninstallImprovementTypeSeam();
     SetPlayerDefinitions(nullptr);
     SetUnitDefinitions(nullptr);

@@ -58,9 +58,11 @@ std::map<std::string, int>& GetPlacementReqTagTable()
 
 std::once_flag g_PlacementReqTagTableOnce;
 
+// The registry builds the table before any definition is read
+// (BuildDataDefClassTables); a requirement made outside the registry builds
+// it when it is constructed. Reading a tag never builds it.
 int FindPlacementReqTag(const char* name)
 {
-    BuildRandomPlacementReqTagTable();
     const std::map<std::string, int>& table = GetPlacementReqTagTable();
     const auto found = table.find(name);
     return found == table.end() ? -1 : found->second;
@@ -90,7 +92,10 @@ void BuildRandomPlacementReqTagTable()
     });
 }
 
-CRandomPlacementReqDef::CRandomPlacementReqDef() = default;
+CRandomPlacementReqDef::CRandomPlacementReqDef()
+{
+    BuildRandomPlacementReqTagTable();
+}
 
 CRandomPlacementReqDef::~CRandomPlacementReqDef() = default;
 

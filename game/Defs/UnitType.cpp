@@ -410,6 +410,7 @@ void CUnitType::ResetToDefaults()
     m_HasEssence = 0;
     m_IsUnlockableUnitType = 0;
     m_IsNPCSpawned = 0;
+    m_InfoCardBackground = nullptr;
     m_NPCPartyMembers.clear();
     m_PartyMemberGroupings.clear();
     m_StartingSpellbook.clear();

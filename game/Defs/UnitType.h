@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class CInfoCardBackground;
 class CSaveArchive;
 
 // The design from which units are made (XML element "UnitType", type id
@@ -129,6 +130,13 @@ public:
     // The first kept text of a table tag without a value of its own yet, or null.
     const char* FindKeptField(const char* tag) const;
 
+    // The "InfoCardBackground" text; null when none.
+    const char* GetInfoCardBackgroundName() const { return FindKeptField("InfoCardBackground"); }
+    // Borrowed from the background list, which unlinks every unit type
+    // before it drops a background; null until linked after loading.
+    CInfoCardBackground* GetInfoCardBackground() const { return m_InfoCardBackground; }
+    void SetInfoCardBackground(CInfoCardBackground* background) { m_InfoCardBackground = background; }
+
 private:
     void CopyFieldsFrom(const CUnitType& source);
 
@@ -142,6 +150,7 @@ private:
     float m_ModelScale = 1.0f;
     int32_t m_MovementType = MOVEMENT_LAND;
     std::string m_SoundPack;
+    CInfoCardBackground* m_InfoCardBackground = nullptr;   // borrowed, see GetInfoCardBackground
     std::string m_GroupingType;
     std::string m_UnitModelType;
     std::string m_Allegiance;

@@ -119,7 +119,8 @@ int CMapRiverData::WriteXMLElement(CXMLFileCreator* writer, pugi::xml_node node)
     writer->AddLongElement(node, "Environment", m_Environment);
     for (const SRiverTile& tile : m_Tiles) {
         std::string text;
-        FormatString(text, "%d,%d", int32_t(tile.m_X), int32_t(tile.m_Y));
+        // Saturating: a tile read from a damaged record may lie beyond int32.
+        FormatString(text, "%d,%d", TruncateToInt32(tile.m_X), TruncateToInt32(tile.m_Y));
         writer->AddTextElement(node, "Tile", text);
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/City/ICityWorld.h"
+#include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/IMobileObjectWorld.h"
@@ -267,7 +268,7 @@ public:
     void PaintTileTerrainByName(int32_t, int32_t, const char*, int32_t, int32_t, int32_t, int32_t) override {}
 
     const char* FindResourceTypeName(const char*) const override { return nullptr; }
-    CDataDefObject* FindWallSet(const char*) const override { return nullptr; }
+    CDataDefObject* FindWallSet(const char* internalName) const override { return FindCityWallSet(internalName); }
 
     bool IsCityGuardian(const CBasicGameObject*) const override { return false; }
     float GetUnitStat(const CBasicGameObject*, const char*) const override { return 0.0f; }

@@ -10,10 +10,22 @@
 #include <new>
 #include <vector>
 
+// How the registry's step (Obtain) makes the definition of an element.
+enum ENamedDefObtain
+{
+    // The listed definition of that exact name, cleared (ClearData); else a new one.
+    NAMED_DEF_CLEAR_FOUND,
+    // The listed definition of that exact name unchanged, so that a second
+    // element of the name adds to the first; else a new one.
+    NAMED_DEF_REUSE_FOUND,
+    // A new definition every time, named when a name is given.
+    NAMED_DEF_ALWAYS_NEW,
+};
+
 // A list of definitions of one class T, found by exact internal name, that
-// the definition registry drives: find-or-create clears a definition found
-// again (ClearData), the type block is the count and each definition's own
-// form, the clear pass runs ClearData, the destroy pass deletes. Each listed
+// the definition registry drives: the registry's step follows the list's
+// obtain rule, the type block is the count and each definition's own form,
+// the clear pass runs ClearData, the destroy pass deletes. Each listed
 // definition is kept alive and holds the list's reference.
 //
 // Threads: every operation takes the list's lock; definitions handed out
@@ -23,7 +35,10 @@ class CNamedDefList : public IDataDefTypeList
 {
 public:
     // blockName names the list in log lines ("ForestType").
-    explicit CNamedDefList(const char* blockName) : m_BlockName(blockName) {}
+    explicit CNamedDefList(const char* blockName, ENamedDefObtain obtain = NAMED_DEF_CLEAR_FOUND)
+        : m_BlockName(blockName), m_Obtain(obtain)
+    {
+    }
     ~CNamedDefList() override = default;
 
     // With a reference for the caller; null when unknown.
@@ -61,24 +76,35 @@ public:
         return m_Defs[index];
     }
 
-    T* FindOrCreate(const char* name)
+    // For an owner's walk that spans several calls; recursive.
+    std::recursive_mutex& GetLock() const { return m_Lock; }
+
+    // Calls visit(T*) on every definition in list order, under the lock.
+    template <class Visit>
+    void ForEach(Visit visit) const
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
-        T* def = FindLocked(name);
-        if (def != nullptr) {
-            def->ClearData();
-        } else {
-            def = new (std::nothrow) T();
-            if (def == nullptr) {
-                return nullptr;
-            }
-            def->SetKeepAlive(1);
-            def->AddRef();
-            def->SetInternalName(name, 0);
-            m_Defs.push_back(def);
+        for (T* def : m_Defs) {
+            visit(def);
         }
-        def->AddRef();
-        return def;
+    }
+
+    // The definition of that exact name cleared (ClearData), or a new one
+    // appended; with a reference for the caller.
+    T* FindOrCreate(const char* name) { return FindOrAppend(name, true); }
+    // The definition of that exact name as it is, or a new one appended;
+    // with a reference for the caller.
+    T* FindOrAdd(const char* name) { return FindOrAppend(name, false); }
+
+    // A new definition appended, named (not forced) unless the name is null
+    // or empty. A reference for the caller; null when out of memory.
+    T* CreateNew(const char* name) { return CreateAppended(name, [](T*, int32_t) {}); }
+    // The same, for classes that keep their list position (T::SetListIndex):
+    // it is given before the definition is listed.
+    template <class U = T>
+    U* CreateNewIndexed(const char* name)
+    {
+        return CreateAppended(name, [](U* def, int32_t index) { def->SetListIndex(index); });
     }
 
     // Without the registry's rollback: a block that does not read leaves
@@ -99,7 +125,17 @@ public:
         return 0;
     }
 
-    CDataDefObject* Obtain(const char* name) override { return FindOrCreate(name); }
+    CDataDefObject* Obtain(const char* name) override
+    {
+        switch (m_Obtain) {
+        case NAMED_DEF_REUSE_FOUND:
+            return FindOrAdd(name);
+        case NAMED_DEF_ALWAYS_NEW:
+            return CreateNew(name);
+        default:
+            return FindOrCreate(name);
+        }
+    }
 
     int SaveAll(CSaveArchive& archive) override
     {
@@ -198,6 +234,47 @@ public:
     }
 
 private:
+    template <class Prepare>
+    T* CreateAppended(const char* name, Prepare prepare)
+    {
+        T* def = new (std::nothrow) T();
+        if (def == nullptr) {
+            return nullptr;
+        }
+        def->SetKeepAlive(1);
+        if (name != nullptr && name[0] != '\0') {
+            def->SetInternalName(name, 0);
+        }
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        prepare(def, int32_t(m_Defs.size()));
+        def->AddRef();
+        m_Defs.push_back(def);
+        def->AddRef();
+        return def;
+    }
+
+    T* FindOrAppend(const char* name, bool clearFound)
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        T* def = FindLocked(name);
+        if (def != nullptr) {
+            if (clearFound) {
+                def->ClearData();
+            }
+        } else {
+            def = new (std::nothrow) T();
+            if (def == nullptr) {
+                return nullptr;
+            }
+            def->SetKeepAlive(1);
+            def->AddRef();
+            def->SetInternalName(name, 0);
+            m_Defs.push_back(def);
+        }
+        def->AddRef();
+        return def;
+    }
+
     T* FindLocked(const char* name) const
     {
         if (name == nullptr) {
@@ -225,6 +302,7 @@ private:
     }
 
     const char* m_BlockName;
+    ENamedDefObtain m_Obtain;
     mutable std::recursive_mutex m_Lock;
     std::vector<T*> m_Defs;
     std::vector<T*> m_SetAside;

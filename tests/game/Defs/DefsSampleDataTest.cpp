@@ -1,7 +1,19 @@
+#include "game/Defs/City/CityCitizenType.h"
+#include "game/Defs/City/CityResourceEffectDef.h"
+#include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementTypeArtDef.h"
+#include "game/Defs/InfoCardBackground.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/RiverData.h"
+#include "game/Defs/RoadLevelDef.h"
+#include "game/Defs/SoundPack.h"
+#include "game/Defs/TaxRateDef.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Defs/WorldZarididorurBackground.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Defs/DefsTestFactory.h"
 
@@ -69,4 +81,55 @@ TEST(DefsSampleData, CreationParamsFileHoldsKnownFieldsAndKinds)
         ++count;
     }
     EXPECT_EQ(count, 3u);
+}
+
+class DefsSampleCityData : public CDefinitionsTest
+{
+};
+
+TEST_F(DefsSampleCityData, CityAndWorldArtFilesAnswerTheirLookups)
+{
+    ReadXml(ReadDataFile("UnitTypes.xml"), "UnitTypes.xml");
+    ReadXml(ReadDataFile("City.xml"), "City.xml");
+    ReadXml(ReadDataFile("WorldArt.xml"), "WorldArt.xml");
+    FinishLoadingAllDefinitions();
+
+    SmartPtr<CCityWallSet> fence;
+    fence.Attach(GetPlayerCityWallSet(nullptr));
+    ASSERT_NE(fence.Get(), nullptr);
+    EXPECT_GT(fence->GetStraightCount(), 0u);
+
+    std::set<int32_t> kinds;
+    for (CDataDefObject* definition : ListOf(CCityCitizenType::TAG)) {
+        kinds.insert(static_cast<CCityCitizenType*>(definition)->GetKind());
+    }
+    EXPECT_EQ(kinds, (std::set<int32_t>{CITIZEN_KIND_REBEL, CITIZEN_KIND_FARMER, CITIZEN_KIND_WORKER,
+                                        CITIZEN_KIND_CRAFTSMAN}));
+    EXPECT_EQ(GetCityResourceEffectDefCount(), 1);
+    EXPECT_EQ(GetTaxRateDefCount(), 3);
+    SmartPtr<CTaxRateDef> normal;
+    normal.Attach(FindTaxRateDefByName("TaxRate_Normal"));
+    EXPECT_NE(normal.Get(), nullptr);
+
+    EXPECT_EQ(GetMaxRoadLevel(), 2u);
+    SmartPtr<CRiverData> rivers;
+    rivers.Attach(FindRiverData("RiverData"));
+    ASSERT_NE(rivers.Get(), nullptr);
+    EXPECT_NE(rivers->GetSourceTile(0), nullptr);
+    SmartPtr<CSoundPack> sounds;
+    sounds.Attach(FindSoundPackByName("Sounds_Infantry"));
+    ASSERT_NE(sounds.Get(), nullptr);
+    EXPECT_FALSE(sounds->GetAttackSound().empty());
+
+    SmartPtr<CImprovementTypeArtDef> farm;
+    farm.Attach(FindImprovementTypeArtDef("Art_Farm"));
+    ASSERT_NE(farm.Get(), nullptr);
+    EXPECT_STRNE(farm->GetTileDesign("Timber"), farm->GetTileDesign("Stone"));
+
+    SmartPtr<CUnitType> sovereign;
+    sovereign.Attach(FindUnitTypeByName("Sovereign_Human_Male"));
+    ASSERT_NE(sovereign.Get(), nullptr);
+    ASSERT_NE(sovereign->GetInfoCardBackground(), nullptr);
+    EXPECT_STREQ(sovereign->GetInfoCardBackground()->GetInternalName(), "InfoCard_Plains");
+    EXPECT_EQ(GetWorldZarididorurBackgroundCount(), 1);
 }
