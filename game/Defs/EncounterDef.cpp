@@ -20,7 +20,7 @@ struct SEncounterNumberTag
     int32_t CEncounterDef::*field;
 };
 
-const CUnitInstanceDef* FindFirstNPCChampion(const std::vector<CUnitInstanceDef*>& instances)
+const CUnitInstanceDef* FindEncounterFirstNPCChampion(const std::vector<CUnitInstanceDef*>& instances)
 {
     for (const CUnitInstanceDef* instance : instances) {
         if (instance->IsNPCChampion()) {
@@ -206,7 +206,7 @@ void CEncounterDef::AddEnemyTroop(const char* text)
 
 bool CEncounterDef::HasNPCChampion() const
 {
-    return FindFirstNPCChampion(m_UnitInstances) != nullptr;
+    return FindEncounterFirstNPCChampion(m_UnitInstances) != nullptr;
 }
 
 bool CEncounterDef::HasNPCChampionFor(int32_t spawnRating, int32_t allegiance) const
@@ -222,7 +222,7 @@ bool CEncounterDef::HasNPCChampionFor(int32_t spawnRating, int32_t allegiance) c
 
 bool CEncounterDef::GetNPCChampionInfo(int32_t* spawnRating, int32_t* allegiance) const
 {
-    const CUnitInstanceDef* champion = FindFirstNPCChampion(m_UnitInstances);
+    const CUnitInstanceDef* champion = FindEncounterFirstNPCChampion(m_UnitInstances);
     if (champion == nullptr) {
         return false;
     }
@@ -237,12 +237,12 @@ bool CEncounterDef::GetNPCChampionInfo(int32_t* spawnRating, int32_t* allegiance
 
 int32_t CEncounterDef::GetNPCChampionSpawnRating() const
 {
-    const CUnitInstanceDef* champion = FindFirstNPCChampion(m_UnitInstances);
+    const CUnitInstanceDef* champion = FindEncounterFirstNPCChampion(m_UnitInstances);
     return champion != nullptr ? champion->GetRandomNPCSpawnRating() : -1;
 }
 
 int32_t CEncounterDef::GetNPCChampionAllegiance() const
 {
-    const CUnitInstanceDef* champion = FindFirstNPCChampion(m_UnitInstances);
+    const CUnitInstanceDef* champion = FindEncounterFirstNPCChampion(m_UnitInstances);
     return champion != nullptr ? champion->GetAllegianceIndex() : -1;
 }

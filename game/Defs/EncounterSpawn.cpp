@@ -80,6 +80,8 @@ CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourInde
         if (type == nullptr) {
             continue;
         }
+        // The creation mode goes to the world as the champion classes'
+        // starting-equipment switch: 2 for the champion that chose the owner.
         int32_t mode = 1;
         if (!ownerChosen) {
             owner = ChooseEncounterOwner(*world, *instance, *type);

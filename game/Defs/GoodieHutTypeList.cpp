@@ -76,7 +76,7 @@ void FileGoodieHutType(CGoodieHutType* type)
     }
 }
 
-bool TakesPartAsKind(const CGoodieHutType& type, int32_t kind)
+bool IsGoodieHutOfKindInGame(const CGoodieHutType& type, int32_t kind)
 {
     return (kind == CGoodieHutType::KIND_ANY || kind == type.GetGuardKind()) && type.IsAvailableInGame();
 }
@@ -89,7 +89,7 @@ public:
 
     void Offer(CGoodieHutType* type)
     {
-        if (type == nullptr || !TakesPartAsKind(*type, m_Kind)) {
+        if (type == nullptr || !IsGoodieHutOfKindInGame(*type, m_Kind)) {
             return;
         }
         const uint32_t rating = uint32_t(type->GetSpawnRating());
@@ -339,7 +339,7 @@ CGoodieHutType* ChooseStartingGoodieHutType(int32_t kind, const std::vector<CGoo
     CGoodieHutType* chosen = nullptr;
     uint32_t best = 0;
     for (CGoodieHutType* type : list.Items()) {
-        if (!TakesPartAsKind(*type, kind) || type->IsStartingPointObject() == 0 ||
+        if (!IsGoodieHutOfKindInGame(*type, kind) || type->IsStartingPointObject() == 0 ||
             std::find(used.begin(), used.end(), type) != used.end()) {
             continue;
         }
@@ -383,7 +383,7 @@ int32_t CollectGoodieHutTypesForTerrain(int32_t terrainIndex, std::vector<CGoodi
             continue;
         }
         for (CGoodieHutType* type : filed->second) {
-            if (TakesPartAsKind(*type, kind)) {
+            if (IsGoodieHutOfKindInGame(*type, kind)) {
                 type->AddRef();
                 out.push_back(type);
             }

@@ -59,12 +59,12 @@ protected:
     std::vector<CDungeonRoom*> m_Rooms;
 };
 
-std::string RoomXml(int32_t id, const std::string& fields)
+std::string DungeonRoomXml(int32_t id, const std::string& fields)
 {
     return "<Room><ID>" + std::to_string(id) + "</ID>" + fields + "</Room>";
 }
 
-std::string LinkXml(int32_t id)
+std::string DungeonLinkXml(int32_t id)
 {
     return "<Link><ID>" + std::to_string(id) + "</ID></Link>";
 }
@@ -93,7 +93,7 @@ TEST_F(DungeonTypeTest, LevelsStayInsideTheRangeAndAnEmptyRangeGivesTheBaseWithA
         SCOPED_TRACE(c.name);
         ResetDefinitions();
         CTestLog log;
-        SmartPtr<CDungeonType> type = Load(RoomXml(1, c.fields));
+        SmartPtr<CDungeonType> type = Load(DungeonRoomXml(1, c.fields));
         ASSERT_TRUE(type);
         const CDungeonRoomDef* room = type->GetRoom(0);
         std::set<int32_t> levels;
@@ -131,7 +131,7 @@ TEST_F(DungeonTypeTest, TreasureAndEncounterCountsFollowTheExplorationCost)
         SCOPED_TRACE(c.name);
         ResetDefinitions();
         SmartPtr<CDungeonType> type =
-            Load(RoomXml(1, "<ExplorationCost>" + std::to_string(c.cost) + "</ExplorationCost>"));
+            Load(DungeonRoomXml(1, "<ExplorationCost>" + std::to_string(c.cost) + "</ExplorationCost>"));
         CDungeonRoom* room = Place(type.Get(), 0);
         std::set<int32_t> treasures;
         std::set<int32_t> encounters;
@@ -148,10 +148,10 @@ TEST_F(DungeonTypeTest, TreasureAndEncounterCountsFollowTheExplorationCost)
 
 TEST_F(DungeonTypeTest, ExploringSpendsPointsUntilTheCostOrAnEncounter)
 {
-    SmartPtr<CDungeonType> type = Load(RoomXml(1, "<ExplorationCost>3</ExplorationCost>") +
-                                       RoomXml(2, std::string("<ExplorationCost>45</ExplorationCost>") +
+    SmartPtr<CDungeonType> type = Load(DungeonRoomXml(1, "<ExplorationCost>3</ExplorationCost>") +
+                                       DungeonRoomXml(2, std::string("<ExplorationCost>45</ExplorationCost>") +
                                                       DUNGEON_TEST_ENCOUNTER) +
-                                       RoomXml(3, "<ExplorationCost>45</ExplorationCost>"));
+                                       DungeonRoomXml(3, "<ExplorationCost>45</ExplorationCost>"));
     CDungeonRoom* quiet = Place(type.Get(), 0);
     int32_t treasures = 0;
     EXPECT_EQ(quiet->Explore(0, 5, treasures, nullptr), 2);
@@ -193,7 +193,7 @@ TEST_F(DungeonTypeTest, ExploringSpendsPointsUntilTheCostOrAnEncounter)
 TEST_F(DungeonTypeTest, EncountersComeFromTheTypeWhenTheRoomHasNone)
 {
     SmartPtr<CDungeonType> type =
-        Load(RoomXml(1, "<ExplorationCost>60</ExplorationCost>"), DUNGEON_TEST_ENCOUNTER);
+        Load(DungeonRoomXml(1, "<ExplorationCost>60</ExplorationCost>"), DUNGEON_TEST_ENCOUNTER);
     CDungeonRoom* room = Place(type.Get(), 0);
     uint32_t seed = 1;
     do {
@@ -214,9 +214,9 @@ TEST_F(DungeonTypeTest, EncountersComeFromTheTypeWhenTheRoomHasNone)
 TEST_F(DungeonTypeTest, LinkedRoomIDsAndTheBoundedWalkThroughACycle)
 {
     SmartPtr<CDungeonType> type =
-        Load(RoomXml(1, "<ExplorationCost>0</ExplorationCost>" + LinkXml(2)) +
-                 RoomXml(2, "<ExplorationCost>0</ExplorationCost>" + LinkXml(3)) +
-                 RoomXml(3, "<ExplorationCost>0</ExplorationCost>" + LinkXml(1)) + RoomXml(4, ""),
+        Load(DungeonRoomXml(1, "<ExplorationCost>0</ExplorationCost>" + DungeonLinkXml(2)) +
+                 DungeonRoomXml(2, "<ExplorationCost>0</ExplorationCost>" + DungeonLinkXml(3)) +
+                 DungeonRoomXml(3, "<ExplorationCost>0</ExplorationCost>" + DungeonLinkXml(1)) + DungeonRoomXml(4, ""),
              "<EntranceID>1</EntranceID>");
     ASSERT_EQ(type->GetRoomCount(), 4);
     std::vector<CDungeonRoom*> rooms;
@@ -254,7 +254,7 @@ TEST_F(DungeonTypeTest, LinkedRoomIDsAndTheBoundedWalkThroughACycle)
 
 TEST_F(DungeonTypeTest, ProgressSaturatesAndTheSavedRecordReadsBackBounded)
 {
-    SmartPtr<CDungeonType> type = Load(RoomXml(1, "<ExplorationCost>100000</ExplorationCost>"));
+    SmartPtr<CDungeonType> type = Load(DungeonRoomXml(1, "<ExplorationCost>100000</ExplorationCost>"));
     CDungeonRoom* room = Place(type.Get(), 0);
     int32_t treasures = 0;
     EXPECT_EQ(room->Explore(1, 40000, treasures, nullptr), 0);
@@ -308,7 +308,7 @@ TEST_F(DungeonTypeTest, ProgressSaturatesAndTheSavedRecordReadsBackBounded)
 TEST_F(DungeonTypeTest, NamesFindingAndTheImageRoundTrip)
 {
     SmartPtr<CDungeonType> type =
-        Load(RoomXml(1, "<Name>Gate</Name><LvlBase>2</LvlBase>" + LinkXml(2) +
+        Load(DungeonRoomXml(1, "<Name>Gate</Name><LvlBase>2</LvlBase>" + DungeonLinkXml(2) +
                             "<Treasure><Title>Coins</Title></Treasure>" + DUNGEON_TEST_ENCOUNTER),
              "<Name>First</Name><Name>Second</Name><EntranceID>1</EntranceID><Medallions><All>v.png</All>"
              "</Medallions>");
@@ -340,7 +340,7 @@ TEST_F(DungeonTypeTest, NamesFindingAndTheImageRoundTrip)
 
 TEST_F(DungeonTypeTest, ReadAgainReplacesAndDeleteAllReportsATypeAPlacedRoomHolds)
 {
-    const std::string rooms = RoomXml(1, "") + RoomXml(2, "");
+    const std::string rooms = DungeonRoomXml(1, "") + DungeonRoomXml(2, "");
     Load(rooms);
     SmartPtr<CDungeonType> type = Load(rooms);
     EXPECT_EQ(GetDungeonTypeCount(), 1);
@@ -353,4 +353,26 @@ TEST_F(DungeonTypeTest, ReadAgainReplacesAndDeleteAllReportsATypeAPlacedRoomHold
     EXPECT_EQ(GetDungeonTypeCount(), 0);
     EXPECT_NE(log.Read().find("WARNING: DeleteAllDungeonTypes: 'Vault' is still held 1 times"), std::string::npos);
     EXPECT_EQ(m_Rooms[0]->GetRoomID(), 1);   // the room's definitions live on for it
+}
+
+TEST_F(DungeonTypeTest, SampleDungeonIsACycleOfThreeLinkedRooms)
+{
+    ReadXml(ReadDataFile("Dungeons.xml"), "Dungeons.xml");
+    FinishLoadingAllDefinitions();
+    SmartPtr<CDungeonType> vault;
+    vault.Attach(FindDungeonType("Dungeon_SunkenVault"));
+    ASSERT_TRUE(vault);
+    ASSERT_EQ(vault->GetRoomCount(), 3);
+    std::vector<CDungeonRoom*> rooms;
+    for (int32_t i = 0; i < 3; ++i) {
+        rooms.push_back(Place(vault.Get(), i));
+        EXPECT_EQ(rooms.back()->GetLinkedRoomID(0), i == 2 ? 1 : i + 2);
+    }
+    // Explored whole by player 0, the walk goes round once and stops.
+    int32_t treasures = 0;
+    for (CDungeonRoom* room : rooms) {
+        room->Explore(0, 100, treasures, nullptr);
+    }
+    EXPECT_NE(FindCurrentDungeonRoomIndex(rooms, vault->GetEntranceID(), 0), -1);
+    EXPECT_EQ(FindCurrentDungeonRoomIndex(rooms, vault->GetEntranceID(), 1), 0);
 }

@@ -312,3 +312,45 @@ TEST_F(EncounterSpawnTest, FirstInstanceDecidesTheOwnerAndNothingFoundSpawnsNoth
     AddEncounterInstance(empty, {{"UnitType", "NoSuchType"}});
     EXPECT_EQ(empty.Spawn(1, 1, 0, nullptr), nullptr);
 }
+
+TEST(EncounterDef, TreasureRecordBeforeVersion148HoldsNoDisabledFlag)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t version;
+        int32_t disabled;
+    };
+    const SCase cases[] = {
+        {"version 147", 147, 0},
+        {"version 148", 148, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reader = MakeReadableStream(
+            [&c](CSaveArchive& archive) {
+                CTreasureDef base;
+                base.SetTagName(CTreasureDef::TAG);
+                base.SetTypeID(CTreasureDef::TYPE_ID);
+                base.CDataDefObject::Save(&archive);
+                for (const char* text : {"Coins", "A purse", "Purse.png", "Clink"}) {
+                    archive.WriteString(text);
+                }
+                archive.WriteInt32(40);                       // Liklihood
+                archive.WriteInt32(0);                        // modifiers
+                archive.WriteStringVector({"Trophy_Head"});   // City_Trophy
+                if (c.version >= 148) {
+                    archive.WriteInt32(1);
+                }
+            },
+            c.version);
+        CTreasureDef treasure;
+        ASSERT_EQ(treasure.Load(reader.get()), 1);
+        EXPECT_EQ(reader->GetRemaining(), 0u);
+        EXPECT_EQ(treasure.GetLikelihood(), 40);
+        EXPECT_EQ(treasure.GetImage(), "Purse.png");
+        EXPECT_STREQ(treasure.GetCityTrophy(0), "Trophy_Head");
+        EXPECT_STREQ(treasure.GetCityTrophy(1), "");
+        EXPECT_EQ(treasure.IsDisabled(), c.disabled);
+    }
+}

@@ -331,3 +331,20 @@ TEST_F(GoodieHutTypeTest, OlderRecordKeepsTheDefaultsOfLaterItems)
     EXPECT_EQ(hut.IsHUDDisabled(), 0);
     EXPECT_EQ(hut.GetUpgradesToGoodieHut(), 0u);
 }
+
+TEST_F(GoodieHutTypeTest, SampleHutsGuardAndPlaceAsAuthored)
+{
+    ReadXml(ReadDataFile("GoodieHuts.xml"), "GoodieHuts.xml");
+    FinishLoadingAllDefinitions();
+    ASSERT_EQ(GetGoodieHutTypeCount(), 3);
+    SmartPtr<CGoodieHutType> camp = Hut("GoodieHut_WayfarerCamp");
+    ASSERT_TRUE(camp);
+    EXPECT_EQ(camp->GetGuardKind(), CGoodieHutType::GUARD_NPC_CHAMPION);
+    EXPECT_EQ(camp->GetShowName(), 1);
+    EXPECT_FALSE(camp->IsAvailableInGame());
+    EXPECT_EQ(camp->GetNPCChampionAllegiance(), 0);
+    SmartPtr<CGoodieHutType> cave = Hut("GoodieHut_TrollCave");
+    EXPECT_EQ(cave->GetGuardianEncounterCount(), 1);
+    EXPECT_EQ(cave->GetSpawnOnClearEncounterCount(), 1);
+    EXPECT_EQ(Hut("GoodieHut_WolfDen")->GetTreasureCount(), 2);
+}
