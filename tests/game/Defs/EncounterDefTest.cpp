@@ -274,8 +274,12 @@ TEST_F(EncounterSpawnTest, ChampionLeadsTheArmyOfItsPartyAndTheOtherUnits)
     // passed over.
     EXPECT_EQ(m_World->GetNumUnits(), 3);
     ASSERT_EQ(knight->GetGroupedObjectCount(), 2u);
-    auto* squire = dynamic_cast<CUnit*>(knight->GetGroupedObject(0));
-    auto* wolfUnit = dynamic_cast<CUnit*>(knight->GetGroupedObject(1));
+    SmartPtr<CBasicGameObject> first;
+    first.Attach(knight->GetGroupedObject(0));
+    SmartPtr<CBasicGameObject> second;
+    second.Attach(knight->GetGroupedObject(1));
+    auto* squire = dynamic_cast<CUnit*>(first.Get());
+    auto* wolfUnit = dynamic_cast<CUnit*>(second.Get());
     ASSERT_NE(squire, nullptr);
     ASSERT_NE(wolfUnit, nullptr);
     EXPECT_EQ(squire->GetUnitClass(), UNIT_CLASS_CHAMPION);
@@ -303,7 +307,9 @@ TEST_F(EncounterSpawnTest, FirstInstanceDecidesTheOwnerAndNothingFoundSpawnsNoth
     // The knight joins the wolf's army; its squire stays in the knight's.
     EXPECT_EQ(m_World->GetNumUnits(), 3);
     ASSERT_EQ(dynamic_cast<CUnit*>(leader.Get())->GetGroupedObjectCount(), 1u);
-    auto* knight = dynamic_cast<CUnit*>(dynamic_cast<CUnit*>(leader.Get())->GetGroupedObject(0));
+    SmartPtr<CBasicGameObject> member;
+    member.Attach(dynamic_cast<CUnit*>(leader.Get())->GetGroupedObject(0));
+    auto* knight = dynamic_cast<CUnit*>(member.Get());
     ASSERT_NE(knight, nullptr);
     EXPECT_EQ(knight->GetOwner(), m_World->WildCreaturesPlayerIndex);
     EXPECT_EQ(knight->GetGroupedObjectCount(), 1u);
