@@ -348,3 +348,27 @@ TEST_F(GoodieHutTypeTest, SampleHutsGuardAndPlaceAsAuthored)
     EXPECT_EQ(cave->GetSpawnOnClearEncounterCount(), 1);
     EXPECT_EQ(Hut("GoodieHut_WolfDen")->GetTreasureCount(), 2);
 }
+
+TEST_F(GoodieHutTypeTest, StartingHutsAreStartingPointTypesNotUsedYet)
+{
+    Load(HutXml("Shrine", "<IsStartingPointObject>1</IsStartingPointObject><Rarity>0</Rarity>") +
+         HutXml("Well", "<IsStartingPointObject>1</IsStartingPointObject><Rarity>50</Rarity>") +
+         HutXml("Ruin", "<Rarity>900</Rarity>"));
+    SmartPtr<CGoodieHutType> well = Hut("Well");
+    SmartPtr<CGoodieHutType> shrine = Hut("Shrine");
+    std::set<std::string> chosen;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        platform::CrtSrand(seed);
+        SmartPtr<CGoodieHutType> first;
+        first.Attach(ChooseStartingGoodieHutType(CGoodieHutType::KIND_ANY, {}));
+        ASSERT_TRUE(first);
+        chosen.insert(first->GetInternalName());
+        SmartPtr<CGoodieHutType> other;
+        other.Attach(ChooseStartingGoodieHutType(CGoodieHutType::KIND_ANY, {well.Get()}));
+        EXPECT_EQ(other.Get(), shrine.Get());
+    }
+    // Rarity 0 still weighs 100 here, so both starting types come up.
+    EXPECT_EQ(chosen, (std::set<std::string>{"Shrine", "Well"}));
+    EXPECT_EQ(ChooseStartingGoodieHutType(CGoodieHutType::KIND_ANY, {well.Get(), shrine.Get()}), nullptr);
+    EXPECT_EQ(ChooseStartingGoodieHutType(CGoodieHutType::GUARD_GUARDED, {}), nullptr);
+}
