@@ -51,6 +51,7 @@ const SFinishStep FINISH_STEPS[] = {
     {"QuestDef", DATADEF_FINISH_MAIN},
     {"QuestLocationType", DATADEF_FINISH_MAIN},
     {"GoodieHutType", DATADEF_FINISH_MAIN},
+    {"DungeonType", DATADEF_FINISH_MAIN},
     {"FlavorText", DATADEF_FINISH_MAIN},
     {"Treaty", DATADEF_FINISH_MAIN},
     {"AIPlayer", DATADEF_FINISH_MAIN},

@@ -11,9 +11,16 @@
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/CutScene/CutSceneData.h"
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DataLinker.h"
+#include "game/Defs/DungeonRoomDef.h"
+#include "game/Defs/DungeonType.h"
+#include "game/Defs/DungeonTypeList.h"
+#include "game/Defs/EncounterDef.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameObjectCreationParams.h"
+#include "game/Defs/GoodieHutType.h"
+#include "game/Defs/GoodieHutTypeList.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeArtDef.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -36,6 +43,8 @@
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Defs/TreasureDef.h"
+#include "game/Defs/UnitInstanceDef.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/WorldZarididorurBackground.h"
@@ -63,6 +72,19 @@ template <class T>
 CDataDefObject* NewRegisteredChildDef()
 {
     return new T();
+}
+
+// Goodie huts and dungeons, and the encounters, unit instances, treasures,
+// rooms and links they hold.
+void RegisterEncounterAndHutDefClasses()
+{
+    RegisterDataDefClass(CTreasureDef::TAG, &NewRegisteredChildDef<CTreasureDef>);
+    RegisterDataDefClass(CUnitInstanceDef::TAG, &NewRegisteredChildDef<CUnitInstanceDef>);
+    RegisterDataDefClass(CEncounterDef::TAG, &NewRegisteredChildDef<CEncounterDef>);
+    RegisterDataDefTypeList(CGoodieHutType::TAG, CreateGoodieHutTypeDefList());
+    RegisterDataDefClass(CDataLinker::TAG, &NewRegisteredChildDef<CDataLinker>);
+    RegisterDataDefClass(CDungeonRoomDef::TAG, &NewRegisteredChildDef<CDungeonRoomDef>);
+    RegisterDataDefTypeList(CDungeonType::TAG, CreateDungeonTypeDefList());
 }
 } // namespace
 
@@ -104,6 +126,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CImprovementTypeArtSubPack::TAG, &NewRegisteredChildDef<CImprovementTypeArtSubPack>);
     RegisterDataDefTypeList(CInfoCardBackground::TAG, CreateInfoCardBackgroundDefList());
     RegisterDataDefTypeList(CWorldZarididorurBackground::TAG, CreateWorldZarididorurBackgroundDefList());
+    RegisterEncounterAndHutDefClasses();
 }
 
 void BuildDataDefClassTables()

@@ -80,6 +80,8 @@ public:
     float GetMinPerPlayer() const { return m_MinPerPlayer; }
     float GetMaxPerPlayer() const { return m_MaxPerPlayer; }
     int32_t GetMinDistanceFromStartingPoints() const { return m_MinDistanceFromStartingPoints; }
+    // For records of derived types that stored the distance themselves.
+    void SetMinDistanceFromStartingPoints(int32_t tiles) { m_MinDistanceFromStartingPoints = tiles; }
     int32_t IsStartingPointObject() const { return m_IsStartingPointObject; }
     const std::string& GetTacticalMap() const { return m_TacticalMap; }
     const std::vector<std::string>& GetPreferredTerrainNames() const { return m_PreferredNames; }

@@ -25,6 +25,9 @@ public:
     virtual bool IsMultiplayer() const { return GetGameType() == GAME_NETWORKED; }
     // Cheat events received from other machines are applied only when set.
     virtual bool AreCheatsEnabled() const { return false; }
+    // A campaign's "PlaceableGoodieHut" list names the goodie-hut type
+    // (internal name, exact case); none outside a campaign.
+    virtual bool IsPlaceableGoodieHut(const char* /*name*/) const { return false; }
 };
 
 // Borrowed; null puts the default back. Never null.
