@@ -22,6 +22,12 @@
 #include "game/Defs/ProductionRequirementType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/TechBonus.h"
+#include "game/Defs/TechCategory.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
+#include "game/Defs/TechTree.h"
+#include "game/Defs/TechTreeLists.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainType.h"
@@ -82,6 +88,10 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CSpellbookDefNode::TAG, &NewRegisteredChildDef<CSpellbookDefNode>);
     RegisterDataDefTypeList(CAbilityBonus::TAG, CreateAbilityBonusDefList());
     RegisterDataDefClass(CAbilityBonusOption::TAG, &NewRegisteredChildDef<CAbilityBonusOption>);
+    RegisterDataDefTypeList(CTechCategory::TAG, CreateTechCategoryDefList());
+    RegisterDataDefTypeList(CTechData::TAG, CreateTechDataDefList());
+    RegisterDataDefTypeList(CTechTree::TAG, CreateTechTreeDefList());
+    RegisterDataDefClass(CTechBonus::TAG, &NewRegisteredChildDef<CTechBonus>);
 }
 
 void BuildDataDefClassTables()
