@@ -24,8 +24,6 @@ class CTechBonus : public CDataDefObject
 public:
     static constexpr const char* TAG = "TechBonus";
     static constexpr int32_t TYPE_ID = 71;
-    // More modifiers than this in one record is taken as a hostile count.
-    static constexpr uint32_t MAX_MODIFIERS = 1024;
 
     CTechBonus();
     CTechBonus(const CTechBonus&) = delete;
