@@ -6,12 +6,14 @@
 // is the load time divided by that parse time; the loads include the
 // end-of-load steps and the unload of the previous set. Every load reports
 // wall time and the CPU time of the whole process, so that the threaded load
-// shows how much of its wall time the loading threads work.
+// shows how much of its wall time the loading threads work. Spells and
+// technologies are measured on sets of their own.
 
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/DefinitionImage.h"
+#include "game/Defs/TechDataList.h"
 #include "game/Spells/SpellRepository.h"
 #include "platform/os/Clock.h"
 
@@ -283,6 +285,89 @@ void BM_LoadSpellsFromImage(benchmark::State& state)
 {
     RunSpellLoad(state, [](const CSpellDataSet& dataSet) { dataSet.LoadFromImage(); });
 }
+// ---- Technologies: 300 technologies, each requiring the one before it and
+// the one ten before it, with a game modifier each, read from one file with
+// every end-of-load step; and the link step alone (every bonus list released
+// and the unlock bonuses made again), timed apart.
+constexpr int BENCH_TECHS = 300;
+
+class CTechDataSet
+{
+public:
+    CTechDataSet()
+    {
+        m_Folder = std::filesystem::temp_directory_path().string() + "/sundermoor-techbench-" +
+                   std::to_string(::getpid());
+        std::filesystem::create_directories(m_Folder + "/Data");
+        std::ofstream(m_Folder + "/Data/Techs.xml", std::ios::binary) << MakeTechs();
+        RegisterDataDefTypes();
+    }
+
+    ~CTechDataSet()
+    {
+        UnloadAllDefinitions();
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+    }
+
+    void LoadFromXml() const
+    {
+        UnloadAllDefinitions();
+        CDefinitionFolderLoader loader;
+        loader.AddGroup({{m_Folder + "/Data/"}});
+        loader.LoadAll(false);
+        FinishLoadingAllDefinitions();
+    }
+
+private:
+    static std::string TechBenchName(int tech) { return "Tech_Bench" + std::to_string(tech); }
+
+    static std::string MakeTechs()
+    {
+        std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Techs>\n";
+        for (int tech = 0; tech < BENCH_TECHS; ++tech) {
+            text += "<TechDef InternalName=\"" + TechBenchName(tech) + "\"><DisplayName>Bench " +
+                    std::to_string(tech) + "</DisplayName><Category>TechCat_Bench</Category><Cost>" +
+                    std::to_string(10 + tech) + "</Cost>";
+            for (int back : {1, 10}) {
+                if (tech >= back) {
+                    text += "<Prereq><Type>Tech</Type><Target>Player</Target><Attribute>" +
+                            TechBenchName(tech - back) + "</Attribute><Value>1</Value></Prereq>";
+                }
+            }
+            text += "<GameModifier><ModType>Resource</ModType><Attribute>Research</Attribute><Value>1</Value>"
+                    "</GameModifier></TechDef>\n";
+        }
+        return text + "</Techs>\n";
+    }
+
+    std::string m_Folder;
+};
+
+const CTechDataSet& GetTechDataSet()
+{
+    static const CTechDataSet dataSet;
+    return dataSet;
+}
+
+void BM_LoadTechsFromXml(benchmark::State& state)
+{
+    const CTechDataSet& dataSet = GetTechDataSet();
+    for (auto _ : state) {
+        dataSet.LoadFromXml();
+    }
+    state.counters["techs"] = double(GetTechDataCount());
+}
+
+void BM_LinkTechBonuses(benchmark::State& state)
+{
+    GetTechDataSet().LoadFromXml();
+    for (auto _ : state) {
+        ClearAllTechBonuses();
+        CreateTechUnlockBonuses();
+    }
+    state.counters["techs"] = double(GetTechDataCount());
+}
 } // namespace
 
 BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -292,5 +377,8 @@ BENCHMARK(BM_LoadFromImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 
 BENCHMARK(BM_LoadSpellsFromXmlFourThreads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadSpellsFromImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+BENCHMARK(BM_LoadTechsFromXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkTechBonuses)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -39,6 +39,12 @@
 #include "game/Defs/RoadLevelDef.h"
 #include "game/Defs/SoundPack.h"
 #include "game/Defs/TaxRateDef.h"
+#include "game/Defs/TechBonus.h"
+#include "game/Defs/TechCategory.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
+#include "game/Defs/TechTree.h"
+#include "game/Defs/TechTreeLists.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainType.h"
@@ -127,6 +133,10 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CInfoCardBackground::TAG, CreateInfoCardBackgroundDefList());
     RegisterDataDefTypeList(CWorldZarididorurBackground::TAG, CreateWorldZarididorurBackgroundDefList());
     RegisterEncounterAndHutDefClasses();
+    RegisterDataDefTypeList(CTechCategory::TAG, CreateTechCategoryDefList());
+    RegisterDataDefTypeList(CTechData::TAG, CreateTechDataDefList());
+    RegisterDataDefTypeList(CTechTree::TAG, CreateTechTreeDefList());
+    RegisterDataDefClass(CTechBonus::TAG, &NewRegisteredChildDef<CTechBonus>);
 }
 
 void BuildDataDefClassTables()

@@ -10,6 +10,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/ITechManager.h"
 #include "game/Player/Player.h"
 #include "platform/os/AsciiText.h"
 
@@ -345,7 +346,7 @@ int CPrereqType::IsSatisfiedForUnit(const CUnit* unit, int defaultResult) const
     }
 }
 
-int CPrereqType::IsSatisfiedForTechManager(const CTechManager* manager, int defaultResult) const
+int CPrereqType::IsSatisfiedForTechManager(const ITechManager* manager, int defaultResult) const
 {
     if (!IsPlayerTarget() || manager == nullptr) {
         return 0;
@@ -353,8 +354,8 @@ int CPrereqType::IsSatisfiedForTechManager(const CTechManager* manager, int defa
     if (m_Kind != KIND_TECH) {
         return defaultResult;
     }
-    // The manager's technologies cannot be asked before its class exists.
-    return 0;
+    const char* tech = m_Attribute.c_str();
+    return manager->HasTech(tech) != 0 && manager->FindTechCategoryByName(tech) != 0.0f ? 1 : 0;
 }
 
 void CPrereqType::WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node parent) const

@@ -10,7 +10,7 @@
 
 class CCity;
 class CPlayer;
-class CTechManager;
+class ITechManager;
 class CUnit;
 class CXMLFileCreator;
 
@@ -94,8 +94,9 @@ public:
     // exist: the option fails, the restricted option holds.
     int IsSatisfiedForUnit(const CUnit* unit, int defaultResult) const;
     // 0 when Target is not the player or no manager is given; the default
-    // for any kind but "Tech"; "Tech" fails until the manager exists.
-    int IsSatisfiedForTechManager(const CTechManager* manager, int defaultResult) const;
+    // for any kind but "Tech"; "Tech" holds when the manager has the
+    // technology named by Attribute and a nonzero value under that name.
+    int IsSatisfiedForTechManager(const ITechManager* manager, int defaultResult) const;
 
     // An element "Prereq" with "InternalName" and the children "Type",
     // "Target", "Attribute" and "Value" ("%0.4f").

@@ -3,9 +3,10 @@
 #include <cstdint>
 
 // What the world's rules ask of the game being played: its type, whether
-// this machine hosts a networked game, and whether cheats are allowed. The
-// game shell installs its answers; without one the game is a standard game,
-// not hosted, cheats off.
+// this machine hosts a networked game, whether cheats are allowed, and the
+// set-up's research pace. The game shell installs its answers; without one
+// the game is a standard game, not hosted, cheats off, normal tech pacing and
+// no campaign research-cost change.
 //
 // Threads: installed on the game thread before any computer-player thread
 // runs; read from either.
@@ -17,6 +18,10 @@ public:
     static constexpr int32_t GAME_NETWORKED = 1;
     static constexpr int32_t GAME_CAMPAIGN = 2;
     static constexpr int32_t GAME_EDITOR = 3;
+    // Tech pacing settings.
+    static constexpr int32_t TECH_PACING_EPIC = 0;
+    static constexpr int32_t TECH_PACING_NORMAL = 1;
+    static constexpr int32_t TECH_PACING_FAST = 2;
 
     virtual ~IGameContext() = default;
 
@@ -28,6 +33,11 @@ public:
     // A campaign's "PlaceableGoodieHut" list names the goodie-hut type
     // (internal name, exact case); none outside a campaign.
     virtual bool IsPlaceableGoodieHut(const char* /*name*/) const { return false; }
+    virtual bool IsCampaign() const { return GetGameType() == GAME_CAMPAIGN; }
+    // The set-up's tech pacing (TECH_PACING_*); normal without a set-up.
+    virtual int32_t GetTechPacing() const { return TECH_PACING_NORMAL; }
+    // The campaign scenario's research-cost percentage; 100 without one.
+    virtual int32_t GetCampaignResearchCostMod() const { return 100; }
 };
 
 // Borrowed; null puts the default back. Never null.

@@ -1,6 +1,5 @@
-#include "DefcheckCommands.h"
+#include "Defcheck.h"
 
-#include "game/Defs/DefTextParsing.h"
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
@@ -10,8 +9,8 @@
 #include "platform/os/CrtRandom.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -22,20 +21,21 @@ struct SHutOptions
     uint32_t seed = 1;
 };
 
-bool ParseHutOptions(int argc, char** argv, SHutOptions& options)
+bool ParseHutOptions(const std::vector<std::string>& arguments, SHutOptions& options)
 {
-    if (argc < 1) {
+    if (arguments.empty()) {
         return false;
     }
-    options.terrain = argv[0];
-    for (int i = 1; i < argc; ++i) {
-        if (i + 1 >= argc) {
+    options.terrain = arguments[0];
+    for (size_t i = 1; i < arguments.size(); i += 2) {
+        long long number = 0;
+        if (i + 1 >= arguments.size() || !ParseDefcheckNumber(arguments[i + 1], number)) {
             return false;
         }
-        if (std::strcmp(argv[i], "--rating") == 0) {
-            options.rating = ParseDefInt(argv[++i]);
-        } else if (std::strcmp(argv[i], "--seed") == 0) {
-            options.seed = uint32_t(ParseDefInt(argv[++i]));
+        if (arguments[i] == "--rating") {
+            options.rating = int32_t(number);
+        } else if (arguments[i] == "--seed") {
+            options.seed = uint32_t(number);
         } else {
             return false;
         }
@@ -82,10 +82,10 @@ void PrintChosenHut(const CGoodieHutType& hut)
 }
 } // namespace
 
-int RunDefcheckHut(int argc, char** argv)
+int RunDefcheckHut(const std::vector<std::string>& arguments)
 {
     SHutOptions options;
-    if (!ParseHutOptions(argc, argv, options)) {
+    if (!ParseHutOptions(arguments, options)) {
         std::fprintf(stderr, "usage: defcheck hut TERRAIN --rating R --seed N\n");
         return 2;
     }

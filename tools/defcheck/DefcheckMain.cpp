@@ -1,0 +1,123 @@
+#include "Defcheck.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DefinitionFolderLoader.h"
+#include "game/Spells/SpellRepository.h"
+#include "platform/os/KnownFolders.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+struct SDefcheckEntry
+{
+    const char* name;
+    DefcheckCommand run;
+};
+
+const SDefcheckEntry DEFCHECK_COMMANDS[] = {
+    {"tech", &RunDefcheckTech},
+    {"hut", &RunDefcheckHut},
+};
+
+void PrintDefcheckUsage()
+{
+    std::fprintf(stderr, "usage: defcheck [--install <folder>] [--log <file>] <command> <arguments>...\n"
+                         "commands:\n"
+                         "  tech [TREE] [--pacing 0|1|2] [--researched N] [--campaign PCT]\n"
+                         "  hut TERRAIN --rating R --seed N\n");
+}
+
+// Reads every definition file of the install folder on this thread, so the
+// lists come out in file order, then runs the end-of-load passes.
+bool LoadDefcheckDefinitions(const std::string& installFolder)
+{
+    RegisterDataDefTypes();
+    CreateSpellRepository();
+    CDefinitionFolderLoader loader;
+    for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(installFolder, "English")) {
+        loader.AddGroup(group);
+    }
+    const uint32_t failures = loader.LoadAll(false);
+    if (failures != 0) {
+        ReportDefcheckError(std::to_string(failures) + " definition files could not be read (see the log)");
+        return false;
+    }
+    if (loader.GetFilesRead() == 0) {
+        ReportDefcheckError("no definition files under '" + installFolder + "/Data'");
+        return false;
+    }
+    FinishLoadingAllDefinitions();
+    return true;
+}
+} // namespace
+
+int ReportDefcheckError(const std::string& message)
+{
+    std::fprintf(stderr, "ERROR: defcheck: %s\n", message.c_str());
+    EchoDebugMessage("ERROR: defcheck: %s", message.c_str());
+    return 1;
+}
+
+bool ParseDefcheckNumber(const std::string& text, long long& value)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+int main(int argc, char** argv)
+{
+    std::string installFolder;
+    std::string logFile;
+    int at = 1;
+    for (; at + 1 < argc; at += 2) {
+        if (std::strcmp(argv[at], "--install") == 0) {
+            installFolder = argv[at + 1];
+        } else if (std::strcmp(argv[at], "--log") == 0) {
+            logFile = argv[at + 1];
+        } else {
+            break;
+        }
+    }
+    if (at >= argc) {
+        PrintDefcheckUsage();
+        return 2;
+    }
+    const SDefcheckEntry* command = nullptr;
+    for (const SDefcheckEntry& entry : DEFCHECK_COMMANDS) {
+        if (std::strcmp(entry.name, argv[at]) == 0) {
+            command = &entry;
+        }
+    }
+    if (command == nullptr) {
+        std::fprintf(stderr, "ERROR: defcheck: unknown command '%s'\n", argv[at]);
+        PrintDefcheckUsage();
+        return 2;
+    }
+    std::error_code error;
+    if (installFolder.empty()) {
+        installFolder = std::filesystem::is_directory("Data", error) ? "." : platform::GetBuiltInInstallFolder();
+    }
+    if (logFile.empty()) {
+        logFile = (std::filesystem::temp_directory_path(error) / "defcheck.log").string();
+    }
+    SetDebugLogFile(logFile.c_str());
+
+    int result = 1;
+    if (LoadDefcheckDefinitions(installFolder)) {
+        result = command->run(std::vector<std::string>(argv + at + 1, argv + argc));
+    }
+    UnloadAllDefinitions();
+    DestroySpellRepository();
+    SetDebugLogFile(nullptr);
+    return result;
+}
