@@ -22,7 +22,7 @@ using FactionList = std::vector<CFactionConfig*>;
 // on factions the faction list owns. One lock guards all four.
 struct SFactionLists
 {
-    CRefDefList<CFactionConfig> all;
+    CRefDefList<CFactionConfig> all{"DeleteAllFactions"};
     FactionList major;
     FactionList minor;
     FactionList creature;
