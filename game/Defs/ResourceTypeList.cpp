@@ -3,6 +3,7 @@
 #include "engine/Core/BasicProfiler.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/DefNameTable.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
@@ -136,7 +137,17 @@ CResourceType* FindByInternalName(const CRefDefList<CResourceType>& list, const 
     StartNameHashTimer();
     const int32_t hash = HashDefName(name);
     StopNameHashTimer();
-    return FindFirst(list, [hash](const CResourceType* type) { return type->GetNameHash() == hash; });
+    // By table: a walk of the list for each type read made loading quadratic,
+    // under the lock the loading threads share.
+    static CDefNameTable<CResourceType> resourceNames;
+    static CDefNameTable<CResourceType> shardNames;
+    CDefNameTable<CResourceType>& names = &list == &GetResourceList() ? resourceNames : shardNames;
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    CResourceType* found = names.Find(list.Items(), list.GetGeneration(), hash);
+    if (found != nullptr) {
+        found->AddRef();
+    }
+    return found;
 }
 
 // The listed type of that name (a later element adds to its fields, while
