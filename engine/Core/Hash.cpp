@@ -3,6 +3,7 @@
 namespace
 {
 constexpr uint32_t NAME_HASH_MODULUS = 0x1FFFFD9;
+constexpr uint32_t NAME_HASH_BYTES_PER_REDUCTION = 7;
 constexpr uint32_t FNV_OFFSET_BASIS = 0x811C9DC5u;
 constexpr uint32_t FNV_PRIME = 16777619u;
 } // namespace
@@ -12,17 +13,26 @@ uint32_t HashName(const char* text, uint32_t length)
     if (!text) {
         return 0;
     }
-    uint32_t hash = 0;
+    // The hash is sum(byte * 32^k) modulo NAME_HASH_MODULUS. A remainder
+    // below the modulus (2^25) times 32 plus a byte never wraps 32 bits, so
+    // reducing after every byte, as the stored hashes were made, gives the
+    // same value as reducing in 64 bits every seventh byte (2^25 * 32^7 is
+    // below 2^64), without a division in the chain of every byte.
+    uint64_t hash = 0;
+    uint32_t pending = 0;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     for (uint32_t i = 0; length == 0 ? bytes[i] != 0 : i < length; ++i) {
         // ASCII letters only, whatever the user's locale: the stored hashes
         // must not depend on it, and a call per byte cost every name look-up.
         const uint32_t byte = bytes[i];
         const uint32_t upper = (byte >= 'a' && byte <= 'z') ? byte - ('a' - 'A') : byte;
-        // The sum wraps at 2^32 before the modulo, as the stored hashes expect.
-        hash = (upper + 32u * hash) % NAME_HASH_MODULUS;
+        hash = hash * 32u + upper;
+        if (++pending == NAME_HASH_BYTES_PER_REDUCTION) {
+            hash %= NAME_HASH_MODULUS;
+            pending = 0;
+        }
     }
-    return hash;
+    return uint32_t(hash % NAME_HASH_MODULUS);
 }
 
 uint32_t HashFNV1(const char* text)

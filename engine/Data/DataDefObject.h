@@ -85,6 +85,9 @@ public:
     const char* GetTagName() const { return m_TagName.c_str(); }
     // The path is pooled (DefTextPool.h): the definitions of one file share it.
     void SetSourceFile(const char* path);
+    // A path PoolDefText gave: the walker pools a file's path once for all
+    // the definitions of the file.
+    void SetPooledSourceFile(const std::string& pooledPath) { m_SourceFile = &pooledPath; }
     const char* GetSourceFile() const { return m_SourceFile->c_str(); }
     void SetAuxText(const char* text);
     const char* GetAuxText() const { return m_AuxText.c_str(); }

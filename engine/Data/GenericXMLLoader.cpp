@@ -4,6 +4,7 @@
 #include "engine/Core/FileFunctions.h"
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/DataDefObject.h"
+#include "engine/Data/DefTextPool.h"
 #include "engine/Data/GenericXMLWalker.h"
 #include "engine/Data/UnknownDataDefObject.h"
 #include "engine/Data/XMLTextCoding.h"
@@ -29,23 +30,26 @@ std::vector<CUnknownDataDefObject*> g_UnknownDefs;
 void WalkDocument(const pugi::xml_document& document, const char* sourcePath, CDataDefObject* parent,
                   std::vector<CDataDefObject*>* output, int32_t origin)
 {
+    // Pooled once: every definition of the file shares the text.
+    const std::string& pooledPath = PoolDefText(sourcePath);
     std::vector<CDataDefObject*> privateList;
     std::vector<CDataDefObject*>* list = output != nullptr ? output : &privateList;
     for (pugi::xml_node node : document.children()) {
         if (node.type() != pugi::node_element || node.attribute("NoParse")) {
             continue;
         }
+        CleanDefinitionXMLAttributes(node);
         const char* name = node.attribute("InternalName").value();
         CDataDefObject* def = CreateDataDefThroughFactory(node.name(), name, parent);
         if (def != nullptr) {
-            def->SetSourceFile(sourcePath);
+            def->SetPooledSourceFile(pooledPath);
             def->SetOrigin(origin);
             // The factory's reference is the list's.
             list->push_back(def);
         } else {
             def = parent;
         }
-        CGenericXMLWalker walker(def, list, sourcePath, origin);
+        CGenericXMLWalker walker(def, list, pooledPath, origin);
         node.traverse(walker);
     }
     // Only the type lists keep what a caller did not ask to collect.
@@ -54,24 +58,36 @@ void WalkDocument(const pugi::xml_document& document, const char* sourcePath, CD
     }
 }
 
+// Parses the UTF-8 text in place and walks it. decodedFrom holds the file's
+// bytes when the text is a decoded copy of them, for the offset of a parse
+// error; it is empty when the text is the file's bytes themselves.
+HRESULT ParseAndWalkDefinitions(char* text, size_t size, std::string_view decodedFrom, const char* sourceName,
+                                CDataDefObject* parent, std::vector<CDataDefObject*>* output, int32_t origin)
+{
+    pugi::xml_document document;
+    // The walk cleans each value it reads: most of a document is read once.
+    const pugi::xml_parse_result result = ParseDefinitionXMLUncleaned(document, text, size);
+    if (!result) {
+        // Nothing of a document that does not parse whole is read: a file cut
+        // short or with an element left open would give some of its
+        // definitions, or give them wrongly nested, without anyone noticing.
+        const size_t offset = decodedFrom.empty() ? size_t(result.offset)
+                                                  : FindXMLFileOffset(decodedFrom, size_t(result.offset));
+        EchoDebugMessage("ERROR: XML parse error in %s at byte %zu: %s; none of its definitions are read",
+                         sourceName, offset, result.description());
+        return E_FAIL;
+    }
+    WalkDocument(document, sourceName, parent, output, origin);
+    return S_OK;
+}
+
 // The bytes as the file holds them; sourceName names it in the definitions
 // and the log.
 HRESULT LoadDefinitionBytes(std::string_view bytes, const char* sourceName, CDataDefObject* parent,
                             std::vector<CDataDefObject*>* output, int32_t origin)
 {
     std::string utf8Text = DecodeXMLFileBytes(bytes);
-    pugi::xml_document document;
-    const pugi::xml_parse_result result = ParseDefinitionXML(document, utf8Text);
-    if (!result) {
-        // Nothing of a document that does not parse whole is read: a file cut
-        // short or with an element left open would give some of its
-        // definitions, or give them wrongly nested, without anyone noticing.
-        EchoDebugMessage("ERROR: XML parse error in %s at byte %zu: %s; none of its definitions are read",
-                         sourceName, FindXMLFileOffset(bytes, size_t(result.offset)), result.description());
-        return E_FAIL;
-    }
-    WalkDocument(document, sourceName, parent, output, origin);
-    return S_OK;
+    return ParseAndWalkDefinitions(utf8Text.data(), utf8Text.size(), bytes, sourceName, parent, output, origin);
 }
 } // namespace
 
@@ -86,6 +102,11 @@ HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector
     // The reader resolves the name's letter case itself, and only when the
     // name as given does not open.
     if (SUCCEEDED(ReadWholeFile(path, bytes, length))) {
+        // Most definition files are plain ASCII: parsed where they were read,
+        // without a decoded copy.
+        if (IsXMLFileTextAsStored(std::string_view(bytes.get(), length))) {
+            return ParseAndWalkDefinitions(bytes.get(), length, std::string_view(), path, parent, output, origin);
+        }
         return LoadDefinitionBytes(std::string_view(bytes.get(), length), path, parent, output, origin);
     }
     // Asked only now: loaders read a thousand files, which are there.

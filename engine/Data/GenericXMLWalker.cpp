@@ -2,6 +2,7 @@
 
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/DataDefObject.h"
+#include "engine/Data/XMLTextCoding.h"
 
 #include <cstring>
 
@@ -23,8 +24,8 @@ bool IsPassedOver(const pugi::xml_node& node)
 } // namespace
 
 CGenericXMLWalker::CGenericXMLWalker(CDataDefObject* start, std::vector<CDataDefObject*>* output,
-                                     const char* sourcePath, int32_t origin)
-    : m_Output(output), m_SourcePath(sourcePath != nullptr ? sourcePath : ""), m_Origin(origin)
+                                     const std::string& pooledSourcePath, int32_t origin)
+    : m_Output(output), m_SourcePath(pooledSourcePath), m_Origin(origin)
 {
     if (start != nullptr) {
         start->AddRef();
@@ -70,6 +71,10 @@ bool CGenericXMLWalker::for_each(pugi::xml_node& node)
     if (!first || IsPassedOver(node)) {
         return true;
     }
+    // The document comes uncleaned: each element is visited once, so each
+    // value read is cleaned once, here, before anything reads it.
+    CleanDefinitionXMLAttributes(node);
+    CleanDefinitionXMLValue(first);
 
     if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) {
         if (CDataDefObject* owner = GetOwner()) {
@@ -89,7 +94,7 @@ bool CGenericXMLWalker::for_each(pugi::xml_node& node)
 
 void CGenericXMLWalker::AdoptCreated(CDataDefObject* def)
 {
-    def->SetSourceFile(m_SourcePath.c_str());
+    def->SetPooledSourceFile(m_SourcePath);
     def->SetOrigin(m_Origin);
     if (m_Output != nullptr) {
         def->AddRef();

@@ -26,9 +26,10 @@ class CGenericXMLWalker : public pugi::xml_tree_walker
 {
 public:
     // A non-null start definition is the bottom of the stack; it receives the
-    // fields of the walked element. The list may be null.
-    CGenericXMLWalker(CDataDefObject* start, std::vector<CDataDefObject*>* output, const char* sourcePath,
-                      int32_t origin);
+    // fields of the walked element. The list may be null. The source path is
+    // one PoolDefText gave.
+    CGenericXMLWalker(CDataDefObject* start, std::vector<CDataDefObject*>* output,
+                      const std::string& pooledSourcePath, int32_t origin);
     ~CGenericXMLWalker() override;
 
     CGenericXMLWalker(const CGenericXMLWalker&) = delete;
@@ -53,6 +54,6 @@ private:
 
     std::vector<SOpenDef> m_Open;
     std::vector<CDataDefObject*>* m_Output;
-    std::string m_SourcePath;
+    const std::string& m_SourcePath;   // pooled
     int32_t m_Origin;
 };

@@ -275,6 +275,15 @@ std::string DecodeXMLFileBytes(std::string_view bytes)
     return IsReadAsLatin1(bytes, hasBom) ? Latin1ToUtf8(bytes) : std::string(bytes);
 }
 
+bool IsXMLFileTextAsStored(std::string_view bytes)
+{
+    if (HasUtf8ByteOrderMark(bytes)) {
+        return false;
+    }
+    return !IsReadAsLatin1(bytes, false) ||
+           std::none_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) >= 0x80; });
+}
+
 size_t FindXMLFileOffset(std::string_view bytes, size_t textOffset)
 {
     const bool hasBom = HasUtf8ByteOrderMark(bytes);
@@ -409,13 +418,44 @@ std::string DecodeXMLReferences(std::string_view text)
 
 pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, std::string& utf8Text)
 {
+    return ParseDefinitionXML(document, utf8Text.data(), utf8Text.size());
+}
+
+pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, char* text, size_t size)
+{
+    const pugi::xml_parse_result result = ParseDefinitionXMLUncleaned(document, text, size);
+    CDefinitionTextCleaner cleaner;
+    document.traverse(cleaner);
+    return result;
+}
+
+pugi::xml_parse_result ParseDefinitionXMLUncleaned(pugi::xml_document& document, char* text, size_t size)
+{
     // CDATA kept; comments, processing instructions, the declaration and the
     // document type dropped; references decoded afterwards, after trimming,
     // so that written references to edge white space survive.
     const unsigned int options = pugi::parse_cdata | pugi::parse_eol;
-    pugi::xml_parse_result result =
-        document.load_buffer_inplace(utf8Text.data(), utf8Text.size(), options, pugi::encoding_utf8);
-    CDefinitionTextCleaner cleaner;
-    document.traverse(cleaner);
-    return result;
+    return document.load_buffer_inplace(text, size, options, pugi::encoding_utf8);
+}
+
+void CleanDefinitionXMLValue(pugi::xml_node node)
+{
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+        CleanDefinitionValue(node, node.type() == pugi::node_pcdata);
+    }
+}
+
+void CleanDefinitionXMLValue(pugi::xml_attribute attribute)
+{
+    if (attribute) {
+        CleanDefinitionValue(attribute, true);
+    }
+}
+
+void CleanDefinitionXMLAttributes(pugi::xml_node element)
+{
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        CleanDefinitionValue(attribute, true);
+    }
 }

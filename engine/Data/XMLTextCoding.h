@@ -31,6 +31,10 @@ bool IsValidUtf8(std::string_view bytes);
 // encoding is read as Latin-1; without one, the bytes are UTF-8 when they
 // are valid UTF-8, else Latin-1.
 std::string DecodeXMLFileBytes(std::string_view bytes);
+// True when DecodeXMLFileBytes(bytes) equals the bytes (no byte-order mark,
+// no character widened), so that their owner can parse them in place
+// instead of a copy; offsets into them are then offsets into the file.
+bool IsXMLFileTextAsStored(std::string_view bytes);
 // The offset in the file's bytes of an offset into DecodeXMLFileBytes(bytes),
 // for messages that send the reader to the file: a dropped byte-order mark
 // and Latin-1 characters widened to two bytes count as in the file.
@@ -65,3 +69,16 @@ std::string DecodeXMLReferences(std::string_view text);
 // is parsed in place, without a copy: the document's names and values point
 // into it, so it must outlive the document and is changed.
 pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, std::string& utf8Text);
+// The same over size bytes of UTF-8 text at text.
+pugi::xml_parse_result ParseDefinitionXML(pugi::xml_document& document, char* text, size_t size);
+// Parses as ParseDefinitionXML does but leaves every value as written, for
+// a reader that cleans what it reads with CleanDefinitionXMLValue and spares
+// a walk over the whole document.
+pugi::xml_parse_result ParseDefinitionXMLUncleaned(pugi::xml_document& document, char* text, size_t size);
+// Trims a text or CDATA node's value, or an attribute's, and decodes the
+// references of texts and attributes, as ParseDefinitionXML does to every
+// value. Decoding is not idempotent ("&amp;lt;"): clean each value once.
+void CleanDefinitionXMLValue(pugi::xml_node node);
+void CleanDefinitionXMLValue(pugi::xml_attribute attribute);
+// Every attribute of the element, each once.
+void CleanDefinitionXMLAttributes(pugi::xml_node element);

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -22,7 +24,7 @@ using FactionList = std::vector<CFactionConfig*>;
 // on factions the faction list owns. One lock guards all four.
 struct SFactionLists
 {
-    CRefDefList<CFactionConfig> all;
+    CRefDefList<CFactionConfig> all{"DeleteAllFactions"};
     FactionList major;
     FactionList minor;
     FactionList creature;
@@ -84,9 +86,16 @@ void ReleaseKindLists()
 // still wins. A replacement or removal resets the table, and whatever else
 // changes the list changes its generation: the table is built again too.
 // Guarded by the faction lock.
+struct SFactionNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct SFactionNameTable
 {
-    std::unordered_map<std::string, CFactionConfig*> firstByName;
+    // Looked up by view: no copy of the name under the lock.
+    std::unordered_map<std::string, CFactionConfig*, SFactionNameHash, std::equal_to<>> firstByName;
     std::vector<CFactionConfig*> unnamed;
     size_t taken = 0;                         // list entries taken in so far
     uint64_t generation = UINT64_MAX;         // of the list when built
@@ -118,7 +127,7 @@ CFactionConfig* FindLocked(const char* name)
             table.unnamed.push_back(faction);
         }
     }
-    const auto found = table.firstByName.find(name);
+    const auto found = table.firstByName.find(std::string_view(name));
     return found != table.firstByName.end() ? found->second : nullptr;
 }
 

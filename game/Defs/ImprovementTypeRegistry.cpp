@@ -14,7 +14,7 @@ namespace
 {
 CRefDefList<CImprovementType>& GetImprovementTypeRegistry()
 {
-    static CRefDefList<CImprovementType> registry;
+    static CRefDefList<CImprovementType> registry("DeleteAllImprovementTypes");
     return registry;
 }
 

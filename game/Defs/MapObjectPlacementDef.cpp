@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -59,39 +60,54 @@ void AddPlacementTerrainText(const char* text, std::vector<std::string>& names,
     }
 }
 
-void AppendPlacementCategoryNames(const std::vector<std::string>& categories, std::vector<std::string>& names)
-{
-    for (const std::string& category : categories) {
-        const int32_t id = GetTerrainCategoryByName(category.c_str());
-        if (id < 0) {
-            continue;
-        }
-        std::vector<CTerrainType*> types;
-        CollectTerrainTypesByCategory(id, types, 0);
-        for (CTerrainType* type : types) {
-            names.emplace_back(type->GetInternalName());
-        }
-        ReleaseTerrainTypes(types);
-    }
-}
-
-// The list positions of the terrain types named exactly so, sorted, each
-// once; names that match no type are left out.
-std::vector<int32_t> ResolvePlacementTerrainNames(const std::vector<std::string>& names)
+// The terrains one side of the rules names: the list positions of the names
+// and category members that name a terrain type, and the names that name
+// none, both sorted. A name resolves to a position only when the type's name
+// is exactly that name, so equal names and equal positions are one.
+struct SPlacementTerrainTerms
 {
     std::vector<int32_t> positions;
-    for (const std::string& name : names) {
-        const int32_t position = FindTerrainTypePosition(name.c_str());
-        CTerrainType* terrain = position >= 0 ? GetTerrainTypeByIndex(position) : nullptr;
-        if (terrain == nullptr) {
-            continue;
+    std::vector<std::string_view> unknownNames;
+
+    SPlacementTerrainTerms(const std::vector<std::string>& names, const std::vector<std::string>& categories)
+    {
+        FindTerrainTypePositionsExact(names, positions);
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (positions[i] < 0) {
+                unknownNames.emplace_back(names[i]);
+            }
         }
-        if (name == terrain->GetInternalName()) {
-            positions.push_back(position);
+        positions.erase(std::remove(positions.begin(), positions.end(), -1), positions.end());
+        for (const std::string& category : categories) {
+            const int32_t id = GetTerrainCategoryByName(category.c_str());
+            if (id >= 0) {
+                CollectTerrainTypePositionsByCategory(id, positions);
+            }
         }
-        terrain->Release();
+        std::sort(positions.begin(), positions.end());
+        std::sort(unknownNames.begin(), unknownNames.end());
     }
-    std::sort(positions.begin(), positions.end());
+
+    size_t GetCount() const { return positions.size() + unknownNames.size(); }
+
+    // Each term of other takes away one equal term of these.
+    void Remove(const SPlacementTerrainTerms& other)
+    {
+        positions = RemovePlacementTerms(positions, other.positions);
+        unknownNames = RemovePlacementTerms(unknownNames, other.unknownNames);
+    }
+
+    template <class T>
+    static std::vector<T> RemovePlacementTerms(const std::vector<T>& from, const std::vector<T>& taken)
+    {
+        std::vector<T> kept;
+        std::set_difference(from.begin(), from.end(), taken.begin(), taken.end(), std::back_inserter(kept));
+        return kept;
+    }
+};
+
+std::vector<int32_t> UniquePlacementPositions(std::vector<int32_t> positions)
+{
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     return positions;
 }
@@ -257,25 +273,17 @@ int CMapObjectPlacementDef::SetField(const char* name, const char* value)
 
 int CMapObjectPlacementDef::OnEndLoadData()
 {
-    // The effective preferred names are worked out here rather than stored:
-    // the loaded names go into the definition image as read, so an image
-    // read back resolves exactly as the XML did.
-    std::vector<std::string> preferred = m_PreferredNames;
-    std::vector<std::string> barred = m_BarredNames;
-    AppendPlacementCategoryNames(m_PreferredCategories, preferred);
-    AppendPlacementCategoryNames(m_BarredCategories, barred);
-    for (const std::string& name : barred) {
-        const auto equal = std::find(preferred.begin(), preferred.end(), name);
-        if (equal != preferred.end()) {
-            preferred.erase(equal);
-        }
-    }
-
-    // Each name is looked up rather than every terrain type walked: a walk
-    // per definition made the end of loading quadratic in the two counts.
-    m_PreferredIndexes = ResolvePlacementTerrainNames(preferred);
+    // The effective rules are worked out here rather than stored: the loaded
+    // names go into the definition image as read, so an image read back
+    // resolves exactly as the XML did. Each barred term cancels one equal
+    // preferred term; positions and names are resolved in one pass a side,
+    // as a look-up per category member made the end of loading quadratic.
+    SPlacementTerrainTerms preferred(m_PreferredNames, m_PreferredCategories);
+    const SPlacementTerrainTerms barred(m_BarredNames, m_BarredCategories);
+    preferred.Remove(barred);
+    m_PreferredIndexes = UniquePlacementPositions(preferred.positions);
     m_BarredIndexes.clear();
-    for (int32_t position : ResolvePlacementTerrainNames(barred)) {
+    for (int32_t position : UniquePlacementPositions(barred.positions)) {
         // A name left preferred wins over the same name barred.
         if (!ContainsPlacementIndex(m_PreferredIndexes, position)) {
             m_BarredIndexes.push_back(position);
@@ -291,7 +299,7 @@ int CMapObjectPlacementDef::OnEndLoadData()
     std::sort(m_TileDesignsByIndex.begin(), m_TileDesignsByIndex.end());
     // A preferred name that matched nothing still restricts: -1 allows no
     // terrain, so a def whose names all fail is placed nowhere.
-    if (m_PreferredIndexes.size() < preferred.size()) {
+    if (m_PreferredIndexes.size() < preferred.GetCount()) {
         m_PreferredIndexes.push_back(-1);
     }
     std::sort(m_PreferredIndexes.begin(), m_PreferredIndexes.end());

@@ -13,17 +13,18 @@
 // and the set-aside contents of the registry's replace transaction. The
 // owner takes the lock (GetLock) around every walk of Items().
 //
-// Destroying deletes each definition whatever references remain, as
-// unloading every definition requires. A list made with a label releases
-// its reference instead, so a definition someone still holds stays alive
-// for that holder, and the count it had beyond the list's is logged as a
-// leak under that label ("DeleteAllSpells").
+// Destroying releases the list's reference on each definition: one that
+// someone still holds stays alive for that holder (deleting it would leave
+// the holder a dangling pointer), and the count it had beyond the list's is
+// logged as a leak under the list's label ("DeleteAllSpells").
 template <class T>
 class CRefDefList
 {
 public:
-    CRefDefList() = default;
-    explicit CRefDefList(const char* leakLabel) : m_LeakLabel(leakLabel) {}
+    explicit CRefDefList(const char* leakLabel)
+        : m_LeakLabel(leakLabel != nullptr ? leakLabel : "CRefDefList")
+    {
+    }
     CRefDefList(const CRefDefList&) = delete;
     CRefDefList& operator=(const CRefDefList&) = delete;
     ~CRefDefList()
@@ -135,21 +136,17 @@ public:
         held.swap(items);
         for (T* item : held) {
             item->SetKeepAlive(0);
-            if (m_LeakLabel != nullptr) {
-                const int32_t count = item->GetRefCount();
-                if (count > 1) {
-                    EchoDebugMessage("WARNING: %s: '%s' is still held %d times besides the list's; leaked",
-                                     m_LeakLabel, item->GetInternalName(), count - 1);
-                }
-                item->Release();
-            } else if (item->Release() != 0) {
-                delete item;
+            const int32_t count = item->GetRefCount();
+            if (count > 1) {
+                EchoDebugMessage("WARNING: %s: '%s' is still held %d times besides the list's; leaked", m_LeakLabel,
+                                 item->GetInternalName(), count - 1);
             }
+            item->Release();
         }
     }
 
 private:
-    const char* m_LeakLabel = nullptr;
+    const char* m_LeakLabel;
     mutable std::recursive_mutex m_Lock;
     std::vector<T*> m_Items;      // one reference each
     std::vector<T*> m_SetAside;   // the contents a replacement set aside

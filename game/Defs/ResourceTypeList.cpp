@@ -3,6 +3,7 @@
 #include "engine/Core/BasicProfiler.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/DefNameTable.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
@@ -10,26 +11,29 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
-#include <map>
 #include <new>
+#include <vector>
 
 namespace
 {
 CRefDefList<CResourceType>& GetResourceList()
 {
-    static CRefDefList<CResourceType> list;
+    static CRefDefList<CResourceType> list("DeleteAllResourceTypes");
     return list;
 }
 
 CRefDefList<CResourceType>& GetShardList()
 {
-    static CRefDefList<CResourceType> list;
+    static CRefDefList<CResourceType> list("DeleteAllResourceShardTypes");
     return list;
 }
 
-// Terrain index to the types filed under it, one reference each; one filing
-// per list, guarded by that list's lock.
-using ResourceTerrainFiling = std::map<int32_t, std::vector<CResourceType*>>;
+// By terrain index, the types filed under it, borrowed: the list's own
+// reference keeps each alive, and everything that drops listed types
+// empties the filing first. A reference per entry cost an atomic step
+// twice for every type and every terrain it prefers. One filing per list,
+// guarded by that list's lock.
+using ResourceTerrainFiling = std::vector<std::vector<CResourceType*>>;
 
 ResourceTerrainFiling& GetResourceFiling()
 {
@@ -44,15 +48,9 @@ ResourceTerrainFiling& GetShardFiling()
 }
 
 // Before any of the filed types may be destroyed.
-void ReleaseResourceFiling(ResourceTerrainFiling& filing)
+void ClearResourceFiling(ResourceTerrainFiling& filing)
 {
-    ResourceTerrainFiling held;
-    held.swap(filing);
-    for (auto& entry : held) {
-        for (CResourceType* type : entry.second) {
-            type->Release();
-        }
-    }
+    filing.clear();
 }
 
 // Files every type of the list under each terrain it prefers, in list
@@ -60,14 +58,16 @@ void ReleaseResourceFiling(ResourceTerrainFiling& filing)
 void FileResourceTypes(const CRefDefList<CResourceType>& list, ResourceTerrainFiling& filing)
 {
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
-    ReleaseResourceFiling(filing);
+    ClearResourceFiling(filing);
     for (CResourceType* type : list.Items()) {
         for (int32_t terrain : type->GetPreferredTerrainIndexes()) {
-            if (terrain == -1) {
+            if (terrain < 0) {
                 continue;
             }
-            type->AddRef();
-            filing[terrain].push_back(type);
+            if (size_t(terrain) >= filing.size()) {
+                filing.resize(size_t(terrain) + 1);
+            }
+            filing[size_t(terrain)].push_back(type);
         }
     }
 }
@@ -103,11 +103,10 @@ CResourceType* FindFiledResourceType(const CRefDefList<CResourceType>& list, con
                                      int32_t terrainIndex, const char* type, int32_t roll)
 {
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
-    const auto filed = filing.find(terrainIndex);
-    if (filed == filing.end()) {
+    if (terrainIndex < 0 || size_t(terrainIndex) >= filing.size()) {
         return nullptr;
     }
-    for (CResourceType* candidate : filed->second) {
+    for (CResourceType* candidate : filing[size_t(terrainIndex)]) {
         if (platform::EqualsNoCase(candidate->GetType(), type) && (roll == 0 || candidate->RollRarity())) {
             candidate->AddRef();
             return candidate;
@@ -138,7 +137,17 @@ CResourceType* FindByInternalName(const CRefDefList<CResourceType>& list, const 
     StartNameHashTimer();
     const int32_t hash = HashDefName(name);
     StopNameHashTimer();
-    return FindFirst(list, [hash](const CResourceType* type) { return type->GetNameHash() == hash; });
+    // By table: a walk of the list for each type read made loading quadratic,
+    // under the lock the loading threads share.
+    static CDefNameTable<CResourceType> resourceNames;
+    static CDefNameTable<CResourceType> shardNames;
+    CDefNameTable<CResourceType>& names = &list == &GetResourceList() ? resourceNames : shardNames;
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    CResourceType* found = names.Find(list.Items(), list.GetGeneration(), hash);
+    if (found != nullptr) {
+        found->AddRef();
+    }
+    return found;
 }
 
 // The listed type of that name (a later element adds to its fields, while
@@ -226,7 +235,7 @@ public:
     void DestroyPass() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
-        ReleaseResourceFiling(m_Filing);
+        ClearResourceFiling(m_Filing);
         m_List.DestroyAll();
     }
 
@@ -240,19 +249,18 @@ public:
         return 1;
     }
 
-    // The filing's references go first: the list destroys what it sets
-    // aside or drops whatever references remain.
+    // The filing goes first: it borrows what the list sets aside.
     void BeginReplace() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
-        ReleaseResourceFiling(m_Filing);
+        ClearResourceFiling(m_Filing);
         m_List.BeginReplace();
     }
     void CommitReplace() override { m_List.CommitReplace(); }
     void RollbackReplace() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
-        ReleaseResourceFiling(m_Filing);
+        ClearResourceFiling(m_Filing);
         m_List.RollbackReplace();
         FileResourceTypes(m_List, m_Filing);
     }

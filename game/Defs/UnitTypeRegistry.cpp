@@ -19,7 +19,7 @@ namespace
 {
 CRefDefList<CUnitType>& GetUnitTypeRegistry()
 {
-    static CRefDefList<CUnitType> registry;
+    static CRefDefList<CUnitType> registry("DeleteAllUnitTypes");
     return registry;
 }
 

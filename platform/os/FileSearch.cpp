@@ -2,6 +2,8 @@
 
 #include "platform/os/AsciiText.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -110,31 +112,32 @@ bool FindFilesInFolder(const std::string& folder, const std::string& mask, std::
 {
     out.clear();
     const std::string resolved = folder.empty() ? std::string(".") : ResolvePathCase(folder);
-    std::error_code error;
-    std::filesystem::directory_iterator it(resolved, error);
-    if (error) {
+    // Each entry is looked up relative to the open folder: the definition
+    // loaders list folders of hundreds of files, and a look-up of each full
+    // path walked every folder above it again.
+    DIR* listing = ::opendir(resolved.c_str());
+    if (listing == nullptr) {
         return false;
     }
-    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
-        if (error) {
-            break;
-        }
+    const int folderDescriptor = ::dirfd(listing);
+    while (const dirent* item = ::readdir(listing)) {
         SFileSearchEntry entry;
-        entry.name = it->path().filename().string();
-        if (!MatchWildcard(mask, entry.name)) {
+        entry.name = item->d_name;
+        if (entry.name == "." || entry.name == ".." || !MatchWildcard(mask, entry.name)) {
             continue;
         }
-        entry.isHidden = !entry.name.empty() && entry.name[0] == '.';
-        const std::string fullPath = it->path().string();
+        entry.isHidden = entry.name[0] == '.';
         struct stat info = {};
         // A broken symbolic link still shows, as the link itself.
-        if (::stat(fullPath.c_str(), &info) == 0 || ::lstat(fullPath.c_str(), &info) == 0) {
+        if (::fstatat(folderDescriptor, item->d_name, &info, 0) == 0 ||
+            ::fstatat(folderDescriptor, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
             entry.isDirectory = S_ISDIR(info.st_mode);
             entry.size = entry.isDirectory ? 0 : uint64_t(info.st_size);
             entry.modifiedTime = int64_t(info.st_mtim.tv_sec);
         }
         out.push_back(std::move(entry));
     }
+    ::closedir(listing);
     std::sort(out.begin(), out.end(), LessNoCase);
     return true;
 }

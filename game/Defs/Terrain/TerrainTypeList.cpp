@@ -282,10 +282,12 @@ CTerrainType* GetTerrainTypeByIndex(int32_t position)
     return AddRefAndReturn(list.m_Types[position]);
 }
 
-int32_t FindTerrainTypePosition(const char* name)
+namespace
 {
-    STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+// The position of the type listed under that name hash, or -1. Called under
+// the list's lock.
+int32_t FindTerrainTypePositionLocked(STerrainTypeList& list, const char* name)
+{
     if (list.m_Types.empty() || name == nullptr) {
         return -1;
     }
@@ -300,6 +302,41 @@ int32_t FindTerrainTypePosition(const char* name)
     }
     const auto found = std::find(list.m_Types.begin(), list.m_Types.end(), type);
     return int32_t(found - list.m_Types.begin());
+}
+} // namespace
+
+int32_t FindTerrainTypePosition(const char* name)
+{
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    return FindTerrainTypePositionLocked(list, name);
+}
+
+void FindTerrainTypePositionsExact(const std::vector<std::string>& names, std::vector<int32_t>& positions)
+{
+    positions.clear();
+    positions.reserve(names.size());
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    for (const std::string& name : names) {
+        int32_t position = FindTerrainTypePositionLocked(list, name.c_str());
+        // The hash folds letter case and may collide: only the exact name counts.
+        if (position >= 0 && name != list.m_Types[size_t(position)]->GetInternalName()) {
+            position = -1;
+        }
+        positions.push_back(position);
+    }
+}
+
+void CollectTerrainTypePositionsByCategory(int32_t category, std::vector<int32_t>& positions)
+{
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    for (size_t position = 0; position < list.m_Types.size(); ++position) {
+        if (list.m_Types[position]->GetCategory() == category) {
+            positions.push_back(int32_t(position));
+        }
+    }
 }
 
 int32_t GetTerrainTypeCount()

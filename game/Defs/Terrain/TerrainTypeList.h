@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CSaveArchive;
@@ -44,6 +45,13 @@ int32_t GetTerrainTypeIndexByName(const char* name);
 CTerrainType* FindTerrainTypeByIndex(int32_t terrainIndex);
 // The list position of the type of that name (by name hash), or -1.
 int32_t FindTerrainTypePosition(const char* name);
+// For each name, the list position of the type whose internal name is
+// exactly that name, or -1; one look-up under one lock for the lot, as the
+// placement rules of every resource type resolve their names at once.
+void FindTerrainTypePositionsExact(const std::vector<std::string>& names, std::vector<int32_t>& positions);
+// Appends the list positions of the types whose category equals the
+// argument, in list order.
+void CollectTerrainTypePositionsByCategory(int32_t category, std::vector<int32_t>& positions);
 // The type at a list position, or null out of range.
 CTerrainType* GetTerrainTypeByIndex(int32_t position);
 int32_t GetTerrainTypeCount();

@@ -47,6 +47,8 @@ TEST(Hash, MatchesTheFormulas)
     const std::string names[] = {
         "Swordsman", "OrvaneDefs", "a_much_longer_internal_name_with_digits_0123456789",
         "GameEvent_CityFounded", "x", "Mixed Case And Blanks",
+        // The largest byte over many rounds: no step may overflow.
+        std::string(61, '\xFF'),
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

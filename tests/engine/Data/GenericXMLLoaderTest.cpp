@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,17 @@ TEST(GenericXMLLoader, DecodesReferencesAndTheDeclaredEncoding)
     ASSERT_NE(word, nullptr);
     EXPECT_STREQ(word->GetTextValue("Text", ""), "AT&T &bogus; &#0; &#xD800; &#1114112; &amp");
     ReleaseAll(output);
+
+    // A value is decoded once however often it is read: a name names its
+    // definition and is its first field; nested and top-level alike.
+    LoadXml("<UnitType InternalName=' Top&amp;lt; '><Cost>1</Cost></UnitType>", output);
+    LoadXml("<T><UnitType InternalName=' A&amp;lt;B '><Cost Currency=' &amp;amp; '> 5 </Cost></UnitType></T>",
+            output);
+    ASSERT_NE(factory.Find("UnitType", "Top&lt;"), nullptr);
+    EXPECT_STREQ(factory.Find("UnitType", "Top&lt;")->GetInternalName(), "Top&lt;");
+    ASSERT_NE(factory.Find("UnitType", "A&lt;B"), nullptr);
+    EXPECT_EQ(factory.Find("UnitType", "A&lt;B")->Fields(), "InternalName=A&lt;B;Cost=5;Currency=&amp;");
+    ReleaseAll(output);
 }
 
 TEST(GenericXMLLoader, FilesAndBadInput)
@@ -233,6 +245,54 @@ TEST(GenericXMLLoader, FilesAndBadInput)
     EXPECT_TRUE(output.empty());
     EXPECT_EQ(log.Count("ERROR: XML parse error in Test.xml at byte "), 1u) << log.Read();
     ReleaseAll(output);
+}
+
+// A file read from disk is parsed where it was read when its bytes need no
+// decoding, and decoded first otherwise: either way it reads, and reports
+// the byte of a fault, exactly as the same bytes handed over as a buffer.
+TEST(GenericXMLLoader, FilesReadAsTheSameBytesInABuffer)
+{
+    CDataTestFactory factory;
+    CScratchFolder folder;
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const std::string cases[] = {
+        latin1 + "<T><Word InternalName=\"W\"><Text> plain &amp; </Text></Word></T>",
+        latin1 + "<T><Word InternalName=\"W\"><Text>caf\xE9</Text></Word></T>",
+        "\xEF\xBB\xBF<T><Word InternalName=\"W\"><Text>caf\xC3\xA9</Text></Word></T>",
+        "<T><Word InternalName=\"W\"><Text>caf\xC3\xA9</Text></Word></T>",
+        // Cut short: after plain bytes, after widened ones, after a mark.
+        latin1 + "<T><Word InternalName=\"W\"><Text>plain</Te",
+        latin1 + "<T><Word InternalName=\"W\"><Text>\xE9\xE9\xE9</Text></Wo",
+        "\xEF\xBB\xBF<T><Word InternalName=\"W\"><Text>x</Tex",
+    };
+    // The word's text, or the byte a parse error names.
+    const auto readBack = [](HRESULT hr, const CTestLog& log, std::vector<CDataDefObject*>& output) {
+        std::string seen;
+        if (FAILED(hr)) {
+            const std::string text = log.Read();
+            const size_t at = text.find("at byte ");
+            seen = at == std::string::npos ? "no error line" : text.substr(at, text.find(':', at) - at);
+        } else if (auto* word = dynamic_cast<CUnknownDataDefObject*>(FindIn(output, "Word", "W"))) {
+            seen = word->GetTextValue("Text", "");
+        }
+        ReleaseAll(output);
+        ReleaseUnknownDataDefObjects();
+        return seen;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<CDataDefObject*> output;
+        std::string fromBuffer;
+        {
+            CTestLog log;
+            fromBuffer = readBack(LoadXml(cases[i], output), log, output);
+        }
+        const std::string path = folder.Write("Case" + std::to_string(i) + ".xml", cases[i]);
+        CTestLog log;
+        const std::string fromFile = readBack(GenericLoadXMLFile(path.c_str(), nullptr, &output, 4), log, output);
+        EXPECT_FALSE(fromBuffer.empty());
+        EXPECT_EQ(fromFile, fromBuffer);
+    }
 }
 
 TEST(GenericXMLLoader, ParentCollectsTopLevelDefinitions)

@@ -38,6 +38,15 @@ protected:
         return type;
     }
 };
+
+std::string JoinPlacementIndexes(const std::vector<int32_t>& indexes)
+{
+    std::string text;
+    for (int32_t index : indexes) {
+        text += (text.empty() ? "" : ",") + std::to_string(index);
+    }
+    return text;
+}
 } // namespace
 
 TEST_F(MapObjectPlacementDefTest, TerrainAllowedOverSixTerrains)
@@ -46,25 +55,43 @@ TEST_F(MapObjectPlacementDefTest, TerrainAllowedOverSixTerrains)
     {
         const char* name;
         const char* fields;
-        const char* allowed;   // one letter per terrain: Grass Meadow Sea Peak Wood Sand
+        const char* allowed;     // one letter per terrain: Grass Meadow Sea Peak Wood Sand
+        const char* preferred;   // the resolved indexes, -1 for "a name matched nothing"
+        const char* barred;
     };
     const SCase cases[] = {
-        {"no restriction", "", "111111"},
-        {"by name", "<PreferredTerrain>Sea</PreferredTerrain><PreferredTerrain>Sand</PreferredTerrain>", "001001"},
+        {"no restriction", "", "111111", "", ""},
+        {"by name", "<PreferredTerrain>Sea</PreferredTerrain><PreferredTerrain>Sand</PreferredTerrain>", "001001",
+         "2,5", ""},
         {"category narrowed by a barred name",
-         "<PreferredTerrain>Category:Land</PreferredTerrain><BarredTerrain>Meadow</BarredTerrain>", "100000"},
-        {"barred alone allows nothing", "<BarredTerrain>Sea</BarredTerrain>", "000000"},
+         "<PreferredTerrain>Category:Land</PreferredTerrain><BarredTerrain>Meadow</BarredTerrain>", "100000", "0",
+         "1"},
+        {"barred alone allows nothing", "<BarredTerrain>Sea</BarredTerrain>", "000000", "", "2"},
         {"preferred once and barred ends barred",
-         "<PreferredTerrain>Sea</PreferredTerrain><BarredTerrain>Sea</BarredTerrain>", "000000"},
+         "<PreferredTerrain>Sea</PreferredTerrain><BarredTerrain>Sea</BarredTerrain>", "000000", "", "2"},
         {"preferred twice and barred once stays preferred",
          "<PreferredTerrain>Grass</PreferredTerrain><PreferredTerrain>Category:Land</PreferredTerrain>"
          "<BarredTerrain>Grass</BarredTerrain>",
-         "110000"},
-        {"an unknown name still restricts", "<PreferredTerrain>Lava</PreferredTerrain>", "000000"},
+         "110000", "0,1", ""},
+        {"an unknown name still restricts", "<PreferredTerrain>Lava</PreferredTerrain>", "000000", "-1", ""},
         {"known and unknown names", "<PreferredTerrain>Wood</PreferredTerrain><PreferredTerrain>Lava</PreferredTerrain>",
-         "000010"},
+         "000010", "-1,4", ""},
         {"barred category", "<PreferredTerrain>Peak</PreferredTerrain><BarredTerrain>Category:Water</BarredTerrain>",
-         "000100"},
+         "000100", "3", "2"},
+        {"a barred category member cancels a preferred name",
+         "<PreferredTerrain>Lava</PreferredTerrain><PreferredTerrain>Sea</PreferredTerrain>"
+         "<BarredTerrain>Category:Water</BarredTerrain>",
+         "000000", "-1", "2"},
+        {"a barred unknown name cancels a preferred one",
+         "<PreferredTerrain>Lava</PreferredTerrain><PreferredTerrain>Sand</PreferredTerrain>"
+         "<BarredTerrain>Lava</BarredTerrain>",
+         "000001", "5", ""},
+        {"a name listed twice counts twice",
+         "<PreferredTerrain>Sea</PreferredTerrain><PreferredTerrain>Sea</PreferredTerrain>", "001000", "-1,2", ""},
+        {"names match in their letter case only",
+         "<PreferredTerrain>sea</PreferredTerrain><PreferredTerrain>Sand</PreferredTerrain>"
+         "<BarredTerrain>GRASS</BarredTerrain>",
+         "000001", "-1,5", ""},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +103,8 @@ TEST_F(MapObjectPlacementDefTest, TerrainAllowedOverSixTerrains)
         }
         EXPECT_EQ(allowed, c.allowed);
         EXPECT_FALSE(type->IsTerrainAllowed(-1));
+        EXPECT_EQ(JoinPlacementIndexes(type->GetPreferredTerrainIndexes()), c.preferred);
+        EXPECT_EQ(JoinPlacementIndexes(type->GetBarredTerrainIndexes()), c.barred);
     }
 }
 

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 TEST(FileSearch, MatchesWildcardsWithoutCase)
 {
     struct SCase { const char* mask; const char* name; bool match; };
@@ -58,6 +63,30 @@ TEST(FileSearch, ListsMatchesSortedWithRealAttributes)
     EXPECT_TRUE(found.empty());
     EXPECT_FALSE(platform::FindFilesInFolder(folder.File("Missing"), "*", found));
     EXPECT_TRUE(found.empty());
+}
+
+// Links are followed; one whose target is gone still lists, as the link.
+TEST(FileSearch, ListsLinksByWhatTheyNameAndBrokenLinksAsThemselves)
+{
+    CScratchFolder folder;
+    folder.Write("Links/target/inner.xml", "");
+    folder.Write("Links/file.xml", "123");
+    std::error_code error;
+    std::filesystem::create_directory_symlink(folder.File("Links/target"), folder.File("Links/toFolder"), error);
+    ASSERT_FALSE(error) << error.message();
+    std::filesystem::create_symlink(folder.File("Links/file.xml"), folder.File("Links/toFile"), error);
+    ASSERT_FALSE(error) << error.message();
+    std::filesystem::create_symlink(folder.File("Links/gone"), folder.File("Links/broken"), error);
+    ASSERT_FALSE(error) << error.message();
+
+    std::vector<platform::SFileSearchEntry> found;
+    ASSERT_TRUE(platform::FindFilesInFolder(folder.File("Links"), "*", found));
+    std::string listed;
+    for (const platform::SFileSearchEntry& entry : found) {
+        listed += entry.name + (entry.isDirectory ? "/" : "") + ":" + std::to_string(entry.size) + " ";
+    }
+    EXPECT_EQ(listed, "broken:" + std::to_string(folder.File("Links/gone").size()) +
+                          " file.xml:3 target/:0 toFile:3 toFolder/:0 ");
 }
 
 TEST(FileSearch, ResolvesDataNamesOntoRealFiles)
