@@ -171,6 +171,10 @@ public:
     virtual float GetUnitStat(const char* statName) const;
     // Stores a base value under the name.
     void SetStoredStat(const char* statName, float value);
+    // Adds amount to the stored value (any letter case), storing amount for
+    // a stat not held yet. A negative start is refused and a result below 0
+    // stored as 0, each with a log line. Nothing for an empty name.
+    void AdjustUnitStat(const char* statName, float amount);
     const std::map<std::string, float>& GetStoredStats() const { return m_StatValues; }
     // Moves per turn, truncate(8 x "UnitStat_Moves") in eighths of a move
     // point, stored and returned; an army takes its slowest member's. 0

@@ -120,7 +120,7 @@ void CActiveEnchantment::RemoveEffects()
         } else if (target->unit != nullptr) {
             target->unit->RemoveTemporaryModifier(instance);
         } else if (target->tileX != -1 && target->tileY != -1 && GetWorld() != nullptr) {
-            GetWorld()->RemoveMapModifier(instance);
+            GetWorld()->RemoveTileModifier(instance);
         }
         instance->Release();
     }
