@@ -207,6 +207,15 @@ int CEventData_SpellEvent::Serialize(uint8_t** outBuffer, uint32_t* outLength) c
 
 int CEventData_SpellEvent::Deserialize(const uint8_t* buffer, uint32_t length)
 {
+    if (ReadWhole(buffer, length) != 0) {
+        return 1;
+    }
+    EchoDebugMessage("ERROR: Spell cast event: a record of %u bytes refused", length);
+    return 0;
+}
+
+int CEventData_SpellEvent::ReadWhole(const uint8_t* buffer, uint32_t length)
+{
     CEventRecordReader reader(buffer, length);
     const int32_t casterId = reader.ReadInt32();
     std::string spellName;
@@ -231,7 +240,6 @@ int CEventData_SpellEvent::Deserialize(const uint8_t* buffer, uint32_t length)
         return 0;
     }
     if (reader.IsComplete() == 0) {
-        EchoDebugMessage("ERROR: Spell cast event: the record for spell '%s' does not read whole", spellName.c_str());
         return 0;
     }
     m_CasterID = casterId;

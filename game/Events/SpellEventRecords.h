@@ -83,6 +83,8 @@ protected:
     void CopyBaseFrom(const CEventData_SpellEvent& other);
 
 private:
+    // Deserialize without its log line.
+    int ReadWhole(const uint8_t* buffer, uint32_t length);
     int WriteTargets(CEventRecordWriter& writer) const;
     static int ReadTargets(CEventRecordReader& reader, std::vector<std::unique_ptr<SEnchantmentTarget>>& out);
 
