@@ -287,6 +287,39 @@ std::unique_ptr<CEventData_UnitCastSpell> CEventData_UnitCastSpell::Clone() cons
     return copy;
 }
 
+int CEventData_UnitCastSpell::SaveTo(CSaveArchive* archive) const
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (Serialize(&bytes, &length) == 0) {
+        archive->SetError("CEventData_UnitCastSpell::SaveTo: the cast could not be written");
+        return 0;
+    }
+    archive->WriteInt32(int32_t(length));
+    archive->Write(bytes, length);
+    FreeSerialized(bytes);
+    return archive->HasError() ? 0 : 1;
+}
+
+int CEventData_UnitCastSpell::LoadFrom(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    const uint32_t length = archive->ReadCount(1);
+    const uint8_t* bytes = length != 0 ? archive->Skip(length) : nullptr;
+    if (archive->HasError() || bytes == nullptr || Deserialize(bytes, length) == 0) {
+        if (!archive->HasError()) {
+            archive->SetError("CEventData_UnitCastSpell::LoadFrom: the saved cast does not read");
+        }
+        return 0;
+    }
+    return 1;
+}
+
 bool CEventData_UnitCastSpell::IsChosenTarget(int32_t unitId) const
 {
     return m_AnyTarget != 0 || m_ChosenTargets.empty() ||

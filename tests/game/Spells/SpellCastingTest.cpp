@@ -6,6 +6,7 @@
 #include "game/Events/UnitListener.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Player/Player.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Battle/FakeTacticalBattle.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
@@ -246,6 +247,23 @@ TEST_F(SpellCastingTest, ACastTimePaysTheOneTimeCostsWhenChannellingStarts)
     CEventData_UnitCastSpell prompt = CastEvent("Prompt", 5, 5, {friendB->GetObjectID()});
     ASSERT_EQ(Repository().PerformCast(prompt), 1);
     EXPECT_FLOAT_EQ(Mana(), 80.0f);
+}
+
+TEST_F(SpellCastingTest, AChannellingUnitKeepsItsPendingCastInASavedGame)
+{
+    CEventData_UnitCastSpell start =
+        CastEvent("Ritual", 5, 5, {friendB->GetObjectID()}, CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME);
+    ASSERT_EQ(Repository().BeginChannelling(start), 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(*caster, TEST_ARCHIVE_VERSION);
+    UnitPtr<CSpellTestUnit> loaded{new CSpellTestUnit(CASTING_CASTER_PLAYER, 0, 0)};
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    EXPECT_EQ(loaded->GetChannelingTurns(), 2);
+    const CEventData_UnitCastSpell* pending = loaded->GetPendingCast();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_TRUE(pending->IsCastTimeEvent());
+    EXPECT_EQ(pending->GetSpellName(), "Ritual");
+    EXPECT_EQ(pending->GetCastId(), start.GetCastId());
+    EXPECT_EQ(pending->GetChosenTargets(), std::vector<int32_t>{friendB->GetObjectID()});
 }
 
 TEST_F(SpellCastingTest, ChannellingThatCanNoLongerCastTellsTheOwnerWhy)
