@@ -415,6 +415,17 @@ int32_t CUnit::GetSpellCooldown(const char* spellName) const
     return 0;
 }
 
+void CUnit::CountDownSpellCooldowns()
+{
+    for (auto entry = m_SpellCooldowns.begin(); entry != m_SpellCooldowns.end();) {
+        if (entry->second != -1 && --entry->second <= 0) {
+            entry = m_SpellCooldowns.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
 void CUnit::SetResourceUpkeep(const char* name, float amount)
 {
     if (name == nullptr || name[0] == '\0') {

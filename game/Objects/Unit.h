@@ -245,6 +245,8 @@ public:
     // Turns left of the spell's cooldown (any letter case); 0 for none, -1
     // for one that never runs out.
     int32_t GetSpellCooldown(const char* spellName) const;
+    // The turn's step: every count but -1 loses one; those that reach 0 go.
+    void CountDownSpellCooldowns();
 
     // ---- Casting (UnitSpells.cpp) ----
     static constexpr int32_t ANIMATION_CAST_RANGED = 11;

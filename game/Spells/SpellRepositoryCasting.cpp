@@ -13,6 +13,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/ActiveEnchantment.h"
+#include "game/Spells/EnchantmentTarget.h"
 #include "game/Spells/ISpellCastWorld.h"
 #include "game/Spells/ISpellStampPlacer.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -481,6 +482,16 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
             ApplySpellAtTile(*spell, unit.Get(), x, y, event);
         }
         LeaveEnchantment(*spell, *unit, event);
+    }
+
+    if (client) {
+        // The host decided the targets: this machine applies what it sent.
+        for (const auto& target : event.GetTargets()) {
+            target->Apply();
+        }
+        for (const SmartPtr<CUnit>& unit : CollectWorldCastCasters(*world, event, *caster)) {
+            LeaveEnchantment(*spell, *unit, event);
+        }
     }
 
     const std::string& stamp = spell->GetTerrainStamp();

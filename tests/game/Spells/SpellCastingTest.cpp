@@ -249,6 +249,20 @@ TEST_F(SpellCastingTest, ACastTimePaysTheOneTimeCostsWhenChannellingStarts)
     EXPECT_FLOAT_EQ(Mana(), 80.0f);
 }
 
+TEST_F(SpellCastingTest, CooldownsCountDownEachTurnButOneWithoutEndStays)
+{
+    caster->SetSpellCooldown("Bolt", 2);
+    caster->SetSpellCooldown("Ritual", -1);
+    caster->SetSpellCooldown("Bless", 1);
+    caster->CountDownSpellCooldowns();
+    EXPECT_EQ(caster->GetSpellCooldown("bolt"), 1);
+    EXPECT_EQ(caster->GetSpellCooldown("Bless"), 0);
+    caster->CountDownSpellCooldowns();
+    EXPECT_EQ(caster->GetSpellCooldown("Bolt"), 0);
+    EXPECT_EQ(caster->GetSpellCooldown("Ritual"), -1);
+    EXPECT_EQ(caster->GetSpellCooldowns().size(), 1u);
+}
+
 TEST_F(SpellCastingTest, AChannellingUnitKeepsItsPendingCastInASavedGame)
 {
     CEventData_UnitCastSpell start =
