@@ -81,13 +81,10 @@ TEST_F(WorldSpellCastWorldTest, ALastingCastLeavesItsInstanceOnTheUnitAndItsEnch
     ASSERT_EQ(GetSpellRepository()->PerformCast(ward), 1);
     EXPECT_EQ(friendUnit->HasSpell(Spell("Ward").Get()), 1);
     ASSERT_EQ(m_World->GetPlayer(0)->GetNumActiveEnchantments(), 1u);
-    // The cast id comes from the world, one per cast.
-    CEventData_UnitCastSpell again = Cast("Ward", 5, 5);
-    ASSERT_EQ(GetSpellRepository()->PerformCast(again), 1);
-    EXPECT_EQ(again.GetCastId(), ward.GetCastId() + 1);
-
     CEventData_UnitCastSpell mire = Cast("Mire", 3, 3);
     ASSERT_EQ(GetSpellRepository()->PerformCast(mire), 1);
+    // The cast id comes from the world, one per cast.
+    EXPECT_EQ(mire.GetCastId(), ward.GetCastId() + 1);
     EXPECT_TRUE(m_World->HasTileModifierOfSpell("Mire", 3, 3, 0, -1));
     EXPECT_FALSE(m_World->HasTileModifierOfSpell("Mire", 3, 3, 0, mire.GetCastId()));
 }
