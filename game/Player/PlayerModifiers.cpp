@@ -121,6 +121,10 @@ void CPlayer::AgeHeldModifiers()
     }
     for (CUnit* unit : units) {
         if (!unit->IsDestroyed()) {
+            // A timed cast ends (or is called off) before the turn's
+            // cooldowns count down.
+            unit->UpdateChanneling();
+            unit->CountDownSpellCooldowns();
             unit->UpdateTemporaryModifiers();
         }
         unit->Release();
