@@ -15,6 +15,9 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 #include "game/Defs/MedallionList.h"
+#include "game/Defs/NameGeneratorDefLists.h"
+#include "game/Defs/NameProductionRule.h"
+#include "game/Defs/NameRuleset.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneDefsTypeList.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -82,6 +85,8 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CSpellbookDefNode::TAG, &NewRegisteredChildDef<CSpellbookDefNode>);
     RegisterDataDefTypeList(CAbilityBonus::TAG, CreateAbilityBonusDefList());
     RegisterDataDefClass(CAbilityBonusOption::TAG, &NewRegisteredChildDef<CAbilityBonusOption>);
+    RegisterDataDefTypeList(NameGenerator::CRuleset::TAG, CreateNameRulesetDefList());
+    RegisterDataDefClass(NameGenerator::CProductionRule::TAG, &CreateProductionRuleDef);
 }
 
 void BuildDataDefClassTables()
