@@ -10,6 +10,8 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
+#include "game/Defs/FlavorText.h"
+#include "game/Defs/FlavorTextDefList.h"
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -87,6 +89,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CAbilityBonusOption::TAG, &NewRegisteredChildDef<CAbilityBonusOption>);
     RegisterDataDefTypeList(NameGenerator::CRuleset::TAG, CreateNameRulesetDefList());
     RegisterDataDefClass(NameGenerator::CProductionRule::TAG, &CreateProductionRuleDef);
+    RegisterDataDefTypeList(CFlavorText::TAG, CreateFlavorTextDefList());
 }
 
 void BuildDataDefClassTables()

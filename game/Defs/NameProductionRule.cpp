@@ -1,6 +1,7 @@
 #include "game/Defs/NameProductionRule.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
 
 #include <cstring>

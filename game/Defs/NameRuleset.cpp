@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/DataDefOwnership.h"
 #include "game/Defs/DefChildList.h"
+#include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/NameProductionRule.h"
 #include "platform/os/AsciiText.h"
