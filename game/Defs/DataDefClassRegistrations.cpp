@@ -13,6 +13,7 @@
 #include "game/Defs/FlavorText.h"
 #include "game/Defs/FlavorTextDefList.h"
 #include "game/Defs/GameObjectCreationParams.h"
+#include "game/Defs/HistoricalFigureDef.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/MapObjectPlacementDef.h"
@@ -90,6 +91,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(NameGenerator::CRuleset::TAG, CreateNameRulesetDefList());
     RegisterDataDefClass(NameGenerator::CProductionRule::TAG, &CreateProductionRuleDef);
     RegisterDataDefTypeList(CFlavorText::TAG, CreateFlavorTextDefList());
+    RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
 }
 
 void BuildDataDefClassTables()
