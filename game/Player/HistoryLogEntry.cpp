@@ -2,6 +2,9 @@
 
 #include "engine/Core/SaveArchive.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 // An int32 turn and a float32 value.
@@ -23,23 +26,19 @@ void CHistoryLogEntry::AddPoint(int32_t turn, float value)
 
 float CHistoryLogEntry::GetValueAt(int32_t turn) const
 {
-    float value = 0.0f;
-    for (const SPoint& point : m_Points) {
-        if (point.turn > turn) {
-            break;
-        }
-        value = point.value;
-    }
-    return value;
+    // The points ascend by turn, and smoothing asks for every turn of the
+    // game at every turn: a search, not a walk.
+    const auto after = std::upper_bound(m_Points.begin(), m_Points.end(), turn,
+                                        [](int32_t wanted, const SPoint& point) { return wanted < point.turn; });
+    return after == m_Points.begin() ? 0.0f : std::prev(after)->value;
 }
 
 void CHistoryLogEntry::SetValueAt(int32_t turn, float value)
 {
-    for (SPoint& point : m_Points) {
-        if (point.turn >= turn) {
-            point.value = value;
-            return;
-        }
+    const auto at = std::lower_bound(m_Points.begin(), m_Points.end(), turn,
+                                     [](const SPoint& point, int32_t wanted) { return point.turn < wanted; });
+    if (at != m_Points.end()) {
+        at->value = value;
     }
 }
 
