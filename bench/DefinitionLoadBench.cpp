@@ -13,6 +13,8 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/DefinitionImage.h"
+#include "game/Defs/FlavorTextManager.h"
+#include "game/Defs/FlavorTextTagReplacer.h"
 #include "game/Defs/TechDataList.h"
 #include "game/Spells/SpellRepository.h"
 #include "platform/os/Clock.h"
@@ -368,6 +370,126 @@ void BM_LinkTechBonuses(benchmark::State& state)
     }
     state.counters["techs"] = double(GetTechDataCount());
 }
+
+// ---- Flavour texts: 2,000 texts over 50 topics, spread over four files,
+// read on four loading threads and from their image, then asked for.
+constexpr int BENCH_FLAVOR_TEXTS = 2000;
+constexpr int BENCH_FLAVOR_TOPICS = 50;
+
+class CFlavorDataSet
+{
+public:
+    CFlavorDataSet()
+    {
+        m_Folder = std::filesystem::temp_directory_path().string() + "/sundermoor-flavorbench-" +
+                   std::to_string(::getpid());
+        for (int part = 0; part < LOADING_THREADS; ++part) {
+            std::filesystem::create_directories(PartFolder(part));
+            std::ofstream(PartFolder(part) + "FlavorTexts.xml", std::ios::binary) << MakeTexts(part);
+        }
+        RegisterDataDefTypes();
+        LoadFromXml();
+        SaveDefinitionImage(m_Folder + "/Data/Data.zip", "flavour bench", "flavour bench");
+    }
+
+    ~CFlavorDataSet()
+    {
+        UnloadAllDefinitions();
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+    }
+
+    void LoadFromXml() const
+    {
+        UnloadAllDefinitions();
+        CDefinitionFolderLoader loader;
+        for (int part = 0; part < LOADING_THREADS; ++part) {
+            loader.AddGroup({{PartFolder(part)}});
+        }
+        loader.LoadAll(true);
+        FinishLoadingAllDefinitions();
+    }
+
+    void LoadFromImage() const
+    {
+        UnloadAllDefinitions();
+        LoadDefinitionImage(m_Folder + "/Data/");
+        FinishLoadingAllDefinitions();
+    }
+
+private:
+    std::string PartFolder(int part) const { return m_Folder + "/Data/Flavor" + std::to_string(part) + "/"; }
+
+    static std::string MakeTexts(int part)
+    {
+        std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<FlavorTexts>\n";
+        for (int index = part; index < BENCH_FLAVOR_TEXTS; index += LOADING_THREADS) {
+            const std::string number = std::to_string(index);
+            text += "<FlavorText InternalName=\"Flavor_Bench" + number + "\"><Topic>Topic_" +
+                    std::to_string(index % BENCH_FLAVOR_TOPICS) + "</Topic>";
+            if (index % 3 == 0) {
+                text += "<Faction>Faction_" + std::to_string(index % 7) + "</Faction>";
+            }
+            if (index % 5 == 0) {
+                text += "<Required>[S_LeaderName]</Required><RevisitedTopicBarrier>1</RevisitedTopicBarrier>";
+            }
+            text += "<Rule>" + std::to_string(index % 13) + "</Rule><Text>Greetings, [S_LeaderName], " + number +
+                    ".</Text><Text>Well met " + number + ".</Text></FlavorText>\n";
+        }
+        return text + "</FlavorTexts>\n";
+    }
+
+    std::string m_Folder;
+};
+
+const CFlavorDataSet& GetFlavorDataSet()
+{
+    static const CFlavorDataSet dataSet;
+    return dataSet;
+}
+
+template <class Load>
+void RunFlavorLoad(benchmark::State& state, Load load)
+{
+    const CFlavorDataSet& dataSet = GetFlavorDataSet();
+    for (auto _ : state) {
+        load(dataSet);
+    }
+    CFlavorTextManager* manager = GetFlavorTextManager();
+    state.counters["texts"] = manager != nullptr ? double(manager->GetCount()) : 0.0;
+}
+
+void BM_LoadFlavorTextsFromXmlFourThreads(benchmark::State& state)
+{
+    RunFlavorLoad(state, [](const CFlavorDataSet& dataSet) { dataSet.LoadFromXml(); });
+}
+
+void BM_LoadFlavorTextsFromImage(benchmark::State& state)
+{
+    RunFlavorLoad(state, [](const CFlavorDataSet& dataSet) { dataSet.LoadFromImage(); });
+}
+
+// One request for a topic of 40 texts between two named factions.
+void BM_GetFlavorText(benchmark::State& state)
+{
+    GetFlavorDataSet().LoadFromImage();
+    CFlavorTextManager* manager = GetFlavorTextManager();
+    CFlavorText_GenericTagReplacer replacer;
+    replacer.SetTagText("[S_LeaderName]", "Ada");
+    SFlavorTextRequest request;
+    request.hasSpeaker = true;
+    request.speakerKey = "Faction_3";
+    request.speakerRace = "Men";
+    request.hasListener = true;
+    request.listenerKey = "Faction_4";
+    request.listenerRace = "Men";
+    std::string out;
+    int topic = 0;
+    for (auto _ : state) {
+        const std::string name = "Topic_" + std::to_string(topic++ % BENCH_FLAVOR_TOPICS);
+        benchmark::DoNotOptimize(manager->GetFlavorTextFor(name.c_str(), out, request, &replacer));
+    }
+}
 } // namespace
 
 BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -380,5 +502,12 @@ BENCHMARK(BM_LoadSpellsFromImage)->Unit(benchmark::kMillisecond)->MeasureProcess
 
 BENCHMARK(BM_LoadTechsFromXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkTechBonuses)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_LoadFlavorTextsFromXmlFourThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_LoadFlavorTextsFromImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GetFlavorText)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

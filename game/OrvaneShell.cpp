@@ -22,6 +22,7 @@
 #include "game/Defs/DataZipLauncher.h"
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/DefinitionImage.h"
+#include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Spells/SpellRepository.h"
@@ -620,6 +621,8 @@ void COrvaneShell::GameInitialize()
     RegisterDataDefTypes();
     // Spells and spell books load into it.
     CreateSpellRepository();
+    // Flavour texts load into it.
+    CreateFlavorTextManager();
     if (!m_NoXmlBinary) {
         // The install image holds no programs: the builder is installed beside the game.
         const std::string programFolder = std::filesystem::path(platform::GetExecutablePath()).parent_path().string();
@@ -737,6 +740,7 @@ void COrvaneShell::GameUninitialize()
     UnloadAllDefinitions();
     ReleaseGlobalDefs();
     DestroySpellRepository();
+    DestroyFlavorTextManager();
 
     CPrefs* prefs = GetPrefs();
     if (prefs && !m_FullScreen) {

@@ -18,15 +18,21 @@
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
+#include "game/Defs/FlavorText.h"
+#include "game/Defs/FlavorTextDefList.h"
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
+#include "game/Defs/HistoricalFigureDef.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeArtDef.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/InfoCardBackground.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 #include "game/Defs/MedallionList.h"
+#include "game/Defs/NameGeneratorDefLists.h"
+#include "game/Defs/NameProductionRule.h"
+#include "game/Defs/NameRuleset.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneDefsTypeList.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -137,6 +143,10 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CTechData::TAG, CreateTechDataDefList());
     RegisterDataDefTypeList(CTechTree::TAG, CreateTechTreeDefList());
     RegisterDataDefClass(CTechBonus::TAG, &NewRegisteredChildDef<CTechBonus>);
+    RegisterDataDefTypeList(NameGenerator::CRuleset::TAG, CreateNameRulesetDefList());
+    RegisterDataDefClass(NameGenerator::CProductionRule::TAG, &CreateProductionRuleDef);
+    RegisterDataDefTypeList(CFlavorText::TAG, CreateFlavorTextDefList());
+    RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
 }
 
 void BuildDataDefClassTables()

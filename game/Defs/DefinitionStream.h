@@ -4,6 +4,7 @@
 
 // The header of every stream of definitions (saved games and the definition
 // image): the format version and the program's build number. Readers test
-// the stored version against thresholds of their own.
-constexpr int32_t DEFINITION_STREAM_VERSION = 230;
+// the stored version against thresholds of their own. 231 added the
+// conditions of flavour texts that older images lack.
+constexpr int32_t DEFINITION_STREAM_VERSION = 231;
 constexpr int32_t DEFINITION_STREAM_BUILD_NUMBER = 1983;

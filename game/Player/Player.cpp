@@ -9,6 +9,7 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Player/HistoryLog.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Player/IPlayerUnitQueries.h"

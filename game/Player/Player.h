@@ -16,6 +16,7 @@ class CBasicGameObject;
 class CCity;
 class CCoreRefCount;
 class CDataDefObject;
+class CHistoryLog;
 class COrvaneGameModifierInstance;
 class CPlayerHistory;
 class CPlayerListener;
@@ -257,6 +258,21 @@ public:
     CBasicGameObject* GetDynastyChampion() const;
     // Borrowed; null until the owned sub-objects exist.
     CTechManager* GetTechManager() const { return m_TechManager; }
+
+    // --- History log (PlayerHistoryLog.cpp) ---
+
+    // Borrowed; null until the first recorded turn or a loaded record.
+    CHistoryLog* GetHistoryLog() const { return m_HistoryLog; }
+    // Makes the log at its first use and records the turn into it. On the
+    // thread of the player's turn steps.
+    void RecordHistoryTurn(int32_t turn);
+    // Population, gold income, mana, research and military might now, in
+    // the history log's key order.
+    std::array<float, 5> CollectHistoryFigures() const;
+    // The log's record, an empty log's when the player has none yet.
+    void SaveHistoryLog(CSaveArchive* archive);
+    // 0 after an "ERROR: " line (the archive's error set).
+    int LoadHistoryLog(CSaveArchive* archive);
 
     const std::vector<int32_t>& GetLastDiplomaticContact() const { return m_LastDiplomaticContact; }
     const std::vector<std::string>& GetKnownSpells() const { return m_KnownSpells; }
@@ -635,7 +651,7 @@ private:
     float m_LastTurnMana = 0.0f;
     int32_t m_ShardCostWaived = 0;
     int32_t m_SpareValue3 = 0;
-    CCoreRefCount* m_HistoryLog = nullptr;   // CHistoryLog
+    CHistoryLog* m_HistoryLog = nullptr;     // one reference; made at the first recorded turn
     RecordList m_RallyPoints;                // CRallyPoint records
     CPlayerListener* m_Listener = nullptr;   // borrowed; the world keeps it
     std::vector<std::string> m_FirstTimeEventsSeen;   // sorted

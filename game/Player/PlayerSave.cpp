@@ -318,10 +318,11 @@ int CPlayer::Save(CSaveArchive* archive)
     WriteDefinitionNames(archive, m_UnlockedResourceTypes);
     SaveResourceList(archive, m_ResourceStock);
     SaveResourceList(archive, m_ResourcePerTurn);
-    // The technology manager, quest state, history and history log write
-    // their records here once they exist; absent sub-objects write nothing.
+    // The technology manager, quest state and history write their records
+    // here once they exist; absent sub-objects write nothing.
     archive->WriteInt32(1);
     archive->WriteInt32(m_LastNegativeGoldWarningTurn);
+    SaveHistoryLog(archive);
     WriteStrings(archive, m_FirstTimeEventsSeen);
     WarnUnsaved("treaties", m_Treaties.size());
     archive->WriteInt32(0);
@@ -560,6 +561,9 @@ int CPlayer::LoadSubRecords(CSaveArchive* archive)
         if (i == 0) {
             m_LastNegativeGoldWarningTurn = turn;
         }
+    }
+    if (archive->HasError() || LoadHistoryLog(archive) == 0) {
+        return 0;
     }
     ReadStrings(archive, m_FirstTimeEventsSeen);
     if (ExpectNoRecords(archive, "treaties") == 0) {

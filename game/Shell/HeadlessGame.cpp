@@ -8,6 +8,7 @@
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
+#include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Events/GameEventCenter.h"
@@ -88,6 +89,7 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
     RegisterDataDefTypes();
     UnloadAllDefinitions();
     CreateSpellRepository();
+    CreateFlavorTextManager();
     CDefinitionFolderLoader loader;
     for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(installFolder, "English")) {
         loader.AddGroup(group);
@@ -100,6 +102,7 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
         UnloadAllDefinitions();
         ReleaseGlobalDefs();
         DestroySpellRepository();
+        DestroyFlavorTextManager();
         return 0;
     }
     if (FinishLoadingAllDefinitions() == 0) {
@@ -115,6 +118,7 @@ void UnloadHeadlessDefinitions()
     UnloadAllDefinitions();
     ReleaseGlobalDefs();
     DestroySpellRepository();
+    DestroyFlavorTextManager();
 }
 
 int StartHeadlessGame(const SHeadlessGameSetup& setup)

@@ -42,6 +42,7 @@ void RunPlayerTurnSteps(CPlayer& player, uint32_t turn)
     player.ClearUnitMoveLists();
     player.BuildUnitMoveLists();
     player.UpdateTreaties(turn);
+    player.RecordHistoryTurn(int32_t(turn));
 }
 
 uint32_t ComputerPlayerTurnProc(void* argument)

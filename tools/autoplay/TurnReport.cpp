@@ -2,6 +2,8 @@
 
 #include "game/Objects/MobileObject.h"
 #include "game/City/City.h"
+#include "game/Player/HistoryLog.h"
+#include "game/Player/HistoryLogEntry.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 
@@ -27,6 +29,28 @@ public:
 private:
     uint32_t m_Hash = 2166136261u;
 };
+
+// Every point of every series: a saved-and-continued game must carry the
+// whole log, smoothed values included.
+void AddHistoryLog(CDigest& digest, const CHistoryLog* log)
+{
+    if (log == nullptr) {
+        digest.Add(-1);
+        return;
+    }
+    for (int32_t key = 0; key < CHistoryLog::HISTORY_KEY_COUNT; ++key) {
+        CHistoryLogEntry* series = log->GetSeries(key);
+        if (series == nullptr) {
+            continue;
+        }
+        digest.Add(int32_t(series->GetPoints().size()));
+        for (const CHistoryLogEntry::SPoint& point : series->GetPoints()) {
+            digest.Add(point.turn);
+            digest.Add(int32_t(point.value * 100.0f));
+        }
+        series->Release();
+    }
+}
 } // namespace
 
 STurnReport MakeTurnReport(const CWorld& world)
@@ -50,6 +74,7 @@ STurnReport MakeTurnReport(const CWorld& world)
         digest.Add(living ? 1 : 0);
         // Whole units of gold: the stored amount is a float.
         digest.Add(int32_t(player->GetResourceAmount("Gold")));
+        AddHistoryLog(digest, player->GetHistoryLog());
     }
     {
         CRecursiveLockGuard hold(world.CityLock);

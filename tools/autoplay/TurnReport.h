@@ -7,8 +7,8 @@ class CWorld;
 
 // What autoplay prints of the world after a turn: the counts of living
 // players, cities and units, and a digest of the state that later turns
-// depend on, so two runs can be compared line by line without the
-// milliseconds.
+// depend on (every player's history log among them), so two runs can be
+// compared line by line without the milliseconds.
 struct STurnReport
 {
     int32_t turn = 0;

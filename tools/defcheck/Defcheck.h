@@ -27,6 +27,9 @@ int RunDefcheckTech(const std::vector<std::string>& arguments);
 // terrain (a terrain type's internal name, or -1 for any), its name,
 // treasure and guardian encounters.
 int RunDefcheckHut(const std::vector<std::string>& arguments);
+// names RULESET [--seed N] [--count K]: K names of the ruleset (10 by
+// default), the random numbers seeded with N (1 by default).
+int RunDefcheckNames(const std::vector<std::string>& arguments);
 
 // Prints "ERROR: defcheck: <message>" to the standard error and the log; 1.
 int ReportDefcheckError(const std::string& message);

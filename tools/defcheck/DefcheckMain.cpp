@@ -26,6 +26,7 @@ struct SDefcheckEntry
 const SDefcheckEntry DEFCHECK_COMMANDS[] = {
     {"tech", &RunDefcheckTech},
     {"hut", &RunDefcheckHut},
+    {"names", &RunDefcheckNames},
 };
 
 void PrintDefcheckUsage()
@@ -33,7 +34,8 @@ void PrintDefcheckUsage()
     std::fprintf(stderr, "usage: defcheck [--install <folder>] [--log <file>] <command> <arguments>...\n"
                          "commands:\n"
                          "  tech [TREE] [--pacing 0|1|2] [--researched N] [--campaign PCT]\n"
-                         "  hut TERRAIN --rating R --seed N\n");
+                         "  hut TERRAIN --rating R --seed N\n"
+                         "  names RULESET [--seed N] [--count K]\n");
 }
 
 // Reads every definition file of the install folder on this thread, so the

@@ -24,11 +24,17 @@ std::vector<uint8_t> SaveToBytes(T& record, int32_t version)
     return std::vector<uint8_t>(bytes, bytes + length);
 }
 
-// The record's Load over the bytes; 0 when they do not even open as a stream.
+// The record's Load over the bytes, read in the format version they were
+// written in; 0 when they do not even open as a stream.
 template <class T>
 int LoadFromBytes(T& record, const std::vector<uint8_t>& bytes)
 {
-    CSaveArchive archive("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    int32_t version = TEST_ARCHIVE_VERSION;
+    if (bytes.size() >= sizeof(int32_t)) {
+        version = int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                          uint32_t(bytes[3]) << 24);
+    }
+    CSaveArchive archive("test archive", version, TEST_ARCHIVE_BUILD, 0);
     if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "game/Defs/AllDefinitions.h"
 
+#include "game/Defs/FlavorText.h"
+
 #include "game/Defs/DefinitionImage.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "tests/engine/Core/TestLog.h"
@@ -87,7 +89,13 @@ TEST_F(AllDefinitions, SavedAndLoadedIntoAnEmptySystemGiveTheSameDefinitions)
     EXPECT_EQ(CaptureAllDefinitions(), stream);
     ASSERT_NE(GetGlobalDefs(), nullptr);
     EXPECT_FLOAT_EQ(GetGlobalDefs()->PlayerStartingMoney, 1500.0f);
-    EXPECT_STREQ(FindGeneric("FlavorText", "Flavor_Rain")->FindFieldValue("Text"), "Rain & wind");
+    std::vector<CDataDefObject*> texts;
+    GetDataDefTypeListByTag("FlavorText")->CollectDefinitions(texts);
+    ASSERT_EQ(texts.size(), 1u);
+    const CFlavorText* rain = dynamic_cast<const CFlavorText*>(texts[0]);
+    ASSERT_NE(rain, nullptr);
+    EXPECT_STREQ(rain->GetInternalName(), "Flavor_Rain");
+    EXPECT_EQ(rain->GetTexts(), std::vector<std::string>{"Rain & wind"});
 
     // Numbers read from the stream are never handed out again.
     CDataDefObject* next = CreateDataDefByTag("TechDef", "Tech_Next", nullptr);

@@ -2,6 +2,8 @@
 
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Player/HistoryLog.h"
+#include "game/Player/HistoryLogEntry.h"
 #include "game/Player/ResourceQuantity.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -207,6 +209,12 @@ std::vector<uint8_t> WriteOldRecord(int32_t version)
     }
     a->WriteInt32(1);
     a->WriteInt32(-1);   // negative gold warning turn
+    a->WriteInt32(1);    // history log: owner, one series (key 2), one point
+    a->WriteInt32(1);
+    a->WriteInt32(2);
+    a->WriteInt32(1);
+    a->WriteInt32(5);
+    a->WriteFloat(7.0f);
     for (int i = 0; i < 9; ++i) {
         a->WriteInt32(0);   // seen events .. modifiers
     }
@@ -264,6 +272,11 @@ TEST_F(PlayerSaveTest, OlderVersionsLeaveLaterFieldsAlone)
         EXPECT_FLOAT_EQ(player.GetAbilityValue("A_Old"), c.ability);
         EXPECT_DOUBLE_EQ(player.GetFloatValue("TributeFromOthers", -1.0), c.tribute);
         EXPECT_EQ(player.GetLastDiplomaticContact(), c.contacts);
+        ASSERT_NE(player.GetHistoryLog(), nullptr);
+        CHistoryLogEntry* mana = player.GetHistoryLog()->GetSeries(CHistoryLog::HISTORY_MANA);
+        ASSERT_NE(mana, nullptr);
+        EXPECT_FLOAT_EQ(mana->GetValueAt(5), 7.0f);
+        mana->Release();
         EXPECT_EQ(player.IsTurnEnded(), 0);
         EXPECT_EQ(player.IsReadyForAutoTurn(), 0);
     }

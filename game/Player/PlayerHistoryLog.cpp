@@ -1,0 +1,63 @@
+#include "game/Player/Player.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/City/City.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/HistoryLog.h"
+
+#include <cmath>
+
+void CPlayer::RecordHistoryTurn(int32_t turn)
+{
+    if (m_HistoryLog == nullptr) {
+        m_HistoryLog = new CHistoryLog(m_PlayerIndex);
+        m_HistoryLog->AddRef();
+    }
+    m_HistoryLog->RecordTurn(turn);
+}
+
+std::array<float, 5> CPlayer::CollectHistoryFigures() const
+{
+    float population = 0.0f;
+    {
+        CRecursiveLockGuard hold(m_CityLock);
+        for (const CCity* city : m_Cities) {
+            if (city != nullptr) {
+                population += city->GetPopulation();
+            }
+        }
+    }
+    uint32_t might = 0;
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        for (CBasicGameObject* object : m_Units) {
+            if (const CUnit* unit = dynamic_cast<const CUnit*>(object)) {
+                might += uint32_t(unit->GetPowerRating());
+            }
+        }
+    }
+    const float income = GetResourcePerTurnNoRecalc("Gold") + m_IncomeBonus;
+    const float research = GetResourcePerTurnNoRecalc("Research") + m_ResearchPointsBonus;
+    return {std::trunc(population), std::trunc(income), GetResourceAmount("Mana"),
+            float(std::trunc(double(research) * 100.0) / 100.0), float(might)};
+}
+
+void CPlayer::SaveHistoryLog(CSaveArchive* archive)
+{
+    if (m_HistoryLog != nullptr) {
+        m_HistoryLog->Save(archive);
+        return;
+    }
+    CHistoryLog empty(m_PlayerIndex);
+    empty.Save(archive);
+}
+
+int CPlayer::LoadHistoryLog(CSaveArchive* archive)
+{
+    if (m_HistoryLog == nullptr) {
+        m_HistoryLog = new CHistoryLog(m_PlayerIndex);
+        m_HistoryLog->AddRef();
+    }
+    return m_HistoryLog->Load(archive);
+}
