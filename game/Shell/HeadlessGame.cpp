@@ -185,6 +185,20 @@ int RunHeadlessTurn(uint32_t maxFrames)
     return 0;
 }
 
+uint32_t RunHeadlessFrames(uint32_t frames)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    const uint32_t startedTurns = world->GetStartedTurnCount();
+    for (uint32_t frame = 0; frame < frames && !IsHeadlessGameOver(); ++frame) {
+        GameUpdate(FRAME_SECONDS);
+        world->ProcessGameEvents();
+    }
+    return world->GetStartedTurnCount() - startedTurns;
+}
+
 bool IsHeadlessGameOver()
 {
     const CWorld* world = GetWorld();
