@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/EventRegistrationTable.h"
+#include "game/Events/SpellEventRecords.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Events/UnitItemEventRecords.h"
@@ -58,6 +59,8 @@ constexpr SFactoryRow FACTORY_ROWS[] = {
     {CEventData_MoveUnit::EVENT_NAME, MakeRecord<CEventData_MoveUnit>},
     {CEventData_AdjustUnitStats::EVENT_NAME, MakeRecord<CEventData_AdjustUnitStats>},
     {CEventData_UnitCancelSpellChanneling::EVENT_NAME, MakeRecord<CEventData_UnitCancelSpellChanneling>},
+    {CEventData_UnitCastSpell::EVENT_NAME, MakeNamedRecord<CEventData_UnitCastSpell>},
+    {CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME, MakeNamedRecord<CEventData_UnitCastSpell>},
     {CEventData_UnitUpdateMoveStatus::EVENT_NAME, MakeNamedRecord<CEventData_UnitUpdateMoveStatus>},
     {CEventData_UnitCollisionDetection::EVENT_NAME, MakeRecord<CEventData_UnitCollisionDetection>},
     {CEventData_UnitUpdateMoveStatus::FIND_PATH_EVENT_NAME, MakeNamedRecord<CEventData_UnitUpdateMoveStatus>},

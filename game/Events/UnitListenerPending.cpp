@@ -3,7 +3,7 @@
 #include "engine/Core/Event.h"
 
 // The handlers below act through subsystems that do not exist yet (generic
-// unit commands, founding, cities and sieges, items, quests, spells,
+// unit commands, founding, cities and sieges, items, quests,
 // battles, recruiting, caravans, the trigger manager, the conversation and
 // message screens). Each receives its events already matched and checked so
 // that filling it in needs no change to the dispatch; until then the order
@@ -22,8 +22,6 @@ void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
 void CUnitListener::OnDisbandOrDesertion(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnStatsOrLevel(CEvent& /*event*/, int32_t /*which*/) {}
-
-void CUnitListener::OnSpellEvent(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnBattleEvent(CEvent& /*event*/, int32_t /*which*/) {}
 

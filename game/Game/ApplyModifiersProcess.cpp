@@ -1,26 +1,19 @@
 #include "game/Game/ApplyModifiersProcess.h"
 
 #include "engine/Core/DebugLog.h"
-#include "engine/Core/EventData.h"
-#include "engine/Data/DataDefObject.h"
+#include "game/Events/SpellEventRecords.h"
 #include "game/Objects/Unit.h"
-
-#include <atomic>
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 
 namespace
 {
 constexpr float APPLY_MODIFIERS_DUE_SECONDS = 0.0001f;
-
-std::atomic<SpellApplicationFn> g_SpellApplication{nullptr};
 } // namespace
 
-void SetSpellApplication(SpellApplicationFn apply)
-{
-    g_SpellApplication.store(apply);
-}
-
-CApplyModifiersProcess::CApplyModifiersProcess(CDataDefObject* spell, CUnit* caster, int32_t x, int32_t y,
-                                               std::unique_ptr<CEventData> event, int32_t mode, float delaySeconds)
+CApplyModifiersProcess::CApplyModifiersProcess(CSpellDef* spell, CUnit* caster, int32_t x, int32_t y,
+                                               std::unique_ptr<CEventData_UnitCastSpell> event, int32_t mode,
+                                               float delaySeconds)
     : CProcess(TYPE), m_Spell(spell), m_Caster(caster), m_X(x), m_Y(y), m_Event(std::move(event)), m_Mode(mode),
       m_Delay(delaySeconds)
 {
@@ -44,12 +37,12 @@ void CApplyModifiersProcess::OnUpdate(uint32_t elapsedMs)
         return;
     }
     if (m_Mode == MODE_TILE || m_Mode == MODE_RADIUS) {
-        SpellApplicationFn apply = g_SpellApplication.load();
-        if (apply != nullptr) {
-            apply(m_Spell.Get(), m_Caster.Get(), m_X, m_Y, m_Event.get(), m_Mode);
+        CSpellRepository* repository = GetSpellRepository();
+        if (repository != nullptr && m_Spell && m_Event != nullptr) {
+            repository->ApplyDelayedCast(*m_Spell, m_Caster.Get(), m_X, m_Y, *m_Event, m_Mode == MODE_RADIUS ? 1 : 0);
         } else {
-            EchoDebugMessage("WARNING: CApplyModifiersProcess: no spell application installed, spell %s at %d, %d "
-                             "not applied",
+            EchoDebugMessage("WARNING: CApplyModifiersProcess: spell %s at %d, %d not applied: no spell repository, "
+                             "spell or cast",
                              m_Spell ? m_Spell->GetInternalName() : "(none)", m_X, m_Y);
         }
     }

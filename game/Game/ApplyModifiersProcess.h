@@ -6,23 +6,14 @@
 #include <cstdint>
 #include <memory>
 
-class CDataDefObject;
-class CEventData;
+class CEventData_UnitCastSpell;
+class CSpellDef;
 class CUnit;
 
-// How a spell's modifiers reach their targets once a delayed application is
-// due: at the tile (mode 0) or at every tile within the spell's radius
-// (mode 1). The spell repository installs it; the cast event is the
-// process's copy, borrowed for the call.
-using SpellApplicationFn = void (*)(CDataDefObject* spell, CUnit* caster, int32_t x, int32_t y, CEventData* event,
-                                    int32_t mode);
-
-// Null uninstalls; due processes then apply nothing and end with a
-// "WARNING: " line.
-void SetSpellApplication(SpellApplicationFn apply);
-
 // Applies a spell cast on the world map after the spell's modifier delay,
-// so that the spell's effects start before its modifiers land. It runs in
+// so that the spell's effects start before its modifiers land: through the
+// spell repository, at the tile (mode 0) or at every tile within the
+// spell's radius (mode 1), then leaving the caster's enchantment. It runs in
 // the shell's process manager and ends itself once it has applied.
 //
 // Threads: game thread only, as the process manager runs it.
@@ -36,23 +27,25 @@ public:
     // Holds a reference on the spell and the caster (either may be null)
     // and owns the copy of the cast event (null for none). delaySeconds is
     // the spell's modifier delay.
-    CApplyModifiersProcess(CDataDefObject* spell, CUnit* caster, int32_t x, int32_t y,
-                           std::unique_ptr<CEventData> event, int32_t mode, float delaySeconds);
+    CApplyModifiersProcess(CSpellDef* spell, CUnit* caster, int32_t x, int32_t y,
+                           std::unique_ptr<CEventData_UnitCastSpell> event, int32_t mode, float delaySeconds);
     ~CApplyModifiersProcess() override;
 
     void OnInitialize() override;
     // Counts the delay down by the elapsed time; once less than 0.0001 s is
     // left, applies by the mode (any other mode applies nothing) and dies.
+    // Without a spell repository, spell or event it applies nothing and
+    // ends with a "WARNING: " line.
     void OnUpdate(uint32_t elapsedMs) override;
 
     float GetRemainingDelay() const { return m_RemainingDelay; }
 
 private:
-    SmartPtr<CDataDefObject> m_Spell;
+    SmartPtr<CSpellDef> m_Spell;
     SmartPtr<CUnit> m_Caster;
     int32_t m_X;
     int32_t m_Y;
-    std::unique_ptr<CEventData> m_Event;
+    std::unique_ptr<CEventData_UnitCastSpell> m_Event;
     int32_t m_Mode;
     float m_Delay;                  // seconds, as given
     float m_RemainingDelay = 0.0f;  // seconds, set when the process starts

@@ -10,6 +10,7 @@
 #include "game/City/City.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/SpellEventRecords.h"
 #include "game/Events/GameObjectRef.h"
 #include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/IUnitWorld.h"
@@ -142,7 +143,7 @@ void CUnit::ReleaseHeldReferences()
     ReleaseAllAndClear(m_GameModifiers);
     ReleaseAndNull(m_SoundPack);
     ReleaseAndNull(m_AIOverride);
-    ReleaseAndNull(m_PendingCastSpell);
+    m_PendingCastSpell.reset();
     ReleaseAndNull(m_PendingUseItem);
     ReleaseAndNull(m_FactionConfig);
     ReleaseAndNull(m_City);
@@ -393,12 +394,25 @@ void CUnit::SetSpellCooldown(const char* spellName, int32_t turns)
 {
     const std::string name = spellName != nullptr ? spellName : "";
     for (auto& entry : m_SpellCooldowns) {
-        if (entry.first == name) {
+        if (strcasecmp(entry.first.c_str(), name.c_str()) == 0) {
             entry.second = turns;
             return;
         }
     }
     m_SpellCooldowns.emplace_back(name, turns);
+}
+
+int32_t CUnit::GetSpellCooldown(const char* spellName) const
+{
+    if (spellName == nullptr) {
+        return 0;
+    }
+    for (const auto& entry : m_SpellCooldowns) {
+        if (strcasecmp(entry.first.c_str(), spellName) == 0) {
+            return entry.second;
+        }
+    }
+    return 0;
 }
 
 void CUnit::SetResourceUpkeep(const char* name, float amount)

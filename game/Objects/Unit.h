@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,7 +20,9 @@ class CDataDefObject;
 class CEventListener;
 class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
+class CEventData_UnitCastSpell;
 class CSaveArchive;
+class CSpellDef;
 class CUnitFormation;
 class CUnitGroupingType;
 class CUnitType;
@@ -168,6 +171,10 @@ public:
     virtual float GetUnitStat(const char* statName) const;
     // Stores a base value under the name.
     void SetStoredStat(const char* statName, float value);
+    // Adds amount to the stored value (any letter case), storing amount for
+    // a stat not held yet. A negative start is refused and a result below 0
+    // stored as 0, each with a log line. Nothing for an empty name.
+    void AdjustUnitStat(const char* statName, float amount);
     const std::map<std::string, float>& GetStoredStats() const { return m_StatValues; }
     // Moves per turn, truncate(8 x "UnitStat_Moves") in eighths of a move
     // point, stored and returned; an army takes its slowest member's. 0
@@ -233,7 +240,51 @@ public:
     {
         return m_TacticalSlotEntries;
     }
+    // Replaces the count of the spell (any letter case) or appends one.
     void SetSpellCooldown(const char* spellName, int32_t turns);
+    // Turns left of the spell's cooldown (any letter case); 0 for none, -1
+    // for one that never runs out.
+    int32_t GetSpellCooldown(const char* spellName) const;
+
+    // ---- Casting (UnitSpells.cpp) ----
+    static constexpr int32_t ANIMATION_CAST_RANGED = 11;
+    static constexpr int32_t ANIMATION_CAST_TARGETED = 13;
+    static constexpr int32_t ANIMATION_CAST_MELEE = 14;
+    static constexpr int32_t ANIMATION_CAST_AREA = 15;
+    // Whether the unit (with includeArmy, or any member of its army) may
+    // cast the spell now. 1 when it may; 0 otherwise, the reason (a string
+    // table text) in message when one is given, and infiniteCooldown set
+    // for a cooldown that never runs out. skipValidation leaves out the
+    // requirement checks.
+    virtual int32_t GetActionAvailability(const CSpellDef* spell, int32_t skipValidation, int32_t includeArmy,
+                                          std::string* message, int32_t* infiniteCooldown) const;
+    // A spell caster: it can cast spells and nothing prevents it.
+    bool IsSpellcaster() const { return m_CanCastSpells != 0 && m_PreventSpellcasting == 0; }
+    void SetCanCastSpells(int32_t flag) { m_CanCastSpells = flag != 0 ? 1 : 0; }
+    void SetPreventSpellcasting(int32_t flag) { m_PreventSpellcasting = flag != 0 ? 1 : 0; }
+    // A modifier instance of the spell is on the unit. 0 for null.
+    int32_t HasSpell(const CSpellDef* spell) const;
+    // Posts the cast to the unit's listener: "Event_UnitCastSpell" when
+    // forceImmediate is set or the spell's cast time truncates to 0, else
+    // "Event_UnitCastSpellWithCastTime". 1 when posted; 0 without a spell
+    // of that name, a spell repository or an event centre.
+    int32_t RequestCastSpell(const char* spellName, int32_t x, int32_t y, const std::vector<int32_t>& targets,
+                             float manaCost, const std::vector<int32_t>& casters, int32_t cooldownFlag,
+                             int32_t forceImmediate);
+    // Starts a timed cast: the record waits as the pending cast for turns
+    // turns; the unit is casting meanwhile.
+    void BeginChannelling(int32_t turns, std::unique_ptr<CEventData_UnitCastSpell> cast);
+    // Once a turn: counts the channelling down; at 0 the pending cast is
+    // cast when the unit still may cast it, else the owner is told why not.
+    void UpdateChanneling();
+    // Ends channelling at once; the pending cast is dropped.
+    void CancelChanneling();
+    int32_t GetChannelingTurns() const { return m_Channeling; }
+    // Borrowed; null when no timed cast waits.
+    const CEventData_UnitCastSpell* GetPendingCast() const { return m_PendingCastSpell.get(); }
+    virtual void SetCasting(int32_t casting);
+    // An army leader is casting as soon as one member is.
+    virtual int32_t IsCasting() const;
     const std::list<std::pair<std::string, int32_t>>& GetSpellCooldowns() const { return m_SpellCooldowns; }
 
     // ---- Resources ----
@@ -423,7 +474,8 @@ private:
     };
     SAttackAnimation m_AttackAnimation;
     int32_t m_Channeling = 0;
-    CCoreRefCount* m_PendingCastSpell = nullptr;    // owned (one reference)
+    std::unique_ptr<CEventData_UnitCastSpell> m_PendingCastSpell;
+    int32_t m_Casting = 0;
     CCoreRefCount* m_TacticalUnit = nullptr;        // not held
     float m_TargetPosition[3] = {0.0f, 0.0f, 0.0f};
     int32_t m_AICounter = 0;

@@ -11,6 +11,7 @@
 #include "game/World/World.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -119,7 +120,7 @@ void CActiveEnchantment::RemoveEffects()
         } else if (target->unit != nullptr) {
             target->unit->RemoveTemporaryModifier(instance);
         } else if (target->tileX != -1 && target->tileY != -1 && GetWorld() != nullptr) {
-            GetWorld()->RemoveMapModifier(instance);
+            GetWorld()->RemoveTileModifier(instance);
         }
         instance->Release();
     }
@@ -193,4 +194,22 @@ int CActiveEnchantment::Load(CSaveArchive* archive)
     SetSpell(spell.get());
     m_Targets = std::move(targets);
     return 1;
+}
+
+CActiveEnchantment* CActiveEnchantment::CreateFromCast(const std::vector<std::unique_ptr<SEnchantmentTarget>>& targets,
+                                                       CSpellDef* spell, int32_t unitId)
+{
+    auto* enchantment = new (std::nothrow) CActiveEnchantment();
+    if (enchantment == nullptr) {
+        return nullptr;
+    }
+    enchantment->AddRef();
+    enchantment->SetSpell(spell);
+    for (const auto& target : targets) {
+        COrvaneGameModifierInstance* instance = target->instance;
+        if (instance != nullptr && instance->GetActingUnitID() == unitId && instance->GetDuration() != 0) {
+            enchantment->AddTarget(target->Copy());
+        }
+    }
+    return enchantment;
 }

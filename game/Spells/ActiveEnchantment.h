@@ -30,6 +30,13 @@ public:
     CActiveEnchantment(const CActiveEnchantment&) = delete;
     CActiveEnchantment& operator=(const CActiveEnchantment&) = delete;
 
+    // The enchantment a cast leaves for one of its casters: the spell and a
+    // copy of each of the cast's targets whose instance acts for that unit
+    // and has a Duration other than 0, in the cast's order. One reference
+    // for the caller; null when it cannot be made.
+    static CActiveEnchantment* CreateFromCast(const std::vector<std::unique_ptr<SEnchantmentTarget>>& targets,
+                                              CSpellDef* spell, int32_t unitId);
+
     // Holds a reference on the spell (null lets go of the one held).
     void SetSpell(CSpellDef* spell);
     CSpellDef* GetSpell() const { return m_Spell; }

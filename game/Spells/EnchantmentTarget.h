@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class COrvaneGameModifierInstance;
@@ -21,6 +22,10 @@ struct SEnchantmentTarget
     SEnchantmentTarget(COrvaneGameModifierInstance* instance, CPlayer* player, int32_t playerId);
     SEnchantmentTarget(COrvaneGameModifierInstance* instance, CUnit* unit);
     SEnchantmentTarget(COrvaneGameModifierInstance* instance, int32_t x, int32_t y);
+    // A city target, known by its id.
+    static std::unique_ptr<SEnchantmentTarget> ForCity(COrvaneGameModifierInstance* instance, int32_t cityId);
+    // Every field of the other, with references of its own.
+    std::unique_ptr<SEnchantmentTarget> Copy() const;
     ~SEnchantmentTarget();
     SEnchantmentTarget(const SEnchantmentTarget&) = delete;
     SEnchantmentTarget& operator=(const SEnchantmentTarget&) = delete;
@@ -36,6 +41,14 @@ struct SEnchantmentTarget
     // and the name; 1 when read whole.
     int Save(CSaveArchive& archive) const;
     int Load(CSaveArchive& archive);
+    // The embedded form of a cast event: has-instance (1 or 0), the
+    // instance's record, then the six ids and tile words of the named form.
+    // Load makes a new instance for the record and changes nothing unless
+    // the whole form reads; 1 when it did.
+    int SaveWithInstance(CSaveArchive& archive) const;
+    int LoadWithInstance(CSaveArchive& archive);
+    // Stores the cast id in the instance.
+    void SetCastId(int32_t castId) const;
 
     COrvaneGameModifierInstance* instance = nullptr;
     CPlayer* player = nullptr;

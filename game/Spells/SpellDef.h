@@ -232,6 +232,13 @@ public:
     float GetSpellCastProjectileSpeed() const { return m_SpellCastProjectileSpeed; }
     const std::string& GetSpellCastSoundFX() const { return m_SpellCastSoundFX; }
     int32_t ShakesCamOnModifier() const { return m_ShakeCamOnModifier; }
+    float GetCameraShakeDuration() const { return m_CameraShakeDuration; }
+    float GetCameraShakeStrength() const { return m_CameraShakeStrength; }
+    float GetShakeCamDelay() const { return m_ShakeCamDelay; }
+    float GetSecondCamShakeDuration() const { return m_SecondCamShakeDuration; }
+    float GetSecondCamShakeStrength() const { return m_SecondCamShakeStrength; }
+    int32_t AllowsStampRotation() const { return m_AllowStampRotation; }
+    float GetStampMorphTime() const { return m_StampMorphTime; }
 
 private:
     // Adds a "SpellPreRequisite" name unless one equal in any case is there.

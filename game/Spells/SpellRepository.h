@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+class CBasicGameObject;
+class CEventData_UnitCastSpell;
+class COrvaneGameModifier;
+class COrvaneGameModifierInstance;
 class CSaveArchive;
 class CSpellbookDef;
 class CSpellDef;
+class CUnit;
 
 // The one holder of every spell and spell-book definition for the whole run:
 // the registry fills it through its list operations (SpellRepositoryLists.h)
@@ -68,11 +73,62 @@ public:
     // fix-up failed.
     int32_t RunPostLoadFixups();
 
+    // ---- Casting on the world map (SpellRepositoryCasting.cpp); each needs
+    // the cast world (ISpellCastWorld.h) and answers 0 without it ----
+    // An instance of the modifier bound to the spell (source name, type,
+    // display name, image) acting for the caster, with the caster as
+    // "CastingUnit" and the target as "TargetUnit". One reference for the
+    // caller; null with a "WARNING: " line when it cannot be made.
+    COrvaneGameModifierInstance* CreateSpellModifierInstance(const COrvaneGameModifier* modifier,
+                                                             const CSpellDef& spell, CUnit* caster,
+                                                             CUnit* target) const;
+    // Find the spell by name and request the cast (RequestCast); 1 when
+    // requested. The army flag reaches RequestCast only for ranged attacks.
+    int32_t CastSpellAtTile(CUnit* caster, const char* spellName, int32_t x, int32_t y, int32_t includeArmy,
+                            int32_t cooldownFlag, int32_t validate);
+    // At the object's tile, the object as the one chosen target.
+    int32_t CastSpellAtObject(CUnit* caster, const char* spellName, int32_t includeArmy, CBasicGameObject* target,
+                              int32_t cooldownFlag, int32_t validate);
+    int32_t CastSpellWithTargets(CUnit* caster, const char* spellName, int32_t x, int32_t y,
+                                 const std::vector<int32_t>& targets, int32_t includeArmy, int32_t cooldownFlag,
+                                 int32_t validate);
+    // The checks of a cast (moves, the casters' availability, with validate
+    // the target) and the post by the acting unit. 1 when posted. A refused
+    // target of the local player's caster is shown in a message box.
+    int32_t RequestCast(CUnit* caster, const CSpellDef& spell, int32_t x, int32_t y, int32_t includeArmy,
+                        const std::vector<int32_t>& targets, int32_t cooldownFlag, int32_t validate);
+    // A received cast (from another player's machine) checked again on the
+    // deciding machine as RequestCast checks it, and its sender must own the
+    // caster. 1 when it may be carried out; 0 after an "ERROR: " line.
+    int32_t ValidateReceivedCast(const CEventData_UnitCastSpell& event) const;
+    // "Event_UnitCastSpellWithCastTime": the caster keeps a copy of the
+    // event and channels for the spell's cast time, paying its one-time
+    // costs now. 1 when started.
+    int32_t BeginChannelling(CEventData_UnitCastSpell& event);
+    // "Event_UnitCastSpell": the cast itself. 1 when it took place; 0 when
+    // refused (a non-stacking spell already on every target) or impossible.
+    int32_t PerformCast(CEventData_UnitCastSpell& event);
+    // The spell's modifiers at one tile, and at every tile within the
+    // spell's radius; each target is recorded in the event.
+    void ApplySpellAtTile(const CSpellDef& spell, CUnit* caster, int32_t x, int32_t y,
+                          CEventData_UnitCastSpell& event);
+    void ApplySpellInRadius(const CSpellDef& spell, CUnit* caster, int32_t x, int32_t y,
+                            CEventData_UnitCastSpell& event);
+    // A delayed application once its delay has run out (the apply-modifiers
+    // process): the application, then the caster's enchantment from the
+    // targets it recorded.
+    void ApplyDelayedCast(const CSpellDef& spell, CUnit* caster, int32_t x, int32_t y,
+                          CEventData_UnitCastSpell& event, int32_t radius);
+
     // The lists themselves, for the registry's replace transaction.
     CRefDefList<CSpellDef>& GetSpellList() { return m_Spells; }
     CRefDefList<CSpellbookDef>& GetSpellbookList() { return m_Spellbooks; }
 
 private:
+    // A lasting spell leaves an enchantment of the event's targets that act
+    // for the caster with the caster's player.
+    void LeaveEnchantment(const CSpellDef& spell, CUnit& caster, CEventData_UnitCastSpell& event);
+
     CRefDefList<CSpellDef> m_Spells;
     CRefDefList<CSpellbookDef> m_Spellbooks;
 };

@@ -20,6 +20,7 @@ struct STacticalSpellCodes
     static constexpr int32_t TARGET_SELF = 10;
     static constexpr int32_t TARGET_EMPTY_TILE = 11;
     static constexpr int32_t TARGET_FRIENDLY_CITY = 14;
+    static constexpr int32_t TARGET_ENEMY_CITY = 15;
     static constexpr int32_t TARGET_FRIENDLY_CHAMPION_OR_SOV = 20;
     static constexpr int32_t TARGET_ENEMY_CASTER = 21;
     static constexpr int32_t TARGET_ENEMY_TRAINED_UNIT = 22;

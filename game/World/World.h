@@ -23,8 +23,10 @@ class CPlayer;
 class CSaveArchive;
 class CSectorMapper;
 class CTerrainClothMapObject;
+class CUnit;
 class CThread;
 class EventSem;
+struct SModifierResult;
 struct SVector3;
 
 // The classes the world's lists hold until each object class of its own is
@@ -776,18 +778,68 @@ public:
     void EndTurn();
 
     // ---- Map modifiers (WorldMapModifiers.cpp), game thread ----
-    // Keeps the instance (a reference taken) at the tile of the world map;
-    // a tile effect ("ApplyToTile") is also given to that tile. Nothing for
-    // null.
-    void AddMapModifier(COrvaneGameModifierInstance* instance, int32_t x, int32_t y);
+    // Lays the instance on the tile (its target tile set, the tile record
+    // of the world map given it, the world's list taking a reference) and,
+    // for a unit modifier, gives every unit standing there that is not
+    // destroyed an instance of its own, applied through
+    // ApplyGameModifierToObject. The battle map has no tile records in the
+    // world yet: tactical 1 only logs a "WARNING: ". Nothing for null.
+    void PlaceGameModifierOnTile(int32_t x, int32_t y, COrvaneGameModifierInstance* instance, int32_t tactical);
     // Ends it and lets it go; nothing when it is not held.
-    void RemoveMapModifier(COrvaneGameModifierInstance* instance);
+    void RemoveTileModifier(COrvaneGameModifierInstance* instance);
+    // An instance the world holds lies on the tile whose source is the spell
+    // of that internal name (exact compare) and whose cast id is not
+    // exceptCastID (-1: any cast). The battle map answers false.
+    bool HasTileModifierOfSpell(const char* spellName, int32_t x, int32_t y, int32_t tactical,
+                                int32_t exceptCastID) const;
+    // The held instance of that name (any case), with a reference; null when
+    // none.
+    COrvaneGameModifierInstance* FindTileModifierInstance(const char* name) const;
     // The turn step: every instance counts a turn; expired ones are ended
     // and released, null entries removed with a warning.
     void AgeMapModifiers();
     // Takes a tile effect off its tile (matched by the instance's name, so
     // that the tile's own copy read from a saved game goes too).
     void EndMapModifier(COrvaneGameModifierInstance* instance, int32_t x, int32_t y);
+
+    // ---- Game modifier dispatch (WorldModifierDispatch.cpp), game thread.
+    // The caller keeps its own reference on the instance; whoever keeps the
+    // instance adds one. ----
+    // By the modifier's target: map (at the object's tile), unit, item gift,
+    // player (the object's owner). Other targets do nothing. result may be
+    // null.
+    void ApplyGameModifierToObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
+                                   SModifierResult* result);
+    // No tactical objects live in the world yet: 0 with a "WARNING: ".
+    int32_t ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
+                                              SModifierResult* result);
+    // A map modifier at the tile; unit modifiers to every unit standing on a
+    // tile of the world map; a city modifier to the city standing there.
+    // The battle map logs a "WARNING: ".
+    void ApplyGameModifierAtTile(COrvaneGameModifierInstance* instance, int32_t x, int32_t y, int32_t tactical);
+    // A player-wide instance to the city's owner player, any other to the
+    // city. Nothing for null.
+    void ApplyGameModifierToCity(COrvaneGameModifierInstance* instance, CCity* city);
+    // Units standing on the tile of the world map, in list order, each with
+    // a reference for the caller; out emptied first when clear is set.
+    void CollectUnitsAtTile(int32_t x, int32_t y, std::vector<CUnit*>& out, bool clear) const;
+    // With a reference for the caller; null for -1 or no such unit.
+    CUnit* GetUnitByID(int32_t id) const;
+
+    // ---- Game modifier targets (WorldModifierTargets.cpp), game thread ----
+    // A lasting or per-turn instance stays on the player; an immediate
+    // effect acts once. Nothing for null or an instance without modifier.
+    void ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPlayer* player);
+    // The city's immediate effects, else the city keeps the instance.
+    // 0 for a null instance, city or modifier, else the references the
+    // modifier keeps after the dispatcher's own is given back.
+    int32_t ApplyGameModifier_City(COrvaneGameModifierInstance* instance, CCity* city);
+    // A lasting, per-turn or otherwise unlisted instance stays on the unit;
+    // an immediate effect acts once. result may be null.
+    void ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit* unit, SModifierResult* result);
+    // The map effects of a "map" modifier at the tile; a lasting one that
+    // can be undone is kept by the world.
+    void ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_t x, int32_t y, int32_t tactical);
     void StartAITurns();
     // Returns 1.
     int32_t StartTurnForPlayers();

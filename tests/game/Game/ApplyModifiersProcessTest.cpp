@@ -1,9 +1,10 @@
 #include "game/Game/ApplyModifiersProcess.h"
 
-#include "engine/Core/EventData.h"
 #include "engine/Core/ProcessManager.h"
-#include "game/Defs/GenericDataDef.h"
+#include "game/Events/SpellEventRecords.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Spells/SpellCastTestWorld.h"
+#include "tests/game/Spells/SpellTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,91 +13,73 @@
 
 namespace
 {
-struct SAppliedSpell
-{
-    std::string spell;
-    int32_t x;
-    int32_t y;
-    int32_t record;
-    int32_t mode;
-};
-
-std::vector<SAppliedSpell> g_AppliedSpells;
-
-void RecordAppliedSpell(CDataDefObject* spell, CUnit*, int32_t x, int32_t y, CEventData* event, int32_t mode)
-{
-    g_AppliedSpells.push_back({spell != nullptr ? spell->GetInternalName() : "", x, y,
-                               event != nullptr ? event->GetRecordIndex() : -2, mode});
-}
-
-class ApplyModifiersProcessTest : public ::testing::Test
+class ApplyModifiersProcessTest : public CSpellDefinitionsTest
 {
 protected:
-    ApplyModifiersProcessTest()
+    void SetUp() override
     {
-        g_AppliedSpells.clear();
-        SetSpellApplication(&RecordAppliedSpell);
-        m_Spell->SetInternalName("Spell_Firestorm", 0);
+        CSpellDefinitionsTest::SetUp();
+        LoadSpells(SpellXml("Spell_Firestorm", "<Radius>1</Radius><CanStack>1</CanStack>" +
+                                                   ModifierXml("<ModType>Map</ModType><Attribute>Burn</Attribute>"
+                                                               "<Value>1</Value>")));
+        m_Spell = Spell("Spell_Firestorm");
     }
-    ~ApplyModifiersProcessTest() override { SetSpellApplication(nullptr); }
 
     SmartPtr<CProcess> Start(int32_t mode, float delaySeconds)
     {
-        SmartPtr<CProcess> process(new CApplyModifiersProcess(m_Spell.get(), nullptr, 4, 7,
-                                                              std::make_unique<CEventData>(33), mode, delaySeconds));
+        auto event = std::make_unique<CEventData_UnitCastSpell>(CEventData_UnitCastSpell::EVENT_NAME, 5,
+                                                                "Spell_Firestorm", 4, 7, std::vector<int32_t>{},
+                                                                0.0f, std::vector<int32_t>{5}, 1);
+        SmartPtr<CProcess> process(
+            new CApplyModifiersProcess(m_Spell.Get(), nullptr, 4, 7, std::move(event), mode, delaySeconds));
         m_Processes.AddProcess(process);
         return process;
     }
 
-    std::unique_ptr<CDataDefObject> m_Spell{CreateGenericDataDef()};
+    SmartPtr<CSpellDef> m_Spell;
     CProcessManager m_Processes;
 };
 } // namespace
 
 TEST_F(ApplyModifiersProcessTest, AppliesOnceWhenTheDelayHasRunOut)
 {
-    struct SCase { const char* name; int32_t mode; float delay; std::vector<uint32_t> frames; size_t applyFrame; };
+    CSpellCastTestWorld world;
+    struct SCase { const char* name; int32_t mode; float delay; std::vector<uint32_t> frames; size_t applyFrame; size_t tiles; };
     const SCase cases[] = {
-        {"at the tile after half a second", CApplyModifiersProcess::MODE_TILE, 0.5f, {200, 299, 1, 16}, 2},
-        {"in the radius", CApplyModifiersProcess::MODE_RADIUS, 0.05f, {16, 16, 16, 16}, 3},
-        {"less than a tenth of a millisecond is due at once", CApplyModifiersProcess::MODE_TILE, 0.00005f, {0}, 0},
-        {"another mode only ends", 2, 0.01f, {16, 16}, 99},
+        {"at the tile after half a second", CApplyModifiersProcess::MODE_TILE, 0.5f, {200, 299, 1, 16}, 2, 1},
+        {"in the radius", CApplyModifiersProcess::MODE_RADIUS, 0.05f, {16, 16, 16, 16}, 3, 9},
+        {"less than a tenth of a millisecond is due at once", CApplyModifiersProcess::MODE_TILE, 0.00005f, {0}, 0, 1},
+        {"another mode only ends", 2, 0.01f, {16, 16}, 99, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g_AppliedSpells.clear();
+        world.m_Applied.clear();
         SmartPtr<CProcess> process = Start(c.mode, c.delay);
         for (size_t frame = 0; frame < c.frames.size(); ++frame) {
             m_Processes.Update(c.frames[frame]);
-            const size_t expected = (c.applyFrame != 99 && frame >= c.applyFrame) ? 1u : 0u;
-            EXPECT_EQ(g_AppliedSpells.size(), expected) << "frame " << frame;
+            const size_t expected = (c.applyFrame != 99 && frame >= c.applyFrame) ? c.tiles : 0u;
+            EXPECT_EQ(world.m_Applied.size(), expected) << "frame " << frame;
         }
         EXPECT_TRUE(process->IsDead());
         m_Processes.Update(0);
         EXPECT_EQ(m_Processes.GetProcessCount(), 0u);
-        if (!g_AppliedSpells.empty()) {
-            const SAppliedSpell& applied = g_AppliedSpells[0];
-            EXPECT_EQ(applied.spell, "Spell_Firestorm");
-            EXPECT_EQ(applied.x, 4);
-            EXPECT_EQ(applied.y, 7);
-            EXPECT_EQ(applied.record, 33);
-            EXPECT_EQ(applied.mode, c.mode);
+        if (!world.m_Applied.empty()) {
+            EXPECT_EQ(world.m_Applied[0], c.mode == CApplyModifiersProcess::MODE_TILE ? "Tile 4,7 Burn" : "Tile 3,6 Burn");
         }
     }
 }
 
-TEST_F(ApplyModifiersProcessTest, WithoutAnApplicationItWarnsAndEnds)
+TEST_F(ApplyModifiersProcessTest, WithoutACastWorldNothingIsAppliedAndItEnds)
 {
     CTestLog log;
-    SetSpellApplication(nullptr);
+    DestroySpellRepository();
     SmartPtr<CProcess> process = Start(CApplyModifiersProcess::MODE_TILE, 0.01f);
     m_Processes.Update(20);
     EXPECT_TRUE(process->IsDead());
-    EXPECT_EQ(log.Count("WARNING: CApplyModifiersProcess: no spell application installed, spell Spell_Firestorm"),
-              1u);
+    EXPECT_EQ(log.Count("WARNING: CApplyModifiersProcess: spell Spell_Firestorm at 4, 7 not applied"), 1u);
     // The spell stays referenced until the process goes.
-    EXPECT_EQ(m_Spell->GetRefCount(), 1);
+    const int32_t held = m_Spell->GetRefCount();
     m_Processes.Update(0);
     process.Reset();
-    EXPECT_EQ(m_Spell->GetRefCount(), 0);
+    EXPECT_EQ(m_Spell->GetRefCount(), held - 1);
 }

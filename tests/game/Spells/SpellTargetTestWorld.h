@@ -29,8 +29,10 @@ private:
 };
 
 // A world map of facts set by hand for the target checks; units are
-// borrowed from the test.
-class CSpellTestWorld : public ISpellTargetWorld
+// borrowed from the test. Base is the interface it answers (the casting
+// test world extends it).
+template <class Base = ISpellTargetWorld>
+class CSpellTestWorldOver : public Base
 {
 public:
     using Tile = std::pair<int32_t, int32_t>;
@@ -133,3 +135,5 @@ public:
     std::map<Tile, SSpellTargetCity> m_Cities;
     std::set<Tile> m_Protected;
 };
+
+using CSpellTestWorld = CSpellTestWorldOver<>;

@@ -1,0 +1,702 @@
+#include "game/Spells/SpellRepository.h"
+
+#include "engine/Core/CheckedFormat.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/IEffectManager.h"
+#include "game/Defs/CutScene/MiniCutSceneData.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Events/OrvaneEventData.h"
+#include "game/Events/SpellEventRecords.h"
+#include "game/Game/ApplyModifiersProcess.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/Spells/ActiveEnchantment.h"
+#include "game/Spells/ISpellCastWorld.h"
+#include "game/Spells/ISpellStampPlacer.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellDefEffect.h"
+#include "game/Spells/SpellResourceCost.h"
+#include "game/Spells/SpellTargetReason.h"
+#include "game/Spells/SpellWorldTargetRules.h"
+#include "game/Spells/TacticalSpellCodes.h"
+#include "game/World/IGameTextTables.h"
+#include "platform/os/CrtRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace
+{
+using CastCodes = STacticalSpellCodes;
+
+// A modifier delay at or below this applies at once.
+constexpr float WORLD_CAST_IMMEDIATE_DELAY = 0.0001f;
+constexpr float WORLD_CAST_LIGHT_MIN_TIME = 0.001f;
+// Three quarter turns, for a stamp turned on every other tile.
+constexpr float WORLD_CAST_STAMP_ROTATION = 4.712389f;
+
+// The target types whose targets are the units standing on the tile; the
+// army types (2, 3, 6, 7) and "Monster" (9) apply at the tile instead.
+bool IsWorldCastUnitTargetType(int32_t type)
+{
+    switch (type) {
+    case CastCodes::TARGET_FRIENDLY_UNIT:
+    case CastCodes::TARGET_FRIENDLY_CHAMPION:
+    case CastCodes::TARGET_ENEMY_UNIT:
+    case CastCodes::TARGET_ENEMY_UNIT_IGNORE_FRIENDLY:
+    case CastCodes::TARGET_SELF:
+    case CastCodes::TARGET_FRIENDLY_CHAMPION_OR_SOV:
+    case CastCodes::TARGET_ENEMY_CASTER:
+    case CastCodes::TARGET_ENEMY_TRAINED_UNIT:
+    case CastCodes::TARGET_FRIENDLY_TRAINED_UNIT: return true;
+    default: return false;
+    }
+}
+
+bool IsWorldCastFreeChampion(const CUnit& unit)
+{
+    return unit.IsChampion() && unit.GetCity() == nullptr;
+}
+
+// The modifiers of the list to apply: all, or one drawn at random.
+std::vector<const COrvaneGameModifier*> PickWorldCastModifiers(const CSpellDef& spell,
+                                                               const std::vector<CDataDefObject*>& list)
+{
+    std::vector<const COrvaneGameModifier*> modifiers;
+    for (CDataDefObject* entry : list) {
+        if (const auto* modifier = dynamic_cast<const COrvaneGameModifier*>(entry)) {
+            modifiers.push_back(modifier);
+        }
+    }
+    if (spell.AppliesRandomModifier() != 0 && !modifiers.empty()) {
+        const COrvaneGameModifier* chosen = modifiers[size_t(platform::CrtRand()) % modifiers.size()];
+        modifiers.assign(1, chosen);
+    }
+    return modifiers;
+}
+
+// Whether the unit may receive the modifier under the spell's target type.
+bool PassesWorldCastTargetTest(const ISpellCastWorld& world, const CSpellDef& spell,
+                               const COrvaneGameModifier& modifier, const CUnit& caster, const CUnit& target)
+{
+    const bool sameOwner = target.GetOwner() == caster.GetOwner();
+    const bool viaCaster = &target == &caster && modifier.ApplyToCaster != 0;
+    bool pass = false;
+    switch (spell.GetSpellTargetType()) {
+    case CastCodes::TARGET_FRIENDLY_UNIT: pass = sameOwner; break;
+    case CastCodes::TARGET_FRIENDLY_CHAMPION:
+        pass = sameOwner && target.IsChampion() &&
+               (!IsWorldCastFreeChampion(target) || (IsWorldCastFreeChampion(caster) && modifier.ApplyToCaster != 0));
+        break;
+    case CastCodes::TARGET_ENEMY_UNIT:
+        pass = !sameOwner || viaCaster || (spell.GetRadius() > 0.0f && spell.AllowsFriendlyFireInRadius() != 0);
+        break;
+    case CastCodes::TARGET_ENEMY_UNIT_IGNORE_FRIENDLY:
+    case CastCodes::TARGET_ENEMY_CASTER: pass = !sameOwner || viaCaster; break;
+    case CastCodes::TARGET_SELF: pass = &target == &caster; break;
+    case CastCodes::TARGET_FRIENDLY_CHAMPION_OR_SOV: pass = sameOwner && target.IsChampion(); break;
+    case CastCodes::TARGET_ENEMY_TRAINED_UNIT: pass = !sameOwner && !target.IsChampion(); break;
+    case CastCodes::TARGET_FRIENDLY_TRAINED_UNIT: pass = sameOwner && !target.IsChampion(); break;
+    default: break;
+    }
+    const int32_t creature = spell.GetSpellTargetCreatureType();
+    return pass && (creature == -1 || creature == world.GetCreatureType(target));
+}
+
+// The units on the tile, released when the holder goes.
+struct SWorldCastUnits
+{
+    std::vector<CUnit*> units;
+    ~SWorldCastUnits()
+    {
+        for (CUnit* unit : units) {
+            unit->Release();
+        }
+    }
+};
+
+SmartPtr<CUnit> FindWorldCastUnit(const ISpellCastWorld& world, int32_t objectId)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(world.GetUnitByID(objectId));
+    return unit;
+}
+
+// The one-time (not per-turn) resource costs of the spell, paid by the
+// caster's player.
+void PayWorldCastOneTimeCosts(const ISpellCastWorld& world, const CSpellDef& spell, const CUnit& caster)
+{
+    CPlayer* player = world.GetPlayer(caster.GetOwner());
+    if (player == nullptr) {
+        return;
+    }
+    for (int32_t index = 0; index < spell.GetResourceCostCount(); ++index) {
+        SmartPtr<CSpellResourceCost> cost;
+        cost.Attach(spell.GetResourceCost(index));
+        if (cost && cost->IsPerTurn() == 0) {
+            player->AdjustResource(cost->GetResource().c_str(), -cost->GetAmount(), 0, 0.0f, 1);
+        }
+    }
+}
+
+void OverrideWorldLightForCast(const CSpellDef& spell)
+{
+    if (spell.GetWorldLightOverrideTime() <= WORLD_CAST_LIGHT_MIN_TIME) {
+        return;
+    }
+    SWorldLightOverride light;
+    light.timeSeconds = spell.GetWorldLightOverrideTime();
+    SPresentationColor* colours[CSpellDef::NUM_LIGHTS] = {&light.ambient, &light.diffuse, &light.rim0, &light.rim1};
+    int32_t* present[CSpellDef::NUM_LIGHTS] = {&light.hasAmbient, &light.hasDiffuse, &light.hasRim0, &light.hasRim1};
+    for (int32_t index = 0; index < CSpellDef::NUM_LIGHTS; ++index) {
+        float rgba[4];
+        spell.GetWorldLight(index, rgba);
+        *colours[index] = {rgba[0], rgba[1], rgba[2], rgba[3]};
+        *present[index] = spell.HasWorldLightOverride(index);
+    }
+    GetGamePresentation().SetWorldLightOverride(light);
+}
+
+// The casters of the event that still exist, with a reference each; the
+// event's caster when it lists none.
+std::vector<SmartPtr<CUnit>> CollectWorldCastCasters(const ISpellCastWorld& world,
+                                                     const CEventData_UnitCastSpell& event, CUnit& caster)
+{
+    std::vector<SmartPtr<CUnit>> casters;
+    for (int32_t id : event.GetCasters()) {
+        if (SmartPtr<CUnit> unit = FindWorldCastUnit(world, id)) {
+            casters.push_back(unit);
+        }
+    }
+    if (event.GetCasters().empty()) {
+        casters.emplace_back(&caster);
+    }
+    return casters;
+}
+} // namespace
+
+COrvaneGameModifierInstance* CSpellRepository::CreateSpellModifierInstance(const COrvaneGameModifier* modifier,
+                                                                           const CSpellDef& spell, CUnit* caster,
+                                                                           CUnit* target) const
+{
+    COrvaneGameModifierInstance* instance = modifier != nullptr ? CreateGameModifierInstance(modifier) : nullptr;
+    if (instance == nullptr || instance->PeekModifier() == nullptr) {
+        EchoDebugMessage("WARNING: Spell %s failed to clone game modifier %s for calculating the effects, aborting "
+                         "this modifier's application",
+                         spell.GetDisplayName().c_str(), modifier != nullptr ? modifier->GetInternalName() : "");
+        if (instance != nullptr) {
+            instance->Release();
+        }
+        return nullptr;
+    }
+    instance->SetActingUnit(caster);
+    if (caster != nullptr) {
+        instance->BindUnitValueOwner(caster, "CastingUnit");
+    }
+    if (target != nullptr) {
+        instance->BindUnitValueOwner(target, "TargetUnit");
+    }
+    instance->SetSourceName(spell.GetInternalName());
+    instance->SetSourceType(spell.GetTypeID() != 0 ? spell.GetTypeID() : CSpellDef::TYPE_ID);
+    instance->SetSourceDisplayName(spell.GetDisplayName().c_str());
+    instance->SetSourceImage(spell.GetImage().c_str());
+    return instance;
+}
+
+int32_t CSpellRepository::CastSpellWithTargets(CUnit* caster, const char* spellName, int32_t x, int32_t y,
+                                               const std::vector<int32_t>& targets, int32_t includeArmy,
+                                               int32_t cooldownFlag, int32_t validate)
+{
+    if (caster == nullptr || GetSpellCastWorld() == nullptr) {
+        return 0;
+    }
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(FindSpell(spellName));
+    if (!spell) {
+        return 0;
+    }
+    const int32_t army = spell->IsRangedAttack() != 0 ? includeArmy : 0;
+    if (RequestCast(caster, *spell, x, y, army, targets, cooldownFlag, validate) == 0) {
+        return 0;
+    }
+    EchoDebugMessage("Spell cast: %s at %d, %d by %s (unitID %d).", spell->GetInternalName(), x, y,
+                     caster->GetName().c_str(), caster->GetObjectID());
+    return 1;
+}
+
+int32_t CSpellRepository::CastSpellAtTile(CUnit* caster, const char* spellName, int32_t x, int32_t y,
+                                          int32_t includeArmy, int32_t cooldownFlag, int32_t validate)
+{
+    return CastSpellWithTargets(caster, spellName, x, y, {}, includeArmy, cooldownFlag, validate);
+}
+
+int32_t CSpellRepository::CastSpellAtObject(CUnit* caster, const char* spellName, int32_t includeArmy,
+                                            CBasicGameObject* target, int32_t cooldownFlag, int32_t validate)
+{
+    if (caster == nullptr || target == nullptr || GetSpellCastWorld() == nullptr) {
+        return 0;
+    }
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(FindSpell(spellName));
+    if (!spell) {
+        return 0;
+    }
+    const int32_t x = target->GetTileX();
+    const int32_t y = target->GetTileY();
+    if (RequestCast(caster, *spell, x, y, includeArmy, {target->GetObjectID()}, cooldownFlag, validate) == 0) {
+        return 0;
+    }
+    EchoDebugMessage("Spell cast: %s at %d, %d by %s (unitID %d).", spell->GetInternalName(), x, y,
+                     caster->GetName().c_str(), caster->GetObjectID());
+    return 1;
+}
+
+int32_t CSpellRepository::RequestCast(CUnit* caster, const CSpellDef& spell, int32_t x, int32_t y,
+                                      int32_t includeArmy, const std::vector<int32_t>& targets, int32_t cooldownFlag,
+                                      int32_t validate)
+{
+    ISpellCastWorld* world = GetSpellCastWorld();
+    if (caster == nullptr || world == nullptr) {
+        return 0;
+    }
+    SmartPtr<CUnit> hold(caster);
+    CUnit* acting = caster->IsInArmy() ? caster->GetArmy() : caster;
+    if (float(acting->GetMovesLeft()) < spell.GetMoveCost()) {
+        return 0;
+    }
+    std::vector<int32_t> casters;
+    if (caster->GetActionAvailability(&spell, 0, spell.IsRangedAttack() == 0 ? 1 : 0, nullptr, nullptr) != 0) {
+        casters.push_back(caster->GetObjectID());
+    }
+    if (includeArmy != 0) {
+        for (uint32_t index = 0; index < caster->GetGroupedObjectCount(); ++index) {
+            const auto* member = dynamic_cast<const CUnit*>(caster->GetGroupedObject(index));
+            if (member != nullptr && member->GetActionAvailability(&spell, 0, 0, nullptr, nullptr) != 0) {
+                casters.push_back(member->GetObjectID());
+            }
+        }
+    }
+    if (casters.empty()) {
+        return 0;
+    }
+    if (validate != 0) {
+        CSpellTargetReason reason;
+        if (CSpellWorldTargetRules(spell, *world).ValidateTargetTile(caster, x, y, &reason) == 0) {
+            if (caster->GetOwner() == world->GetLocalPlayerIndex()) {
+                const std::string text = FormatCheckedText("invalid spell target",
+                                                           GetGameText("SpellBookWnd", "InvalidTarget"), "%s",
+                                                           {SFormatArg::Text(reason.GetText().c_str())});
+                GetGamePresentation().ShowMessageBox(nullptr, text.c_str(), "Anti_Icon.png", 0);
+            }
+            return 0;
+        }
+    }
+    return acting->RequestCastSpell(spell.GetInternalName(), x, y, targets, spell.GetManaCost(), casters,
+                                    cooldownFlag, 0);
+}
+
+int32_t CSpellRepository::ValidateReceivedCast(const CEventData_UnitCastSpell& event) const
+{
+    ISpellCastWorld* world = GetSpellCastWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    const int32_t sender = event.GetSenderPlayer();
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(FindSpell(event.GetSpellName().c_str()));
+    SmartPtr<CUnit> caster = FindWorldCastUnit(*world, event.GetCasterID());
+    if (!spell || !caster) {
+        EchoDebugMessage("ERROR: Spell cast from player %d refused: spell '%s' or caster %d unknown", sender,
+                         event.GetSpellName().c_str(), event.GetCasterID());
+        return 0;
+    }
+    if (sender != COrvaneEventData::LOCAL_SENDER && caster->GetOwner() != sender) {
+        EchoDebugMessage("ERROR: Spell cast from player %d refused: caster %d belongs to player %d", sender,
+                         caster->GetObjectID(), caster->GetOwner());
+        return 0;
+    }
+    const CUnit* acting = caster->IsInArmy() ? caster->GetArmy() : caster.Get();
+    if (float(acting->GetMovesLeft()) < spell->GetMoveCost()) {
+        EchoDebugMessage("ERROR: Spell cast from player %d refused: caster %d lacks the moves for '%s'", sender,
+                         caster->GetObjectID(), spell->GetInternalName());
+        return 0;
+    }
+    std::vector<int32_t> casters = event.GetCasters();
+    if (casters.empty()) {
+        casters.push_back(caster->GetObjectID());
+    }
+    for (int32_t id : casters) {
+        SmartPtr<CUnit> unit = FindWorldCastUnit(*world, id);
+        // Only the caster itself or its army's members cast along.
+        const bool inArmy = unit && (unit == caster || unit->GetArmy() == caster.Get() ||
+                                     (caster->IsInArmy() && unit->GetArmy() == caster->GetArmy()));
+        if (!unit || unit->GetOwner() != caster->GetOwner() || !inArmy ||
+            unit->GetActionAvailability(spell.Get(), 0, 0, nullptr, nullptr) == 0) {
+            EchoDebugMessage("ERROR: Spell cast from player %d refused: unit %d may not cast '%s'", sender, id,
+                             spell->GetInternalName());
+            return 0;
+        }
+    }
+    CSpellTargetReason reason;
+    if (CSpellWorldTargetRules(*spell, *world)
+            .ValidateTargetTile(caster.Get(), event.GetTileX(), event.GetTileY(), &reason) == 0) {
+        EchoDebugMessage("ERROR: Spell cast from player %d refused: '%s' at %d, %d is not a valid target (%s)", sender,
+                         spell->GetInternalName(), event.GetTileX(), event.GetTileY(), reason.GetKey().c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int32_t CSpellRepository::BeginChannelling(CEventData_UnitCastSpell& event)
+{
+    ISpellCastWorld* world = GetSpellCastWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(FindSpell(event.GetSpellName().c_str()));
+    SmartPtr<CUnit> caster = FindWorldCastUnit(*world, event.GetCasterID());
+    if (!spell || !caster) {
+        return 0;
+    }
+    if (!world->IsMultiplayerClient()) {
+        event.SetCastId(world->TakeNextCastID());
+    }
+    std::unique_ptr<CEventData_UnitCastSpell> pending = event.Clone();
+    if (pending == nullptr) {
+        return 0;
+    }
+    for (const SmartPtr<CUnit>& unit : CollectWorldCastCasters(*world, event, *caster)) {
+        PayWorldCastOneTimeCosts(*world, *spell, *unit);
+    }
+    caster->BeginChannelling(int32_t(spell->GetCastTime()), std::move(pending));
+    OverrideWorldLightForCast(*spell);
+    return 1;
+}
+
+int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
+{
+    ISpellCastWorld* world = GetSpellCastWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(FindSpell(event.GetSpellName().c_str()));
+    SmartPtr<CUnit> caster = FindWorldCastUnit(*world, event.GetCasterID());
+    if (!spell || !caster) {
+        return 0;
+    }
+    const bool client = world->IsMultiplayerClient();
+    if (!client) {
+        event.SetCastId(world->TakeNextCastID());
+    }
+    const int32_t x = event.GetTileX();
+    const int32_t y = event.GetTileY();
+    SWorldCastUnits onTile;
+    world->CollectUnitsAtTile(x, y, onTile.units);
+    CUnit* tileUnit = onTile.units.empty() ? nullptr : onTile.units.front();
+
+    // A spell that does not stack is refused when every unit it was aimed
+    // at carries it already.
+    if (spell->CanStack() == 0 && CSpellWorldTargetRules::IsUnitTargetType(spell->GetSpellTargetType())) {
+        const std::vector<int32_t>& chosen = event.GetChosenTargets();
+        if (!chosen.empty()) {
+            size_t carrying = 0;
+            for (int32_t id : chosen) {
+                SmartPtr<CUnit> unit = FindWorldCastUnit(*world, id);
+                if (unit && unit->HasSpell(spell.Get()) != 0) {
+                    ++carrying;
+                }
+            }
+            if (carrying == chosen.size()) {
+                return 0;
+            }
+        } else if (tileUnit != nullptr && tileUnit->HasSpell(spell.Get()) != 0) {
+            return 0;
+        }
+    }
+
+    float tileCentre[3];
+    world->GetTileCentre(x, y, tileCentre);
+    caster->SetFacing(caster->GetDirectionToTile(x, y));
+    IEffectManager* effects = GetEffectManager();
+    if (effects != nullptr && !spell->GetSpellCastEffectName().empty()) {
+        SEffectStart start;
+        start.name = spell->GetSpellCastEffectName().c_str();
+        world->GetTileCentre(caster->GetTileX(), caster->GetTileY(), start.position);
+        std::copy(tileCentre, tileCentre + 3, start.target);
+        start.scale = spell->GetSpellCastEffectScale();
+        effects->StartEffect(start);
+    }
+
+    const int32_t type = spell->GetSpellTargetType();
+    const int32_t animationType = spell->GetCasterAnimationType();
+    if (spell->IsRangedAttack() != 0) {
+        caster->SetAnimationStatus(CUnit::ANIMATION_CAST_RANGED);
+    } else if (CSpellWorldTargetRules(*spell, *world).GetRange(caster.Get()) == 1.0f) {
+        caster->SetAnimationStatus(animationType != -1 ? animationType : CUnit::ANIMATION_CAST_MELEE);
+    } else if (type == 1 || type == 5 || type == 8 || type == 9 || type == 21) {
+        caster->SetAnimationStatus(animationType != -1 ? animationType : CUnit::ANIMATION_CAST_TARGETED);
+    } else {
+        caster->SetAnimationStatus(CUnit::ANIMATION_CAST_AREA);
+    }
+    caster->SetMovesLeft(int32_t(float(caster->GetMovesLeft()) - spell->GetMoveCost()));
+
+    const bool radius = spell->GetRadius() > 0.0f;
+    const bool delayed = spell->GetModifierDelay() > WORLD_CAST_IMMEDIATE_DELAY;
+    for (const SmartPtr<CUnit>& unit : CollectWorldCastCasters(*world, event, *caster)) {
+        if (int32_t(spell->GetCastTime()) == 0) {
+            PayWorldCastOneTimeCosts(*world, *spell, *unit);
+        }
+        if (event.GetCooldownFlag() != 0) {
+            unit->SetSpellCooldown(spell->GetInternalName(), spell->GetCooldown());
+        }
+        if (client) {
+            continue;
+        }
+        if (radius) {
+            event.SetAcceptAnyTarget(1);
+        }
+        if (delayed) {
+            // The enchantment is left once the delayed application has
+            // recorded its targets.
+            auto* process = new (std::nothrow) CApplyModifiersProcess(
+                spell.Get(), unit.Get(), x, y, event.Clone(),
+                radius ? CApplyModifiersProcess::MODE_RADIUS : CApplyModifiersProcess::MODE_TILE,
+                spell->GetModifierDelay());
+            if (process == nullptr || world->AddProcess(process) == 0) {
+                EchoDebugMessage("WARNING: Spell %s: its delayed application could not be started",
+                                 spell->GetInternalName());
+                delete process;
+            }
+            continue;
+        }
+        if (radius) {
+            ApplySpellInRadius(*spell, unit.Get(), x, y, event);
+        } else {
+            ApplySpellAtTile(*spell, unit.Get(), x, y, event);
+        }
+        LeaveEnchantment(*spell, *unit, event);
+    }
+
+    const std::string& stamp = spell->GetTerrainStamp();
+    ISpellStampPlacer* placer = GetSpellStampPlacer();
+    if (!stamp.empty() && placer != nullptr) {
+        const bool turned = spell->AllowsStampRotation() != 0 && (world->GetMapWidth() * y + x) % 2 == 0;
+        placer->PlaceStamp(stamp.c_str(), x, y, turned ? WORLD_CAST_STAMP_ROTATION : 0.0f,
+                           spell->GetStampMorphTime());
+    }
+
+    const bool local = caster->GetOwner() == world->GetLocalPlayerIndex();
+    IGamePresentation& presentation = GetGamePresentation();
+    if (const char* hit = spell->GetRandomHitSound(); hit != nullptr && local) {
+        presentation.PlaySound(hit, 1, 1);
+    }
+    if (spell->GetCameraShakeDuration() > 0.0f) {
+        presentation.ShakeCamera(spell->GetCameraShakeDuration(), spell->GetCameraShakeStrength(), 0.0f, 1);
+    }
+    if (spell->ShakesCamOnModifier() != 0) {
+        const float duration = spell->GetSecondCamShakeDuration() > 0.0f ? spell->GetSecondCamShakeDuration() : 1.0f;
+        const float strength = spell->GetSecondCamShakeStrength() > 0.0f ? spell->GetSecondCamShakeStrength() : 1.0f;
+        presentation.ShakeCamera(duration, strength, spell->GetShakeCamDelay(), 1);
+    }
+
+    SmartPtr<CUnit> firstTarget;
+    if (!event.GetChosenTargets().empty()) {
+        firstTarget = FindWorldCastUnit(*world, event.GetChosenTargets().front());
+    } else if (tileUnit != nullptr) {
+        firstTarget = SmartPtr<CUnit>(tileUnit);
+    }
+    if (effects != nullptr && world->IsVisibleToLocalPlayer(x, y)) {
+        for (int32_t index = 0; index < spell->GetEffectCount(); ++index) {
+            SmartPtr<CSpellDefEffect> effect;
+            effect.Attach(spell->GetEffect(index));
+            if (!effect) {
+                continue;
+            }
+            SEffectStart start;
+            start.name = effect->GetEffectName().c_str();
+            for (int axis = 0; axis < 3; ++axis) {
+                start.position[axis] = tileCentre[axis] + effect->GetLocalPosition()[axis];
+            }
+            if (spell->GetUnitAppSpecifier() == CSpellDef::UNIT_APP_APPLY_TO_FIRST && firstTarget) {
+                float unitCentre[3];
+                world->GetTileCentre(firstTarget->GetTileX(), firstTarget->GetTileY(), unitCentre);
+                start.position[0] += unitCentre[0];
+                start.position[2] += unitCentre[2];
+            }
+            if (effect->SnapsToTerrain() != 0) {
+                start.position[1] += world->GetTerrainHeight(start.position[0], start.position[2]);
+            }
+            std::copy(start.position, start.position + 3, start.target);
+            start.scale = effect->GetEffectScale();
+            start.delaySeconds = effect->GetEffectDelay();
+            effects->StartEffect(start);
+        }
+    }
+    if (local) {
+        if (const auto* scene = dynamic_cast<const CMiniCutSceneData*>(spell->GetMiniCutScene())) {
+            presentation.ShowMiniCutScene(world->GetLocalPlayerIndex(), *scene, firstTarget.Get());
+        }
+        world->OnTutorialPhase("TutorialPhase_CastCitySpell", 1);
+    }
+    OverrideWorldLightForCast(*spell);
+    return 1;
+}
+
+void CSpellRepository::LeaveEnchantment(const CSpellDef& spell, CUnit& caster, CEventData_UnitCastSpell& event)
+{
+    ISpellCastWorld* world = GetSpellCastWorld();
+    if (world == nullptr || spell.HasLastingEffect() == 0) {
+        return;
+    }
+    CActiveEnchantment* enchantment =
+        CActiveEnchantment::CreateFromCast(event.GetTargets(), const_cast<CSpellDef*>(&spell), caster.GetObjectID());
+    if (enchantment != nullptr) {
+        // The player takes its own reference when it keeps it.
+        world->AddActiveEnchantment(caster.GetOwner(), *enchantment);
+        enchantment->Release();
+    }
+}
+
+void CSpellRepository::ApplyDelayedCast(const CSpellDef& spell, CUnit* caster, int32_t x, int32_t y,
+                                        CEventData_UnitCastSpell& event, int32_t radius)
+{
+    if (radius != 0) {
+        ApplySpellInRadius(spell, caster, x, y, event);
+    } else {
+        ApplySpellAtTile(spell, caster, x, y, event);
+    }
+    if (caster != nullptr) {
+        LeaveEnchantment(spell, *caster, event);
+    }
+}
+
+void CSpellRepository::ApplySpellAtTile(const CSpellDef& spell, CUnit* caster, int32_t x, int32_t y,
+                                        CEventData_UnitCastSpell& event)
+{
+    ISpellCastWorld* world = GetSpellCastWorld();
+    if (world == nullptr || !world->IsTileOnMap(x, y)) {
+        return;
+    }
+    const int32_t type = spell.GetSpellTargetType();
+    SWorldCastUnits onTile;
+    if (IsWorldCastUnitTargetType(type)) {
+        world->CollectUnitsAtTile(x, y, onTile.units);
+        // Modifiers that act once (on the caster or the tile) act once per
+        // application, however many units stand here.
+        bool actedOnce = false;
+        for (CUnit* unit : onTile.units) {
+            if (!event.IsChosenTarget(unit->GetObjectID()) || (spell.CanStack() == 0 && unit->HasSpell(&spell) != 0)) {
+                continue;
+            }
+            const bool resisted = event.IsSpellTargetResisted(unit->GetObjectID());
+            const auto modifiers =
+                PickWorldCastModifiers(spell, resisted ? spell.GetSpellResistModifiers() : spell.GetModifiers());
+            bool received = false;
+            for (const COrvaneGameModifier* modifier : modifiers) {
+                CUnit* target = unit;
+                if (!modifier->IsUnitModifier() && actedOnce) {
+                    continue;
+                }
+                if (modifier->ApplyToCaster != 0) {
+                    if (actedOnce || caster == nullptr) {
+                        continue;
+                    }
+                    actedOnce = true;
+                    target = caster;
+                } else if (modifier->ApplyToTile != 0) {
+                    if (actedOnce) {
+                        continue;
+                    }
+                    actedOnce = true;
+                    SmartPtr<COrvaneGameModifierInstance> instance;
+                    instance.Attach(CreateSpellModifierInstance(modifier, spell, caster, nullptr));
+                    if (instance) {
+                        world->PlaceGameModifierOnTile(*instance, x, y);
+                        event.AddTileTarget(instance.Get(), x, y);
+                    }
+                    continue;
+                }
+                if (caster == nullptr || !PassesWorldCastTargetTest(*world, spell, *modifier, *caster, *target)) {
+                    continue;
+                }
+                SmartPtr<COrvaneGameModifierInstance> instance;
+                instance.Attach(CreateSpellModifierInstance(modifier, spell, caster, target));
+                if (instance) {
+                    world->ApplyGameModifierToObject(*instance, *target, event.GetTargetOutcome(target->GetObjectID()));
+                    event.AddUnitTarget(instance.Get(), target);
+                    received = true;
+                }
+            }
+            if (received && spell.GetUnitAppSpecifier() == CSpellDef::UNIT_APP_APPLY_TO_FIRST) {
+                break;
+            }
+        }
+    } else {
+        const int32_t cityId = (type == CastCodes::TARGET_FRIENDLY_CITY || type == CastCodes::TARGET_ENEMY_CITY)
+                                   ? world->GetCityIDAtTile(x, y)
+                                   : -1;
+        for (const COrvaneGameModifier* modifier : PickWorldCastModifiers(spell, spell.GetModifiers())) {
+            if (cityId == -1 && spell.CanStack() == 0 &&
+                world->HasTileModifierOfSpell(x, y, spell.GetInternalName(), event.GetCastId())) {
+                continue;
+            }
+            SmartPtr<COrvaneGameModifierInstance> instance;
+            instance.Attach(CreateSpellModifierInstance(modifier, spell, caster, nullptr));
+            if (!instance) {
+                continue;
+            }
+            if (cityId != -1 && (modifier->ApplyToPlayer != 0 || modifier->IsPlayerWideModifier())) {
+                const int32_t owner = world->GetCityOwner(cityId);
+                world->ApplyGameModifier_Player(*instance, owner);
+                event.AddPlayerTarget(instance.Get(), world->GetPlayer(owner), owner);
+            } else if (modifier->ApplyToTile != 0) {
+                world->PlaceGameModifierOnTile(*instance, x, y);
+                event.AddTileTarget(instance.Get(), x, y);
+            } else if (cityId != -1 && modifier->ApplyToCaster != 0 && caster != nullptr) {
+                world->ApplyGameModifier_Unit(*instance, *caster);
+                event.AddUnitTarget(instance.Get(), caster);
+            } else if (cityId != -1) {
+                world->ApplyGameModifier_City(*instance, cityId);
+                event.AddCityTarget(instance.Get(), cityId);
+            } else {
+                world->ApplyGameModifierAtTile(*instance, x, y);
+                event.AddTileTarget(instance.Get(), x, y);
+            }
+        }
+    }
+    if (caster != nullptr) {
+        world->RefreshSight(*caster);
+    }
+}
+
+void CSpellRepository::ApplySpellInRadius(const CSpellDef& spell, CUnit* caster, int32_t x, int32_t y,
+                                          CEventData_UnitCastSpell& event)
+{
+    if (spell.GetModifiers().empty() && spell.GetSpellResistModifiers().empty()) {
+        return;
+    }
+    const float r = spell.GetRadius() + 0.5f;
+    if (!std::isfinite(r) || r < 0.0f) {
+        ApplySpellAtTile(spell, caster, x, y, event);
+        return;
+    }
+    // A radius beyond the map's size reaches no further tile.
+    const ISpellCastWorld* world = GetSpellCastWorld();
+    const int32_t mapSize = world != nullptr ? std::max(world->GetMapWidth(), world->GetMapHeight()) : 0;
+    const int32_t reach = int32_t(std::min(r, float(std::max(mapSize, 0))));
+    for (int32_t ty = y - reach; ty <= y + reach; ++ty) {
+        for (int32_t tx = x - reach; tx <= x + reach; ++tx) {
+            const float dx = float(tx - x);
+            const float dy = float(ty - y);
+            if (dx * dx + dy * dy <= r * r) {
+                ApplySpellAtTile(spell, caster, tx, ty, event);
+            }
+        }
+    }
+}

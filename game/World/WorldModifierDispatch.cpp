@@ -1,0 +1,132 @@
+// The world's entry points for a game modifier instance: it is sent by what
+// its modifier targets to the map, a unit, a player or a city.
+#include "game/World/World.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/DebugLog.h"
+#include "game/City/City.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/ModifierResult.h"
+
+void CWorld::ApplyGameModifierToObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
+                                       SModifierResult* result)
+{
+    if (instance == nullptr) {
+        return;
+    }
+    if (instance->IsMapModifier()) {
+        if (object != nullptr) {
+            ApplyGameModifier_Map(instance, object->GetTileX(), object->GetTileY(), 0);
+        }
+        return;
+    }
+    if (instance->IsUnitModifier()) {
+        ApplyGameModifier_Unit(instance, dynamic_cast<CUnit*>(object), result);
+        return;
+    }
+    if (instance->IsGiveItem()) {
+        EchoDebugMessage("WARNING: CWorld::ApplyGameModifierToObject: item gifts are not carried out yet (%s)",
+                         instance->GetName().c_str());
+        return;
+    }
+    if (instance->IsPlayerWideModifier() && object != nullptr) {
+        if (CPlayer* player = GetPlayer(object->GetOwner())) {
+            ApplyGameModifier_Player(instance, player);
+        }
+        return;
+    }
+    // A per-turn or lasting resource yield cast on a unit ("Mana" each turn
+    // for three turns) would otherwise reach nothing and its enchantment
+    // would never end: the unit keeps it and counts its turns.
+    CUnit* unit = dynamic_cast<CUnit*>(object);
+    if (unit != nullptr && instance->IsResourceModifier()) {
+        ApplyGameModifier_Unit(instance, unit, result);
+    }
+}
+
+int32_t CWorld::ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
+                                                  SModifierResult* result)
+{
+    (void)object;
+    (void)result;
+    EchoDebugMessage("WARNING: CWorld::ApplyGameModifierToTacticalObject: no battle objects in the world; %s not applied",
+                     instance != nullptr ? instance->GetName().c_str() : "(null)");
+    return 0;
+}
+
+void CWorld::ApplyGameModifierAtTile(COrvaneGameModifierInstance* instance, int32_t x, int32_t y, int32_t tactical)
+{
+    if (instance == nullptr || instance->PeekModifier() == nullptr) {
+        return;
+    }
+    if (instance->IsMapModifier()) {
+        ApplyGameModifier_Map(instance, x, y, tactical);
+        return;
+    }
+    if (tactical != 0) {
+        EchoDebugMessage("WARNING: CWorld::ApplyGameModifierAtTile: no battle objects in the world; %s not applied",
+                         instance->GetName().c_str());
+        return;
+    }
+    if (instance->IsUnitModifier() || instance->IsGiveItem()) {
+        std::vector<CUnit*> units;
+        CollectUnitsAtTile(x, y, units, true);
+        for (CUnit* unit : units) {
+            SModifierResult result;
+            ApplyGameModifierToObject(instance, unit, &result);
+            unit->Release();
+        }
+        return;
+    }
+    if (instance->IsCityModifier()) {
+        if (CCity* city = GetCityAtTile(x, y)) {
+            ApplyGameModifier_City(instance, city);
+            city->Release();
+        }
+    }
+}
+
+void CWorld::ApplyGameModifierToCity(COrvaneGameModifierInstance* instance, CCity* city)
+{
+    if (instance == nullptr || city == nullptr) {
+        return;
+    }
+    if (instance->IsPlayerWideModifier()) {
+        ApplyGameModifier_Player(instance, GetPlayer(city->GetOwnerPlayerId()));
+        return;
+    }
+    ApplyGameModifier_City(instance, city);
+}
+
+void CWorld::CollectUnitsAtTile(int32_t x, int32_t y, std::vector<CUnit*>& out, bool clear) const
+{
+    if (clear) {
+        out.clear();
+    }
+    CRecursiveLockGuard hold(UnitLock);
+    for (CWorldUnit* object : Units) {
+        CUnit* unit = dynamic_cast<CUnit*>(object);
+        if (unit != nullptr && unit->GetTileX() == x && unit->GetTileY() == y) {
+            unit->AddRef();
+            out.push_back(unit);
+        }
+    }
+}
+
+CUnit* CWorld::GetUnitByID(int32_t id) const
+{
+    if (id == NO_ID) {
+        return nullptr;
+    }
+    CRecursiveLockGuard hold(UnitLock);
+    for (CWorldUnit* object : Units) {
+        CUnit* unit = dynamic_cast<CUnit*>(object);
+        if (unit != nullptr && unit->GetObjectID() == id) {
+            unit->AddRef();
+            return unit;
+        }
+    }
+    return nullptr;
+}

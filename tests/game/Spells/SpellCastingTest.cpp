@@ -1,0 +1,308 @@
+#include "game/Spells/SpellRepository.h"
+
+#include "engine/Core/Event.h"
+#include "game/Events/SpellEventRecords.h"
+#include "game/Events/UnitListener.h"
+#include "game/Player/Player.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Battle/FakeTacticalBattle.h"
+#include "tests/game/Player/PlayerTestDoubles.h"
+#include "tests/game/Shell/RecordingPresentation.h"
+#include "tests/game/Spells/SpellCastTestWorld.h"
+#include "tests/game/Spells/SpellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t CASTING_CASTER_PLAYER = 0;
+constexpr int32_t CASTING_ENEMY_PLAYER = 1;
+
+const std::string CAST_UNIT_MODIFIER = ModifierXml("<ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
+                                                   "<StrVal>UnitStat_Attack</StrVal><Value>2</Value>"
+                                                   "<Duration>3</Duration>");
+const std::string CAST_TILE_MODIFIER =
+    ModifierXml("<ModType>Map</ModType><Attribute>Blight</Attribute><Value>1</Value><Duration>2</Duration>");
+
+const char* const CASTING_SPELLS[] = {
+    "Bless|<SpellTargetType>FriendlyUnit</SpellTargetType>",
+    "BlessAll|<SpellTargetType>FriendlyUnit</SpellTargetType><UnitAppSpecifier>ApplyToAll</UnitAppSpecifier>",
+    "Wide|<Radius>1.0</Radius><CanStack>1</CanStack>",
+    "Narrow|<Radius>0.4</Radius><CanStack>1</CanStack>",
+    "Slow|<SpellTargetType>FriendlyUnit</SpellTargetType><ModifierDelay>0.5</ModifierDelay>",
+    "Quick|<SpellTargetType>FriendlyUnit</SpellTargetType><ModifierDelay>0.0001</ModifierDelay>",
+    "Ritual|<SpellTargetType>FriendlyUnit</SpellTargetType><CastTime>2</CastTime>",
+    "Prompt|<SpellTargetType>FriendlyUnit</SpellTargetType><CastTime>0.9</CastTime>",
+    "Bolt|<SpellTargetType>EnemyUnit</SpellTargetType><MoveCost>1</MoveCost><Range>6</Range>",
+};
+
+class SpellCastingTest : public CSpellDefinitionsTest
+{
+protected:
+    void SetUp() override
+    {
+        CSpellDefinitionsTest::SetUp();
+        std::string xml;
+        for (const char* entry : CASTING_SPELLS) {
+            const std::string text(entry);
+            const size_t bar = text.find('|');
+            const std::string name = text.substr(0, bar);
+            const bool tile = name == "Wide" || name == "Narrow";
+            xml += SpellXml(name.c_str(), text.substr(bar + 1) + CostXml("Mana", "10") + CostXml("Mana", "3", true) +
+                                              (tile ? CAST_TILE_MODIFIER : CAST_UNIT_MODIFIER) +
+                                              "<SpellDefEffect><EffectName>Fx_Hit</EffectName></SpellDefEffect>");
+        }
+        LoadSpells(xml);
+        SetGamePresentation(&m_Presentation);
+        SetEffectManager(&m_Presentation);
+        int32_t id = 10;
+        for (CSpellTestUnit* unit : {caster.get(), friendA.get(), friendB.get(), friendC.get(), enemy.get()}) {
+            unit->SetObjectID(id++);
+            unit->SetCanCastSpells(1);
+            unit->SetMovesLeft(4);
+            m_World.m_Units.push_back(unit);
+        }
+        m_World.m_Players[CASTING_CASTER_PLAYER] = &m_CasterPlayer;
+        m_World.m_Players[CASTING_ENEMY_PLAYER] = &m_EnemyPlayer;
+        m_World.m_Wars.insert({CASTING_CASTER_PLAYER, CASTING_ENEMY_PLAYER});
+        m_Definitions.AddResource("Mana", {});
+        SetPlayerDefinitions(&m_Definitions);
+        m_CasterPlayer.AdjustResource("Mana", 100.0f, 0, 0.0f, 0);
+    }
+    void TearDown() override
+    {
+        SetPlayerDefinitions(nullptr);
+        SetEffectManager(nullptr);
+        SetGamePresentation(nullptr);
+        CSpellDefinitionsTest::TearDown();
+    }
+
+    static CSpellRepository& Repository() { return *GetSpellRepository(); }
+
+    CEventData_UnitCastSpell CastEvent(const char* spell, int32_t x, int32_t y, std::vector<int32_t> targets = {},
+                                       const char* eventName = CEventData_UnitCastSpell::EVENT_NAME)
+    {
+        return CEventData_UnitCastSpell(eventName, caster->GetObjectID(), spell, x, y, targets, 0.0f,
+                                        {caster->GetObjectID()}, 1);
+    }
+
+    // The tiles the world's operations reached, in order.
+    std::vector<std::string> AppliedWhere() const
+    {
+        std::vector<std::string> where;
+        for (const std::string& line : m_World.m_Applied) {
+            where.push_back(line.substr(0, line.rfind(' ')));
+        }
+        return where;
+    }
+
+    float Mana() const { return m_CasterPlayer.GetResourceAmount("Mana"); }
+
+    UnitPtr<CSpellTestUnit> caster{new CSpellTestUnit(CASTING_CASTER_PLAYER, 2, 2)};
+    UnitPtr<CSpellTestUnit> friendA{new CSpellTestUnit(CASTING_CASTER_PLAYER, 5, 5)};
+    UnitPtr<CSpellTestUnit> friendB{new CSpellTestUnit(CASTING_CASTER_PLAYER, 5, 5)};
+    UnitPtr<CSpellTestUnit> friendC{new CSpellTestUnit(CASTING_CASTER_PLAYER, 5, 5)};
+    UnitPtr<CSpellTestUnit> enemy{new CSpellTestUnit(CASTING_ENEMY_PLAYER, 6, 6)};
+    CTestPlayerDefinitions m_Definitions;
+    CPlayer m_CasterPlayer;
+    CPlayer m_EnemyPlayer;
+    CSpellCastTestWorld m_World;
+    CRecordingPresentation m_Presentation;
+};
+} // namespace
+
+TEST_F(SpellCastingTest, RadiusCoversTheTilesWithinItsDistanceOnTheMap)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* spell;
+        int32_t x, y;
+        std::vector<std::string> tiles;
+    };
+    const SCase cases[] = {
+        {"radius 1.0 reaches the corners of the 3 x 3 square", "Wide", 5, 5,
+         {"Tile 4,4", "Tile 5,4", "Tile 6,4", "Tile 4,5", "Tile 5,5", "Tile 6,5", "Tile 4,6", "Tile 5,6", "Tile 6,6"}},
+        {"radius 0.4 reaches the centre alone", "Narrow", 5, 5, {"Tile 5,5"}},
+        {"tiles off the map are left out", "Wide", 0, 0, {"Tile 0,0", "Tile 1,0", "Tile 0,1", "Tile 1,1"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World.m_Applied.clear();
+        CEventData_UnitCastSpell event = CastEvent(c.spell, c.x, c.y);
+        ASSERT_EQ(Repository().PerformCast(event), 1);
+        EXPECT_EQ(AppliedWhere(), c.tiles);
+        EXPECT_EQ(event.GetTargets().size(), c.tiles.size());
+    }
+}
+
+TEST_F(SpellCastingTest, UnitSpellsReachTheFirstOrEveryFriendOnTheTile)
+{
+    struct SCase
+    {
+        const char* spell;
+        std::vector<std::string> units;
+    };
+    const SCase cases[] = {
+        {"Bless", {"Unit 11"}},
+        {"BlessAll", {"Unit 11", "Unit 12", "Unit 13"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.spell);
+        m_World.m_Applied.clear();
+        CEventData_UnitCastSpell event = CastEvent(c.spell, 5, 5);
+        ASSERT_EQ(Repository().PerformCast(event), 1);
+        EXPECT_EQ(AppliedWhere(), c.units);
+        EXPECT_EQ(friendA->HasSpell(Spell(c.spell).Get()), 1);
+    }
+    // The enemy spell passes over friends and reaches the enemy.
+    m_World.m_Applied.clear();
+    CEventData_UnitCastSpell bolt = CastEvent("Bolt", 6, 6);
+    ASSERT_EQ(Repository().PerformCast(bolt), 1);
+    EXPECT_EQ(AppliedWhere(), std::vector<std::string>{"Unit 14"});
+}
+
+TEST_F(SpellCastingTest, ASpellThatDoesNotStackIsRefusedOnlyWhenEveryListedUnitCarriesIt)
+{
+    CEventData_UnitCastSpell first = CastEvent("Bless", 5, 5, {friendA->GetObjectID()});
+    ASSERT_EQ(Repository().PerformCast(first), 1);
+    // Casts in turn on friendA and friendB, of which friendA carries the
+    // spell from the start and friendB from the first case on.
+    struct SCase
+    {
+        const char* name;
+        int32_t answer;
+        std::vector<std::string> reached;
+        float manaPaid;
+    };
+    const SCase cases[] = {
+        {"one listed unit is free: only it receives", 1, {"Unit 12"}, 10.0f},
+        {"both carry it: refused, and nothing is paid", 0, {}, 0.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World.m_Applied.clear();
+        const float manaBefore = Mana();
+        CEventData_UnitCastSpell event = CastEvent("Bless", 5, 5, {friendA->GetObjectID(), friendB->GetObjectID()});
+        EXPECT_EQ(Repository().PerformCast(event), c.answer);
+        EXPECT_EQ(AppliedWhere(), c.reached);
+        EXPECT_FLOAT_EQ(manaBefore - Mana(), c.manaPaid);
+    }
+}
+
+TEST_F(SpellCastingTest, ALongerModifierDelayAppliesThroughTheProcessAfterTheEffects)
+{
+    struct SCase
+    {
+        const char* spell;
+        size_t appliedAtOnce;
+    };
+    const SCase cases[] = {{"Quick", 1}, {"Slow", 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.spell);
+        m_World.m_Applied.clear();
+        m_World.m_Enchantments.clear();
+        m_Presentation.m_Calls.clear();
+        CEventData_UnitCastSpell event = CastEvent(c.spell, 5, 5);
+        ASSERT_EQ(Repository().PerformCast(event), 1);
+        EXPECT_EQ(m_World.m_Applied.size(), c.appliedAtOnce);
+        EXPECT_EQ(m_Presentation.Count("StartEffect"), 1u);
+        m_World.m_Processes.Update(600);
+        EXPECT_EQ(AppliedWhere(), std::vector<std::string>{"Unit 11"});
+        // The lasting spell leaves its enchantment either way, with the
+        // target the application reached.
+        ASSERT_EQ(m_World.m_Enchantments.size(), 1u);
+        EXPECT_EQ(m_World.m_Enchantments[0]->GetTargetCount(), 1u);
+        m_World.m_Processes.Update(0);
+        EXPECT_EQ(m_World.m_Processes.GetProcessCount(), 0u);
+    }
+}
+
+TEST_F(SpellCastingTest, ACastTimePaysTheOneTimeCostsWhenChannellingStarts)
+{
+    CEventData_UnitCastSpell start =
+        CastEvent("Ritual", 5, 5, {}, CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME);
+    ASSERT_EQ(Repository().BeginChannelling(start), 1);
+    EXPECT_FLOAT_EQ(Mana(), 90.0f);
+    EXPECT_EQ(caster->GetChannelingTurns(), 2);
+    EXPECT_EQ(caster->IsCasting(), 1);
+    ASSERT_NE(caster->GetPendingCast(), nullptr);
+    EXPECT_EQ(caster->GetPendingCast()->GetCastId(), start.GetCastId());
+    EXPECT_TRUE(m_World.m_Applied.empty());
+
+    // The cast that ends the channelling pays nothing more.
+    CEventData_UnitCastSpell finish = CastEvent("Ritual", 5, 5);
+    ASSERT_EQ(Repository().PerformCast(finish), 1);
+    EXPECT_FLOAT_EQ(Mana(), 90.0f);
+    EXPECT_EQ(AppliedWhere(), std::vector<std::string>{"Unit 11"});
+
+    // A cast time below one turn is no cast time: the cast pays.
+    CEventData_UnitCastSpell prompt = CastEvent("Prompt", 5, 5, {friendB->GetObjectID()});
+    ASSERT_EQ(Repository().PerformCast(prompt), 1);
+    EXPECT_FLOAT_EQ(Mana(), 80.0f);
+}
+
+TEST_F(SpellCastingTest, ChannellingThatCanNoLongerCastTellsTheOwnerWhy)
+{
+    CKeyTextTables texts;
+    CEventData_UnitCastSpell start =
+        CastEvent("Ritual", 5, 5, {}, CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME);
+    ASSERT_EQ(Repository().BeginChannelling(start), 1);
+    std::string reason;
+    EXPECT_EQ(caster->GetActionAvailability(Spell("Bless").Get(), 0, 0, &reason, nullptr), 0);
+    EXPECT_EQ(reason, "CannotCastWhileChanneling");
+
+    caster->UpdateChanneling();
+    EXPECT_EQ(caster->GetChannelingTurns(), 1);
+    // Meanwhile the spell went on a cooldown: the cast is called off.
+    caster->SetSpellCooldown("ritual", 2);
+    caster->UpdateChanneling();
+    EXPECT_EQ(caster->GetChannelingTurns(), 0);
+    EXPECT_EQ(caster->IsCasting(), 0);
+    EXPECT_EQ(caster->GetPendingCast(), nullptr);
+    EXPECT_EQ(m_Presentation.Count("ShowMessageBox"), 1u);
+    EXPECT_TRUE(m_World.m_Applied.empty());
+
+    ASSERT_EQ(Repository().BeginChannelling(start), 1);
+    caster->CancelChanneling();
+    EXPECT_EQ(caster->GetChannelingTurns(), 0);
+    EXPECT_EQ(caster->GetPendingCast(), nullptr);
+}
+
+TEST_F(SpellCastingTest, AvailabilityNamesWhyAUnitMayNotCast)
+{
+    CKeyTextTables texts;
+    struct SCase
+    {
+        const char* name;
+        const char* spell;
+        int32_t cooldown;
+        int32_t moves;
+        bool caster;
+        int32_t answer;
+        const char* reason;
+        int32_t infinite;
+    };
+    const SCase cases[] = {
+        {"may cast", "Bolt", 0, 4, true, 1, "", 0},
+        {"no spellcaster", "Bolt", 0, 4, false, 0, "", 0},
+        {"cooldown of 3 turns", "Bolt", 3, 4, true, 0, "SpellCooldown", 0},
+        {"cooldown without end", "Bolt", -1, 4, true, 0, "SpellInfiniteCooldown", 1},
+        {"moves below the move cost", "Bolt", 0, 0, true, 0, "SpellNoMoves", 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        caster->SetSpellCooldown("Bolt", c.cooldown);
+        caster->SetMovesLeft(c.moves);
+        caster->SetCanCastSpells(c.caster ? 1 : 0);
+        std::string reason;
+        int32_t infinite = 0;
+        EXPECT_EQ(caster->GetActionAvailability(Spell(c.spell).Get(), 0, 0, &reason, &infinite), c.answer);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(infinite, c.infinite);
+    }
+}

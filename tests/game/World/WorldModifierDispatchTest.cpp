@@ -1,0 +1,265 @@
+#include "WorldTestSupport.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
+#include "game/World/ModifierResult.h"
+#include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Objects/UnitPtr.h"
+#include "tests/game/Player/PlayerTestDoubles.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using ModifierFields = std::vector<std::pair<const char*, const char*>>;
+
+class WorldModifierDispatchTest : public WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        m_Definitions.AddResource("Gold", {1, 1, 0});
+        m_Definitions.AddResource("Mana", {});
+        SetPlayerDefinitions(&m_Definitions);
+        for (int32_t i = 0; i < 2; ++i) {
+            CPlayer* player = new CPlayer();
+            player->SetControllerKind(0);
+            m_World->AddPlayer(player);
+        }
+        CMapData* map = new CMapData();
+        ASSERT_EQ(map->Initialize(6, 6, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+        map->AddRef();
+        m_World->MapData = map;
+    }
+
+    // A unit of the owner on the tile with 20 hit points; the world and the
+    // test each hold it.
+    CUnit* PlaceUnit(int32_t id, int32_t owner, int32_t x, int32_t y)
+    {
+        CUnit* unit = new CUnit(nullptr, nullptr, nullptr);
+        unit->SetObjectID(id);
+        unit->SetOwner(owner);
+        unit->SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
+        unit->SetMaxHitPoints(20);
+        unit->SetHitPoints(20);
+        m_Units.emplace_back(unit);
+        m_World->AddUnit(unit);
+        return unit;
+    }
+
+    static SmartPtr<COrvaneGameModifierInstance> MakeInstance(const ModifierFields& fields, CUnit* caster = nullptr)
+    {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetInternalName("Mod_Test", 1);
+        for (const auto& [tag, text] : fields) {
+            modifier->SetField(tag, text);
+        }
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        instance->SetActingUnit(caster);
+        return instance;
+    }
+
+    // Units are freed last to first, so a target lets go of its instances
+    // (and their casters) before the caster goes.
+    std::vector<UnitPtr<CUnit>> m_Units;
+
+    void TearDown() override
+    {
+        WorldTest::TearDown();
+        while (!m_Units.empty()) {
+            m_Units.pop_back();
+        }
+        SetPlayerDefinitions(nullptr);
+    }
+
+    CTestPlayerDefinitions m_Definitions;
+};
+
+// A unit damage spell: each unit on the tile loses the rolled value, the
+// caster that kills is rewarded, lasting modifiers only stay on the unit.
+TEST_F(WorldModifierDispatchTest, UnitModifiersAtATileReachEveryUnitThere)
+{
+    CUnit* caster = PlaceUnit(1, 0, 0, 0);
+    caster->SetHitPoints(10);
+    caster->SetStoredStat("UnitStat_HPFromKills", 4.0f);
+    caster->SetStoredStat("UnitStat_ManaFromKills", 3.0f);
+    CUnit* sturdy = PlaceUnit(2, 1, 2, 2);
+    CUnit* weak = PlaceUnit(3, 1, 2, 2);
+    weak->SetHitPoints(5);
+    CUnit* elsewhere = PlaceUnit(4, 1, 3, 2);
+
+    SmartPtr<COrvaneGameModifierInstance> bolt = MakeInstance(
+        {{"ModType", "Unit"}, {"Attribute", "AdjustUnitStat"}, {"StrVal", "CurHealth"}, {"Value", "-6"}}, caster);
+    m_World->ApplyGameModifierAtTile(bolt.Get(), 2, 2, 0);
+    EXPECT_EQ(sturdy->GetHitPoints(), 14);
+    EXPECT_EQ(weak->GetHitPoints(), 0);
+    EXPECT_TRUE(weak->IsDestroyed());
+    EXPECT_EQ(elsewhere->GetHitPoints(), 20);
+    EXPECT_EQ(caster->GetHitPoints(), 14) << "one kill heals up to UnitStat_HPFromKills";
+    EXPECT_FLOAT_EQ(m_World->GetPlayer(0)->GetResourceAmount("Mana"), 3.0f);
+    EXPECT_EQ(sturdy->GetModifierInstances().size(), 0u) << "an immediate effect is not kept";
+
+    SModifierResult result;
+    SmartPtr<COrvaneGameModifierInstance> heal =
+        MakeInstance({{"ModType", "Unit"}, {"Attribute", "CurHealth"}, {"Value", "4"}});
+    m_World->ApplyGameModifierToObject(heal.Get(), sturdy, &result);
+    EXPECT_EQ(sturdy->GetHitPoints(), 18);
+    EXPECT_EQ(result.healing, 4);
+    EXPECT_EQ(result.resultKind, SModifierResult::KIND_HEALING);
+
+    SmartPtr<COrvaneGameModifierInstance> lasting = MakeInstance(
+        {{"ModType", "Unit"}, {"Attribute", "AdjustUnitStat"}, {"StrVal", "CurHealth"}, {"Value", "-6"}, {"Duration", "3"}});
+    m_World->ApplyGameModifierToObject(lasting.Get(), sturdy, nullptr);
+    EXPECT_EQ(sturdy->GetHitPoints(), 18) << "a lasting modifier without PerTurn acts only through the unit's list";
+    for (COrvaneGameModifierInstance* held : sturdy->GetModifierInstances()) {
+        EXPECT_EQ(held, lasting.Get());
+        held->Release();
+    }
+
+    SmartPtr<COrvaneGameModifierInstance> mana = MakeInstance(
+        {{"ModType", "Resource"}, {"Attribute", "Mana"}, {"Value", "4"}, {"PerTurn", "1"}, {"Duration", "3"}});
+    m_World->ApplyGameModifierToObject(mana.Get(), elsewhere, nullptr);
+    SmartPtr<COrvaneGameModifierInstance> found;
+    found.Attach(elsewhere->FindModifierInstance(mana->GetName().c_str()));
+    EXPECT_EQ(found.Get(), mana.Get()) << "a per-turn yield cast on a unit stays on it and counts its turns";
+}
+
+TEST(UnitStatAdjustment, RefusesNegativeValues)
+{
+    const struct
+    {
+        const char* name;
+        float start;   // < 0: not held
+        float amount;
+        float expected;
+        bool held;
+    } cases[] = {
+        {"new stat", -1.0f, 3.0f, 3.0f, true},
+        {"new stat, negative start refused", -1.0f, -3.0f, 0.0f, false},
+        {"added", 2.0f, 1.5f, 3.5f, true},
+        {"below zero becomes zero", 2.0f, -5.0f, 0.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitPtr<CUnit> unit(new CUnit(nullptr, nullptr, nullptr));
+        if (c.start >= 0.0f) {
+            unit->SetStoredStat("Power", c.start);
+        }
+        unit->AdjustUnitStat("power", c.amount);
+        EXPECT_FLOAT_EQ(unit->GetUnitStat("Power"), c.expected);
+        EXPECT_EQ(unit->GetStoredStats().size() == 1, c.held);
+    }
+}
+
+// What a city modifier, a player-wide one and a map one reach from each
+// entry point.
+TEST_F(WorldModifierDispatchTest, CityAndPlayerModifiersFindTheirTargets)
+{
+    CCity* city = new CCity(7);
+    CTestHub* hub = new CTestHub();
+    hub->SetPosition(450.0f, 150.0f, 0.0f);
+    hub->SetOwner(1);
+    city->SetCityHub(hub);
+    city->SetFoundingInfo(1, 1);
+    m_World->AddCity(city);
+    CUnit* unit = PlaceUnit(1, 1, 4, 1);
+
+    SmartPtr<COrvaneGameModifierInstance> veins = MakeInstance(
+        {{"ModType", "City"}, {"Attribute", "AdjustResourceProduction"}, {"StrVal", "Metal"}, {"Value", "3"},
+         {"Duration", "5"}});
+    m_World->ApplyGameModifierToObject(veins.Get(), unit, nullptr);
+    EXPECT_EQ(city->GetNumModifierInstances(), 0) << "a city modifier does nothing sent to an object";
+    m_World->ApplyGameModifierToCity(veins.Get(), city);
+    EXPECT_EQ(city->GetNumModifierInstances(), 1);
+    SmartPtr<COrvaneGameModifierInstance> quake =
+        MakeInstance({{"ModType", "City"}, {"Attribute", "Earthquake"}});
+    EXPECT_EQ(m_World->ApplyGameModifier_City(quake.Get(), city), 1) << "only the clone's own reference is left";
+    EXPECT_EQ(city->GetNumModifierInstances(), 1) << "an effect of its own is not kept";
+
+    SmartPtr<COrvaneGameModifierInstance> treasury =
+        MakeInstance({{"ModType", "Player"}, {"Attribute", "Treasury"}, {"Value", "25"}});
+    m_World->ApplyGameModifierToObject(treasury.Get(), unit, nullptr);
+    m_World->ApplyGameModifierToCity(treasury.Get(), city);
+    EXPECT_FLOAT_EQ(m_World->GetPlayer(1)->GetResourceAmount("Gold"), 50.0f);
+
+    SmartPtr<COrvaneGameModifierInstance> bonus = MakeInstance(
+        {{"ModType", "Player"}, {"Attribute", "AbilityBonus"}, {"StrVal", "A_SpellRange"}, {"Value", "2"},
+         {"Duration", "3"}});
+    m_World->ApplyGameModifier_Player(bonus.Get(), m_World->GetPlayer(0));
+    EXPECT_EQ(m_World->GetPlayer(0)->GetNumTemporaryModifiers(), 1u) << "a lasting player modifier is only stored";
+
+    EXPECT_EQ(m_World->ApplyGameModifierToTacticalObject(treasury.Get(), unit, nullptr), 0);
+    EXPECT_FLOAT_EQ(m_World->GetPlayer(1)->GetResourceAmount("Gold"), 50.0f);
+}
+
+// Tile instances: laid on the tile record, found by spell and cast, by
+// name, and taken off again.
+TEST_F(WorldModifierDispatchTest, TileModifiersAreFoundBySpellAndCast)
+{
+    SmartPtr<COrvaneGameModifierInstance> ash =
+        MakeInstance({{"ModType", "Map"}, {"Attribute", "Scorch"}, {"ApplyToTile", "1"}, {"Duration", "2"}});
+    ash->SetSourceName("Spell_Emberstorm");
+    ash->SetSourceType(CSpellDef::TYPE_ID);
+    ash->SetCastID(5);
+    m_World->PlaceGameModifierOnTile(2, 3, ash.Get(), 0);
+    CMapTileInfo* tile = m_World->MapData->PeekTile(2, 3);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetNumModifiers(), 1);
+
+    const struct
+    {
+        const char* spell;
+        int32_t x, y, tactical, exceptCast;
+        bool expected;
+    } cases[] = {
+        {"Spell_Emberstorm", 2, 3, 0, -1, true},  {"Spell_Emberstorm", 2, 3, 0, 6, true},
+        {"Spell_Emberstorm", 2, 3, 0, 5, false},  {"spell_emberstorm", 2, 3, 0, -1, false},
+        {"Spell_Emberstorm", 3, 2, 0, -1, false}, {"Spell_Emberstorm", 2, 3, 1, -1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_World->HasTileModifierOfSpell(c.spell, c.x, c.y, c.tactical, c.exceptCast), c.expected)
+            << c.spell << " " << c.x << "," << c.y << " tactical " << c.tactical << " except " << c.exceptCast;
+    }
+
+    SmartPtr<COrvaneGameModifierInstance> found;
+    found.Attach(m_World->FindTileModifierInstance(ash->GetName().c_str()));
+    EXPECT_EQ(found.Get(), ash.Get());
+    found.Reset();
+    m_World->RemoveTileModifier(ash.Get());
+    EXPECT_EQ(tile->GetNumModifiers(), 0);
+    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Emberstorm", 2, 3, 0, -1));
+    EXPECT_EQ(ash->GetRefCount(), 1) << "the world let go of its reference";
+}
+
+// A unit modifier laid on a tile gives each living unit there its own
+// instance.
+TEST_F(WorldModifierDispatchTest, UnitModifierOnATileGivesEachUnitItsOwnInstance)
+{
+    CUnit* first = PlaceUnit(1, 0, 1, 1);
+    CUnit* second = PlaceUnit(2, 0, 1, 1);
+    CUnit* dead = PlaceUnit(3, 0, 1, 1);
+    dead->SetDestroyed(true, false);
+    SmartPtr<COrvaneGameModifierInstance> ward = MakeInstance(
+        {{"ModType", "Unit"}, {"Attribute", "AdjustUnitStat"}, {"StrVal", "Armor"}, {"Value", "2"}, {"Duration", "2"}});
+    m_World->PlaceGameModifierOnTile(1, 1, ward.Get(), 0);
+    for (CUnit* unit : {first, second}) {
+        std::vector<COrvaneGameModifierInstance*> held = unit->GetModifierInstances();
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_NE(held[0], ward.Get());
+        EXPECT_EQ(held[0]->GetTargetTileX(), 1);
+        held[0]->Release();
+    }
+    EXPECT_EQ(dead->GetModifierInstances().size(), 0u);
+}
+} // namespace
