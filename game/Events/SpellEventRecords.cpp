@@ -207,6 +207,15 @@ int CEventData_SpellEvent::Serialize(uint8_t** outBuffer, uint32_t* outLength) c
 
 int CEventData_SpellEvent::Deserialize(const uint8_t* buffer, uint32_t length)
 {
+    if (ReadWhole(buffer, length) != 0) {
+        return 1;
+    }
+    EchoDebugMessage("ERROR: Spell cast event: a record of %u bytes refused", length);
+    return 0;
+}
+
+int CEventData_SpellEvent::ReadWhole(const uint8_t* buffer, uint32_t length)
+{
     CEventRecordReader reader(buffer, length);
     const int32_t casterId = reader.ReadInt32();
     std::string spellName;
@@ -231,7 +240,6 @@ int CEventData_SpellEvent::Deserialize(const uint8_t* buffer, uint32_t length)
         return 0;
     }
     if (reader.IsComplete() == 0) {
-        EchoDebugMessage("ERROR: Spell cast event: the record for spell '%s' does not read whole", spellName.c_str());
         return 0;
     }
     m_CasterID = casterId;
@@ -277,6 +285,39 @@ std::unique_ptr<CEventData_UnitCastSpell> CEventData_UnitCastSpell::Clone() cons
         copy->SetSenderPlayer(GetSenderPlayer());
     }
     return copy;
+}
+
+int CEventData_UnitCastSpell::SaveTo(CSaveArchive* archive) const
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (Serialize(&bytes, &length) == 0) {
+        archive->SetError("CEventData_UnitCastSpell::SaveTo: the cast could not be written");
+        return 0;
+    }
+    archive->WriteInt32(int32_t(length));
+    archive->Write(bytes, length);
+    FreeSerialized(bytes);
+    return archive->HasError() ? 0 : 1;
+}
+
+int CEventData_UnitCastSpell::LoadFrom(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    const uint32_t length = archive->ReadCount(1);
+    const uint8_t* bytes = length != 0 ? archive->Skip(length) : nullptr;
+    if (archive->HasError() || bytes == nullptr || Deserialize(bytes, length) == 0) {
+        if (!archive->HasError()) {
+            archive->SetError("CEventData_UnitCastSpell::LoadFrom: the saved cast does not read");
+        }
+        return 0;
+    }
+    return 1;
 }
 
 bool CEventData_UnitCastSpell::IsChosenTarget(int32_t unitId) const

@@ -12,6 +12,7 @@ class CEventRecordReader;
 class CEventRecordWriter;
 class COrvaneGameModifierInstance;
 class CPlayer;
+class CSaveArchive;
 class CUnit;
 struct SEnchantmentTarget;
 
@@ -83,6 +84,8 @@ protected:
     void CopyBaseFrom(const CEventData_SpellEvent& other);
 
 private:
+    // Deserialize without its log line.
+    int ReadWhole(const uint8_t* buffer, uint32_t length);
     int WriteTargets(CEventRecordWriter& writer) const;
     static int ReadTargets(CEventRecordReader& reader, std::vector<std::unique_ptr<SEnchantmentTarget>>& out);
 
@@ -117,6 +120,12 @@ public:
                              const std::vector<int32_t>& casters, int32_t cooldownFlag);
     // A copy under the same event name (for a delayed application).
     std::unique_ptr<CEventData_UnitCastSpell> Clone() const;
+    // The record inside a saved game (a channelling unit's pending cast):
+    // an int32 byte count and the wire form. Nothing for a null archive (0).
+    // Load changes nothing unless the whole record reads; 1 when it did, 0
+    // with the archive's error set otherwise.
+    int SaveTo(CSaveArchive* archive) const;
+    int LoadFrom(CSaveArchive* archive);
 
     bool IsCastTimeEvent() const { return m_CastTime; }
     const std::vector<int32_t>& GetCasters() const { return m_Casters; }

@@ -6,6 +6,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
+#include "game/Events/SpellEventRecords.h"
 #include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/IUnitWorld.h"
 #include "game/Objects/IWorldQueries.h"
@@ -13,6 +14,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
 #include <cstdint>
+#include <memory>
 #include <strings.h>
 
 namespace
@@ -98,6 +100,7 @@ struct SSavedUnit
     std::map<std::string, float> upkeep;
     std::vector<std::string> abilityOptions;
     int32_t channeling = 0;
+    std::unique_ptr<CEventData_UnitCastSpell> pendingCast;
     std::set<int32_t> learnedSpells;
     std::set<int32_t> markedSpells;
     std::map<int32_t, std::pair<int32_t, std::string>> tacticalSlots;
@@ -246,7 +249,10 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
     }
     archive.WriteBool(false);   // AI override
     archive.WriteInt32(m_Channeling);
-    archive.WriteBool(false);   // pending cast
+    archive.WriteBool(m_PendingCastSpell != nullptr);
+    if (m_PendingCastSpell != nullptr) {
+        m_PendingCastSpell->SaveTo(&archive);
+    }
     WriteIntSet(archive, m_LearnedSpells);
     WriteIntSet(archive, m_MarkedSpells);
     archive.WriteInt32(int32_t(m_TacticalSlotEntries.size()));
@@ -384,9 +390,12 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     }
     saved.channeling = archive.ReadInt32();
     if (archive.ReadBool()) {
-        EchoDebugMessage("ERROR: CUnit::Load: unit '%s' has a pending spell cast this build cannot read",
-                         GetName().c_str());
-        return 0;
+        saved.pendingCast = std::make_unique<CEventData_UnitCastSpell>(CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME);
+        if (saved.pendingCast->LoadFrom(&archive) == 0) {
+            EchoDebugMessage("ERROR: CUnit::Load: unit '%s' has a pending spell cast that does not read",
+                             GetName().c_str());
+            return 0;
+        }
     }
     if (version >= VERSION_SPELL_SETS) {
         if (ReadIntSet(archive, saved.learnedSpells) == 0 || ReadIntSet(archive, saved.markedSpells) == 0) {
@@ -472,6 +481,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
             saved.abilityOptions, [&definitions](const char* name) { return definitions.FindAbilityBonusOption(name); });
     }
     m_Channeling = saved.channeling;
+    m_PendingCastSpell = std::move(saved.pendingCast);
     m_LearnedSpells = std::move(saved.learnedSpells);
     m_MarkedSpells = std::move(saved.markedSpells);
     m_TacticalSlotEntries = std::move(saved.tacticalSlots);

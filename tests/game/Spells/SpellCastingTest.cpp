@@ -2,8 +2,11 @@
 
 #include "engine/Core/Event.h"
 #include "game/Events/SpellEventRecords.h"
+#include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitListener.h"
+#include "game/Objects/UnitListenerHook.h"
 #include "game/Player/Player.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Battle/FakeTacticalBattle.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
@@ -246,6 +249,23 @@ TEST_F(SpellCastingTest, ACastTimePaysTheOneTimeCostsWhenChannellingStarts)
     EXPECT_FLOAT_EQ(Mana(), 80.0f);
 }
 
+TEST_F(SpellCastingTest, AChannellingUnitKeepsItsPendingCastInASavedGame)
+{
+    CEventData_UnitCastSpell start =
+        CastEvent("Ritual", 5, 5, {friendB->GetObjectID()}, CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME);
+    ASSERT_EQ(Repository().BeginChannelling(start), 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(*caster, TEST_ARCHIVE_VERSION);
+    UnitPtr<CSpellTestUnit> loaded{new CSpellTestUnit(CASTING_CASTER_PLAYER, 0, 0)};
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    EXPECT_EQ(loaded->GetChannelingTurns(), 2);
+    const CEventData_UnitCastSpell* pending = loaded->GetPendingCast();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_TRUE(pending->IsCastTimeEvent());
+    EXPECT_EQ(pending->GetSpellName(), "Ritual");
+    EXPECT_EQ(pending->GetCastId(), start.GetCastId());
+    EXPECT_EQ(pending->GetChosenTargets(), std::vector<int32_t>{friendB->GetObjectID()});
+}
+
 TEST_F(SpellCastingTest, ChannellingThatCanNoLongerCastTellsTheOwnerWhy)
 {
     CKeyTextTables texts;
@@ -304,5 +324,68 @@ TEST_F(SpellCastingTest, AvailabilityNamesWhyAUnitMayNotCast)
         EXPECT_EQ(caster->GetActionAvailability(Spell(c.spell).Get(), 0, 0, &reason, &infinite), c.answer);
         EXPECT_EQ(reason, c.reason);
         EXPECT_EQ(infinite, c.infinite);
+    }
+}
+
+TEST_F(SpellCastingTest, ACastRequestedAtATileIsPostedDeliveredAndCast)
+{
+    CreateGameEventCenter();
+    GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    CUnitListener::InstallMaker();
+    ASSERT_EQ(caster->CreateListener(), 1);
+    {
+        CTestLog log;
+        EXPECT_EQ(Repository().CastSpellAtTile(caster.get(), "Bolt", 6, 6, 0, 1, 1), 1);
+        EXPECT_EQ(log.Count("Spell cast: Bolt at 6, 6 by"), 1u);
+        EXPECT_TRUE(m_World.m_Applied.empty());
+        GetGameEventCenter()->ProcessQueue();
+        EXPECT_EQ(AppliedWhere(), std::vector<std::string>{"Unit 14"});
+        EXPECT_EQ(caster->GetMovesLeft(), 3);
+        // A refused target is not posted; the local player is told why.
+        EXPECT_EQ(Repository().CastSpellAtTile(caster.get(), "Bolt", 5, 5, 0, 1, 1), 0);
+        EXPECT_EQ(m_Presentation.Count("ShowMessageBox"), 1u);
+        EXPECT_EQ(Repository().CastSpellAtTile(caster.get(), "NoSuchSpell", 6, 6, 0, 1, 1), 0);
+    }
+    SetUnitListenerMaker(nullptr);
+    DestroyGameEventCenter();
+}
+
+TEST_F(SpellCastingTest, TheDecidingMachineChecksACastReceivedFromAnotherPlayerAgain)
+{
+    struct SCase
+    {
+        const char* name;
+        CSpellTestUnit* listening;   // the unit whose listener receives it
+        int32_t sender;
+        int32_t moves;
+        int32_t x, y;
+        std::vector<int32_t> casters;
+        int32_t result;
+        std::vector<std::string> applied;
+    };
+    const SCase cases[] = {
+        {"the sender owns the caster", caster.get(), CASTING_CASTER_PLAYER, 4, 6, 6, {10}, CEvent::RESULT_SUCCEEDED,
+         {"Unit 14"}},
+        {"sent through its own unit for another player's caster", enemy.get(), CASTING_ENEMY_PLAYER, 4, 6, 6, {10},
+         CEvent::RESULT_FAILED, {}},
+        {"the caster has no moves left", caster.get(), CASTING_CASTER_PLAYER, 0, 6, 6, {10}, CEvent::RESULT_FAILED, {}},
+        {"the target is no enemy", caster.get(), CASTING_CASTER_PLAYER, 4, 5, 5, {10}, CEvent::RESULT_FAILED, {}},
+        {"a listed caster of another player", caster.get(), CASTING_CASTER_PLAYER, 4, 6, 6, {10, 14},
+         CEvent::RESULT_FAILED, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        m_World.m_Applied.clear();
+        caster->SetMovesLeft(c.moves);
+        CEventData_UnitCastSpell record(CEventData_UnitCastSpell::EVENT_NAME, caster->GetObjectID(), "Bolt", c.x, c.y,
+                                        {}, 0.0f, c.casters, 1);
+        record.SetSenderPlayer(c.sender);
+        CUnitListener listener(c.listening, "Listener");
+        CEvent event(CEventData_UnitCastSpell::EVENT_NAME, &record);
+        listener.OnEvent(event);
+        EXPECT_EQ(event.GetResult(), c.result);
+        EXPECT_EQ(AppliedWhere(), c.applied);
+        EXPECT_EQ(log.Count("ERROR: Spell cast from player"), c.result == CEvent::RESULT_FAILED ? 1u : 0u);
     }
 }
