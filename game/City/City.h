@@ -275,6 +275,12 @@ public:
     void ApplyModifierInstance(COrvaneGameModifierInstance* instance, int32_t remove, int32_t reapply);
     // With a reference, or null; the name compared without case.
     COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
+    // 1 when an instance granted by the definition of that name hash is on
+    // the city; 0 for hash -1.
+    int32_t HasModifierFromSource(int32_t sourceNameHash) const;
+    // 1 when an instance whose modifier has that "Attribute" (any case) is
+    // on the city.
+    int32_t HasModifierWithAttribute(const char* attribute) const;
     int32_t GetNumModifierInstances() const;
     int32_t IsWallOfFireActive() const { return m_WallOfFireActive; }
 

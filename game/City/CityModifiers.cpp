@@ -92,6 +92,35 @@ COrvaneGameModifierInstance* CCity::FindModifierInstance(const char* name) const
     return nullptr;
 }
 
+int32_t CCity::HasModifierFromSource(int32_t sourceNameHash) const
+{
+    if (sourceNameHash == -1) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (const COrvaneGameModifierInstance* instance : m_Modifiers) {
+        if (instance != nullptr && instance->GetSourceNameHash() == sourceNameHash) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t CCity::HasModifierWithAttribute(const char* attribute) const
+{
+    if (attribute == nullptr) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (const COrvaneGameModifierInstance* instance : m_Modifiers) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && platform::EqualsNoCase(modifier->Attribute, attribute)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int32_t CCity::GetNumModifierInstances() const
 {
     CRecursiveLockGuard hold(m_ModifierLock);

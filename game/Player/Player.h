@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CActiveEnchantment;
 class CAIDifficultyLevel;
 class CBasicGameObject;
 class CCity;
@@ -292,7 +293,25 @@ public:
     // 1 when the type's internal name is unlocked; 0 for null.
     int32_t IsImprovementUnlocked(const CDataDefObject* improvementType) const;
     const std::vector<std::string>& GetUnbuildableReasons() const { return m_UnbuildableReasons; }
+    // --- Active enchantments (PlayerEnchantments.cpp); game thread ---
     uint32_t GetNumActiveEnchantments() const { return uint32_t(m_ActiveEnchantments.size()); }
+    // With a reference; null out of range.
+    CActiveEnchantment* GetActiveEnchantment(uint32_t index) const;
+    // Keeps it with a reference; 0 for null or one without targets. A spell
+    // with resource costs marks the resources changed.
+    int32_t AddActiveEnchantment(CActiveEnchantment* enchantment);
+    // The turn step: each enchantment drops its finished targets; an ended
+    // one is released, the others charge their upkeep.
+    void UpdateActiveEnchantments();
+    // Dispel: its effects are taken off every target and the player lets it
+    // go. 0 when the player does not hold it.
+    int32_t DispelEnchantment(CActiveEnchantment* enchantment);
+    // The enchantments whose first city target is the city.
+    int32_t CountEnchantmentsOnCity(const CCity* city) const;
+    // Every enchantment finds its targets' objects again (after a load).
+    void ResolveEnchantmentTargets();
+    // The player's whole upkeep of the resource per turn.
+    float GetEnchantmentUpkeep(const char* resource) const;
     // --- Temporary game modifiers (PlayerModifiers.cpp); the world's
     // application and the economy step change them one after another, so the
     // list has no lock of its own ---
@@ -304,11 +323,16 @@ public:
     // The turn step: every instance counts a turn; expired ones are taken
     // back and released, null entries removed with a warning.
     void UpdateTemporaryModifiers();
+    // The turn step of the modifiers on the player's units, champions and
+    // cities: each counts a turn and the expired ones end.
+    void AgeHeldModifiers();
     // "AbilityBonus" moves the base ability named by "StrVal" by "Value".
     void ApplyTemporaryModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing);
     uint32_t GetNumTemporaryModifiers() const { return uint32_t(m_TemporaryModifiers.size()); }
     // With a reference; null out of range or for an empty entry.
     COrvaneGameModifierInstance* GetTemporaryModifier(uint32_t index) const;
+    // The instance of that name (any case) with a reference, or null.
+    COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
     // Claims an exploration target key once; 0 when already claimed.
     int32_t ClaimExplorationTarget(int32_t key);
 
@@ -513,6 +537,10 @@ private:
     // Saved-record helpers (PlayerSave.cpp).
     void LoadFigures(CSaveArchive* archive, int32_t version);
     int LoadObjectRecords(CSaveArchive* archive);
+    // Reads the whole list before it replaces the held one: 0 (archive
+    // error set, "ERROR: " logged, the list unchanged) for a count above
+    // its cap or the bytes left, a bad flag or a refused record.
+    int LoadActiveEnchantments(CSaveArchive* archive);
     void LoadNamedLists(CSaveArchive* archive);
     int LoadSubRecords(CSaveArchive* archive);
     void LoadUnlocks(CSaveArchive* archive, int32_t version);
@@ -636,7 +664,7 @@ private:
     int32_t m_SpareValue4 = -1;
     int32_t m_KnowsAllSpells = 0;
     std::vector<std::string> m_KnownSpells;
-    RecordList m_ActiveEnchantments;         // CActiveEnchantment records
+    std::vector<CActiveEnchantment*> m_ActiveEnchantments;   // one reference each
     std::vector<COrvaneGameModifierInstance*> m_TemporaryModifiers;   // one reference each
 };
 

@@ -4,11 +4,14 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Objects/Unit.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
+#include <vector>
 
 void CPlayer::AddTemporaryModifier(COrvaneGameModifierInstance* instance)
 {
@@ -76,4 +79,56 @@ COrvaneGameModifierInstance* CPlayer::GetTemporaryModifier(uint32_t index) const
     }
     m_TemporaryModifiers[index]->AddRef();
     return m_TemporaryModifiers[index];
+}
+
+COrvaneGameModifierInstance* CPlayer::FindModifierInstance(const char* name) const
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    for (COrvaneGameModifierInstance* instance : m_TemporaryModifiers) {
+        if (instance != nullptr && platform::EqualsNoCase(instance->GetName(), name)) {
+            instance->AddRef();
+            return instance;
+        }
+    }
+    return nullptr;
+}
+
+void CPlayer::AgeHeldModifiers()
+{
+    std::vector<CUnit*> units;
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        for (CBasicGameObject* object : m_Units) {
+            if (CUnit* unit = dynamic_cast<CUnit*>(object)) {
+                units.push_back(unit);
+            }
+        }
+    }
+    {
+        // A champion is usually among the units too: it ages once.
+        CRecursiveLockGuard hold(m_ChampionLock);
+        for (CBasicGameObject* object : m_Champions) {
+            CUnit* unit = dynamic_cast<CUnit*>(object);
+            if (unit != nullptr && std::find(units.begin(), units.end(), unit) == units.end()) {
+                units.push_back(unit);
+            }
+        }
+    }
+    for (CUnit* unit : units) {
+        unit->AddRef();
+    }
+    for (CUnit* unit : units) {
+        if (!unit->IsDestroyed()) {
+            unit->UpdateTemporaryModifiers();
+        }
+        unit->Release();
+    }
+    CRecursiveLockGuard hold(m_CityLock);
+    for (CCity* city : m_Cities) {
+        if (city != nullptr) {
+            city->ExpireModifiers();
+        }
+    }
 }

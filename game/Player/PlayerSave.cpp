@@ -1,6 +1,7 @@
 #include "game/Player/Player.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
@@ -12,6 +13,7 @@
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/PlayerActionNames.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 
 #include <algorithm>
@@ -31,6 +33,10 @@ constexpr int32_t VERSION_TURN_FIGURES = 158;
 constexpr size_t INT32_BYTES = 4;
 constexpr size_t STRING_MIN_BYTES = 4;
 constexpr size_t RESOURCE_MIN_BYTES = 16;   // name length, amount, capped, cap
+// A present flag and the shortest enchantment: ended, has-spell, count.
+constexpr size_t ENCHANTMENT_MIN_BYTES = 4 * INT32_BYTES;
+// Enchantments beyond this in one player's record are a hostile record.
+constexpr uint32_t MAX_SAVED_ENCHANTMENTS = 1024;
 
 void WriteStrings(CSaveArchive* archive, const std::vector<std::string>& strings)
 {
@@ -115,21 +121,6 @@ int ExpectNoRecords(CSaveArchive* archive, const char* what)
         std::string reason = std::string("CPlayer::Load: cannot read saved ") + what;
         archive->SetError(reason.c_str());
         return 0;
-    }
-    return archive->HasError() ? 0 : 1;
-}
-
-// Lists of present flags, each followed by a record when 1.
-int ExpectNoFlaggedRecords(CSaveArchive* archive, const char* what)
-{
-    const uint32_t count = archive->ReadCount(INT32_BYTES);
-    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        if (archive->ReadInt32() != 0) {
-            std::string reason = "CPlayer::Load: cannot read saved ";
-            reason += what;
-            archive->SetError(reason.c_str());
-            return 0;
-        }
     }
     return archive->HasError() ? 0 : 1;
 }
@@ -252,11 +243,15 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteString(m_ProfileName);
     WriteStrings(archive, m_KnownSpells);
 
-    // TODO: the records of enchantments, rally points, relations and
-    // treaties once their classes can write them; until then their lists
-    // are written empty.
-    WarnUnsaved("enchantments", m_ActiveEnchantments.size());
-    archive->WriteInt32(0);
+    // TODO: the records of rally points, relations and treaties once their
+    // classes can write them; until then their lists are written empty.
+    archive->WriteInt32(int32_t(m_ActiveEnchantments.size()));
+    for (CActiveEnchantment* enchantment : m_ActiveEnchantments) {
+        archive->WriteInt32(enchantment != nullptr ? 1 : 0);
+        if (enchantment != nullptr && enchantment->Save(archive) == 0) {
+            return 0;
+        }
+    }
     {
         CRecursiveLockGuard hold(m_AbilityLock);
         archive->WriteInt32(int32_t(m_BaseAbilities.size()));
@@ -449,10 +444,39 @@ void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
     ReadStrings(archive, m_KnownSpells);
 }
 
+int CPlayer::LoadActiveEnchantments(CSaveArchive* archive)
+{
+    const uint32_t count = archive->ReadCount(ENCHANTMENT_MIN_BYTES);
+    if (count > MAX_SAVED_ENCHANTMENTS) {
+        archive->SetError("CPlayer::Load: too many saved enchantments");
+    }
+    std::vector<CActiveEnchantment*> loaded;
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        const int32_t present = archive->ReadInt32();
+        if (present == 0 || archive->HasError()) {
+            continue;
+        }
+        CActiveEnchantment* enchantment = new CActiveEnchantment();
+        enchantment->AddRef();
+        loaded.push_back(enchantment);
+        if (present != 1 || enchantment->Load(archive) == 0) {
+            archive->SetError("CPlayer::Load: bad saved enchantment");
+        }
+    }
+    if (archive->HasError()) {
+        EchoDebugMessage("ERROR: CPlayer::Load: the enchantments of player %s are refused whole", m_Name.c_str());
+        ReleaseAllAndClear(loaded);
+        return 0;
+    }
+    ReleaseAllAndClear(m_ActiveEnchantments);
+    m_ActiveEnchantments.swap(loaded);
+    return 1;
+}
+
 int CPlayer::LoadObjectRecords(CSaveArchive* archive)
 {
     const int32_t version = archive->GetVersion();
-    if (ExpectNoFlaggedRecords(archive, "enchantments") == 0) {
+    if (LoadActiveEnchantments(archive) == 0) {
         return 0;
     }
     {

@@ -61,9 +61,11 @@ void CPlayer::ProcessTurnEconomy()
         AdjustResource("Gold", m_TributeToOthers, 0, 0.0f, 1);
     }
     UpdateTemporaryModifiers();
-    // TODO: improvement yields, the units' and cities' turn steps, research,
-    // enchantment upkeep and the resource report join here as those parts
-    // take turn steps of their own.
+    AgeHeldModifiers();
+    UpdateActiveEnchantments();
+    // TODO: improvement yields, the units' and cities' turn steps, research
+    // and the resource report join here as those parts take turn steps of
+    // their own.
     m_LastTurnMana = GetResourceAmount("Mana");
     m_PendingBattlePopups = 0;
     MarkResourcesDirty(0);

@@ -2,6 +2,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Spells/EnchantmentTarget.h"
@@ -52,6 +54,28 @@ void CActiveEnchantment::AddTarget(std::unique_ptr<SEnchantmentTarget> target)
     }
 }
 
+bool CActiveEnchantment::HasResourceCosts() const
+{
+    return m_Spell != nullptr && m_Spell->GetResourceCostCount() > 0;
+}
+
+bool CActiveEnchantment::IsOnCity(const CCity* city) const
+{
+    for (const auto& target : m_Targets) {
+        if (target->city != nullptr || target->cityId != -1) {
+            return city != nullptr && (target->city == city || target->cityId == city->GetCityID());
+        }
+    }
+    return false;
+}
+
+void CActiveEnchantment::ResolveTargets()
+{
+    for (const auto& target : m_Targets) {
+        target->Resolve();
+    }
+}
+
 float CActiveEnchantment::GetMaintenanceMultiplier() const
 {
     for (const auto& target : m_Targets) {
@@ -60,6 +84,11 @@ float CActiveEnchantment::GetMaintenanceMultiplier() const
             const auto& stats = target->unit->GetStoredStats();
             const auto found = stats.find("UnitStat_EnchantmentMaintenanceMultiplier");
             return found != stats.end() ? found->second : 1.0f;
+        }
+    }
+    for (const auto& target : m_Targets) {
+        if (target->city != nullptr) {
+            return target->city->GetEnchantmentMaintenanceMultiplier();
         }
     }
     return 1.0f;
@@ -109,20 +138,42 @@ int32_t CActiveEnchantment::UpdateTargets()
 
 void CActiveEnchantment::RemoveEffects()
 {
+    CWorld* world = GetWorld();
     for (const auto& target : m_Targets) {
+        target->Resolve();
         COrvaneGameModifierInstance* instance = target->instance;
         if (instance == nullptr) {
             continue;
         }
-        instance->AddRef();
+        SmartPtr<COrvaneGameModifierInstance> held(instance);
+        CPlayer* ownerPlayer = nullptr;
+        if (world != nullptr && target->unit != nullptr) {
+            ownerPlayer = world->GetPlayer(target->unit->GetOwner());
+        } else if (world != nullptr && target->city != nullptr) {
+            ownerPlayer = world->GetPlayer(target->city->GetOwnerPlayerId());
+        }
         if (target->player != nullptr) {
             target->player->RemoveTemporaryModifier(instance);
         } else if (target->unit != nullptr) {
-            target->unit->RemoveTemporaryModifier(instance);
-        } else if (target->tileX != -1 && target->tileY != -1 && GetWorld() != nullptr) {
-            GetWorld()->RemoveTileModifier(instance);
+            if (instance->IsPlayerWideModifier()) {
+                if (ownerPlayer != nullptr) {
+                    ownerPlayer->RemoveTemporaryModifier(instance);
+                }
+            } else {
+                target->unit->RemoveTemporaryModifier(instance);
+            }
+        } else if (target->city != nullptr) {
+            if (instance->IsPlayerWideModifier()) {
+                if (ownerPlayer != nullptr) {
+                    ownerPlayer->RemoveTemporaryModifier(instance);
+                }
+            } else {
+                target->city->RemoveModifierInstance(instance);
+                target->city->SetProductionQueueDirty(1);
+            }
+        } else if (target->tileX != -1 && target->tileY != -1 && world != nullptr) {
+            world->RemoveTileModifier(instance);
         }
-        instance->Release();
     }
 }
 

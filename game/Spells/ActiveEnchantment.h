@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SEnchantmentTarget;
+class CCity;
 class CPlayer;
 class CSaveArchive;
 class CSpellDef;
@@ -43,10 +44,17 @@ public:
     void AddTarget(std::unique_ptr<SEnchantmentTarget> target);
     size_t GetTargetCount() const { return m_Targets.size(); }
     const SEnchantmentTarget& GetTarget(size_t index) const { return *m_Targets[index]; }
+    SEnchantmentTarget& GetTarget(size_t index) { return *m_Targets[index]; }
     bool HasEnded() const { return m_Ended != 0; }
+    bool HasResourceCosts() const;
+    // The first city target is the city.
+    bool IsOnCity(const CCity* city) const;
+    // Every target finds its objects again through the world.
+    void ResolveTargets();
 
-    // "UnitStat_EnchantmentMaintenanceMultiplier" of the first unit target,
-    // else 1.
+    // "UnitStat_EnchantmentMaintenanceMultiplier" of the first unit target
+    // (1 when the unit lacks it), else the first city target's enchantment
+    // maintenance multiplier, else 1.
     float GetMaintenanceMultiplier() const;
     // The spell's per-turn cost of the resource times the multiplier; 0
     // without spell.
@@ -57,8 +65,9 @@ public:
     // Drops the finished targets (keeping the order of the rest); ended
     // once none is left. Returns the ended flag.
     int32_t UpdateTargets();
-    // Dispel: every target's instance is taken off its unit or player;
-    // tile targets leave the world's map modifiers.
+    // Dispel: every target's instance is taken off its player, unit or city
+    // (a player-wide one off the owner player); tile targets leave the
+    // world's tile modifiers.
     void RemoveEffects();
 
     // The record: further word (from version 42 on), ended, has-spell and

@@ -4,23 +4,26 @@
 #include <memory>
 #include <string>
 
+class CCity;
 class COrvaneGameModifierInstance;
 class CPlayer;
 class CSaveArchive;
 class CUnit;
 
 // One thing a lasting spell was cast on, with the modifier instance the cast
-// left there: a player, a unit or a tile. A loaded record knows only the
-// ids and the instance's name until its pointers are found again.
+// left there: a player, a unit, a city or a tile. A loaded record knows only
+// the ids and the instance's name until Resolve finds its objects again
+// through the world.
 //
-// Ownership: holds a reference on the instance and the unit; the player is
-// borrowed (players outlive their enchantments).
+// Ownership: holds a reference on the instance, the unit and the city; the
+// player is borrowed (players outlive their enchantments).
 // Threads: game thread only.
 struct SEnchantmentTarget
 {
     SEnchantmentTarget() = default;
     SEnchantmentTarget(COrvaneGameModifierInstance* instance, CPlayer* player, int32_t playerId);
     SEnchantmentTarget(COrvaneGameModifierInstance* instance, CUnit* unit);
+    SEnchantmentTarget(COrvaneGameModifierInstance* instance, CCity* city);
     SEnchantmentTarget(COrvaneGameModifierInstance* instance, int32_t x, int32_t y);
     // A city target, known by its id.
     static std::unique_ptr<SEnchantmentTarget> ForCity(COrvaneGameModifierInstance* instance, int32_t cityId);
@@ -30,11 +33,23 @@ struct SEnchantmentTarget
     SEnchantmentTarget(const SEnchantmentTarget&) = delete;
     SEnchantmentTarget& operator=(const SEnchantmentTarget&) = delete;
 
-    // Releases the instance and the unit and empties the instance name.
+    // Releases the instance, the unit and the city and empties the instance
+    // name.
     void Clear();
-    // True once the target is no longer enchanted: its instance has expired,
-    // or the unit target is destroyed.
-    bool IsFinished() const;
+    // Fills each missing object from its id through the world, then a
+    // missing instance by its name on the player, the unit, the city or
+    // among the world's tile modifiers. True when the instance is there
+    // afterwards. False without a world.
+    bool Resolve();
+    // Resolves, then hands the instance to the world by the kind of target
+    // (player, unit, city, else the tile). 0 without instance or world.
+    int Apply();
+    // True once the target is no longer enchanted: its instance has
+    // expired; the unit a summon made is gone (its city or map modifier is
+    // then taken off); or, without an instance, the unit target is
+    // destroyed or the city target no longer in the world.
+    bool IsFinished();
+    void SetCastId(int32_t castId);
 
     // The named form: instance name, tactical unit id, unit id, city id,
     // player id (from version 177 on), tile X, tile Y. Load fills the ids
@@ -53,6 +68,7 @@ struct SEnchantmentTarget
     COrvaneGameModifierInstance* instance = nullptr;
     CPlayer* player = nullptr;
     CUnit* unit = nullptr;
+    CCity* city = nullptr;
     int32_t tileX = -1;
     int32_t tileY = -1;
     int32_t playerId = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/RecursiveLock.h"
+#include "game/Spells/ISpellTargetWorld.h"
 
 #include <atomic>
 #include <cstdint>
@@ -57,7 +58,7 @@ using CWorldRecord = CCoreRefCount;            // items, roads, dynasty members,
 // Threads: the game thread, except that the computer players' threads read
 // the lists, each only under its own lock (never two list locks at once), and
 // the scalars marked atomic below, which both sides touch.
-class CWorld
+class CWorld : public ISpellTargetWorld
 {
 public:
     static constexpr int32_t MAX_PLAYERS = 32;
@@ -70,7 +71,7 @@ public:
     // Leaves an empty world, already cleared and prepared for a game.
     CWorld();
     // Unregisters the listener, clears the world, frees the rest.
-    ~CWorld();
+    ~CWorld() override;
     CWorld(const CWorld&) = delete;
     CWorld& operator=(const CWorld&) = delete;
 
@@ -825,6 +826,40 @@ public:
     void CollectUnitsAtTile(int32_t x, int32_t y, std::vector<CUnit*>& out, bool clear) const;
     // With a reference for the caller; null for -1 or no such unit.
     CUnit* GetUnitByID(int32_t id) const;
+
+    // ---- ISpellTargetWorld (WorldSpellTargets.cpp): what the world-map
+    // target checks of spells ask of the live world ----
+    void CollectUnitsAtTile(int32_t x, int32_t y, std::vector<CUnit*>& out) const override;
+    bool HasTerritory() const override;
+    int32_t GetTileOwner(int32_t x, int32_t y) const override;
+    // The wild creatures or a non-player champion; wars between players
+    // count once players keep relations.
+    bool IsFairTarget(int32_t player, int32_t targetOwner) const override;
+    bool HasCreatureFaction(int32_t player) const override;
+    int32_t GetCreatureType(const CUnit& unit) const override;
+    // False until units channel spells.
+    bool IsChannelling(const CUnit& unit) const override;
+    bool CarriesSpell(const CUnit& unit, const std::string& spellName) const override;
+    int32_t GetSpellCooldown(const CUnit& unit, const std::string& spellName) const override;
+    // False without the world's visibility grid.
+    bool IsExploredByLocalPlayer(int32_t x, int32_t y) const override;
+    bool IsVisibleToLocalPlayer(int32_t x, int32_t y) const override;
+    float GetPlayerAbility(int32_t player, const char* ability) const override;
+    // Units from the world's list; cities, improvements, shards, hoards and
+    // the obstacles from the world's sector mapper when there is one.
+    void CollectTileOccupants(int32_t x, int32_t y, std::vector<SSpellTileOccupant>& out) const override;
+    bool IsTileEmpty(int32_t x, int32_t y) const override;
+    bool TileCarriesSpell(int32_t x, int32_t y, const std::string& spellName) const override;
+    // The city whose hub stands on the tile.
+    bool GetCityAtTile(int32_t x, int32_t y, const CSpellDef& spell, SSpellTargetCity& out) const override;
+    // Shards do not tell their kind yet: any shard counts.
+    bool HasRegularShardAt(int32_t x, int32_t y) const override;
+    int32_t GetTerrainCategory(int32_t x, int32_t y) const override;
+    bool GetTerrainType(int32_t x, int32_t y, std::string& internalName, std::string& displayName) const override;
+    std::string GetTerrainCategoryName(int32_t category) const override;
+    int32_t GetDistanceToTerrain(int32_t x, int32_t y, const std::string& terrainType,
+                                 std::string& displayName) const override;
+    bool IsProtectedFromSpells(int32_t x, int32_t y, bool units, bool cities) const override;
 
     // ---- Game modifier targets (WorldModifierTargets.cpp), game thread ----
     // A lasting or per-turn instance stays on the player; an immediate

@@ -393,6 +393,13 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
             player->OnGameLoaded();
         }
     }
+    // Enchantments find their units, cities and instances once every player
+    // is back.
+    for (CPlayer* player : Players) {
+        if (player != nullptr) {
+            player->ResolveEnchantmentTargets();
+        }
+    }
     IsGameRunning = 1;
     HasGameStarted = 1;
     DebugMessage("LOAD GAME: Loading World - Complete");
