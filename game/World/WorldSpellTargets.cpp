@@ -18,6 +18,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/IUnitWorld.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"

@@ -6,7 +6,7 @@
 //
 // For each spell (--spell names one; by default every spell that is cast on
 // the world map at a unit, a city or a tile) a new game of two computer
-// players starts on the map (default "Tiny_Test"), and a stage is built on
+// players starts on the map (default "Highmoor_Vale"), and a stage is built on
 // it: a casting unit of the first player with a friendly unit beside it,
 // two enemy units of the second player and a city of the first. The caster's
 // player gets 100 of each resource the spell costs; the caster casts at the
@@ -56,7 +56,7 @@ constexpr const char* SPELLCAST_MULTIPLIER_STAT = "UnitStat_EnchantmentMaintenan
 struct SSpellCastOptions
 {
     std::string spellName;
-    std::string mapName = "Tiny_Test";
+    std::string mapName = "Highmoor_Vale";
     int32_t turns = 3;
     int32_t dispelTurn = 0;
     uint32_t seed = 1;
@@ -117,8 +117,9 @@ void PrintSpellCastLines(const std::vector<std::string>& lines)
 void PrintSpellCastEnchantments(CPlayer& player)
 {
     for (uint32_t index = 0; index < player.GetNumActiveEnchantments(); ++index) {
-        CActiveEnchantment* enchantment = player.GetActiveEnchantment(index);
-        const CSpellDef* spell = enchantment != nullptr ? enchantment->GetSpell() : nullptr;
+        SmartPtr<CActiveEnchantment> enchantment;
+        enchantment.Attach(player.GetActiveEnchantment(index));
+        const CSpellDef* spell = enchantment ? enchantment->GetSpell() : nullptr;
         if (spell == nullptr) {
             continue;
         }
@@ -159,7 +160,9 @@ void PrintSpellCastPresentation(CRecordingPresentation& presentation)
 void DispelSpellCastEnchantments(CPlayer& player)
 {
     while (player.GetNumActiveEnchantments() > 0) {
-        if (player.RemoveEnchantmentAt(0) == 0) {
+        SmartPtr<CActiveEnchantment> enchantment;
+        enchantment.Attach(player.GetActiveEnchantment(0));
+        if (player.DispelEnchantment(enchantment.Get()) == 0) {
             break;
         }
     }
@@ -212,7 +215,15 @@ int CastOneSpell(const SSpellCastOptions& options, const CSpellDef& spell, CReco
     const int32_t requested =
         GetSpellRepository()->CastSpellAtTile(scene.caster, spell.GetInternalName(), x, y, 0, 1, 1);
     RunHeadlessFrames(SPELLCAST_CAST_FRAMES);
-    std::printf("cast: %s\n", requested != 0 ? "requested" : "refused");
+    if (requested != 0) {
+        std::printf("cast: requested\n");
+    } else {
+        std::string reason;
+        const int32_t available = scene.caster->GetActionAvailability(&spell, 0, 0, &reason, nullptr);
+        std::printf("cast: refused (moves left %d, move cost %g, available %d%s%s)\n",
+                    int(scene.caster->GetMovesLeft()), double(spell.GetMoveCost()), int(available),
+                    reason.empty() ? "" : ": ", reason.c_str());
+    }
     PrintSpellCastPresentation(presentation);
     PrintSpellCastState(*world, scene);
     for (int32_t turn = 0; requested != 0 && turn < options.turns && !IsHeadlessGameOver(); ++turn) {

@@ -10,6 +10,7 @@
 #include "game/Spells/SpellDef.h"
 #include "game/World/World.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -32,7 +33,14 @@ constexpr SSceneOffset SCENE_OFFSETS[] = {{0, 0}, SCENE_FRIEND, SCENE_ENEMY, SCE
                                           SCENE_CITY};
 
 constexpr int32_t SCENE_TERRAIN_LAND = 0;
-constexpr int32_t SCENE_MARGIN = 4;
+constexpr int32_t SCENE_MARGIN = 2;
+
+// On the console and in the log.
+void ReportSpellCastSceneError(const std::string& message)
+{
+    std::fprintf(stderr, "ERROR: spellcast: %s\n", message.c_str());
+    EchoDebugMessage("ERROR: spellcast: %s", message.c_str());
+}
 
 bool IsSceneLand(const CWorld& world, int32_t x, int32_t y)
 {
@@ -94,7 +102,8 @@ CUnit* PlaceSceneUnit(CWorld& world, int32_t owner, const char* name, int32_t x,
         if (made != nullptr) {
             made->Release();
         }
-        EchoDebugMessage("ERROR: spellcast: the unit %s could not be made at %d, %d", name, int(x), int(y));
+        ReportSpellCastSceneError(std::string("the unit ") + name + " could not be made at " + std::to_string(x) + ", " +
+                                  std::to_string(y));
     }
     return unit;
 }
@@ -126,7 +135,7 @@ int BuildSpellCastScene(CWorld& world, SSpellCastScene& scene)
     int32_t y = 0;
     if (world.MapData == nullptr || scene.casterPlayer < 0 || scene.enemyPlayer < 0 || unitType == nullptr ||
         !FindSceneOrigin(world, x, y)) {
-        EchoDebugMessage("ERROR: spellcast: the map has no room for a caster, two players' units and a city");
+        ReportSpellCastSceneError("the map has no room for a caster, two players' units and a city");
         return 0;
     }
     scene.caster = PlaceSceneUnit(world, scene.casterPlayer, "Caster", x, y, unitType);
@@ -141,7 +150,7 @@ int BuildSpellCastScene(CWorld& world, SSpellCastScene& scene)
     scene.emptyY = y + SCENE_EMPTY.dy;
     if (scene.caster == nullptr || scene.friendUnit == nullptr || scene.enemy == nullptr ||
         scene.secondEnemy == nullptr || scene.city == nullptr) {
-        EchoDebugMessage("ERROR: spellcast: the scene could not be built at %d, %d", int(x), int(y));
+        ReportSpellCastSceneError("the scene could not be built at " + std::to_string(x) + ", " + std::to_string(y));
         return 0;
     }
     scene.caster->SetCanCastSpells(1);
