@@ -228,6 +228,10 @@ std::unique_ptr<SEnchantmentTarget> SEnchantmentTarget::Copy() const
     if (unit != nullptr) {
         unit->AddRef();
     }
+    copy->city = city;
+    if (city != nullptr) {
+        city->AddRef();
+    }
     copy->tileX = tileX;
     copy->tileY = tileY;
     copy->playerId = playerId;
@@ -246,7 +250,7 @@ int SEnchantmentTarget::SaveWithInstance(CSaveArchive& archive) const
     }
     archive.WriteInt32(tacticalUnitId);
     archive.WriteInt32(unit != nullptr ? unit->GetObjectID() : unitId);
-    archive.WriteInt32(cityId);
+    archive.WriteInt32(city != nullptr ? city->GetCityID() : cityId);
     archive.WriteInt32(playerId);
     archive.WriteInt32(tileX);
     archive.WriteInt32(tileY);
@@ -288,11 +292,4 @@ int SEnchantmentTarget::LoadWithInstance(CSaveArchive& archive)
     tileX = words[4];
     tileY = words[5];
     return 1;
-}
-
-void SEnchantmentTarget::SetCastId(int32_t castId) const
-{
-    if (instance != nullptr) {
-        instance->SetCastID(castId);
-    }
 }

@@ -62,8 +62,6 @@ struct SEnchantmentTarget
     // the whole form reads; 1 when it did.
     int SaveWithInstance(CSaveArchive& archive) const;
     int LoadWithInstance(CSaveArchive& archive);
-    // Stores the cast id in the instance.
-    void SetCastId(int32_t castId) const;
 
     COrvaneGameModifierInstance* instance = nullptr;
     CPlayer* player = nullptr;
