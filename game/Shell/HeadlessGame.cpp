@@ -192,11 +192,13 @@ uint32_t RunHeadlessFrames(uint32_t frames)
         return 0;
     }
     const uint32_t startedTurns = world->GetStartedTurnCount();
-    for (uint32_t frame = 0; frame < frames && !IsHeadlessGameOver(); ++frame) {
+    uint32_t frame = 0;
+    while (frame < frames && !IsHeadlessGameOver() && world->GetStartedTurnCount() == startedTurns) {
         GameUpdate(FRAME_SECONDS);
         world->ProcessGameEvents();
+        ++frame;
     }
-    return world->GetStartedTurnCount() - startedTurns;
+    return frame;
 }
 
 bool IsHeadlessGameOver()

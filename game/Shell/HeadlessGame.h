@@ -42,9 +42,10 @@ int LoadHeadlessGame(const char* fileName, bool threadedTurns);
 // until a new turn has started or the game has ended, at most maxFrames.
 // 1 when a turn started.
 int RunHeadlessTurn(uint32_t maxFrames);
-// Runs that many frames of the game, the same as a turn's, whether or not a
-// turn starts on the way (the developer programs deliver the events they
-// posted and let the game's processes run). The number of turns started.
+// Runs up to that many frames of the game, as a turn's, and stops early when
+// a new turn starts or the game ends (the developer programs deliver the
+// events they posted and let the game's processes run within a turn). The
+// number of frames run.
 uint32_t RunHeadlessFrames(uint32_t frames);
 // The game ends at the end of that turn through the world's turn-limit
 // rule, in place of the pacing's limit; 0 restores the pacing's. Set again

@@ -8,8 +8,9 @@
 // the world map at a unit, a city or a tile) a new game of two computer
 // players starts on the map (default "Highmoor_Vale"), and a stage is built on
 // it: a casting unit of the first player with a friendly unit beside it,
-// two enemy units of the second player and a city of the first. The caster's
-// player gets 100 of each resource the spell costs; the caster casts at the
+// two enemy units of the wild creatures and a city of the first. The caster's
+// player gets 100 of each resource the spell costs and its shard
+// requirements waived; the caster casts at the
 // target its spell asks for, through the game's own request and the unit's
 // event. Then --turns turns (default 3) are played. --multiplier sets the
 // targeted unit's enchantment upkeep multiplier ("UnitStat_Enchantment-
@@ -37,6 +38,8 @@
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/Spells/SpellResourceCost.h"
+#include "game/Spells/SpellTargetReason.h"
+#include "game/Spells/SpellWorldTargetRules.h"
 #include "game/World/World.h"
 
 #include <cstdio>
@@ -169,9 +172,11 @@ void DispelSpellCastEnchantments(CPlayer& player)
     std::printf("dispelled\n");
 }
 
-// The caster's player can pay the spell's one-time and per-turn costs.
+// The caster's player can pay the spell's one-time and per-turn costs; its
+// shard requirements are waived (a new game's player holds no shards).
 void FundSpellCastPlayer(CPlayer& player, const CSpellDef& spell)
 {
+    player.SetShardCostWaived(1);
     for (int32_t index = 0; index < spell.GetResourceCostCount(); ++index) {
         SmartPtr<CSpellResourceCost> cost;
         cost.Attach(spell.GetResourceCost(index));
@@ -212,17 +217,28 @@ int CastOneSpell(const SSpellCastOptions& options, const CSpellDef& spell, CReco
     presentation.m_Calls.clear();
     std::printf("spell %s at %s (%d, %d) by %s of player %d\n", spell.GetInternalName(), target.c_str(), int(x),
                 int(y), scene.caster->GetName().c_str(), int(scene.casterPlayer));
+    std::printf("turn %d\n", int(world->TurnNumber));
     const int32_t requested =
         GetSpellRepository()->CastSpellAtTile(scene.caster, spell.GetInternalName(), x, y, 0, 1, 1);
-    RunHeadlessFrames(SPELLCAST_CAST_FRAMES);
     if (requested != 0) {
         std::printf("cast: requested\n");
     } else {
         std::string reason;
         const int32_t available = scene.caster->GetActionAvailability(&spell, 0, 0, &reason, nullptr);
-        std::printf("cast: refused (moves left %d, move cost %g, available %d%s%s)\n",
+        CSpellTargetReason targetReason;
+        const int32_t valid =
+            CSpellWorldTargetRules(spell, *world).ValidateTargetTile(scene.caster, x, y, &targetReason);
+        std::printf("cast: refused (moves left %d, move cost %g, available %d%s%s, target %s%s)\n",
                     int(scene.caster->GetMovesLeft()), double(spell.GetMoveCost()), int(available),
-                    reason.empty() ? "" : ": ", reason.c_str());
+                    reason.empty() ? "" : ": ", reason.c_str(), valid != 0 ? "valid" : "refused: ",
+                    targetReason.GetKey().c_str());
+    }
+    RunHeadlessFrames(SPELLCAST_CAST_FRAMES);
+    if (requested != 0) {
+        std::printf("cast delivered by turn %d\n", int(world->TurnNumber));
+    }
+    if (options.dispelTurn == world->TurnNumber) {
+        DispelSpellCastEnchantments(*player);
     }
     PrintSpellCastPresentation(presentation);
     PrintSpellCastState(*world, scene);

@@ -40,7 +40,8 @@ void DescribeSpellReportUnit(CUnit* unit, std::vector<std::string>& lines)
     if (unit == nullptr) {
         return;
     }
-    const std::string who = "  unit " + unit->GetName() + (unit->IsDestroyed() ? " (destroyed)" : "");
+    const std::string who = "  unit " + unit->GetName() + " (hit points " + std::to_string(unit->GetHitPoints()) +
+                            (unit->IsDestroyed() ? ", destroyed)" : ")");
     std::vector<COrvaneGameModifierInstance*> instances = unit->GetModifierInstances();
     if (instances.empty()) {
         lines.push_back(who + ": no modifiers");

@@ -1,6 +1,10 @@
 #include "SpellCastScene.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/SectorMapper.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -129,7 +133,10 @@ SSpellCastScene::~SSpellCastScene()
 int BuildSpellCastScene(CWorld& world, SSpellCastScene& scene)
 {
     scene.casterPlayer = world.LocalPlayerIndex;
-    scene.enemyPlayer = FindNextMajorPlayer(world, scene.casterPlayer);
+    // The wild creatures are every player's fair target; another major
+    // player only once players keep relations.
+    scene.enemyPlayer = world.GetWildCreaturesPlayer() != nullptr ? world.WildCreaturesPlayerIndex
+                                                                   : FindNextMajorPlayer(world, scene.casterPlayer);
     CUnitType* unitType = FindSceneUnitType();
     int32_t x = 0;
     int32_t y = 0;
@@ -154,6 +161,11 @@ int BuildSpellCastScene(CWorld& world, SSpellCastScene& scene)
         return 0;
     }
     scene.caster->SetCanCastSpells(1);
+    // Only human players' units see; a game of computer players has no
+    // explored tile, and the casts must not fail for fog.
+    if (CSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->GetVisibilityGrid()->SetRevealAll(true);
+    }
     return 1;
 }
 

@@ -9,8 +9,8 @@ class CWorld;
 class CUnit;
 
 // The stage of one cast in a headless game: a casting unit of the watched
-// player, a friendly unit beside it, two enemy units of the next major
-// player a little further on (the second within one tile of the first, for
+// player, a friendly unit beside it, two enemy units of the wild creatures (else of the
+// next major player) a little further on (the second within one tile of the first, for
 // the radius spells), a city of the caster's player and an empty land tile.
 // Every object holds one reference, released by the destructor.
 //
