@@ -189,6 +189,22 @@ int RunHeadlessTurn(uint32_t maxFrames)
     return 0;
 }
 
+uint32_t RunHeadlessFrames(uint32_t frames)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    const uint32_t startedTurns = world->GetStartedTurnCount();
+    uint32_t frame = 0;
+    while (frame < frames && !IsHeadlessGameOver() && world->GetStartedTurnCount() == startedTurns) {
+        GameUpdate(FRAME_SECONDS);
+        world->ProcessGameEvents();
+        ++frame;
+    }
+    return frame;
+}
+
 bool IsHeadlessGameOver()
 {
     const CWorld* world = GetWorld();

@@ -42,6 +42,11 @@ int LoadHeadlessGame(const char* fileName, bool threadedTurns);
 // until a new turn has started or the game has ended, at most maxFrames.
 // 1 when a turn started.
 int RunHeadlessTurn(uint32_t maxFrames);
+// Runs up to that many frames of the game, as a turn's, and stops early when
+// a new turn starts or the game ends (the developer programs deliver the
+// events they posted and let the game's processes run within a turn). The
+// number of frames run.
+uint32_t RunHeadlessFrames(uint32_t frames);
 // The game ends at the end of that turn through the world's turn-limit
 // rule, in place of the pacing's limit; 0 restores the pacing's. Set again
 // after a load: the limit is not part of a saved game.

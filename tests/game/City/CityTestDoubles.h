@@ -6,7 +6,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/City/ICityImprovement.h"
 #include "game/City/ICityWorld.h"
-#include "tests/game/Shell/RecordingPresentation.h"
+#include "game/Shell/RecordingPresentation.h"
 
 #include <strings.h>
 

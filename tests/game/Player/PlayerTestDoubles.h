@@ -6,7 +6,7 @@
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/IPlayerUnitQueries.h"
 #include "platform/os/AsciiText.h"
-#include "tests/game/Shell/RecordingPresentation.h"
+#include "game/Shell/RecordingPresentation.h"
 
 #include <cstdint>
 #include <map>

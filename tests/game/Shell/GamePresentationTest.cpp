@@ -1,7 +1,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameTextTables.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Shell/RecordingPresentation.h"
+#include "game/Shell/RecordingPresentation.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Battle/FakeTacticalBattle.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
-#include "tests/game/Shell/RecordingPresentation.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Spells/SpellCastTestWorld.h"
 #include "tests/game/Spells/SpellTestSupport.h"
 

@@ -39,7 +39,8 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     EXPECT_EQ(bolt->IsResistable(), 1);
     ASSERT_EQ(bolt->GetModifierCount(), 1);
     EXPECT_EQ(SampleModifier(bolt->GetModifiers()[0]).StrVal, "CurHealth");
-    EXPECT_FLOAT_EQ(SampleModifier(bolt->GetModifiers()[0]).MinValue, -8.0f);
+    EXPECT_FLOAT_EQ(SampleModifier(bolt->GetModifiers()[0]).MinValue, -4.0f);
+    EXPECT_FLOAT_EQ(SampleModifier(bolt->GetModifiers()[0]).MaxValue, -8.0f);
     EXPECT_EQ(bolt->HasLastingEffect(), 0);
 
     SmartPtr<CSpellDef> ward = Spell("Spell_WardOfClarity");

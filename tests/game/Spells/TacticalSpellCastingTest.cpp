@@ -3,7 +3,7 @@
 #include "game/Battle/ApplyTacticalModifierProcess.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Battle/FakeTacticalBattle.h"
-#include "tests/game/Shell/RecordingPresentation.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Spells/SpellTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,132 @@
+#include "game/Shell/RecordingPresentation.h"
+
+#include "game/Defs/CutScene/MiniCutSceneData.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+std::string RecordingPresentationText(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+std::string RecordingPresentationNumber(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", double(value));
+    return text;
+}
+} // namespace
+
+void CRecordingPresentation::ShowMessageBox(const char* title, const char* text, const char* picture,
+                                            int32_t showNext)
+{
+    Record("ShowMessageBox", {RecordingPresentationText(title), RecordingPresentationText(text),
+                              RecordingPresentationText(picture), std::to_string(showNext)});
+}
+
+void CRecordingPresentation::ShowAIMessage(const char* title, const char* text, const char* picture)
+{
+    Record("ShowAIMessage", {RecordingPresentationText(title), RecordingPresentationText(text),
+                             RecordingPresentationText(picture)});
+}
+
+void CRecordingPresentation::RequestMainScreenRefresh()
+{
+    Record("RequestMainScreenRefresh", {});
+}
+
+void CRecordingPresentation::RequestTaxRateScreensRefresh()
+{
+    Record("RequestTaxRateScreensRefresh", {});
+}
+
+void CRecordingPresentation::RequestMapViewRefresh()
+{
+    Record("RequestMapViewRefresh", {});
+}
+
+void CRecordingPresentation::OnPlayerTurnStateChanged(int32_t playerIndex)
+{
+    Record("OnPlayerTurnStateChanged", {std::to_string(playerIndex)});
+}
+
+int32_t CRecordingPresentation::OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject*)
+{
+    Record("OpenTutorialPage", {RecordingPresentationText(pageName), std::to_string(playerIndex)});
+    return m_TutorialAnswer;
+}
+
+void CRecordingPresentation::PlaySound(const char* name, int32_t flagA, int32_t flagB)
+{
+    Record("PlaySound", {RecordingPresentationText(name), std::to_string(flagA), std::to_string(flagB)});
+}
+
+void CRecordingPresentation::ShakeCamera(float durationSeconds, float strength, float delaySeconds,
+                                         int32_t worldMap)
+{
+    Record("ShakeCamera", {RecordingPresentationNumber(durationSeconds), RecordingPresentationNumber(strength),
+                           RecordingPresentationNumber(delaySeconds), std::to_string(worldMap)});
+}
+
+void CRecordingPresentation::SetWorldLightOverride(const SWorldLightOverride& light)
+{
+    Record("SetWorldLightOverride",
+           {RecordingPresentationNumber(light.timeSeconds), std::to_string(light.hasAmbient),
+            std::to_string(light.hasDiffuse), std::to_string(light.hasRim0), std::to_string(light.hasRim1)});
+}
+
+void CRecordingPresentation::ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene,
+                                              CBasicGameObject*)
+{
+    Record("ShowMiniCutScene", {std::to_string(playerIndex), scene.GetKingdomCutScene()});
+}
+
+EffectHandle CRecordingPresentation::StartEffect(const SEffectStart& start)
+{
+    Record("StartEffect", {RecordingPresentationText(start.name),
+                           RecordingPresentationNumber(start.position[0]) + "," +
+                               RecordingPresentationNumber(start.position[1]) + "," +
+                               RecordingPresentationNumber(start.position[2])});
+    return ++m_LastHandle;
+}
+
+void CRecordingPresentation::SetEffectState(EffectHandle effect, int32_t state)
+{
+    Record("SetEffectState", {std::to_string(effect), std::to_string(state)});
+}
+
+void CRecordingPresentation::RemoveEffect(EffectHandle effect)
+{
+    Record("RemoveEffect", {std::to_string(effect)});
+}
+
+size_t CRecordingPresentation::Count(const std::string& name) const
+{
+    return size_t(std::count_if(m_Calls.begin(), m_Calls.end(), [&name](const std::string& call) {
+        return call.compare(0, name.size(), name) == 0 && (call.size() == name.size() || call[name.size()] == ' ');
+    }));
+}
+
+void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)
+{
+    std::string call = name;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        call += (i == 0 ? " " : "|") + arguments[i];
+    }
+    m_Calls.push_back(call);
+}
+
+CScopedRecordingPresentation::CScopedRecordingPresentation()
+{
+    SetGamePresentation(&m_Presentation);
+    SetEffectManager(&m_Presentation);
+}
+
+CScopedRecordingPresentation::~CScopedRecordingPresentation()
+{
+    SetEffectManager(nullptr);
+    SetGamePresentation(nullptr);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/IEffectManager.h"
+#include "game/Shell/IGamePresentation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A game presentation that shows nothing and writes down every call, for
+// the tests and the developer programs that report what a game would have
+// shown. It is also the effect manager, so that one list holds every
+// presentation call in order. Each call is one line: its name, a blank, then
+// its arguments joined by '|' ("ShowAIMessage Title|Text|Gold.png",
+// "ShakeCamera 2|0.5|0|1", "StartEffect Burst|1,0,2").
+//
+// Threads: the game thread.
+class CRecordingPresentation : public IGamePresentation, public IEffectManager
+{
+public:
+    void ShowMessageBox(const char* title, const char* text, const char* picture, int32_t showNext) override;
+    void ShowAIMessage(const char* title, const char* text, const char* picture) override;
+    void RequestMainScreenRefresh() override;
+    void RequestTaxRateScreensRefresh() override;
+    void RequestMapViewRefresh() override;
+    void OnPlayerTurnStateChanged(int32_t playerIndex) override;
+    // Answers m_TutorialAnswer.
+    int32_t OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject* subject) override;
+    void PlaySound(const char* name, int32_t flagA, int32_t flagB) override;
+    void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) override;
+    void SetWorldLightOverride(const SWorldLightOverride& light) override;
+    void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) override;
+
+    EffectHandle StartEffect(const SEffectStart& start) override;
+    void SetEffectState(EffectHandle effect, int32_t state) override;
+    void RemoveEffect(EffectHandle effect) override;
+
+    // How many calls of that name were recorded.
+    size_t Count(const std::string& name) const;
+
+    std::vector<std::string> m_Calls;
+    int32_t m_TutorialAnswer = 1;
+
+private:
+    void Record(const char* name, const std::vector<std::string>& arguments);
+
+    EffectHandle m_LastHandle = 0;
+};
+
+// Installs a recording presentation (and effect manager) for one scope and
+// puts the defaults back.
+class CScopedRecordingPresentation
+{
+public:
+    CScopedRecordingPresentation();
+    ~CScopedRecordingPresentation();
+    CScopedRecordingPresentation(const CScopedRecordingPresentation&) = delete;
+    CScopedRecordingPresentation& operator=(const CScopedRecordingPresentation&) = delete;
+
+    CRecordingPresentation m_Presentation;
+};
