@@ -30,7 +30,7 @@ CUnitType* FindUnitTypeByNameHash(int32_t nameHash);
 const char* GetUnitTypeDisplayNameByName(const char* name);
 CUnitType* FindUnitTypeByChampionID(uint32_t championID);
 int32_t GetUnitTypeCount();
-// Null outside the registry.
+// With a reference for the caller; null outside the registry.
 CUnitType* GetUnitTypeByIndex(int32_t index);
 uint32_t GetHighestChampionID();
 // Raised, never lowered, by the "ChampionID" tag and by loading.

@@ -313,7 +313,14 @@ CCity* CWorld::GetCityAtTile(int32_t x, int32_t y) const
         CRecursiveLockGuard hold(CityLock);
         for (CCity* city : Cities) {
             ICityImprovement* cityHub = city != nullptr ? city->GetCityHub() : nullptr;
-            if (cityHub != nullptr && cityHub->GetGameObject() == hub) {
+            if (cityHub == nullptr) {
+                continue;
+            }
+            // The city hands its hub with a reference.
+            CBasicGameObject* cityHubObject = cityHub->GetGameObject();
+            const bool isHub = cityHubObject == hub;
+            cityHubObject->Release();
+            if (isHub) {
                 found = Handed(city);
                 break;
             }

@@ -186,25 +186,17 @@ void FundSpellCastPlayer(CPlayer& player, const CSpellDef& spell)
     }
 }
 
-// One spell in a new game. 0 when the game or the stage cannot be made or
-// the cast is refused.
-int CastOneSpell(const SSpellCastOptions& options, const CSpellDef& spell, CRecordingPresentation& presentation)
+// The stage built, the spell cast and the turns played in the running game.
+// The stage lets go of its objects before the game ends. 0 when the stage
+// cannot be made or the cast is refused.
+int CastOnStage(const SSpellCastOptions& options, const CSpellDef& spell, CRecordingPresentation& presentation,
+                CWorld* world)
 {
-    SHeadlessGameSetup setup;
-    setup.mapName = options.mapName;
-    setup.seed = options.seed;
-    if (StartHeadlessGame(setup) == 0) {
-        EchoDebugMessage("ERROR: spellcast: no game could be started on the map %s", options.mapName.c_str());
-        return 0;
-    }
-    CWorld* world = GetWorld();
-    SetHeadlessTurnLimit(world->TurnNumber + options.turns + 1);
     SSpellCastScene scene;
     int32_t x = -1;
     int32_t y = -1;
     std::string target;
     if (BuildSpellCastScene(*world, scene) == 0 || !ChooseSpellCastTarget(spell, scene, x, y, target)) {
-        EndHeadlessGame();
         return 0;
     }
     CPlayer* player = world->GetPlayer(scene.casterPlayer);
@@ -254,8 +246,25 @@ int CastOneSpell(const SSpellCastOptions& options, const CSpellDef& spell, CReco
         PrintSpellCastPresentation(presentation);
         PrintSpellCastState(*world, scene);
     }
-    EndHeadlessGame();
     return requested;
+}
+
+// One spell in a new game. 0 when the game or the stage cannot be made or
+// the cast is refused.
+int CastOneSpell(const SSpellCastOptions& options, const CSpellDef& spell, CRecordingPresentation& presentation)
+{
+    SHeadlessGameSetup setup;
+    setup.mapName = options.mapName;
+    setup.seed = options.seed;
+    if (StartHeadlessGame(setup) == 0) {
+        EchoDebugMessage("ERROR: spellcast: no game could be started on the map %s", options.mapName.c_str());
+        return 0;
+    }
+    CWorld* world = GetWorld();
+    SetHeadlessTurnLimit(world->TurnNumber + options.turns + 1);
+    const int cast = CastOnStage(options, spell, presentation, world);
+    EndHeadlessGame();
+    return cast;
 }
 
 int CastSpells(const SSpellCastOptions& options)

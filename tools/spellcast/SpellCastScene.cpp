@@ -1,6 +1,7 @@
 #include "SpellCastScene.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -76,13 +77,16 @@ bool FindSceneOrigin(const CWorld& world, int32_t& originX, int32_t& originY)
 }
 
 // A plain trained unit type: the first that is neither a sovereign nor a
-// champion, else the first of all.
+// champion, else the first of all. With a reference for the caller.
 CUnitType* FindSceneUnitType()
 {
     for (int32_t index = 0; index < GetUnitTypeCount(); ++index) {
         CUnitType* type = GetUnitTypeByIndex(index);
         if (type != nullptr && type->IsSovereign() == 0 && type->IsChampion() == 0) {
             return type;
+        }
+        if (type != nullptr) {
+            type->Release();
         }
     }
     return GetUnitTypeCount() > 0 ? GetUnitTypeByIndex(0) : nullptr;
@@ -137,7 +141,9 @@ int BuildSpellCastScene(CWorld& world, SSpellCastScene& scene)
     // player only once players keep relations.
     scene.enemyPlayer = world.GetWildCreaturesPlayer() != nullptr ? world.WildCreaturesPlayerIndex
                                                                    : FindNextMajorPlayer(world, scene.casterPlayer);
-    CUnitType* unitType = FindSceneUnitType();
+    SmartPtr<CUnitType> held;
+    held.Attach(FindSceneUnitType());
+    CUnitType* unitType = held.Get();
     int32_t x = 0;
     int32_t y = 0;
     if (world.MapData == nullptr || scene.casterPlayer < 0 || scene.enemyPlayer < 0 || unitType == nullptr ||
