@@ -11,21 +11,6 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
-namespace
-{
-template <class T>
-int AdoptDungeonRoomChild(CDataDefObject* child, std::vector<T*>& list)
-{
-    auto* typed = dynamic_cast<T*>(child);
-    if (typed == nullptr) {
-        return 0;
-    }
-    typed->AddRef();
-    list.push_back(typed);
-    return 1;
-}
-} // namespace
-
 CDungeonRoomDef::CDungeonRoomDef()
 {
     Clear();
@@ -81,11 +66,11 @@ int CDungeonRoomDef::AddChild(CDataDefObject* child)
     }
     switch (child->GetTypeID()) {
     case CDataLinker::TYPE_ID:
-        return AdoptDungeonRoomChild(child, m_Links);
+        return AdoptDefChild(child, m_Links);
     case CTreasureDef::TYPE_ID:
-        return AdoptDungeonRoomChild(child, m_Treasures);
+        return AdoptDefChild(child, m_Treasures);
     case CEncounterDef::TYPE_ID:
-        return AdoptDungeonRoomChild(child, m_Encounters);
+        return AdoptDefChild(child, m_Encounters);
     default:
         return 0;
     }

@@ -19,17 +19,6 @@ namespace
 constexpr const char* DUNGEON_PREREQ_TAG = "Prereq";
 constexpr int32_t DUNGEON_PREREQ_TYPE_ID = 63;
 
-template <class T>
-int AdoptDungeonTypeChild(CDataDefObject* child, std::vector<T*>& list)
-{
-    auto* typed = dynamic_cast<T*>(child);
-    if (typed == nullptr) {
-        return 0;
-    }
-    typed->AddRef();
-    list.push_back(typed);
-    return 1;
-}
 } // namespace
 
 CDungeonType::CDungeonType()
@@ -112,9 +101,9 @@ int CDungeonType::AddChild(CDataDefObject* child)
         m_Prereqs.push_back(child);
         return 1;
     case CDungeonRoomDef::TYPE_ID:
-        return AdoptDungeonTypeChild(child, m_Rooms);
+        return AdoptDefChild(child, m_Rooms);
     case CEncounterDef::TYPE_ID:
-        return AdoptDungeonTypeChild(child, m_Encounters);
+        return AdoptDefChild(child, m_Encounters);
     case CMedallionList::TYPE_ID:
         if (auto* medallions = dynamic_cast<CMedallionList*>(child)) {
             medallions->AddRef();

@@ -8,6 +8,7 @@
 #include "game/Defs/DefChildList.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/OwnedDefChild.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/TechBonus.h"
 
@@ -27,18 +28,6 @@ T* MakeTechDataChild(const char* tag)
         made->Release();
     }
     return child;
-}
-
-template <class T>
-int AdoptTechDataChild(CDataDefObject* child, std::vector<T*>& list)
-{
-    T* typed = dynamic_cast<T*>(child);
-    if (typed == nullptr) {
-        return 0;
-    }
-    typed->AddRef();
-    list.push_back(typed);
-    return 1;
 }
 
 // Lower levels first; a null entry never sorts before another.
@@ -119,9 +108,9 @@ int CTechData::AddChild(CDataDefObject* child)
     }
     switch (child->GetTypeID()) {
     case COrvaneGameModifier::TYPE_ID:
-        return AdoptTechDataChild(child, m_Modifiers);
+        return AdoptDefChild(child, m_Modifiers);
     case CPrereqType::TYPE_ID:
-        return AdoptTechDataChild(child, m_Prereqs);
+        return AdoptDefChild(child, m_Prereqs);
     case CTechBonus::TYPE_ID: {
         auto* bonus = dynamic_cast<CTechBonus*>(child);
         if (bonus == nullptr) {

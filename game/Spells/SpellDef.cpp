@@ -10,6 +10,7 @@
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/MonsterClass.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/OwnedDefChild.h"
 #include "game/Spells/SpellDefEffect.h"
 #include "game/Spells/SpellModifierFacts.h"
 #include "game/Spells/SpellResourceCost.h"
@@ -167,19 +168,6 @@ T* FindSpellChildByHash(const std::vector<T*>& children, const char* name)
         }
     }
     return nullptr;
-}
-
-// Keeps child in the list when it is of the list's class; 1 when kept.
-template <class T>
-int AdoptSpellChild(CDataDefObject* child, std::vector<T*>& children)
-{
-    auto* typed = dynamic_cast<T*>(child);
-    if (typed == nullptr) {
-        return 0;
-    }
-    typed->AddRef();
-    children.push_back(typed);
-    return 1;
 }
 
 template <class T>
@@ -529,19 +517,19 @@ int CSpellDef::AddChild(CDataDefObject* child)
     }
     const int32_t typeID = child->GetTypeID();
     if (typeID == COrvaneGameModifier::TYPE_ID) {   // its class is the registry's
-        return AdoptSpellChild(child, m_Modifiers);
+        return AdoptDefChild(child, m_Modifiers);
     }
     if (typeID == CSpellDefEffect::TYPE_ID) {
-        return AdoptSpellChild(child, m_Effects);
+        return AdoptDefChild(child, m_Effects);
     }
     if (typeID == CSpellResourceCost::TYPE_ID) {
-        return AdoptSpellChild(child, m_ResourceCosts);
+        return AdoptDefChild(child, m_ResourceCosts);
     }
     if (typeID == GetSpellChildTypeID("Prereq")) {
-        return AdoptSpellChild(child, m_Prereqs);
+        return AdoptDefChild(child, m_Prereqs);
     }
     if (typeID == GetSpellChildTypeID("AIData")) {
-        return AdoptSpellChild(child, m_AIData);
+        return AdoptDefChild(child, m_AIData);
     }
     if (typeID == GetSpellChildTypeID("MiniCutSceneData")) {
         child->AddRef();
