@@ -1,14 +1,22 @@
-// A radius spell cast on a world map with a unit on every tile: the cast
-// finds its spell and caster, and every tile within the radius is asked for
-// its units, each of which takes the spell's two modifiers as instances of
-// their own. The time per iteration is the time of one cast.
+// A radius spell cast on the real world map with a unit on every tile: the
+// cast finds its spell and caster, and every tile within the radius is asked
+// for its units, each of which takes the spell's two modifiers as instances
+// of their own. The modifiers act at once and are not kept, so that every
+// iteration casts on the same world. The time per iteration is the time of
+// one cast.
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/SpellEventRecords.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
-#include "tests/game/Spells/SpellCastTestWorld.h"
+#include "game/World/World.h"
+#include "tests/game/Objects/UnitPtr.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,40 +27,7 @@
 namespace
 {
 constexpr int32_t WORLD_CAST_BENCH_SIZE = 64;
-
-// The test world with a tile index, and modifiers that are counted instead
-// of kept, so that the cast itself is what is measured.
-class CIndexedCastWorld : public CSpellCastTestWorld
-{
-public:
-    void Index()
-    {
-        m_Tiles.assign(size_t(WORLD_CAST_BENCH_SIZE * WORLD_CAST_BENCH_SIZE), {});
-        for (CUnit* unit : m_Units) {
-            m_Tiles[size_t(unit->GetTileY() * WORLD_CAST_BENCH_SIZE + unit->GetTileX())].push_back(unit);
-        }
-    }
-    void CollectUnitsAtTile(int32_t x, int32_t y, std::vector<CUnit*>& out) const override
-    {
-        if (!IsTileOnMap(x, y)) {
-            return;
-        }
-        for (CUnit* unit : m_Tiles[size_t(y * WORLD_CAST_BENCH_SIZE + x)]) {
-            unit->AddRef();
-            out.push_back(unit);
-        }
-    }
-    int ApplyGameModifierToObject(COrvaneGameModifierInstance&, CUnit&, int32_t) override
-    {
-        ++m_Reached;
-        return 1;
-    }
-
-    int64_t m_Reached = 0;
-
-private:
-    std::vector<std::vector<CUnit*>> m_Tiles;
-};
+constexpr int32_t WORLD_CAST_BENCH_SECTOR = 16;
 
 void AddBenchCastModifier(CSpellDef& spell, const char* attribute)
 {
@@ -61,8 +36,7 @@ void AddBenchCastModifier(CSpellDef& spell, const char* attribute)
     modifier->SetField("ModType", "Unit");
     modifier->SetField("Attribute", "AdjustUnitStat");
     modifier->SetField("StrVal", attribute);
-    modifier->SetField("Value", "-3");
-    modifier->SetField("Duration", "2");
+    modifier->SetField("Value", "1");
     spell.AddChild(modifier.Get());
 }
 
@@ -83,27 +57,39 @@ void BM_WorldCastInRadius(benchmark::State& state)
         spell->OnEndLoadData();
     }
 
-    CIndexedCastWorld world;
-    world.m_Width = WORLD_CAST_BENCH_SIZE;
-    world.m_Height = WORLD_CAST_BENCH_SIZE;
-    std::vector<UnitPtr<CSpellTestUnit>> units;
+    CreateWorldObject();
+    CWorld* world = GetWorld();
+    world->MapData = new CMapData();
+    world->MapData->AddRef();
+    world->MapData->Initialize(WORLD_CAST_BENCH_SIZE, WORLD_CAST_BENCH_SIZE, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f,
+                               100.0f);
+    CreateWorldSectorMapper(100, WORLD_CAST_BENCH_SECTOR, WORLD_CAST_BENCH_SIZE / WORLD_CAST_BENCH_SECTOR,
+                            WORLD_CAST_BENCH_SIZE / WORLD_CAST_BENCH_SECTOR);
+    world->AddPlayer(new CPlayer());
+    world->AddPlayer(new CPlayer());
+    std::vector<UnitPtr<CUnit>> units;
     int32_t id = 1;
     for (int32_t y = 0; y < WORLD_CAST_BENCH_SIZE; ++y) {
         for (int32_t x = 0; x < WORLD_CAST_BENCH_SIZE; ++x) {
-            units.emplace_back(new CSpellTestUnit((x + y) % 2, x, y));
+            units.emplace_back(new CUnit(nullptr, nullptr, nullptr));
+            units.back()->SetOwner((x + y) % 2);
+            units.back()->SetTilePosition(x, y, 0.0f, 0.0f, false);
             units.back()->SetObjectID(id++);
-            world.m_Units.push_back(units.back().get());
+            world->AddUnit(units.back().get());
         }
     }
-    world.Index();
-    CSpellTestUnit& caster = *units.front();
+    CUnit& caster = *units.front();
     const int32_t centre = WORLD_CAST_BENCH_SIZE / 2;
+    int64_t reached = 0;
     for (auto _ : state) {
         CEventData_UnitCastSpell event(CEventData_UnitCastSpell::EVENT_NAME, caster.GetObjectID(), "Bench_Firestorm",
                                        centre, centre, {}, 0.0f, {caster.GetObjectID()}, 0);
         benchmark::DoNotOptimize(GetSpellRepository()->PerformCast(event));
+        reached += int64_t(event.GetTargets().size());
     }
-    state.counters["reached"] = benchmark::Counter(double(world.m_Reached), benchmark::Counter::kAvgIterations);
+    state.counters["reached"] = benchmark::Counter(double(reached), benchmark::Counter::kAvgIterations);
+    DestroyWorldObject();
+    DestroyWorldSectorMapper();
     units.clear();
     DestroySpellRepository();
 }

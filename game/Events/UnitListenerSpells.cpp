@@ -5,8 +5,8 @@
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Objects/Unit.h"
-#include "game/Spells/ISpellCastWorld.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/World/World.h"
 
 void CUnitListener::OnSpellEvent(CEvent& event, int32_t which)
 {
@@ -18,7 +18,7 @@ void CUnitListener::OnSpellEvent(CEvent& event, int32_t which)
         }
         if (record->GetUnitID() == m_Unit->GetObjectID()) {
             m_Unit->CancelChanneling();
-        } else if (ISpellCastWorld* world = GetSpellCastWorld()) {
+        } else if (const CWorld* world = GetWorld()) {
             SmartPtr<CUnit> unit;
             unit.Attach(world->GetUnitByID(record->GetUnitID()));
             // Only the unit's own owner may stop its channelling.

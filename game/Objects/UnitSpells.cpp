@@ -9,11 +9,11 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/Spells/ISpellCastWorld.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/World/IGameTextTables.h"
+#include "game/World/World.h"
 
 #include <strings.h>
 
@@ -32,7 +32,7 @@ void SetUnitSpellMessage(std::string* message, const char* table, const char* ke
 
 CPlayer* GetUnitSpellOwnerPlayer(int32_t owner)
 {
-    ISpellCastWorld* world = GetSpellCastWorld();
+    const CWorld* world = GetWorld();
     return world != nullptr ? world->GetPlayer(owner) : nullptr;
 }
 } // namespace
@@ -191,8 +191,8 @@ void CUnit::UpdateChanneling()
                          pending->GetCooldownFlag(), 1);
         return;
     }
-    ISpellCastWorld* world = GetSpellCastWorld();
-    if (world != nullptr && world->GetLocalPlayerIndex() == GetOwner()) {
+    const CWorld* world = GetWorld();
+    if (world != nullptr && world->LocalPlayerIndex == GetOwner()) {
         const std::string text = FormatCheckedText(
             "channelling cancelled", GetGameText("Warnings", "SpellChannelingCanceled_Message"), "%s %s %s",
             {SFormatArg::Text(spell ? spell->GetDisplayName().c_str() : pending->GetSpellName().c_str()),

@@ -314,14 +314,19 @@ public:
     // With a reference; null out of range.
     CActiveEnchantment* GetActiveEnchantment(uint32_t index) const;
     // Keeps it with a reference; 0 for null or one without targets. A spell
-    // with resource costs marks the resources changed.
-    int32_t AddActiveEnchantment(CActiveEnchantment* enchantment);
+    // with resource costs marks the resources changed (and the local
+    // player's main screen for a refresh).
+    int32_t AddEnchantment(CActiveEnchantment* enchantment);
     // The turn step: each enchantment drops its finished targets; an ended
     // one is released, the others charge their upkeep.
     void UpdateActiveEnchantments();
     // Dispel: its effects are taken off every target and the player lets it
-    // go. 0 when the player does not hold it.
-    int32_t DispelEnchantment(CActiveEnchantment* enchantment);
+    // go, and with it every other enchantment that has ended. 0 when the
+    // player does not hold it.
+    int32_t RemoveEnchantment(CActiveEnchantment* enchantment);
+    // RemoveEnchantment of the one at that position (0 the first); 0 at or
+    // beyond the count.
+    int32_t RemoveEnchantmentAt(uint32_t position);
     // The enchantments whose first city target is the city.
     int32_t CountEnchantmentsOnCity(const CCity* city) const;
     // Every enchantment finds its targets' objects again (after a load).

@@ -2,6 +2,7 @@
 // upkeep, dispelling them and finding their targets again.
 #include "game/Player/Player.h"
 
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/ActiveEnchantment.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ CActiveEnchantment* CPlayer::GetActiveEnchantment(uint32_t index) const
     return m_ActiveEnchantments[index];
 }
 
-int32_t CPlayer::AddActiveEnchantment(CActiveEnchantment* enchantment)
+int32_t CPlayer::AddEnchantment(CActiveEnchantment* enchantment)
 {
     if (enchantment == nullptr || enchantment->GetTargetCount() == 0) {
         return 0;
@@ -24,6 +25,9 @@ int32_t CPlayer::AddActiveEnchantment(CActiveEnchantment* enchantment)
     m_ActiveEnchantments.push_back(enchantment);
     if (enchantment->HasResourceCosts()) {
         MarkResourcesDirty(1);
+        if (IsLocalPlayer()) {
+            GetGamePresentation().RequestMainScreenRefresh();
+        }
     }
     return 1;
 }
@@ -44,7 +48,7 @@ void CPlayer::UpdateActiveEnchantments()
     }
 }
 
-int32_t CPlayer::DispelEnchantment(CActiveEnchantment* enchantment)
+int32_t CPlayer::RemoveEnchantment(CActiveEnchantment* enchantment)
 {
     const auto found = std::find(m_ActiveEnchantments.begin(), m_ActiveEnchantments.end(), enchantment);
     if (enchantment == nullptr || found == m_ActiveEnchantments.end()) {
@@ -52,9 +56,37 @@ int32_t CPlayer::DispelEnchantment(CActiveEnchantment* enchantment)
     }
     m_ActiveEnchantments.erase(found);
     enchantment->RemoveEffects();
+    bool costsChanged = enchantment->HasResourceCosts();
     enchantment->Release();
-    MarkResourcesDirty(1);
+    // The dispel may have ended others (their targets gone with it): they
+    // go in the same call rather than charge upkeep until the next turn.
+    for (size_t index = 0; index < m_ActiveEnchantments.size();) {
+        CActiveEnchantment* other = m_ActiveEnchantments[index];
+        if (other != nullptr && !other->HasEnded()) {
+            ++index;
+            continue;
+        }
+        m_ActiveEnchantments.erase(m_ActiveEnchantments.begin() + std::ptrdiff_t(index));
+        if (other != nullptr) {
+            costsChanged = costsChanged || other->HasResourceCosts();
+            other->Release();
+        }
+    }
+    if (costsChanged) {
+        MarkResourcesDirty(1);
+        if (IsLocalPlayer()) {
+            GetGamePresentation().RequestMainScreenRefresh();
+        }
+    }
     return 1;
+}
+
+int32_t CPlayer::RemoveEnchantmentAt(uint32_t position)
+{
+    if (position >= m_ActiveEnchantments.size()) {
+        return 0;
+    }
+    return RemoveEnchantment(m_ActiveEnchantments[position]);
 }
 
 int32_t CPlayer::CountEnchantmentsOnCity(const CCity* city) const

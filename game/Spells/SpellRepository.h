@@ -74,7 +74,7 @@ public:
     int32_t RunPostLoadFixups();
 
     // ---- Casting on the world map (SpellRepositoryCasting.cpp); each needs
-    // the cast world (ISpellCastWorld.h) and answers 0 without it ----
+    // the game's world (GetWorld) and answers 0 without it ----
     // An instance of the modifier bound to the spell (source name, type,
     // display name, image) acting for the caster, with the caster as
     // "CastingUnit" and the target as "TargetUnit". One reference for the

@@ -4,17 +4,19 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/IEffectManager.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/City/City.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/OrvaneEventData.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Game/ApplyModifiersProcess.h"
+#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/EnchantmentTarget.h"
-#include "game/Spells/ISpellCastWorld.h"
 #include "game/Spells/ISpellStampPlacer.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
@@ -24,6 +26,7 @@
 #include "game/Spells/SpellWorldTargetRules.h"
 #include "game/Spells/TacticalSpellCodes.h"
 #include "game/World/IGameTextTables.h"
+#include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -81,7 +84,7 @@ std::vector<const COrvaneGameModifier*> PickWorldCastModifiers(const CSpellDef& 
 }
 
 // Whether the unit may receive the modifier under the spell's target type.
-bool PassesWorldCastTargetTest(const ISpellCastWorld& world, const CSpellDef& spell,
+bool PassesWorldCastTargetTest(const CWorld& world, const CSpellDef& spell,
                                const COrvaneGameModifier& modifier, const CUnit& caster, const CUnit& target)
 {
     const bool sameOwner = target.GetOwner() == caster.GetOwner();
@@ -120,7 +123,7 @@ struct SWorldCastUnits
     }
 };
 
-SmartPtr<CUnit> FindWorldCastUnit(const ISpellCastWorld& world, int32_t objectId)
+SmartPtr<CUnit> FindWorldCastUnit(const CWorld& world, int32_t objectId)
 {
     SmartPtr<CUnit> unit;
     unit.Attach(world.GetUnitByID(objectId));
@@ -129,7 +132,7 @@ SmartPtr<CUnit> FindWorldCastUnit(const ISpellCastWorld& world, int32_t objectId
 
 // The one-time (not per-turn) resource costs of the spell, paid by the
 // caster's player.
-void PayWorldCastOneTimeCosts(const ISpellCastWorld& world, const CSpellDef& spell, const CUnit& caster)
+void PayWorldCastOneTimeCosts(const CWorld& world, const CSpellDef& spell, const CUnit& caster)
 {
     CPlayer* player = world.GetPlayer(caster.GetOwner());
     if (player == nullptr) {
@@ -164,7 +167,7 @@ void OverrideWorldLightForCast(const CSpellDef& spell)
 
 // The casters of the event that still exist, with a reference each; the
 // event's caster when it lists none.
-std::vector<SmartPtr<CUnit>> CollectWorldCastCasters(const ISpellCastWorld& world,
+std::vector<SmartPtr<CUnit>> CollectWorldCastCasters(const CWorld& world,
                                                      const CEventData_UnitCastSpell& event, CUnit& caster)
 {
     std::vector<SmartPtr<CUnit>> casters;
@@ -177,6 +180,14 @@ std::vector<SmartPtr<CUnit>> CollectWorldCastCasters(const ISpellCastWorld& worl
         casters.emplace_back(&caster);
     }
     return casters;
+}
+
+// A networked game's machine that is not the host applies what the host
+// decided and decides nothing itself.
+bool IsWorldCastClient()
+{
+    const IMobileObjectWorld* world = GetMobileObjectWorld();
+    return world != nullptr && world->IsMultiplayerClient();
 }
 } // namespace
 
@@ -212,7 +223,7 @@ int32_t CSpellRepository::CastSpellWithTargets(CUnit* caster, const char* spellN
                                                const std::vector<int32_t>& targets, int32_t includeArmy,
                                                int32_t cooldownFlag, int32_t validate)
 {
-    if (caster == nullptr || GetSpellCastWorld() == nullptr) {
+    if (caster == nullptr || GetWorld() == nullptr) {
         return 0;
     }
     SmartPtr<CSpellDef> spell;
@@ -238,7 +249,7 @@ int32_t CSpellRepository::CastSpellAtTile(CUnit* caster, const char* spellName, 
 int32_t CSpellRepository::CastSpellAtObject(CUnit* caster, const char* spellName, int32_t includeArmy,
                                             CBasicGameObject* target, int32_t cooldownFlag, int32_t validate)
 {
-    if (caster == nullptr || target == nullptr || GetSpellCastWorld() == nullptr) {
+    if (caster == nullptr || target == nullptr || GetWorld() == nullptr) {
         return 0;
     }
     SmartPtr<CSpellDef> spell;
@@ -260,7 +271,7 @@ int32_t CSpellRepository::RequestCast(CUnit* caster, const CSpellDef& spell, int
                                       int32_t includeArmy, const std::vector<int32_t>& targets, int32_t cooldownFlag,
                                       int32_t validate)
 {
-    ISpellCastWorld* world = GetSpellCastWorld();
+    CWorld* world = GetWorld();
     if (caster == nullptr || world == nullptr) {
         return 0;
     }
@@ -287,7 +298,7 @@ int32_t CSpellRepository::RequestCast(CUnit* caster, const CSpellDef& spell, int
     if (validate != 0) {
         CSpellTargetReason reason;
         if (CSpellWorldTargetRules(spell, *world).ValidateTargetTile(caster, x, y, &reason) == 0) {
-            if (caster->GetOwner() == world->GetLocalPlayerIndex()) {
+            if (caster->GetOwner() == world->LocalPlayerIndex) {
                 const std::string text = FormatCheckedText("invalid spell target",
                                                            GetGameText("SpellBookWnd", "InvalidTarget"), "%s",
                                                            {SFormatArg::Text(reason.GetText().c_str())});
@@ -302,7 +313,7 @@ int32_t CSpellRepository::RequestCast(CUnit* caster, const CSpellDef& spell, int
 
 int32_t CSpellRepository::ValidateReceivedCast(const CEventData_UnitCastSpell& event) const
 {
-    ISpellCastWorld* world = GetSpellCastWorld();
+    CWorld* world = GetWorld();
     if (world == nullptr) {
         return 0;
     }
@@ -354,7 +365,7 @@ int32_t CSpellRepository::ValidateReceivedCast(const CEventData_UnitCastSpell& e
 
 int32_t CSpellRepository::BeginChannelling(CEventData_UnitCastSpell& event)
 {
-    ISpellCastWorld* world = GetSpellCastWorld();
+    CWorld* world = GetWorld();
     if (world == nullptr) {
         return 0;
     }
@@ -364,8 +375,8 @@ int32_t CSpellRepository::BeginChannelling(CEventData_UnitCastSpell& event)
     if (!spell || !caster) {
         return 0;
     }
-    if (!world->IsMultiplayerClient()) {
-        event.SetCastId(world->TakeNextCastID());
+    if (!IsWorldCastClient()) {
+        event.SetCastId(world->NextCastID());
     }
     std::unique_ptr<CEventData_UnitCastSpell> pending = event.Clone();
     if (pending == nullptr) {
@@ -381,7 +392,7 @@ int32_t CSpellRepository::BeginChannelling(CEventData_UnitCastSpell& event)
 
 int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
 {
-    ISpellCastWorld* world = GetSpellCastWorld();
+    CWorld* world = GetWorld();
     if (world == nullptr) {
         return 0;
     }
@@ -391,9 +402,9 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
     if (!spell || !caster) {
         return 0;
     }
-    const bool client = world->IsMultiplayerClient();
+    const bool client = IsWorldCastClient();
     if (!client) {
-        event.SetCastId(world->TakeNextCastID());
+        event.SetCastId(world->NextCastID());
     }
     const int32_t x = event.GetTileX();
     const int32_t y = event.GetTileY();
@@ -469,7 +480,8 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
                 spell.Get(), unit.Get(), x, y, event.Clone(),
                 radius ? CApplyModifiersProcess::MODE_RADIUS : CApplyModifiersProcess::MODE_TILE,
                 spell->GetModifierDelay());
-            if (process == nullptr || world->AddProcess(process) == 0) {
+            CBasicGameShell* shell = GetBasicGameShell();
+            if (process == nullptr || shell == nullptr || shell->AddProcess(process) == 0) {
                 EchoDebugMessage("WARNING: Spell %s: its delayed application could not be started",
                                  spell->GetInternalName());
                 delete process;
@@ -502,7 +514,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
                            spell->GetStampMorphTime());
     }
 
-    const bool local = caster->GetOwner() == world->GetLocalPlayerIndex();
+    const bool local = caster->GetOwner() == world->LocalPlayerIndex;
     IGamePresentation& presentation = GetGamePresentation();
     if (const char* hit = spell->GetRandomHitSound(); hit != nullptr && local) {
         presentation.PlaySound(hit, 1, 1);
@@ -540,9 +552,9 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
                 start.position[0] += unitCentre[0];
                 start.position[2] += unitCentre[2];
             }
-            if (effect->SnapsToTerrain() != 0) {
-                start.position[1] += world->GetTerrainHeight(start.position[0], start.position[2]);
-            }
+            // TODO: an effect that snaps to the terrain rises by the
+            // terrain's height once the map keeps heights for the model; on
+            // the flat map it stays where it is.
             std::copy(start.position, start.position + 3, start.target);
             start.scale = effect->GetEffectScale();
             start.delaySeconds = effect->GetEffectDelay();
@@ -551,9 +563,10 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
     }
     if (local) {
         if (const auto* scene = dynamic_cast<const CMiniCutSceneData*>(spell->GetMiniCutScene())) {
-            presentation.ShowMiniCutScene(world->GetLocalPlayerIndex(), *scene, firstTarget.Get());
+            presentation.ShowMiniCutScene(world->LocalPlayerIndex, *scene, firstTarget.Get());
         }
-        world->OnTutorialPhase("TutorialPhase_CastCitySpell", 1);
+        // TODO: report "TutorialPhase_CastCitySpell" to the world once it
+        // records tutorial phases; nothing reads them before that.
     }
     OverrideWorldLightForCast(*spell);
     return 1;
@@ -561,7 +574,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
 
 void CSpellRepository::LeaveEnchantment(const CSpellDef& spell, CUnit& caster, CEventData_UnitCastSpell& event)
 {
-    ISpellCastWorld* world = GetSpellCastWorld();
+    CWorld* world = GetWorld();
     if (world == nullptr || spell.HasLastingEffect() == 0) {
         return;
     }
@@ -569,7 +582,9 @@ void CSpellRepository::LeaveEnchantment(const CSpellDef& spell, CUnit& caster, C
         CActiveEnchantment::CreateFromCast(event.GetTargets(), const_cast<CSpellDef*>(&spell), caster.GetObjectID());
     if (enchantment != nullptr) {
         // The player takes its own reference when it keeps it.
-        world->AddActiveEnchantment(caster.GetOwner(), *enchantment);
+        if (CPlayer* player = world->GetPlayer(caster.GetOwner())) {
+            player->AddEnchantment(enchantment);
+        }
         enchantment->Release();
     }
 }
@@ -590,7 +605,7 @@ void CSpellRepository::ApplyDelayedCast(const CSpellDef& spell, CUnit* caster, i
 void CSpellRepository::ApplySpellAtTile(const CSpellDef& spell, CUnit* caster, int32_t x, int32_t y,
                                         CEventData_UnitCastSpell& event)
 {
-    ISpellCastWorld* world = GetSpellCastWorld();
+    CWorld* world = GetWorld();
     if (world == nullptr || !world->IsTileOnMap(x, y)) {
         return;
     }
@@ -628,7 +643,7 @@ void CSpellRepository::ApplySpellAtTile(const CSpellDef& spell, CUnit* caster, i
                     SmartPtr<COrvaneGameModifierInstance> instance;
                     instance.Attach(CreateSpellModifierInstance(modifier, spell, caster, nullptr));
                     if (instance) {
-                        world->PlaceGameModifierOnTile(*instance, x, y);
+                        world->PlaceGameModifierOnTile(x, y, instance.Get(), 0);
                         event.AddTileTarget(instance.Get(), x, y);
                     }
                     continue;
@@ -639,7 +654,9 @@ void CSpellRepository::ApplySpellAtTile(const CSpellDef& spell, CUnit* caster, i
                 SmartPtr<COrvaneGameModifierInstance> instance;
                 instance.Attach(CreateSpellModifierInstance(modifier, spell, caster, target));
                 if (instance) {
-                    world->ApplyGameModifierToObject(*instance, *target, event.GetTargetOutcome(target->GetObjectID()));
+                    // A resisted target took the resist modifiers above;
+                    // the dispatch needs nothing more of the outcome.
+                    world->ApplyGameModifierToObject(instance.Get(), target, nullptr);
                     event.AddUnitTarget(instance.Get(), target);
                     received = true;
                 }
@@ -649,12 +666,13 @@ void CSpellRepository::ApplySpellAtTile(const CSpellDef& spell, CUnit* caster, i
             }
         }
     } else {
-        const int32_t cityId = (type == CastCodes::TARGET_FRIENDLY_CITY || type == CastCodes::TARGET_ENEMY_CITY)
-                                   ? world->GetCityIDAtTile(x, y)
-                                   : -1;
+        SmartPtr<CCity> city;
+        if (type == CastCodes::TARGET_FRIENDLY_CITY || type == CastCodes::TARGET_ENEMY_CITY) {
+            city.Attach(world->GetCityAtTile(x, y));
+        }
         for (const COrvaneGameModifier* modifier : PickWorldCastModifiers(spell, spell.GetModifiers())) {
-            if (cityId == -1 && spell.CanStack() == 0 &&
-                world->HasTileModifierOfSpell(x, y, spell.GetInternalName(), event.GetCastId())) {
+            if (!city && spell.CanStack() == 0 &&
+                world->HasTileModifierOfSpell(spell.GetInternalName(), x, y, 0, event.GetCastId())) {
                 continue;
             }
             SmartPtr<COrvaneGameModifierInstance> instance;
@@ -662,27 +680,33 @@ void CSpellRepository::ApplySpellAtTile(const CSpellDef& spell, CUnit* caster, i
             if (!instance) {
                 continue;
             }
-            if (cityId != -1 && (modifier->ApplyToPlayer != 0 || modifier->IsPlayerWideModifier())) {
-                const int32_t owner = world->GetCityOwner(cityId);
-                world->ApplyGameModifier_Player(*instance, owner);
-                event.AddPlayerTarget(instance.Get(), world->GetPlayer(owner), owner);
+            if (city && (modifier->ApplyToPlayer != 0 || modifier->IsPlayerWideModifier())) {
+                const int32_t owner = city->GetOwnerPlayerId();
+                CPlayer* player = world->GetPlayer(owner);
+                if (player != nullptr) {
+                    world->ApplyGameModifier_Player(instance.Get(), player);
+                }
+                event.AddPlayerTarget(instance.Get(), player, owner);
             } else if (modifier->ApplyToTile != 0) {
-                world->PlaceGameModifierOnTile(*instance, x, y);
+                world->PlaceGameModifierOnTile(x, y, instance.Get(), 0);
                 event.AddTileTarget(instance.Get(), x, y);
-            } else if (cityId != -1 && modifier->ApplyToCaster != 0 && caster != nullptr) {
-                world->ApplyGameModifier_Unit(*instance, *caster);
+            } else if (city && modifier->ApplyToCaster != 0 && caster != nullptr) {
+                world->ApplyGameModifier_Unit(instance.Get(), caster, nullptr);
                 event.AddUnitTarget(instance.Get(), caster);
-            } else if (cityId != -1) {
-                world->ApplyGameModifier_City(*instance, cityId);
-                event.AddCityTarget(instance.Get(), cityId);
+            } else if (city) {
+                world->ApplyGameModifierToCity(instance.Get(), city.Get());
+                // What the city may build can change with the spell.
+                city->SetProductionQueueDirty(1);
+                event.AddCityTarget(instance.Get(), city->GetCityID());
             } else {
-                world->ApplyGameModifierAtTile(*instance, x, y);
+                world->ApplyGameModifierAtTile(instance.Get(), x, y, 0);
                 event.AddTileTarget(instance.Get(), x, y);
             }
         }
     }
     if (caster != nullptr) {
-        world->RefreshSight(*caster);
+        // What the caster sees may have changed with the spell.
+        caster->UpdateSightSource(false);
     }
 }
 
@@ -698,7 +722,7 @@ void CSpellRepository::ApplySpellInRadius(const CSpellDef& spell, CUnit* caster,
         return;
     }
     // A radius beyond the map's size reaches no further tile.
-    const ISpellCastWorld* world = GetSpellCastWorld();
+    const CWorld* world = GetWorld();
     const int32_t mapSize = world != nullptr ? std::max(world->GetMapWidth(), world->GetMapHeight()) : 0;
     const int32_t reach = int32_t(std::min(r, float(std::max(mapSize, 0))));
     for (int32_t ty = y - reach; ty <= y + reach; ++ty) {

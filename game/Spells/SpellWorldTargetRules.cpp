@@ -2,10 +2,11 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Objects/Unit.h"
-#include "game/Spells/ISpellTargetWorld.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/Spells/SpellTargetFacts.h"
 #include "game/Spells/SpellTargetReason.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ void ReleaseSpellWorldUnits(std::vector<CUnit*>& units)
 }
 } // namespace
 
-CSpellWorldTargetRules::CSpellWorldTargetRules(const CSpellDef& spell, const ISpellTargetWorld& world)
+CSpellWorldTargetRules::CSpellWorldTargetRules(const CSpellDef& spell, const CWorld& world)
     : m_Spell(spell), m_World(world)
 {
 }

@@ -5,7 +5,7 @@
 class CSpellDef;
 class CSpellTargetReason;
 class CUnit;
-class ISpellTargetWorld;
+class CWorld;
 
 // Whether a spell may be cast by a unit at a unit or a tile of the world
 // map. Each check answers 1 (valid) or 0 and, when given a reason, leaves
@@ -27,7 +27,7 @@ public:
     static constexpr int32_t CLASS_IMP_RESOURCE_BOOSTER = 4;
     static constexpr int32_t CLASS_OTHER = 5;
 
-    CSpellWorldTargetRules(const CSpellDef& spell, const ISpellTargetWorld& world);
+    CSpellWorldTargetRules(const CSpellDef& spell, const CWorld& world);
 
     // Target types 1-10 and 20-23.
     static bool IsUnitTargetType(int32_t targetType);
@@ -54,5 +54,5 @@ private:
                                CSpellTargetReason* reason) const;
 
     const CSpellDef& m_Spell;
-    const ISpellTargetWorld& m_World;
+    const CWorld& m_World;
 };

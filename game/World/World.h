@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Core/RecursiveLock.h"
-#include "game/Spells/ISpellTargetWorld.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,11 +22,14 @@ class COrvaneGameModifierInstance;
 class CPlayer;
 class CSaveArchive;
 class CSectorMapper;
+class CSpellDef;
 class CTerrainClothMapObject;
 class CUnit;
 class CThread;
 class EventSem;
 struct SModifierResult;
+struct SSpellTargetCity;
+struct SSpellTileOccupant;
 struct SVector3;
 
 // The classes the world's lists hold until each object class of its own is
@@ -58,7 +60,7 @@ using CWorldRecord = CCoreRefCount;            // items, roads, dynasty members,
 // Threads: the game thread, except that the computer players' threads read
 // the lists, each only under its own lock (never two list locks at once), and
 // the scalars marked atomic below, which both sides touch.
-class CWorld : public ISpellTargetWorld
+class CWorld
 {
 public:
     static constexpr int32_t MAX_PLAYERS = 32;
@@ -71,7 +73,7 @@ public:
     // Leaves an empty world, already cleared and prepared for a game.
     CWorld();
     // Unregisters the listener, clears the world, frees the rest.
-    ~CWorld() override;
+    ~CWorld();
     CWorld(const CWorld&) = delete;
     CWorld& operator=(const CWorld&) = delete;
 
@@ -225,6 +227,21 @@ public:
     // Raises WildlandsCount atomically and returns the value it had (the new
     // instance's id).
     int32_t NextWildlandsID();
+    // Raises CastIDCounter atomically and returns the new value: a spell
+    // cast's id, counted from 1 for the life of the world object. The saved
+    // game has no place for the counter; loading lifts it past the cast ids
+    // of the world's tile modifiers so that no new cast repeats one.
+    int32_t NextCastID();
+
+    // ---- The world map's measures (WorldLookups.cpp) ----
+    // In tiles; 0 without a map.
+    int32_t GetMapWidth() const;
+    int32_t GetMapHeight() const;
+    bool IsTileOnMap(int32_t x, int32_t y) const;
+    // The tile's centre in world units (x, height, z) through the world
+    // sector mapper; the height is 0 (the map keeps no heights for the model
+    // yet), and all three are 0 without a mapper.
+    void GetTileCentre(int32_t x, int32_t y, float out[3]) const;
 
     // ---- State (fields in the model's order) ----
     std::atomic<int32_t> WorldReady{1};
@@ -281,6 +298,7 @@ public:
     int32_t WildCreaturesPlayerIndex = -1;
     int32_t WildlandsPlayerIndex = -1;
     std::atomic<uint32_t> WildlandsCount{0};
+    std::atomic<int32_t> CastIDCounter{0};
     std::string MapName;
     CMapSettings* MapSettings = nullptr;
     CWorldRecord* MapDefinition = nullptr;
@@ -827,39 +845,42 @@ public:
     // With a reference for the caller; null for -1 or no such unit.
     CUnit* GetUnitByID(int32_t id) const;
 
-    // ---- ISpellTargetWorld (WorldSpellTargets.cpp): what the world-map
-    // target checks of spells ask of the live world ----
-    void CollectUnitsAtTile(int32_t x, int32_t y, std::vector<CUnit*>& out) const override;
-    bool HasTerritory() const override;
-    int32_t GetTileOwner(int32_t x, int32_t y) const override;
+    // ---- Spell target facts (WorldSpellTargets.cpp): what the world-map
+    // target checks of spells read of the live world; each changes nothing.
+    // Threads: the caller's (the game thread or a computer player's turn);
+    // each takes the locks its lists need. ----
+    void CollectUnitsAtTile(int32_t x, int32_t y, std::vector<CUnit*>& out) const;
+    bool HasTerritory() const;
+    int32_t GetTileOwner(int32_t x, int32_t y) const;
     // The wild creatures or a non-player champion; wars between players
     // count once players keep relations.
-    bool IsFairTarget(int32_t player, int32_t targetOwner) const override;
-    bool HasCreatureFaction(int32_t player) const override;
-    int32_t GetCreatureType(const CUnit& unit) const override;
-    // False until units channel spells.
-    bool IsChannelling(const CUnit& unit) const override;
-    bool CarriesSpell(const CUnit& unit, const std::string& spellName) const override;
-    int32_t GetSpellCooldown(const CUnit& unit, const std::string& spellName) const override;
+    bool IsFairTarget(int32_t player, int32_t targetOwner) const;
+    bool HasCreatureFaction(int32_t player) const;
+    int32_t GetCreatureType(const CUnit& unit) const;
+    // The unit waits out a spell's cast time (tactical units do not channel
+    // yet).
+    bool IsChannelling(const CUnit& unit) const;
+    bool CarriesSpell(const CUnit& unit, const std::string& spellName) const;
+    int32_t GetSpellCooldown(const CUnit& unit, const std::string& spellName) const;
     // False without the world's visibility grid.
-    bool IsExploredByLocalPlayer(int32_t x, int32_t y) const override;
-    bool IsVisibleToLocalPlayer(int32_t x, int32_t y) const override;
-    float GetPlayerAbility(int32_t player, const char* ability) const override;
+    bool IsExploredByLocalPlayer(int32_t x, int32_t y) const;
+    bool IsVisibleToLocalPlayer(int32_t x, int32_t y) const;
+    float GetPlayerAbility(int32_t player, const char* ability) const;
     // Units from the world's list; cities, improvements, shards, hoards and
     // the obstacles from the world's sector mapper when there is one.
-    void CollectTileOccupants(int32_t x, int32_t y, std::vector<SSpellTileOccupant>& out) const override;
-    bool IsTileEmpty(int32_t x, int32_t y) const override;
-    bool TileCarriesSpell(int32_t x, int32_t y, const std::string& spellName) const override;
+    void CollectTileOccupants(int32_t x, int32_t y, std::vector<SSpellTileOccupant>& out) const;
+    bool IsTileEmpty(int32_t x, int32_t y) const;
+    bool TileCarriesSpell(int32_t x, int32_t y, const std::string& spellName) const;
     // The city whose hub stands on the tile.
-    bool GetCityAtTile(int32_t x, int32_t y, const CSpellDef& spell, SSpellTargetCity& out) const override;
+    bool GetCityAtTile(int32_t x, int32_t y, const CSpellDef& spell, SSpellTargetCity& out) const;
     // Shards do not tell their kind yet: any shard counts.
-    bool HasRegularShardAt(int32_t x, int32_t y) const override;
-    int32_t GetTerrainCategory(int32_t x, int32_t y) const override;
-    bool GetTerrainType(int32_t x, int32_t y, std::string& internalName, std::string& displayName) const override;
-    std::string GetTerrainCategoryName(int32_t category) const override;
+    bool HasRegularShardAt(int32_t x, int32_t y) const;
+    int32_t GetTerrainCategory(int32_t x, int32_t y) const;
+    bool GetTerrainType(int32_t x, int32_t y, std::string& internalName, std::string& displayName) const;
+    std::string GetTerrainCategoryName(int32_t category) const;
     int32_t GetDistanceToTerrain(int32_t x, int32_t y, const std::string& terrainType,
-                                 std::string& displayName) const override;
-    bool IsProtectedFromSpells(int32_t x, int32_t y, bool units, bool cities) const override;
+                                 std::string& displayName) const;
+    bool IsProtectedFromSpells(int32_t x, int32_t y, bool units, bool cities) const;
 
     // ---- Game modifier targets (WorldModifierTargets.cpp), game thread ----
     // A lasting or per-turn instance stays on the player; an immediate

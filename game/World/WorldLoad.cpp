@@ -10,6 +10,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldSaveServices.h"
 
@@ -380,6 +381,14 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     GameEndState = loaded.gameEndState;
     // The world's old instances go with the loaded record.
     GameModifierInstances.swap(loaded.modifierInstances);
+    // The save keeps no cast-id counter: a new cast must not take the id of
+    // a tile modifier read here, or a spell that does not stack would count
+    // that modifier as its own cast's.
+    for (const COrvaneGameModifierInstance* instance : GameModifierInstances) {
+        if (instance != nullptr && instance->GetCastID() > CastIDCounter.load()) {
+            CastIDCounter = instance->GetCastID();
+        }
+    }
     GetWorldSaveServices().ApplyGameType(loaded.gameType);
     if (loaded.gameType == IGameContext::GAME_CAMPAIGN &&
         !GetWorldSaveServices().SelectCampaign(loaded.campaignName)) {

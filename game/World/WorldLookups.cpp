@@ -648,3 +648,31 @@ int32_t CWorld::NextWildlandsID()
 {
     return int32_t(WildlandsCount.fetch_add(1));
 }
+
+int32_t CWorld::NextCastID()
+{
+    return CastIDCounter.fetch_add(1) + 1;
+}
+
+int32_t CWorld::GetMapWidth() const
+{
+    return MapData != nullptr ? int32_t(MapData->GetWidth()) : 0;
+}
+
+int32_t CWorld::GetMapHeight() const
+{
+    return MapData != nullptr ? int32_t(MapData->GetHeight()) : 0;
+}
+
+bool CWorld::IsTileOnMap(int32_t x, int32_t y) const
+{
+    return x >= 0 && y >= 0 && x < GetMapWidth() && y < GetMapHeight();
+}
+
+void CWorld::GetTileCentre(int32_t x, int32_t y, float out[3]) const
+{
+    const CSectorMapper* mapper = GetWorldSectorMapper();
+    out[0] = mapper != nullptr ? float(mapper->TileXToWorld(x, true)) : 0.0f;
+    out[1] = 0.0f;
+    out[2] = mapper != nullptr ? float(mapper->TileYToWorld(y, true)) : 0.0f;
+}

@@ -12,9 +12,7 @@
 #include "game/Objects/MobileObject.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
-#include "game/Spells/ISpellCastWorld.h"
 #include "game/World/World.h"
-#include "game/World/WorldSpellCastWorld.h"
 
 #include <memory>
 
@@ -316,7 +314,6 @@ struct SInstalledSeams
     std::unique_ptr<CWorldMobileObjectWorld> mobileWorld;
     std::unique_ptr<CWorldCityWorld> cityWorld;
     std::unique_ptr<CWorldPlayerNotices> playerNotices;
-    std::unique_ptr<CWorldSpellCastWorld> spellCastWorld;
 };
 
 std::unique_ptr<SInstalledSeams> g_Seams;
@@ -334,14 +331,12 @@ void InstallWorldSeams(CWorld* world)
     seams->mobileWorld = std::make_unique<CWorldMobileObjectWorld>(*world);
     seams->cityWorld = std::make_unique<CWorldCityWorld>(*world);
     seams->playerNotices = std::make_unique<CWorldPlayerNotices>(*world, GetPlayerNotices());
-    seams->spellCastWorld = std::make_unique<CWorldSpellCastWorld>(*world);
 
     SetGameObjectPlayerQueries(seams->playerQueries.get());
     SetWorldQueries(seams->worldQueries.get());
     SetMobileObjectWorld(seams->mobileWorld.get());
     SetCityWorld(seams->cityWorld.get());
     SetPlayerNotices(seams->playerNotices.get());
-    SetSpellCastWorld(seams->spellCastWorld.get());
     g_Seams = std::move(seams);
 }
 
@@ -355,6 +350,5 @@ void RemoveWorldSeams()
     SetMobileObjectWorld(nullptr);
     SetCityWorld(nullptr);
     SetPlayerNotices(nullptr);
-    SetSpellCastWorld(nullptr);
     g_Seams.reset();
 }

@@ -24,6 +24,7 @@
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellTargetFacts.h"
 #include "game/World/IGameTextTables.h"
 #include "platform/os/AsciiText.h"
 
@@ -104,9 +105,7 @@ int32_t CWorld::GetCreatureType(const CUnit& unit) const
 
 bool CWorld::IsChannelling(const CUnit& unit) const
 {
-    // TODO: the unit's channelled spell, once units channel spells.
-    (void)unit;
-    return false;
+    return unit.GetChannelingTurns() > 0;
 }
 
 bool CWorld::CarriesSpell(const CUnit& unit, const std::string& spellName) const

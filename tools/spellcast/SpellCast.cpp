@@ -165,7 +165,7 @@ void DispelSpellCastEnchantments(CPlayer& player)
     while (player.GetNumActiveEnchantments() > 0) {
         SmartPtr<CActiveEnchantment> enchantment;
         enchantment.Attach(player.GetActiveEnchantment(0));
-        if (player.DispelEnchantment(enchantment.Get()) == 0) {
+        if (player.RemoveEnchantment(enchantment.Get()) == 0) {
             break;
         }
     }

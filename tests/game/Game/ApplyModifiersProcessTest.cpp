@@ -1,10 +1,11 @@
 #include "game/Game/ApplyModifiersProcess.h"
 
 #include "engine/Core/ProcessManager.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/SpellEventRecords.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Spells/SpellCastTestWorld.h"
-#include "tests/game/Spells/SpellTestSupport.h"
+#include "tests/game/World/SmallSpellWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,30 @@
 
 namespace
 {
-class ApplyModifiersProcessTest : public CSpellDefinitionsTest
+// The spell's modifier lies on the tiles it reaches, where the small real
+// world keeps it.
+class ApplyModifiersProcessTest : public CSmallSpellWorldTest
 {
 protected:
     void SetUp() override
     {
-        CSpellDefinitionsTest::SetUp();
+        CSmallSpellWorldTest::SetUp();
         LoadSpells(SpellXml("Spell_Firestorm", "<Radius>1</Radius><CanStack>1</CanStack>" +
                                                    ModifierXml("<ModType>Map</ModType><Attribute>Burn</Attribute>"
-                                                               "<Value>1</Value>")));
+                                                               "<ApplyToTile>1</ApplyToTile><Value>1</Value>")));
         m_Spell = Spell("Spell_Firestorm");
+        BuildLandWorld(1);
+    }
+
+    // The tiles the world holds an instance of the spell on, in order.
+    std::vector<std::string> TilesReached() const
+    {
+        std::vector<std::string> tiles;
+        for (const COrvaneGameModifierInstance* instance : m_World->GameModifierInstances) {
+            tiles.push_back("Tile " + std::to_string(instance->GetTargetTileX()) + "," +
+                            std::to_string(instance->GetTargetTileY()) + " " + instance->PeekModifier()->Attribute);
+        }
+        return tiles;
     }
 
     SmartPtr<CProcess> Start(int32_t mode, float delaySeconds)
@@ -43,7 +58,6 @@ protected:
 
 TEST_F(ApplyModifiersProcessTest, AppliesOnceWhenTheDelayHasRunOut)
 {
-    CSpellCastTestWorld world;
     struct SCase { const char* name; int32_t mode; float delay; std::vector<uint32_t> frames; size_t applyFrame; size_t tiles; };
     const SCase cases[] = {
         {"at the tile after half a second", CApplyModifiersProcess::MODE_TILE, 0.5f, {200, 299, 1, 16}, 2, 1},
@@ -53,23 +67,24 @@ TEST_F(ApplyModifiersProcessTest, AppliesOnceWhenTheDelayHasRunOut)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        world.m_Applied.clear();
+        const size_t before = TilesReached().size();
         SmartPtr<CProcess> process = Start(c.mode, c.delay);
         for (size_t frame = 0; frame < c.frames.size(); ++frame) {
             m_Processes.Update(c.frames[frame]);
             const size_t expected = (c.applyFrame != 99 && frame >= c.applyFrame) ? c.tiles : 0u;
-            EXPECT_EQ(world.m_Applied.size(), expected) << "frame " << frame;
+            EXPECT_EQ(TilesReached().size() - before, expected) << "frame " << frame;
         }
         EXPECT_TRUE(process->IsDead());
         m_Processes.Update(0);
         EXPECT_EQ(m_Processes.GetProcessCount(), 0u);
-        if (!world.m_Applied.empty()) {
-            EXPECT_EQ(world.m_Applied[0], c.mode == CApplyModifiersProcess::MODE_TILE ? "Tile 4,7 Burn" : "Tile 3,6 Burn");
+        if (TilesReached().size() > before) {
+            EXPECT_EQ(TilesReached()[before],
+                      c.mode == CApplyModifiersProcess::MODE_TILE ? "Tile 4,7 Burn" : "Tile 3,6 Burn");
         }
     }
 }
 
-TEST_F(ApplyModifiersProcessTest, WithoutACastWorldNothingIsAppliedAndItEnds)
+TEST_F(ApplyModifiersProcessTest, WithoutASpellRepositoryNothingIsAppliedAndItEnds)
 {
     CTestLog log;
     DestroySpellRepository();

@@ -84,13 +84,13 @@ protected:
 TEST_F(PlayerEnchantmentsTest, UpkeepIsChargedEachTurnUntilTheEffectEnds)
 {
     SmartPtr<CActiveEnchantment> empty = MakeEnchantment();
-    EXPECT_EQ(m_Player->AddActiveEnchantment(empty.Get()), 0) << "an enchantment without targets is refused";
-    EXPECT_EQ(m_Player->AddActiveEnchantment(nullptr), 0);
+    EXPECT_EQ(m_Player->AddEnchantment(empty.Get()), 0) << "an enchantment without targets is refused";
+    EXPECT_EQ(m_Player->AddEnchantment(nullptr), 0);
 
     SmartPtr<COrvaneGameModifierInstance> instance = CastOnUnit();
     SmartPtr<CActiveEnchantment> enchantment = MakeEnchantment();
     enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(instance.Get(), m_Unit.get()));
-    ASSERT_EQ(m_Player->AddActiveEnchantment(enchantment.Get()), 1);
+    ASSERT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
     EXPECT_FLOAT_EQ(m_Player->GetEnchantmentUpkeep("Mana"), 2.0f);
 
     const struct
@@ -112,14 +112,14 @@ TEST_F(PlayerEnchantmentsTest, DispelTakesTheEffectOffAndDropsIt)
     SmartPtr<COrvaneGameModifierInstance> instance = CastOnUnit();
     SmartPtr<CActiveEnchantment> enchantment = MakeEnchantment();
     enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(instance.Get(), m_Unit.get()));
-    ASSERT_EQ(m_Player->AddActiveEnchantment(enchantment.Get()), 1);
+    ASSERT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
 
-    EXPECT_EQ(m_Player->DispelEnchantment(enchantment.Get()), 1);
+    EXPECT_EQ(m_Player->RemoveEnchantment(enchantment.Get()), 1);
     EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 0u);
     SmartPtr<COrvaneGameModifierInstance> left;
     left.Attach(m_Unit->FindModifierInstance(instance->GetName().c_str()));
     EXPECT_EQ(left.Get(), nullptr);
-    EXPECT_EQ(m_Player->DispelEnchantment(enchantment.Get()), 0) << "no longer held";
+    EXPECT_EQ(m_Player->RemoveEnchantment(enchantment.Get()), 0) << "no longer held";
     m_Player->ProcessTurnEconomy();
     EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), 10.0f) << "a dispelled enchantment costs nothing";
 }
@@ -137,7 +137,7 @@ TEST_F(PlayerEnchantmentsTest, SummonEndsWithTheSummonedUnit)
     m_World->PlaceGameModifierOnTile(3, 4, instance.Get(), 0);
     SmartPtr<CActiveEnchantment> enchantment = MakeEnchantment();
     enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(instance.Get(), 3, 4));
-    ASSERT_EQ(m_Player->AddActiveEnchantment(enchantment.Get()), 1);
+    ASSERT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
 
     m_Player->UpdateActiveEnchantments();
     EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 1u);
@@ -190,7 +190,7 @@ TEST_F(PlayerEnchantmentsTest, EnchantmentsAndInstancesTravelWithThePlayer)
     m_World->ApplyGameModifier_Player(onPlayer.Get(), m_Player);
     SmartPtr<CActiveEnchantment> enchantment = MakeEnchantment();
     enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(onUnit.Get(), m_Unit.get()));
-    ASSERT_EQ(m_Player->AddActiveEnchantment(enchantment.Get()), 1);
+    ASSERT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
     m_Player->ProcessTurnEconomy();
     m_Unit->UpdateTemporaryModifiers();
     ASSERT_EQ(onUnit->GetRemainingTurns(), 2);

@@ -11,8 +11,7 @@
 #include "tests/game/Battle/FakeTacticalBattle.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "game/Shell/RecordingPresentation.h"
-#include "tests/game/Spells/SpellCastTestWorld.h"
-#include "tests/game/Spells/SpellTestSupport.h"
+#include "tests/game/World/SmallSpellWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +42,15 @@ const char* const CASTING_SPELLS[] = {
     "Bolt|<SpellTargetType>EnemyUnit</SpellTargetType><MoveCost>1</MoveCost><Range>6</Range>",
 };
 
-class SpellCastingTest : public CSpellDefinitionsTest
+// Casting on the small real world: the caster at (2, 2), three friends on
+// (5, 5) and the wild creatures' unit on (6, 6), the local player seeing the
+// whole map. What a cast reached is read from the targets it recorded.
+class SpellCastingTest : public CSmallSpellWorldTest
 {
 protected:
     void SetUp() override
     {
-        CSpellDefinitionsTest::SetUp();
+        CSmallSpellWorldTest::SetUp();
         std::string xml;
         for (const char* entry : CASTING_SPELLS) {
             const std::string text(entry);
@@ -62,26 +64,30 @@ protected:
         LoadSpells(xml);
         SetGamePresentation(&m_Presentation);
         SetEffectManager(&m_Presentation);
+        BuildLandWorld(2);
+        m_World->WildCreaturesPlayerIndex = CASTING_ENEMY_PLAYER;
+        SeeAround(6, 6, 12.0f);
+        // A delayed application goes to the shell's processes.
+        Processes();
         int32_t id = 10;
         for (CSpellTestUnit* unit : {caster.get(), friendA.get(), friendB.get(), friendC.get(), enemy.get()}) {
             unit->SetObjectID(id++);
             unit->SetCanCastSpells(1);
             unit->SetMovesLeft(4);
-            m_World.m_Units.push_back(unit);
+            m_World->AddUnit(unit);
         }
-        m_World.m_Players[CASTING_CASTER_PLAYER] = &m_CasterPlayer;
-        m_World.m_Players[CASTING_ENEMY_PLAYER] = &m_EnemyPlayer;
-        m_World.m_Wars.insert({CASTING_CASTER_PLAYER, CASTING_ENEMY_PLAYER});
         m_Definitions.AddResource("Mana", {});
         SetPlayerDefinitions(&m_Definitions);
-        m_CasterPlayer.AdjustResource("Mana", 100.0f, 0, 0.0f, 0);
+        CasterPlayer().AdjustResource("Mana", 100.0f, 0, 0.0f, 0);
     }
     void TearDown() override
     {
+        // The world lets go of the units and the players' enchantments
+        // before the test's units go.
+        CSmallSpellWorldTest::TearDown();
         SetPlayerDefinitions(nullptr);
         SetEffectManager(nullptr);
         SetGamePresentation(nullptr);
-        CSpellDefinitionsTest::TearDown();
     }
 
     static CSpellRepository& Repository() { return *GetSpellRepository(); }
@@ -93,17 +99,39 @@ protected:
                                         {caster->GetObjectID()}, 1);
     }
 
-    // The tiles the world's operations reached, in order.
-    std::vector<std::string> AppliedWhere() const
+    // The targets the cast recorded, in order: "Unit <id>", "City <id>",
+    // "Player <index>" or "Tile <x>,<y>".
+    static std::vector<std::string> AppliedWhere(const CEventData_UnitCastSpell& event)
     {
         std::vector<std::string> where;
-        for (const std::string& line : m_World.m_Applied) {
-            where.push_back(line.substr(0, line.rfind(' ')));
+        for (const auto& target : event.GetTargets()) {
+            if (target->unitId != -1) {
+                where.push_back("Unit " + std::to_string(target->unitId));
+            } else if (target->cityId != -1) {
+                where.push_back("City " + std::to_string(target->cityId));
+            } else if (target->playerId != -1) {
+                where.push_back("Player " + std::to_string(target->playerId));
+            } else {
+                where.push_back("Tile " + std::to_string(target->tileX) + "," + std::to_string(target->tileY));
+            }
         }
         return where;
     }
 
-    float Mana() const { return m_CasterPlayer.GetResourceAmount("Mana"); }
+    // The units of the listed ones carrying the spell, as "Unit <id>".
+    std::vector<std::string> Carrying(const char* spell) const
+    {
+        std::vector<std::string> where;
+        for (CSpellTestUnit* unit : {caster.get(), friendA.get(), friendB.get(), friendC.get(), enemy.get()}) {
+            if (unit->HasSpell(Spell(spell).Get()) != 0) {
+                where.push_back("Unit " + std::to_string(unit->GetObjectID()));
+            }
+        }
+        return where;
+    }
+
+    CPlayer& CasterPlayer() const { return *m_World->GetPlayer(CASTING_CASTER_PLAYER); }
+    float Mana() const { return CasterPlayer().GetResourceAmount("Mana"); }
 
     UnitPtr<CSpellTestUnit> caster{new CSpellTestUnit(CASTING_CASTER_PLAYER, 2, 2)};
     UnitPtr<CSpellTestUnit> friendA{new CSpellTestUnit(CASTING_CASTER_PLAYER, 5, 5)};
@@ -111,9 +139,6 @@ protected:
     UnitPtr<CSpellTestUnit> friendC{new CSpellTestUnit(CASTING_CASTER_PLAYER, 5, 5)};
     UnitPtr<CSpellTestUnit> enemy{new CSpellTestUnit(CASTING_ENEMY_PLAYER, 6, 6)};
     CTestPlayerDefinitions m_Definitions;
-    CPlayer m_CasterPlayer;
-    CPlayer m_EnemyPlayer;
-    CSpellCastTestWorld m_World;
     CRecordingPresentation m_Presentation;
 };
 } // namespace
@@ -135,11 +160,9 @@ TEST_F(SpellCastingTest, RadiusCoversTheTilesWithinItsDistanceOnTheMap)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_World.m_Applied.clear();
         CEventData_UnitCastSpell event = CastEvent(c.spell, c.x, c.y);
         ASSERT_EQ(Repository().PerformCast(event), 1);
-        EXPECT_EQ(AppliedWhere(), c.tiles);
-        EXPECT_EQ(event.GetTargets().size(), c.tiles.size());
+        EXPECT_EQ(AppliedWhere(event), c.tiles);
     }
 }
 
@@ -156,17 +179,15 @@ TEST_F(SpellCastingTest, UnitSpellsReachTheFirstOrEveryFriendOnTheTile)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.spell);
-        m_World.m_Applied.clear();
         CEventData_UnitCastSpell event = CastEvent(c.spell, 5, 5);
         ASSERT_EQ(Repository().PerformCast(event), 1);
-        EXPECT_EQ(AppliedWhere(), c.units);
-        EXPECT_EQ(friendA->HasSpell(Spell(c.spell).Get()), 1);
+        EXPECT_EQ(AppliedWhere(event), c.units);
+        EXPECT_EQ(Carrying(c.spell), c.units);
     }
     // The enemy spell passes over friends and reaches the enemy.
-    m_World.m_Applied.clear();
     CEventData_UnitCastSpell bolt = CastEvent("Bolt", 6, 6);
     ASSERT_EQ(Repository().PerformCast(bolt), 1);
-    EXPECT_EQ(AppliedWhere(), std::vector<std::string>{"Unit 14"});
+    EXPECT_EQ(AppliedWhere(bolt), std::vector<std::string>{"Unit 14"});
 }
 
 TEST_F(SpellCastingTest, ASpellThatDoesNotStackIsRefusedOnlyWhenEveryListedUnitCarriesIt)
@@ -188,11 +209,10 @@ TEST_F(SpellCastingTest, ASpellThatDoesNotStackIsRefusedOnlyWhenEveryListedUnitC
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_World.m_Applied.clear();
         const float manaBefore = Mana();
         CEventData_UnitCastSpell event = CastEvent("Bless", 5, 5, {friendA->GetObjectID(), friendB->GetObjectID()});
         EXPECT_EQ(Repository().PerformCast(event), c.answer);
-        EXPECT_EQ(AppliedWhere(), c.reached);
+        EXPECT_EQ(AppliedWhere(event), c.reached);
         EXPECT_FLOAT_EQ(manaBefore - Mana(), c.manaPaid);
     }
 }
@@ -207,21 +227,23 @@ TEST_F(SpellCastingTest, ALongerModifierDelayAppliesThroughTheProcessAfterTheEff
     const SCase cases[] = {{"Quick", 1}, {"Slow", 0}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.spell);
-        m_World.m_Applied.clear();
-        m_World.m_Enchantments.clear();
         m_Presentation.m_Calls.clear();
+        const uint32_t enchantments = CasterPlayer().GetNumActiveEnchantments();
         CEventData_UnitCastSpell event = CastEvent(c.spell, 5, 5);
         ASSERT_EQ(Repository().PerformCast(event), 1);
-        EXPECT_EQ(m_World.m_Applied.size(), c.appliedAtOnce);
+        EXPECT_EQ(event.GetTargets().size(), c.appliedAtOnce);
+        EXPECT_EQ(Carrying(c.spell).size(), c.appliedAtOnce);
         EXPECT_EQ(m_Presentation.Count("StartEffect"), 1u);
-        m_World.m_Processes.Update(600);
-        EXPECT_EQ(AppliedWhere(), std::vector<std::string>{"Unit 11"});
+        Processes().Update(600);
+        EXPECT_EQ(Carrying(c.spell), std::vector<std::string>{"Unit 11"});
         // The lasting spell leaves its enchantment either way, with the
         // target the application reached.
-        ASSERT_EQ(m_World.m_Enchantments.size(), 1u);
-        EXPECT_EQ(m_World.m_Enchantments[0]->GetTargetCount(), 1u);
-        m_World.m_Processes.Update(0);
-        EXPECT_EQ(m_World.m_Processes.GetProcessCount(), 0u);
+        ASSERT_EQ(CasterPlayer().GetNumActiveEnchantments(), enchantments + 1);
+        SmartPtr<CActiveEnchantment> left;
+        left.Attach(CasterPlayer().GetActiveEnchantment(enchantments));
+        EXPECT_EQ(left->GetTargetCount(), 1u);
+        Processes().Update(0);
+        EXPECT_EQ(Processes().GetProcessCount(), 0u);
     }
 }
 
@@ -235,13 +257,13 @@ TEST_F(SpellCastingTest, ACastTimePaysTheOneTimeCostsWhenChannellingStarts)
     EXPECT_EQ(caster->IsCasting(), 1);
     ASSERT_NE(caster->GetPendingCast(), nullptr);
     EXPECT_EQ(caster->GetPendingCast()->GetCastId(), start.GetCastId());
-    EXPECT_TRUE(m_World.m_Applied.empty());
+    EXPECT_TRUE(Carrying("Ritual").empty());
 
     // The cast that ends the channelling pays nothing more.
     CEventData_UnitCastSpell finish = CastEvent("Ritual", 5, 5);
     ASSERT_EQ(Repository().PerformCast(finish), 1);
     EXPECT_FLOAT_EQ(Mana(), 90.0f);
-    EXPECT_EQ(AppliedWhere(), std::vector<std::string>{"Unit 11"});
+    EXPECT_EQ(AppliedWhere(finish), std::vector<std::string>{"Unit 11"});
 
     // A cast time below one turn is no cast time: the cast pays.
     CEventData_UnitCastSpell prompt = CastEvent("Prompt", 5, 5, {friendB->GetObjectID()});
@@ -299,7 +321,7 @@ TEST_F(SpellCastingTest, ChannellingThatCanNoLongerCastTellsTheOwnerWhy)
     EXPECT_EQ(caster->IsCasting(), 0);
     EXPECT_EQ(caster->GetPendingCast(), nullptr);
     EXPECT_EQ(m_Presentation.Count("ShowMessageBox"), 1u);
-    EXPECT_TRUE(m_World.m_Applied.empty());
+    EXPECT_TRUE(Carrying("Ritual").empty());
 
     ASSERT_EQ(Repository().BeginChannelling(start), 1);
     caster->CancelChanneling();
@@ -351,9 +373,9 @@ TEST_F(SpellCastingTest, ACastRequestedAtATileIsPostedDeliveredAndCast)
         CTestLog log;
         EXPECT_EQ(Repository().CastSpellAtTile(caster.get(), "Bolt", 6, 6, 0, 1, 1), 1);
         EXPECT_EQ(log.Count("Spell cast: Bolt at 6, 6 by"), 1u);
-        EXPECT_TRUE(m_World.m_Applied.empty());
+        EXPECT_TRUE(Carrying("Bolt").empty());
         GetGameEventCenter()->ProcessQueue();
-        EXPECT_EQ(AppliedWhere(), std::vector<std::string>{"Unit 14"});
+        EXPECT_EQ(Carrying("Bolt"), std::vector<std::string>{"Unit 14"});
         EXPECT_EQ(caster->GetMovesLeft(), 3);
         // A refused target is not posted; the local player is told why.
         EXPECT_EQ(Repository().CastSpellAtTile(caster.get(), "Bolt", 5, 5, 0, 1, 1), 0);
@@ -375,22 +397,22 @@ TEST_F(SpellCastingTest, TheDecidingMachineChecksACastReceivedFromAnotherPlayerA
         int32_t x, y;
         std::vector<int32_t> casters;
         int32_t result;
-        std::vector<std::string> applied;
+        std::vector<std::string> applied;   // as Carrying shows it
     };
     const SCase cases[] = {
-        {"the sender owns the caster", caster.get(), CASTING_CASTER_PLAYER, 4, 6, 6, {10}, CEvent::RESULT_SUCCEEDED,
-         {"Unit 14"}},
         {"sent through its own unit for another player's caster", enemy.get(), CASTING_ENEMY_PLAYER, 4, 6, 6, {10},
          CEvent::RESULT_FAILED, {}},
         {"the caster has no moves left", caster.get(), CASTING_CASTER_PLAYER, 0, 6, 6, {10}, CEvent::RESULT_FAILED, {}},
         {"the target is no enemy", caster.get(), CASTING_CASTER_PLAYER, 4, 5, 5, {10}, CEvent::RESULT_FAILED, {}},
         {"a listed caster of another player", caster.get(), CASTING_CASTER_PLAYER, 4, 6, 6, {10, 14},
          CEvent::RESULT_FAILED, {}},
+        // Last: the units keep what a cast gave them.
+        {"the sender owns the caster", caster.get(), CASTING_CASTER_PLAYER, 4, 6, 6, {10}, CEvent::RESULT_SUCCEEDED,
+         {"Unit 14"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTestLog log;
-        m_World.m_Applied.clear();
         caster->SetMovesLeft(c.moves);
         CEventData_UnitCastSpell record(CEventData_UnitCastSpell::EVENT_NAME, caster->GetObjectID(), "Bolt", c.x, c.y,
                                         {}, 0.0f, c.casters, 1);
@@ -399,7 +421,7 @@ TEST_F(SpellCastingTest, TheDecidingMachineChecksACastReceivedFromAnotherPlayerA
         CEvent event(CEventData_UnitCastSpell::EVENT_NAME, &record);
         listener.OnEvent(event);
         EXPECT_EQ(event.GetResult(), c.result);
-        EXPECT_EQ(AppliedWhere(), c.applied);
+        EXPECT_EQ(Carrying("Bolt"), c.applied);
         EXPECT_EQ(log.Count("ERROR: Spell cast from player"), c.result == CEvent::RESULT_FAILED ? 1u : 0u);
     }
 }

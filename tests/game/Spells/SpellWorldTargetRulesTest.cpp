@@ -1,10 +1,14 @@
 #include "game/Spells/SpellWorldTargetRules.h"
 
+#include "game/City/City.h"
+#include "game/City/CityResourceData.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellTargetReason.h"
 #include "game/World/IGameTextTables.h"
+#include "game/World/WorldSeams.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Spells/SpellTargetTestWorld.h"
-#include "tests/game/Spells/SpellTestSupport.h"
+#include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/World/SmallSpellWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +17,7 @@
 namespace
 {
 constexpr int32_t CASTER_PLAYER = 0;
-constexpr int32_t ENEMY_PLAYER = 1;
+constexpr int32_t ENEMY_PLAYER = 1;   // the wild creatures: fair game
 constexpr int32_t PEACE_PLAYER = 2;
 
 const char* const TARGET_RULE_SPELLS[] = {
@@ -48,35 +52,60 @@ public:
     std::string m_ResourceFormat = "Needs %s!";
 };
 
-class SpellWorldTargetRulesTest : public CSpellDefinitionsTest
+// The checks on the small real world: the caster's friend, a champion, the
+// wild creatures on their own land behind a spell ward, a channelling unit
+// of a player at peace, a forest two tiles from the friend, territory of the
+// caster and the creatures, and one unexplored tile in the local player's
+// sight.
+class SpellWorldTargetRulesTest : public CSmallSpellWorldTest
 {
 protected:
     void SetUp() override
     {
-        CSpellDefinitionsTest::SetUp();
+        CSmallSpellWorldTest::SetUp();
         std::string xml;
         for (const char* entry : TARGET_RULE_SPELLS) {
             const std::string text(entry);
             const size_t bar = text.find('|');
             xml += SpellXml(text.substr(0, bar).c_str(), text.substr(bar + 1));
         }
+        ReadXml("<ResourceTypes><ResourceType InternalName='Iron'><Type>Iron</Type><DisplayName>Iron Ore"
+                "</DisplayName></ResourceType></ResourceTypes>");
         LoadSpells(xml);
         SetGameTextTables(&m_Texts);
+        std::vector<std::string> rows(SMALL_WORLD_TILES, std::string(SMALL_WORLD_TILES, 'L'));
+        rows[4][8] = 'F';
+        BuildSmallWorld(rows, 3);
+        m_World->WildCreaturesPlayerIndex = ENEMY_PLAYER;
+        SeeAround(7, 7, 4.0f);
         for (CUnit* unit : {caster.get(), friendUnit.get(), enemy.get(), peaceUnit.get(), hero.get()}) {
-            m_World.m_Units.push_back(unit);
+            m_World->AddUnit(unit);
         }
-        m_World.m_Wars.insert({CASTER_PLAYER, ENEMY_PLAYER});
-        m_World.m_TileOwners[{4, 4}] = CASTER_PLAYER;
-        m_World.m_TileOwners[{5, 5}] = CASTER_PLAYER;
-        m_World.m_TileOwners[{7, 5}] = ENEMY_PLAYER;
-        m_World.m_Channelling.insert(peaceUnit.get());
-        m_World.m_Unexplored.insert({2, 2});
-        m_World.m_Protected.insert({7, 5});
+        CSmallWorldTerritory& territory = DrawTerritory();
+        territory.m_Owners[{4, 4}] = CASTER_PLAYER;
+        territory.m_Owners[{5, 5}] = CASTER_PLAYER;
+        territory.m_Owners[{7, 5}] = ENEMY_PLAYER;
+        // A unit waiting out a cast time is a caster to interrupt.
+        peaceUnit->BeginChannelling(2, nullptr);
+        ASSERT_EQ(enemy->AddTemporaryModifier(Instance("Unit", "ProtectFromSpells", "Ward").Get()), 1);
+    }
+    // An instance of a one-field modifier, granted by the spell of that name.
+    static SmartPtr<COrvaneGameModifierInstance> Instance(const char* type, const char* attribute,
+                                                          const char* spell)
+    {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", type);
+        modifier->SetField("Attribute", attribute);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        instance->SetSourceName(spell);
+        instance->SetSourceType(CSpellDef::TYPE_ID);
+        return instance;
     }
     void TearDown() override
     {
         SetGameTextTables(nullptr);
-        CSpellDefinitionsTest::TearDown();
+        CSmallSpellWorldTest::TearDown();
     }
 
     struct SAnswer
@@ -89,14 +118,14 @@ protected:
     {
         SmartPtr<CSpellDef> spell = Spell(spellName);
         CSpellTargetReason reason;
-        const int32_t answer = CSpellWorldTargetRules(*spell, m_World).ValidateTarget(*caster, target, &reason);
+        const int32_t answer = CSpellWorldTargetRules(*spell, *m_World).ValidateTarget(*caster, target, &reason);
         return {answer, reason.GetKey(), reason.GetText()};
     }
     SAnswer CheckTile(const char* spellName, int32_t x, int32_t y)
     {
         SmartPtr<CSpellDef> spell = Spell(spellName);
         CSpellTargetReason reason;
-        const int32_t answer = CSpellWorldTargetRules(*spell, m_World).ValidateTargetTile(caster.get(), x, y, &reason);
+        const int32_t answer = CSpellWorldTargetRules(*spell, *m_World).ValidateTargetTile(caster.get(), x, y, &reason);
         return {answer, reason.GetKey(), reason.GetText()};
     }
 
@@ -105,7 +134,6 @@ protected:
     UnitPtr<CSpellTestUnit> enemy{new CSpellTestUnit(ENEMY_PLAYER, 7, 5)};
     UnitPtr<CSpellTestUnit> peaceUnit{new CSpellTestUnit(PEACE_PLAYER, 8, 5)};
     UnitPtr<CSpellTestUnit> hero{new CSpellTestUnit(CASTER_PLAYER, 6, 6, true)};
-    CSpellTestWorld m_World;
     CSpellTargetTextTables m_Texts;
 };
 
@@ -121,7 +149,7 @@ TEST_F(SpellWorldTargetRulesTest, CaseTableOfUnitAndTileTargets)
         int32_t answer;
         const char* key;
     };
-    m_World.m_Carried.insert({hero.get(), "Buff"});
+    ASSERT_EQ(hero->AddTemporaryModifier(Instance("Unit", "Blessed", "Buff").Get()), 1);
     const SCase cases[] = {
         {"friendly buff on a friend", "Buff", friendUnit.get(), 0, 0, 1, ""},
         {"friendly buff on an enemy", "Buff", enemy.get(), 0, 0, 0, "InvalidTargetTypeFriendly"},
@@ -158,7 +186,7 @@ TEST_F(SpellWorldTargetRulesTest, CaseTableOfUnitAndTileTargets)
         {"occupancy Empty on a unit", "Crowd", nullptr, 6, 5, 0, "InvalidOccupiedNeedEmpty"},
         {"no city on the tile", "Bounty", nullptr, 3, 3, 0, "InvalidCityFriendly"},
     };
-    m_World.m_TileSpells.insert({{3, 3}, "Blight"});
+    m_World->PlaceGameModifierOnTile(3, 3, Instance("Map", "Blight", "Blight").Get(), 0);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         const SAnswer got = c.unit != nullptr || c.x < 0 ? CheckUnit(c.spell, c.unit) : CheckTile(c.spell, c.x, c.y);
@@ -169,15 +197,15 @@ TEST_F(SpellWorldTargetRulesTest, CaseTableOfUnitAndTileTargets)
 
 TEST_F(SpellWorldTargetRulesTest, CooldownRefusesWithoutReasonAndSovereignReachesFurther)
 {
-    m_World.m_Cooldowns.insert({caster.get(), "Buff"});
+    caster->SetSpellCooldown("Buff", 2);
     EXPECT_EQ(CheckUnit("Buff", friendUnit.get()).answer, 0);
     EXPECT_EQ(CheckUnit("Buff", friendUnit.get()).key, "");
 
     SmartPtr<CSpellDef> buff = Spell("Buff");
     UnitPtr<CSpellTestUnit> sovereign(new CSpellTestUnit(CASTER_PLAYER, 0, 0, false, true));
-    const CSpellWorldTargetRules rules(*buff, m_World);
+    const CSpellWorldTargetRules rules(*buff, *m_World);
     EXPECT_EQ(rules.IsTileInRange(*sovereign, 0, 0, 5, 5), 0);
-    m_World.m_SpellRangeAbility = 2.0f;
+    m_World->GetPlayer(CASTER_PLAYER)->AdjustAbility("A_SpellRange", 2.0f);
     EXPECT_EQ(rules.IsTileInRange(*sovereign, 0, 0, 5, 5), 1);
     EXPECT_EQ(rules.IsTileInRange(*sovereign, 0, 0, 6, 0), 0);
     EXPECT_EQ(rules.IsTileInRange(*caster, 0, 0, 5, 5), 0);
@@ -185,12 +213,8 @@ TEST_F(SpellWorldTargetRulesTest, CooldownRefusesWithoutReasonAndSovereignReache
 
 TEST_F(SpellWorldTargetRulesTest, CityReasonsAreFormattedThroughTheCheckedFormatter)
 {
-    SSpellTargetCity city;
-    city.owner = CASTER_PLAYER;
-    city.essence = 3.0f;
-    city.prereqKnown = true;
-    city.prereqDisplayName = "Iron Ore";
-    m_World.m_Cities[{4, 4}] = city;
+    CCity* city = FoundCity(CASTER_PLAYER, 4, 4);
+    ASSERT_NE(city, nullptr);
     SAnswer got = CheckTile("Bounty", 4, 4);
     EXPECT_EQ(got.answer, 0);
     EXPECT_EQ(got.key, "InvalidCityMustProduceResource");
@@ -204,9 +228,20 @@ TEST_F(SpellWorldTargetRulesTest, CityReasonsAreFormattedThroughTheCheckedFormat
     EXPECT_EQ(got.text, "The city must produce Iron Ore.");
     EXPECT_GT(log.Count("ERROR: spell target reason"), 0u);
 
-    m_World.m_Cities[{4, 4}].prereqHarvest = 2.0f;
+    CityResourceData* iron = nullptr;
+    {
+        // The world's cities know no resource types yet: the record is made
+        // through a city world that knows iron, then the world's answers
+        // return.
+        CInstalledCityWorld ironWorld;
+        ironWorld.world.resourceTypes = {"Iron"};
+        iron = city->NewCityResourceData("Iron", 0.0f);
+    }
+    InstallWorldSeams(m_World);
+    ASSERT_NE(iron, nullptr);
+    iron->SetPerTurn(2.0f);
     EXPECT_EQ(CheckTile("Bounty", 4, 4).answer, 1);
-    m_World.m_Cities[{4, 4}].owner = ENEMY_PLAYER;
-    EXPECT_EQ(CheckTile("Bounty", 4, 4).key, "InvalidCityFriendly");
+    ASSERT_NE(FoundCity(PEACE_PLAYER, 9, 8), nullptr);
+    EXPECT_EQ(CheckTile("Bounty", 9, 8).key, "InvalidCityFriendly");
 }
 } // namespace

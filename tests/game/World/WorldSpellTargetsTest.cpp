@@ -7,9 +7,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellTargetReason.h"
 #include "game/World/World.h"
-#include "tests/game/Map/MapTestGrid.h"
-#include "tests/game/Spells/SpellTargetTestWorld.h"
-#include "tests/game/Spells/SpellTestSupport.h"
+#include "tests/game/World/SmallSpellWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +23,12 @@ constexpr int32_t WORLD_PEACE_PLAYER = 2;
 // The target checks run on the real world: a 12 x 12 map with a forest two
 // tiles east of the friend, the caster's player seeing the middle of it, the
 // wild creatures and a player at peace.
-class WorldSpellTargetsTest : public CSpellDefinitionsTest
+class WorldSpellTargetsTest : public CSmallSpellWorldTest
 {
 protected:
     void SetUp() override
     {
-        CSpellDefinitionsTest::SetUp();
+        CSmallSpellWorldTest::SetUp();
         LoadSpells(
             SpellXml("Buff", "<SpellTargetType>FriendlyUnit</SpellTargetType><SpellClass>Defensive</SpellClass>"
                              "<Range>3</Range>") +
@@ -40,32 +38,14 @@ protected:
             SpellXml("Wood", "<SpellTargetType>FriendlyUnit</SpellTargetType><RequiredTerrainType>Forest"
                              "</RequiredTerrainType><RequiredTerrainTypeMaxDist>3</RequiredTerrainTypeMaxDist>") +
             SpellXml("Blight", "<SpellTargetType>EmptyTile</SpellTargetType><SpellClass>Other</SpellClass>"));
-        m_Grid = std::make_unique<CTestGrid>();
-        std::vector<std::string> rows(12, std::string(12, 'L'));
+        std::vector<std::string> rows(SMALL_WORLD_TILES, std::string(SMALL_WORLD_TILES, 'L'));
         rows[5][8] = 'F';
-        m_Grid->Build(rows);
-        CreateWorldObject();
-        m_World = GetWorld();
-        m_Grid->Map().AddRef();
-        m_World->MapData = &m_Grid->Map();
-        ASSERT_NE(CreateWorldSectorMapper(100, 4, 3, 3), nullptr);
-        for (int32_t i = 0; i < 3; ++i) {
-            m_World->AddPlayer(new CPlayer());
-        }
-        m_World->LocalPlayerIndex = WORLD_CASTER_PLAYER;
+        BuildSmallWorld(rows, 3);
         m_World->WildCreaturesPlayerIndex = WORLD_CREATURE_PLAYER;
-        GetWorldSectorMapper()->GetVisibilityGrid()->AddSightSource(6, 6, 4.0f, WORLD_CASTER_PLAYER, 1);
+        SeeAround(6, 6, 4.0f);
         for (CUnit* unit : {caster.get(), friendUnit.get(), creature.get(), peaceUnit.get()}) {
             m_World->AddUnit(unit);
         }
-    }
-
-    void TearDown() override
-    {
-        DestroyWorldObject();
-        DestroyWorldSectorMapper();
-        m_Grid.reset();
-        CSpellDefinitionsTest::TearDown();
     }
 
     struct SAnswer
@@ -83,8 +63,6 @@ protected:
         return {answer, reason.GetKey()};
     }
 
-    std::unique_ptr<CTestGrid> m_Grid;
-    CWorld* m_World = nullptr;
     UnitPtr<CSpellTestUnit> caster{new CSpellTestUnit(WORLD_CASTER_PLAYER, 5, 5)};
     UnitPtr<CSpellTestUnit> friendUnit{new CSpellTestUnit(WORLD_CASTER_PLAYER, 6, 5)};
     UnitPtr<CSpellTestUnit> creature{new CSpellTestUnit(WORLD_CREATURE_PLAYER, 7, 5)};
