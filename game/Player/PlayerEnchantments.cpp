@@ -62,7 +62,7 @@ int32_t CPlayer::RemoveEnchantment(CActiveEnchantment* enchantment)
     // go in the same call rather than charge upkeep until the next turn.
     for (size_t index = 0; index < m_ActiveEnchantments.size();) {
         CActiveEnchantment* other = m_ActiveEnchantments[index];
-        if (other != nullptr && !other->HasEnded()) {
+        if (other != nullptr && other->UpdateTargets() == 0) {
             ++index;
             continue;
         }

@@ -124,6 +124,32 @@ TEST_F(PlayerEnchantmentsTest, DispelTakesTheEffectOffAndDropsIt)
     EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), 10.0f) << "a dispelled enchantment costs nothing";
 }
 
+TEST_F(PlayerEnchantmentsTest, RemovingByPositionTakesThatOneAndEveryOtherThatHasEnded)
+{
+    SmartPtr<COrvaneGameModifierInstance> kept = CastOnUnit();
+    SmartPtr<COrvaneGameModifierInstance> worn = CastOnUnit();
+    SmartPtr<COrvaneGameModifierInstance> dispelled = CastOnUnit();
+    std::vector<SmartPtr<CActiveEnchantment>> held;
+    for (COrvaneGameModifierInstance* instance : {dispelled.Get(), kept.Get(), worn.Get()}) {
+        held.push_back(MakeEnchantment());
+        held.back()->AddTarget(std::make_unique<SEnchantmentTarget>(instance, m_Unit.get()));
+        ASSERT_EQ(m_Player->AddEnchantment(held.back().Get()), 1);
+    }
+    // Its last turn ran out before the player looked again.
+    worn->SetEnded(1);
+
+    EXPECT_EQ(m_Player->RemoveEnchantmentAt(3), 0) << "the position equal to the count names none";
+    EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 3u);
+    EXPECT_EQ(m_Player->RemoveEnchantmentAt(0), 1);
+    ASSERT_EQ(m_Player->GetNumActiveEnchantments(), 1u);
+    SmartPtr<CActiveEnchantment> left;
+    left.Attach(m_Player->GetActiveEnchantment(0));
+    EXPECT_EQ(left.Get(), held[1].Get());
+    for (size_t index : {size_t(0), size_t(2)}) {
+        EXPECT_EQ(held[index]->GetRefCount(), 1) << "the player let go of enchantment " << index;
+    }
+}
+
 // A summon's enchantment lasts as long as the summoned unit; then the tile
 // modifier that kept it leaves the world too.
 TEST_F(PlayerEnchantmentsTest, SummonEndsWithTheSummonedUnit)

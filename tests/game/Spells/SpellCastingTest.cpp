@@ -30,6 +30,11 @@ const std::string CAST_UNIT_MODIFIER = ModifierXml("<ModType>Unit</ModType><Attr
 const std::string CAST_TILE_MODIFIER =
     ModifierXml("<ModType>Map</ModType><Attribute>Blight</Attribute><Value>1</Value><Duration>2</Duration>");
 
+// Laid on the world's tile records, where a later cast finds it.
+const std::string CAST_PLACED_MODIFIER = ModifierXml("<ModType>Map</ModType><Attribute>Mire</Attribute>"
+                                                     "<ApplyToTile>1</ApplyToTile><Value>1</Value>"
+                                                     "<Duration>2</Duration>");
+
 const char* const CASTING_SPELLS[] = {
     "Bless|<SpellTargetType>FriendlyUnit</SpellTargetType>",
     "BlessAll|<SpellTargetType>FriendlyUnit</SpellTargetType><UnitAppSpecifier>ApplyToAll</UnitAppSpecifier>",
@@ -40,6 +45,7 @@ const char* const CASTING_SPELLS[] = {
     "Ritual|<SpellTargetType>FriendlyUnit</SpellTargetType><CastTime>2</CastTime>",
     "Prompt|<SpellTargetType>FriendlyUnit</SpellTargetType><CastTime>0.9</CastTime>",
     "Bolt|<SpellTargetType>EnemyUnit</SpellTargetType><MoveCost>1</MoveCost><Range>6</Range>",
+    "Mire|<SpellTargetType>EmptyTile</SpellTargetType>",
 };
 
 // Casting on the small real world: the caster at (2, 2), three friends on
@@ -57,8 +63,10 @@ protected:
             const size_t bar = text.find('|');
             const std::string name = text.substr(0, bar);
             const bool tile = name == "Wide" || name == "Narrow";
+            const std::string& modifier =
+                name == "Mire" ? CAST_PLACED_MODIFIER : (tile ? CAST_TILE_MODIFIER : CAST_UNIT_MODIFIER);
             xml += SpellXml(name.c_str(), text.substr(bar + 1) + CostXml("Mana", "10") + CostXml("Mana", "3", true) +
-                                              (tile ? CAST_TILE_MODIFIER : CAST_UNIT_MODIFIER) +
+                                              modifier +
                                               "<SpellDefEffect><EffectName>Fx_Hit</EffectName></SpellDefEffect>");
         }
         LoadSpells(xml);
@@ -164,6 +172,21 @@ TEST_F(SpellCastingTest, RadiusCoversTheTilesWithinItsDistanceOnTheMap)
         ASSERT_EQ(Repository().PerformCast(event), 1);
         EXPECT_EQ(AppliedWhere(event), c.tiles);
     }
+}
+
+TEST_F(SpellCastingTest, ALastingCastStaysWithTheWorldAndEachCastTakesTheWorldsNextId)
+{
+    CEventData_UnitCastSpell bless = CastEvent("Bless", 5, 5);
+    ASSERT_EQ(Repository().PerformCast(bless), 1);
+    EXPECT_EQ(Carrying("Bless"), std::vector<std::string>{"Unit 11"});
+    ASSERT_EQ(CasterPlayer().GetNumActiveEnchantments(), 1u);
+    CEventData_UnitCastSpell mire = CastEvent("Mire", 3, 3);
+    ASSERT_EQ(Repository().PerformCast(mire), 1);
+    EXPECT_GT(bless.GetCastId(), 0);
+    EXPECT_EQ(mire.GetCastId(), bless.GetCastId() + 1);
+    EXPECT_TRUE(m_World->HasTileModifierOfSpell("Mire", 3, 3, 0, -1));
+    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Mire", 3, 3, 0, mire.GetCastId()));
+    EXPECT_EQ(m_World->NextCastID(), mire.GetCastId() + 1);
 }
 
 TEST_F(SpellCastingTest, UnitSpellsReachTheFirstOrEveryFriendOnTheTile)

@@ -5,6 +5,7 @@
 #include "GameEndTestDoubles.h"
 #include "WorldTestSupport.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefFactory.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
@@ -12,10 +13,13 @@
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/DefinitionStream.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +184,29 @@ TEST_F(WorldSave, SavedGamePlaysOnFromTheSameState)
     EXPECT_EQ(human->IsCreated(), 1);
     EXPECT_FLOAT_EQ(human->GetResourceAmount("Gold"), 125.0f);
     EXPECT_FLOAT_EQ(rival->GetResourceAmount("Mana"), 40.5f);
+}
+
+// The save keeps no cast-id counter: after a load a new cast must not take
+// the id of a spell's modifier lying on the map, or a spell that does not
+// stack would take that modifier for its own cast's.
+TEST_F(WorldSave, ACastAfterALoadTakesAnIdNoLoadedTileModifierHas)
+{
+    BuildGame();
+    SmartPtr<COrvaneGameModifier> mire(new COrvaneGameModifier());
+    mire->SetField("ModType", "Map");
+    mire->SetField("Attribute", "Mire");
+    mire->SetField("Duration", "2");
+    SmartPtr<COrvaneGameModifierInstance> placed;
+    placed.Attach(CreateGameModifierInstance(mire.Get()));
+    placed->SetSourceName("Mire");
+    placed->SetSourceType(CSpellDef::TYPE_ID);
+    placed->SetCastID(7);
+    m_World->PlaceGameModifierOnTile(1, 1, placed.Get(), 0);
+    const std::vector<uint8_t> bytes = SaveBytes();
+
+    ASSERT_EQ(Load(bytes), 1);
+    ASSERT_TRUE(m_World->HasTileModifierOfSpell("Mire", 1, 1, 0, -1));
+    EXPECT_EQ(m_World->NextCastID(), 8);
 }
 
 TEST_F(WorldSave, DamagedStreamIsRefusedWholeAndLeavesTheWorldEmpty)
