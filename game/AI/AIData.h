@@ -85,6 +85,9 @@ public:
     // Never below 1.0.
     float GetAtWarMultiplier() const;
     float GetEarlyBuildUpMultiplier() const;
+    // The two as read, below 1.0 too (a spell's hint scales by them).
+    float GetAtWarMultiplierAsRead() const { return m_AtWarMultiplier; }
+    float GetEarlyBuildUpMultiplierAsRead() const { return m_EarlyBuildUpMultiplier; }
     float GetEarlyBattleMultiplier() const { return m_EarlyBattleMultiplier; }
     float GetLateBattleMultiplier() const { return m_LateBattleMultiplier; }
     // true without a target-worthiness calculator; otherwise whether its

@@ -4,6 +4,8 @@
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
+#include "game/City/City.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 
 bool CAbilityBonusMeetsCriteria::AcceptsOption(const CAbilityBonusOption* option) const
@@ -32,6 +34,62 @@ bool CIsAvailableUnitDesignPerk::AcceptsOption(const CAbilityBonusOption* option
     }
     return option->ArePrereqsMet(nullptr, m_Player, nullptr) &&
            option->SupportsUnitModelType(m_HasModelType ? m_ModelTypeName.c_str() : nullptr);
+}
+
+namespace
+{
+// A unit already holding the option cannot take it again; without a unit
+// nobody holds it.
+bool AbilityCriteriaUnitHolds(const CUnit* unit, const CAbilityBonusOption& option)
+{
+    return unit != nullptr && unit->HasAbilityBonusOption(option.GetInternalName());
+}
+} // namespace
+
+CIsAvailableCityLevelPerk::CIsAvailableCityLevelPerk(int32_t kind, const CCity* city, const CPlayer* player)
+    : CAbilityBonusMeetsCriteria(kind), m_City(city), m_Player(player)
+{
+}
+
+bool CIsAvailableCityLevelPerk::AcceptsOption(const CAbilityBonusOption* option) const
+{
+    if (option == nullptr) {
+        return false;
+    }
+    const int32_t required = option->GetRequiredLevel();
+    if (required != -1 && (m_City == nullptr || m_City->GetLevel() != required)) {
+        return false;
+    }
+    return option->ArePrereqsMet(nullptr, m_Player, m_City);
+}
+
+CIsAvailableUnitLevelPerk::CIsAvailableUnitLevelPerk(int32_t kind, const CUnit* unit, const CPlayer* player,
+                                                     int32_t level)
+    : CAbilityBonusMeetsCriteria(kind), m_Unit(unit), m_Player(player), m_Level(level)
+{
+}
+
+bool CIsAvailableUnitLevelPerk::AcceptsOption(const CAbilityBonusOption* option) const
+{
+    if (option == nullptr) {
+        return false;
+    }
+    const int32_t minimum = option->GetMinimumLevel();
+    if (minimum != -1 && minimum > m_Level) {
+        return false;
+    }
+    return option->ArePrereqsMet(m_Unit, m_Player, nullptr) && !AbilityCriteriaUnitHolds(m_Unit, *option);
+}
+
+CIsAvailableUnitInjury::CIsAvailableUnitInjury(int32_t kind, const CUnit* unit, const CPlayer* player)
+    : CAbilityBonusMeetsCriteria(kind), m_Unit(unit), m_Player(player)
+{
+}
+
+bool CIsAvailableUnitInjury::AcceptsOption(const CAbilityBonusOption* option) const
+{
+    return option != nullptr && option->ArePrereqsMet(m_Unit, m_Player, nullptr) &&
+           !AbilityCriteriaUnitHolds(m_Unit, *option);
 }
 
 void CAbilityBonus::CollectOptions(std::vector<CAbilityBonusOption*>& out,

@@ -6,7 +6,9 @@
 
 class CAbilityBonus;
 class CAbilityBonusOption;
+class CCity;
 class CPlayer;
+class CUnit;
 
 // Which ability bonuses and which of their options a caller may choose
 // from. The base accepts every option of the bonuses of one kind (-1: of
@@ -45,6 +47,52 @@ private:
     const CPlayer* m_Player;
     std::string m_ModelTypeName;
     bool m_HasModelType;
+};
+
+// A city's level-up perks: an option without a RequiredLevel (-1), or one
+// whose RequiredLevel is the given city's level; its prerequisites hold
+// for the player and the city. Both are borrowed and may be null.
+class CIsAvailableCityLevelPerk : public CAbilityBonusMeetsCriteria
+{
+public:
+    CIsAvailableCityLevelPerk(int32_t kind, const CCity* city, const CPlayer* player);
+
+    bool AcceptsOption(const CAbilityBonusOption* option) const override;
+
+private:
+    const CCity* m_City;
+    const CPlayer* m_Player;
+};
+
+// A unit's level-up perks at a level: an option without a MinimumLevel
+// (-1) or one not above the level; its prerequisites hold for the unit and
+// the player; the unit does not have it yet. Both are borrowed and may be
+// null.
+class CIsAvailableUnitLevelPerk : public CAbilityBonusMeetsCriteria
+{
+public:
+    CIsAvailableUnitLevelPerk(int32_t kind, const CUnit* unit, const CPlayer* player, int32_t level);
+
+    bool AcceptsOption(const CAbilityBonusOption* option) const override;
+
+private:
+    const CUnit* m_Unit;
+    const CPlayer* m_Player;
+    int32_t m_Level;
+};
+
+// The injuries a unit may suffer: the prerequisites hold for the unit and
+// the player, and the unit does not have the injury yet.
+class CIsAvailableUnitInjury : public CAbilityBonusMeetsCriteria
+{
+public:
+    CIsAvailableUnitInjury(int32_t kind, const CUnit* unit, const CPlayer* player);
+
+    bool AcceptsOption(const CAbilityBonusOption* option) const override;
+
+private:
+    const CUnit* m_Unit;
+    const CPlayer* m_Player;
 };
 
 // Appends, with a reference each, every bonus of the list carrying the kind,

@@ -446,6 +446,19 @@ int32_t CUnitType::GetBaseStatsAtLevel(uint32_t level, std::map<std::string, flo
     return m_LevelMilestones.GetStatValuesAtLevel(level, out);
 }
 
+bool CUnitType::HasSelectedAbilityBonusOption(const char* name) const
+{
+    if (name == nullptr) {
+        return false;
+    }
+    for (const auto& pair : m_KeptFields) {
+        if (pair.first == "SelectedAbilityBonusOption" && platform::EqualsNoCase(pair.second, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const char* CUnitType::FindKeptField(const char* tag) const
 {
     if (tag == nullptr) {

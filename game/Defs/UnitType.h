@@ -129,6 +129,9 @@ public:
 
     // The first kept text of a table tag without a value of its own yet, or null.
     const char* FindKeptField(const char* tag) const;
+    // A "SelectedAbilityBonusOption" of the type names the option (any
+    // case): every unit of the type has it. false for null.
+    bool HasSelectedAbilityBonusOption(const char* name) const;
 
     // The "InfoCardBackground" text; null when none.
     const char* GetInfoCardBackgroundName() const { return FindKeptField("InfoCardBackground"); }

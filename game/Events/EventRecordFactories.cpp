@@ -61,6 +61,7 @@ constexpr SFactoryRow FACTORY_ROWS[] = {
     {CEventData_UnitCancelSpellChanneling::EVENT_NAME, MakeRecord<CEventData_UnitCancelSpellChanneling>},
     {CEventData_UnitCastSpell::EVENT_NAME, MakeNamedRecord<CEventData_UnitCastSpell>},
     {CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME, MakeNamedRecord<CEventData_UnitCastSpell>},
+    {CEventData_UnitCastTacticalSpell::EVENT_NAME, MakeRecord<CEventData_UnitCastTacticalSpell>},
     {CEventData_UnitUpdateMoveStatus::EVENT_NAME, MakeNamedRecord<CEventData_UnitUpdateMoveStatus>},
     {CEventData_UnitCollisionDetection::EVENT_NAME, MakeRecord<CEventData_UnitCollisionDetection>},
     {CEventData_UnitUpdateMoveStatus::FIND_PATH_EVENT_NAME, MakeNamedRecord<CEventData_UnitUpdateMoveStatus>},

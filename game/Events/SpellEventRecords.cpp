@@ -358,3 +358,14 @@ void CEventData_UnitCastSpell::CommitDerivedFields()
     m_ReadCasters.clear();
     m_ReadChosenTargets.clear();
 }
+
+CEventData_UnitCastTacticalSpell::CEventData_UnitCastTacticalSpell()
+    : CEventData_SpellEvent(EVENT_NAME, -1, std::string(), -1, -1, 0.0f, 0)
+{
+}
+
+CEventData_UnitCastTacticalSpell::CEventData_UnitCastTacticalSpell(int32_t casterId, const std::string& spellName,
+                                                                   int32_t x, int32_t y, float strength)
+    : CEventData_SpellEvent(EVENT_NAME, casterId, spellName, x, y, strength, 1)
+{
+}

@@ -151,3 +151,18 @@ private:
     std::vector<int32_t> m_ReadChosenTargets;
     int32_t m_ReadAnyTarget = 0;
 };
+
+// "Event_UnitCastTacticalSpell": the base record alone. The caster is a
+// tactical unit of the running battle, the strength the caster's tactical
+// mana cost of the spell, the option 1 (the cast starts the spell's
+// cooldown).
+class CEventData_UnitCastTacticalSpell : public CEventData_SpellEvent
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_UnitCastTacticalSpell";
+
+    // The blank record of the factories.
+    CEventData_UnitCastTacticalSpell();
+    CEventData_UnitCastTacticalSpell(int32_t casterId, const std::string& spellName, int32_t x, int32_t y,
+                                     float strength);
+};

@@ -143,6 +143,10 @@ private:
     void OnDisbandOrDesertion(CEvent& event, int32_t which);
     void OnStatsOrLevel(CEvent& event, int32_t which);
     void OnSpellEvent(CEvent& event, int32_t which);
+    // "Event_UnitCastTacticalSpell" (UnitListenerTactical.cpp): the cast
+    // carried out in the world's running battle; refused without a
+    // repository, a battle, the spell or the caster.
+    void OnTacticalSpellCast(CEvent& event);
     void OnBattleEvent(CEvent& event, int32_t which);
     void OnCityEvent(CEvent& event, int32_t which);
     void OnRecruit(CEvent& event);

@@ -28,8 +28,11 @@ void CUnitListener::OnSpellEvent(CEvent& event, int32_t which)
         }
         return;
     }
+    if (which == EVENT_UNIT_CAST_TACTICAL_SPELL) {
+        OnTacticalSpellCast(event);
+        return;
+    }
     if (which != EVENT_UNIT_CAST_SPELL && which != EVENT_UNIT_CAST_SPELL_WITH_CAST_TIME) {
-        // Casting in a tactical battle arrives with the battles.
         return;
     }
     auto* record = dynamic_cast<CEventData_UnitCastSpell*>(event.GetPayload());

@@ -163,6 +163,12 @@ public:
     // scale, the stored stats cleared, hit points to the new maximum.
     virtual void SetUnitType(CUnitType* unitType);
     CUnitType* GetUnitType() const { return m_UnitType; }
+    // The unit has the ability bonus option of that name (any case):
+    // through its type or among its own options. false for null.
+    bool HasAbilityBonusOption(const char* name) const;
+    // Takes the option (a reference added) unless the unit holds one of
+    // its name already. 1 when taken; 0 for null or one already held.
+    int32_t AddAbilityBonusOption(CDataDefObject* option);
     CUnitGroupingType* GetGroupingType() const { return m_GroupingType; }
     CUnitFormation* GetFormation() const { return m_Formation; }
     CUnitFormation* GetFormation3() const { return m_Formation3; }

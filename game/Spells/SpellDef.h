@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+class CAIData;
 class CPlayer;
+class IPropertyBucket;
 class CSpellDefEffect;
+class COrvaneGameModifierInstance;
 class CUnit;
 class CSpellResourceCost;
 
@@ -34,6 +37,7 @@ public:
     // "SpellTargetType" values used by the rules here.
     static constexpr int32_t TARGET_ANY = 0;
     static constexpr int32_t SPELL_TYPE_TACTICAL = 1;
+    static constexpr int32_t SPELL_CLASS_OFFENSIVE = 0;
     static constexpr int32_t UNIT_APP_APPLY_TO_FIRST = 1;
     // The shard kinds, in the order of their tags and of the record.
     enum EShard
@@ -155,6 +159,35 @@ public:
                                          const CUnit* unit) const;
     // An "AbilityBonusOption" prerequisite names the definition (any case).
     int32_t RequiresAbilityBonusOption(const CDataDefObject* definition) const;
+    // A prerequisite of any kind names the definition in its Attribute (any
+    // case): what a technology or an ability unlocks. 0 for null.
+    int32_t HasPrerequisiteNaming(const CDataDefObject* definition) const;
+
+    // ---- Damage and healing estimates (SpellDefEstimates.cpp) ----
+    // The sum over the main modifiers that change "CurHealth" or
+    // "DefendableDamage" at once (Duration 0) of |value| rounded half up,
+    // the value rolled, the maximum or the minimum. 0 without a spell
+    // repository or a unit, when the unit may not cast the spell now, for a
+    // spell that is not "Offensive", and for a spell that is neither a
+    // ranged attack nor of type "Tactical".
+    float EstimateValue(CUnit* unit) const;
+    float EstimateMaxValue(CUnit* unit) const;
+    float EstimateMinValue(CUnit* unit) const;
+
+    // ---- Hints for the computer players (SpellDefHints.cpp); a kind is a
+    // personality name, any case; the last hint of a kind counts ----
+    // "AIPriority" unscaled; 1.0 without a hint of the kind.
+    float GetAIHintValue(const char* kind) const;
+    // The hint's at-war (1) or early build-up (2) factor, 0.0 when negative;
+    // 1.0 without a hint of the kind.
+    float GetAIHintScale1(const char* kind) const;
+    float GetAIHintScale2(const char* kind) const;
+    // The hint's tags in place of the list's contents; the list stays as it
+    // is without a hint of the kind.
+    void GetAIHintItems(const char* kind, std::vector<std::string>& out) const;
+    // The "AI_General" hint's target-worthiness test of the two units
+    // (either may be null); 0 without the hint.
+    int32_t EvaluateAIGeneralHint(IPropertyBucket* first, IPropertyBucket* second) const;
 
     // ---- Fields ----
     const std::string& GetDisplayName() const { return m_DisplayName; }
@@ -247,6 +280,10 @@ private:
     // Steps 3 and 4 of the fix-up.
     void ComputeLastingEffect();
     void SplitModifiers();
+    // Borrowed; the last hint whose personality is the kind (any case).
+    CAIData* FindAIHint(const char* kind) const;
+    // The estimate with the given value of each counted instance.
+    float SumEstimate(CUnit* unit, float (*valueOf)(COrvaneGameModifierInstance&)) const;
 
     int32_t m_LastingEffect = 0;
     int32_t m_UniqueSpellUnlock = 0;                 // name hash

@@ -124,3 +124,17 @@ int32_t CSpellDef::RequiresAbilityBonusOption(const CDataDefObject* definition) 
     }
     return 0;
 }
+
+int32_t CSpellDef::HasPrerequisiteNaming(const CDataDefObject* definition) const
+{
+    if (definition == nullptr || !definition->HasInternalName()) {
+        return 0;
+    }
+    for (const CDataDefObject* entry : m_Prereqs) {
+        const auto* prereq = dynamic_cast<const CPrereqType*>(entry);
+        if (prereq != nullptr && platform::EqualsNoCase(prereq->GetAttribute(), definition->GetInternalName())) {
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -129,6 +129,20 @@ void CSpellRepository::CollectAllSpells(std::vector<CSpellDef*>& out) const
     }
 }
 
+void CSpellRepository::CollectSpellsRequiring(const CDataDefObject* definition, std::vector<CSpellDef*>& out) const
+{
+    if (definition == nullptr) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> hold(m_Spells.GetLock());
+    for (CSpellDef* spell : m_Spells.Items()) {
+        if (spell->HasPrerequisiteNaming(definition) != 0) {
+            spell->AddRef();
+            out.push_back(spell);
+        }
+    }
+}
+
 CSpellDef* CSpellRepository::FindOrCreateSpellDef(const char* name)
 {
     std::lock_guard<std::recursive_mutex> hold(m_Spells.GetLock());

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CBasicGameObject;
+class CDataDefObject;
 class CEventData_UnitCastSpell;
 class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
@@ -46,6 +47,9 @@ public:
     int32_t GetSpellbookCount() const;
     // Empties the list, then appends every spell with a reference each.
     void CollectAllSpells(std::vector<CSpellDef*>& out) const;
+    // Appends, with a reference each, every spell a prerequisite of which
+    // names the definition (what a technology or an ability unlocks).
+    void CollectSpellsRequiring(const CDataDefObject* definition, std::vector<CSpellDef*>& out) const;
 
     // ---- The registry's list operations ----
     // The spell of that name, its child lists emptied for the element read

@@ -146,3 +146,23 @@ TEST(SpellEventRecords, WithoutChosenTargetsEveryUnitIsOneAndCopiesHoldTheirOwnT
     EXPECT_EQ(copy->GetTargets()[0]->instance, instance);
     EXPECT_EQ(copy->GetCastId(), 55);
 }
+
+TEST(SpellEventRecords, ATacticalCastCrossesTheWireAsTheBaseRecord)
+{
+    CEventData_UnitCastTacticalSpell sent(21, "Spell_Strike", 11, 10, 6.0f);
+    sent.SetTargetOutcome(22, CEventData_SpellEvent::OUTCOME_RESISTED);
+    sent.SetCastId(101);
+    EXPECT_EQ(sent.GetOption(), 1) << "a tactical cast always starts the cooldown";
+    const RecordBytes bytes = Encode(sent);
+    RegisterEventRecordFactories();
+    std::unique_ptr<CEventData> blank = MakeBlank(CEventData_UnitCastTacticalSpell::EVENT_NAME);
+    ASSERT_NE(blank, nullptr);
+    ASSERT_EQ(Decode(*blank, bytes), 1);
+    const auto& got = As<CEventData_UnitCastTacticalSpell>(*blank);
+    EXPECT_EQ(got.GetCasterID(), 21);
+    EXPECT_EQ(got.GetSpellName(), "Spell_Strike");
+    EXPECT_EQ(got.GetOption(), 1);
+    EXPECT_EQ(got.GetCastId(), 101);
+    EXPECT_TRUE(got.IsSpellTargetResisted(22));
+    EXPECT_EQ(Encode(got), bytes);
+}

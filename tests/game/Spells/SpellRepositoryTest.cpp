@@ -1,4 +1,6 @@
 #include "game/Spells/SpellRepository.h"
+
+#include "game/Defs/AbilityBonusOption.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Spells/SpellTestSupport.h"
 
@@ -98,4 +100,32 @@ TEST(SpellRepositoryWithout, SpellsAreRefusedWithAnErrorAndAnEmptyBlockStillRead
         }
     });
     EXPECT_EQ(list->LoadAll(*one), 0);
+}
+
+TEST_F(SpellRepositoryTest, SpellsRequiringADefinitionAreThoseWhosePrerequisitesNameIt)
+{
+    LoadSpells(SpellXml("Drill", "<Prereq><Type>AbilityBonusOption</Type><Target>unit</Target>"
+                                 "<Attribute>Opt_Drill</Attribute></Prereq>") +
+               SpellXml("Lore", "<Prereq><Type>Tech</Type><Target>player</Target><Attribute>Tech_Lore</Attribute>"
+                                "</Prereq>") +
+               SpellXml("LoreToo", "<Prereq><Type>Race</Type><Target>player</Target><Attribute>Elf</Attribute>"
+                                   "</Prereq><Prereq><Type>Tech</Type><Target>player</Target>"
+                                   "<Attribute>TECH_LORE</Attribute></Prereq>") +
+               SpellXml("Free", "<DisplayName>Free</DisplayName>"));
+    // Only borrowed by the query: they may live on the stack.
+    CAbilityBonusOption lore;
+    lore.SetInternalName("tech_lore", 1);
+    CAbilityBonusOption nameless;
+    std::vector<CSpellDef*> found;
+    // The list is appended to, not emptied.
+    found.push_back(Spell("Free").Detach());
+    GetSpellRepository()->CollectSpellsRequiring(&lore, found);
+    GetSpellRepository()->CollectSpellsRequiring(&nameless, found);
+    GetSpellRepository()->CollectSpellsRequiring(nullptr, found);
+    std::vector<std::string> names;
+    for (CSpellDef* spell : found) {
+        names.emplace_back(spell->GetInternalName());
+        spell->Release();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Free", "Lore", "LoreToo"}));
 }

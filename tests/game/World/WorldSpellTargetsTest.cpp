@@ -3,6 +3,7 @@
 #include "engine/TileVisibilityGrid.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellTargetReason.h"
