@@ -5,7 +5,7 @@
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Battle/FakeTacticalBattle.h"
-#include "tests/game/Spells/SpellTargetTestWorld.h"
+#include "tests/game/World/SmallSpellWorld.h"
 #include "tests/game/Spells/SpellTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 #include "tests/game/Map/MapTestGrid.h"
-#include "tests/game/Spells/SpellTargetTestWorld.h"
+#include "tests/game/World/SmallSpellWorld.h"
 #include "tests/game/Spells/SpellTestSupport.h"
 
 #include <gtest/gtest.h>
