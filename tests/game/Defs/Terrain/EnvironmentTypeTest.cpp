@@ -3,11 +3,17 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/Terrain/EnvironmentCloudType.h"
 #include "game/Defs/Terrain/EnvironmentDecalType.h"
+#include "game/Defs/Terrain/ForestType.h"
+#include "game/Defs/Terrain/MountainRangeType.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,4 +267,66 @@ TEST_F(EnvironmentType, TruncatedBlockLoadsNothing)
     EXPECT_EQ(LoadAllEnvironmentTypes(&reader), 0);
     EXPECT_EQ(GetEnvironmentTypeCount(), 0);
     EXPECT_NE(log.Read().find("ERROR: EnvironmentType"), std::string::npos);
+}
+
+TEST_F(EnvironmentType, SampleDataDressesEveryEnvironmentAndTheGeneratorsTerrains)
+{
+    ReadXml(ReadDataFile("ForestsAndMountains.xml"), "ForestsAndMountains.xml");
+    ReadXml(ReadDataFile("EnvironmentTypes.xml"), "EnvironmentTypes.xml");
+    ReadXml(ReadDataFile("TerrainTypes.xml"), "TerrainTypes.xml");
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+
+    // The generator reaches an environment by its list position: the
+    // positions must be the codes.
+    ASSERT_EQ(GetEnvironmentTypeCount(), 3);
+    for (int32_t code = 0; code < 3; ++code) {
+        SCOPED_TRACE(code);
+        CEnvironmentType* type = GetEnvironmentTypeByIndex(code);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->GetEnvironmentCode(), code);
+        EXPECT_GT(type->GetSnowLevel(), 0.0f);
+        EXPECT_FALSE(type->GetSnowcapTexture().empty());
+        EXPECT_GT(type->GetWaterColor()[0] + type->GetWaterColor()[1] + type->GetWaterColor()[2], 0.0f);
+        EXPECT_GE(type->GetDecalTypeCount(), 1);
+        EXPECT_GE(type->GetCloudTypeCount(), 1);
+        CForestType* forest = type->GetForestType();
+        ASSERT_NE(forest, nullptr);
+        EXPECT_EQ(forest->GetFullTileTrees().size(), 1u);
+        EXPECT_EQ(forest->GetCornerTrees().size(), 1u);
+        forest->Release();
+        EXPECT_NE(FindMountainRangeType(type->GetMountainRangeName().c_str()), nullptr);
+        type->Release();
+    }
+
+    CTerrainType* land = FindTerrainType("Land");
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(land->GetCategory(), 0);
+    land->Release();
+    std::vector<CTerrainType*> coastal;
+    CollectTerrainTypesByCategory(7, coastal, 1);
+    bool superCoastal = false;
+    for (CTerrainType* type : coastal) {
+        superCoastal = superCoastal || type->GetSuperCategory() == 7;
+    }
+    ReleaseTerrainTypes(coastal);
+    EXPECT_TRUE(superCoastal);
+    // The shore of the coast repair is the first beach unless the first
+    // cliff is placed more often.
+    CTerrainType* beach = FindFirstTerrainTypeOfCategory(4);
+    CTerrainType* cliff = FindFirstTerrainTypeOfCategory(5);
+    ASSERT_NE(beach, nullptr);
+    ASSERT_NE(cliff, nullptr);
+    EXPECT_GT(beach->GetPlacementChance(), cliff->GetPlacementChance());
+    for (CTerrainType* type : {beach, cliff}) {
+        SCOPED_TRACE(type->GetInternalName());
+        EXPECT_GT(type->GetMaxTilesPerSplat(), type->GetMinTilesPerSplat());
+        for (int32_t code = 0; code < 3; ++code) {
+            EXPECT_EQ(type->GetEnvironmentPropCount(code), 1);
+            CTerrainTypeEnvironmentData* data = type->GetEnvironmentData(code);
+            ASSERT_NE(data, nullptr);
+            EXPECT_FALSE(data->GetTexture().empty());
+            data->Release();
+        }
+        type->Release();
+    }
 }
