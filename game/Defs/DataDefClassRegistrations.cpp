@@ -51,10 +51,15 @@
 #include "game/Defs/TechDataList.h"
 #include "game/Defs/TechTree.h"
 #include "game/Defs/TechTreeLists.h"
+#include "game/Defs/Terrain/EnvironmentCloudType.h"
+#include "game/Defs/Terrain/EnvironmentDecalType.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
+#include "game/Defs/Terrain/MountainRangeType.h"
+#include "game/Defs/Terrain/MountainType.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Defs/Terrain/TreeType.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitInstanceDef.h"
 #include "game/Defs/UnitType.h"
@@ -109,6 +114,13 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CTerrainType::TAG, CreateTerrainTypeDefList());
     RegisterDataDefTypeList(CEnvironmentType::TAG, CreateEnvironmentTypeDefList());
     RegisterDataDefTypeList(CForestType::TAG, CreateForestTypeDefList());
+    RegisterDataDefTypeList(CTreeType::TAG, CreateTreeTypeDefList());
+    RegisterDataDefTypeList(CMountainType::TAG, CreateMountainTypeDefList());
+    RegisterDataDefTypeList(CMountainRangeType::TAG, CreateMountainRangeTypeDefList());
+    // Environment types make these children themselves; registered so that
+    // the registry's own children of these tags are of the class too.
+    RegisterDataDefClass(CEnvironmentDecalType::TAG, &NewRegisteredChildDef<CEnvironmentDecalType>);
+    RegisterDataDefClass(CEnvironmentCloudType::TAG, &NewRegisteredChildDef<CEnvironmentCloudType>);
     RegisterDataDefClass(CMapTileInfo::TAG, &CreateMapTileInfoDef);
     RegisterDataDefTypeList(CFactionConfig::TAG, CreateFactionConfigDefList());
     RegisterDataDefTypeList(CUnitType::TAG, CreateUnitTypeDefList());

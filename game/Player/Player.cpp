@@ -8,6 +8,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Player/IPlayerDefinitions.h"
+#include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Player/HistoryLog.h"
 #include "game/Player/IPlayerNotices.h"

@@ -3,12 +3,17 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/ContainerUtils.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/OwnedDefChild.h"
+#include "game/Defs/Terrain/EnvironmentCloudType.h"
+#include "game/Defs/Terrain/EnvironmentDecalType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/NamedDefList.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -45,26 +50,66 @@ void ReadFloats(CSaveArchive* archive, float* values, int count)
     }
 }
 
-// Reads past a decal or cloud record: the definition base, then its own
-// texts, integers and floats.
-void SkipChildRecord(CSaveArchive* archive, int texts, int integers, int floats)
+// The least bytes of a child record: the definition base (four texts and
+// three integers), then the child's own texts and numbers. Counts in an
+// image are checked against these.
+constexpr size_t ENVIRONMENT_CHILD_BASE_BYTES = 4 * sizeof(int32_t) + 3 * sizeof(int32_t);
+constexpr size_t ENVIRONMENT_DECAL_RECORD_BYTES = ENVIRONMENT_CHILD_BASE_BYTES + 2 * sizeof(int32_t) + 5 * sizeof(float);
+constexpr size_t ENVIRONMENT_CLOUD_RECORD_BYTES = ENVIRONMENT_CHILD_BASE_BYTES + sizeof(int32_t) + 2 * sizeof(int32_t) +
+                                                  13 * sizeof(float);
+
+template <class T>
+size_t GetEnvironmentChildRecordBytes();
+
+template <>
+size_t GetEnvironmentChildRecordBytes<CEnvironmentDecalType>()
 {
-    std::string text;
-    for (int i = 0; i < 4 + texts; ++i) {
-        archive->ReadString(text);
+    return ENVIRONMENT_DECAL_RECORD_BYTES;
+}
+
+template <>
+size_t GetEnvironmentChildRecordBytes<CEnvironmentCloudType>()
+{
+    return ENVIRONMENT_CLOUD_RECORD_BYTES;
+}
+
+// The child whose internal name the test accepts, with a reference; or null.
+template <class T, class Test>
+T* FindEnvironmentChild(const std::vector<T*>& children, Test test)
+{
+    for (T* child : children) {
+        if (test(child)) {
+            child->AddRef();
+            return child;
+        }
     }
-    for (int i = 0; i < 3 + integers; ++i) {
-        archive->ReadInt32();
+    return nullptr;
+}
+
+template <class T>
+bool AddEnvironmentChild(std::vector<T*>& children, const char* name)
+{
+    T* child = NewOwnedDefChild<T>();
+    if (child == nullptr) {
+        return false;
     }
-    for (int i = 0; i < floats; ++i) {
-        archive->ReadFloat();
-    }
+    child->SetInternalName(name, 0);
+    // The caller's reference from NewOwnedDefChild becomes the list's.
+    children.push_back(child);
+    return true;
 }
 } // namespace
 
-CEnvironmentType::CEnvironmentType() = default;
+CEnvironmentType::CEnvironmentType()
+{
+    SetTagName(TAG);
+    SetTypeID(TYPE_ID);
+}
 
-CEnvironmentType::~CEnvironmentType() = default;
+CEnvironmentType::~CEnvironmentType()
+{
+    ReleaseChildren();
+}
 
 int CEnvironmentType::Load(CSaveArchive* archive)
 {
@@ -100,14 +145,29 @@ int CEnvironmentType::Load(CSaveArchive* archive)
             m_JobCostBuildRoad = cost;
         }
     }
-    // TODO: keep decal and cloud types once the map generator places them.
-    const uint32_t decalCount = archive->ReadCount(sizeof(int32_t));
-    for (uint32_t i = 0; i < decalCount && !archive->HasError(); ++i) {
-        SkipChildRecord(archive, 2, 0, 5);
+    if (LoadChildren(archive, m_DecalTypes) == 0 || LoadChildren(archive, m_CloudTypes) == 0) {
+        return 0;
     }
-    const uint32_t cloudCount = archive->ReadCount(sizeof(int32_t));
-    for (uint32_t i = 0; i < cloudCount && !archive->HasError(); ++i) {
-        SkipChildRecord(archive, 1, 2, 13);
+    return archive->HasError() ? 0 : 1;
+}
+
+template <class T>
+int CEnvironmentType::LoadChildren(CSaveArchive* archive, std::vector<T*>& children)
+{
+    const uint32_t count = archive->ReadCount(GetEnvironmentChildRecordBytes<T>());
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        T* child = NewOwnedDefChild<T>();
+        if (child == nullptr) {
+            archive->SetError("out of memory while loading environment children");
+            break;
+        }
+        if (child->Load(archive) == 0) {
+            // Nothing half-read is kept: the last release frees it.
+            child->Release();
+            archive->SetError("an environment decal or cloud could not be read");
+            break;
+        }
+        children.push_back(child);
     }
     return archive->HasError() ? 0 : 1;
 }
@@ -137,19 +197,55 @@ int CEnvironmentType::Save(CSaveArchive* archive)
     WriteFloats(archive, m_RimLightColor1, 4);
     archive->WriteInt32(1);
     archive->WriteInt32(m_JobCostBuildRoad);
-    archive->WriteInt32(0);   // decal types
-    archive->WriteInt32(0);   // cloud types
+    archive->WriteInt32(int32_t(m_DecalTypes.size()));
+    for (CEnvironmentDecalType* decal : m_DecalTypes) {
+        decal->Save(archive);
+    }
+    archive->WriteInt32(int32_t(m_CloudTypes.size()));
+    for (CEnvironmentCloudType* cloud : m_CloudTypes) {
+        cloud->Save(archive);
+    }
     return 1;
 }
 
 CDataDefObject* CEnvironmentType::FindChild(const char* tag, const char* name)
 {
+    if (tag == nullptr) {
+        return nullptr;
+    }
+    if (std::strcmp(tag, CEnvironmentDecalType::TAG) == 0) {
+        return FindDecalType(name);
+    }
+    if (std::strcmp(tag, CEnvironmentCloudType::TAG) == 0) {
+        return FindCloudType(name);
+    }
     return nullptr;
 }
 
 int CEnvironmentType::AddChild(CDataDefObject* child)
 {
-    return 0;
+    if (child == nullptr) {
+        return 0;
+    }
+    const bool held = std::find(m_DecalTypes.begin(), m_DecalTypes.end(), child) != m_DecalTypes.end() ||
+                      std::find(m_CloudTypes.begin(), m_CloudTypes.end(), child) != m_CloudTypes.end();
+    return held ? 1 : 0;
+}
+
+CDataDefObject* CEnvironmentType::CreateChild(const char* tag, const char* name)
+{
+    if (tag == nullptr) {
+        return nullptr;
+    }
+    if (std::strcmp(tag, CEnvironmentDecalType::TAG) == 0) {
+        AddDecalType(name);
+        return FindDecalType(name);
+    }
+    if (std::strcmp(tag, CEnvironmentCloudType::TAG) == 0) {
+        AddCloudType(name);
+        return FindCloudType(name);
+    }
+    return nullptr;
 }
 
 int CEnvironmentType::SetField(const char* name, const char* value)
@@ -238,6 +334,63 @@ void CEnvironmentType::ClearData()
     m_LifeShardTypeHash = 0;
     m_EnvironmentChangeEffect.clear();
     m_JobCostBuildRoad = 0;
+    ReleaseChildren();
+}
+
+bool CEnvironmentType::AddDecalType(const char* name)
+{
+    if (CEnvironmentDecalType* found = FindDecalType(name)) {
+        found->Release();
+        return false;
+    }
+    return AddEnvironmentChild(m_DecalTypes, name);
+}
+
+bool CEnvironmentType::AddCloudType(const char* name)
+{
+    if (CEnvironmentCloudType* found = FindCloudType(name)) {
+        found->Release();
+        return false;
+    }
+    return AddEnvironmentChild(m_CloudTypes, name);
+}
+
+CEnvironmentDecalType* CEnvironmentType::FindDecalType(const char* name) const
+{
+    const char* wanted = name != nullptr ? name : "";
+    return FindEnvironmentChild(m_DecalTypes, [wanted](const CEnvironmentDecalType* decal) {
+        return platform::EqualsNoCase(decal->GetInternalName(), wanted);
+    });
+}
+
+CEnvironmentCloudType* CEnvironmentType::FindCloudType(const char* name) const
+{
+    const int32_t hash = HashDefName(name);
+    return FindEnvironmentChild(m_CloudTypes, [hash](const CEnvironmentCloudType* cloud) {
+        return cloud->GetNameHash() == hash;
+    });
+}
+
+CEnvironmentDecalType* CEnvironmentType::GetDecalType(int32_t index) const
+{
+    if (index < 0 || index >= int32_t(m_DecalTypes.size())) {
+        return nullptr;
+    }
+    return m_DecalTypes[size_t(index)];
+}
+
+CEnvironmentCloudType* CEnvironmentType::GetCloudType(int32_t index) const
+{
+    if (index < 0 || index >= int32_t(m_CloudTypes.size())) {
+        return nullptr;
+    }
+    return m_CloudTypes[size_t(index)];
+}
+
+void CEnvironmentType::ReleaseChildren()
+{
+    ReleaseAllAndClear(m_DecalTypes);
+    ReleaseAllAndClear(m_CloudTypes);
 }
 
 CForestType* CEnvironmentType::GetForestType() const
@@ -268,6 +421,17 @@ const char* GetEnvironmentCodeName(int32_t code)
         return "GrasslandEnvironment";
     }
     return "BarrenEnvironment";
+}
+
+std::string GetEnvironmentChangeEffect(int32_t code)
+{
+    CEnvironmentType* type = FindEnvironmentTypeByCode(code);
+    if (type == nullptr) {
+        return std::string();
+    }
+    std::string effect = type->GetEnvironmentChangeEffect();
+    type->Release();
+    return effect;
 }
 
 CEnvironmentType* FindEnvironmentType(const char* name)

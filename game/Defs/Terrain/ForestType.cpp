@@ -3,13 +3,16 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/Terrain/NamedDefList.h"
+#include "game/Defs/Terrain/TreeType.h"
 #include "platform/os/AsciiText.h"
+#include "platform/os/CrtRandom.h"
 
 #include <algorithm>
 
 namespace
 {
 constexpr int32_t MAX_TREES_PER_TILE = 99;
+constexpr int32_t FOREST_TREE_PICK_TRIES = 100;
 
 void AddOnce(std::vector<std::string>& list, const char* name)
 {
@@ -37,7 +40,11 @@ CNamedDefList<CForestType>& GetForestTypeList()
 }
 } // namespace
 
-CForestType::CForestType() = default;
+CForestType::CForestType()
+{
+    SetTagName(TAG);
+    SetTypeID(TYPE_ID);
+}
 
 CForestType::~CForestType() = default;
 
@@ -138,14 +145,73 @@ void CForestType::ClearData()
 
 void CForestType::AddTree(const char* name)
 {
-    // TODO: sort the tree into the full-tile or corner list by its tree type
-    // once tree types are loaded here; until then it is in the trees list only.
     AddOnce(m_Trees, name);
+    CTreeType* tree = FindTreeType(name);
+    if (tree == nullptr) {
+        return;
+    }
+    if (tree->IsCorner()) {
+        AddOnce(m_CornerTrees, name);
+    } else if (tree->IsFullTile()) {
+        AddOnce(m_FullTileTrees, name);
+    }
+    tree->Release();
 }
 
 void CForestType::AddAmbientSFX(const char* name)
 {
     AddOnce(m_AmbientSFX, name);
+}
+
+CTreeType* CForestType::PickFullTileTree() const
+{
+    return PickTree(m_FullTileTrees);
+}
+
+CTreeType* CForestType::PickCornerTree() const
+{
+    return PickTree(m_CornerTrees);
+}
+
+std::string CForestType::GetRandomAmbientSFX() const
+{
+    if (m_AmbientSFX.empty()) {
+        return std::string();
+    }
+    if (m_AmbientSFX.size() == 1) {
+        return m_AmbientSFX.front();
+    }
+    return m_AmbientSFX[size_t(platform::CrtRand()) % m_AmbientSFX.size()];
+}
+
+CTreeType* CForestType::PickTree(const std::vector<std::string>& trees)
+{
+    if (trees.empty()) {
+        return nullptr;
+    }
+    CTreeType* current = FindTreeType(trees.front().c_str());
+    if (trees.size() == 1) {
+        return current;
+    }
+    // The draws and their order are those every forest of a seeded map
+    // relies on: an entry, then (unless it is always kept) its roll.
+    for (int32_t attempt = 0; attempt < FOREST_TREE_PICK_TRIES; ++attempt) {
+        if (current != nullptr) {
+            current->Release();
+        }
+        const size_t entry = size_t(platform::CrtRand()) % trees.size();
+        current = FindTreeType(trees[entry].c_str());
+        if (current == nullptr) {
+            continue;
+        }
+        if (current->GetLikelihood() == CTreeType::MAX_LIKELIHOOD) {
+            break;
+        }
+        if (platform::CrtRand() % 100 < current->GetLikelihood()) {
+            break;
+        }
+    }
+    return current;
 }
 
 CForestType* FindForestType(const char* name)
@@ -161,6 +227,20 @@ CForestType* FindOrCreateForestType(const char* name)
 int32_t GetForestTypeCount()
 {
     return int32_t(GetForestTypeList().GetCount());
+}
+
+CForestType* GetForestTypeByIndex(int32_t index)
+{
+    return GetForestTypeList().GetAt(index);
+}
+
+int32_t GetRandomForestTypeIndex()
+{
+    const int32_t count = GetForestTypeCount();
+    if (count == 0) {
+        return 0;
+    }
+    return platform::CrtRand() % count;
 }
 
 void SaveAllForestTypes(CSaveArchive* archive)

@@ -899,3 +899,37 @@ CTerrainSubTypeData* CTerrainType::GetSubTerrainEntry(int32_t subTerrainIndex) c
     }
     return nullptr;
 }
+
+int32_t CTerrainType::GetNumPropsForEnvironment(int32_t environment) const
+{
+    CTerrainTypeEnvironmentData* data = GetEnvironmentData(environment);
+    if (data == nullptr) {
+        return 0;
+    }
+    const int32_t count = data->GetNumProps();
+    data->Release();
+    return count;
+}
+
+const char* CTerrainType::ChooseRandomProp(int32_t environment) const
+{
+    CTerrainTypeEnvironmentData* data = GetEnvironmentData(environment);
+    if (data == nullptr) {
+        return nullptr;
+    }
+    // The record outlives the call: the type holds it.
+    const char* prop = data->ChooseRandomProp();
+    data->Release();
+    return prop;
+}
+
+bool CTerrainType::HasPropForEnvironment(int32_t environment, const char* name) const
+{
+    CTerrainTypeEnvironmentData* data = GetEnvironmentData(environment);
+    if (data == nullptr) {
+        return false;
+    }
+    const bool found = data->HasProp(name);
+    data->Release();
+    return found;
+}

@@ -151,6 +151,19 @@ public:
     CTerrainTypeEnvironmentData* GetEnvironmentData(int32_t environment) const;
     // The sub-type record whose sub-terrain index equals the argument.
     CTerrainSubTypeData* GetSubTerrainEntry(int32_t subTerrainIndex) const;
+
+    // The weighted props of one environment (0 barren, 1 dead, 2 grassland),
+    // read through its first environment data record. Without such a record:
+    // 0 props, no pick (null, no draw) and no match.
+    int32_t GetNumPropsForEnvironment(int32_t environment) const;
+    // A prop model name drawn by weight (CrtRand() modulo the total weight);
+    // null without props or with a zero total. The text belongs to the type.
+    const char* ChooseRandomProp(int32_t environment) const;
+    // Letter case ignored; false for a null name.
+    bool HasPropForEnvironment(int32_t environment, const char* name) const;
+    // The same two, by the names the map generator and the world props use.
+    int32_t GetEnvironmentPropCount(int32_t environment) const { return GetNumPropsForEnvironment(environment); }
+    const char* PickEnvironmentProp(int32_t environment) const { return ChooseRandomProp(environment); }
     int32_t GetNumEnvironmentData() const { return int32_t(m_EnvironmentData.size()); }
     int32_t GetNumSubTypeData() const { return int32_t(m_SubTypeData.size()); }
     int32_t GetNumModifiers() const { return int32_t(m_Modifiers.size()); }

@@ -1,6 +1,7 @@
 #include "game/Spells/SpellWorldTargetRules.h"
 
 #include "engine/TileVisibilityGrid.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Defs/OrvaneGameModifier.h"

@@ -10,6 +10,7 @@
 #include "game/Defs/Terrain/TerrainSubTypeData.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "platform/os/CrtRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -324,4 +325,42 @@ TEST(TerrainEnvironment, EnvironmentNamesItsForest)
     loaded->Release();
     DeleteAllEnvironmentTypes();
     DeleteAllForestTypes();
+}
+
+TEST(TerrainType, DrawsPropsOfOneEnvironmentByWeight)
+{
+    CScopedTerrainTypes types;
+    CTerrainType* meadow = types.Add("Meadow", {{"Category", "Land"}});
+    CDataDefObject* dead = meadow->CreateChild("TerrainTypeEnvData", "Meadow_Dead");
+    dead->SetTypeID(CTerrainTypeEnvironmentData::TYPE_ID);
+    dead->SetField("Environment", "Dead");
+    dead->SetField("TerrainPropData", "Prop_Stump,5");
+    dead->SetField("TerrainPropData", "Prop_Bones,15");
+    meadow->AddChild(dead);
+    dead->Release();
+    CDataDefObject* green = meadow->CreateChild("TerrainTypeEnvData", "Meadow_Green");
+    green->SetTypeID(CTerrainTypeEnvironmentData::TYPE_ID);
+    green->SetField("Environment", "Grassland");
+    green->SetField("TerrainPropData", "Prop_Nothing,0");
+    meadow->AddChild(green);
+    green->Release();
+    types.Finish();
+
+    EXPECT_EQ(meadow->GetEnvironmentPropCount(1), 2);
+    EXPECT_EQ(meadow->GetNumPropsForEnvironment(0), 0);   // no barren record
+    EXPECT_TRUE(meadow->HasPropForEnvironment(1, "prop_bones"));
+    EXPECT_FALSE(meadow->HasPropForEnvironment(0, "Prop_Bones"));
+    EXPECT_FALSE(meadow->HasPropForEnvironment(1, nullptr));
+    // The draw r = rand() % 20 picks the stump for r 0..4, the bones for 5..19.
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        platform::CrtSrand(seed);
+        const int roll = platform::CrtRand() % 20;
+        platform::CrtSrand(seed);
+        const char* prop = meadow->PickEnvironmentProp(1);
+        ASSERT_NE(prop, nullptr);
+        EXPECT_STREQ(prop, roll < 5 ? "Prop_Stump" : "Prop_Bones") << roll;
+    }
+    // A zero total and a missing record give nothing.
+    EXPECT_EQ(meadow->ChooseRandomProp(2), nullptr);
+    EXPECT_EQ(meadow->ChooseRandomProp(0), nullptr);
 }
