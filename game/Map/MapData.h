@@ -426,8 +426,8 @@ public:
                             int32_t blur) const;
     // Keeps a Cliff tile consistent with the water and land around it: the
     // tile becomes waterType (answer 1) or landType (answer 0), or stays a
-    // Cliff (5). A tile that is not a Cliff answers its category unchanged;
-    // -1 outside.
+    // Cliff (5); a null type for the answer leaves the tile as it is. A tile
+    // that is not a Cliff answers its category unchanged; -1 outside.
     int32_t RepairCliffTile(uint32_t x, uint32_t y, CTerrainType* waterType, CTerrainType* landType);
     // A Land or Forest tile with Water to the N, W, S or E becomes shoreType;
     // 1 when it changed, else 0.

@@ -494,7 +494,8 @@ void CMapData::Update(float seconds)
                 ClearTileVertexLocks(x, y);
                 CalculateTileVertexHeights(x, y);
                 // TODO: ask the world prop standing on the tile to rebuild its
-                // look once world props carry graphics; headless they have none.
+                // look (RequestLookUpdate) once the world hands out the prop at a
+                // tile; until the terrain graphics exist nothing draws it.
                 changed = 0;
             }
         }

@@ -22,9 +22,9 @@ std::vector<std::pair<int, int>> PairsOf(CMapData& map, uint32_t vx, uint32_t vy
 
 // Land everywhere with "Grass", Forest with "Pine", environment 0 with its
 // snow level well above the ground.
-void SetUpBlendGrid(CTestGrid& grid, const std::vector<std::string>& rows)
+void SetUpBlendGrid(CTestGrid& grid, const std::vector<std::string>& rows, uint32_t tilesPerSection = 1)
 {
-    grid.Build(rows);
+    grid.Build(rows, tilesPerSection);
     CMapData& map = grid.Map();
     map.SetEnvironmentLayer(0, CScopedTerrainTypes::Get("Land")->GetTerrainIndex(), "Grass", 1.0f);
     map.SetEnvironmentLayer(0, CScopedTerrainTypes::Get("Forest")->GetTerrainIndex(), "Pine", 1.0f);
@@ -155,4 +155,27 @@ TEST(MapDataNormals, OpenWaterIsLevel)
     // Tile (0, 0) lies on the map's edge: its vertices follow their heights.
     EXPECT_LT(map.GetVertex(1, 1)->m_Normal[1], 1.0f);
     EXPECT_GT(map.GetVertex(1, 1)->m_Normal[1], 0.0f);
+}
+
+TEST(MapDataNormals, RefreshingASectionReachesOneTileBeyondIt)
+{
+    CTestGrid grid;
+    SetUpBlendGrid(grid, {"LLLLLL", "LLLLLL"}, 2);
+    CMapData& map = grid.Map();
+    for (uint32_t vy = 0; vy < map.GetVertexRows(); ++vy) {
+        for (uint32_t vx = 0; vx < map.GetVertexColumns(); ++vx) {
+            map.GetVertex(vx, vy)->m_BaseHeight = 7.0f;
+        }
+    }
+    // Section (1, 0) covers tiles 2..3; with its margin tiles 1..4.
+    map.RefreshSection(1, 0, 1);
+    EXPECT_FLOAT_EQ(map.GetVertex(5, 1)->m_FinalHeight, 0.0f);   // geometry skipped
+    EXPECT_EQ(map.GetVertex(3, 1)->m_BlendCount, 1);               // tile 1
+    EXPECT_EQ(map.GetVertex(9, 1)->m_BlendCount, 1);               // tile 4
+    EXPECT_EQ(map.GetVertex(1, 1)->m_BlendCount, 0);               // tile 0
+    EXPECT_EQ(map.GetVertex(11, 1)->m_BlendCount, 0);              // tile 5
+    map.RefreshSection(1, 0, 0);
+    EXPECT_FLOAT_EQ(map.GetVertex(5, 1)->m_FinalHeight, 7.0f);
+    EXPECT_FLOAT_EQ(map.GetVertex(5, 1)->m_Normal[1], 1.0f);
+    map.RefreshSection(3, 0, 0);   // outside the section grid: nothing
 }

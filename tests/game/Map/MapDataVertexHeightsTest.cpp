@@ -152,6 +152,24 @@ TEST(MapDataVertexHeights, MountainRimFacingLowGroundIsPinned)
     EXPECT_FLOAT_EQ(map.GetVertex(4, 6)->m_BaseHeight, 0.5f * 60.0f + 0.5f * 82.5f);
 }
 
+TEST(MapDataVertexHeights, HillsBesideAMountainSoftenItAndOverrideLocks)
+{
+    CTestGrid grid;
+    grid.Types().Add("HillsTerrain", {{"Category", "Land"}, {"MinHeight", "0"}, {"MaxHeight", "100"}});
+    grid.Build({"MMM", "LMM", "MMM"}, 1, 5);
+    CMapData& map = grid.Map();
+    map.ApplyTerrainTypeToTile(0, 0, CScopedTerrainTypes::Get("HillsTerrain"), 0, nullptr);
+    SetAllTileHeights(map, 60.0f);
+    map.GetVertex(4, 5)->m_BaseHeight = 1.0f;
+    map.GetVertex(4, 5)->m_Locked = 1;
+    map.CalculateTileVertexHeights(1, 1);
+    // No rim: the W edge is interpolated and a pinned vertex is overwritten.
+    EXPECT_EQ(map.GetVertex(4, 6)->m_Locked, 0);
+    EXPECT_FLOAT_EQ(map.GetVertex(4, 6)->m_BaseHeight, 0.5f * 60.0f + 0.5f * 82.5f);
+    EXPECT_EQ(map.GetVertex(4, 5)->m_Locked, 0);
+    EXPECT_NE(map.GetVertex(4, 5)->m_BaseHeight, 1.0f);
+}
+
 TEST(MapDataVertexHeights, CliffAndChasmEdgePatterns)
 {
     const float L = CMapData::LAND_HEIGHT;
