@@ -10,6 +10,7 @@
 #include <vector>
 
 class CAStarPathFinder;
+class CEnvironmentType;
 class CMapData;
 class CMapSaver;
 class CMapSettings;
@@ -123,6 +124,15 @@ public:
     // has a neighbour on the map of another terrain type index than the
     // type's. Nothing without a type or a map.
     static void CollectRegionEdgeTiles(STerrainRegion& region, const CTerrainType* type, const CMapData* map);
+
+    // ---- Environments (MapGenEnvironments.cpp) ----
+
+    // The environment type of an environment code (0 barren, 1 dead, 2
+    // grassland): the first type carrying the code, else the type at that
+    // list position, as data that names its environments otherwise still
+    // lists them in code order. With a reference for the caller; null when
+    // neither exists.
+    static CEnvironmentType* FindEnvironmentForCode(int32_t code);
 
     // ---- Sector bookkeeping (MapGenSectors.cpp) ----
 
