@@ -134,6 +134,8 @@ int CMapData::Allocate()
         }
         m_Vertices.assign(size_t(m_VertexColumns) * m_VertexRows, SMapVertex());
         m_TileTints.assign(tileCount, std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f});
+        m_TileWaterColors.assign(tileCount, std::array<float, 4>{});
+        m_HillsTerrainIndex = GetTerrainTypeIndexByName("HillsTerrain");
 
         const size_t terrainCount = size_t(GetTerrainTypeCount());
         STerrainLayerRecord emptyRecord;
@@ -173,6 +175,12 @@ void CMapData::Clear()
     m_EnvironmentLayers.clear();
     m_SubTerrainLayers.clear();
     m_TileTints.clear();
+    m_TileWaterColors.clear();
+    // Decals and peak effects belong to the map they were placed on: a map
+    // generated after a clear must not inherit the last one's.
+    m_Decals.clear();
+    m_PeakEffects.clear();
+    m_VertexDataReady = 0;
     for (std::vector<uint8_t>* map : {&m_TerrainSections, &m_RoadSections, &m_ThirdSections, &m_WaterSections,
                                       &m_EnvironmentSections, &m_ChangedTiles, &m_BorderSections, &m_SectionBytes}) {
         std::vector<uint8_t>().swap(*map);

@@ -256,8 +256,182 @@ public:
     // A shared empty record for an index out of range.
     const SMapPeakEffect& GetPeakEffect(int32_t index) const;
     void AddPeakEffect(const SMapPeakEffect& effect) { m_PeakEffects.push_back(effect); }
+    // Null names are taken as empty.
+    void AddPeakEffect(const char* name, float x, float height, float z, int32_t value0, int32_t value1,
+                       int32_t value2, int32_t value3, float red, float green, float blue, int32_t lastValue);
     void AddDecal(const SMapDecal& decal) { m_Decals.push_back(decal); }
+    // A ground decal: its texture, its particle effect, its position in
+    // whole world units (x, height, z) and its two sizes.
+    void AddDecal(const char* texture, const char* particleEffect, int32_t x, int32_t height, int32_t z,
+                  float size1, float size2);
     const std::vector<SMapDecal>& GetDecals() const { return m_Decals; }
+
+    // ---- What the map generator sets on the grid ----
+
+    // 1 while a generator fills the map.
+    void SetGenerating(int32_t generating) { m_Generating = generating; }
+    int32_t IsGenerating() const { return m_Generating; }
+    // 1 once the generator has computed the vertex heights of the whole map.
+    void SetVertexDataReady(int32_t ready) { m_VertexDataReady = ready; }
+    int32_t IsVertexDataReady() const { return m_VertexDataReady; }
+    // The snow level of an environment is the height threshold above which
+    // its vertices take the high-ground (snowcap) layer. Codes 0 to 2; other
+    // codes are ignored and read as 0.
+    void SetEnvironmentSnowLevel(int32_t environment, float level);
+    float GetEnvironmentSnowLevel(int32_t environment) const;
+    // Water colours (RGBA) of environment codes 0 to 2; other codes ignored.
+    void SetWaterColor(int32_t environment, const float color[4]);
+    // Null for a code outside 0 to 2.
+    const float* GetWaterColor(int32_t environment) const;
+    // Gives the tile the stored water colour of the code; nothing outside
+    // the grid or for a code outside 0 to 2.
+    void SetTileWaterColor(uint32_t x, uint32_t y, int32_t environment);
+    // The tile's water colour (four floats, zero until set); null outside.
+    const float* GetTileWaterColor(uint32_t x, uint32_t y) const;
+    // The map's two colours (RGBA), kept with the map for the graphics.
+    void SetMapColor1(const float color[4]);
+    void SetMapColor2(const float color[4]);
+    const float* GetMapColor1() const { return m_MapColor1; }
+    const float* GetMapColor2() const { return m_MapColor2; }
+    // Whether the tile sits where water meets land: among its eight
+    // neighbours on the map one is Water and one is Land, Mountain, Forest
+    // or City (Beach, Cliff, Coastal, the chasms and tiles without terrain
+    // are not counted). 0 outside. The last argument is not used.
+    int32_t IsTileOnMixedCoast(uint32_t x, uint32_t y, int32_t unused) const;
+    // The coastal tiles are the shore list: tiles that are not water and
+    // have a Water tile among their eight neighbours.
+    uint32_t GetCoastalTileCount() { return GetNumShoreTiles(); }
+    const CGridPoint& GetCoastalTile(uint32_t index) { return GetShoreTile(index); }
+    // Every tile and every section buffer marked for rebuilding; with
+    // keepTiles 0 also the changed-tile map (and the pending flag).
+    void MarkAllDirty(int32_t keepTiles);
+    // Zeroes the changed-tile map.
+    void ClearTileByteBuffer() { ClearTileChanges(); }
+
+    // The generator's names for tile queries above.
+    int32_t AcceptsTerrainType(uint32_t x, uint32_t y, const CTerrainType* type) const
+    {
+        return CanPlaceTerrainType(x, y, type);
+    }
+    int32_t CanTileBorderCategory(uint32_t x, uint32_t y, int32_t category) const
+    {
+        return TerrainAllowsCategory(x, y, category);
+    }
+    int32_t IsTerrainTypeAllowedAt(const CTerrainType* type, uint32_t x, uint32_t y) const
+    {
+        return CanPlaceTerrainTypeAt(type, x, y);
+    }
+    int32_t GetTileSuperCategory(int32_t x, int32_t y) const { return GetTileTerrainSuperCategory(x, y); }
+    int32_t IsTilePassableForKind(uint32_t x, uint32_t y, int32_t kind) const { return IsTilePassable(x, y, kind); }
+    int32_t IsTileSuitableForStart(uint32_t x, uint32_t y) const { return IsTileSuitableForStartingLocation(x, y); }
+    // The random starting points are the Land tiles of the random tile lists.
+    uint32_t GetNumRandomStartingPoints() { return GetNumLandTiles(); }
+    void PrepareRandomStartingPoints(int32_t excludeShoreTiles) { PrepareRandomTileLists(excludeShoreTiles); }
+
+    // ---- Vertex heights ----
+
+    // The base height, lock and shade of every vertex of the tile's block
+    // from the terrain of the tile and its eight neighbours (see
+    // MapDataVertexHeights.cpp). Nothing outside the grid or before
+    // allocation. Draws random numbers for mountain rims and shades.
+    void CalculateTileVertexHeights(uint32_t x, uint32_t y);
+    // The per-frame update: new vertex heights for the tiles marked as
+    // changed, rivers applied again when asked, section timers and scroll
+    // offsets advanced by seconds. Game thread only.
+    void Update(float seconds);
+    // Scroll offsets 0 to 5 of the water and cloud layers, and their phase,
+    // each kept within -1..1 (the phase within 0..1); 0 for another index.
+    float GetScrollOffset(int32_t index) const;
+    float GetScrollPhase() const { return m_ScrollPhase; }
+    // The generator's vertex pass, in this order: for every tile (rows
+    // outer) ComputeTileVertexHeights then RefineTileVertices; then
+    // FinishVertexArea and FinishVertexTerrainArea over the whole map. The
+    // last three do nothing in basic mode. Ranges are in tiles, ends
+    // exclusive and clipped to the grid.
+    void ComputeTileVertexHeights(uint32_t x, uint32_t y) { CalculateTileVertexHeights(x, y); }
+    // Marks the tile's vertices as needing a new normal.
+    void RefineTileVertices(uint32_t x, uint32_t y);
+    // Smooths the base heights of the area into final heights and computes
+    // the normals of its vertices.
+    void FinishVertexArea(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1);
+    // Computes the texture blend lists of the area's vertices.
+    void FinishVertexTerrainArea(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1);
+
+    // ---- Normals and texture blending ----
+
+    // The normal of one vertex from the final heights around it, y up;
+    // (0, 1, 0) on a cliff or a chasm and outside the vertex grid.
+    std::array<float, 3> CalculateVertexNormal(uint32_t vx, uint32_t vy) const;
+    // The normals of the changed vertices of the tile rectangle
+    // [firstX, endX] x [firstY, endY] (vertex range first * (VX - 1) to
+    // end * (VX - 1) inclusive). Changed flags inside the range are cleared
+    // and those on its border set, so that the neighbouring rectangle
+    // computes them again. Nothing in basic mode.
+    void UpdateVertexNormals(uint32_t firstX, uint32_t endX, uint32_t firstY, uint32_t endY);
+    // The blend list of one vertex: up to 30 (layer, weight) pairs from the
+    // texture layers of its tile and the eight tiles around, the high-ground
+    // layer above the environment's snow level. Nothing outside the vertex
+    // grid or in basic mode.
+    void CalculateVertexBlend(uint32_t vx, uint32_t vy);
+    // CalculateVertexBlend for every vertex of the tile's block.
+    void CalculateTileBlend(uint32_t x, uint32_t y);
+    // Geometry (unless skipGeometry) and blending of one section with a
+    // margin of one tile; nothing outside the section grid.
+    void RefreshSection(uint32_t sx, uint32_t sy, int32_t skipGeometry);
+    // The nine-weight blend kernels expanded to every vertex of a tile (VX x
+    // VY lists, index j * VX + i), weights in the order N, NW, W, SW, S, SE,
+    // E, NE, the tile itself: the shared set (the tile takes part) and the
+    // neighbour set. Built on first use; empty before allocation.
+    const std::vector<std::array<float, 9>>& GetSharedBlendKernels();
+    const std::vector<std::array<float, 9>>& GetNeighbourBlendKernels();
+
+    // ---- Texture layers, tints and tile repair ----
+
+    // The layer index of a texture name (letter case ignored), appended when
+    // absent. 255 once 255 names are listed (the byte that stores it means none).
+    uint8_t FindOrAddTextureLayer(const char* name);
+    int32_t GetNumTextureLayers() const { return int32_t(m_TextureLayerNames.size()); }
+    // Null for an index out of range.
+    const char* GetTextureLayerName(int32_t layer) const;
+    // 1 when the record exists and the terrain index is within its slots,
+    // and the name's layer and the weight were stored; else 0.
+    int32_t SetEnvironmentLayer(int32_t environment, int32_t terrainIndex, const char* texture, float weight);
+    int32_t SetSubTerrainLayer(int32_t subTerrainIndex, int32_t terrainIndex, const char* texture, float weight);
+    // The high-ground (snowcap) layer of an environment; 0 without a record.
+    int32_t SetEnvironmentHighLayer(int32_t environment, const char* texture);
+    // The generator's names for the three above.
+    int32_t SetEnvironmentSnowcapTexture(int32_t environment, const char* texture)
+    {
+        return SetEnvironmentHighLayer(environment, texture);
+    }
+    int32_t SetTerrainEnvironmentTexture(int32_t environment, int32_t terrainIndex, const char* texture, float weight)
+    {
+        return SetEnvironmentLayer(environment, terrainIndex, texture, weight);
+    }
+    int32_t SetTerrainSubTerrainTexture(int32_t subTerrainIndex, int32_t terrainIndex, const char* texture,
+                                        float weight)
+    {
+        return SetSubTerrainLayer(subTerrainIndex, terrainIndex, texture, weight);
+    }
+    // The high-ground layer of an environment; 0 without a record.
+    int32_t GetEnvironmentHighLayer(int32_t environment) const;
+    // The layer a tile shows and its strength; 0 outside the map.
+    int32_t GetTileTextureLayer(uint32_t x, uint32_t y) const;
+    float GetTileTextureWeight(uint32_t x, uint32_t y) const;
+    // The tint texture of one section with a border of one tile: (tiles per
+    // section across + 2) x (down + 2) texels of four floats, row by row.
+    // With blur each texel averages the tiles within four of it. 1, or 0
+    // (texels untouched) without tints or for a section outside.
+    int32_t GetSectionTints(std::vector<float>& texels, uint32_t& width, uint32_t& height, uint32_t sx, uint32_t sy,
+                            int32_t blur) const;
+    // Keeps a Cliff tile consistent with the water and land around it: the
+    // tile becomes waterType (answer 1) or landType (answer 0), or stays a
+    // Cliff (5). A tile that is not a Cliff answers its category unchanged;
+    // -1 outside.
+    int32_t RepairCliffTile(uint32_t x, uint32_t y, CTerrainType* waterType, CTerrainType* landType);
+    // A Land or Forest tile with Water to the N, W, S or E becomes shoreType;
+    // 1 when it changed, else 0.
+    int32_t RepairShoreTile(uint32_t x, uint32_t y, CTerrainType* shoreType);
 
     // ---- Height field ----
 
@@ -288,12 +462,14 @@ public:
     void ClearTileChanges();
     int32_t IsTileChanged(uint32_t x, uint32_t y) const;
     int32_t IsChangePending() const { return m_ChangePending; }
-    // The bytes of the five section maps; 0 outside the section grid.
-    int32_t IsTerrainSectionChanged(uint32_t sx, uint32_t sy) const;
-    int32_t IsRoadSectionChanged(uint32_t sx, uint32_t sy) const;
-    int32_t IsThirdSectionChanged(uint32_t sx, uint32_t sy) const;
-    int32_t IsWaterSectionChanged(uint32_t sx, uint32_t sy) const;
-    int32_t IsEnvironmentSectionChanged(uint32_t sx, uint32_t sy) const;
+    // The bytes of the five section maps, read by the terrain and water
+    // graphics; 0 outside the section grid. Tiles marked as changed get
+    // their vertex heights first (Update with 0 seconds).
+    int32_t IsTerrainSectionChanged(uint32_t sx, uint32_t sy);
+    int32_t IsRoadSectionChanged(uint32_t sx, uint32_t sy);
+    int32_t IsThirdSectionChanged(uint32_t sx, uint32_t sy);
+    int32_t IsWaterSectionChanged(uint32_t sx, uint32_t sy);
+    int32_t IsEnvironmentSectionChanged(uint32_t sx, uint32_t sy);
     void ClearTerrainSectionChanged(uint32_t sx, uint32_t sy);
     void ClearRoadSectionChanged(uint32_t sx, uint32_t sy);
     void ClearThirdSectionChanged(uint32_t sx, uint32_t sy);
@@ -496,6 +672,16 @@ private:
     // The storage for the current sizes: tiles, change maps, vertices, tints,
     // layer records, distance table, per-section arrays.
     int Allocate();
+    // The vertex heights of the tile, written into the grid.
+    void WriteTileVertexBlock(uint32_t x, uint32_t y, bool hillsNeighbour);
+    void BuildBlendKernels();
+    void AdvanceSectionTimers(float seconds);
+    void UpdateIfChangePending()
+    {
+        if (m_ChangePending != 0) {
+            Update(0.0f);
+        }
+    }
     // Width and height, vertex resolution and section sizes a grid may have.
     static bool AreSizesAcceptable(uint32_t width, uint32_t height, uint32_t vertsX, uint32_t vertsY,
                                    uint32_t tilesPerSectionX, uint32_t tilesPerSectionY);
@@ -613,7 +799,25 @@ private:
     std::vector<std::string> m_TextureLayerNames;
     std::vector<STerrainLayerRecord> m_EnvironmentLayers;
     std::vector<STerrainLayerRecord> m_SubTerrainLayers;
-    float m_EnvironmentThresholds[NUM_ENVIRONMENTS] = {};
+    float m_EnvironmentThresholds[NUM_ENVIRONMENTS] = {};   // the snow levels
+    // Both kernel sets, expanded per vertex of a tile; built on first use.
+    bool m_BlendKernelsBuilt = false;
+    std::vector<std::array<float, 9>> m_SharedBlendKernels;
+    std::vector<std::array<float, 9>> m_NeighbourBlendKernels;
+    // The terrain index of "HillsTerrain" when the storage was allocated, -1 without.
+    int32_t m_HillsTerrainIndex = -1;
+
+    // What the map generator sets.
+    int32_t m_Generating = 0;
+    int32_t m_VertexDataReady = 0;
+    float m_WaterColors[NUM_ENVIRONMENTS][4] = {};
+    std::vector<std::array<float, 4>> m_TileWaterColors;   // index y * width + x
+    float m_MapColor1[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float m_MapColor2[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+    // Scroll offsets of the water and cloud layers and their phase.
+    float m_ScrollOffsets[6] = {};
+    float m_ScrollPhase = 0.0f;
     // Per vertex of a tile (VX * VY), the distances to the eight neighbour
     // tiles' reference points and the tile's own centre.
     std::vector<std::array<float, 9>> m_VertexDistances;

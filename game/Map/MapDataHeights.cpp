@@ -417,28 +417,33 @@ void CMapData::ClearSectionMapByte(std::vector<uint8_t>& map, uint32_t sx, uint3
     }
 }
 
-int32_t CMapData::IsTerrainSectionChanged(uint32_t sx, uint32_t sy) const
+int32_t CMapData::IsTerrainSectionChanged(uint32_t sx, uint32_t sy)
 {
+    UpdateIfChangePending();
     return GetSectionMapByte(m_TerrainSections, sx, sy);
 }
 
-int32_t CMapData::IsRoadSectionChanged(uint32_t sx, uint32_t sy) const
+int32_t CMapData::IsRoadSectionChanged(uint32_t sx, uint32_t sy)
 {
+    UpdateIfChangePending();
     return GetSectionMapByte(m_RoadSections, sx, sy);
 }
 
-int32_t CMapData::IsThirdSectionChanged(uint32_t sx, uint32_t sy) const
+int32_t CMapData::IsThirdSectionChanged(uint32_t sx, uint32_t sy)
 {
+    UpdateIfChangePending();
     return GetSectionMapByte(m_ThirdSections, sx, sy);
 }
 
-int32_t CMapData::IsWaterSectionChanged(uint32_t sx, uint32_t sy) const
+int32_t CMapData::IsWaterSectionChanged(uint32_t sx, uint32_t sy)
 {
+    UpdateIfChangePending();
     return GetSectionMapByte(m_WaterSections, sx, sy);
 }
 
-int32_t CMapData::IsEnvironmentSectionChanged(uint32_t sx, uint32_t sy) const
+int32_t CMapData::IsEnvironmentSectionChanged(uint32_t sx, uint32_t sy)
 {
+    UpdateIfChangePending();
     return GetSectionMapByte(m_EnvironmentSections, sx, sy);
 }
 

@@ -175,8 +175,11 @@ TEST(MapDataHeights, WholeMapMarksAndDisplaySwitch)
     EXPECT_EQ(map.IsTerrainSectionChanged(1, 0), 0);
     EXPECT_EQ(map.IsTileChanged(3, 1), 0);
     map.MarkAllChanged(0);
-    EXPECT_EQ(map.IsTerrainSectionChanged(1, 0), 1);
     EXPECT_EQ(map.IsTileChanged(3, 1), 1);
+    EXPECT_EQ(map.IsTerrainSectionChanged(1, 0), 1);
+    // Reading a section map first gives the changed tiles their heights.
+    EXPECT_EQ(map.IsTileChanged(3, 1), 0);
+    EXPECT_EQ(map.IsChangePending(), 0);
     map.ClearTerrainSectionChanged(1, 0);
     EXPECT_EQ(map.IsTerrainSectionChanged(1, 0), 0);
     map.ClearTerrainSectionChanged(9, 9);
