@@ -25,7 +25,7 @@ bool MapGenIsGoal(const CAStarPathFinder* finder, int32_t x, int32_t y)
 
 bool MapGenIsLandPassable(const CMapData* map, int32_t x, int32_t y)
 {
-    return x >= 0 && y >= 0 && map->IsTilePassable(uint32_t(x), uint32_t(y), MAPGEN_LAND_UNITS) != 0;
+    return x >= 0 && y >= 0 && map->IsTilePassableForKind(uint32_t(x), uint32_t(y), MAPGEN_LAND_UNITS) != 0;
 }
 } // namespace
 
@@ -73,7 +73,7 @@ uint32_t ShorePathCost(void* context, CAStarPathFinder* finder, int32_t fromX, i
     if (category == TERRAIN_CATEGORY_WATER) {
         return CMapGenerator::PATH_STEP_COST + MAPGEN_WATER_EXTRA_COST;
     }
-    if (map->GetTileTerrainSuperCategory(toX, toY) == TERRAIN_CATEGORY_COASTAL) {
+    if (map->GetTileSuperCategory(toX, toY) == TERRAIN_CATEGORY_COASTAL) {
         return CMapGenerator::PATH_STEP_COST + MAPGEN_COASTAL_EXTRA_COST;
     }
     return CAStarPathFinder::STEP_IMPOSSIBLE;

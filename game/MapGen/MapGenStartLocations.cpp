@@ -81,14 +81,14 @@ int32_t CMapGenerator::PlaceRandomStartLocations(int32_t spacing, int32_t count)
     if (map == nullptr || spacing == 0 || count <= 0) {
         return 0;
     }
-    map->PrepareRandomTileLists(0);
+    map->PrepareRandomStartingPoints(0);
     int32_t known = map->GetNumStartLocations();
     int32_t added = 0;
     const IWorldStartServices& services = GetWorldStartServices();
     int32_t x = -1;
     int32_t y = -1;
     while (added < count && map->TakeRandomStartingPoint(x, y, 0, 0) != 0) {
-        if (x < 0 || y < 0 || map->IsTileSuitableForStartingLocation(uint32_t(x), uint32_t(y)) == 0 ||
+        if (x < 0 || y < 0 || map->IsTileSuitableForStart(uint32_t(x), uint32_t(y)) == 0 ||
             services.IsWildlandsTile(x, y)) {
             continue;
         }

@@ -1,6 +1,7 @@
 #include "game/MapGen/MapGenerator.h"
 
 #include "engine/Core/RandomHelpers.h"
+#include "engine/Core/TimeBlock.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Map/MapData.h"
@@ -74,6 +75,27 @@ int32_t CMapGenerator::QueuePendingTile(CTerrainType* type, int32_t x, int32_t y
         region.m_MaxY = y;
     }
     return 1;
+}
+
+void CMapGenerator::CalculateVertexHeights()
+{
+    CMapData* map = m_Map.Get();
+    if (map == nullptr) {
+        return;
+    }
+    CTimeBlock timer("MapGenerator::CalculateVertexHeights: ");
+    const uint32_t across = m_TilesAcross > 0 ? uint32_t(m_TilesAcross) : 0;
+    const uint32_t down = m_TilesDown > 0 ? uint32_t(m_TilesDown) : 0;
+    for (uint32_t y = 0; y < down; ++y) {
+        for (uint32_t x = 0; x < across; ++x) {
+            map->ComputeTileVertexHeights(x, y);
+            map->RefineTileVertices(x, y);
+        }
+    }
+    map->FinishVertexArea(0, across, 0, down);
+    map->FinishVertexTerrainArea(0, across, 0, down);
+    map->SetVertexDataReady(1);
+    map->ClearTileByteBuffer();
 }
 
 STerrainRegion* CMapGenerator::BeginTerrainRegion(const CTerrainType* type, int32_t x, int32_t y)

@@ -101,12 +101,12 @@ void CMapGenerator::FixCoastTerrain(int32_t x0, int32_t y0, int32_t x1, int32_t 
             if (map->GetTileTerrainCategory(int32_t(x), int32_t(y)) == TERRAIN_CATEGORY_WATER) {
                 continue;
             }
-            const bool coastal = map->GetTileTerrainSuperCategory(int32_t(x), int32_t(y)) == TERRAIN_CATEGORY_COASTAL;
+            const bool coastal = map->GetTileSuperCategory(int32_t(x), int32_t(y)) == TERRAIN_CATEGORY_COASTAL;
             CTerrainType* replacement = nullptr;
             if (map->IsAdjacentToTerrainCategoryOne(tileX, tileY) != 0) {
-                if (map->TerrainAllowsCategory(tileX, tileY, TERRAIN_CATEGORY_WATER) == 0) {
+                if (map->CanTileBorderCategory(tileX, tileY, TERRAIN_CATEGORY_WATER) == 0) {
                     replacement = shore;
-                } else if (coastal && map->HasWaterAndLandNeighbours(int32_t(x), int32_t(y), 0) == 0) {
+                } else if (coastal && map->IsTileOnMixedCoast(tileX, tileY, 0) == 0) {
                     replacement = water.Get();
                 }
             } else if (coastal) {
@@ -128,7 +128,7 @@ bool CMapGenerator::IsWaterOrCoastalTile(int32_t x, int32_t y, const CTerrainTyp
         return false;
     }
     return map->GetTileTerrainCategory(x, y) == TERRAIN_CATEGORY_WATER ||
-           map->GetTileTerrainSuperCategory(x, y) == TERRAIN_CATEGORY_COASTAL;
+           map->GetTileSuperCategory(x, y) == TERRAIN_CATEGORY_COASTAL;
 }
 
 bool CMapGenerator::CanPlaceTerrainAt(int32_t x, int32_t y, const CTerrainType* type) const
@@ -142,11 +142,11 @@ bool CMapGenerator::CanPlaceTerrainAt(int32_t x, int32_t y, const CTerrainType* 
     }
     const uint32_t tileX = uint32_t(x);
     const uint32_t tileY = uint32_t(y);
-    if (map->IsValidTile(tileX, tileY) == 0 || map->CanPlaceTerrainType(tileX, tileY, type) == 0) {
+    if (map->IsValidTile(tileX, tileY) == 0 || map->AcceptsTerrainType(tileX, tileY, type) == 0) {
         return false;
     }
     if (m_SectorMapper != nullptr && m_SectorMapper->IsTileReserved(x, y)) {
         return false;
     }
-    return map->CanPlaceTerrainTypeAt(type, tileX, tileY) != 0;
+    return map->IsTerrainTypeAllowedAt(type, tileX, tileY) != 0;
 }

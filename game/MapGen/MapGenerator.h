@@ -184,6 +184,10 @@ public:
     // Empties the queue (its tiles stay in their regions).
     void ClearPendingTiles();
     const std::vector<CGridPoint>& GetPaintedTiles() const { return m_PaintedTiles; }
+    // The last step of a generation: every tile's vertex heights (rows
+    // outer), then the whole map's smoothing and texture blending; marks the
+    // map's vertex data as ready and clears its changed-tile map.
+    void CalculateVertexHeights();
 
     // ---- Water, water blocking and coast repair (MapGenWater.cpp) ----
 

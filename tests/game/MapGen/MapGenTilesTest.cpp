@@ -125,3 +125,20 @@ TEST_F(MapGenTilesTest, QueuingBeforeAnyRegionStartsOne)
     EXPECT_EQ(generator.GetTerrainRegions(grass->GetTerrainIndex())[0].m_Tiles.size(), 1u);
     EXPECT_EQ(generator.GetTerrainRegions(grass->GetTerrainIndex())[1].m_Tiles.size(), 1u);
 }
+
+TEST_F(MapGenTilesTest, VertexHeightsEndTheGeneration)
+{
+    CMapData& map = m_Test.Map();
+    ASSERT_EQ(map.IsTileChanged(1, 1), 1);   // painted by the set-up
+    m_Test.Generator().CalculateVertexHeights();
+    EXPECT_EQ(map.IsVertexDataReady(), 1);
+    // Open water lies flat at the water height; the changed-tile map is clear.
+    const SMapVertex* centre = map.GetVertex(3, 3);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_FLOAT_EQ(centre->m_BaseHeight, CMapData::WATER_HEIGHT);
+    for (uint32_t x = 0; x < map.GetWidth(); ++x) {
+        for (uint32_t y = 0; y < map.GetHeight(); ++y) {
+            EXPECT_EQ(map.IsTileChanged(x, y), 0);
+        }
+    }
+}
