@@ -61,6 +61,18 @@ void CMapGenerator::SetDefaultTerrainType(CTerrainType* type)
     m_DefaultTerrainType.Reset(type);
 }
 
+void CMapGenerator::ApplyFreshMapColors()
+{
+    CMapData* map = m_Map.Get();
+    if (map == nullptr) {
+        return;
+    }
+    const float second[4] = {111.0f / 255.0f, 117.0f / 255.0f, 124.0f / 255.0f, 1.0f};
+    const float first[4] = {120.0f / 255.0f, 105.0f / 255.0f, 88.0f / 255.0f, 1.0f};
+    map->SetMapColor2(second);
+    map->SetMapColor1(first);
+}
+
 void CMapGenerator::ResizeRegionLists(int32_t count)
 {
     m_Regions.resize(count > 0 ? size_t(count) : 0);

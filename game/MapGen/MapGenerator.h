@@ -88,6 +88,9 @@ public:
     void SetKeepTerrain(int32_t keep) { m_KeepTerrain = keep; }
     // A reference is added.
     void SetDefaultTerrainType(CTerrainType* type);
+    // The two colours of a freshly generated map: colour 2 (111, 117, 124)
+    // and then colour 1 (120, 105, 88), over 255, opaque. Nothing without a map.
+    void ApplyFreshMapColors();
     // Makes the terrain regions list exactly count entries long (one per
     // terrain type list position); a negative count empties it.
     void ResizeRegionLists(int32_t count);

@@ -51,3 +51,18 @@ TEST(MapGenerator, RegionListsFollowTheTerrainTypeCount)
     EXPECT_TRUE(generator.GetTerrainRegions(1).empty());
     EXPECT_TRUE(generator.GetTerrainRegions(-1).empty());
 }
+
+TEST(MapGenerator, AFreshMapGetsItsTwoColours)
+{
+    CMapGenerator generator;
+    generator.ApplyFreshMapColors();   // no map: nothing to colour
+    SmartPtr<CMapData> map(new CMapData());
+    generator.SetMap(map.Get());
+    generator.ApplyFreshMapColors();
+    const float first[4] = {0.47059f, 0.41176f, 0.34510f, 1.0f};
+    const float second[4] = {0.43529f, 0.45882f, 0.48627f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(map->GetMapColor1()[i], first[i], 1e-5);
+        EXPECT_NEAR(map->GetMapColor2()[i], second[i], 1e-5);
+    }
+}
