@@ -74,7 +74,8 @@ void CMapSettings::CopyValuesFrom(const CMapSettings& other)
     m_DungeonOption = other.m_DungeonOption;
     m_Reserved4 = other.m_Reserved4;
     m_SpawnDensityOption = other.m_SpawnDensityOption;
-    std::copy(std::begin(other.m_Unsaved), std::end(other.m_Unsaved), std::begin(m_Unsaved));
+    m_KeepTerrain = other.m_KeepTerrain;
+    m_KeepTerrainValue = other.m_KeepTerrainValue;
     m_FlagA = other.m_FlagA;
     m_FlagB = other.m_FlagB;
     m_SinglePlayer = other.m_SinglePlayer;

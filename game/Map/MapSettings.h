@@ -84,6 +84,15 @@ public:
     // The style's shard base quantity roll; 4 without a style.
     void RollStyleQuantity();
     void SetQuestFrequency(int32_t option) { m_QuestOption = option; }
+    // Non-zero: the map generator keeps the terrain the map holds (no land,
+    // no map image, no decals). The value beside it is carried along.
+    void SetKeepTerrain(int32_t keep, int32_t value)
+    {
+        m_KeepTerrain = keep;
+        m_KeepTerrainValue = value;
+    }
+    int32_t GetKeepTerrain() const { return m_KeepTerrain; }
+    int32_t GetKeepTerrainValue() const { return m_KeepTerrainValue; }
     void SetMountainQuantity(int32_t option) { m_MountainOption = option; }
     int32_t GetForestCount() const { return m_ForestCount; }
     int32_t GetForestOption() const { return m_ForestOption; }
@@ -162,7 +171,10 @@ private:
     int32_t m_DungeonOption = 0;
     int32_t m_Reserved4 = 0;
     int32_t m_SpawnDensityOption = 0;
-    int32_t m_Unsaved[2] = {0, 0};
+    // Not carried by the stored form: a generation on terrain already laid
+    // asks for it, and a loaded game never generates again.
+    int32_t m_KeepTerrain = 0;
+    int32_t m_KeepTerrainValue = 0;
     int32_t m_FlagA = 1;
     int32_t m_FlagB = 0;
     int32_t m_SinglePlayer = 1;
