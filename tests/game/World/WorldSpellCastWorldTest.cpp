@@ -1,6 +1,7 @@
 #include "game/World/WorldSpellCastWorld.h"
 
 #include "game/Events/SpellEventRecords.h"
+#include "game/Map/MapStampList.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Spells/SpellRepository.h"
@@ -57,6 +58,8 @@ protected:
         m_CastWorld.reset();
         DestroyWorldObject();
         DestroyWorldSectorMapper();
+        // Stamp tiles hold terrain types, which go with the grid.
+        DeleteAllMapStamps();
         m_Grid.reset();
         CSpellDefinitionsTest::TearDown();
     }
@@ -87,4 +90,26 @@ TEST_F(WorldSpellCastWorldTest, ALastingCastLeavesItsInstanceOnTheUnitAndItsEnch
     EXPECT_EQ(mire.GetCastId(), ward.GetCastId() + 1);
     EXPECT_TRUE(m_World->HasTileModifierOfSpell("Mire", 3, 3, 0, -1));
     EXPECT_FALSE(m_World->HasTileModifierOfSpell("Mire", 3, 3, 0, mire.GetCastId()));
+}
+
+TEST_F(WorldSpellCastWorldTest, ATerraformCastLaysItsStampCentredOnTheTarget)
+{
+    LoadSpells(SpellXml("Raise", "<SpellTargetType>EmptyTile</SpellTargetType><TerrainStamp>Hill</TerrainStamp>"
+                                 "<StampMorphTime>1.5</StampMorphTime>"));
+    std::string stamp = "<StampTypes><StampType InternalName='Hill'><TileWidth>3</TileWidth>"
+                        "<TileHeight>3</TileHeight>";
+    for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 3; ++x) {
+            stamp += "<MapTile><LocalX>" + std::to_string(x) + "</LocalX><LocalY>" + std::to_string(y) +
+                     "</LocalY><TerrainType>" + (x == 1 && y == 1 ? "Mountain" : "Forest") + "</TerrainType></MapTile>";
+        }
+    }
+    ReadXml(stamp + "</StampType></StampTypes>");
+    CountMapStamps();
+    CEventData_UnitCastSpell raise = Cast("Raise", 3, 4);
+    ASSERT_EQ(GetSpellRepository()->PerformCast(raise), 1);
+    EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(3, 4), 2);
+    EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(2, 3), 3);
+    EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(4, 5), 3);
+    EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(5, 4), 0);
 }
