@@ -274,7 +274,9 @@ int LoadAllMapStamps(CSaveArchive& archive)
         if (stamp->Load(&archive) == 0 || std::strcmp(stamp->GetTagName(), CMapStamp::TAG) != 0 ||
             stamp->GetTypeID() != CMapStamp::TYPE_ID) {
             archive.SetError("a map stamp could not be read");
+            // Listed nowhere: freed with the holder's reference.
             stamp->Clear();
+            stamp->SetKeepAlive(0);
             break;
         }
         RaiseDataDefCreationCounter(CMapStamp::TYPE_ID, stamp->GetSequenceNumber() + 1);

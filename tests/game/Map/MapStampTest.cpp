@@ -512,7 +512,16 @@ TEST_F(MapStampTest, WrittenFileReadsBackAndIsNotOverwrittenUnasked)
     EXPECT_EQ(read->GetRiverCount(), 1u);
     ASSERT_EQ(read->GetStartLocations().size(), 1u);
     EXPECT_EQ(read->GetStartLocations()[0].player, -1);
+    // A user's stamp saved under a name made from its display name.
+    SmartPtr<CMapStamp> mine;
+    mine.Attach(CreateMapStamp("Mine", "My Hill"));
+    SetUserStampFolder(folder.string() + "/user/");
+    std::filesystem::create_directories(folder / "user");
+    EXPECT_TRUE(SaveMapStampToFile(mine.Get(), 0, true));
+    EXPECT_STREQ(mine->GetInternalName(), "MyHill");
+    EXPECT_TRUE(std::filesystem::exists(folder / "user" / "MyHill.xml"));
     SetCoreStampFolder("");
+    SetUserStampFolder("");
     std::filesystem::remove_all(folder);
 }
 
@@ -539,6 +548,14 @@ TEST_F(MapStampTest, ReplacingAStampGivesBackTheListsReference)
     EXPECT_EQ(made.Get(), again.Get());
     EXPECT_EQ(GetNumMapStamps(), 2u);
     EXPECT_EQ(CreateMapStamp("", "x"), nullptr);
+
+    // New contents need tiles; taken ones know their stamp.
+    EXPECT_EQ(made->SetContents(2, 2, {}, {}, {}, {}), 0);
+    SmartPtr<CMapTileInfo> tile(new CMapTileInfo());
+    EXPECT_EQ(made->SetContents(1, 1, {tile.Get()}, {}, {}, {{0, 0, 1}}), 1);
+    EXPECT_EQ(tile->GetOwnerStamp(), made.Get());
+    EXPECT_EQ(made->GetTileWidth(), 1);
+    EXPECT_EQ(made->GetStartLocations().size(), 1u);
 }
 
 TEST_F(MapStampTest, SampleStampsLoadWithEverySizeAndKind)
