@@ -25,6 +25,7 @@
 #include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Map/MapStampList.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/World/World.h"
 
@@ -178,6 +179,8 @@ void COrvaneShell::CreateUserFolders()
     for (const char* folder : folders) {
         CreateFolder(JoinPath(myGames, folder));
     }
+    SetUserStampFolder(JoinPath(myGames, "Stamps/"));
+    SetCoreStampFolder(JoinPath(GetLanguageDirectory(), "Core Stamps/"));
 }
 
 int COrvaneShell::ScanDataFolder()

@@ -117,8 +117,8 @@ std::vector<std::vector<SDefinitionFolder>> GetImageDefinitionFolders(const std:
     const std::string loc = JoinFolder(data, language);
     const std::string tiles = JoinFolder(loc, "Core Tiles");
     return {
-        {{data + "CutScenes/"}, {loc + "Core Improvements/"}, {loc + "Core Improvements/Only-SP/"},
-         {loc + "Effects/"}},
+        {{loc + "Core Stamps/"}, {data + "CutScenes/"}, {loc + "Core Improvements/"},
+         {loc + "Core Improvements/Only-SP/"}, {loc + "Effects/"}},
         {{data + "Animations/"}, {data}, {loc + "Core Quests/"}},
         {{loc}, {loc + "Only-SP/"}},
         {{tiles}, {tiles + "Rivers/"}, {tiles + "Props/"}, {tiles + "Walls/"}, {tiles + "GoodieHuts/"},

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CForestType;
+class CGameObjectCreationParams;
 class CMapSaver;
 struct SMapFileCreatureSpawn;
 struct SMapFileForest;
@@ -30,7 +31,7 @@ struct SMapSpawnCandidate
 };
 
 // What applying a map image to the world (and capturing the world into an
-// image) asks of the world's objects and of the definitions of the kinds of
+// image), and placing a map stamp, asks of the world's objects and of the definitions of the kinds of
 // objects that a map places: the world's object lists and its creation
 // operations answer through an implementation the world installs once
 // those object classes exist. The default does nothing and knows no
@@ -73,6 +74,15 @@ public:
     virtual void AddPendingCreatureSpawn(const SMapFileCreatureSpawn& record) {}
     // The tile is added to the escape tile effect's places.
     virtual void StartEscapeTileEffect(int32_t x, int32_t y) {}
+    // ---- Placing map stamps ----
+    // An object a stamp carries, at its new world position (x, y on the
+    // ground, z as stored) turned by the stamp's rotation; the stamp's size
+    // in tiles comes along for objects that cover the stamp.
+    virtual void CreateObjectFromParams(const CGameObjectCreationParams& params, float x, float y, float z,
+                                        float rotationRadians, int32_t stampWidth, int32_t stampHeight) {}
+    // A stamp now covers the rectangle between the two map tiles (corners in
+    // any order).
+    virtual void OnStampPlaced(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {}
 
     // ---- Definitions ----
     // 1 and the hut type of that name, else 0.

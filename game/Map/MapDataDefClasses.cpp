@@ -2,6 +2,8 @@
 
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Map/MapSaver.h"
+#include "game/Map/MapStamp.h"
+#include "game/Map/MapStampList.h"
 #include "game/Map/MapType.h"
 
 namespace
@@ -21,10 +23,12 @@ void RegisterMapDataDefClasses()
 {
     RegisterDataDefClass("OrvaneMap", &CreateMapSaverDef);
     RegisterDataDefClass("MapType", &CreateMapTypeDef);
+    RegisterDataDefTypeList(CMapStamp::TAG, CreateMapStampDefList());
 }
 
 void BuildMapDataDefTables()
 {
     BuildMapFileTagIndex();
     BuildMapTypeTagIndex();
+    BuildMapStampTagIndex();
 }

@@ -11,13 +11,17 @@
 #include "game/Events/OrvaneEventData.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Game/ApplyModifiersProcess.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapStamp.h"
+#include "game/Map/MapStampList.h"
 #include "game/Objects/IMobileObjectWorld.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/EnchantmentTarget.h"
-#include "game/Spells/ISpellStampPlacer.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellDefEffect.h"
@@ -42,6 +46,28 @@ constexpr float WORLD_CAST_IMMEDIATE_DELAY = 0.0001f;
 constexpr float WORLD_CAST_LIGHT_MIN_TIME = 0.001f;
 // Three quarter turns, for a stamp turned on every other tile.
 constexpr float WORLD_CAST_STAMP_ROTATION = 4.712389f;
+
+// A terraforming spell's stamp, centred on the target tile of the world
+// map; turned three quarters on every other tile when the spell allows it.
+void PlaceWorldCastStamp(const CSpellDef& spell, int32_t mapWidth, int32_t x, int32_t y)
+{
+    SmartPtr<CMapStamp> stamp;
+    stamp.Attach(FindMapStampByName(spell.GetTerrainStamp().c_str()));
+    if (!stamp) {
+        return;
+    }
+    const bool turned = spell.AllowsStampRotation() != 0 && (mapWidth * y + x) % 2 == 0;
+    CWorld* world = GetWorld();
+    if (world != nullptr && world->MapData != nullptr) {
+        // The tiles the stamp changes morph into their new terrain over this time.
+        world->MapData->SetTransitionDuration(spell.GetStampMorphTime());
+    }
+    if (stamp->PlaceOnMap(world, GetWorldSectorMapper(), x, y, 1, turned ? WORLD_CAST_STAMP_ROTATION : 0.0f,
+                          nullptr, 0) == 0) {
+        EchoDebugMessage("WARNING: Spell %s: its stamp %s could not be placed at %d,%d", spell.GetInternalName(),
+                         stamp->GetInternalName(), x, y);
+    }
+}
 
 // The target types whose targets are the units standing on the tile; the
 // army types (2, 3, 6, 7) and "Monster" (9) apply at the tile instead.
@@ -506,13 +532,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
         }
     }
 
-    const std::string& stamp = spell->GetTerrainStamp();
-    ISpellStampPlacer* placer = GetSpellStampPlacer();
-    if (!stamp.empty() && placer != nullptr) {
-        const bool turned = spell->AllowsStampRotation() != 0 && (world->GetMapWidth() * y + x) % 2 == 0;
-        placer->PlaceStamp(stamp.c_str(), x, y, turned ? WORLD_CAST_STAMP_ROTATION : 0.0f,
-                           spell->GetStampMorphTime());
-    }
+    PlaceWorldCastStamp(*spell, world->GetMapWidth(), x, y);
 
     const bool local = caster->GetOwner() == world->LocalPlayerIndex;
     IGamePresentation& presentation = GetGamePresentation();

@@ -7,6 +7,7 @@
 #include "engine/Core/TileGeometry.h"
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Defs/AllDefinitions.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/Terrain/TerrainType.h"
@@ -74,6 +75,10 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
     const IGameContext& context = GetGameContext();
     DebugMessage("InitializeWorld:  Map File: %s", settings->GetMapFileName().c_str());
 
+    // Tile designs and map stamps are finished for each new world: the
+    // stamps' tiles find their terrain types and the stamp tallies the map
+    // generator and the terraforming spells use are counted afresh.
+    FinishLoadingMapDefinitions();
     GetMapTriggerManager().ResetForNewMap();
     services.ResetUnitTypeCounts();
 

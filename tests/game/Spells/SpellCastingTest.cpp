@@ -4,6 +4,7 @@
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitListener.h"
+#include "game/Map/MapStampList.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Player/Player.h"
 #include "tests/engine/Core/ArchiveBytes.h"
@@ -90,6 +91,8 @@ protected:
     }
     void TearDown() override
     {
+        // Stamp tiles hold terrain types, which go with the grid.
+        DeleteAllMapStamps();
         // The world lets go of the units and the players' enchantments
         // before the test's units go.
         CSmallSpellWorldTest::TearDown();
@@ -447,4 +450,26 @@ TEST_F(SpellCastingTest, TheDecidingMachineChecksACastReceivedFromAnotherPlayerA
         EXPECT_EQ(Carrying("Bolt"), c.applied);
         EXPECT_EQ(log.Count("ERROR: Spell cast from player"), c.result == CEvent::RESULT_FAILED ? 1u : 0u);
     }
+}
+
+TEST_F(SpellCastingTest, ATerraformCastLaysItsStampCentredOnTheTarget)
+{
+    LoadSpells(SpellXml("Raise", "<SpellTargetType>EmptyTile</SpellTargetType><TerrainStamp>Hill</TerrainStamp>"
+                                 "<StampMorphTime>1.5</StampMorphTime>"));
+    std::string stamp = "<StampTypes><StampType InternalName='Hill'><TileWidth>3</TileWidth>"
+                        "<TileHeight>3</TileHeight>";
+    for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 3; ++x) {
+            stamp += "<MapTile><LocalX>" + std::to_string(x) + "</LocalX><LocalY>" + std::to_string(y) +
+                     "</LocalY><TerrainType>" + (x == 1 && y == 1 ? "Mountain" : "Forest") + "</TerrainType></MapTile>";
+        }
+    }
+    ReadXml(stamp + "</StampType></StampTypes>");
+    CountMapStamps();
+    CEventData_UnitCastSpell raise = CastEvent("Raise", 3, 4);
+    ASSERT_EQ(Repository().PerformCast(raise), 1);
+    EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(3, 4), 2);
+    EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(2, 3), 3);
+    EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(4, 5), 3);
+    EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(5, 4), 0);
 }
