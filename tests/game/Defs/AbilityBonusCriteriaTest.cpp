@@ -55,9 +55,10 @@ protected:
         ReadXml(ABILITY_CRITERIA_XML);
         FinishLoadingAllDefinitions();
         // The type gives every unit of it one option; the unit took another.
-        SmartPtr<CUnitType> type(new CUnitType());
-        type->SetField("SelectedAbilityBonusOption", "u_typed");
-        m_Unit.reset(new CUnit(type.Get(), nullptr, nullptr));
+        m_Type = SmartPtr<CUnitType>(new CUnitType());
+        m_Type->SetKeepAlive(0);   // listed nowhere: the last release frees it
+        m_Type->SetField("SelectedAbilityBonusOption", "u_typed");
+        m_Unit.reset(new CUnit(m_Type.Get(), nullptr, nullptr));
         SmartPtr<CAbilityBonusOption> own;
         own.Attach(FindAbilityBonusOption("U_Own"));
         SmartPtr<CAbilityBonusOption> scar;
@@ -71,6 +72,7 @@ protected:
     void TearDown() override
     {
         m_Unit.reset();
+        m_Type = nullptr;
         CDefinitionsTest::TearDown();
     }
 
@@ -88,6 +90,7 @@ protected:
 
     using Names = std::vector<std::string>;
     CPlayer m_Player;
+    SmartPtr<CUnitType> m_Type;
     UnitPtr<CUnit> m_Unit;
 };
 } // namespace
