@@ -5,9 +5,12 @@
 #include "game/Defs/IDataDefTypeList.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // How the registry's step (Obtain) makes the definition of an element.
@@ -28,8 +31,12 @@ enum ENamedDefObtain
 // the clear pass runs ClearData, the destroy pass deletes. Each listed
 // definition is kept alive and holds the list's reference.
 //
+// Names are found through an index built as the list grows, not by a walk:
+// loading threads look a name up for every element they read. A definition
+// renamed in place after it was listed is found by its listed name only.
+//
 // Threads: every operation takes the list's lock; definitions handed out
-// are read after loading only.
+// are read after loading only. A new definition is made outside the lock.
 template <class T>
 class CNamedDefList : public IDataDefTypeList
 {
@@ -121,6 +128,7 @@ public:
         }
         std::vector<T*> partial(m_Defs.begin() + ptrdiff_t(before), m_Defs.end());
         m_Defs.resize(before);
+        ResetNameIndex();
         Destroy(partial);
         return 0;
     }
@@ -183,6 +191,7 @@ public:
     void DestroyPass() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ResetNameIndex();
         Destroy(m_Defs);
     }
 
@@ -204,6 +213,7 @@ public:
     void BeginReplace() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ResetNameIndex();
         Destroy(m_SetAside);
         m_SetAside.swap(m_Defs);
     }
@@ -217,6 +227,7 @@ public:
     void RollbackReplace() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ResetNameIndex();
         Destroy(m_Defs);
         m_Defs.swap(m_SetAside);
     }
@@ -253,39 +264,74 @@ private:
         return def;
     }
 
-    T* FindOrAppend(const char* name, bool clearFound)
+    // The found definition cleared when asked, with a reference added.
+    static T* TakeFound(T* def, bool clearFound)
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
-        T* def = FindLocked(name);
-        if (def != nullptr) {
-            if (clearFound) {
-                def->ClearData();
-            }
-        } else {
-            def = new (std::nothrow) T();
-            if (def == nullptr) {
-                return nullptr;
-            }
-            def->SetKeepAlive(1);
-            def->AddRef();
-            def->SetInternalName(name, 0);
-            m_Defs.push_back(def);
+        if (clearFound) {
+            def->ClearData();
         }
         def->AddRef();
         return def;
     }
 
-    T* FindLocked(const char* name) const
+    T* FindOrAppend(const char* name, bool clearFound)
+    {
+        {
+            std::lock_guard<std::recursive_mutex> hold(m_Lock);
+            if (T* found = FindLocked(name)) {
+                return TakeFound(found, clearFound);
+            }
+        }
+        // Made outside the lock, which the other loading threads would
+        // otherwise queue on.
+        T* def = new (std::nothrow) T();
+        if (def == nullptr) {
+            return nullptr;
+        }
+        def->SetKeepAlive(1);
+        def->SetInternalName(name, 0);
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        // Another thread may have listed the name meanwhile: one definition a name.
+        if (T* found = FindLocked(name)) {
+            def->SetKeepAlive(0);
+            delete def;
+            return TakeFound(found, clearFound);
+        }
+        def->AddRef();
+        m_Defs.push_back(def);
+        def->AddRef();
+        return def;
+    }
+
+    static size_t HashOfName(const char* name) { return std::hash<std::string_view>{}(std::string_view(name)); }
+
+    // The first listed definition of that exact name, or null. Entries
+    // appended since the last look-up are taken into the index first.
+    T* FindLocked(const char* name)
     {
         if (name == nullptr) {
             return nullptr;
         }
-        for (T* def : m_Defs) {
-            if (std::strcmp(def->GetInternalName(), name) == 0) {
-                return def;
+        for (; m_Indexed < m_Defs.size(); ++m_Indexed) {
+            m_ByName.emplace(HashOfName(m_Defs[m_Indexed]->GetInternalName()), m_Indexed);
+        }
+        T* first = nullptr;
+        size_t firstAt = m_Defs.size();
+        const auto range = m_ByName.equal_range(HashOfName(name));
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second < firstAt && std::strcmp(m_Defs[it->second]->GetInternalName(), name) == 0) {
+                first = m_Defs[it->second];
+                firstAt = it->second;
             }
         }
-        return nullptr;
+        return first;
+    }
+
+    // Whenever entries are dropped or swapped, not on an append.
+    void ResetNameIndex()
+    {
+        m_ByName.clear();
+        m_Indexed = 0;
     }
 
     // The list's reference goes; a definition still held elsewhere is
@@ -306,6 +352,8 @@ private:
     mutable std::recursive_mutex m_Lock;
     std::vector<T*> m_Defs;
     std::vector<T*> m_SetAside;
+    std::unordered_multimap<size_t, size_t> m_ByName;   // name hash -> position in m_Defs
+    size_t m_Indexed = 0;                               // entries of m_Defs taken into m_ByName
 };
 
 // The registry owns the list objects it is given, while a type's lookups
