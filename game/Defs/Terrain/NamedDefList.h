@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/IDataDefTypeList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -33,7 +34,8 @@ enum ENamedDefObtain
 //
 // Names are found through an index built as the list grows, not by a walk:
 // loading threads look a name up for every element they read. A definition
-// renamed in place after it was listed is found by its listed name only.
+// renamed in place after it was listed is found by its listed name only
+// (one read from a stream, listed before its name, is taken in once named).
 //
 // Threads: every operation takes the list's lock; definitions handed out
 // are read after loading only. A new definition is made outside the lock.
@@ -312,8 +314,19 @@ private:
         if (name == nullptr) {
             return nullptr;
         }
+        // One listed before it had its name (read from a stream) is taken in
+        // once it has one: the index starts again, so the first listed wins.
+        if (std::any_of(m_UnnamedAt.begin(), m_UnnamedAt.end(),
+                        [this](size_t at) { return m_Defs[at]->GetInternalName()[0] != '\0'; })) {
+            ResetNameIndex();
+        }
         for (; m_Indexed < m_Defs.size(); ++m_Indexed) {
-            m_ByName.emplace(HashOfName(m_Defs[m_Indexed]->GetInternalName()), m_Indexed);
+            const char* listed = m_Defs[m_Indexed]->GetInternalName();
+            if (listed[0] == '\0') {
+                m_UnnamedAt.push_back(m_Indexed);
+            } else {
+                m_ByName.emplace(HashOfName(listed), m_Indexed);
+            }
         }
         T* first = nullptr;
         size_t firstAt = m_Defs.size();
@@ -331,6 +344,7 @@ private:
     void ResetNameIndex()
     {
         m_ByName.clear();
+        m_UnnamedAt.clear();
         m_Indexed = 0;
     }
 
@@ -353,7 +367,8 @@ private:
     std::vector<T*> m_Defs;
     std::vector<T*> m_SetAside;
     std::unordered_multimap<size_t, size_t> m_ByName;   // name hash -> position in m_Defs
-    size_t m_Indexed = 0;                               // entries of m_Defs taken into m_ByName
+    std::vector<size_t> m_UnnamedAt;                    // positions taken in without a name
+    size_t m_Indexed = 0;                               // entries of m_Defs taken in so far
 };
 
 // The registry owns the list objects it is given, while a type's lookups
