@@ -328,6 +328,10 @@ private:
                 m_ByName.emplace(HashOfName(listed), m_Indexed);
             }
         }
+        if (name[0] == '\0') {
+            // Unnamed entries stay out of the index, in list order.
+            return m_UnnamedAt.empty() ? nullptr : m_Defs[m_UnnamedAt.front()];
+        }
         T* first = nullptr;
         size_t firstAt = m_Defs.size();
         const auto range = m_ByName.equal_range(HashOfName(name));
