@@ -7,6 +7,7 @@
 #include "engine/Core/PathParts.h"
 #include "engine/Core/StringUtils.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -73,10 +74,12 @@ bool CFileFinder::Add(const char* name, const char* path, uint32_t category, boo
         if (!replace) {
             return false;
         }
+        ForgetName(existing->second.name, existing->first);
         m_Entries.erase(existing);
     }
+    m_Categories.emplace(entryName, target);
     // A multimap inserts after the equal keys, so the category keeps its order.
-    m_Entries.emplace(target, SFileFinderEntry{entryName, path});
+    m_Entries.emplace(target, SFileFinderEntry{std::move(entryName), path});
     return true;
 }
 
@@ -123,6 +126,7 @@ void CFileFinder::DeleteFiles(uint32_t category)
     for (const auto& [entryCategory, entry] : range) {
         std::error_code error;
         std::filesystem::remove(entry.path, error);
+        ForgetName(entry.name, entryCategory);
     }
     m_Entries.erase(range.first, range.last);
 }
@@ -143,7 +147,7 @@ uint32_t CFileFinder::SearchFolder(const std::string& mask, bool replace, uint32
     const std::string pattern = parts.name + parts.extension;
 
     std::vector<platform::SFileSearchEntry> listing;
-    platform::FindFilesInFolder(resolved.empty() ? std::string(".") : resolved, "*", listing);
+    platform::FindNamesInFolder(resolved.empty() ? std::string(".") : resolved, "*", listing);
 
     uint32_t count = 0;
     bool matched = false;
@@ -214,6 +218,13 @@ std::string CFileFinder::MakeName(const std::string& baseName, const std::string
 
 CFileFinder::EntryList::const_iterator CFileFinder::FindEntry(const std::string& name, uint32_t category) const
 {
+    const auto named = m_Categories.equal_range(name);
+    const bool listed = std::any_of(named.first, named.second, [category](const auto& item) {
+        return category == CATEGORY_ALL || item.second == category;
+    });
+    if (!listed) {
+        return m_Entries.end();
+    }
     const SRange range = GetRange(category);
     for (EntryList::const_iterator it = range.first; it != range.last; ++it) {
         if (it->second.name == name) {
@@ -221,4 +232,15 @@ CFileFinder::EntryList::const_iterator CFileFinder::FindEntry(const std::string&
         }
     }
     return m_Entries.end();
+}
+
+void CFileFinder::ForgetName(const std::string& name, uint32_t category)
+{
+    const auto named = m_Categories.equal_range(name);
+    for (auto it = named.first; it != named.second; ++it) {
+        if (it->second == category) {
+            m_Categories.erase(it);
+            return;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One file the finder collected: the bare name it is looked up by and the
@@ -95,8 +96,13 @@ private:
     uint32_t EffectiveCategory(uint32_t category) const;
     std::string MakeName(const std::string& baseName, const std::string& extension) const;
     EntryList::const_iterator FindEntry(const std::string& name, uint32_t category) const;
+    void ForgetName(const std::string& name, uint32_t category);
 
     EntryList m_Entries;
+    // The category of every entry by its name: an added name is checked
+    // against its category without a walk of it, which made listing a
+    // folder of hundreds of files quadratic.
+    std::unordered_multimap<std::string, uint32_t> m_Categories;
     bool m_UpperCaseNames = true;
     bool m_NamesWithoutExtension = true;
     bool m_UseCategories = true;

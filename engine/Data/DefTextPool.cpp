@@ -13,11 +13,20 @@ struct SDefTextPoolHash
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
-struct SDefTextPool
+struct SDefTextPoolShard
 {
     std::mutex lock;
     // Elements of an unordered set keep their address when it rehashes.
     std::unordered_set<std::string, SDefTextPoolHash, std::equal_to<>> texts;
+};
+
+// Split by the text's hash: every file a loading thread reads is a text it
+// has not seen, and one lock for all of them made the threads queue.
+constexpr size_t DEF_TEXT_POOL_SHARDS = 16;
+
+struct SDefTextPool
+{
+    SDefTextPoolShard shards[DEF_TEXT_POOL_SHARDS];
 };
 
 // Made once and never destroyed: definitions freed by other objects'
@@ -46,13 +55,14 @@ const std::string& PoolDefText(std::string_view text)
     if (cached != cache.end()) {
         return *cached->second;
     }
-    SDefTextPool& pool = GetDefTextPool();
+    const size_t hash = SDefTextPoolHash{}(text);
+    SDefTextPoolShard& shard = GetDefTextPool().shards[hash % DEF_TEXT_POOL_SHARDS];
     const std::string* pooled = nullptr;
     {
-        std::lock_guard<std::mutex> hold(pool.lock);
-        auto found = pool.texts.find(text);
-        if (found == pool.texts.end()) {
-            found = pool.texts.emplace(text).first;
+        std::lock_guard<std::mutex> hold(shard.lock);
+        auto found = shard.texts.find(text);
+        if (found == shard.texts.end()) {
+            found = shard.texts.emplace(text).first;
         }
         pooled = &*found;
     }

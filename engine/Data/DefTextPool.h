@@ -14,7 +14,7 @@
 //
 // Threads: any thread. Each thread looks in a cache of its own first, so
 // loading threads asking for texts they have seen never meet; the pool behind
-// the caches is guarded by a lock.
+// the caches is split in parts by hash, each guarded by a lock of its own.
 //
 // The pooled text equal to text; the empty text for an empty one.
 const std::string& PoolDefText(std::string_view text);

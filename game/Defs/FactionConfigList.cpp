@@ -20,10 +20,32 @@ namespace
 {
 using FactionList = std::vector<CFactionConfig*>;
 
+void ReleaseFactionRefs(FactionList& list)
+{
+    for (CFactionConfig* faction : list) {
+        faction->Release();
+    }
+    list.clear();
+}
+
 // The faction list owns its factions; the kind lists hold a reference each
 // on factions the faction list owns. One lock guards all four.
 struct SFactionLists
 {
+    SFactionLists() = default;
+    SFactionLists(const SFactionLists&) = delete;
+    SFactionLists& operator=(const SFactionLists&) = delete;
+    // A program that ends through exit() (the X connection lost, a tool
+    // returning from main) destroys the lists without the destroy pass: the
+    // kind lists' references go first, so the faction list neither keeps
+    // every finished faction alive nor reports each as leaked.
+    ~SFactionLists()
+    {
+        ReleaseFactionRefs(major);
+        ReleaseFactionRefs(minor);
+        ReleaseFactionRefs(creature);
+    }
+
     CRefDefList<CFactionConfig> all{"DeleteAllFactions"};
     FactionList major;
     FactionList minor;
@@ -63,19 +85,11 @@ void AddToKindList(CFactionConfig* faction)
     }
 }
 
-void ReleaseList(FactionList& list)
-{
-    for (CFactionConfig* faction : list) {
-        faction->Release();
-    }
-    list.clear();
-}
-
 void ReleaseKindLists()
 {
-    ReleaseList(GetLists().major);
-    ReleaseList(GetLists().minor);
-    ReleaseList(GetLists().creature);
+    ReleaseFactionRefs(GetLists().major);
+    ReleaseFactionRefs(GetLists().minor);
+    ReleaseFactionRefs(GetLists().creature);
 }
 
 // The first listed faction of each exact name: the factory looks up every

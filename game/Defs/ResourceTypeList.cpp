@@ -150,29 +150,45 @@ CResourceType* FindByInternalName(const CRefDefList<CResourceType>& list, const 
     return found;
 }
 
-// The listed type of that name (a later element adds to its fields, while
-// its lists and children start again, so nothing stands twice), else a new
-// one listed.
-CResourceType* FindOrCreateIn(CRefDefList<CResourceType>& list, const char* name, int32_t isShard)
+// A listed type found again for a new element: a later element adds to its
+// fields, while its lists and children start again, so nothing stands twice.
+CResourceType* TakeFoundResourceType(CResourceType* type, int32_t isShard)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
-    CResourceType* type = FindByInternalName(list, name);
-    if (type != nullptr) {
-        type->ClearChildLists();
-    } else {
-        type = new (std::nothrow) CResourceType();
-        if (type == nullptr) {
-            EchoDebugMessage("ERROR: FindOrCreateResourceType: out of memory for %s",
-                             name != nullptr ? name : "");
-            return nullptr;
-        }
-        type->SetInternalName(name, 0);
-        list.Append(type);
-        type->AddRef();
-    }
+    type->ClearChildLists();
     if (isShard != 0) {
         type->SetIsShard(1);
     }
+    return type;
+}
+
+// The listed type of that name, else a new one listed.
+CResourceType* FindOrCreateIn(CRefDefList<CResourceType>& list, const char* name, int32_t isShard)
+{
+    {
+        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        if (CResourceType* found = FindByInternalName(list, name)) {
+            return TakeFoundResourceType(found, isShard);
+        }
+    }
+    // Made outside the lock, which the other loading threads would otherwise
+    // queue on.
+    CResourceType* type = new (std::nothrow) CResourceType();
+    if (type == nullptr) {
+        EchoDebugMessage("ERROR: FindOrCreateResourceType: out of memory for %s", name != nullptr ? name : "");
+        return nullptr;
+    }
+    type->SetInternalName(name, 0);
+    if (isShard != 0) {
+        type->SetIsShard(1);
+    }
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    // Another thread may have listed the name meanwhile: one type a name.
+    if (CResourceType* found = FindByInternalName(list, name)) {
+        delete type;
+        return TakeFoundResourceType(found, isShard);
+    }
+    list.Append(type);
+    type->AddRef();
     return type;
 }
 

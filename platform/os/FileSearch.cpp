@@ -108,7 +108,13 @@ bool MatchWildcard(const std::string& mask, const std::string& name)
     return MatchGlob(mask, name);
 }
 
-bool FindFilesInFolder(const std::string& folder, const std::string& mask, std::vector<SFileSearchEntry>& out)
+namespace
+{
+// withDetails: size and time from a look-up of every entry; without, a
+// look-up only where the listing does not say whether it is a folder
+// (symbolic links, file systems without entry kinds).
+bool ListFolderEntries(const std::string& folder, const std::string& mask, bool withDetails,
+                std::vector<SFileSearchEntry>& out)
 {
     out.clear();
     const std::string resolved = folder.empty() ? std::string(".") : ResolvePathCase(folder);
@@ -127,19 +133,37 @@ bool FindFilesInFolder(const std::string& folder, const std::string& mask, std::
             continue;
         }
         entry.isHidden = entry.name[0] == '.';
+        if (!withDetails && (item->d_type == DT_REG || item->d_type == DT_DIR)) {
+            entry.isDirectory = item->d_type == DT_DIR;
+            out.push_back(std::move(entry));
+            continue;
+        }
         struct stat info = {};
         // A broken symbolic link still shows, as the link itself.
         if (::fstatat(folderDescriptor, item->d_name, &info, 0) == 0 ||
             ::fstatat(folderDescriptor, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
             entry.isDirectory = S_ISDIR(info.st_mode);
-            entry.size = entry.isDirectory ? 0 : uint64_t(info.st_size);
-            entry.modifiedTime = int64_t(info.st_mtim.tv_sec);
+            if (withDetails) {
+                entry.size = entry.isDirectory ? 0 : uint64_t(info.st_size);
+                entry.modifiedTime = int64_t(info.st_mtim.tv_sec);
+            }
         }
         out.push_back(std::move(entry));
     }
     ::closedir(listing);
     std::sort(out.begin(), out.end(), LessNoCase);
     return true;
+}
+} // namespace
+
+bool FindFilesInFolder(const std::string& folder, const std::string& mask, std::vector<SFileSearchEntry>& out)
+{
+    return ListFolderEntries(folder, mask, true, out);
+}
+
+bool FindNamesInFolder(const std::string& folder, const std::string& mask, std::vector<SFileSearchEntry>& out)
+{
+    return ListFolderEntries(folder, mask, false, out);
 }
 
 bool FindFiles(const std::string& pattern, std::vector<SFileSearchEntry>& out)

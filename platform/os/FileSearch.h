@@ -31,6 +31,11 @@ bool MatchWildcard(const std::string& mask, const std::string& name);
 // nothing matched.
 bool FindFilesInFolder(const std::string& folder, const std::string& mask, std::vector<SFileSearchEntry>& out);
 
+// FindFilesInFolder without size and time (left 0): an entry whose kind the
+// folder listing names costs no look-up of its own, for the loaders that
+// list folders of hundreds of files and want only names and folders.
+bool FindNamesInFolder(const std::string& folder, const std::string& mask, std::vector<SFileSearchEntry>& out);
+
 // The same for a folder and mask in one path such as "Data\\Maps\\*.xml"; a
 // pattern without a folder searches the working directory.
 bool FindFiles(const std::string& pattern, std::vector<SFileSearchEntry>& out);

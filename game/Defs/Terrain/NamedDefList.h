@@ -4,10 +4,14 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/IDataDefTypeList.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // How the registry's step (Obtain) makes the definition of an element.
@@ -28,8 +32,13 @@ enum ENamedDefObtain
 // the clear pass runs ClearData, the destroy pass deletes. Each listed
 // definition is kept alive and holds the list's reference.
 //
+// Names are found through an index built as the list grows, not by a walk:
+// loading threads look a name up for every element they read. A definition
+// renamed in place after it was listed is found by its listed name only
+// (one read from a stream, listed before its name, is taken in once named).
+//
 // Threads: every operation takes the list's lock; definitions handed out
-// are read after loading only.
+// are read after loading only. A new definition is made outside the lock.
 template <class T>
 class CNamedDefList : public IDataDefTypeList
 {
@@ -121,6 +130,7 @@ public:
         }
         std::vector<T*> partial(m_Defs.begin() + ptrdiff_t(before), m_Defs.end());
         m_Defs.resize(before);
+        ResetNameIndex();
         Destroy(partial);
         return 0;
     }
@@ -183,6 +193,7 @@ public:
     void DestroyPass() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ResetNameIndex();
         Destroy(m_Defs);
     }
 
@@ -204,6 +215,7 @@ public:
     void BeginReplace() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ResetNameIndex();
         Destroy(m_SetAside);
         m_SetAside.swap(m_Defs);
     }
@@ -217,6 +229,7 @@ public:
     void RollbackReplace() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ResetNameIndex();
         Destroy(m_Defs);
         m_Defs.swap(m_SetAside);
     }
@@ -253,39 +266,90 @@ private:
         return def;
     }
 
-    T* FindOrAppend(const char* name, bool clearFound)
+    // The found definition cleared when asked, with a reference added.
+    static T* TakeFound(T* def, bool clearFound)
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
-        T* def = FindLocked(name);
-        if (def != nullptr) {
-            if (clearFound) {
-                def->ClearData();
-            }
-        } else {
-            def = new (std::nothrow) T();
-            if (def == nullptr) {
-                return nullptr;
-            }
-            def->SetKeepAlive(1);
-            def->AddRef();
-            def->SetInternalName(name, 0);
-            m_Defs.push_back(def);
+        if (clearFound) {
+            def->ClearData();
         }
         def->AddRef();
         return def;
     }
 
-    T* FindLocked(const char* name) const
+    T* FindOrAppend(const char* name, bool clearFound)
+    {
+        {
+            std::lock_guard<std::recursive_mutex> hold(m_Lock);
+            if (T* found = FindLocked(name)) {
+                return TakeFound(found, clearFound);
+            }
+        }
+        // Made outside the lock, which the other loading threads would
+        // otherwise queue on.
+        T* def = new (std::nothrow) T();
+        if (def == nullptr) {
+            return nullptr;
+        }
+        def->SetKeepAlive(1);
+        def->SetInternalName(name, 0);
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        // Another thread may have listed the name meanwhile: one definition a name.
+        if (T* found = FindLocked(name)) {
+            def->SetKeepAlive(0);
+            delete def;
+            return TakeFound(found, clearFound);
+        }
+        def->AddRef();
+        m_Defs.push_back(def);
+        def->AddRef();
+        return def;
+    }
+
+    static size_t HashOfName(const char* name) { return std::hash<std::string_view>{}(std::string_view(name)); }
+
+    // The first listed definition of that exact name, or null. Entries
+    // appended since the last look-up are taken into the index first.
+    T* FindLocked(const char* name)
     {
         if (name == nullptr) {
             return nullptr;
         }
-        for (T* def : m_Defs) {
-            if (std::strcmp(def->GetInternalName(), name) == 0) {
-                return def;
+        // One listed before it had its name (read from a stream) is taken in
+        // once it has one: the index starts again, so the first listed wins.
+        if (std::any_of(m_UnnamedAt.begin(), m_UnnamedAt.end(),
+                        [this](size_t at) { return m_Defs[at]->GetInternalName()[0] != '\0'; })) {
+            ResetNameIndex();
+        }
+        for (; m_Indexed < m_Defs.size(); ++m_Indexed) {
+            const char* listed = m_Defs[m_Indexed]->GetInternalName();
+            if (listed[0] == '\0') {
+                m_UnnamedAt.push_back(m_Indexed);
+            } else {
+                m_ByName.emplace(HashOfName(listed), m_Indexed);
             }
         }
-        return nullptr;
+        if (name[0] == '\0') {
+            // Unnamed entries stay out of the index, in list order.
+            return m_UnnamedAt.empty() ? nullptr : m_Defs[m_UnnamedAt.front()];
+        }
+        T* first = nullptr;
+        size_t firstAt = m_Defs.size();
+        const auto range = m_ByName.equal_range(HashOfName(name));
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second < firstAt && std::strcmp(m_Defs[it->second]->GetInternalName(), name) == 0) {
+                first = m_Defs[it->second];
+                firstAt = it->second;
+            }
+        }
+        return first;
+    }
+
+    // Whenever entries are dropped or swapped, not on an append.
+    void ResetNameIndex()
+    {
+        m_ByName.clear();
+        m_UnnamedAt.clear();
+        m_Indexed = 0;
     }
 
     // The list's reference goes; a definition still held elsewhere is
@@ -306,6 +370,9 @@ private:
     mutable std::recursive_mutex m_Lock;
     std::vector<T*> m_Defs;
     std::vector<T*> m_SetAside;
+    std::unordered_multimap<size_t, size_t> m_ByName;   // name hash -> position in m_Defs
+    std::vector<size_t> m_UnnamedAt;                    // positions taken in without a name
+    size_t m_Indexed = 0;                               // entries of m_Defs taken in so far
 };
 
 // The registry owns the list objects it is given, while a type's lookups

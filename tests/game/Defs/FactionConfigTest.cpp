@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -213,9 +214,12 @@ TEST_F(FactionConfigTest, ImageRoundTripAndBrokenImage)
     EXPECT_EQ(GetFactionCount(), 2);
     EXPECT_EQ(GetMinorFactionCount(), 1);
 
+    // The swap for the image lets every old faction go: none is held on.
+    CTestLog swapLog;
     CSaveArchive reader("image", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
     ASSERT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
     ASSERT_EQ(LoadAllDefinitions(&reader, 0), 1);
+    EXPECT_EQ(swapLog.Count("still held"), 0u) << swapLog.Read();
     EXPECT_EQ(DescribeFactions(), before);
     SmartPtr<CFactionConfig> faction = Find("F");
     ASSERT_TRUE(faction);
@@ -224,4 +228,21 @@ TEST_F(FactionConfigTest, ImageRoundTripAndBrokenImage)
     EXPECT_EQ(faction->GetCityNames(), std::vector<std::string>{"A"});
     EXPECT_STREQ(faction->FindKeptField("FactionColor"), "1, 2, 3");
     EXPECT_EQ(GetMinorFactionCount(), 1);
+}
+
+// A program ending through exit() without unloading (the game when its X
+// connection is lost) destroys the faction lists as they stand: the kind
+// lists let go first, so no finished faction is reported as leaked.
+TEST_F(FactionConfigTest, ExitWithoutUnloadReportsNoFactionHeld)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    CTestLog log;
+    EXPECT_EXIT(
+        {
+            Load(Faction("A", "<ShortName>A</ShortName>") + Faction("M", "<FactionType>Minor</FactionType>") +
+                 Faction("W", "<FactionType>Creature</FactionType>"));
+            std::exit(GetMajorFactionCount() == 1 && GetMinorFactionCount() == 1 ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(log.Count("DeleteAllFactions"), 0u) << log.Read();
 }

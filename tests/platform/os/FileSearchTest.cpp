@@ -87,6 +87,15 @@ TEST(FileSearch, ListsLinksByWhatTheyNameAndBrokenLinksAsThemselves)
     }
     EXPECT_EQ(listed, "broken:" + std::to_string(folder.File("Links/gone").size()) +
                           " file.xml:3 target/:0 toFile:3 toFolder/:0 ");
+
+    // Names only: the same entries and kinds, without sizes.
+    ASSERT_TRUE(platform::FindNamesInFolder(folder.File("Links"), "*", found));
+    listed.clear();
+    for (const platform::SFileSearchEntry& entry : found) {
+        listed += entry.name + (entry.isDirectory ? "/" : "") + ":" + std::to_string(entry.size) + " ";
+    }
+    EXPECT_EQ(listed, "broken:0 file.xml:0 target/:0 toFile:0 toFolder/:0 ");
+    EXPECT_FALSE(platform::FindNamesInFolder(folder.File("Missing"), "*", found));
 }
 
 TEST(FileSearch, ResolvesDataNamesOntoRealFiles)
