@@ -10,7 +10,7 @@ class CMapStamp;
 
 // The random map generator's choice of map stamps from the stamp list
 // (MapStampList.h) by usage rules, frequency, kind and how often each was
-// placed. Random draws use the game's rand().
+// placed. Random draws use platform::CrtRand.
 //
 // Threads: game thread.
 
@@ -18,7 +18,7 @@ class CMapStamp;
 // 0, 1, 3, 5, 7, 0 for frequencies 0 .. 5; 0 for any other value.
 float GetMapStampFrequencyFactor(int32_t frequency);
 
-// The internal name of a stamp drawn with rand() % candidates among those
+// The internal name of a stamp drawn with CrtRand() % candidates among those
 // whose rules share a bit with ruleMask and whose placed count is below
 // factor x the frequency factor; empty when there is none. One draw only
 // when a candidate exists.

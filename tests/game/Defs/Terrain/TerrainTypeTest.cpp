@@ -351,7 +351,7 @@ TEST(TerrainType, DrawsPropsOfOneEnvironmentByWeight)
     EXPECT_TRUE(meadow->HasPropForEnvironment(1, "prop_bones"));
     EXPECT_FALSE(meadow->HasPropForEnvironment(0, "Prop_Bones"));
     EXPECT_FALSE(meadow->HasPropForEnvironment(1, nullptr));
-    // The draw r = rand() % 20 picks the stump for r 0..4, the bones for 5..19.
+    // The draw r = CrtRand() % 20 picks the stump for r 0..4, the bones for 5..19.
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         platform::CrtSrand(seed);
         const int roll = platform::CrtRand() % 20;
