@@ -1,4 +1,5 @@
 #include "engine/Shell/BasicGameShell.h"
+#include "tests/engine/Shell/EmptyGameShell.h"
 
 #include "platform/window/WindowMessages.h"
 #include "engine/GUI/MWin.h"
@@ -26,7 +27,7 @@ intptr_t RecordMessage(MWin*, uint32_t message, uintptr_t param, uintptr_t data)
 
 // The engine shell with the game's operations left empty, its root window
 // recording what the GUI receives.
-class CTestShell : public CBasicGameShell
+class CTestShell : public CEmptyGameShell
 {
 public:
     CTestShell()
@@ -34,23 +35,6 @@ public:
         g_Sent.clear();
         GetRootWindow()->SetMessageCallback(&RecordMessage);
     }
-    int ScanDataFolder() override { return 0; }
-    void LoadPreferences() override {}
-    int ParseCommandLine(const char*) override { return 1; }
-    HRESULT SetResourceDirectories() override { return S_OK; }
-    HRESULT ShowSplashScreen() override { return S_OK; }
-    HRESULT LoadStringTables() override { return S_OK; }
-    void LogVersion() override {}
-    int StartupHook() override { return 0; }
-    void LoadFonts() override {}
-    void LoadTips() override {}
-    void FrameReset() override {}
-    int RestoreLostDevice() override { return 1; }
-    void DrawDebugStatistics() override {}
-    void RunFrame() override {}
-    void GameLoopInitialize() override {}
-    void GameInitialize() override {}
-    void GameUninitialize() override {}
 
     void SetTime(uint32_t hours, uint32_t minutes, float seconds)
     {

@@ -3,6 +3,7 @@
 #include "engine/Core/ProcessManager.h"
 #include "engine/ITerritoryGrid.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "tests/engine/Shell/EmptyGameShell.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
@@ -69,7 +70,7 @@ public:
 // The engine shell with the game's operations left empty and a process
 // manager of its own, so that the processes the game starts (a spell's
 // delayed application) run when the test updates them.
-class CSmallWorldShell : public CBasicGameShell
+class CSmallWorldShell : public CEmptyGameShell
 {
 public:
     CSmallWorldShell()
@@ -78,23 +79,6 @@ public:
         SetBasicGameShell(this);
     }
     ~CSmallWorldShell() override { SetBasicGameShell(nullptr); }
-    int ScanDataFolder() override { return 0; }
-    void LoadPreferences() override {}
-    int ParseCommandLine(const char*) override { return 1; }
-    HRESULT SetResourceDirectories() override { return S_OK; }
-    HRESULT ShowSplashScreen() override { return S_OK; }
-    HRESULT LoadStringTables() override { return S_OK; }
-    void LogVersion() override {}
-    int StartupHook() override { return 0; }
-    void LoadFonts() override {}
-    void LoadTips() override {}
-    void FrameReset() override {}
-    int RestoreLostDevice() override { return 1; }
-    void DrawDebugStatistics() override {}
-    void RunFrame() override {}
-    void GameLoopInitialize() override {}
-    void GameInitialize() override {}
-    void GameUninitialize() override {}
 };
 
 // The program's world on a small map for the spell tests: a 12 x 12 grid of
