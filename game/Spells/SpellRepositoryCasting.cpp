@@ -572,9 +572,9 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
                 start.position[0] += unitCentre[0];
                 start.position[2] += unitCentre[2];
             }
-            // TODO: an effect that snaps to the terrain rises by the
-            // terrain's height once the map keeps heights for the model; on
-            // the flat map it stays where it is.
+            if (effect->SnapsToTerrain() != 0) {
+                start.position[1] += world->GetTerrainHeight(start.position[0], start.position[2]);
+            }
             std::copy(start.position, start.position + 3, start.target);
             start.scale = effect->GetEffectScale();
             start.delaySeconds = effect->GetEffectDelay();

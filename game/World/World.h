@@ -243,6 +243,8 @@ public:
     // sector mapper; the height is 0 (the map keeps no heights for the model
     // yet), and all three are 0 without a mapper.
     void GetTileCentre(int32_t x, int32_t y, float out[3]) const;
+    // The world map's terrain height at a world position; 0 without a map.
+    float GetTerrainHeight(float worldX, float worldZ) const;
 
     // ---- State (fields in the model's order) ----
     std::atomic<int32_t> WorldReady{1};

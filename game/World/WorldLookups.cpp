@@ -676,3 +676,8 @@ void CWorld::GetTileCentre(int32_t x, int32_t y, float out[3]) const
     out[1] = 0.0f;
     out[2] = mapper != nullptr ? float(mapper->TileYToWorld(y, true)) : 0.0f;
 }
+
+float CWorld::GetTerrainHeight(float worldX, float worldZ) const
+{
+    return MapData != nullptr ? MapData->GetTerrainHeightAt(worldX, worldZ, 0) : 0.0f;
+}

@@ -473,3 +473,19 @@ TEST_F(SpellCastingTest, ATerraformCastLaysItsStampCentredOnTheTarget)
     EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(4, 5), 3);
     EXPECT_EQ(m_Grid->Map().GetTileTerrainCategory(5, 4), 0);
 }
+
+TEST_F(SpellCastingTest, AnEffectThatSnapsToTheTerrainRisesByItsHeight)
+{
+    CMapData& map = m_Grid->Map();
+    for (uint32_t vy = 0; vy < map.GetVertexRows(); ++vy) {
+        for (uint32_t vx = 0; vx < map.GetVertexColumns(); ++vx) {
+            map.GetVertex(vx, vy)->m_FinalHeight = 7.0f;
+        }
+    }
+    CEventData_UnitCastSpell event = CastEvent("Wide", 5, 5);
+    ASSERT_EQ(Repository().PerformCast(event), 1);
+    auto started = std::find_if(m_Presentation.m_Calls.begin(), m_Presentation.m_Calls.end(),
+                                [](const std::string& call) { return call.rfind("StartEffect Fx_Hit|", 0) == 0; });
+    ASSERT_NE(started, m_Presentation.m_Calls.end());
+    EXPECT_NE(started->find(",7,"), std::string::npos) << *started;
+}
