@@ -322,11 +322,13 @@ int CThread::Stop(int waitForExit, uint32_t timeLimitMs)
             m_ThreadId = INVALID_THREAD_ID;
             return 1;
         }
+        m_StopEvent.Post();
     } else {
-        // A parked thread must run again to see the stop.
+        // A parked thread must run again to see the stop; the stop is posted
+        // first so that it ends at its first look instead of running a pass.
+        m_StopEvent.Post();
         Resume();
     }
-    m_StopEvent.Post();
     if (waitForExit != 0 && !IsCalledFromOwnThread()) {
         if (!WaitForEnd(timeLimitMs)) {
             EchoDebugMessage("WARNING: CThread::Stop: '%s' did not end within %u ms; left running",
