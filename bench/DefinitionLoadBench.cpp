@@ -69,9 +69,9 @@ public:
             }
         }
         RegisterDataDefTypes();
+        UnloadAllDefinitions();
         LoadFromXml(true);
         SaveDefinitionImage(m_Folder + "/Data/Data.zip", "bench", "bench");
-        m_PugixmlSeconds = MeasurePugixml();
     }
 
     ~CScaledDataSet()
@@ -83,7 +83,6 @@ public:
 
     void LoadFromXml(bool useThreads) const
     {
-        UnloadAllDefinitions();
         CDefinitionFolderLoader loader;
         for (int t = 0; t < LOADING_THREADS; ++t) {
             loader.AddGroup({{PartFolder(t)}});
@@ -94,7 +93,6 @@ public:
 
     void LoadFromImage() const
     {
-        UnloadAllDefinitions();
         LoadDefinitionImage(m_Folder + "/Data/");
         FinishLoadingAllDefinitions();
     }
@@ -107,7 +105,6 @@ public:
         }
     }
 
-    double GetPugixmlSeconds() const { return m_PugixmlSeconds; }
     size_t GetFileCount() const { return m_Files.size(); }
 
 private:
@@ -126,20 +123,8 @@ private:
         return result.append(text, from, std::string::npos);
     }
 
-    double MeasurePugixml() const
-    {
-        double best = 1e9;
-        for (int run = 0; run < 5; ++run) {
-            const int64_t start = platform::GetPerformanceCounter();
-            ParseWithPugixml();
-            best = std::min(best, Seconds(platform::GetPerformanceCounter() - start));
-        }
-        return best;
-    }
-
     std::string m_Folder;
     std::vector<std::string> m_Files;
-    double m_PugixmlSeconds = 0.0;
 };
 
 const CScaledDataSet& GetDataSet()
@@ -148,18 +133,34 @@ const CScaledDataSet& GetDataSet()
     return dataSet;
 }
 
+// Each pass parses the files with pugixml and then loads them, one after the
+// other, so that both meet the same state of the machine; only the load is
+// timed. The unload of the previous pass is not part of a load (the game
+// loads into empty lists at start); it is reported beside it.
 template <class Load>
 void RunAgainstPugixml(benchmark::State& state, Load load)
 {
     const CScaledDataSet& dataSet = GetDataSet();
-    double total = 0.0;
+    double loading = 0.0;
+    double parsing = 0.0;
+    double unloading = 0.0;
     for (auto _ : state) {
-        const int64_t start = platform::GetPerformanceCounter();
+        state.PauseTiming();
+        int64_t start = platform::GetPerformanceCounter();
+        UnloadAllDefinitions();
+        unloading += Seconds(platform::GetPerformanceCounter() - start);
+        start = platform::GetPerformanceCounter();
+        dataSet.ParseWithPugixml();
+        parsing += Seconds(platform::GetPerformanceCounter() - start);
+        state.ResumeTiming();
+        start = platform::GetPerformanceCounter();
         load(dataSet);
-        total += Seconds(platform::GetPerformanceCounter() - start);
+        loading += Seconds(platform::GetPerformanceCounter() - start);
     }
     state.counters["files"] = double(dataSet.GetFileCount());
-    state.counters["x_pugixml"] = total / double(state.iterations()) / dataSet.GetPugixmlSeconds();
+    state.counters["x_pugixml"] = parsing > 0.0 ? loading / parsing : 0.0;
+    // The unload before each pass, shown on its own (ms).
+    state.counters["unload_ms"] = 1000.0 * unloading / double(state.iterations());
 }
 
 void BM_PugixmlParseOnly(benchmark::State& state)
