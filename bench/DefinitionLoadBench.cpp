@@ -193,23 +193,27 @@ constexpr int BENCH_MODIFIERS_PER_SPELL = 10;
 // these loads, the scaled sample set's spells included.
 const bool g_BenchSpellRepository = CreateSpellRepository() != 0;
 
-class CSpellDataSet
+// Definitions written by the bench into four part folders of a temporary
+// data folder (one file each, made by a function of the part), read on four
+// loading threads or from the image saved from them.
+class CGeneratedDataSet
 {
 public:
-    CSpellDataSet()
+    CGeneratedDataSet(const std::string& label, const std::string& fileName, std::string (*make)(int part))
+        : m_Label(label)
     {
-        m_Folder = std::filesystem::temp_directory_path().string() + "/sundermoor-spellbench-" +
+        m_Folder = std::filesystem::temp_directory_path().string() + "/sundermoor-" + label + "bench-" +
                    std::to_string(::getpid());
         for (int part = 0; part < LOADING_THREADS; ++part) {
             std::filesystem::create_directories(PartFolder(part));
-            std::ofstream(PartFolder(part) + "Spells.xml", std::ios::binary) << MakeSpells(part);
+            std::ofstream(PartFolder(part) + fileName, std::ios::binary) << make(part);
         }
         RegisterDataDefTypes();
         LoadFromXml();
-        SaveDefinitionImage(m_Folder + "/Data/Data.zip", "spell bench", "spell bench");
+        SaveDefinitionImage(m_Folder + "/Data/Data.zip", label + " bench", label + " bench");
     }
 
-    ~CSpellDataSet()
+    ~CGeneratedDataSet()
     {
         UnloadAllDefinitions();
         std::error_code error;
@@ -235,42 +239,43 @@ public:
     }
 
 private:
-    std::string PartFolder(int part) const { return m_Folder + "/Data/Spells" + std::to_string(part) + "/"; }
+    std::string PartFolder(int part) const { return m_Folder + "/Data/" + m_Label + std::to_string(part) + "/"; }
 
-    static std::string MakeSpells(int part)
-    {
-        std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Spells>\n";
-        for (int spell = part; spell < BENCH_SPELLS; spell += LOADING_THREADS) {
-            const std::string name = "Spell_Bench" + std::to_string(spell);
-            text += "<SpellDef InternalName=\"" + name + "\"><DisplayName>" + name +
-                    "</DisplayName><SpellTargetType>EnemyUnit</SpellTargetType><Range>4</Range>"
-                    "<SpellResourceCost><Resource>Mana</Resource><Amount>10</Amount></SpellResourceCost>"
-                    "<SpellDefEffect><EffectName>Fx_Bench</EffectName><LocalPosition>0,1,0</LocalPosition>"
-                    "</SpellDefEffect>";
-            for (int modifier = 0; modifier < BENCH_MODIFIERS_PER_SPELL; ++modifier) {
-                text += "<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
-                        "<StrVal>CurHealth</StrVal><Value>-" +
-                        std::to_string(modifier + 1) + "</Value><Duration>" + std::to_string(modifier % 3) +
-                        "</Duration></GameModifier>";
-            }
-            text += "</SpellDef>\n";
-        }
-        return text + "</Spells>\n";
-    }
-
+    std::string m_Label;
     std::string m_Folder;
 };
 
-const CSpellDataSet& GetSpellDataSet()
+std::string MakeBenchSpells(int part)
 {
-    static const CSpellDataSet dataSet;
+    std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Spells>\n";
+    for (int spell = part; spell < BENCH_SPELLS; spell += LOADING_THREADS) {
+        const std::string name = "Spell_Bench" + std::to_string(spell);
+        text += "<SpellDef InternalName=\"" + name + "\"><DisplayName>" + name +
+                "</DisplayName><SpellTargetType>EnemyUnit</SpellTargetType><Range>4</Range>"
+                "<SpellResourceCost><Resource>Mana</Resource><Amount>10</Amount></SpellResourceCost>"
+                "<SpellDefEffect><EffectName>Fx_Bench</EffectName><LocalPosition>0,1,0</LocalPosition>"
+                "</SpellDefEffect>";
+        for (int modifier = 0; modifier < BENCH_MODIFIERS_PER_SPELL; ++modifier) {
+            text += "<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
+                    "<StrVal>CurHealth</StrVal><Value>-" +
+                    std::to_string(modifier + 1) + "</Value><Duration>" + std::to_string(modifier % 3) +
+                    "</Duration></GameModifier>";
+        }
+        text += "</SpellDef>\n";
+    }
+    return text + "</Spells>\n";
+}
+
+const CGeneratedDataSet& GetSpellDataSet()
+{
+    static const CGeneratedDataSet dataSet("spell", "Spells.xml", MakeBenchSpells);
     return dataSet;
 }
 
 template <class Load>
 void RunSpellLoad(benchmark::State& state, Load load)
 {
-    const CSpellDataSet& dataSet = GetSpellDataSet();
+    const CGeneratedDataSet& dataSet = GetSpellDataSet();
     for (auto _ : state) {
         load(dataSet);
     }
@@ -281,12 +286,12 @@ void RunSpellLoad(benchmark::State& state, Load load)
 
 void BM_LoadSpellsFromXmlFourThreads(benchmark::State& state)
 {
-    RunSpellLoad(state, [](const CSpellDataSet& dataSet) { dataSet.LoadFromXml(); });
+    RunSpellLoad(state, [](const CGeneratedDataSet& dataSet) { dataSet.LoadFromXml(); });
 }
 
 void BM_LoadSpellsFromImage(benchmark::State& state)
 {
-    RunSpellLoad(state, [](const CSpellDataSet& dataSet) { dataSet.LoadFromImage(); });
+    RunSpellLoad(state, [](const CGeneratedDataSet& dataSet) { dataSet.LoadFromImage(); });
 }
 // ---- Technologies: 300 technologies, each requiring the one before it and
 // the one ten before it, with a game modifier each, read from one file with
@@ -377,82 +382,35 @@ void BM_LinkTechBonuses(benchmark::State& state)
 constexpr int BENCH_FLAVOR_TEXTS = 2000;
 constexpr int BENCH_FLAVOR_TOPICS = 50;
 
-class CFlavorDataSet
+std::string MakeBenchFlavorTexts(int part)
 {
-public:
-    CFlavorDataSet()
-    {
-        m_Folder = std::filesystem::temp_directory_path().string() + "/sundermoor-flavorbench-" +
-                   std::to_string(::getpid());
-        for (int part = 0; part < LOADING_THREADS; ++part) {
-            std::filesystem::create_directories(PartFolder(part));
-            std::ofstream(PartFolder(part) + "FlavorTexts.xml", std::ios::binary) << MakeTexts(part);
+    std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<FlavorTexts>\n";
+    for (int index = part; index < BENCH_FLAVOR_TEXTS; index += LOADING_THREADS) {
+        const std::string number = std::to_string(index);
+        text += "<FlavorText InternalName=\"Flavor_Bench" + number + "\"><Topic>Topic_" +
+                std::to_string(index % BENCH_FLAVOR_TOPICS) + "</Topic>";
+        if (index % 3 == 0) {
+            text += "<Faction>Faction_" + std::to_string(index % 7) + "</Faction>";
         }
-        RegisterDataDefTypes();
-        LoadFromXml();
-        SaveDefinitionImage(m_Folder + "/Data/Data.zip", "flavour bench", "flavour bench");
-    }
-
-    ~CFlavorDataSet()
-    {
-        UnloadAllDefinitions();
-        std::error_code error;
-        std::filesystem::remove_all(m_Folder, error);
-    }
-
-    void LoadFromXml() const
-    {
-        UnloadAllDefinitions();
-        CDefinitionFolderLoader loader;
-        for (int part = 0; part < LOADING_THREADS; ++part) {
-            loader.AddGroup({{PartFolder(part)}});
+        if (index % 5 == 0) {
+            text += "<Required>[S_LeaderName]</Required><RevisitedTopicBarrier>1</RevisitedTopicBarrier>";
         }
-        loader.LoadAll(true);
-        FinishLoadingAllDefinitions();
+        text += "<Rule>" + std::to_string(index % 13) + "</Rule><Text>Greetings, [S_LeaderName], " + number +
+                ".</Text><Text>Well met " + number + ".</Text></FlavorText>\n";
     }
+    return text + "</FlavorTexts>\n";
+}
 
-    void LoadFromImage() const
-    {
-        UnloadAllDefinitions();
-        LoadDefinitionImage(m_Folder + "/Data/");
-        FinishLoadingAllDefinitions();
-    }
-
-private:
-    std::string PartFolder(int part) const { return m_Folder + "/Data/Flavor" + std::to_string(part) + "/"; }
-
-    static std::string MakeTexts(int part)
-    {
-        std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<FlavorTexts>\n";
-        for (int index = part; index < BENCH_FLAVOR_TEXTS; index += LOADING_THREADS) {
-            const std::string number = std::to_string(index);
-            text += "<FlavorText InternalName=\"Flavor_Bench" + number + "\"><Topic>Topic_" +
-                    std::to_string(index % BENCH_FLAVOR_TOPICS) + "</Topic>";
-            if (index % 3 == 0) {
-                text += "<Faction>Faction_" + std::to_string(index % 7) + "</Faction>";
-            }
-            if (index % 5 == 0) {
-                text += "<Required>[S_LeaderName]</Required><RevisitedTopicBarrier>1</RevisitedTopicBarrier>";
-            }
-            text += "<Rule>" + std::to_string(index % 13) + "</Rule><Text>Greetings, [S_LeaderName], " + number +
-                    ".</Text><Text>Well met " + number + ".</Text></FlavorText>\n";
-        }
-        return text + "</FlavorTexts>\n";
-    }
-
-    std::string m_Folder;
-};
-
-const CFlavorDataSet& GetFlavorDataSet()
+const CGeneratedDataSet& GetFlavorDataSet()
 {
-    static const CFlavorDataSet dataSet;
+    static const CGeneratedDataSet dataSet("flavor", "FlavorTexts.xml", MakeBenchFlavorTexts);
     return dataSet;
 }
 
 template <class Load>
 void RunFlavorLoad(benchmark::State& state, Load load)
 {
-    const CFlavorDataSet& dataSet = GetFlavorDataSet();
+    const CGeneratedDataSet& dataSet = GetFlavorDataSet();
     for (auto _ : state) {
         load(dataSet);
     }
@@ -462,12 +420,12 @@ void RunFlavorLoad(benchmark::State& state, Load load)
 
 void BM_LoadFlavorTextsFromXmlFourThreads(benchmark::State& state)
 {
-    RunFlavorLoad(state, [](const CFlavorDataSet& dataSet) { dataSet.LoadFromXml(); });
+    RunFlavorLoad(state, [](const CGeneratedDataSet& dataSet) { dataSet.LoadFromXml(); });
 }
 
 void BM_LoadFlavorTextsFromImage(benchmark::State& state)
 {
-    RunFlavorLoad(state, [](const CFlavorDataSet& dataSet) { dataSet.LoadFromImage(); });
+    RunFlavorLoad(state, [](const CGeneratedDataSet& dataSet) { dataSet.LoadFromImage(); });
 }
 
 // One request for a topic of 40 texts between two named factions.
