@@ -14,9 +14,12 @@ class CEnvironmentType;
 class CMapData;
 class CMapSaver;
 class CMapSettings;
+class CMapStamp;
+class CMapStampPlacement;
 class CMapType;
 class CMapTypeStyleData;
 class CSectorMapper;
+class CStampPlacer;
 class CTerrainType;
 struct SAStarNode;
 
@@ -229,6 +232,63 @@ public:
     // success or without a sector mapper (path then empty).
     bool FindShorePath(int32_t x, int32_t y, int32_t goalX, int32_t goalY, std::vector<CGridPoint>& path) const;
 
+    // ---- Stamp settings and the stamp placer (MapGenStampPlacer.cpp) ----
+
+    // The stamp quantity for the map's width, the wildlands count from the
+    // map type and the master-quest container stamp switched on or off by
+    // the master-quest victory option.
+    void ApplyStampSettings(const CMapSettings* settings);
+    // Whether the placer's sector takes the stamp (on the placer's result
+    // slot, a new placement; without one the stamp is only tested).
+    bool PlaceStampInSector(CStampPlacer& placer, CMapStamp* stamp);
+    // A style index 0-8 of the stamp, or -1.
+    int32_t ChooseStampStyle(const CStampPlacer& placer, const CMapStamp* stamp) const;
+    bool StampOverlapsPlaced(const CStampPlacer& placer, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+    bool HasCopyNearby(const CStampPlacer& placer, const CMapStamp* stamp, int32_t x0, int32_t y0, int32_t x1,
+                       int32_t y1) const;
+    bool AreSectorsUsed(const CStampPlacer& placer, int32_t x, int32_t y, int32_t sectorsX, int32_t sectorsY) const;
+
+    // ---- Stamp-based land (MapGenStampLand.cpp, MapGenSeedFile.cpp, MapGenLandBridges.cpp) ----
+
+    // Replays the stamps of an earlier run from the map seed file of this
+    // seed, map type and style; 1 when the file was read to its end and at
+    // least one stamp was placed.
+    int32_t LoadMapSeedFile();
+    // Fills the free inner sectors with stamps by size passes, Frequency and
+    // style quotas, then joins them by land bridges.
+    void GenerateStampLand(const std::vector<CTerrainType*>& landTypes);
+    // Puts the placement's stamp on the map and counts its sectors; 0 for a
+    // null placement or when the stamp was not put on the map.
+    int32_t ApplyStampPlacement(CMapStampPlacement* placement, std::vector<SMapGenSector>& coveredSectors);
+    // Land bridges between placements that no land path joins.
+    void LinkStampLand(const std::vector<SMapGenSector>& coveredSectors,
+                       const std::vector<CMapStampPlacement*>& placements);
+    // Paints a disc of the type; answers the number of tiles painted.
+    int32_t PaintTerrainDisc(CTerrainType* type, int32_t centreX, int32_t centreY, int32_t offsetX, int32_t offsetY,
+                             int32_t radius, int32_t nameIndex, int32_t extra, int32_t wholeMap, TileTest test);
+
+    // ---- Coast terrain (MapGenCoast.cpp) ----
+
+    void FillCoastTerrain(const std::vector<CTerrainType*>& coastTypes, const std::vector<CTerrainType*>& waterTypes);
+    void GrowTerrainPatches(CTerrainType* type, const std::vector<CGridPoint>& candidates);
+    // 1 when at least minimum tiles waited and were painted.
+    int32_t CommitPendingTiles(CTerrainType* type, int32_t minimum);
+
+    // ---- Environment art, decals and props (MapGenEnvironmentArt.cpp, MapGenDecals.cpp, MapGenProps.cpp) ----
+
+    void RegisterEnvironmentArt();
+    void ApplyEnvironmentWaterColors();
+    // Nothing in the "BASIC" mode.
+    void GenerateDecals();
+    // 0 when nothing was scanned, else the column bound used.
+    int32_t PlaceEnvironmentProps();
+
+    // ---- The driver (MapGenDriver.cpp) ----
+
+    // Generates into the map: fresh, from a map image, or over the map it
+    // already holds (keepExistingMap).
+    void Generate(CMapSaver* image, int32_t keepExistingMap);
+
 private:
     // Sector grid sizes: the mapper's, or derived from the tiles without one.
     int32_t GetSectorsAcross() const;
@@ -273,3 +333,9 @@ private:
     std::vector<CGridPoint> m_PaintedTiles;
     SmartPtr<CTerrainType> m_DefaultTerrainType;
 };
+
+// Builds a generator for the map and the settings, runs it and destroys it.
+// The mapper is borrowed. World set-up asks for players + 1 start
+// locations; a battle map asks for none and passes tactical 1.
+void GenerateRandomMap(CMapData* map, CSectorMapper* mapper, CMapSettings* settings, int32_t requestedStartLocations,
+                       CMapSaver* image, int32_t keepExistingMap, int32_t tactical);
