@@ -163,11 +163,12 @@ TEST_F(MapGenStampPlacerTest, PlacerRulesDecideWhichStampsASectorTakes)
         return Generator().PlaceStampInSector(placer, Stamp(name).Get());
     };
 
-    // With nothing placed any free sector inside the border takes a stamp;
-    // sector 4 would put its footprint past the border.
+    // (Without quotas a style is drawn: a draw of 0 would refuse a stamp.)
     platform::CrtSrand(7);
-    EXPECT_TRUE(fits("Block", 3, 3));
-    EXPECT_FALSE(fits("Block", 4, 1));
+    // With nothing placed any free sector inside the border takes a stamp;
+    // a two-sector stamp at sector 4 would reach past the border.
+    EXPECT_TRUE(fits("Block", 4, 4));
+    EXPECT_FALSE(fits("Wide", 4, 1));
     EXPECT_FALSE(fits("Styleless", 2, 2));
     {
         // A stamp one tile wide still counts as one sector wide.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-// A sea of 24 x 24 tiles in sectors of 4 x 4 with a border of 4 tiles (16
+// A sea of 24 x 24 tiles in sectors of 4 x 4 with a border of 2 tiles (16
 // inner sectors, 1 .. 4 on each axis), held by the program's world so that
 // stamps can be put on it, and a stamp list emptied around each test.
 // Terrain: "Land" (L, passable land; named by LandTypeName) and "Sea" (W).
@@ -24,7 +24,7 @@ class MapGenStampTest : public WorldTest
 protected:
     static constexpr int32_t MAP_TILES = 24;
     static constexpr int32_t SECTOR_TILES = 4;
-    static constexpr int32_t BORDER_TILES = 4;
+    static constexpr int32_t BORDER_TILES = 2;
     static constexpr uint32_t USAGE_TINY = 1u << CMapStamp::USAGE_TINY;
     static constexpr uint32_t USAGE_SMALL = 1u << CMapStamp::USAGE_SMALL;
     static constexpr uint32_t USAGE_MEDIUM = 1u << CMapStamp::USAGE_MEDIUM;
