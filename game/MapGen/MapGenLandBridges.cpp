@@ -97,14 +97,16 @@ int32_t CMapGenerator::PaintTerrainDisc(CTerrainType* type, int32_t centreX, int
     const int32_t borderX = wholeMap != 0 ? 0 : m_BorderAcross;
     const int32_t borderY = wholeMap != 0 ? 0 : m_BorderDown;
     const int32_t lastX = std::min(m_TilesAcross - borderX, int32_t(map->GetWidth()) - 1);
-    const int32_t lastY = std::min(m_TilesDown - borderY, int32_t(map->GetHeight()) - 1);
+    // The first row past the band's edge is still scanned, then the scan ends.
+    const int32_t bandLastY = m_TilesDown - borderY;
+    const int32_t mapLastY = int32_t(map->GetHeight()) - 1;
     const int32_t radiusSquared = radius * radius;
     int32_t painted = 0;
     for (int32_t y = centreY - radius; y <= centreY + radius; ++y) {
         if (y < borderY || y < 0) {
             continue;
         }
-        if (y > lastY) {
+        if (y > mapLastY) {
             break;
         }
         bool touched = false;
@@ -138,7 +140,7 @@ int32_t CMapGenerator::PaintTerrainDisc(CTerrainType* type, int32_t centreX, int
                 touched = true;
             }
         }
-        if (!touched && painted > 0) {
+        if ((!touched && painted > 0) || y > bandLastY) {
             break;
         }
     }

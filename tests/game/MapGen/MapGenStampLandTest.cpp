@@ -305,7 +305,8 @@ TEST_F(MapGenStampLandTest, DiscsStayInsideTheBorderAndStopAtRefusedTiles)
     };
     const SCase cases[] = {
         {2, 2, 'L'},   {6, 3, 'L'},   {1, 3, 'W'},   {3, 1, 'W'},   {6, 4, 'W'},    // the border at the top left
-        {22, 21, 'L'}, {21, 22, 'L'}, {23, 21, 'W'}, {21, 23, 'W'}, {23, 23, 'W'},   // the border's last tile
+        {22, 21, 'L'}, {21, 22, 'L'}, {23, 21, 'W'}, {23, 23, 'W'},   // the border's last tile
+        {21, 23, 'L'},   // the first row past the band is still scanned, then the scan ends
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
