@@ -696,6 +696,9 @@ public:
     std::string BuildSaveDescription() const;
     // One B15 slot; null writes an empty slot.
     void SavePlayerRecord(CSaveArchive* archive, CPlayer* player);
+    // B12: the world map's props that are not destroyed, each as its name,
+    // design, tile and object record.
+    void SaveWorldProps(CSaveArchive* archive) const;
 
     int32_t LoadedSaveVersion = 0;    // the stream's version while and after a load
     int32_t QuickDataLoaded = 0;
