@@ -332,6 +332,13 @@ private:
     std::vector<std::vector<STerrainRegion>> m_Regions;     // by terrain type list position
     std::vector<CGridPoint> m_PaintedTiles;
     SmartPtr<CTerrainType> m_DefaultTerrainType;
+
+    // ---- Coasts and dressing (MapGenCoast.cpp .. MapGenProps.cpp) ----
+public:
+    // The prop density 0..5 of the preference "EnvPropsTitle" (section
+    // "Display", default 2), clamped as it indexes a table; -1 without a
+    // preferences store.
+    static int32_t GetEnvironmentPropDensity();
 };
 
 // Builds a generator for the map and the settings, runs it and destroys it.
