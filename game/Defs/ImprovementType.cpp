@@ -409,6 +409,14 @@ bool CImprovementType::FindNumericField(const char* name, double* value) const
         *value = double(m_IsUpgradeTarget);
         return true;
     }
+    if (std::strcmp(name, "ZOCPowerIsDefault") == 0) {
+        *value = double(m_ZOCPowerIsDefault);
+        return true;
+    }
+    if (std::strcmp(name, "ZOCRadiusIsDefault") == 0) {
+        *value = double(m_ZOCRadiusIsDefault);
+        return true;
+    }
     if (std::strcmp(name, "ShownInBuildList") == 0 || std::strcmp(name, "HideInBuildList") == 0) {
         const int32_t shown = m_ShownInBuildList;
         *value = std::strcmp(name, "ShownInBuildList") == 0 ? double(shown) : double(shown == 0 ? 1 : 0);

@@ -12,7 +12,6 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/TechBonus.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/IImprovementTypes.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -107,7 +106,7 @@ std::string DescribeImprovementType(const CImprovementType& type)
     return text;
 }
 
-// The authored improvement types loaded and the seam installed.
+// The authored improvement types loaded.
 class ImprovementTypeTest : public CDefinitionsTest
 {
 protected:
@@ -115,13 +114,6 @@ protected:
     {
         CDefinitionsTest::SetUp();
         LoadAuthored();
-        InstallImprovementTypeSeam();
-    }
-
-    void TearDown() override
-    {
-        UninstallImprovementTypeSeam();
-        CDefinitionsTest::TearDown();
     }
 
     void LoadAuthored()
@@ -156,7 +148,7 @@ TEST_F(ImprovementTypeTest, AuthoredFileLoadsCleanlyWithAnOutpostHub)
     EXPECT_EQ(outpost->IsCityHub(), 1);
     EXPECT_EQ(outpost->IsShownInBuildList(), 0);
     EXPECT_EQ(outpost->IsZOCRadiusDefault(), 0);
-    EXPECT_EQ(GetImprovementTypes().GetTileDesignQuarters("Outpost"), 15u);
+    EXPECT_EQ(GetImprovementTypeQuarters("Outpost"), 15u);
     for (const char* name : {"Farm", "Mine", "LumberMill"}) {
         SmartPtr<CImprovementType> type = FindType(name);
         ASSERT_TRUE(type) << name;
@@ -175,14 +167,8 @@ TEST_F(ImprovementTypeTest, AuthoredFileLoadsCleanlyWithAnOutpostHub)
     EXPECT_EQ(mine->IsUpgradeTarget(), 0);
 }
 
-TEST_F(ImprovementTypeTest, SeamAnswersTheImprovementsQuestions)
+TEST_F(ImprovementTypeTest, NumericFieldsAreFoundByTagAndTheArtByTypeName)
 {
-    const IImprovementTypes& types = GetImprovementTypes();
-    EXPECT_TRUE(types.HasType("outpost"));
-    EXPECT_STREQ(types.GetTypeText("LumberMill", "DisplayName"), "Lumber Mill");
-    EXPECT_STREQ(types.GetTypeText("Outpost", "SpecialType"), "CityHub");
-    EXPECT_EQ(types.GetTypeText("Farm", "SpecialBuildingType"), nullptr);
-
     struct SCase
     {
         const char* type;
@@ -193,6 +179,8 @@ TEST_F(ImprovementTypeTest, SeamAnswersTheImprovementsQuestions)
         {"Outpost", "IsCityHub", 1.0},
         {"Outpost", "Sight", 3.0},
         {"Outpost", "ZOCMinRadius", 2.0},
+        {"Outpost", "ZOCRadiusIsDefault", 0.0},
+        {"Outpost", "ZOCPowerIsDefault", 1.0},
         {"Outpost", "AllowedPerGame", -1.0},     // the type's own "no limit"
         {"Farm", "LaborToBuild", 20.0},
         {"Farm", "AllowedPerCity", 3.0},
@@ -200,23 +188,21 @@ TEST_F(ImprovementTypeTest, SeamAnswersTheImprovementsQuestions)
         {"Farm", "ItemShopCostMultiplier", 1.0},
         {"Farm", "Food", 2.0},                   // a named battle stat
         {"Farm", "IsEmptyLot", 0.0},
-        {"Farm", "NoSuchField", 42.0},           // the caller's default
-        {"NoSuchType", "IsCityHub", 42.0},
+        {"Farm", "HideInBuildList", 0.0},
+        {"Farm", "NoSuchField", 42.0},           // not found: left alone
     };
     for (const SCase& c : cases) {
-        EXPECT_DOUBLE_EQ(types.GetTypeValue(c.type, c.field, 42.0), c.expected) << c.type << " " << c.field;
+        SmartPtr<CImprovementType> type = FindType(c.type);
+        ASSERT_TRUE(type) << c.type;
+        double value = 42.0;
+        type->FindNumericField(c.field, &value);
+        EXPECT_DOUBLE_EQ(value, c.expected) << c.type << " " << c.field;
     }
-
-    EXPECT_FALSE(types.HasType("NoSuchType"));
-    EXPECT_FALSE(types.HasType(""));
-    EXPECT_EQ(types.GetTypeText("NoSuchType", "DisplayName"), nullptr);
-    EXPECT_EQ(types.GetTileDesignQuarters("NoSuchType"), 0u);
-    EXPECT_FALSE(types.ClaimsNoTiles("Farm"));
-    EXPECT_FALSE(types.WantsPlantingEffect("Farm"));
-
-    // Uninstalled, nothing is known any more.
-    UninstallImprovementTypeSeam();
-    EXPECT_FALSE(GetImprovementTypes().HasType("Outpost"));
+    EXPECT_EQ(GetImprovementTypeQuarters("outpost"), 15u);   // the default art covers the tile
+    EXPECT_EQ(GetImprovementTypeQuarters("NoSuchType"), 0u);
+    EXPECT_EQ(GetImprovementTypeQuarters(nullptr), 0u);
+    EXPECT_FALSE(ImprovementTypeClaimsNoTiles("Farm"));
+    EXPECT_FALSE(ImprovementTypeWantsPlantingEffect("Farm"));
 }
 
 TEST_F(ImprovementTypeTest, TagTextsAreReadAsTheDataMeansThem)
@@ -263,7 +249,7 @@ TEST_F(ImprovementTypeTest, BrokenElementsAreReportedAndTheRestStillLoads)
     EXPECT_EQ(log.Count("WARNING: ImprovementType: an element without an internal name is skipped"), 1u)
         << log.Read();
     EXPECT_EQ(GetImprovementTypeCount(), before + 1);
-    EXPECT_TRUE(GetImprovementTypes().HasType("Well"));
+    EXPECT_TRUE(FindType("Well"));
 
     // Cut off mid-element: nothing of the file is read, not even the type
     // before the cut.
@@ -521,7 +507,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ImprovementTypeCityTest, CityIsFoundedOnTheLoadedOutpostOnlyWhileTheSeamIsInstalled)
+TEST_F(ImprovementTypeCityTest, CityIsFoundedOnTheLoadedOutpostOnlyWhileItIsRegistered)
 {
     CCity* city = m_World->CreateCity(0, "Ashford", -1, 2, 2, nullptr, 0, 0, 0, -1, 1, 1);
     ASSERT_NE(city, nullptr);
@@ -536,7 +522,7 @@ TEST_F(ImprovementTypeCityTest, CityIsFoundedOnTheLoadedOutpostOnlyWhileTheSeamI
     hubImprovement->Release();   // GetGameObject's reference
     city->Release();
 
-    UninstallImprovementTypeSeam();
+    DestroyImprovementTypes();
     CTestLog log;
     EXPECT_EQ(m_World->CreateCity(0, "Brine", -1, 12, 12, nullptr, 0, 0, 0, -1, 1, 1), nullptr);
     EXPECT_EQ(log.Count("WARNING: CWorld::CreateCity: no improvement type Outpost"), 1u) << log.Read();
