@@ -11,6 +11,7 @@
 
 class CCity;
 class CFactionConfig;
+struct STileDesignPair;
 class CImprovementTypeArtSubPack;
 class CMiniCutSceneData;
 class COrvaneGameModifier;
@@ -221,6 +222,10 @@ public:
     // outputs left their start, 0 when there is no such modifier.
     int32_t AccumulateModifierValues(const char* modType, const char* attribute, float& added, float& multiplied,
                                      float& percent, const char* strVal = nullptr) const;
+    // Adds into the outputs (not reset first) the modifiers the member test
+    // accepts, as AccumulateModifierValues does; true when any counted.
+    bool AccumulateModifierValuesWhere(bool (COrvaneGameModifier::*test)() const, float& added, float& multiplied,
+                                       float& percent, const char* strVal = nullptr) const;
     // Appends, referenced, the modifiers carrying a value calculator.
     bool CollectCalculatedModifiers(std::vector<COrvaneGameModifier*>& out) const;
     // Replaces out with the entries; the count.
@@ -245,6 +250,9 @@ public:
     std::string GetTileDesignName(const char* style) const;
     std::string GetDrawnIcon(const char* style) const;
     std::string GetThumbnail(const char* style) const;
+    // The sub-pack's ("TileStagePopulation", "TileStageDesign") stages;
+    // empty without an art definition.
+    std::vector<STileDesignPair> GetTileStages(const char* style) const;
 
     // ---- Resource effects (ImprovementTypeResourceSums.cpp) ----
     // Sums over the game modifiers a resource predicate accepts

@@ -248,6 +248,12 @@ int32_t CImprovementType::AccumulateModifierValues(const char* modType, const ch
     return changed ? 1 : 0;
 }
 
+bool CImprovementType::AccumulateModifierValuesWhere(bool (COrvaneGameModifier::*test)() const, float& added,
+                                                     float& multiplied, float& percent, const char* strVal) const
+{
+    return AccumulateModifierValuesIf(m_GameModifiers, test, added, multiplied, percent, strVal);
+}
+
 bool CImprovementType::CollectCalculatedModifiers(std::vector<COrvaneGameModifier*>& out) const
 {
     bool any = false;
@@ -320,4 +326,11 @@ std::string CImprovementType::GetThumbnail(const char* style) const
     SmartPtr<CImprovementTypeArtSubPack> pack;
     pack.Attach(GetArtSubPack(style));
     return pack ? pack->GetThumbnail() : std::string();
+}
+
+std::vector<STileDesignPair> CImprovementType::GetTileStages(const char* style) const
+{
+    SmartPtr<CImprovementTypeArtSubPack> pack;
+    pack.Attach(GetArtSubPack(style));
+    return pack ? pack->GetTileStages() : std::vector<STileDesignPair>();
 }

@@ -1,5 +1,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeArtSubPack.h"
 #include "game/Defs/ImprovementTypeAvailability.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -78,7 +79,7 @@ protected:
     void SetUp() override
     {
         CDefinitionsTest::SetUp();
-        for (const char* file : {"ResourceTypes.xml", "Techs.xml", "ImprovementTypes.xml"}) {
+        for (const char* file : {"ResourceTypes.xml", "Techs.xml", "WorldArt.xml", "ImprovementTypes.xml"}) {
             const std::string text = ReadDataFile(file);
             ASSERT_FALSE(text.empty()) << file;
             ReadXml(text, file);
@@ -307,6 +308,26 @@ TEST_F(ImprovementTypeRulesTest, PrerequisiteQueriesPickByKind)
         modifier->Release();
     }
     EXPECT_EQ(granary->GetGameModifierByIndex(6), nullptr);
+    added = 0.0f;
+    multiplied = 1.0f;
+    percent = 0.0f;
+    EXPECT_TRUE(granary->AccumulateModifierValuesWhere(&COrvaneGameModifier::IsResourceStorage, added, multiplied,
+                                                       percent));
+    EXPECT_FLOAT_EQ(added, 50.0f);
+}
+
+TEST_F(ImprovementTypeRulesTest, ArtIsReadFromTheSubPackOfTheBuildingStyle)
+{
+    SmartPtr<CImprovementType> farm = FindRuleType("Farm");
+    SmartPtr<CImprovementType> lot = FindRuleType("EmptyLot_Small");
+    ASSERT_TRUE(farm && lot);
+    EXPECT_EQ(farm->GetTileDesignName("timber"), "TD_Farm_Timber");
+    EXPECT_EQ(farm->GetDrawnIcon("Timber"), "Icon_Farm_Timber.png");
+    EXPECT_EQ(farm->GetThumbnail("Timber"), "Thumb_Farm_Timber.png");
+    EXPECT_EQ(farm->GetTileStages("Timber").size(), 2u);
+    EXPECT_EQ(lot->GetTileDesignName("Timber"), "");   // no art definition
+    EXPECT_TRUE(lot->GetTileStages("Timber").empty());
+    EXPECT_EQ(lot->GetArtSubPack("Timber"), nullptr);
 }
 
 TEST_F(ImprovementTypeRulesTest, ResourceEffectsAreSelectedByKindAndStateAndSummed)

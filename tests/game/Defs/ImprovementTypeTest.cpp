@@ -359,6 +359,7 @@ TEST_F(ImprovementTypeTest, EveryTagAndChildIsReadAndEveryAuthoredTypeSurvivesTh
     }
     EXPECT_FLOAT_EQ(full->GetRarity(), 20.0f);
     EXPECT_EQ(full->GetUnlocksShopItems().size(), 1u);
+    EXPECT_EQ(full->GetBattleStats().size(), 1u);   // the medallions' fields stay theirs
     ASSERT_EQ(full->GetPrereqs().size(), 1u);
     ASSERT_EQ(full->GetGameModifiers().size(), 1u);
     EXPECT_EQ(full->GetGameModifiers()[0]->IsOwnedByImprovementType(), 1);
