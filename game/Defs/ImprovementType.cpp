@@ -10,6 +10,7 @@
 #include "game/Defs/DataDefOwnership.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DataDefTypeTable.h"
+#include "game/Defs/DefChildList.h"
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/GlobalDefs.h"
@@ -809,8 +810,7 @@ int CImprovementType::Load(CSaveArchive* archive)
 
 int CImprovementType::LoadChildren(CSaveArchive* archive)
 {
-    // Each record holds at least its base form's seven words.
-    const size_t minRecord = 7 * sizeof(int32_t);
+    const size_t minRecord = MIN_DEF_CHILD_RECORD_BYTES;
     const uint32_t prereqCount = ReadImprovementTypeCount(archive, minRecord, "prerequisites");
     for (uint32_t i = 0; i < prereqCount && !archive->HasError(); ++i) {
         SmartPtr<CPrereqType> prereq;

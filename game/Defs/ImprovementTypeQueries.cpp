@@ -17,7 +17,9 @@
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -87,7 +89,10 @@ int32_t CImprovementType::GetTurnsToBuild(float laborCost, float production)
     if (!(production >= IMPROVEMENT_MIN_PRODUCTION)) {
         return -1;
     }
-    int32_t turns = int32_t(std::ceil(laborCost / production));
+    // A cost from hostile data may need more turns than an int32 holds; a
+    // negative one needs none.
+    const float exact = std::max(0.0f, std::ceil(laborCost / production));
+    int32_t turns = exact >= float(INT32_MAX) ? INT32_MAX : int32_t(exact);
     static const SOrvaneRuleValues RULE_DEFAULTS;
     const COrvaneDefs* defs = GetGlobalDefs();
     const SOrvaneRuleValues& rules = defs != nullptr ? static_cast<const SOrvaneRuleValues&>(*defs) : RULE_DEFAULTS;

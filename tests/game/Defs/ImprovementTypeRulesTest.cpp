@@ -1,4 +1,5 @@
 #include "engine/Core/SmartPtr.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeArtSubPack.h"
 #include "game/Defs/ImprovementTypeAvailability.h"
@@ -186,6 +187,7 @@ TEST_F(ImprovementTypeRulesTest, TurnsAndCostsFollowProductionCityFactorAndCampa
         {1.0f, 1.0f, 3},       // raised to "MinTurnsToConstructOrTrain"
         {0.0f, 0.005f, 3},
         {40.0f, 4.0f, 10},
+        {3.0e12f, 1.0f, INT32_MAX},   // more turns than an int32 holds
     };
     for (const SCase& c : cases) {
         EXPECT_EQ(CImprovementType::GetTurnsToBuild(c.cost, c.production), c.turns)
@@ -314,6 +316,42 @@ TEST_F(ImprovementTypeRulesTest, PrerequisiteQueriesPickByKind)
     EXPECT_TRUE(granary->AccumulateModifierValuesWhere(&COrvaneGameModifier::IsResourceStorage, added, multiplied,
                                                        percent));
     EXPECT_FLOAT_EQ(added, 50.0f);
+}
+
+TEST_F(ImprovementTypeRulesTest, FactionRestrictionByRaceOrChosenOption)
+{
+    SmartPtr<CImprovementType> forge = ReadRuleType("DwarfForge",
+        "<Prereq><Type>Race</Type><Target>Player</Target><Attribute>Race_Dwarf</Attribute></Prereq>"
+        "<Prereq><Type>AbilityBonusOption</Type><Target>Player</Target><Attribute>Option_Smith</Attribute></Prereq>");
+    ASSERT_TRUE(forge);
+    struct SCase
+    {
+        const char* name;
+        const char* race;
+        const char* option;
+        int32_t restricted;
+    };
+    const SCase cases[] = {
+        {"race", "race_dwarf", nullptr, 1},
+        {"option", "Race_Elf", "option_smith", 1},
+        {"neither", "Race_Elf", "Option_Farmer", 0},
+        {"nothing", nullptr, nullptr, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* faction = new CFactionConfig();
+        faction->SetKeepAlive(0);
+        SmartPtr<CFactionConfig> held(faction);
+        if (c.race != nullptr) {
+            faction->SetField("RaceInternalName", c.race);
+        }
+        if (c.option != nullptr) {
+            faction->SetField("SelAbilityBonusOption", c.option);
+        }
+        EXPECT_EQ(forge->IsRestrictedToFaction(*faction), c.restricted);
+    }
+    const CFactionConfig unset;
+    EXPECT_EQ(FindRuleType("Farm")->IsRestrictedToFaction(unset), 0);
 }
 
 TEST_F(ImprovementTypeRulesTest, ArtIsReadFromTheSubPackOfTheBuildingStyle)
