@@ -248,14 +248,12 @@ void InstallGameDefinitionSeams()
 {
     SetPlayerDefinitions(&g_PlayerAnswers);
     SetUnitDefinitions(&g_UnitAnswers);
-    InstallImprovementTypeSeam();
     InstallImprovementTypeArtSeam();
 }
 
 void UninstallGameDefinitionSeams()
 {
     UninstallImprovementTypeArtSeam();
-    UninstallImprovementTypeSeam();
     SetPlayerDefinitions(nullptr);
     SetUnitDefinitions(nullptr);
 }

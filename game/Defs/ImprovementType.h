@@ -1,14 +1,26 @@
 #pragma once
 
-#include "engine/Data/DataDefObject.h"
+#include "game/AI/AIDataList.h"
+#include "game/Defs/MapObjectPlacementDef.h"
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
+class CCity;
+class CFactionConfig;
+struct STileDesignPair;
+class CImprovementTypeArtSubPack;
+class CMiniCutSceneData;
+class COrvaneGameModifier;
+class CPlayer;
+class CPrereqType;
+class CResourceType;
 class CSaveArchive;
+class CTechBonus;
+class ITechManager;
 
 // The definition of one kind of building or site on the world map (XML
 // element "ImprovementType", type id 9): city hubs, city buildings,
@@ -18,18 +30,35 @@ class CSaveArchive;
 // (ImprovementTypeRegistry.h); improvements name their type.
 //
 // Tags outside the tag table never fail: they become named battle stats.
-// The map placement rules ("Rarity", "Unique", ...) are kept as (tag, text)
-// pairs until the placement definition exists. Child elements of the known
-// kinds ("GameModifier", "Prereq", "Medallions", "TechBonus", "AIData",
-// "MiniCutSceneData") are read into a placeholder and dropped until their
-// classes exist.
+// The map placement rules ("Rarity", "Unique", ...) are those of the base.
+// Children: prerequisites ("Prereq"), game modifiers ("GameModifier"), tech
+// bonuses ("TechBonus"), AI hints ("AIData") and a mini cut-scene
+// ("MiniCutSceneData"); a "Medallions" list is read and dropped. The type
+// holds one reference on each; prerequisites and modifiers are kept alive
+// while held, and modifiers carry the owned-by-improvement-type flag.
+//
+// Item-shop entries ("UnlocksShopItem") stay names until item types exist.
 //
 // Threads: built on the loading thread; read-only while a game runs.
-class CImprovementType : public CDataDefObject
+class CImprovementType : public CMapObjectPlacementDef
 {
 public:
     static constexpr const char* TAG = "ImprovementType";
     static constexpr int32_t TYPE_ID = 9;
+    // Stream versions from which rows of the record are stored.
+    static constexpr int32_t VERSION_MINI_CUT_SCENE = 3;
+    static constexpr int32_t VERSION_HIDE_IN_ZARIDIDORUR = 16;
+    static constexpr int32_t VERSION_ENCLOSE_IN_CITY_WALLS = 44;
+    static constexpr int32_t VERSION_INITIAL_POPULATION = 126;
+    static constexpr int32_t VERSION_TURNS_TO_PRODUCE = 144;
+    static constexpr int32_t VERSION_IS_UPGRADE_TARGET = 188;
+    static constexpr int32_t VERSION_UPGRADES_TO = 189;
+    static constexpr int32_t VERSION_OUTPOST_FLAGS = 194;
+    static constexpr int32_t VERSION_UPGRADE_TIER = 198;
+    static constexpr int32_t VERSION_REQUIRED_HASHES = 210;
+    static constexpr int32_t VERSION_SHOP_COST_MULTIPLIER = 229;
+    // Counts above this are refused as a hostile record.
+    static constexpr uint32_t MAX_LIST_ENTRIES = 4096;
 
     // The defaults (Reset).
     CImprovementType();
@@ -37,21 +66,30 @@ public:
     CImprovementType& operator=(const CImprovementType&) = delete;
     ~CImprovementType() override;
 
-    // After the base record: the kept fields (the form is listed in the
-    // .cpp; the child lists are not part of it yet). Reads into the
-    // object without resetting it first; list rows append. 1 when read
-    // whole; 0 for a null archive or a short or hostile stream.
+    // The placement record, then the type's rows (the form is listed in the
+    // .cpp), each read only from the stream version that holds it. Reads
+    // into the object without resetting the type's own fields; list rows
+    // append. 1 when read whole; 0 for a null archive or a short or hostile
+    // stream (a count above MAX_LIST_ENTRIES or past the end, a child that
+    // cannot be read), and the caller drops the type. Save writes the rows
+    // the archive's version holds.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     // Finds nothing: null.
     CDataDefObject* FindChild(const char* tag, const char* name) override;
-    // Keeps nothing yet: 0 (the placeholders are dropped).
-    int AddChild(CDataDefObject* child) override;
-    // A placeholder (one reference) for the known child tags; null otherwise.
+    // One reference for the caller: a named prerequisite, game modifier or
+    // tech bonus, an AI hint, an unnamed medallion list or mini cut-scene;
+    // null for any other tag.
     CDataDefObject* CreateChild(const char* tag, const char* name) override;
+    // A prerequisite, game modifier or tech bonus appended, an AI hint, or
+    // a mini cut-scene in place of the one held: 1. A child of a known id
+    // but of another class, a medallion list and anything else: 0.
+    int AddChild(CDataDefObject* child) override;
     // Every non-empty tag is taken (1); a null or empty tag gives 0.
     int SetField(const char* name, const char* value) override;
-    // "EmptyLot" marking and the upgrade links. Always 1.
+    // Placement fix-up, "EmptyLot" marking, the technology links (once per
+    // technology and type however often it runs), the upgrade links and the
+    // AI hints. Always 1.
     int OnEndLoadData() override;
     // Improvement types are never written as XML: E_FAIL.
     HRESULT WriteXML(const char* path, int flag) override;
@@ -59,8 +97,15 @@ public:
     void ClearData() override;
 
     // Every field back to its default ("Quote" and "UnlocksShopItem" keep
-    // theirs).
+    // theirs); every child released. A game modifier still held elsewhere
+    // is logged with a "WARNING: " line.
     void Reset();
+    // Enters the technologies of the Tech prerequisites in the registry's
+    // technology index; an entry already there is not added again.
+    void LinkTechnologies();
+    // Drops the links the end-of-load steps make to other types (upgrade
+    // target flag and sources), so that running them again adds nothing.
+    void ClearUpgradeLinks();
 
     // Appends unless an entry equal without regard to case is there.
     void AddSupportedResourceType(const char* text);
@@ -125,12 +170,113 @@ public:
     int32_t GetOutpostBonusesFriendlyOnly() const { return m_OutpostBonuses_FriendlyOnly; }
     int32_t GetOutpostBonusesEnemyOnly() const { return m_OutpostBonuses_EnemyOnly; }
 
+    // ---- Children ----
+    // Borrowed; the type holds one reference on each.
+    const std::vector<CPrereqType*>& GetPrereqs() const { return m_Prereqs; }
+    const std::vector<COrvaneGameModifier*>& GetGameModifiers() const { return m_GameModifiers; }
+    const std::vector<CTechBonus*>& GetTechBonuses() const { return m_TechBonuses; }
+    const CAIDataList& GetAIDataList() const { return m_AIDataList; }
+    // With a reference for the caller, or null.
+    CMiniCutSceneData* GetMiniCutScene() const;
+
+    // ---- Costs and rules (ImprovementTypeQueries.cpp) ----
+    // LaborToBuild times the cost factor (never below 0), then, in a
+    // campaign, times the campaign's production cost percentage / 100.
+    float GetLaborCost(float costFactor) const;
+    // GetLaborCost with the city's construction cost factor; 1 without a
+    // city.
+    float GetLaborCostInCity(const CCity* city) const;
+    // The turns a production per turn needs for a labour cost: -1 below
+    // 0.005 production, else the cost / production rounded up and raised
+    // to the game constant "MinTurnsToConstructOrTrain".
+    static int32_t GetTurnsToBuild(float laborCost, float production);
+    // -1 without a city; else GetTurnsToBuild of the city's labour cost and
+    // its "Production".
+    int32_t GetTurnsToBuildInCity(const CCity* city) const;
+    // False without a player. Every prerequisite must pass: Tech ones when
+    // the technologies know it (none known without them),
+    // BuildingRequirement ones always, the others by the player test.
+    bool AreTechRequirementsMet(const CPlayer* player, const ITechManager* techs = nullptr) const;
+    // False without a player; else every prerequisite's player test. On
+    // false the first failing prerequisite, referenced, goes to *failed
+    // when it is given.
+    bool ArePrerequisitesSatisfied(const CPlayer* player, CPrereqType** failed = nullptr) const;
+    bool ArePrerequisitesSatisfiedExceptBuildings(const CPlayer* player) const;
+    // 0 without a city; 1 when every prerequisite's city test passes.
+    int32_t ArePrerequisitesSatisfiedForCity(const CCity* city) const;
+    // Borrowed, or null.
+    CPrereqType* GetFirstTechPrereq() const;
+    // With a reference, or null.
+    CPrereqType* GetFirstAllegiancePrereq() const;
+    // 1 when a Race prerequisite names the faction's race or an
+    // AbilityBonusOption prerequisite an option the faction chose.
+    int32_t IsRestrictedToFaction(const CFactionConfig& faction) const;
+    int32_t GetGameModifierCount() const { return int32_t(m_GameModifiers.size()); }
+    // With a reference; null out of range.
+    COrvaneGameModifier* GetGameModifierByIndex(int32_t index) const;
+    // Appends, referenced, the modifiers of that ModType (any case); true
+    // when any was appended.
+    bool GetModifiersOfType(const char* modType, std::vector<COrvaneGameModifier*>& out) const;
+    // Outputs set to 0, 1, 0, then the modifiers of that ModType and
+    // Attribute summed, multiplied and added as percentages; 1 when the
+    // outputs left their start, 0 when there is no such modifier.
+    int32_t AccumulateModifierValues(const char* modType, const char* attribute, float& added, float& multiplied,
+                                     float& percent, const char* strVal = nullptr) const;
+    // Adds into the outputs (not reset first) the modifiers the member test
+    // accepts, as AccumulateModifierValues does; true when any counted.
+    bool AccumulateModifierValuesWhere(bool (COrvaneGameModifier::*test)() const, float& added, float& multiplied,
+                                       float& percent, const char* strVal = nullptr) const;
+    // Appends, referenced, the modifiers carrying a value calculator.
+    bool CollectCalculatedModifiers(std::vector<COrvaneGameModifier*>& out) const;
+    // Replaces out with the entries; the count.
+    int32_t CopyUnlocksShopItems(std::vector<std::string>& out) const;
+    void CopyBattleStats(std::map<std::string, float>& out) const;
+    // The AI hint's value for the personality; 1.0 without one.
+    float GetAIHintValue(const char* personality, bool atWar, bool earlyBuildUp) const;
+    // The first type named in UpgradesToImprovement that exists and whose
+    // technologies the player meets, referenced, when it is under its
+    // per-game and per-faction limits; else null (later names are not
+    // tried). Null without a player.
+    CImprovementType* GetAvailableUpgrade(const CPlayer* player, const ITechManager* techs = nullptr) const;
+    // The same over the types that upgrade to this one.
+    CImprovementType* GetAvailableUpgradeSource(const CPlayer* player, const ITechManager* techs = nullptr) const;
+
+    // ---- Art (ImprovementTypeQueries.cpp) ----
+    // The sub-pack of the art definition serving the building style (its
+    // default sub-pack when none lists the style), referenced; null without
+    // an art definition.
+    CImprovementTypeArtSubPack* GetArtSubPack(const char* style) const;
+    // Empty without an art definition.
+    std::string GetTileDesignName(const char* style) const;
+    std::string GetDrawnIcon(const char* style) const;
+    std::string GetThumbnail(const char* style) const;
+    // The sub-pack's ("TileStagePopulation", "TileStageDesign") stages;
+    // empty without an art definition.
+    std::vector<STileDesignPair> GetTileStages(const char* style) const;
+
+    // ---- Resource effects (ImprovementTypeResourceSums.cpp) ----
+    // Sums over the game modifiers a resource predicate accepts
+    // (ResourceModifierPredicates.h); built: the improvement is finished.
+    // Harvests: values of 0 and more; usages: values below 0; resource
+    // multipliers: value - 1 each; usage multipliers and storage: values.
+    float SumHarvestModifiers(const char* resource, bool built) const;
+    float SumUsageModifiers(const char* resource, bool built) const;
+    float SumResourceMultipliers(const char* resource, bool built) const;
+    float SumUsageMultipliers(const char* resource, bool built) const;
+    float SumStorageModifiers(const char* resource, bool built) const;
+    // The values below 0 of every maintenance modifier, added into costs
+    // under the modifier's Attribute.
+    void CollectMaintenanceCosts(std::map<std::string, float>& costs, bool built) const;
+    // The resource types of the modifiers that count for the state; the set
+    // holds one reference on each type it holds.
+    void CollectModifiedResourceTypes(std::set<CResourceType*>& types, bool built) const;
+    // A modifier of that ModType and Attribute (any case; null matches any).
+    bool HasModifier(const char* modType, const char* attribute) const;
+
     // A numeric field by its XML tag name ("AllowedPerGame", "IsCityHub",
     // "LaborToBuild", "ZOCPower", ..., and the battle stats); false when the
     // name is neither, leaving *value alone.
     bool FindNumericField(const char* name, double* value) const;
-    // The first kept placement text of that tag, or null.
-    const char* FindPlacementField(const char* tag) const;
 
 private:
     // One row of the XML tag table (see the .cpp).
@@ -139,6 +285,14 @@ private:
     static const STag* FindTag(const char* tag);
 
     void MarkEmptyLot();
+    void ReleaseChildren();
+    // Keeps the child with a reference (prerequisites and modifiers kept
+    // alive, modifiers flagged as the type's).
+    void HoldPrereq(CPrereqType* prereq);
+    void HoldGameModifier(COrvaneGameModifier* modifier);
+    void HoldTechBonus(CTechBonus* bonus);
+    void HoldMiniCutScene(CMiniCutSceneData* scene);
+    int LoadChildren(CSaveArchive* archive);
 
     std::string m_DisplayName;
     std::string m_AIName;
@@ -188,6 +342,9 @@ private:
     int32_t m_IsOutpostUpgrade = 0;
     int32_t m_OutpostBonuses_FriendlyOnly = 0;
     int32_t m_OutpostBonuses_EnemyOnly = 0;
-    // Placement rule texts, in document order.
-    std::vector<std::pair<std::string, std::string>> m_PlacementFields;
+    std::vector<CPrereqType*> m_Prereqs;                 // one reference each, kept alive
+    std::vector<COrvaneGameModifier*> m_GameModifiers;   // one reference each, kept alive
+    std::vector<CTechBonus*> m_TechBonuses;              // one reference each
+    CAIDataList m_AIDataList;
+    CMiniCutSceneData* m_MiniCutScene = nullptr;         // one reference, or null
 };

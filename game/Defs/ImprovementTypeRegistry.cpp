@@ -2,12 +2,20 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/PrereqType.h"
 #include "game/Defs/RefDefList.h"
 #include "game/Defs/RegistryDefTypeList.h"
+#include "game/Defs/TechBonus.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
+#include "game/Defs/TechUnlockBonuses.h"
+#include "platform/os/AsciiText.h"
 
+#include <map>
 #include <new>
 
 namespace
@@ -22,6 +30,82 @@ std::recursive_mutex& GetImprovementTypeLock()
 {
     return GetImprovementTypeRegistry().GetLock();
 }
+
+// Technology name hash -> type, one reference per entry; guarded by the
+// registry's lock.
+std::multimap<int32_t, CImprovementType*>& GetImprovementTypeTechIndex()
+{
+    static std::multimap<int32_t, CImprovementType*> index;
+    return index;
+}
+
+bool TechHoldsImprovementBonus(const CTechData& tech, const CTechBonus* bonus)
+{
+    for (int32_t i = 0; i < tech.GetTechBonusCount(); ++i) {
+        if (tech.PeekTechBonus(i) == bonus) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TechHoldsImprovementUnlock(const CTechData& tech, const CImprovementType& type)
+{
+    for (int32_t i = 0; i < tech.GetTechBonusCount(); ++i) {
+        const auto* unlock = dynamic_cast<const CImprovementPrereqTechBonus*>(tech.PeekTechBonus(i));
+        if (unlock != nullptr && platform::EqualsNoCase(unlock->GetImprovementName(), type.GetInternalName())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The registry's view for the framework, with the tech-bonus passes and a
+// technology index that follows the replace transaction.
+class CImprovementTypeDefList : public CRefRegistryDefTypeList<CImprovementType>
+{
+public:
+    CImprovementTypeDefList(CRefDefList<CImprovementType>& list, const SRegistryDefCalls& calls)
+        : CRefRegistryDefTypeList<CImprovementType>(list, calls)
+    {
+    }
+
+    int FinishLoading(EDataDefFinishPass pass) override
+    {
+        switch (pass) {
+        case DATADEF_FINISH_TECH_BONUS:
+            AttachImprovementPrereqTechBonuses();
+            break;
+        case DATADEF_FINISH_FURTHER:
+            AttachImprovementTechBonuses();
+            break;
+        case DATADEF_FINISH_MAIN:
+            EndLoadImprovementTypes();
+            break;
+        default:
+            break;
+        }
+        return 1;
+    }
+
+    // The index must not keep the set-aside types alive past the commit;
+    // after a rollback the restored types enter their links again.
+    void BeginReplace() override
+    {
+        ClearImprovementTypeTechIndex();
+        CRefRegistryDefTypeList<CImprovementType>::BeginReplace();
+    }
+
+    void RollbackReplace() override
+    {
+        ClearImprovementTypeTechIndex();
+        CRefRegistryDefTypeList<CImprovementType>::RollbackReplace();
+        std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+        for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
+            type->LinkTechnologies();
+        }
+    }
+};
 } // namespace
 
 CImprovementType* FindOrCreateImprovementType(const char* name)
@@ -64,7 +148,15 @@ CImprovementType* FindImprovementTypeByName(const char* name)
     if (name == nullptr || name[0] == '\0') {
         return nullptr;
     }
-    return FindImprovementTypeByNameHash(HashDefName(name));
+    const int32_t nameHash = HashDefName(name);
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
+        if (type->GetNameHash() == nameHash && platform::EqualsNoCase(type->GetInternalName(), name)) {
+            type->AddRef();
+            return type;
+        }
+    }
+    return nullptr;
 }
 
 CImprovementType* FindImprovementTypeByNameHash(int32_t nameHash)
@@ -128,12 +220,19 @@ int LoadImprovementTypes(CSaveArchive* archive)
 
 void EndLoadImprovementTypes()
 {
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    // Each type's step adds its links to the types it upgrades to, so they
+    // are dropped first: a second end of load then adds nothing.
+    for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
+        type->ClearUpgradeLinks();
+    }
     GetImprovementTypeRegistry().EndLoadAll();
 }
 
 void ResetImprovementTypes()
 {
     std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    ClearImprovementTypeTechIndex();
     for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
         type->Reset();
     }
@@ -141,14 +240,95 @@ void ResetImprovementTypes()
 
 void DestroyImprovementTypes()
 {
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    ClearImprovementTypeTechIndex();
     GetImprovementTypeRegistry().DestroyAll();
+}
+
+void AddImprovementTypeTechLink(const CTechData& tech, CImprovementType* type)
+{
+    if (type == nullptr) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    auto& index = GetImprovementTypeTechIndex();
+    const auto range = index.equal_range(tech.GetNameHash());
+    for (auto entry = range.first; entry != range.second; ++entry) {
+        if (entry->second == type) {
+            return;
+        }
+    }
+    type->AddRef();
+    index.emplace(tech.GetNameHash(), type);
+}
+
+int32_t GetImprovementTypesForTech(const CTechData* tech, std::vector<CImprovementType*>& out)
+{
+    if (tech == nullptr) {
+        return 0;
+    }
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    int32_t added = 0;
+    const auto range = GetImprovementTypeTechIndex().equal_range(tech->GetNameHash());
+    for (auto entry = range.first; entry != range.second; ++entry) {
+        entry->second->AddRef();
+        out.push_back(entry->second);
+        ++added;
+    }
+    return added;
+}
+
+void ClearImprovementTypeTechIndex()
+{
+    std::multimap<int32_t, CImprovementType*> held;
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+        held.swap(GetImprovementTypeTechIndex());
+    }
+    for (auto& entry : held) {
+        entry.second->Release();
+    }
+}
+
+void AttachImprovementTechBonuses()
+{
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
+        for (CTechBonus* bonus : type->GetTechBonuses()) {
+            SmartPtr<CTechData> tech;
+            tech.Attach(FindTechData(bonus->GetTech()));
+            if (tech && !TechHoldsImprovementBonus(*tech, bonus)) {
+                tech->AddTechBonus(bonus);
+            }
+        }
+    }
+}
+
+void AttachImprovementPrereqTechBonuses()
+{
+    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
+        for (const CPrereqType* prereq : type->GetPrereqs()) {
+            SmartPtr<CTechData> tech;
+            tech.Attach(FindTechData(prereq->GetAttribute().c_str()));
+            if (!tech || TechHoldsImprovementUnlock(*tech, *type)) {
+                continue;
+            }
+            CTechBonus* bonus = new (std::nothrow) CImprovementPrereqTechBonus(*type, prereq);
+            if (bonus == nullptr) {
+                EchoDebugMessage("ERROR: AttachImprovementPrereqTechBonuses: out of memory for the bonus of '%s'",
+                                 type->GetInternalName());
+                return;
+            }
+            tech->AddTechBonus(bonus);
+        }
+    }
 }
 
 std::unique_ptr<IDataDefTypeList> CreateImprovementTypeDefList()
 {
-    // The registry's view of the improvement types: the clear pass resets
-    // every type, the destroy pass deletes them, the end-of-load main pass
-    // links the upgrade chains.
+    // The clear pass resets every type, the destroy pass deletes them; the
+    // end-of-load passes are the list's own.
     static const SRegistryDefCalls calls = {
         [](const char* name) -> CDataDefObject* { return FindOrCreateImprovementType(name); },
         SaveImprovementTypes,
@@ -157,5 +337,5 @@ std::unique_ptr<IDataDefTypeList> CreateImprovementTypeDefList()
         DestroyImprovementTypes,
         EndLoadImprovementTypes,
     };
-    return std::make_unique<CRefRegistryDefTypeList<CImprovementType>>(GetImprovementTypeRegistry(), calls);
+    return std::make_unique<CImprovementTypeDefList>(GetImprovementTypeRegistry(), calls);
 }

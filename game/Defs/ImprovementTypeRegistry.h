@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CImprovementType;
 class CSaveArchive;
+class CTechData;
 class IDataDefTypeList;
 
 // The one registry of improvement types, in creation order; it holds one
@@ -22,7 +24,9 @@ CImprovementType* FindOrCreateImprovementType(const char* name);
 int32_t GetImprovementTypeCount();
 // Null past the end.
 CImprovementType* GetImprovementTypeByIndex(int32_t index);
-// Null for a null or empty name or none registered.
+// Null for a null or empty name or none registered. A hash hit counts only
+// when the names are equal without regard to case, so two names of one
+// hash never stand in for each other.
 CImprovementType* FindImprovementTypeByName(const char* name);
 // A hash of 0 gives null.
 CImprovementType* FindImprovementTypeByNameHash(int32_t nameHash);
@@ -33,12 +37,36 @@ CImprovementType* FindImprovementTypeByNameHash(int32_t nameHash);
 // block's types dropped.
 void SaveImprovementTypes(CSaveArchive* archive);
 int LoadImprovementTypes(CSaveArchive* archive);
-// OnEndLoadData over every type.
+// The upgrade links dropped, then OnEndLoadData over every type; running it
+// again adds nothing.
 void EndLoadImprovementTypes();
-// Every type back to its defaults (the objects stay registered).
+// The technology index emptied, every type back to its defaults (the
+// objects stay registered).
 void ResetImprovementTypes();
-// Deletes every type whatever its references and empties the registry.
+// The technology index emptied; the registry's reference on every type
+// dropped (one still held elsewhere is logged and lives on for its holder).
 void DestroyImprovementTypes();
 
-// The registry's driver of the definition framework (tag "ImprovementType").
+// ---- The technology index: which types a technology opens ----
+// Keyed by the technology's name hash; one reference per entry. A pair
+// already entered is not entered again.
+void AddImprovementTypeTechLink(const CTechData& tech, CImprovementType* type);
+// Appends, referenced, the types entered under the technology, in the
+// order they were entered; the number appended (0 for null).
+int32_t GetImprovementTypesForTech(const CTechData* tech, std::vector<CImprovementType*>& out);
+// Releases every entry.
+void ClearImprovementTypeTechIndex();
+
+// After loading: each type's own tech bonuses are appended to the
+// technology they name, and each prerequisite that names a technology
+// gives that technology an improvement-unlock bonus. A technology that
+// already holds the bonus (or an unlock bonus of the same type and
+// technology) is not given it twice.
+void AttachImprovementTechBonuses();
+void AttachImprovementPrereqTechBonuses();
+
+// The registry's driver of the definition framework (tag "ImprovementType"):
+// the tech-bonus pass attaches the prerequisites' unlock bonuses, the
+// further pass the types' own bonuses, the main pass runs
+// EndLoadImprovementTypes.
 std::unique_ptr<IDataDefTypeList> CreateImprovementTypeDefList();

@@ -24,11 +24,8 @@ public:
 void SetImprovementTypeArt(IImprovementTypeArt* art);
 const IImprovementTypeArt& GetImprovementTypeArt();
 
-// Installs the registry's answers behind the improvement types seam
-// (SetImprovementTypes), so that improvements and the world's creation of
-// cities and improvements read the loaded types; Uninstall restores the
-// default (no types). Both are idempotent.
-//
-// Threads: the game thread, while nothing asks.
-void InstallImprovementTypeSeam();
-void UninstallImprovementTypeSeam();
+// The art's answers for the registered type of that internal name (any
+// letter case): 0, false and false when no such type is registered.
+uint32_t GetImprovementTypeQuarters(const char* internalName);
+bool ImprovementTypeClaimsNoTiles(const char* internalName);
+bool ImprovementTypeWantsPlantingEffect(const char* internalName);

@@ -2,13 +2,16 @@
 
 #include "platform/os/CrtRandom.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/IImprovementTypes.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -19,6 +22,22 @@
 namespace
 {
 constexpr int32_t RANDOM_RANGE = 100;
+
+// A text of the registered type of that name; null without the type or the
+// text. The registry keeps the type, and with it the text, alive.
+const char* FindImprovementTypeText(const std::string& typeName,
+                                    const std::string& (CImprovementType::*text)() const)
+{
+    if (typeName.empty()) {
+        return nullptr;
+    }
+    SmartPtr<CImprovementType> type;
+    type.Attach(FindImprovementTypeByName(typeName.c_str()));
+    if (!type || ((*type).*text)().empty()) {
+        return nullptr;
+    }
+    return ((*type).*text)().c_str();
+}
 constexpr float HALF_PI = 1.57079633f;
 
 // The game constants' default zone of control of an improvement, for an
@@ -181,11 +200,9 @@ int32_t CImprovement::SetImprovementType(const char* typeName)
     m_TypeName = typeName;
     SetArtStyle(artStyle.c_str());
 
-    const IImprovementTypes& types = GetImprovementTypes();
-    const char* name = m_TypeName.c_str();
     if (m_ConstructionComplete != 0 || m_IsCityHub != 0) {
         m_ConstructionProgress = GetConstructionCost();
-        const int32_t typeSight = int32_t(types.GetTypeValue(name, "Sight", 0.0));
+        const int32_t typeSight = int32_t(GetTypeValue("Sight", 0.0));
         if (m_OwnerCityID != -1) {
             SetSightRadius(typeSight);
         } else {
@@ -193,12 +210,12 @@ int32_t CImprovement::SetImprovementType(const char* typeName)
             SetSightRadius(sight != 0 ? sight : DefaultSightRadius());
         }
     } else {
-        const bool powerIsDefault = types.GetTypeValue(name, "ZOCPowerIsDefault", 1.0) != 0.0;
-        const bool radiusIsDefault = types.GetTypeValue(name, "ZOCRadiusIsDefault", 1.0) != 0.0;
+        const bool powerIsDefault = GetTypeValue("ZOCPowerIsDefault", 1.0) != 0.0;
+        const bool radiusIsDefault = GetTypeValue("ZOCRadiusIsDefault", 1.0) != 0.0;
         m_ZOCInfluence = powerIsDefault ? DefaultZOCInfluence()
-                                        : float(types.GetTypeValue(name, "ZOCPower", DefaultZOCInfluence()));
+                                        : float(GetTypeValue("ZOCPower", DefaultZOCInfluence()));
         m_ZOCRadius = radiusIsDefault ? DefaultZOCRadius()
-                                      : int32_t(types.GetTypeValue(name, "ZOCMinRadius", DefaultZOCRadius()));
+                                      : int32_t(GetTypeValue("ZOCMinRadius", DefaultZOCRadius()));
         m_ConstructionCost = GetConstructionCost();
     }
     m_ZOCTurnCounter = 0;
@@ -228,7 +245,7 @@ bool CImprovement::IsEmptyLot() const
 
 uint32_t CImprovement::GetTypeQuarters() const
 {
-    return m_TypeName.empty() ? 0 : GetImprovementTypes().GetTileDesignQuarters(m_TypeName.c_str());
+    return m_TypeName.empty() ? 0 : GetImprovementTypeQuarters(m_TypeName.c_str());
 }
 
 void CImprovement::SetArtStyle(const char* style)
@@ -395,12 +412,12 @@ const char* CImprovement::GetTypeInternalName() const
 
 const char* CImprovement::GetTypeDisplayName() const
 {
-    return m_TypeName.empty() ? nullptr : GetImprovementTypes().GetTypeText(m_TypeName.c_str(), "DisplayName");
+    return FindImprovementTypeText(m_TypeName, &CImprovementType::GetDisplayName);
 }
 
 const char* CImprovement::GetTypeAIName() const
 {
-    return m_TypeName.empty() ? nullptr : GetImprovementTypes().GetTypeText(m_TypeName.c_str(), "AIName");
+    return FindImprovementTypeText(m_TypeName, &CImprovementType::GetAIName);
 }
 
 double CImprovement::GetTypeValue(const char* fieldName, double defaultValue) const
@@ -408,7 +425,13 @@ double CImprovement::GetTypeValue(const char* fieldName, double defaultValue) co
     if (m_TypeName.empty() || fieldName == nullptr) {
         return defaultValue;
     }
-    return GetImprovementTypes().GetTypeValue(m_TypeName.c_str(), fieldName, defaultValue);
+    SmartPtr<CImprovementType> type;
+    type.Attach(FindImprovementTypeByName(m_TypeName.c_str()));
+    double value = defaultValue;
+    if (type && type->FindNumericField(fieldName, &value)) {
+        return value;
+    }
+    return defaultValue;
 }
 
 void CImprovement::MarkAsCityHub()

@@ -19,8 +19,8 @@ class CSaveArchive;
 // owned by a player and usually by a city, built turn by turn and saved with
 // the game. The city reaches it through ICityImprovement.
 //
-// The type is held by its internal name and read through
-// IImprovementTypes; an empty name is an improvement without a type. Not
+// The type is held by its internal name and read from the improvement type
+// registry; an empty name is an improvement without a type. Not
 // here yet (their subsystems come later): the type's game modifiers, the
 // resource hoard under the improvement, the art packs, graphics and sounds,
 // zones of control on the territory, the attached outpost upgrades as
@@ -87,7 +87,7 @@ public:
     int32_t GetTypeAllowedPerGame() const;
     int32_t GetTypeAllowedPerFaction() const;
     bool IsEmptyLot() const;
-    // The type's quarter mask (IImprovementTypes::GetTileDesignQuarters); 0
+    // The quarter mask of the type's art (GetImprovementTypeQuarters); 0
     // without a type.
     uint32_t GetTypeQuarters() const;
     void SetArtStyle(const char* style);

@@ -308,6 +308,9 @@ public:
     int32_t UnlockImprovement(const char* improvementTypeName);
     // 1 when the type's internal name is unlocked; 0 for null.
     int32_t IsImprovementUnlocked(const CDataDefObject* improvementType) const;
+    // The player's improvements of a type with a per-faction limit (by
+    // internal name, exact); 0 for null or none.
+    int32_t GetLimitedImprovementCount(const char* typeName) const;
     const std::vector<std::string>& GetUnbuildableReasons() const { return m_UnbuildableReasons; }
     // --- Active enchantments (PlayerEnchantments.cpp); game thread ---
     uint32_t GetNumActiveEnchantments() const { return uint32_t(m_ActiveEnchantments.size()); }

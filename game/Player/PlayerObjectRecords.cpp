@@ -13,7 +13,9 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/GameObjectManager.h"
-#include "game/Objects/IImprovementTypes.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
@@ -304,14 +306,19 @@ CImprovement* CPlayer::ReadImprovementRecord(CSaveArchive* archive, int32_t buil
     }
     std::string reason;
     CWorld* world = GetWorld();
-    if (world == nullptr || !GetImprovementTypes().HasType(typeName.c_str())) {
+    CImprovementType* type = FindImprovementTypeByName(typeName.c_str());
+    const bool known = type != nullptr;
+    if (type != nullptr) {
+        type->Release();
+    }
+    if (world == nullptr || !known) {
         FormatString(reason, "CPlayer::ReadImprovementRecord: couldn't rebuild improvement %s of type %s",
                      name.c_str(), typeName.c_str());
         RefuseRecord(archive, reason);
         return nullptr;
     }
     CImprovementBuildInfo request(owner, typeName.c_str());
-    request.SetTile(tileX, tileY, SubTileData(GetImprovementTypes().GetTileDesignQuarters(typeName.c_str())), 0);
+    request.SetTile(tileX, tileY, SubTileData(GetImprovementTypeQuarters(typeName.c_str())), 0);
     request.Founding = 1;
     request.CompletionWord = 1;
     request.Built = built;

@@ -134,6 +134,15 @@ int32_t CPlayer::IsImprovementUnlocked(const CDataDefObject* improvementType) co
     return 0;
 }
 
+int32_t CPlayer::GetLimitedImprovementCount(const char* typeName) const
+{
+    if (typeName == nullptr) {
+        return 0;
+    }
+    const auto found = m_LimitedImprovementCounts.find(typeName);
+    return found != m_LimitedImprovementCounts.end() ? found->second : 0;
+}
+
 int32_t CPlayer::ClaimExplorationTarget(int32_t key)
 {
     return AppendCodeOnce(m_ClaimedKeys, key);

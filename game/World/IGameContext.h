@@ -38,6 +38,9 @@ public:
     virtual int32_t GetTechPacing() const { return TECH_PACING_NORMAL; }
     // The campaign scenario's research-cost percentage; 100 without one.
     virtual int32_t GetCampaignResearchCostMod() const { return 100; }
+    // The campaign's "ProductionCostMod": building costs in percent; 100
+    // without a campaign definition.
+    virtual int32_t GetProductionCostPercent() const { return 100; }
 };
 
 // Borrowed; null puts the default back. Never null.

@@ -1,6 +1,6 @@
 #include "game/World/ImprovementBuildInfo.h"
 
-#include "game/Objects/IImprovementTypes.h"
+#include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 
@@ -25,5 +25,5 @@ void CImprovementBuildInfo::SetTile(int32_t x, int32_t y, SubTileData subTiles, 
     }
     // TODO: a "Harbor" type works out the direction of the water next to
     // the tile once the world answers it; the given direction stays.
-    DesignSubTiles = SubTileData(GetImprovementTypes().GetTileDesignQuarters(TypeName.c_str()));
+    DesignSubTiles = SubTileData(GetImprovementTypeQuarters(TypeName.c_str()));
 }

@@ -9,7 +9,7 @@
 // A request to build one improvement: whose, of which type, where and how.
 // Cities queue it, the world's creation of improvements consumes it and the
 // saved-game readers rebuild improvements from it. The type is named by its
-// internal name (IImprovementTypes); an empty name requests no type.
+// internal name (ImprovementTypeRegistry.h); an empty name requests no type.
 // A value record, copied freely.
 //
 // Threads: whoever holds it.

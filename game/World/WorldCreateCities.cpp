@@ -10,7 +10,9 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
-#include "game/Objects/IImprovementTypes.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -110,14 +112,16 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
     if (name.empty()) {
         name = PickFactionCityName(owner);
     }
-    if (!GetImprovementTypes().HasType(hubType.c_str())) {
+    CImprovementType* hubTypeDef = FindImprovementTypeByName(hubType.c_str());
+    if (hubTypeDef == nullptr) {
         EchoDebugMessage("WARNING: CWorld::CreateCity: no improvement type %s for the hub, city not made",
                          hubType.c_str());
         return nullptr;
     }
+    hubTypeDef->Release();
 
     CImprovementBuildInfo request(playerIndex, hubType.c_str());
-    request.SetTile(x, y, SubTileData(GetImprovementTypes().GetTileDesignQuarters(hubType.c_str())), 0);
+    request.SetTile(x, y, SubTileData(GetImprovementTypeQuarters(hubType.c_str())), 0);
     request.Founding = 1;
     request.FlagWord = buildFlag;
     request.CostsPaid = payCosts == 0 ? 1 : 0;

@@ -8,7 +8,9 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Objects/GameObjectManager.h"
-#include "game/Objects/IImprovementTypes.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TileFootprint.h"
@@ -126,9 +128,12 @@ CImprovement* CWorld::CreateImprovement(CImprovementBuildInfo* buildInfo)
         }
         return nullptr;
     }
-    const IImprovementTypes& types = GetImprovementTypes();
     const char* typeName = buildInfo->TypeName.empty() ? nullptr : buildInfo->TypeName.c_str();
-    if (typeName != nullptr && !types.HasType(typeName)) {
+    CImprovementType* type = FindImprovementTypeByName(typeName);
+    if (type != nullptr) {
+        type->Release();
+    }
+    if (typeName != nullptr && type == nullptr) {
         // A name no definition has is no type: the improvement is made
         // without one rather than with a name nothing can answer for.
         EchoDebugMessage("WARNING: CWorld::CreateImprovement: no improvement type %s, improvement %d has none",
@@ -176,14 +181,14 @@ CImprovement* CWorld::CreateImprovement(CImprovementBuildInfo* buildInfo)
         improvement->SetRegistered(true);
     }
 
-    if (typeName != nullptr && !types.ClaimsNoTiles(typeName)) {
+    if (typeName != nullptr && !ImprovementTypeClaimsNoTiles(typeName)) {
         improvement->MarkPlacedQuadrants(1);
     }
     AddImprovement(improvement);
     if (typeName != nullptr && improvement->GetTypeAllowedPerGame() != -1) {
         RegisterLimitedImprovement(typeName);
     }
-    if (typeName != nullptr && types.WantsPlantingEffect(typeName)) {
+    if (typeName != nullptr && ImprovementTypeWantsPlantingEffect(typeName)) {
         improvement->QueueEffect("ImprovementPlanted", effectScale, 0.0f, 0.0f, 0.0f);
     }
     improvement->SetFootprint(footprint);

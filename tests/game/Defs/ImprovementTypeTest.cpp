@@ -2,12 +2,16 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/City/ICityImprovement.h"
+#include "game/AI/AIData.h"
+#include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/PrereqType.h"
+#include "game/Defs/TechBonus.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/IImprovementTypes.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -30,7 +34,79 @@ SmartPtr<CImprovementType> FindType(const char* name)
     return type;
 }
 
-// The authored improvement types loaded and the seam installed.
+// A type outside the registry, freed with its last reference.
+SmartPtr<CImprovementType> NewUnlistedType()
+{
+    auto* type = new CImprovementType();
+    type->SetKeepAlive(0);
+    return SmartPtr<CImprovementType>(type);
+}
+
+// Every field a type shows, children included: what a round trip keeps
+// (the upgrade sources are linked again by the end of load, not stored).
+std::string DescribeImprovementType(const CImprovementType& type)
+{
+    std::string text = DescribeDefinition(type) + "|" + type.GetDisplayName() + "|" + type.GetAIName() + "|" +
+                       type.GetDescription() + "|" + type.GetQuote() + "|" + type.GetArtDef() + "|" +
+                       type.GetSpecialType() + "|" + type.GetSpecialBuildingType() + "|";
+    for (const char* field :
+         {"IsCityHub", "InitialPopulation", "BuildableTiles", "BuildRadius", "RequiresCity", "ShownInBuildList",
+          "HideInZarididorur", "PlacementLimitRadius", "IsUpgradeTarget", "UpgradeTier", "ReqCityLevel",
+          "RequiresResource", "TurnsToProduceResourceOrLimitedUnit", "ZOCMinRadius", "ZOCMaxRadius",
+          "ZOCRadiusTurnsBeforeUpdate", "ZOCPower", "Sight", "LaborToBuild", "AllowedPerFaction", "AllowedPerCity",
+          "AllowedPerGame", "CitywideDuplicateImpLimit", "IgnoreDuplicateImpLimit", "RequiresCityImprovement",
+          "ItemShopCostMultiplier", "RequiresForceUnlock", "EncloseInCityWalls", "IsEmptyLot", "IsOutpostUpgrade",
+          "OutpostBonuses_FriendlyOnly", "OutpostBonuses_EnemyOnly"}) {
+        double value = -999.0;
+        type.FindNumericField(field, &value);
+        text += std::string(field) + "=" + std::to_string(value) + ";";
+    }
+    text += "zoc" + std::to_string(type.IsZOCPowerDefault()) + std::to_string(type.IsZOCRadiusDefault());
+    text += "|rarity" + std::to_string(type.GetRarity()) + "|req";
+    for (uint32_t hash : type.GetRequiredImprovements()) {
+        text += std::to_string(hash) + ",";
+    }
+    text += "|res";
+    for (int32_t i = 0; i < type.GetSupportedResourceTypeCount(); ++i) {
+        text += std::string(type.GetSupportedResourceType(i)) + ",";
+    }
+    text += "|up";
+    for (int32_t i = 0; i < type.GetUpgradesToImprovementCount(); ++i) {
+        text += std::string(type.GetUpgradesToImprovementName(i)) + ",";
+    }
+    text += "|stats";
+    for (const auto& stat : type.GetBattleStats()) {
+        text += stat.first + "=" + std::to_string(stat.second) + ",";
+    }
+    text += "|shop";
+    for (const std::string& item : type.GetUnlocksShopItems()) {
+        text += item + ",";
+    }
+    text += "|prereqs";
+    for (const CPrereqType* prereq : type.GetPrereqs()) {
+        text += prereq->GetType() + ":" + prereq->GetTarget() + ":" + prereq->GetAttribute() + ":" +
+                std::to_string(prereq->GetValue()) + ",";
+    }
+    text += "|mods";
+    for (const COrvaneGameModifier* modifier : type.GetGameModifiers()) {
+        text += modifier->ModType + ":" + modifier->Attribute + ":" + modifier->StrVal + ":" +
+                std::to_string(modifier->Value) + ":" + std::to_string(modifier->PerTurn) + ":" +
+                std::to_string(modifier->IsOwnedByImprovementType()) + ",";
+    }
+    text += "|bonuses";
+    for (const CTechBonus* bonus : type.GetTechBonuses()) {
+        text += std::string(bonus->GetInternalName()) + ":" + bonus->GetTech() + ":" + bonus->GetDisplayName() + ",";
+    }
+    text += "|hints" + std::to_string(type.GetAIDataList().GetHintCount()) + "|scene";
+    SmartPtr<CMiniCutSceneData> scene;
+    scene.Attach(type.GetMiniCutScene());
+    if (scene) {
+        text += scene->GetKingdomCutScene() + ":" + scene->GetTitleTag() + ":" + scene->GetTextTag();
+    }
+    return text;
+}
+
+// The authored improvement types loaded.
 class ImprovementTypeTest : public CDefinitionsTest
 {
 protected:
@@ -38,13 +114,6 @@ protected:
     {
         CDefinitionsTest::SetUp();
         LoadAuthored();
-        InstallImprovementTypeSeam();
-    }
-
-    void TearDown() override
-    {
-        UninstallImprovementTypeSeam();
-        CDefinitionsTest::TearDown();
     }
 
     void LoadAuthored()
@@ -79,7 +148,7 @@ TEST_F(ImprovementTypeTest, AuthoredFileLoadsCleanlyWithAnOutpostHub)
     EXPECT_EQ(outpost->IsCityHub(), 1);
     EXPECT_EQ(outpost->IsShownInBuildList(), 0);
     EXPECT_EQ(outpost->IsZOCRadiusDefault(), 0);
-    EXPECT_EQ(GetImprovementTypes().GetTileDesignQuarters("Outpost"), 15u);
+    EXPECT_EQ(GetImprovementTypeQuarters("Outpost"), 15u);
     for (const char* name : {"Farm", "Mine", "LumberMill"}) {
         SmartPtr<CImprovementType> type = FindType(name);
         ASSERT_TRUE(type) << name;
@@ -98,14 +167,8 @@ TEST_F(ImprovementTypeTest, AuthoredFileLoadsCleanlyWithAnOutpostHub)
     EXPECT_EQ(mine->IsUpgradeTarget(), 0);
 }
 
-TEST_F(ImprovementTypeTest, SeamAnswersTheImprovementsQuestions)
+TEST_F(ImprovementTypeTest, NumericFieldsAreFoundByTagAndTheArtByTypeName)
 {
-    const IImprovementTypes& types = GetImprovementTypes();
-    EXPECT_TRUE(types.HasType("outpost"));
-    EXPECT_STREQ(types.GetTypeText("LumberMill", "DisplayName"), "Lumber Mill");
-    EXPECT_STREQ(types.GetTypeText("Outpost", "SpecialType"), "CityHub");
-    EXPECT_EQ(types.GetTypeText("Farm", "SpecialBuildingType"), nullptr);
-
     struct SCase
     {
         const char* type;
@@ -116,6 +179,8 @@ TEST_F(ImprovementTypeTest, SeamAnswersTheImprovementsQuestions)
         {"Outpost", "IsCityHub", 1.0},
         {"Outpost", "Sight", 3.0},
         {"Outpost", "ZOCMinRadius", 2.0},
+        {"Outpost", "ZOCRadiusIsDefault", 0.0},
+        {"Outpost", "ZOCPowerIsDefault", 1.0},
         {"Outpost", "AllowedPerGame", -1.0},     // the type's own "no limit"
         {"Farm", "LaborToBuild", 20.0},
         {"Farm", "AllowedPerCity", 3.0},
@@ -123,23 +188,21 @@ TEST_F(ImprovementTypeTest, SeamAnswersTheImprovementsQuestions)
         {"Farm", "ItemShopCostMultiplier", 1.0},
         {"Farm", "Food", 2.0},                   // a named battle stat
         {"Farm", "IsEmptyLot", 0.0},
-        {"Farm", "NoSuchField", 42.0},           // the caller's default
-        {"NoSuchType", "IsCityHub", 42.0},
+        {"Farm", "HideInBuildList", 0.0},
+        {"Farm", "NoSuchField", 42.0},           // not found: left alone
     };
     for (const SCase& c : cases) {
-        EXPECT_DOUBLE_EQ(types.GetTypeValue(c.type, c.field, 42.0), c.expected) << c.type << " " << c.field;
+        SmartPtr<CImprovementType> type = FindType(c.type);
+        ASSERT_TRUE(type) << c.type;
+        double value = 42.0;
+        type->FindNumericField(c.field, &value);
+        EXPECT_DOUBLE_EQ(value, c.expected) << c.type << " " << c.field;
     }
-
-    EXPECT_FALSE(types.HasType("NoSuchType"));
-    EXPECT_FALSE(types.HasType(""));
-    EXPECT_EQ(types.GetTypeText("NoSuchType", "DisplayName"), nullptr);
-    EXPECT_EQ(types.GetTileDesignQuarters("NoSuchType"), 0u);
-    EXPECT_FALSE(types.ClaimsNoTiles("Farm"));
-    EXPECT_FALSE(types.WantsPlantingEffect("Farm"));
-
-    // Uninstalled, nothing is known any more.
-    UninstallImprovementTypeSeam();
-    EXPECT_FALSE(GetImprovementTypes().HasType("Outpost"));
+    EXPECT_EQ(GetImprovementTypeQuarters("outpost"), 15u);   // the default art covers the tile
+    EXPECT_EQ(GetImprovementTypeQuarters("NoSuchType"), 0u);
+    EXPECT_EQ(GetImprovementTypeQuarters(nullptr), 0u);
+    EXPECT_FALSE(ImprovementTypeClaimsNoTiles("Farm"));
+    EXPECT_FALSE(ImprovementTypeWantsPlantingEffect("Farm"));
 }
 
 TEST_F(ImprovementTypeTest, TagTextsAreReadAsTheDataMeansThem)
@@ -166,7 +229,7 @@ TEST_F(ImprovementTypeTest, TagTextsAreReadAsTheDataMeansThem)
     EXPECT_EQ(log.Count("is attempting to overwrite battle stat UnitStat_Attack"), 1u) << log.Read();
     ASSERT_EQ(type->GetRequiredImprovements().size(), 1u);
     EXPECT_EQ(type->GetRequiredImprovements()[0], HashName("Farm"));
-    EXPECT_STREQ(type->FindPlacementField("Rarity"), "3");
+    EXPECT_FLOAT_EQ(type->GetRarity(), 3.0f);
     // The lot is hidden from the lore book whatever its text says.
     EXPECT_EQ(type->IsEmptyLot(), 1);
     EXPECT_EQ(type->GetHideInZarididorur(), 1);
@@ -186,7 +249,7 @@ TEST_F(ImprovementTypeTest, BrokenElementsAreReportedAndTheRestStillLoads)
     EXPECT_EQ(log.Count("WARNING: ImprovementType: an element without an internal name is skipped"), 1u)
         << log.Read();
     EXPECT_EQ(GetImprovementTypeCount(), before + 1);
-    EXPECT_TRUE(GetImprovementTypes().HasType("Well"));
+    EXPECT_TRUE(FindType("Well"));
 
     // Cut off mid-element: nothing of the file is read, not even the type
     // before the cut.
@@ -244,6 +307,171 @@ TEST_F(ImprovementTypeTest, ImageRoundTripKeepsFieldsAndTruncatedBlockIsDropped)
     EXPECT_EQ(first.Get(), mine.Get());
 }
 
+TEST_F(ImprovementTypeTest, EveryTagAndChildIsReadAndEveryAuthoredTypeSurvivesTheImage)
+{
+    SmartPtr<CImprovementType> full = ReadType("Full",
+        "<DisplayName>Full</DisplayName><AIName>FullAI</AIName><Description>D</Description><Quote>Q</Quote>"
+        "<ArtDef>Art_Full</ArtDef><SpecialType>ST</SpecialType><SpecialBuildingType>SBT</SpecialBuildingType>"
+        "<RequiredImprovement>Farm</RequiredImprovement><RequiresCityImprovement>4</RequiresCityImprovement>"
+        "<IsCityHub>T</IsCityHub><RequiresCity>0</RequiresCity><InitialPopulation>2</InitialPopulation>"
+        "<RequiresResource>1</RequiresResource><SupportedResourceType>Metal</SupportedResourceType>"
+        "<TurnsToProduceResourceOrLimitedUnit>6</TurnsToProduceResourceOrLimitedUnit>"
+        "<PlacementLimitRadius>3</PlacementLimitRadius><ZOCMinRadius>1</ZOCMinRadius><ZOCMaxRadius>5</ZOCMaxRadius>"
+        "<ZOCRadiusTurnsBeforeUpdate>7</ZOCRadiusTurnsBeforeUpdate><ZOCPower>2.5</ZOCPower><Sight>4</Sight>"
+        "<LaborToBuild>33</LaborToBuild><AllowedPerFaction>2</AllowedPerFaction><AllowedPerCity>1</AllowedPerCity>"
+        "<AllowedPerGame>5</AllowedPerGame><CitywideDuplicateImpLimit>3</CitywideDuplicateImpLimit>"
+        "<BuildableTiles>9</BuildableTiles><BuildRadius>2</BuildRadius>"
+        "<IgnoreDuplicateImpLimit>1</IgnoreDuplicateImpLimit><UpgradesToImprovement>Mine</UpgradesToImprovement>"
+        "<ReqCityLevel>3</ReqCityLevel><HideInBuildList>1</HideInBuildList><UnlocksShopItem>Item_A</UnlocksShopItem>"
+        "<UnlocksShopItem>item_a</UnlocksShopItem><RequiresForceUnlock>1</RequiresForceUnlock>"
+        "<HideInZarididorur>1</HideInZarididorur><EncloseInCityWalls>0</EncloseInCityWalls>"
+        "<IsOutpostUpgrade>1</IsOutpostUpgrade><OutpostBonuses_FriendlyOnly>1</OutpostBonuses_FriendlyOnly>"
+        "<OutpostBonuses_EnemyOnly>1</OutpostBonuses_EnemyOnly><UpgradeTier>4</UpgradeTier>"
+        "<ItemShopCostMultiplier>0.75</ItemShopCostMultiplier><Rarity>20</Rarity><UnitStat_Attack>2</UnitStat_Attack>"
+        "<Prereq><Type>Race</Type><Target>Player</Target><Attribute>Race_Dwarf</Attribute></Prereq>"
+        "<GameModifier><ModType>Resource</ModType><Attribute>Gold</Attribute><Value>3</Value></GameModifier>"
+        "<TechBonus InternalName=\"TB\"><Tech>Tech_X</Tech><DisplayName>B</DisplayName></TechBonus>"
+        "<AIData InternalName=\"H\"><AIPersonality>AI_General</AIPersonality><AIPriority>2</AIPriority></AIData>"
+        "<Medallions><Default>m.png</Default></Medallions>"
+        "<MiniCutSceneData><FirstTimeEncounterCutscene_Kingdom>K</FirstTimeEncounterCutscene_Kingdom>"
+        "<FirstTimeEncounterCutscene_TitleTag>T</FirstTimeEncounterCutscene_TitleTag></MiniCutSceneData>");
+    ASSERT_TRUE(full);
+    struct SCase
+    {
+        const char* field;
+        double expected;
+    };
+    const SCase cases[] = {
+        {"IsCityHub", 1}, {"RequiresCity", 0}, {"InitialPopulation", 2}, {"RequiresResource", 1},
+        {"TurnsToProduceResourceOrLimitedUnit", 6}, {"PlacementLimitRadius", 3}, {"ZOCMinRadius", 1},
+        {"ZOCMaxRadius", 5}, {"ZOCRadiusTurnsBeforeUpdate", 7}, {"ZOCPower", 2.5}, {"Sight", 4},
+        {"LaborToBuild", 33}, {"AllowedPerFaction", 2}, {"AllowedPerCity", 1}, {"AllowedPerGame", 5},
+        {"CitywideDuplicateImpLimit", 3}, {"BuildableTiles", 9}, {"BuildRadius", 2}, {"IgnoreDuplicateImpLimit", 1},
+        {"ReqCityLevel", 3}, {"ShownInBuildList", 0}, {"RequiresForceUnlock", 1}, {"HideInZarididorur", 1},
+        {"EncloseInCityWalls", 0}, {"IsOutpostUpgrade", 1}, {"OutpostBonuses_FriendlyOnly", 1},
+        {"OutpostBonuses_EnemyOnly", 1}, {"UpgradeTier", 4}, {"ItemShopCostMultiplier", 0.75},
+        {"RequiresCityImprovement", 4}, {"UnitStat_Attack", 2},
+    };
+    for (const SCase& c : cases) {
+        double value = -1.0;
+        EXPECT_TRUE(full->FindNumericField(c.field, &value)) << c.field;
+        EXPECT_DOUBLE_EQ(value, c.expected) << c.field;
+    }
+    EXPECT_FLOAT_EQ(full->GetRarity(), 20.0f);
+    EXPECT_EQ(full->GetUnlocksShopItems().size(), 1u);
+    EXPECT_EQ(full->GetBattleStats().size(), 1u);   // the medallions' fields stay theirs
+    ASSERT_EQ(full->GetPrereqs().size(), 1u);
+    ASSERT_EQ(full->GetGameModifiers().size(), 1u);
+    EXPECT_EQ(full->GetGameModifiers()[0]->IsOwnedByImprovementType(), 1);
+    ASSERT_EQ(full->GetTechBonuses().size(), 1u);
+    EXPECT_EQ(full->GetAIDataList().GetHintCount(), 1u);
+    EXPECT_FLOAT_EQ(full->GetAIHintValue("AI_General", false, false), 2.0f);
+    EXPECT_FLOAT_EQ(full->GetAIHintValue("AI_Nobody", false, false), 1.0f);
+    SmartPtr<CMiniCutSceneData> scene;
+    scene.Attach(full->GetMiniCutScene());
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetKingdomCutScene(), "K");
+
+    // Every type, the full one and the authored ones, saves, loads into a
+    // fresh type and saves again to the same bytes and the same fields.
+    for (int32_t i = 0; i < GetImprovementTypeCount(); ++i) {
+        SmartPtr<CImprovementType> type;
+        type.Attach(GetImprovementTypeByIndex(i));
+        SCOPED_TRACE(type->GetInternalName());
+        const std::vector<uint8_t> bytes = SaveToBytes(*type, DEFINITION_STREAM_VERSION);
+        SmartPtr<CImprovementType> copy = NewUnlistedType();
+        ASSERT_EQ(LoadFromBytes(*copy, bytes), 1);
+        EXPECT_EQ(SaveToBytes(*copy, DEFINITION_STREAM_VERSION), bytes);
+        EXPECT_EQ(DescribeImprovementType(*copy), DescribeImprovementType(*type));
+    }
+}
+
+TEST_F(ImprovementTypeTest, OlderImagesKeepTheDefaultsOfRowsTheyLack)
+{
+    SmartPtr<CImprovementType> palisade = FindType("Palisade");
+    ASSERT_TRUE(palisade);
+    ASSERT_EQ(palisade->IsOutpostUpgrade(), 1);
+    // Version 188: no shop multiplier, no upgrade tier, no outpost flags, a
+    // discarded text after SpecialType, the required names as texts.
+    const std::vector<uint8_t> bytes = SaveToBytes(*palisade, 188);
+    SmartPtr<CImprovementType> copy = NewUnlistedType();
+    ASSERT_EQ(LoadFromBytes(*copy, bytes), 1);
+    EXPECT_EQ(copy->IsOutpostUpgrade(), 0);
+    EXPECT_EQ(copy->GetOutpostBonusesFriendlyOnly(), 0);
+    EXPECT_EQ(copy->GetUpgradeTier(), 1);
+    EXPECT_EQ(copy->GetSpecialBuildingType(), palisade->GetSpecialBuildingType());
+    EXPECT_EQ(copy->GetArtDef(), "Art_Outpost");
+    EXPECT_EQ(copy->GetPrereqs().size(), 1u);
+    EXPECT_FLOAT_EQ(copy->GetZOCPower(), 1.5f);
+}
+
+TEST_F(ImprovementTypeTest, HostileImageCountsAreRefusedWithAnErrorLine)
+{
+    SmartPtr<CImprovementType> crowded = NewUnlistedType();
+    crowded->SetInternalName("Crowded", 0);
+    for (uint32_t i = 0; i <= CImprovementType::MAX_LIST_ENTRIES; ++i) {
+        crowded->AddSupportedResourceType(std::to_string(i).c_str());
+    }
+    const std::vector<uint8_t> bytes = SaveToBytes(*crowded, DEFINITION_STREAM_VERSION);
+    CTestLog log;
+    SmartPtr<CImprovementType> copy = NewUnlistedType();
+    EXPECT_EQ(LoadFromBytes(*copy, bytes), 0);
+    EXPECT_EQ(log.Count("ERROR: CImprovementType::Load: 4097 supported resource types exceed the limit"), 1u)
+        << log.Read();
+
+    // A prerequisite count beyond the bytes left fails the record as well.
+    SmartPtr<CImprovementType> granary = FindType("Granary");
+    ASSERT_TRUE(granary);
+    std::vector<uint8_t> cut = SaveToBytes(*granary, DEFINITION_STREAM_VERSION);
+    cut.resize(cut.size() - 40);
+    SmartPtr<CImprovementType> partial = NewUnlistedType();
+    EXPECT_EQ(LoadFromBytes(*partial, cut), 0);
+    EXPECT_GE(log.Count("ERROR: "), 2u) << log.Read();
+}
+
+TEST_F(ImprovementTypeTest, LookupsCheckTheNameBehindAHashHit)
+{
+    ASSERT_EQ(HashDefName("MillAP"), HashDefName("MillB0"));
+    SmartPtr<CImprovementType> first = ReadType("MillAP", "<Sight>1</Sight>");
+    ASSERT_TRUE(first);
+    // The second name shares the hash but is a type of its own.
+    SmartPtr<CImprovementType> second = ReadType("MillB0", "<Sight>2</Sight>");
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.Get(), second.Get());
+    EXPECT_EQ(second->GetSight(), 2);
+    EXPECT_EQ(FindType("millap").Get(), first.Get());
+    EXPECT_FALSE(FindType(""));
+    EXPECT_FALSE(FindType("MillZZ"));
+    EXPECT_EQ(FindImprovementTypeByNameHash(0), nullptr);
+}
+
+TEST_F(ImprovementTypeTest, EndOfLoadLinksTheUpgradeChainOnceHoweverOftenItRuns)
+{
+    EndLoadImprovementTypes();
+    EndLoadImprovementTypes();
+    SmartPtr<CImprovementType> mine = FindType("Mine");
+    SmartPtr<CImprovementType> deepMine = FindType("DeepMine");
+    SmartPtr<CImprovementType> mineworks = FindType("Mineworks");
+    ASSERT_TRUE(mine && deepMine && mineworks);
+    EXPECT_EQ(mine->IsUpgradeTarget(), 0);
+    ASSERT_EQ(deepMine->GetUpgradedFromTypes().size(), 1u);
+    EXPECT_EQ(int32_t(deepMine->GetUpgradedFromTypes()[0]), mine->GetNameHash());
+    ASSERT_EQ(mineworks->GetUpgradedFromTypes().size(), 1u);
+    EXPECT_EQ(int32_t(mineworks->GetUpgradedFromTypes()[0]), deepMine->GetNameHash());
+    EXPECT_EQ(mineworks->GetUpgradeTier(), 3);
+
+    // A name given twice links twice within one pass, and a missing name is
+    // kept but links nothing.
+    SmartPtr<CImprovementType> twice = ReadType("Twice",
+        "<UpgradesToImprovement>Farm</UpgradesToImprovement><UpgradesToImprovement>Farm</UpgradesToImprovement>"
+        "<UpgradesToImprovement>Nowhere</UpgradesToImprovement>");
+    SmartPtr<CImprovementType> farm = FindType("Farm");
+    EXPECT_EQ(farm->GetUpgradedFromTypes().size(), 2u);
+    EXPECT_EQ(twice->GetUpgradesToImprovementCount(), 3);
+    EXPECT_EQ(twice->GetUpgradesToImprovementName(3), nullptr);
+    EXPECT_EQ(twice->GetUpgradesToImprovementName(-1), nullptr);
+}
+
 namespace
 {
 // A 16 x 16 tile world with one player over the authored types.
@@ -280,7 +508,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ImprovementTypeCityTest, CityIsFoundedOnTheLoadedOutpostOnlyWhileTheSeamIsInstalled)
+TEST_F(ImprovementTypeCityTest, CityIsFoundedOnTheLoadedOutpostOnlyWhileItIsRegistered)
 {
     CCity* city = m_World->CreateCity(0, "Ashford", -1, 2, 2, nullptr, 0, 0, 0, -1, 1, 1);
     ASSERT_NE(city, nullptr);
@@ -295,7 +523,7 @@ TEST_F(ImprovementTypeCityTest, CityIsFoundedOnTheLoadedOutpostOnlyWhileTheSeamI
     hubImprovement->Release();   // GetGameObject's reference
     city->Release();
 
-    UninstallImprovementTypeSeam();
+    DestroyImprovementTypes();
     CTestLog log;
     EXPECT_EQ(m_World->CreateCity(0, "Brine", -1, 12, 12, nullptr, 0, 0, 0, -1, 1, 1), nullptr);
     EXPECT_EQ(log.Count("WARNING: CWorld::CreateCity: no improvement type Outpost"), 1u) << log.Read();

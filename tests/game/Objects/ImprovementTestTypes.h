@@ -1,62 +1,49 @@
 #pragma once
 
-#include "game/Objects/IImprovementTypes.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/ImprovementTypeSeams.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 
-// Improvement types for a test, installed for the object's lifetime: each
-// has its quarter mask and numeric fields; every other field answers the
-// caller's default.
-class CTestImprovementTypes : public IImprovementTypes
+// Improvement types for a test, registered for the object's lifetime: each
+// is a real registered type with the given numeric fields, set as their XML
+// tags would set them, and an art that answers its quarter mask. The
+// registry is emptied again at the end.
+class CTestImprovementTypes : public IImprovementTypeArt
 {
 public:
-    struct SType
+    CTestImprovementTypes() { SetImprovementTypeArt(this); }
+    ~CTestImprovementTypes() override
     {
-        uint32_t quarters = 15;
-        std::map<std::string, double> values;
-    };
-
-    CTestImprovementTypes() { SetImprovementTypes(this); }
-    ~CTestImprovementTypes() override { SetImprovementTypes(nullptr); }
+        SetImprovementTypeArt(nullptr);
+        DestroyImprovementTypes();
+    }
     CTestImprovementTypes(const CTestImprovementTypes&) = delete;
     CTestImprovementTypes& operator=(const CTestImprovementTypes&) = delete;
 
     void Add(const std::string& name, uint32_t quarters, std::map<std::string, double> values = {})
     {
-        m_Types[name] = SType{quarters, std::move(values)};
+        CImprovementType* type = FindOrCreateImprovementType(name.c_str());
+        if (type == nullptr) {
+            return;
+        }
+        type->SetField("DisplayName", name.c_str());
+        for (const auto& value : values) {
+            type->SetField(value.first.c_str(), std::to_string(value.second).c_str());
+        }
+        type->Release();
+        m_Quarters[name] = quarters;
     }
 
-    bool HasType(const char* name) const override { return Find(name) != nullptr; }
-    const char* GetTypeText(const char* name, const char* field) const override
+    uint32_t GetTileDesignQuarters(const CImprovementType& type) const override
     {
-        return Find(name) != nullptr && std::string(field) == "DisplayName" ? name : nullptr;
-    }
-    double GetTypeValue(const char* name, const char* field, double defaultValue) const override
-    {
-        const SType* type = Find(name);
-        if (type == nullptr) {
-            return defaultValue;
-        }
-        const auto found = type->values.find(field);
-        return found != type->values.end() ? found->second : defaultValue;
-    }
-    uint32_t GetTileDesignQuarters(const char* name) const override
-    {
-        const SType* type = Find(name);
-        return type != nullptr ? type->quarters : 0;
+        const auto found = m_Quarters.find(type.GetInternalName());
+        return found != m_Quarters.end() ? found->second : 0;
     }
 
 private:
-    const SType* Find(const char* name) const
-    {
-        if (name == nullptr) {
-            return nullptr;
-        }
-        const auto found = m_Types.find(name);
-        return found != m_Types.end() ? &found->second : nullptr;
-    }
-
-    std::map<std::string, SType> m_Types;
+    std::map<std::string, uint32_t> m_Quarters;
 };
