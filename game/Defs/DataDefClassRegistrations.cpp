@@ -15,11 +15,16 @@
 #include "game/Defs/DungeonRoomDef.h"
 #include "game/Defs/DungeonType.h"
 #include "game/Defs/DungeonTypeList.h"
+#include "game/Defs/EffectAttachment.h"
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/FlavorText.h"
 #include "game/Defs/FlavorTextDefList.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeArtDef.h"
+#include "game/Defs/GameItemTypeArtDefList.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
@@ -103,6 +108,14 @@ void RegisterEncounterAndHutDefClasses()
     RegisterDataDefClass(CDungeonRoomDef::TAG, &NewRegisteredChildDef<CDungeonRoomDef>);
     RegisterDataDefTypeList(CDungeonType::TAG, CreateDungeonTypeDefList());
 }
+
+// Item types, their art defs and the effects attached to item models.
+void RegisterItemDefClasses()
+{
+    RegisterDataDefTypeList(CGameItemType::TAG, CreateGameItemTypeDefList());
+    RegisterDataDefTypeList(CGameItemTypeArtDef::TAG, CreateGameItemTypeArtDefDefList());
+    RegisterDataDefClass(CEffectAttachment::TAG, &NewRegisteredChildDef<CEffectAttachment>);
+}
 } // namespace
 
 void RegisterBuiltDataDefClasses()
@@ -151,6 +164,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CInfoCardBackground::TAG, CreateInfoCardBackgroundDefList());
     RegisterDataDefTypeList(CWorldZarididorurBackground::TAG, CreateWorldZarididorurBackgroundDefList());
     RegisterEncounterAndHutDefClasses();
+    RegisterItemDefClasses();
     RegisterDataDefTypeList(CTechCategory::TAG, CreateTechCategoryDefList());
     RegisterDataDefTypeList(CTechData::TAG, CreateTechDataDefList());
     RegisterDataDefTypeList(CTechTree::TAG, CreateTechTreeDefList());
