@@ -67,6 +67,8 @@
 #include "game/Defs/Terrain/TreeType.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitInstanceDef.h"
+#include "game/Defs/UnitStatType.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/WorldZarididorurBackground.h"
@@ -173,6 +175,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(NameGenerator::CProductionRule::TAG, &CreateProductionRuleDef);
     RegisterDataDefTypeList(CFlavorText::TAG, CreateFlavorTextDefList());
     RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
+    RegisterDataDefTypeList(CUnitStatType::TAG, CreateUnitStatTypeDefList());
 }
 
 void BuildDataDefClassTables()

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         CDefinitionsTest::SetUp();
-        for (const char* file : {"ResourceTypes.xml", "UnitTypes.xml", "Factions.xml"}) {
+        for (const char* file : {"ResourceTypes.xml", "UnitStatTypes.xml", "UnitTypes.xml", "Factions.xml"}) {
             const std::string text = ReadDataFile(file);
             ASSERT_FALSE(text.empty()) << file;
             ReadXml(text, file);
@@ -85,7 +85,7 @@ TEST_F(AuthoredDefinitionsTest, DataLoadsWithoutComplaint)
     // Loaded afresh with the log on: no warning, no purged ability.
     CTestLog log;
     ResetDefinitions();
-    for (const char* file : {"ResourceTypes.xml", "UnitTypes.xml", "Factions.xml"}) {
+    for (const char* file : {"ResourceTypes.xml", "UnitStatTypes.xml", "UnitTypes.xml", "Factions.xml"}) {
         ReadXml(ReadDataFile(file), file);
     }
     FinishLoadingAllDefinitions();
