@@ -1,0 +1,187 @@
+#include "game/Defs/GameItemType.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/ItemSlotType.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/PrereqType.h"
+#include "game/Player/ResourceQuantity.h"
+#include "tests/game/Defs/GameItemTypeTestSupport.h"
+#include "tests/game/Defs/TechTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class GameItemTypeQueriesTest : public CGameItemTypeTest
+{
+};
+
+TEST_F(GameItemTypeQueriesTest, ValueIsDerivedFromCostsDoubledForArmourAndScaledForSelling)
+{
+    const std::string costs = ItemCostXml("Gold", "10") + ItemCostXml("Metal", "2");
+    struct SCase
+    {
+        const char* name;
+        std::string body;
+        int32_t bought;
+        int32_t sold;
+        int32_t inCity;   // at a price factor of 1.5
+    };
+    const SCase cases[] = {
+        {"sword", "<Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>" + costs, 45, 9, 67},
+        {"helmet", "<Type>Head</Type><CanBeEquipped>1</CanBeEquipped>" + costs, 90, 18, 135},
+        {"set value armour", "<Type>Head</Type><CanBeEquipped>1</CanBeEquipped><ShopValue>40</ShopValue>" + costs,
+         40, 8, 60},
+        {"other resources", "<Type>Head</Type>" + ItemCostXml("Materials", "1") + ItemCostXml("RefinedCrystal", "0") +
+                                ItemCostXml("Food", "9"),
+         31, 6, 46},
+        {"no costs", "<Type>Head</Type><CanBeEquipped>1</CanBeEquipped>", 0, 0, 0},
+    };
+    int serial = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CGameItemType> item = ReadItem("Item_" + std::to_string(serial++), c.body);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->GetValue(0, 1.0f), c.bought);
+        EXPECT_EQ(item->GetValue(1, 1.0f), c.sold);
+        EXPECT_EQ(item->GetValue(0, 1.5f), c.inCity);
+    }
+}
+
+TEST_F(GameItemTypeQueriesTest, SlotsDecideWeaponsArmourAndClothes)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* body;
+        bool weapon;
+        bool armour;
+        bool bothSlots;
+    };
+    const SCase cases[] = {
+        {"two-handed", "<Type>Weapon</Type><Type>Defense</Type><CanBeEquipped>1</CanBeEquipped>", true, false, true},
+        {"accessory", "<Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped><IsAccessory>1</IsAccessory>", false, false,
+         false},
+        {"helmet", "<Type>Head</Type><CanBeEquipped>1</CanBeEquipped>", false, true, false},
+        {"clothes", "<Type>Torso</Type><CanBeEquipped>1</CanBeEquipped><Subtype>clothes</Subtype>", false, false,
+         false},
+        {"mask", "<Type>Face</Type><CanBeEquipped>1</CanBeEquipped>", false, false, false},
+        {"mount", "<Type>Mount</Type><CanBeEquipped>1</CanBeEquipped>", false, false, false},
+        {"not equippable", "<Type>Head</Type>", false, false, false},
+    };
+    int serial = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CGameItemType> item = ReadItem("Item_" + std::to_string(serial++), c.body);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->IsEquippableWeapon(), c.weapon);
+        EXPECT_EQ(item->IsArmor(), c.armour);
+        EXPECT_EQ(item->UsesWeaponAndDefenseSlots(), c.bothSlots);
+    }
+    SmartPtr<CGameItemType> bow = ReadItem("Bow", "<Type>Weapon</Type><WeaponType>Bow</WeaponType>");
+    EXPECT_TRUE(bow->IsRangedWeapon());
+    EXPECT_EQ(bow->GetSlotType(0), ITEM_SLOT_WEAPON);
+    EXPECT_EQ(bow->GetSlotType(1), ITEM_SLOT_NONE);
+    EXPECT_EQ(bow->GetSlotType(-1), ITEM_SLOT_NONE);
+
+    const std::vector<int32_t> weaponAndDefense = {ITEM_SLOT_DEFENSE, ITEM_SLOT_WEAPON};
+    SmartPtr<CGameItemType> twoHanded = FindItem("Item_0");
+    EXPECT_TRUE(HasAllSlotTypes(weaponAndDefense, twoHanded.Get()));
+    EXPECT_FALSE(HasAllSlotTypes(weaponAndDefense, bow.Get()));
+    EXPECT_TRUE(HasAnySlotType(weaponAndDefense, bow.Get()));
+    EXPECT_FALSE(HasAnySlotType({}, bow.Get()));
+    EXPECT_FALSE(HasAllSlotTypes({}, nullptr));
+    CGameItemType slotless;
+    EXPECT_TRUE(HasAllSlotTypes({}, &slotless));
+}
+
+TEST_F(GameItemTypeQueriesTest, AvailabilityFollowsTheTechnologiesThePlayerKnows)
+{
+    CTechManagerDouble techs;
+    techs.techs = {{"Tech_Forge", 1.0f}};
+    struct SCase
+    {
+        const char* name;
+        std::string prereqs;
+        bool available;
+        bool withTechRequired;
+    };
+    const SCase cases[] = {
+        {"none", "<Weight>1</Weight>", true, false},
+        {"known", ItemPrereqXml("Tech", "Tech_Forge"), true, true},
+        {"one known, one not", ItemPrereqXml("Tech", "Tech_Forge") + ItemPrereqXml("Tech", "Tech_Runes"), true, false},
+        {"unknown", ItemPrereqXml("Tech", "Tech_Runes"), false, false},
+        {"unit stat", ItemPrereqXml("UnitStat", "UnitStat_Attack"), false, false},
+        {"level", ItemPrereqXml("UnitStat_Level", "4"), false, false},
+    };
+    int serial = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CGameItemType> item = ReadItem("Item_" + std::to_string(serial++), c.prereqs);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->IsAvailableToPlayer(nullptr, &techs, 0), c.available);
+        EXPECT_EQ(item->IsAvailableToPlayer(nullptr, &techs, 1), c.withTechRequired);
+        EXPECT_EQ(item->ArePrereqsMetByPlayer(nullptr, &techs, 1), c.withTechRequired);
+    }
+    // Without a technology manager the player knows nothing.
+    EXPECT_FALSE(FindItem("Item_1")->IsAvailableToPlayer(nullptr, nullptr, 0));
+    EXPECT_EQ(FindItem("Item_5")->GetRequiredLevel(), 4);
+    EXPECT_EQ(FindItem("Item_1")->GetRequiredLevel(), 0);
+
+    std::string building = "untouched";
+    std::vector<CPrereqType*> prereqs;
+    for (int32_t i = 0; i < FindItem("Item_2")->GetPrereqCount(); ++i) {
+        prereqs.push_back(FindItem("Item_2")->GetPrereq(i));
+    }
+    EXPECT_TRUE(CheckBuildingPrereqs(prereqs, nullptr, building));
+    EXPECT_EQ(building, "untouched");
+    for (CPrereqType* prereq : prereqs) {
+        prereq->Release();
+    }
+}
+
+TEST_F(GameItemTypeQueriesTest, StatBonusesSumTheItemsModifiers)
+{
+    ReadXml("<UnitStatTypes>"
+            "<UnitStatType InternalName='UnitStat_Attack_Pierce'><IsPhysicalStat>1</IsPhysicalStat>"
+            "<IsAttackStat>1</IsAttackStat></UnitStatType>"
+            "<UnitStatType InternalName='UnitStat_Attack_Fire'><IsAttackStat>1</IsAttackStat></UnitStatType>"
+            "<UnitStatType InternalName='UnitStat_Defense_Pierce'><IsPhysicalStat>1</IsPhysicalStat>"
+            "<IsDefenseStat>1</IsDefenseStat></UnitStatType>"
+            "</UnitStatTypes>");
+    SmartPtr<CGameItemType> item = ReadItem(
+        "Item_Blade", ItemStatModifierXml("UnitStat_Attack_Fire", "2") + ItemStatModifierXml("UnitStat_Attack_Pierce", "3") +
+                          ItemStatModifierXml("unitstat_attack_pierce", "1.5") +
+                          ItemStatModifierXml("UnitStat_Defense_Pierce", "4") + ItemStatModifierXml("UnitStat_Damage", "9") +
+                          "<GameModifier><ModType>Unit</ModType><Attribute>UseSpell</Attribute><StrVal>Spell_Spark"
+                          "</StrVal></GameModifier>");
+    ASSERT_TRUE(item);
+    struct SCase
+    {
+        const char* stat;
+        float bonus;
+    };
+    const SCase cases[] = {
+        {"UnitStat_Attack_Pierce", 4.5f},       {"UnitStat_CombinedAttack", 6.5f},
+        {"UnitStat_CombinedPhysicalAttack", 4.5f}, {"UnitStat_CombinedPhysicalDefense", 4.0f},
+        {"UnitStat_DefenseDisplay", 4.0f},       {"UnitStat_Damage", 0.0f},
+        {"UnitStat_Moves", 0.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.stat);
+        EXPECT_FLOAT_EQ(item->GetStatBonus(c.stat), c.bonus);
+    }
+    EXPECT_FLOAT_EQ(item->GetStatBonus(nullptr), 0.0f);
+    EXPECT_STREQ(item->GetPhysicalAttackStatName(), "UnitStat_Attack_Pierce");
+    std::vector<COrvaneGameModifier*> modifiers;
+    item->GetStatModifiers("UnitStat_Attack_Pierce", modifiers);
+    EXPECT_EQ(modifiers.size(), 2u);
+    for (COrvaneGameModifier* modifier : modifiers) {
+        modifier->Release();
+    }
+    EXPECT_TRUE(item->HasUseSpellModifier());
+    EXPECT_FALSE(item->HasModifier("Unit", nullptr));
+    // No spell of that name is loaded.
+    EXPECT_EQ(item->GetUseSpell(), nullptr);
+}
