@@ -96,6 +96,37 @@ TEST_F(GameItemTypeQueriesTest, SlotsDecideWeaponsArmourAndClothes)
     EXPECT_TRUE(HasAllSlotTypes({}, &slotless));
 }
 
+TEST_F(GameItemTypeQueriesTest, AnItemDisplacesWhatSharesOneOfItsSlots)
+{
+    ReadXml("<GameItemTypes>"
+            "<GameItemType InternalName='Pike'><Type>Weapon</Type><Type>Defense</Type></GameItemType>"
+            "<GameItemType InternalName='Sword'><Type>Weapon</Type></GameItemType>"
+            "<GameItemType InternalName='Shield'><Type>Defense</Type></GameItemType>"
+            "<GameItemType InternalName='Helm'><Type>Head</Type></GameItemType>"
+            "<GameItemType InternalName='Ring'><Type>Accessory</Type></GameItemType>"
+            "</GameItemTypes>");
+    struct SCase
+    {
+        const char* newItem;
+        const char* worn;
+        bool displaces;
+    };
+    const SCase cases[] = {
+        {"Pike", "Sword", true},   {"Pike", "Shield", true}, {"Sword", "Pike", true},
+        {"Shield", "Sword", false}, {"Pike", "Helm", false},  {"Ring", "Helm", false},
+        {"Helm", "Ring", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.newItem) + " over " + c.worn);
+        SmartPtr<CGameItemType> newItem = FindItem(c.newItem);
+        SmartPtr<CGameItemType> worn = FindItem(c.worn);
+        ASSERT_TRUE(newItem && worn);
+        std::vector<int32_t> newSlots;
+        newItem->GetSlotTypes(newSlots);
+        EXPECT_EQ(HasAnySlotType(newSlots, worn.Get()), c.displaces);
+    }
+}
+
 TEST_F(GameItemTypeQueriesTest, AvailabilityFollowsTheTechnologiesThePlayerKnows)
 {
     CTechManagerDouble techs;

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -103,6 +104,29 @@ TEST_F(GameItemTypeRegistryTest, ANameDefinedAgainIsTheSameTypeAtItsDefaults)
     CTestLog log;
     EXPECT_EQ(CreateGameItemType(""), nullptr);
     EXPECT_EQ(log.Count("WARNING"), 1u) << log.Read();
+}
+
+TEST_F(GameItemTypeRegistryTest, FourLoadingThreadsMeetingOneNameMakeOneType)
+{
+    constexpr int NAME_COUNT = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < NAME_COUNT; ++i) {
+                const std::string name = "Item_" + std::to_string(i);
+                if (CGameItemType* type = CreateGameItemType(name.c_str())) {
+                    type->Release();
+                }
+                if (CGameItemType* found = FindGameItemType(name.c_str(), 1)) {
+                    found->Release();
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(GetGameItemTypeCount(), NAME_COUNT);
 }
 
 TEST_F(GameItemTypeRegistryTest, RandomPickIsWeightedFilteredAndNeverDividesByZero)

@@ -91,6 +91,48 @@ std::string FullItemBody()
            ItemPrereqXml("Tech", "Tech_Forge") + ItemCostXml("Gold", "12") + ItemCostXml("Metal", "2");
 }
 
+// An item record as a stream of that version wrote it: the late fields
+// only where the version has them. Weight 6, one Weapon slot, every late
+// text "Late" and every late flag 1.
+std::vector<uint8_t> WriteVersionedItemRecord(int32_t version)
+{
+    CSaveArchive archive("test archive", version, TEST_ARCHIVE_BUILD, 1);
+    CGameItemType base;
+    base.SetInternalName("Item_Old", 0);
+    base.SetTypeID(CGameItemType::TYPE_ID);
+    base.CDataDefObject::Save(&archive);
+    for (const char* text : {"Old", "", "", "", "", ""}) {
+        archive.WriteString(text);
+    }
+    if (version >= CGameItemType::VERSION_RARITY_DISPLAY) {
+        archive.WriteString("Late");
+    }
+    if (version >= CGameItemType::VERSION_CUT_SCENE_DATA_PACK) {
+        archive.WriteString("Late");
+    }
+    // Worth .. UsableInBattle; the ninth is the weight.
+    for (int32_t i = 0; i < 21; ++i) {
+        archive.WriteInt32(i == 8 ? 6 : 0);
+    }
+    if (version >= CGameItemType::VERSION_HIDE_IN_ZARIDIDORUR) {
+        archive.WriteInt32(1);
+    }
+    if (version >= CGameItemType::VERSION_AFFECTS_GLOBAL_RESOURCES) {
+        archive.WriteInt32(1);
+    }
+    archive.WriteFloat(0.0f);
+    for (int32_t word : {1, 7, 0, 0, 0, 0}) {   // one slot; no likelihoods, modifiers, prereqs, costs
+        archive.WriteInt32(word);
+    }
+    if (version >= CGameItemType::VERSION_AI_DATA) {
+        archive.WriteInt32(0);
+    }
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    archive.GetBuffer(&bytes, &length);
+    return std::vector<uint8_t>(bytes, bytes + length);
+}
+
 std::string ReadTextFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -196,6 +238,22 @@ TEST_F(GameItemTypeTest, ImageRecordRoundTripsAndHostileBytesAreRefused)
     EXPECT_EQ(LoadGameItemTypes(&reader), 0);
     EXPECT_EQ(log.Count("ERROR: GameItemType: the item type block could not be read"), 1u) << log.Read();
     EXPECT_EQ(GetGameItemTypeCount(), before);
+}
+
+TEST_F(GameItemTypeTest, OlderRecordsLackTheirLateFields)
+{
+    for (int32_t version : {15, 28, 37, 40, 97, 98}) {
+        SCOPED_TRACE(version);
+        CGameItemType item;
+        ASSERT_EQ(LoadFromBytes(item, WriteVersionedItemRecord(version)), 1);
+        EXPECT_EQ(item.GetDisplayName(), "Old");
+        EXPECT_EQ(item.GetWeight(), 6);
+        EXPECT_EQ(item.GetSlotTypeList(), std::vector<int32_t>{ITEM_SLOT_WEAPON});
+        EXPECT_EQ(item.GetRarityDisplay(), version >= 38 ? "Late" : "");
+        EXPECT_EQ(item.GetCutSceneDataPack(), version >= 98 ? "Late" : "");
+        EXPECT_EQ(item.GetHideInZarididorur(), version >= 16 ? 1 : 0);
+        EXPECT_EQ(item.AffectsGlobalResources(), version >= 41 ? 1 : 0);
+    }
 }
 
 TEST_F(GameItemTypeTest, UserItemFileReadsBackEveryField)
