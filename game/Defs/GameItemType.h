@@ -20,6 +20,7 @@ class CProductionRequirementType;
 class CResourceQuantity;
 class CSoundPack;
 class CSpellDef;
+class CUnit;
 class CXMLFileCreator;
 class ITechManager;
 
@@ -237,6 +238,11 @@ public:
     // The stat of the first unit-stat modifier whose stat type is a physical
     // attack; null when none. Owned by the stat type registry.
     const char* GetPhysicalAttackStatName() const;
+    // True for a null unit; else false at the first modifier the unit may
+    // not take, the reason (a "Warnings" string-table text) in warningOut
+    // when given. An "UnlockUnitAbility" modifier needs a champion that
+    // does not hold the ability option yet; every other modifier is taken.
+    bool CanApplyModifiersTo(const CUnit* unit, std::string* warningOut) const;
 
     // ---- Computer-player hints ----
     float GetAIHintValue(const char* kind, bool atWar, bool earlyBuildUp) const;

@@ -1,18 +1,20 @@
 #include "game/Defs/GameItemType.h"
 
+#include "game/Defs/DefTextParsing.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameModifierLists.h"
 #include "game/Defs/ItemSlotType.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/ProductionRequirementType.h"
-#include "game/Defs/DefTextParsing.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/ITechManager.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/World/IGameTextTables.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
@@ -364,6 +366,32 @@ bool CGameItemType::AccumulateModifierValues(const char* modType, const char* at
 {
     CRecursiveLockGuard hold(m_ModifierLock);
     return ::AccumulateModifierValues(m_GameModifiers, modType, attribute, sum, product, percent, strVal);
+}
+
+bool CGameItemType::CanApplyModifiersTo(const CUnit* unit, std::string* warningOut) const
+{
+    if (unit == nullptr) {
+        return true;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (const COrvaneGameModifier* modifier : m_GameModifiers) {
+        if (!platform::EqualsNoCase(modifier->Attribute, "UnlockUnitAbility")) {
+            continue;
+        }
+        const char* refusal = nullptr;
+        if (!unit->IsChampion()) {
+            refusal = "UnitModifier_PerkNotChampion";
+        } else if (unit->HasAbilityBonusOption(modifier->StrVal.c_str())) {
+            refusal = "UnitModfier_PerkAlreadyOn";
+        }
+        if (refusal != nullptr) {
+            if (warningOut != nullptr) {
+                *warningOut = GetGameText("Warnings", refusal);
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 // ---- Computer-player hints ----

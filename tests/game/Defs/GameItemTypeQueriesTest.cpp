@@ -4,7 +4,10 @@
 #include "game/Defs/ItemSlotType.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/PrereqType.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Objects/Champion.h"
 #include "game/Player/ResourceQuantity.h"
+#include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Defs/GameItemTypeTestSupport.h"
 #include "tests/game/Defs/TechTestSupport.h"
 
@@ -215,4 +218,75 @@ TEST_F(GameItemTypeQueriesTest, StatBonusesSumTheItemsModifiers)
     EXPECT_FALSE(item->HasModifier("Unit", nullptr));
     // No spell of that name is loaded.
     EXPECT_EQ(item->GetUseSpell(), nullptr);
+}
+
+TEST_F(GameItemTypeQueriesTest, ResourceCostsGatherByResource)
+{
+    ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
+    SmartPtr<CGameItemType> item =
+        ReadItem("Item_Costly", ItemCostXml("Gold", "10") + ItemCostXml("gold", "5") + ItemCostXml("Metal", "2") +
+                                    ItemCostXml("Unobtainium", "9") +
+                                    "<ProductionRequirement><Type>Labour</Type><Attribute>Gold</Attribute>"
+                                    "<Value>100</Value></ProductionRequirement>");
+    ASSERT_TRUE(item);
+    std::vector<CResourceQuantity> costs;
+    costs.emplace_back(nullptr, 1.0f, 0, 0.0f);
+    item->AddResourceCosts(costs, 1);
+    ASSERT_EQ(costs.size(), 2u);
+    EXPECT_STREQ(costs[0].GetName(), "Gold");
+    EXPECT_FLOAT_EQ(costs[0].GetAmount(), 15.0f);
+    EXPECT_STREQ(costs[1].GetName(), "Metal");
+    EXPECT_FLOAT_EQ(costs[1].GetAmount(), 2.0f);
+    item->AddResourceCosts(costs, 0);
+    EXPECT_FLOAT_EQ(costs[0].GetAmount(), 30.0f);
+}
+
+TEST_F(GameItemTypeQueriesTest, FactionsSeeItemsOfTheirRaceOrChosenOptions)
+{
+    SmartPtr<CGameItemType> item = ReadItem(
+        "Item_Crest", ItemPrereqXml("Race", "Race_Elf") + ItemPrereqXml("AbilityBonusOption", "History_Knighted"));
+    SmartPtr<CGameItemType> open = ReadItem("Item_Open", "<Weight>1</Weight>");
+    ASSERT_TRUE(item && open);
+    CFactionConfig elves;
+    elves.SetField("RaceInternalName", "race_elf");
+    CFactionConfig knights;
+    knights.SetField("RaceInternalName", "Race_Human");
+    knights.SetField("SelAbilityBonusOption", "History_Knighted");
+    CFactionConfig farmers;
+    farmers.SetField("RaceInternalName", "Race_Human");
+    EXPECT_TRUE(item->IsAvailableToFaction(&elves));
+    EXPECT_TRUE(item->IsAvailableToFaction(&knights));
+    EXPECT_FALSE(item->IsAvailableToFaction(&farmers));
+    EXPECT_FALSE(item->IsAvailableToFaction(nullptr));
+    EXPECT_FALSE(open->IsAvailableToFaction(&elves));
+}
+
+TEST_F(GameItemTypeQueriesTest, OnlyChampionsWithoutThePerkTakeAnUnlockedAbility)
+{
+    SmartPtr<CGameItemType> perk = ReadItem(
+        "Item_Perk", "<GameModifier><ModType>Unit</ModType><Attribute>UnlockUnitAbility</Attribute>"
+                     "<StrVal>Perk_Tough</StrVal></GameModifier>" +
+                         ItemStatModifierXml("UnitStat_Attack", "1"));
+    SmartPtr<CGameItemType> plain = ReadItem("Item_Plain", ItemStatModifierXml("UnitStat_Attack", "1"));
+    ASSERT_TRUE(perk && plain);
+    UnitPtr<CUnit> soldier(new CUnit(nullptr, nullptr, nullptr));
+    UnitPtr<CChampion> hero(new CChampion(1, nullptr, nullptr, nullptr));
+    std::string warning;
+    EXPECT_TRUE(perk->CanApplyModifiersTo(nullptr, &warning));
+    EXPECT_TRUE(plain->CanApplyModifiersTo(soldier.get(), &warning));
+    EXPECT_TRUE(warning.empty());
+    EXPECT_TRUE(perk->CanApplyModifiersTo(hero.get(), &warning));
+    EXPECT_FALSE(perk->CanApplyModifiersTo(soldier.get(), &warning));
+    EXPECT_FALSE(warning.empty());
+
+    CDataDefObject* option = CreateGenericDataDef();
+    option->SetInternalName("perk_tough", 0);
+    ASSERT_EQ(hero->AddAbilityBonusOption(option), 1);
+    warning.clear();
+    EXPECT_FALSE(perk->CanApplyModifiersTo(hero.get(), &warning));
+    EXPECT_FALSE(warning.empty());
+    hero.reset();
+    option->SetKeepAlive(0);
+    option->AddRef();
+    option->Release();
 }
