@@ -2,10 +2,14 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/DefChildList.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemTypeArtDef.h"
 #include "game/Defs/RefDefList.h"
 #include "game/Defs/RegistryDefTypeList.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "platform/os/AsciiText.h"
 
 #include <mutex>
@@ -145,6 +149,19 @@ std::string GetDefaultItemModelType()
 {
     std::lock_guard<std::mutex> hold(GetDefaultItemModelTypeLock());
     return GetDefaultItemModelTypeText();
+}
+
+void SetDefaultItemModelTypeForFaction(const CDataDefObject* faction)
+{
+    std::string modelType;
+    if (const auto* config = dynamic_cast<const CFactionConfig*>(faction)) {
+        SmartPtr<CUnitType> unitType;
+        unitType.Attach(FindUnitTypeByName(config->GetGenericMaleUnitType().c_str()));
+        if (unitType) {
+            modelType = unitType->GetUnitModelType();
+        }
+    }
+    SetDefaultItemModelType(modelType.c_str());
 }
 
 std::unique_ptr<IDataDefTypeList> CreateGameItemTypeArtDefDefList()

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+class CDataDefObject;
 class CGameItemTypeArtDef;
 class CSaveArchive;
 class IDataDefTypeList;
@@ -35,9 +36,13 @@ void ResetGameItemTypeArtDefs();
 // Drops the list's reference on every art def and empties the list.
 void DestroyGameItemTypeArtDefs();
 
-// Null stores the empty text. The game sets it when a game starts.
+// Null stores the empty text.
 void SetDefaultItemModelType(const char* modelType);
 std::string GetDefaultItemModelType();
+// At the start of a game: the "UnitModelType" of the faction's
+// "GenericUnitType_Male" unit type; the empty text for a null faction, a
+// definition that is no faction, or a unit type that is not loaded.
+void SetDefaultItemModelTypeForFaction(const CDataDefObject* faction);
 
 // The list's driver of the definition framework (tag "GameItemTypeArtDef").
 std::unique_ptr<IDataDefTypeList> CreateGameItemTypeArtDefDefList();

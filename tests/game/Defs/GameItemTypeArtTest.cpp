@@ -1,6 +1,7 @@
 #include "game/Defs/GameItemTypeArtDef.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeArtDefList.h"
 #include "game/Defs/GameItemTypeModel.h"
@@ -106,6 +107,23 @@ TEST_F(GameItemTypeArtTest, PackIsChosenByUnitModelTypeElseTheDefault)
         model->Release();
     }
     EXPECT_EQ(CGameItemTypeArtDef().FindPack("Broad"), nullptr);
+}
+
+TEST_F(GameItemTypeArtTest, TheDefaultModelTypeIsThatOfTheFactionsGenericUnit)
+{
+    ReadXml("<UnitTypes><UnitType InternalName='Folk_Broad'><UnitModelType>Broad</UnitModelType></UnitType>"
+            "</UnitTypes>");
+    CFactionConfig broad;
+    broad.SetField("GenericUnitType_Male", "Folk_Broad");
+    CFactionConfig missing;
+    missing.SetField("GenericUnitType_Male", "Folk_Missing");
+    SetDefaultItemModelTypeForFaction(&broad);
+    EXPECT_EQ(GetDefaultItemModelType(), "Broad");
+    SetDefaultItemModelTypeForFaction(&missing);
+    EXPECT_EQ(GetDefaultItemModelType(), "");
+    SetDefaultItemModelTypeForFaction(&broad);
+    SetDefaultItemModelTypeForFaction(nullptr);
+    EXPECT_EQ(GetDefaultItemModelType(), "");
 }
 
 TEST_F(GameItemTypeArtTest, ItemArtAnswersWithAndWithoutAnArtDef)
