@@ -24,6 +24,7 @@
 #include "game/Defs/DefinitionImage.h"
 #include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/UserItemFiles.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Spells/SpellRepository.h"
@@ -174,7 +175,7 @@ COrvaneShell::~COrvaneShell()
 void COrvaneShell::CreateUserFolders()
 {
     const std::string myGames = GetMyGamesDirectory();
-    const char* const folders[] = {"Race", "Stamps", "Tiles", "Tiles/Shadows", "Saves", "Units", "Maps",
+    const char* const folders[] = {"Race", "Stamps", "Tiles", "Tiles/Shadows", "Saves", "Units", "Items", "Maps",
                                    "ScreenShots"};
     for (const char* folder : folders) {
         CreateFolder(JoinPath(myGames, folder));
@@ -668,6 +669,11 @@ void COrvaneShell::LoadCoreXMLData()
         if (failures > 0) {
             DebugMessage("WARNING: %u definition files could not be read", failures);
         }
+    }
+    // The player's items are never in the image; read last, they replace
+    // built-in items of their names.
+    if (const uint32_t failures = LoadUserItemFiles(GetMyGamesDirectory()); failures > 0) {
+        DebugMessage("WARNING: %u user item files could not be read", failures);
     }
     if (FinishLoadingAllDefinitions() == 0) {
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");

@@ -15,11 +15,16 @@
 #include "game/Defs/DungeonRoomDef.h"
 #include "game/Defs/DungeonType.h"
 #include "game/Defs/DungeonTypeList.h"
+#include "game/Defs/EffectAttachment.h"
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/FlavorText.h"
 #include "game/Defs/FlavorTextDefList.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeArtDef.h"
+#include "game/Defs/GameItemTypeArtDefList.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
@@ -62,6 +67,8 @@
 #include "game/Defs/Terrain/TreeType.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitInstanceDef.h"
+#include "game/Defs/UnitStatType.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/WorldZarididorurBackground.h"
@@ -102,6 +109,14 @@ void RegisterEncounterAndHutDefClasses()
     RegisterDataDefClass(CDataLinker::TAG, &NewRegisteredChildDef<CDataLinker>);
     RegisterDataDefClass(CDungeonRoomDef::TAG, &NewRegisteredChildDef<CDungeonRoomDef>);
     RegisterDataDefTypeList(CDungeonType::TAG, CreateDungeonTypeDefList());
+}
+
+// Item types, their art defs and the effects attached to item models.
+void RegisterItemDefClasses()
+{
+    RegisterDataDefTypeList(CGameItemType::TAG, CreateGameItemTypeDefList());
+    RegisterDataDefTypeList(CGameItemTypeArtDef::TAG, CreateGameItemTypeArtDefDefList());
+    RegisterDataDefClass(CEffectAttachment::TAG, &NewRegisteredChildDef<CEffectAttachment>);
 }
 } // namespace
 
@@ -151,6 +166,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CInfoCardBackground::TAG, CreateInfoCardBackgroundDefList());
     RegisterDataDefTypeList(CWorldZarididorurBackground::TAG, CreateWorldZarididorurBackgroundDefList());
     RegisterEncounterAndHutDefClasses();
+    RegisterItemDefClasses();
     RegisterDataDefTypeList(CTechCategory::TAG, CreateTechCategoryDefList());
     RegisterDataDefTypeList(CTechData::TAG, CreateTechDataDefList());
     RegisterDataDefTypeList(CTechTree::TAG, CreateTechTreeDefList());
@@ -159,6 +175,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(NameGenerator::CProductionRule::TAG, &CreateProductionRuleDef);
     RegisterDataDefTypeList(CFlavorText::TAG, CreateFlavorTextDefList());
     RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
+    RegisterDataDefTypeList(CUnitStatType::TAG, CreateUnitStatTypeDefList());
 }
 
 void BuildDataDefClassTables()

@@ -4,6 +4,8 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementTypeArtDef.h"
@@ -162,6 +164,11 @@ public:
     }
 
     CDataDefObject* FindSoundPackByName(const char* name) const override { return ::FindSoundPackByName(name); }
+    // Not a counting look-up: finding a unit's item never hands out one more.
+    CDataDefObject* FindGameItemType(const char* internalName) const override
+    {
+        return ::FindGameItemType(internalName, 0);
+    }
 
     void ReleaseUnitType(CUnitType* type) const override
     {

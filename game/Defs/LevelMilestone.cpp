@@ -2,7 +2,9 @@
 
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DefTextPool.h"
+#include "engine/Data/XMLFileCreator.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
@@ -95,6 +97,22 @@ HRESULT CLevelMilestone::WriteXML(const char*, int)
     return E_FAIL;
 }
 
+int CLevelMilestone::WriteXMLElement(CXMLFileCreator& writer, pugi::xml_node parent) const
+{
+    pugi::xml_node element = writer.AddElement(parent, TAG);
+    if (!element) {
+        return -1;
+    }
+    // Added even when empty: a copied milestone has no name, and the
+    // reader then names it after its tag.
+    element.append_attribute("InternalName").set_value(GetInternalName());
+    writer.AddLongElement(element, "Level", int32_t(m_Level));
+    for (const SLevelStatValue& entry : m_StatValues) {
+        writer.AddFloatElement(element, entry.name->c_str(), entry.value);
+    }
+    return 0;
+}
+
 bool CLevelMilestone::HasStat(const char* statName) const
 {
     if (statName == nullptr) {
@@ -110,7 +128,10 @@ float CLevelMilestone::GetStatValue(const char* statName) const
         return 0.0f;
     }
     const auto found = LowerBound(statName);
-    return found != m_StatValues.end() && *found->name == statName ? found->value : 0.0f;
+    if (found != m_StatValues.end() && *found->name == statName) {
+        return found->value;
+    }
+    return GetUnitStatDefaultValue(statName);
 }
 
 void CLevelMilestone::SetStatValue(const char* statName, float value)

@@ -2,12 +2,15 @@
 
 #include "engine/Data/DataDefObject.h"
 
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CSaveArchive;
+class CXMLFileCreator;
 
 // One stat value of a milestone. The name is pooled (DefTextPool.h): every
 // unit type's milestones name the same few stats.
@@ -46,12 +49,17 @@ public:
     // Every tag is taken: "InternalName", "Level" (ignoring case), else a stat.
     int SetField(const char* name, const char* value) override;
     int OnEndLoadData() override { return 1; }
+    // Milestones are written inside their unit type's element instead: E_FAIL.
     HRESULT WriteXML(const char* path, int flag) override;
+    // Under parent: "LevelMilestone" with its "InternalName" attribute (empty
+    // for a copy), "Level" ("%ld") and one element per stat ("%0.4f"), in
+    // name order. 0, or -1 when the element could not be added.
+    int WriteXMLElement(CXMLFileCreator& writer, pugi::xml_node parent) const;
 
     uint32_t GetLevel() const { return m_Level; }
     void SetLevel(uint32_t level) { m_Level = level; }
     bool HasStat(const char* statName) const;
-    // 0 for a stat not given here (no stat types hold defaults yet).
+    // For a stat not given here, its stat type's default value (0 without one).
     float GetStatValue(const char* statName) const;
     void SetStatValue(const char* statName, float value);
     // Sorted by name, each name once.

@@ -2,6 +2,8 @@
 
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/LevelMilestone.h"
+#include "game/Defs/UnitStatType.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
 
 #include <algorithm>
 #include <new>
@@ -108,9 +110,9 @@ float CLevelMilestoneContainer::GetStatValueAtLevel(uint32_t level, const char* 
     if (statName == nullptr) {
         return 0.0f;
     }
-    // TODO: the stat type's default value below the first milestone once
-    // unit stat types are loaded.
-    const float defaultValue = 0.0f;
+    // Below the first milestone that gives the stat: the stat's default,
+    // not an interpolation towards that milestone.
+    const float defaultValue = GetUnitStatDefaultValue(statName);
     const CLevelMilestone* lower = nullptr;
     const CLevelMilestone* upper = nullptr;
     for (const CLevelMilestone* milestone : GetSorted()) {
@@ -137,19 +139,29 @@ float CLevelMilestoneContainer::GetStatValueAtLevel(uint32_t level, const char* 
 int32_t CLevelMilestoneContainer::GetStatValuesAtLevel(uint32_t level, std::map<std::string, float>& out) const
 {
     out.clear();
-    // Until unit stat types are loaded, the stats are those the milestones give.
-    std::vector<std::string> names;
+    const int32_t count = GetUnitStatTypeCount();
+    int32_t written = 0;
+    for (int32_t index = 0; index < count; ++index) {
+        SmartPtr<CUnitStatType> statType;
+        statType.Attach(GetUnitStatTypeByIndex(index));
+        if (!statType) {
+            continue;
+        }
+        out[statType->GetInternalName()] = GetStatValueAtLevel(level, statType->GetInternalName());
+        ++written;
+    }
+    return written;
+}
+
+HRESULT CLevelMilestoneContainer::WriteXML(CXMLFileCreator& writer, pugi::xml_node parent) const
+{
+    HRESULT result = S_OK;
     for (const CLevelMilestone* milestone : m_Milestones) {
-        for (const SLevelStatValue& entry : milestone->GetStatValues()) {
-            names.push_back(*entry.name);
+        if (milestone->WriteXMLElement(writer, parent) < 0) {
+            result = E_FAIL;
         }
     }
-    for (const std::string& name : names) {
-        if (out.count(name) == 0) {
-            out[name] = GetStatValueAtLevel(level, name.c_str());
-        }
-    }
-    return int32_t(out.size());
+    return result;
 }
 
 int CLevelMilestoneContainer::Load(CSaveArchive* archive)

@@ -1,44 +1,27 @@
 #include "game/Map/TileModGameModifier.h"
 
-#include "engine/Data/DataDefObject.h"
-#include "game/Defs/DataDefTypeRegistry.h"
-#include "game/Defs/GenericDataDef.h"
-#include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/UnitStatType.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
 
 #include <string>
-#include <vector>
 
 namespace
 {
 constexpr int32_t FIRST_ATTACK_KIND = 4;
 constexpr int32_t FIRST_ESSENCE_KIND = 8;
 
-// As definition booleans read: true when the text begins with 'T', 't' or '1'.
-bool IsFlagSet(const CGenericDataDef& definition, const char* field)
+// The internal name of the last physical attack (or defense) stat type;
+// empty when there is none.
+std::string FindPhysicalStatName(bool attack)
 {
-    const char* value = definition.FindFieldValue(field);
-    return value != nullptr && (value[0] == 'T' || value[0] == 't' || value[0] == '1');
-}
-
-// The internal name of the last unit stat type flagged physical and the
-// other flag; empty when there is none.
-std::string FindPhysicalStatName(const char* otherFlag)
-{
-    std::string name;
-    IDataDefTypeList* list = GetDataDefTypeListByTag("UnitStatType");
-    if (list == nullptr) {
-        return name;
+    UnitStatTypeList statTypes;
+    if (attack) {
+        GetPhysicalAttackStatTypes(statTypes);
+    } else {
+        GetPhysicalDefenseStatTypes(statTypes);
     }
-    std::vector<CDataDefObject*> statTypes;
-    list->CollectDefinitions(statTypes);
-    for (CDataDefObject* statType : statTypes) {
-        const CGenericDataDef* generic = dynamic_cast<const CGenericDataDef*>(statType);
-        if (generic != nullptr && IsFlagSet(*generic, "IsPhysicalStat") && IsFlagSet(*generic, otherFlag)) {
-            name = statType->GetInternalName();
-        }
-    }
-    return name;
+    return statTypes.empty() ? std::string() : std::string(statTypes.back()->GetInternalName());
 }
 } // namespace
 
@@ -55,7 +38,7 @@ COrvaneGameModifier* CreateTileModGameModifier(int32_t kind)
         modifier->SetField("ModType", "City");
         modifier->SetField("Attribute", "AdjustDefendingUnit");
         modifier->SetField("Operator", "%");
-        const std::string stat = FindPhysicalStatName(attack ? "IsAttackStat" : "IsDefenseStat");
+        const std::string stat = FindPhysicalStatName(attack);
         if (!stat.empty()) {
             modifier->SetField("StrVal", stat.c_str());
         }

@@ -5,6 +5,8 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/TimeBlock.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/Defs/GameItemTypeArtDefList.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/GameEventCenter.h"
@@ -14,6 +16,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapSizeWarning.h"
 #include "game/OrvaneShell.h"
+#include "game/Player/Player.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
@@ -193,6 +196,14 @@ int StartNewGame()
         world->IsLoadingGame = 1;
     } else {
         world->InitializeGame(GetCurrentGameSettings());
+    }
+    // Item art is drawn for the local player's own body shape unless a
+    // unit says otherwise.
+    {
+        const CPlayer* local = world->GetLocalPlayer();
+        SmartPtr<CDataDefObject> faction;
+        faction.Attach(local != nullptr ? local->GetFaction() : nullptr);
+        SetDefaultItemModelTypeForFaction(faction.Get());
     }
 
     if (pending != nullptr) {

@@ -171,8 +171,8 @@ TEST_F(DataDefTypeRegistry, UnregisteredAndMiscasedTagsBecomeOneUnknownDefinitio
 TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
 {
     ReadXml("<Defs>"
-            "<GameItemType InternalName='Item_Spear'><Attack>3</Attack><Defense>2</Defense></GameItemType>"
-            "<GameItemType InternalName='Item_Spear'><Attack>4</Attack></GameItemType>"
+            "<PropModelType InternalName='Item_Spear'><Attack>3</Attack><Defense>2</Defense></PropModelType>"
+            "<PropModelType InternalName='Item_Spear'><Attack>4</Attack></PropModelType>"
             "<Treaty InternalName='Treaty_Peace'><Turns>10</Turns><Gold>5</Gold></Treaty>"
             "<Treaty InternalName='Treaty_Peace'><Turns>20</Turns></Treaty>"
             "<TechDef InternalName='Tech_Smithing'><Cost>40</Cost></TechDef>"
@@ -182,8 +182,8 @@ TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
             "</Defs>");
 
     // Cleared when found: the second element replaces the first in the same object.
-    ASSERT_EQ(CountOf("GameItemType"), 1u);
-    CGenericDataDef* spear = FindGeneric("GameItemType", "Item_Spear");
+    ASSERT_EQ(CountOf("PropModelType"), 1u);
+    CGenericDataDef* spear = FindGeneric("PropModelType", "Item_Spear");
     ASSERT_NE(spear, nullptr);
     EXPECT_STREQ(spear->FindFieldValue("Attack"), "4");
     EXPECT_EQ(spear->FindFieldValue("Defense"), nullptr);

@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         CDefinitionsTest::SetUp();
-        for (const char* file : {"ResourceTypes.xml", "UnitTypes.xml", "Factions.xml"}) {
+        for (const char* file :
+             {"ResourceTypes.xml", "UnitStatTypes.xml", "UnitTypes.xml", "Factions.xml", "GameItems.xml"}) {
             const std::string text = ReadDataFile(file);
             ASSERT_FALSE(text.empty()) << file;
             ReadXml(text, file);
@@ -85,7 +86,7 @@ TEST_F(AuthoredDefinitionsTest, DataLoadsWithoutComplaint)
     // Loaded afresh with the log on: no warning, no purged ability.
     CTestLog log;
     ResetDefinitions();
-    for (const char* file : {"ResourceTypes.xml", "UnitTypes.xml", "Factions.xml"}) {
+    for (const char* file : {"ResourceTypes.xml", "UnitStatTypes.xml", "UnitTypes.xml", "Factions.xml"}) {
         ReadXml(ReadDataFile(file), file);
     }
     FinishLoadingAllDefinitions();
@@ -145,7 +146,13 @@ TEST_F(AuthoredDefinitionsTest, UnitSeamAnswersFromUnitTypes)
     EXPECT_FLOAT_EQ(stats["Keep"], 1.0f);
     EXPECT_GT(stats["UnitStat_HitPoints"], 0.0f);
 
+    SmartPtr<CDataDefObject> bow;
+    bow.Attach(definitions.FindGameItemType("item_yewlongbow"));
+    ASSERT_TRUE(bow);
+    EXPECT_STREQ(bow->GetInternalName(), "Item_YewLongbow");
+
     UninstallGameDefinitionSeams();
     EXPECT_EQ(GetUnitDefinitions().GetUnitTypeMovementType(boat.Get()), 0);
+    EXPECT_EQ(GetUnitDefinitions().FindGameItemType("Item_YewLongbow"), nullptr);
     EXPECT_EQ(GetPlayerDefinitions().FindResourceType("Gold"), nullptr);
 }

@@ -2,11 +2,14 @@
 #include "game/Defs/LevelMilestoneContainer.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "engine/Data/XMLFileCreator.h"
 
 #include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,4 +107,102 @@ TEST(LevelMilestone, ContainerSortKeepsTheOrderOfEqualLevelsShortOrLong)
         const uint32_t top = uint32_t(count / 2);
         EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(top + 5, "Attack"), float(top) + 100.0f);
     }
+}
+
+namespace
+{
+class LevelMilestoneStats : public CDefinitionsTest
+{
+protected:
+    // A milestone of the container's own (one reference held there).
+    static void AddMilestone(CLevelMilestoneContainer& container, uint32_t level, const LevelStatList& stats)
+    {
+        CLevelMilestone* milestone = new CLevelMilestone();
+        milestone->SetKeepAlive(0);
+        milestone->SetLevel(level);
+        for (const auto& stat : stats) {
+            milestone->SetStatValue(stat.first.c_str(), stat.second);
+        }
+        container.Add(milestone);
+    }
+};
+} // namespace
+
+TEST_F(LevelMilestoneStats, InterpolatesBetweenMilestonesThatGiveTheStat)
+{
+    ReadXml("<UnitStatTypes><UnitStatType InternalName='Attack'><DefaultValue>1</DefaultValue></UnitStatType>"
+            "<UnitStatType InternalName='Moves'><DefaultValue>3</DefaultValue></UnitStatType>"
+            "<UnitStatType InternalName='Guard'><Hidden>1</Hidden></UnitStatType></UnitStatTypes>");
+    CLevelMilestoneContainer container;
+    AddMilestone(container, 5, {{"Attack", 10.0f}, {"Moves", 8.0f}});
+    AddMilestone(container, 3, {{"Guard", 4.0f}});   // without Attack: skipped by it
+    AddMilestone(container, 1, {{"Attack", 2.0f}});
+    AddMilestone(container, 7, {{"Guard", 9.0f}});
+    AddMilestone(container, 7, {{"Guard", 5.0f}});   // same level, inserted later
+
+    struct SCase
+    {
+        uint32_t level;
+        const char* stat;
+        float value;
+    };
+    const SCase cases[] = {
+        {0, "Attack", 1.0f},   // below the first milestone: the default
+        {1, "Attack", 2.0f},  {3, "Attack", 6.0f},  {5, "Attack", 10.0f}, {7, "Attack", 10.0f},
+        {4, "Moves", 3.0f},    // only level 5 gives it
+        {5, "Moves", 8.0f},   {9, "Moves", 8.0f},
+        {6, "Guard", 7.75f},   // towards the earlier of the two at level 7
+        {7, "Guard", 5.0f},    // at and above the level the later one wins
+        {8, "Guard", 5.0f},   {2, "None", 0.0f},
+        // Levels are unsigned: the top one is above every milestone.
+        {0xFFFFFFFFu, "Attack", 10.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.stat);
+        EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(c.level, c.stat), c.value);
+    }
+    EXPECT_FLOAT_EQ(container.GetStatValueAtLevel(3, nullptr), 0.0f);
+
+    std::map<std::string, float> all;
+    all["Stale"] = 1.0f;
+    EXPECT_EQ(container.GetStatValuesAtLevel(3, all), 3);
+    EXPECT_EQ(all, (std::map<std::string, float>{{"Attack", 6.0f}, {"Guard", 4.0f}, {"Moves", 3.0f}}));
+}
+
+TEST_F(LevelMilestoneStats, WritesItsElementsAndCopiesHaveNoName)
+{
+    CLevelMilestoneContainer container;
+    AddMilestone(container, 2, {{"Moves", 1.5f}, {"Attack", 3.0f}});
+    CLevelMilestoneContainer copy;
+    copy.CopyFrom(container);
+    for (const CLevelMilestoneContainer* source : {&container, &copy}) {
+        CXMLFileCreator writer("UnitType", nullptr, nullptr, false, true);
+        EXPECT_EQ(source->WriteXML(writer, writer.GetRoot()), S_OK);
+        std::string text;
+        ASSERT_EQ(writer.WriteToText(text), S_OK);
+        EXPECT_NE(text.find("<LevelMilestone InternalName=\"\">"), std::string::npos) << text;
+        EXPECT_NE(text.find("<Level>2</Level>"), std::string::npos) << text;
+        EXPECT_LT(text.find("<Attack>3.0000</Attack>"), text.find("<Moves>1.5000</Moves>")) << text;
+    }
+}
+
+TEST(LevelMilestone, AbsentEntriesOfAContainerRecordAddNothing)
+{
+    CSaveArchive out("Container", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+    out.WriteInt32(2);
+    out.WriteInt32(0);
+    out.WriteInt32(1);
+    CLevelMilestone milestone;
+    milestone.SetInternalName("L4", 1);
+    milestone.SetLevel(4);
+    milestone.Save(&out);
+    out.WriteInt32(1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    out.GetBuffer(&bytes, &length);
+    CSaveArchive in("Container", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_EQ(in.OpenFromMemory(bytes, length, 0, 1), 1);
+    CLevelMilestoneContainer container;
+    ASSERT_EQ(container.Load(&in), 1);
+    EXPECT_EQ(container.GetCount(), 1u);
 }

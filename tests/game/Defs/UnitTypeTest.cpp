@@ -105,6 +105,9 @@ TEST_F(UnitTypeTest, UnknownTagIsWarnedAndChildFieldsStayOffTheType)
 
 TEST_F(UnitTypeTest, LevelMilestonesInterpolateAndElementReadAgainStartsOver)
 {
+    // All base stats at a level are those of the stat types.
+    ReadXml("<UnitStatTypes><UnitStatType InternalName='Attack'><Hidden>0</Hidden></UnitStatType>"
+            "<UnitStatType InternalName='Moves'><Hidden>0</Hidden></UnitStatType></UnitStatTypes>");
     Load(Unit("Spear", "<SoundPack>Old</SoundPack>" + Milestone(10, "<Attack>30</Attack>") +
                            Milestone(1, "<Attack>3</Attack><Moves>2</Moves>")));
     SmartPtr<CUnitType> type = Find("Spear");

@@ -17,7 +17,7 @@ TEST(TileModGameModifier, EachKindGrantsItsModifier)
     const std::string stats =
         "<UnitStatTypes>\n"
         "\t<UnitStatType InternalName=\"UnitStat_Armor\">\n\t\t<IsPhysicalStat>1</IsPhysicalStat>\n"
-        "\t\t<IsDefenseStat>true</IsDefenseStat>\n\t</UnitStatType>\n"
+        "\t\t<IsDefenseStat>1</IsDefenseStat>\n\t</UnitStatType>\n"
         "\t<UnitStatType InternalName=\"UnitStat_Ward\">\n\t\t<IsPhysicalStat>0</IsPhysicalStat>\n"
         "\t\t<IsDefenseStat>1</IsDefenseStat>\n\t</UnitStatType>\n"
         "\t<UnitStatType InternalName=\"UnitStat_Strike\">\n\t\t<IsPhysicalStat>1</IsPhysicalStat>\n"

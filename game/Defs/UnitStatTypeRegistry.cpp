@@ -1,0 +1,259 @@
+#include "game/Defs/UnitStatTypeRegistry.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/Defs/DefNameTable.h"
+#include "game/Defs/RefDefList.h"
+#include "game/Defs/RegistryDefTypeList.h"
+#include "game/Defs/UnitStatType.h"
+#include "platform/os/AsciiText.h"
+
+#include <mutex>
+#include <new>
+
+namespace
+{
+CRefDefList<CUnitStatType>& GetUnitStatTypeList()
+{
+    static CRefDefList<CUnitStatType> list("ReleaseUnitStatTypes");
+    return list;
+}
+
+// The first listed stat type of each name hash. Guarded by the list's lock.
+CDefNameTable<CUnitStatType>& GetUnitStatTypeNameTable()
+{
+    static CDefNameTable<CUnitStatType> table;
+    return table;
+}
+
+// The least a stored stat type takes: the base form (four texts, three
+// int32), six texts, five flags, the default value and the category count.
+constexpr size_t UNIT_STAT_TYPE_MIN_BYTES = 4 * 4 + 3 * 4 + 6 * 4 + 5 * 4 + 4 + 4;
+// Far more than any data set names: a larger count is a hostile image.
+constexpr uint32_t MAX_UNIT_STAT_TYPES = 4096;
+
+// Borrowed; under the list's lock.
+CUnitStatType* FindUnitStatTypeLocked(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
+    const int32_t hash = HashDefName(name);
+    CUnitStatType* found = GetUnitStatTypeNameTable().Find(list.Items(), list.GetGeneration(), hash);
+    if (found == nullptr || platform::EqualsNoCase(found->GetInternalName(), name)) {
+        return found;
+    }
+    // Another name of the same hash: walk for the one really meant.
+    for (CUnitStatType* type : list.Items()) {
+        if (type->GetNameHash() == hash && platform::EqualsNoCase(type->GetInternalName(), name)) {
+            return type;
+        }
+    }
+    return nullptr;
+}
+
+template <class Test>
+void CollectUnitStatTypes(UnitStatTypeList& out, Test test)
+{
+    out.clear();
+    CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    for (CUnitStatType* type : list.Items()) {
+        if (test(*type)) {
+            out.emplace_back(type);
+        }
+    }
+}
+
+// Calls read on the named stat type under the lock; fallback when none.
+template <class Result, class Read>
+Result ReadUnitStatType(const char* name, Result fallback, Read read)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+    const CUnitStatType* type = FindUnitStatTypeLocked(name);
+    return type != nullptr ? read(*type) : fallback;
+}
+} // namespace
+
+CUnitStatType* FindUnitStatType(const char* name)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+    CUnitStatType* found = FindUnitStatTypeLocked(name);
+    if (found != nullptr) {
+        found->AddRef();
+    }
+    return found;
+}
+
+bool UnitStatTypeExists(const char* name)
+{
+    std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+    return FindUnitStatTypeLocked(name) != nullptr;
+}
+
+int32_t GetUnitStatTypeCount()
+{
+    return int32_t(GetUnitStatTypeList().GetCount());
+}
+
+CUnitStatType* GetUnitStatTypeByIndex(int32_t index)
+{
+    return GetUnitStatTypeList().GetAt(index);
+}
+
+const char* GetUnitStatDisplayName(const char* name)
+{
+    return ReadUnitStatType(name, "", [](const CUnitStatType& type) { return type.GetDisplayName().c_str(); });
+}
+
+const char* GetUnitStatShortName(const char* name)
+{
+    return ReadUnitStatType(name, "",
+                            [](const CUnitStatType& type) { return type.GetDisplayNameShort().c_str(); });
+}
+
+const char* GetUnitStatIcon(const char* name)
+{
+    return ReadUnitStatType(name, "", [](const CUnitStatType& type) { return type.GetIcon().c_str(); });
+}
+
+int32_t IsPhysicalUnitStat(const char* name)
+{
+    return ReadUnitStatType(name, int32_t(0), [](const CUnitStatType& type) { return type.IsPhysicalStat(); });
+}
+
+int32_t IsAttackUnitStat(const char* name)
+{
+    return ReadUnitStatType(name, int32_t(0), [](const CUnitStatType& type) { return type.IsAttackStat(); });
+}
+
+int32_t IsDefenseUnitStat(const char* name)
+{
+    return ReadUnitStatType(name, int32_t(0), [](const CUnitStatType& type) { return type.IsDefenseStat(); });
+}
+
+float GetUnitStatDefaultValue(const char* name)
+{
+    return ReadUnitStatType(name, 0.0f, [](const CUnitStatType& type) { return type.GetDefaultValue(); });
+}
+
+void GetAttackStatTypes(UnitStatTypeList& out)
+{
+    CollectUnitStatTypes(out, [](const CUnitStatType& type) { return type.IsAttackStat() != 0; });
+}
+
+void GetPhysicalAttackStatTypes(UnitStatTypeList& out)
+{
+    CollectUnitStatTypes(out, [](const CUnitStatType& type) {
+        return type.IsPhysicalStat() != 0 && type.IsAttackStat() != 0;
+    });
+}
+
+void GetPhysicalDefenseStatTypes(UnitStatTypeList& out)
+{
+    CollectUnitStatTypes(out, [](const CUnitStatType& type) {
+        return type.IsPhysicalStat() != 0 && type.IsDefenseStat() != 0;
+    });
+}
+
+void GetUnitStatTypesOfCategory(UnitStatTypeList& out, int32_t category, int32_t includeHidden)
+{
+    CollectUnitStatTypes(out, [category, includeHidden](const CUnitStatType& type) {
+        return type.HasCategory(category) && (type.IsHidden() == 0 || includeHidden != 0);
+    });
+}
+
+CUnitStatType* FindOrCreateUnitStatType(const char* name)
+{
+    // Found and appended in one step under the lock: two loading threads
+    // reading one name make one stat type.
+    CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    CUnitStatType* type = FindUnitStatTypeLocked(name);
+    if (type == nullptr) {
+        type = new (std::nothrow) CUnitStatType();
+        if (type == nullptr) {
+            EchoDebugMessage("ERROR: FindOrCreateUnitStatType: out of memory for %s", name != nullptr ? name : "");
+            return nullptr;
+        }
+        type->SetKeepAlive(1);
+        // Named at once, so that the next look-up of the name finds it.
+        type->SetInternalName(name, 0);
+        list.Append(type);
+    }
+    type->AddRef();
+    return type;
+}
+
+void SaveUnitStatTypes(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return;
+    }
+    CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    archive->WriteInt32(int32_t(list.Items().size()));
+    for (CUnitStatType* type : list.Items()) {
+        type->Save(archive);
+    }
+}
+
+int LoadUnitStatTypes(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    const size_t before = list.Items().size();
+    const uint32_t count = archive->ReadCount(UNIT_STAT_TYPE_MIN_BYTES);
+    if (count > MAX_UNIT_STAT_TYPES) {
+        archive->SetError("LoadUnitStatTypes: more unit stat types than any data set holds");
+    }
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        CUnitStatType* type = new (std::nothrow) CUnitStatType();
+        if (type == nullptr) {
+            archive->SetError("LoadUnitStatTypes: out of memory");
+            break;
+        }
+        type->SetKeepAlive(1);
+        list.Append(type);
+        if (type->Load(archive) == 0) {
+            archive->SetError("LoadUnitStatTypes: a unit stat type could not be read");
+        }
+    }
+    if (archive->HasError()) {
+        EchoDebugMessage("ERROR: LoadUnitStatTypes: the unit stat type block could not be read");
+        list.DestroyFrom(before);
+        return 0;
+    }
+    return 1;
+}
+
+void ResetUnitStatTypes()
+{
+    CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    for (CUnitStatType* type : list.Items()) {
+        type->Reset();
+    }
+}
+
+void ReleaseUnitStatTypes()
+{
+    GetUnitStatTypeList().DestroyAll();
+}
+
+std::unique_ptr<IDataDefTypeList> CreateUnitStatTypeDefList()
+{
+    static const SRegistryDefCalls calls = {
+        [](const char* name) -> CDataDefObject* { return FindOrCreateUnitStatType(name); },
+        SaveUnitStatTypes,
+        LoadUnitStatTypes,
+        ResetUnitStatTypes,
+        ReleaseUnitStatTypes,
+        [] { GetUnitStatTypeList().EndLoadAll(); },
+    };
+    return std::make_unique<CRefRegistryDefTypeList<CUnitStatType>>(GetUnitStatTypeList(), calls);
+}
