@@ -16,6 +16,7 @@
 #include "game/Defs/DungeonType.h"
 #include "game/Defs/DungeonTypeList.h"
 #include "game/Defs/EncounterDef.h"
+#include "game/Defs/EncumbranceEffectDef.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/FlavorText.h"
@@ -28,6 +29,10 @@
 #include "game/Defs/ImprovementTypeArtDef.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/InfoCardBackground.h"
+#include "game/Defs/ItemModType.h"
+#include "game/Defs/ItemModTypeEntry.h"
+#include "game/Defs/ItemModTypeRegistry.h"
+#include "game/Defs/ItemModTypeSpinnerEntry.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/NameGeneratorDefLists.h"
@@ -39,6 +44,9 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/ProductionRequirementType.h"
 #include "game/Defs/RandomPlacementReqDef.h"
+#include "game/Defs/RarityStoreAvab.h"
+#include "game/Defs/RarityType.h"
+#include "game/Defs/RarityTypeLists.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/RiverData.h"
@@ -62,6 +70,8 @@
 #include "game/Defs/Terrain/TreeType.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitInstanceDef.h"
+#include "game/Defs/UnitQualityType.h"
+#include "game/Defs/UnitQualityTypeList.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
@@ -104,6 +114,19 @@ void RegisterEncounterAndHutDefClasses()
     RegisterDataDefClass(CDataLinker::TAG, &NewRegisteredChildDef<CDataLinker>);
     RegisterDataDefClass(CDungeonRoomDef::TAG, &NewRegisteredChildDef<CDungeonRoomDef>);
     RegisterDataDefTypeList(CDungeonType::TAG, CreateDungeonTypeDefList());
+}
+// Unit stat and quality types, rarity grades and item modifier types.
+void RegisterUnitSideDefClasses()
+{
+    RegisterDataDefTypeList(CUnitStatType::TAG, CreateUnitStatTypeDefList());
+    RegisterDataDefTypeList(CUnitQualityType::TAG, CreateUnitQualityTypeDefList());
+    RegisterDataDefTypeList(CRarityType::TAG, CreateRarityTypeDefList());
+    RegisterDataDefTypeList(CRarityStoreAvab::TAG, CreateRarityStoreAvabDefList());
+    RegisterDataDefTypeList(CItemModType::TAG, CreateItemModTypeDefList());
+    // Made by their parents; registered so that they are no longer generic.
+    RegisterDataDefClass(CItemModTypeEntry::TAG, &NewRegisteredChildDef<CItemModTypeEntry>);
+    RegisterDataDefClass(CItemModTypeEntry_SpinnerEntry::TAG,
+                         &NewRegisteredChildDef<CItemModTypeEntry_SpinnerEntry>);
 }
 } // namespace
 
@@ -161,7 +184,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(NameGenerator::CProductionRule::TAG, &CreateProductionRuleDef);
     RegisterDataDefTypeList(CFlavorText::TAG, CreateFlavorTextDefList());
     RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
-    RegisterDataDefTypeList(CUnitStatType::TAG, CreateUnitStatTypeDefList());
+    RegisterUnitSideDefClasses();
 }
 
 void BuildDataDefClassTables()
@@ -181,4 +204,5 @@ void BuildDataDefClassTables()
     BuildCityCitizenTypeTagMap();
     BuildCityResourceEffectDefTagMap();
     BuildTaxRateDefTagMap();
+    RegisterEncumbranceEffectTags();
 }
