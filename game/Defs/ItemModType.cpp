@@ -7,6 +7,7 @@
 #include "platform/os/AsciiText.h"
 
 #include <new>
+#include <utility>
 
 namespace
 {

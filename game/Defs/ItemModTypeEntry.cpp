@@ -8,6 +8,7 @@
 #include "platform/os/AsciiText.h"
 
 #include <new>
+#include <utility>
 
 namespace
 {

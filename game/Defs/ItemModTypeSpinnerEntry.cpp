@@ -3,6 +3,8 @@
 #include "engine/Core/SaveArchive.h"
 #include "platform/os/AsciiText.h"
 
+#include <utility>
+
 CItemModTypeEntry_SpinnerEntry::CItemModTypeEntry_SpinnerEntry()
 {
     SetKeepAlive(0);

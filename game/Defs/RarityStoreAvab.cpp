@@ -4,6 +4,8 @@
 #include "game/Defs/DefTextParsing.h"
 #include "platform/os/AsciiText.h"
 
+#include <utility>
+
 CRarityStoreAvab::CRarityStoreAvab() = default;
 
 CRarityStoreAvab::~CRarityStoreAvab() = default;

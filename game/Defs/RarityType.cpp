@@ -4,6 +4,8 @@
 #include "game/Defs/DefTextParsing.h"
 #include "platform/os/AsciiText.h"
 
+#include <utility>
+
 CRarityType::CRarityType() = default;
 
 CRarityType::~CRarityType() = default;

@@ -165,7 +165,8 @@ void SaveRarityStoreAvabs(CSaveArchive* archive)
 
 int LoadRarityTypes(CSaveArchive* archive)
 {
-    return LoadRarityEntries(GetRarityTypeList(), archive, RARITY_BASE_FORM_BYTES + 2 * 4 + 4, "LoadRarityTypes");
+    return LoadRarityEntries(GetRarityTypeList(), archive, RARITY_BASE_FORM_BYTES + 2 * 4 + 4,
+                             "LoadRarityTypes");
 }
 
 int LoadRarityStoreAvabs(CSaveArchive* archive)

@@ -189,7 +189,8 @@ void CUnitQualityType::LinkTechBonuses()
         CTechBonus* bonus = new (std::nothrow) CGenericPrereqTechBonus(
             m_DisplayName.c_str(), m_DisplayName.c_str(), m_Description.c_str(), m_Image.c_str(), prereq);
         if (bonus == nullptr) {
-            EchoDebugMessage("ERROR: UnitQualityType %s: out of memory for a technology bonus", GetInternalName());
+            EchoDebugMessage("ERROR: UnitQualityType %s: out of memory for a technology bonus",
+                             GetInternalName());
             return;
         }
         tech->AddTechBonus(bonus);

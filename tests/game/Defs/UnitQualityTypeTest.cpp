@@ -31,7 +31,8 @@ const char* const QUALITY_SAMPLE =
     "<Prereq><Type>Tech</Type><Attribute>Tech_Drill</Attribute></Prereq>"
     "<Prereq><Type>Tech</Type><Attribute>Tech_Missing</Attribute></Prereq>"
     "</UnitQualityType>"
-    "<UnitQualityType InternalName='Quality_Green'><TrainingMultiplier>0.5</TrainingMultiplier></UnitQualityType>"
+    "<UnitQualityType InternalName='Quality_Green'><TrainingMultiplier>0.5</TrainingMultiplier>"
+    "</UnitQualityType>"
     "<UnitQualityType InternalName='Quality_Plain'><DisplayName>Plain</DisplayName></UnitQualityType>"
     "</Defs>";
 
@@ -87,8 +88,8 @@ TEST_F(UnitQualityTypes, ChildrenFieldsAndTechnologyLinks)
 TEST_F(UnitQualityTypes, ImageBlockRoundTripsToTheSameBytes)
 {
     ReadXml(QUALITY_SAMPLE);
-    std::unique_ptr<CSaveArchive> stream =
-        MakeReadableStream([](CSaveArchive& out) { SaveUnitQualityTypes(&out); });
+    const auto save = [](CSaveArchive& out) { SaveUnitQualityTypes(&out); };
+    std::unique_ptr<CSaveArchive> stream = MakeReadableStream(save);
     ReleaseUnitQualityTypes();
     ASSERT_EQ(LoadUnitQualityTypes(stream.get()), 1);
     ASSERT_EQ(GetUnitQualityTypeCount(), 3);
@@ -97,14 +98,15 @@ TEST_F(UnitQualityTypes, ImageBlockRoundTripsToTheSameBytes)
     ASSERT_EQ(veteran->GetPrereqs().size(), 3u);
     EXPECT_EQ(veteran->GetPrereqs()[1]->GetAttribute(), "Tech_Drill");
 
-    std::unique_ptr<CSaveArchive> again = MakeReadableStream([](CSaveArchive& out) { SaveUnitQualityTypes(&out); });
+    std::unique_ptr<CSaveArchive> again = MakeReadableStream(save);
     const uint8_t* first = nullptr;
     const uint8_t* second = nullptr;
     size_t firstLength = 0;
     size_t secondLength = 0;
     stream->GetBuffer(&first, &firstLength);
     again->GetBuffer(&second, &secondLength);
-    EXPECT_EQ(std::vector<uint8_t>(first, first + firstLength), std::vector<uint8_t>(second, second + secondLength));
+    EXPECT_EQ(std::vector<uint8_t>(first, first + firstLength),
+              std::vector<uint8_t>(second, second + secondLength));
 }
 
 TEST_F(UnitQualityTypes, HostileCountsAreRefusedWhole)
