@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -229,4 +230,27 @@ TEST_F(UnitStatTypes, NamesOfOneHashAreNotConfused)
     EXPECT_EQ(GetUnitStatTypeCount(), 2);
     EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("unitstat_az"), 3.0f);
     EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("UnitStat_B:"), 5.0f);
+}
+
+TEST_F(UnitStatTypes, FourLoadingThreadsMakeOneStatTypePerName)
+{
+    constexpr int THREADS = 4;
+    constexpr int NAMES = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < NAMES; ++i) {
+                const std::string name = "UnitStat_" + std::to_string(i);
+                CUnitStatType* type = FindOrCreateUnitStatType(name.c_str());
+                if (type != nullptr) {
+                    type->Release();
+                }
+                UnitStatTypeExists(name.c_str());
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(GetUnitStatTypeCount(), NAMES);
 }
