@@ -17,6 +17,7 @@
 #include "game/Defs/DungeonTypeList.h"
 #include "game/Defs/EffectAttachment.h"
 #include "game/Defs/EncounterDef.h"
+#include "game/Defs/EncumbranceEffectDef.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/FlavorText.h"
@@ -33,6 +34,10 @@
 #include "game/Defs/ImprovementTypeArtDef.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/InfoCardBackground.h"
+#include "game/Defs/ItemModType.h"
+#include "game/Defs/ItemModTypeEntry.h"
+#include "game/Defs/ItemModTypeRegistry.h"
+#include "game/Defs/ItemModTypeSpinnerEntry.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/NameGeneratorDefLists.h"
@@ -44,6 +49,9 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/ProductionRequirementType.h"
 #include "game/Defs/RandomPlacementReqDef.h"
+#include "game/Defs/RarityStoreAvab.h"
+#include "game/Defs/RarityType.h"
+#include "game/Defs/RarityTypeLists.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/RiverData.h"
@@ -67,6 +75,8 @@
 #include "game/Defs/Terrain/TreeType.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitInstanceDef.h"
+#include "game/Defs/UnitQualityType.h"
+#include "game/Defs/UnitQualityTypeList.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
@@ -117,6 +127,20 @@ void RegisterItemDefClasses()
     RegisterDataDefTypeList(CGameItemType::TAG, CreateGameItemTypeDefList());
     RegisterDataDefTypeList(CGameItemTypeArtDef::TAG, CreateGameItemTypeArtDefDefList());
     RegisterDataDefClass(CEffectAttachment::TAG, &NewRegisteredChildDef<CEffectAttachment>);
+}
+
+// Unit stat and quality types, rarity grades and item modifier types.
+void RegisterUnitSideDefClasses()
+{
+    RegisterDataDefTypeList(CUnitStatType::TAG, CreateUnitStatTypeDefList());
+    RegisterDataDefTypeList(CUnitQualityType::TAG, CreateUnitQualityTypeDefList());
+    RegisterDataDefTypeList(CRarityType::TAG, CreateRarityTypeDefList());
+    RegisterDataDefTypeList(CRarityStoreAvab::TAG, CreateRarityStoreAvabDefList());
+    RegisterDataDefTypeList(CItemModType::TAG, CreateItemModTypeDefList());
+    // Made by their parents; registered so that they are no longer generic.
+    RegisterDataDefClass(CItemModTypeEntry::TAG, &NewRegisteredChildDef<CItemModTypeEntry>);
+    RegisterDataDefClass(CItemModTypeEntry_SpinnerEntry::TAG,
+                         &NewRegisteredChildDef<CItemModTypeEntry_SpinnerEntry>);
 }
 } // namespace
 
@@ -175,7 +199,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(NameGenerator::CProductionRule::TAG, &CreateProductionRuleDef);
     RegisterDataDefTypeList(CFlavorText::TAG, CreateFlavorTextDefList());
     RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
-    RegisterDataDefTypeList(CUnitStatType::TAG, CreateUnitStatTypeDefList());
+    RegisterUnitSideDefClasses();
 }
 
 void BuildDataDefClassTables()
@@ -195,4 +219,5 @@ void BuildDataDefClassTables()
     BuildCityCitizenTypeTagMap();
     BuildCityResourceEffectDefTagMap();
     BuildTaxRateDefTagMap();
+    RegisterEncumbranceEffectTags();
 }

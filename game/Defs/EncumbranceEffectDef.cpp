@@ -73,7 +73,11 @@ int CEncumbranceEffectDef::Load(CSaveArchive* archive)
     color.a = archive->ReadFloat();
     const float rangeMin = archive->ReadFloat();
     const float rangeMax = archive->ReadFloat();
-    const uint32_t count = archive->ReadCount(MIN_STAT_EFFECT_BYTES);
+    uint32_t count = archive->ReadCount(MIN_STAT_EFFECT_BYTES);
+    if (count > MAX_STORED_STAT_EFFECTS) {
+        archive->SetError("CEncumbranceEffectDef::Load: more stat effects than a band can hold");
+        count = 0;
+    }
     std::vector<SEncumbranceStatEffect> effects(count);
     for (SEncumbranceStatEffect& effect : effects) {
         archive->ReadString(effect.statName);

@@ -31,6 +31,10 @@ class CEncumbranceEffectDef : public CDataDefObject
 public:
     static constexpr const char* TAG = "EncumbranceEffect";
     static constexpr int32_t TYPE_ID = 179;
+    // Counts above these in a stored record mark it as hostile: no data set
+    // comes near them.
+    static constexpr uint32_t MAX_STORED_STAT_EFFECTS = 256;
+    static constexpr uint32_t MAX_STORED_BANDS = 256;
 
     // Empty name, white, range 0 to 0, no stat effects.
     CEncumbranceEffectDef();
@@ -38,7 +42,8 @@ public:
 
     // Base form, name, colour (four floats), range minimum and maximum, then
     // an int32 count and each stat effect (name, multiplier, flat). Load
-    // resets the band first; a form cut short leaves it reset and gives 0.
+    // resets the band first; a form cut short, or one counting more than
+    // MAX_STORED_STAT_EFFECTS (logged), leaves it reset and gives 0.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
 

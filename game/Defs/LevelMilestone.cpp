@@ -36,6 +36,9 @@ int CLevelMilestone::Load(CSaveArchive* archive)
     m_Level = archive->ReadUInt32();
     m_StatValues.clear();
     const uint32_t count = archive->ReadCount(2 * sizeof(int32_t));
+    if (count > MAX_STORED_STATS) {
+        archive->SetError("LevelMilestone: more stats than a milestone can hold");
+    }
     m_StatValues.reserve(count);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         std::string_view stat;

@@ -33,6 +33,8 @@ class CLevelMilestone : public CDataDefObject
 public:
     static constexpr const char* TAG = "LevelMilestone";
     static constexpr int32_t TYPE_ID = 72;
+    // More stats than any data set names: a record counting more is hostile.
+    static constexpr uint32_t MAX_STORED_STATS = 1024;
 
     CLevelMilestone();
     // Level and values; the copy has no internal name.
@@ -41,7 +43,8 @@ public:
     ~CLevelMilestone() override;
 
     // Its own record only (no base record): internal name, int32 level, an
-    // int32 count and per stat its name and float value. 1 when read whole.
+    // int32 count and per stat its name and float value. 1 when read whole;
+    // 0 for a short stream or a count over MAX_STORED_STATS (logged).
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     CDataDefObject* FindChild(const char* tag, const char* name) override;

@@ -171,6 +171,9 @@ int CLevelMilestoneContainer::Load(CSaveArchive* archive)
     }
     Clear();
     const uint32_t count = archive->ReadCount(sizeof(int32_t));
+    if (count > MAX_STORED_MILESTONES) {
+        archive->SetError("LevelMilestoneContainer: more milestones than a unit type can hold");
+    }
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         if (archive->ReadInt32() == 0) {
             continue;

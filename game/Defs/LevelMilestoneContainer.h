@@ -23,6 +23,9 @@ class CXMLFileCreator;
 class CLevelMilestoneContainer
 {
 public:
+    // A record counting more milestones than this is hostile.
+    static constexpr uint32_t MAX_STORED_MILESTONES = 1024;
+
     CLevelMilestoneContainer() = default;
     CLevelMilestoneContainer(const CLevelMilestoneContainer&) = delete;
     CLevelMilestoneContainer& operator=(const CLevelMilestoneContainer&) = delete;
@@ -46,7 +49,8 @@ public:
 
     // An int32 count, per entry an int32 presence flag and the milestone's
     // record, then the sorted flag. Load replaces the contents; 1 when read
-    // whole, else 0 and the container is left empty.
+    // whole, else 0 (a short stream or a count over MAX_STORED_MILESTONES,
+    // logged) and the container is left empty.
     int Load(CSaveArchive* archive);
     // Every milestone's element under parent, in list order. E_FAIL when one
     // could not be written.

@@ -620,6 +620,9 @@ void COrvaneDefs::TransferLists(CSaveArchive* archive, bool loading)
     } else if (loading) {
         lists.encumbranceEffects.clear();
         const uint32_t count = archive->ReadCount(ENCUMBRANCE_EFFECT_BYTES);
+        if (count > CEncumbranceEffectDef::MAX_STORED_BANDS) {
+            archive->SetError("COrvaneDefs::Load: more encumbrance bands than any data set holds");
+        }
         for (uint32_t index = 0; index < count && !archive->HasError(); ++index) {
             SmartPtr<CEncumbranceEffectDef> effect(MakeChildForLoad<CEncumbranceEffectDef>());
             if (!effect) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -29,10 +30,20 @@ enum EUnitStatTypeTag
 
 // In the order of EUnitStatTypeTag.
 const char* const UNIT_STAT_TAG_NAMES[] = {
-    "InternalName",  "DisplayName",   "DisplayNameShort", "Description",
-    "Icon",          "IsPhysicalStat", "IsAttackStat",    "IsDefenseStat",
-    "Hidden",        "BaseSovereignAttribute", "DefaultValue", "CorrespondingDefenseStat",
-    "CorrespondingResistStat", "UnitStatGrouping",
+    "InternalName",
+    "DisplayName",
+    "DisplayNameShort",
+    "Description",
+    "Icon",
+    "IsPhysicalStat",
+    "IsAttackStat",
+    "IsDefenseStat",
+    "Hidden",
+    "BaseSovereignAttribute",
+    "DefaultValue",
+    "CorrespondingDefenseStat",
+    "CorrespondingResistStat",
+    "UnitStatGrouping",
 };
 
 // In the order of EUnitStatCategory.

@@ -27,8 +27,9 @@ CDefNameTable<CUnitStatType>& GetUnitStatTypeNameTable()
 }
 
 // The least a stored stat type takes: the base form (four texts, three
-// int32), six texts, five flags, the default value and the category count.
-constexpr size_t UNIT_STAT_TYPE_MIN_BYTES = 4 * 4 + 3 * 4 + 6 * 4 + 5 * 4 + 4 + 4;
+// int32), five texts (the oldest records have no resist stat), five flags,
+// the default value and the category count (one category in old records).
+constexpr size_t UNIT_STAT_TYPE_MIN_BYTES = 4 * 4 + 3 * 4 + 5 * 4 + 5 * 4 + 4 + 4;
 // Far more than any data set names: a larger count is a hostile image.
 constexpr uint32_t MAX_UNIT_STAT_TYPES = 4096;
 
@@ -174,7 +175,8 @@ CUnitStatType* FindOrCreateUnitStatType(const char* name)
     if (type == nullptr) {
         type = new (std::nothrow) CUnitStatType();
         if (type == nullptr) {
-            EchoDebugMessage("ERROR: FindOrCreateUnitStatType: out of memory for %s", name != nullptr ? name : "");
+            EchoDebugMessage("ERROR: FindOrCreateUnitStatType: out of memory for %s",
+                             name != nullptr ? name : "");
             return nullptr;
         }
         type->SetKeepAlive(1);

@@ -1,4 +1,5 @@
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/ItemModType.h"
 
 #include "engine/Data/UnknownDataDefObject.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -177,8 +178,8 @@ TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
             "<Treaty InternalName='Treaty_Peace'><Turns>20</Turns></Treaty>"
             "<TechDef InternalName='Tech_Smithing'><Cost>40</Cost></TechDef>"
             "<TechDef InternalName='Tech_Smithing'><Cost>50</Cost></TechDef>"
-            "<ItemModifierType InternalName='Mod_Keen'><Bonus>1</Bonus></ItemModifierType>"
-            "<ItemModifierType InternalName='Mod_Keen'><Bonus>2</Bonus></ItemModifierType>"
+            "<ItemModifierType InternalName='Mod_Keen'><DisplayName>1</DisplayName></ItemModifierType>"
+            "<ItemModifierType InternalName='Mod_Keen'><DisplayName>2</DisplayName></ItemModifierType>"
             "</Defs>");
 
     // Cleared when found: the second element replaces the first in the same object.
@@ -206,7 +207,9 @@ TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
 
     // Name-keyed map: the later one takes the place of the earlier.
     ASSERT_EQ(CountOf("ItemModifierType"), 1u);
-    EXPECT_STREQ(FindGeneric("ItemModifierType", "Mod_Keen")->FindFieldValue("Bonus"), "2");
+    const auto* keen = dynamic_cast<const CItemModType*>(ListOf("ItemModifierType")[0]);
+    ASSERT_NE(keen, nullptr);
+    EXPECT_EQ(keen->GetDisplayName(), "2");
 }
 
 TEST_F(DataDefTypeRegistry, TileDesignPartsAreListedUnderTheirParentsName)

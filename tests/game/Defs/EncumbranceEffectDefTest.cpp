@@ -50,3 +50,41 @@ TEST(EncumbranceEffectDef, ParsesItsFields)
     EXPECT_EQ(LoadFromBytes(loaded, cut), 0);
     EXPECT_EQ(loaded.GetStatEffectCount(), 0u);
 }
+
+TEST(EncumbranceEffectDef, HostileStatEffectCountsAreRefused)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t count;
+        size_t padding;
+    };
+    const SCase cases[] = {
+        {"over the bytes left", 1000, 0},
+        {"over the cap", 300, 300 * 12},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSaveArchive out("band", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+        CEncumbranceEffectDef band;
+        band.CDataDefObject::Save(&out);
+        out.WriteCString("Heavy");
+        for (int i = 0; i < 6; ++i) {
+            out.WriteFloat(0.5f);
+        }
+        out.WriteInt32(c.count);
+        for (size_t i = 0; i < c.padding; ++i) {
+            out.WriteUInt8(0);
+        }
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        out.GetBuffer(&bytes, &length);
+        CTestLog log;
+        CEncumbranceEffectDef loaded;
+        loaded.SetField("DisplayName", "Old");
+        EXPECT_EQ(LoadFromBytes(loaded, std::vector<uint8_t>(bytes, bytes + length)), 0);
+        EXPECT_EQ(loaded.GetDisplayName(), "");
+        EXPECT_EQ(loaded.GetStatEffectCount(), 0u);
+        EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+    }
+}

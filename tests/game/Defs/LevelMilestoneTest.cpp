@@ -5,6 +5,7 @@
 #include "engine/Data/XMLFileCreator.h"
 
 #include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -205,4 +206,43 @@ TEST(LevelMilestone, AbsentEntriesOfAContainerRecordAddNothing)
     CLevelMilestoneContainer container;
     ASSERT_EQ(container.Load(&in), 1);
     EXPECT_EQ(container.GetCount(), 1u);
+}
+
+TEST(LevelMilestone, HostileContainerCountsAreRefused)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t milestones;
+        int32_t stats;
+        size_t padding;
+    };
+    const SCase cases[] = {
+        {"milestones over the bytes left", 100000, 0, 0},
+        {"milestones over the cap", 2000, 0, 2000 * 4},
+        {"stats over the bytes left", 1, 100000, 0},
+        {"stats over the cap", 1, 2000, 2000 * 8},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSaveArchive out("Container", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+        out.WriteInt32(c.milestones);
+        out.WriteInt32(1);
+        out.WriteCString("L1");
+        out.WriteUInt32(1);
+        out.WriteInt32(c.stats);
+        for (size_t i = 0; i < c.padding; ++i) {
+            out.WriteUInt8(0);
+        }
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        out.GetBuffer(&bytes, &length);
+        CSaveArchive in("Container", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+        ASSERT_EQ(in.OpenFromMemory(bytes, length, 0, 1), 1);
+        CTestLog log;
+        CLevelMilestoneContainer container;
+        EXPECT_EQ(container.Load(&in), 0);
+        EXPECT_EQ(container.GetCount(), 0u);
+        EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+    }
 }

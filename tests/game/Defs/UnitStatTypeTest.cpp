@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -150,7 +151,8 @@ TEST_F(UnitStatTypes, OlderRecordsReadByTheirVersion)
 TEST_F(UnitStatTypes, ImageBlockRoundTripsToTheSameBytes)
 {
     ReadXml(UNIT_STAT_SAMPLE);
-    std::unique_ptr<CSaveArchive> stream = MakeReadableStream([](CSaveArchive& out) { SaveUnitStatTypes(&out); });
+    const auto save = [](CSaveArchive& out) { SaveUnitStatTypes(&out); };
+    std::unique_ptr<CSaveArchive> stream = MakeReadableStream(save);
     ReleaseUnitStatTypes();
     ASSERT_EQ(LoadUnitStatTypes(stream.get()), 1);
     ASSERT_EQ(GetUnitStatTypeCount(), 3);
@@ -160,14 +162,15 @@ TEST_F(UnitStatTypes, ImageBlockRoundTripsToTheSameBytes)
     ASSERT_TRUE(fire);
     EXPECT_EQ(fire->GetCorrespondingResistStat(), "UnitStat_ResistFire");
 
-    std::unique_ptr<CSaveArchive> again = MakeReadableStream([](CSaveArchive& out) { SaveUnitStatTypes(&out); });
+    std::unique_ptr<CSaveArchive> again = MakeReadableStream(save);
     const uint8_t* first = nullptr;
     const uint8_t* second = nullptr;
     size_t firstLength = 0;
     size_t secondLength = 0;
     stream->GetBuffer(&first, &firstLength);
     again->GetBuffer(&second, &secondLength);
-    EXPECT_EQ(std::vector<uint8_t>(first, first + firstLength), std::vector<uint8_t>(second, second + secondLength));
+    EXPECT_EQ(std::vector<uint8_t>(first, first + firstLength),
+              std::vector<uint8_t>(second, second + secondLength));
 
     // The reset pass keeps the stat types listed, back to their defaults.
     ResetUnitStatTypes();
@@ -214,4 +217,40 @@ TEST_F(UnitStatTypes, HostileImageCountsAreRefusedWhole)
         EXPECT_EQ(GetUnitStatTypeCount(), 0);
         EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
     }
+}
+
+TEST_F(UnitStatTypes, NamesOfOneHashAreNotConfused)
+{
+    // 32 * 'A' + 'Z' == 32 * 'B' + ':': the two names share their hash.
+    ASSERT_EQ(HashDefName("UnitStat_AZ"), HashDefName("UnitStat_B:"));
+    ReadXml("<UnitStatType InternalName='UnitStat_AZ'><DefaultValue>3</DefaultValue></UnitStatType>");
+    EXPECT_FALSE(UnitStatTypeExists("UnitStat_B:"));
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("UnitStat_B:"), 0.0f);
+    ReadXml("<UnitStatType InternalName='UnitStat_B:'><DefaultValue>5</DefaultValue></UnitStatType>");
+    EXPECT_EQ(GetUnitStatTypeCount(), 2);
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("unitstat_az"), 3.0f);
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("UnitStat_B:"), 5.0f);
+}
+
+TEST_F(UnitStatTypes, FourLoadingThreadsMakeOneStatTypePerName)
+{
+    constexpr int THREADS = 4;
+    constexpr int NAMES = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < NAMES; ++i) {
+                const std::string name = "UnitStat_" + std::to_string(i);
+                CUnitStatType* type = FindOrCreateUnitStatType(name.c_str());
+                if (type != nullptr) {
+                    type->Release();
+                }
+                UnitStatTypeExists(name.c_str());
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(GetUnitStatTypeCount(), NAMES);
 }
