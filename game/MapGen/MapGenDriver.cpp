@@ -95,6 +95,9 @@ void CMapGenerator::Generate(CMapSaver* image, int32_t keepExistingMap)
     DebugMessage("Map Random Seed: %lu", static_cast<unsigned long>(m_Seed));
 
     if (keepExistingMap == 0) {
+        // Tiles an earlier map reserved on a mapper used again would refuse
+        // this map's land: the same seed must give the same map.
+        m_SectorMapper->ClearReservedTiles();
         bool initialised = false;
         RunPhase(MAPGEN_PHASE_SETUP, [&] {
             map->Clear();
