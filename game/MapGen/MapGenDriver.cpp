@@ -19,9 +19,6 @@
 
 #include <vector>
 
-// TODO: comes with the terrain registry's coast query; declared here until it lands.
-void GetTerrainTypesBorderingKind(int32_t kind, std::vector<CTerrainType*>& out);
-
 namespace
 {
 // The vertices along a tile edge: fewer in the "BASIC" mode.

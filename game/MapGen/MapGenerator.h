@@ -334,6 +334,13 @@ private:
     std::vector<CGridPoint> m_PaintedTiles;
     SmartPtr<CTerrainType> m_DefaultTerrainType;
 
+    // ---- Coasts and dressing (MapGenCoast.cpp .. MapGenProps.cpp) ----
+public:
+    // The prop density 0..5 of the preference "EnvPropsTitle" (section
+    // "Display", default 2), clamped as it indexes a table; -1 without a
+    // preferences store.
+    static int32_t GetEnvironmentPropDensity();
+
     // ---- The driver's phase report (MapGenDriver.cpp) ----
 public:
     // Borrowed; Generate lists its phases in it. Null: no report.

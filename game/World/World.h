@@ -25,6 +25,7 @@ class CSectorMapper;
 class CSpellDef;
 class CTerrainClothMapObject;
 class CUnit;
+class CWorldProp;
 class CThread;
 class EventSem;
 class ITacticalBattle;
@@ -218,6 +219,11 @@ public:
     CWorldMapObject* GetWorldProp(int32_t index) const;
     // Registered and not destroyed.
     int32_t IsWorldPropAtTile(int32_t x, int32_t y, bool tactical) const;
+    // The same test by the name the map generator uses.
+    int32_t HasWorldPropAt(int32_t x, int32_t y, bool tactical) const { return IsWorldPropAtTile(x, y, tactical); }
+    // The first world prop filed on the tile of that map's sector mapper
+    // (destroyed ones too), with a reference; null without the mapper or a prop.
+    CWorldProp* GetWorldPropAtTile(int32_t x, int32_t y, bool tactical) const;
     int32_t GetNumTerrainClothObjects() const;
     CWorldForest* GetTerrainClothObject(int32_t index) const;
     int32_t IsRiverAtTile(int32_t x, int32_t y) const;
@@ -233,6 +239,29 @@ public:
     // game has no place for the counter; loading lifts it past the cast ids
     // of the world's tile modifiers so that no new cast repeats one.
     int32_t NextCastID();
+
+    // ---- World props, forests and swamps on a tile (WorldCreateWorldProps.cpp) ----
+    // Puts a prop of the tile design propData on the tile of the world map,
+    // or of the tactical map: a prop already filed there is revived with the
+    // new design, else a new one is made and listed. The facing is drawn
+    // (rand() % 8) with randomFacing, else taken when it is 0..7. The match
+    // flag, the reserved value, the scale and the centring flag go to the
+    // prop. *out, when given, receives the prop with a reference (null when
+    // none was made). Nothing at all without propData; otherwise
+    // NextWorldPropID rises by one, also when the prop could not be made.
+    void CreateWorldProp(const char* name, int32_t x, int32_t y, const char* propData, int32_t randomFacing,
+                         int32_t matchTerrainProps, int32_t tactical, CWorldProp** out, int32_t facing,
+                         int32_t reserved, float scale, int32_t centred);
+    // Takes the first forest filed on the tile of that map's list off the
+    // world and out of the list; a terrain type id other than -1 then goes
+    // on the tile. Forests are not objects of the build yet, so the lists
+    // stay empty and this finds nothing in a running game.
+    void DestroyForestAtTile(int32_t x, int32_t y, int32_t terrainTypeId, int32_t tactical);
+    // Marks destroyed and unregisters every live swamp object (kind 7) on
+    // the tile of that map; a category other than -1 then gives the world
+    // map's tile the first terrain type of that category. Like forests,
+    // swamps are not objects of the build yet.
+    void DestroySwampAtTile(int32_t x, int32_t y, int32_t category, int32_t tactical);
 
     // ---- The world map's measures (WorldLookups.cpp) ----
     // In tiles; 0 without a map.

@@ -8,6 +8,7 @@
 #include "game/Events/UnitListener.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
@@ -195,6 +196,7 @@ void CWorld::StartAIThread()
     CUnitListener::InstallMaker();
     RegisterUnitFactories();
     RegisterImprovementFactories();
+    RegisterWorldPropFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

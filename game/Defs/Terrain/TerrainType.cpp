@@ -889,6 +889,15 @@ CTerrainTypeEnvironmentData* CTerrainType::GetEnvironmentData(int32_t environmen
     return nullptr;
 }
 
+CTerrainTypeEnvironmentData* CTerrainType::GetEnvironmentDataAt(int32_t index) const
+{
+    if (index < 0 || size_t(index) >= m_EnvironmentData.size()) {
+        return nullptr;
+    }
+    m_EnvironmentData[size_t(index)]->AddRef();
+    return m_EnvironmentData[size_t(index)];
+}
+
 CTerrainSubTypeData* CTerrainType::GetSubTerrainEntry(int32_t subTerrainIndex) const
 {
     for (CTerrainSubTypeData* data : m_SubTypeData) {

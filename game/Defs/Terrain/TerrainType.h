@@ -149,6 +149,8 @@ public:
 
     // Children. The getters add a reference for the caller; null when none.
     CTerrainTypeEnvironmentData* GetEnvironmentData(int32_t environment) const;
+    // The environment data record at a list position, null outside.
+    CTerrainTypeEnvironmentData* GetEnvironmentDataAt(int32_t index) const;
     // The sub-type record whose sub-terrain index equals the argument.
     CTerrainSubTypeData* GetSubTerrainEntry(int32_t subTerrainIndex) const;
 

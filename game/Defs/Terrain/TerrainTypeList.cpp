@@ -369,6 +369,17 @@ void CollectTerrainTypesByCategory(int32_t category, std::vector<CTerrainType*>&
     }
 }
 
+void GetTerrainTypesBorderingKind(int32_t kind, std::vector<CTerrainType*>& out)
+{
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    for (CTerrainType* type : list.m_Types) {
+        if (type->MustBorderCategory(kind)) {
+            out.push_back(AddRefAndReturn(type));
+        }
+    }
+}
+
 void ReleaseTerrainTypes(std::vector<CTerrainType*>& types)
 {
     for (CTerrainType* type : types) {

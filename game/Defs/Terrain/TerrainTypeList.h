@@ -60,6 +60,10 @@ CTerrainType* FindFirstTerrainTypeOfCategory(int32_t category);
 // Appends, in list order, every type whose category equals the argument or,
 // with includeSuper set, whose "SuperCategory" does; a reference each.
 void CollectTerrainTypesByCategory(int32_t category, std::vector<CTerrainType*>& out, int32_t includeSuper);
+// Appends, in list order, every type whose border rules make it border the
+// tile kind (a category id: 1 is water) wherever it lies; a reference each.
+// The map generator's coast fill takes these as its coast types.
+void GetTerrainTypesBorderingKind(int32_t kind, std::vector<CTerrainType*>& out);
 // Releases every entry and empties the vector.
 void ReleaseTerrainTypes(std::vector<CTerrainType*>& types);
 

@@ -167,6 +167,27 @@ TEST(TerrainType, ListLookups)
     ReleaseTerrainTypes(land);
 }
 
+TEST(TerrainType, TypesBorderingAKindAreThoseThatMustBorderIt)
+{
+    CScopedTerrainTypes types;
+    types.Add("Grass", {{"Category", "Land"}});
+    types.Add("Strand", {{"Category", "Beach"}, {"MustBorder", "Category:Water"}});
+    types.Add("Dune", {{"Category", "Beach"}, {"CannotBorder", "Category:Water"}});
+    types.Add("Ocean", {{"Category", "Water"}});
+    types.Add("Tideflat", {{"Category", "Beach"}, {"MustBorder", "Category:Water"}});
+    types.Finish();
+
+    std::vector<CTerrainType*> coast;
+    GetTerrainTypesBorderingKind(TERRAIN_CATEGORY_WATER, coast);
+    ASSERT_EQ(coast.size(), 2u);
+    EXPECT_STREQ(coast[0]->GetInternalName(), "Strand");
+    EXPECT_STREQ(coast[1]->GetInternalName(), "Tideflat");
+    // The list adds to what the caller holds.
+    GetTerrainTypesBorderingKind(TERRAIN_CATEGORY_LAND, coast);
+    EXPECT_EQ(coast.size(), 2u);
+    ReleaseTerrainTypes(coast);
+}
+
 TEST(TerrainType, RedefiningATypeKeepsTheObjectAndIndexButReplacesChildren)
 {
     CScopedTerrainTypes types;
