@@ -292,6 +292,7 @@ int Generate(const SMapGenOptions& options)
             PrintMapText(map);
             PrintStartLocations(map);
             std::printf("requested start locations: %d\n", int(services.report.requestedStartLocations));
+            std::printf("decals: %d\n", int(map.GetDecals().size()));
             PrintMapSummary(SummariseMap(map), stdout);
             std::printf("hash %016" PRIx64 "\n", HashMapGrid(map));
             result = 0;
