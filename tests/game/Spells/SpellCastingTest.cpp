@@ -7,6 +7,8 @@
 #include "game/Map/MapStampList.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Player/Player.h"
+#include "game/Spells/ActiveEnchantment.h"
+#include "game/Spells/EnchantmentTarget.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Battle/FakeTacticalBattle.h"
