@@ -2,7 +2,8 @@
 // types: one whole generation of a world map of 64 x 64, 128 x 128 and
 // 192 x 128 tiles with a fixed seed, as a new game without a map file runs
 // it (the world and its sector mapper made first, the stamp tallies counted
-// afresh before each run). Counters: the whole generation and each phase in
+// afresh before each run, the world building its map through the generator
+// and analysing it; the time counted is the world's whole map building). Counters: the whole generation and each phase in
 // milliseconds (the mean over the iterations), the start locations placed
 // against those requested, and the low 32 bits of the grid's digest (the
 // whole digest in the label), which must not change when the generator is
@@ -15,7 +16,6 @@
 #include "engine/SectorMapper.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Map/MapData.h"
-#include "game/Map/MapImageApply.h"
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
@@ -24,6 +24,8 @@
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
+#include "game/World/IWorldStartServices.h"
+#include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
 
 #include <benchmark/benchmark.h>
@@ -39,13 +41,30 @@ namespace
 constexpr const char* MAPGEN_BENCH_TYPE = "TinyMaps";
 constexpr const char* MAPGEN_BENCH_STYLE = "TinyMaps_Continents";
 constexpr int32_t MAPGEN_BENCH_SEED = 1983;
+// Players of the game: the generator is asked for one start location more.
 constexpr int32_t MAPGEN_BENCH_PLAYERS = 4;
 
 bool g_MapGenBenchLoaded = false;
 
+// The world's set-up answered by the generator, the report kept.
+class CMapGenBenchStartServices : public IWorldStartServices
+{
+public:
+    int32_t GenerateMap(CSectorMapper* mapper, CMapData* map, CMapSettings* settings, int32_t playerCount) override
+    {
+        GenerateRandomMap(map, mapper, settings, playerCount + 1, nullptr, 0, 0, &report);
+        return 1;
+    }
+
+    SMapGenReport report;
+};
+
+CMapGenBenchStartServices g_MapGenBenchServices;
+
 bool LoadMapGenBenchData()
 {
     if (!g_MapGenBenchLoaded && LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) != 0) {
+        SetWorldStartServices(&g_MapGenBenchServices);
         InitializeWorld();
         g_MapGenBenchLoaded = true;
     }
@@ -88,20 +107,21 @@ void BM_GenerateRandomMap(benchmark::State& state)
         SmartPtr<CMapSettings> settings(new CMapSettings());
         settings->PrepareForGeneration(type.Get(), style.Get(), MAPGEN_BENCH_SEED);
         settings->SetSectorSize(sectorsAcross, sectorsDown);
-        SmartPtr<CMapData> map;
-        map.Attach(CreateEmptyMapGrid(mapper->GetMapWidth(), mapper->GetMapHeight(), WORLD_SECTOR_TILES,
-                                      WORLD_SECTOR_TILES, 0));
-        SMapGenReport report;
+        CWorld* world = GetWorld();
         state.ResumeTiming();
-        GenerateRandomMap(map.Get(), mapper, settings.Get(), MAPGEN_BENCH_PLAYERS + 1, nullptr, 0, 0, &report);
+        // The world's own map building: a grid of the mapper's size, the
+        // generation, the analysis the world runs on a new map.
+        world->BuildWorldMap(mapper, nullptr, settings.Get(), MAPGEN_BENCH_PLAYERS);
         state.PauseTiming();
+        const SMapGenReport& report = g_MapGenBenchServices.report;
         totalMilliseconds += report.totalMilliseconds;
         for (const SMapGenPhaseTime& phase : report.phases) {
             phaseMilliseconds[phase.name] += phase.milliseconds;
         }
-        placed = map ? map->GetNumStartLocations() : 0;
+        const CMapData* map = world->MapData;
+        placed = map != nullptr ? map->GetNumStartLocations() : 0;
         requested = report.requestedStartLocations;
-        digest = map ? HashMapGrid(*map) : 0;
+        digest = map != nullptr ? HashMapGrid(*map) : 0;
         state.ResumeTiming();
     }
     const double runs = state.iterations() > 0 ? double(state.iterations()) : 1.0;

@@ -17,6 +17,8 @@
 #include "game/OrvaneShell.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/HeadlessGame.h"
+#include "game/World/IWorldStartServices.h"
+#include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
 #include "tests/game/Map/MapTestTerrain.h"
 #include "../../platform/os/ScratchFolder.h"
@@ -197,8 +199,21 @@ TEST_F(MapGenDriverTest, MissingInputsChangeNothing)
     EXPECT_EQ(map->GetTileTerrainTypeIndex(4, 4), -1);
 }
 
-// The sample data's map types, stamps and terrain, on the world's own
-// sector mapper, as a new game without a map file generates its map.
+// The world's set-up answered by the generator, the report kept.
+class CMapGenDriverStartServices : public IWorldStartServices
+{
+public:
+    int32_t GenerateMap(CSectorMapper* mapper, CMapData* map, CMapSettings* settings, int32_t playerCount) override
+    {
+        GenerateRandomMap(map, mapper, settings, playerCount + 1, nullptr, 0, 0, &report);
+        return 1;
+    }
+
+    SMapGenReport report;
+};
+
+// The sample data's map types, stamps and terrain, on the world's own map
+// and sector mapper, as a new game without a map file generates its map.
 class MapGenDriverSampleTest : public ::testing::Test
 {
 protected:
@@ -207,6 +222,7 @@ protected:
 
     void SetUp() override
     {
+        SetWorldStartServices(&m_Services);
         CreateWorldObject();
         ASSERT_TRUE(SUCCEEDED(CreateSectorMapper(WORLD_TILE_SIZE, WORLD_SECTOR_TILES, 4, 4)));
         m_Mapper = CSectorMapper::GetCurrentSectorMapper();
@@ -217,10 +233,12 @@ protected:
     {
         DestroySectorMapper();
         DestroyWorldObject();
+        SetWorldStartServices(nullptr);
     }
 
-    // A 64 x 64 map of the Tiny type's Continents style; its digest.
-    uint64_t Generate(int32_t seed, SmartPtr<CMapData>& map, SMapGenReport& report)
+    // A 64 x 64 world map of the Tiny type's Continents style for two
+    // players; its digest.
+    uint64_t Generate(int32_t seed)
     {
         SmartPtr<CMapType> type;
         type.Attach(FindMapTypeByName("TinyMaps"));
@@ -234,32 +252,35 @@ protected:
         SmartPtr<CMapSettings> settings(new CMapSettings());
         settings->PrepareForGeneration(type.Get(), style.Get(), seed);
         settings->SetSectorSize(4, 4);
-        map.Attach(CreateEmptyMapGrid(64, 64, WORLD_SECTOR_TILES, WORLD_SECTOR_TILES, 0));
-        GenerateRandomMap(map.Get(), m_Mapper, settings.Get(), 3, nullptr, 0, 0, &report);
-        return map ? HashMapGrid(*map) : 0;
+        CWorld* world = GetWorld();
+        EXPECT_EQ(world->BuildWorldMap(m_Mapper, nullptr, settings.Get(), 2), 1);
+        return world->MapData != nullptr ? HashMapGrid(*world->MapData) : 0;
     }
 
+    CMapGenDriverStartServices m_Services;
     CSectorMapper* m_Mapper = nullptr;
 };
 } // namespace
 
-TEST_F(MapGenDriverSampleTest, OneSeedGivesOneMapWithLandStartsAndContinents)
+TEST_F(MapGenDriverSampleTest, OneSeedGivesOneMapWithLandCoastStartsAndContinents)
 {
-    SmartPtr<CMapData> first;
-    SmartPtr<CMapData> second;
-    SmartPtr<CMapData> other;
-    SMapGenReport report;
-    const uint64_t firstDigest = Generate(5, first, report);
-    EXPECT_EQ(Generate(5, second, report), firstDigest);
-    EXPECT_NE(Generate(6, other, report), firstDigest);
-
-    int32_t land = 0;
-    for (uint32_t y = 0; y < first->GetHeight(); ++y) {
-        for (uint32_t x = 0; x < first->GetWidth(); ++x) {
-            land += first->GetTileTerrainCategory(int32_t(x), int32_t(y)) == 0 ? 1 : 0;
+    const uint64_t firstDigest = Generate(5);
+    const CMapData& map = *GetWorld()->MapData;
+    int32_t tilesByCategory[10] = {};
+    for (uint32_t y = 0; y < map.GetHeight(); ++y) {
+        for (uint32_t x = 0; x < map.GetWidth(); ++x) {
+            const int32_t category = map.GetTileTerrainCategory(int32_t(x), int32_t(y));
+            if (category >= 0 && category < 10) {
+                ++tilesByCategory[category];
+            }
         }
     }
-    EXPECT_GT(land, 0);
-    EXPECT_EQ(first->GetNumStartLocations(), 3);
-    EXPECT_GE(first->GetNumContinents(), 1);
+    EXPECT_GT(tilesByCategory[0], 0);   // land
+    EXPECT_GT(tilesByCategory[4], 0);   // beach
+    EXPECT_EQ(map.GetNumStartLocations(), 3);
+    EXPECT_GE(map.GetNumContinents(), 1);
+    EXPECT_EQ(m_Services.report.requestedStartLocations, 3);
+
+    EXPECT_EQ(Generate(5), firstDigest);
+    EXPECT_NE(Generate(6), firstDigest);
 }
