@@ -221,8 +221,8 @@ public:
     int32_t IsWorldPropAtTile(int32_t x, int32_t y, bool tactical) const;
     // The same test by the name the map generator uses.
     int32_t HasWorldPropAt(int32_t x, int32_t y, bool tactical) const { return IsWorldPropAtTile(x, y, tactical); }
-    // The first world prop filed on the tile of that map's sector mapper
-    // (destroyed ones too), with a reference; null without the mapper or a prop.
+    // The first live world prop filed on the tile of that map's sector
+    // mapper, with a reference; null without the mapper or such a prop.
     CWorldProp* GetWorldPropAtTile(int32_t x, int32_t y, bool tactical) const;
     int32_t GetNumTerrainClothObjects() const;
     CWorldForest* GetTerrainClothObject(int32_t index) const;
@@ -242,8 +242,8 @@ public:
 
     // ---- World props, forests and swamps on a tile (WorldCreateWorldProps.cpp) ----
     // Puts a prop of the tile design propData on the tile of the world map,
-    // or of the tactical map: a prop already filed there is revived with the
-    // new design, else a new one is made and listed. The facing is drawn
+    // or of the tactical map: a live prop already filed there takes the new
+    // design, else a new one is made and listed. The facing is drawn
     // (rand() % 8) with randomFacing, else taken when it is 0..7. The match
     // flag, the reserved value, the scale and the centring flag go to the
     // prop. *out, when given, receives the prop with a reference (null when
@@ -696,6 +696,9 @@ public:
     std::string BuildSaveDescription() const;
     // One B15 slot; null writes an empty slot.
     void SavePlayerRecord(CSaveArchive* archive, CPlayer* player);
+    // B12: the world map's props that are not destroyed, each as its name,
+    // design, tile and object record.
+    void SaveWorldProps(CSaveArchive* archive) const;
 
     int32_t LoadedSaveVersion = 0;    // the stream's version while and after a load
     int32_t QuickDataLoaded = 0;

@@ -39,7 +39,7 @@ std::string WorldPropDefaultName(int32_t number, bool tactical)
     return name;
 }
 
-// The steps a new and a revived prop share.
+// The steps a new and a reused prop share.
 void WorldPropSetUp(CWorldProp* prop, const char* propData, int32_t randomFacing, int32_t matchTerrainProps,
                     bool tactical, int32_t facing, int32_t reserved, float scale, int32_t centred)
 {

@@ -7,6 +7,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -36,10 +38,27 @@ constexpr size_t NAMED_VALUE_MIN_BYTES = 8;   // name length, value
 
 // Sections this build writes empty because their objects cannot be read
 // back yet; a stream that holds any of them is refused rather than read
-// out of step.
-const char* const UNREADABLE_SECTIONS[] = {
-    "wildlands",      "goodie hut", "quest location", "dungeon",         "shard",
-    "resource hoard", "world prop", "river object",   "dynasty member",
+// out of step. The world props (B12) sit between the two groups.
+const char* const UNREADABLE_SECTIONS_BEFORE_PROPS[] = {
+    "wildlands", "goodie hut", "quest location", "dungeon", "shard", "resource hoard",
+};
+const char* const UNREADABLE_SECTIONS_AFTER_PROPS[] = {
+    "river object",
+    "dynasty member",
+};
+// A prop takes at least two string lengths, its tile and its record's
+// first fields.
+constexpr size_t WORLD_PROP_MIN_BYTES = 16;
+
+// A world prop as the save holds it; its object record is read again from
+// recordStart once the whole stream has proved sound.
+struct SLoadedWorldProp
+{
+    std::string name;
+    std::string design;
+    int32_t x = 0;
+    int32_t y = 0;
+    size_t recordStart = 0;
 };
 
 // Everything of B1..B23 but the players, read before anything of the world
@@ -59,6 +78,7 @@ struct SLoadedWorld
     float spawnRatings[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float playSeconds = 0.0f;
     std::vector<std::string> npcNames;
+    std::vector<SLoadedWorldProp> worldProps;
     int32_t counters[COUNTER_COUNT] = {};
     int32_t unitDesignVersion = 0;
     std::map<std::string, float> namedValues;
@@ -94,6 +114,77 @@ int ReadEmptySection(CSaveArchive* archive, const char* name)
         return Refuse(archive, "unreadable world section");
     }
     return archive->HasError() ? 0 : 1;
+}
+
+// B12: every prop read whole (its record through a scratch prop) and its
+// tile checked against the map, before anything of the world changes.
+int ReadWorldPropSection(CSaveArchive* archive, uint32_t mapWidth, uint32_t mapHeight,
+                         std::vector<SLoadedWorldProp>& props)
+{
+    const uint32_t count = archive->ReadCount(WORLD_PROP_MIN_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        SLoadedWorldProp prop;
+        archive->ReadString(prop.name);
+        archive->ReadString(prop.design);
+        prop.x = archive->ReadInt32();
+        prop.y = archive->ReadInt32();
+        prop.recordStart = archive->GetPosition();
+        if (archive->HasError()) {
+            break;
+        }
+        if (prop.x < 0 || prop.y < 0 || uint32_t(prop.x) >= mapWidth || uint32_t(prop.y) >= mapHeight) {
+            EchoDebugMessage("ERROR: CWorld::LoadGameWorld: world prop '%s' at %d,%d lies off the map",
+                             prop.name.c_str(), prop.x, prop.y);
+            return Refuse(archive, "world prop off the map");
+        }
+        CWorldProp scratch;
+        if (scratch.Load(archive) == 0) {
+            return Refuse(archive, "world prop record damaged");
+        }
+        props.push_back(std::move(prop));
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+// An archive over the same bytes, placed at start; false when it cannot be.
+bool OpenReplayAt(CSaveArchive* archive, size_t start, CSaveArchive& replay)
+{
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    if (!archive->GetBuffer(&bytes, &length) || start > length) {
+        return false;
+    }
+    bool placed = replay.OpenFromMemory(bytes, length, 0, 0) != 0 && replay.GetPosition() <= start;
+    if (placed && start > replay.GetPosition()) {
+        placed = replay.Skip(start - replay.GetPosition()) != nullptr;
+    }
+    return placed;
+}
+
+// Makes the props read by ReadWorldPropSection and gives each its record.
+void ApplyWorldProps(CWorld& world, CSaveArchive* archive, const std::vector<SLoadedWorldProp>& props)
+{
+    // The props keep their saved ids; the counter stays as the save left it.
+    const int32_t nextId = world.NextWorldPropID;
+    for (const SLoadedWorldProp& loaded : props) {
+        CWorldProp* prop = nullptr;
+        world.CreateWorldProp(loaded.name.c_str(), loaded.x, loaded.y, loaded.design.c_str(), 0, 0, 0, &prop, -1, 0,
+                              1.0f, 1);
+        if (prop == nullptr) {
+            EchoDebugMessage("WARNING: CWorld::LoadGameWorld: world prop '%s' could not be made",
+                             loaded.name.c_str());
+            continue;
+        }
+        CSaveArchive replay("world prop", archive->GetVersion(), CSaveArchive::NO_BUILD_NUMBER, 0);
+        if (!OpenReplayAt(archive, loaded.recordStart, replay) || prop->Load(&replay) == 0) {
+            EchoDebugMessage("WARNING: CWorld::LoadGameWorld: world prop '%s' not restored", loaded.name.c_str());
+            prop->SetDestroyed(true, true);
+        }
+        // The record names no sector: the prop is filed again at its tile.
+        prop->NotifyMapperMoved();
+        prop->Release();
+    }
+    world.NextWorldPropID = nextId;
 }
 
 CTileVisibilityGrid* GetWorldVisibilityGrid()
@@ -209,17 +300,11 @@ int ReadTailSections(CSaveArchive* archive, int32_t version, SLoadedWorld& loade
 void ApplyFogOfWar(CSaveArchive* archive, size_t fogStart)
 {
     CTileVisibilityGrid* grid = GetWorldVisibilityGrid();
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    if (grid == nullptr || !archive->GetBuffer(&bytes, &length) || fogStart > length) {
+    if (grid == nullptr) {
         return;
     }
     CSaveArchive replay("fog of war", archive->GetVersion(), CSaveArchive::NO_BUILD_NUMBER, 0);
-    bool placed = replay.OpenFromMemory(bytes, length, 0, 0) != 0 && replay.GetPosition() <= fogStart;
-    if (placed && fogStart > replay.GetPosition()) {
-        placed = replay.Skip(fogStart - replay.GetPosition()) != nullptr;
-    }
-    if (!placed || FAILED(grid->Load(&replay))) {
+    if (!OpenReplayAt(archive, fogStart, replay) || FAILED(grid->Load(&replay))) {
         EchoDebugMessage("WARNING: CWorld::LoadGameWorld: fog of war not restored");
     }
 }
@@ -287,8 +372,17 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
                                 MapData != nullptr ? MapData->GetHeight() : 1, loaded);
     if (ok) {
         ReadWorldValues(archive, version, loaded);
-        for (const char* section : UNREADABLE_SECTIONS) {
+        for (const char* section : UNREADABLE_SECTIONS_BEFORE_PROPS) {
             if (!(ok = ReadEmptySection(archive, section))) {
+                break;
+            }
+        }
+        if (ok) {
+            ok = ReadWorldPropSection(archive, MapData != nullptr ? MapData->GetWidth() : 0,
+                                      MapData != nullptr ? MapData->GetHeight() : 0, loaded.worldProps);
+        }
+        for (const char* section : UNREADABLE_SECTIONS_AFTER_PROPS) {
+            if (!ok || !(ok = ReadEmptySection(archive, section))) {
                 break;
             }
         }
@@ -395,6 +489,7 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         EchoDebugMessage("WARNING: CWorld::LoadGameWorld: campaign '%s' not found", loaded.campaignName.c_str());
     }
     ApplyFogOfWar(archive, loaded.fogStart);
+    ApplyWorldProps(*this, archive, loaded.worldProps);
 
     IsLoadingGame = 0;
     for (CPlayer* player : Players) {

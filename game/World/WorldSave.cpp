@@ -8,6 +8,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
@@ -17,14 +18,17 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
 // The sections whose objects this build cannot write yet travel empty:
-// wildlands, goodie huts, quest locations, dungeons, shards, resource
-// hoards, world props, river objects and dynasty members (B6..B14), roads
-// (B16). A count of 0 is a valid section.
-constexpr int32_t EMPTY_SECTIONS_BEFORE_PLAYERS = 9;
+// wildlands, goodie huts, quest locations, dungeons, shards and resource
+// hoards (B6..B11) before the world props, river objects and dynasty
+// members (B13, B14) after them, roads (B16). A count of 0 is a valid
+// section.
+constexpr int32_t EMPTY_SECTIONS_BEFORE_PROPS = 6;
+constexpr int32_t EMPTY_SECTIONS_AFTER_PROPS = 2;
 
 const char* TextOr(const char* table, const char* key)
 {
@@ -47,6 +51,31 @@ void WriteFogOfWar(CSaveArchive* archive, const CMapData* map)
     empty.Initialize(int32_t(map->GetWidth()), int32_t(map->GetHeight()), 1, 1);
     empty.Save(archive);
 }
+}
+
+void CWorld::SaveWorldProps(CSaveArchive* archive) const
+{
+    // Battle-map props and destroyed ones are not kept.
+    std::vector<CWorldProp*> props;
+    {
+        CRecursiveLockGuard hold(WorldPropLock);
+        for (CWorldMapObject* object : WorldProps) {
+            CWorldProp* prop = dynamic_cast<CWorldProp*>(object);
+            if (prop != nullptr && !prop->IsDestroyed()) {
+                prop->AddRef();
+                props.push_back(prop);
+            }
+        }
+    }
+    archive->WriteInt32(int32_t(props.size()));
+    for (CWorldProp* prop : props) {
+        archive->WriteString(prop->GetName());
+        archive->WriteString(prop->GetTileDesignName());
+        archive->WriteInt32(prop->GetTileX());
+        archive->WriteInt32(prop->GetTileY());
+        prop->Save(archive);
+        prop->Release();
+    }
 }
 
 std::string CWorld::BuildSaveDescription() const
@@ -175,7 +204,11 @@ int CWorld::SaveGame(CSaveArchive* archive)
     archive->WriteFloat(PlayTimeSeconds);
 
     // B6..B14
-    for (int32_t section = 0; section < EMPTY_SECTIONS_BEFORE_PLAYERS; ++section) {
+    for (int32_t section = 0; section < EMPTY_SECTIONS_BEFORE_PROPS; ++section) {
+        archive->WriteInt32(0);
+    }
+    SaveWorldProps(archive);
+    for (int32_t section = 0; section < EMPTY_SECTIONS_AFTER_PROPS; ++section) {
         archive->WriteInt32(0);
     }
 

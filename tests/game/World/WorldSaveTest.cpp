@@ -17,6 +17,9 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/GameObjectManager.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -207,6 +211,62 @@ TEST_F(WorldSave, ACastAfterALoadTakesAnIdNoLoadedTileModifierHas)
     ASSERT_EQ(Load(bytes), 1);
     ASSERT_TRUE(m_World->HasTileModifierOfSpell("Mire", 1, 1, 0, -1));
     EXPECT_EQ(m_World->NextCastID(), 8);
+}
+
+TEST_F(WorldSave, WorldPropsSurviveSaveAndLoad)
+{
+    RegisterWorldPropFactory();
+    BuildGame();
+    CWorldProp* prop = nullptr;
+    m_World->CreateWorldProp(nullptr, 2, 1, "Prop_Driftwood", 0, 1, 0, &prop, 5, 0, 1.5f, 1);
+    ASSERT_NE(prop, nullptr);
+    const std::string name = prop->GetName();
+    prop->Release();
+    // A destroyed prop is not kept.
+    m_World->CreateWorldProp(nullptr, 3, 2, "Prop_Stone", 0, 0, 0, &prop, 2, 0, 1.0f, 1);
+    ASSERT_NE(prop, nullptr);
+    prop->SetDestroyed(true, true);
+    prop->Release();
+    ASSERT_EQ(m_World->NextWorldPropID, 2);
+    const std::vector<uint8_t> bytes = SaveBytes();
+
+    ASSERT_EQ(Load(bytes), 1);
+    EXPECT_EQ(m_World->GetNumWorldProps(false), 1);
+    EXPECT_EQ(m_World->HasWorldPropAt(2, 1, false), 1);
+    EXPECT_EQ(m_World->HasWorldPropAt(3, 2, false), 0);
+    EXPECT_EQ(m_World->NextWorldPropID, 2);
+    SmartPtr<CWorldMapObject> object;
+    object.Attach(m_World->GetWorldProp(0));
+    const CWorldProp* loaded = dynamic_cast<const CWorldProp*>(object.Get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetName(), name);
+    EXPECT_EQ(loaded->GetTileDesignName(), "Prop_Driftwood");
+    EXPECT_EQ(loaded->GetObjectID(), 0);
+    EXPECT_EQ(loaded->GetFacing(), 5);
+    EXPECT_FLOAT_EQ(loaded->GetScale(), 1.5f);
+    EXPECT_EQ(loaded->GetMatchTerrainProps(), 1);
+    EXPECT_EQ(loaded->GetKind(), 15);
+    EXPECT_TRUE(loaded->IsRegistered());
+    object.Reset();
+    m_World->Clear();
+    DestroyAllGameObjects();
+    ResetGameObjectFactories();
+}
+
+TEST_F(WorldSave, AWorldPropOffTheMapIsRefused)
+{
+    RegisterWorldPropFactory();
+    BuildGame();
+    m_World->CreateWorldProp(nullptr, 9, 1, "Prop_Driftwood", 0, 0, 0, nullptr, 0, 0, 1.0f, 1);
+    const std::vector<uint8_t> bytes = SaveBytes();
+    CTestLog log;
+    EXPECT_EQ(Load(bytes), 0);
+    EXPECT_EQ(log.Count("lies off the map"), 1u);
+    EXPECT_EQ(m_World->GetNumWorldProps(false), 0);
+    EXPECT_EQ(m_World->GetPlayer(0), nullptr);
+    m_World->Clear();
+    DestroyAllGameObjects();
+    ResetGameObjectFactories();
 }
 
 TEST_F(WorldSave, DamagedStreamIsRefusedWholeAndLeavesTheWorldEmpty)
