@@ -176,6 +176,40 @@ TEST_F(MapGenStampLandTest, PassesFillTheSectorsAndSkipSizesWithoutStamps)
     }
 }
 
+TEST_F(MapGenStampLandTest, FrequencyFiveAndWildlandsStampsComeBeforeThePassStamps)
+{
+    ReadTinyIslands();
+    // No usage bits: only the Frequency-5 and the Wildlands tries take them.
+    ReadStamps({{"Relic", 5, 0}, {"Wilds", 3, 0, {"LLLLL", "LLLLL", "LLLLL", "LLLLL", "LLLLL"}, "Generic", true}});
+    SetTargets(6, 0, 0, 0);
+    struct SCase
+    {
+        const char* name;
+        int32_t wildlandsCount;
+        const char* numWildlands;
+        bool wildsPicked;
+    };
+    const SCase cases[] = {
+        {"the map type's count", -1, "1", true},
+        {"a map type without wildlands", -1, "0", false},
+        {"the settings' count", 1, "0", true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        Generator().SetWildlandsCount(c.wildlandsCount);
+        m_MapType->SetField("NumWildlands", c.numWildlands);
+        CTestLog log;
+        platform::CrtSrand(STAMP_LAND_TEST_SEED);
+        Generator().GenerateStampLand({m_Land});
+        const std::string text = log.Read();
+        const size_t relic = text.find("Picked stamp Relic ");
+        ASSERT_NE(relic, std::string::npos);
+        EXPECT_EQ(text.find("Picked stamp Relic ", relic + 1), std::string::npos);
+        EXPECT_EQ(text.find("Picked stamp Wilds ") != std::string::npos, c.wildsPicked);
+    }
+}
+
 TEST_F(MapGenStampLandTest, SeedFileReplaysTheStampsOfTheRunThatLoggedThem)
 {
     ReadTinyIslands();
