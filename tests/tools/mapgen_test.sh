@@ -41,6 +41,7 @@ for line in "Map Random Seed: 5" "	Sectors: 4 x 4" "	Tiles: 64 x 64" "Map Genera
     grep -qF -- "$line" "$work/first.txt" || fail "no line '$line'"
 done
 grep -q '^  tiles by category: Land [1-9]' "$work/first.txt" || fail "the map has no land"
+grep -Eq '^  tiles by category: .*Beach [1-9]' "$work/first.txt" || fail "the map has no coast"
 grep -Eq '^  continents: [1-9]' "$work/first.txt" || fail "the map has no continent"
 
 if "$mapgen" --install "$install" --user "$work/user" --type NoSuchMaps --style Continents --seed 5 \
