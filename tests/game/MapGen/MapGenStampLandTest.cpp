@@ -28,8 +28,7 @@ protected:
     void SetUp() override
     {
         MapGenStampTest::SetUp();
-        m_MapType = SmartPtr<CMapType>(new CMapType());
-        m_MapType->SetField("DisplayName", "Small Isles/2");
+        m_MapType.SetField("DisplayName", "Small Isles/2");
         m_Style = SmartPtr<CMapTypeStyleData>(new CMapTypeStyleData());
         m_Style->SetField("DisplayName", "Wet..Lands");
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -59,7 +58,7 @@ protected:
     }
     void SetUpGenerator()
     {
-        Generator().SetMapType(m_MapType.Get());
+        Generator().SetMapType(&m_MapType);
         Generator().SetMapStyle(m_Style.Get());
         Generator().SetSeed(STAMP_LAND_TEST_SEED);
         Generator().SetWildlandsCount(0);
@@ -67,10 +66,10 @@ protected:
     }
     void SetTargets(int32_t tiny, int32_t small, int32_t medium, int32_t large)
     {
-        m_MapType->SetField("TinySeedSpawns", std::to_string(tiny).c_str());
-        m_MapType->SetField("SmallSeedSpawns", std::to_string(small).c_str());
-        m_MapType->SetField("MediumSeedSpawns", std::to_string(medium).c_str());
-        m_MapType->SetField("LargeSeedSpawns", std::to_string(large).c_str());
+        m_MapType.SetField("TinySeedSpawns", std::to_string(tiny).c_str());
+        m_MapType.SetField("SmallSeedSpawns", std::to_string(small).c_str());
+        m_MapType.SetField("MediumSeedSpawns", std::to_string(medium).c_str());
+        m_MapType.SetField("LargeSeedSpawns", std::to_string(large).c_str());
     }
     // Islands of one sector, several per Frequency.
     void ReadTinyIslands()
@@ -106,7 +105,8 @@ protected:
         return Draw();
     }
 
-    SmartPtr<CMapType> m_MapType;
+    // A definition is kept alive at count 0, so the test owns it outright.
+    CMapType m_MapType;
     SmartPtr<CMapTypeStyleData> m_Style;
     std::filesystem::path m_Folder;
     std::filesystem::path m_OldFolder;
@@ -198,7 +198,7 @@ TEST_F(MapGenStampLandTest, FrequencyFiveAndWildlandsStampsComeBeforeThePassStam
         SCOPED_TRACE(c.name);
         Rebuild();
         Generator().SetWildlandsCount(c.wildlandsCount);
-        m_MapType->SetField("NumWildlands", c.numWildlands);
+        m_MapType.SetField("NumWildlands", c.numWildlands);
         CTestLog log;
         platform::CrtSrand(STAMP_LAND_TEST_SEED);
         Generator().GenerateStampLand({m_Land});

@@ -40,8 +40,9 @@ TEST_F(MapGenStampPlacerTest, StampSettingsSetQuantityWildlandsAndTheMasterQuest
     }
 
     ReadStamps({{"S_Master_Quest_Container_01", 2}});
-    SmartPtr<CMapType> mapType(new CMapType());
-    mapType->SetField("NumWildlands", "3");
+    // A definition is kept alive at count 0, so the test owns it outright.
+    CMapType mapType;
+    mapType.SetField("NumWildlands", "3");
     struct SCase
     {
         const char* name;
@@ -61,7 +62,7 @@ TEST_F(MapGenStampPlacerTest, StampSettingsSetQuantityWildlandsAndTheMasterQuest
         SCOPED_TRACE(c.name);
         Generator().SetWildlandsCount(-1);
         CMapSettings settings;
-        settings.SetMapType(mapType.Get());
+        settings.SetMapType(&mapType);
         settings.SetWildlandsFrequency(c.wildlandsFrequency);
         if (c.option >= 0) {
             settings.SetVictoryOption(CMapSettings::VICTORY_MASTER_QUEST, c.option);
