@@ -106,6 +106,13 @@ public:
     int32_t GetSpawnDensityOption() const { return m_SpawnDensityOption; }
     int32_t GetQuestOption() const { return m_QuestOption; }
     int32_t GetSizeValue() const { return m_SizeValue; }
+    // Overrides the map type's size in sectors (the developer programs size
+    // a generated map freely); after SetMapTypeAndStyle, which copies it.
+    void SetSectorSize(int32_t across, int32_t down)
+    {
+        m_SectorWidth = across;
+        m_SectorHeight = down;
+    }
     int32_t GetSectorWidth() const { return m_SectorWidth; }
     int32_t GetSectorHeight() const { return m_SectorHeight; }
     float GetSectorMarginWidth() const { return m_SectorMarginWidth; }

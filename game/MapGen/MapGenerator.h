@@ -22,6 +22,7 @@ class CSectorMapper;
 class CStampPlacer;
 class CTerrainType;
 struct SAStarNode;
+struct SMapGenReport;
 
 // The path finder's step-cost callback (as engine/AStarPathFinder.h has it).
 using AStarStepCostFn = uint32_t (*)(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY,
@@ -339,6 +340,25 @@ public:
     // "Display", default 2), clamped as it indexes a table; -1 without a
     // preferences store.
     static int32_t GetEnvironmentPropDensity();
+
+    // ---- The driver's phase report (MapGenDriver.cpp) ----
+public:
+    // Borrowed; Generate lists its phases in it. Null: no report.
+    void SetReport(SMapGenReport* report) { m_Report = report; }
+
+private:
+    // Runs one step of Generate as a named phase of the report.
+    template <typename TStep>
+    void RunPhase(const char* name, TStep&& step);
+    // The two ways Generate fills a map: from nothing, or from a map image.
+    // coastTypes receives the coast terrain types (references the caller
+    // releases).
+    void GenerateFreshMap(const std::vector<CTerrainType*>& landTypes, const std::vector<CTerrainType*>& waterTypes,
+                          std::vector<CTerrainType*>& coastTypes);
+    void GenerateFromMapImage(CMapSaver& image, const std::vector<CTerrainType*>& waterTypes,
+                              std::vector<CTerrainType*>& coastTypes);
+
+    SMapGenReport* m_Report = nullptr;
 };
 
 // Builds a generator for the map and the settings, runs it and destroys it.

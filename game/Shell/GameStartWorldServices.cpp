@@ -1,9 +1,12 @@
 #include "game/Shell/GameStartWorldServices.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/Map/MapData.h"
+#include "game/MapGen/MapGenerator.h"
 #include "game/OrvaneShell.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameSettings.h"
+#include "game/Shell/IGameStartScreens.h"
 #include "game/Shell/PlayerSettings.h"
 #include "game/World/IWorldStartServices.h"
 
@@ -39,6 +42,21 @@ public:
             settings->SetStartTile(x, y);
         }
     }
+
+    // A new world asks the generator for one start location more than
+    // there are players.
+    int32_t GenerateMap(CSectorMapper* mapper, CMapData* map, CMapSettings* settings, int32_t playerCount) override
+    {
+        if (mapper == nullptr || map == nullptr || settings == nullptr) {
+            return 0;
+        }
+        GenerateRandomMap(map, mapper, settings, playerCount + 1, nullptr, 0, 0);
+        // A generation that found no terrain types leaves the grid without
+        // tiles or unfilled: no world can be played on it.
+        return map->HasTiles() && map->GetTileTerrainTypeIndex(0, 0) >= 0 ? 1 : 0;
+    }
+
+    void AdvanceLoadingProgress() override { GetGameStartScreens().AdvanceLoadingScreen(1); }
 
     bool IsFogDisabled() const override
     {

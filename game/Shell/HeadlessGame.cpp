@@ -13,6 +13,8 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
+#include "game/Map/MapType.h"
+#include "game/Map/MapTypeStyleData.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
@@ -74,6 +76,32 @@ void WatchFromFirstComputerPlayer()
     }
 }
 
+// Settings without a map file: the world's set-up generates the map.
+bool PrepareGeneratedMap(const SHeadlessGameSetup& setup, CMapSettings& settings)
+{
+    SmartPtr<CMapType> type;
+    type.Attach(FindMapTypeByName(setup.mapType.c_str()));
+    if (!type) {
+        type.Attach(FindMapTypeByDisplayName(setup.mapType.c_str()));
+    }
+    if (!type) {
+        EchoDebugMessage("ERROR: StartHeadlessGame: no map type '%s'", setup.mapType.c_str());
+        return false;
+    }
+    SmartPtr<CMapTypeStyleData> style;
+    style.Attach(type->GetStyleByName(setup.mapStyle.c_str()));
+    if (!style) {
+        style.Attach(type->GetStyleByDisplayName(setup.mapStyle.c_str()));
+    }
+    if (!style) {
+        EchoDebugMessage("ERROR: StartHeadlessGame: the map type '%s' has no style '%s'", setup.mapType.c_str(),
+                         setup.mapStyle.c_str());
+        return false;
+    }
+    settings.PrepareForGeneration(type.Get(), style.Get(), int32_t(setup.seed));
+    return true;
+}
+
 // The world's frames begin anew with a game: the end-of-turn check comes on
 // the same frames in a new and in a continued game.
 void BeginPlay(bool threadedTurns)
@@ -125,8 +153,12 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
 {
     PrepareGameServices();
     SmartPtr<CMapSettings> mapSettings(new CMapSettings());
-    mapSettings->SetMapFile(setup.mapName.c_str(), 1);
-    mapSettings->SetSeed(int32_t(setup.seed));
+    if (setup.mapType.empty()) {
+        mapSettings->SetMapFile(setup.mapName.c_str(), 1);
+        mapSettings->SetSeed(int32_t(setup.seed));
+    } else if (!PrepareGeneratedMap(setup, *mapSettings)) {
+        return 0;
+    }
     SmartPtr<CGameSettings> gameSettings(new CGameSettings());
     gameSettings->RemoveLocalPlayerSettings();
     const int32_t factionCount = GetMajorFactionCount();

@@ -15,7 +15,11 @@
 
 struct SHeadlessGameSetup
 {
+    // A map file by name, or, when mapType is given, a map generated from
+    // the map type and style (internal or display names) and the seed.
     std::string mapName;
+    std::string mapType;
+    std::string mapStyle;
     int32_t computerPlayers = 2;
     uint32_t seed = 1;
     // False runs the computer players' turns on the game thread in player
@@ -33,7 +37,7 @@ void UnloadHeadlessDefinitions();
 // Makes the current game's settings (no human player; computer player i
 // leads major faction i, taken round when there are fewer), seeds the
 // random numbers and starts the game. 1 when the world was built with its
-// players.
+// players; 0 (with an "ERROR: " line) also for an unknown map type or style.
 int StartHeadlessGame(const SHeadlessGameSetup& setup);
 // LoadSavedGame, then the world rebuilt from it. 1 when the game runs on.
 int LoadHeadlessGame(const char* fileName, bool threadedTurns);

@@ -3,12 +3,15 @@
 // and its frames (the game update and the delivery of game events), until
 // the turn limit or the end of the game.
 //
-//   autoplay [--map NAME] [--players N] [--turns N] [--seed N] [--user DIR]
-//            [--install DIR] [--threads] [--save-turn N] [--save FILE]
+//   autoplay [--map NAME | --generate TYPE --style STYLE] [--players N]
+//            [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]
+//            [--save-turn N] [--save FILE]
 //   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
 //            [--threads] [--save FILE]
 //
-// --map names the map as the game finds it (default "Tiny_Test"); --players
+// --map names the map as the game finds it (default "Tiny_Test");
+// --generate and --style play on a map generated from that map type and
+// style (internal or display names) and the seed instead; --players
 // the number of computer players (default 2); --turns the last turn to play
 // (default 10); --seed the random seed (default 1); --user the user folder
 // (default the player's), which gets "debug.err" and "Saves"; --install the
@@ -51,6 +54,8 @@ constexpr uint32_t MAX_FRAMES_PER_TURN = 50000;
 struct SOptions
 {
     std::string mapName = "Tiny_Test";
+    std::string mapType;
+    std::string mapStyle;
     int32_t players = 2;
     int32_t turns = 10;
     uint32_t seed = 1;
@@ -91,6 +96,10 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             return false;
         } else if (argument == "--map") {
             options.mapName = argv[++i];
+        } else if (argument == "--generate") {
+            options.mapType = argv[++i];
+        } else if (argument == "--style") {
+            options.mapStyle = argv[++i];
         } else if (argument == "--user") {
             options.userFolder = argv[++i];
         } else if (argument == "--install") {
@@ -111,14 +120,15 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             return false;
         }
     }
-    return true;
+    // A generated map needs both its type and its style.
+    return options.mapType.empty() == options.mapStyle.empty();
 }
 
 void PrintUsage()
 {
     std::fprintf(stderr,
-                 "usage: autoplay [--map NAME] [--players N] [--turns N] [--seed N] [--user DIR] [--install DIR]\n"
-                 "                [--threads] [--save-turn N] [--save FILE]\n"
+                 "usage: autoplay [--map NAME | --generate TYPE --style STYLE] [--players N] [--turns N] [--seed N]\n"
+                 "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
                  "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE]\n");
 }
@@ -171,11 +181,15 @@ int Play(const SOptions& options)
     if (options.loadFile.empty()) {
         SHeadlessGameSetup setup;
         setup.mapName = options.mapName;
+        setup.mapType = options.mapType;
+        setup.mapStyle = options.mapStyle;
         setup.computerPlayers = options.players;
         setup.seed = options.seed;
         setup.threadedTurns = options.threads;
         if (StartHeadlessGame(setup) == 0) {
-            ReportError("no game could be started on the map " + options.mapName);
+            ReportError("no game could be started on the map " +
+                        (options.mapType.empty() ? options.mapName
+                                                 : "generated as " + options.mapType + " " + options.mapStyle));
             return 1;
         }
     } else if (LoadHeadlessGame(options.loadFile.c_str(), options.threads) == 0) {

@@ -3,6 +3,7 @@
 #include "engine/Core/Hash.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
+#include "game/Map/MapData.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/CurrentGame.h"
@@ -107,6 +108,37 @@ TEST_F(GameStartTest, NewGameOnTheTinyMapMakesTheWorldWithItsPlayers)
     // The first-turn message of a new game.
     EXPECT_NE(std::find(m_Screens.popups.begin(), m_Screens.popups.end(), POPUP_FIRST_TURN_MESSAGE),
               m_Screens.popups.end());
+}
+
+TEST_F(GameStartTest, NewGameWithoutAMapFileIsPlayedOnAGeneratedMap)
+{
+    SHeadlessGameSetup setup;
+    setup.mapType = "TinyMaps";
+    setup.mapStyle = "Continents";
+    setup.computerPlayers = COMPUTER_PLAYERS;
+    setup.seed = 7;
+    ASSERT_EQ(StartHeadlessGame(setup), 1);
+    const CWorld* world = GetWorld();
+    ASSERT_NE(world->MapData, nullptr);
+    // The Tiny type's 4 x 3 sectors of 16 tiles.
+    EXPECT_EQ(world->MapData->GetWidth(), 64u);
+    EXPECT_EQ(world->MapData->GetHeight(), 48u);
+    EXPECT_EQ(world->MapData->IsGenerating(), 0);
+    EXPECT_EQ(CountMajorPlayers(*world), COMPUTER_PLAYERS);
+    // Every player took a start location of the generated map.
+    const CGameSettings* settings = GetCurrentGameSettings();
+    for (int32_t i = 0; i < COMPUTER_PLAYERS; ++i) {
+        SmartPtr<CPlayerSettings> player;
+        player.Attach(settings->GetComputerPlayerSettings(i));
+        ASSERT_TRUE(player);
+        EXPECT_GE(player->GetStartTileX(), 0) << "player " << i;
+    }
+    EXPECT_EQ(RunHeadlessTurn(2000), 1);
+
+    // An unknown style starts no game.
+    EndHeadlessGame();
+    setup.mapStyle = "No_Such_Style";
+    EXPECT_EQ(StartHeadlessGame(setup), 0);
 }
 
 TEST_F(GameStartTest, SavedGameLoadsBackIntoTheSameWorld)
