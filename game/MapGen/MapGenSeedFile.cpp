@@ -201,6 +201,16 @@ int32_t CMapGenerator::LoadMapSeedFile()
         int32_t maxX = 0;
         int32_t maxY = 0;
         ComputeStampFootprint(*stamp, rotation, int32_t(x), int32_t(y), minX, minY, maxX, maxY);
+        // The placer keeps every stamp inside the border band; a line that
+        // does not was not written by it.
+        if (minX < m_BorderAcross || maxX > m_TilesAcross - m_BorderAcross || minY < m_BorderDown ||
+            maxY > m_TilesDown - m_BorderDown) {
+            DebugMessage("WARNING: CMapGenerator::LoadMapSeedFile: line %d of %s places a stamp outside the map's "
+                         "border; the seed file is not used",
+                         int(lineNumber), path.c_str());
+            failed = true;
+            break;
+        }
         placement->SetRect(minX, minY, maxX, maxY);
         if (ApplyStampPlacement(placement.get(), covered) != 0) {
             placements.push_back(placement.get());

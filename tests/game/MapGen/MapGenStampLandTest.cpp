@@ -249,6 +249,8 @@ TEST_F(MapGenStampLandTest, UnusableSeedFilesFallBackToTheStampFill)
                                                  "frequency is 2"},
         {"a centre off the map", prefix + "Isle1 at tile 24,8, with rotation 0.000000, with 1 x 1 sectors, "
                                           "frequency is 2"},
+        {"a stamp reaching past the border", prefix + "Isle1 at tile 1,8, with rotation 0.000000, with 1 x 1 sectors, "
+                                                      "frequency is 2"},
         {"a negative centre", prefix + "Isle1 at tile -1,8, with rotation 0.000000, with 1 x 1 sectors, "
                                        "frequency is 2"},
         {"no sectors", prefix + "Isle1 at tile 8,8, with rotation 0.000000, with 0 x 1 sectors, frequency is 2"},
