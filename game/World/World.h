@@ -244,7 +244,7 @@ public:
     // Puts a prop of the tile design propData on the tile of the world map,
     // or of the tactical map: a live prop already filed there takes the new
     // design, else a new one is made and listed. The facing is drawn
-    // (rand() % 8) with randomFacing, else taken when it is 0..7. The match
+    // a random draw modulo 8 with randomFacing, else taken when it is 0..7. The match
     // flag, the reserved value, the scale and the centring flag go to the
     // prop. *out, when given, receives the prop with a reference (null when
     // none was made). Nothing at all without propData; otherwise
