@@ -30,6 +30,7 @@
 // the turns after N as the uninterrupted game did. Exits with 1 when the
 // game cannot be started, loaded, played or saved.
 
+#include "tools/common/ToolArguments.h"
 #include "TurnReport.h"
 
 #include "platform/os/Clock.h"
@@ -73,17 +74,6 @@ void ReportError(const std::string& message)
     EchoDebugMessage("ERROR: autoplay: %s", message.c_str());
 }
 
-bool ParseNumber(const char* text, int64_t low, int64_t high, int64_t& value)
-{
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < low || parsed > high) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
 bool ParseOptions(int argc, char** argv, SOptions& options)
 {
     for (int i = 1; i < argc; ++i) {
@@ -108,13 +98,13 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.saveFile = argv[++i];
         } else if (argument == "--load") {
             options.loadFile = argv[++i];
-        } else if (argument == "--players" && ParseNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
+        } else if (argument == "--players" && ParseToolNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
             options.players = int32_t(number);
-        } else if (argument == "--turns" && ParseNumber(argv[++i], 1, 100000, number)) {
+        } else if (argument == "--turns" && ParseToolNumber(argv[++i], 1, 100000, number)) {
             options.turns = int32_t(number);
-        } else if (argument == "--seed" && ParseNumber(argv[++i], 0, 0xFFFFFFFFll, number)) {
+        } else if (argument == "--seed" && ParseToolNumber(argv[++i], 0, 0xFFFFFFFFll, number)) {
             options.seed = uint32_t(number);
-        } else if (argument == "--save-turn" && ParseNumber(argv[++i], 1, 100000, number)) {
+        } else if (argument == "--save-turn" && ParseToolNumber(argv[++i], 1, 100000, number)) {
             options.saveTurn = int32_t(number);
         } else {
             return false;

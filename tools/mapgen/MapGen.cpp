@@ -22,6 +22,7 @@
 // the same seed and data give the same digest. "ERROR: " lines and exit 1
 // when the definitions, the map type, the style or the map cannot be had.
 
+#include "tools/common/ToolArguments.h"
 #include "../mapcheck/MapPicture.h"
 #include "../mapcheck/MapSummary.h"
 
@@ -80,17 +81,6 @@ void ReportError(const std::string& message)
     EchoDebugMessage("ERROR: mapgen: %s", message.c_str());
 }
 
-bool ParseNumber(const char* text, int64_t low, int64_t high, int64_t& value)
-{
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < low || parsed > high) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
 bool ParseOptions(int argc, char** argv, SMapGenOptions& options)
 {
     for (int i = 1; i < argc; ++i) {
@@ -101,7 +91,7 @@ bool ParseOptions(int argc, char** argv, SMapGenOptions& options)
             options.basic = true;
         } else if (!hasValue) {
             return false;
-        } else if (argument == "--seed" && ParseNumber(argv[++i], 0, 0xFFFFFFFFll, number)) {
+        } else if (argument == "--seed" && ParseToolNumber(argv[++i], 0, 0xFFFFFFFFll, number)) {
             options.seed = uint32_t(number);
             options.seedGiven = true;
         } else if (argument == "--type") {
@@ -118,7 +108,7 @@ bool ParseOptions(int argc, char** argv, SMapGenOptions& options)
             }
             options.sectorsAcross = across;
             options.sectorsDown = down;
-        } else if (argument == "--players" && ParseNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
+        } else if (argument == "--players" && ParseToolNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
             options.players = int32_t(number);
         } else if (argument == "--png") {
             options.pictureFile = argv[++i];

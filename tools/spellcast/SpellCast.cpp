@@ -23,6 +23,7 @@
 // game-modifier instances on the stage (modifier, value, turns left).
 // Exits with 1 when a game cannot be started or a cast is refused.
 
+#include "tools/common/ToolArguments.h"
 #include "SpellCastReport.h"
 #include "SpellCastScene.h"
 
@@ -68,17 +69,6 @@ struct SSpellCastOptions
     std::string installFolder;
 };
 
-bool ParseSpellCastNumber(const char* text, int64_t low, int64_t high, int64_t& value)
-{
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < low || parsed > high) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
 bool ParseSpellCastOptions(int argc, char** argv, SSpellCastOptions& options)
 {
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -94,11 +84,11 @@ bool ParseSpellCastOptions(int argc, char** argv, SSpellCastOptions& options)
             options.userFolder = value;
         } else if (argument == "--install") {
             options.installFolder = value;
-        } else if (argument == "--turns" && ParseSpellCastNumber(value, 0, 1000, number)) {
+        } else if (argument == "--turns" && ParseToolNumber(value, 0, 1000, number)) {
             options.turns = int32_t(number);
-        } else if (argument == "--dispel" && ParseSpellCastNumber(value, 1, 1000, number)) {
+        } else if (argument == "--dispel" && ParseToolNumber(value, 1, 1000, number)) {
             options.dispelTurn = int32_t(number);
-        } else if (argument == "--seed" && ParseSpellCastNumber(value, 0, 0xFFFFFFFFll, number)) {
+        } else if (argument == "--seed" && ParseToolNumber(value, 0, 0xFFFFFFFFll, number)) {
             options.seed = uint32_t(number);
         } else if (argument == "--multiplier" && (options.multiplier = std::strtof(value, &end)) >= 0.0f &&
                    end != value && *end == '\0') {
