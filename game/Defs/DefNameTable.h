@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/Data/DataDefObject.h"
+#include "platform/os/AsciiText.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +29,27 @@ public:
         Refresh(items, generation);
         const auto found = m_FirstByHash.find(nameHash);
         return found != m_FirstByHash.end() ? found->second : nullptr;
+    }
+
+    // The first listed entry of that name in any letter case, or null;
+    // borrowed. Two names of one hash never stand in for each other: on a
+    // hash hit of another name the list is walked for the name itself.
+    T* FindName(const std::vector<T*>& items, uint64_t generation, const char* name)
+    {
+        if (name == nullptr || name[0] == '\0') {
+            return nullptr;
+        }
+        const int32_t nameHash = HashDefName(name);
+        T* found = Find(items, generation, nameHash);
+        if (found == nullptr || platform::EqualsNoCase(found->GetInternalName(), name)) {
+            return found;
+        }
+        for (T* entry : items) {
+            if (entry->GetNameHash() == nameHash && platform::EqualsNoCase(entry->GetInternalName(), name)) {
+                return entry;
+            }
+        }
+        return nullptr;
     }
 
     // For owners whose list changed without a new generation.

@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/DefChildList.h"
+#include "game/Defs/DefNameTable.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/ItemSlotType.h"
 #include "game/Defs/PrereqType.h"
@@ -32,15 +33,18 @@ std::recursive_mutex& GetItemTypeLock()
 }
 
 // Borrowed; under the lock.
+// The first listed type of each name hash: a walk of the list for each name
+// made reading thousands of items quadratic. Under the list's lock.
+CDefNameTable<CGameItemType>& GetItemTypeNameTable()
+{
+    static CDefNameTable<CGameItemType> table;
+    return table;
+}
+
 CGameItemType* FindListedItemType(const char* name)
 {
-    const int32_t nameHash = HashDefName(name);
-    for (CGameItemType* type : GetItemTypeList().Items()) {
-        if (type->GetNameHash() == nameHash && platform::EqualsNoCase(type->GetInternalName(), name)) {
-            return type;
-        }
-    }
-    return nullptr;
+    CRefDefList<CGameItemType>& list = GetItemTypeList();
+    return GetItemTypeNameTable().FindName(list.Items(), list.GetGeneration(), name);
 }
 
 // The counting rule, under the lock: null at the limit, else referenced.

@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/DefNameTable.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/PrereqType.h"
@@ -24,6 +25,15 @@ CRefDefList<CImprovementType>& GetImprovementTypeRegistry()
 {
     static CRefDefList<CImprovementType> registry("DeleteAllImprovementTypes");
     return registry;
+}
+
+// The first registered type of each name hash: a walk of the registry for
+// each name made linking thousands of types quadratic. Guarded by the
+// registry's lock.
+CDefNameTable<CImprovementType>& GetImprovementTypeNameTable()
+{
+    static CDefNameTable<CImprovementType> table;
+    return table;
 }
 
 std::recursive_mutex& GetImprovementTypeLock()
@@ -145,18 +155,13 @@ CImprovementType* GetImprovementTypeByIndex(int32_t index)
 
 CImprovementType* FindImprovementTypeByName(const char* name)
 {
-    if (name == nullptr || name[0] == '\0') {
-        return nullptr;
-    }
-    const int32_t nameHash = HashDefName(name);
     std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
-    for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
-        if (type->GetNameHash() == nameHash && platform::EqualsNoCase(type->GetInternalName(), name)) {
-            type->AddRef();
-            return type;
-        }
+    CRefDefList<CImprovementType>& registry = GetImprovementTypeRegistry();
+    CImprovementType* found = GetImprovementTypeNameTable().FindName(registry.Items(), registry.GetGeneration(), name);
+    if (found != nullptr) {
+        found->AddRef();
     }
-    return nullptr;
+    return found;
 }
 
 CImprovementType* FindImprovementTypeByNameHash(int32_t nameHash)
@@ -165,13 +170,12 @@ CImprovementType* FindImprovementTypeByNameHash(int32_t nameHash)
         return nullptr;
     }
     std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
-    for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
-        if (type->GetNameHash() == nameHash) {
-            type->AddRef();
-            return type;
-        }
+    CRefDefList<CImprovementType>& registry = GetImprovementTypeRegistry();
+    CImprovementType* found = GetImprovementTypeNameTable().Find(registry.Items(), registry.GetGeneration(), nameHash);
+    if (found != nullptr) {
+        found->AddRef();
     }
-    return nullptr;
+    return found;
 }
 
 void SaveImprovementTypes(CSaveArchive* archive)

@@ -35,7 +35,7 @@ SItemModTypeRegistry& GetItemModTypeRegistry()
 // int32), its name and its entry count.
 constexpr size_t ITEM_MOD_TYPE_MIN_BYTES = 4 + 4 * 4 + 3 * 4 + 4 + 4;
 // Far more than any data set names: a larger count is a hostile image.
-constexpr uint32_t MAX_ITEM_MOD_TYPES = 4096;
+constexpr uint32_t MAX_ITEM_MOD_TYPES = 65536;
 
 // The registry's references go; a type still held elsewhere stays with its
 // holder, and is logged.

@@ -6,7 +6,6 @@
 #include "game/Defs/RefDefList.h"
 #include "game/Defs/RegistryDefTypeList.h"
 #include "game/Defs/UnitStatType.h"
-#include "platform/os/AsciiText.h"
 
 #include <mutex>
 #include <new>
@@ -31,27 +30,13 @@ CDefNameTable<CUnitStatType>& GetUnitStatTypeNameTable()
 // the default value and the category count (one category in old records).
 constexpr size_t UNIT_STAT_TYPE_MIN_BYTES = 4 * 4 + 3 * 4 + 5 * 4 + 5 * 4 + 4 + 4;
 // Far more than any data set names: a larger count is a hostile image.
-constexpr uint32_t MAX_UNIT_STAT_TYPES = 4096;
+constexpr uint32_t MAX_UNIT_STAT_TYPES = 65536;
 
 // Borrowed; under the list's lock.
 CUnitStatType* FindUnitStatTypeLocked(const char* name)
 {
-    if (name == nullptr || name[0] == '\0') {
-        return nullptr;
-    }
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
-    const int32_t hash = HashDefName(name);
-    CUnitStatType* found = GetUnitStatTypeNameTable().Find(list.Items(), list.GetGeneration(), hash);
-    if (found == nullptr || platform::EqualsNoCase(found->GetInternalName(), name)) {
-        return found;
-    }
-    // Another name of the same hash: walk for the one really meant.
-    for (CUnitStatType* type : list.Items()) {
-        if (type->GetNameHash() == hash && platform::EqualsNoCase(type->GetInternalName(), name)) {
-            return type;
-        }
-    }
-    return nullptr;
+    return GetUnitStatTypeNameTable().FindName(list.Items(), list.GetGeneration(), name);
 }
 
 template <class Test>

@@ -14,6 +14,7 @@ struct SNamedEntry
     int32_t hash = -1;
 
     bool HasInternalName() const { return !name.empty(); }
+    const char* GetInternalName() const { return name.c_str(); }
     int32_t GetNameHash() const { return hash; }
     void Name(const std::string& text, int32_t nameHash)
     {
@@ -57,4 +58,24 @@ TEST(DefNameTable, FindsTheFirstListedEntryOfANameAsTheListChanges)
     items.clear();
     table.Reset();
     EXPECT_EQ(table.Find(items, generation, 2), nullptr);
+}
+
+// A name whose hash another listed name shares is found by its own name, in
+// any letter case; a third name of that hash finds nothing.
+TEST(DefNameTable, FindNameNeverTakesAnotherNameOfTheSameHash)
+{
+    const int32_t hash = HashDefName("Wanted");
+    SNamedEntry impostor;
+    SNamedEntry wanted;
+    impostor.Name("Impostor", hash);
+    wanted.Name("Wanted", hash);
+    const std::vector<SNamedEntry*> items = {&impostor, &wanted};
+    CDefNameTable<SNamedEntry> table;
+    EXPECT_EQ(table.FindName(items, 0, "WANTED"), &wanted);
+    EXPECT_EQ(table.FindName(items, 0, "Impostor"), nullptr) << "looked up by another hash";
+    impostor.Name("Impostor", HashDefName("Impostor"));
+    table.Reset();
+    EXPECT_EQ(table.FindName(items, 0, "impostor"), &impostor);
+    EXPECT_EQ(table.FindName(items, 0, ""), nullptr);
+    EXPECT_EQ(table.FindName(items, 0, nullptr), nullptr);
 }

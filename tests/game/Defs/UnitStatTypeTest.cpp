@@ -189,7 +189,7 @@ TEST_F(UnitStatTypes, HostileImageCountsAreRefusedWhole)
     };
     const SCase cases[] = {
         {"block count over the bytes left", 1000, 0, 0},
-        {"block count over the cap", 5000, 0, 5000 * 96},
+        {"block count over the cap", 70000, 0, 70000 * 96},
         {"category count over the cap", 1, 100, 400},
         {"category count over the bytes left", 1, 1000000, 0},
     };
