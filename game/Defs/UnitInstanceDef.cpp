@@ -156,6 +156,9 @@ void CUnitInstanceDef::SetRandomNPCAllegiance(const char* text)
 
 const std::string& CUnitInstanceDef::GetUnitGroupingTypeName()
 {
+    // Once filled the text no longer changes, so the reference stays valid
+    // for readers on other threads.
+    std::lock_guard<std::mutex> hold(m_GroupingFillLock);
     if (m_UnitGroupingType.empty()) {
         if (CDataDefObject* single = FindUnitGroupingTypeByTroopCount(1)) {
             m_UnitGroupingType = single->GetInternalName();

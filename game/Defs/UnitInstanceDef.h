@@ -3,6 +3,7 @@
 #include "engine/Data/DataDefObject.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ class CUnitType;
 // and spawn rating its type would be drawn from. The encounter owns it.
 //
 // Threads: filled by one loading thread, then read only, except that
-// GetUnitGroupingTypeName fills in the default grouping once, on the game
-// thread.
+// GetUnitGroupingTypeName fills in the default grouping once, under the
+// def's own lock, from whichever thread asks first.
 class CUnitInstanceDef : public CDataDefObject
 {
 public:
@@ -97,4 +98,5 @@ private:
     std::string m_RandomNPCFaction;
     int32_t m_RandomNPCSpawnRating = 1;
     std::vector<CTreasureDef*> m_Treasures;   // one reference each, owned
+    std::mutex m_GroupingFillLock;             // around the default grouping's fill
 };

@@ -1,5 +1,6 @@
 #include "game/Defs/UnitInstanceDef.h"
 
+#include "engine/Core/Hash.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/DungeonRoomDef.h"
 #include "game/Defs/DungeonType.h"
@@ -125,6 +126,30 @@ TEST_F(UnitInstanceDefs, FieldsReadFromXmlAndKeptThroughTheBinaryForm)
     EXPECT_EQ(reader.GetRemaining(), 0u);
     EXPECT_EQ(DescribeInstance(read), DescribeInstance(instance));
     EXPECT_EQ(SaveInstanceBytes(read), bytes);
+}
+
+TEST_F(UnitInstanceDefs, AllegianceIndexFollowsTheNameNotJustItsHash)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t index;
+    };
+    const SCase cases[] = {
+        {"Kingdom", 0},
+        {"empire", 1},
+        {"EmpiS%", -1},   // shares the hash of "Empire"
+        {"Horde", -1},
+        {"", -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUnitInstanceDef instance;
+        EXPECT_EQ(instance.SetField("RandomNPCAllegiance", c.name), 1);
+        EXPECT_EQ(instance.GetAllegianceIndex(), c.index);
+        EXPECT_EQ(instance.GetRandomNPCAllegiance(), c.name);
+    }
+    EXPECT_EQ(HashName("EmpiS%"), HashName("Empire"));
 }
 
 TEST_F(UnitInstanceDefs, HostileTreasureCountRefusesTheRecordWhole)
