@@ -306,6 +306,21 @@ TEST_F(UnitInstanceDefs, SampleDataNamesUnitTypesThatExistAndDressRandomUnits)
 
     ASSERT_EQ(GetUnitSkinTextureDefCount(), 4);
     ASSERT_EQ(GetUnitEyeTextureDefCount(), 3);
+    // Every def's tags were known: each shows its name, icon and file.
+    for (int32_t i = 0; i < 7; ++i) {
+        SmartPtr<CUnitTextureDef> def;
+        def.Attach(i < 4 ? static_cast<CUnitTextureDef*>(GetUnitSkinTextureDefByIndex(i))
+                         : GetUnitEyeTextureDefByIndex(i - 4));
+        ASSERT_TRUE(def);
+        SCOPED_TRACE(def->GetInternalName());
+        EXPECT_FALSE(def->GetDisplayName().empty());
+        EXPECT_FALSE(def->GetIcon().empty());
+        EXPECT_FALSE(def->GetTextureFilename().empty());
+    }
+    SmartPtr<CUnitSkinTextureDef> scarred;
+    scarred.Attach(GetUnitSkinTextureDefByIndex(3));
+    EXPECT_EQ(scarred->IsAvailableForSovereignCustomization(), 0);
+    EXPECT_FALSE(scarred->SupportsModelType("Slender"));
     for (int32_t kind : {RANDOM_UNIT_PEASANT, RANDOM_UNIT_MERCHANT, RANDOM_UNIT_HERO}) {
         SmartPtr<CUnitSkinTextureDef> skin;
         skin.Attach(PickRandomUnitSkinTextureDef("Slender", kind));
@@ -316,5 +331,7 @@ TEST_F(UnitInstanceDefs, SampleDataNamesUnitTypesThatExistAndDressRandomUnits)
         EXPECT_FALSE(skin->GetTextureFilename().empty());
         EXPECT_FALSE(eyes->GetTextureFilename().empty());
     }
-    EXPECT_EQ(log.Read().find("WARNING: UnitInstance"), std::string::npos);
+    const std::string text = log.Read();
+    EXPECT_EQ(text.find("WARNING: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("ERROR: "), std::string::npos) << text;
 }
