@@ -1,6 +1,7 @@
 #include "game/Defs/Allegiance.h"
 
 #include "engine/Core/Hash.h"
+#include "platform/os/AsciiText.h"
 
 #include <atomic>
 
@@ -32,7 +33,8 @@ int32_t GetAllegianceIndexByName(const char* name)
     }
     const uint32_t hash = HashName(name);
     for (int32_t i = 0; i < NUM_ALLEGIANCES; ++i) {
-        if (g_NameHashes[i] == hash) {
+        // The hash only narrows the search: another name may share it.
+        if (g_NameHashes[i] == hash && platform::EqualsNoCase(name, ALLEGIANCE_NAMES[i])) {
             return i;
         }
     }

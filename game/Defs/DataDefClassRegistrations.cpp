@@ -79,6 +79,8 @@
 #include "game/Defs/UnitQualityTypeList.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
+#include "game/Defs/UnitTextureDef.h"
+#include "game/Defs/UnitTextureDefLists.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/WorldZarididorurBackground.h"
@@ -129,11 +131,14 @@ void RegisterItemDefClasses()
     RegisterDataDefClass(CEffectAttachment::TAG, &NewRegisteredChildDef<CEffectAttachment>);
 }
 
-// Unit stat and quality types, rarity grades and item modifier types.
+// Unit stat and quality types, skin and eye textures, rarity grades and
+// item modifier types.
 void RegisterUnitSideDefClasses()
 {
     RegisterDataDefTypeList(CUnitStatType::TAG, CreateUnitStatTypeDefList());
     RegisterDataDefTypeList(CUnitQualityType::TAG, CreateUnitQualityTypeDefList());
+    RegisterDataDefTypeList(CUnitSkinTextureDef::TAG, CreateUnitSkinTextureDefList());
+    RegisterDataDefTypeList(CUnitEyeTextureDef::TAG, CreateUnitEyeTextureDefList());
     RegisterDataDefTypeList(CRarityType::TAG, CreateRarityTypeDefList());
     RegisterDataDefTypeList(CRarityStoreAvab::TAG, CreateRarityStoreAvabDefList());
     RegisterDataDefTypeList(CItemModType::TAG, CreateItemModTypeDefList());

@@ -67,8 +67,16 @@ int CEncounterDef::Load(CSaveArchive* archive)
         m_Hunter = archive->ReadInt32();
     }
     AppendDefStrings(archive, m_EnemyTroops);
+    int32_t instanceCount = 0;
+    if (!archive->HasError() && archive->Peek(&instanceCount, sizeof(instanceCount)) != 0 && instanceCount > 0 &&
+        uint32_t(instanceCount) > MAX_STORED_UNIT_INSTANCES) {
+        archive->SetError("Encounter: more unit instances than an encounter can hold");
+    }
     if (archive->HasError() || !AppendDefChildren(archive, CUnitInstanceDef::TYPE_ID, m_UnitInstances,
                                                   &NewOwnedDefChild<CUnitInstanceDef>)) {
+        // Nothing of a record that did not read is kept.
+        Reset();
+        m_UnitGroupingType.clear();
         return 0;
     }
     if (m_UnitInstances.empty()) {

@@ -27,6 +27,8 @@ public:
     static constexpr int32_t VERSION_HUNTER = 102;
     // The animation status of every unit an encounter places.
     static constexpr int32_t SPAWNED_ANIMATION_STATUS = 24;
+    // More unit instances than this in a record marks it as hostile.
+    static constexpr uint32_t MAX_STORED_UNIT_INSTANCES = 256;
 
     CEncounterDef();
     ~CEncounterDef() override;
@@ -37,8 +39,10 @@ public:
     // BattleIdentifier (from version 6) as texts; the four chances; the
     // respawn and battle numbers, Hunter from version 102; EnemyTroops
     // (int32 count and texts); the unit instances (int32 count and records).
-    // Load resets first; 1 when read whole, 0 for a null archive or a short
-    // or hostile stream. An encounter read without unit instances is logged.
+    // Load resets first; 1 when read whole, 0 for a null archive, a short
+    // stream or more than MAX_STORED_UNIT_INSTANCES unit instances (logged),
+    // and the encounter is reset again. An encounter read without unit
+    // instances is logged.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     // The unit instance of that name (by name hash) for a tag of type 70,

@@ -60,6 +60,9 @@ int CEncumbranceEffectDef::Load(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
+    // Reset first, so that a band whose record is cut short anywhere,
+    // even in the base form, keeps nothing of what it held before.
+    Reset();
     if (!CDataDefObject::Load(archive)) {
         return 0;
     }
@@ -84,7 +87,6 @@ int CEncumbranceEffectDef::Load(CSaveArchive* archive)
         effect.multiplier = archive->ReadFloat();
         effect.flat = archive->ReadFloat();
     }
-    Reset();
     if (archive->HasError()) {
         return 0;
     }
@@ -98,10 +100,9 @@ int CEncumbranceEffectDef::Load(CSaveArchive* archive)
 
 int CEncumbranceEffectDef::Save(CSaveArchive* archive)
 {
-    if (archive == nullptr) {
+    if (archive == nullptr || CDataDefObject::Save(archive) == 0) {
         return 0;
     }
-    CDataDefObject::Save(archive);
     archive->WriteString(m_DisplayName);
     archive->WriteFloat(m_Color.r);
     archive->WriteFloat(m_Color.g);

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
+#include "platform/os/AsciiText.h"
 
 #include <cstring>
 #include <new>
@@ -37,9 +38,11 @@ CDataDefObject* COrvaneDefs::FindChild(const char* tag, const char* name)
                 }
             }
         }
-    } else if (IsTag(tag, CEncumbranceEffectDef::TAG)) {
+    } else if (IsTag(tag, CEncumbranceEffectDef::TAG) && name != nullptr) {
+        // The hash only narrows the search: a band of another name that
+        // shares it is not the one a later file amends.
         for (const SmartPtr<CEncumbranceEffectDef>& effect : m_Lists.encumbranceEffects) {
-            if (effect->GetNameHash() == hash) {
+            if (effect->GetNameHash() == hash && platform::EqualsNoCase(effect->GetInternalName(), name)) {
                 effect->AddRef();
                 return effect.Get();
             }

@@ -1,5 +1,6 @@
 #include "game/Defs/UnitInstanceDef.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/Allegiance.h"
 #include "game/Defs/DefArchiveFields.h"
@@ -10,9 +11,9 @@
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Map/MapImageRandomPicks.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
-#include "platform/os/CrtRandom.h"
 
 #include <vector>
 
@@ -43,8 +44,15 @@ int CUnitInstanceDef::Load(CSaveArchive* archive)
     m_UnitSubclassType = archive->ReadInt32();
     m_Level = archive->ReadInt32();
     m_RandomNPCSpawnRating = archive->ReadInt32();
+    int32_t treasureCount = 0;
+    if (!archive->HasError() && archive->Peek(&treasureCount, sizeof(treasureCount)) != 0 && treasureCount > 0 &&
+        uint32_t(treasureCount) > MAX_STORED_TREASURES) {
+        archive->SetError("UnitInstance: more treasures than a unit instance can hold");
+    }
     if (archive->HasError() ||
         !AppendDefChildren(archive, CTreasureDef::TYPE_ID, m_Treasures, &NewOwnedDefChild<CTreasureDef>)) {
+        // Nothing of a record that did not read is kept.
+        Reset();
         return 0;
     }
     return 1;
@@ -148,6 +156,9 @@ void CUnitInstanceDef::SetRandomNPCAllegiance(const char* text)
 
 const std::string& CUnitInstanceDef::GetUnitGroupingTypeName()
 {
+    // Once filled the text no longer changes, so the reference stays valid
+    // for readers on other threads.
+    std::lock_guard<std::mutex> hold(m_GroupingFillLock);
     if (m_UnitGroupingType.empty()) {
         if (CDataDefObject* single = FindUnitGroupingTypeByTroopCount(1)) {
             m_UnitGroupingType = single->GetInternalName();
@@ -169,27 +180,44 @@ CTreasureDef* CUnitInstanceDef::GetTreasure(int32_t index) const
 CUnitType* CUnitInstanceDef::PickUnitType() const
 {
     if (!IsNPCChampion() || !m_UnitType.empty()) {
-        return FindUnitTypeByName(m_UnitType.c_str());
+        return FindNamedUnitType();
     }
     std::vector<CUnitType*> candidates;
-    int32_t total = 0;
-    CollectNPCSpawnUnitTypes(candidates, &total, m_RandomNPCSpawnRating, m_AllegianceIndex,
+    CollectNPCSpawnUnitTypes(candidates, nullptr, m_RandomNPCSpawnRating, m_AllegianceIndex,
                              m_RandomNPCFaction.c_str(), 1);
-    int32_t roll = total >= 1 ? platform::CrtRand() % total : 0;
+    std::vector<int32_t> weights;
+    weights.reserve(candidates.size());
+    for (const CUnitType* candidate : candidates) {
+        weights.push_back(candidate->GetNPCSpawnLikelihood());
+    }
+    // A draw over a sum of 0 or less would divide by zero or always land on
+    // one candidate whatever the weights say: such a list gives none.
+    const int32_t pick = DrawWeightedIndex(weights);
     CUnitType* chosen = nullptr;
-    for (CUnitType* candidate : candidates) {
-        roll -= candidate->GetNPCSpawnLikelihood();
-        if (roll < 0) {
-            chosen = candidate;
-            break;
-        }
-    }
-    if (chosen == nullptr && !candidates.empty()) {
-        chosen = candidates.back();
-    }
-    if (chosen != nullptr) {
+    if (pick >= 0) {
+        chosen = candidates[size_t(pick)];
         chosen->AddRef();
+    } else if (!candidates.empty()) {
+        EchoDebugMessage("WARNING: UnitInstance %s: the NPC spawn likelihoods of the %zu candidate unit types "
+                         "sum to 0 or less; no champion is drawn",
+                         GetInternalName(), candidates.size());
     }
     ReleaseUnitTypes(candidates);
     return chosen;
+}
+
+CUnitType* CUnitInstanceDef::FindNamedUnitType() const
+{
+    CUnitType* found = FindUnitTypeByName(m_UnitType.c_str());
+    // The registry finds by name hash: a type whose name only shares the
+    // hash is not the one named.
+    if (found != nullptr && !platform::EqualsNoCase(found->GetInternalName(), m_UnitType)) {
+        found->Release();
+        found = nullptr;
+    }
+    if (found == nullptr) {
+        EchoDebugMessage("WARNING: UnitInstance %s: unit type '%s' does not exist; no unit is placed",
+                         GetInternalName(), m_UnitType.c_str());
+    }
+    return found;
 }

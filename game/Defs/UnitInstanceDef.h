@@ -3,6 +3,7 @@
 #include "engine/Data/DataDefObject.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ class CUnitType;
 // and spawn rating its type would be drawn from. The encounter owns it.
 //
 // Threads: filled by one loading thread, then read only, except that
-// GetUnitGroupingTypeName fills in the default grouping once, on the game
-// thread.
+// GetUnitGroupingTypeName fills in the default grouping once, under the
+// def's own lock, from whichever thread asks first.
 class CUnitInstanceDef : public CDataDefObject
 {
 public:
@@ -26,6 +27,8 @@ public:
     static constexpr int32_t CLASS_UNIT = 0;
     static constexpr int32_t CLASS_NPC_CHAMPION = 2;
     static constexpr int32_t CLASS_CHAMPION = 3;
+    // More treasures than this in a record marks it as hostile.
+    static constexpr uint32_t MAX_STORED_TREASURES = 256;
 
     CUnitInstanceDef();
     ~CUnitInstanceDef() override;
@@ -36,7 +39,8 @@ public:
     // RandomNPCAllegiance, RandomNPCFaction (texts); UnitSubclassType,
     // Level, RandomNPCSpawnRating (int32); the treasures (int32 count and
     // records). The allegiance index is worked out again. Load resets first;
-    // 1 when read whole, 0 for a null archive or a short or hostile stream.
+    // 1 when read whole, 0 for a null archive, a short stream or more than
+    // MAX_STORED_TREASURES treasures (logged), and the def is reset again.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     CDataDefObject* FindChild(const char*, const char*) override { return nullptr; }
@@ -70,17 +74,20 @@ public:
     // the first grouping type of troop count 1, kept from then on (empty
     // when there is none).
     const std::string& GetUnitGroupingTypeName();
-    // The named unit type; for an NPC champion without one, a type drawn
-    // with CrtRand() by NPCSpawnLikelihood among the NPC types of its spawn
-    // rating, allegiance and faction not spawned yet (the last candidate
-    // when the draw passes them all). With a reference for the caller; null
-    // when none.
+    // The named unit type (a missing one logged); for an NPC champion
+    // without one, a type drawn with platform::CrtRand by NPCSpawnLikelihood
+    // among the NPC types of its spawn rating, allegiance and faction not
+    // spawned yet (candidates whose likelihoods sum to 0 or less give none,
+    // logged). With a reference for the caller; null when none.
     CUnitType* PickUnitType() const;
     int32_t GetTreasureCount() const { return int32_t(m_Treasures.size()); }
     // With a reference for the caller; null outside the list.
     CTreasureDef* GetTreasure(int32_t index) const;
 
 private:
+    // The type named by UnitType, its name checked; null (logged) when none.
+    CUnitType* FindNamedUnitType() const;
+
     std::string m_UnitType;
     std::string m_UnitName;
     int32_t m_UnitSubclassType = CLASS_UNIT;
@@ -91,4 +98,5 @@ private:
     std::string m_RandomNPCFaction;
     int32_t m_RandomNPCSpawnRating = 1;
     std::vector<CTreasureDef*> m_Treasures;   // one reference each, owned
+    std::mutex m_GroupingFillLock;             // around the default grouping's fill
 };

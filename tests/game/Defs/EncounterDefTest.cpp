@@ -230,23 +230,37 @@ TEST(EncounterDef, ShortOrHostileRecordFailsTheLoad)
     CEncounterDef shortRead;
     EXPECT_EQ(shortRead.Load(&cut), 0);
 
-    auto hostile = MakeReadableStream([](CSaveArchive& archive) {
-        CEncounterDef base;
-        base.SetTagName(CEncounterDef::TAG);
-        base.SetTypeID(CEncounterDef::TYPE_ID);
-        base.CDataDefObject::Save(&archive);
-        for (int i = 0; i < 4; ++i) {
+    // Unit instance counts past the bytes left or past the cap (with room
+    // for that many empty records behind it).
+    for (const auto& [instances, padding] : {std::pair<int32_t, size_t>{0x7FFFFFFF, 0},
+                                             std::pair<int32_t, size_t>{300, 300 * 100}}) {
+        SCOPED_TRACE(instances);
+        auto hostile = MakeReadableStream([instances, padding](CSaveArchive& archive) {
+            CEncounterDef base;
+            base.SetTagName(CEncounterDef::TAG);
+            base.SetTypeID(CEncounterDef::TYPE_ID);
+            base.CDataDefObject::Save(&archive);
             archive.WriteString("");
-        }
-        for (int i = 0; i < 11; ++i) {
-            archive.WriteInt32(0);
-        }
-        archive.WriteInt32(0);            // troops
-        archive.WriteInt32(0x7FFFFFFF);   // unit instances
-    });
-    CEncounterDef hostileRead;
-    EXPECT_EQ(hostileRead.Load(hostile.get()), 0);
-    EXPECT_TRUE(hostileRead.GetUnitInstances().empty());
+            archive.WriteString("Wolf");   // enemy leader
+            for (int i = 0; i < 2; ++i) {
+                archive.WriteString("");
+            }
+            for (int i = 0; i < 11; ++i) {
+                archive.WriteInt32(0);
+            }
+            archive.WriteInt32(0);           // troops
+            archive.WriteInt32(instances);   // unit instances
+            for (size_t i = 0; i < padding; ++i) {
+                archive.WriteUInt8(0);
+            }
+        });
+        CTestLog log;
+        CEncounterDef hostileRead;
+        EXPECT_EQ(hostileRead.Load(hostile.get()), 0);
+        EXPECT_TRUE(hostileRead.GetUnitInstances().empty());
+        EXPECT_EQ(hostileRead.GetEnemyLeader(), "");
+        EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+    }
 }
 
 TEST_F(EncounterSpawnTest, ChampionLeadsTheArmyOfItsPartyAndTheOtherUnits)

@@ -49,6 +49,12 @@ TEST(EncumbranceEffectDef, ParsesItsFields)
     const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 2);
     EXPECT_EQ(LoadFromBytes(loaded, cut), 0);
     EXPECT_EQ(loaded.GetStatEffectCount(), 0u);
+    // Cut inside the base form: nothing of the band read before stays.
+    ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+    EXPECT_EQ(LoadFromBytes(loaded, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12)), 0);
+    EXPECT_EQ(loaded.GetDisplayName(), "");
+    EXPECT_FLOAT_EQ(loaded.GetRangeMax(), 0.0f);
+    EXPECT_EQ(loaded.GetStatEffectCount(), 0u);
 }
 
 TEST(EncumbranceEffectDef, HostileStatEffectCountsAreRefused)

@@ -161,6 +161,17 @@ TEST(OrvaneDefsLists, EncumbranceBandForAPercentageIsTheLastThatCoversIt)
     band->Release();
     SmartPtr<COrvaneDefs> none(new COrvaneDefs());
     EXPECT_EQ(none->GetEncumbranceEffectForPercentage(40), nullptr);
+
+    // A later file amends the band of its name only, not one sharing the
+    // name's hash ("BandAAP" and "BandAB0").
+    AddChild<CEncumbranceEffectDef>(*none, "EncumbranceEffect", "BandAAP", {});
+    ASSERT_EQ(HashDefName("BandAAP"), HashDefName("BandAB0"));
+    EXPECT_EQ(none->FindChild("EncumbranceEffect", "BandAB0"), nullptr);
+    EXPECT_EQ(none->FindChild("EncumbranceEffect", nullptr), nullptr);
+    CDataDefObject* found = none->FindChild("EncumbranceEffect", "bandaap");
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->GetInternalName(), "BandAAP");
+    found->Release();
 }
 
 TEST(OrvaneDefsLists, PlacementRequirementsAreFiledByTypeAtEndOfLoad)
