@@ -439,3 +439,45 @@ TEST_F(TreasureDefTest, EveryFieldRoundTripsAndHostileCountsAreRefused)
         EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
     }
 }
+
+TEST_F(TreasureDefTest, QuestExperienceIsSharedWithTheChampionsOfTheArmy)
+{
+    m_World->GetPlayer(1)->AdjustAbility("A_Adventure", 50.0f);
+    UnitPtr<CChampion> companion(new CChampion(1, nullptr, nullptr, nullptr));
+    companion->SetOwner(1);
+    UnitPtr<CUnit> soldier(new CUnit(nullptr, nullptr, nullptr));
+    soldier->SetOwner(1);
+    ASSERT_EQ(m_Champion->AddToGroup(companion.get()), 1);
+    ASSERT_EQ(m_Champion->AddToGroup(soldier.get()), 1);
+    SmartPtr<CTreasureDef> treasure = MakeTreasure({EXPERIENCE_30});
+
+    {
+        CTreasureApplication record;
+        record.SetUnit(m_Champion.get());
+        treasure->ApplyTreasureToObjects(record);
+    }
+    EXPECT_EQ(std::make_pair(m_Champion->GetExperience(), m_Champion->GetLevel()), AfterGaining(30));
+    EXPECT_EQ(companion->GetExperience(), 0) << "without a quest the finder alone gains";
+
+    {
+        SmartPtr<CQuestStandIn> quest(new CQuestStandIn());
+        CTreasureApplication record;
+        record.SetUnit(companion.get());
+        record.SetQuest(quest.Get());
+        treasure->ApplyTreasureToObjects(record);
+        EXPECT_EQ(quest->GetRefCount(), 2) << "the record holds the quest";
+    }
+    EXPECT_EQ(std::make_pair(companion->GetExperience(), companion->GetLevel()), AfterGaining(45));
+
+    {
+        SmartPtr<CQuestStandIn> quest(new CQuestStandIn());
+        CTreasureApplication record;
+        record.SetUnit(m_Champion.get());
+        record.SetQuest(quest.Get());
+        treasure->ApplyTreasureToObjects(record);
+    }
+    EXPECT_EQ(std::make_pair(companion->GetExperience(), companion->GetLevel()), AfterGaining(90))
+        << "a champion of the army shares the quest's experience";
+    EXPECT_EQ(soldier->GetExperience(), 0) << "other members do not";
+    m_Champion->RemoveAllGroupedObjects();
+}
