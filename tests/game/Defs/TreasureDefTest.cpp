@@ -481,3 +481,52 @@ TEST_F(TreasureDefTest, QuestExperienceIsSharedWithTheChampionsOfTheArmy)
     EXPECT_EQ(soldier->GetExperience(), 0) << "other members do not";
     m_Champion->RemoveAllGroupedObjects();
 }
+
+TEST_F(TreasureDefTest, MapEffectsLandOnTheRecordsTileOrTheQuestFindersTile)
+{
+    const TreasureFields reveal = {{"ModType", "Map"}, {"Attribute", "Reveal"}, {"Duration", "2"}};
+    m_Champion->SetPosition(2 * 100.0f + 50.0f, 5 * 100.0f + 50.0f, 0.0f);
+    struct SCase
+    {
+        const char* name;
+        int32_t tileX;
+        int32_t tileY;
+        bool quest;
+        int32_t landsX;   // -1: not placed
+        int32_t landsY;
+    };
+    const SCase cases[] = {
+        {"the hut's tile from the record", 3, 4, false, 3, 4},
+        {"a quest without a tile: the finder's tile", -1, -1, true, 2, 5},
+        {"no tile and no quest: not placed", -1, -1, false, -1, -1},
+        {"half a tile: not placed", 3, -1, false, -1, -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CTreasureDef> treasure = MakeTreasure({reveal});
+        const size_t before = m_World->GameModifierInstances.size();
+        CTestLog log;
+        {
+            SmartPtr<CQuestStandIn> quest(new CQuestStandIn());
+            CTreasureApplication record;
+            record.SetUnit(m_Champion.get());
+            record.SetTile(c.tileX, c.tileY);
+            if (c.quest) {
+                record.SetQuest(quest.Get());
+            }
+            treasure->ApplyTreasureToObjects(record);
+        }
+        if (c.landsX == -1) {
+            EXPECT_EQ(m_World->GameModifierInstances.size(), before);
+            EXPECT_NE(log.Read().find("WARNING: CTreasureDef::ApplyTreasureToObjects: map modifier"),
+                      std::string::npos);
+        } else {
+            ASSERT_EQ(m_World->GameModifierInstances.size(), before + 1);
+            const COrvaneGameModifierInstance* placed = m_World->GameModifierInstances.back();
+            EXPECT_EQ(placed->GetTargetTileX(), c.landsX);
+            EXPECT_EQ(placed->GetTargetTileY(), c.landsY);
+            EXPECT_EQ(placed->GetSourceName(), "Treasure_Test");
+            EXPECT_EQ(placed->GetSourceType(), CTreasureDef::TYPE_ID);
+        }
+    }
+}

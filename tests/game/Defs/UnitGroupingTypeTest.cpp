@@ -329,6 +329,7 @@ TEST_F(UnitGroupings, ImageBlocksRoundTripToTheSameBytes)
     ASSERT_EQ(box->GetPositionCount(), 5);
     EXPECT_FLOAT_EQ(box->GetPositions()[1]->GetY(), 25.0f);
     EXPECT_EQ(box->GetPositions()[1]->GetReplacedBy(), "P_D");
+    EXPECT_EQ(FormationNamed("Form_1")->GetPositions()[0]->IsLeaderPosition(), 1);
 
     std::unique_ptr<CSaveArchive> again = MakeReadableStream(save);
     EXPECT_EQ(GroupingImageBytes(*stream), GroupingImageBytes(*again));
