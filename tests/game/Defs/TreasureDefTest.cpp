@@ -148,8 +148,8 @@ protected:
     static SmartPtr<CTreasureDef> MakeTreasure(const std::vector<TreasureFields>& modifiers,
                                                const std::vector<const char*>& trophies = {})
     {
-        SmartPtr<CTreasureDef> treasure(new CTreasureDef());
-        treasure->SetInternalName("Treasure_Test", 1);
+        SmartPtr<CTreasureDef> treasure;
+        treasure.Attach(dynamic_cast<CTreasureDef*>(CreateUnlistedDataDef(CTreasureDef::TAG, "Treasure_Test")));
         int32_t index = 0;
         for (const TreasureFields& fields : modifiers) {
             SmartPtr<CDataDefObject> modifier;
@@ -350,6 +350,8 @@ TEST(TreasureChoice, WeightsOfNothingChooseNothing)
         std::vector<CTreasureDef*> treasures;
         for (int32_t weight : c.weights) {
             held.emplace_back(new CTreasureDef());
+            // Freed with the last reference, as the definitions parents own.
+            held.back()->SetKeepAlive(0);
             held.back()->SetField("Liklihood", std::to_string(weight).c_str());
             treasures.push_back(held.back().Get());
         }
