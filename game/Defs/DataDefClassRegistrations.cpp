@@ -75,6 +75,10 @@
 #include "game/Defs/Terrain/TreeType.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitInstanceDef.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationList.h"
+#include "game/Defs/UnitFormationPosition.h"
+#include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitQualityType.h"
 #include "game/Defs/UnitQualityTypeList.h"
 #include "game/Defs/UnitStatType.h"
@@ -147,6 +151,14 @@ void RegisterUnitSideDefClasses()
     RegisterDataDefClass(CItemModTypeEntry_SpinnerEntry::TAG,
                          &NewRegisteredChildDef<CItemModTypeEntry_SpinnerEntry>);
 }
+
+// Unit grouping types, formations and the positions formations make.
+void RegisterUnitGroupingDefClasses()
+{
+    RegisterDataDefTypeList(CUnitGroupingType::TAG, CreateUnitGroupingTypeDefList());
+    RegisterDataDefTypeList(CUnitFormation::TAG, CreateUnitFormationDefList());
+    RegisterDataDefClass(CUnitFormationPosition::TAG, &NewRegisteredChildDef<CUnitFormationPosition>);
+}
 } // namespace
 
 void RegisterBuiltDataDefClasses()
@@ -205,6 +217,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CFlavorText::TAG, CreateFlavorTextDefList());
     RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
     RegisterUnitSideDefClasses();
+    RegisterUnitGroupingDefClasses();
 }
 
 void BuildDataDefClassTables()

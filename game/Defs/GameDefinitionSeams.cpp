@@ -16,6 +16,10 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/SoundPack.h"
 #include "game/Defs/TaxRateDef.h"
+#include "game/Defs/TreasureDef.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationList.h"
+#include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/IUnitDefinitions.h"
@@ -244,6 +248,56 @@ public:
         for (const auto& entry : values) {
             stats[entry.first] = entry.second;
         }
+    }
+
+    // ---- Grouping types, formations and treasures ----
+    void AddRefGroupingType(CUnitGroupingType* type) const override
+    {
+        if (type != nullptr) {
+            type->AddRef();
+        }
+    }
+
+    void ReleaseGroupingType(CUnitGroupingType* type) const override
+    {
+        if (type != nullptr) {
+            type->Release();
+        }
+    }
+
+    void AddRefFormation(CUnitFormation* formation) const override
+    {
+        if (formation != nullptr) {
+            formation->AddRef();
+        }
+    }
+
+    void ReleaseFormation(CUnitFormation* formation) const override
+    {
+        if (formation != nullptr) {
+            formation->Release();
+        }
+    }
+
+    CUnitGroupingType* FindUnitGroupingType(const char* name) const override { return ::FindUnitGroupingType(name); }
+
+    // The unit asks for id 1, its default grouping: the single troop.
+    CUnitGroupingType* FindUnitGroupingTypeById(int32_t id) const override
+    {
+        return FindUnitGroupingTypeByTroopCount(id);
+    }
+
+    int32_t GetTroopCount(const CUnitGroupingType* type) const override { return type->GetTroopCount(); }
+
+    CUnitFormation* FindUnitFormationForTroopCount(int32_t troopCount, int32_t randomPick) const override
+    {
+        return ::FindUnitFormationForTroopCount(troopCount, randomPick);
+    }
+
+    int32_t GetTreasureWeight(const CDataDefObject* treasure) const override
+    {
+        const auto* typed = dynamic_cast<const CTreasureDef*>(treasure);
+        return typed != nullptr ? typed->GetLikelihood() : 0;
     }
 };
 

@@ -430,7 +430,7 @@ bool CGoodieHutType::IsAlwaysSpawnedEncounter(int32_t index) const
 
 int32_t CGoodieHutType::ChooseTreasureIndex() const
 {
-    return ChooseGoodieWeighted(m_Treasures, [](const CTreasureDef&) { return false; });
+    return ::ChooseTreasureIndex(m_Treasures);
 }
 
 int32_t CGoodieHutType::ChooseGuardianEncounterIndex() const

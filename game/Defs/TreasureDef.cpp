@@ -11,6 +11,19 @@ namespace
 {
 constexpr const char* TREASURE_MODIFIER_TAG = "GameModifier";
 constexpr int32_t TREASURE_MODIFIER_TYPE_ID = 3;
+
+// The count about to be read stays within the cap; over it the record is
+// refused before anything of it is made.
+bool IsTreasureCountAllowed(CSaveArchive* archive)
+{
+    int32_t count = 0;
+    if (archive->Peek(&count, sizeof(count)) != 0 && count > 0 &&
+        uint32_t(count) > CTreasureDef::MAX_STORED_ENTRIES) {
+        archive->SetError("Treasure: more modifiers or trophies than a treasure can hold");
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 CTreasureDef::CTreasureDef()
@@ -36,7 +49,8 @@ int CTreasureDef::Load(CSaveArchive* archive)
         archive->ReadString(*text);
     }
     m_Likelihood = archive->ReadInt32();
-    if (archive->HasError() || !AppendTaggedDefChildren(archive, TREASURE_MODIFIER_TAG, m_Modifiers)) {
+    if (archive->HasError() || !IsTreasureCountAllowed(archive) ||
+        !AppendTaggedDefChildren(archive, TREASURE_MODIFIER_TAG, m_Modifiers) || !IsTreasureCountAllowed(archive)) {
         return 0;
     }
     AppendDefStrings(archive, m_CityTrophies);

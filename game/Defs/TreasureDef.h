@@ -6,15 +6,20 @@
 #include <string>
 #include <vector>
 
+class CTreasureApplication;
+
 // A reward (XML element "Treasure", type id 68): the title, description,
 // picture and sound of its message, a weight ("Liklihood") for the random
 // choice among the treasures of one source, the game modifiers that do the
 // giving and the names of "City_Trophy" ability bonuses. Treasures are
 // children of goodie-hut types, dungeon rooms and unit instances, which own
-// them. Giving a treasure to a unit, player, city or tile is not built yet:
-// the holders store, save and hand them on.
+// them, and pick one by weight (ChooseTreasureIndex). Giving one
+// (ApplyTreasureToObjects) sends each modifier to its receiver through the
+// world's modifier dispatch; items, trophies and quest records go through
+// ITreasureRecipients.
 //
-// Threads: filled by one loading thread, then read only.
+// Threads: filled by one loading thread, then read only; given on the game
+// thread.
 class CTreasureDef : public CDataDefObject
 {
 public:
@@ -22,6 +27,9 @@ public:
     static constexpr int32_t TYPE_ID = 68;
     // Stream version from which the disabled flag is stored.
     static constexpr int32_t VERSION_DISABLED = 148;
+    // More modifiers or trophy names than this in a record marks it as
+    // hostile.
+    static constexpr uint32_t MAX_STORED_ENTRIES = 256;
 
     CTreasureDef();
     ~CTreasureDef() override;
@@ -31,7 +39,8 @@ public:
     // The base form; Title, Desc, Image, SFX (texts); Liklihood; the
     // modifiers (int32 count and records); the trophy names (int32 count and
     // texts); disabled (from version 148). Load resets first; 1 when read
-    // whole, 0 for a null archive or a short or hostile stream.
+    // whole, 0 for a null archive or a short or hostile stream (a count over
+    // MAX_STORED_ENTRIES among them).
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     CDataDefObject* FindChild(const char*, const char*) override { return nullptr; }
@@ -64,6 +73,19 @@ public:
     // Empty outside the list.
     const char* GetCityTrophy(int32_t index) const;
 
+    // Gives the treasure: nothing while disabled or without a world. The
+    // player is the record's, else the owner of its unit or city. Each
+    // modifier, in order, gets an instance whose source is this treasure:
+    // unit effects go to the unit ("GiveExperience" on a quest's behalf is
+    // raised by the player's "A_Adventure" ability and shared with the
+    // champions of the unit's army), item gifts to the unit (the name of a
+    // random item given lands in the record), player-wide effects and
+    // one-time resources to the player, city effects to the city, map
+    // effects to the record's tile. Then the "City_Trophy" options are
+    // offered to the player. A modifier that cannot be given is logged and
+    // passed over.
+    void ApplyTreasureToObjects(CTreasureApplication& record) const;
+
 private:
     std::string m_Title;
     std::string m_Description;
@@ -74,3 +96,17 @@ private:
     std::vector<std::string> m_CityTrophies;
     int32_t m_Disabled = 0;
 };
+
+// The loot of a battle: a treasure whose title and description are the
+// "BattleReport" string table's "ResourceDescription" (with bonus set,
+// "BonusResourceDescription") filled with the amount and the resource's
+// display name (our own text when the table's does not take them), and whose
+// one modifier "Mod1" gives that much of the resource once. One reference
+// for the caller; null (logged) when the definition classes are missing.
+CTreasureDef* CreateResourceTreasure(const char* resourceName, int32_t amount, int32_t bonus);
+
+// The weighted choice among the treasures of one source with the game's
+// seeded generator (platform::CrtRand): r = rand % sum + 1, the first
+// treasure at which the running r drops below 1. Weights of 0 or below and
+// null entries never win. -1 when nothing weighs.
+int32_t ChooseTreasureIndex(const std::vector<CTreasureDef*>& treasures);

@@ -241,10 +241,12 @@ void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit
         unit->SetHealLimit(WorldModifierTruncate(modifier.Value));
     } else if (platform::EqualsNoCase(attribute, "SetHasEssence")) {
         unit->SetHasEssence(modifier.Value != 0.0f ? 1 : 0);
+    } else if (platform::EqualsNoCase(attribute, "GiveExperience")) {
+        unit->GainExperience(WorldModifierTruncate(value), 0, caster.Get());
     } else if (WorldModifierAttributeIn(
                    attribute, {"TargetUnitLevelUp", "StealSpirit", "Lifesteal", "UnlockUnitAbility",
                                "ChangeMovementType", "CharmTarget", "PermanentDeath", "HealInjuries",
-                               "DefendableDamage", "GiveExperience", "UnitJoinArmy", "TargetMovesBack",
+                               "DefendableDamage", "UnitJoinArmy", "TargetMovesBack",
                                "DisperseStack", "SummonUnit", "SpellVictory", "UnlockSpell", "LockSpell"})) {
         WarnWorldModifierNotCarriedOut("Unit", attribute);
     } else if (modifier.Duration == 0 && modifier.PerTurn == 0) {

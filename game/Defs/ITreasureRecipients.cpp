@@ -1,0 +1,38 @@
+#include "game/Defs/ITreasureRecipients.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/Defs/AbilityBonusOption.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+
+namespace
+{
+ITreasureRecipients g_DefaultTreasureRecipients;
+ITreasureRecipients* g_TreasureRecipients = nullptr;
+} // namespace
+
+CGameItemType* ITreasureRecipients::GiveItem(COrvaneGameModifierInstance& instance, CUnit&)
+{
+    EchoDebugMessage("WARNING: ITreasureRecipients: items in play do not exist yet; item gift %s not given",
+                     instance.GetName().c_str());
+    return nullptr;
+}
+
+void ITreasureRecipients::OfferTrophyOption(CPlayer&, CAbilityBonusOption& option, const char*, bool)
+{
+    EchoDebugMessage("WARNING: ITreasureRecipients: trophy choices do not exist yet; trophy %s not offered",
+                     option.GetInternalName());
+}
+
+void ITreasureRecipients::RecordQuestReward(CCoreRefCount&, COrvaneGameModifierInstance&)
+{
+}
+
+void SetTreasureRecipients(ITreasureRecipients* recipients)
+{
+    g_TreasureRecipients = recipients;
+}
+
+ITreasureRecipients& GetTreasureRecipients()
+{
+    return g_TreasureRecipients != nullptr ? *g_TreasureRecipients : g_DefaultTreasureRecipients;
+}
