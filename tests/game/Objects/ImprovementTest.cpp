@@ -215,3 +215,21 @@ TEST_F(ImprovementWorldTest, OutpostActionsAreOfferedToWhoMayUseThem)
     EXPECT_EQ(outpost->PerformAction(CImprovement::ACTION_RAZE_OUTPOST, 0), 1);
     EXPECT_TRUE(outpost->IsDestroyed());
 }
+
+TEST_F(ImprovementWorldTest, AMinorFactionsOutpostProjectsItsZoneWhateverItsTypeSays)
+{
+    m_World->GetPlayer(1)->SetControllerKind(CPlayer::CONTROLLER_MINOR_FACTION);
+    // "Tower" keeps the default zone of control: a major player's outpost
+    // of it projects none.
+    SmartPtr<CImprovement> outpost = MakeImprovement("Tower");
+    outpost->SetIsOutpost(1);
+    outpost->SetOwner(0);
+    EXPECT_FALSE(outpost->ProjectsZoneOfControl());
+    EXPECT_FALSE(outpost->IsZoneOfControlActive());
+    outpost->SetOwner(1);
+    EXPECT_TRUE(outpost->ProjectsZoneOfControl());
+    EXPECT_TRUE(outpost->IsZoneOfControlActive());
+    EXPECT_TRUE(outpost->IsTileInZoneOfControl(outpost->GetTileX() + outpost->GetZOCRadius(), outpost->GetTileY()));
+    EXPECT_FALSE(
+        outpost->IsTileInZoneOfControl(outpost->GetTileX() + outpost->GetZOCRadius() + 1, outpost->GetTileY()));
+}
