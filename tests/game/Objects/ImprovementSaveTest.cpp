@@ -22,7 +22,7 @@ SmartPtr<CImprovement> MakeBareImprovement()
 
 // What a test record holds beyond the base record; every value differs
 // from the constructor's default.
-struct SImprovementRecordSpec
+struct SImprovementRecordShape
 {
     int32_t complete = 0;
     int32_t costSet = 1;
@@ -34,7 +34,7 @@ struct SImprovementRecordSpec
 
 // The improvement's record, written field by field in the layout of the
 // version: the base record of a fresh improvement, then distinct values.
-std::vector<uint8_t> WriteTestImprovementRecord(int32_t version, const SImprovementRecordSpec& spec)
+std::vector<uint8_t> WriteTestImprovementRecord(int32_t version, const SImprovementRecordShape& shape)
 {
     CSaveArchive archive("test archive", version, TEST_ARCHIVE_BUILD, 1);
     SmartPtr<CImprovement> base = MakeBareImprovement();
@@ -50,7 +50,7 @@ std::vector<uint8_t> WriteTestImprovementRecord(int32_t version, const SImprovem
     archive.WriteFloat(7.25f);   // design width
     // Both copies of the progress alike, so that writing it again gives the
     // same bytes; the later copy is the one read.
-    archive.WriteFloat(spec.complete == 0 ? 6.5f : 3.0f);
+    archive.WriteFloat(shape.complete == 0 ? 6.5f : 3.0f);
     archive.WriteInt32(2);       // rotation
     archive.WriteInt32(4);       // zone turn counter
     archive.WriteInt32(11);      // owner city
@@ -70,10 +70,10 @@ std::vector<uint8_t> WriteTestImprovementRecord(int32_t version, const SImprovem
     if (version >= CImprovement::VERSION_BEING_REPLACED) {
         archive.WriteInt32(1);
     }
-    archive.WriteInt32(spec.complete);
-    if (spec.complete == 0) {
-        archive.WriteInt32(spec.costSet);
-        if (spec.costSet != 0) {
+    archive.WriteInt32(shape.complete);
+    if (shape.complete == 0) {
+        archive.WriteInt32(shape.costSet);
+        if (shape.costSet != 0) {
             archive.WriteFloat(6.5f);   // progress (kept copy)
             archive.WriteFloat(40.0f);  // cost
             if (version >= CImprovement::VERSION_BUILD_TURNS) {
@@ -91,15 +91,15 @@ std::vector<uint8_t> WriteTestImprovementRecord(int32_t version, const SImprovem
         }
     }
     if (version >= CImprovement::VERSION_LIMITED_UNIT) {
-        archive.WriteString(spec.limitedUnit);
-        if (!spec.limitedUnit.empty()) {
+        archive.WriteString(shape.limitedUnit);
+        if (!shape.limitedUnit.empty()) {
             archive.WriteInt32(3);
             archive.WriteInt32(8);
         }
     }
     if (version >= CImprovement::VERSION_ATTACHED_UPGRADES) {
-        archive.WriteInt32(spec.attachedCount);
-        for (int32_t i = 0; i < spec.attachedCount && !spec.countOnly; ++i) {
+        archive.WriteInt32(shape.attachedCount);
+        for (int32_t i = 0; i < shape.attachedCount && !shape.countOnly; ++i) {
             archive.WriteInt32(100 + i);
         }
     }
@@ -114,9 +114,9 @@ TEST(ImprovementSave, EveryFieldComesBackAndIsWrittenAgainTheSame)
 {
     for (const int32_t complete : {0, 1}) {
         SCOPED_TRACE(complete != 0 ? "finished" : "under construction");
-        SImprovementRecordSpec spec;
-        spec.complete = complete;
-        const std::vector<uint8_t> bytes = WriteTestImprovementRecord(TEST_ARCHIVE_VERSION, spec);
+        SImprovementRecordShape shape;
+        shape.complete = complete;
+        const std::vector<uint8_t> bytes = WriteTestImprovementRecord(TEST_ARCHIVE_VERSION, shape);
         SmartPtr<CImprovement> loaded = MakeBareImprovement();
         ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
         EXPECT_EQ(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION), bytes);
@@ -161,7 +161,7 @@ TEST(ImprovementSave, OlderVersionsLeaveTheFieldsTheyLackAtTheirDefaults)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> bytes = WriteTestImprovementRecord(c.version, SImprovementRecordSpec());
+        const std::vector<uint8_t> bytes = WriteTestImprovementRecord(c.version, SImprovementRecordShape());
         SmartPtr<CImprovement> loaded = MakeBareImprovement();
         CSaveArchive archive("test archive", c.version, TEST_ARCHIVE_BUILD, 0);
         ASSERT_TRUE(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1));
@@ -177,12 +177,12 @@ TEST(ImprovementSave, OlderVersionsLeaveTheFieldsTheyLackAtTheirDefaults)
 
 TEST(ImprovementSave, HostileOrShortRecordsAreRefusedWholeAndChangeNothing)
 {
-    SImprovementRecordSpec overCap;
+    SImprovementRecordShape overCap;
     overCap.attachedCount = int32_t(CImprovement::MAX_RECORD_ENTRIES) + 1;
-    SImprovementRecordSpec pastEnd;
+    SImprovementRecordShape pastEnd;
     pastEnd.attachedCount = 1000;
     pastEnd.countOnly = true;
-    const std::vector<uint8_t> whole = WriteTestImprovementRecord(TEST_ARCHIVE_VERSION, SImprovementRecordSpec());
+    const std::vector<uint8_t> whole = WriteTestImprovementRecord(TEST_ARCHIVE_VERSION, SImprovementRecordShape());
     struct SCase
     {
         const char* name;
