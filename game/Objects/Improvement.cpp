@@ -1,67 +1,55 @@
 #include "game/Objects/Improvement.h"
 
+#include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 #include "engine/Core/DebugLog.h"
-#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
-#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace
 {
-constexpr int32_t RANDOM_RANGE = 100;
-
-// A text of the registered type of that name; null without the type or the
-// text. The registry keeps the type, and with it the text, alive.
-const char* FindImprovementTypeText(const std::string& typeName,
-                                    const std::string& (CImprovementType::*text)() const)
-{
-    if (typeName.empty()) {
-        return nullptr;
-    }
-    SmartPtr<CImprovementType> type;
-    type.Attach(FindImprovementTypeByName(typeName.c_str()));
-    if (!type || ((*type).*text)().empty()) {
-        return nullptr;
-    }
-    return ((*type).*text)().c_str();
-}
-constexpr float HALF_PI = 1.57079633f;
+constexpr int32_t IMPROVEMENT_RANDOM_RANGE = 100;
+constexpr float IMPROVEMENT_HALF_PI = 1.57079633f;
 
 // The game constants' default zone of control of an improvement, for an
 // improvement without a type or a type that keeps the defaults.
-int32_t DefaultZOCRadius()
+int32_t DefaultImprovementZOCRadius()
 {
     const COrvaneDefs* defs = GetGlobalDefs();
     return defs != nullptr ? defs->ZOCImprovementInfluenceRadius : 0;
 }
 
-float DefaultZOCInfluence()
+float DefaultImprovementZOCInfluence()
 {
     const COrvaneDefs* defs = GetGlobalDefs();
     return defs != nullptr ? defs->ZOCImprovementInfluence : 0.0f;
 }
 
-int32_t DefaultSightRadius()
+int32_t DefaultImprovementSightRadius()
 {
     const COrvaneDefs* defs = GetGlobalDefs();
     return defs != nullptr ? defs->DefaultImprovementSightRadius : 0;
 }
 
 // The owner faction's environment terrain type; -1 without a faction.
-int32_t GetEnvironmentTerrainTypeOf(const CPlayer* owner)
+int32_t GetImprovementOwnerEnvironment(const CPlayer* owner)
 {
     CDataDefObject* faction = owner->GetFaction();
     if (faction == nullptr) {
@@ -73,24 +61,48 @@ int32_t GetEnvironmentTerrainTypeOf(const CPlayer* owner)
     return environment;
 }
 
-CBasicGameObject* ConstructImprovement(CImprovementType*, int32_t environmentType)
+CBasicGameObject* ConstructImprovement(CImprovementType* type, int32_t environmentType)
 {
-    CImprovement* improvement = new (std::nothrow) CImprovement(nullptr);
+    CImprovement* improvement = new (std::nothrow) CImprovement(type);
     if (improvement != nullptr) {
         improvement->SetImposedEnvironment(environmentType);
     }
     return improvement;
 }
+
+// The quadrant bits of a tile as half-tile cells: bit 8 is (2x, 2y), 4
+// (2x+1, 2y), 2 (2x+1, 2y+1), 1 (2x, 2y+1).
+struct SImprovementCell
+{
+    int32_t x;
+    int32_t y;
+};
+
+void AppendImprovementCells(int32_t tileX, int32_t tileY, uint32_t mask, std::vector<SImprovementCell>& out)
+{
+    if ((mask & 8u) != 0) {
+        out.push_back({2 * tileX, 2 * tileY});
+    }
+    if ((mask & 4u) != 0) {
+        out.push_back({2 * tileX + 1, 2 * tileY});
+    }
+    if ((mask & 2u) != 0) {
+        out.push_back({2 * tileX + 1, 2 * tileY + 1});
+    }
+    if ((mask & 1u) != 0) {
+        out.push_back({2 * tileX, 2 * tileY + 1});
+    }
+}
 } // namespace
 
-CImprovement::CImprovement(const char* typeName)
+CImprovement::CImprovement(CImprovementType* type)
 {
     SetKind(OBJECT_KIND_IMPROVEMENT);
     SetSightRadius(1);
-    m_RandomValue = platform::CrtRand() % RANDOM_RANGE;
-    if (SetImprovementType(typeName) == 0) {
-        m_ZOCRadius = DefaultZOCRadius();
-        m_ZOCInfluence = DefaultZOCInfluence();
+    m_RandomValue = platform::CrtRand() % IMPROVEMENT_RANDOM_RANGE;
+    if (SetImprovementType(type) == 0) {
+        m_ZOCRadius = DefaultImprovementZOCRadius();
+        m_ZOCInfluence = DefaultImprovementZOCInfluence();
     }
     SetKeepAlive(1);
 }
@@ -102,7 +114,10 @@ CImprovement::~CImprovement()
 
 void CImprovement::Clear()
 {
-    m_TypeName.clear();
+    if (m_Type != nullptr) {
+        m_Type->Release();
+        m_Type = nullptr;
+    }
     m_ArtStyle.clear();
     m_TileDesign.clear();
     m_ConstructionTileDesign.clear();
@@ -114,16 +129,19 @@ void CImprovement::Clear()
     m_CurrentIcon.clear();
     m_CurrentDefendedIcon.clear();
     m_PlacedTiles.clear();
+    m_ImprovementBattleStats.clear();
     m_IsOutpost = 0;
     m_ServedCityID = -1;
     m_LimitedUnitTurnCounter = 0;
     m_LimitedUnitTurnInterval = -1;
+    ReleaseCityModifierInstances();
     m_BuildTurnsElapsed = 0;
     m_UpgradeFromID = -1;
     m_IsBeingReplaced = 0;
     m_QueuedInCityID = -1;
     m_AttachedToOutpostID = -1;
     m_PendingAttachedIDs.clear();
+    ReleaseAttachedUpgrades();
 }
 
 void CImprovement::SetDestroyed(bool destroyed, bool removeSight)
@@ -135,15 +153,30 @@ void CImprovement::SetDestroyed(bool destroyed, bool removeSight)
         CSelectableObject::SetDestroyed(destroyed, removeSight);
         return;
     }
-    // The attached upgrades are known by id only until they are objects of
-    // their own; their destruction is requested by the outpost's owner then.
-    m_PendingAttachedIDs.clear();
-    // A finished improvement keeps its count in the game: it was built.
-    if (HasImprovementType() && m_ConstructionComplete == 0 && GetTypeAllowedPerGame() != -1) {
-        CWorld* world = GetWorld();
-        if (world != nullptr) {
-            world->UnregisterLimitedImprovement(m_TypeName.c_str());
+    CWorld* world = GetWorld();
+    CPlayer* owner = GetOwnerPlayer();
+    // The upgrades go with their outpost. Until players post destruction
+    // requests, they are destroyed here, as the request's handler would.
+    for (CImprovement* upgrade : m_AttachedUpgrades) {
+        if (upgrade != nullptr) {
+            upgrade->SetDestroyed(true, true);
         }
+    }
+    ReleaseAttachedUpgrades();
+    m_PendingAttachedIDs.clear();
+    if (m_Type != nullptr && m_Type->GetAllowedPerFaction() != -1 && owner != nullptr) {
+        owner->UnregisterLimitedImprovement(m_Type->GetInternalName());
+    }
+    // A finished improvement keeps its count in the game: it was built.
+    if (m_Type != nullptr && m_ConstructionComplete == 0 && m_Type->GetAllowedPerGame() != -1 &&
+        world != nullptr) {
+        world->UnregisterLimitedImprovement(m_Type->GetInternalName());
+    }
+    // Unlike a failure to move one modifier, stopping here would leave the
+    // quadrants taken and the object alive: every modifier is tried and the
+    // destruction always completes.
+    if (m_Type != nullptr && m_ConstructionComplete != 0) {
+        MovePlayerModifiers(*m_Type, owner, nullptr, "ApplyOneTimeModifier");
     }
     if (!IsEmptyLot()) {
         MarkPlacedQuadrants(0);
@@ -156,36 +189,54 @@ void CImprovement::SetOwner(int32_t player)
     if (player == GetOwner()) {
         return;
     }
+    CPlayer* previous = GetOwnerPlayer();
     CSelectableObject::SetOwner(player);
-    CWorld* world = GetWorld();
-    const CPlayer* owner = world != nullptr ? world->GetPlayer(player) : nullptr;
+    CPlayer* owner = GetOwnerPlayer();
+    // The per-faction count goes with the improvement, so that destroying
+    // it later lowers the count of the player that holds it then.
+    if (m_Type != nullptr && m_Type->GetAllowedPerFaction() != -1) {
+        if (previous != nullptr) {
+            previous->UnregisterLimitedImprovement(m_Type->GetInternalName());
+        }
+        if (owner != nullptr) {
+            owner->RegisterLimitedImprovement(m_Type->GetInternalName());
+        }
+    }
     if (owner == nullptr) {
         return;
     }
-    m_ImposedEnvironment = IsStandaloneOutpost() ? -1 : GetEnvironmentTerrainTypeOf(owner);
+    m_ImposedEnvironment = IsStandaloneOutpost() ? -1 : GetImprovementOwnerEnvironment(owner);
     if (owner->GetControllerKind() == CPlayer::CONTROLLER_MINOR_FACTION) {
         m_ProjectsZOC = m_IsOutpost;
         m_ZOCActive = 1;
     } else if (m_IsOutpost != 0) {
         const bool ownZone =
-            GetTypeValue("ZOCPowerIsDefault", 1.0) == 0.0 || GetTypeValue("ZOCRadiusIsDefault", 1.0) == 0.0;
-        m_ProjectsZOC = HasImprovementType() && ownZone ? 1 : 0;
+            m_Type != nullptr && (m_Type->IsZOCPowerDefault() == 0 || m_Type->IsZOCRadiusDefault() == 0);
+        m_ProjectsZOC = ownZone ? 1 : 0;
         m_ZOCActive = m_ProjectsZOC;
     } else {
         m_ProjectsZOC = 0;
         m_ZOCActive = 1;
     }
-    // TODO: move the type's player modifiers of a finished improvement from
-    // the previous owner to the new one once game modifiers exist.
+    if (m_Type != nullptr && m_ConstructionComplete != 0) {
+        MovePlayerModifiers(*m_Type, previous, owner, "SetOwner");
+    }
 }
 
-int32_t CImprovement::SetImprovementType(const char* typeName)
+int32_t CImprovement::SetImprovementType(CImprovementType* type)
 {
-    if (typeName == nullptr || typeName[0] == '\0' || m_TypeName == typeName) {
+    if (type == nullptr || type == m_Type) {
         return 0;
     }
+    CCity* city = GetOwnerCity();
+    CPlayer* owner = GetOwnerPlayer();
     const std::string artStyle = m_ArtStyle;
-    if (!m_TypeName.empty()) {
+    const bool finished = m_ConstructionComplete != 0 || m_IsCityHub != 0;
+    if (m_Type != nullptr) {
+        if (finished) {
+            // The old type's player modifiers leave with it.
+            MovePlayerModifiers(*m_Type, owner, nullptr, "ApplyOneTimeModifier");
+        }
         // The old type's art goes with it; the new type's is looked up anew.
         m_ArtStyle.clear();
         m_TileDesign.clear();
@@ -196,62 +247,154 @@ int32_t CImprovement::SetImprovementType(const char* typeName)
         m_Thumbnail.clear();
         m_CurrentIcon.clear();
         m_CurrentDefendedIcon.clear();
+        m_Type->Release();
     }
-    m_TypeName = typeName;
+    m_Type = type;
+    m_Type->AddRef();
     SetArtStyle(artStyle.c_str());
 
-    if (m_ConstructionComplete != 0 || m_IsCityHub != 0) {
+    if (finished) {
         m_ConstructionProgress = GetConstructionCost();
-        const int32_t typeSight = int32_t(GetTypeValue("Sight", 0.0));
-        if (m_OwnerCityID != -1) {
-            SetSightRadius(typeSight);
+        if (city != nullptr) {
+            // TODO: plus the city's sight bonus once cities keep one.
+            SetSightRadius(m_Type->GetSight());
         } else {
-            const int32_t sight = typeSight + m_ZOCRadius;
-            SetSightRadius(sight != 0 ? sight : DefaultSightRadius());
+            const int32_t sight = m_Type->GetSight() + m_ZOCRadius;
+            SetSightRadius(sight != 0 ? sight : DefaultImprovementSightRadius());
+            if (owner != nullptr) {
+                owner->MarkResourcesDirty(0);
+            }
         }
     } else {
-        const bool powerIsDefault = GetTypeValue("ZOCPowerIsDefault", 1.0) != 0.0;
-        const bool radiusIsDefault = GetTypeValue("ZOCRadiusIsDefault", 1.0) != 0.0;
-        m_ZOCInfluence = powerIsDefault ? DefaultZOCInfluence()
-                                        : float(GetTypeValue("ZOCPower", DefaultZOCInfluence()));
-        m_ZOCRadius = radiusIsDefault ? DefaultZOCRadius()
-                                      : int32_t(GetTypeValue("ZOCMinRadius", DefaultZOCRadius()));
+        m_ZOCInfluence =
+            m_Type->IsZOCPowerDefault() != 0 ? DefaultImprovementZOCInfluence() : m_Type->GetZOCPower();
+        m_ZOCRadius = m_Type->IsZOCRadiusDefault() != 0 ? DefaultImprovementZOCRadius() : m_Type->GetZOCMinRadius();
         m_ConstructionCost = GetConstructionCost();
     }
     m_ZOCTurnCounter = 0;
+    m_Type->CopyBattleStats(m_ImprovementBattleStats);
+    RebuildCityModifierInstances();
+    if (city != nullptr) {
+        city->Release();
+    }
     RequestRebuild(true);
     return 1;
 }
 
+CImprovementType* CImprovement::GetImprovementType(bool addReference) const
+{
+    if (m_Type != nullptr && addReference) {
+        m_Type->AddRef();
+    }
+    return m_Type;
+}
+
 bool CImprovement::IsOfType(const char* typeName) const
 {
-    return typeName != nullptr && !m_TypeName.empty() && m_TypeName == typeName;
+    return typeName != nullptr && m_Type != nullptr && std::strcmp(m_Type->GetInternalName(), typeName) == 0;
+}
+
+bool CImprovement::UpgradesToType(const char* typeName) const
+{
+    if (typeName == nullptr || m_Type == nullptr) {
+        return false;
+    }
+    for (int32_t i = 0; i < m_Type->GetUpgradesToImprovementCount(); ++i) {
+        if (platform::EqualsNoCase(m_Type->GetUpgradesToImprovementName(i), typeName)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* CImprovement::GetTypeSpecialType() const
+{
+    return m_Type != nullptr ? m_Type->GetSpecialType().c_str() : "";
+}
+
+const char* CImprovement::GetTypeSpecialBuildingType() const
+{
+    return m_Type != nullptr ? m_Type->GetSpecialBuildingType().c_str() : nullptr;
+}
+
+int32_t CImprovement::GetTypeDefinitionSerial() const
+{
+    return m_Type != nullptr ? m_Type->GetSequenceNumber() : -1;
+}
+
+int32_t CImprovement::GetTypeNameHash() const
+{
+    return m_Type != nullptr ? m_Type->GetNameHash() : 0;
+}
+
+int32_t CImprovement::GetTypeBuildableTiles() const
+{
+    return m_Type != nullptr ? m_Type->GetBuildableTiles() : 0;
+}
+
+int32_t CImprovement::GetTypeBuildRadius() const
+{
+    return m_Type != nullptr ? m_Type->GetBuildRadius() : 0;
+}
+
+int32_t CImprovement::AccumulateTypeModifierValues(const char* modType, const char* attribute, float& added,
+                                                   float& multiplied, float& percent, const char* strVal) const
+{
+    if (m_Type == nullptr) {
+        return 0;
+    }
+    return m_Type->AccumulateModifierValues(modType, attribute, added, multiplied, percent, strVal);
+}
+
+int32_t CImprovement::CopyTypeUnlocksShopItems(std::vector<std::string>& out) const
+{
+    return m_Type != nullptr ? m_Type->CopyUnlocksShopItems(out) : 0;
+}
+
+int32_t CImprovement::GetTypeSight() const
+{
+    return m_Type != nullptr ? m_Type->GetSight() : 0;
 }
 
 int32_t CImprovement::GetTypeAllowedPerGame() const
 {
-    return int32_t(GetTypeValue("AllowedPerGame", -1.0));
+    return m_Type != nullptr ? m_Type->GetAllowedPerGame() : 0;
 }
 
 int32_t CImprovement::GetTypeAllowedPerFaction() const
 {
-    return int32_t(GetTypeValue("AllowedPerFaction", -1.0));
+    return m_Type != nullptr ? m_Type->GetAllowedPerFaction() : 0;
+}
+
+int32_t CImprovement::GetCitywideDuplicateLimit() const
+{
+    return m_Type != nullptr && m_IsCityHub != 0 ? m_Type->GetCitywideDuplicateImpLimit() : -1;
+}
+
+bool CImprovement::IsEnclosedInCityWalls() const
+{
+    return m_Type == nullptr || m_Type->GetEncloseInCityWalls() != 0;
 }
 
 bool CImprovement::IsEmptyLot() const
 {
-    return GetTypeValue("IsEmptyLot", 0.0) != 0.0;
+    return m_Type != nullptr && m_Type->IsEmptyLot() != 0;
+}
+
+bool CImprovement::HasTypeModifier(const char* modType, const char* attribute) const
+{
+    return m_Type != nullptr && m_Type->HasModifier(modType, attribute);
 }
 
 uint32_t CImprovement::GetTypeQuarters() const
 {
-    return m_TypeName.empty() ? 0 : GetImprovementTypeQuarters(m_TypeName.c_str());
+    return m_Type != nullptr ? GetImprovementTypeArt().GetTileDesignQuarters(*m_Type) : 0;
 }
 
 void CImprovement::SetArtStyle(const char* style)
 {
     m_ArtStyle = style != nullptr ? style : "";
-    if (m_TypeName.empty()) {
+    if (m_Type == nullptr) {
         EchoDebugMessage(
             "WARNING: New improvement %d, owned by %d, has no improvement type!  No graphics information can be "
             "found",
@@ -259,13 +402,33 @@ void CImprovement::SetArtStyle(const char* style)
         return;
     }
     // TODO: copy the tile designs, icons, thumbnail and selection sounds of
-    // the type's art pack for the style once the art definitions exist; the
-    // improvement has empty art texts until then, which it tolerates.
+    // the type's art sub-pack for the style with the improvement graphics;
+    // the improvement has empty art texts until then, which it tolerates.
 }
 
 void CImprovement::SetOwnerCity(int32_t cityId)
 {
     m_OwnerCityID = cityId;
+    CCity* city = GetOwnerCity();
+    if (city == nullptr) {
+        return;
+    }
+    for (COrvaneGameModifierInstance* instance : m_CityModifierInstances) {
+        instance->BindCityValueOwner(city, "OwnerCity");
+    }
+    city->Release();
+}
+
+CCity* CImprovement::GetOwnerCity() const
+{
+    CWorld* world = GetWorld();
+    return world != nullptr && m_OwnerCityID != -1 ? world->GetCityByID(m_OwnerCityID) : nullptr;
+}
+
+const char* CImprovement::GetOwnerFactionShortName() const
+{
+    const CPlayer* owner = GetOwnerPlayer();
+    return owner != nullptr ? owner->GetFactionShortName().c_str() : nullptr;
 }
 
 void CImprovement::SetIsOutpost(int32_t outpost)
@@ -276,21 +439,60 @@ void CImprovement::SetIsOutpost(int32_t outpost)
         m_ProjectsZOC = 0;
         return;
     }
-    const bool outpostUpgrade = GetTypeValue("IsOutpostUpgrade", 0.0) != 0.0;
-    const bool allDefaults =
-        GetTypeValue("ZOCPowerIsDefault", 1.0) != 0.0 && GetTypeValue("ZOCRadiusIsDefault", 1.0) != 0.0;
-    const int32_t projects = HasImprovementType() && !outpostUpgrade && !allDefaults ? 1 : 0;
-    m_ZOCActive = projects;
-    m_ProjectsZOC = projects;
+    const bool projects = m_Type != nullptr && m_Type->IsOutpostUpgrade() == 0 &&
+                          !(m_Type->IsZOCPowerDefault() != 0 && m_Type->IsZOCRadiusDefault() != 0);
+    m_ZOCActive = projects ? 1 : 0;
+    m_ProjectsZOC = projects ? 1 : 0;
     if (IsStandaloneOutpost()) {
+        // TODO: the world's outpost list once outposts have one.
         m_ImposedEnvironment = -1;
     }
 }
 
 bool CImprovement::IsStandaloneOutpost() const
 {
-    return m_IsOutpost != 0 && GetTypeValue("RequiresResource", 0.0) == 0.0 &&
-           GetTypeValue("IsOutpostUpgrade", 0.0) == 0.0;
+    return m_IsOutpost != 0 &&
+           (m_Type == nullptr || (m_Type->RequiresResource() == 0 && m_Type->IsOutpostUpgrade() == 0));
+}
+
+bool CImprovement::IsTileInZoneOfControl(int32_t x, int32_t y) const
+{
+    if (m_ZOCActive == 0) {
+        return false;
+    }
+    return std::abs(x - GetTileX()) <= m_ZOCRadius && std::abs(y - GetTileY()) <= m_ZOCRadius;
+}
+
+bool CImprovement::UpdateServedCity()
+{
+    if (GetWorld() == nullptr) {
+        return false;
+    }
+    uint32_t distance = 0;
+    CCity* city = FindNearestCity(distance, true, nullptr);
+    const int32_t previous = m_ServedCityID;
+    m_ServedCityID = -1;
+    if (city != nullptr) {
+        m_ServedCityID = city->GetCityID();
+        GetWorldQueries()->ReleaseCity(city);
+        return m_ServedCityID != previous;
+    }
+    return true;
+}
+
+bool CImprovement::IsServingCity(const CCity* city) const
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr || (city != nullptr && city->GetCityID() != m_ServedCityID)) {
+        return false;
+    }
+    CCity* served = m_ServedCityID != -1 ? world->GetCityByID(m_ServedCityID) : nullptr;
+    if (served == nullptr) {
+        return false;
+    }
+    const bool serving = !served->IsBeingRemoved() && !served->IsUnderSiege();
+    served->Release();
+    return serving;
 }
 
 void CImprovement::AddPlacedTile(int32_t x, int32_t y, uint32_t quadrantMask)
@@ -331,104 +533,61 @@ void CImprovement::MarkPlacedQuadrants(int32_t value) const
     }
 }
 
+bool CImprovement::TouchesTiles(const CTileFootprint& footprint) const
+{
+    std::vector<SImprovementCell> own;
+    for (const SPlacedTile& tile : m_PlacedTiles) {
+        AppendImprovementCells(tile.TileX, tile.TileY, tile.SubTiles.m_Value & 0xFFu, own);
+    }
+    std::vector<SImprovementCell> other;
+    for (int32_t i = 0; i < footprint.GetNumTiles(); ++i) {
+        AppendImprovementCells(footprint.GetTileX(i), footprint.GetTileY(i),
+                               footprint.GetQuarterData(i).m_Value & 0xFFu, other);
+    }
+    for (const SImprovementCell& a : own) {
+        for (const SImprovementCell& b : other) {
+            const bool same = a.x == b.x && a.y == b.y;
+            if (!same && std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 float CImprovement::RotationIndexToAngle(int32_t index)
 {
     switch (index) {
     case 1:
-        return HALF_PI;
+        return IMPROVEMENT_HALF_PI;
     case 2:
-        return 2.0f * HALF_PI;
+        return 2.0f * IMPROVEMENT_HALF_PI;
     case 3:
-        return 3.0f * HALF_PI;
+        return 3.0f * IMPROVEMENT_HALF_PI;
     default:
         return 0.0f;
     }
 }
 
-float CImprovement::GetConstructionCost() const
-{
-    // TODO: the cost in the owner city (its cost factors) once improvement
-    // types compute it; the type's plain labour until then.
-    return float(GetTypeValue("LaborToBuild", 0.0));
-}
-
-void CImprovement::DeductConstructionCostsEx(int32_t refund)
-{
-    (void)refund;
-    CWorld* world = GetWorld();
-    if (world == nullptr || world->GetPlayer(GetOwner()) == nullptr) {
-        EchoDebugMessage("WARNING: Trying to deduct the construction costs of improvement %s that has no player to "
-                         "deduct from, guess you get this one for free...",
-                         GetName().c_str());
-        return;
-    }
-    if (!HasImprovementType()) {
-        EchoDebugMessage("WARNING: Trying to deduct the construction costs of improvement %s with no improvement "
-                         "type to get construction costs from",
-                         GetName().c_str());
-        return;
-    }
-    // TODO: the costs are the type's "ConstructionResourceCost" game
-    // modifiers; nothing is deducted until game modifiers exist.
-}
-
-int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
-{
-    (void)skipReport;
-    (void)quiet;
-    m_ConstructionComplete = 1;
-    CWorld* world = GetWorld();
-    if (world == nullptr || !HasImprovementType() || world->GetPlayer(GetOwner()) == nullptr) {
-        return 0;
-    }
-    CCity* city = m_OwnerCityID != -1 ? world->GetCityByID(m_OwnerCityID) : nullptr;
-    if (city == nullptr && GetTypeValue("IsCityHub", 0.0) != 0.0) {
-        return 0;
-    }
-    m_ConstructionProgress = GetConstructionCost();
-    const int32_t typeSight = int32_t(GetTypeValue("Sight", 0.0));
-    if (city != nullptr) {
-        SetSightRadius(typeSight);
-    } else {
-        const int32_t sight = typeSight + m_ZOCRadius;
-        SetSightRadius(sight != 0 ? sight : DefaultSightRadius());
-    }
-    m_CurrentIcon = m_DrawnIcon;
-    m_CurrentDefendedIcon = m_DrawnIconDefended;
-    RequestRebuild(true);
-    // TODO: the completion modifiers, the replaced improvement, the city's
-    // report and the achievement message come with game modifiers and the
-    // city's improvements.
-    if (city != nullptr) {
-        city->Release();
-    }
-    return 1;
-}
-
 const char* CImprovement::GetTypeInternalName() const
 {
-    return m_TypeName.empty() ? nullptr : m_TypeName.c_str();
+    return m_Type != nullptr ? m_Type->GetInternalName() : nullptr;
 }
 
 const char* CImprovement::GetTypeDisplayName() const
 {
-    return FindImprovementTypeText(m_TypeName, &CImprovementType::GetDisplayName);
+    return m_Type != nullptr ? m_Type->GetDisplayName().c_str() : nullptr;
 }
 
 const char* CImprovement::GetTypeAIName() const
 {
-    return FindImprovementTypeText(m_TypeName, &CImprovementType::GetAIName);
+    return m_Type != nullptr && !m_Type->GetAIName().empty() ? m_Type->GetAIName().c_str() : nullptr;
 }
 
 double CImprovement::GetTypeValue(const char* fieldName, double defaultValue) const
 {
-    if (m_TypeName.empty() || fieldName == nullptr) {
-        return defaultValue;
-    }
-    SmartPtr<CImprovementType> type;
-    type.Attach(FindImprovementTypeByName(m_TypeName.c_str()));
     double value = defaultValue;
-    if (type && type->FindNumericField(fieldName, &value)) {
+    if (m_Type != nullptr && fieldName != nullptr && m_Type->FindNumericField(fieldName, &value)) {
         return value;
     }
     return defaultValue;
@@ -480,6 +639,12 @@ void CImprovement::GetPlacementRecord(int32_t& tileFirst, int32_t& tileSecond, i
     placement[0] = 0;
     placement[1] = 0;
     placement[2] = 0;
+}
+
+CPlayer* CImprovement::GetOwnerPlayer() const
+{
+    CWorld* world = GetWorld();
+    return world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
 }
 
 void RegisterImprovementFactories()

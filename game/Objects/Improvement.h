@@ -11,24 +11,30 @@
 #include <vector>
 
 class CCity;
+class CImprovementType;
+class COrvaneGameModifier;
+class COrvaneGameModifierInstance;
+class CPlayer;
 class CSaveArchive;
 
 // One building on the map (object kind 3): a city building, the hub of a
 // city, an outpost, a wild improvement outside any city or an empty lot. It
 // is made with its improvement type, placed on tiles and their quadrants,
-// owned by a player and usually by a city, built turn by turn and saved with
-// the game. The city reaches it through ICityImprovement.
+// owned by a player and usually by a city, built turn by turn
+// (ImprovementConstruction.cpp), paid for and refunded, and saved with the
+// game (ImprovementSave.cpp). The city reaches it through ICityImprovement.
 //
-// The type is held by its internal name and read from the improvement type
-// registry; an empty name is an improvement without a type. Not
-// here yet (their subsystems come later): the type's game modifiers, the
-// resource hoard under the improvement, the art packs, graphics and sounds,
-// zones of control on the territory, the attached outpost upgrades as
-// objects (their ids are saved and kept), and the actions on outposts.
+// The improvement holds its CImprovementType with one reference; null is an
+// improvement without a type. The player-level game modifiers of a finished
+// type follow the owner (ImprovementOwnerModifiers.cpp). Not here yet (their
+// subsystems come later): the per-turn yields and the work of the
+// "OwnerCity" modifier instances, the resource hoard under the improvement,
+// graphics and sounds, and zones of control on the territory.
 //
 // Ownership: reference counted with the keep-alive word set from
 // construction; the game object manager's list and the world's and the
-// players' lists each hold a reference.
+// players' lists each hold a reference. Attached outpost upgrades are held
+// with one reference each.
 //
 // Threads: game thread only.
 class CImprovement : public CSelectableObject, public ICityImprovement
@@ -44,6 +50,16 @@ public:
     static constexpr int32_t VERSION_QUEUED_IN_CITY = 191;
     static constexpr int32_t VERSION_ATTACHED_UPGRADES = 194;
     static constexpr int32_t VERSION_BEING_REPLACED = 205;
+    // Counts of a saved record above this are refused as a hostile record.
+    static constexpr uint32_t MAX_RECORD_ENTRIES = 4096;
+    // Below this production per turn a construction never finishes.
+    static constexpr float MIN_PRODUCTION = 0.005f;
+
+    // Improvement actions offered on the map.
+    static constexpr uint32_t ACTION_RAZE_OUTPOST = 0;
+    static constexpr uint32_t ACTION_UPGRADE = 1;
+    static constexpr uint32_t ACTION_UPGRADE_OUTPOST = 2;
+    static constexpr uint32_t ACTION_RENAME = 3;
 
     // One tile the improvement covers and its quadrant mask.
     struct SPlacedTile
@@ -53,49 +69,103 @@ public:
         SubTileData SubTiles;
     };
 
-    // typeName null or empty: no type (the zone of control then takes the
-    // game constants' defaults). Keep-alive 1.
-    explicit CImprovement(const char* typeName);
+    // One resource change of paying for (or refunding) the construction.
+    struct SCostChange
+    {
+        std::string Resource;   // the resource type's internal name
+        float Amount = 0.0f;    // added to the stock: negative pays
+        bool Stored = false;    // a stored resource paid once (else recalculated)
+        bool Global = false;    // the player's stock (else the city's)
+    };
+
+    // Makes an instance of a game modifier with one reference for the
+    // caller, or null when it cannot be made.
+    using ModifierInstanceMaker = COrvaneGameModifierInstance* (*)(const COrvaneGameModifier* modifier);
+
+    // type null: no type (the zone of control then takes the game
+    // constants' defaults). Keep-alive 1.
+    explicit CImprovement(CImprovementType* type);
     ~CImprovement() override;
     CImprovement(const CImprovement&) = delete;
     CImprovement& operator=(const CImprovement&) = delete;
 
     // ---- Overrides of the game object ----
-    // The improvement's record after the selectable object's. Load: 1 when
-    // read whole; 0 when the stream ended early (the archive's error set).
+    // The improvement's record after the selectable object's. Load reads
+    // the whole record before any of it reaches the improvement: 1 when read
+    // whole; 0 when the stream ended early or a count is hostile (above
+    // MAX_RECORD_ENTRIES or past the bytes left; an "ERROR: " line and the
+    // archive's error set), the improvement then unchanged by the record.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
-    // Nothing when already destroyed; lowers the world's count of a limited
-    // type not yet finished, frees the quadrants it marked, then the
-    // selectable object's destruction.
+    // Nothing when already destroyed. Requests the destruction of the
+    // attached upgrades, lowers the world's count of a limited type not yet
+    // finished, takes the type's player modifiers of a finished improvement
+    // off the owner, frees the quadrants it marked, then the selectable
+    // object's destruction.
     void SetDestroyed(bool destroyed, bool removeSight) override;
     // Nothing for the current owner. Otherwise the base's change, then the
     // new owner's environment and the zone-of-control switches: a minor
     // faction's outposts project theirs, other outposts only when their type
-    // sets its own zone, other improvements never.
+    // sets its own zone, other improvements never. A finished improvement's
+    // player modifiers move from the previous owner to the new one.
     void SetOwner(int32_t player) override;
+    using CBasicGameObject::PerformAction;
 
     // Empties the type, the art texts, the placed tiles and the links.
     void Clear();
 
     // ---- Type ----
-    // 0 when the name is null, empty or already the type; else 1. Takes the
-    // type's zone-of-control values and cost while not finished.
-    int32_t SetImprovementType(const char* typeName);
-    bool HasImprovementType() const { return !m_TypeName.empty(); }
+    // 0 when the type is null or already the type; else 1. A finished
+    // improvement's player modifiers move from the old type to the new one.
+    int32_t SetImprovementType(CImprovementType* type);
+    // With a reference for the caller when addReference, else borrowed.
+    CImprovementType* GetImprovementType(bool addReference) const;
+    bool HasImprovementType() const { return m_Type != nullptr; }
+    // Case-sensitive compare with the internal name.
     bool IsOfType(const char* typeName) const;
+    // The type's UpgradesToImprovement list holds the name (any case).
+    bool UpgradesToType(const char* typeName) const;
+    // Empty without a type.
+    const char* GetTypeSpecialType() const;
+    // Null without a type.
+    const char* GetTypeSpecialBuildingType() const;
+    // The type's definition serial; -1 without a type.
+    int32_t GetTypeDefinitionSerial() const;
+    // 0 without a type.
+    int32_t GetTypeNameHash() const;
+    int32_t GetTypeBuildableTiles() const;
+    int32_t GetTypeBuildRadius() const;
+    // The type's sums (CImprovementType::AccumulateModifierValues); 0
+    // without a type.
+    int32_t AccumulateTypeModifierValues(const char* modType, const char* attribute, float& added,
+                                         float& multiplied, float& percent, const char* strVal) const;
+    // The type's item-shop entries; 0 (out untouched) without a type.
+    int32_t CopyTypeUnlocksShopItems(std::vector<std::string>& out) const;
+    int32_t GetTypeSight() const;
     int32_t GetTypeAllowedPerGame() const;
     int32_t GetTypeAllowedPerFaction() const;
+    // The type's CitywideDuplicateImpLimit for a city hub, else -1.
+    int32_t GetCitywideDuplicateLimit() const;
+    // 1 without a type.
+    bool IsEnclosedInCityWalls() const;
     bool IsEmptyLot() const;
-    // The quarter mask of the type's art (GetImprovementTypeQuarters); 0
-    // without a type.
+    bool HasTypeModifier(const char* modType, const char* attribute) const;
+    // The quarter mask of the type's art (IImprovementTypeArt); 0 without a
+    // type.
     uint32_t GetTypeQuarters() const;
     void SetArtStyle(const char* style);
     const std::string& GetArtStyle() const { return m_ArtStyle; }
+    // The "OwnerCity" instances of the type's calculated modifiers.
+    uint32_t GetNumCityModifierInstances() const { return uint32_t(m_CityModifierInstances.size()); }
 
     // ---- Owner, city and outpost ----
+    // Re-targets the "OwnerCity" instances at the city when the world knows it.
     void SetOwnerCity(int32_t cityId);
     int32_t GetOwnerCityID() const { return m_OwnerCityID; }
+    // The world's city of OwnerCityID with a reference, or null.
+    CCity* GetOwnerCity() const;
+    // Null without world or owner player.
+    const char* GetOwnerFactionShortName() const;
     void SetIsOutpost(int32_t outpost);
     bool IsOutpost() const { return m_IsOutpost != 0; }
     // An outpost whose type (if any) neither requires a resource nor is an
@@ -103,7 +173,16 @@ public:
     bool IsStandaloneOutpost() const;
     bool ProjectsZoneOfControl() const { return m_ProjectsZOC != 0; }
     bool IsZoneOfControlActive() const { return m_ZOCActive != 0; }
+    int32_t GetZOCRadius() const { return m_ZOCRadius; }
+    // |x - tile x| and |y - tile y| within ZOCRadius, while the zone is active.
+    bool IsTileInZoneOfControl(int32_t x, int32_t y) const;
     int32_t GetServedCityID() const { return m_ServedCityID; }
+    // The owner's city nearest to the tile becomes the served city; true
+    // when the id changed (also to -1 with no city); false without a world.
+    bool UpdateServedCity();
+    // The served city exists, is not being removed and not under siege;
+    // with city given, it must also be that city.
+    bool IsServingCity(const CCity* city) const;
     void SetColorIndex(int32_t colorIndex) { m_ColorIndex = colorIndex; }
     int32_t GetColorIndex() const { return m_ColorIndex; }
     void SetHarborDirection(int32_t direction) { m_HarborDirection = direction; }
@@ -123,29 +202,109 @@ public:
     // Takes the footprint the world filled when it placed the improvement.
     void SetFootprint(const CTileFootprint& footprint) { m_Footprint = footprint; }
     const CTileFootprint& GetFootprint() const { return m_Footprint; }
+    // A set quadrant of a placed tile and a set quadrant of the footprint
+    // are different half-tile cells touching at an edge or a corner (also
+    // across tile borders); equal cells do not count.
+    bool TouchesTiles(const CTileFootprint& footprint) const;
     void SetRotation(int32_t quarterTurns) { m_Rotation = quarterTurns; }
     using CBasicGameObject::SetRotation;
     int32_t GetRotationIndex() const { return m_Rotation; }
     // 1 -> pi/2, 2 -> pi, 3 -> 3 pi/2, any other value -> 0.
     static float RotationIndexToAngle(int32_t index);
 
-    // ---- Construction ----
-    // The type's "LaborToBuild"; 0 without a type.
+    // ---- Construction (ImprovementConstruction.cpp) ----
+    // The type's labour cost in the owner city (its cost factor, a
+    // campaign's percentage); the type's plain "LaborToBuild" without an
+    // owner city; 0 without a type.
     float GetConstructionCost() const;
+    // Turns from nothing: the type's turns in the owner (else served) city;
+    // without one LaborToBuild truncated, at least "MinTurnsToConstructOrTrain".
+    int32_t GetTurnsToBuild() const;
+    // Turns still needed: GetTurnsToBuild before construction begins; else
+    // GetTurnsToCompleteAt the production of the owner (else served) city,
+    // 1.0 without either.
+    int32_t GetTurnsToComplete();
+    // The cost refreshed; then -1 below MIN_PRODUCTION, else the turns the
+    // remaining cost needs, at least the minimum turns not yet spent.
+    int32_t GetTurnsToCompleteAt(float production);
+    // The cost refreshed; the bar is full and the minimum turns are spent.
+    bool IsReadyToComplete();
     void SetConstructionProgress(float progress) { m_ConstructionProgress = progress; }
     float GetConstructionProgress() const { return m_ConstructionProgress; }
+    float GetStoredConstructionCost() const { return m_ConstructionCost; }
+    int32_t GetBuildTurnsElapsed() const { return m_BuildTurnsElapsed; }
+    bool IsConstructionCostSet() const { return m_ConstructionCostSet != 0; }
     bool IsConstructionComplete() const { return m_ConstructionComplete != 0; }
-    // Deducts (refund 0) or gives back (refund 1) the construction costs.
-    // The costs are game modifiers of the type, which do not exist yet: this
-    // logs the warnings of a missing player or type and deducts nothing.
+    // One turn of construction; finishNow fills the bar and spends the
+    // minimum turns. Nothing once ready.
+    void AddConstructionProgress(float amount, int32_t finishNow);
+    // Fixes the cost and marks construction begun; nothing without a type.
+    void BeginConstruction();
+    // The changes paying (refund 0) or refunding (refund 1) makes: one per
+    // "ConstructionResourceCost" modifier of the type naming a known
+    // resource, in list order. A refund of a finished improvement gives
+    // back demolishPercent (capped at 100, none below 0) of each cost; of an
+    // unfinished one the whole cost. Empty without a type.
+    void CollectConstructionCostChanges(int32_t refund, float demolishPercent,
+                                        std::vector<SCostChange>& out) const;
+    // Pays (refund 0) or refunds (refund 1) the costs to the owner player
+    // and the owner city: the city's "UnitStat_MaterialsFromDemolish" is the
+    // demolish percentage. A missing player or type logs a "WARNING: " line
+    // and changes nothing.
     void DeductConstructionCostsEx(int32_t refund);
     void DeductConstructionCosts() { DeductConstructionCostsEx(0); }
     // Marks the improvement finished. 0 without a world, a type or the
-    // owner player, else 1. The completion modifiers, the city's report and
-    // the achievement message belong to later subsystems.
+    // owner player, or for a hub type without its city; else 1. Replaces
+    // the improvement of UpgradeFromID, grows the outpost an upgrade is
+    // attached to, gives the type's player modifiers to the owner unless
+    // quiet. The city's report and the achievement message belong to later
+    // subsystems.
     int32_t OnConstructionComplete(int32_t skipReport, int32_t quiet);
     bool IsCityHub() const { return m_IsCityHub != 0; }
+    void SetUpgradeFromID(int32_t id) { m_UpgradeFromID = id; }
     int32_t GetUpgradeFromID() const { return m_UpgradeFromID; }
+    void SetBeingReplaced(int32_t replaced) { m_IsBeingReplaced = replaced; }
+    bool IsBeingReplaced() const { return m_IsBeingReplaced != 0; }
+    int32_t GetQueuedInCityID() const { return m_QueuedInCityID; }
+
+    // ---- Actions on the map (ImprovementActions.cpp) ----
+    bool IsActionAvailable(uint32_t action, int32_t playerIndex) const;
+    // reason may be null; it receives why an available action cannot run.
+    bool CanPerformAction(uint32_t action, int32_t playerIndex, std::string* reason) const;
+    // 1 when a raze was requested; 0 otherwise (also for the actions whose
+    // windows belong to the screens).
+    int32_t PerformAction(uint32_t action, int32_t playerIndex);
+    // The "ImprovementActions" string of the action; null above 3 or
+    // without the text.
+    static const char* GetActionName(uint32_t action);
+    // The raze action's texts; null for every other action.
+    static const char* GetActionHotkey(uint32_t action);
+    static const char* GetActionIcon(uint32_t action);
+    static const char* GetActionInvalidIcon(uint32_t action);
+
+    // ---- Outpost upgrades attached to an outpost (ImprovementAttachedUpgrades.cpp) ----
+    // Holds the upgrade, takes it off the map and links it to this outpost.
+    void AttachUpgrade(CImprovement* upgrade);
+    // The first matching entry leaves the list; its reference goes to the caller.
+    void DetachUpgrade(CImprovement* upgrade);
+    bool HasAttachedUpgradeOfType(const CImprovementType* type, int32_t onlyComplete) const;
+    // Appends with a reference each.
+    void CollectAttachedUpgrades(std::vector<CImprovement*>& out, int32_t onlyComplete) const;
+    uint32_t GetNumAttachedUpgrades() const { return uint32_t(m_AttachedUpgrades.size()); }
+    // Asked of an attached upgrade: whether its bonus counts for the player.
+    bool OutpostBonusAppliesTo(int32_t playerIndex) const;
+    // Appends with a reference each: the complete upgrades whose bonus
+    // applies to the player, then with includeSelf the outpost.
+    void CollectOutpostBonusSources(std::vector<CImprovement*>& out, int32_t includeSelf,
+                                    int32_t playerIndex) const;
+    // Accumulates the modifiers the test accepts over the outpost's type
+    // and the types of its complete upgrades whose bonus applies; true when
+    // any counted.
+    bool EvaluateOutpostBonus(bool (COrvaneGameModifier::*test)() const, float& added, float& multiplied,
+                              float& percent, const char* strVal, int32_t playerIndex) const;
+    // Turns the ids read from a save into attached upgrades (those the
+    // world knows), then forgets the ids.
+    void ResolveAttachedUpgrades();
     int32_t GetAttachedToOutpostID() const { return m_AttachedToOutpostID; }
     const std::vector<int32_t>& GetPendingAttachedIDs() const { return m_PendingAttachedIDs; }
 
@@ -166,11 +325,32 @@ public:
                             int32_t& subTile, int32_t placement[3]) const override;
     void SetCreationWord(int32_t word) { m_CreationWord = word; }
 
-private:
-    void ReadReservedTable(CSaveArchive* archive, std::map<std::string, int32_t>& table);
-    static void WriteReservedTable(CSaveArchive* archive, const std::map<std::string, int32_t>& table);
+    // The maker of modifier instances (null restores the default); tests
+    // install one that fails.
+    static void SetModifierInstanceMaker(ModifierInstanceMaker maker);
 
-    std::string m_TypeName;                 // empty: no type
+private:
+    // The saved record as read, before it is taken (ImprovementSave.cpp).
+    struct SSavedRecord;
+    void TakeSavedRecord(SSavedRecord& record, int32_t version);
+
+    // ---- Player modifiers (ImprovementOwnerModifiers.cpp) ----
+    // Each player-level modifier of the type, as a fresh instance sourced
+    // from the type, taken off "from" (cancel) and/or given to "to" (apply);
+    // either may be null. An instance that cannot be made logs the warning
+    // naming operation and the walk goes on with the next modifier.
+    void MovePlayerModifiers(const CImprovementType& type, CPlayer* from, CPlayer* to, const char* operation);
+    // The type's calculated modifiers as "OwnerCity" instances bound to the
+    // owner city.
+    void RebuildCityModifierInstances();
+    void ReleaseCityModifierInstances();
+    void ReleaseAttachedUpgrades();
+    // The owner player, borrowed; null without world or player.
+    CPlayer* GetOwnerPlayer() const;
+    // The owner city, else the served city, with a reference; or null.
+    CCity* GetProducingCity() const;
+
+    CImprovementType* m_Type = nullptr;     // one reference, or null
     std::string m_ArtStyle;
     std::string m_TileDesign;
     std::string m_ConstructionTileDesign;
@@ -186,6 +366,7 @@ private:
     int32_t m_IsCityHub = 0;
     int32_t m_OwnerCityID = -1;
     int32_t m_DistanceToHub = -1;
+    std::map<std::string, float> m_ImprovementBattleStats;
     int32_t m_ZOCActive = 1;
     int32_t m_ZOCTurnCounter = 0;
     int32_t m_ConstructionCostSet = 0;
@@ -206,9 +387,11 @@ private:
     int32_t m_LimitedUnitTurnCounter = 0;
     int32_t m_LimitedUnitTurnInterval = -1;
     std::string m_LimitedUnitType;
+    std::vector<COrvaneGameModifierInstance*> m_CityModifierInstances;   // one reference each
     int32_t m_UpgradeFromID = -1;
     int32_t m_IsBeingReplaced = 0;
     int32_t m_QueuedInCityID = -1;
+    std::vector<CImprovement*> m_AttachedUpgrades;   // one reference each
     std::vector<int32_t> m_PendingAttachedIDs;
     int32_t m_AttachedToOutpostID = -1;
     // Placement state the world gives at creation.

@@ -4,16 +4,102 @@
 // streams at least that new; writing always writes the current layout.
 #include "game/Objects/Improvement.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 
 namespace
 {
 // Least bytes of a stored element, for ReadCount: a table entry is a text
 // and an integer; an attached upgrade an id.
-constexpr size_t MIN_TABLE_ENTRY_BYTES = 4 + 4;
-constexpr size_t MIN_ID_BYTES = 4;
-constexpr int32_t RESERVED_WORDS = 3;
+constexpr size_t IMPROVEMENT_MIN_TABLE_ENTRY_BYTES = 4 + 4;
+constexpr size_t IMPROVEMENT_MIN_ID_BYTES = 4;
+constexpr int32_t IMPROVEMENT_RESERVED_WORDS = 3;
+
+void WriteImprovementTable(CSaveArchive* archive, const std::map<std::string, int32_t>& table)
+{
+    archive->WriteInt32(int32_t(table.size()));
+    for (const auto& [name, value] : table) {
+        archive->WriteString(name);
+        archive->WriteInt32(value);
+    }
+}
+
+// A count of the record: within the bytes left (ReadCount) and the cap.
+// false, with an "ERROR: " line and the archive's error set, for any other.
+bool ReadImprovementCount(CSaveArchive* archive, size_t minBytes, const char* what, uint32_t& count)
+{
+    count = archive->ReadCount(minBytes);
+    if (archive->HasError()) {
+        EchoDebugMessage("ERROR: CImprovement::Load: the count of %s is past the end of the record", what);
+        return false;
+    }
+    if (count > CImprovement::MAX_RECORD_ENTRIES) {
+        EchoDebugMessage("ERROR: CImprovement::Load: %u %s is above the limit of %u, record refused", count, what,
+                         CImprovement::MAX_RECORD_ENTRIES);
+        archive->SetError("CImprovement::Load: hostile count");
+        return false;
+    }
+    return true;
+}
+
+bool ReadImprovementTable(CSaveArchive* archive, const char* what, std::map<std::string, int32_t>& table)
+{
+    uint32_t count = 0;
+    if (!ReadImprovementCount(archive, IMPROVEMENT_MIN_TABLE_ENTRY_BYTES, what, count)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string name;
+        archive->ReadString(name);
+        const int32_t value = archive->ReadInt32();
+        table[name] = value;
+    }
+    return !archive->HasError();
+}
 } // namespace
+
+// Every field of the record, read before any of it is taken.
+struct CImprovement::SSavedRecord
+{
+    std::string ArtStyle;
+    std::string TileDesign;
+    std::string ConstructionTileDesign;
+    std::string DrawnIcon;
+    std::string DrawnIconConstruction;
+    std::string DrawnIconDefended;
+    std::string Thumbnail;
+    std::string ResourceHoardName;
+    std::string CurrentIcon;
+    std::string CurrentDefendedIcon;
+    float DesignDepth = 0.0f;
+    float DesignWidth = 0.0f;
+    float ConstructionProgress = 0.0f;
+    int32_t Rotation = 0;
+    int32_t ZOCTurnCounter = 0;
+    int32_t OwnerCityID = -1;
+    int32_t ServedCityID = -1;
+    int32_t UpgradeFromID = -1;
+    int32_t QueuedInCityID = -1;
+    int32_t AttachedToOutpostID = -1;
+    int32_t IsCityHub = 0;
+    int32_t IconShown = 0;
+    int32_t IconHidden = 0;
+    int32_t IsBeingReplaced = 0;
+    int32_t ConstructionComplete = 0;
+    int32_t ConstructionCostSet = 0;
+    bool HasConstructionBlock = false;
+    float ConstructionCost = 0.0f;
+    int32_t BuildTurnsElapsed = 0;
+    std::map<std::string, int32_t> ReservedTableA;
+    std::map<std::string, int32_t> ReservedTableB;
+    int32_t ConstructionReserved = 1;
+    bool HasLimitedUnit = false;
+    std::string LimitedUnitType;
+    int32_t LimitedUnitTurnCounter = 0;
+    int32_t LimitedUnitTurnInterval = -1;
+    bool HasAttachedIDs = false;
+    std::vector<int32_t> AttachedIDs;
+};
 
 int CImprovement::Save(CSaveArchive* archive)
 {
@@ -30,7 +116,7 @@ int CImprovement::Save(CSaveArchive* archive)
     archive->WriteString(m_ResourceHoardName);
     archive->WriteString(m_CurrentIcon);
     archive->WriteString(m_CurrentDefendedIcon);
-    for (int32_t i = 0; i < RESERVED_WORDS; ++i) {
+    for (int32_t i = 0; i < IMPROVEMENT_RESERVED_WORDS; ++i) {
         archive->WriteInt32(0);
     }
     archive->WriteFloat(m_DesignDepth);
@@ -54,8 +140,8 @@ int CImprovement::Save(CSaveArchive* archive)
             archive->WriteFloat(m_ConstructionProgress);
             archive->WriteFloat(m_ConstructionCost);
             archive->WriteInt32(m_BuildTurnsElapsed);
-            WriteReservedTable(archive, m_ReservedTableA);
-            WriteReservedTable(archive, m_ReservedTableB);
+            WriteImprovementTable(archive, m_ReservedTableA);
+            WriteImprovementTable(archive, m_ReservedTableB);
             archive->WriteInt32(m_ConstructionReserved);
         }
     }
@@ -64,7 +150,11 @@ int CImprovement::Save(CSaveArchive* archive)
         archive->WriteInt32(m_LimitedUnitTurnCounter);
         archive->WriteInt32(m_LimitedUnitTurnInterval);
     }
-    archive->WriteInt32(int32_t(m_PendingAttachedIDs.size()));
+    // Upgrades not yet resolved after a load keep their ids for the next one.
+    archive->WriteInt32(int32_t(m_AttachedUpgrades.size() + m_PendingAttachedIDs.size()));
+    for (const CImprovement* upgrade : m_AttachedUpgrades) {
+        archive->WriteInt32(upgrade->GetObjectID());
+    }
     for (int32_t id : m_PendingAttachedIDs) {
         archive->WriteInt32(id);
     }
@@ -77,103 +167,143 @@ int CImprovement::Load(CSaveArchive* archive)
         return 0;
     }
     const int32_t version = archive->GetVersion();
-    archive->ReadString(m_ArtStyle);
-    archive->ReadString(m_TileDesign);
-    archive->ReadString(m_ConstructionTileDesign);
-    archive->ReadString(m_DrawnIcon);
-    archive->ReadString(m_DrawnIconConstruction);
-    archive->ReadString(m_DrawnIconDefended);
-    archive->ReadString(m_Thumbnail);
-    archive->ReadString(m_ResourceHoardName);
-    archive->ReadString(m_CurrentIcon);
-    archive->ReadString(m_CurrentDefendedIcon);
-    for (int32_t i = 0; i < RESERVED_WORDS; ++i) {
+    SSavedRecord record;
+    archive->ReadString(record.ArtStyle);
+    archive->ReadString(record.TileDesign);
+    archive->ReadString(record.ConstructionTileDesign);
+    archive->ReadString(record.DrawnIcon);
+    archive->ReadString(record.DrawnIconConstruction);
+    archive->ReadString(record.DrawnIconDefended);
+    archive->ReadString(record.Thumbnail);
+    archive->ReadString(record.ResourceHoardName);
+    archive->ReadString(record.CurrentIcon);
+    archive->ReadString(record.CurrentDefendedIcon);
+    for (int32_t i = 0; i < IMPROVEMENT_RESERVED_WORDS; ++i) {
         archive->ReadInt32();
     }
-    m_DesignDepth = archive->ReadFloat();
-    m_DesignWidth = archive->ReadFloat();
-    m_ConstructionProgress = archive->ReadFloat();
-    m_Rotation = archive->ReadInt32();
-    m_ZOCTurnCounter = archive->ReadInt32();
-    m_OwnerCityID = archive->ReadInt32();
-    m_ServedCityID = archive->ReadInt32();
-    if (version >= VERSION_UPGRADE_FROM) {
-        m_UpgradeFromID = archive->ReadInt32();
+    record.DesignDepth = archive->ReadFloat();
+    record.DesignWidth = archive->ReadFloat();
+    record.ConstructionProgress = archive->ReadFloat();
+    record.Rotation = archive->ReadInt32();
+    record.ZOCTurnCounter = archive->ReadInt32();
+    record.OwnerCityID = archive->ReadInt32();
+    record.ServedCityID = archive->ReadInt32();
+    // Fields a version does not hold keep the improvement's own values.
+    record.UpgradeFromID = version >= VERSION_UPGRADE_FROM ? archive->ReadInt32() : m_UpgradeFromID;
+    record.QueuedInCityID = version >= VERSION_QUEUED_IN_CITY ? archive->ReadInt32() : m_QueuedInCityID;
+    record.AttachedToOutpostID =
+        version >= VERSION_ATTACHED_UPGRADES ? archive->ReadInt32() : m_AttachedToOutpostID;
+    record.IsCityHub = archive->ReadInt32();
+    record.IconShown = archive->ReadInt32();
+    record.IconHidden = archive->ReadInt32();
+    record.IsBeingReplaced = version >= VERSION_BEING_REPLACED ? archive->ReadInt32() : m_IsBeingReplaced;
+    record.ConstructionComplete = archive->ReadInt32();
+    record.ConstructionCostSet = m_ConstructionCostSet;
+    record.BuildTurnsElapsed = m_BuildTurnsElapsed;
+    if (record.ConstructionComplete == 0) {
+        record.ConstructionCostSet = archive->ReadInt32();
+        if (record.ConstructionCostSet != 0) {
+            record.HasConstructionBlock = true;
+            // Written twice; this later copy is the one kept.
+            record.ConstructionProgress = archive->ReadFloat();
+            record.ConstructionCost = archive->ReadFloat();
+            if (version >= VERSION_BUILD_TURNS) {
+                record.BuildTurnsElapsed = archive->ReadInt32();
+            }
+            if (!ReadImprovementTable(archive, "reserved entries", record.ReservedTableA) ||
+                !ReadImprovementTable(archive, "reserved entries", record.ReservedTableB)) {
+                return 0;
+            }
+            record.ConstructionReserved = archive->ReadInt32();
+        }
     }
-    if (version >= VERSION_QUEUED_IN_CITY) {
-        m_QueuedInCityID = archive->ReadInt32();
+    if (version >= VERSION_LIMITED_UNIT) {
+        record.HasLimitedUnit = true;
+        archive->ReadString(record.LimitedUnitType);
+        if (!record.LimitedUnitType.empty()) {
+            record.LimitedUnitTurnCounter = archive->ReadInt32();
+            record.LimitedUnitTurnInterval = archive->ReadInt32();
+        }
     }
     if (version >= VERSION_ATTACHED_UPGRADES) {
-        m_AttachedToOutpostID = archive->ReadInt32();
-    }
-    m_IsCityHub = archive->ReadInt32();
-    m_IconShown = archive->ReadInt32();
-    m_IconHidden = archive->ReadInt32();
-    if (version >= VERSION_BEING_REPLACED) {
-        m_IsBeingReplaced = archive->ReadInt32();
-    }
-    m_ConstructionComplete = archive->ReadInt32();
-    if (m_ConstructionComplete == 0) {
-        m_ConstructionCostSet = archive->ReadInt32();
-        if (m_ConstructionCostSet != 0) {
-            // Written twice; this later copy is the one kept.
-            m_ConstructionProgress = archive->ReadFloat();
-            m_ConstructionCost = archive->ReadFloat();
-            if (version >= VERSION_BUILD_TURNS) {
-                m_BuildTurnsElapsed = archive->ReadInt32();
-            }
-            ReadReservedTable(archive, m_ReservedTableA);
-            ReadReservedTable(archive, m_ReservedTableB);
-            m_ConstructionReserved = archive->ReadInt32();
+        record.HasAttachedIDs = true;
+        uint32_t count = 0;
+        if (!ReadImprovementCount(archive, IMPROVEMENT_MIN_ID_BYTES, "attached upgrades", count)) {
+            return 0;
+        }
+        record.AttachedIDs.reserve(count);
+        for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+            record.AttachedIDs.push_back(archive->ReadInt32());
         }
     }
     if (archive->HasError()) {
+        EchoDebugMessage("ERROR: CImprovement::Load: the record of improvement %d ends early, record refused",
+                         GetObjectID());
         return 0;
+    }
+    TakeSavedRecord(record, version);
+    return 1;
+}
+
+void CImprovement::TakeSavedRecord(SSavedRecord& record, int32_t version)
+{
+    (void)version;
+    m_ArtStyle = std::move(record.ArtStyle);
+    m_TileDesign = std::move(record.TileDesign);
+    m_ConstructionTileDesign = std::move(record.ConstructionTileDesign);
+    m_DrawnIcon = std::move(record.DrawnIcon);
+    m_DrawnIconConstruction = std::move(record.DrawnIconConstruction);
+    m_DrawnIconDefended = std::move(record.DrawnIconDefended);
+    m_Thumbnail = std::move(record.Thumbnail);
+    m_ResourceHoardName = std::move(record.ResourceHoardName);
+    m_CurrentIcon = std::move(record.CurrentIcon);
+    m_CurrentDefendedIcon = std::move(record.CurrentDefendedIcon);
+    m_DesignDepth = record.DesignDepth;
+    m_DesignWidth = record.DesignWidth;
+    m_ConstructionProgress = record.ConstructionProgress;
+    m_Rotation = record.Rotation;
+    m_ZOCTurnCounter = record.ZOCTurnCounter;
+    m_OwnerCityID = record.OwnerCityID;
+    m_ServedCityID = record.ServedCityID;
+    m_UpgradeFromID = record.UpgradeFromID;
+    m_QueuedInCityID = record.QueuedInCityID;
+    m_AttachedToOutpostID = record.AttachedToOutpostID;
+    m_IsCityHub = record.IsCityHub;
+    m_IconShown = record.IconShown;
+    m_IconHidden = record.IconHidden;
+    m_IsBeingReplaced = record.IsBeingReplaced;
+    m_ConstructionComplete = record.ConstructionComplete;
+    if (record.ConstructionComplete == 0) {
+        m_ConstructionCostSet = record.ConstructionCostSet;
+    }
+    if (record.HasConstructionBlock) {
+        m_ConstructionCost = record.ConstructionCost;
+        m_BuildTurnsElapsed = record.BuildTurnsElapsed;
+        m_ReservedTableA = std::move(record.ReservedTableA);
+        m_ReservedTableB = std::move(record.ReservedTableB);
+        m_ConstructionReserved = record.ConstructionReserved;
     }
 
     // TODO: the resource hoard under the improvement (by m_ResourceHoardName)
     // once hoards exist; the name is kept for the next save.
+    // The yaw turns about the scene's height axis.
+    SVector3 rotation = GetRotation();
+    rotation.y = RotationIndexToAngle(m_Rotation);
+    SetRotation(rotation);
     SetOwnerCity(m_OwnerCityID);
     if (!IsEmptyLot()) {
         MarkPlacedQuadrants(1);
     }
 
-    if (version >= VERSION_LIMITED_UNIT) {
-        archive->ReadString(m_LimitedUnitType);
+    if (record.HasLimitedUnit) {
+        m_LimitedUnitType = std::move(record.LimitedUnitType);
         if (!m_LimitedUnitType.empty()) {
-            m_LimitedUnitTurnCounter = archive->ReadInt32();
-            m_LimitedUnitTurnInterval = archive->ReadInt32();
+            m_LimitedUnitTurnCounter = record.LimitedUnitTurnCounter;
+            m_LimitedUnitTurnInterval = record.LimitedUnitTurnInterval;
         }
     }
-    if (version >= VERSION_ATTACHED_UPGRADES) {
-        m_PendingAttachedIDs.clear();
-        const uint32_t count = archive->ReadCount(MIN_ID_BYTES);
-        for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-            m_PendingAttachedIDs.push_back(archive->ReadInt32());
-        }
-    }
-    return archive->HasError() ? 0 : 1;
-}
-
-void CImprovement::ReadReservedTable(CSaveArchive* archive, std::map<std::string, int32_t>& table)
-{
-    table.clear();
-    const uint32_t count = archive->ReadCount(MIN_TABLE_ENTRY_BYTES);
-    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        std::string name;
-        archive->ReadString(name);
-        const int32_t value = archive->ReadInt32();
-        if (!archive->HasError()) {
-            table[name] = value;
-        }
-    }
-}
-
-void CImprovement::WriteReservedTable(CSaveArchive* archive, const std::map<std::string, int32_t>& table)
-{
-    archive->WriteInt32(int32_t(table.size()));
-    for (const auto& [name, value] : table) {
-        archive->WriteString(name);
-        archive->WriteInt32(value);
+    if (record.HasAttachedIDs) {
+        ReleaseAttachedUpgrades();
+        m_PendingAttachedIDs = std::move(record.AttachedIDs);
     }
 }

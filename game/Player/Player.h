@@ -311,6 +311,11 @@ public:
     // The player's improvements of a type with a per-faction limit (by
     // internal name, exact); 0 for null or none.
     int32_t GetLimitedImprovementCount(const char* typeName) const;
+    // The count after raising or lowering it; lowering a count of 0 logs
+    // "Removed an instance of limited improvement %s, but none were
+    // registered" and answers 0. Nothing for null (0).
+    int32_t RegisterLimitedImprovement(const char* typeName);
+    int32_t UnregisterLimitedImprovement(const char* typeName);
     const std::vector<std::string>& GetUnbuildableReasons() const { return m_UnbuildableReasons; }
     // --- Active enchantments (PlayerEnchantments.cpp); game thread ---
     uint32_t GetNumActiveEnchantments() const { return uint32_t(m_ActiveEnchantments.size()); }

@@ -1,5 +1,6 @@
 #include "game/Player/Player.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Player/PlayerActionNames.h"
 #include "platform/os/AsciiText.h"
@@ -141,6 +142,27 @@ int32_t CPlayer::GetLimitedImprovementCount(const char* typeName) const
     }
     const auto found = m_LimitedImprovementCounts.find(typeName);
     return found != m_LimitedImprovementCounts.end() ? found->second : 0;
+}
+
+int32_t CPlayer::RegisterLimitedImprovement(const char* typeName)
+{
+    if (typeName == nullptr) {
+        return 0;
+    }
+    return ++m_LimitedImprovementCounts[typeName];
+}
+
+int32_t CPlayer::UnregisterLimitedImprovement(const char* typeName)
+{
+    if (typeName == nullptr) {
+        return 0;
+    }
+    const auto found = m_LimitedImprovementCounts.find(typeName);
+    if (found == m_LimitedImprovementCounts.end() || found->second <= 0) {
+        EchoDebugMessage("Removed an instance of limited improvement %s, but none were registered", typeName);
+        return 0;
+    }
+    return --found->second;
 }
 
 int32_t CPlayer::ClaimExplorationTarget(int32_t key)

@@ -924,6 +924,10 @@ public:
     // A lasting or per-turn instance stays on the player; an immediate
     // effect acts once. Nothing for null or an instance without modifier.
     void ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPlayer* player);
+    // Takes back what ApplyGameModifier_Player gave once: ability bonuses,
+    // one-time global resources, limited unit caps and unit attack
+    // immunities. Any other kind logs a "WARNING: " line and stays.
+    void CancelOneTimeModifierOnPlayer(COrvaneGameModifierInstance* instance, CPlayer* player);
     // The city's immediate effects, else the city keeps the instance.
     // 0 for a null instance, city or modifier, else the references the
     // modifier keeps after the dispatcher's own is given back.

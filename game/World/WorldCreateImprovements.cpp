@@ -130,9 +130,6 @@ CImprovement* CWorld::CreateImprovement(CImprovementBuildInfo* buildInfo)
     }
     const char* typeName = buildInfo->TypeName.empty() ? nullptr : buildInfo->TypeName.c_str();
     CImprovementType* type = FindImprovementTypeByName(typeName);
-    if (type != nullptr) {
-        type->Release();
-    }
     if (typeName != nullptr && type == nullptr) {
         // A name no definition has is no type: the improvement is made
         // without one rather than with a name nothing can answer for.
@@ -140,7 +137,12 @@ CImprovement* CWorld::CreateImprovement(CImprovementBuildInfo* buildInfo)
                          typeName, id);
         typeName = nullptr;
     }
-    improvement->SetImprovementType(typeName);
+    improvement->SetImprovementType(type);
+    if (type != nullptr) {
+        // The improvement holds its own reference now.
+        typeName = type->GetInternalName();
+        type->Release();
+    }
     improvement->SetCreationWord(buildInfo->CompletionWord);
 
     const int32_t facing = buildInfo->Facing;

@@ -163,6 +163,41 @@ void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPl
     }
 }
 
+void CWorld::CancelOneTimeModifierOnPlayer(COrvaneGameModifierInstance* instance, CPlayer* player)
+{
+    if (instance == nullptr || player == nullptr) {
+        return;
+    }
+    SmartPtr<COrvaneGameModifier> held;
+    held.Attach(instance->GetModifier());
+    if (held.Get() == nullptr) {
+        return;
+    }
+    const COrvaneGameModifier& modifier = *held.Get();
+    const std::string& attribute = modifier.Attribute;
+    // The reversal is the same effect with the value negated.
+    const float value = -modifier.Value;
+    const int32_t amount = WorldModifierTruncate(value);
+    if (platform::EqualsNoCase(attribute, "AbilityBonus")) {
+        player->AdjustAbility(modifier.StrVal.c_str(), value);
+    } else if (platform::EqualsNoCase(modifier.ModType, "Resource")) {
+        if (modifier.PerTurn == 0 && IsResourceTypeGlobal(attribute.c_str()) != 0) {
+            player->AdjustResource(attribute.c_str(), value, 0, 0.0f, 1);
+        } else {
+            EchoDebugMessage("WARNING: CWorld::CancelOneTimeModifierOnPlayer can't take back resource %s: not a "
+                             "one-time global resource",
+                             attribute.c_str());
+        }
+    } else if (platform::EqualsNoCase(attribute, "LimitedUnitCap")) {
+        player->AddLimitedUnitCap(modifier.StrVal.c_str(), amount);
+    } else if (platform::EqualsNoCase(attribute, "UnitAttackImmunity")) {
+        player->AddUnitAttackImmunity(modifier.StrVal.c_str(), amount);
+    } else {
+        EchoDebugMessage("WARNING: CWorld::CancelOneTimeModifierOnPlayer can't take back %s %s",
+                         modifier.ModType.c_str(), attribute.c_str());
+    }
+}
+
 int32_t CWorld::ApplyGameModifier_City(COrvaneGameModifierInstance* instance, CCity* city)
 {
     if (instance == nullptr || city == nullptr) {

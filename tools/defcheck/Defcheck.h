@@ -30,6 +30,9 @@ int RunDefcheckHut(const std::vector<std::string>& arguments);
 // names RULESET [--seed N] [--count K]: K names of the ruleset (10 by
 // default), the random numbers seeded with N (1 by default).
 int RunDefcheckNames(const std::vector<std::string>& arguments);
+// improvement NAME --production P [--demolish PCT]: cost, turns, the
+// construction turn by turn and the refunds (DefcheckImprovement.cpp).
+int RunDefcheckImprovement(const std::vector<std::string>& arguments);
 
 // Prints "ERROR: defcheck: <message>" to the standard error and the log; 1.
 int ReportDefcheckError(const std::string& message);

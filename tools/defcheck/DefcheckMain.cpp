@@ -27,6 +27,7 @@ const SDefcheckEntry DEFCHECK_COMMANDS[] = {
     {"tech", &RunDefcheckTech},
     {"hut", &RunDefcheckHut},
     {"names", &RunDefcheckNames},
+    {"improvement", &RunDefcheckImprovement},
 };
 
 void PrintDefcheckUsage()
@@ -35,7 +36,8 @@ void PrintDefcheckUsage()
                          "commands:\n"
                          "  tech [TREE] [--pacing 0|1|2] [--researched N] [--campaign PCT]\n"
                          "  hut TERRAIN --rating R --seed N\n"
-                         "  names RULESET [--seed N] [--count K]\n");
+                         "  names RULESET [--seed N] [--count K]\n"
+                         "  improvement NAME --production P [--demolish PCT]\n");
 }
 
 // Reads every definition file of the install folder on this thread, so the

@@ -1,0 +1,300 @@
+// Building an improvement turn by turn: its cost, the turns still needed,
+// the payment and refund of its resource costs, and completion. The city's
+// production queue drives these calls; this file supplies the numbers.
+#include "game/Objects/Improvement.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/City/City.h"
+#include "game/City/CityResourceData.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr float CONSTRUCTION_MAX_DEMOLISH_PERCENT = 100.0f;
+
+int32_t ConstructionMinTurns()
+{
+    static const SOrvaneRuleValues RULE_DEFAULTS;
+    const COrvaneDefs* defs = GetGlobalDefs();
+    return defs != nullptr ? defs->MinTurnsToConstructOrTrain : RULE_DEFAULTS.MinTurnsToConstructOrTrain;
+}
+
+int32_t ConstructionDefaultSight()
+{
+    const COrvaneDefs* defs = GetGlobalDefs();
+    return defs != nullptr ? defs->DefaultImprovementSightRadius : 0;
+}
+
+// A whole number of turns within an int32: costs from hostile data may need
+// more turns than an int32 holds.
+int32_t ConstructionTurnsOf(float exact)
+{
+    if (!(exact < float(INT32_MAX))) {
+        return INT32_MAX;
+    }
+    if (!(exact > float(INT32_MIN))) {
+        return INT32_MIN;
+    }
+    return int32_t(exact);
+}
+} // namespace
+
+float CImprovement::GetConstructionCost() const
+{
+    if (m_Type == nullptr) {
+        return 0.0f;
+    }
+    CCity* city = GetOwnerCity();
+    if (city == nullptr) {
+        return m_Type->GetLaborToBuild();
+    }
+    const float cost = m_Type->GetLaborCostInCity(city);
+    city->Release();
+    return cost;
+}
+
+CCity* CImprovement::GetProducingCity() const
+{
+    CCity* city = GetOwnerCity();
+    CWorld* world = GetWorld();
+    if (city == nullptr && world != nullptr && m_ServedCityID != -1) {
+        city = world->GetCityByID(m_ServedCityID);
+    }
+    return city;
+}
+
+int32_t CImprovement::GetTurnsToBuild() const
+{
+    CCity* city = GetProducingCity();
+    if (city != nullptr && m_Type != nullptr) {
+        const int32_t turns = m_Type->GetTurnsToBuildInCity(city);
+        city->Release();
+        return turns;
+    }
+    if (city != nullptr) {
+        city->Release();
+    }
+    const int32_t minimum = ConstructionMinTurns();
+    const int32_t labour = m_Type != nullptr ? ConstructionTurnsOf(m_Type->GetLaborToBuild()) : 0;
+    return labour >= minimum ? labour : minimum;
+}
+
+int32_t CImprovement::GetTurnsToComplete()
+{
+    if (m_ConstructionCostSet == 0) {
+        return GetTurnsToBuild();
+    }
+    float production = 1.0f;
+    CCity* city = GetProducingCity();
+    if (city != nullptr) {
+        production = float(city->GetFloatValue("Production", 0.0));
+        city->Release();
+    }
+    return GetTurnsToCompleteAt(production);
+}
+
+int32_t CImprovement::GetTurnsToCompleteAt(float production)
+{
+    m_ConstructionCost = GetConstructionCost();
+    const float remaining = m_ConstructionCost - m_ConstructionProgress;
+    if (!(production >= MIN_PRODUCTION)) {
+        return -1;
+    }
+    const int32_t minimum = std::max(0, ConstructionMinTurns() - m_BuildTurnsElapsed);
+    // A full bar still waits for the minimum turns.
+    const int32_t turns = ConstructionTurnsOf(std::ceil(remaining / production));
+    return std::max(turns, minimum);
+}
+
+bool CImprovement::IsReadyToComplete()
+{
+    m_ConstructionCost = GetConstructionCost();
+    return m_ConstructionProgress >= m_ConstructionCost && m_BuildTurnsElapsed >= ConstructionMinTurns();
+}
+
+void CImprovement::AddConstructionProgress(float amount, int32_t finishNow)
+{
+    m_ConstructionCost = GetConstructionCost();
+    const int32_t minimum = ConstructionMinTurns();
+    if (m_ConstructionProgress >= m_ConstructionCost && m_BuildTurnsElapsed >= minimum) {
+        return;
+    }
+    if (finishNow != 0) {
+        m_ConstructionProgress = m_ConstructionCost;
+        m_BuildTurnsElapsed = minimum;
+        return;
+    }
+    ++m_BuildTurnsElapsed;
+    m_ConstructionProgress += amount;
+}
+
+void CImprovement::BeginConstruction()
+{
+    if (m_Type == nullptr) {
+        return;
+    }
+    m_ConstructionCost = GetConstructionCost();
+    m_ConstructionCostSet = 1;
+    // TODO: post "Event_CityUpdateFOW" for the site's fog once cities and
+    // players post it.
+}
+
+void CImprovement::CollectConstructionCostChanges(int32_t refund, float demolishPercent,
+                                                  std::vector<SCostChange>& out) const
+{
+    if (m_Type == nullptr) {
+        return;
+    }
+    // A stat above 100 would pay out more than the building cost, one below
+    // 0 would charge again for razing.
+    const float percent = std::clamp(demolishPercent, 0.0f, CONSTRUCTION_MAX_DEMOLISH_PERCENT);
+    std::vector<COrvaneGameModifier*> costs;
+    m_Type->GetModifiersOfType("ConstructionResourceCost", costs);
+    for (COrvaneGameModifier* cost : costs) {
+        CResourceType* resource = FindResourceType(cost->Attribute.c_str());
+        if (resource != nullptr) {
+            SCostChange change;
+            change.Resource = resource->GetInternalName();
+            change.Amount = cost->Value;
+            if (refund != 0) {
+                change.Amount = m_ConstructionComplete != 0 ? -(percent / 100.0f) * cost->Value : -cost->Value;
+            }
+            change.Stored = resource->IsStored() != 0 && cost->PerTurn == 0;
+            change.Global = resource->IsGlobal() != 0;
+            out.push_back(change);
+            resource->Release();
+        }
+        cost->Release();
+    }
+}
+
+void CImprovement::DeductConstructionCostsEx(int32_t refund)
+{
+    CPlayer* owner = GetOwnerPlayer();
+    if (owner == nullptr) {
+        EchoDebugMessage("WARNING: Trying to deduct the construction costs of improvement %s that has no player to "
+                         "deduct from, guess you get this one for free...",
+                         GetName().c_str());
+        return;
+    }
+    if (m_Type == nullptr) {
+        EchoDebugMessage("WARNING: Trying to deduct the construction costs of improvement %s with no improvement "
+                         "type to get construction costs from",
+                         GetName().c_str());
+        return;
+    }
+    CCity* city = GetOwnerCity();
+    const float demolishPercent =
+        city != nullptr ? city->GetStationedUnitStat("UnitStat_MaterialsFromDemolish") : 0.0f;
+    std::vector<SCostChange> changes;
+    CollectConstructionCostChanges(refund, demolishPercent, changes);
+    for (const SCostChange& change : changes) {
+        const char* name = change.Resource.c_str();
+        if (change.Stored) {
+            if (change.Global && (city == nullptr || !city->IsUnderSiege())) {
+                owner->AdjustResource(name, change.Amount, 0, 0.0f, 1);
+            } else if (city != nullptr) {
+                CityResourceData* record = city->FindResourceData(name);
+                if (record == nullptr) {
+                    record = city->NewCityResourceData(name, 0.0f);
+                }
+                if (record != nullptr) {
+                    record->AdjustStored(change.Amount);
+                }
+            }
+            continue;
+        }
+        // A per-turn cost changes what the city and player make each turn.
+        if (city != nullptr) {
+            CityResourceData* record = city->FindResourceData(name);
+            if (record != nullptr) {
+                record->SetRecalcPending(1);
+            }
+        }
+        if (change.Global) {
+            owner->MarkResourcesDirty(0);
+        }
+    }
+    if (city != nullptr) {
+        city->Release();
+    }
+}
+
+int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
+{
+    // TODO: the city's report of the finished building (unless skipReport),
+    // the city's own modifiers, events and recount, lot occupancy, the
+    // achievement message of a wonder and the mini cut-scene come with the
+    // cities and the screens.
+    (void)skipReport;
+    m_ConstructionComplete = 1;
+    CWorld* world = GetWorld();
+    CPlayer* owner = GetOwnerPlayer();
+    if (world == nullptr || m_Type == nullptr || owner == nullptr) {
+        return 0;
+    }
+    CCity* city = GetOwnerCity();
+    if (city == nullptr && m_Type->IsCityHub() != 0) {
+        return 0;
+    }
+    m_ConstructionProgress = GetConstructionCost();
+    if (city != nullptr) {
+        SetSightRadius(m_Type->GetSight());
+    } else {
+        const int32_t sight = m_Type->GetSight() + m_ZOCRadius;
+        SetSightRadius(sight != 0 ? sight : ConstructionDefaultSight());
+    }
+
+    if (m_UpgradeFromID != -1) {
+        CBasicGameObject* replaced = world->GetImprovementByID(m_UpgradeFromID);
+        if (replaced == nullptr) {
+            EchoDebugMessage("WARNING: CImprovement::OnConstructionComplete for improvement upgrade %s failed to find "
+                             "an improvement to replace",
+                             m_Type->GetDisplayName().c_str());
+        } else {
+            if (replaced != this) {
+                replaced->SetDestroyed(true, true);
+            }
+            replaced->Release();
+        }
+    } else if (m_AttachedToOutpostID != -1) {
+        CBasicGameObject* found = world->GetImprovementByID(m_AttachedToOutpostID);
+        CImprovement* outpost = dynamic_cast<CImprovement*>(found);
+        if (outpost != nullptr) {
+            outpost->RequestRebuild(true);
+            if (m_Type->GetZOCMinRadius() > 0) {
+                outpost->m_ZOCRadius += m_Type->GetZOCMinRadius();
+                outpost->SetSightRadius(outpost->m_ZOCRadius);
+            }
+        }
+        if (found != nullptr) {
+            found->Release();
+        }
+    }
+
+    if (city == nullptr) {
+        owner->MarkResourcesDirty(0);
+    }
+    if (quiet == 0) {
+        MovePlayerModifiers(*m_Type, nullptr, owner, "ApplyCompletionModifiers");
+    }
+    m_CurrentIcon = m_DrawnIcon;
+    m_CurrentDefendedIcon = m_DrawnIconDefended;
+    UpdateSightSource(false);
+    RequestRebuild(true);
+    if (city != nullptr) {
+        city->Release();
+    }
+    return 1;
+}
