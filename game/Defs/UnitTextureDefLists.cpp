@@ -7,9 +7,9 @@
 #include "game/Defs/UnitTextureDef.h"
 #include "game/Map/MapImageRandomPicks.h"
 
+#include <cstdio>
 #include <mutex>
 #include <new>
-#include <string>
 #include <vector>
 
 namespace
@@ -103,6 +103,13 @@ void SaveUnitTextureDefs(CSaveArchive* archive)
     }
 }
 
+void FailUnitTextureBlock(CSaveArchive& archive, const char* loadName, const char* what)
+{
+    char message[160];
+    std::snprintf(message, sizeof(message), "%s: %s", loadName, what);
+    archive.SetError(message);
+}
+
 template <class T>
 int LoadUnitTextureDefs(CSaveArchive* archive)
 {
@@ -115,18 +122,18 @@ int LoadUnitTextureDefs(CSaveArchive* archive)
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(UNIT_TEXTURE_DEF_MIN_BYTES);
     if (count > MAX_UNIT_TEXTURE_DEFS) {
-        archive->SetError((std::string(loadName) + ": more texture defs than any data set holds").c_str());
+        FailUnitTextureBlock(*archive, loadName, "more texture defs than any data set holds");
     }
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         T* def = new (std::nothrow) T();
         if (def == nullptr) {
-            archive->SetError((std::string(loadName) + ": out of memory").c_str());
+            FailUnitTextureBlock(*archive, loadName, "out of memory");
             break;
         }
         def->SetKeepAlive(1);
         list.Append(def);
         if (def->Load(archive) == 0 || def->GetTypeID() != T::TYPE_ID) {
-            archive->SetError((std::string(loadName) + ": a texture def could not be read").c_str());
+            FailUnitTextureBlock(*archive, loadName, "a texture def could not be read");
         }
     }
     if (archive->HasError()) {
