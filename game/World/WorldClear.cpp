@@ -164,7 +164,8 @@ void CWorld::EmptyObjectLists()
             const std::string typeName = item->GetTypeName();
             const int32_t left = item->Release();
             if (left > 0) {
-                EchoDebugMessage("WARNING: World leaked an item of type %s: %ld Refs ", typeName.c_str(), long(left));
+                EchoDebugMessage("WARNING: World leaked an item of type %s: %ld Refs ", typeName.c_str(),
+                                 long(left));
             }
         }
         Items.clear();

@@ -36,6 +36,8 @@ private:
         } else {
             return nullptr;
         }
+        // Not kept alive: the test's last release frees it.
+        def->SetKeepAlive(0);
         def->SetTagName(tag);
         def->SetInternalName(name, 0);
         def->AddRef();
@@ -59,7 +61,7 @@ T* ReadAttachmentXml(const std::string& text)
     return read.empty() ? nullptr : static_cast<T*>(read[0]);
 }
 
-void ExpectVector(const SDefVector3& actual, float x, float y, float z)
+void ExpectAttachmentVector(const SDefVector3& actual, float x, float y, float z)
 {
     EXPECT_FLOAT_EQ(actual.x, x);
     EXPECT_FLOAT_EQ(actual.y, y);
@@ -97,7 +99,7 @@ TEST(EffectAttachment, XmlFillsEveryField)
     ASSERT_NE(glow, nullptr);
     EXPECT_EQ(glow->GetAttachmentPoint(), "RightHand");
     EXPECT_EQ(glow->GetEffectName(), "Sparks");
-    ExpectVector(glow->GetEffectPosition(), 1.5f, -2.0f, 0.0f);
+    ExpectAttachmentVector(glow->GetEffectPosition(), 1.5f, -2.0f, 0.0f);
     EXPECT_FLOAT_EQ(glow->GetEffectScale(), 0.5f);
     EXPECT_NEAR(glow->GetEffectRotation().x, 1.5707963f, 1e-6f);
     EXPECT_EQ(glow->GetEffectRotation().y, 0.0f);
@@ -108,7 +110,7 @@ TEST(EffectAttachment, XmlFillsEveryField)
     EXPECT_EQ(glow->SetField(nullptr, "3"), 1);
     // Radians are kept as given.
     EXPECT_EQ(glow->SetField("EffectRotation", "0.25,,1"), 1);
-    ExpectVector(glow->GetEffectRotation(), 0.25f, 0.0f, 1.0f);
+    ExpectAttachmentVector(glow->GetEffectRotation(), 0.25f, 0.0f, 1.0f);
     glow->Release();
 }
 

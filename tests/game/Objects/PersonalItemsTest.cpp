@@ -42,7 +42,7 @@ void WriteWornItem(CSaveArchive& archive, const char* typeName, int32_t id, int3
     archive.WriteInt32(recordId);
 }
 
-std::vector<uint8_t> Join(std::vector<uint8_t> head, const std::vector<uint8_t>& tail)
+std::vector<uint8_t> JoinPersonalItemBytes(std::vector<uint8_t> head, const std::vector<uint8_t>& tail)
 {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
@@ -96,7 +96,7 @@ protected:
 TEST_F(PersonalItemsTest, WornItemsRoundTripThroughTheWorld)
 {
     const std::vector<uint8_t> head = RecordHead();
-    const std::vector<uint8_t> input = Join(head, PersonalItemsTail([](CSaveArchive& archive) {
+    const std::vector<uint8_t> input = JoinPersonalItemBytes(head, PersonalItemsTail([](CSaveArchive& archive) {
         archive.WriteInt32(3);
         WriteWornItem(archive, "Item_Sword", 7, 7);
         archive.WriteInt32(0);
@@ -105,7 +105,7 @@ TEST_F(PersonalItemsTest, WornItemsRoundTripThroughTheWorld)
         WriteWornItem(archive, "Item_Ring", 2, 2);
         archive.WriteInt32(0);
     }));
-    const std::vector<uint8_t> expected = Join(head, PersonalItemsTail([](CSaveArchive& archive) {
+    const std::vector<uint8_t> expected = JoinPersonalItemBytes(head, PersonalItemsTail([](CSaveArchive& archive) {
         archive.WriteInt32(1);
         WriteWornItem(archive, "Item_Sword", 7, 7);
         archive.WriteInt32(1);
@@ -186,7 +186,7 @@ TEST_F(PersonalItemsTest, DamagedWornItemRecordsAreRefusedWhole)
         SCOPED_TRACE(c.name);
         CTestLog log;
         UnitPtr<CChampion> loaded(new CChampion(1, m_Hero, nullptr, nullptr));
-        EXPECT_EQ(LoadFromBytes(*loaded, Join(head, PersonalItemsTail(c.write))), 0);
+        EXPECT_EQ(LoadFromBytes(*loaded, JoinPersonalItemBytes(head, PersonalItemsTail(c.write))), 0);
         EXPECT_GE(log.Count("ERROR: "), 1u);
         EXPECT_EQ(loaded->GetCreationValue(), 0);
         EXPECT_EQ(loaded->GetEquippedItemCount(), 0u);
