@@ -16,6 +16,7 @@
 #include "game/Defs/DungeonType.h"
 #include "game/Defs/DungeonTypeList.h"
 #include "game/Defs/EffectAttachment.h"
+#include "game/Defs/GfxAttachment.h"
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/EncumbranceEffectDef.h"
 #include "game/Defs/FactionConfig.h"
@@ -127,12 +128,13 @@ void RegisterEncounterAndHutDefClasses()
     RegisterDataDefTypeList(CDungeonType::TAG, CreateDungeonTypeDefList());
 }
 
-// Item types, their art defs and the effects attached to item models.
+// Item types, their art defs and what is attached to item and unit models.
 void RegisterItemDefClasses()
 {
     RegisterDataDefTypeList(CGameItemType::TAG, CreateGameItemTypeDefList());
     RegisterDataDefTypeList(CGameItemTypeArtDef::TAG, CreateGameItemTypeArtDefDefList());
     RegisterDataDefClass(CEffectAttachment::TAG, &NewRegisteredChildDef<CEffectAttachment>);
+    RegisterDataDefClass(CGfxAttachment::TAG, &NewRegisteredChildDef<CGfxAttachment>);
 }
 
 // Unit stat and quality types, skin and eye textures, rarity grades and

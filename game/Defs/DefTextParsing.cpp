@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 int32_t ParseDefInt(const char* text)
 {
@@ -73,4 +74,21 @@ void SplitDefTokens(const char* text, const char* separators, std::vector<std::s
 int32_t ParseDefFlag(const char* text)
 {
     return ParseDefBool(text) ? 1 : 0;
+}
+
+SDefVector3 ParseDefVector3(const char* text)
+{
+    float parts[3] = {0.0f, 0.0f, 0.0f};
+    const std::string line = text != nullptr ? text : "";
+    size_t start = 0;
+    for (float& part : parts) {
+        if (start > line.size()) {
+            break;
+        }
+        const size_t comma = line.find(',', start);
+        const size_t end = comma == std::string::npos ? line.size() : comma;
+        part = ParseDefFloat(line.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    return SDefVector3{parts[0], parts[1], parts[2]};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Defs/DefValueTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,3 +28,8 @@ float NarrowToFloat(double value);
 // Splits at every character of separators; runs of separators count as one,
 // so no token is empty. A null text gives no tokens.
 void SplitDefTokens(const char* text, const char* separators, std::vector<std::string>& tokens);
+
+// "x, y, z": split at commas, each part read as ParseDefFloat; positional,
+// so "1,,3" is x 1, y 0, z 3 and a missing part is 0; parts past the third
+// are ignored. Null reads as all 0.
+SDefVector3 ParseDefVector3(const char* text);

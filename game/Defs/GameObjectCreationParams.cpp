@@ -55,23 +55,6 @@ int FindCreationParamTag(const char* name)
     return found == table.end() ? -1 : found->second;
 }
 
-// Positional: "1,,3" is x 1, y 0, z 3; a missing part is 0.
-SDefVector3 ParsePosition(const std::string& text)
-{
-    float parts[3] = {0.0f, 0.0f, 0.0f};
-    size_t start = 0;
-    for (float& part : parts) {
-        if (start > text.size()) {
-            break;
-        }
-        const size_t comma = text.find(',', start);
-        const size_t end = comma == std::string::npos ? text.size() : comma;
-        part = ParseDefFloat(text.substr(start, end - start).c_str());
-        start = end + 1;
-    }
-    return SDefVector3{parts[0], parts[1], parts[2]};
-}
-
 // "%.4f" with a decimal point whatever the locale.
 void AppendFixed4(std::string& text, float value)
 {
@@ -206,7 +189,7 @@ int CGameObjectCreationParams::SetField(const char* name, const char* value)
         m_DisplayName = value;
         return 1;
     case CREATION_TAG_POSITION:
-        m_Position = ParsePosition(value);
+        m_Position = ParseDefVector3(value);
         return 1;
     case CREATION_TAG_OBJECT_TYPE:
         m_ObjectType = value;

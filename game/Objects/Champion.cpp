@@ -6,6 +6,7 @@
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/IChampionDefinitions.h"
 #include "game/Objects/IUnitDefinitions.h"
 
@@ -227,8 +228,11 @@ int CChampion::ReadChampionFields(CSaveArchive& archive, bool withSovereignFlag,
     const int32_t equippedWeight = archive.ReadInt32();
     const float modelScale = archive.ReadFloat();
     const int32_t permanentDeath = version >= VERSION_PERMANENT_DEATH ? archive.ReadInt32() : 0;
-    if (archive.HasError() || ReadItemList(archive, "equipped item") == 0 ||
-        ReadItemList(archive, "accessory") == 0) {
+    std::vector<CGameItem*> equippedItems;
+    std::vector<CGameItem*> accessories;
+    if (archive.HasError() || ReadItemList(archive, "equipped item", equippedItems) == 0 ||
+        ReadItemList(archive, "accessory", accessories) == 0) {
+        ForgetPersonalItems(equippedItems);
         EchoDebugMessage("ERROR: CChampion: record of champion '%s' unreadable, champion not loaded",
                          GetName().c_str());
         return 0;
@@ -261,13 +265,19 @@ int CChampion::ReadChampionFields(CSaveArchive& archive, bool withSovereignFlag,
         archive.ReadString(strategyName);
     }
     if (archive.HasError()) {
+        ForgetPersonalItems(equippedItems);
+        ForgetPersonalItems(accessories);
         EchoDebugMessage("ERROR: CChampion: record of champion '%s' unreadable, champion not loaded",
                          GetName().c_str());
         return 0;
     }
 
-    // Only a record read whole reaches the champion.
-    ReleaseItems();
+    // Only a record read whole reaches the champion. The items it wore
+    // before are gone from the game with it.
+    ForgetPersonalItems(m_EquippedItems);
+    ForgetPersonalItems(m_Accessories);
+    m_EquippedItems = std::move(equippedItems);
+    m_Accessories = std::move(accessories);
     m_NotSovereign = notSovereign != 0 ? 1 : 0;
     m_CreationValue = creationValue;
     m_EquippedWeight = equippedWeight;
@@ -293,33 +303,35 @@ int CChampion::ReadChampionFields(CSaveArchive& archive, bool withSovereignFlag,
     return 1;
 }
 
-void CChampion::WriteItemList(CSaveArchive& archive, const std::vector<CCoreRefCount*>& items)
+void CChampion::WriteItemList(CSaveArchive& archive, const std::vector<CGameItem*>& items)
 {
     archive.WriteInt32(int32_t(items.size()));
-    // Worn items write their own records once the item objects exist; none
-    // can be worn until then, so every entry is absent.
-    for (size_t index = 0; index < items.size(); ++index) {
-        archive.WriteInt32(0);
+    for (CGameItem* item : items) {
+        archive.WriteInt32(item != nullptr ? 1 : 0);
+        if (item != nullptr) {
+            SavePersonalItem(archive, item);
+        }
     }
 }
 
-int CChampion::ReadItemList(CSaveArchive& archive, const char* what)
+int CChampion::ReadItemList(CSaveArchive& archive, const char* what, std::vector<CGameItem*>& items)
 {
+    // The smallest entry is an absent one: its presence word.
     const uint32_t count = archive.ReadCount(4);
     for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
-        const int32_t present = archive.ReadInt32();
-        if (archive.HasError()) {
-            break;
+        if (archive.ReadInt32() == 0 || archive.HasError()) {
+            continue;
         }
-        if (present != 0) {
-            // The item's record has no reader in this build: the rest of the
-            // champion could not be found in the stream.
-            EchoDebugMessage("ERROR: CChampion: champion '%s' holds a %s record this build cannot read",
-                             GetName().c_str(), what);
-            return 0;
+        if (CGameItem* item = LoadPersonalItem(archive)) {
+            items.push_back(item);
         }
     }
-    return archive.HasError() ? 0 : 1;
+    if (archive.HasError()) {
+        EchoDebugMessage("ERROR: CChampion: champion '%s' holds an unreadable %s record", GetName().c_str(), what);
+        ForgetPersonalItems(items);
+        return 0;
+    }
+    return 1;
 }
 
 void CChampion::ReleaseItems()

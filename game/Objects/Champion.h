@@ -7,6 +7,7 @@
 
 class CCoreRefCount;
 class CDataDefObject;
+class CGameItem;
 class CSaveArchive;
 
 // A hero unit: a player's sovereign, a recruited or hired champion, or a
@@ -42,8 +43,8 @@ public:
     // ---- Saving ----
     // The champion's fields after the unit record. Load: 1 when read whole;
     // 0 ("ERROR: " logged) when the stream ends early, a count exceeds what
-    // remains or an item record is present that this build cannot rebuild;
-    // the champion's own fields are then unchanged.
+    // remains or an item record is unreadable; the champion's own fields are
+    // then unchanged. Worn items are made by the world with their saved ids.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     // The state record: the saved fields without notSovereign. ReadState
@@ -89,16 +90,19 @@ protected:
 private:
     void ChooseAITraits();
     void ChooseMilitaryStrategy();
-    // Each item list: a count, then a presence word per item.
-    static void WriteItemList(CSaveArchive& archive, const std::vector<CCoreRefCount*>& items);
-    int ReadItemList(CSaveArchive& archive, const char* what);
+    // Each item list: a count, then per item a presence word and, when 1,
+    // its personal-item record. Reading fills items (the caller's references)
+    // and skips items whose type is unknown; 0 on a stream out of step, with
+    // nothing left in items or in the world.
+    static void WriteItemList(CSaveArchive& archive, const std::vector<CGameItem*>& items);
+    int ReadItemList(CSaveArchive& archive, const char* what, std::vector<CGameItem*>& items);
     void ReleaseItems();
 
     int32_t m_NotSovereign = 0;
     int32_t m_CreationValue = 0;
     int32_t m_EquippedWeight = 0;
-    std::vector<CCoreRefCount*> m_EquippedItems;   // one reference each
-    std::vector<CCoreRefCount*> m_Accessories;     // one reference each
+    std::vector<CGameItem*> m_EquippedItems;   // one reference each
+    std::vector<CGameItem*> m_Accessories;     // one reference each
     std::vector<CDataDefObject*> m_AITraits;       // one reference each
     float m_PersonalModelScale = 1.0f;
     CDataDefObject* m_MilitaryStrategy = nullptr;  // one reference

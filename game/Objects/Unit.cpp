@@ -12,6 +12,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/GameObjectRef.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/IUnitWorld.h"
 #include "game/Objects/UnitListenerHook.h"
@@ -107,8 +108,8 @@ void CUnit::ReleaseHeldReferences()
         ReleaseAllAndClear(m_AbilityOptions);
     }
     const IUnitDefinitions& definitions = GetUnitDefinitions();
-    // Personal items are dropped where they stand once the item objects
-    // exist; until then only the references go.
+    // Only the unit's references go: the world keeps its own on each item
+    // until the item is dropped, traded or used.
     ReleaseAllAndClear(m_PersonalItems);
     if (m_UnitType != nullptr) {
         CUnitType* type = m_UnitType;

@@ -18,6 +18,7 @@ class CCity;
 class CCoreRefCount;
 class CDataDefObject;
 class CEventListener;
+class CGameItem;
 class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
 class CEventData_UnitCastSpell;
@@ -353,6 +354,22 @@ public:
     virtual int WriteState(CSaveArchive* archive);
     virtual int ReadState(CSaveArchive* archive);
 
+    // ---- Personal item records (UnitPersonalItems.cpp) ----
+    // One item inside a unit's or champion's record: its type's internal
+    // name (empty without a type), its id, then the item's own record.
+    static void SavePersonalItem(CSaveArchive& archive, CGameItem* item);
+    // The item the record names, with a reference for the caller: made by
+    // the world with the saved id (without a world, a free item keeping the
+    // id). Null with the record passed over ("WARNING: ") when the name
+    // names no item type; null with the archive's error set ("ERROR: ")
+    // when the record is cut short or holds an invalid id, and then no item
+    // is left in the world.
+    static CGameItem* LoadPersonalItem(CSaveArchive& archive);
+    // Takes every item off the world's list and releases the caller's
+    // reference: for items of a refused record or a replaced list.
+    static void ForgetPersonalItems(std::vector<CGameItem*>& items);
+    uint32_t GetPersonalItemCount() const { return uint32_t(m_PersonalItems.size()); }
+
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();
@@ -376,7 +393,11 @@ private:
     int ReadStoredStats(CSaveArchive& archive, std::map<std::string, float>& stats);
     void WriteStoredStats(CSaveArchive& archive) const;
     int ReadDefinitionNames(CSaveArchive& archive, std::vector<std::string>& names);
-    int ReadReferenceList(CSaveArchive& archive, const char* what);
+    // Field 41: a count, then each item's record. Reading appends to items
+    // (the caller's references), skipping items of unknown types; 0 on a
+    // stream out of step, with nothing left in items or in the world.
+    void WritePersonalItems(CSaveArchive& archive) const;
+    int ReadPersonalItems(CSaveArchive& archive, std::vector<CGameItem*>& items);
     void WriteResourceUpkeep(CSaveArchive& archive) const;
     int ReadResourceUpkeep(CSaveArchive& archive, std::map<std::string, float>& upkeep);
     void AfterLoad();
@@ -435,7 +456,7 @@ private:
     std::map<int32_t, std::pair<int32_t, std::string>> m_TacticalSlotEntries;
     std::vector<CDataDefObject*> m_Equipment;       // item types, one reference each
     int32_t m_AppearanceKey = -1;
-    std::vector<CCoreRefCount*> m_PersonalItems;    // one reference each
+    std::vector<CGameItem*> m_PersonalItems;        // one reference each
     CCoreRefCount* m_Dungeon = nullptr;             // one reference
     int32_t m_DungeonRoomIndex = -1;
     CDataDefObject* m_PendingEncounter = nullptr;   // one reference

@@ -1,5 +1,6 @@
 // The unit's record in the saved game and the shorter state record that a
 // campaign carries from one chapter to the next.
+#include "game/Objects/GameItem.h"
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/DebugLog.h"
@@ -104,7 +105,9 @@ struct SSavedUnit
     std::set<int32_t> learnedSpells;
     std::set<int32_t> markedSpells;
     std::map<int32_t, std::pair<int32_t, std::string>> tacticalSlots;
-    // Held until they reach the unit; whatever is left is released.
+    // Held until they reach the unit; whatever is left is released (items
+    // also leave the world's list).
+    std::vector<CGameItem*> personalItems;
     GameModifierList gameModifiers;
     GameModifierInstanceList modifierInstances;
     GameModifierInstanceList temporaryInstances;
@@ -114,6 +117,7 @@ struct SSavedUnit
     SSavedUnit& operator=(const SSavedUnit&) = delete;
     ~SSavedUnit()
     {
+        CUnit::ForgetPersonalItems(personalItems);
         ReleaseModifiers(gameModifiers);
         ReleaseModifierInstances(modifierInstances);
         ReleaseModifierInstances(temporaryInstances);
@@ -221,8 +225,7 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
         archive.WriteInt32(flag);
     }
     WriteNames(archive, m_Equipment);
-    // Personal items write themselves once they exist; none are held yet.
-    archive.WriteInt32(0);
+    WritePersonalItems(archive);
     archive.WriteBool(m_City != nullptr);
     if (m_City != nullptr) {
         archive.WriteInt32(m_City->GetCityID());
@@ -342,7 +345,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     if (ReadDefinitionNames(archive, saved.equipment) == 0) {
         return 0;
     }
-    if (ReadReferenceList(archive, "personal item") == 0) {
+    if (ReadPersonalItems(archive, saved.personalItems) == 0) {
         return 0;
     }
     saved.hasCity = archive.ReadBool();
@@ -470,6 +473,8 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     }
     m_Equipment = ResolveNames(saved.equipment,
                                [&definitions](const char* name) { return definitions.FindGameItemType(name); });
+    ForgetPersonalItems(m_PersonalItems);
+    m_PersonalItems.swap(saved.personalItems);
     m_SpellCooldowns = std::move(saved.spellCooldowns);
     m_ResourceUpkeep = std::move(saved.upkeep);
     {
@@ -561,17 +566,27 @@ int CUnit::ReadDefinitionNames(CSaveArchive& archive, std::vector<std::string>& 
     return archive.HasError() ? 0 : 1;
 }
 
-int CUnit::ReadReferenceList(CSaveArchive& archive, const char* what)
+void CUnit::WritePersonalItems(CSaveArchive& archive) const
 {
-    const int32_t count = archive.ReadInt32();
-    if (archive.HasError()) {
-        return 0;
+    archive.WriteInt32(int32_t(m_PersonalItems.size()));
+    for (CGameItem* item : m_PersonalItems) {
+        SavePersonalItem(archive, item);
     }
-    if (count != 0) {
-        // Their records have no reader in this build: the rest of the unit
-        // could not be found in the stream.
-        EchoDebugMessage("ERROR: CUnit::Load: unit '%s' holds %d %s records this build cannot read",
-                         GetName().c_str(), int(count), what);
+}
+
+int CUnit::ReadPersonalItems(CSaveArchive& archive, std::vector<CGameItem*>& items)
+{
+    // The smallest record: an empty name's length, the id and the item's.
+    const uint32_t count = archive.ReadCount(3 * UNIT_INT_BYTES);
+    for (uint32_t index = 0; index < count && !archive.HasError(); ++index) {
+        if (CGameItem* item = LoadPersonalItem(archive)) {
+            items.push_back(item);
+        }
+    }
+    if (archive.HasError()) {
+        EchoDebugMessage("ERROR: CUnit::Load: unit '%s' holds an unreadable personal item record",
+                         GetName().c_str());
+        ForgetPersonalItems(items);
         return 0;
     }
     return 1;
@@ -608,7 +623,7 @@ int CUnit::WriteState(CSaveArchive* archive)
     archive->WriteInt32(m_IsCityGuardian);
     WriteStoredStats(*archive);
     WriteNames(*archive, m_Equipment);
-    archive->WriteInt32(0);   // personal items
+    WritePersonalItems(*archive);
     WriteResourceUpkeep(*archive);
     {
         CRecursiveLockGuard hold(m_Lock);
@@ -636,9 +651,11 @@ int CUnit::ReadState(CSaveArchive* archive)
     std::vector<std::string> equipment;
     std::map<std::string, float> upkeep;
     std::vector<std::string> abilityOptions;
+    std::vector<CGameItem*> personalItems;
     if (ReadStoredStats(*archive, stats) == 0 || ReadDefinitionNames(*archive, equipment) == 0 ||
-        ReadReferenceList(*archive, "personal item") == 0 || ReadResourceUpkeep(*archive, upkeep) == 0 ||
+        ReadPersonalItems(*archive, personalItems) == 0 || ReadResourceUpkeep(*archive, upkeep) == 0 ||
         ReadDefinitionNames(*archive, abilityOptions) == 0 || archive->HasError()) {
+        ForgetPersonalItems(personalItems);
         EchoDebugMessage("ERROR: CUnit::ReadState: state of unit '%s' unreadable, unit unchanged",
                          GetName().c_str());
         return 0;
@@ -659,12 +676,9 @@ int CUnit::ReadState(CSaveArchive* archive)
     }
     m_Equipment = ResolveNames(equipment,
                                [&definitions](const char* name) { return definitions.FindGameItemType(name); });
-    for (CCoreRefCount* item : m_PersonalItems) {
-        if (item != nullptr) {
-            item->Release();
-        }
-    }
-    m_PersonalItems.clear();
+    // The items held before are gone from the game with the old state.
+    ForgetPersonalItems(m_PersonalItems);
+    m_PersonalItems = std::move(personalItems);
     m_ResourceUpkeep = std::move(upkeep);
     {
         CRecursiveLockGuard hold(m_Lock);

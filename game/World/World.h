@@ -15,6 +15,8 @@ class CBasicGameObject;
 class CCity;
 class CCoreRefCount;
 class CEventListener;
+class CGameItem;
+class CGameItemType;
 class CMapData;
 class CMapSettings;
 class CMobileGameObject;
@@ -123,7 +125,7 @@ public:
     void AddResourceHoard(CWorldMapObject* hoard);
     void AddWorldProp(CWorldMapObject* prop, bool tactical);
     void AddRiverObject(CWorldMapObject* river);
-    void AddItem(CWorldRecord* item);
+    void AddItem(CGameItem* item);
     void AddRoad(CWorldRecord* road);
     void AddDynastyMember(CWorldRecord* member);
     // The first slot of Players that is free from PlayerCount on is used and
@@ -348,7 +350,7 @@ public:
     CRecursiveLock RoadNetworkLock;
     std::list<CWorldUnit*> Units;
     std::list<CWorldUnit*> Boats;                 // also in Units
-    std::vector<CWorldRecord*> Items;
+    std::vector<CGameItem*> Items;
     mutable CRecursiveLock ItemLock;
     std::vector<CWorldMapObject*> Improvements;
     mutable CRecursiveLock ImprovementLock;
@@ -486,7 +488,7 @@ public:
     int PostChangeDynastyMemberChildName(int32_t memberId, const std::string& name);
     // ==== End of event posting ====
 
-    // ==== Unit and player creation (WorldCreateUnits.cpp, WorldCreatePlayers.cpp,
+    // ==== Unit, item and player creation (WorldCreateUnits.cpp, WorldCreateItems.cpp, WorldCreatePlayers.cpp,
     // WorldCreateSpecialPlayers.cpp, WorldCreateNPC.cpp) ====
     // The unit factories: owner index, name, tile, then what the unit is
     // made of, the level and the id (-1: NextUnitID; an explicit id lifts
@@ -515,6 +517,17 @@ public:
     CWorldUnit* CreateChampion(int32_t owner, const char* name, int32_t x, int32_t y, int32_t notSovereign,
                                class CUnitType* unitType, int32_t level, int32_t id, int32_t roamRadius,
                                int32_t skipStartingEquipment);
+    // A game item of the type (null allowed) with id -1 (NextItemID, raised
+    // at once) or the given id (the counter lifted past it), listed in Items
+    // under ItemLock; returned with one reference for the caller. An item
+    // already listed with the same id stays listed.
+    CGameItem* CreateItem(CGameItemType* itemType, int32_t id);
+    // Takes the item off Items (under ItemLock), giving back the list's
+    // reference: 1 when it was listed, else 0.
+    int DropItem(CGameItem* item);
+    // The first listed item of that id, with a reference for the caller;
+    // null for -1 or when none has it. Takes ItemLock.
+    CGameItem* FindItem(int32_t id) const;
     // Unit classes of CreateUnitByClass.
     static constexpr int32_t UNIT_CLASS_CODE_UNIT = 0;
     static constexpr int32_t UNIT_CLASS_CODE_CARAVAN = 1;

@@ -2,12 +2,14 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/CoreRefCount.h"
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/EventListener.h"
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -18,6 +20,8 @@
 #include "game/Player/Player.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/World/ShellShutdown.h"
+
+#include <string>
 
 namespace
 {
@@ -149,7 +153,23 @@ void CWorld::Clear()
 
 void CWorld::EmptyObjectLists()
 {
-    ReleaseAll(Items, ItemLock);
+    {
+        CRecursiveLockGuard hold(ItemLock);
+        for (CGameItem* item : Items) {
+            if (item == nullptr) {
+                continue;
+            }
+            // A holder outside the world (a screen, a trade) still keeps the
+            // item alive: say so, it would otherwise outlive its game unseen.
+            const std::string typeName = item->GetTypeName();
+            const int32_t left = item->Release();
+            if (left > 0) {
+                EchoDebugMessage("WARNING: World leaked an item of type %s: %ld Refs ", typeName.c_str(),
+                                 long(left));
+            }
+        }
+        Items.clear();
+    }
     {
         CRecursiveLockGuard hold(UnitLock);
         ReleaseAllUnlocked(Units);

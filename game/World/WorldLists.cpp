@@ -4,6 +4,7 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Player/Player.h"
@@ -102,7 +103,7 @@ void CWorld::AddRiverObject(CWorldMapObject* river)
     Append(RiverObjects, RiverObjectLock, river);
 }
 
-void CWorld::AddItem(CWorldRecord* item)
+void CWorld::AddItem(CGameItem* item)
 {
     Append(Items, ItemLock, item);
 }

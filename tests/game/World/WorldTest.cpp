@@ -4,6 +4,7 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/City/ICityWorld.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
@@ -31,6 +32,14 @@ class CCountedModifierInstance : public COrvaneGameModifierInstance
 public:
     CCountedModifierInstance() : COrvaneGameModifierInstance(nullptr) { ++CCountedRecord::s_Live; }
     ~CCountedModifierInstance() override { --CCountedRecord::s_Live; }
+};
+
+// A game item counted with the records.
+class CCountedItem : public CGameItem
+{
+public:
+    CCountedItem() : CGameItem(nullptr) { ++CCountedRecord::s_Live; }
+    ~CCountedItem() override { --CCountedRecord::s_Live; }
 };
 
 class CRecordingClearListener : public IWorldClearListener
@@ -152,7 +161,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddWorldProp(Make(12), false);
         w.AddWorldProp(Make(13), true);
         w.AddRiverObject(Make(14));
-        w.AddItem(new CCountedRecord());
+        w.AddItem(new CCountedItem());
         w.AddRoad(new CCountedRecord());
         w.AddDynastyMember(new CCountedRecord());
         w.AddCity(new CCity(game));

@@ -1,0 +1,71 @@
+#include "WorldTestSupport.h"
+
+#include "game/Objects/GameItem.h"
+#include "tests/engine/Core/TestLog.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using WorldItemsTest = WorldTest;
+
+// Automatic ids never repeat an explicit one; the world keeps the list's
+// reference and hands the caller another.
+TEST_F(WorldItemsTest, CreateItemGivesUniqueIdsAndFindItemFindsThem)
+{
+    struct SCase
+    {
+        int32_t requested;
+        int32_t id;
+        int32_t nextAfter;
+    };
+    const SCase cases[] = {
+        {-1, 0, 1}, {-1, 1, 2}, {7, 7, 8}, {-1, 8, 9}, {3, 3, 9}, {-1, 9, 10},
+    };
+    std::vector<CGameItem*> made;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.requested);
+        CGameItem* item = m_World->CreateItem(nullptr, c.requested);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemID(), c.id);
+        EXPECT_EQ(item->GetRefCount(), 2);
+        EXPECT_EQ(m_World->NextItemID, c.nextAfter);
+        made.push_back(item);
+    }
+    EXPECT_EQ(m_World->Items.size(), made.size());
+    for (CGameItem* item : made) {
+        CGameItem* found = m_World->FindItem(item->GetItemID());
+        EXPECT_EQ(found, item);
+        if (found != nullptr) {
+            found->Release();
+        }
+    }
+    EXPECT_EQ(m_World->FindItem(CGameItem::NO_ID), nullptr);
+    EXPECT_EQ(m_World->FindItem(5), nullptr);
+
+    // Dropped from the list, the item is no longer found; the caller's
+    // reference keeps it.
+    EXPECT_EQ(m_World->DropItem(made[0]), 1);
+    EXPECT_EQ(m_World->DropItem(made[0]), 0);
+    EXPECT_EQ(m_World->FindItem(0), nullptr);
+    EXPECT_EQ(made[0]->GetRefCount(), 1);
+    for (CGameItem* item : made) {
+        item->Release();
+    }
+}
+
+// Emptying the world while someone still holds an item says so.
+TEST_F(WorldItemsTest, ClearingWithAnItemStillHeldWarnsOfTheLeak)
+{
+    CGameItem* held = m_World->CreateItem(nullptr, -1);
+    CGameItem* dropped = m_World->CreateItem(nullptr, -1);
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(dropped, nullptr);
+    dropped->Release();
+    CTestLog log;
+    m_World->Clear();
+    EXPECT_EQ(log.Count("WARNING: World leaked an item of type : 1 Refs"), 1u);
+    EXPECT_TRUE(m_World->Items.empty());
+    EXPECT_EQ(held->GetRefCount(), 1);
+    held->Release();
+}
