@@ -236,6 +236,6 @@ TEST_F(UnitTypeTest, ImageRoundTripKeepsTypesAndMilestones)
     EXPECT_EQ(type->GetDisplayName(), "Barge");
     EXPECT_EQ(type->GetMovementType(), CUnitType::MOVEMENT_WATER);
     EXPECT_EQ(type->GetNPCPartyMembers(), std::vector<std::string>{"Rower"});
-    EXPECT_STREQ(type->FindKeptField("Icon"), "barge.png");
+    EXPECT_EQ(type->GetIcon(), "barge.png");
     EXPECT_FLOAT_EQ(type->GetBaseStatAtLevel(3, "Defense"), 6.0f);
 }
