@@ -1,5 +1,6 @@
 #include "game/Defs/UnitType.h"
 
+#include "engine/Core/DebugLog.h"
 #include "game/AI/AIData.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
@@ -143,21 +144,33 @@ int CUnitType::AddChild(CDataDefObject* child)
     }
 }
 
+// A name that finds nothing is dropped with a "WARNING: " line, so that a
+// misspelt data file does not leave a unit unarmed unnoticed.
 void CUnitType::ResolveNamesRead()
 {
+    const auto warnMissing = [this](const char* what, const std::string& name) {
+        EchoDebugMessage("WARNING: UnitType %s: the %s %s does not exist", GetInternalName(), what, name.c_str());
+    };
     for (const std::string& name : m_EquipmentNames) {
         CGameItemType* item = FindGameItemType(name.c_str(), 0);
-        AddEquipment(item);
-        if (item != nullptr) {
-            item->Release();
+        if (item == nullptr) {
+            warnMissing("item type", name);
+            continue;
         }
+        AddEquipment(item);
+        item->Release();
     }
     m_EquipmentNames.clear();
-    // The counting look-up: an item at its world limit is not handed out.
+    // The counting look-up: an item at its world limit is not handed out,
+    // and that is no fault of the data.
     for (const std::string& name : m_AutoCreateEquipmentNames) {
         if (CGameItemType* item = FindGameItemType(name.c_str(), 1)) {
             AddAutoCreateEquipment(item);
             item->Release();
+        } else if (CGameItemType* limited = FindGameItemType(name.c_str(), 0)) {
+            limited->Release();
+        } else {
+            warnMissing("item type", name);
         }
     }
     m_AutoCreateEquipmentNames.clear();
@@ -165,12 +178,16 @@ void CUnitType::ResolveNamesRead()
         if (CAbilityBonusOption* option = FindAbilityBonusOption(name.c_str())) {
             AddAbilityBonusOption(option);
             option->Release();
+        } else {
+            warnMissing("ability option", name);
         }
     }
     m_SelectedAbilityBonusOptionNames.clear();
     for (const std::string& name : m_PossibleAITraitNames) {
         if (CDataDefObject* trait = FindUnitTypeAITrait(name)) {
             m_PossibleAITraits.push_back(trait);   // the look-up's reference becomes the list's
+        } else {
+            warnMissing("AI trait", name);
         }
     }
     m_PossibleAITraitNames.clear();
