@@ -1,5 +1,6 @@
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/RandomItemPicker.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Player/Player.h"
@@ -271,4 +272,44 @@ TEST_F(UnitTypeEquipmentTest, BetterItemByCriterion)
     EXPECT_EQ(rule.SetField("EquipmentSlot", "Nowhere"), 1);
     EXPECT_EQ(rule.GetEquipmentSlotCount(), 0);
     EXPECT_EQ(rule.GetUpgradeCategory(), CEquipmentUpgradeDef::CATEGORY_NO_SLOTS);
+}
+
+TEST_F(UnitTypeEquipmentTest, PickerDrawsOnlyWeightedItemsOfItsSlot)
+{
+    ReadXml("<GameItemTypes><GameItemType InternalName='Light'><Type>Head</Type>"
+            "<RandomPeasantUnitLiklihood>0</RandomPeasantUnitLiklihood></GameItemType>"
+            "<GameItemType InternalName='Heavy'><Type>Head</Type>"
+            "<RandomPeasantUnitLiklihood>5</RandomPeasantUnitLiklihood></GameItemType>"
+            "<GameItemType InternalName='Boots'><Type>Boots</Type>"
+            "<RandomPeasantUnitLiklihood>9</RandomPeasantUnitLiklihood></GameItemType></GameItemTypes>");
+    SmartPtr<CGameItemType> light = FindItem("Light");
+    SmartPtr<CGameItemType> heavy = FindItem("Heavy");
+    SmartPtr<CGameItemType> boots = FindItem("Boots");
+    struct SCase
+    {
+        const char* name;
+        std::vector<CGameItemType*> items;
+        int32_t kind;
+        const char* picked;
+    };
+    const SCase cases[] = {
+        {"no candidates", {boots.Get()}, 0, nullptr},
+        {"weights total 0", {light.Get(), heavy.Get()}, 2, nullptr},
+        {"the only weighted item", {light.Get(), boots.Get(), heavy.Get()}, 0, "Heavy"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RandomItemPicker picker(0, c.kind);   // Head
+        const RandomItemPicker copy = RandomItemPicker::Collect(c.items, picker);
+        for (int draw = 0; draw < 10; ++draw) {
+            SmartPtr<CGameItemType> item;
+            item.Attach(copy.PickWeighted());
+            if (c.picked == nullptr) {
+                EXPECT_FALSE(item);
+            } else {
+                ASSERT_TRUE(item);
+                EXPECT_STREQ(item->GetInternalName(), c.picked);
+            }
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "game/Defs/EquipmentUpgradeDef.h"
+#include "game/Defs/GameItemType.h"
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -438,4 +439,42 @@ TEST_F(UnitTypeTest, HostileRecordCountFailsTheBlock)
     EXPECT_EQ(LoadAllUnitTypes(reader.get()), 0);
     EXPECT_EQ(GetUnitTypeCount(), 0);
     EXPECT_GE(log.Count("ERROR: "), 1u);
+}
+
+TEST_F(UnitTypeTest, RichTypeSurvivesTheImageByteForByte)
+{
+    ReadXml("<GameItemTypes><GameItemType InternalName='Blade'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
+            "</GameItemType><GameItemType InternalName='Mask'><Type>Face</Type><CanBeEquipped>1</CanBeEquipped>"
+            "</GameItemType></GameItemTypes>");
+    Load(Unit("Spear", "<Equipment>Blade</Equipment><Equipment>Mask</Equipment><AutoCreateEquipment>Blade"
+                       "</AutoCreateEquipment><Texture_Hair>hair.png</Texture_Hair><Color_Metal>10, 20, 30</Color_Metal>"
+                       "<AnimationParticleEffect>Attack1, Sparks</AnimationParticleEffect><Rarity>0.5</Rarity>"
+                       "<MinSpawn>2</MinSpawn><OnSelectSFX>hail.ogg</OnSelectSFX><TacticalModelScale>0.7"
+                       "</TacticalModelScale><BattleAnimationBehavior>boat</BattleAnimationBehavior>"
+                       "<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
+                       "<StrVal>Attack</StrVal><Value>2</Value></GameModifier>"
+                       "<EquipmentUpgradeDef><EquipmentSlot>Weapon</EquipmentSlot><ComparisonAttribute>Attack"
+                       "</ComparisonAttribute><ForUpgradeActionOnly>1</ForUpgradeActionOnly></EquipmentUpgradeDef>"
+                       "<Medallions><All>m.png</All></Medallions>" +
+                           Milestone(1, "<Attack>3</Attack>")));
+    const std::vector<uint8_t> bytes = CaptureAllDefinitions();
+    CSaveArchive reader("image", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+    ASSERT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+    ASSERT_EQ(LoadAllDefinitions(&reader, 0), 1);
+    EXPECT_EQ(CaptureAllDefinitions(), bytes);
+    SmartPtr<CUnitType> type = Find("Spear");
+    ASSERT_TRUE(type);
+    ASSERT_EQ(type->GetEquipmentCount(), 2);
+    SmartPtr<CGameItemType> first;
+    first.Attach(type->GetEquipmentByIndex(0));
+    EXPECT_STREQ(first->GetInternalName(), "Mask");
+    EXPECT_EQ(type->GetAutoCreateEquipmentCount(), 1);
+    EXPECT_EQ(type->GetColors().size(), 1u);
+    EXPECT_EQ(type->GetBattleAnimationBehavior(), 3);
+    EXPECT_FLOAT_EQ(type->GetMinSpawn(), 2.0f);
+    EXPECT_EQ(type->GetModifiers().size(), 1u);
+    ASSERT_EQ(type->GetEquipmentUpgrades().size(), 1u);
+    EXPECT_EQ(type->GetEquipmentUpgrades()[0]->IsForUpgradeActionOnly(), 1);
+    EXPECT_STREQ(type->PeekMedallions()->GetMedallion(0), "m.png");
+    EXPECT_STREQ(type->FindKeptField("AnimationParticleEffect"), "Attack1, Sparks");
 }
