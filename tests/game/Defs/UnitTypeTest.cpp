@@ -324,6 +324,7 @@ TEST_F(UnitTypeTest, ChildrenAreAdoptedAndNamesResolvedAtTheEnd)
     EXPECT_EQ(spear->GetEquipmentCount(), 1);
     // A child of another class than its type id names is refused.
     SmartPtr<CDataDefObject> stranger(CreateGenericDataDef());
+    stranger->SetKeepAlive(0);   // held by the test alone
     stranger->SetTypeID(3);
     EXPECT_EQ(spear->AddChild(stranger.Get()), 0);
 }
