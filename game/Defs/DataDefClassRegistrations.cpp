@@ -16,6 +16,7 @@
 #include "game/Defs/DungeonType.h"
 #include "game/Defs/DungeonTypeList.h"
 #include "game/Defs/EffectAttachment.h"
+#include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GfxAttachment.h"
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/EncumbranceEffectDef.h"
@@ -182,6 +183,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CMapTileInfo::TAG, &CreateMapTileInfoDef);
     RegisterDataDefTypeList(CFactionConfig::TAG, CreateFactionConfigDefList());
     RegisterDataDefTypeList(CUnitType::TAG, CreateUnitTypeDefList());
+    RegisterDataDefClass(CEquipmentUpgradeDef::TAG, &NewRegisteredChildDef<CEquipmentUpgradeDef>);
     RegisterDataDefTypeList(CImprovementType::TAG, CreateImprovementTypeDefList());
     RegisterDataDefTypeList(CResourceType::TAG, CreateResourceTypeDefList());
     RegisterDataDefTypeList(CResourceType::SHARD_TAG, CreateResourceShardTypeDefList());

@@ -1,8 +1,9 @@
 #include "game/Defs/GameDefinitionSeams.h"
 
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/DataDefTypeRegistry.h"
-#include "game/Defs/DefTextParsing.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
@@ -174,6 +175,11 @@ public:
         return ::FindGameItemType(internalName, 0);
     }
 
+    CDataDefObject* FindAbilityBonusOption(const char* internalName) const override
+    {
+        return ::FindAbilityBonusOption(internalName);
+    }
+
     void ReleaseUnitType(CUnitType* type) const override
     {
         if (type != nullptr) {
@@ -202,9 +208,9 @@ public:
         } else if (std::strcmp(name, "Texture2") == 0) {
             // The model texts are the type's model, skeleton, eye texture
             // and animation pack, in that order.
-            text = type->FindKeptField("SkeletonPath");
+            text = type->GetSkeletonPath().c_str();
         } else if (std::strcmp(name, "Text4") == 0) {
-            text = type->FindKeptField("AnimationPack");
+            text = type->GetAnimationPack().c_str();
         }
         return text != nullptr ? text : "";
     }
@@ -214,26 +220,29 @@ public:
         if (name == nullptr) {
             return 0;
         }
-        if (std::strcmp(name, "HasWages") == 0) {
-            return type->HasWages();
+        struct SFlag
+        {
+            const char* name;
+            int32_t (CUnitType::*read)() const;
+        };
+        static const SFlag FLAGS[] = {
+            {"HasWages", &CUnitType::HasWages},
+            {"HasEssence", &CUnitType::HasEssence},
+            {"IsSovereign", &CUnitType::IsSovereign},
+            {"IsChampion", &CUnitType::IsChampion},
+            {"IsNPC", &CUnitType::IsNPC},
+            {"IsCaravan", &CUnitType::IsCaravan},
+            {"GetPerksOnLevelUp", &CUnitType::GetPerksOnLevelUp},
+            {"IsLimitedUnitType", &CUnitType::IsLimitedUnitType},
+            {"IsSpellcaster", &CUnitType::IsSpellcaster},
+            {"DividesBattleExp", &CUnitType::GetDividesBattleExp},
+        };
+        for (const SFlag& flag : FLAGS) {
+            if (std::strcmp(name, flag.name) == 0) {
+                return (type->*flag.read)();
+            }
         }
-        if (std::strcmp(name, "HasEssence") == 0) {
-            return type->HasEssence();
-        }
-        if (std::strcmp(name, "IsSovereign") == 0) {
-            return type->IsSovereign();
-        }
-        if (std::strcmp(name, "IsChampion") == 0) {
-            return type->IsChampion();
-        }
-        if (std::strcmp(name, "IsNPC") == 0) {
-            return type->IsNPC();
-        }
-        if (std::strcmp(name, "IsCaravan") == 0) {
-            return type->IsCaravan();
-        }
-        // Flags kept as text until their fields exist ("GetPerksOnLevelUp").
-        return ParseDefInt(type->FindKeptField(name));
+        return 0;
     }
 
     float GetUnitTypeModelScale(const CUnitType* type) const override { return type->GetModelScale(); }

@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/AI/AIData.h"
 #include "game/Defs/DataDefTypeTable.h"
+#include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefChildList.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/GameItemTypeArtDef.h"

@@ -1,74 +1,57 @@
 #include "game/Defs/UnitType.h"
 
 #include "engine/Core/DebugLog.h"
-#include "engine/Core/SaveArchive.h"
-#include "game/Defs/Allegiance.h"
-#include "game/Defs/DefArchiveFields.h"
-#include "game/Defs/DefTextParsing.h"
-#include "game/Defs/GenericDataDef.h"
-#include "game/Defs/LevelMilestone.h"
-#include "game/Defs/MonsterClass.h"
+#include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/DataDefOwnership.h"
+#include "game/Defs/DefChildList.h"
+#include "game/Defs/EffectAttachment.h"
+#include "game/Defs/EquipmentUpgradeDef.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/MedallionList.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/OwnedDefChild.h"
+#include "game/Defs/PrereqType.h"
+#include "game/Defs/ProductionRequirementType.h"
+#include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
-#include <string_view>
-#include <unordered_set>
 
 namespace
 {
-// The unit type tag table, in its order. Tags read into fields are handled
-// by name in SetField; the others are kept as pairs.
-constexpr const char* UNIT_TYPE_TAGS[] = {
-    "ChampionID", "DisplayName", "Class", "Description", "Ability", "Quote", "Backstory",
-    "UnitDisplayName", "OtherNotes", "SpawnRating", "NPCSpawnLikelihood", "NPCPartyMember",
-    "NPCRecruitmentText", "NPCTalentValue", "NPCFreeRecruit", "Allegiance", "RaceType", "ModelPath",
-    "SkeletonPath", "EyeTexture", "ModelScale", "EquipmentScale", "ClothMapScale", "SpeedScale",
-    "MaxScaleMainMap", "MaxScaleTacticalMap", "AnimationPack", "MountedAnimationPack", "Icon",
-    "MovementType", "BobbingFrequency", "ClothPoseIndex", "InfoCardBackgroundFlipped",
-    "InfoCardBackground", "ShowAsSingleUnit", "CanBeDesigned", "IsUniqueButBuildable", "UserDesigned",
-    "HasWages", "CreatorFactionName", "MovingSFX", "SoundPack", "Equipment", "AutoCreateEquipment",
-    "OnSelectSFX", "Texture_All", "Texture_Skin", "Texture_Hair", "Texture_Clothing1",
-    "Texture_Clothing2", "Texture_Metal", "Texture_Primary", "Texture_Secondary", "Texture_Roof",
-    "Texture_TerrainBlend", "Texture_TerrainOnly", "Texture_Trans", "Texture_ScrollTransMask",
-    "Texture_Eyes", "Texture_Crest", "Color_All", "Color_Skin", "Color_Hair", "Color_Clothing1",
-    "Color_Clothing2", "Color_Metal", "Color_Primary", "Color_Secondary", "Color_Roof",
-    "Color_TerrainBlend", "Color_TerrainOnly", "Color_Trans", "Color_ScrollTransMask", "Color_Eyes",
-    "Color_Crest", "Gender", "UnitModelType", "OnHitParticleName", "OnAttackParticleName",
-    "SelectedAbilityBonusOption", "IsSovereign", "IsChampion", "IsNPC", "IsCaravan", "AllowGrouping",
-    "GroupingType", "IsQuestUnit", "IsWandering", "MinSpawn", "MaxSpawn", "StartingSpellbook",
-    "RequiresCityUnlock", "IsUnlockableUnitType", "IsStartingUnitType", "CutSceneDataPack",
-    "HideInSetupLists", "HideInZarididorur", "AlwaysInTileCenter", "IsSpellcaster", "ShadowImage",
-    "IgnoreItemTrainingCosts", "AdditionalTrainingTurns", "WageOverride", "UnitTypeVersion", "LightMap",
-    "CreatureType", "GetPerksOnLevelUp", "DividesBattleExp", "AnimationParticleEffect",
-    "TacticalModelScale", "TileRadius", "FactionToLead", "IsLimitedUnitType", "BattleAnimationBehavior",
-    "CanSqueeze", "PossibleAITrait", "AIMilitaryStrategy", "LorebookIntroText", "LorebookIntroVoiceover",
-    "HasEssence", "PartyMemberGrouping", "IsCatapult", "NPCIsRecruitable", "NPCRecruitCostOverride",
-    "IsAIOnlyUnit", "NPCRecruitmentText_WhenFree",
-};
-
-// Child elements a unit type will own once their classes exist; their
-// fields must not land on the unit type meanwhile.
-constexpr const char* UNIT_TYPE_HELD_CHILD_TAGS[] = {
-    "GameModifier", "Prereq", "ProductionRequirement", "Medallions", "Treasure", "GfxAttachment",
-    "AIData", "EffectAttachment", "EquipmentUpgradeDef",
-};
-
-// Every field of every unit type read asks: a set, not a walk of the table.
-bool IsUnitTypeTag(const char* name)
+// Registry definitions (items, options, traits) are kept alive by their
+// lists: a plain release.
+template <class T>
+void ReleaseUnitTypeRefs(std::vector<T*>& list)
 {
-    static const std::unordered_set<std::string_view> tags(std::begin(UNIT_TYPE_TAGS),
-                                                           std::end(UNIT_TYPE_TAGS));
-    return tags.count(name) != 0;
+    std::vector<T*> held;
+    held.swap(list);
+    for (T* entry : held) {
+        if (entry != nullptr) {
+            entry->Release();
+        }
+    }
 }
 
+template <class T>
+void ShareUnitTypeRefs(const std::vector<T*>& source, std::vector<T*>& target)
+{
+    for (T* entry : source) {
+        if (entry != nullptr) {
+            entry->AddRef();
+            target.push_back(entry);
+        }
+    }
+}
 } // namespace
 
 CUnitType::CUnitType()
 {
     ResetToDefaults();
+    // The "General" string table text "DefaultNoCostRecruitText" once the
+    // string tables reach the definitions; empty until then.
     SetSequenceNumber(TakeNextUnitTypeSerial());
 }
 
@@ -88,296 +71,186 @@ CUnitType::CUnitType(const CUnitType* source)
 CUnitType::~CUnitType()
 {
     ResetToDefaults();
+    // What the reset keeps and the type owns.
+    ReleaseDefChildren(m_EffectAttachments);
+    m_AIData.Clear();
 }
 
+// Copied: the design. Not copied (left at their defaults): the AI role,
+// OtherNotes, LightMap, ReservedA, the selection sounds, the name lists
+// waiting for the end of load, UserDesigned, the info card background name,
+// the treasures, IsWandering, MinSpawn, MaxSpawn, the effect attachments,
+// the animation particle effects and the AI hints. The copy gets a new,
+// empty medallion list.
 void CUnitType::CopyFieldsFrom(const CUnitType& source)
 {
-    m_DisplayName = source.m_DisplayName;
-    m_Class = source.m_Class;
-    m_Description = source.m_Description;
-    m_UnitDisplayName = source.m_UnitDisplayName;
+    std::string CUnitType::*texts[] = {
+        &CUnitType::m_DisplayName, &CUnitType::m_Class, &CUnitType::m_Description, &CUnitType::m_Quote,
+        &CUnitType::m_Backstory, &CUnitType::m_LorebookIntroText, &CUnitType::m_LorebookIntroVoiceover,
+        &CUnitType::m_ShadowImage, &CUnitType::m_UnitDisplayName, &CUnitType::m_ModelPath,
+        &CUnitType::m_SkeletonPath, &CUnitType::m_EyeTexture, &CUnitType::m_AnimationPack,
+        &CUnitType::m_MountedAnimationPack, &CUnitType::m_Icon, &CUnitType::m_MovingSFX, &CUnitType::m_SoundPack,
+        &CUnitType::m_Ability, &CUnitType::m_CreatorFactionName, &CUnitType::m_UnitModelType,
+        &CUnitType::m_AIMilitaryStrategy, &CUnitType::m_FactionToLead, &CUnitType::m_NPCRecruitmentText,
+        &CUnitType::m_NPCRecruitmentTextWhenFree, &CUnitType::m_Allegiance, &CUnitType::m_RaceType,
+        &CUnitType::m_OnHitParticleName, &CUnitType::m_OnAttackParticleName, &CUnitType::m_GroupingType,
+        &CUnitType::m_CutSceneDataPack,
+    };
+    for (auto text : texts) {
+        this->*text = source.*text;
+    }
+    int32_t CUnitType::*numbers[] = {
+        &CUnitType::m_MovementType, &CUnitType::m_ShowAsSingleUnit, &CUnitType::m_CanBeDesigned,
+        &CUnitType::m_IsUniqueButBuildable, &CUnitType::m_ReservedB, &CUnitType::m_ReservedC,
+        &CUnitType::m_IsAIOnlyUnit, &CUnitType::m_ReservedD, &CUnitType::m_ClothPoseIndex,
+        &CUnitType::m_InfoCardBackgroundFlipped, &CUnitType::m_Gender, &CUnitType::m_IsSovereign,
+        &CUnitType::m_IsChampion, &CUnitType::m_IsCatapult, &CUnitType::m_IsNPC, &CUnitType::m_HasWages,
+        &CUnitType::m_IsQuestUnit, &CUnitType::m_IsCaravan, &CUnitType::m_IsLimitedUnitType,
+        &CUnitType::m_SpawnRating, &CUnitType::m_NPCSpawnLikelihood, &CUnitType::m_IsNPCSpawned,
+        &CUnitType::m_NPCTalentValue, &CUnitType::m_NPCFreeRecruit, &CUnitType::m_AllegianceIndex,
+        &CUnitType::m_NPCIsRecruitable, &CUnitType::m_NPCRecruitCostOverride, &CUnitType::m_PendingDeletion,
+        &CUnitType::m_RequiresCityUnlock, &CUnitType::m_IsSpellcaster, &CUnitType::m_CreatureType,
+        &CUnitType::m_TileRadius, &CUnitType::m_BattleAnimationBehavior, &CUnitType::m_HasEssence,
+        &CUnitType::m_IsUnlockableUnitType, &CUnitType::m_HideInSetupLists, &CUnitType::m_HideInZarididorur,
+        &CUnitType::m_AlwaysInTileCenter, &CUnitType::m_AllowGrouping, &CUnitType::m_IgnoreItemTrainingCosts,
+        &CUnitType::m_UnitTypeVersion, &CUnitType::m_GetPerksOnLevelUp, &CUnitType::m_DividesBattleExp,
+        &CUnitType::m_CanSqueeze,
+    };
+    for (auto number : numbers) {
+        this->*number = source.*number;
+    }
+    float CUnitType::*reals[] = {
+        &CUnitType::m_ModelScale, &CUnitType::m_TacticalModelScale, &CUnitType::m_EquipmentScale,
+        &CUnitType::m_ClothMapScale, &CUnitType::m_SpeedScale, &CUnitType::m_BobbingFrequency,
+        &CUnitType::m_MaxScaleMainMap, &CUnitType::m_MaxScaleTacticalMap, &CUnitType::m_AdditionalTrainingTurns,
+        &CUnitType::m_WageOverride,
+    };
+    for (auto real : reals) {
+        this->*real = source.*real;
+    }
     m_ChampionID = source.m_ChampionID;
-    m_ModelPath = source.m_ModelPath;
-    m_EyeTexture = source.m_EyeTexture;
-    m_ModelScale = source.m_ModelScale;
-    m_MovementType = source.m_MovementType;
-    m_SoundPack = source.m_SoundPack;
-    m_GroupingType = source.m_GroupingType;
-    m_UnitModelType = source.m_UnitModelType;
-    m_Allegiance = source.m_Allegiance;
-    m_AllegianceIndex = source.m_AllegianceIndex;
-    m_RaceType = source.m_RaceType;
-    m_FactionToLead = source.m_FactionToLead;
-    m_Gender = source.m_Gender;
-    m_CreatureType = source.m_CreatureType;
-    m_SpawnRating = source.m_SpawnRating;
-    m_NPCSpawnLikelihood = source.m_NPCSpawnLikelihood;
-    m_IsSovereign = source.m_IsSovereign;
-    m_IsChampion = source.m_IsChampion;
-    m_IsNPC = source.m_IsNPC;
-    m_IsCaravan = source.m_IsCaravan;
-    m_HasWages = source.m_HasWages;
-    m_HasEssence = source.m_HasEssence;
-    m_IsUnlockableUnitType = source.m_IsUnlockableUnitType;
-    m_HideInSetupLists = source.m_HideInSetupLists;
-    m_HideInZarididorur = source.m_HideInZarididorur;
-    m_IsNPCSpawned = source.m_IsNPCSpawned;
+    m_StartingSpellbook = source.m_StartingSpellbook;
     m_NPCPartyMembers = source.m_NPCPartyMembers;
     m_PartyMemberGroupings = source.m_PartyMemberGroupings;
-    m_StartingSpellbook = source.m_StartingSpellbook;
-    m_LevelMilestones.CopyFrom(source.m_LevelMilestones);
+    m_Textures = source.m_Textures;
+    m_Colors = source.m_Colors;
     m_KeptFields = source.m_KeptFields;
+    m_InfoCardBackground = source.m_InfoCardBackground;
+    m_LevelMilestones.CopyFrom(source.m_LevelMilestones);
+
+    ShareUnitTypeRefs(source.m_GfxAttachments, m_GfxAttachments);
+    ShareUnitTypeRefs(source.m_Equipment, m_Equipment);
+    ShareUnitTypeRefs(source.m_AutoCreateEquipment, m_AutoCreateEquipment);
+    ShareUnitTypeRefs(source.m_PossibleAITraits, m_PossibleAITraits);
+    ShareUnitTypeRefs(source.m_SelectedAbilityBonusOptions, m_SelectedAbilityBonusOptions);
+    ShareUnitTypeRefs(source.m_Modifiers, m_Modifiers);
+    ShareUnitTypeRefs(source.m_Prereqs, m_Prereqs);
+    for (const CProductionRequirementType* requirement : source.m_ProductionRequirements) {
+        CProductionRequirementType* copy = NewOwnedDefChild<CProductionRequirementType>();
+        if (requirement != nullptr && copy != nullptr) {
+            copy->CProductionRequirementTypeCopy(*requirement);
+            m_ProductionRequirements.push_back(copy);
+        }
+    }
+    for (const CEquipmentUpgradeDef* rule : source.m_EquipmentUpgrades) {
+        if (rule == nullptr) {
+            continue;
+        }
+        auto* copy = new (std::nothrow) CEquipmentUpgradeDef(*rule);
+        if (copy != nullptr) {
+            copy->SetKeepAlive(0);
+            copy->SetTagName(CEquipmentUpgradeDef::TAG);
+            copy->SetTypeID(CEquipmentUpgradeDef::TYPE_ID);
+            copy->AddRef();
+            m_EquipmentUpgrades.push_back(copy);
+        }
+    }
+    m_Medallions = NewOwnedDefChild<CMedallionList>();
 }
 
-int CUnitType::Load(CSaveArchive* archive)
+void CUnitType::ReleaseChildren()
 {
-    if (archive == nullptr) {
-        return 0;
-    }
-    ResetToDefaults();
-    if (CDataDefObject::Load(archive) == 0) {
-        return 0;
-    }
+    ReleaseUnitTypeRefs(m_Equipment);
+    ReleaseUnitTypeRefs(m_AutoCreateEquipment);
+    ReleaseUnitTypeRefs(m_PossibleAITraits);
+    ReleaseUnitTypeRefs(m_SelectedAbilityBonusOptions);
+    ReleaseDefChildren(m_EquipmentUpgrades);
+    ReleaseDefChildren(m_ProductionRequirements);
+    ReleaseDefChildren(m_GfxAttachments);
+    ReleaseDefChildren(m_Modifiers);
+    ReleaseDefChildren(m_Prereqs);
+    ReleaseDefChildren(m_Treasures);
+    ReleaseDefChildren(m_EffectAttachments);
+    ReleaseOwnedDataDef(m_Medallions);
+    m_Medallions = nullptr;
+}
+
+// Kept by the reset: the AI role, the lore book texts, LightMap,
+// UnitDisplayName, ReservedA, the ability option and AI trait names read,
+// UserDesigned, the info card background name, the textures,
+// PendingDeletion, IsSpellcaster, HideInSetupLists, HideInZarididorur, the
+// two scale bounds, AlwaysInTileCenter, IsWandering, MinSpawn, MaxSpawn, the
+// particle names, the animation particle effects and the AI hints.
+void CUnitType::ResetToDefaults()
+{
     std::string* texts[] = {
-        &m_DisplayName, &m_Class, &m_Description, &m_UnitDisplayName, &m_ModelPath, &m_EyeTexture,
-        &m_SoundPack, &m_GroupingType, &m_UnitModelType, &m_Allegiance, &m_RaceType, &m_FactionToLead,
+        &m_DisplayName, &m_Class, &m_Description, &m_Quote, &m_Backstory, &m_OtherNotes, &m_ModelPath,
+        &m_SkeletonPath, &m_EyeTexture, &m_AnimationPack, &m_MountedAnimationPack, &m_Icon, &m_MovingSFX,
+        &m_SoundPack, &m_Ability, &m_CreatorFactionName, &m_UnitModelType, &m_AIMilitaryStrategy,
+        &m_FactionToLead, &m_NPCRecruitmentText, &m_NPCRecruitmentTextWhenFree, &m_Allegiance, &m_RaceType,
+        &m_GroupingType, &m_CutSceneDataPack,
     };
     for (std::string* text : texts) {
-        archive->ReadString(*text);
+        text->clear();
     }
-    m_ChampionID = archive->ReadUInt32();
-    m_ModelScale = archive->ReadFloat();
-    int32_t* numbers[] = {
-        &m_MovementType, &m_AllegianceIndex, &m_Gender, &m_CreatureType, &m_SpawnRating,
-        &m_NPCSpawnLikelihood, &m_IsSovereign, &m_IsChampion, &m_IsNPC, &m_IsCaravan, &m_HasWages,
-        &m_HasEssence, &m_UserDesigned, &m_IsUnlockableUnitType, &m_HideInSetupLists,
-        &m_HideInZarididorur, &m_IsNPCSpawned,
-    };
-    for (int32_t* number : numbers) {
-        *number = archive->ReadInt32();
+    m_ChampionID = 0;
+    m_ShadowImage = DEFAULT_SHADOW_IMAGE;
+    m_ModelScale = 1.0f;
+    m_TacticalModelScale = -1.0f;
+    m_EquipmentScale = 1.0f;
+    m_ClothMapScale = 1.2f;
+    m_SpeedScale = 1.0f;
+    m_BobbingFrequency = 0.0f;
+    m_MovementType = MOVEMENT_LAND;
+    m_ShowAsSingleUnit = 0;
+    m_ClothPoseIndex = 0;
+    m_InfoCardBackground = nullptr;
+    m_InfoCardBackgroundFlipped = 0;
+    m_NPCSpawnLikelihood = 0;
+    m_NPCRecruitCostOverride = -1;
+    for (std::vector<std::string>* list : {&m_NPCPartyMembers, &m_PartyMemberGroupings, &m_OnSelectSFX,
+                                           &m_EquipmentNames, &m_AutoCreateEquipmentNames, &m_StartingSpellbook}) {
+        list->clear();
     }
-    ReadDefStrings(archive, m_NPCPartyMembers);
-    ReadDefStrings(archive, m_PartyMemberGroupings);
-    ReadDefStrings(archive, m_StartingSpellbook);
-    if (archive->HasError() || m_LevelMilestones.Load(archive) == 0) {
-        return 0;
+    m_Colors.clear();
+    m_IsNPCSpawned = 0;
+    m_NPCTalentValue = 0;
+    m_NPCFreeRecruit = 0;
+    m_AllegianceIndex = -1;
+    ReleaseChildren();
+    m_LevelMilestones.Clear();
+    m_CanBeDesigned = 1;
+    m_IsUniqueButBuildable = 0;
+    m_ReservedB = 0;
+    m_ReservedC = 1;
+    m_ReservedD = -1;
+    m_Gender = 0;
+    for (int32_t* flag : {&m_IsSovereign, &m_IsChampion, &m_IsCatapult, &m_IsNPC, &m_IsAIOnlyUnit, &m_IsQuestUnit,
+                          &m_IsLimitedUnitType, &m_IsCaravan, &m_RequiresCityUnlock, &m_IsUnlockableUnitType,
+                          &m_CanSqueeze, &m_HasEssence, &m_IgnoreItemTrainingCosts, &m_UnitTypeVersion,
+                          &m_GetPerksOnLevelUp, &m_TileRadius, &m_BattleAnimationBehavior}) {
+        *flag = 0;
     }
-    ReadDefFieldPairs(archive, m_KeptFields);
-    if (archive->HasError()) {
-        return 0;
+    for (int32_t* flag : {&m_NPCIsRecruitable, &m_HasWages, &m_AllowGrouping, &m_DividesBattleExp}) {
+        *flag = 1;
     }
-    if (uint32_t(m_MovementType) > uint32_t(MOVEMENT_CHASM)) {
-        archive->SetError("movement type out of range");
-        EchoDebugMessage("ERROR: CUnitType::Load: unit type %s has the movement type %d", GetInternalName(),
-                         m_MovementType);
-        return 0;
-    }
-    return 1;
-}
-
-int CUnitType::Save(CSaveArchive* archive)
-{
-    if (archive == nullptr || CDataDefObject::Save(archive) == 0) {
-        return 0;
-    }
-    const std::string* texts[] = {
-        &m_DisplayName, &m_Class, &m_Description, &m_UnitDisplayName, &m_ModelPath, &m_EyeTexture,
-        &m_SoundPack, &m_GroupingType, &m_UnitModelType, &m_Allegiance, &m_RaceType, &m_FactionToLead,
-    };
-    for (const std::string* text : texts) {
-        archive->WriteString(*text);
-    }
-    archive->WriteUInt32(m_ChampionID);
-    archive->WriteFloat(m_ModelScale);
-    const int32_t numbers[] = {
-        m_MovementType, m_AllegianceIndex, m_Gender, m_CreatureType, m_SpawnRating,
-        m_NPCSpawnLikelihood, m_IsSovereign, m_IsChampion, m_IsNPC, m_IsCaravan, m_HasWages,
-        m_HasEssence, m_UserDesigned, m_IsUnlockableUnitType, m_HideInSetupLists,
-        m_HideInZarididorur, m_IsNPCSpawned,
-    };
-    for (int32_t number : numbers) {
-        archive->WriteInt32(number);
-    }
-    archive->WriteStringVector(m_NPCPartyMembers);
-    archive->WriteStringVector(m_PartyMemberGroupings);
-    archive->WriteStringVector(m_StartingSpellbook);
-    m_LevelMilestones.Save(archive);
-    WriteDefFieldPairs(archive, m_KeptFields);
-    return 1;
-}
-
-CDataDefObject* CUnitType::FindChild(const char*, const char*)
-{
-    return nullptr;
-}
-
-int CUnitType::AddChild(CDataDefObject* child)
-{
-    if (child == nullptr) {
-        return 0;
-    }
-    if (CLevelMilestone* milestone = dynamic_cast<CLevelMilestone*>(child)) {
-        m_LevelMilestones.Add(milestone);
-        return 1;
-    }
-    // TODO: modifiers, prerequisites, treasures and attachments once their
-    // classes exist; the placeholder made by CreateChild is dropped here.
-    return 0;
-}
-
-CDataDefObject* CUnitType::CreateChild(const char* tag, const char* name)
-{
-    if (tag == nullptr) {
-        return nullptr;
-    }
-    CDataDefObject* child = nullptr;
-    if (std::strcmp(tag, CLevelMilestone::TAG) == 0) {
-        child = new (std::nothrow) CLevelMilestone();
-    } else if (IsDefTagInTable(UNIT_TYPE_HELD_CHILD_TAGS, std::size(UNIT_TYPE_HELD_CHILD_TAGS), tag)) {
-        // A placeholder that swallows the element's fields.
-        child = CreateGenericDataDef();
-    }
-    if (child == nullptr) {
-        return nullptr;
-    }
-    child->SetKeepAlive(0);
-    child->SetInternalName(name, 0);
-    child->AddRef();
-    return child;
-}
-
-int CUnitType::SetField(const char* name, const char* value)
-{
-    if (name == nullptr || name[0] == '\0') {
-        return 0;
-    }
-    // Viewed, not copied: most fields are numbers or land in a member that
-    // copies the text anyway.
-    const char* chars = value != nullptr ? value : "";
-    const std::string_view text(chars);
-    if (IsDefPlacementTag(name)) {
-        if (text.empty()) {
-            return 0;
-        }
-        m_KeptFields.emplace_back(name, text);
-        return 1;
-    }
-    if (std::strcmp(name, "InternalName") == 0) {
-        SetInternalName(value, 0);
-        return 1;
-    }
-    if (!IsUnitTypeTag(name)) {
-        EchoDebugMessage("WARNING: UnitType %s: unknown tag %s ignored", GetInternalName(), name);
-        return 0;
-    }
-
-    struct STextTag
-    {
-        const char* tag;
-        std::string CUnitType::*field;
-    };
-    static const STextTag TEXT_TAGS[] = {
-        {"DisplayName", &CUnitType::m_DisplayName},
-        {"Class", &CUnitType::m_Class},
-        {"Description", &CUnitType::m_Description},
-        {"UnitDisplayName", &CUnitType::m_UnitDisplayName},
-        {"RaceType", &CUnitType::m_RaceType},
-        {"ModelPath", &CUnitType::m_ModelPath},
-        {"EyeTexture", &CUnitType::m_EyeTexture},
-        {"SoundPack", &CUnitType::m_SoundPack},
-        {"GroupingType", &CUnitType::m_GroupingType},
-        {"UnitModelType", &CUnitType::m_UnitModelType},
-        {"FactionToLead", &CUnitType::m_FactionToLead},
-    };
-    for (const STextTag& entry : TEXT_TAGS) {
-        if (std::strcmp(name, entry.tag) == 0) {
-            this->*entry.field = text;
-            return 1;
-        }
-    }
-    struct SBoolTag
-    {
-        const char* tag;
-        int32_t CUnitType::*field;
-    };
-    static const SBoolTag BOOL_TAGS[] = {
-        {"IsSovereign", &CUnitType::m_IsSovereign},
-        {"IsChampion", &CUnitType::m_IsChampion},
-        {"IsNPC", &CUnitType::m_IsNPC},
-        {"IsCaravan", &CUnitType::m_IsCaravan},
-        {"HasWages", &CUnitType::m_HasWages},
-        {"HasEssence", &CUnitType::m_HasEssence},
-        {"UserDesigned", &CUnitType::m_UserDesigned},
-        {"IsUnlockableUnitType", &CUnitType::m_IsUnlockableUnitType},
-        {"IsStartingUnitType", &CUnitType::m_IsUnlockableUnitType},
-        {"HideInSetupLists", &CUnitType::m_HideInSetupLists},
-        {"HideInZarididorur", &CUnitType::m_HideInZarididorur},
-    };
-    for (const SBoolTag& entry : BOOL_TAGS) {
-        if (std::strcmp(name, entry.tag) == 0) {
-            this->*entry.field = ParseDefFlag(value);
-            return 1;
-        }
-    }
-
-    if (std::strcmp(name, "ChampionID") == 0) {
-        m_ChampionID = uint32_t(ParseDefInt(value));
-        RaiseHighestChampionID(m_ChampionID);
-    } else if (std::strcmp(name, "SpawnRating") == 0) {
-        m_SpawnRating = ParseDefInt(value);
-    } else if (std::strcmp(name, "NPCSpawnLikelihood") == 0) {
-        m_NPCSpawnLikelihood = ParseDefInt(value);
-        if (m_NPCSpawnLikelihood > 0) {
-            m_IsNPC = 1;
-        }
-    } else if (std::strcmp(name, "NPCPartyMember") == 0) {
-        m_NPCPartyMembers.emplace_back(text);
-    } else if (std::strcmp(name, "PartyMemberGrouping") == 0) {
-        m_PartyMemberGroupings.emplace_back(text);
-    } else if (std::strcmp(name, "Allegiance") == 0) {
-        m_Allegiance = text;
-        m_AllegianceIndex = GetAllegianceIndexByName(chars);
-    } else if (std::strcmp(name, "ModelScale") == 0) {
-        m_ModelScale = ParseDefFloat(value);
-    } else if (std::strcmp(name, "MovementType") == 0) {
-        static const char* const MOVEMENT_NAMES[] = {"land", "water", "air", "chasm"};
-        for (int32_t i = 0; i < 4; ++i) {
-            if (platform::EqualsNoCase(text, MOVEMENT_NAMES[i])) {
-                m_MovementType = i;
-            }
-        }
-    } else if (std::strcmp(name, "Gender") == 0) {
-        if (!text.empty() && text[0] == 'F') {
-            m_Gender = 1;
-        } else if (!text.empty() && text[0] == 'M') {
-            m_Gender = 0;
-        }
-    } else if (std::strcmp(name, "CreatureType") == 0) {
-        m_CreatureType = ParseMonsterClass(value);
-    } else if (std::strcmp(name, "StartingSpellbook") == 0) {
-        AddStartingSpellbook(value);
-    } else if (std::strcmp(name, "NPCRecruitmentText_WhenFree") == 0) {
-        return 0;
-    } else {
-        if (std::strcmp(name, "Texture_Eyes") == 0 || std::strcmp(name, "Texture_All") == 0) {
-            m_EyeTexture = text;
-        }
-        m_KeptFields.emplace_back(name, text);
-    }
-    return 1;
-}
-
-int CUnitType::OnEndLoadData()
-{
-    // TODO: resolve equipment, ability options, AI traits and the info card
-    // background by name once those definitions exist.
-    m_LevelMilestones.Sort();
-    return 1;
-}
-
-HRESULT CUnitType::WriteXML(const char*, int)
-{
-    return E_FAIL;
+    m_SpawnRating = -1;
+    m_AdditionalTrainingTurns = 0.0f;
+    m_WageOverride = 0.0f;
+    m_CreatureType = DEFAULT_CREATURE_TYPE;
+    // An element read again brings its own texts.
+    m_KeptFields.clear();
+    CMapObjectPlacementDef::Reset();
 }
 
 void CUnitType::ClearData()
@@ -385,38 +258,49 @@ void CUnitType::ClearData()
     ResetToDefaults();
 }
 
-void CUnitType::ResetToDefaults()
+void CUnitType::SetTexture(int32_t slot, const char* path)
 {
-    std::string* texts[] = {
-        &m_DisplayName, &m_Class, &m_Description, &m_ModelPath, &m_EyeTexture, &m_SoundPack,
-        &m_GroupingType, &m_UnitModelType, &m_Allegiance, &m_RaceType, &m_FactionToLead,
-    };
-    for (std::string* text : texts) {
-        text->clear();
+    if (path == nullptr || slot == -1) {
+        return;
     }
-    m_ChampionID = 0;
-    m_ModelScale = 1.0f;
-    m_MovementType = MOVEMENT_LAND;
-    m_AllegianceIndex = -1;
-    m_Gender = 0;
-    m_CreatureType = DEFAULT_CREATURE_TYPE;
-    m_SpawnRating = -1;
-    m_NPCSpawnLikelihood = 0;
-    m_IsSovereign = 0;
-    m_IsChampion = 0;
-    m_IsNPC = 0;
-    m_IsCaravan = 0;
-    m_HasWages = 1;
-    m_HasEssence = 0;
-    m_IsUnlockableUnitType = 0;
-    m_IsNPCSpawned = 0;
-    m_InfoCardBackground = nullptr;
-    m_NPCPartyMembers.clear();
-    m_PartyMemberGroupings.clear();
-    m_StartingSpellbook.clear();
-    m_LevelMilestones.Clear();
-    // All kept texts go: an element read again brings its own.
-    m_KeptFields.clear();
+    if (slot == MATERIAL_SLOT_EYES) {
+        m_EyeTexture = path;
+    }
+    for (STextureEntry& entry : m_Textures) {
+        if (entry.slot == slot) {
+            entry.path = path;
+            return;
+        }
+    }
+    m_Textures.push_back({slot, path});
+}
+
+void CUnitType::SetColor(int32_t slot, const float rgba[4])
+{
+    if (slot == -1 || rgba == nullptr) {
+        return;
+    }
+    SColorEntry color;
+    color.slot = slot;
+    std::copy(rgba, rgba + 4, color.rgba);
+    for (SColorEntry& entry : m_Colors) {
+        if (entry.slot == slot) {
+            entry = color;
+            return;
+        }
+    }
+    m_Colors.push_back(color);
+}
+
+void CUnitType::GetTextureEntry(uint32_t index, int32_t& slot, std::string& path) const
+{
+    if (index >= m_Textures.size()) {
+        slot = -1;
+        path.clear();
+        return;
+    }
+    slot = m_Textures[index].slot;
+    path = m_Textures[index].path;
 }
 
 void CUnitType::AddStartingSpellbook(const char* name)
@@ -436,6 +320,56 @@ bool CUnitType::HasStartingSpellbook(const char* name) const
                        [name](const std::string& listed) { return platform::EqualsNoCase(listed, name); });
 }
 
+void CUnitType::AddNPCPartyMember(const char* name)
+{
+    m_NPCPartyMembers.emplace_back(name != nullptr ? name : "");
+}
+
+void CUnitType::AddPartyMemberGrouping(const char* name)
+{
+    m_PartyMemberGroupings.emplace_back(name != nullptr ? name : "");
+}
+
+void CUnitType::AddEffectAttachment(CEffectAttachment* attachment)
+{
+    if (attachment != nullptr) {
+        attachment->AddRef();
+        m_EffectAttachments.push_back(attachment);
+    }
+}
+
+void CUnitType::AddAnimationParticleEffect(int32_t animationId, const std::string& effectName, float scale,
+                                           const char* eventType, float offsetX, float offsetY, float offsetZ)
+{
+    if (uint32_t(animationId) > uint32_t(MAX_ANIMATION_ID)) {
+        return;
+    }
+    SAnimationParticleEffect effect;
+    effect.scale = scale;
+    effect.effectName = effectName;
+    effect.eventType = eventType != nullptr ? eventType : "";
+    effect.offset[0] = offsetX;
+    effect.offset[1] = offsetY;
+    effect.offset[2] = offsetZ;
+    m_AnimationParticleEffects[animationId] = effect;
+}
+
+bool CUnitType::CanBuildTown() const
+{
+    return std::any_of(m_Modifiers.begin(), m_Modifiers.end(), [](const COrvaneGameModifier* modifier) {
+        return modifier != nullptr && modifier->IsUnlockAction() &&
+               platform::EqualsNoCase(modifier->StrVal, "BuildTown");
+    });
+}
+
+void CUnitType::SetPendingDeletion(int32_t value)
+{
+    m_PendingDeletion = value;
+    if (value != 0) {
+        NoteUnitTypeDeletionPending();
+    }
+}
+
 float CUnitType::GetBaseStatAtLevel(uint32_t level, const char* statName) const
 {
     return m_LevelMilestones.GetStatValueAtLevel(level, statName);
@@ -451,12 +385,19 @@ bool CUnitType::HasSelectedAbilityBonusOption(const char* name) const
     if (name == nullptr) {
         return false;
     }
-    for (const auto& pair : m_KeptFields) {
-        if (pair.first == "SelectedAbilityBonusOption" && platform::EqualsNoCase(pair.second, name)) {
-            return true;
-        }
+    const auto named = [name](const std::string& listed) { return platform::EqualsNoCase(listed, name); };
+    if (std::any_of(m_SelectedAbilityBonusOptionNames.begin(), m_SelectedAbilityBonusOptionNames.end(), named)) {
+        return true;
     }
-    return false;
+    return std::any_of(m_SelectedAbilityBonusOptions.begin(), m_SelectedAbilityBonusOptions.end(),
+                       [name](const CAbilityBonusOption* option) {
+                           return option != nullptr && platform::EqualsNoCase(option->GetInternalName(), name);
+                       });
+}
+
+const char* CUnitType::GetInfoCardBackgroundName() const
+{
+    return m_InfoCardBackgroundName.empty() ? nullptr : m_InfoCardBackgroundName.c_str();
 }
 
 const char* CUnitType::FindKeptField(const char* tag) const

@@ -1,33 +1,53 @@
 #pragma once
 
-#include "engine/Data/DataDefObject.h"
+#include "game/AI/AIDataList.h"
 #include "game/Defs/LevelMilestoneContainer.h"
+#include "game/Defs/MapObjectPlacementDef.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CAbilityBonusOption;
+class CEffectAttachment;
+class CEquipmentUpgradeDef;
+class CGameItemType;
 class CInfoCardBackground;
+class CMedallionList;
+class COrvaneGameModifier;
+class CPrereqType;
+class CProductionRequirementType;
 class CSaveArchive;
+class CTreasureDef;
+class CUnit;
 
 // The design from which units are made (XML element "UnitType", type id
 // 10): a built-in unit, monster, champion or sovereign read from the data,
-// and later players' designs. Units keep a reference to their type and read
-// their texts, flags, movement type and base stats (level milestones) from
-// it. Every type sits in the unit type registry (UnitTypeRegistry.h).
+// and players' designs. Units keep a reference to their type and read their
+// texts, flags, model, equipment and base stats (level milestones) from it.
+// Every type sits in the unit type registry (UnitTypeRegistry.h). The map
+// placement rules ("Rarity", "Unique", ...) are those of the base.
 //
-// The fields the game reads so far are kept as values. The other tags of
-// the unit type tag table (equipment, colours, textures, placement rules,
-// ...) are kept as (tag, text) pairs in document order so that the binary
-// image carries them until their readers exist; child elements other than
-// "LevelMilestone" are not taken yet. A tag outside the table is refused
-// with a "WARNING: " line.
+// Files by concern: UnitType.cpp (construction, copy, reset, the small
+// setters), UnitTypeFields.cpp (the tag table and SetField),
+// UnitTypeArchive.cpp (the binary form), UnitTypeChildren.cpp (child
+// definitions and the end-of-load resolution), UnitTypeEquipment.cpp and
+// UnitTypeAbilities.cpp (equipment, upgrade rules, ability options,
+// modifiers and attachments).
 //
-// Threads: built on the loading thread or the game thread; the registry's
+// Every definition held in a list or pointer holds one reference. The
+// children the type reads (modifiers, prerequisites, production
+// requirements, medallions, treasures, attachments, upgrade rules) are its
+// own; equipment, ability options and AI traits are registry definitions
+// found by name. The info card background is borrowed: the background list
+// links and unlinks it (InfoCardBackground.h).
+//
+// Threads: built on a loading thread or the game thread; the registry's
 // lock guards the registry, not the fields.
-class CUnitType : public CDataDefObject
+class CUnitType : public CMapObjectPlacementDef
 {
 public:
     static constexpr const char* TAG = "UnitType";
@@ -40,54 +60,131 @@ public:
     static constexpr int32_t MOVEMENT_CHASM = 3;
     // "CreatureType" when none is named (ParseMonsterClass of any other name).
     static constexpr int32_t DEFAULT_CREATURE_TYPE = 4;
+    // Material slots of the texture and colour overrides: Skin 1 .. Crest 14.
+    static constexpr int32_t MATERIAL_SLOT_FIRST = 1;
+    static constexpr int32_t MATERIAL_SLOT_EYES = 13;
+    static constexpr int32_t MATERIAL_SLOT_LAST = 14;
+    // Animation ids of the particle effects: 0 .. 160.
+    static constexpr int32_t MAX_ANIMATION_ID = 160;
+    static constexpr const char* DEFAULT_SHADOW_IMAGE = "Gfx/Decals/UnitShadow.png";
+
+    struct STextureEntry
+    {
+        int32_t slot = -1;
+        std::string path;
+        bool operator==(const STextureEntry&) const = default;
+    };
+    struct SColorEntry
+    {
+        int32_t slot = -1;
+        float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        bool operator==(const SColorEntry&) const = default;
+    };
+    struct SAnimationParticleEffect
+    {
+        float scale = 1.0f;
+        std::string effectName;
+        std::string eventType;   // "AttackHit", "EffectAttach", "Swing", "CameraShake"
+        float offset[3] = {0.0f, 0.0f, 0.0f};
+        bool operator==(const SAnimationParticleEffect&) const = default;
+    };
 
     // The defaults; takes the next serial number (sequence number).
     CUnitType();
-    // A copy of the design fields without the internal name; a null source
-    // logs "WARNING: Failed to copy a unit type because passed-in unit type
-    // is NULL" and gives the defaults. Takes the next serial number.
+    // A copy of the design (see the .cpp for what is copied) without the
+    // internal name or placement rules. A null source logs "WARNING: Failed
+    // to copy a unit type because passed-in unit type is NULL" and gives the
+    // defaults. Takes the next serial number.
     explicit CUnitType(const CUnitType* source);
     CUnitType(const CUnitType&) = delete;
     CUnitType& operator=(const CUnitType&) = delete;
     ~CUnitType() override;
 
-    // After the base: the kept values, lists, pairs and milestones (see the
-    // .cpp). Begins with ResetToDefaults. 1 when read whole; 0 for a null
-    // archive or a short or hostile stream (the type is then unusable).
+    // The placement record, then every field and child (UnitTypeArchive.cpp).
+    // Begins with ResetToDefaults. 1 when read whole; 0 for a null archive or
+    // a short or hostile stream (the type is then unusable).
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     // A unit type never reuses a child: null.
     CDataDefObject* FindChild(const char* tag, const char* name) override;
-    // Takes level milestones; 0 for anything else.
+    // Adopts a child into the list of its type; 1 when adopted, 0 for a
+    // child of another class than its type id names, or any other id.
     int AddChild(CDataDefObject* child) override;
-    // A new milestone for "LevelMilestone" (one reference); null otherwise.
+    // A new child for the child vocabulary (one reference), or null.
     CDataDefObject* CreateChild(const char* tag, const char* name) override;
-    // Exact tag compare against the tag table; 1 when taken. 0 for a null or
-    // empty tag, "NPCRecruitmentText_WhenFree" and a tag outside the table
-    // (logged with "WARNING: ").
+    // The placement tags first, then the unit type tag table (exact case);
+    // 1 when taken. 0 for a null or empty tag, "NPCRecruitmentText_WhenFree"
+    // and a tag outside the table (logged with "WARNING: ").
     int SetField(const char* name, const char* value) override;
-    // Sorts the level milestones. Always 1.
+    // Resolves the names read (equipment, auto-created equipment, ability
+    // options, AI traits), gives a type without medallions an empty list and
+    // sorts the upgrade rules by category, keeping the order within one.
+    // Running it again adds nothing. Always 1.
     int OnEndLoadData() override;
     // Designs are not written as XML here yet: E_FAIL.
     HRESULT WriteXML(const char* path, int flag) override;
     // ResetToDefaults.
     void ClearData() override;
 
+    // The defaults, releasing every reference of the lists it empties. Some
+    // fields keep their values (see the .cpp).
     void ResetToDefaults();
 
+    // ---- Small setters ----
+    // Nothing for a null path or slot -1; slot 13 (Eyes) also sets the eye
+    // texture; one entry per slot, the later path wins.
+    void SetTexture(int32_t slot, const char* path);
+    // Nothing for slot -1; one entry per slot, the later colour wins.
+    void SetColor(int32_t slot, const float rgba[4]);
+    // Slot -1 and an empty path out of range.
+    void GetTextureEntry(uint32_t index, int32_t& slot, std::string& path) const;
+    // Ignores null and names already listed (ignoring case).
+    void AddStartingSpellbook(const char* name);
+    bool HasStartingSpellbook(const char* name) const;
+    void AddNPCPartyMember(const char* name);
+    void AddPartyMemberGrouping(const char* name);
+    // Ignores null; takes a reference.
+    void AddEffectAttachment(CEffectAttachment* attachment);
+    // Ignores ids above 160 (negative ones too); replaces an earlier record.
+    void AddAnimationParticleEffect(int32_t animationId, const std::string& effectName, float scale,
+                                    const char* eventType, float offsetX, float offsetY, float offsetZ);
+    // A modifier unlocks the action "BuildTown".
+    bool CanBuildTown() const;
+    // Marks a deleted player design; a mark other than 0 asks the registry
+    // to purge at the end of the turn.
+    void SetPendingDeletion(int32_t value);
+    int32_t GetPendingDeletion() const { return m_PendingDeletion; }
+    void SetUserDesigned(int32_t value) { m_UserDesigned = value; }
+
     // ---- Queries ----
+    int32_t GetAIUnitRole() const { return m_AIUnitRole; }
+    void SetAIUnitRole(int32_t role) { m_AIUnitRole = role; }
     const std::string& GetDisplayName() const { return m_DisplayName; }
     const std::string& GetClassName() const { return m_Class; }
     const std::string& GetDescription() const { return m_Description; }
+    const std::string& GetQuote() const { return m_Quote; }
+    const std::string& GetBackstory() const { return m_Backstory; }
+    const std::string& GetShadowImage() const { return m_ShadowImage; }
     // The unit's personal name (champions, sovereigns).
     const std::string& GetUnitDisplayName() const { return m_UnitDisplayName; }
     uint32_t GetChampionID() const { return m_ChampionID; }
     const std::string& GetModelPath() const { return m_ModelPath; }
+    const std::string& GetSkeletonPath() const { return m_SkeletonPath; }
     const std::string& GetEyeTexture() const { return m_EyeTexture; }
+    const std::string& GetAnimationPack() const { return m_AnimationPack; }
+    const std::string& GetMountedAnimationPack() const { return m_MountedAnimationPack; }
+    const std::string& GetIcon() const { return m_Icon; }
     float GetModelScale() const { return m_ModelScale; }
+    // -1 means that the model scale applies.
+    float GetTacticalModelScale() const { return m_TacticalModelScale; }
+    float GetEquipmentScale() const { return m_EquipmentScale; }
+    float GetClothMapScale() const { return m_ClothMapScale; }
+    float GetSpeedScale() const { return m_SpeedScale; }
+    float GetMaxScaleMainMap() const { return m_MaxScaleMainMap; }
     int32_t GetMovementType() const { return m_MovementType; }
     bool IsBoat() const { return m_MovementType == MOVEMENT_WATER; }
     const std::string& GetSoundPack() const { return m_SoundPack; }
+    const std::string& GetAbilityText() const { return m_Ability; }
     const std::string& GetGroupingType() const { return m_GroupingType; }
     const std::string& GetUnitModelType() const { return m_UnitModelType; }
     const std::string& GetAllegianceText() const { return m_Allegiance; }
@@ -95,90 +192,309 @@ public:
     int32_t GetAllegianceIndex() const { return m_AllegianceIndex; }
     const std::string& GetRaceType() const { return m_RaceType; }
     const std::string& GetFactionToLead() const { return m_FactionToLead; }
+    const std::string& GetAIMilitaryStrategy() const { return m_AIMilitaryStrategy; }
+    const std::string& GetCreatorFactionName() const { return m_CreatorFactionName; }
+    const std::string& GetNPCRecruitmentText() const { return m_NPCRecruitmentText; }
     int32_t GetGender() const { return m_Gender; }
     int32_t GetCreatureType() const { return m_CreatureType; }
     // -1 for none.
     int32_t GetSpawnRating() const { return m_SpawnRating; }
     int32_t GetNPCSpawnLikelihood() const { return m_NPCSpawnLikelihood; }
+    int32_t GetNPCTalentValue() const { return m_NPCTalentValue; }
+    int32_t GetNPCFreeRecruit() const { return m_NPCFreeRecruit; }
+    int32_t GetNPCIsRecruitable() const { return m_NPCIsRecruitable; }
+    int32_t GetNPCRecruitCostOverride() const { return m_NPCRecruitCostOverride; }
     int32_t IsSovereign() const { return m_IsSovereign; }
     int32_t IsChampion() const { return m_IsChampion; }
+    int32_t IsCatapult() const { return m_IsCatapult; }
     int32_t IsNPC() const { return m_IsNPC; }
     int32_t IsCaravan() const { return m_IsCaravan; }
+    int32_t IsQuestUnit() const { return m_IsQuestUnit; }
+    int32_t IsLimitedUnitType() const { return m_IsLimitedUnitType; }
+    int32_t IsAIOnlyUnit() const { return m_IsAIOnlyUnit; }
+    int32_t IsSpellcaster() const { return m_IsSpellcaster; }
+    int32_t IsWandering() const { return m_IsWandering; }
+    float GetMinSpawn() const { return m_MinSpawn; }
+    float GetMaxSpawn() const { return m_MaxSpawn; }
     int32_t HasWages() const { return m_HasWages; }
     int32_t HasEssence() const { return m_HasEssence; }
     int32_t IsUserDesigned() const { return m_UserDesigned; }
+    int32_t CanBeDesigned() const { return m_CanBeDesigned; }
     int32_t IsUnlockableUnitType() const { return m_IsUnlockableUnitType; }
+    int32_t RequiresCityUnlock() const { return m_RequiresCityUnlock; }
     int32_t GetHideInSetupLists() const { return m_HideInSetupLists; }
     int32_t GetHideInZarididorur() const { return m_HideInZarididorur; }
+    int32_t GetAllowGrouping() const { return m_AllowGrouping; }
+    int32_t GetTileRadius() const { return m_TileRadius; }
+    int32_t GetBattleAnimationBehavior() const { return m_BattleAnimationBehavior; }
+    int32_t GetIgnoreItemTrainingCosts() const { return m_IgnoreItemTrainingCosts; }
+    float GetAdditionalTrainingTurns() const { return m_AdditionalTrainingTurns; }
+    float GetWageOverride() const { return m_WageOverride; }
+    int32_t GetUnitTypeVersion() const { return m_UnitTypeVersion; }
+    int32_t GetPerksOnLevelUp() const { return m_GetPerksOnLevelUp; }
+    int32_t GetDividesBattleExp() const { return m_DividesBattleExp; }
+    int32_t GetCanSqueeze() const { return m_CanSqueeze; }
     const std::vector<std::string>& GetNPCPartyMembers() const { return m_NPCPartyMembers; }
     const std::vector<std::string>& GetPartyMemberGroupings() const { return m_PartyMemberGroupings; }
     const std::vector<std::string>& GetStartingSpellbooks() const { return m_StartingSpellbook; }
+    const std::vector<std::string>& GetOnSelectSFX() const { return m_OnSelectSFX; }
+    const std::vector<STextureEntry>& GetTextures() const { return m_Textures; }
+    const std::vector<SColorEntry>& GetColors() const { return m_Colors; }
+    const std::map<int32_t, SAnimationParticleEffect>& GetAnimationParticleEffects() const
+    {
+        return m_AnimationParticleEffects;
+    }
+    const CAIDataList& GetAIData() const { return m_AIData; }
+    // Borrowed; the type holds one reference on each.
+    const std::vector<COrvaneGameModifier*>& GetModifiers() const { return m_Modifiers; }
+    const std::vector<CPrereqType*>& GetPrereqs() const { return m_Prereqs; }
+    const std::vector<CProductionRequirementType*>& GetProductionRequirements() const
+    {
+        return m_ProductionRequirements;
+    }
+    const std::vector<CTreasureDef*>& GetTreasures() const { return m_Treasures; }
+    const std::vector<CEffectAttachment*>& GetEffectAttachments() const { return m_EffectAttachments; }
+    const std::vector<CEquipmentUpgradeDef*>& GetEquipmentUpgrades() const { return m_EquipmentUpgrades; }
+    CMedallionList* PeekMedallions() const { return m_Medallions; }
 
     // The per-game mark of NPC placement.
     int32_t IsNPCSpawned() const { return m_IsNPCSpawned; }
     void SetNPCSpawned(int32_t value) { m_IsNPCSpawned = value; }
-
-    // Ignores null and names already listed (ignoring case).
-    void AddStartingSpellbook(const char* name);
-    bool HasStartingSpellbook(const char* name) const;
 
     // The base stats from the level milestones.
     float GetBaseStatAtLevel(uint32_t level, const char* statName) const;
     int32_t GetBaseStatsAtLevel(uint32_t level, std::map<std::string, float>& out) const;
     const CLevelMilestoneContainer& GetLevelMilestones() const { return m_LevelMilestones; }
 
-    // The first kept text of a table tag without a value of its own yet, or null.
+    // The text of a table tag still kept as text ("AnimationParticleEffect"
+    // until the animation names are known), or null.
     const char* FindKeptField(const char* tag) const;
-    // A "SelectedAbilityBonusOption" of the type names the option (any
-    // case): every unit of the type has it. false for null.
+    // A selected ability option, or a name read and not yet resolved, of
+    // that internal name (any case): every unit of the type has it.
     bool HasSelectedAbilityBonusOption(const char* name) const;
 
-    // The "InfoCardBackground" text; null when none.
-    const char* GetInfoCardBackgroundName() const { return FindKeptField("InfoCardBackground"); }
+    // The "InfoCardBackground" name; null when none.
+    const char* GetInfoCardBackgroundName() const;
+    int32_t GetInfoCardBackgroundFlipped() const { return m_InfoCardBackgroundFlipped; }
     // Borrowed from the background list, which unlinks every unit type
     // before it drops a background; null until linked after loading.
     CInfoCardBackground* GetInfoCardBackground() const { return m_InfoCardBackground; }
     void SetInfoCardBackground(CInfoCardBackground* background) { m_InfoCardBackground = background; }
 
+    // ---- Equipment (UnitTypeEquipment.cpp) ----
+    // Nothing for null or an item that can be neither equipped nor worn as
+    // an accessory. The item displaces the last entry of each of its slots;
+    // a face item goes first, any other last.
+    void AddEquipment(CGameItemType* item);
+    void RemoveEquipment(CGameItemType* item);
+    void RemoveLastEquipmentInSlot(int32_t slot);
+    bool HasEquipmentInSlot(int32_t slot) const;
+    // With a reference; null for slot 12 or more or none.
+    CGameItemType* GetEquipmentInSlot(int32_t slot) const;
+    int32_t GetEquipmentCount() const { return int32_t(m_Equipment.size()); }
+    CGameItemType* GetEquipmentByIndex(int32_t index) const;
+    bool HasEquipment(const CGameItemType* item) const;
+    int32_t CountAccessories() const;
+    int32_t GetEquipmentCustomizationCost() const;
+    void CollectEquipmentSlotTypes(std::vector<int32_t>& out) const;
+    // The base equipment with each rule's best item for the player in
+    // place of what shares its slots (rules for the upgrade actions only
+    // left out). Each item with a reference. *outMissingWeapon is 1 when a
+    // weapon rule found nothing. A player index without a player logs a
+    // "WARNING: " line and the rules search without one.
+    void GetEquipmentForPlayer(std::vector<CGameItemType*>& out, int32_t playerIndex,
+                               int32_t* outMissingWeapon) const;
+    // The items a living unit would take by upgrading for the action
+    // (ids of the unit actions: 23 "UpgradeWeaponry", 24 "UpgradeArmor").
+    void GetEquipmentUpgradesForUnit(std::vector<CGameItemType*>& out, const CUnit* unit, int32_t playerIndex,
+                                     int32_t unitAction) const;
+    // Appends unless null or already held.
+    void AddAutoCreateEquipment(CGameItemType* item);
+    int32_t GetAutoCreateEquipmentCount() const { return int32_t(m_AutoCreateEquipment.size()); }
+    CGameItemType* GetAutoCreateEquipmentByIndex(int32_t index) const;
+
+    // ---- Equipment upgrade rules (UnitTypeEquipment.cpp) ----
+    bool HasEquipmentUpgrades() const { return !m_EquipmentUpgrades.empty(); }
+    bool HasEquipmentUpgradeForSlot(int32_t slot) const;
+    // 0 for null; else drops every rule sharing a slot with it, appends it
+    // with a reference and gives 1.
+    int32_t AddEquipmentUpgrade(CEquipmentUpgradeDef* rule);
+    // 1 when a rule had the slot (it goes to *outRule with a reference
+    // when given); 0 otherwise.
+    int32_t RemoveEquipmentUpgradeForSlot(int32_t slot, CEquipmentUpgradeDef** outRule);
+    void ClearEquipmentUpgrades();
+    void CopyEquipmentUpgrades(std::vector<CEquipmentUpgradeDef*>& out) const;
+
+    // ---- Ability options, modifiers, attachments (UnitTypeAbilities.cpp) ----
+    // 0 for null. An option of a bonus already chosen replaces it in place
+    // and the old option's cost is returned; else appended, 0.
+    int32_t AddAbilityBonusOption(CAbilityBonusOption* option);
+    void AddAbilityBonusOptionByName(const char* name);
+    void RemoveAbilityBonusOption(CAbilityBonusOption* option);
+    bool HasAbilityBonusOption(const CAbilityBonusOption* option) const;
+    bool HasAbilityBonusOptionNamed(const char* name) const;
+    int32_t GetAbilityBonusOptionCount() const { return int32_t(m_SelectedAbilityBonusOptions.size()); }
+    CAbilityBonusOption* GetAbilityBonusOptionByIndex(int32_t index) const;
+    // Each option with a reference; with a type other than -1 an option is
+    // left out when its bonus exists and does not list the type.
+    void GetAbilityBonusOptions(std::vector<CAbilityBonusOption*>& out, int32_t abilityBonusType) const;
+    // Without the options that an option shown builds upon and that hide
+    // once upgraded.
+    void GetVisibleAbilityBonusOptions(std::vector<CAbilityBonusOption*>& out) const;
+    CAbilityBonusOption* FindAbilityBonusOptionOfSameBonus(const CAbilityBonusOption* option) const;
+    CAbilityBonusOption* FindSovereignHistoriesOption() const;
+    // Whether an option's bonus is a spellbook of that type (any case);
+    // the option of the highest rank goes to *outBest with a reference.
+    bool FindBestSpellbookOption(const char* spellbookType, CAbilityBonusOption** outBest) const;
+    bool HasAbilityBonusOfType(int32_t abilityBonusType) const;
+    void CollectAbilityOptionModifiers(std::vector<COrvaneGameModifier*>& out) const;
+    void CopyModifiers(std::vector<COrvaneGameModifier*>& out) const;
+    // Ignores null; takes a reference.
+    void AddModifier(COrvaneGameModifier* modifier);
+    // The modifiers that change the unit stat of that name (any case).
+    void GetStatModifiers(const char* statName, std::vector<COrvaneGameModifier*>& out) const;
+    // all 0: only those not shown in the detailed view alone.
+    void CollectEffectAttachments(std::vector<CEffectAttachment*>& out, int32_t all) const;
+    // The list's reference passes to the caller.
+    void RemoveEffectAttachment(CEffectAttachment* attachment);
+    int32_t GetGfxAttachmentCount() const { return int32_t(m_GfxAttachments.size()); }
+    CDataDefObject* GetGfxAttachmentByIndex(int32_t index) const;
+    // The AI trait definitions a computer player may pick, each referenced.
+    void CopyPossibleAITraits(std::vector<CDataDefObject*>& out) const;
+
 private:
     void CopyFieldsFrom(const CUnitType& source);
+    void ReleaseChildren();
+    int SetListedField(const char* name, const char* value);
+    void SetColorText(int32_t slot, const char* text);
+    void ResolveNamesRead();
+    void ReplaceEquipmentSharingSlots(std::vector<CGameItemType*>& list, CGameItemType* best) const;
+    // Every plain field of the binary form, in its order (UnitTypeArchive.cpp).
+    template <class Visitor>
+    void VisitArchivedFields(Visitor& visit);
+    int LoadReferences(CSaveArchive* archive);
+    int LoadChildren(CSaveArchive* archive);
 
+    int32_t m_AIUnitRole = 0;                      // kept by the reset, not copied
     std::string m_DisplayName;
     std::string m_Class;
     std::string m_Description;
-    std::string m_UnitDisplayName;
+    std::string m_Quote;
+    std::string m_Backstory;
+    std::string m_LorebookIntroText;               // kept by the reset
+    std::string m_LorebookIntroVoiceover;          // kept by the reset
+    std::string m_OtherNotes;
+    std::string m_ShadowImage = DEFAULT_SHADOW_IMAGE;
+    std::string m_LightMap;                        // kept by the reset
+    std::string m_UnitDisplayName;                 // kept by the reset
     uint32_t m_ChampionID = 0;
     std::string m_ModelPath;
+    std::string m_SkeletonPath;
     std::string m_EyeTexture;
+    std::string m_AnimationPack;
+    std::string m_MountedAnimationPack;
     float m_ModelScale = 1.0f;
+    float m_TacticalModelScale = -1.0f;
+    float m_EquipmentScale = 1.0f;
+    float m_ClothMapScale = 1.2f;
+    float m_SpeedScale = 1.0f;
+    std::vector<CDataDefObject*> m_GfxAttachments; // whatever class the registry makes for "GfxAttachment"
+    float m_BobbingFrequency = 0.0f;
     int32_t m_MovementType = MOVEMENT_LAND;
+    std::string m_Icon;
+    CMedallionList* m_Medallions = nullptr;
+    int32_t m_ShowAsSingleUnit = 0;
+    std::string m_MovingSFX;
     std::string m_SoundPack;
+    std::string m_Ability;
+    int32_t m_ReservedA = 0;
+    CLevelMilestoneContainer m_LevelMilestones;
+    std::vector<CProductionRequirementType*> m_ProductionRequirements;
+    std::vector<CGameItemType*> m_Equipment;
+    std::vector<CEquipmentUpgradeDef*> m_EquipmentUpgrades;
+    std::vector<CGameItemType*> m_AutoCreateEquipment;
+    std::vector<std::string> m_OnSelectSFX;
+    std::vector<std::string> m_EquipmentNames;
+    std::vector<std::string> m_AutoCreateEquipmentNames;
+    std::vector<std::string> m_SelectedAbilityBonusOptionNames;
+    std::vector<std::string> m_PossibleAITraitNames;
+    int32_t m_CanBeDesigned = 1;
+    int32_t m_IsUniqueButBuildable = 0;
+    int32_t m_UserDesigned = 0;                    // kept by the reset, not copied
+    int32_t m_ReservedB = 0;
+    int32_t m_ReservedC = 1;
+    int32_t m_IsAIOnlyUnit = 0;
+    std::string m_CreatorFactionName;
+    int32_t m_ReservedD = -1;
+    int32_t m_ClothPoseIndex = 0;
+    std::string m_InfoCardBackgroundName;          // kept by the reset, not copied
     CInfoCardBackground* m_InfoCardBackground = nullptr;   // borrowed, see GetInfoCardBackground
-    std::string m_GroupingType;
+    int32_t m_InfoCardBackgroundFlipped = 0;
+    std::vector<STextureEntry> m_Textures;         // kept by the reset
+    std::vector<SColorEntry> m_Colors;
+    int32_t m_Gender = 0;                          // 0 male, 1 female
     std::string m_UnitModelType;
+    std::vector<CDataDefObject*> m_PossibleAITraits;
+    std::string m_AIMilitaryStrategy;
+    std::vector<CAbilityBonusOption*> m_SelectedAbilityBonusOptions;
+    std::vector<COrvaneGameModifier*> m_Modifiers;
+    int32_t m_IsSovereign = 0;
+    int32_t m_IsChampion = 0;
+    int32_t m_IsCatapult = 0;
+    int32_t m_IsNPC = 0;
+    std::string m_FactionToLead;
+    int32_t m_HasWages = 1;
+    std::vector<std::string> m_StartingSpellbook;  // no two equal ignoring case
+    int32_t m_IsQuestUnit = 0;
+    int32_t m_IsCaravan = 0;
+    int32_t m_IsLimitedUnitType = 0;
+    std::vector<CPrereqType*> m_Prereqs;
+    int32_t m_SpawnRating = -1;
+    int32_t m_NPCSpawnLikelihood = 0;
+    std::vector<std::string> m_NPCPartyMembers;
+    std::vector<std::string> m_PartyMemberGroupings;
+    std::string m_NPCRecruitmentText;
+    std::string m_NPCRecruitmentTextWhenFree;
+    int32_t m_IsNPCSpawned = 0;
+    int32_t m_NPCTalentValue = 0;
+    int32_t m_NPCFreeRecruit = 0;
     std::string m_Allegiance;
     int32_t m_AllegianceIndex = -1;
     std::string m_RaceType;
-    std::string m_FactionToLead;
-    int32_t m_Gender = 0;                          // 0 male, 1 female
+    int32_t m_NPCIsRecruitable = 1;
+    int32_t m_NPCRecruitCostOverride = -1;
+    std::string m_OnHitParticleName;               // kept by the reset
+    std::string m_OnAttackParticleName;            // kept by the reset
+    int32_t m_PendingDeletion = 0;                 // kept by the reset
+    int32_t m_RequiresCityUnlock = 0;
+    int32_t m_IsSpellcaster = 0;                   // kept by the reset
+    std::vector<CTreasureDef*> m_Treasures;        // not copied
     int32_t m_CreatureType = DEFAULT_CREATURE_TYPE;
-    int32_t m_SpawnRating = -1;
-    int32_t m_NPCSpawnLikelihood = 0;
-    int32_t m_IsSovereign = 0;
-    int32_t m_IsChampion = 0;
-    int32_t m_IsNPC = 0;
-    int32_t m_IsCaravan = 0;
-    int32_t m_HasWages = 1;
+    int32_t m_TileRadius = 0;
+    int32_t m_BattleAnimationBehavior = 0;         // 0 Melee .. 5 Monster
     int32_t m_HasEssence = 0;
-    int32_t m_UserDesigned = 0;                    // kept by the reset
     int32_t m_IsUnlockableUnitType = 0;
     int32_t m_HideInSetupLists = 0;                // kept by the reset
     int32_t m_HideInZarididorur = 0;               // kept by the reset
-    int32_t m_IsNPCSpawned = 0;
-    std::vector<std::string> m_NPCPartyMembers;
-    std::vector<std::string> m_PartyMemberGroupings;
-    std::vector<std::string> m_StartingSpellbook;  // no two equal ignoring case
-    CLevelMilestoneContainer m_LevelMilestones;
-    // Texts of table tags without a value here yet, in document order.
+    float m_MaxScaleMainMap = FLT_MAX;             // kept by the reset
+    float m_MaxScaleTacticalMap = FLT_MAX;         // kept by the reset
+    int32_t m_AlwaysInTileCenter = 0;              // kept by the reset
+    int32_t m_AllowGrouping = 1;
+    std::string m_GroupingType;
+    int32_t m_IsWandering = 0;                     // kept by the reset, not copied
+    float m_MinSpawn = 1.0f;                       // kept by the reset, not copied
+    float m_MaxSpawn = 1.0f;                       // kept by the reset, not copied
+    std::string m_CutSceneDataPack;
+    int32_t m_IgnoreItemTrainingCosts = 0;
+    float m_AdditionalTrainingTurns = 0.0f;
+    float m_WageOverride = 0.0f;
+    int32_t m_UnitTypeVersion = 0;
+    std::vector<CEffectAttachment*> m_EffectAttachments;   // not copied
+    int32_t m_GetPerksOnLevelUp = 0;
+    int32_t m_DividesBattleExp = 1;
+    std::map<int32_t, SAnimationParticleEffect> m_AnimationParticleEffects;   // kept by the reset, not copied
+    int32_t m_CanSqueeze = 0;
+    CAIDataList m_AIData;                          // kept by the reset, not copied
+    // Texts of table tags without a reader yet, in document order.
     std::vector<std::pair<std::string, std::string>> m_KeptFields;
 };

@@ -6,7 +6,12 @@
 #include "game/Defs/DefNameTable.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/PrereqType.h"
 #include "game/Defs/RegistryDefTypeList.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
+#include "game/Defs/TechUnlockBonuses.h"
 #include "game/Defs/UnitType.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -38,6 +43,7 @@ CDefNameTable<CUnitType>& GetUnitTypeNameTable()
 
 std::atomic<uint32_t> g_HighestChampionID{0};
 std::atomic<int32_t> g_CreationCounter{0};
+std::atomic<bool> g_DeletionPending{false};
 
 template <class Test>
 CUnitType* FindFirst(Test test)
@@ -63,6 +69,25 @@ void CollectIf(std::vector<CUnitType*>& out, Test test)
         }
     }
 }
+
+// The registry's driver with the technology-bonus pass of its own.
+class CUnitTypeDefList : public CRefRegistryDefTypeList<CUnitType>
+{
+public:
+    CUnitTypeDefList(CRefDefList<CUnitType>& list, const SRegistryDefCalls& calls)
+        : CRefRegistryDefTypeList<CUnitType>(list, calls)
+    {
+    }
+
+    int FinishLoading(EDataDefFinishPass pass) override
+    {
+        if (pass == DATADEF_FINISH_TECH_BONUS) {
+            LinkUnitTypesToTechs();
+            return 1;
+        }
+        return CRefRegistryDefTypeList<CUnitType>::FinishLoading(pass);
+    }
+};
 
 bool IsOfferedSovereign(const CUnitType* type, int32_t includeUserDesigned, int32_t includeHidden)
 {
@@ -121,7 +146,24 @@ CUnitType* FindUnitTypeByName(const char* name)
     if (name == nullptr) {
         return nullptr;
     }
-    return FindUnitTypeByNameHash(HashDefName(name));
+    const int32_t hash = HashDefName(name);
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    CRefDefList<CUnitType>& registry = GetUnitTypeRegistry();
+    CUnitType* found = GetUnitTypeNameTable().Find(registry.Items(), registry.GetGeneration(), hash);
+    if (found != nullptr && !platform::EqualsNoCase(found->GetInternalName(), name)) {
+        // Another name of the same hash came first: the walk finds ours.
+        found = nullptr;
+        for (CUnitType* type : registry.Items()) {
+            if (type->GetNameHash() == hash && platform::EqualsNoCase(type->GetInternalName(), name)) {
+                found = type;
+                break;
+            }
+        }
+    }
+    if (found != nullptr) {
+        found->AddRef();
+    }
+    return found;
 }
 
 CUnitType* FindUnitTypeByNameHash(int32_t nameHash)
@@ -150,6 +192,36 @@ const char* GetUnitTypeDisplayNameByName(const char* name)
 CUnitType* FindUnitTypeByChampionID(uint32_t championID)
 {
     return FindFirst([championID](const CUnitType* type) { return type->GetChampionID() == championID; });
+}
+
+CUnitType* FindUnitTypeBySerial(int32_t serial)
+{
+    return FindFirst([serial](const CUnitType* type) { return type->GetSequenceNumber() == serial; });
+}
+
+CUnitType* FindUnitTypeByClassAndRace(const char* name, const char* race, int32_t allowNameOnly)
+{
+    if (name == nullptr || race == nullptr) {
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    CUnitType* nameOnly = nullptr;
+    for (CUnitType* type : GetUnitTypeRegistry().Items()) {
+        const std::string& key = !type->GetClassName().empty() ? type->GetClassName() : type->GetDisplayName();
+        if (key != name) {
+            continue;
+        }
+        if (type->GetRaceType() == race) {
+            type->AddRef();
+            return type;
+        }
+        nameOnly = type;
+    }
+    if (allowNameOnly == 0 || nameOnly == nullptr) {
+        return nullptr;
+    }
+    nameOnly->AddRef();
+    return nameOnly;
 }
 
 int32_t GetUnitTypeCount()
@@ -218,7 +290,8 @@ uint32_t GetHighestNPCSpawnRating()
     std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
     uint32_t highest = 0;
     for (const CUnitType* type : GetUnitTypeRegistry().Items()) {
-        if (type->GetNPCSpawnLikelihood() != 0) {
+        // -1 is "no rating": read unsigned it would beat every real one.
+        if (type->GetNPCSpawnLikelihood() != 0 && type->GetSpawnRating() >= 0) {
             highest = std::max(highest, uint32_t(type->GetSpawnRating()));
         }
     }
@@ -287,6 +360,87 @@ void RemoveUnitType(CUnitType* type)
     type->Release();
 }
 
+void NoteUnitTypeDeletionPending()
+{
+    g_DeletionPending = true;
+}
+
+bool IsUnitTypeDeletionPending()
+{
+    return g_DeletionPending.load();
+}
+
+void PurgeDeletedUnitTypes(const std::function<bool(const CUnitType&)>& isInUse)
+{
+    if (!g_DeletionPending.exchange(false)) {
+        return;
+    }
+    std::vector<CUnitType*> removed;
+    bool stillPending = false;
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+        std::vector<CUnitType*>& items = GetUnitTypeRegistry().Items();
+        auto kept = std::remove_if(items.begin(), items.end(), [&](CUnitType* type) {
+            if (type->GetPendingDeletion() == 0) {
+                return false;
+            }
+            if (isInUse && isInUse(*type)) {
+                stillPending = true;
+                return false;
+            }
+            removed.push_back(type);
+            return true;
+        });
+        items.erase(kept, items.end());
+        if (!removed.empty()) {
+            GetUnitTypeNameTable().Reset();
+        }
+    }
+    if (stillPending) {
+        // Tried again at the next end of turn, not only after a new mark.
+        g_DeletionPending = true;
+    }
+    for (CUnitType* type : removed) {
+        type->SetKeepAlive(0);
+        type->Release();
+    }
+}
+
+void LinkUnitTypesToTechs()
+{
+    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    for (CUnitType* type : GetUnitTypeRegistry().Items()) {
+        if (type->IsAIOnlyUnit() != 0) {
+            continue;
+        }
+        for (const CPrereqType* prereq : type->GetPrereqs()) {
+            if (prereq == nullptr || prereq->GetKind() != CPrereqType::KIND_TECH) {
+                continue;
+            }
+            SmartPtr<CTechData> tech;
+            tech.Attach(FindTechData(prereq->GetAttribute().c_str()));
+            if (!tech) {
+                continue;
+            }
+            bool shown = false;
+            for (int32_t i = 0; i < tech->GetTechBonusCount() && !shown; ++i) {
+                const auto* unlock = dynamic_cast<const CUnitTypePrereqTechBonus*>(tech->PeekTechBonus(i));
+                shown = unlock != nullptr && platform::EqualsNoCase(unlock->GetUnitTypeName(), type->GetInternalName());
+            }
+            if (shown) {
+                continue;
+            }
+            CTechBonus* bonus = new (std::nothrow) CUnitTypePrereqTechBonus(*type, prereq);
+            if (bonus == nullptr) {
+                EchoDebugMessage("ERROR: LinkUnitTypesToTechs: out of memory for the unlock of '%s'",
+                                 type->GetInternalName());
+                return;
+            }
+            tech->AddTechBonus(bonus);
+        }
+    }
+}
+
 void SaveAllUnitTypes(CSaveArchive* archive)
 {
     if (archive == nullptr) {
@@ -309,6 +463,9 @@ int LoadAllUnitTypes(CSaveArchive* archive)
     const int32_t counter = archive->ReadInt32();
     const size_t before = GetUnitTypeRegistry().Items().size();
     const uint32_t count = archive->ReadCount(sizeof(int32_t));
+    if (count > MAX_UNIT_TYPE_RECORDS) {
+        archive->SetError("too many unit type records");
+    }
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         CUnitType* type = new (std::nothrow) CUnitType();
         if (type == nullptr) {
@@ -366,5 +523,5 @@ std::unique_ptr<IDataDefTypeList> CreateUnitTypeDefList()
         ReleaseAllUnitTypes,
         EndLoadAllUnitTypes,
     };
-    return std::make_unique<CRefRegistryDefTypeList<CUnitType>>(GetUnitTypeRegistry(), calls);
+    return std::make_unique<CUnitTypeDefList>(GetUnitTypeRegistry(), calls);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,10 +12,12 @@ class IDataDefTypeList;
 // The one registry of unit types, in registration order; it holds one
 // reference on each (never a null entry). Every function returning a unit
 // type adds a reference for the caller, who releases it. Name lookups
-// compare name hashes (HashDefName), so letter case does not matter and the
-// first registered of two like names is found.
+// compare name hashes (HashDefName) and then the names themselves (any
+// letter case), so letter case does not matter, the first registered of two
+// like names is found and two names that share a hash never find each other.
 //
-// Threads: every function takes the registry's recursive lock.
+// Threads: every function takes the registry's recursive lock; a look-up
+// and the append that follows it are one step under it.
 
 // 1 when added; 0 for null or a name already registered.
 int RegisterUnitType(CUnitType* type);
@@ -29,6 +32,12 @@ CUnitType* FindUnitTypeByNameHash(int32_t nameHash);
 // when there is none. Never null.
 const char* GetUnitTypeDisplayNameByName(const char* name);
 CUnitType* FindUnitTypeByChampionID(uint32_t championID);
+// By the serial number (sequence number) the type took at construction.
+CUnitType* FindUnitTypeBySerial(int32_t serial);
+// The type whose key (Class, else DisplayName) and RaceType equal name and
+// race exactly; else, with allowNameOnly, the last whose key alone equals
+// name. Null for a null name or race.
+CUnitType* FindUnitTypeByClassAndRace(const char* name, const char* race, int32_t allowNameOnly);
 int32_t GetUnitTypeCount();
 // With a reference for the caller; null outside the registry.
 CUnitType* GetUnitTypeByIndex(int32_t index);
@@ -45,7 +54,8 @@ int32_t CountSovereignUnitTypes(int32_t includeUserDesigned);
 CUnitType* PickRandomSovereignUnitType(int32_t includeHidden);
 void CollectSovereignUnitTypes(std::vector<CUnitType*>& out, int32_t includeUserDesigned,
                                int32_t includeHidden, const CUnitType* excluded);
-// The largest "SpawnRating" (unsigned) among NPC types; 0 without one.
+// The largest "SpawnRating" among NPC types, ratings below 0 ("none")
+// left out; 0 without one.
 uint32_t GetHighestNPCSpawnRating();
 void SetNPCSpawnedForAllUnitTypes(int32_t value);
 // NPC types passing the filters (-1 / empty race / skipSpawned 0: no
@@ -58,10 +68,24 @@ void CollectMonsterUnitTypes(std::vector<CUnitType*>& out);
 void ReleaseUnitTypes(std::vector<CUnitType*>& types);
 // Nothing when the type is not registered.
 void RemoveUnitType(CUnitType* type);
+// Set by CUnitType::SetPendingDeletion: a purge has work to do.
+void NoteUnitTypeDeletionPending();
+bool IsUnitTypeDeletionPending();
+// At the end of a turn: removes every type marked for deletion that
+// isInUse says no unit or city uses. A marked type still in use keeps the
+// pending flag up, so that a later purge removes it once it is free.
+void PurgeDeletedUnitTypes(const std::function<bool(const CUnitType&)>& isInUse);
+// Gives every technology a Tech prerequisite of a type names (types for
+// computer players only left out) the unit type's unlock bonus; a
+// technology that already shows the type gets none, so running it again
+// adds nothing.
+void LinkUnitTypesToTechs();
 
 // The registry's block of the definition image: the creation counter, an
 // int32 count, then each type's binary form. Load appends without checking
 // names; 1 when read whole, else 0 (logged) and the block's types dropped.
+// A count above MAX_UNIT_TYPE_RECORDS fails the block.
+constexpr uint32_t MAX_UNIT_TYPE_RECORDS = 65536;
 void SaveAllUnitTypes(CSaveArchive* archive);
 int LoadAllUnitTypes(CSaveArchive* archive);
 // Destroys every type at once (outstanding references are not waited for)

@@ -3,9 +3,9 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
+#include "game/Defs/UnitType.h"
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
-#include "game/Events/ISpawnDefinitions.h"
 #include "game/Events/SpawnUnitPlacement.h"
 #include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/Unit.h"
@@ -192,7 +192,7 @@ void CEventData_SpawnUnit::FinishSpawnUnitEvent(CUnit* unit)
     if (world == nullptr || unit == nullptr) {
         return;
     }
-    if (GetSpawnDefinitions().IsLimitedUnitType(unit->GetUnitType()) != 0) {
+    if (unit->GetUnitType() != nullptr && unit->GetUnitType()->IsLimitedUnitType() != 0) {
         MarkUnitOfLimitedType(unit);
         // The host counted the unit when it created it; a client counts the
         // copy it rebuilt.
@@ -301,7 +301,7 @@ void CEventData_SpawnUnit_TrainingCompleted::FinishSpawnUnitEvent(CUnit* unit)
     }
     // The training values and design items go to the unit once units carry
     // them (the cities' training subsystem); the city receives the unit.
-    if (GetSpawnDefinitions().IsLimitedUnitType(unit->GetUnitType()) != 0) {
+    if (unit->GetUnitType() != nullptr && unit->GetUnitType()->IsLimitedUnitType() != 0) {
         MarkUnitOfLimitedType(unit);
     }
     CWorld* world = GetWorld();

@@ -6,7 +6,6 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
-#include "game/Events/ISpawnDefinitions.h"
 #include "game/Events/SpawnEventRecords.h"
 #include "game/Events/SpawnUnitPlacement.h"
 #include "game/Objects/Unit.h"
@@ -151,9 +150,8 @@ void CWorldListener::OnSpawnUnit(CWorld& world, CEvent& event, int32_t which)
                 JoinUnitToArmy(unit.Get(), leader.Get());
             }
             if (which == EVENT_SPAWN_UNIT) {
-                float minSpawn = 0.0f;
-                float maxSpawn = 0.0f;
-                GetSpawnDefinitions().GetUnitTypeSpawnRange(unitType.Get(), minSpawn, maxSpawn);
+                const float minSpawn = unitType->GetMinSpawn();
+                const float maxSpawn = unitType->GetMaxSpawn();
                 // The generator is drawn only for a type that can spawn
                 // extras, so other spawns leave the game's sequence alone.
                 const int32_t extras =

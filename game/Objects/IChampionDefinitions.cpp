@@ -63,12 +63,7 @@ void IChampionDefinitions::CollectPossibleAITraits(const CUnitType* type,
     if (type == nullptr) {
         return;
     }
-    // The type keeps the first of its "PossibleAITrait" texts until the
-    // field has a list of its own.
-    CDataDefObject* trait = FindListed("AITraitType", type->FindKeptField("PossibleAITrait"));
-    if (trait != nullptr) {
-        traits.push_back(trait);
-    }
+    type->CopyPossibleAITraits(traits);
 }
 
 void IChampionDefinitions::CollectMilitaryStrategies(std::vector<CDataDefObject*>& strategies) const
@@ -83,8 +78,7 @@ CDataDefObject* IChampionDefinitions::FindMilitaryStrategy(const char* name) con
 
 const char* IChampionDefinitions::GetUnitTypeMilitaryStrategyName(const CUnitType* type) const
 {
-    const char* name = type != nullptr ? type->FindKeptField("AIMilitaryStrategy") : nullptr;
-    return name != nullptr ? name : "";
+    return type != nullptr ? type->GetAIMilitaryStrategy().c_str() : "";
 }
 
 void SetChampionDefinitions(IChampionDefinitions* definitions)

@@ -8,8 +8,8 @@ class CUnitType;
 // What a champion reads of the computer players' definitions: the trait and
 // military-strategy definitions a sovereign is given at construction. The
 // default answers from the loaded definition lists ("AITraitType",
-// "AIMilitaryStrategyType") and the unit type's "PossibleAITrait" and
-// "AIMilitaryStrategy" texts; tests install their own.
+// "AIMilitaryStrategyType") and the unit type's possible AI traits and
+// "AIMilitaryStrategy"; tests install their own.
 //
 // Every definition handed out carries a reference for the caller.
 //
@@ -22,7 +22,7 @@ public:
 
     // Appends every trait definition, in list order.
     virtual void CollectAITraits(std::vector<CDataDefObject*>& traits) const;
-    // Appends the type's possible traits that name a known trait, in order.
+    // Appends the type's possible traits (resolved when it was loaded), in order.
     virtual void CollectPossibleAITraits(const CUnitType* type, std::vector<CDataDefObject*>& traits) const;
     // Appends every military strategy definition, in list order.
     virtual void CollectMilitaryStrategies(std::vector<CDataDefObject*>& strategies) const;

@@ -19,6 +19,7 @@ class CCoreRefCount;
 class CDataDefObject;
 class CEventListener;
 class CGameItem;
+class CGameItemType;
 class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
 class CEventData_UnitCastSpell;
@@ -164,6 +165,8 @@ public:
     // scale, the stored stats cleared, hit points to the new maximum.
     virtual void SetUnitType(CUnitType* unitType);
     CUnitType* GetUnitType() const { return m_UnitType; }
+    // The item types the unit carries, each with a reference for the caller.
+    void GetEquippedItemTypes(std::vector<CGameItemType*>& out) const;
     // The unit has the ability bonus option of that name (any case):
     // through its type or among its own options. false for null.
     bool HasAbilityBonusOption(const char* name) const;

@@ -27,6 +27,7 @@ class CSectorMapper;
 class CSpellDef;
 class CTerrainClothMapObject;
 class CUnit;
+class CUnitType;
 class CWorldProp;
 class CThread;
 class EventSem;
@@ -184,6 +185,9 @@ public:
     CWorldUnit* GetBoatAtTile(int32_t x, int32_t y) const;
     // Borrowed (no reference added).
     CWorldUnit* GetTacticalUnitByID(int32_t id) const;
+    // Some unit in the world, on the map or in a tactical battle, is of
+    // the type (WorldUnitTypeUse.cpp). Cities do not queue units yet.
+    bool IsUnitTypeInUse(const CUnitType& type) const;
 
     // ---- Map objects (each under its list's lock); with a reference ----
     int32_t GetNumGoodieHuts() const;

@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Prefs.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -109,6 +110,8 @@ void CWorld::EndTurn()
         // here once objects take turn steps.
         DeleteDestroyedGameObjects();
         GetTurnFlowServices().RunEndOfTurnCleanups();
+        // Player designs deleted this turn go once no unit is of them.
+        PurgeDeletedUnitTypes([this](const CUnitType& type) { return IsUnitTypeInUse(type); });
     }
 
     if (CheckGameOver() == 1) {

@@ -280,6 +280,8 @@ TEST_F(UnitInstanceDefs, MissingGroupingIsTheFirstSingleTroopGroupingKeptFromThe
 TEST_F(UnitInstanceDefs, SampleDataNamesUnitTypesThatExistAndDressRandomUnits)
 {
     CTestLog log;
+    // The unit types name the items they are equipped with.
+    ReadXml(ReadDataFile("GameItems.xml"), "GameItems.xml");
     ReadXml(ReadDataFile("UnitTypes.xml"), "UnitTypes.xml");
     ReadXml(ReadDataFile("Dungeons.xml"), "Dungeons.xml");
     ReadXml(ReadDataFile("UnitTextures.xml"), "UnitTextures.xml");

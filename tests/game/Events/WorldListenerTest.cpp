@@ -6,7 +6,6 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
-#include "game/Events/ISpawnDefinitions.h"
 #include "game/Events/SpawnEventRecords.h"
 #include "game/Objects/Unit.h"
 #include "game/Events/GameEventCenter.h"
@@ -256,36 +255,22 @@ TEST_F(WorldListenerTest, EndOfGameSetsTheLocalOutcomeExceptOnTheHost)
 
 namespace
 {
-// "MinSpawn"/"MaxSpawn" of the test's unit types, by internal name.
-class CTestSpawnDefinitions : public ISpawnDefinitions
-{
-public:
-    void GetUnitTypeSpawnRange(const CUnitType* type, float& minSpawn, float& maxSpawn) const override
-    {
-        const bool ranged = type != nullptr && std::string(type->GetInternalName()) == "Wolf";
-        minSpawn = ranged ? 1.0f : 0.0f;
-        maxSpawn = ranged ? 3.0f : 0.0f;
-    }
-};
-
 class WorldListenerSpawnTest : public WorldListenerTest
 {
 protected:
     void SetUp() override
     {
         WorldListenerTest::SetUp();
-        SetSpawnDefinitions(&m_SpawnDefinitions);
         AddUnitType("Ogre", {{"DisplayName", "Ogre"}});
         AddUnitType("Goblin", {{"DisplayName", "Goblin"}});
         AddUnitType("Warlord", {{"DisplayName", "Warlord"}, {"NPCPartyMember", "Goblin"},
                                 {"NPCPartyMember", "Goblin"}, {"NPCPartyMember", "Missing"}});
-        AddUnitType("Wolf", {{"DisplayName", "Wolf"}});
+        AddUnitType("Wolf", {{"DisplayName", "Wolf"}, {"MinSpawn", "1"}, {"MaxSpawn", "3"}});
     }
 
     void TearDown() override
     {
         WorldListenerTest::TearDown();
-        SetSpawnDefinitions(nullptr);
         for (CUnitType* type : m_Types) {
             RemoveUnitType(type);
         }
@@ -324,7 +309,6 @@ protected:
         return units;
     }
 
-    CTestSpawnDefinitions m_SpawnDefinitions;
     std::vector<CUnitType*> m_Types;
 };
 

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/Data/DataDefObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CGameItemType;
+class CPlayer;
+class CSaveArchive;
+class CUnitType;
+class ITechManager;
+
+// A rule a unit type owns (XML child "EquipmentUpgradeDef", type id 169)
+// for replacing one piece of equipment with the best item a player can
+// field: the slots the piece fills, the unit stats whose item bonuses make
+// an item better (summed or the best single one), an optional weapon kind,
+// and whether only the explicit upgrade actions use the rule.
+//
+// The search here weighs prerequisites, art, the player's resources and
+// the stat bonuses; the carrying-capacity test joins it with the stat
+// calculation of designs.
+//
+// Threads: built on a loading thread or the game thread; read-only after.
+class CEquipmentUpgradeDef : public CDataDefObject
+{
+public:
+    static constexpr const char* TAG = "EquipmentUpgradeDef";
+    static constexpr int32_t TYPE_ID = 169;
+    // "SelectionCriterion".
+    static constexpr int32_t MAXIMIZE_SUM = 0;
+    static constexpr int32_t MAXIMIZE_BEST = 1;
+    // Unit actions that ask for one kind of rule.
+    static constexpr int32_t UNIT_ACTION_UPGRADE_WEAPONRY = 23;
+    static constexpr int32_t UNIT_ACTION_UPGRADE_ARMOR = 24;
+    // Upgrade categories, in the order a unit type sorts its rules.
+    static constexpr int32_t CATEGORY_WEAPON = 0;
+    static constexpr int32_t CATEGORY_DEFENSE = 1;
+    static constexpr int32_t CATEGORY_OTHER = 2;
+    static constexpr int32_t CATEGORY_NO_SLOTS = 3;
+    // Counts above this are refused as a hostile record.
+    static constexpr uint32_t MAX_LIST_ENTRIES = 256;
+
+    CEquipmentUpgradeDef() = default;
+    // The rule's fields; the base (name and the rest) starts empty.
+    explicit CEquipmentUpgradeDef(const CEquipmentUpgradeDef& source);
+    CEquipmentUpgradeDef& operator=(const CEquipmentUpgradeDef&) = delete;
+
+    // The base form, SelectionCriterion, EquipmentWeaponType,
+    // ForUpgradeActionOnly, the attributes and the slots. Load empties both
+    // lists first; 1 when read whole, 0 for a short or hostile stream.
+    int Load(CSaveArchive* archive) override;
+    int Save(CSaveArchive* archive) override;
+    CDataDefObject* FindChild(const char*, const char*) override { return nullptr; }
+    int AddChild(CDataDefObject*) override { return 0; }
+    CDataDefObject* CreateChild(const char*, const char*) override { return nullptr; }
+    // The five tags, exact case; 0 for anything else.
+    int SetField(const char* name, const char* value) override;
+    int OnEndLoadData() override { return 1; }
+    HRESULT WriteXML(const char*, int) override { return E_FAIL; }
+
+    // "MaximizeBest" (any case) 1, anything else 0.
+    static int32_t ParseSelectionCriterion(const char* text);
+
+    int32_t GetSelectionCriterion() const { return m_SelectionCriterion; }
+    void SetSelectionCriterion(int32_t value) { m_SelectionCriterion = value; }
+    int32_t GetEquipmentWeaponType() const { return m_EquipmentWeaponType; }
+    int32_t IsForUpgradeActionOnly() const { return m_ForUpgradeActionOnly; }
+    int32_t GetEquipmentSlotCount() const { return int32_t(m_Slots.size()); }
+    // -1 out of range.
+    int32_t GetEquipmentSlot(int32_t index) const;
+    bool HasEquipmentSlot(int32_t slot) const;
+    void AddEquipmentSlot(int32_t slot) { m_Slots.push_back(slot); }
+    // Null out of range.
+    const char* GetComparisonAttribute(int32_t index) const;
+    void AddComparisonAttribute(const char* text);
+    bool IsWeaponUpgrade() const;
+    int32_t GetUpgradeCategory() const;
+    bool MatchesUpgradeAction(int32_t unitAction) const;
+
+    // Whether the item may serve this rule at all.
+    bool IsCandidateItem(const CGameItemType* item) const;
+    // A beats B on the comparison attributes (strictly).
+    bool IsBetterItem(const CGameItemType* a, const CGameItemType* b) const;
+    // The best item for the unit type and player, with a reference, or
+    // null. *outNoCandidate (when given) stays 1 when no item was eligible.
+    // Without a player the resource test is skipped; the prerequisites are
+    // then judged without technologies.
+    CGameItemType* FindBestUpgradeForUnitType(const CUnitType* unitType, const CPlayer* player,
+                                              const std::vector<CGameItemType*>& currentEquipment,
+                                              int32_t* outNoCandidate = nullptr,
+                                              const ITechManager* techs = nullptr) const;
+
+private:
+    int32_t m_SelectionCriterion = MAXIMIZE_SUM;
+    std::vector<std::string> m_ComparisonAttributes;
+    std::vector<int32_t> m_Slots;
+    int32_t m_EquipmentWeaponType = -1;
+    int32_t m_ForUpgradeActionOnly = 0;
+};
