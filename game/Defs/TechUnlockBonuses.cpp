@@ -1,8 +1,14 @@
 #include "game/Defs/TechUnlockBonuses.h"
 
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/PrereqType.h"
 #include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
 #include "game/Defs/UnitType.h"
+
+#include <new>
 
 CGenericPrereqTechBonus::CGenericPrereqTechBonus(const char* text, const char* displayName,
                                                  const char* description, const char* icon,
@@ -13,6 +19,29 @@ CGenericPrereqTechBonus::CGenericPrereqTechBonus(const char* text, const char* d
     SetDescription(description);
     SetIcon(icon);
     TakePrereqLevel(prereq);
+}
+
+void AddGenericPrereqTechBonuses(const std::vector<CPrereqType*>& prereqs, const char* kind,
+                                 const char* internalName, const std::string& displayName,
+                                 const std::string& description, const std::string& icon)
+{
+    for (const CPrereqType* prereq : prereqs) {
+        if (prereq->GetKind() != CPrereqType::KIND_TECH) {
+            continue;
+        }
+        SmartPtr<CTechData> tech;
+        tech.Attach(FindTechData(prereq->GetAttribute().c_str()));
+        if (!tech) {
+            continue;
+        }
+        CTechBonus* bonus = new (std::nothrow) CGenericPrereqTechBonus(
+            displayName.c_str(), displayName.c_str(), description.c_str(), icon.c_str(), prereq);
+        if (bonus == nullptr) {
+            EchoDebugMessage("ERROR: %s %s: out of memory for a technology bonus", kind, internalName);
+            return;
+        }
+        tech->AddTechBonus(bonus);
+    }
 }
 
 CTechPrereqTechBonus::CTechPrereqTechBonus(const CTechData& tech, const CPrereqType* prereq)

@@ -3,6 +3,7 @@
 #include "game/Defs/TechBonus.h"
 
 #include <string>
+#include <vector>
 
 class CImprovementType;
 class CPrereqType;
@@ -26,6 +27,14 @@ public:
                             const CPrereqType* prereq);
     const char* GetTypeName() const override { return "GenericPrereq"; }
 };
+
+// Hands the technology of each "Tech" prerequisite in `prereqs` a generic
+// bonus that shows the gated definition's name, description and icon. A
+// missing technology is passed over; out of memory the pass stops with an
+// "ERROR: " line naming `kind` and `internalName`.
+void AddGenericPrereqTechBonuses(const std::vector<CPrereqType*>& prereqs, const char* kind,
+                                 const char* internalName, const std::string& displayName,
+                                 const std::string& description, const std::string& icon);
 
 // A technology T that requires the bonus's technology.
 class CTechPrereqTechBonus : public CTechBonus

@@ -162,23 +162,8 @@ void CUnitGroupingType::LinkTechBonuses()
         return;
     }
     m_TechBonusesLinked = true;
-    for (const CPrereqType* prereq : m_Prereqs) {
-        if (prereq->GetKind() != CPrereqType::KIND_TECH) {
-            continue;
-        }
-        SmartPtr<CTechData> tech;
-        tech.Attach(FindTechData(prereq->GetAttribute().c_str()));
-        if (!tech) {
-            continue;
-        }
-        CTechBonus* bonus = new (std::nothrow) CGenericPrereqTechBonus(
-            m_DisplayName.c_str(), m_DisplayName.c_str(), m_Description.c_str(), m_IconFile.c_str(), prereq);
-        if (bonus == nullptr) {
-            EchoDebugMessage("ERROR: UnitGroupingType %s: out of memory for a technology bonus", GetInternalName());
-            return;
-        }
-        tech->AddTechBonus(bonus);
-    }
+    AddGenericPrereqTechBonuses(m_Prereqs, "UnitGroupingType", GetInternalName(), m_DisplayName, m_Description,
+                                m_IconFile);
 }
 
 int32_t CUnitGroupingType::MeetsPlayerPrereqs(const CPlayer* player) const

@@ -177,22 +177,6 @@ void CUnitQualityType::LinkTechBonuses()
         return;
     }
     m_TechBonusesLinked = true;
-    for (const CPrereqType* prereq : m_Prereqs) {
-        if (prereq->GetKind() != CPrereqType::KIND_TECH) {
-            continue;
-        }
-        SmartPtr<CTechData> tech;
-        tech.Attach(FindTechData(prereq->GetAttribute().c_str()));
-        if (!tech) {
-            continue;
-        }
-        CTechBonus* bonus = new (std::nothrow) CGenericPrereqTechBonus(
-            m_DisplayName.c_str(), m_DisplayName.c_str(), m_Description.c_str(), m_Image.c_str(), prereq);
-        if (bonus == nullptr) {
-            EchoDebugMessage("ERROR: UnitQualityType %s: out of memory for a technology bonus",
-                             GetInternalName());
-            return;
-        }
-        tech->AddTechBonus(bonus);
-    }
+    AddGenericPrereqTechBonuses(m_Prereqs, "UnitQualityType", GetInternalName(), m_DisplayName, m_Description,
+                                m_Image);
 }
