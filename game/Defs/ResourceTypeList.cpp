@@ -144,6 +144,10 @@ CResourceType* FindByInternalName(const CRefDefList<CResourceType>& list, const 
     CDefNameTable<CResourceType>& names = &list == &GetResourceList() ? resourceNames : shardNames;
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     CResourceType* found = names.Find(list.Items(), list.GetGeneration(), hash);
+    if (found != nullptr && !platform::EqualsNoCase(found->GetInternalName(), name)) {
+        // Another name of the same hash must not stand in for this one.
+        found = names.FindName(list.Items(), list.GetGeneration(), name);
+    }
     if (found != nullptr) {
         found->AddRef();
     }

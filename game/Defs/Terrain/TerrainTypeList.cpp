@@ -156,7 +156,7 @@ CTerrainType* FindOrCreateTerrainType(const char* name)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
-    if (CTerrainType* found = list.m_Names.Find(list.m_Types, list.m_Generation, HashDefName(name))) {
+    if (CTerrainType* found = list.m_Names.FindName(list.m_Types, list.m_Generation, name)) {
         // A later element of the same name redefines the type in place: the
         // object and every pointer to it stay, its children are replaced.
         found->ClearChildren();
@@ -246,7 +246,7 @@ CTerrainType* FindTerrainType(const char* name)
     if (list.m_Types.empty()) {
         return nullptr;
     }
-    return AddRefAndReturn(list.m_Names.Find(list.m_Types, list.m_Generation, HashDefName(name)));
+    return AddRefAndReturn(list.m_Names.FindName(list.m_Types, list.m_Generation, name));
 }
 
 int32_t GetTerrainTypeIndexByName(const char* name)
@@ -291,7 +291,7 @@ int32_t FindTerrainTypePositionLocked(STerrainTypeList& list, const char* name)
     if (list.m_Types.empty() || name == nullptr) {
         return -1;
     }
-    const CTerrainType* type = list.m_Names.Find(list.m_Types, list.m_Generation, HashDefName(name));
+    const CTerrainType* type = list.m_Names.FindName(list.m_Types, list.m_Generation, name);
     if (type == nullptr) {
         return -1;
     }
