@@ -151,6 +151,13 @@ public:
     const char* FindKeptField(const char* tag) const;
     const std::vector<std::pair<std::string, std::string>>& GetKeptFields() const { return m_KeptFields; }
 
+    // A colour for a unit's material slot (1 Skin .. 14 Crest; the texts
+    // "r, g, b" of 0..255, alpha 1): one of the faction's "RandomColor_<slot>"
+    // entries drawn with the game's generator, else its default unit or
+    // building colour of the slot ("UnitHairColor", ...). False, with rgba
+    // untouched, when the faction has neither (FactionConfigColors.cpp).
+    bool GetRandomColor(float rgba[4], int32_t slot) const;
+
     // The position in the faction list, -1 outside it.
     int32_t GetListIndex() const { return m_ListIndex; }
     void SetListIndex(int32_t index) { m_ListIndex = index; }

@@ -23,6 +23,14 @@ class CProductionRequirementType;
 class CSaveArchive;
 class CTreasureDef;
 class CUnit;
+// Declared for the queries and the randomizer (UnitTypeQueries.cpp,
+// RandomizedUnitType.cpp).
+class CCity;
+class CPlayer;
+class CResourceQuantity;
+class ITechManager;
+struct SUnitAnimationPackInfo;
+class CUnitTextureDef;
 
 // The design from which units are made (XML element "UnitType", type id
 // 10): a built-in unit, monster, champion or sovereign read from the data,
@@ -361,6 +369,128 @@ public:
     CDataDefObject* GetGfxAttachmentByIndex(int32_t index) const;
     // The AI trait definitions a computer player may pick, each referenced.
     void CopyPossibleAITraits(std::vector<CDataDefObject*>& out) const;
+
+    // ---- Derived queries and generators (UnitTypeQueries.cpp) ----
+    // The name shown for the unit: UnitDisplayName when it is not empty,
+    // else DisplayName (GetDisplayName stays the plain field).
+    const std::string& GetShownDisplayName() const;
+    // Words of the "General" string table by Gender: "His"/"Her",
+    // "Him"/"Her", "He"/"She", "Boy"/"Girl". Never null.
+    const char* GetPossessivePronoun() const;
+    const char* GetObjectPronoun() const;
+    const char* GetSubjectPronoun() const;
+    const char* GetChildNoun() const;
+    void SetClass(const char* text);
+    void SetOtherNotes(const char* text);
+    void SetLorebookIntroText(const char* text);
+    void SetLorebookIntroVoiceover(const char* text);
+    void SetModelPath(const char* text);
+    void SetSkeletonPath(const char* text);
+    void SetEyeTexture(const char* text);
+    void SetShadowImage(const char* text);
+    void SetMountedAnimationPack(const char* text);
+    void SetIcon(const char* text);
+    void SetMovingSFX(const char* text);
+    void SetSoundPack(const char* text);
+    void SetAbility(const char* text);
+    void SetUnitModelType(const char* text);
+    void SetOnHitParticleName(const char* text);
+    void SetOnAttackParticleName(const char* text);
+    void SetCutSceneDataPack(const char* text);
+    void SetCreatorFactionName(const char* text);
+    void SetNPCRecruitmentText(const char* text);
+    void SetRaceType(const char* text);
+    void SetLightMap(const char* text);
+    void SetGroupingType(const char* text);
+    // Also sets the allegiance index ("Kingdom" 0, "Empire" 1, else -1).
+    void SetAllegiance(const char* text);
+    // "land" 0, "water" 1, "air" 2, "chasm" 3 (any case); any other text,
+    // null included, leaves the movement type as it is.
+    void SetMovementType(const char* text);
+    void SetCreatureType(const char* text);
+    void SetNPCFreeRecruit(int32_t value) { m_NPCFreeRecruit = value; }
+    const std::string& GetLightMap() const { return m_LightMap; }
+    const std::string& GetOtherNotes() const { return m_OtherNotes; }
+    const std::string& GetOnHitParticleName() const { return m_OnHitParticleName; }
+    const std::string& GetOnAttackParticleName() const { return m_OnAttackParticleName; }
+    const std::string& GetCutSceneDataPack() const { return m_CutSceneDataPack; }
+    float GetMaxScaleTacticalMap() const { return m_MaxScaleTacticalMap; }
+    int32_t GetAlwaysInTileCenter() const { return m_AlwaysInTileCenter; }
+    int32_t GetClothPoseIndex() const { return m_ClothPoseIndex; }
+
+    // False for null; else whether the item has art for UnitModelType.
+    bool HasItemArt(const CGameItemType* item) const;
+    // A skin or eye texture def that lists no model types fits every type.
+    bool FitsTextureDef(const CUnitTextureDef* def) const;
+    // An animation pack that lists no model types fits no type.
+    bool FitsAnimationPack(const SUnitAnimationPackInfo* pack) const;
+    // The technologies are asked of techs (null: the player knows none);
+    // the other kinds of CPrereqType::IsSatisfied (player, 1).
+    // The Attribute of the first "Tech" prerequisite not met, or null.
+    const char* GetFirstUnmetTechName(const CPlayer* player, const ITechManager* techs) const;
+    // Whether the player may use the design at all (limits, prerequisites,
+    // creator faction, equipment).
+    bool IsAvailableToPlayer(const CPlayer* player, const ITechManager* techs) const;
+    // The build lists' stricter test: the trait count ("A_Traits", a
+    // negative value counting as 0), prerequisites and the player's
+    // equipment (upgrade rules applied).
+    bool CanPlayerTrain(const CPlayer* player, const ITechManager* techs) const;
+    // Building requirements of the equipment and of the type. allowQueued:
+    // a building the city could still queue does not refuse. On refusal
+    // the building name goes to outReason (when given) and the answer is
+    // false; outReason is untouched otherwise.
+    bool CanTrainInCity(const CCity* city, std::string* outReason, int32_t allowQueued) const;
+    // The first entry equal to name (any case); nothing for null.
+    void RemoveStartingSpellbook(const char* name);
+    // The role a design is named after: "Scout" when defense and attack
+    // are both below mobility (sight - 3 + moves), else "Defender" when
+    // defense is above attack, else "Fighter" (ties and NaN included).
+    static const char* ChooseNameRole(float sight, float moves, float attack, float defense);
+    // A name and quote after the unit's role (scout, defender, fighter) from
+    // the flavour texts; nothing without a unit or a flavour text manager,
+    // and a text the manager lacks stays as it was.
+    void GenerateNameAndQuote(CUnit* unit, CPlayer* player);
+    // Appends one quantity per "Resource" production requirement naming a
+    // loaded resource type; neither empties nor merges the list.
+    void AddResourceCosts(std::vector<CResourceQuantity>& out) const;
+    // Hair and skin colours from a parent (a drawn one of two) or the
+    // player's faction, then clothing and metal colours from the faction
+    // where unset. Nothing without a player.
+    void InheritColors(const CUnitType* parentA, const CUnitType* parentB, const CPlayer* player);
+    // A drawn ClothPoseIndex among the cloth poses of AnimationPack; left
+    // as it is when the pack is unknown or has none.
+    void PickRandomClothPose();
+    // Textures of a kind of random unit (0 peasant, 1 merchant, 2 hero)
+    // drawn among the defs fitting the model type; nothing when none fits.
+    void RandomizeSkinTexture(int32_t randomUnitKind);
+    void RandomizeEyeTexture(int32_t randomUnitKind);
+
+    int32_t GetColorCount() const { return int32_t(m_Colors.size()); }
+    int32_t GetTextureCount() const { return int32_t(m_Textures.size()); }
+    // Past the end: slot -1 and the four components 0.
+    void GetColorByIndex(int32_t index, int32_t& slot, float rgba[4]) const;
+    // The first entry of the slot; none: false and four zeros.
+    bool GetColor(int32_t slot, float rgba[4]) const;
+    // The first entry of the slot; none: false and an empty text.
+    bool GetTexture(int32_t slot, std::string& path) const;
+    bool HasAnimationParticleEffect(int32_t animationId) const;
+    // 0.0, zeros and empty texts without an entry.
+    float GetAnimationParticleScale(int32_t animationId) const;
+    void GetAnimationParticleOffset(int32_t animationId, float offset[3]) const;
+    std::string GetAnimationParticleName(int32_t animationId) const;
+    std::string GetAnimationParticleEventType(int32_t animationId) const;
+    // Null without a medallion list; else its medallion for the kind.
+    const char* GetMedallionImage(int32_t kind) const;
+    // "" without a medallion list; else its border for the kind.
+    const char* GetMedallionBackImage(int32_t kind) const;
+    // Nothing without a medallion list; an empty text unsets the image.
+    void SetMedallionImage(int32_t index, const char* text);
+
+    // The randomizer fills the fields a generated design replaces.
+    friend CUnitType* CreateRandomizedUnitType(int32_t registerIt, const char* name, CPlayer* player,
+                                               CUnitType* baseType, int32_t randomUnitKind, int32_t gender,
+                                               CUnitType* otherType, int32_t randomizeStats, int32_t clearEssence,
+                                               int32_t isSovereign);
 
 private:
     void CopyFieldsFrom(const CUnitType& source);
