@@ -33,6 +33,9 @@ int RunDefcheckNames(const std::vector<std::string>& arguments);
 // improvement NAME --production P [--demolish PCT]: cost, turns, the
 // construction turn by turn and the refunds (DefcheckImprovement.cpp).
 int RunDefcheckImprovement(const std::vector<std::string>& arguments);
+// random N --seed S [--faction NAME]: N randomized sovereigns of the
+// faction, male and female in turn (DefcheckRandom.cpp).
+int RunDefcheckRandom(const std::vector<std::string>& arguments);
 
 // Prints "ERROR: defcheck: <message>" to the standard error and the log; 1.
 int ReportDefcheckError(const std::string& message);
