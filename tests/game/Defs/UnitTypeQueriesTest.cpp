@@ -1,11 +1,15 @@
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
+#include "game/Defs/FlavorText.h"
+#include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/UnitTextureDef.h"
 #include "game/Defs/UnitTextureDefLists.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeQuerySeams.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/ITechManager.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
@@ -234,6 +238,42 @@ TEST_F(UnitTypeQueriesTest, CityTrainingNamesTheMissingBuilding)
     EXPECT_EQ(reason, "unchanged");
 }
 
+namespace
+{
+// A city that can build the "Forge" and could queue the "Mill" later.
+class CUnitQueryCityServices : public IUnitTypeCityServices
+{
+public:
+    CUnitQueryCityServices() { SetUnitTypeCityServices(this); }
+    ~CUnitQueryCityServices() override { SetUnitTypeCityServices(nullptr); }
+    bool CanProvideBuilding(const CCity*, const char* building, int32_t& outCouldBeQueued) const override
+    {
+        outCouldBeQueued = std::strcmp(building, "Mill") == 0 ? 1 : 0;
+        return std::strcmp(building, "Forge") == 0;
+    }
+};
+} // namespace
+
+TEST_F(UnitTypeQueriesTest, QueuedBuildingsCountOnlyWhenAllowed)
+{
+    CUnitQueryCityServices services;
+    CCity city(4);
+    struct SCase
+    {
+        const char* building;
+        int32_t allowQueued;
+        bool expected;
+    };
+    const SCase cases[] = {{"Forge", 0, false}, {"Forge", 1, true}, {"Mill", 1, true}, {"Temple", 1, false}};
+    for (const SCase& c : cases) {
+        SmartPtr<CUnitType> type = Load(std::string("<Prereq><Type>BuildingRequirement</Type><Target>City</Target>"
+                                                    "<Attribute>") + c.building + "</Attribute></Prereq>");
+        std::string reason;
+        EXPECT_EQ(type->CanTrainInCity(&city, &reason, c.allowQueued), c.expected) << c.building;
+        EXPECT_EQ(reason, c.expected ? "" : c.building);
+    }
+}
+
 TEST_F(UnitTypeQueriesTest, TextureDefsAndAnimationPacksFitByModelType)
 {
     SmartPtr<CUnitType> type = Load("<UnitModelType>Broad</UnitModelType>");
@@ -390,4 +430,44 @@ TEST_F(UnitTypeQueriesTest, SpellbookRemovalAndMedallionForwarders)
     bare.SetMedallionImage(0, "x.png");
     EXPECT_EQ(bare.GetMedallionImage(0), nullptr);
     EXPECT_STREQ(bare.GetMedallionBackImage(0), "");
+}
+
+namespace
+{
+// A unit that only answers its stats.
+class CNameRoleUnit : public CUnit
+{
+public:
+    CNameRoleUnit() : CUnit(nullptr, nullptr, nullptr) {}
+    float GetUnitStat(const char* statName) const override
+    {
+        const auto found = stats.find(statName);
+        return found != stats.end() ? found->second : 0.0f;
+    }
+    std::map<std::string, float> stats;
+};
+} // namespace
+
+TEST_F(UnitTypeQueriesTest, DesignIsNamedAfterItsRoleFromTheFlavourTexts)
+{
+    CFlavorTextManager* manager = CreateFlavorTextManager();
+    for (const char* role : {"Scout", "Defender", "Fighter"}) {
+        for (const char* kind : {"Name", "Quote"}) {
+            const std::string name = std::string("UnitType") + kind + "_" + role;
+            CFlavorText* text = manager->NewFlavorText(name.c_str());
+            text->SetField("Topic", name.c_str());
+            text->SetField("Text", (std::string(kind) + " of a " + role).c_str());
+            text->Release();
+        }
+    }
+    SmartPtr<CUnitType> type = Load("<DisplayName>Design</DisplayName><Quote>Old</Quote>");
+    CNameRoleUnit unit;
+    unit.stats = {{"UnitStat_Sight", 3.0f}, {"UnitStat_Moves", 2.0f}, {"UnitStat_CombinedPhysicalAttack", 4.0f},
+                  {"UnitStat_CombinedPhysicalDefense", 6.0f}};
+    type->GenerateNameAndQuote(nullptr, nullptr);
+    EXPECT_EQ(type->GetDisplayName(), "Design") << "nothing without a unit";
+    type->GenerateNameAndQuote(&unit, nullptr);
+    EXPECT_EQ(type->GetDisplayName(), "Name of a Defender");
+    EXPECT_EQ(type->GetQuote(), "Quote of a Defender");
+    DestroyFlavorTextManager();
 }
