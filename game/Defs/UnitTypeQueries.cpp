@@ -77,12 +77,6 @@ CFactionConfig* GetUnitQueryFaction(const CPlayer* player)
     }
     return config;
 }
-
-template <class TDef>
-bool UnitQueryFits(const TDef* def, const std::string& modelType)
-{
-    return def != nullptr && def->SupportsModelType(modelType.c_str());
-}
 } // namespace
 
 const std::string& CUnitType::GetShownDisplayName() const
@@ -173,7 +167,7 @@ bool CUnitType::HasItemArt(const CGameItemType* item) const
 
 bool CUnitType::FitsTextureDef(const CUnitTextureDef* def) const
 {
-    return UnitQueryFits(def, m_UnitModelType);
+    return def != nullptr && def->SupportsModelType(m_UnitModelType.c_str());
 }
 
 bool CUnitType::FitsAnimationPack(const SUnitAnimationPackInfo* pack) const
