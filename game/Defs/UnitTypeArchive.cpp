@@ -455,8 +455,11 @@ int CUnitType::Load(CSaveArchive* archive)
         CheckArchivedValues(archive) == 0) {
         archive->SetError("a unit type record could not be read");
         EchoDebugMessage("ERROR: CUnitType::Load: the record of unit type %s could not be read", GetInternalName());
-        // Nothing half-read stays behind.
+        // Nothing half-read stays behind, the lists the reset keeps included.
         ResetToDefaults();
+        m_Textures.clear();
+        m_AnimationParticleEffects.clear();
+        m_AIData.Clear();
         return 0;
     }
     return 1;
