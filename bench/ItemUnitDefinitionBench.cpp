@@ -1,5 +1,6 @@
 // The item and unit definition families at 500, 2,000 and 5,000 synthetic
-// definitions each: stat types, item types and improvement types, read from
+// definitions each: stat types, item types, improvement types and unit
+// types, read from
 // XML on four loading threads and from their definition image, then found by
 // name (items per second are lookups per second).
 
@@ -11,6 +12,8 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +91,39 @@ std::string MakeBenchImprovementTypes(int part)
     return text + "</ImprovementTypes>\n";
 }
 
+std::string UnitBenchName(int index)
+{
+    return "Unit_Bench" + std::to_string(index);
+}
+
+// Unit types with what a design of the data carries: texts, flags, level
+// milestones, a modifier, a prerequisite, a production cost, textures,
+// colours and an animation particle effect. No equipment: the item types
+// are another family's data set.
+template <int COUNT>
+std::string MakeBenchUnitTypes(int part)
+{
+    std::string text = std::string(XML_HEAD) + "<UnitTypes>\n";
+    for (int index = part; index < COUNT; index += LOADING_THREADS) {
+        const std::string name = UnitBenchName(index);
+        text += "<UnitType InternalName=\"" + name + "\"><DisplayName>" + name + "</DisplayName><Class>Soldier" +
+                std::to_string(index % 12) + "</Class><Description>A unit of the bench.</Description>"
+                "<ModelPath>Gfx/Units/Bench.x</ModelPath><Icon>bench.png</Icon><RaceType>Men</RaceType>"
+                "<Allegiance>Kingdom</Allegiance><ModelScale>1.1</ModelScale><CanBeDesigned>1</CanBeDesigned>"
+                "<SpawnRating>" + std::to_string(index % 20) + "</SpawnRating><Gender>Male</Gender>"
+                "<Texture_Skin>skin.png</Texture_Skin><Color_Metal>10, 20, 30</Color_Metal>"
+                "<OnSelectSFX>hail.ogg</OnSelectSFX><StartingSpellbook>Fire</StartingSpellbook>"
+                "<LevelMilestone InternalName=\"L1\"><Level>1</Level><Attack>" + std::to_string(2 + index % 5) +
+                "</Attack></LevelMilestone><LevelMilestone InternalName=\"L10\"><Level>10</Level><Attack>20"
+                "</Attack></LevelMilestone><GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat"
+                "</Attribute><StrVal>UnitStat_Attack</StrVal><Value>1</Value></GameModifier><Prereq><Type>Tech"
+                "</Type><Attribute>Smithing</Attribute></Prereq><ProductionRequirement><Type>Resource</Type>"
+                "<Attribute>Gold</Attribute><Value>" + std::to_string(10 + index % 30) +
+                "</Value></ProductionRequirement></UnitType>\n";
+    }
+    return text + "</UnitTypes>\n";
+}
+
 // One family: how its definitions are made, counted and found.
 struct SBenchFamily
 {
@@ -113,6 +149,8 @@ const SBenchFamily ITEM_FAMILY = {"item", "GameItems.xml", ItemBenchName, GetGam
 const SBenchFamily IMPROVEMENT_FAMILY = {
     "improvement", "ImprovementTypes.xml", ImprovementBenchName, GetImprovementTypeCount,
     [](const char* n) { return FoundAndReleased(FindImprovementTypeByName(n)); }};
+const SBenchFamily UNIT_FAMILY = {"unit", "UnitTypes.xml", UnitBenchName, GetUnitTypeCount,
+                                  [](const char* n) { return FoundAndReleased(FindUnitTypeByName(n)); }};
 
 // One data set per family and size, made on first use.
 template <int COUNT>
@@ -127,6 +165,11 @@ const CGeneratedDataSet& GetFamilyDataSet(const SBenchFamily& family)
         static const CGeneratedDataSet items(std::string("item") + std::to_string(COUNT), family.fileName,
                                              MakeBenchItemTypes<COUNT>);
         return items;
+    }
+    if (&family == &UNIT_FAMILY) {
+        static const CGeneratedDataSet units(std::string("unit") + std::to_string(COUNT), family.fileName,
+                                             MakeBenchUnitTypes<COUNT>);
+        return units;
     }
     static const CGeneratedDataSet improvements(std::string("improvement") + std::to_string(COUNT),
                                                 family.fileName, MakeBenchImprovementTypes<COUNT>);
@@ -190,7 +233,7 @@ void RegisterFamilyBenchmarks(const SBenchFamily& family)
 
 int main(int argc, char** argv)
 {
-    for (const SBenchFamily* family : {&STAT_FAMILY, &ITEM_FAMILY, &IMPROVEMENT_FAMILY}) {
+    for (const SBenchFamily* family : {&STAT_FAMILY, &ITEM_FAMILY, &IMPROVEMENT_FAMILY, &UNIT_FAMILY}) {
         RegisterFamilyBenchmarks<500>(*family);
         RegisterFamilyBenchmarks<2000>(*family);
         RegisterFamilyBenchmarks<5000>(*family);

@@ -108,9 +108,11 @@ public:
     CUnitType& operator=(const CUnitType&) = delete;
     ~CUnitType() override;
 
-    // The placement record, then every field and child (UnitTypeArchive.cpp).
-    // Begins with ResetToDefaults. 1 when read whole; 0 for a null archive or
-    // a short or hostile stream (the type is then unusable).
+    // The placement record, then every field and child (UnitTypeArchive.cpp);
+    // Load reads every older form the stream's version announces. Begins with
+    // ResetToDefaults. 1 when read whole; 0 for a null archive or a short or
+    // hostile stream (logged with "ERROR: "; the type is then back at its
+    // defaults).
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     // A unit type never reuses a child: null.
@@ -502,8 +504,10 @@ private:
     // Every plain field of the binary form, in its order (UnitTypeArchive.cpp).
     template <class Visitor>
     void VisitArchivedFields(Visitor& visit);
+    int SaveLists(CSaveArchive* archive);
     int LoadReferences(CSaveArchive* archive);
     int LoadChildren(CSaveArchive* archive);
+    int CheckArchivedValues(CSaveArchive* archive);
 
     int32_t m_AIUnitRole = 0;                      // kept by the reset, not copied
     std::string m_DisplayName;

@@ -2,17 +2,21 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/Allegiance.h"
 #include "game/Defs/DataDefOwnership.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefChildList.h"
 #include "game/Defs/EffectAttachment.h"
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
-#include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/InfoCardBackground.h"
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/OwnedDefChild.h"
@@ -20,23 +24,51 @@
 #include "game/Defs/ProductionRequirementType.h"
 #include "game/Defs/TreasureDef.h"
 
+#include <cmath>
 #include <cstring>
 
-// The binary form, in order: the placement record (with the definition
-// base); the plain fields of VisitArchivedFields; the textures (slot,
-// path), colours (slot, four floats) and animation particle effects (id,
-// scale, effect, event, three offsets); the names of the equipment,
-// auto-created equipment, ability options and AI traits (found again when
-// read: item types, ability bonuses and AI traits come earlier in the
-// image); the level milestones; the modifiers, prerequisites, production
-// requirements, treasures, effect and graphic attachments and upgrade rules
-// (count, then each record); the medallion flag and list; the AI hints; the
-// fields still kept as text. Every count is checked against what is left
-// and a cap.
+// The binary form of a unit type, read back for every older stream version
+// still in circulation: the definition base, the placement rules (from
+// version 46), the texts, the reals, the numbers and flags, then the
+// references and children: info card background (flag, name), medallions
+// (flag, list), level milestones, equipment names, upgrade rules (flag each),
+// auto-created equipment names, production requirements (flag each),
+// colours (slot, packed ARGB), textures (slot, path), AI trait names and
+// ability option names (flag each), modifiers (flag each), the four string
+// lists, prerequisites, graphic and effect attachments (flag each),
+// treasures, animation particle effects and the AI hints (from version 29).
+// The texts of table tags still kept as text follow last.
+//
+// Every count is checked against what is left and a cap; a record that
+// fails anywhere is refused whole with an "ERROR: " line. Names that find
+// nothing are dropped with a "WARNING: " line and the stream stays aligned.
 
 namespace
 {
+// Versions from which the newer items are stored.
+constexpr int32_t UNIT_TYPE_VERSION_AI_DATA = 29;
+constexpr int32_t UNIT_TYPE_VERSION_PLACEMENT = 46;
+constexpr int32_t UNIT_TYPE_VERSION_AI_TRAITS = 49;
+constexpr int32_t UNIT_TYPE_VERSION_AI_STRATEGY = 51;
+constexpr int32_t UNIT_TYPE_VERSION_EFFECT_EVENT = 53;
+constexpr int32_t UNIT_TYPE_VERSION_EFFECT_OFFSET = 62;
+constexpr int32_t UNIT_TYPE_VERSION_LOREBOOK = 67;
+constexpr int32_t UNIT_TYPE_VERSION_ESSENCE = 95;
+constexpr int32_t UNIT_TYPE_VERSION_PARTY_GROUPINGS = 107;
+constexpr int32_t UNIT_TYPE_VERSION_CATAPULT = 109;
+constexpr int32_t UNIT_TYPE_VERSION_NPC_RECRUIT = 120;
+constexpr int32_t UNIT_TYPE_VERSION_DIVIDES_EXP = 181;
+constexpr int32_t UNIT_TYPE_VERSION_LOREBOOK_VOICE = 214;
+constexpr int32_t UNIT_TYPE_VERSION_AI_ONLY = 215;
+constexpr int32_t UNIT_TYPE_VERSION_RECRUIT_WHEN_FREE = 221;
+
 constexpr uint32_t UNIT_TYPE_MAX_LIST_ENTRIES = 4096;
+
+// The battle animation behaviours (0 Melee .. 5 Monster), monster classes
+// (0 Beast .. 7 Bandit) and genders (0 male, 1 female) a record may hold.
+constexpr int32_t UNIT_TYPE_LAST_BATTLE_BEHAVIOR = 5;
+constexpr int32_t UNIT_TYPE_LAST_CREATURE_TYPE = 7;
+constexpr int32_t UNIT_TYPE_LAST_GENDER = 1;
 
 uint32_t ReadUnitTypeCount(CSaveArchive* archive, size_t minElementBytes)
 {
@@ -50,31 +82,76 @@ uint32_t ReadUnitTypeCount(CSaveArchive* archive, size_t minElementBytes)
     return count;
 }
 
+// A channel of 0.0 or less is 0, of 1.0 or more 255, else rounded.
+uint32_t PackUnitTypeChannel(float channel)
+{
+    if (!(channel > 0.0f)) {
+        return 0;
+    }
+    if (channel >= 1.0f) {
+        return 255;
+    }
+    return uint32_t(channel * 255.0f + 0.5f);
+}
+
+// Bits 24-31 alpha, 16-23 red, 8-15 green, 0-7 blue.
+uint32_t PackUnitTypeColor(const float rgba[4])
+{
+    return PackUnitTypeChannel(rgba[3]) << 24 | PackUnitTypeChannel(rgba[0]) << 16 |
+           PackUnitTypeChannel(rgba[1]) << 8 | PackUnitTypeChannel(rgba[2]);
+}
+
+void UnpackUnitTypeColor(uint32_t packed, float rgba[4])
+{
+    rgba[0] = float((packed >> 16) & 0xFF) / 255.0f;
+    rgba[1] = float((packed >> 8) & 0xFF) / 255.0f;
+    rgba[2] = float(packed & 0xFF) / 255.0f;
+    rgba[3] = float((packed >> 24) & 0xFF) / 255.0f;
+}
+
 struct SUnitTypeFieldWriter
 {
     CSaveArchive* archive;
-    void operator()(std::string& text) const { archive->WriteString(text); }
-    void operator()(int32_t& number) const { archive->WriteInt32(number); }
-    void operator()(uint32_t& number) const { archive->WriteUInt32(number); }
-    void operator()(float& real) const { archive->WriteFloat(real); }
-    void operator()(std::vector<std::string>& list) const { archive->WriteStringVector(list); }
+    void Text(std::string& text, int32_t /*since*/) const { archive->WriteString(text); }
+    void Real(float& real, int32_t /*since*/) const { archive->WriteFloat(real); }
+    void Number(int32_t& number, int32_t /*since*/) const { archive->WriteInt32(number); }
+    void Unsigned(uint32_t& number, int32_t /*since*/) const { archive->WriteUInt32(number); }
+    void Flag(int32_t& flag, int32_t /*since*/) const { archive->WriteBool(flag != 0); }
 };
 
+// Items stored from a later version than the stream's keep their defaults.
 struct SUnitTypeFieldReader
 {
     CSaveArchive* archive;
-    void operator()(std::string& text) const { archive->ReadString(text); }
-    void operator()(int32_t& number) const { number = archive->ReadInt32(); }
-    void operator()(uint32_t& number) const { number = archive->ReadUInt32(); }
-    void operator()(float& real) const { real = archive->ReadFloat(); }
-    void operator()(std::vector<std::string>& list) const
+    int32_t version;
+    void Text(std::string& text, int32_t since) const
     {
-        list.clear();
-        const uint32_t count = ReadUnitTypeCount(archive, sizeof(int32_t));
-        for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-            std::string text;
+        if (version >= since) {
             archive->ReadString(text);
-            list.push_back(text);
+        }
+    }
+    void Real(float& real, int32_t since) const
+    {
+        if (version >= since) {
+            real = archive->ReadFloat();
+        }
+    }
+    void Number(int32_t& number, int32_t since) const
+    {
+        if (version >= since) {
+            number = archive->ReadInt32();
+        }
+    }
+    void Unsigned(uint32_t& number, int32_t since) const
+    {
+        if (version >= since) {
+            number = archive->ReadUInt32();
+        }
+    }
+    void Flag(int32_t& flag, int32_t since) const
+    {
+        if (version >= since) {
+            flag = archive->ReadBool() ? 1 : 0;
         }
     }
 };
@@ -88,24 +165,105 @@ void WriteUnitTypeNames(CSaveArchive* archive, const std::vector<T*>& list)
     }
 }
 
-// The names of a reference list; each is found with find (a reference for
-// the list) and one that finds nothing is logged and dropped.
-template <class T, class Find>
-void ReadUnitTypeNames(CSaveArchive* archive, const char* owner, const char* what, std::vector<T*>& list, Find find)
+// A flag before each name; a null entry is written as flag 0 and warned.
+template <class T>
+void WriteFlaggedUnitTypeNames(CSaveArchive* archive, const std::vector<T*>& list, const char* nullWarning,
+                               const char* owner)
+{
+    archive->WriteInt32(int32_t(list.size()));
+    for (const T* entry : list) {
+        if (entry == nullptr) {
+            EchoDebugMessage(nullWarning, owner);
+            archive->WriteInt32(0);
+            continue;
+        }
+        archive->WriteInt32(1);
+        archive->WriteString(entry->GetInternalName());
+    }
+}
+
+// A flag before each child record; 0 when a child could not be written.
+template <class T>
+int WriteFlaggedUnitTypeChildren(CSaveArchive* archive, const std::vector<T*>& children, const char* nullWarning,
+                                 const char* owner)
+{
+    archive->WriteInt32(int32_t(children.size()));
+    for (T* child : children) {
+        if (child == nullptr) {
+            if (nullWarning != nullptr) {
+                EchoDebugMessage(nullWarning, owner);
+            }
+            archive->WriteInt32(0);
+            continue;
+        }
+        archive->WriteInt32(1);
+        if (child->Save(archive) == 0) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// Reads count names (with a flag before each when flagged) and hands each
+// present one to take; false once the stream failed.
+template <class Take>
+bool ReadUnitTypeNameList(CSaveArchive* archive, bool flagged, Take take)
 {
     const uint32_t count = ReadUnitTypeCount(archive, sizeof(int32_t));
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        if (flagged && archive->ReadInt32() == 0) {
+            continue;
+        }
         std::string name;
         archive->ReadString(name);
-        if (archive->HasError()) {
-            return;
+        if (!archive->HasError()) {
+            take(name);
         }
-        if (T* found = find(name)) {
-            list.push_back(found);
-        } else {
-            EchoDebugMessage("WARNING: CUnitType::Load: unit type %s names the %s %s, which does not exist", owner,
-                             what, name.c_str());
+    }
+    return !archive->HasError();
+}
+
+// Appends the present children of a flagged block, each made by make() and
+// read with its own Load. false, with the archive's error set, at a hostile
+// count or at the first child that is short or of another type.
+template <class T, class Make>
+bool AppendFlaggedUnitTypeChildren(CSaveArchive* archive, int32_t typeID, std::vector<T*>& children, Make make)
+{
+    const uint32_t count = ReadUnitTypeCount(archive, sizeof(int32_t));
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        if (archive->ReadInt32() == 0) {
+            continue;
         }
+        T* child = make();
+        if (child == nullptr) {
+            archive->SetError("a child definition of a unit type could not be made");
+            return false;
+        }
+        const int loaded = child->Load(archive);
+        if (!AcceptReadDefChild(archive, child, loaded, typeID)) {
+            ReleaseOwnedDataDef(child);
+            return false;
+        }
+        children.push_back(child);
+    }
+    return !archive->HasError();
+}
+
+void AppendUnitTypeStrings(CSaveArchive* archive, std::vector<std::string>& list)
+{
+    const uint32_t count = ReadUnitTypeCount(archive, sizeof(int32_t));
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::string text;
+        archive->ReadString(text);
+        list.push_back(text);
+    }
+}
+
+void WriteUnitTypeStrings(CSaveArchive* archive, const std::vector<std::string>& list)
+{
+    archive->WriteInt32(int32_t(list.size()));
+    for (const std::string& text : list) {
+        archive->WriteString(text);
     }
 }
 
@@ -124,51 +282,79 @@ CDataDefObject* FindArchivedAITrait(const std::string& name)
     }
     return nullptr;
 }
+
+CDataDefObject* MakeUnitTypeGfxAttachment()
+{
+    return CreateUnlistedDataDef("GfxAttachment", nullptr);
+}
+
+int32_t UnitTypeGfxAttachmentTypeID()
+{
+    const SDataDefTypeRow* row = FindDataDefTypeRow("GfxAttachment");
+    return row != nullptr ? row->typeID : -1;
+}
 } // namespace
 
+// Items 3 to 95 of the form, in their order, with the version each is
+// stored from (0: always).
 template <class Visitor>
 void CUnitType::VisitArchivedFields(Visitor& visit)
 {
-    std::string* texts[] = {
-        &m_DisplayName, &m_Class, &m_Description, &m_Quote, &m_Backstory, &m_LorebookIntroText,
-        &m_LorebookIntroVoiceover, &m_OtherNotes, &m_ShadowImage, &m_LightMap, &m_UnitDisplayName, &m_ModelPath,
-        &m_SkeletonPath, &m_EyeTexture, &m_AnimationPack, &m_MountedAnimationPack, &m_Icon, &m_MovingSFX,
-        &m_SoundPack, &m_Ability, &m_CreatorFactionName, &m_InfoCardBackgroundName, &m_UnitModelType,
-        &m_AIMilitaryStrategy, &m_FactionToLead, &m_NPCRecruitmentText, &m_NPCRecruitmentTextWhenFree,
-        &m_Allegiance, &m_RaceType, &m_OnHitParticleName, &m_OnAttackParticleName, &m_GroupingType,
-        &m_CutSceneDataPack,
-    };
-    for (std::string* text : texts) {
-        visit(*text);
+    visit.Text(m_DisplayName, 0);
+    visit.Text(m_Class, 0);
+    visit.Text(m_Description, 0);
+    visit.Text(m_LorebookIntroText, UNIT_TYPE_VERSION_LOREBOOK);
+    visit.Text(m_LorebookIntroVoiceover, UNIT_TYPE_VERSION_LOREBOOK_VOICE);
+    for (std::string* text :
+         {&m_Quote, &m_Backstory, &m_UnitDisplayName, &m_ModelPath, &m_SkeletonPath, &m_EyeTexture, &m_AnimationPack,
+          &m_MountedAnimationPack, &m_Icon, &m_MovingSFX, &m_Ability, &m_CreatorFactionName,
+          &m_InfoCardBackgroundName, &m_UnitModelType, &m_NPCRecruitmentText, &m_OtherNotes, &m_CutSceneDataPack,
+          &m_OnHitParticleName, &m_OnAttackParticleName, &m_ShadowImage, &m_SoundPack, &m_LightMap, &m_Allegiance,
+          &m_RaceType, &m_FactionToLead, &m_GroupingType}) {
+        visit.Text(*text, 0);
     }
-    visit(m_ChampionID);
-    int32_t* numbers[] = {
-        &m_AIUnitRole, &m_MovementType, &m_ShowAsSingleUnit, &m_ReservedA, &m_CanBeDesigned,
-        &m_IsUniqueButBuildable, &m_UserDesigned, &m_ReservedB, &m_ReservedC, &m_IsAIOnlyUnit, &m_ReservedD,
-        &m_ClothPoseIndex, &m_InfoCardBackgroundFlipped, &m_Gender, &m_IsSovereign, &m_IsChampion, &m_IsCatapult,
-        &m_IsNPC, &m_HasWages, &m_IsQuestUnit, &m_IsCaravan, &m_IsLimitedUnitType, &m_SpawnRating,
-        &m_NPCSpawnLikelihood, &m_IsNPCSpawned, &m_NPCTalentValue, &m_NPCFreeRecruit, &m_AllegianceIndex,
-        &m_NPCIsRecruitable, &m_NPCRecruitCostOverride, &m_PendingDeletion, &m_RequiresCityUnlock,
-        &m_IsSpellcaster, &m_CreatureType, &m_TileRadius, &m_BattleAnimationBehavior, &m_HasEssence,
-        &m_IsUnlockableUnitType, &m_HideInSetupLists, &m_HideInZarididorur, &m_AlwaysInTileCenter,
-        &m_AllowGrouping, &m_IsWandering, &m_IgnoreItemTrainingCosts, &m_UnitTypeVersion, &m_GetPerksOnLevelUp,
-        &m_DividesBattleExp, &m_CanSqueeze,
-    };
-    for (int32_t* number : numbers) {
-        visit(*number);
+    visit.Text(m_AIMilitaryStrategy, UNIT_TYPE_VERSION_AI_STRATEGY);
+    visit.Text(m_NPCRecruitmentTextWhenFree, UNIT_TYPE_VERSION_RECRUIT_WHEN_FREE);
+    for (float* real : {&m_ModelScale, &m_TacticalModelScale, &m_EquipmentScale, &m_ClothMapScale, &m_SpeedScale,
+                        &m_BobbingFrequency, &m_MaxScaleMainMap, &m_MaxScaleTacticalMap, &m_AdditionalTrainingTurns,
+                        &m_WageOverride, &m_MinSpawn, &m_MaxSpawn}) {
+        visit.Real(*real, 0);
     }
-    float* reals[] = {
-        &m_ModelScale, &m_TacticalModelScale, &m_EquipmentScale, &m_ClothMapScale, &m_SpeedScale,
-        &m_BobbingFrequency, &m_MaxScaleMainMap, &m_MaxScaleTacticalMap, &m_MinSpawn, &m_MaxSpawn,
-        &m_AdditionalTrainingTurns, &m_WageOverride,
-    };
-    for (float* real : reals) {
-        visit(*real);
+    for (int32_t* flag : {&m_UserDesigned, &m_CanBeDesigned, &m_IsUniqueButBuildable, &m_InfoCardBackgroundFlipped}) {
+        visit.Flag(*flag, 0);
     }
-    for (std::vector<std::string>* list : {&m_OnSelectSFX, &m_StartingSpellbook, &m_NPCPartyMembers,
-                                           &m_PartyMemberGroupings}) {
-        visit(*list);
+    visit.Number(m_Gender, 0);
+    for (int32_t* flag : {&m_IsSovereign, &m_IsChampion, &m_IsNPC, &m_HasWages, &m_IsQuestUnit}) {
+        visit.Flag(*flag, 0);
     }
+    for (int32_t* number : {&m_ReservedB, &m_IsNPCSpawned, &m_PendingDeletion}) {
+        visit.Number(*number, 0);
+    }
+    for (int32_t* flag : {&m_RequiresCityUnlock, &m_IsUnlockableUnitType, &m_ShowAsSingleUnit, &m_AlwaysInTileCenter,
+                          &m_HideInSetupLists, &m_HideInZarididorur}) {
+        visit.Flag(*flag, 0);
+    }
+    visit.Number(m_NPCFreeRecruit, 0);
+    for (int32_t* flag : {&m_IsCaravan, &m_AllowGrouping, &m_IsWandering, &m_IsSpellcaster}) {
+        visit.Flag(*flag, 0);
+    }
+    visit.Number(m_IgnoreItemTrainingCosts, 0);
+    visit.Number(m_GetPerksOnLevelUp, 0);
+    visit.Flag(m_IsLimitedUnitType, 0);
+    visit.Flag(m_CanSqueeze, 0);
+    visit.Number(m_HasEssence, UNIT_TYPE_VERSION_ESSENCE);
+    visit.Flag(m_IsCatapult, UNIT_TYPE_VERSION_CATAPULT);
+    visit.Flag(m_NPCIsRecruitable, UNIT_TYPE_VERSION_NPC_RECRUIT);
+    visit.Number(m_DividesBattleExp, UNIT_TYPE_VERSION_DIVIDES_EXP);
+    visit.Number(m_IsAIOnlyUnit, UNIT_TYPE_VERSION_AI_ONLY);
+    visit.Number(m_ReservedD, 0);
+    visit.Unsigned(m_ChampionID, 0);
+    for (int32_t* number : {&m_ReservedC, &m_ClothPoseIndex, &m_MovementType, &m_ReservedA, &m_NPCSpawnLikelihood,
+                            &m_NPCTalentValue, &m_SpawnRating, &m_AIUnitRole, &m_UnitTypeVersion, &m_CreatureType,
+                            &m_TileRadius, &m_BattleAnimationBehavior}) {
+        visit.Number(*number, 0);
+    }
+    visit.Number(m_NPCRecruitCostOverride, UNIT_TYPE_VERSION_NPC_RECRUIT);
 }
 
 int CUnitType::Save(CSaveArchive* archive)
@@ -178,98 +364,75 @@ int CUnitType::Save(CSaveArchive* archive)
     }
     SUnitTypeFieldWriter writer{archive};
     VisitArchivedFields(writer);
-    archive->WriteInt32(int32_t(m_Textures.size()));
-    for (const STextureEntry& entry : m_Textures) {
-        archive->WriteInt32(entry.slot);
-        archive->WriteString(entry.path);
-    }
-    archive->WriteInt32(int32_t(m_Colors.size()));
-    for (const SColorEntry& entry : m_Colors) {
-        archive->WriteInt32(entry.slot);
-        for (float channel : entry.rgba) {
-            archive->WriteFloat(channel);
-        }
-    }
-    archive->WriteInt32(int32_t(m_AnimationParticleEffects.size()));
-    for (const auto& [id, effect] : m_AnimationParticleEffects) {
-        archive->WriteInt32(id);
-        archive->WriteFloat(effect.scale);
-        archive->WriteString(effect.effectName);
-        archive->WriteString(effect.eventType);
-        for (float offset : effect.offset) {
-            archive->WriteFloat(offset);
-        }
-    }
-    WriteUnitTypeNames(archive, m_Equipment);
-    WriteUnitTypeNames(archive, m_AutoCreateEquipment);
-    WriteUnitTypeNames(archive, m_SelectedAbilityBonusOptions);
-    WriteUnitTypeNames(archive, m_PossibleAITraits);
-    m_LevelMilestones.Save(archive);
-    const bool children = WriteDefChildren(archive, m_Modifiers) != 0 && WriteDefChildren(archive, m_Prereqs) != 0 &&
-                          WriteDefChildren(archive, m_ProductionRequirements) != 0 &&
-                          WriteDefChildren(archive, m_Treasures) != 0 &&
-                          WriteDefChildren(archive, m_EffectAttachments) != 0 &&
-                          WriteDefChildren(archive, m_GfxAttachments) != 0 &&
-                          WriteDefChildren(archive, m_EquipmentUpgrades) != 0;
-    if (!children) {
-        return 0;
+    return SaveLists(archive);
+}
+
+int CUnitType::SaveLists(CSaveArchive* archive)
+{
+    const char* owner = GetInternalName();
+    archive->WriteInt32(m_InfoCardBackground != nullptr ? 1 : 0);
+    if (m_InfoCardBackground != nullptr) {
+        archive->WriteString(m_InfoCardBackground->GetInternalName());
     }
     archive->WriteInt32(m_Medallions != nullptr ? 1 : 0);
     if (m_Medallions != nullptr && m_Medallions->Save(archive) == 0) {
         return 0;
     }
+    m_LevelMilestones.Save(archive);
+    WriteUnitTypeNames(archive, m_Equipment);
+    if (WriteFlaggedUnitTypeChildren(archive, m_EquipmentUpgrades, nullptr, owner) == 0) {
+        return 0;
+    }
+    WriteUnitTypeNames(archive, m_AutoCreateEquipment);
+    if (WriteFlaggedUnitTypeChildren(archive, m_ProductionRequirements,
+                                     "WARNING: Trying to save a null production requirement in unit type %s",
+                                     owner) == 0) {
+        return 0;
+    }
+    archive->WriteInt32(int32_t(m_Colors.size()));
+    for (const SColorEntry& entry : m_Colors) {
+        archive->WriteInt32(entry.slot);
+        archive->WriteUInt32(PackUnitTypeColor(entry.rgba));
+    }
+    archive->WriteInt32(int32_t(m_Textures.size()));
+    for (const STextureEntry& entry : m_Textures) {
+        archive->WriteInt32(entry.slot);
+        archive->WriteString(entry.path);
+    }
+    WriteFlaggedUnitTypeNames(archive, m_PossibleAITraits,
+                              "WARNING: Trying to save a null AI Trait Type in unit type %s", owner);
+    WriteFlaggedUnitTypeNames(archive, m_SelectedAbilityBonusOptions,
+                              "WARNING: Trying to save a null ability bonus option in unit type %s", owner);
+    if (WriteFlaggedUnitTypeChildren(archive, m_Modifiers, "WARNING: Trying to save a null modifier in unit type %s",
+                                     owner) == 0) {
+        return 0;
+    }
+    for (const std::vector<std::string>* list :
+         {&m_StartingSpellbook, &m_NPCPartyMembers, &m_PartyMemberGroupings, &m_OnSelectSFX}) {
+        WriteUnitTypeStrings(archive, *list);
+    }
+    if (WriteDefChildren(archive, m_Prereqs) == 0 ||
+        WriteFlaggedUnitTypeChildren(archive, m_GfxAttachments, nullptr, owner) == 0 ||
+        WriteFlaggedUnitTypeChildren(archive, m_EffectAttachments, nullptr, owner) == 0 ||
+        WriteDefChildren(archive, m_Treasures) == 0) {
+        return 0;
+    }
+    // Ascending animation id: the map keeps them so.
+    archive->WriteInt32(int32_t(m_AnimationParticleEffects.size()));
+    for (const auto& [id, effect] : m_AnimationParticleEffects) {
+        archive->WriteInt32(id);
+        archive->WriteString(effect.effectName);
+        archive->WriteFloat(effect.scale);
+        archive->WriteString(effect.eventType);
+        for (float offset : effect.offset) {
+            archive->WriteFloat(offset);
+        }
+    }
     if (m_AIData.Save(archive) == 0) {
         return 0;
     }
     WriteDefFieldPairs(archive, m_KeptFields);
-    return 1;
-}
-
-// Equipment goes through AddEquipment again: the saved order comes back.
-int CUnitType::LoadReferences(CSaveArchive* archive)
-{
-    const char* owner = GetInternalName();
-    std::vector<CGameItemType*> equipment;
-    ReadUnitTypeNames(archive, owner, "item type", equipment,
-                      [](const std::string& name) { return FindGameItemType(name.c_str(), 0); });
-    for (CGameItemType* item : equipment) {
-        AddEquipment(item);
-        item->Release();
-    }
-    ReadUnitTypeNames(archive, owner, "item type", m_AutoCreateEquipment,
-                      [](const std::string& name) { return FindGameItemType(name.c_str(), 0); });
-    ReadUnitTypeNames(archive, owner, "ability option", m_SelectedAbilityBonusOptions,
-                      [](const std::string& name) { return FindAbilityBonusOption(name.c_str()); });
-    ReadUnitTypeNames(archive, owner, "AI trait", m_PossibleAITraits, FindArchivedAITrait);
     return archive->HasError() ? 0 : 1;
-}
-
-int CUnitType::LoadChildren(CSaveArchive* archive)
-{
-    bool whole = AppendDefChildren(archive, COrvaneGameModifier::TYPE_ID, m_Modifiers,
-                                   [] { return NewOwnedDefChild<COrvaneGameModifier>(); }) &&
-                 AppendDefChildren(archive, CPrereqType::TYPE_ID, m_Prereqs,
-                                   [] { return NewOwnedDefChild<CPrereqType>(); }) &&
-                 AppendDefChildren(archive, CProductionRequirementType::TYPE_ID, m_ProductionRequirements,
-                                   [] { return NewOwnedDefChild<CProductionRequirementType>(); }) &&
-                 AppendDefChildren(archive, CTreasureDef::TYPE_ID, m_Treasures,
-                                   [] { return NewOwnedDefChild<CTreasureDef>(); }) &&
-                 AppendDefChildren(archive, CEffectAttachment::TYPE_ID, m_EffectAttachments,
-                                   [] { return NewOwnedDefChild<CEffectAttachment>(); }) &&
-                 AppendTaggedDefChildren(archive, "GfxAttachment", m_GfxAttachments) &&
-                 AppendDefChildren(archive, CEquipmentUpgradeDef::TYPE_ID, m_EquipmentUpgrades,
-                                   [] { return NewOwnedDefChild<CEquipmentUpgradeDef>(); });
-    if (!whole) {
-        return 0;
-    }
-    if (archive->ReadInt32() != 0 && !archive->HasError()) {
-        m_Medallions = NewOwnedDefChild<CMedallionList>();
-        if (m_Medallions == nullptr || m_Medallions->Load(archive) == 0) {
-            archive->SetError("a unit type's medallions could not be read");
-            return 0;
-        }
-    }
-    return archive->HasError() || m_AIData.Load(archive) == 0 ? 0 : 1;
 }
 
 int CUnitType::Load(CSaveArchive* archive)
@@ -278,11 +441,95 @@ int CUnitType::Load(CSaveArchive* archive)
         return 0;
     }
     ResetToDefaults();
-    if (CMapObjectPlacementDef::Load(archive) == 0) {
+    const int32_t version = archive->GetVersion();
+    // Before version 46 the record held the definition base alone; the
+    // placement rules keep the defaults the reset gave them.
+    const int base = version >= UNIT_TYPE_VERSION_PLACEMENT ? CMapObjectPlacementDef::Load(archive)
+                                                            : CDataDefObject::Load(archive);
+    if (base != 0) {
+        SUnitTypeFieldReader reader{archive, version};
+        VisitArchivedFields(reader);
+        m_AllegianceIndex = GetAllegianceIndexByName(m_Allegiance.c_str());
+    }
+    if (base == 0 || archive->HasError() || LoadReferences(archive) == 0 || LoadChildren(archive) == 0 ||
+        CheckArchivedValues(archive) == 0) {
+        archive->SetError("a unit type record could not be read");
+        EchoDebugMessage("ERROR: CUnitType::Load: the record of unit type %s could not be read", GetInternalName());
+        // Nothing half-read stays behind, the lists the reset keeps included.
+        ResetToDefaults();
+        m_Textures.clear();
+        m_AnimationParticleEffects.clear();
+        m_AIData.Clear();
         return 0;
     }
-    SUnitTypeFieldReader reader{archive};
-    VisitArchivedFields(reader);
+    return 1;
+}
+
+// Items 96 to 106: the info card background, medallions, level milestones,
+// equipment, upgrade rules, auto-created equipment, production
+// requirements, colours, textures, AI traits and ability options.
+int CUnitType::LoadReferences(CSaveArchive* archive)
+{
+    const char* owner = GetInternalName();
+    const int32_t version = archive->GetVersion();
+    if (archive->ReadInt32() != 0) {
+        std::string name;
+        archive->ReadString(name);
+        SmartPtr<CInfoCardBackground> background;
+        background.Attach(FindInfoCardBackground(name.c_str()));
+        // Borrowed: the background list unlinks every unit type before it
+        // drops a background.
+        m_InfoCardBackground = background.Get();
+    }
+    if (archive->ReadInt32() != 0 && !archive->HasError()) {
+        m_Medallions = NewOwnedDefChild<CMedallionList>();
+        if (m_Medallions == nullptr || m_Medallions->Load(archive) == 0) {
+            archive->SetError("a unit type's medallions could not be read");
+            return 0;
+        }
+    }
+    if (archive->HasError() || m_LevelMilestones.Load(archive) == 0) {
+        return 0;
+    }
+    // Through AddEquipment, so that one item a slot and the face-first order
+    // hold for any stream, a peer's included.
+    const auto addEquipment = [this, owner](const std::string& name) {
+        SmartPtr<CGameItemType> item;
+        item.Attach(FindGameItemType(name.c_str(), 0));
+        if (!item) {
+            EchoDebugMessage("WARNING: CUnitType::Load: unit type %s names the item type %s, which does not exist",
+                             owner, name.c_str());
+            return;
+        }
+        AddEquipment(item.Get());
+    };
+    bool whole = ReadUnitTypeNameList(archive, false, addEquipment) &&
+                 AppendFlaggedUnitTypeChildren(archive, CEquipmentUpgradeDef::TYPE_ID, m_EquipmentUpgrades,
+                                               [] { return NewOwnedDefChild<CEquipmentUpgradeDef>(); }) &&
+                 ReadUnitTypeNameList(archive, false, [this, owner](const std::string& name) {
+                     SmartPtr<CGameItemType> item;
+                     item.Attach(FindGameItemType(name.c_str(), 0));
+                     if (!item) {
+                         EchoDebugMessage("WARNING: CUnitType::Load: unit type %s names the item type %s, which "
+                                          "does not exist",
+                                          owner, name.c_str());
+                         return;
+                     }
+                     AddAutoCreateEquipment(item.Get());
+                 }) &&
+                 AppendFlaggedUnitTypeChildren(archive, CProductionRequirementType::TYPE_ID, m_ProductionRequirements,
+                                               [] { return NewOwnedDefChild<CProductionRequirementType>(); });
+    if (!whole) {
+        return 0;
+    }
+    m_Colors.clear();
+    const uint32_t colors = ReadUnitTypeCount(archive, 2 * sizeof(int32_t));
+    for (uint32_t i = 0; i < colors && !archive->HasError(); ++i) {
+        SColorEntry entry;
+        entry.slot = archive->ReadInt32();
+        UnpackUnitTypeColor(archive->ReadUInt32(), entry.rgba);
+        m_Colors.push_back(entry);
+    }
     m_Textures.clear();
     const uint32_t textures = ReadUnitTypeCount(archive, 2 * sizeof(int32_t));
     for (uint32_t i = 0; i < textures && !archive->HasError(); ++i) {
@@ -291,46 +538,118 @@ int CUnitType::Load(CSaveArchive* archive)
         archive->ReadString(entry.path);
         m_Textures.push_back(entry);
     }
-    const uint32_t colors = ReadUnitTypeCount(archive, 5 * sizeof(int32_t));
-    for (uint32_t i = 0; i < colors && !archive->HasError(); ++i) {
-        SColorEntry entry;
-        entry.slot = archive->ReadInt32();
-        for (float& channel : entry.rgba) {
-            channel = archive->ReadFloat();
+    if (version >= UNIT_TYPE_VERSION_AI_TRAITS) {
+        ReadUnitTypeNameList(archive, true, [this, owner](const std::string& name) {
+            if (CDataDefObject* trait = FindArchivedAITrait(name)) {
+                m_PossibleAITraits.push_back(trait);
+            } else {
+                EchoDebugMessage("WARNING: Failed to create an AITraitType when loading unit type %s", owner);
+            }
+        });
+    }
+    ReadUnitTypeNameList(archive, true, [this, owner](const std::string& name) {
+        SmartPtr<CAbilityBonusOption> option;
+        option.Attach(FindAbilityBonusOption(name.c_str()));
+        if (option) {
+            AddAbilityBonusOption(option.Get());
+        } else {
+            EchoDebugMessage("WARNING: Failed to create an ability bonus option when loading unit type %s", owner);
         }
-        m_Colors.push_back(entry);
+    });
+    return archive->HasError() ? 0 : 1;
+}
+
+// Items 107 to 117 and the kept texts: modifiers, the string lists,
+// prerequisites, attachments, treasures, animation particle effects and the
+// AI hints.
+int CUnitType::LoadChildren(CSaveArchive* archive)
+{
+    const int32_t version = archive->GetVersion();
+    if (!AppendFlaggedUnitTypeChildren(archive, COrvaneGameModifier::TYPE_ID, m_Modifiers,
+                                       [] { return NewOwnedDefChild<COrvaneGameModifier>(); })) {
+        return 0;
+    }
+    m_StartingSpellbook.clear();
+    AppendUnitTypeStrings(archive, m_StartingSpellbook);
+    AppendUnitTypeStrings(archive, m_NPCPartyMembers);
+    if (version >= UNIT_TYPE_VERSION_PARTY_GROUPINGS) {
+        AppendUnitTypeStrings(archive, m_PartyMemberGroupings);
+    }
+    AppendUnitTypeStrings(archive, m_OnSelectSFX);
+    const bool whole = !archive->HasError() &&
+                       AppendDefChildren(archive, CPrereqType::TYPE_ID, m_Prereqs,
+                                         [] { return NewOwnedDefChild<CPrereqType>(); }) &&
+                       AppendFlaggedUnitTypeChildren(archive, UnitTypeGfxAttachmentTypeID(), m_GfxAttachments,
+                                                     MakeUnitTypeGfxAttachment) &&
+                       AppendFlaggedUnitTypeChildren(archive, CEffectAttachment::TYPE_ID, m_EffectAttachments,
+                                                     [] { return NewOwnedDefChild<CEffectAttachment>(); }) &&
+                       AppendDefChildren(archive, CTreasureDef::TYPE_ID, m_Treasures,
+                                         [] { return NewOwnedDefChild<CTreasureDef>(); });
+    if (!whole) {
+        return 0;
     }
     m_AnimationParticleEffects.clear();
-    const uint32_t effects = ReadUnitTypeCount(archive, 7 * sizeof(int32_t));
+    const uint32_t effects = ReadUnitTypeCount(archive, 3 * sizeof(int32_t));
     for (uint32_t i = 0; i < effects && !archive->HasError(); ++i) {
         const int32_t id = archive->ReadInt32();
         SAnimationParticleEffect effect;
-        effect.scale = archive->ReadFloat();
         archive->ReadString(effect.effectName);
-        archive->ReadString(effect.eventType);
-        for (float& offset : effect.offset) {
-            offset = archive->ReadFloat();
+        effect.scale = archive->ReadFloat();
+        if (version >= UNIT_TYPE_VERSION_EFFECT_EVENT) {
+            archive->ReadString(effect.eventType);
+        }
+        if (version >= UNIT_TYPE_VERSION_EFFECT_OFFSET) {
+            for (float& offset : effect.offset) {
+                offset = archive->ReadFloat();
+            }
         }
         AddAnimationParticleEffect(id, effect.effectName, effect.scale, effect.eventType.c_str(), effect.offset[0],
                                    effect.offset[1], effect.offset[2]);
     }
     m_AIData.Clear();
-    const bool whole = !archive->HasError() && LoadReferences(archive) != 0 && m_LevelMilestones.Load(archive) != 0 &&
-                       LoadChildren(archive) != 0;
-    if (!whole) {
-        archive->SetError("a unit type record could not be read");
-        EchoDebugMessage("ERROR: CUnitType::Load: the record of unit type %s could not be read", GetInternalName());
+    if (archive->HasError() || (version >= UNIT_TYPE_VERSION_AI_DATA && m_AIData.Load(archive) == 0)) {
         return 0;
     }
     ReadDefFieldPairs(archive, m_KeptFields);
-    if (archive->HasError()) {
-        return 0;
-    }
+    return archive->HasError() ? 0 : 1;
+}
+
+// The numbers that index tables elsewhere, checked for every stream: a
+// hostile value is refused here rather than trusted by the unit screens and
+// the movement rules.
+int CUnitType::CheckArchivedValues(CSaveArchive* archive)
+{
+    const char* what = nullptr;
+    int32_t value = 0;
     if (uint32_t(m_MovementType) > uint32_t(MOVEMENT_CHASM)) {
-        archive->SetError("movement type out of range");
-        EchoDebugMessage("ERROR: CUnitType::Load: unit type %s has the movement type %d", GetInternalName(),
-                         m_MovementType);
-        return 0;
+        what = "movement type";
+        value = m_MovementType;
+    } else if (uint32_t(m_Gender) > uint32_t(UNIT_TYPE_LAST_GENDER)) {
+        what = "gender";
+        value = m_Gender;
+    } else if (uint32_t(m_BattleAnimationBehavior) > uint32_t(UNIT_TYPE_LAST_BATTLE_BEHAVIOR)) {
+        what = "battle animation behavior";
+        value = m_BattleAnimationBehavior;
+    } else if (uint32_t(m_CreatureType) > uint32_t(UNIT_TYPE_LAST_CREATURE_TYPE)) {
+        what = "creature type";
+        value = m_CreatureType;
     }
-    return 1;
+    for (const SColorEntry& entry : m_Colors) {
+        if (what == nullptr && (entry.slot < MATERIAL_SLOT_FIRST || entry.slot > MATERIAL_SLOT_LAST)) {
+            what = "colour slot";
+            value = entry.slot;
+        }
+    }
+    for (const STextureEntry& entry : m_Textures) {
+        if (what == nullptr && (entry.slot < MATERIAL_SLOT_FIRST || entry.slot > MATERIAL_SLOT_LAST)) {
+            what = "texture slot";
+            value = entry.slot;
+        }
+    }
+    if (what == nullptr) {
+        return 1;
+    }
+    EchoDebugMessage("ERROR: CUnitType::Load: unit type %s has the %s %d", GetInternalName(), what, value);
+    archive->SetError("a unit type value out of range");
+    return 0;
 }

@@ -1,0 +1,179 @@
+#include "game/Defs/UnitTypeSharing.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/DefinitionStream.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IMultiplayerSender.h"
+#include "game/World/World.h"
+#include "platform/os/AsciiText.h"
+
+#include <new>
+#include <string>
+
+namespace
+{
+// The internal name of the faction of the player at that index in the
+// running world; false (logged) when there is no such player or faction.
+bool FindSenderFactionName(int32_t senderPlayerIndex, std::string& name)
+{
+    CWorld* world = GetWorld();
+    CPlayer* player = world != nullptr ? world->GetPlayer(senderPlayerIndex) : nullptr;
+    SmartPtr<CDataDefObject> faction;
+    if (player != nullptr) {
+        faction.Attach(player->GetFaction());
+    }
+    if (!faction) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: player %d, who sent a unit design, has no faction here",
+                         senderPlayerIndex);
+        return false;
+    }
+    name = faction->GetInternalName();
+    return true;
+}
+
+// The checks a design passes once read whole, before it is registered.
+bool AcceptPeerUnitType(CUnitType& type, int32_t senderPlayerIndex)
+{
+    const char* name = type.GetInternalName();
+    if (name[0] == '\0') {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: a unit design from player %d has no internal name",
+                         senderPlayerIndex);
+        return false;
+    }
+    SmartPtr<CUnitType> existing;
+    existing.Attach(FindUnitTypeByName(name));
+    if (existing) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: a unit design from player %d is named %s, which a unit type "
+                         "here already has",
+                         senderPlayerIndex, name);
+        return false;
+    }
+    if (type.GetChampionID() != 0) {
+        SmartPtr<CUnitType> champion;
+        champion.Attach(FindUnitTypeByChampionID(type.GetChampionID()));
+        if (champion) {
+            EchoDebugMessage("ERROR: ReceiveNewUnitType: unit design %s from player %d takes the champion id %u of "
+                             "unit type %s",
+                             name, senderPlayerIndex, type.GetChampionID(), champion->GetInternalName());
+            return false;
+        }
+    }
+    std::string faction;
+    if (!FindSenderFactionName(senderPlayerIndex, faction)) {
+        return false;
+    }
+    const std::string& claimed = type.GetCreatorFactionName();
+    if (!claimed.empty() && !platform::EqualsNoCase(claimed, faction)) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: unit design %s from player %d of faction %s claims the "
+                         "faction %s",
+                         name, senderPlayerIndex, faction.c_str(), claimed.c_str());
+        return false;
+    }
+    if (claimed.empty()) {
+        type.SetField("CreatorFactionName", faction.c_str());
+    }
+    // Whatever the bytes say: a design from another machine is a player's.
+    type.SetUserDesigned(1);
+    return true;
+}
+} // namespace
+
+HRESULT SendNewUnitType(CUnitType* type)
+{
+    if (type == nullptr) {
+        return E_INVALIDARG;
+    }
+    CSaveArchive archive(NEW_UNIT_TYPE_ARCHIVE_NAME, DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    if (type->Save(&archive) == 0 || archive.HasError() || archive.GetBuffer(&bytes, &length) == 0) {
+        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s could not be written", type->GetInternalName());
+        return E_FAIL;
+    }
+    if (length > MAX_NEW_UNIT_TYPE_MESSAGE_BYTES) {
+        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s takes %zu bytes, more than the %zu a message may hold",
+                         type->GetInternalName(), length, MAX_NEW_UNIT_TYPE_MESSAGE_BYTES);
+        return E_FAIL;
+    }
+    const HRESULT hr =
+        GetMultiplayerSender().SendToOtherPlayers(IMultiplayerSender::MSG_NEW_UNIT_TYPE, bytes, uint32_t(length));
+    if (FAILED(hr)) {
+        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s could not be sent (0x%08x)", type->GetInternalName(),
+                         uint32_t(hr));
+    }
+    return hr;
+}
+
+int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t length)
+{
+    if (bytes == nullptr || length == 0 || length > MAX_NEW_UNIT_TYPE_MESSAGE_BYTES) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: a unit design of %zu bytes from player %d is refused", length,
+                         senderPlayerIndex);
+        return 0;
+    }
+    // Both machines run the same build: any other stream version is refused.
+    CSaveArchive archive(NEW_UNIT_TYPE_ARCHIVE_NAME, DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+    archive.SetAcceptOlderVersions(0);
+    if (archive.OpenFromMemory(bytes, length, 0, 1) == 0) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: the unit design from player %d has no readable header",
+                         senderPlayerIndex);
+        return 0;
+    }
+    CUnitType* made = new (std::nothrow) CUnitType();
+    if (made == nullptr) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: out of memory");
+        return 0;
+    }
+    // Outside any registry until accepted: the reference below alone keeps it.
+    made->SetKeepAlive(0);
+    SmartPtr<CUnitType> type(made);
+    const int32_t localSerial = type->GetSequenceNumber();
+    if (type->Load(&archive) == 0) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: the unit design from player %d could not be read",
+                         senderPlayerIndex);
+        return 0;
+    }
+    if (archive.GetRemaining() != 0) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: the unit design %s from player %d has %zu bytes too many",
+                         type->GetInternalName(), senderPlayerIndex, archive.GetRemaining());
+        return 0;
+    }
+    // The serial numbers are this machine's: the sender's could be one a
+    // type here already holds.
+    type->SetSequenceNumber(localSerial);
+    if (!AcceptPeerUnitType(*type, senderPlayerIndex)) {
+        return 0;
+    }
+    type->SetKeepAlive(1);
+    if (RegisterUnitType(type.Get()) == 0) {
+        type->SetKeepAlive(0);
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: unit design %s from player %d could not be registered",
+                         type->GetInternalName(), senderPlayerIndex);
+        return 0;
+    }
+    RaiseHighestChampionID(type->GetChampionID());
+    return 1;
+}
+
+int ShareNewUnitType(CUnitType* type)
+{
+    if (type == nullptr) {
+        return 0;
+    }
+    SmartPtr<CUnitType> existing;
+    existing.Attach(FindUnitTypeByName(type->GetInternalName()));
+    if (existing) {
+        return 0;
+    }
+    // Sent before it is registered here: a design the others never got must
+    // not be trained on this machine alone.
+    if (GetGameContext().IsMultiplayer() && FAILED(SendNewUnitType(type))) {
+        return 0;
+    }
+    return RegisterUnitType(type);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/os/HResult.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CUnitType;
+
+// A new unit design passed between the players of a networked game: the
+// design's binary form in an archive named "SaveNewUnitType", sent through
+// the installed IMultiplayerSender (message MSG_NEW_UNIT_TYPE) and read back
+// by every other player into a type of its own registry.
+//
+// A design from another machine is not trusted: the message is bounded in
+// size, the record must be whole and hold values in range, it must name a
+// new internal name and, where it names its creator's faction, the faction
+// of the player who sent it; item types unknown here are dropped, and it is
+// always marked as a player's design.
+//
+// Threads: the game thread.
+
+constexpr const char* NEW_UNIT_TYPE_ARCHIVE_NAME = "SaveNewUnitType";
+// Far above any design's record (a few kilobytes), far below what a peer
+// could make us allocate.
+constexpr size_t MAX_NEW_UNIT_TYPE_MESSAGE_BYTES = 256 * 1024;
+
+// Writes the design and hands it to the other players. S_OK when sent;
+// S_FALSE when there is no one to send to (nothing sent); E_INVALIDARG for
+// null; E_FAIL when the record could not be written or is too large, or the
+// transport's failure code (each logged with "ERROR: ").
+HRESULT SendNewUnitType(CUnitType* type);
+
+// Reads a design that the player senderPlayerIndex sent and registers it.
+// 1 when registered; 0, with an "ERROR: " line, when refused: an empty,
+// oversized or unreadable message, bytes left over, an unknown sender, a
+// creator faction other than the sender's, a name or champion id already
+// taken. A design naming no faction is given the sender's.
+int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t length);
+
+// A newly made design (player designs, randomized sovereigns) made known:
+// in a networked game (IGameContext::IsMultiplayer) sent to the other
+// players and registered here; otherwise registered unless a type of its
+// internal name exists. 1 when registered here; 0 for null, a name already
+// registered, or a networked game whose send failed (logged; the type is
+// then not registered either, so that no machine holds a design the others
+// lack).
+int ShareNewUnitType(CUnitType* type);
