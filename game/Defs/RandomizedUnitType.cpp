@@ -17,6 +17,7 @@
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Defs/UnitTypeSharing.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameTextTables.h"
 #include "platform/os/CrtRandom.h"
@@ -177,13 +178,6 @@ void RandomizeEquipment(CUnitType& type, const CPlayer* player, int32_t randomUn
     ReleaseRandomizedItems(general);
 }
 
-// Hands a finished design to the game. The networked game's path (sending
-// the design to the other players, who register it too) is added with the
-// multiplayer sender; until then every game registers it here.
-void ShareRandomizedUnitType(CUnitType* type)
-{
-    RegisterUnitType(type);
-}
 } // namespace
 
 uint32_t GetRandomizedAttributeBonus(const CUnitType* baseType, const CUnitType* otherType)
@@ -274,7 +268,8 @@ CUnitType* CreateRandomizedUnitType(int32_t registerIt, const char* name, CPlaye
     type->SetMedallionImage(0, "");
 
     if (registerIt != 0) {
-        ShareRandomizedUnitType(type);
+        // A networked game sends it to the other players and registers it here too.
+        ShareNewUnitType(type);
     }
     return type;
 }

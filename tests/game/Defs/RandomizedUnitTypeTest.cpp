@@ -5,8 +5,11 @@
 #include "game/Defs/RandomizedUnitType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Defs/UnitTypeSharing.h"
 #include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
+#include "game/World/IMultiplayerSender.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
@@ -28,6 +31,24 @@ public:
     {
         return std::strcmp(table, "General") == 0 && std::strcmp(key, "Sovereign") == 0 ? "Sovereign" : nullptr;
     }
+};
+
+class CRandomizedNetworkedGame : public IGameContext
+{
+public:
+    int32_t GetGameType() const override { return GAME_NETWORKED; }
+};
+
+// The other players: counts what is sent to them.
+class CRandomizedPeers : public IMultiplayerSender
+{
+public:
+    HRESULT SendToOtherPlayers(int32_t, const uint8_t*, uint32_t) override
+    {
+        ++m_Sent;
+        return S_OK;
+    }
+    int m_Sent = 0;
 };
 
 std::string Milestone1(const std::string& stats)
@@ -282,4 +303,22 @@ TEST_F(RandomizedUnitTypeTest, SameSeedMakesTheSameDesign)
         flips.insert(first.flipped);
     }
     EXPECT_EQ(flips, (std::set<int32_t>{0, 1})) << "half the designs show the background mirrored";
+}
+
+TEST_F(RandomizedUnitTypeTest, ARegisteredDesignOfANetworkedGameIsSentAndKeptHereToo)
+{
+    CRandomizedNetworkedGame networked;
+    CRandomizedPeers peers;
+    SetGameContext(&networked);
+    SetMultiplayerSender(&peers);
+    SmartPtr<CUnitType> lord = Find("Lord");
+    SmartPtr<CUnitType> made;
+    made.Attach(CreateRandomizedUnitType(1, "Aldric", &m_Player, lord.Get(), 2, 0, nullptr, 1, 1, 1));
+    SetMultiplayerSender(nullptr);
+    SetGameContext(nullptr);
+
+    ASSERT_TRUE(made);
+    EXPECT_EQ(peers.m_Sent, 1);
+    SmartPtr<CUnitType> registered = Find(made->GetInternalName());
+    EXPECT_EQ(registered.Get(), made.Get()) << "the sending machine holds the design as well";
 }
