@@ -33,6 +33,10 @@ int RunDefcheckNames(const std::vector<std::string>& arguments);
 // improvement NAME --production P [--demolish PCT]: cost, turns, the
 // construction turn by turn and the refunds (DefcheckImprovement.cpp).
 int RunDefcheckImprovement(const std::vector<std::string>& arguments);
+// design NAME --user DIR: the unit type written as a design into DIR/Units
+// and read back; the fields that differ, or "no differences"
+// (DefcheckDesign.cpp).
+int RunDefcheckDesign(const std::vector<std::string>& arguments);
 
 // Prints "ERROR: defcheck: <message>" to the standard error and the log; 1.
 int ReportDefcheckError(const std::string& message);
