@@ -18,7 +18,6 @@
 #include "game/Defs/OwnedDefChild.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/ProductionRequirementType.h"
-#include "platform/os/AsciiText.h"
 
 #include <cfloat>
 #include <cstring>
@@ -310,7 +309,9 @@ CUnitType* CUnitType::ReadDesignFile(const char* path)
     if (std::strcmp(element.name(), TAG) != 0) {
         element = element.child(TAG);
     }
-    CleanDefinitionXMLAttributes(element);
+    if (element) {
+        CleanDefinitionXMLAttributes(element);
+    }
     const char* name = element.attribute("InternalName").value();
     if (!element || name[0] == '\0') {
         EchoDebugMessage("ERROR: unit design %s holds no named %s element", shown, TAG);

@@ -1,5 +1,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/XMLFileCreator.h"
+#include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/ItemSlotType.h"
 #include "game/Defs/OwnedDefChild.h"
@@ -249,6 +250,9 @@ TEST_F(UnitTypeXMLTest, DesignFileNamesAreMadeSafeAndNeverOverwrittenUnasked)
         if (c.file[0] != '\0') {
             EXPECT_TRUE(std::filesystem::exists(expected));
         }
+    }
+    if (GetBasicGameShell() == nullptr) {
+        EXPECT_EQ(pike->WriteXML("Pike", 1), E_FAIL);
     }
     // An existing design is written over only when asked.
     const std::string path = user.File("Units/Pike Men.xml");
