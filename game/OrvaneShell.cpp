@@ -675,6 +675,10 @@ void COrvaneShell::LoadCoreXMLData()
     if (const uint32_t failures = LoadUserItemFiles(GetMyGamesDirectory()); failures > 0) {
         DebugMessage("WARNING: %u user item files could not be read", failures);
     }
+    // The player's unit designs, read with the definitions like the items.
+    if (const uint32_t failures = LoadUserUnitDesigns(GetMyGamesDirectory()); failures > 0) {
+        DebugMessage("WARNING: %u user unit design files could not be read", failures);
+    }
     if (FinishLoadingAllDefinitions() == 0) {
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");
     }

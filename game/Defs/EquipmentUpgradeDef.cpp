@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Data/XMLFileCreator.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
@@ -111,6 +112,24 @@ int CEquipmentUpgradeDef::SetField(const char* name, const char* value)
         return 0;
     }
     return 1;
+}
+
+int CEquipmentUpgradeDef::WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node parent) const
+{
+    pugi::xml_node element = creator.AddElement(parent, TAG);
+    const char* criterion = m_SelectionCriterion == MAXIMIZE_SUM    ? "MaximizeSum"
+                            : m_SelectionCriterion == MAXIMIZE_BEST ? "MaximizeBest"
+                                                                    : "";
+    creator.AddTextElement(element, "SelectionCriterion", criterion);
+    for (const std::string& attribute : m_ComparisonAttributes) {
+        creator.AddTextElement(element, "ComparisonAttribute", attribute);
+    }
+    creator.AddTextElement(element, "EquipmentWeaponType", GetWeaponTypeName(m_EquipmentWeaponType));
+    for (int32_t slot : m_Slots) {
+        creator.AddTextElement(element, "EquipmentSlot", GetItemSlotTypeName(slot));
+    }
+    creator.AddLongElement(element, "ForUpgradeActionOnly", m_ForUpgradeActionOnly);
+    return 0;
 }
 
 int32_t CEquipmentUpgradeDef::ParseSelectionCriterion(const char* text)

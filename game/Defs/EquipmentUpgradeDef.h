@@ -2,6 +2,8 @@
 
 #include "engine/Data/DataDefObject.h"
 
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@ class CGameItemType;
 class CPlayer;
 class CSaveArchive;
 class CUnitType;
+class CXMLFileCreator;
 class ITechManager;
 
 // A rule a unit type owns (XML child "EquipmentUpgradeDef", type id 169)
@@ -59,6 +62,11 @@ public:
     int SetField(const char* name, const char* value) override;
     int OnEndLoadData() override { return 1; }
     HRESULT WriteXML(const char*, int) override { return E_FAIL; }
+    // The rule's element "EquipmentUpgradeDef" under parent, in the form
+    // SetField reads: SelectionCriterion, each ComparisonAttribute,
+    // EquipmentWeaponType (empty for any), each EquipmentSlot,
+    // ForUpgradeActionOnly. 0.
+    int WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node parent) const;
 
     // "MaximizeBest" (any case) 1, anything else 0.
     static int32_t ParseSelectionCriterion(const char* text);

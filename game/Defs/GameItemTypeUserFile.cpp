@@ -3,6 +3,7 @@
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Data/XMLFileCreator.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Defs/GameItemTypeArtDef.h"
 #include "game/Defs/ItemSlotType.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/PrereqType.h"
@@ -100,7 +101,11 @@ int CGameItemType::WriteUserItemElement(CXMLFileCreator& creator) const
 
     // The rest of what the reader takes, so that a user item reads back as
     // it was written rather than with these at their defaults.
-    creator.AddTextElement(item, "ArtDef", m_ArtDefName);
+    // An art definition read inside the item's element has no "ArtDef"
+    // text: its name is what finds it again.
+    creator.AddTextElement(item, "ArtDef", !m_ArtDefName.empty() || m_ArtDef == nullptr
+                                               ? m_ArtDefName
+                                               : std::string(m_ArtDef->GetInternalName()));
     if (m_WeaponType != WEAPON_TYPE_NONE) {
         creator.AddTextElement(item, "WeaponType", GetWeaponTypeName(m_WeaponType));
     }

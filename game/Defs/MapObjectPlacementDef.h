@@ -2,11 +2,15 @@
 
 #include "engine/Data/DataDefObject.h"
 
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+class CXMLFileCreator;
 
 // The placement rules that every definition of a thing standing on the map
 // shares: how rare it is, whether it is unique, how many a player may get,
@@ -89,6 +93,13 @@ public:
     // Ascending; may hold -1 when a preferred name resolved to nothing.
     const std::vector<int32_t>& GetPreferredTerrainIndexes() const { return m_PreferredIndexes; }
     const std::vector<int32_t>& GetBarredTerrainIndexes() const { return m_BarredIndexes; }
+
+    // The placement tags under parent in the form SetField reads
+    // (MapObjectPlacementDefXML.cpp).
+    void WritePlacementXML(CXMLFileCreator& creator, pugi::xml_node parent) const;
+    // The placement fields as (name, text) pairs, for comparing two
+    // definitions.
+    void DescribePlacementFields(std::vector<std::pair<std::string, std::string>>& out) const;
 
 private:
     // Keys compared without regard to case.

@@ -222,4 +222,11 @@ void CMedallionList::WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node pa
             creator.AddTextElement(element, MEDALLION_SLOT_TAGS[slot], m_Medallions[slot].picture);
         }
     }
+    // Borders other than the default one, which a reset gives every slot.
+    for (int32_t slot = 0; slot < SLOT_COUNT; ++slot) {
+        if (m_Borders[slot].set != 0 && m_Borders[slot].picture != DEFAULT_BORDER) {
+            creator.AddTextElement(element, (std::string(MEDALLION_BORDER_PREFIX) + MEDALLION_SLOT_TAGS[slot]).c_str(),
+                                   m_Borders[slot].picture);
+        }
+    }
 }

@@ -58,7 +58,8 @@ public:
     const char* GetBorderForEnvironment(int32_t environment) const;
 
     // An element "Medallions" with "InternalName" and one child per set
-    // medallion slot, in slot order; borders are not written.
+    // medallion slot, in slot order, then one per set border slot whose
+    // picture is not DEFAULT_BORDER ("Border_<slot>").
     void WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node parent) const;
 
 private:

@@ -4,6 +4,8 @@
 #include "game/Defs/LevelMilestoneContainer.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 
+#include <pugixml.hpp>
+
 #include <cfloat>
 #include <cstdint>
 #include <map>
@@ -31,6 +33,7 @@ class CResourceQuantity;
 class ITechManager;
 struct SUnitAnimationPackInfo;
 class CUnitTextureDef;
+class CXMLFileCreator;
 
 // The design from which units are made (XML element "UnitType", type id
 // 10): a built-in unit, monster, champion or sovereign read from the data,
@@ -131,8 +134,9 @@ public:
     // sorts the upgrade rules by category, keeping the order within one.
     // Running it again adds nothing. Always 1.
     int OnEndLoadData() override;
-    // Designs are not written as XML here yet: E_FAIL.
-    HRESULT WriteXML(const char* path, int flag) override;
+    // The design file of baseName in the "Units" folder of the game shell's
+    // user folder (WriteDesignFile); E_FAIL without a shell.
+    HRESULT WriteXML(const char* baseName, int overwrite) override;
     // ResetToDefaults.
     void ClearData() override;
 
@@ -493,8 +497,33 @@ public:
                                                CUnitType* baseType, int32_t randomUnitKind, int32_t gender,
                                                CUnitType* otherType, int32_t randomizeStats, int32_t clearEssence,
                                                int32_t isSovereign);
+    // ---- Design files (UnitTypeXML.cpp) ----
+    static constexpr const char* DESIGN_FILE_ROOT = "UnitTypes";
+    static constexpr const char* DESIGN_FOLDER = "Units";
+    // Writes <userFolder>/Units/<safe base name>.xml (the folder is made when
+    // missing). E_FAIL for a name that is empty once made safe, an existing
+    // file when overwrite is 0 (left untouched) and a file that cannot be
+    // written (logged "ERROR: File %s failed to open"); else S_OK.
+    HRESULT WriteDesignFile(const char* userFolder, const char* baseName, int overwrite);
+    // The path WriteDesignFile writes: the base name with control characters
+    // and " % * , . / < > ? \ | made "_" and ":" made " -"; empty when
+    // nothing is left.
+    static std::string MakeDesignFilePath(const char* userFolder, const char* baseName);
+    // The "UnitType" element under parent (the root for a null node): every
+    // field and child in the form SetField and the children read.
+    void WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node parent) const;
+    // A design file read into a new unit type in no registry (one reference
+    // for the caller; load resolution done). Null with an "ERROR: " line for
+    // a missing or broken file or one without a named "UnitType".
+    static CUnitType* ReadDesignFile(const char* path);
+
+    // ---- Field description (UnitTypeDifferences.cpp) ----
+    // Every field and child as (name, text) pairs in a fixed order, for
+    // comparing two types; see DescribeUnitTypeDifferences.
+    void DescribeFields(std::vector<std::pair<std::string, std::string>>& out) const;
 
 private:
+    void WriteRemainingXMLFields(CXMLFileCreator& creator, pugi::xml_node unit) const;
     void CopyFieldsFrom(const CUnitType& source);
     void ReleaseChildren();
     int SetListedField(const char* name, const char* value);

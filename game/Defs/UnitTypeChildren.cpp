@@ -210,8 +210,3 @@ int CUnitType::OnEndLoadData()
                      });
     return 1;
 }
-
-HRESULT CUnitType::WriteXML(const char*, int)
-{
-    return E_FAIL;
-}

@@ -6,6 +6,8 @@
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 
 #include <filesystem>
 #include <set>
@@ -13,39 +15,61 @@
 
 namespace
 {
-bool IsInUserItemFolder(const std::string& sourceFile, const std::string& itemsFolder)
+bool IsInUserDefinitionFolder(const std::string& sourceFile, const std::string& folder)
 {
     std::error_code error;
     const std::filesystem::path parent = std::filesystem::path(sourceFile).parent_path();
-    return !sourceFile.empty() && std::filesystem::equivalent(parent, itemsFolder, error);
+    return !sourceFile.empty() && std::filesystem::equivalent(parent, folder, error);
+}
+
+// Reads every file of the folder and warns for each definition of the list
+// that was there before and now comes from the folder. count and byIndex
+// walk the definition list (byIndex gives one reference).
+template <class T>
+uint32_t LoadUserDefinitionFolder(const std::string& folder, const char* what, int32_t (*count)(),
+                                  T* (*byIndex)(int32_t))
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return 0;
+    }
+    std::set<T*> builtIn;
+    for (int32_t i = 0; i < count(); ++i) {
+        SmartPtr<T> definition;
+        definition.Attach(byIndex(i));
+        if (definition && !IsInUserDefinitionFolder(definition->GetSourceFile(), folder)) {
+            builtIn.insert(definition.Get());
+        }
+    }
+    CDefinitionFolderLoader loader;
+    loader.AddGroup({SDefinitionFolder{folder, false}});
+    const uint32_t failures = loader.LoadAll(false);
+    for (int32_t i = 0; i < count(); ++i) {
+        SmartPtr<T> definition;
+        definition.Attach(byIndex(i));
+        if (definition && builtIn.count(definition.Get()) != 0 &&
+            IsInUserDefinitionFolder(definition->GetSourceFile(), folder)) {
+            EchoDebugMessage("WARNING: user %s file %s overrides the built-in %s type %s", what,
+                             definition->GetSourceFile(), what, definition->GetInternalName());
+        }
+    }
+    return failures;
+}
+
+CGameItemType* GetUserFileItemType(int32_t index)
+{
+    return GetGameItemTypeByIndex(index, 0);
 }
 } // namespace
 
 uint32_t LoadUserItemFiles(const std::string& userFolder)
 {
-    const std::string itemsFolder = JoinPath(userFolder, "Items");
-    std::error_code error;
-    if (!std::filesystem::is_directory(itemsFolder, error)) {
-        return 0;
-    }
-    std::set<CGameItemType*> builtIn;
-    for (int32_t i = 0; i < GetGameItemTypeCount(); ++i) {
-        SmartPtr<CGameItemType> type;
-        type.Attach(GetGameItemTypeByIndex(i, 0));
-        if (type && !IsInUserItemFolder(type->GetSourceFile(), itemsFolder)) {
-            builtIn.insert(type.Get());
-        }
-    }
-    CDefinitionFolderLoader loader;
-    loader.AddGroup({SDefinitionFolder{itemsFolder, false}});
-    const uint32_t failures = loader.LoadAll(false);
-    for (int32_t i = 0; i < GetGameItemTypeCount(); ++i) {
-        SmartPtr<CGameItemType> type;
-        type.Attach(GetGameItemTypeByIndex(i, 0));
-        if (type && builtIn.count(type.Get()) != 0 && IsInUserItemFolder(type->GetSourceFile(), itemsFolder)) {
-            EchoDebugMessage("WARNING: user item file %s overrides the built-in item type %s", type->GetSourceFile(),
-                             type->GetInternalName());
-        }
-    }
-    return failures;
+    return LoadUserDefinitionFolder<CGameItemType>(JoinPath(userFolder, "Items"), "item", &GetGameItemTypeCount,
+                                                   &GetUserFileItemType);
+}
+
+uint32_t LoadUserUnitDesigns(const std::string& userFolder)
+{
+    return LoadUserDefinitionFolder<CUnitType>(JoinPath(userFolder, CUnitType::DESIGN_FOLDER), "unit",
+                                               &GetUnitTypeCount, &GetUnitTypeByIndex);
 }

@@ -3,14 +3,18 @@
 #include <cstdint>
 #include <string>
 
-// The player's own item files: every "*.xml" of the "Items" folder in the
-// user's folder, written by CGameItemType::WriteUserItemFile. They are read
-// after the game's definitions (from the XML folders or the image), so an
-// item of a built-in name replaces the built-in one; each such replacement
-// is logged with a "WARNING: " line naming the file and the item.
+// The player's own definition files in the user's folder: every "*.xml" of
+// the "Items" folder (written by CGameItemType::WriteUserItemFile) and of
+// the "Units" folder (unit designs, written by CUnitType::WriteDesignFile).
+// They are read after the game's definitions (from the XML folders or the
+// image), so a definition of a built-in name replaces the built-in one; each
+// such replacement is logged with a "WARNING: " line naming the file and the
+// definition. A file that does not parse gives an "ERROR: " line and none of
+// its definitions.
 //
 // Threads: the loading thread, before the end-of-load steps run.
 
-// Answers the number of files that could not be read; a missing folder has
+// Answer the number of files that could not be read; a missing folder has
 // none.
 uint32_t LoadUserItemFiles(const std::string& userFolder);
+uint32_t LoadUserUnitDesigns(const std::string& userFolder);

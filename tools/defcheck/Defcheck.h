@@ -36,6 +36,10 @@ int RunDefcheckImprovement(const std::vector<std::string>& arguments);
 // random N --seed S [--faction NAME]: N randomized sovereigns of the
 // faction, male and female in turn (DefcheckRandom.cpp).
 int RunDefcheckRandom(const std::vector<std::string>& arguments);
+// design NAME --user DIR: the unit type written as a design into DIR/Units
+// and read back; the fields that differ, or "no differences"
+// (DefcheckDesign.cpp).
+int RunDefcheckDesign(const std::vector<std::string>& arguments);
 
 // Prints "ERROR: defcheck: <message>" to the standard error and the log; 1.
 int ReportDefcheckError(const std::string& message);

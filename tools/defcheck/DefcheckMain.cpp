@@ -29,6 +29,7 @@ const SDefcheckEntry DEFCHECK_COMMANDS[] = {
     {"names", &RunDefcheckNames},
     {"improvement", &RunDefcheckImprovement},
     {"random", &RunDefcheckRandom},
+    {"design", &RunDefcheckDesign},
 };
 
 void PrintDefcheckUsage()
@@ -39,7 +40,8 @@ void PrintDefcheckUsage()
                          "  hut TERRAIN --rating R --seed N\n"
                          "  names RULESET [--seed N] [--count K]\n"
                          "  improvement NAME --production P [--demolish PCT]\n"
-                         "  random N --seed S [--faction NAME]\n");
+                         "  random N --seed S [--faction NAME]\n"
+                         "  design NAME --user DIR\n");
 }
 
 // Reads every definition file of the install folder on this thread, so the
