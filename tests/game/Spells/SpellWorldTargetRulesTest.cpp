@@ -2,6 +2,7 @@
 
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellTargetReason.h"
