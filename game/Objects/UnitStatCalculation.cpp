@@ -11,7 +11,9 @@
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
+#include "game/Defs/UnitStatType.h"
 #include "game/Objects/UnitStatCalcInfo.h"
+#include "game/Objects/UnitStatDisplayIcons.h"
 #include "game/Objects/UnitStatEffect.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -581,5 +583,42 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
         }
     }
     return ClampUnitStatValue(statName, value);
+}
+
+float CalculateCombinedStat(const char* statName, CUnitStatCalcInfo* subject, std::string* outIcon)
+{
+    if (statName == nullptr || subject == nullptr || IsUnitStatCalcName(statName, "UnitStat_Damage")) {
+        return 0.0f;
+    }
+    const bool combinedAttack = IsUnitStatCalcName(statName, "UnitStat_CombinedAttack");
+    const bool defenseDisplay = IsUnitStatCalcName(statName, "UnitStat_DefenseDisplay");
+    std::vector<std::string> names;
+    UnitStatTypeList group;
+    if (combinedAttack) {
+        GetAttackStatTypes(group);
+    } else if (IsUnitStatCalcName(statName, "UnitStat_CombinedPhysicalAttack")) {
+        GetPhysicalAttackStatTypes(group);
+    } else if (IsUnitStatCalcName(statName, "UnitStat_CombinedPhysicalDefense")) {
+        GetPhysicalDefenseStatTypes(group);
+    } else {
+        names.emplace_back(defenseDisplay ? "UnitStat_Defense_Pierce" : statName);
+    }
+    for (const SmartPtr<CUnitStatType>& statType : group) {
+        names.emplace_back(statType->GetInternalName());
+    }
+    float total = 0.0f;
+    for (const std::string& name : names) {
+        total += CalculateStat(name.c_str(), subject);
+    }
+    if (outIcon != nullptr) {
+        if (combinedAttack) {
+            *outIcon = GetPrimaryAttackIcon(*subject, nullptr);
+        } else if (defenseDisplay) {
+            *outIcon = GetDefenseDisplayIcon(*subject);
+        } else {
+            *outIcon = GetUnitStatIcon(statName);
+        }
+    }
+    return total;
 }
 } // namespace UnitStatCalcHelpers

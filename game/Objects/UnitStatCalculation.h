@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class COrvaneGameModifier;
@@ -39,6 +40,14 @@ float CalculateStat(const char* statName, CUnitStatCalcInfo* subject);
 // given) is set to 0 when the additive sum is not 0.
 float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subject,
                                  std::vector<SUnitStatEffect>* breakdown, int32_t* noValueFlag);
+
+// A stat as the cards show it: the combined stats ("UnitStat_CombinedAttack",
+// "UnitStat_CombinedPhysicalAttack", "UnitStat_CombinedPhysicalDefense")
+// sum the stats of their group, "UnitStat_DefenseDisplay" is the pierce
+// defence, "UnitStat_Damage" 0 (the icon then left alone); any other stat is
+// CalculateStat. The icon to *outIcon when given: the dominant attack's for
+// the combined attack, the defence display icon, else the stat's own.
+float CalculateCombinedStat(const char* statName, CUnitStatCalcInfo* subject, std::string* outIcon);
 
 // Adds each modifier's "Value" (times the level for a "PerLevel" one) to
 // additive and its "Multiplier" - 1 (likewise) to percent, skipping null

@@ -33,6 +33,10 @@ int RunDefcheckNames(const std::vector<std::string>& arguments);
 // improvement NAME --production P [--demolish PCT]: cost, turns, the
 // construction turn by turn and the refunds (DefcheckImprovement.cpp).
 int RunDefcheckImprovement(const std::vector<std::string>& arguments);
+// unit NAME [--level N] [--knows TECH,...]: the equipment a player knowing
+// the technologies gets for the unit type, then each unit stat at the level
+// with its sources (DefcheckUnit.cpp).
+int RunDefcheckUnit(const std::vector<std::string>& arguments);
 
 // Prints "ERROR: defcheck: <message>" to the standard error and the log; 1.
 int ReportDefcheckError(const std::string& message);

@@ -28,6 +28,7 @@ const SDefcheckEntry DEFCHECK_COMMANDS[] = {
     {"hut", &RunDefcheckHut},
     {"names", &RunDefcheckNames},
     {"improvement", &RunDefcheckImprovement},
+    {"unit", &RunDefcheckUnit},
 };
 
 void PrintDefcheckUsage()
@@ -37,7 +38,8 @@ void PrintDefcheckUsage()
                          "  tech [TREE] [--pacing 0|1|2] [--researched N] [--campaign PCT]\n"
                          "  hut TERRAIN --rating R --seed N\n"
                          "  names RULESET [--seed N] [--count K]\n"
-                         "  improvement NAME --production P [--demolish PCT]\n");
+                         "  improvement NAME --production P [--demolish PCT]\n"
+                         "  unit NAME [--level N] [--knows TECH,...]\n");
 }
 
 // Reads every definition file of the install folder on this thread, so the
