@@ -54,11 +54,15 @@ public:
     }
     int32_t GetTroopCount() override { return livingTroops >= 0 ? livingTroops : CUnitStatCalcInfo_UnitType::GetTroopCount(); }
     bool IsProne() override { return prone; }
+    int32_t GetCurrentHitPoints() override { return hitPoints; }
+    int32_t GetMaxHitPoints() override { return maxHitPoints; }
 
     std::map<std::string, float> bases;
     std::vector<SmartPtr<COrvaneGameModifierInstance>> instances;
     int32_t livingTroops = -1;
     bool prone = false;
+    int32_t hitPoints = 0;
+    int32_t maxHitPoints = 0;
 };
 
 class UnitStatCalculationTest : public CGameItemTypeTest
@@ -240,4 +244,43 @@ TEST_F(UnitStatCalculationTest, OwnModifiersFixOrAdjustTheStatAndPerLevelValuesA
 
     EXPECT_FLOAT_EQ(CalculateStatWithBreakdown("UnitStat_Moves", &subject, nullptr, nullptr), 0.0f);
     EXPECT_FLOAT_EQ(CalculateStat("UnitStat_Level", &subject), 4.0f);
+}
+
+TEST_F(UnitStatCalculationTest, HitPointThresholdCountsAtOrBelowItsShare)
+{
+    SmartPtr<COrvaneGameModifier> desperate(new COrvaneGameModifier());
+    desperate->SetField("ModType", "Unit");
+    desperate->SetField("Attribute", "AdjustUnitStat");
+    desperate->Value = 3.0f;
+    desperate->WhenUnderPercentHitPoints = 50.0f;
+    desperate->UpdateDerivedFields();
+    const std::vector<COrvaneGameModifier*> modifiers{desperate.Get(), nullptr};
+    struct SCase
+    {
+        const char* stat;
+        int32_t hitPoints;
+        int32_t maxHitPoints;
+        float added;
+    };
+    const SCase cases[] = {
+        {"UnitStat_Moves", 5, 10, 3.0f},
+        {"UnitStat_Moves", 6, 10, 0.0f},
+        {"UnitStat_Moves", 0, 10, 0.0f},
+        {"UnitStat_Moves", 5, 0, 0.0f},
+        {"UnitStat_HitPoints", 6, 10, 3.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.stat) + " " + std::to_string(c.hitPoints) + "/" + std::to_string(c.maxHitPoints));
+        CStatCalcTestSubject subject(m_Type.Get(), {}, 1, nullptr);
+        subject.hitPoints = c.hitPoints;
+        subject.maxHitPoints = c.maxHitPoints;
+        float additive = 0.0f;
+        float percent = 0.0f;
+        std::vector<SUnitStatEffect> breakdown;
+        const int32_t entries =
+            UnitStatCalcHelpers::ApplyModifierValues(additive, percent, modifiers, c.stat, subject, false, &breakdown);
+        EXPECT_FLOAT_EQ(additive, c.added);
+        EXPECT_EQ(entries, c.added != 0.0f ? 1 : 0);
+        EXPECT_EQ(breakdown.size(), size_t(entries));
+    }
 }
