@@ -284,3 +284,37 @@ TEST_F(UnitStatCalculationTest, HitPointThresholdCountsAtOrBelowItsShare)
         EXPECT_EQ(breakdown.size(), size_t(entries));
     }
 }
+
+TEST_F(UnitStatCalculationTest, CombinedStatsSumTheirGroupAndShowTheDominantIcon)
+{
+    ReadXml("<UnitStatTypes><UnitStatType InternalName='UnitStat_Attack_Fire'><IsAttackStat>1</IsAttackStat>"
+            "<Icon>fire.png</Icon></UnitStatType><UnitStatType InternalName='UnitStat_Attack'><Icon>blade.png</Icon>"
+            "</UnitStatType><UnitStatType InternalName='UnitStat_CombinedAttack'><Icon>any.png</Icon>"
+            "</UnitStatType></UnitStatTypes>");
+    struct SCase
+    {
+        const char* name;
+        float fire;
+        float blade;
+        float total;
+        const char* icon;
+    };
+    const SCase cases[] = {
+        {"the higher attack", 5.0f, 3.0f, 8.0f, "fire.png"},
+        {"a tie goes to the physical attack", 4.0f, 4.0f, 8.0f, "blade.png"},
+        {"no attack above 0", 0.0f, 0.0f, 0.0f, "any.png"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStatCalcTestSubject subject(m_Type.Get(), {}, 1, nullptr);
+        subject.bases = {{"UnitStat_Attack_Fire", c.fire}, {"UnitStat_Attack", c.blade}};
+        std::string icon;
+        EXPECT_FLOAT_EQ(UnitStatCalcHelpers::CalculateCombinedStat("UnitStat_CombinedAttack", &subject, &icon),
+                        c.total);
+        EXPECT_EQ(icon, c.icon);
+    }
+    CStatCalcTestSubject subject(m_Type.Get(), {}, 1, nullptr);
+    std::string icon = "kept";
+    EXPECT_FLOAT_EQ(UnitStatCalcHelpers::CalculateCombinedStat("UnitStat_Damage", &subject, &icon), 0.0f);
+    EXPECT_EQ(icon, "kept");
+}
