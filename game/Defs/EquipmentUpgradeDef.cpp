@@ -3,10 +3,14 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/XMLFileCreator.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/ItemSlotType.h"
+#include "game/Defs/UnitStatCalcInfo_UnitType.h"
+#include "game/Defs/UnitStatType.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
@@ -239,15 +243,14 @@ bool CEquipmentUpgradeDef::IsBetterItem(const CGameItemType* a, const CGameItemT
     return totalA > totalB;
 }
 
-CGameItemType* CEquipmentUpgradeDef::FindBestUpgradeForUnitType(const CUnitType* unitType, const CPlayer* player,
-                                                                const std::vector<CGameItemType*>& /*current*/,
-                                                                int32_t* outNoCandidate,
-                                                                const ITechManager* techs) const
+CGameItemType* CEquipmentUpgradeDef::FindBestUpgrade(UnitStatCalcHelpers::CUnitStatCalcInfo* subject,
+                                                     const CUnitType* unitType, const CPlayer* player,
+                                                     int32_t* outNoCandidate, const ITechManager* techs) const
 {
     if (outNoCandidate != nullptr) {
         *outNoCandidate = 1;
     }
-    if (unitType == nullptr) {
+    if (unitType == nullptr || subject == nullptr) {
         return nullptr;
     }
     if (m_Slots.empty()) {
@@ -269,6 +272,10 @@ CGameItemType* CEquipmentUpgradeDef::FindBestUpgradeForUnitType(const CUnitType*
         if (player != nullptr && !CanPlayerAffordAny(*player, *item)) {
             continue;
         }
+        subject->SetPreviewItem(item);
+        if (subject->GetStatValue("UnitStat_WeightCapacity") < subject->GetStatValue("UnitStat_CurrentWeight")) {
+            continue;
+        }
         if (best != nullptr && !IsBetterItem(item, best)) {
             continue;
         }
@@ -282,4 +289,30 @@ CGameItemType* CEquipmentUpgradeDef::FindBestUpgradeForUnitType(const CUnitType*
         item->Release();
     }
     return best;
+}
+
+CGameItemType* CEquipmentUpgradeDef::FindBestUpgradeForUnitType(const CUnitType* unitType, const CPlayer* player,
+                                                                const std::vector<CGameItemType*>& currentEquipment,
+                                                                int32_t* outNoCandidate,
+                                                                const ITechManager* techs) const
+{
+    if (unitType == nullptr) {
+        if (outNoCandidate != nullptr) {
+            *outNoCandidate = 1;
+        }
+        return nullptr;
+    }
+    UnitStatCalcHelpers::CUnitStatCalcInfo_UnitType subject(const_cast<CUnitType*>(unitType),
+                                                            player != nullptr ? player->GetPlayerIndex() : -1,
+                                                            currentEquipment, 1, nullptr);
+    return FindBestUpgrade(&subject, unitType, player, outNoCandidate, techs);
+}
+
+const char* CEquipmentUpgradeDef::GetComparisonAttributeDisplayName(int32_t index) const
+{
+    const char* attribute = GetComparisonAttribute(index);
+    SmartPtr<CUnitStatType> statType;
+    statType.Attach(FindUnitStatType(attribute));
+    // The name stays valid while the stat type list holds the type.
+    return statType ? statType->GetDisplayName().c_str() : nullptr;
 }

@@ -15,15 +15,19 @@ class CUnitType;
 class CXMLFileCreator;
 class ITechManager;
 
+namespace UnitStatCalcHelpers
+{
+class CUnitStatCalcInfo;
+}
+
 // A rule a unit type owns (XML child "EquipmentUpgradeDef", type id 169)
 // for replacing one piece of equipment with the best item a player can
 // field: the slots the piece fills, the unit stats whose item bonuses make
 // an item better (summed or the best single one), an optional weapon kind,
 // and whether only the explicit upgrade actions use the rule.
 //
-// The search here weighs prerequisites, art, the player's resources and
-// the stat bonuses; the carrying-capacity test joins it with the stat
-// calculation of designs.
+// The search weighs prerequisites, art, the player's resources, the unit's
+// carrying capacity (through a stat subject) and the stat bonuses.
 //
 // Threads: built on a loading thread or the game thread; read-only after.
 class CEquipmentUpgradeDef : public CDataDefObject
@@ -93,12 +97,23 @@ public:
     bool IsBetterItem(const CGameItemType* a, const CGameItemType* b) const;
     // The best item for the unit type and player, with a reference, or
     // null. *outNoCandidate (when given) stays 1 when no item was eligible.
-    // Without a player the resource test is skipped; the prerequisites are
-    // then judged without technologies.
+    // Each eligible item the player can pay is tried as the subject's
+    // preview item and skipped when the subject would then carry more than
+    // its capacity; the preview item left on the subject is the last tried.
+    // Without a player the resource test is skipped. The prerequisites are
+    // judged with techs (none when null).
+    CGameItemType* FindBestUpgrade(UnitStatCalcHelpers::CUnitStatCalcInfo* subject, const CUnitType* unitType,
+                                   const CPlayer* player, int32_t* outNoCandidate = nullptr,
+                                   const ITechManager* techs = nullptr) const;
+    // FindBestUpgrade on a subject of the unit type at level 1 (no grouping)
+    // carrying currentEquipment, for the player's index (-1 without one).
     CGameItemType* FindBestUpgradeForUnitType(const CUnitType* unitType, const CPlayer* player,
                                               const std::vector<CGameItemType*>& currentEquipment,
                                               int32_t* outNoCandidate = nullptr,
                                               const ITechManager* techs = nullptr) const;
+    // The display name of the stat type the attribute names; null out of
+    // range or when no stat type has the name.
+    const char* GetComparisonAttributeDisplayName(int32_t index) const;
 
 private:
     int32_t m_SelectionCriterion = MAXIMIZE_SUM;

@@ -14,26 +14,25 @@
 #include <vector>
 
 class CAbilityBonusOption;
+class CCity;
 class CEffectAttachment;
 class CEquipmentUpgradeDef;
 class CGameItemType;
 class CInfoCardBackground;
 class CMedallionList;
 class COrvaneGameModifier;
+class CPlayer;
 class CPrereqType;
 class CProductionRequirementType;
+class CResourceQuantity;
 class CSaveArchive;
 class CTreasureDef;
 class CUnit;
-// Declared for the queries and the randomizer (UnitTypeQueries.cpp,
-// RandomizedUnitType.cpp).
-class CCity;
-class CPlayer;
-class CResourceQuantity;
-class ITechManager;
-struct SUnitAnimationPackInfo;
+class CUnitGroupingType;
 class CUnitTextureDef;
 class CXMLFileCreator;
+class ITechManager;
+struct SUnitAnimationPackInfo;
 
 // The design from which units are made (XML element "UnitType", type id
 // 10): a built-in unit, monster, champion or sovereign read from the data,
@@ -338,6 +337,23 @@ public:
     int32_t RemoveEquipmentUpgradeForSlot(int32_t slot, CEquipmentUpgradeDef** outRule);
     void ClearEquipmentUpgrades();
     void CopyEquipmentUpgrades(std::vector<CEquipmentUpgradeDef*>& out) const;
+
+    // ---- Stats of the design (UnitTypeStats.cpp, UnitTypeEquipment.cpp) ----
+    // GetEquipmentForPlayer with the player and its technologies given (each
+    // may be null: no cost test, prerequisites judged without
+    // technologies), for callers without a running world.
+    void GetEquipmentForPlayerWith(std::vector<CGameItemType*>& out, const CPlayer* player,
+                                   const ITechManager* techs, int32_t* outMissingWeapon) const;
+    // The stat of the design with the player's equipment at the level; the
+    // combined stats ("UnitStat_CombinedAttack", ...Physical..., "UnitStat_
+    // DefenseDisplay") sum their stats, "UnitStat_Damage" is 0 (the icon is
+    // then left alone). The stat's icon to *outIcon when given.
+    float GetCombinedDisplayStat(const char* statName, int32_t playerIndex, int32_t level,
+                                 CUnitGroupingType* grouping, std::string* outIcon) const;
+    // Whether the design with its own equipment and the item in place of
+    // what shares its slots would carry more than its capacity (equal is not
+    // over).
+    bool IsOverweightWith(CGameItemType* item, int32_t playerIndex) const;
 
     // ---- Ability options, modifiers, attachments (UnitTypeAbilities.cpp) ----
     // 0 for null. An option of a bonus already chosen replaces it in place

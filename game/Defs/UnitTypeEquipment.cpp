@@ -21,6 +21,16 @@ void ReleaseUnitTypeItems(std::vector<CGameItemType*>& items)
     items.clear();
 }
 
+void AppendUnitTypeItems(const std::vector<CGameItemType*>& items, std::vector<CGameItemType*>& out)
+{
+    for (CGameItemType* item : items) {
+        if (item != nullptr) {
+            item->AddRef();
+            out.push_back(item);
+        }
+    }
+}
+
 // The player of the index in the running world, or null; a missing one is
 // logged once per request.
 CPlayer* FindUnitTypeEquipmentPlayer(const CUnitType& type, int32_t playerIndex)
@@ -160,25 +170,30 @@ void CUnitType::ReplaceEquipmentSharingSlots(std::vector<CGameItemType*>& list, 
 void CUnitType::GetEquipmentForPlayer(std::vector<CGameItemType*>& out, int32_t playerIndex,
                                       int32_t* outMissingWeapon) const
 {
+    // Without a world the rules are not asked: the base equipment.
+    if (m_EquipmentUpgrades.empty() || GetWorld() == nullptr) {
+        if (outMissingWeapon != nullptr) {
+            *outMissingWeapon = 0;
+        }
+        AppendUnitTypeItems(m_Equipment, out);
+        return;
+    }
+    GetEquipmentForPlayerWith(out, FindUnitTypeEquipmentPlayer(*this, playerIndex), nullptr, outMissingWeapon);
+}
+
+void CUnitType::GetEquipmentForPlayerWith(std::vector<CGameItemType*>& out, const CPlayer* player,
+                                          const ITechManager* techs, int32_t* outMissingWeapon) const
+{
     if (outMissingWeapon != nullptr) {
         *outMissingWeapon = 0;
     }
     out.reserve(out.size() + m_Equipment.size() + m_EquipmentUpgrades.size());
-    for (CGameItemType* item : m_Equipment) {
-        if (item != nullptr) {
-            item->AddRef();
-            out.push_back(item);
-        }
-    }
-    if (m_EquipmentUpgrades.empty() || GetWorld() == nullptr) {
-        return;
-    }
-    const CPlayer* player = FindUnitTypeEquipmentPlayer(*this, playerIndex);
+    AppendUnitTypeItems(m_Equipment, out);
     for (const CEquipmentUpgradeDef* rule : m_EquipmentUpgrades) {
         if (rule == nullptr || rule->IsForUpgradeActionOnly() != 0) {
             continue;
         }
-        CGameItemType* best = rule->FindBestUpgradeForUnitType(this, player, out);
+        CGameItemType* best = rule->FindBestUpgradeForUnitType(this, player, out, nullptr, techs);
         if (best != nullptr) {
             ReplaceEquipmentSharingSlots(out, best);
         } else if (rule->IsWeaponUpgrade() && outMissingWeapon != nullptr) {

@@ -40,6 +40,10 @@ int RunDefcheckRandom(const std::vector<std::string>& arguments);
 // and read back; the fields that differ, or "no differences"
 // (DefcheckDesign.cpp).
 int RunDefcheckDesign(const std::vector<std::string>& arguments);
+// unit NAME [--level N] [--knows TECH,...]: the equipment a player knowing
+// the technologies gets for the unit type, then each unit stat at the level
+// with its sources (DefcheckUnit.cpp).
+int RunDefcheckUnit(const std::vector<std::string>& arguments);
 
 // Prints "ERROR: defcheck: <message>" to the standard error and the log; 1.
 int ReportDefcheckError(const std::string& message);

@@ -30,6 +30,7 @@ const SDefcheckEntry DEFCHECK_COMMANDS[] = {
     {"improvement", &RunDefcheckImprovement},
     {"random", &RunDefcheckRandom},
     {"design", &RunDefcheckDesign},
+    {"unit", &RunDefcheckUnit},
 };
 
 void PrintDefcheckUsage()
@@ -41,7 +42,8 @@ void PrintDefcheckUsage()
                          "  names RULESET [--seed N] [--count K]\n"
                          "  improvement NAME --production P [--demolish PCT]\n"
                          "  random N --seed S [--faction NAME]\n"
-                         "  design NAME --user DIR\n");
+                         "  design NAME --user DIR\n"
+                         "  unit NAME [--level N] [--knows TECH,...]\n");
 }
 
 // Reads every definition file of the install folder on this thread, so the

@@ -313,3 +313,76 @@ TEST_F(UnitTypeEquipmentTest, PickerDrawsOnlyWeightedItemsOfItsSlot)
         }
     }
 }
+
+TEST_F(UnitTypeEquipmentTest, SearchWeighsWeaponKindCostAndCarryingCapacity)
+{
+    ReadXml("<UnitStatTypes><UnitStatType InternalName='UnitStat_CurrentWeight'><DisplayName>Weight</DisplayName>"
+            "</UnitStatType><UnitStatType InternalName='UnitStat_WeightCapacity'><DisplayName>Capacity</DisplayName>"
+            "</UnitStatType><UnitStatType InternalName='UnitStat_Defense'><DisplayName>Defense</DisplayName>"
+            "</UnitStatType></UnitStatTypes>");
+    ReadXml("<GameItemTypes>" +
+            Item("GoldBoots", "Boots", ItemCostXml("Gold", "10"), "UnitStat_Defense", "9") +
+            Item("IronBoots", "Boots", ItemStatModifierXml("UnitStat_CurrentWeight", "30"), "UnitStat_Defense", "5") +
+            Item("Sandals", "Boots", ItemStatModifierXml("UnitStat_CurrentWeight", "1"), "UnitStat_Defense", "2") +
+            "</GameItemTypes>");
+    SmartPtr<CUnitType> type = ReadUnit("<LevelMilestone InternalName='L1'><Level>1</Level>"
+                                        "<UnitStat_WeightCapacity>10</UnitStat_WeightCapacity></LevelMilestone>");
+    ASSERT_TRUE(type);
+    CPlayer poor;
+    poor.SetResourceAmount("Gold", 0.0f, 1);
+    struct SCase
+    {
+        const char* name;
+        const char* slots;
+        const char* weaponType;
+        bool withPlayer;
+        const char* best;
+    };
+    const SCase cases[] = {
+        {"a bow needs its weapon type asked for", "<EquipmentSlot>Weapon</EquipmentSlot><EquipmentSlot>Defense"
+                                                  "</EquipmentSlot>", "", false, "Greatsword"},
+        {"with weapon type Bow the bow serves", "<EquipmentSlot>Weapon</EquipmentSlot><EquipmentSlot>Defense"
+                                                "</EquipmentSlot>", "Bow", false, "Bow"},
+        {"no player: no cost test, the heavy boots too heavy", "<EquipmentSlot>Boots</EquipmentSlot>", "", false,
+         "GoldBoots"},
+        {"unaffordable boots skipped, too heavy ones too", "<EquipmentSlot>Boots</EquipmentSlot>", "", true,
+         "Sandals"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEquipmentUpgradeDef rule;
+        for (const char* slot : {"Weapon", "Defense", "Boots"}) {
+            if (std::string(c.slots).find(slot) != std::string::npos) {
+                rule.SetField("EquipmentSlot", slot);
+            }
+        }
+        rule.SetField("EquipmentWeaponType", c.weaponType);
+        rule.AddComparisonAttribute("UnitStat_Attack");
+        rule.AddComparisonAttribute("UnitStat_Defense");
+        int32_t noCandidate = -1;
+        SmartPtr<CGameItemType> best;
+        best.Attach(rule.FindBestUpgradeForUnitType(type.Get(), c.withPlayer ? &poor : nullptr, {}, &noCandidate));
+        ASSERT_TRUE(best);
+        EXPECT_STREQ(best->GetInternalName(), c.best);
+        EXPECT_EQ(noCandidate, 0);
+    }
+    EXPECT_EQ(poor.GetResourceAmount("Gold"), 0.0f);
+
+    // Only the gold boots: eligible, so the flag clears, but not affordable.
+    CEquipmentUpgradeDef goldOnly;
+    goldOnly.SetField("EquipmentSlot", "Boots");
+    goldOnly.AddComparisonAttribute("UnitStat_Defense");
+    SmartPtr<CGameItemType> sandals = FindItem("Sandals");
+    SmartPtr<CGameItemType> iron = FindItem("IronBoots");
+    sandals->SetCanBeEquipped(0);
+    iron->SetCanBeEquipped(0);
+    int32_t noCandidate = -1;
+    EXPECT_EQ(goldOnly.FindBestUpgradeForUnitType(type.Get(), &poor, {}, &noCandidate), nullptr);
+    EXPECT_EQ(noCandidate, 0);
+    EXPECT_EQ(goldOnly.FindBestUpgrade(nullptr, type.Get(), &poor, &noCandidate), nullptr);
+    EXPECT_EQ(noCandidate, 1);
+    EXPECT_STREQ(goldOnly.GetComparisonAttributeDisplayName(0), "Defense");
+    EXPECT_EQ(goldOnly.GetComparisonAttributeDisplayName(1), nullptr);
+    goldOnly.AddComparisonAttribute("UnitStat_Unknown");
+    EXPECT_EQ(goldOnly.GetComparisonAttributeDisplayName(1), nullptr);
+}

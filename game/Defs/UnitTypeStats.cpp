@@ -1,0 +1,44 @@
+#include "game/Defs/UnitType.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/UnitStatCalcInfo_UnitType.h"
+#include "game/Objects/UnitStatCalculation.h"
+#include "platform/os/AsciiText.h"
+
+namespace
+{
+void ReleaseUnitTypeStatItems(std::vector<CGameItemType*>& items)
+{
+    for (CGameItemType* item : items) {
+        if (item != nullptr) {
+            item->Release();
+        }
+    }
+    items.clear();
+}
+} // namespace
+
+float CUnitType::GetCombinedDisplayStat(const char* statName, int32_t playerIndex, int32_t level,
+                                        CUnitGroupingType* grouping, std::string* outIcon) const
+{
+    if (statName == nullptr || platform::EqualsNoCase(statName, "UnitStat_Damage")) {
+        return 0.0f;
+    }
+    std::vector<CGameItemType*> equipment;
+    GetEquipmentForPlayer(equipment, playerIndex, nullptr);
+    UnitStatCalcHelpers::CUnitStatCalcInfo_UnitType subject(const_cast<CUnitType*>(this), playerIndex, equipment,
+                                                            level, grouping);
+    ReleaseUnitTypeStatItems(equipment);
+    return UnitStatCalcHelpers::CalculateCombinedStat(statName, &subject, outIcon);
+}
+
+bool CUnitType::IsOverweightWith(CGameItemType* item, int32_t playerIndex) const
+{
+    UnitStatCalcHelpers::CUnitStatCalcInfo_UnitType subject(const_cast<CUnitType*>(this), playerIndex, m_Equipment, 1,
+                                                            nullptr);
+    subject.SetPreviewItem(item);
+    const float current = UnitStatCalcHelpers::CalculateStat("UnitStat_CurrentWeight", &subject);
+    const float capacity = UnitStatCalcHelpers::CalculateStat("UnitStat_WeightCapacity", &subject);
+    return capacity < current;
+}

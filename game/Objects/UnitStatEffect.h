@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// One contribution to a unit stat as the stat breakdown shows it: an amount
+// added to the additive sum, a fraction added to the percentage sum (0.25 is
+// +25 %) or a factor of the final product. A percentage entry's value is
+// filled in at the end with its share of the additive sum, so the screens can
+// show what it added. perLevelValue is the modifier's value per level when
+// the modifier counts once per level.
+struct SUnitStatEffect
+{
+    float value = 0.0f;
+    float percent = 0.0f;
+    float multiplier = 1.0f;
+    float perLevelValue = 0.0f;
+    std::string description;
+    std::string icon;
+};
