@@ -242,7 +242,8 @@ bool CUnitType::CanPlayerTrain(const CPlayer* player, const ITechManager* techs)
     }
     std::vector<CGameItemType*> equipment;
     int32_t missingWeapon = 0;
-    GetEquipmentForPlayer(equipment, player->GetPlayerIndex(), &missingWeapon);
+    // The rules judge items with the same technologies as the prerequisites above.
+    GetEquipmentForPlayerWith(equipment, player, techs, &missingWeapon);
     bool trainable = missingWeapon == 0;
     if (trainable) {
         trainable = std::all_of(equipment.begin(), equipment.end(), [player, techs](const CGameItemType* item) {

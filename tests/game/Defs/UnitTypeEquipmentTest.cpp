@@ -7,6 +7,7 @@
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/GameItemTypeTestSupport.h"
+#include "tests/game/Defs/TechTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -385,4 +386,25 @@ TEST_F(UnitTypeEquipmentTest, SearchWeighsWeaponKindCostAndCarryingCapacity)
     EXPECT_EQ(goldOnly.GetComparisonAttributeDisplayName(1), nullptr);
     goldOnly.AddComparisonAttribute("UnitStat_Unknown");
     EXPECT_EQ(goldOnly.GetComparisonAttributeDisplayName(1), nullptr);
+}
+
+TEST_F(UnitTypeEquipmentTest, TrainingJudgesTheUpgradeRulesWithThePlayersTechnologies)
+{
+    // The only weapon this rule accepts needs a technology: a player who
+    // knows it may train the unit, one who does not lacks a weapon.
+    ReadXml("<GameItemTypes>" +
+            Item("RuneMaul", "Weapon", "<WeaponType>Blunt</WeaponType>" + ItemPrereqXml("Tech", "Tech_Runes"),
+                 "UnitStat_Attack", "6") +
+            "</GameItemTypes>");
+    SmartPtr<CUnitType> type = ReadUnit("<EquipmentUpgradeDef><EquipmentSlot>Weapon</EquipmentSlot>"
+                                        "<EquipmentWeaponType>Blunt</EquipmentWeaponType>"
+                                        "<ComparisonAttribute>UnitStat_Attack</ComparisonAttribute>"
+                                        "</EquipmentUpgradeDef>");
+    ASSERT_TRUE(type);
+    CTechManagerDouble knowsRunes;
+    knowsRunes.techs = {{"Tech_Runes", 1.0f}};
+    CTechManagerDouble knowsNothing;
+    CPlayer player;
+    EXPECT_TRUE(type->CanPlayerTrain(&player, &knowsRunes));
+    EXPECT_FALSE(type->CanPlayerTrain(&player, &knowsNothing));
 }
