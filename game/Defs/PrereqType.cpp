@@ -34,21 +34,6 @@ std::unordered_map<std::string, int32_t>& GetPrereqKindTable()
 
 std::once_flag g_PrereqKindTableOnce;
 
-// The player's faction, with a reference the caller releases; null without
-// a player or a faction of the faction class.
-CFactionConfig* GetPrereqFaction(const CPlayer* player)
-{
-    if (player == nullptr) {
-        return nullptr;
-    }
-    CDataDefObject* faction = player->GetFaction();
-    auto* config = dynamic_cast<CFactionConfig*>(faction);
-    if (config == nullptr && faction != nullptr) {
-        faction->Release();
-    }
-    return config;
-}
-
 // Whether the faction chose the option ("SelAbilityBonusOption", any case).
 bool HasPrereqSelectedOption(const CFactionConfig& faction, const std::string& option)
 {
@@ -244,7 +229,7 @@ int CPrereqType::IsSatisfied(const CPlayer* player, int defaultResult) const
         if (optionKind && !IsPlayerTarget()) {
             return defaultResult;
         }
-        CFactionConfig* faction = GetPrereqFaction(player);
+        CFactionConfig* faction = player != nullptr ? player->GetFactionConfig() : nullptr;
         if (faction == nullptr) {
             return 0;
         }

@@ -49,10 +49,9 @@ CUnitType* ChooseRandomizedSource(CPlayer* player, CUnitType* baseType, int32_t 
     if (player == nullptr) {
         return nullptr;
     }
-    SmartPtr<CDataDefObject> faction;
-    faction.Attach(player->GetFaction());
-    const auto* config = dynamic_cast<const CFactionConfig*>(faction.Get());
-    if (config == nullptr) {
+    SmartPtr<CFactionConfig> config;
+    config.Attach(player->GetFactionConfig());
+    if (config.Get() == nullptr) {
         return nullptr;
     }
     const std::string& typeName = gender == 1 ? config->GetFemaleUnitType() : config->GetMaleUnitType();

@@ -63,20 +63,6 @@ bool UnitQueryBuildingRefuses(const CCity* city, const std::string& building, in
     return !provided && couldBeQueued == 0;
 }
 
-// The faction of the player as a faction configuration, with a reference;
-// null without a player or faction.
-CFactionConfig* GetUnitQueryFaction(const CPlayer* player)
-{
-    if (player == nullptr) {
-        return nullptr;
-    }
-    CDataDefObject* faction = player->GetFaction();
-    auto* config = dynamic_cast<CFactionConfig*>(faction);
-    if (config == nullptr && faction != nullptr) {
-        faction->Release();
-    }
-    return config;
-}
 } // namespace
 
 const std::string& CUnitType::GetShownDisplayName() const
@@ -365,7 +351,7 @@ void CUnitType::InheritColors(const CUnitType* parentA, const CUnitType* parentB
         return;
     }
     SmartPtr<CFactionConfig> faction;
-    faction.Attach(GetUnitQueryFaction(player));
+    faction.Attach(player->GetFactionConfig());
     for (int32_t slot : {2, 1}) {
         const CUnitType* donor = parentA;
         if (parentA != nullptr && parentB != nullptr) {

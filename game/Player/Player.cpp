@@ -7,6 +7,7 @@
 #include "engine/Core/StringUtils.h"
 #include "engine/Data/DataDefObject.h"
 #include "engine/GameObjectPlayerQueries.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -572,6 +573,15 @@ CDataDefObject* CPlayer::GetFaction() const
         m_Faction->AddRef();
     }
     return m_Faction;
+}
+
+CFactionConfig* CPlayer::GetFactionConfig() const
+{
+    auto* config = dynamic_cast<CFactionConfig*>(m_Faction);
+    if (config != nullptr) {
+        config->AddRef();
+    }
+    return config;
 }
 
 CDataDefObject* CPlayer::GetLogoType() const

@@ -16,6 +16,7 @@ class CBasicGameObject;
 class CCity;
 class CCoreRefCount;
 class CDataDefObject;
+class CFactionConfig;
 class CHistoryLog;
 class COrvaneGameModifierInstance;
 class CPlayerHistory;
@@ -253,6 +254,9 @@ public:
 
     // A reference added, or null.
     CDataDefObject* GetFaction() const;
+    // The faction as a faction configuration, a reference added; null
+    // without a faction or for a faction of another class.
+    CFactionConfig* GetFactionConfig() const;
     CDataDefObject* GetLogoType() const;
     CBasicGameObject* GetSovereign() const;
     CBasicGameObject* GetDynastyChampion() const;

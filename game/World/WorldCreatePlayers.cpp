@@ -56,17 +56,6 @@ CPlayer* AllocatePlayerOfKind(int32_t kind)
     }
 }
 
-// The player's faction as a definition, with a reference; null without one.
-CFactionConfig* GetPlayerFaction(const CPlayer* player)
-{
-    CDataDefObject* faction = player->GetFaction();
-    CFactionConfig* config = dynamic_cast<CFactionConfig*>(faction);
-    if (config == nullptr && faction != nullptr) {
-        faction->Release();
-    }
-    return config;
-}
-
 // The first sovereign type of the registry: the sovereign of a faction
 // whose own cannot be found.
 CUnitType* FindFallbackSovereignType()
@@ -203,7 +192,7 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
         return player;
     }
     const int32_t index = player->GetPlayerIndex();
-    CFactionConfig* faction = GetPlayerFaction(player);
+    CFactionConfig* faction = player->GetFactionConfig();
     const std::string displayName = faction != nullptr ? faction->GetDisplayName() : std::string();
 
     if (x == -1 || y == -1) {
