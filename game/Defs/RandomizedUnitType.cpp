@@ -1,5 +1,6 @@
 #include "game/Defs/RandomizedUnitType.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/StringUtils.h"
@@ -104,16 +105,6 @@ void RollRandomizedMilestone(CLevelMilestone& milestone, const CUnitType& baseTy
     milestone.SetStatValue("UnitStat_HitPoints", 0.0f);
 }
 
-void ReleaseRandomizedItems(std::vector<CGameItemType*>& items)
-{
-    for (CGameItemType* item : items) {
-        if (item != nullptr) {
-            item->Release();
-        }
-    }
-    items.clear();
-}
-
 // The face items and the other items a random unit of the kind may wear,
 // each with a reference. The first face item with art for the model is
 // taken whatever its likelihood, so a face is always on offer.
@@ -173,8 +164,8 @@ void RandomizeEquipment(CUnitType& type, const CPlayer* player, int32_t randomUn
     if (gender != 0 && !type.HasEquipmentInSlot(ITEM_SLOT_HEAD)) {
         AddRandomizedItemForSlot(type, general, ITEM_SLOT_HEAD, randomUnitKind);
     }
-    ReleaseRandomizedItems(faces);
-    ReleaseRandomizedItems(general);
+    ReleaseAndClearRefVector(faces, 1);
+    ReleaseAndClearRefVector(general, 1);
 }
 
 } // namespace
@@ -246,7 +237,7 @@ CUnitType* CreateRandomizedUnitType(int32_t registerIt, const char* name, CPlaye
 
     std::vector<CGameItemType*> oldEquipment;
     oldEquipment.swap(type->m_Equipment);
-    ReleaseRandomizedItems(oldEquipment);
+    ReleaseAndClearRefVector(oldEquipment, 1);
     RandomizeEquipment(*type, player, randomUnitKind, gender);
     type->RandomizeSkinTexture(randomUnitKind);
     type->RandomizeEyeTexture(randomUnitKind);

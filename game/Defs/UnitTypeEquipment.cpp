@@ -1,5 +1,6 @@
 #include "game/Defs/UnitType.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GameItemType.h"
@@ -11,16 +12,6 @@
 
 namespace
 {
-void ReleaseUnitTypeItems(std::vector<CGameItemType*>& items)
-{
-    for (CGameItemType* item : items) {
-        if (item != nullptr) {
-            item->Release();
-        }
-    }
-    items.clear();
-}
-
 void AppendUnitTypeItems(const std::vector<CGameItemType*>& items, std::vector<CGameItemType*>& out)
 {
     for (CGameItemType* item : items) {
@@ -232,7 +223,7 @@ void CUnitType::GetEquipmentUpgradesForUnit(std::vector<CGameItemType*>& out, co
             ReplaceEquipmentSharingSlots(current, best);
         }
     }
-    ReleaseUnitTypeItems(current);
+    ReleaseAndClearRefVector(current, 1);
 }
 
 void CUnitType::AddAutoCreateEquipment(CGameItemType* item)

@@ -1,5 +1,6 @@
 #include "game/Defs/UnitType.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/Allegiance.h"
@@ -39,16 +40,6 @@ bool IsUnitQueryPrereqMet(const CPrereqType& prereq, const CPlayer* player, cons
         return techs != nullptr && techs->HasTech(prereq.GetAttribute().c_str()) != 0;
     }
     return prereq.IsSatisfied(player, 1) != 0;
-}
-
-void ReleaseUnitQueryItems(std::vector<CGameItemType*>& items)
-{
-    for (CGameItemType* item : items) {
-        if (item != nullptr) {
-            item->Release();
-        }
-    }
-    items.clear();
 }
 
 // Whether a missing building refuses: it does unless queueing is allowed
@@ -242,7 +233,7 @@ bool CUnitType::CanPlayerTrain(const CPlayer* player, const ITechManager* techs)
                                     return option == nullptr || option->ArePrereqsMet(nullptr, player, nullptr);
                                 });
     }
-    ReleaseUnitQueryItems(equipment);
+    ReleaseAndClearRefVector(equipment, 1);
     return trainable;
 }
 
@@ -271,7 +262,7 @@ bool CUnitType::CanTrainInCity(const CCity* city, std::string* outReason, int32_
             }
         }
     }
-    ReleaseUnitQueryItems(equipment);
+    ReleaseAndClearRefVector(equipment, 1);
     for (const CPrereqType* prereq : m_Prereqs) {
         if (refused) {
             break;

@@ -1,23 +1,11 @@
 #include "game/Defs/UnitType.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitStatCalcInfo_UnitType.h"
 #include "game/Objects/UnitStatCalculation.h"
 #include "platform/os/AsciiText.h"
-
-namespace
-{
-void ReleaseUnitTypeStatItems(std::vector<CGameItemType*>& items)
-{
-    for (CGameItemType* item : items) {
-        if (item != nullptr) {
-            item->Release();
-        }
-    }
-    items.clear();
-}
-} // namespace
 
 float CUnitType::GetCombinedDisplayStat(const char* statName, int32_t playerIndex, int32_t level,
                                         CUnitGroupingType* grouping, std::string* outIcon) const
@@ -29,7 +17,7 @@ float CUnitType::GetCombinedDisplayStat(const char* statName, int32_t playerInde
     GetEquipmentForPlayer(equipment, playerIndex, nullptr);
     UnitStatCalcHelpers::CUnitStatCalcInfo_UnitType subject(const_cast<CUnitType*>(this), playerIndex, equipment,
                                                             level, grouping);
-    ReleaseUnitTypeStatItems(equipment);
+    ReleaseAndClearRefVector(equipment, 1);
     return UnitStatCalcHelpers::CalculateCombinedStat(statName, &subject, outIcon);
 }
 
