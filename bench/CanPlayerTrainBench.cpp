@@ -11,6 +11,7 @@
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/UnitStatCalculation.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 
@@ -33,7 +34,9 @@ std::string MakeTrainBenchItems()
                 (weapon ? "Weapon" : "Head") + "</Type>" + (weapon ? "<WeaponType>OneHanded</WeaponType>" : "") +
                 "<CanBeEquipped>1</CanBeEquipped><GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat"
                 "</Attribute><StrVal>" + (weapon ? "UnitStat_Attack" : "UnitStat_Defense") + "</StrVal><Value>" +
-                std::to_string(1 + index % 37) + "</Value></GameModifier><ProductionRequirement><Type>Resource"
+                std::to_string(1 + index % 37) + "</Value></GameModifier><GameModifier><ModType>Unit</ModType>"
+                "<Attribute>AdjustUnitStat</Attribute><StrVal>UnitStat_CurrentWeight</StrVal><Value>" +
+                std::to_string(1 + index % 7) + "</Value></GameModifier><ProductionRequirement><Type>Resource"
                 "</Type><Attribute>Gold</Attribute><Value>" + std::to_string(5 + index % 50) +
                 "</Value></ProductionRequirement></GameItemType>";
     }
@@ -69,6 +72,13 @@ public:
         InstallGameDefinitionSeams();
         LoadTrainBenchXml("<ResourceTypes><ResourceType InternalName='Gold'><Type>Gold</Type><Stored>true</Stored>"
                           "</ResourceType></ResourceTypes>");
+        // The stats the rules compare and the carrying-capacity test reads.
+        LoadTrainBenchXml("<UnitStatTypes><UnitStatType InternalName='UnitStat_Attack'><DefaultValue>0"
+                          "</DefaultValue></UnitStatType><UnitStatType InternalName='UnitStat_Defense'><DefaultValue>0"
+                          "</DefaultValue></UnitStatType><UnitStatType InternalName='UnitStat_CurrentWeight'>"
+                          "<DefaultValue>0</DefaultValue></UnitStatType><UnitStatType "
+                          "InternalName='UnitStat_WeightCapacity'><DefaultValue>12</DefaultValue></UnitStatType>"
+                          "</UnitStatTypes>");
         LoadTrainBenchXml(MakeTrainBenchItems());
         LoadTrainBenchXml(MakeTrainBenchUnitTypes());
         FinishLoadingAllDefinitions();
@@ -101,12 +111,16 @@ void BM_CanPlayerTrain(benchmark::State& state)
 {
     CTrainBenchSetUp setUp;
     int64_t trainable = 0;
+    const uint64_t calculationsBefore = UnitStatCalcHelpers::GetStatCalculationCount();
     for (auto _ : state) {
         for (const CUnitType* type : setUp.GetTypes()) {
             trainable += type != nullptr && type->CanPlayerTrain(setUp.GetPlayer(), nullptr) ? 1 : 0;
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * TRAIN_BENCH_UNIT_TYPES);
+    const double calls = double(state.iterations()) * TRAIN_BENCH_UNIT_TYPES;
+    state.counters["stat_calculations_per_call"] =
+        double(UnitStatCalcHelpers::GetStatCalculationCount() - calculationsBefore) / calls;
     state.counters["trainable_per_pass"] = double(trainable) / double(state.iterations());
     // Seconds per call, printed with its prefix (ms, us).
     state.counters["per_call"] = benchmark::Counter(double(state.iterations()) * TRAIN_BENCH_UNIT_TYPES,

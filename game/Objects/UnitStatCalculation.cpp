@@ -21,6 +21,7 @@
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -390,6 +391,16 @@ bool ApplyLevelAndAttributeBonus(const char* statName, CUnitStatCalcInfo& subjec
     return false;
 }
 
+namespace
+{
+std::atomic<uint64_t> g_UnitStatCalculationCount{0};
+} // namespace
+
+uint64_t GetStatCalculationCount()
+{
+    return g_UnitStatCalculationCount.load(std::memory_order_relaxed);
+}
+
 float CalculateStat(const char* statName, CUnitStatCalcInfo* subject)
 {
     if (subject == nullptr || !UnitStatTypeExists(statName)) {
@@ -402,6 +413,7 @@ float CalculateStat(const char* statName, CUnitStatCalcInfo* subject)
     if (subject->FindCachedValue(statName, value)) {
         return value;
     }
+    g_UnitStatCalculationCount.fetch_add(1, std::memory_order_relaxed);
     if (FindFixedUnitStatValue(statName, *subject, value, nullptr)) {
         return value;
     }

@@ -30,6 +30,9 @@ class CUnitStatCalcInfo;
 // name. "UnitStat_CombatSpeed" and "UnitStat_WeightCapacity" are at least
 // 5 here. 0 for a null subject.
 float CalculateStat(const char* statName, CUnitStatCalcInfo* subject);
+// How many values CalculateStat computed (cached answers not counted) in
+// this process; benchmarks read it to show the calculations per request.
+uint64_t GetStatCalculationCount();
 
 // The same value (without the floor of 5, and neither read from nor stored
 // in the cache) with every contribution appended to breakdown in the order
