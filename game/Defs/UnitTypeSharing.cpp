@@ -53,16 +53,8 @@ bool AcceptPeerUnitType(CUnitType& type, int32_t senderPlayerIndex)
                          senderPlayerIndex, name);
         return false;
     }
-    if (type.GetChampionID() != 0) {
-        SmartPtr<CUnitType> champion;
-        champion.Attach(FindUnitTypeByChampionID(type.GetChampionID()));
-        if (champion) {
-            EchoDebugMessage("ERROR: ReceiveNewUnitType: unit design %s from player %d takes the champion id %u of "
-                             "unit type %s",
-                             name, senderPlayerIndex, type.GetChampionID(), champion->GetInternalName());
-            return false;
-        }
-    }
+    // A champion number shared with another type is no fault: a design
+    // copied from a champion type keeps its number on every machine.
     std::string faction;
     if (!FindSenderFactionName(senderPlayerIndex, faction)) {
         return false;
@@ -74,10 +66,8 @@ bool AcceptPeerUnitType(CUnitType& type, int32_t senderPlayerIndex)
                          name, senderPlayerIndex, faction.c_str(), claimed.c_str());
         return false;
     }
-    if (claimed.empty()) {
-        type.SetField("CreatorFactionName", faction.c_str());
-    }
-    // Whatever the bytes say: a design from another machine is a player's.
+    // Whatever the bytes say: a design from another machine is a player's
+    // (the sender marks its own copy the same way before sending).
     type.SetUserDesigned(1);
     return true;
 }
@@ -172,8 +162,12 @@ int ShareNewUnitType(CUnitType* type)
     }
     // Sent before it is registered here: a design the others never got must
     // not be trained on this machine alone.
-    if (GetGameContext().IsMultiplayer() && FAILED(SendNewUnitType(type))) {
-        return 0;
+    if (GetGameContext().IsMultiplayer()) {
+        // Every receiver marks the design as a player's: so does this machine.
+        type->SetUserDesigned(1);
+        if (FAILED(SendNewUnitType(type))) {
+            return 0;
+        }
     }
     return RegisterUnitType(type);
 }

@@ -34,13 +34,13 @@ HRESULT SendNewUnitType(CUnitType* type);
 // Reads a design that the player senderPlayerIndex sent and registers it.
 // 1 when registered; 0, with an "ERROR: " line, when refused: an empty,
 // oversized or unreadable message, bytes left over, an unknown sender, a
-// creator faction other than the sender's, a name or champion id already
-// taken. A design naming no faction is given the sender's.
+// creator faction other than the sender's, a name already taken.
 int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t length);
 
 // A newly made design (player designs, randomized sovereigns) made known:
 // in a networked game (IGameContext::IsMultiplayer) sent to the other
-// players and registered here; otherwise registered unless a type of its
+// players and registered here, marked as a player's design as the
+// receivers mark it; otherwise registered unless a type of its
 // internal name exists. 1 when registered here; 0 for null, a name already
 // registered, or a networked game whose send failed (logged; the type is
 // then not registered either, so that no machine holds a design the others

@@ -161,8 +161,13 @@ TEST_F(UnitTypeSharingTest, NetworkedDesignIsSentAndRegisteredAndArrivesEqualOnT
 {
     SetGameContext(&m_Networked);
     SmartPtr<CUnitType> design = MakeDesign("Design_Pike", "Empire_Faction");
+    // A copy of the champion type keeps its number; the sender marks its
+    // copy a player's design as every receiver does.
+    design->SetField("ChampionID", "5");
+    design->SetUserDesigned(0);
     const int32_t before = GetUnitTypeCount();
     ASSERT_EQ(ShareNewUnitType(design.Get()), 1);
+    EXPECT_EQ(design->IsUserDesigned(), 1);
     EXPECT_EQ(GetUnitTypeCount(), before + 1);
     EXPECT_EQ(Find("Design_Pike").Get(), design.Get());
     ASSERT_EQ(m_Peers.m_Kinds, std::vector<int32_t>{IMultiplayerSender::MSG_NEW_UNIT_TYPE});
@@ -222,7 +227,7 @@ TEST_F(UnitTypeSharingTest, PeerDesignIsMadeAPlayersOwnAndLosesItemsUnknownHere)
     SmartPtr<CUnitType> received = Find("Design_Pike");
     ASSERT_TRUE(received);
     EXPECT_EQ(received->IsUserDesigned(), 1);
-    EXPECT_EQ(received->GetCreatorFactionName(), "Empire_Faction");
+    EXPECT_EQ(received->GetCreatorFactionName(), "") << "received as the sender keeps it";
     EXPECT_EQ(received->GetEquipmentCount(), 0);
     EXPECT_EQ(log.Count("WARNING: CUnitType::Load: unit type Design_Pike names the item type Ghost"), 1u);
 }
@@ -232,8 +237,6 @@ TEST_F(UnitTypeSharingTest, HostilePeerMessagesAreRefusedWithAnErrorLine)
     SmartPtr<CUnitType> design = MakeDesign("Design_Pike", "Empire_Faction");
     const std::vector<uint8_t> good = MessageOf(*design);
     SmartPtr<CUnitType> namesakeOfPikeman = MakeDesign("PIKEMAN", "Empire_Faction");
-    SmartPtr<CUnitType> champion = MakeDesign("Design_Champion", "Empire_Faction");
-    champion->SetField("ChampionID", "5");
     SmartPtr<CUnitType> stranger = MakeDesign("Design_Stranger", "Kingdom_Faction");
 
     struct SCase
@@ -263,7 +266,6 @@ TEST_F(UnitTypeSharingTest, HostilePeerMessagesAreRefusedWithAnErrorLine)
     std::fill(text - 4, text, uint8_t(0x7F));
     cases.push_back({"damaged text length", hugeLength});
     cases.push_back({"name taken", MessageOf(*namesakeOfPikeman)});
-    cases.push_back({"champion id taken", MessageOf(*champion)});
     cases.push_back({"another player's faction", MessageOf(*stranger)});
     cases.push_back({"unknown sender", good, 9});
     cases.push_back({"unknown message kind", good, 1, 99});
