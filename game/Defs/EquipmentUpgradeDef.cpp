@@ -63,7 +63,7 @@ int CEquipmentUpgradeDef::Load(CSaveArchive* archive)
     m_Slots.clear();
     m_SelectionCriterion = archive->ReadInt32();
     m_EquipmentWeaponType = archive->ReadInt32();
-    m_ForUpgradeActionOnly = archive->ReadInt32();
+    m_ForUpgradeActionOnly = archive->GetVersion() >= VERSION_UPGRADE_ACTION_ONLY ? archive->ReadInt32() : 0;
     const uint32_t attributes = ReadEquipmentUpgradeCount(archive, sizeof(int32_t));
     for (uint32_t i = 0; i < attributes && !archive->HasError(); ++i) {
         std::string text;
@@ -72,7 +72,15 @@ int CEquipmentUpgradeDef::Load(CSaveArchive* archive)
     }
     const uint32_t slots = ReadEquipmentUpgradeCount(archive, sizeof(int32_t));
     for (uint32_t i = 0; i < slots && !archive->HasError(); ++i) {
-        m_Slots.push_back(archive->ReadInt32());
+        const int32_t slot = archive->ReadInt32();
+        // A slot outside the table would index the slot names (a peer's
+        // design comes through here).
+        if (slot < 0 || slot >= ITEM_SLOT_NONE) {
+            archive->SetError("an equipment upgrade rule names no equipment slot");
+            EchoDebugMessage("ERROR: CEquipmentUpgradeDef::Load: slot %d is not an equipment slot", slot);
+            return 0;
+        }
+        m_Slots.push_back(slot);
     }
     return archive->HasError() ? 0 : 1;
 }

@@ -48,6 +48,8 @@ public:
     static constexpr int32_t CATEGORY_NO_SLOTS = 3;
     // Counts above this are refused as a hostile record.
     static constexpr uint32_t MAX_LIST_ENTRIES = 256;
+    // Streams older than this hold no ForUpgradeActionOnly.
+    static constexpr int32_t VERSION_UPGRADE_ACTION_ONLY = 91;
 
     CEquipmentUpgradeDef() = default;
     // The rule's fields; the base (name and the rest) starts empty.

@@ -149,6 +149,9 @@ public:
     void SetTexture(int32_t slot, const char* path);
     // Nothing for slot -1; one entry per slot, the later colour wins.
     void SetColor(int32_t slot, const float rgba[4]);
+    // Bits 24-31 alpha, 16-23 red, 8-15 green, 0-7 blue; a channel at or
+    // below 0.0 (NaN too) is 0, at or above 1.0 255, else rounded.
+    static uint32_t PackColor(const float rgba[4]);
     // Slot -1 and an empty path out of range.
     void GetTextureEntry(uint32_t index, int32_t& slot, std::string& path) const;
     // Ignores null and names already listed (ignoring case).

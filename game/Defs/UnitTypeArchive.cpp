@@ -94,13 +94,6 @@ uint32_t PackUnitTypeChannel(float channel)
     return uint32_t(channel * 255.0f + 0.5f);
 }
 
-// Bits 24-31 alpha, 16-23 red, 8-15 green, 0-7 blue.
-uint32_t PackUnitTypeColor(const float rgba[4])
-{
-    return PackUnitTypeChannel(rgba[3]) << 24 | PackUnitTypeChannel(rgba[0]) << 16 |
-           PackUnitTypeChannel(rgba[1]) << 8 | PackUnitTypeChannel(rgba[2]);
-}
-
 void UnpackUnitTypeColor(uint32_t packed, float rgba[4])
 {
     rgba[0] = float((packed >> 16) & 0xFF) / 255.0f;
@@ -295,6 +288,12 @@ int32_t UnitTypeGfxAttachmentTypeID()
 }
 } // namespace
 
+uint32_t CUnitType::PackColor(const float rgba[4])
+{
+    return PackUnitTypeChannel(rgba[3]) << 24 | PackUnitTypeChannel(rgba[0]) << 16 |
+           PackUnitTypeChannel(rgba[1]) << 8 | PackUnitTypeChannel(rgba[2]);
+}
+
 // Items 3 to 95 of the form, in their order, with the version each is
 // stored from (0: always).
 template <class Visitor>
@@ -392,7 +391,7 @@ int CUnitType::SaveLists(CSaveArchive* archive)
     archive->WriteInt32(int32_t(m_Colors.size()));
     for (const SColorEntry& entry : m_Colors) {
         archive->WriteInt32(entry.slot);
-        archive->WriteUInt32(PackUnitTypeColor(entry.rgba));
+        archive->WriteUInt32(PackColor(entry.rgba));
     }
     archive->WriteInt32(int32_t(m_Textures.size()));
     for (const STextureEntry& entry : m_Textures) {
@@ -455,7 +454,9 @@ int CUnitType::Load(CSaveArchive* archive)
         CheckArchivedValues(archive) == 0) {
         archive->SetError("a unit type record could not be read");
         EchoDebugMessage("ERROR: CUnitType::Load: the record of unit type %s could not be read", GetInternalName());
-        // Nothing half-read stays behind, the lists the reset keeps included.
+        // The fields and lists the record filled go back to their defaults; the
+        // few texts and flags a reset keeps may hold what was read, so the
+        // caller drops a type whose record failed.
         ResetToDefaults();
         m_Textures.clear();
         m_AnimationParticleEffects.clear();

@@ -49,22 +49,12 @@ const char* UnitXMLSlotName(int32_t slot)
     return UNIT_XML_SLOT_NAMES[slot - CUnitType::MATERIAL_SLOT_FIRST];
 }
 
-// A colour channel as the byte the reader divides by 255 again.
-uint32_t UnitXMLColorByte(float channel)
-{
-    if (channel <= 0.0f) {
-        return 0;
-    }
-    if (channel >= 1.0f) {
-        return 255;
-    }
-    return uint32_t(channel * 255.0f + 0.5f);
-}
-
+// The packed colour of a design file: an alpha that comes to 0 is written
+// as 255 (the reader takes every colour as opaque).
 uint32_t PackUnitXMLColor(const float rgba[4])
 {
-    return (UnitXMLColorByte(rgba[3]) << 24) | (UnitXMLColorByte(rgba[0]) << 16) |
-           (UnitXMLColorByte(rgba[1]) << 8) | UnitXMLColorByte(rgba[2]);
+    const uint32_t packed = CUnitType::PackColor(rgba);
+    return (packed >> 24) == 0 ? packed | 0xFF000000u : packed;
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "game/Objects/UnitStatCalculation.h"
 
 #include "engine/Core/CheckedFormat.h"
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/DefTextParsing.h"
@@ -51,17 +52,6 @@ std::string UnitStatCalcFormat(const char* key, const char* fallback, std::initi
 std::string UnitStatCalcBonusText(const char* statName)
 {
     return UnitStatCalcFormat("StatEffect_StatBonus", "%s bonus", {SFormatArg::Text(GetUnitStatDisplayName(statName))});
-}
-
-template <class T>
-void ReleaseUnitStatCalcList(std::vector<T*>& list)
-{
-    for (T* entry : list) {
-        if (entry != nullptr) {
-            entry->Release();
-        }
-    }
-    list.clear();
 }
 
 bool IsUnitStatCalcName(const char* statName, const char* name)
@@ -141,7 +131,7 @@ bool FindFixedUnitStatValue(const char* statName, CUnitStatCalcInfo& subject, fl
         found = true;
         break;
     }
-    ReleaseUnitStatCalcList(instances);
+    ReleaseAndClearRefVector(instances, 1);
     return found;
 }
 
@@ -426,10 +416,10 @@ float CalculateStat(const char* statName, CUnitStatCalcInfo* subject)
     subject->GetArmyLeaderModifiersForStat(statName, modifiers);
     subject->GetUnitTypeModifiersForStat(statName, modifiers);
     ApplyModifierValues(additive, percent, modifiers, statName, *subject, false, nullptr);
-    ReleaseUnitStatCalcList(modifiers);
+    ReleaseAndClearRefVector(modifiers, 1);
     subject->GetInstanceModifiersForStat(statName, modifiers);
     ApplyModifierValues(additive, percent, modifiers, statName, *subject, true, nullptr);
-    ReleaseUnitStatCalcList(modifiers);
+    ReleaseAndClearRefVector(modifiers, 1);
 
     CPlayer* owner = FindUnitStatCalcOwner(*subject);
     percent += GetOwnerStatAbility(owner, statName);
@@ -495,10 +485,10 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
         }
         item->GetStatModifiers(statName, modifiers);
         const int32_t count = ApplyModifierValues(additive, percent, modifiers, statName, *subject, false, breakdown);
-        ReleaseUnitStatCalcList(modifiers);
+        ReleaseAndClearRefVector(modifiers, 1);
         LabelLastUnitStatEffects(*breakdown, count, item->GetDisplayName(), item->GetIconFile(nullptr));
     }
-    ReleaseUnitStatCalcList(items);
+    ReleaseAndClearRefVector(items, 1);
 
     std::vector<CAbilityBonusOption*> options;
     subject->GetAbilityOptions(options);
@@ -508,10 +498,10 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
         }
         option->GetUnitStatModifiers(statName, modifiers);
         const int32_t count = ApplyModifierValues(additive, percent, modifiers, statName, *subject, false, breakdown);
-        ReleaseUnitStatCalcList(modifiers);
+        ReleaseAndClearRefVector(modifiers, 1);
         LabelLastUnitStatEffects(*breakdown, count, option->GetDisplayName(), option->GetIcon().c_str());
     }
-    ReleaseUnitStatCalcList(options);
+    ReleaseAndClearRefVector(options, 1);
 
     std::vector<COrvaneGameModifierInstance*> instances;
     subject->GetModifierInstances(instances);
@@ -525,15 +515,15 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
         }
         modifiers.push_back(modifier);
         const int32_t count = ApplyModifierValues(additive, percent, modifiers, statName, *subject, true, breakdown);
-        ReleaseUnitStatCalcList(modifiers);
+        ReleaseAndClearRefVector(modifiers, 1);
         LabelLastUnitStatEffects(*breakdown, count, instance->GetSourceName(), instance->GetSourceImage().c_str());
     }
-    ReleaseUnitStatCalcList(instances);
+    ReleaseAndClearRefVector(instances, 1);
 
     if (subject->IsArmy() || subject->IsInArmy()) {
         subject->GetArmyLeaderModifiersForStat(statName, modifiers);
         const int32_t count = ApplyModifierValues(additive, percent, modifiers, statName, *subject, false, breakdown);
-        ReleaseUnitStatCalcList(modifiers);
+        ReleaseAndClearRefVector(modifiers, 1);
         LabelLastUnitStatEffects(*breakdown, count, UnitStatCalcText("StatEffect_ArmyLeader", "Army leader"), nullptr);
     }
 
@@ -542,7 +532,7 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
     if (unitType) {
         subject->GetUnitTypeModifiersForStat(statName, modifiers);
         const int32_t count = ApplyModifierValues(additive, percent, modifiers, statName, *subject, false, breakdown);
-        ReleaseUnitStatCalcList(modifiers);
+        ReleaseAndClearRefVector(modifiers, 1);
         LabelLastUnitStatEffects(*breakdown, count,
                                  UnitStatCalcFormat("StatEffect_UnitType", "%s",
                                                     {SFormatArg::Text(unitType->GetDisplayName().c_str())}),

@@ -1,4 +1,7 @@
+#include "engine/Core/SaveArchive.h"
+#include "game/Defs/DefinitionStream.h"
 #include "game/Defs/EquipmentUpgradeDef.h"
+#include "game/Defs/ItemSlotType.h"
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/RandomItemPicker.h"
 #include "game/Defs/UnitType.h"
@@ -407,4 +410,53 @@ TEST_F(UnitTypeEquipmentTest, TrainingJudgesTheUpgradeRulesWithThePlayersTechnol
     CPlayer player;
     EXPECT_TRUE(type->CanPlayerTrain(&player, &knowsRunes));
     EXPECT_FALSE(type->CanPlayerTrain(&player, &knowsNothing));
+}
+
+TEST_F(UnitTypeEquipmentTest, OlderRuleRecordsLackTheActionFlagAndASlotOutsideTheTableFailsTheRecord)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t version;
+        std::vector<int32_t> slots;
+        int expectedLoad;
+    };
+    const SCase cases[] = {
+        {"version 90 without the flag", 90, {ITEM_SLOT_WEAPON}, 1},
+        {"version 91 with the flag", 91, {ITEM_SLOT_WEAPON}, 1},
+        {"slot past the table", 91, {ITEM_SLOT_WEAPON, 40}, 0},
+        {"negative slot", 91, {-1}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSaveArchive writer("rule", c.version, DEFINITION_STREAM_BUILD_NUMBER, 1);
+        CEquipmentUpgradeDef blank;
+        ASSERT_EQ(blank.CDataDefObject::Save(&writer), 1);
+        writer.WriteInt32(CEquipmentUpgradeDef::MAXIMIZE_BEST);
+        writer.WriteInt32(-1);
+        if (c.version >= 91) {
+            writer.WriteInt32(1);
+        }
+        writer.WriteStringVector({"UnitStat_Attack"});
+        writer.WriteInt32(int32_t(c.slots.size()));
+        for (int32_t slot : c.slots) {
+            writer.WriteInt32(slot);
+        }
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        writer.GetBuffer(&bytes, &length);
+        CSaveArchive reader("rule", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
+        ASSERT_EQ(reader.OpenFromMemory(bytes, length, 0, 1), 1);
+        CTestLog log;
+        CEquipmentUpgradeDef rule;
+        EXPECT_EQ(rule.Load(&reader), c.expectedLoad);
+        if (c.expectedLoad == 1) {
+            EXPECT_EQ(reader.GetRemaining(), 0u);
+            EXPECT_EQ(rule.GetSelectionCriterion(), CEquipmentUpgradeDef::MAXIMIZE_BEST);
+            EXPECT_EQ(rule.IsForUpgradeActionOnly(), c.version >= 91 ? 1 : 0);
+            EXPECT_EQ(rule.GetEquipmentSlotCount(), 1);
+        } else {
+            EXPECT_EQ(log.Count("ERROR: CEquipmentUpgradeDef::Load"), 1u);
+        }
+    }
 }
