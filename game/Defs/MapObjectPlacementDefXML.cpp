@@ -1,29 +1,12 @@
 #include "game/Defs/MapObjectPlacementDef.h"
 
 #include "engine/Data/XMLFileCreator.h"
+#include "game/Defs/DefFieldDescription.h"
 
-#include <cstdio>
 
 namespace
 {
 constexpr const char* PLACEMENT_XML_CATEGORY_PREFIX = "Category:";
-
-// Nine significant digits give back the same float.
-std::string DescribePlacementReal(float value)
-{
-    char text[48];
-    std::snprintf(text, sizeof(text), "%.9g", double(value));
-    return text;
-}
-
-std::string JoinPlacementTexts(const std::vector<std::string>& list)
-{
-    std::string joined;
-    for (const std::string& text : list) {
-        joined += (joined.empty() ? "" : "|") + text;
-    }
-    return joined;
-}
 } // namespace
 
 void CMapObjectPlacementDef::WritePlacementXML(CXMLFileCreator& creator, pugi::xml_node parent) const
@@ -54,14 +37,14 @@ void CMapObjectPlacementDef::WritePlacementXML(CXMLFileCreator& creator, pugi::x
 
 void CMapObjectPlacementDef::DescribePlacementFields(std::vector<std::pair<std::string, std::string>>& out) const
 {
-    out.emplace_back("Rarity", DescribePlacementReal(m_Rarity));
+    out.emplace_back("Rarity", DescribeDefFieldReal(m_Rarity));
     out.emplace_back("Unique", std::to_string(m_Unique));
-    out.emplace_back("MinPerPlayer", DescribePlacementReal(m_MinPerPlayer));
-    out.emplace_back("MaxPerPlayer", DescribePlacementReal(m_MaxPerPlayer));
-    out.emplace_back("PreferredTerrain", JoinPlacementTexts(m_PreferredNames));
-    out.emplace_back("PreferredTerrainCategory", JoinPlacementTexts(m_PreferredCategories));
-    out.emplace_back("BarredTerrain", JoinPlacementTexts(m_BarredNames));
-    out.emplace_back("BarredTerrainCategory", JoinPlacementTexts(m_BarredCategories));
+    out.emplace_back("MinPerPlayer", DescribeDefFieldReal(m_MinPerPlayer));
+    out.emplace_back("MaxPerPlayer", DescribeDefFieldReal(m_MaxPerPlayer));
+    out.emplace_back("PreferredTerrain", JoinDefFieldTexts(m_PreferredNames));
+    out.emplace_back("PreferredTerrainCategory", JoinDefFieldTexts(m_PreferredCategories));
+    out.emplace_back("BarredTerrain", JoinDefFieldTexts(m_BarredNames));
+    out.emplace_back("BarredTerrainCategory", JoinDefFieldTexts(m_BarredCategories));
     std::string designs;
     for (const auto& [terrain, design] : m_TileDesignsByName) {
         designs += (designs.empty() ? "" : "|") + terrain + ":" + design;

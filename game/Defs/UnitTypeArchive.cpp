@@ -252,14 +252,6 @@ void AppendUnitTypeStrings(CSaveArchive* archive, std::vector<std::string>& list
     }
 }
 
-void WriteUnitTypeStrings(CSaveArchive* archive, const std::vector<std::string>& list)
-{
-    archive->WriteInt32(int32_t(list.size()));
-    for (const std::string& text : list) {
-        archive->WriteString(text);
-    }
-}
-
 CDataDefObject* FindArchivedAITrait(const std::string& name)
 {
     IDataDefTypeList* list = GetDataDefTypeListByTag("AITraitType");
@@ -408,7 +400,7 @@ int CUnitType::SaveLists(CSaveArchive* archive)
     }
     for (const std::vector<std::string>* list :
          {&m_StartingSpellbook, &m_NPCPartyMembers, &m_PartyMemberGroupings, &m_OnSelectSFX}) {
-        WriteUnitTypeStrings(archive, *list);
+        archive->WriteStringVector(*list);
     }
     if (WriteDefChildren(archive, m_Prereqs) == 0 ||
         WriteFlaggedUnitTypeChildren(archive, m_GfxAttachments, nullptr, owner) == 0 ||

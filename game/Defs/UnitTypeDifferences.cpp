@@ -2,6 +2,7 @@
 
 #include "engine/Data/XMLFileCreator.h"
 #include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/DefFieldDescription.h"
 #include "game/Defs/EffectAttachment.h"
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GameItemType.h"
@@ -14,29 +15,11 @@
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitType.h"
 
-#include <cstdio>
 #include <map>
 
 namespace
 {
 using SUnitFieldList = std::vector<std::pair<std::string, std::string>>;
-
-// Nine significant digits give back the same float.
-std::string DescribeUnitReal(float value)
-{
-    char text[48];
-    std::snprintf(text, sizeof(text), "%.9g", double(value));
-    return text;
-}
-
-std::string JoinUnitTexts(const std::vector<std::string>& list)
-{
-    std::string joined;
-    for (const std::string& text : list) {
-        joined += (joined.empty() ? "" : "|") + text;
-    }
-    return joined;
-}
 
 template <class T>
 std::string JoinUnitNames(const std::vector<T*>& list)
@@ -45,7 +28,7 @@ std::string JoinUnitNames(const std::vector<T*>& list)
     for (const T* entry : list) {
         names.emplace_back(entry != nullptr ? entry->GetInternalName() : "(none)");
     }
-    return JoinUnitTexts(names);
+    return JoinDefFieldTexts(names);
 }
 
 // A child by its own XML element: what the type carries of it, whichever
@@ -87,7 +70,7 @@ void CUnitType::DescribeFields(SUnitFieldList& out) const
 {
     const auto text = [&out](const char* name, const std::string& value) { out.emplace_back(name, value); };
     const auto number = [&out](const char* name, int64_t value) { out.emplace_back(name, std::to_string(value)); };
-    const auto real = [&out](const char* name, float value) { out.emplace_back(name, DescribeUnitReal(value)); };
+    const auto real = [&out](const char* name, float value) { out.emplace_back(name, DescribeDefFieldReal(value)); };
     text("InternalName", GetInternalName());
     DescribePlacementFields(out);
     text("DisplayName", m_DisplayName);
@@ -101,7 +84,7 @@ void CUnitType::DescribeFields(SUnitFieldList& out) const
     number("ChampionID", m_ChampionID);
     number("SpawnRating", m_SpawnRating);
     number("NPCSpawnLikelihood", m_NPCSpawnLikelihood);
-    text("NPCPartyMember", JoinUnitTexts(m_NPCPartyMembers));
+    text("NPCPartyMember", JoinDefFieldTexts(m_NPCPartyMembers));
     text("NPCRecruitmentText", m_NPCRecruitmentText);
     number("NPCTalentValue", m_NPCTalentValue);
     number("NPCFreeRecruit", m_NPCFreeRecruit);
@@ -138,7 +121,7 @@ void CUnitType::DescribeFields(SUnitFieldList& out) const
     text("CreatorFactionName", m_CreatorFactionName);
     text("MovingSFX", m_MovingSFX);
     text("SoundPack", m_SoundPack);
-    text("OnSelectSFX", JoinUnitTexts(m_OnSelectSFX));
+    text("OnSelectSFX", JoinDefFieldTexts(m_OnSelectSFX));
     std::string textures;
     for (const STextureEntry& entry : m_Textures) {
         textures += (textures.empty() ? "" : "|") + std::to_string(entry.slot) + "=" + entry.path;
@@ -148,7 +131,7 @@ void CUnitType::DescribeFields(SUnitFieldList& out) const
     for (const SColorEntry& entry : m_Colors) {
         colors += (colors.empty() ? "" : "|") + std::to_string(entry.slot) + "=";
         for (float channel : entry.rgba) {
-            colors += DescribeUnitReal(channel) + (&channel != &entry.rgba[3] ? "," : "");
+            colors += DescribeDefFieldReal(channel) + (&channel != &entry.rgba[3] ? "," : "");
         }
     }
     text("Colors", colors);
@@ -166,7 +149,7 @@ void CUnitType::DescribeFields(SUnitFieldList& out) const
     number("IsWandering", m_IsWandering);
     real("MinSpawn", m_MinSpawn);
     real("MaxSpawn", m_MaxSpawn);
-    text("StartingSpellbook", JoinUnitTexts(m_StartingSpellbook));
+    text("StartingSpellbook", JoinDefFieldTexts(m_StartingSpellbook));
     number("RequiresCityUnlock", m_RequiresCityUnlock);
     number("IsUnlockableUnitType", m_IsUnlockableUnitType);
     text("CutSceneDataPack", m_CutSceneDataPack);
@@ -186,9 +169,9 @@ void CUnitType::DescribeFields(SUnitFieldList& out) const
     std::string effects;
     for (const auto& [id, effect] : m_AnimationParticleEffects) {
         effects += (effects.empty() ? "" : "|") + std::to_string(id) + "=" + effect.effectName + "," +
-                   effect.eventType + "," + DescribeUnitReal(effect.scale);
+                   effect.eventType + "," + DescribeDefFieldReal(effect.scale);
         for (float offset : effect.offset) {
-            effects += "," + DescribeUnitReal(offset);
+            effects += "," + DescribeDefFieldReal(offset);
         }
     }
     text("AnimationParticleEffects", effects);
@@ -201,7 +184,7 @@ void CUnitType::DescribeFields(SUnitFieldList& out) const
     text("LorebookIntroText", m_LorebookIntroText);
     text("LorebookIntroVoiceover", m_LorebookIntroVoiceover);
     number("HasEssence", m_HasEssence);
-    text("PartyMemberGrouping", JoinUnitTexts(m_PartyMemberGroupings));
+    text("PartyMemberGrouping", JoinDefFieldTexts(m_PartyMemberGroupings));
     number("IsCatapult", m_IsCatapult);
     number("IsAIOnlyUnit", m_IsAIOnlyUnit);
     std::string kept;
@@ -214,10 +197,10 @@ void CUnitType::DescribeFields(SUnitFieldList& out) const
     text("Equipment", JoinUnitNames(m_Equipment));
     text("AutoCreateEquipment", JoinUnitNames(m_AutoCreateEquipment));
     // Names read and not resolved yet (a type not finished loading).
-    text("EquipmentNames", JoinUnitTexts(m_EquipmentNames));
-    text("AutoCreateEquipmentNames", JoinUnitTexts(m_AutoCreateEquipmentNames));
-    text("SelectedAbilityBonusOptionNames", JoinUnitTexts(m_SelectedAbilityBonusOptionNames));
-    text("PossibleAITraitNames", JoinUnitTexts(m_PossibleAITraitNames));
+    text("EquipmentNames", JoinDefFieldTexts(m_EquipmentNames));
+    text("AutoCreateEquipmentNames", JoinDefFieldTexts(m_AutoCreateEquipmentNames));
+    text("SelectedAbilityBonusOptionNames", JoinDefFieldTexts(m_SelectedAbilityBonusOptionNames));
+    text("PossibleAITraitNames", JoinDefFieldTexts(m_PossibleAITraitNames));
     text("SelectedAbilityBonusOption", JoinUnitNames(m_SelectedAbilityBonusOptions));
     text("PossibleAITrait", JoinUnitNames(m_PossibleAITraits));
     number("EquipmentUpgradeDef count", int64_t(m_EquipmentUpgrades.size()));
