@@ -1,5 +1,6 @@
 #include "game/Defs/FactionConfig.h"
 
+#include "game/Defs/MaterialSlots.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
@@ -8,12 +9,6 @@
 
 namespace
 {
-// Material slots 1..14, as the "RandomColor_" tags name them.
-constexpr const char* FACTION_COLOR_SLOT_NAMES[] = {
-    "Skin", "Hair", "Clothing1", "Clothing2", "Metal", "Primary", "Secondary", "Roof",
-    "TerrainBlend", "TerrainOnly", "Trans", "ScrollTransMask", "Eyes", "Crest",
-};
-
 // The faction's own colour of a slot, where it has a field for it.
 const char* FactionDefaultColorTag(int32_t slot)
 {
@@ -39,27 +34,14 @@ const char* FactionDefaultColorTag(int32_t slot)
     }
 }
 
-void ParseFactionColorText(const char* text, float rgba[4])
-{
-    const char* cursor = text;
-    for (int32_t channel = 0; channel < 3; ++channel) {
-        while (*cursor == ',' || *cursor == ' ') {
-            ++cursor;
-        }
-        char* end = nullptr;
-        rgba[channel] = float(std::strtol(cursor, &end, 10) & 0xFF) / 255.0f;
-        cursor = end;
-    }
-    rgba[3] = 1.0f;
-}
 } // namespace
 
 bool CFactionConfig::GetRandomColor(float rgba[4], int32_t slot) const
 {
-    if (slot < 1 || slot > int32_t(std::size(FACTION_COLOR_SLOT_NAMES))) {
+    if (GetMaterialSlotName(slot) == nullptr) {
         return false;
     }
-    const std::string tag = std::string("RandomColor_") + FACTION_COLOR_SLOT_NAMES[slot - 1];
+    const std::string tag = std::string("RandomColor_") + GetMaterialSlotName(slot);
     std::vector<const std::string*> entries;
     for (const auto& pair : m_KeptFields) {
         if (platform::EqualsNoCase(pair.first, tag) && !pair.second.empty()) {
@@ -67,7 +49,7 @@ bool CFactionConfig::GetRandomColor(float rgba[4], int32_t slot) const
         }
     }
     if (!entries.empty()) {
-        ParseFactionColorText(entries[size_t(platform::CrtRand()) % entries.size()]->c_str(), rgba);
+        ParseMaterialColorText(entries[size_t(platform::CrtRand()) % entries.size()]->c_str(), rgba);
         return true;
     }
     const char* defaultTag = FactionDefaultColorTag(slot);
@@ -75,6 +57,6 @@ bool CFactionConfig::GetRandomColor(float rgba[4], int32_t slot) const
     if (text == nullptr || text[0] == '\0') {
         return false;
     }
-    ParseFactionColorText(text, rgba);
+    ParseMaterialColorText(text, rgba);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Defs/Allegiance.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/MaterialSlots.h"
 #include "game/Defs/MonsterClass.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "platform/os/AsciiText.h"
@@ -43,12 +44,6 @@ constexpr const char* UNIT_TYPE_TAGS[] = {
     "IsAIOnlyUnit", "NPCRecruitmentText_WhenFree",
 };
 
-// Material slots 1..14 in the order of the "Texture_" and "Color_" tags.
-constexpr const char* UNIT_TYPE_MATERIAL_SLOTS[] = {
-    "Skin", "Hair", "Clothing1", "Clothing2", "Metal", "Primary", "Secondary", "Roof", "TerrainBlend",
-    "TerrainOnly", "Trans", "ScrollTransMask", "Eyes", "Crest",
-};
-
 // Every field of every unit type read asks: a set, not a walk of the table.
 bool IsUnitTypeTag(const char* name)
 {
@@ -63,12 +58,7 @@ int32_t UnitTypeMaterialSlot(const char* suffix)
     if (std::strcmp(suffix, "All") == 0) {
         return 0;
     }
-    for (int32_t i = 0; i < int32_t(std::size(UNIT_TYPE_MATERIAL_SLOTS)); ++i) {
-        if (std::strcmp(suffix, UNIT_TYPE_MATERIAL_SLOTS[i]) == 0) {
-            return CUnitType::MATERIAL_SLOT_FIRST + i;
-        }
-    }
-    return -1;
+    return FindMaterialSlotByName(suffix);
 }
 
 // The index of text in names (any case), or -1.
@@ -227,18 +217,8 @@ int CUnitType::SetListedField(const char* name, const char* value)
 // number (alpha, which the writer puts out) is ignored.
 void CUnitType::SetColorText(int32_t slot, const char* text)
 {
-    int32_t channels[3] = {0, 0, 0};
-    const char* cursor = text;
-    for (int32_t& channel : channels) {
-        while (*cursor == ',' || *cursor == ' ') {
-            ++cursor;
-        }
-        char* end = nullptr;
-        channel = int32_t(std::strtol(cursor, &end, 10)) & 0xFF;
-        cursor = end;
-    }
-    const float rgba[4] = {float(channels[0]) / 255.0f, float(channels[1]) / 255.0f, float(channels[2]) / 255.0f,
-                           1.0f};
+    float rgba[4];
+    ParseMaterialColorText(text, rgba);
     if (slot == 0) {
         for (int32_t each = MATERIAL_SLOT_FIRST; each <= MATERIAL_SLOT_LAST; ++each) {
             SetColor(each, rgba);

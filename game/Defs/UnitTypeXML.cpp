@@ -12,6 +12,7 @@
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/InfoCardBackground.h"
+#include "game/Defs/MaterialSlots.h"
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/MonsterClass.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -35,20 +36,6 @@ namespace
 {
 constexpr const char* UNIT_XML_MOVEMENT_NAMES[] = {"land", "water", "air", "chasm"};
 constexpr const char* UNIT_XML_BEHAVIOR_NAMES[] = {"Melee", "Ranged", "Stationary", "Boat", "WideAttack", "Monster"};
-// Material slots 1..14, for the "Texture_<slot>" and "Color_<slot>" tags.
-constexpr const char* UNIT_XML_SLOT_NAMES[] = {
-    "Skin", "Hair", "Clothing1", "Clothing2", "Metal", "Primary", "Secondary", "Roof", "TerrainBlend",
-    "TerrainOnly", "Trans", "ScrollTransMask", "Eyes", "Crest",
-};
-
-const char* UnitXMLSlotName(int32_t slot)
-{
-    if (slot < CUnitType::MATERIAL_SLOT_FIRST || slot > CUnitType::MATERIAL_SLOT_LAST) {
-        return nullptr;
-    }
-    return UNIT_XML_SLOT_NAMES[slot - CUnitType::MATERIAL_SLOT_FIRST];
-}
-
 // The packed colour of a design file: an alpha that comes to 0 is written
 // as 255 (the reader takes every colour as opaque).
 uint32_t PackUnitXMLColor(const float rgba[4])
@@ -175,12 +162,12 @@ void CUnitType::WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node parent)
         }
     }
     for (const SColorEntry& entry : m_Colors) {
-        if (const char* slot = UnitXMLSlotName(entry.slot)) {
+        if (const char* slot = GetMaterialSlotName(entry.slot)) {
             creator.AddColorElement(unit, (std::string("Color_") + slot).c_str(), PackUnitXMLColor(entry.rgba));
         }
     }
     for (const STextureEntry& entry : m_Textures) {
-        if (const char* slot = UnitXMLSlotName(entry.slot)) {
+        if (const char* slot = GetMaterialSlotName(entry.slot)) {
             creator.AddTextElement(unit, (std::string("Texture_") + slot).c_str(), entry.path);
         }
     }

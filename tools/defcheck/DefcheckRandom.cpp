@@ -12,6 +12,7 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameItemType.h"
+#include "game/Defs/MaterialSlots.h"
 #include "game/Defs/RandomizedUnitType.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
@@ -30,11 +31,6 @@ namespace
 // A random unit of the hero kind, as sovereigns are.
 constexpr int32_t RANDOM_SOVEREIGN_KIND = 2;
 constexpr long long RANDOM_SOVEREIGN_LIMIT = 1000;
-
-const char* const RANDOM_SLOT_NAMES[] = {
-    "Skin", "Hair", "Clothing1", "Clothing2", "Metal", "Primary", "Secondary", "Roof",
-    "TerrainBlend", "TerrainOnly", "Trans", "ScrollTransMask", "Eyes", "Crest",
-};
 
 struct SRandomOptions
 {
@@ -103,7 +99,7 @@ void PrintRandomSovereign(const CUnitType& type, const char* baseName)
     for (int32_t slot = CUnitType::MATERIAL_SLOT_FIRST; slot <= CUnitType::MATERIAL_SLOT_LAST; ++slot) {
         float rgba[4];
         if (type.GetColor(slot, rgba)) {
-            std::printf("color %s: %d, %d, %d\n", RANDOM_SLOT_NAMES[slot - 1], RandomColorByte(rgba[0]),
+            std::printf("color %s: %d, %d, %d\n", GetMaterialSlotName(slot), RandomColorByte(rgba[0]),
                         RandomColorByte(rgba[1]), RandomColorByte(rgba[2]));
         }
     }
