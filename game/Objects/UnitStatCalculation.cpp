@@ -436,6 +436,9 @@ float CalculateStat(const char* statName, CUnitStatCalcInfo* subject)
     if (owner != nullptr && IsPhysicalAttackStatName(statName) && subject->IsSummoned()) {
         percent += owner->GetAbilityValue("A_SummonAttackBoost") / 100.0f;
     }
+    // The computer players' hit-point ratio of their difficulty level joins
+    // here once difficulty levels are definitions of their own; until then
+    // it is 1.
     float factor = GetUnitStatTroopFactor(statName, *subject, nullptr);
     factor *= GetUnitStatProneFactor(statName, *subject, nullptr);
     value = subject->HasLocation() ? subject->CombineStat(statName, additive, percent, factor, nullptr, nullptr)
@@ -567,6 +570,7 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
         }
     }
 
+    // The computer players' hit-point ratio: 1 until difficulty levels exist.
     float factor = GetUnitStatTroopFactor(statName, *subject, breakdown);
     factor *= GetUnitStatProneFactor(statName, *subject, breakdown);
 
