@@ -42,6 +42,14 @@ bool IsUnitQueryPrereqMet(const CPrereqType& prereq, const CPlayer* player, cons
     return prereq.IsSatisfied(player, 1) != 0;
 }
 
+bool AreUnitQueryPrereqsMet(const std::vector<CPrereqType*>& prereqs, const CPlayer* player,
+                            const ITechManager* techs)
+{
+    return std::all_of(prereqs.begin(), prereqs.end(), [player, techs](const CPrereqType* prereq) {
+        return prereq == nullptr || IsUnitQueryPrereqMet(*prereq, player, techs);
+    });
+}
+
 // Whether a missing building refuses: it does unless queueing is allowed
 // and the city says it could provide it or queue it later.
 bool UnitQueryBuildingRefuses(const CCity* city, const std::string& building, int32_t allowQueued)
@@ -182,10 +190,8 @@ bool CUnitType::IsAvailableToPlayer(const CPlayer* player, const ITechManager* t
             return false;
         }
     }
-    for (const CPrereqType* prereq : m_Prereqs) {
-        if (prereq != nullptr && !IsUnitQueryPrereqMet(*prereq, player, techs)) {
-            return false;
-        }
+    if (!AreUnitQueryPrereqsMet(m_Prereqs, player, techs)) {
+        return false;
     }
     if (m_RequiresCityUnlock != 0) {
         return true;
@@ -209,10 +215,8 @@ bool CUnitType::CanPlayerTrain(const CPlayer* player, const ITechManager* techs)
             return false;
         }
     }
-    for (const CPrereqType* prereq : m_Prereqs) {
-        if (prereq != nullptr && !IsUnitQueryPrereqMet(*prereq, player, techs)) {
-            return false;
-        }
+    if (!AreUnitQueryPrereqsMet(m_Prereqs, player, techs)) {
+        return false;
     }
     if (m_RequiresCityUnlock != 0) {
         return true;
