@@ -659,6 +659,15 @@ int32_t CCity::GetTrainingQueueLength() const
     return m_BuildingManager->GetTrainingQueueLength();
 }
 
+bool CCity::CanProvideBuilding(const char* buildingRequirement, int32_t& outCouldBeQueued) const
+{
+    outCouldBeQueued = 0;
+    if (m_BuildingManager == nullptr || buildingRequirement == nullptr) {
+        return false;
+    }
+    return m_BuildingManager->CanProvideBuilding(buildingRequirement, outCouldBeQueued);
+}
+
 bool CCity::IsProductionQueueEmpty() const
 {
     return m_BuildingManager == nullptr || m_BuildingManager->IsProductionListEmpty();

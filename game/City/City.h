@@ -250,6 +250,9 @@ public:
     int32_t GetProductionQueueLength() const;
     // 0.
     int32_t GetTrainingQueueLength() const;
+    // Asked of the production queue; a city without one provides nothing
+    // and could queue nothing.
+    bool CanProvideBuilding(const char* buildingRequirement, int32_t& outCouldBeQueued) const;
     // true.
     bool IsProductionQueueEmpty() const;
     // false.

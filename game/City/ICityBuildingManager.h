@@ -30,6 +30,10 @@ public:
     virtual float GetTrainingCostMultiplier() const = 0;
     // Levels each newly trained unit gains; 0 without a training queue.
     virtual int32_t GetTrainingLevelBonus() const = 0;
+    // Whether the city can build an improvement meeting the building
+    // requirement; outCouldBeQueued is 1 when such an improvement is refused
+    // only for lack of space, level or resources (it could be queued later).
+    virtual bool CanProvideBuilding(const char* buildingRequirement, int32_t& outCouldBeQueued) const = 0;
 
     // Stops the queue of a city that leaves the game.
     virtual void Stop() = 0;

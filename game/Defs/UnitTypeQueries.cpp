@@ -58,7 +58,7 @@ bool UnitQueryBuildingRefuses(const CCity* city, const std::string& building, in
         return true;
     }
     int32_t couldBeQueued = 0;
-    const bool provided = GetUnitTypeCityServices().CanProvideBuilding(city, building.c_str(), couldBeQueued);
+    const bool provided = city->CanProvideBuilding(building.c_str(), couldBeQueued);
     return !provided && couldBeQueued == 0;
 }
 

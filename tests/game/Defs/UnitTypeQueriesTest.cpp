@@ -1,5 +1,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/City/ICityBuildingManager.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/FlavorText.h"
@@ -240,24 +241,50 @@ TEST_F(UnitTypeQueriesTest, CityTrainingNamesTheMissingBuilding)
 
 namespace
 {
-// A city that can build the "Forge" and could queue the "Mill" later.
-class CUnitQueryCityServices : public IUnitTypeCityServices
+// A city's production queue that can build the "Forge" and could queue the
+// "Mill" later.
+class CUnitQueryProductionQueue : public ICityBuildingManager
 {
 public:
-    CUnitQueryCityServices() { SetUnitTypeCityServices(this); }
-    ~CUnitQueryCityServices() override { SetUnitTypeCityServices(nullptr); }
-    bool CanProvideBuilding(const CCity*, const char* building, int32_t& outCouldBeQueued) const override
+    int32_t AddRef() override { return ++m_References; }
+    int32_t Release() override
+    {
+        const int32_t left = --m_References;
+        if (left == 0) {
+            delete this;
+        }
+        return left;
+    }
+    int32_t GetWaitingImprovementCount() const override { return 0; }
+    int32_t GetTrainingQueueLength() const override { return 0; }
+    bool IsProductionListEmpty() const override { return true; }
+    bool HasTrainingManager() const override { return false; }
+    float GetTrainingCostMultiplier() const override { return 1.0f; }
+    int32_t GetTrainingLevelBonus() const override { return 0; }
+    bool CanProvideBuilding(const char* building, int32_t& outCouldBeQueued) const override
     {
         outCouldBeQueued = std::strcmp(building, "Mill") == 0 ? 1 : 0;
         return std::strcmp(building, "Forge") == 0;
     }
+    void Stop() override {}
+    int Save(CSaveArchive*) override { return 1; }
+    int Load(CSaveArchive*) override { return 1; }
+
+private:
+    int32_t m_References = 0;
 };
+
+ICityBuildingManager* MakeUnitQueryProductionQueue(CCity*)
+{
+    return new CUnitQueryProductionQueue();
+}
 } // namespace
 
 TEST_F(UnitTypeQueriesTest, QueuedBuildingsCountOnlyWhenAllowed)
 {
-    CUnitQueryCityServices services;
+    SetCityBuildingManagerFactory(&MakeUnitQueryProductionQueue);
     CCity city(4);
+    SetCityBuildingManagerFactory(nullptr);
     struct SCase
     {
         const char* building;
