@@ -1,68 +1,13 @@
 #include "engine/CutScene.h"
 
+#include "engine/Core/SceneMatrix.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "platform/os/AsciiText.h"
 
-#include <cmath>
 
 namespace
 {
-// Row-vector rotation matrices, as the scene's maths uses them.
-void SetCutSceneRotationX(float* m, float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    const float rotation[16] = {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
-    for (int i = 0; i < 16; ++i) {
-        m[i] = rotation[i];
-    }
-}
-
-void SetCutSceneRotationY(float* m, float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    const float rotation[16] = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
-    for (int i = 0; i < 16; ++i) {
-        m[i] = rotation[i];
-    }
-}
-
-void SetCutSceneRotationZ(float* m, float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    const float rotation[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (int i = 0; i < 16; ++i) {
-        m[i] = rotation[i];
-    }
-}
-
-// result = a b; result may not be a or b.
-void MultiplyCutSceneMatrices(float* result, const float* a, const float* b)
-{
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += a[row * 4 + k] * b[k * 4 + column];
-            }
-            result[row * 4 + column] = sum;
-        }
-    }
-}
-
-void SetCutSceneTranslation(float* m, const SVector3& position)
-{
-    for (int i = 0; i < 16; ++i) {
-        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-    }
-    m[12] = position.x;
-    m[13] = position.y;
-    m[14] = position.z;
-}
-
 // What the scene graph makes of each type; the others are not scene nodes.
 bool GetCutSceneNodeKind(int32_t type, ESceneNodeKind& kind)
 {
@@ -142,7 +87,7 @@ HRESULT CCutScene::SubmitToSceneSink(ISceneSink& sink)
         }
         float matrix[16];
         if (kind == SCENE_NODE_PARTICLES) {
-            SetCutSceneTranslation(matrix, object.position);
+            SetTranslationMatrix(matrix, object.position.x, object.position.y, object.position.z);
         } else {
             BuildObjectMatrix(object, matrix);
         }
@@ -159,11 +104,11 @@ void CCutScene::BuildObjectMatrix(const SCutSceneObject& object, float* matrix)
     float y[16];
     float z[16];
     float xy[16];
-    SetCutSceneRotationX(x, object.rotation.x);
-    SetCutSceneRotationY(y, object.rotation.y);
-    SetCutSceneRotationZ(z, object.rotation.z);
-    MultiplyCutSceneMatrices(xy, x, y);
-    MultiplyCutSceneMatrices(matrix, xy, z);
+    SetRotationXMatrix(x, object.rotation.x);
+    SetRotationYMatrix(y, object.rotation.y);
+    SetRotationZMatrix(z, object.rotation.z);
+    MultiplyMatrices(xy, x, y);
+    MultiplyMatrices(matrix, xy, z);
     // Only the diagonal takes the scale: a rotated model keeps its
     // off-diagonal terms as they are.
     matrix[0] *= object.scale.x;

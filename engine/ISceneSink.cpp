@@ -44,11 +44,29 @@ public:
         }
         node->Release();
     }
+
+    // Without a scene the looks of a node have nowhere to go.
+    void SetNodeFog(CSceneNode*, ESceneFogState) override {}
+    void SetNodeFade(CSceneNode*, float, ESceneFogState) override {}
+    void SetNodeShadows(CSceneNode*, bool) override {}
+    void SetNodeEffectsShown(CSceneNode*, bool) override {}
+    void SetNodeTexture(CSceneNode*, const char*) override {}
+    void SetNodeFrame(CSceneNode*, int32_t, int32_t) override {}
+    void SetPathLine(CSceneNode*, const float*, int32_t, uint32_t, float) override {}
+    void SetClothMapIcon(const SClothMapIcon&) override {}
+    void RemoveClothMapIcon(const char*, int32_t, int32_t) override {}
 };
 
 CNullSceneSink g_NullSceneSink;
 std::atomic<ISceneSink*> g_SceneSink{nullptr};
 } // namespace
+
+const char* GetSceneNodeKindName(ESceneNodeKind kind)
+{
+    static const char* const NAMES[SCENE_NODE_KIND_COUNT] = {"GROUP",      "CHARACTER",      "PARTICLES", "TILE_DESIGN",
+                                                             "HUD_MARKER", "TACTICAL_ICON", "PATH_LINE"};
+    return kind >= 0 && kind < SCENE_NODE_KIND_COUNT ? NAMES[kind] : "?";
+}
 
 void SetSceneSink(ISceneSink* sink)
 {

@@ -18,6 +18,40 @@ enum ESceneNodeKind : int32_t
     // A tile design drawn as one merged graphic: resource is the tile
     // design, effect its terrain texture.
     SCENE_NODE_TILE_DESIGN,
+    // A screen-facing marker over a map object (a city banner, a hut's or a
+    // hoard's icon): resource is its texture.
+    SCENE_NODE_HUD_MARKER,
+    // The strategic view's flat icon of an object: resource is the picture,
+    // effect its effect file, name doubles as the label.
+    SCENE_NODE_TACTICAL_ICON,
+    // A line along a path of points (an outpost's link to its city, a
+    // planned road): resource is the line texture, effect its effect file.
+    SCENE_NODE_PATH_LINE,
+    SCENE_NODE_KIND_COUNT
+};
+
+// How a node looks under the fog of war: the fade it heads for.
+enum ESceneFogState : int32_t
+{
+    SCENE_FOG_NONE = 0,
+    SCENE_FOG_FOGGED = 1,
+    SCENE_FOG_CLEAR = 2,
+};
+
+// An icon of the cloth (parchment) map at a tile. The texts are borrowed for
+// the call.
+struct SClothMapIcon
+{
+    const char* texture = nullptr;
+    int32_t tileX = 0;
+    int32_t tileY = 0;
+    float width = 1.0f;
+    float height = 1.0f;
+    uint32_t colour = 0xFFFFFFFFu;   // RGBA
+    int32_t frameColumn = -1;        // -1: the whole texture
+    int32_t frameRow = -1;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
 };
 
 // One node asked of the scene. The texts are borrowed for the call.
@@ -59,7 +93,33 @@ public:
     // Takes the node out of its parent and drops the caller's reference.
     // Null does nothing.
     virtual void ReleaseNode(CSceneNode* node) = 0;
+
+    // ---- Typed operations of the map objects' nodes; each ignores a null
+    // node and a node of a kind it does not apply to. ----
+    // The fog fade a node heads for.
+    virtual void SetNodeFog(CSceneNode* node, ESceneFogState state) = 0;
+    // The fog-of-war transparency fade: the transparency (0 clear .. 1
+    // gone) and the fade state it heads for.
+    virtual void SetNodeFade(CSceneNode* node, float transparency, ESceneFogState state) = 0;
+    // Whether the node casts shadows and shows its attached effect nodes.
+    virtual void SetNodeShadows(CSceneNode* node, bool castsShadows) = 0;
+    virtual void SetNodeEffectsShown(CSceneNode* node, bool shown) = 0;
+    // The texture of a HUD marker or a tactical icon; null clears it.
+    virtual void SetNodeTexture(CSceneNode* node, const char* texture) = 0;
+    // The picture frame of an icon strip (column, row); -1, -1 the whole.
+    virtual void SetNodeFrame(CSceneNode* node, int32_t column, int32_t row) = 0;
+    // A path line's points (x, height, y each, count points, copied), tint
+    // (RGBA) and vertical scale.
+    virtual void SetPathLine(CSceneNode* node, const float* points, int32_t count, uint32_t colour,
+                             float verticalScale) = 0;
+    // The cloth map's icons, one per texture and tile: set adds or updates,
+    // remove takes it away (nothing when none is there).
+    virtual void SetClothMapIcon(const SClothMapIcon& icon) = 0;
+    virtual void RemoveClothMapIcon(const char* texture, int32_t tileX, int32_t tileY) = 0;
 };
+
+// The name a node kind goes by in logs and in the recording double.
+const char* GetSceneNodeKindName(ESceneNodeKind kind);
 
 // Borrowed: the installer keeps the sink alive until it installs null, which
 // puts the default back.

@@ -808,6 +808,19 @@ public:
     int32_t PlacementCounts[PLACEMENT_CATEGORY_COUNT] = {0, 0, 0, 0};
     // ==== End of world initialisation ====
 
+    // ==== Map objects' world operations ====
+    // ---- Resource hoards and shards (WorldHoards.cpp) ----
+
+    // ---- Goodie huts, lairs and camps (WorldGoodieHuts.cpp) and dungeons (WorldDungeons.cpp) ----
+
+    // ---- Forests, swamps, mountains, river pieces and tile clearing (WorldTerrainObjects.cpp) ----
+
+    // ---- Wildlands areas (WorldWildlands.cpp) and world props (WorldCreateWorldProps.cpp) ----
+
+    // ---- Quest locations (WorldQuestLocations.cpp), roads (WorldRoads.cpp) and rally points ----
+
+    // ---- Improvements' yields and turn work (WorldImprovementTurn.cpp) ----
+
     // ==== Turn flow (WorldTurnFlow.cpp, WorldAIThread.cpp, WorldFrame.cpp) ====
     // The cycle of a turn: every taking-part player ends its turn;
     // CheckEndOfTurn resets "AITurnDoneEvent" and posts "Event_EndTurn";

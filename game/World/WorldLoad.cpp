@@ -1,4 +1,5 @@
 #include "game/World/World.h"
+#include "game/World/WorldSaveSections.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
@@ -36,16 +37,6 @@ constexpr uint32_t MAX_SAVED_PLAYER_SLOTS = 256;
 constexpr size_t WORLD_INT32_BYTES = 4;
 constexpr size_t NAMED_VALUE_MIN_BYTES = 8;   // name length, value
 
-// Sections this build writes empty because their objects cannot be read
-// back yet; a stream that holds any of them is refused rather than read
-// out of step. The world props (B12) sit between the two groups.
-const char* const UNREADABLE_SECTIONS_BEFORE_PROPS[] = {
-    "wildlands", "goodie hut", "quest location", "dungeon", "shard", "resource hoard",
-};
-const char* const UNREADABLE_SECTIONS_AFTER_PROPS[] = {
-    "river object",
-    "dynasty member",
-};
 // A prop takes at least two string lengths, its tile and its record's
 // first fields.
 constexpr size_t WORLD_PROP_MIN_BYTES = 16;
@@ -79,6 +70,10 @@ struct SLoadedWorld
     float playSeconds = 0.0f;
     std::vector<std::string> npcNames;
     std::vector<SLoadedWorldProp> worldProps;
+    // Where each map-object section starts, for its apply pass.
+    std::vector<size_t> sectionsBeforeProps;
+    std::vector<size_t> sectionsAfterProps;
+    size_t roadSection = 0;
     int32_t counters[COUNTER_COUNT] = {};
     int32_t unitDesignVersion = 0;
     std::map<std::string, float> namedValues;
@@ -105,15 +100,17 @@ int Refuse(CSaveArchive* archive, const char* reason)
     return 0;
 }
 
-int ReadEmptySection(CSaveArchive* archive, const char* name)
+// The check pass of map-object sections, each start kept for the apply pass.
+int CheckObjectSections(CWorld& world, CSaveArchive* archive, const SWorldObjectSection* sections, size_t count,
+                        std::vector<size_t>& starts)
 {
-    const int32_t count = archive->ReadInt32();
-    if (count != 0) {
-        EchoDebugMessage("ERROR: CWorld::LoadGameWorld: saved game holds %d %s records this build cannot read",
-                         count, name);
-        return Refuse(archive, "unreadable world section");
+    for (size_t i = 0; i < count; ++i) {
+        starts.push_back(archive->GetPosition());
+        if (!sections[i].load(world, archive, false) || archive->HasError()) {
+            return 0;
+        }
     }
-    return archive->HasError() ? 0 : 1;
+    return 1;
 }
 
 // B12: every prop read whole (its record through a scratch prop) and its
@@ -159,6 +156,18 @@ bool OpenReplayAt(CSaveArchive* archive, size_t start, CSaveArchive& replay)
         placed = replay.Skip(start - replay.GetPosition()) != nullptr;
     }
     return placed;
+}
+
+// The apply pass of map-object sections, each read again from its start.
+void ApplyObjectSections(CWorld& world, CSaveArchive* archive, const SWorldObjectSection* sections, size_t count,
+                         const std::vector<size_t>& starts)
+{
+    for (size_t i = 0; i < count && i < starts.size(); ++i) {
+        CSaveArchive replay(sections[i].name, archive->GetVersion(), CSaveArchive::NO_BUILD_NUMBER, 0);
+        if (!OpenReplayAt(archive, starts[i], replay) || !sections[i].load(world, &replay, true)) {
+            EchoDebugMessage("WARNING: CWorld::LoadGameWorld: the %s section could not be applied", sections[i].name);
+        }
+    }
 }
 
 // Makes the props read by ReadWorldPropSection and gives each its record.
@@ -252,9 +261,10 @@ void ReadWorldValues(CSaveArchive* archive, int32_t version, SLoadedWorld& loade
     }
 }
 
-int ReadTailSections(CSaveArchive* archive, int32_t version, SLoadedWorld& loaded)
+int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoadedWorld& loaded)
 {
-    if (!ReadEmptySection(archive, "road")) {
+    loaded.roadSection = archive->GetPosition();
+    if (!GetRoadSection().load(world, archive, false) || archive->HasError()) {
         return 0;
     }
     archive->ReadStringVector(loaded.npcNames);
@@ -372,19 +382,16 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
                                 MapData != nullptr ? MapData->GetHeight() : 1, loaded);
     if (ok) {
         ReadWorldValues(archive, version, loaded);
-        for (const char* section : UNREADABLE_SECTIONS_BEFORE_PROPS) {
-            if (!(ok = ReadEmptySection(archive, section))) {
-                break;
-            }
-        }
+        size_t count = 0;
+        const SWorldObjectSection* sections = GetSectionsBeforeProps(count);
+        ok = CheckObjectSections(*this, archive, sections, count, loaded.sectionsBeforeProps);
         if (ok) {
             ok = ReadWorldPropSection(archive, MapData != nullptr ? MapData->GetWidth() : 0,
                                       MapData != nullptr ? MapData->GetHeight() : 0, loaded.worldProps);
         }
-        for (const char* section : UNREADABLE_SECTIONS_AFTER_PROPS) {
-            if (!ok || !(ok = ReadEmptySection(archive, section))) {
-                break;
-            }
+        if (ok) {
+            sections = GetSectionsAfterProps(count);
+            ok = CheckObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps);
         }
     }
 
@@ -425,7 +432,7 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         }
     }
     if (ok) {
-        ok = ReadTailSections(archive, version, loaded);
+        ok = ReadTailSections(*this, archive, version, loaded);
     }
     if (ok && (loaded.localPlayerIndex < -1 || loaded.localPlayerIndex >= int32_t(Players.size()))) {
         ok = Refuse(archive, "local player index out of range");
@@ -489,7 +496,13 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         EchoDebugMessage("WARNING: CWorld::LoadGameWorld: campaign '%s' not found", loaded.campaignName.c_str());
     }
     ApplyFogOfWar(archive, loaded.fogStart);
+    size_t count = 0;
+    const SWorldObjectSection* sections = GetSectionsBeforeProps(count);
+    ApplyObjectSections(*this, archive, sections, count, loaded.sectionsBeforeProps);
     ApplyWorldProps(*this, archive, loaded.worldProps);
+    sections = GetSectionsAfterProps(count);
+    ApplyObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps);
+    ApplyObjectSections(*this, archive, &GetRoadSection(), 1, std::vector<size_t>{loaded.roadSection});
 
     IsLoadingGame = 0;
     for (CPlayer* player : Players) {

@@ -15,6 +15,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/IWorldSaveServices.h"
+#include "game/World/WorldSaveSections.h"
 
 #include <cstdio>
 #include <string>
@@ -22,14 +23,6 @@
 
 namespace
 {
-// The sections whose objects this build cannot write yet travel empty:
-// wildlands, goodie huts, quest locations, dungeons, shards and resource
-// hoards (B6..B11) before the world props, river objects and dynasty
-// members (B13, B14) after them, roads (B16). A count of 0 is a valid
-// section.
-constexpr int32_t EMPTY_SECTIONS_BEFORE_PROPS = 6;
-constexpr int32_t EMPTY_SECTIONS_AFTER_PROPS = 2;
-
 const char* TextOr(const char* table, const char* key)
 {
     const char* text = GetGameTextTables().GetString(table, key);
@@ -204,12 +197,15 @@ int CWorld::SaveGame(CSaveArchive* archive)
     archive->WriteFloat(PlayTimeSeconds);
 
     // B6..B14
-    for (int32_t section = 0; section < EMPTY_SECTIONS_BEFORE_PROPS; ++section) {
-        archive->WriteInt32(0);
+    size_t count = 0;
+    const SWorldObjectSection* sections = GetSectionsBeforeProps(count);
+    for (size_t i = 0; i < count; ++i) {
+        sections[i].save(*this, archive);
     }
     SaveWorldProps(archive);
-    for (int32_t section = 0; section < EMPTY_SECTIONS_AFTER_PROPS; ++section) {
-        archive->WriteInt32(0);
+    sections = GetSectionsAfterProps(count);
+    for (size_t i = 0; i < count; ++i) {
+        sections[i].save(*this, archive);
     }
 
     // B15
@@ -219,7 +215,7 @@ int CWorld::SaveGame(CSaveArchive* archive)
     }
 
     // B16, B17
-    archive->WriteInt32(0);
+    GetRoadSection().save(*this, archive);
     archive->WriteInt32(int32_t(NPCNamesToSpawn.size()));
     for (const std::string& name : NPCNamesToSpawn) {
         archive->WriteString(name);

@@ -13,6 +13,7 @@
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
+#include "game/World/WorldMapImage.h"
 
 #include <memory>
 
@@ -314,6 +315,7 @@ struct SInstalledSeams
     std::unique_ptr<CWorldMobileObjectWorld> mobileWorld;
     std::unique_ptr<CWorldCityWorld> cityWorld;
     std::unique_ptr<CWorldPlayerNotices> playerNotices;
+    std::unique_ptr<CWorldMapImage> mapImage;
 };
 
 std::unique_ptr<SInstalledSeams> g_Seams;
@@ -331,12 +333,14 @@ void InstallWorldSeams(CWorld* world)
     seams->mobileWorld = std::make_unique<CWorldMobileObjectWorld>(*world);
     seams->cityWorld = std::make_unique<CWorldCityWorld>(*world);
     seams->playerNotices = std::make_unique<CWorldPlayerNotices>(*world, GetPlayerNotices());
+    seams->mapImage = std::make_unique<CWorldMapImage>();
 
     SetGameObjectPlayerQueries(seams->playerQueries.get());
     SetWorldQueries(seams->worldQueries.get());
     SetMobileObjectWorld(seams->mobileWorld.get());
     SetCityWorld(seams->cityWorld.get());
     SetPlayerNotices(seams->playerNotices.get());
+    SetMapImageWorld(seams->mapImage.get());
     g_Seams = std::move(seams);
 }
 
@@ -350,5 +354,6 @@ void RemoveWorldSeams()
     SetMobileObjectWorld(nullptr);
     SetCityWorld(nullptr);
     SetPlayerNotices(nullptr);
+    SetMapImageWorld(nullptr);
     g_Seams.reset();
 }

@@ -70,7 +70,8 @@ private:
 // The scene sink of the tests: it makes CSinkTestNode nodes, hangs
 // root-level nodes under a root of its own, and records every call as one
 // line, in order ("Create CHARACTER Hero|Knight.x|Unit.fxo|1", "Attach
-// <root>|Hero", "Place Hero|1,0,0", "Show Hero|1", "Release Hero").
+// <root>|Hero", "Place Hero|1,0,0", "Show Hero|1", "Fog Hero|2", "Release
+// Hero"). Tests and benchmarks both use it.
 //
 // Threads: one test thread.
 class CRecordingSceneSink : public ISceneSink
@@ -83,8 +84,7 @@ public:
 
     CSceneNode* CreateNode(const SSceneNodeRequest& request) override
     {
-        static const char* const KIND_NAMES[] = {"GROUP", "CHARACTER", "PARTICLES", "TILE_DESIGN"};
-        const char* kind = request.kind >= 0 && request.kind < 4 ? KIND_NAMES[request.kind] : "?";
+        const char* kind = GetSceneNodeKindName(request.kind);
         char scale[32];
         std::snprintf(scale, sizeof(scale), "%g", double(request.scale));
         m_Calls.push_back(std::string("Create ") + kind + " " + Text(request.name) + "|" + Text(request.resource) +
@@ -137,6 +137,92 @@ public:
         node->Release();
     }
 
+    void SetNodeFog(CSceneNode* node, ESceneFogState state) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("Fog ") + node->GetName() + "|" + std::to_string(int32_t(state)));
+        }
+    }
+
+    void SetNodeFade(CSceneNode* node, float transparency, ESceneFogState state) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("Fade ") + node->GetName() + "|" + Number(transparency) + "|" +
+                              std::to_string(int32_t(state)));
+        }
+    }
+
+    void SetNodeShadows(CSceneNode* node, bool castsShadows) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("Shadows ") + node->GetName() + "|" + (castsShadows ? "1" : "0"));
+        }
+    }
+
+    void SetNodeEffectsShown(CSceneNode* node, bool shown) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("Effects ") + node->GetName() + "|" + (shown ? "1" : "0"));
+        }
+    }
+
+    void SetNodeTexture(CSceneNode* node, const char* texture) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("Texture ") + node->GetName() + "|" + Text(texture));
+        }
+    }
+
+    void SetNodeFrame(CSceneNode* node, int32_t column, int32_t row) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("Frame ") + node->GetName() + "|" + std::to_string(column) + "," +
+                              std::to_string(row));
+        }
+    }
+
+    void SetPathLine(CSceneNode* node, const float* points, int32_t count, uint32_t colour,
+                     float verticalScale) override
+    {
+        if (node == nullptr) {
+            return;
+        }
+        std::string line = std::string("PathLine ") + node->GetName() + "|" + std::to_string(count);
+        for (int32_t i = 0; points != nullptr && i < count; ++i) {
+            line += "|" + Number(points[i * 3]) + "," + Number(points[i * 3 + 1]) + "," + Number(points[i * 3 + 2]);
+        }
+        char tint[16];
+        std::snprintf(tint, sizeof(tint), "%08X", colour);
+        m_Calls.push_back(line + "|" + tint + "|" + Number(verticalScale));
+    }
+
+    void SetClothMapIcon(const SClothMapIcon& icon) override
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof(colour), "%08X", icon.colour);
+        m_Calls.push_back(std::string("ClothIcon ") + Text(icon.texture) + "|" + std::to_string(icon.tileX) + "," +
+                          std::to_string(icon.tileY) + "|" + Number(icon.width) + "," + Number(icon.height) + "|" +
+                          colour + "|" + std::to_string(icon.frameColumn) + "," + std::to_string(icon.frameRow));
+    }
+
+    void RemoveClothMapIcon(const char* texture, int32_t tileX, int32_t tileY) override
+    {
+        m_Calls.push_back(std::string("RemoveClothIcon ") + Text(texture) + "|" + std::to_string(tileX) + "," +
+                          std::to_string(tileY));
+    }
+
+    // The recorded calls that begin with the prefix ("Fog ", "Create TILE_DESIGN").
+    std::vector<std::string> CallsStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& call : m_Calls) {
+            if (call.compare(0, prefix.size(), prefix) == 0) {
+                found.push_back(call);
+            }
+        }
+        return found;
+    }
+
     // The nodes hung under the scene's root, borrowed.
     const std::vector<CSceneNode*>& GetRootNodes() const { return m_Root->m_Children; }
     // Nodes made and not yet deleted, besides the root.
@@ -146,6 +232,12 @@ public:
 
 private:
     static std::string Text(const char* text) { return text != nullptr ? text : ""; }
+    static std::string Number(float value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%g", double(value));
+        return text;
+    }
 
     int32_t m_LiveNodes = 0;
     CSinkTestNode* m_Root;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+
+class CSaveArchive;
+class CWorld;
+
+// The saved world's sections that hold one kind of map objects each
+// (wildlands, goodie huts, quest locations, dungeons, shards, resource
+// hoards, river pieces, dynasty members, roads). Each kind writes and reads
+// its own section beside its world operations.
+//
+// Loading reads a section twice. The check pass (apply false) reads it
+// whole and tests it without changing the world; it leaves the archive
+// past the section and answers 0, with an "ERROR: " line and the archive's
+// error set, for a damaged or hostile section. Once the whole stream has
+// proved sound, the apply pass (apply true) reads the section again from its
+// start and makes the objects; a record that cannot be made there is
+// skipped with a "WARNING: " line.
+//
+// Threads: the game thread, under the world's save lock.
+using WorldSectionSaver = int (*)(const CWorld& world, CSaveArchive* archive);
+using WorldSectionLoader = int (*)(CWorld& world, CSaveArchive* archive, bool apply);
+
+struct SWorldObjectSection
+{
+    const char* name;   // for log lines: "goodie hut"
+    WorldSectionSaver save;
+    WorldSectionLoader load;
+};
+
+// B6..B11, before the world props.
+const SWorldObjectSection* GetSectionsBeforeProps(size_t& count);
+// B13, B14, after the world props.
+const SWorldObjectSection* GetSectionsAfterProps(size_t& count);
+// B16, after the players.
+const SWorldObjectSection& GetRoadSection();
+
+// A section this build holds no objects for: save writes a count of 0;
+// load refuses any other count.
+int SaveEmptyWorldSection(CSaveArchive* archive);
+int LoadEmptyWorldSection(CSaveArchive* archive, const char* name);
+
+int SaveWildlandsSection(const CWorld& world, CSaveArchive* archive);          // WorldSaveWildlands.cpp
+int LoadWildlandsSection(CWorld& world, CSaveArchive* archive, bool apply);
+int SaveGoodieHutSection(const CWorld& world, CSaveArchive* archive);          // WorldSaveGoodieHuts.cpp
+int LoadGoodieHutSection(CWorld& world, CSaveArchive* archive, bool apply);
+int SaveDungeonSection(const CWorld& world, CSaveArchive* archive);
+int LoadDungeonSection(CWorld& world, CSaveArchive* archive, bool apply);
+int SaveQuestLocationSection(const CWorld& world, CSaveArchive* archive);      // WorldSaveQuestLocations.cpp
+int LoadQuestLocationSection(CWorld& world, CSaveArchive* archive, bool apply);
+int SaveRoadSection(const CWorld& world, CSaveArchive* archive);               // WorldSaveRoads.cpp
+int LoadRoadSection(CWorld& world, CSaveArchive* archive, bool apply);
+int SaveShardSection(const CWorld& world, CSaveArchive* archive);              // WorldSaveHoards.cpp
+int LoadShardSection(CWorld& world, CSaveArchive* archive, bool apply);
+int SaveResourceHoardSection(const CWorld& world, CSaveArchive* archive);
+int LoadResourceHoardSection(CWorld& world, CSaveArchive* archive, bool apply);
+int SaveRiverSection(const CWorld& world, CSaveArchive* archive);              // WorldSaveRivers.cpp
+int LoadRiverSection(CWorld& world, CSaveArchive* archive, bool apply);
