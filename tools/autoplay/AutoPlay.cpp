@@ -25,12 +25,14 @@
 // Prints one line per turn ("turn 4: 12 ms, players 3, cities 3, units 6,
 // state 1a2b3c4d": the turn that started, the milliseconds it took, the
 // living players, cities and units, and a digest of the state), then the
-// outcome. The random numbers are seeded from the seed and the turn at the
+// outcome. A line of the map objects' counts per kind follows the world's
+// initialisation (or the load) and the outcome. The random numbers are seeded from the seed and the turn at the
 // start of every turn, so a game continued from a save made at turn N plays
 // the turns after N as the uninterrupted game did. Exits with 1 when the
 // game cannot be started, loaded, played or saved.
 
 #include "tools/common/ToolArguments.h"
+#include "MapObjectCounts.h"
 #include "TurnReport.h"
 
 #include "platform/os/Clock.h"
@@ -191,6 +193,7 @@ int Play(const SOptions& options)
     SetHeadlessTurnLimit(options.turns);
     std::printf("%s game, turn %d, %d players\n", options.loadFile.empty() ? "new" : "loaded",
                 int(world->TurnNumber), int(MakeTurnReport(*world).players));
+    std::printf("%s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
     // The last turn ends the game through the world's turn-limit rule; the
     // bound only guards against a game whose rules keep no limit.
     while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
@@ -218,6 +221,7 @@ int Play(const SOptions& options)
     } else {
         std::printf("outcome: turn limit %d reached\n", int(options.turns));
     }
+    std::printf("at the end, %s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
     return Save(options.saveFile.empty() ? savesFolder + "/AutoPlay.sav" : options.saveFile) ? 0 : 1;
 }
 } // namespace

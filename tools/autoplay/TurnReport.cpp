@@ -1,4 +1,5 @@
 #include "TurnReport.h"
+#include "MapObjectCounts.h"
 
 #include "game/Objects/MobileObject.h"
 #include "game/City/City.h"
@@ -93,6 +94,11 @@ STurnReport MakeTurnReport(const CWorld& world)
             digest.Add(unit->GetTileX());
             digest.Add(unit->GetTileY());
         }
+    }
+    int32_t counts[SMapObjectCounts::COUNT];
+    CountMapObjects(world).GetValues(counts);
+    for (int32_t count : counts) {
+        digest.Add(count);
     }
     report.digest = digest.Get();
     return report;

@@ -1,0 +1,67 @@
+#include "MapObjectCounts.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/RecursiveLock.h"
+#include "game/Objects/TerrainClothMapObject.h"
+#include "game/World/World.h"
+
+#include <vector>
+
+namespace
+{
+template <typename T>
+int32_t CountLive(const std::vector<T*>& objects, CRecursiveLock& lock)
+{
+    CRecursiveLockGuard hold(lock);
+    int32_t count = 0;
+    for (const T* object : objects) {
+        count += object != nullptr && !object->IsDestroyed() ? 1 : 0;
+    }
+    return count;
+}
+} // namespace
+
+void SMapObjectCounts::GetValues(int32_t (&values)[COUNT]) const
+{
+    const int32_t ordered[COUNT] = {improvements, forests, swamps, mountains, riverPieces,
+                                    huts,         lairs,   dungeons, questLocations, shards,
+                                    hoards,       props,   wildlandsAreas, wildlandsTiles, roads};
+    for (int32_t i = 0; i < COUNT; ++i) {
+        values[i] = ordered[i];
+    }
+}
+
+SMapObjectCounts CountMapObjects(const CWorld& world)
+{
+    SMapObjectCounts counts;
+    counts.improvements = CountLive(world.Improvements, world.ImprovementLock);
+    counts.forests = CountLive(world.Forests, world.ForestLock);
+    counts.mountains = CountLive(world.Mountains, world.MountainLock);
+    counts.riverPieces = CountLive(world.RiverObjects, world.RiverObjectLock);
+    counts.huts = CountLive(world.GoodieHuts, world.GoodieHutLock);
+    counts.dungeons = CountLive(world.Dungeons, world.DungeonLock);
+    counts.questLocations = CountLive(world.QuestLocations, world.QuestLocationLock);
+    counts.shards = CountLive(world.Shards, world.ShardLock);
+    counts.hoards = CountLive(world.ResourceHoards, world.ResourceHoardLock);
+    counts.props = CountLive(world.WorldProps, world.WorldPropLock);
+    counts.wildlandsAreas = int32_t(world.WildlandsInstances.size());
+    {
+        CRecursiveLockGuard hold(world.RoadLock);
+        counts.roads = int32_t(world.Roads.size());
+    }
+    return counts;
+}
+
+std::string FormatMapObjectLine(const SMapObjectCounts& counts)
+{
+    static const char* const NAMES[SMapObjectCounts::COUNT] = {
+        "improvements", "forests", "swamps", "mountains", "river pieces", "huts",  "lairs",          "dungeons",
+        "quest locations", "shards", "hoards", "props", "wildlands areas", "wildlands tiles", "roads"};
+    int32_t values[SMapObjectCounts::COUNT];
+    counts.GetValues(values);
+    std::string line = "map objects:";
+    for (int32_t i = 0; i < SMapObjectCounts::COUNT; ++i) {
+        line += (i == 0 ? " " : ", ") + std::string(NAMES[i]) + " " + std::to_string(values[i]);
+    }
+    return line;
+}
