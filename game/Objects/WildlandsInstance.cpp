@@ -144,13 +144,12 @@ int32_t CWildlandsInstance::BuildFromStamp(int32_t centred, float rotation, bool
     m_MinY = m_MaxY = m_OriginY;
     int32_t made = 0;
     for (size_t index = 0; index < stamp->GetTileCount(); ++index) {
-        CMapTileInfo* info = stamp->GetTile(index);
+        const CMapTileInfo* info = stamp->GetTile(index);
         if (info == nullptr) {
             continue;
         }
         const int32_t localX = info->GetLocalX();
         const int32_t localY = info->GetLocalY();
-        info->Release();
         if (localX < 0 || localY < 0 || localX >= rows || localY >= columns || GetGridTile(localX, localY) != nullptr) {
             EchoDebugMessage("WARNING: Wildlands %s: stamp tile %d,%d lies outside its %d x %d grid or twice on a "
                              "cell; skipped",
@@ -271,11 +270,16 @@ void CWildlandsInstance::ApplyTerritory(int32_t withdraw)
     }
     CSectorMapper* mapper = GetWorldSectorMapper();
     const CWorld* world = GetWorld();
-    if (mapper == nullptr || world == nullptr) {
+    // Areas laid out from a map file come before the players: the claim
+    // waits for the wildlands player.
+    if (mapper == nullptr || world == nullptr || world->WildlandsPlayerIndex == -1) {
         return;
     }
     std::vector<CGridPoint> tiles;
-    for (const CWildlandsTileObject* tile : m_Tiles) {
+    for (CWildlandsTileObject* tile : m_Tiles) {
+        if (tile->GetOwner() != world->WildlandsPlayerIndex) {
+            tile->SetOwner(world->WildlandsPlayerIndex);
+        }
         tiles.emplace_back(tile->GetTileX(), tile->GetTileY());
     }
     mapper->AddTerritoryInfluenceTiles(tiles, world->WildlandsPlayerIndex, CLAIM_INFLUENCE_KIND,

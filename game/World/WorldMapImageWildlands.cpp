@@ -16,7 +16,6 @@
 #include "game/World/World.h"
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -164,9 +163,16 @@ void CWorldMapImage::CaptureWorldProps(CMapSaver& image) const
     std::stable_sort(props.begin(), props.end(),
                      [&key](const CWorldProp* a, const CWorldProp* b) { return key(a) < key(b); });
     for (CWorldProp* prop : props) {
-        image.AddMapObject(prop->GetTileX(), prop->GetTileY(), MAP_OBJECT_WORLD_PROP,
-                           prop->GetMatchTerrainProps() != 0 ? 1 : MAP_FILE_OWNER_NOT_SET, prop->GetTileDesignName(),
-                           "WorldProp", 0, -1, -1, 1, prop->GetScale(), prop->IsCentred());
+        SMapFileObject record;
+        record.x = prop->GetTileX();
+        record.y = prop->GetTileY();
+        record.kind = MAP_OBJECT_WORLD_PROP;
+        record.objectName = prop->GetTileDesignName();
+        record.typeName = "WorldProp";
+        record.owner = prop->GetMatchTerrainProps() != 0 ? 1 : MAP_FILE_OWNER_NOT_SET;
+        record.floatValue = prop->GetScale();
+        record.value12 = prop->IsCentred();
+        image.AddMapObject(record);
         prop->Release();
     }
 }
