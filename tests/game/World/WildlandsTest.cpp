@@ -128,6 +128,7 @@ public:
         DeleteAllMapStamps();
         m_Type.Reset();
         DeleteAllWildlandsTypes();
+        m_Troll->SetKeepAlive(0);
         m_Troll->Release();
     }
 
