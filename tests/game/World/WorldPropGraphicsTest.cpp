@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
 #include "game/Map/MapData.h"
@@ -174,4 +175,20 @@ TEST_F(WorldPropGraphicsTest, MapPropsAreMadeFromTheirRecordsAndCapturedBack)
     EXPECT_EQ(saver.GetMapObjects()[0].objectName, "Prop_Standing_Stone");
     EXPECT_EQ(saver.GetMapObjects()[0].kind, MAP_OBJECT_WORLD_PROP);
     EXPECT_EQ(saver.GetMapObjects()[0].floatValue, 1.5f);
+}
+
+TEST_F(WorldPropGraphicsTest, AStampsPropLandsOnItsTileTurnedWithTheStamp)
+{
+    CWorldMapImage image;
+    SmartPtr<CGameObjectCreationParams> params(new CGameObjectCreationParams());
+    params->SetObjectType("WorldProp");
+    params->SetDataTypeName("Prop_Cairn");
+    params->SetFacing(2);
+    // A quarter turn moves the facing two steps.
+    image.CreateObjectFromParams(*params, 350.0f, 450.0f, 0.0f, 1.5707964f, 3, 3);
+    SmartPtr<CWorldProp> prop;
+    prop.Attach(m_World->GetWorldPropAtTile(3, 4, false));
+    ASSERT_NE(prop.Get(), nullptr);
+    EXPECT_EQ(prop->GetTileDesignName(), "Prop_Cairn");
+    EXPECT_EQ(prop->GetFacing(), 4);
 }
