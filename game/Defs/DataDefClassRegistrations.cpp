@@ -75,6 +75,7 @@
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/Terrain/TreeType.h"
+#include "game/Defs/WildlandsType.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitInstanceDef.h"
 #include "game/Defs/UnitFormation.h"
@@ -176,6 +177,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CTreeType::TAG, CreateTreeTypeDefList());
     RegisterDataDefTypeList(CMountainType::TAG, CreateMountainTypeDefList());
     RegisterDataDefTypeList(CMountainRangeType::TAG, CreateMountainRangeTypeDefList());
+    RegisterDataDefTypeList(CWildlandsType::TAG, CreateWildlandsTypeDefList());
     // Environment types make these children themselves; registered so that
     // the registry's own children of these tags are of the class too.
     RegisterDataDefClass(CEnvironmentDecalType::TAG, &NewRegisteredChildDef<CEnvironmentDecalType>);

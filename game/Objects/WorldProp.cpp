@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Defs/ITileDesigns.h"
 #include "game/Objects/GameObjectFactories.h"
 
 #include <new>
@@ -75,6 +76,45 @@ int CWorldProp::Save(CSaveArchive* archive)
 void CWorldProp::SetTileDesign(const char* name)
 {
     m_TileDesignName = name != nullptr ? name : "";
+    m_HasTileDesign = GetTileDesigns().Exists(m_TileDesignName.c_str());
+}
+
+void CWorldProp::SetDestroyed(bool destroyed, bool removeSight)
+{
+    m_HasTileDesign = false;
+    CSelectableObject::SetDestroyed(destroyed, removeSight);
+}
+
+const char* CWorldProp::GetTileDesignDisplayName() const
+{
+    return nullptr;
+}
+
+int32_t CWorldProp::GetTileDesignModifierCount() const
+{
+    return 0;
+}
+
+int32_t CWorldProp::GetTileDesignModifierTotals(const char*, float* added, float* multiplied, float* percent) const
+{
+    if (!m_HasTileDesign) {
+        return 0;
+    }
+    if (added != nullptr) {
+        *added = 0.0f;
+    }
+    if (multiplied != nullptr) {
+        *multiplied = 1.0f;
+    }
+    if (percent != nullptr) {
+        *percent = 0.0f;
+    }
+    return 0;
+}
+
+bool CWorldProp::HasTileDesignEffects() const
+{
+    return false;
 }
 
 void RegisterWorldPropFactory()

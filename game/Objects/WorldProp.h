@@ -13,10 +13,14 @@ class CSaveArchive;
 // fortifying units and a game modifier place others. The world creates,
 // lists and saves them (CWorld::CreateWorldProp); this is the object itself.
 //
-// The design is kept by name only: tile designs are not part of the build
-// yet, so nothing looks the name up and the prop draws no graphic of its own.
+// The design is found by name through the tile-design seam (ITileDesigns):
+// until tile designs are definitions of their own, a named design exists
+// and is plain, so a prop has no modifiers and no attached effects. Its
+// graphic is one tile-design node of the scene sink, named
+// "WorldPropNode<id>".
 //
-// Threads: the game thread, like every map object of the world.
+// Threads: the game thread, like every map object of the world; the graphic
+// operations warn on another thread.
 class CWorldProp : public CSelectableObject
 {
 public:
@@ -31,8 +35,46 @@ public:
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
 
-    // A null name empties the design.
+    // Drops the design, then the selectable object's behaviour.
+    void SetDestroyed(bool destroyed, bool removeSight) override;
+    // Hidden exactly while the local player has not explored the tile;
+    // nothing without a visibility grid. The argument is not used.
+    void SetHidden(bool hidden) override;
+    // The fog look of the node (fogged while hidden) and its shadows.
+    void UpdateGraphicLook() override;
+    // The selectable object's placement, then the node's matrix: turned
+    // about z, x, y, moved to the position (back half a tile when not
+    // centred).
+    void SetGraphicPosition(const SVector3& position, const SVector3& rotation) override;
+    // The node stays; its attached effects are switched off or on.
+    void HideGraphic() override;
+    void ShowGraphic() override;
+    // A prop never shows a selection look.
+    void ShowSelectionLook() override;
+    // Nothing at all without a design name; in basic mode only the base
+    // behaviour. Otherwise the terrain match (see MatchTerrain), then the
+    // node, then the base behaviour.
+    void BuildGraphic(CDrawContext* drawContext) override;
+
+    // A null name empties the design; the design is looked up by name.
     void SetTileDesign(const char* name);
+    bool HasTileDesign() const { return m_HasTileDesign; }
+    // On the world map with the match flag set: a design name that is not
+    // among the props of the tile's terrain for its environment (any letter
+    // case) is replaced, design and all, by a weighted pick of that list. An
+    // environment without props keeps the name. 1 when it changed.
+    int32_t MatchTerrain();
+    // The design's display name; null without a design (plain designs have
+    // none).
+    const char* GetTileDesignDisplayName() const;
+    // Plain designs hold no game modifiers: 0.
+    int32_t GetTileDesignModifierCount() const;
+    // Without a design 0 and the outs untouched; with one the outs are the
+    // neutral 0, 1, 0 plus the design's matching modifiers (none for a plain
+    // design), and 1 when any matched.
+    int32_t GetTileDesignModifierTotals(const char* stat, float* added, float* multiplied, float* percent) const;
+    // Whether the design has attached effects; plain designs have none.
+    bool HasTileDesignEffects() const;
     const std::string& GetTileDesignName() const { return m_TileDesignName; }
     void SetScale(float scale) { m_Scale = scale; }
     float GetScale() const { return m_Scale; }
@@ -43,13 +85,18 @@ public:
     void SetReserved(int32_t value) { m_Reserved = value; }
     int32_t GetReserved() const { return m_Reserved; }
     // Whether the graphic sits on the tile's centre; not part of the record.
-    void SetCentred(int32_t centred) { m_Centred = centred; }
+    void SetCentred(int32_t centred)
+    {
+        m_Centred = centred;
+        SetAbsoluteGraphicPlacement(centred != 0);
+    }
     int32_t IsCentred() const { return m_Centred; }
 
 private:
     int32_t m_MatchTerrainProps = 0;
     int32_t m_OnTacticalMap = 0;
     std::string m_TileDesignName;
+    bool m_HasTileDesign = false;   // the design of the name was found when it was set
     int32_t m_Reserved = 0;   // kept through creation and the archive; nothing reads it
     float m_Scale = 1.0f;
     int32_t m_Centred = 1;

@@ -90,6 +90,11 @@ public:
     // for the player, about the unit when one is given. The scene is
     // borrowed for the call.
     virtual void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) = 0;
+
+    // --- main screen lists ---
+    // A wildlands area was conquered: the main screen's empire list drops
+    // its entry. Nothing by default.
+    virtual void OnWildlandsAreaCleared(int32_t areaID) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

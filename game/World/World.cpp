@@ -7,6 +7,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
+#include "game/Objects/WildlandsTileObject.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/World/WorldSeams.h"
 #include "platform/os/CrtRandom.h"
@@ -112,6 +113,7 @@ void CWorld::ResetGameState()
     NextDynastyID = 0;
     PlayerCount = 0;
     WildlandsCount = 0;
+    CWildlandsTileObject::ResetTileCounter();
 
     TurnNumber = 1;
     LastAutosaveTurn = 1;

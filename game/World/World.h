@@ -28,6 +28,8 @@ class CSpellDef;
 class CTerrainClothMapObject;
 class CUnit;
 class CUnitType;
+class CWildlandsInstance;
+class CWildlandsType;
 class CWorldProp;
 class CThread;
 class EventSem;
@@ -124,7 +126,7 @@ public:
     void AddDungeon(CWorldMapObject* dungeon);
     void AddShard(CWorldMapObject* shard);
     void AddResourceHoard(CWorldMapObject* hoard);
-    void AddWorldProp(CWorldMapObject* prop, bool tactical);
+    void AddWorldProp(CWorldProp* prop, bool tactical);
     void AddRiverObject(CWorldMapObject* river);
     void AddItem(CGameItem* item);
     void AddRoad(CWorldRecord* road);
@@ -222,7 +224,7 @@ public:
     CWorldMapObject* GetImprovementAtTile(int32_t x, int32_t y) const;
     CWorldMapObject* GetImprovementAtPosition(const SVector3& position) const;
     int32_t GetNumWorldProps(bool tactical) const;
-    CWorldMapObject* GetWorldProp(int32_t index) const;
+    CWorldProp* GetWorldProp(int32_t index) const;
     // Registered and not destroyed.
     int32_t IsWorldPropAtTile(int32_t x, int32_t y, bool tactical) const;
     // The same test by the name the map generator uses.
@@ -373,10 +375,10 @@ public:
     mutable CRecursiveLock ShardLock;
     std::vector<CWorldMapObject*> ResourceHoards;
     mutable CRecursiveLock ResourceHoardLock;
-    std::vector<CWorldMapObject*> WorldProps;
-    std::vector<CWorldMapObject*> TacticalWorldProps;
-    std::vector<CWorldMapObject*> AttachedWorldProps;
-    std::vector<CWorldMapObject*> TacticalAttachedWorldProps;
+    std::vector<CWorldProp*> WorldProps;
+    std::vector<CWorldProp*> TacticalWorldProps;
+    std::vector<CWorldProp*> AttachedWorldProps;
+    std::vector<CWorldProp*> TacticalAttachedWorldProps;
     mutable CRecursiveLock WorldPropLock;
     std::vector<CWorldMapObject*> RiverObjects;
     mutable CRecursiveLock RiverObjectLock;
@@ -391,7 +393,7 @@ public:
     std::map<std::string, int32_t> LimitedImprovements;
     CThread* AIThread = nullptr;                  // owned
     EventSem* AITurnDoneEvent = nullptr;          // owned
-    std::list<CWorldRecord*> WildlandsInstances;
+    std::list<CWildlandsInstance*> WildlandsInstances;
     // Terrain types by internal name, in this order: "Land", "Submerged",
     // "MountainRange", "Forest", "HillsTerrain", "Beach", "River",
     // "SwampTerrain"; each holds a reference.
@@ -816,6 +818,44 @@ public:
     // ---- Forests, swamps, mountains, river pieces and tile clearing (WorldTerrainObjects.cpp) ----
 
     // ---- Wildlands areas (WorldWildlands.cpp) and world props (WorldCreateWorldProps.cpp) ----
+    // A new area of the type at the tile, numbered by NextWildlandsID, listed
+    // (the list's reference), laid out over the type's stamp (placed there
+    // first when applyStamp is set) and claiming its tiles. Borrowed; null
+    // for a null type.
+    CWildlandsInstance* CreateWildlandsInstance(CWildlandsType* type, int32_t x, int32_t y, int32_t centred,
+                                                float rotation, bool applyStamp);
+    // The area of that id; of the tile (its box and its tiles). Borrowed, no
+    // lock; null when none.
+    CWildlandsInstance* FindWildlandsTileObjectByKey(int32_t id) const;
+    CWildlandsInstance* GetWildlandsTileObject(int32_t x, int32_t y) const;
+    // The area checks whether the player cleared it; its answer, 0 without
+    // an area and while the world is being cleared.
+    int32_t NotifyWildlandsByID(int32_t id, int32_t playerIndex);
+    int32_t NotifyWildlandsAtTile(int32_t x, int32_t y, int32_t playerIndex);
+    // A free land tile of a random area, the others in id order after it;
+    // 1 and the tile, or 0 and (-1, -1).
+    int32_t PickRandomWildlandsTile(int32_t& x, int32_t& y) const;
+    // The territory grid forgot its influences: every active area claims its
+    // tiles again.
+    void RefreshWildlandsInfluence();
+    // Every active area's claim (withdraw 0) or its withdrawal (1).
+    void ApplyWildlandsTerritory(int32_t withdraw);
+    // Every active area reserves its tiles in the world sector mapper.
+    void ReserveWildlandsTiles(int32_t radius);
+    // Every active area gathers its objects again from the map; and drops
+    // its destroyed ones.
+    void RecollectWildlandsObjects();
+    void PurgeWildlandsObjects();
+    // Counts for reports: areas, conquered areas, tiles of the areas.
+    int32_t GetNumWildlandsAreas() const { return int32_t(WildlandsInstances.size()); }
+    int32_t GetNumConqueredWildlandsAreas() const;
+    int32_t GetNumWildlandsTiles() const;
+    // Appends, with a reference each, the live props of that map's attached
+    // list on the tile; true when it appended any.
+    bool CollectAttachedWorldPropsAtTile(int32_t x, int32_t y, int32_t tactical, std::vector<CWorldProp*>& out) const;
+    // Takes the destroyed props off the world and out of the four lists;
+    // props that lost their attached entries leave the attached lists.
+    void PurgeDestroyedWorldProps();
 
     // ---- Quest locations (WorldQuestLocations.cpp), roads (WorldRoads.cpp) and rally points ----
 

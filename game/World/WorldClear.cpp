@@ -16,6 +16,8 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/TerrainClothMapObject.h"
+#include "game/Objects/WildlandsInstance.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/World/IWorldClearListener.h"

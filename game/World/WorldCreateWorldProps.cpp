@@ -17,6 +17,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/IWorldCreationDefinitions.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,14 @@ void CWorld::CreateWorldProp(const char* name, int32_t x, int32_t y, const char*
             AddWorldProp(prop, onTactical);
         }
     }
+    if (prop != nullptr && prop->HasTileDesignEffects()) {
+        CRecursiveLockGuard hold(WorldPropLock);
+        std::vector<CWorldProp*>& attached = onTactical ? TacticalAttachedWorldProps : AttachedWorldProps;
+        if (std::find(attached.begin(), attached.end(), prop) == attached.end()) {
+            prop->AddRef();
+            attached.push_back(prop);
+        }
+    }
     ++NextWorldPropID;
     if (prop == nullptr) {
         return;
@@ -180,5 +189,51 @@ void CWorld::DestroySwampAtTile(int32_t x, int32_t y, int32_t category, int32_t 
     if (type != nullptr) {
         MapData->ApplyTerrainTypeToTile(uint32_t(x), uint32_t(y), type, 0, nullptr);
         type->Release();
+    }
+}
+
+bool CWorld::CollectAttachedWorldPropsAtTile(int32_t x, int32_t y, int32_t tactical,
+                                             std::vector<CWorldProp*>& out) const
+{
+    bool appended = false;
+    CRecursiveLockGuard hold(WorldPropLock);
+    for (CWorldProp* prop : tactical != 0 ? TacticalAttachedWorldProps : AttachedWorldProps) {
+        if (prop != nullptr && !prop->IsDestroyed() && prop->HasTileDesignEffects() && prop->GetTileX() == x &&
+            prop->GetTileY() == y) {
+            prop->AddRef();
+            out.push_back(prop);
+            appended = true;
+        }
+    }
+    return appended;
+}
+
+void CWorld::PurgeDestroyedWorldProps()
+{
+    CRecursiveLockGuard hold(WorldPropLock);
+    for (std::vector<CWorldProp*>* list : {&WorldProps, &TacticalWorldProps}) {
+        auto kept = list->begin();
+        for (CWorldProp* prop : *list) {
+            if (prop != nullptr && prop->IsDestroyed()) {
+                prop->RemoveFromWorld();
+                prop->Release();
+            } else {
+                *kept++ = prop;
+            }
+        }
+        list->erase(kept, list->end());
+    }
+    // A prop that lost its attached entries leaves these lists too; null
+    // entries stay.
+    for (std::vector<CWorldProp*>* list : {&AttachedWorldProps, &TacticalAttachedWorldProps}) {
+        auto kept = list->begin();
+        for (CWorldProp* prop : *list) {
+            if (prop != nullptr && (prop->IsDestroyed() || !prop->HasTileDesignEffects())) {
+                prop->Release();
+            } else {
+                *kept++ = prop;
+            }
+        }
+        list->erase(kept, list->end());
     }
 }

@@ -7,6 +7,7 @@
 #include "game/Objects/GameItem.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
 
 namespace
@@ -93,7 +94,7 @@ void CWorld::AddResourceHoard(CWorldMapObject* hoard)
     Append(ResourceHoards, ResourceHoardLock, hoard);
 }
 
-void CWorld::AddWorldProp(CWorldMapObject* prop, bool tactical)
+void CWorld::AddWorldProp(CWorldProp* prop, bool tactical)
 {
     Append(tactical ? TacticalWorldProps : WorldProps, WorldPropLock, prop);
 }

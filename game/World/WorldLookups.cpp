@@ -12,6 +12,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/TerrainClothMapObject.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 
@@ -598,7 +599,7 @@ int32_t CWorld::GetNumWorldProps(bool tactical) const
     return CountOf(tactical ? TacticalWorldProps : WorldProps, WorldPropLock);
 }
 
-CWorldMapObject* CWorld::GetWorldProp(int32_t index) const
+CWorldProp* CWorld::GetWorldProp(int32_t index) const
 {
     return AtIndex(WorldProps, WorldPropLock, index);
 }
@@ -607,7 +608,7 @@ int32_t CWorld::IsWorldPropAtTile(int32_t x, int32_t y, bool tactical) const
 {
     const STileKey tile(x, y, tactical);
     CRecursiveLockGuard hold(WorldPropLock);
-    for (const CWorldMapObject* prop : tactical ? TacticalWorldProps : WorldProps) {
+    for (const CWorldProp* prop : tactical ? TacticalWorldProps : WorldProps) {
         if (tile.Matches(prop) && prop->IsRegistered() && !prop->IsDestroyed()) {
             return 1;
         }

@@ -2,18 +2,177 @@
 
 // Wildlands, the objects map stamps carry, and world props.
 
-int32_t CWorldMapImage::CreateWildlands(const std::string&, int32_t, int32_t, float)
+#include "engine/Core/DebugLog.h"
+#include "engine/SectorMapper.h"
+#include "game/Defs/GameObjectCreationParams.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Defs/ITileDesigns.h"
+#include "game/Defs/WildlandsType.h"
+#include "game/Map/MapFileRecords.h"
+#include "game/Map/MapSaver.h"
+#include "game/Objects/WorldProp.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/World/World.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace
 {
-    return 0;
+// Set while an area puts its stamp on the map: a wildlands object of that
+// stamp would make the area again, and again.
+bool g_BuildingWildlands = false;
+
+// A map file's world prop takes its match flag from the record's owner
+// value; 9 is the files' "not set".
+constexpr int32_t MAP_FILE_OWNER_NOT_SET = 9;
+
+// Each eighth of a turn of the stamp moves an object's facing one step.
+int32_t TurnFacing(int32_t facing, float rotationRadians)
+{
+    if (facing == -1 || rotationRadians <= 0.0f) {
+        return facing;
+    }
+    const int32_t turned = int32_t(rotationRadians / 0.7853982f + float(facing));
+    return turned % 8;
+}
+} // namespace
+
+int32_t CWorldMapImage::CreateWildlands(const std::string& typeName, int32_t x, int32_t y, float rotationRadians)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    if (g_BuildingWildlands) {
+        EchoDebugMessage("WARNING: Wildlands %s at %d,%d: its stamp names a wildlands area itself; skipped",
+                         typeName.c_str(), int(x), int(y));
+        return 0;
+    }
+    CWildlandsType* type = FindWildlandsTypeByName(typeName.c_str());
+    if (type == nullptr) {
+        EchoDebugMessage("WARNING: Wildlands placement at %d,%d: unknown wildlands type '%s'; skipped", int(x), int(y),
+                         typeName.c_str());
+        return 0;
+    }
+    g_BuildingWildlands = true;
+    const CWildlandsInstance* area = world->CreateWildlandsInstance(type, x, y, 0, rotationRadians, true);
+    g_BuildingWildlands = false;
+    type->Release();
+    return area != nullptr ? 1 : 0;
 }
 
-void CWorldMapImage::CreateObjectFromParams(const CGameObjectCreationParams&, float, float, float, float, int32_t,
-                                            int32_t)
+void CWorldMapImage::CreateObjectFromParams(const CGameObjectCreationParams& params, float x, float y, float,
+                                            float rotationRadians, int32_t, int32_t)
 {
+    CWorld* world = GetWorld();
+    const CSectorMapper* mapper = GetWorldSectorMapper();
+    if (world == nullptr || mapper == nullptr) {
+        return;
+    }
+    const int32_t tileX = mapper->PositionToTileX(x);
+    const int32_t tileY = mapper->PositionToTileY(y);
+    int32_t owner = params.GetOwner();
+    if (world->GetWildlandsTileObject(tileX, tileY) != nullptr) {
+        owner = world->WildlandsPlayerIndex;
+    }
+    const int32_t facing = TurnFacing(params.GetFacing(), rotationRadians);
+    const int32_t kind = GetGameObjectKindByName(params.GetObjectType());
+    switch (kind) {
+    case GAME_OBJECT_KIND_WORLD_PROP: {
+        const char* name = params.GetDisplayName()[0] != '\0' ? params.GetDisplayName() : nullptr;
+        world->CreateWorldProp(name, tileX, tileY, params.GetDataTypeName(), 0, 0, 0, nullptr, facing, 0, 1.0f, 1);
+        break;
+    }
+    case GAME_OBJECT_KIND_GOODIE_HUT:
+        CreateGoodieHut(params.GetDataTypeName(), params.GetDisplayName(), tileX, tileY, owner, false, 0,
+                        params.GetDesiredSpawnRating());
+        break;
+    case GAME_OBJECT_KIND_RESOURCE_HOARD:
+        CreateResourceHoard(params.GetDataTypeName(), tileX, tileY, owner);
+        break;
+    case GAME_OBJECT_KIND_ORVANE_SHARD: {
+        SMapFileObject record;
+        record.x = tileX;
+        record.y = tileY;
+        record.kind = MAP_OBJECT_SHARD;
+        record.objectName = params.GetDisplayName();
+        record.typeName = params.GetDataTypeName();
+        record.owner = owner;
+        CreateMapObject(record, tileX, tileY, false);
+        break;
+    }
+    case GAME_OBJECT_KIND_UNIT:
+    case GAME_OBJECT_KIND_IMPROVEMENT:
+    case GAME_OBJECT_KIND_QUEST_LOCATION:
+        EchoDebugMessage("WARNING: A stamp's %s '%s' at %d,%d is not placed: this build places no %s from stamps",
+                         params.GetObjectType(), params.GetDataTypeName(), int(tileX), int(tileY),
+                         params.GetObjectType());
+        break;
+    default:
+        break;
+    }
 }
 
-void CWorldMapImage::OnStampPlaced(int32_t, int32_t, int32_t, int32_t) {}
+void CWorldMapImage::OnStampPlaced(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    // Nothing of the wildlands or the props follows a placed stamp's
+    // rectangle; the areas lay themselves out from their own stamp.
+}
 
-void CWorldMapImage::CreateProp(const SMapFileObject&, int32_t, int32_t, bool) {}
+void CWorldMapImage::CreateProp(const SMapFileObject& record, int32_t x, int32_t y, bool tactical)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    if (!GetTileDesigns().Exists(record.objectName.c_str())) {
+        EchoDebugMessage("WARNING: Map world prop at %d,%d: unknown tile design '%s'; skipped", int(x), int(y),
+                         record.objectName.c_str());
+        return;
+    }
+    const int32_t match = record.owner != MAP_FILE_OWNER_NOT_SET && record.owner > 0 ? 1 : 0;
+    world->CreateWorldProp(nullptr, x, y, record.objectName.c_str(), 0, match, tactical ? 1 : 0, nullptr, -1, 0,
+                           record.floatValue, record.value12);
+}
 
-void CWorldMapImage::CaptureWorldProps(CMapSaver&) const {}
+void CWorldMapImage::CaptureWorldProps(CMapSaver& image) const
+{
+    const CWorld* world = GetWorld();
+    const CSectorMapper* mapper = GetWorldSectorMapper();
+    if (world == nullptr || mapper == nullptr) {
+        return;
+    }
+    std::vector<CWorldProp*> props;
+    {
+        CRecursiveLockGuard hold(world->WorldPropLock);
+        for (CWorldProp* prop : world->WorldProps) {
+            if (prop != nullptr && !prop->IsDestroyed()) {
+                prop->AddRef();
+                props.push_back(prop);
+            }
+        }
+    }
+    // In position order: sector column, sector row, then tile column and row.
+    const auto key = [mapper](const CWorldProp* prop) {
+        return std::make_tuple(mapper->GetSectorX(prop->GetTileX()), mapper->GetSectorY(prop->GetTileY()),
+                               prop->GetTileX(), prop->GetTileY());
+    };
+    std::stable_sort(props.begin(), props.end(),
+                     [&key](const CWorldProp* a, const CWorldProp* b) { return key(a) < key(b); });
+    for (CWorldProp* prop : props) {
+        SMapFileObject record;
+        record.x = prop->GetTileX();
+        record.y = prop->GetTileY();
+        record.kind = MAP_OBJECT_WORLD_PROP;
+        record.objectName = prop->GetTileDesignName();
+        record.typeName = "WorldProp";
+        record.owner = prop->GetMatchTerrainProps() != 0 ? 1 : MAP_FILE_OWNER_NOT_SET;
+        record.floatValue = prop->GetScale();
+        record.value12 = prop->IsCentred();
+        image.AddMapObject(record);
+        prop->Release();
+    }
+}

@@ -160,7 +160,7 @@ public:
         m_Fallback.SetStackMarker(x, y, count, owner, parentNode);
     }
     void RemoveStackMarker(int32_t x, int32_t y) override { m_Fallback.RemoveStackMarker(x, y); }
-    void RefreshWildlandsInfluence() override { m_Fallback.RefreshWildlandsInfluence(); }
+    void RefreshWildlandsInfluence() override { m_World.RefreshWildlandsInfluence(); }
     bool WorldExists() const override { return true; }
     bool IsMapEditorActive() const override { return m_Fallback.IsMapEditorActive(); }
 

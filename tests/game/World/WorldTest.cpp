@@ -6,6 +6,8 @@
 #include "game/City/ICityWorld.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Objects/WildlandsInstance.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -40,6 +42,26 @@ class CCountedItem : public CGameItem
 public:
     CCountedItem() : CGameItem(nullptr) { ++CCountedRecord::s_Live; }
     ~CCountedItem() override { --CCountedRecord::s_Live; }
+};
+
+// A world prop counted with the objects; deleted with its last reference.
+class CCountedProp : public CWorldProp
+{
+public:
+    CCountedProp()
+    {
+        ++CCountedObject::s_Live;
+        SetKeepAlive(0);
+    }
+    ~CCountedProp() override { --CCountedObject::s_Live; }
+};
+
+// A wildlands area counted with the records.
+class CCountedWildlands : public CWildlandsInstance
+{
+public:
+    CCountedWildlands() { ++CCountedRecord::s_Live; }
+    ~CCountedWildlands() override { --CCountedRecord::s_Live; }
 };
 
 class CRecordingClearListener : public IWorldClearListener
@@ -158,8 +180,8 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddDungeon(Make(9));
         w.AddShard(Make(10));
         w.AddResourceHoard(Make(11));
-        w.AddWorldProp(Make(12), false);
-        w.AddWorldProp(Make(13), true);
+        w.AddWorldProp(new CCountedProp(), false);
+        w.AddWorldProp(new CCountedProp(), true);
         w.AddRiverObject(Make(14));
         w.AddItem(new CCountedItem());
         w.AddRoad(new CCountedRecord());
@@ -167,7 +189,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddCity(new CCity(game));
         w.GameModifierInstances.push_back(new CCountedModifierInstance());
         w.GameModifierInstances.back()->AddRef();
-        w.WildlandsInstances.push_back(new CCountedRecord());
+        w.WildlandsInstances.push_back(new CCountedWildlands());
         w.WildlandsInstances.back()->AddRef();
         w.SetMapDefinition(new CCountedRecord());
         EXPECT_EQ(w.AddPlayer(new CPlayer()), 0);
