@@ -4,6 +4,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "game/City/City.h"
+#include "game/Objects/Improvement.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/SpawnEventRecords.h"
 #include "game/Events/SpawnUnitPlacement.h"
@@ -181,7 +182,7 @@ int32_t CWorldListener::GetNamedPlayer(CWorld& world, CEvent& event, int32_t whi
             return -1;
         }
         if (record->GetKind() == CEventData_RenameObject::KIND_IMPROVEMENT) {
-            CWorldMapObject* improvement = world.GetImprovementByID(record->GetObjectID());
+            CImprovement* improvement = world.GetImprovementByID(record->GetObjectID());
             const int32_t owner = improvement != nullptr ? improvement->GetOwner() : -1;
             if (improvement != nullptr) {
                 improvement->Release();

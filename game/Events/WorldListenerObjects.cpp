@@ -3,6 +3,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/RecursiveLock.h"
 #include "game/City/City.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/SpawnUnitPlacement.h"
@@ -44,7 +45,7 @@ void CWorldListener::OnRenameObject(CWorld& world, CEvent& event)
         return;
     }
     if (record->GetKind() == CEventData_RenameObject::KIND_IMPROVEMENT) {
-        CWorldMapObject* improvement = world.GetImprovementByID(record->GetObjectID());
+        CImprovement* improvement = world.GetImprovementByID(record->GetObjectID());
         if (improvement == nullptr) {
             return;
         }

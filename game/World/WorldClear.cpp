@@ -8,6 +8,7 @@
 #include "engine/Core/Thread.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
+#include "game/Objects/Improvement.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/GameObjectManager.h"
@@ -177,7 +178,7 @@ void CWorld::EmptyObjectLists()
     }
     {
         CRecursiveLockGuard hold(ImprovementLock);
-        for (CWorldMapObject* improvement : Improvements) {
+        for (CImprovement* improvement : Improvements) {
             if (improvement != nullptr) {
                 improvement->SetDestroyed(true, false);
                 improvement->SetRegistered(false);

@@ -4,6 +4,7 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
@@ -43,12 +44,12 @@ void CWorld::AddTacticalUnit(CWorldUnit* unit)
     Append(TacticalUnits, TacticalUnitLock, unit);
 }
 
-void CWorld::AddImprovement(CWorldMapObject* improvement)
+void CWorld::AddImprovement(CImprovement* improvement)
 {
     Append(Improvements, ImprovementLock, improvement);
 }
 
-void CWorld::AddTileEffectImprovement(CWorldMapObject* improvement)
+void CWorld::AddTileEffectImprovement(CImprovement* improvement)
 {
     Append(TileEffectImprovements, TileEffectImprovementLock, improvement);
 }

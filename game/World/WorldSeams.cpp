@@ -3,6 +3,7 @@
 #include "engine/BasicGameObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
+#include "game/Objects/Improvement.h"
 #include "game/City/ICityWorld.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/GameObjectKind.h"
