@@ -109,7 +109,7 @@ const char* CImprovement::ChooseClothMapIcon(bool conclave, bool fortress, bool 
 const std::string& CImprovement::GetStateTileDesign() const
 {
     if (m_ConstructionComplete != 0 || !GetTileDesigns().Exists(m_ConstructionTileDesign.c_str())) {
-        return m_ConstructionComplete != 0 ? m_TileDesign : m_ConstructionTileDesign;
+        return m_TileDesign;
     }
     return m_ConstructionTileDesign;
 }

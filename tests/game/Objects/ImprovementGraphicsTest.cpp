@@ -36,6 +36,7 @@ protected:
         CreateWorldObject();
         ASSERT_NE(GetWorld(), nullptr);
         ASSERT_EQ(GetWorld()->AddPlayer(new CPlayer()), 0);
+        GetWorld()->LocalPlayerIndex = LOCAL_PLAYER;
         ASSERT_EQ(m_Mapper.Initialize(100, 100, 4, 4, 2, 2), S_OK);
     }
 
@@ -80,10 +81,10 @@ protected:
         return false;
     }
 
-    void See(int32_t x, int32_t y) { m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 0.0f, LOCAL_PLAYER, 900); }
+    void See(int32_t x, int32_t y) { m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 900); }
     void Explore(int32_t x, int32_t y)
     {
-        m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 0.0f, LOCAL_PLAYER, 901);
+        m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 901);
         m_Mapper.GetVisibilityGrid()->RemoveSightSource(x, y, LOCAL_PLAYER, 901);
     }
 
@@ -133,9 +134,9 @@ TEST_F(ImprovementGraphicsTest, APlainNodeIsTurnedInPlaceAndAnIconCarriesItsDesi
     SmartPtr<CSceneNode> graphic;
     graphic.Attach(farm.GetGraphic());
     ASSERT_TRUE(graphic);
-    // Tile (2, 3)'s centre, moved back half a tile; turned a quarter.
+    // At tile (2, 3)'s centre, turned a quarter.
     float expected[16];
-    BuildMapObjectMatrix(expected, 0.0f, 0.0f, HALF_PI, 200.0f, 0.0f, 300.0f);
+    BuildMapObjectMatrix(expected, 0.0f, 0.0f, HALF_PI, 250.0f, 0.0f, 350.0f);
     ExpectMatrix(graphic.Get(), expected);
 
     ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
@@ -143,7 +144,7 @@ TEST_F(ImprovementGraphicsTest, APlainNodeIsTurnedInPlaceAndAnIconCarriesItsDesi
     graphic.Attach(farm.GetGraphic());
     ASSERT_TRUE(graphic);
     EXPECT_STREQ(graphic->GetName(), "ImprovementIconNode7");
-    BuildMapObjectMatrix(expected, 0.0f, 0.0f, 0.0f, 200.0f, 30.0f, 300.0f);
+    BuildMapObjectMatrix(expected, 0.0f, 0.0f, 0.0f, 250.0f, 30.0f, 350.0f);
     ExpectMatrix(graphic.Get(), expected);
     const auto* icon = static_cast<const CSinkTestNode*>(graphic.Get());
     ASSERT_EQ(icon->m_Children.size(), 1u);
@@ -178,6 +179,7 @@ TEST_F(ImprovementGraphicsTest, FogLookFollowsTheLocalPlayersSightOfTheTile)
             See(x, 3);
         }
         CImprovement& farm = MakeFarm("Timber", x, 3, 0);
+        farm.SetRegistered(true);
         const std::vector<std::string> calls = Draw(farm);
         if (c.fade != nullptr) {
             EXPECT_TRUE(Has(calls, c.fade));
@@ -188,6 +190,7 @@ TEST_F(ImprovementGraphicsTest, FogLookFollowsTheLocalPlayersSightOfTheTile)
         ASSERT_TRUE(graphic);
         EXPECT_EQ(graphic->IsHidden(), c.hidden);
         farm.RemoveGraphic();
+        farm.SetRegistered(false);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/Objects/ImprovementTestWorld.h"
 
 #include "game/City/CityResourceData.h"
@@ -131,7 +132,12 @@ TEST_F(ImprovementYieldsTest, OutpostYieldTakesTheServedCitysBonusElseTheOwnersA
     ASSERT_EQ(outpost->OnConstructionComplete(1, 0), 1);
     CCity* city = new CCity(4);
     m_World->AddCity(city);
-    city->NewCityResourceData("Food", 0.0f)->AddToMultiplier(0.5f);
+    {
+        // The city's records need a resource list the world seam gives.
+        CInstalledCityWorld resources;
+        resources.world.resourceTypes = {"Food"};
+        city->NewCityResourceData("Food", 0.0f)->AddToMultiplier(0.5f);
+    }
     outpost->SetServedCityID(4);
     EXPECT_FLOAT_EQ(outpost->GetResourceYield("Food", 0), 4.5f);
     EXPECT_FLOAT_EQ(outpost->GetResourceYield("Food", 1), 3.0f);
@@ -209,7 +215,12 @@ TEST_F(ImprovementYieldsTest, TileStagesFollowTheCitysPopulation)
     CCity* city = new CCity(3);
     m_World->AddCity(city);
     farm->SetOwnerCity(3);
-    CityResourceData* population = city->NewCityResourceData("Population", 2.0f);
+    CityResourceData* population = nullptr;
+    {
+        CInstalledCityWorld resources;
+        resources.world.resourceTypes = {"Population"};
+        population = city->NewCityResourceData("Population", 2.0f);
+    }
     ASSERT_NE(population, nullptr);
 
     farm->ProcessTurn();
