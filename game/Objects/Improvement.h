@@ -315,6 +315,13 @@ public:
     const std::string& GetCurrentIcon() const { return m_CurrentIcon; }
 
     // ---- Graphics (ImprovementGraphics.cpp); game thread only ----
+    // The requested value is not used: shown (and its look refreshed) once
+    // the local player has explored the tile, else hidden.
+    void SetHidden(bool hidden) override;
+    // Never hidden for the local player's own improvements; otherwise hidden
+    // exactly while the tile is unexplored (fog alpha 0.9999 and above).
+    // Without a mapper an "ERROR: " line and the flag as it was.
+    bool UpdateHidden() override;
     // Scene node names and effect files.
     static constexpr const char* TILE_DESIGN_EFFECT = "gfx/fx/fxo/OrvaneMergedTileDesign.fxo";
     static constexpr const char* TACTICAL_ICON_EFFECT = "gfx/fx/fxo/tactical_icon_batch.fxo";

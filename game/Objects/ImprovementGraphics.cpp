@@ -38,6 +38,8 @@ constexpr float IMPROVEMENT_ICON_HEIGHT = 30.0f;
 // A hub's banner hangs this far above its icon.
 constexpr float IMPROVEMENT_BANNER_HEIGHT = 100.0f;
 constexpr float IMPROVEMENT_CLOTH_ICON_SIZE = 37.5f;
+// The fog alpha of a tile never explored.
+constexpr float IMPROVEMENT_UNEXPLORED_FOG = 0.9999f;
 // The outpost link line: dots per 100 world units, and their height.
 constexpr float LINK_DOTS_PER_100 = 4.0f;
 constexpr float LINK_DOT_HEIGHT = 50.0f;
@@ -153,6 +155,40 @@ bool CImprovement::IsTileExploredByLocalPlayer() const
         return false;
     }
     return mapper->GetVisibilityGrid()->IsTileExplored(GetTileX(), GetTileY(), local);
+}
+
+void CImprovement::SetHidden(bool)
+{
+    const CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr || mapper->GetVisibilityGrid() == nullptr) {
+        return;
+    }
+    if (IsTileExploredByLocalPlayer()) {
+        WriteFlag(FLAG_HIDDEN, false);
+        RequestShow(true);
+        RequestLookUpdate(true);
+    } else {
+        WriteFlag(FLAG_HIDDEN, true);
+        RequestHide(true);
+    }
+}
+
+bool CImprovement::UpdateHidden()
+{
+    const IGameObjectPlayerQueries& players = GetGameObjectPlayerQueries();
+    if (players.IsLocalPlayer(GetOwner())) {
+        WriteFlag(FLAG_HIDDEN, false);
+        return false;
+    }
+    const CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr) {
+        EchoDebugMessage("ERROR: Improvement has no SectorMapper.");
+        return true;
+    }
+    const bool hidden =
+        mapper->GetTileFogAlpha(GetTileX(), GetTileY(), players.GetLocalPlayerIndex()) >= IMPROVEMENT_UNEXPLORED_FOG;
+    WriteFlag(FLAG_HIDDEN, hidden);
+    return hidden;
 }
 
 void CImprovement::BuildGraphic(CDrawContext* drawContext)

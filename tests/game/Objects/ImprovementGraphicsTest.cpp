@@ -211,6 +211,30 @@ TEST_F(ImprovementGraphicsTest, AnExploredImprovementStaysDrawnWhenItLeavesSight
     farm.SetRegistered(false);
 }
 
+TEST_F(ImprovementGraphicsTest, OnlyAnotherPlayersImprovementOnAnUnexploredTileIsHidden)
+{
+    ASSERT_EQ(GetWorld()->AddPlayer(new CPlayer()), 1);
+    Explore(5, 5);
+    struct SCase
+    {
+        int32_t owner;
+        int32_t x;
+        bool hidden;
+    } const cases[] = {{LOCAL_PLAYER, 1, false}, {1, 1, true}, {1, 5, false}};
+    for (const SCase& c : cases) {
+        CImprovement& farm = MakeFarm("Timber", c.x, 5, 0);
+        farm.SetOwner(c.owner);
+        EXPECT_EQ(farm.UpdateHidden(), c.hidden) << c.owner << " at " << c.x;
+        EXPECT_EQ(farm.IsHidden(), c.hidden);
+    }
+    CTestLog log;
+    CImprovement& lost = MakeFarm("Timber", 1, 5, 0);
+    lost.SetOwner(1);
+    lost.SetSectorMapper(nullptr);
+    EXPECT_TRUE(lost.UpdateHidden());
+    EXPECT_EQ(log.Count("ERROR: Improvement has no SectorMapper."), 1u);
+}
+
 TEST_F(ImprovementGraphicsTest, OnlyACityHubWithoutItsIconLogsTheFogError)
 {
     CTestLog log;

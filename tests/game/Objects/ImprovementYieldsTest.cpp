@@ -194,6 +194,20 @@ TEST_F(ImprovementYieldsTest, LimitedUnitsSpawnAtCompletionThenEveryIntervalUnti
     EXPECT_TRUE(den->UpdateLimitedUnitSpawn());
 }
 
+TEST_F(ImprovementYieldsTest, TheWorldsEndOfTurnStepRunsEveryLivingImprovement)
+{
+    SmartPtr<CImprovement> den = Make("Den");
+    SmartPtr<CImprovement> razed = Make("Den");
+    ASSERT_EQ(den->OnConstructionComplete(1, 0), 1);
+    razed->SetDestroyed(true, false);
+    m_World->AddImprovement(den.Get());
+    m_World->AddImprovement(razed.Get());
+    EXPECT_EQ(den->GetLimitedUnitTurnCounter(), 0);
+    m_World->ProcessImprovementTurns();
+    EXPECT_EQ(den->GetLimitedUnitTurnCounter(), 1);
+    EXPECT_EQ(razed->GetLimitedUnitTurnCounter(), 0);
+}
+
 TEST_F(ImprovementYieldsTest, ALimitedUnitTypeThatDoesNotExistFillsNoPlaces)
 {
     CTestLog log;
