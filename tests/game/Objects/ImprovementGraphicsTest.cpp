@@ -248,6 +248,43 @@ TEST_F(ImprovementGraphicsTest, OnlyACityHubWithoutItsIconLogsTheFogError)
     EXPECT_EQ(log.Count("ERROR (CImprovement): Could not modify improvement graphic scene node"), 1u);
 }
 
+TEST_F(ImprovementGraphicsTest, AnOutpostsLinkLineRunsStraightThenDiagonallyToItsCity)
+{
+    CImprovement* hub = new CImprovement(nullptr);   // the city holds the only reference
+    hub->SetKeepAlive(0);
+    hub->SetSectorMapper(&m_Mapper);
+    hub->SetTilePosition(0, 0, 0.0f, 0.0f, false);
+    CCity* city = new CCity(9);
+    city->SetCityHub(hub);
+    GetWorld()->AddCity(city);
+
+    CImprovement& outpost = MakeFarm("Timber", 2, 3, 0);
+    outpost.SetIsOutpost(1);
+    outpost.SetServedCityID(9);
+    Draw(outpost);
+    m_Scene.m_Sink.m_Calls.clear();
+    outpost.ShowSelectionLook();
+    // From (250, 350): 100 units straight to (250, 250), 4 dots; then 200
+    // units diagonally to the hub's centre (50, 50), 8 dots; then the end.
+    const std::vector<std::string> lines = m_Scene.m_Sink.CallsStartingWith("PathLine ImprovementLinkLine7|13|");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("PathLine ImprovementLinkLine7|13|250,50,350|250,50,325|", 0), 0u);
+    EXPECT_NE(lines[0].find("|250,50,250|225,50,225|"), std::string::npos);
+    EXPECT_NE(lines[0].find("|50,50,50|003300FF|1"), std::string::npos);
+    EXPECT_TRUE(Has(m_Scene.m_Sink.m_Calls, "Show ImprovementLinkLine7|1"));
+
+    outpost.HideSelectionLook();
+    EXPECT_TRUE(Has(m_Scene.m_Sink.m_Calls, "PathLine ImprovementLinkLine7|0|FFFFFFFF|1"));
+    EXPECT_TRUE(Has(m_Scene.m_Sink.m_Calls, "Show ImprovementLinkLine7|0"));
+
+    // An improvement that is no outpost shows no selection line.
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+    Draw(farm);
+    m_Scene.m_Sink.m_Calls.clear();
+    farm.ShowSelectionLook();
+    EXPECT_TRUE(m_Scene.m_Sink.CallsStartingWith("PathLine").empty());
+}
+
 TEST_F(ImprovementGraphicsTest, TheClothIconIsTheFirstUnlockTheCityHas)
 {
     EXPECT_STREQ(CImprovement::ChooseClothMapIcon(true, true, true), "gfx/fx/ClothIcon_Conclave.dds");
