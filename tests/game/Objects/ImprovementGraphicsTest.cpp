@@ -285,6 +285,26 @@ TEST_F(ImprovementGraphicsTest, AnOutpostsLinkLineRunsStraightThenDiagonallyToIt
     EXPECT_TRUE(m_Scene.m_Sink.CallsStartingWith("PathLine").empty());
 }
 
+TEST_F(ImprovementGraphicsTest, ACityHubCarriesTheCitysBannerAboveItsIcon)
+{
+    CImprovement& hub = MakeFarm("Timber", 2, 3, 0);
+    hub.MarkAsCityHub();
+    hub.SetName("Vale");   // a city shows its hub's name
+    CCity* city = new CCity(9);
+    city->SetCityHub(&hub);
+    GetWorld()->AddCity(city);
+    hub.SetOwnerCity(9);
+    const std::vector<std::string> calls = Draw(hub);
+    EXPECT_TRUE(Has(calls, "Create TACTICAL_ICON ImprovementIconNode7_cityhub||gfx/fx/fxo/tactical_icon_batch.fxo|100"));
+    EXPECT_TRUE(Has(calls, "Create HUD_MARKER CityHUDNode9|Vale||1"));
+    EXPECT_TRUE(Has(calls, "Attach ImprovementIconNode7_cityhub|CityHUDNode9"));
+    ASSERT_NE(city->GetHUDGraphic(), nullptr);
+    EXPECT_STREQ(city->GetHUDGraphic()->GetName(), "CityHUDNode9");
+
+    hub.RemoveGraphic();
+    EXPECT_EQ(city->GetHUDGraphic(), nullptr);
+}
+
 TEST_F(ImprovementGraphicsTest, TheClothIconIsTheFirstUnlockTheCityHas)
 {
     EXPECT_STREQ(CImprovement::ChooseClothMapIcon(true, true, true), "gfx/fx/ClothIcon_Conclave.dds");
