@@ -28,10 +28,11 @@ class CSaveArchive;
 //
 // The improvement holds its CImprovementType with one reference; null is an
 // improvement without a type. The player-level game modifiers of a finished
-// type follow the owner (ImprovementOwnerModifiers.cpp). Not here yet (their
-// subsystems come later): the per-turn yields and the work of the
-// "OwnerCity" modifier instances, the resource hoard under the improvement,
-// graphics and sounds, and zones of control on the territory.
+// type follow the owner (ImprovementOwnerModifiers.cpp); its yields and turn
+// work are ImprovementYields.cpp's, its graphics through the scene sink
+// ImprovementGraphics.cpp's. Not here yet (their subsystems come later): the
+// resource hoard under the improvement, sounds, and the territory its zone
+// of control claims.
 //
 // Ownership: reference counted with the keep-alive word set from
 // construction; the game object manager's list and the world's and the
