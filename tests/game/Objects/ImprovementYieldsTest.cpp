@@ -1,5 +1,6 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/World/WorldTestSupport.h"
 #include "tests/game/Objects/ImprovementTestWorld.h"
 
 #include "game/City/CityResourceData.h"
@@ -206,6 +207,26 @@ TEST_F(ImprovementYieldsTest, TheWorldsEndOfTurnStepRunsEveryLivingImprovement)
     m_World->ProcessImprovementTurns();
     EXPECT_EQ(den->GetLimitedUnitTurnCounter(), 1);
     EXPECT_EQ(razed->GetLimitedUnitTurnCounter(), 0);
+}
+
+TEST_F(ImprovementYieldsTest, OnlyTheMachineThatDecidesTheGameSpawnsLimitedUnits)
+{
+    SmartPtr<CImprovement> den = Make("Den");
+    ASSERT_EQ(den->OnConstructionComplete(1, 0), 1);
+    struct SCase
+    {
+        bool host;
+        int32_t counterAfter;
+    } const cases[] = {{false, 0}, {true, 1}};
+    CTestGameContext context;
+    context.m_GameType = IGameContext::GAME_NETWORKED;
+    SetGameContext(&context);
+    for (const SCase& c : cases) {
+        context.m_Host = c.host;
+        den->ProcessTurn();
+        EXPECT_EQ(den->GetLimitedUnitTurnCounter(), c.counterAfter) << (c.host ? "host" : "client");
+    }
+    SetGameContext(nullptr);
 }
 
 TEST_F(ImprovementYieldsTest, ALimitedUnitTypeThatDoesNotExistFillsNoPlaces)
