@@ -184,6 +184,13 @@ public:
     int32_t GetHubTileY() const { return m_HubTileY; }
     int32_t GetLevel() const { return m_Level; }
     bool IsBeingRemoved() const { return m_IsBeingRemoved != 0; }
+    // Both territory marks set: the city's territory is worked out again
+    // (a zone of control grew).
+    void RequestTerritoryUpdate()
+    {
+        m_NeedsTerritoryUpdate = 1;
+        m_TerritoryDirty = 1;
+    }
     bool IsCapital() const { return m_IsCapital != 0; }
     void SetCapital(int32_t capital) { m_IsCapital = capital != 0 ? 1 : 0; }
     bool IsContiguousWithCapitalZOC() const { return m_IsContiguousWithCapitalZOC != 0; }

@@ -12,6 +12,7 @@
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
 #include "game/Events/WorldNamedRecords.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
@@ -181,7 +182,7 @@ int32_t CWorldListener::GetNamedPlayer(CWorld& world, CEvent& event, int32_t whi
             return -1;
         }
         if (record->GetKind() == CEventData_RenameObject::KIND_IMPROVEMENT) {
-            CWorldMapObject* improvement = world.GetImprovementByID(record->GetObjectID());
+            CImprovement* improvement = world.GetImprovementByID(record->GetObjectID());
             const int32_t owner = improvement != nullptr ? improvement->GetOwner() : -1;
             if (improvement != nullptr) {
                 improvement->Release();

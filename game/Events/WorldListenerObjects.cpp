@@ -9,6 +9,7 @@
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
 #include "game/Events/WorldNamedRecords.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -44,7 +45,7 @@ void CWorldListener::OnRenameObject(CWorld& world, CEvent& event)
         return;
     }
     if (record->GetKind() == CEventData_RenameObject::KIND_IMPROVEMENT) {
-        CWorldMapObject* improvement = world.GetImprovementByID(record->GetObjectID());
+        CImprovement* improvement = world.GetImprovementByID(record->GetObjectID());
         if (improvement == nullptr) {
             return;
         }

@@ -7,7 +7,9 @@
 #include "game/City/City.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ITileDesigns.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeArtSubPack.h"
 #include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -109,6 +111,8 @@ CImprovement::CImprovement(CImprovementType* type)
 
 CImprovement::~CImprovement()
 {
+    // The city may be gone already: it lets go of its banner itself.
+    ReleaseGraphicNodes(false);
     Clear();
 }
 
@@ -401,9 +405,31 @@ void CImprovement::SetArtStyle(const char* style)
             GetObjectID(), GetOwner());
         return;
     }
-    // TODO: copy the tile designs, icons, thumbnail and selection sounds of
-    // the type's art sub-pack for the style with the improvement graphics;
-    // the improvement has empty art texts until then, which it tolerates.
+    CImprovementTypeArtSubPack* subPack = m_Type->GetArtSubPack(m_ArtStyle.c_str());
+    if (subPack == nullptr) {
+        EchoDebugMessage("WARNING: New improvement of type %s, owned by %d, has no art pack for style %s, and no "
+                         "default can be found!",
+                         m_Type->GetInternalName(), GetOwner(), m_ArtStyle.c_str());
+    } else {
+        m_TileDesign = subPack->GetTileDesign();
+        m_ConstructionTileDesign = subPack->GetConstructionTileDesign();
+        m_DrawnIcon = subPack->GetDrawnIcon();
+        m_DrawnIconConstruction = subPack->GetDrawnIconConstruction();
+        m_DrawnIconDefended = subPack->GetDrawnIconDefended();
+        m_Thumbnail = subPack->GetThumbnail();
+        std::vector<std::string> sounds;
+        subPack->GetSelectSounds(sounds);
+        for (const std::string& sound : sounds) {
+            AddSelectionSound(sound);
+        }
+        subPack->Release();
+    }
+    const ITileDesigns& designs = GetTileDesigns();
+    if (!m_TileDesign.empty() && designs.Exists(m_TileDesign.c_str()) && !m_ConstructionTileDesign.empty() &&
+        !designs.Exists(m_ConstructionTileDesign.c_str())) {
+        EchoDebugMessage("ERROR (CImprovement): Invalid construction tile design given for (improvement: %s).",
+                         GetName().c_str());
+    }
 }
 
 void CImprovement::SetOwnerCity(int32_t cityId)

@@ -11,6 +11,8 @@
 #include <vector>
 
 class CCity;
+class CDrawContext;
+class CSceneNode;
 class CImprovementType;
 class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
@@ -26,10 +28,11 @@ class CSaveArchive;
 //
 // The improvement holds its CImprovementType with one reference; null is an
 // improvement without a type. The player-level game modifiers of a finished
-// type follow the owner (ImprovementOwnerModifiers.cpp). Not here yet (their
-// subsystems come later): the per-turn yields and the work of the
-// "OwnerCity" modifier instances, the resource hoard under the improvement,
-// graphics and sounds, and zones of control on the territory.
+// type follow the owner (ImprovementOwnerModifiers.cpp); its yields and turn
+// work are ImprovementYields.cpp's, its graphics through the scene sink
+// ImprovementGraphics.cpp's. Not here yet (their subsystems come later): the
+// resource hoard under the improvement, sounds, and the territory its zone
+// of control claims.
 //
 // Ownership: reference counted with the keep-alive word set from
 // construction; the game object manager's list and the world's and the
@@ -177,6 +180,7 @@ public:
     // |x - tile x| and |y - tile y| within ZOCRadius, while the zone is active.
     bool IsTileInZoneOfControl(int32_t x, int32_t y) const;
     int32_t GetServedCityID() const { return m_ServedCityID; }
+    void SetServedCityID(int32_t cityId) { m_ServedCityID = cityId; }
     // The owner's city nearest to the tile becomes the served city; true
     // when the id changed (also to -1 with no city); false without a world.
     bool UpdateServedCity();
@@ -267,6 +271,104 @@ public:
     bool IsBeingReplaced() const { return m_IsBeingReplaced != 0; }
     int32_t GetQueuedInCityID() const { return m_QueuedInCityID; }
 
+    // ---- Modifiers, yields and turn work (ImprovementYields.cpp) ----
+    // Each modifier of the type in list order: a player modifier is applied
+    // to player (a "LimitedUnitCap" one, unless skipLimitedUnits, also makes
+    // the improvement spawn that unit type), a map modifier at the
+    // improvement's tile; other kinds are the city's. An instance that
+    // cannot be made logs a "WARNING: " and ends the walk.
+    void ApplyCompletionModifiers(CPlayer* player, int32_t skipLimitedUnits);
+    // Appends each modifier of the type with a reference; false without a
+    // type.
+    bool CollectTypeModifiers(std::vector<COrvaneGameModifier*>* out) const;
+    // Appends each "OwnerCity" instance with a reference.
+    void CollectModifierInstances(std::vector<COrvaneGameModifierInstance*>* out) const;
+    // What the improvement adds to its city's accounting of the resource
+    // (internal name): the type's matching modifiers plus the recalculated
+    // "OwnerCity" instances. Unfinished, only construction costs count.
+    // Harvests: values of 0 and more; usages: values below 0; resource
+    // multipliers: value - 1 each; usage multipliers and storage: values.
+    float GetHarvestModifierTotal(const char* resource) const;
+    float GetUsageModifierTotal(const char* resource) const;
+    float GetResourceMultiplierTotal(const char* resource) const;
+    float GetUsageMultiplierTotal(const char* resource) const;
+    float GetResourceStorageBonus(const char* resource) const;
+    // Harvest (times the hoard's production factor, and for an outpost the
+    // served city's bonus, else the owner's "A_<resource>" ability) plus
+    // usage; 0 once destroyed.
+    float GetResourceYield(const char* resource, int32_t ignoreOutpostBonus) const;
+    // Once a turn: the limited-unit spawn (where the game's state is
+    // decided), the tile stage for the city's population, the stationed
+    // units' bonuses and the zone of control's growth.
+    void ProcessTurn();
+    // True when a unit was asked for. A LimitedUnitType that names no unit
+    // type logs a "WARNING: " and changes nothing.
+    bool UpdateLimitedUnitSpawn();
+    // The radius grows by one every ZOCRadiusTurnsBeforeUpdate + 1 turns
+    // until the type's ZOCMaxRadius.
+    void GrowZoneOfControl();
+    const std::string& GetLimitedUnitType() const { return m_LimitedUnitType; }
+    int32_t GetLimitedUnitTurnCounter() const { return m_LimitedUnitTurnCounter; }
+    int32_t GetLimitedUnitTurnInterval() const { return m_LimitedUnitTurnInterval; }
+    int32_t GetZOCTurnCounter() const { return m_ZOCTurnCounter; }
+    const std::string& GetTileDesign() const { return m_TileDesign; }
+    const std::string& GetConstructionTileDesign() const { return m_ConstructionTileDesign; }
+    const std::string& GetCurrentIcon() const { return m_CurrentIcon; }
+
+    // ---- Graphics (ImprovementGraphics.cpp); game thread only ----
+    // The requested value is not used: shown (and its look refreshed) once
+    // the local player has explored the tile, else hidden.
+    void SetHidden(bool hidden) override;
+    // Never hidden for the local player's own improvements; otherwise hidden
+    // exactly while the tile is unexplored (fog alpha 0.9999 and above).
+    // Without a mapper an "ERROR: " line and the flag as it was.
+    bool UpdateHidden() override;
+    // Scene node names and effect files.
+    static constexpr const char* TILE_DESIGN_EFFECT = "gfx/fx/fxo/OrvaneMergedTileDesign.fxo";
+    static constexpr const char* TACTICAL_ICON_EFFECT = "gfx/fx/fxo/tactical_icon_batch.fxo";
+    static constexpr const char* LINK_LINE_TEXTURE = "Gfx//Path_Dot.png";
+    static constexpr const char* LINK_LINE_EFFECT = "Gfx//fx//fxo//pathline_batch.fxo";
+    // Builds the graphic through the scene sink: the merged tile design of
+    // the state (with the complete attached upgrades as children), an icon
+    // carrying it when the state has one (a hub's with the city's banner),
+    // and an outpost's link line; then the base places and hides it.
+    void BuildGraphic(CDrawContext* drawContext) override;
+    // The fog look (UpdateFogLook): fade, effects, the icon's fog and a
+    // hub's cloth-map icon, shadows by the "Shadows" display option.
+    void UpdateGraphicLook() override;
+    void UpdateFogLook() { UpdateGraphicLook(); }
+    // The selectable object's placement, then the improvement's matrices:
+    // a plain node turned and moved; an icon moved, its merged graphic
+    // turned beneath it.
+    void SetGraphicPosition(const SVector3& position, const SVector3& rotation) override;
+    // Releases the nodes, the link line and a hub's cloth-map icon.
+    void RemoveGraphic() override;
+    // The base's hide only on an unexplored tile (or unregistered): an
+    // improvement once seen stays drawn in the fog. The effects stop.
+    void HideGraphic() override;
+    void ShowGraphic() override;
+    // Outposts only: the link line to the served city.
+    void ShowSelectionLook() override;
+    void HideSelectionLook() override;
+    // Nothing without the line or the served city: dots straight to a
+    // corner, then at 45 degrees to the city, 4 per 100 units, height 50.
+    void BuildCityLinkLine();
+    void ShowCityLinkLine(int32_t show);
+    void HideCityLinkLine();
+    // The local player's sight of the improvement's tile; false without a
+    // mapper or a local player.
+    bool IsTileVisibleToLocalPlayer() const;
+    bool IsTileExploredByLocalPlayer() const;
+    // The cloth-map icon of a city hub by the city's unlocks, the first of
+    // Conclave, Fortress and TradeGuild it has; null for none.
+    static const char* ChooseClothMapIcon(bool conclave, bool fortress, bool tradeGuild);
+    // The scene node names of the state; "" when none.
+    std::string GetGraphicNodeName() const;
+    std::string GetIconNodeName() const;
+    // The design of the current state: the construction design while
+    // unfinished (the finished one when no design of that name exists).
+    const std::string& GetStateTileDesign() const;
+
     // ---- Actions on the map (ImprovementActions.cpp) ----
     bool IsActionAvailable(uint32_t action, int32_t playerIndex) const;
     // reason may be null; it receives why an available action cannot run.
@@ -333,6 +435,21 @@ private:
     // The saved record as read, before it is taken (ImprovementSave.cpp).
     struct SSavedRecord;
     void TakeSavedRecord(SSavedRecord& record, int32_t version);
+
+    // An instance of the modifier through the installed maker; null when
+    // it cannot be made.
+    static COrvaneGameModifierInstance* MakeModifierInstance(const COrvaneGameModifier* modifier);
+    // The covered hoard's production factor; 0 for none.
+    float GetHoardProductionFactor() const;
+    // The type's "StationedUnitStatBonus" modifiers on the units stationed
+    // at the city's hub.
+    void ApplyStationedUnitBonuses(const CCity& city);
+
+    // Places the graphic's nodes through the scene sink.
+    void PlaceGraphicNodes();
+    // Lets go of the improvement's own nodes and a hub's cloth-map icon;
+    // detachFromCity also takes the banner back from the city.
+    void ReleaseGraphicNodes(bool detachFromCity);
 
     // ---- Player modifiers (ImprovementOwnerModifiers.cpp) ----
     // Each player-level modifier of the type, as a fresh instance sourced
@@ -405,6 +522,14 @@ private:
     int32_t m_ZOCRadius = 0;
     int32_t m_RandomValue = 0;
     CTileFootprint m_Footprint;
+    // Graphic nodes beside the base's graphic (one reference each, or null):
+    // the merged tile design when an icon carries it, the icon, the city
+    // banner of a hub and an outpost's link line.
+    CSceneNode* m_DesignNode = nullptr;
+    CSceneNode* m_IconNode = nullptr;
+    CSceneNode* m_BannerNode = nullptr;
+    CSceneNode* m_CityLinkLine = nullptr;
+    std::string m_ClothMapIcon;   // the cloth-map icon set for a hub, or empty
 };
 
 // Fills the game object manager's improvement slot. The slot's type

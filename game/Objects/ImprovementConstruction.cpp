@@ -287,7 +287,7 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
         owner->MarkResourcesDirty(0);
     }
     if (quiet == 0) {
-        MovePlayerModifiers(*m_Type, nullptr, owner, "ApplyCompletionModifiers");
+        ApplyCompletionModifiers(owner, 0);
     }
     m_CurrentIcon = m_DrawnIcon;
     m_CurrentDefendedIcon = m_DrawnIconDefended;

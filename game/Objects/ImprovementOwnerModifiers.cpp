@@ -16,13 +16,13 @@
 namespace
 {
 std::atomic<CImprovement::ModifierInstanceMaker> g_ImprovementInstanceMaker{nullptr};
+} // namespace
 
-COrvaneGameModifierInstance* MakeImprovementModifierInstance(const COrvaneGameModifier* modifier)
+COrvaneGameModifierInstance* CImprovement::MakeModifierInstance(const COrvaneGameModifier* modifier)
 {
-    const CImprovement::ModifierInstanceMaker maker = g_ImprovementInstanceMaker.load();
+    const ModifierInstanceMaker maker = g_ImprovementInstanceMaker.load();
     return maker != nullptr ? maker(modifier) : CreateGameModifierInstance(modifier);
 }
-} // namespace
 
 void CImprovement::SetModifierInstanceMaker(ModifierInstanceMaker maker)
 {
@@ -46,7 +46,7 @@ void CImprovement::MovePlayerModifiers(const CImprovementType& type, CPlayer* fr
             if (target == nullptr) {
                 continue;
             }
-            COrvaneGameModifierInstance* instance = MakeImprovementModifierInstance(modifier);
+            COrvaneGameModifierInstance* instance = MakeModifierInstance(modifier);
             if (instance == nullptr) {
                 // One modifier that cannot move must not strand the others
                 // on the wrong player: log it and go on.
@@ -78,7 +78,7 @@ void CImprovement::RebuildCityModifierInstances()
         if (modifier == nullptr || modifier->GetCalculators().empty()) {
             continue;
         }
-        COrvaneGameModifierInstance* instance = MakeImprovementModifierInstance(modifier);
+        COrvaneGameModifierInstance* instance = MakeModifierInstance(modifier);
         if (instance == nullptr) {
             EchoDebugMessage("WARNING: CImprovement: failed to create a city modifier instance for modifier %s from "
                              "improvement %s",

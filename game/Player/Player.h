@@ -302,6 +302,12 @@ public:
     // The effective value; 0 for an ability the player lacks.
     float GetAbilityValue(const char* abilityName) const;
     void AddLimitedUnitCap(const char* unitTypeName, int32_t delta);
+    // The player's units of a limited type and its cap, by the type's
+    // internal name (exact); 0 for null or none.
+    int32_t GetLimitedUnitCount(const char* unitTypeName) const;
+    int32_t GetLimitedUnitCap(const char* unitTypeName) const;
+    // Nothing for null or empty; never below 0.
+    void AddLimitedUnitCount(const char* unitTypeName, int32_t delta);
     void AddUnitAttackImmunity(const char* unitTypeName, int32_t delta);
     // Appends a known action or ability once; 0 for an unknown code or one
     // already held.

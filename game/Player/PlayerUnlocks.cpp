@@ -81,6 +81,36 @@ void CPlayer::AddLimitedUnitCap(const char* unitTypeName, int32_t delta)
     m_LimitedUnitCaps[unitTypeName] += delta;
 }
 
+int32_t CPlayer::GetLimitedUnitCount(const char* unitTypeName) const
+{
+    if (unitTypeName == nullptr) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    const auto found = m_LimitedUnitCounts.find(unitTypeName);
+    return found != m_LimitedUnitCounts.end() ? found->second : 0;
+}
+
+int32_t CPlayer::GetLimitedUnitCap(const char* unitTypeName) const
+{
+    if (unitTypeName == nullptr) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    const auto found = m_LimitedUnitCaps.find(unitTypeName);
+    return found != m_LimitedUnitCaps.end() ? found->second : 0;
+}
+
+void CPlayer::AddLimitedUnitCount(const char* unitTypeName, int32_t delta)
+{
+    if (unitTypeName == nullptr || unitTypeName[0] == '\0') {
+        return;
+    }
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    int32_t& count = m_LimitedUnitCounts[unitTypeName];
+    count = count + delta > 0 ? count + delta : 0;
+}
+
 void CPlayer::AddUnitAttackImmunity(const char* unitTypeName, int32_t delta)
 {
     if (unitTypeName == nullptr || unitTypeName[0] == '\0') {

@@ -17,6 +17,7 @@ class CCoreRefCount;
 class CEventListener;
 class CGameItem;
 class CGameItemType;
+class CImprovement;
 class CMapData;
 class CMapSettings;
 class CMobileGameObject;
@@ -116,8 +117,8 @@ public:
     void AddUnit(CWorldUnit* unit);
     void AddBoat(CWorldUnit* boat);
     void AddTacticalUnit(CWorldUnit* unit);
-    void AddImprovement(CWorldMapObject* improvement);
-    void AddTileEffectImprovement(CWorldMapObject* improvement);
+    void AddImprovement(CImprovement* improvement);
+    void AddTileEffectImprovement(CImprovement* improvement);
     void AddMountain(CWorldMapObject* mountain);
     void AddForest(CWorldForest* forest, bool tactical);
     void AddClothObject(CWorldForest* clothObject);
@@ -218,11 +219,11 @@ public:
     // Destroyed skipped; with includeShards, a shard when no hoard is there.
     CWorldMapObject* FindResourceHoardAtTile(int32_t x, int32_t y, bool includeShards) const;
     int32_t GetNumImprovements() const;
-    CWorldMapObject* GetImprovement(int32_t index) const;
-    CWorldMapObject* GetImprovementByID(int32_t id) const;
+    CImprovement* GetImprovement(int32_t index) const;
+    CImprovement* GetImprovementByID(int32_t id) const;
     // The world sector mapper's search for kind 3, any owner.
-    CWorldMapObject* GetImprovementAtTile(int32_t x, int32_t y) const;
-    CWorldMapObject* GetImprovementAtPosition(const SVector3& position) const;
+    CImprovement* GetImprovementAtTile(int32_t x, int32_t y) const;
+    CImprovement* GetImprovementAtPosition(const SVector3& position) const;
     int32_t GetNumWorldProps(bool tactical) const;
     CWorldProp* GetWorldProp(int32_t index) const;
     // Registered and not destroyed.
@@ -358,7 +359,7 @@ public:
     std::list<CWorldUnit*> Boats;                 // also in Units
     std::vector<CGameItem*> Items;
     mutable CRecursiveLock ItemLock;
-    std::vector<CWorldMapObject*> Improvements;
+    std::vector<CImprovement*> Improvements;
     mutable CRecursiveLock ImprovementLock;
     std::vector<CWorldMapObject*> Mountains;
     mutable CRecursiveLock MountainLock;
@@ -386,7 +387,7 @@ public:
     mutable CRecursiveLock DynastyLock;
     std::vector<CWorldUnit*> TacticalUnits;
     mutable CRecursiveLock TacticalUnitLock;
-    std::vector<CWorldMapObject*> TileEffectImprovements;
+    std::vector<CImprovement*> TileEffectImprovements;
     mutable CRecursiveLock TileEffectImprovementLock;
     CEventListener* Listener = nullptr;           // owned by the game event centre once registered
     uint32_t MajorPlayerCount = 0;
@@ -860,6 +861,14 @@ public:
     // ---- Quest locations (WorldQuestLocations.cpp), roads (WorldRoads.cpp) and rally points ----
 
     // ---- Improvements' yields and turn work (WorldImprovementTurn.cpp) ----
+    // Every improvement that is not destroyed takes its turn step
+    // (CImprovement::ProcessTurn: limited units, tile stages, stationed
+    // units, the zone of control), in list order over a snapshot taken under
+    // ImprovementLock, so a step may add or remove improvements. Game
+    // thread, once at each end of turn.
+    void ProcessImprovementTurns();
+    // The improvements that are not destroyed.
+    int32_t CountLivingImprovements() const;
 
     // ==== Turn flow (WorldTurnFlow.cpp, WorldAIThread.cpp, WorldFrame.cpp) ====
     // The cycle of a turn: every taking-part player ends its turn;

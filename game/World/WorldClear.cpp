@@ -11,6 +11,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -179,7 +180,7 @@ void CWorld::EmptyObjectLists()
     }
     {
         CRecursiveLockGuard hold(ImprovementLock);
-        for (CWorldMapObject* improvement : Improvements) {
+        for (CImprovement* improvement : Improvements) {
             if (improvement != nullptr) {
                 improvement->SetDestroyed(true, false);
                 improvement->SetRegistered(false);

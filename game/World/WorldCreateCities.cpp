@@ -71,7 +71,7 @@ void DiscardHub(CWorld& world, CImprovement* hub)
     {
         CRecursiveLockGuard hold(world.ImprovementLock);
         auto& list = world.Improvements;
-        const auto found = std::find(list.begin(), list.end(), static_cast<CWorldMapObject*>(hub));
+        const auto found = std::find(list.begin(), list.end(), hub);
         if (found != list.end()) {
             list.erase(found);
             hub->Release();

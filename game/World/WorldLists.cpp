@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldProp.h"
@@ -44,12 +45,12 @@ void CWorld::AddTacticalUnit(CWorldUnit* unit)
     Append(TacticalUnits, TacticalUnitLock, unit);
 }
 
-void CWorld::AddImprovement(CWorldMapObject* improvement)
+void CWorld::AddImprovement(CImprovement* improvement)
 {
     Append(Improvements, ImprovementLock, improvement);
 }
 
-void CWorld::AddTileEffectImprovement(CWorldMapObject* improvement)
+void CWorld::AddTileEffectImprovement(CImprovement* improvement)
 {
     Append(TileEffectImprovements, TileEffectImprovementLock, improvement);
 }

@@ -8,6 +8,7 @@
 #include "game/City/ICityImprovement.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
@@ -569,23 +570,29 @@ int32_t CWorld::GetNumImprovements() const
     return CountOf(Improvements, ImprovementLock);
 }
 
-CWorldMapObject* CWorld::GetImprovement(int32_t index) const
+CImprovement* CWorld::GetImprovement(int32_t index) const
 {
     return AtIndex(Improvements, ImprovementLock, index);
 }
 
-CWorldMapObject* CWorld::GetImprovementByID(int32_t id) const
+CImprovement* CWorld::GetImprovementByID(int32_t id) const
 {
     return ByID(Improvements, ImprovementLock, id);
 }
 
-CWorldMapObject* CWorld::GetImprovementAtTile(int32_t x, int32_t y) const
+CImprovement* CWorld::GetImprovementAtTile(int32_t x, int32_t y) const
 {
     CSectorMapper* mapper = MapperOf(false);
-    return mapper != nullptr ? mapper->FindObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_IMPROVEMENT, -1) : nullptr;
+    CBasicGameObject* found =
+        mapper != nullptr ? mapper->FindObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_IMPROVEMENT, -1) : nullptr;
+    CImprovement* improvement = dynamic_cast<CImprovement*>(found);
+    if (improvement == nullptr && found != nullptr) {
+        found->Release();
+    }
+    return improvement;
 }
 
-CWorldMapObject* CWorld::GetImprovementAtPosition(const SVector3& position) const
+CImprovement* CWorld::GetImprovementAtPosition(const SVector3& position) const
 {
     CSectorMapper* mapper = MapperOf(false);
     if (mapper == nullptr) {

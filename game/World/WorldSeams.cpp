@@ -9,6 +9,7 @@
 #include "game/Map/MapData.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"

@@ -110,9 +110,6 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
         {"resource hoards", [](CWorld& w, CWorldMapObject* o) { w.AddResourceHoard(o); },
          [](const CWorld& w, int32_t id) { return w.GetResourceHoardByID(id); },
          [](const CWorld& w, int32_t i) { return w.GetResourceHoard(i); }},
-        {"improvements", [](CWorld& w, CWorldMapObject* o) { w.AddImprovement(o); },
-         [](const CWorld& w, int32_t id) { return w.GetImprovementByID(id); },
-         [](const CWorld& w, int32_t i) { return w.GetImprovement(i); }},
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.list);
@@ -132,6 +129,23 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
         EXPECT_EQ(atIndex, first);
         atIndex->Release();
     }
+
+    // The improvements' list holds improvements.
+    CImprovement* improvements[] = {MakeImprovement(0), MakeImprovement(-1), MakeImprovement(5)};
+    for (CImprovement* improvement : improvements) {
+        m_World->AddImprovement(improvement);
+    }
+    CImprovement* found = m_World->GetImprovementByID(5);
+    EXPECT_EQ(found, improvements[2]);
+    found->Release();
+    EXPECT_EQ(m_World->GetImprovementByID(-1), nullptr);
+    EXPECT_EQ(m_World->GetImprovement(3), nullptr);
+    CImprovement* atIndex = m_World->GetImprovement(0);
+    EXPECT_EQ(atIndex, improvements[0]);
+    atIndex->Release();
+    EXPECT_EQ(m_World->CountLivingImprovements(), 3);
+    improvements[1]->SetDestroyed(true, false);
+    EXPECT_EQ(m_World->CountLivingImprovements(), 2);
 }
 
 TEST_F(WorldTest, TileSearchesSkipWhatTheirListSays)

@@ -171,8 +171,8 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddUnit(MakeUnit(1));
         w.AddBoat(MakeUnit(2));
         w.AddTacticalUnit(MakeUnit(0));
-        w.AddImprovement(Make(3));
-        w.AddTileEffectImprovement(Make(4));
+        w.AddImprovement(MakeImprovement(3));
+        w.AddTileEffectImprovement(MakeImprovement(4));
         w.AddMountain(Make(5));
         w.AddGoodieHut(Make(6), false);
         w.AddGoodieHut(Make(7), true);

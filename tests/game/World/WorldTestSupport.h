@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BasicGameObject.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -74,6 +75,15 @@ protected:
     CCountedObject* Make(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedObject(id, x, y); }
 
     CCountedUnit* MakeUnit(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedUnit(id, x, y); }
+
+    // An improvement without a type, at count 0 like Make's objects.
+    CImprovement* MakeImprovement(int32_t id)
+    {
+        CImprovement* improvement = new CImprovement(nullptr);
+        improvement->SetKeepAlive(0);
+        improvement->SetObjectID(id);
+        return improvement;
+    }
 
     CWorld* m_World = nullptr;
 };

@@ -1,0 +1,324 @@
+#include "tests/engine/BasicGameObjectTestDoubles.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/RecordingSceneSink.h"
+#include "tests/game/Objects/ImprovementTestWorld.h"
+
+#include "engine/Core/SceneMatrix.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t LOCAL_PLAYER = 0;
+constexpr int32_t FARM_ID = 7;
+constexpr float HALF_PI = 1.57079633f;
+
+// A farm drawn with the sample farm art on an 8 x 8 map of 100-unit tiles,
+// the local player 0 and a recording scene sink.
+class ImprovementGraphicsTest : public CDefinitionsTest
+{
+protected:
+    ImprovementGraphicsTest() : m_Players(LOCAL_PLAYER, {LOCAL_PLAYER}) {}
+
+    void SetUp() override
+    {
+        CDefinitionsTest::SetUp();
+        ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
+        ReadXml(ReadDataFile("WorldArt.xml"), "WorldArt.xml");
+        ReadXml("<ImprovementTypes><ImprovementType InternalName='Farmstead'><ArtDef>Art_Farm</ArtDef>"
+                "<LaborToBuild>5</LaborToBuild></ImprovementType></ImprovementTypes>");
+        FinishLoadingAllDefinitions();
+        CreateWorldObject();
+        ASSERT_NE(GetWorld(), nullptr);
+        ASSERT_EQ(GetWorld()->AddPlayer(new CPlayer()), 0);
+        GetWorld()->LocalPlayerIndex = LOCAL_PLAYER;
+        ASSERT_EQ(m_Mapper.Initialize(100, 100, 4, 4, 2, 2), S_OK);
+    }
+
+    void TearDown() override
+    {
+        m_Farm = SmartPtr<CImprovement>();
+        DestroyWorldObject();
+        CDefinitionsTest::TearDown();
+    }
+
+    CImprovement& MakeFarm(const char* style, int32_t x, int32_t y, int32_t rotation)
+    {
+        SmartPtr<CImprovementType> type;
+        type.Attach(FindImprovementTypeByName("Farmstead"));
+        CImprovement* farm = new CImprovement(type.Get());
+        farm->SetKeepAlive(0);
+        m_Farm = SmartPtr<CImprovement>(farm);
+        farm->SetObjectID(FARM_ID);
+        farm->SetOwner(LOCAL_PLAYER);
+        farm->SetArtStyle(style);
+        farm->SetRotation(rotation);
+        farm->SetSectorMapper(&m_Mapper);
+        farm->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        return *farm;
+    }
+
+    // One pass of the graphic requests, the calls it made.
+    std::vector<std::string> Draw(CImprovement& farm)
+    {
+        m_Scene.m_Sink.m_Calls.clear();
+        farm.ApplyGraphicState(nullptr);
+        return m_Scene.m_Sink.m_Calls;
+    }
+
+    static bool Has(const std::vector<std::string>& calls, const std::string& call)
+    {
+        for (const std::string& made : calls) {
+            if (made == call) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void See(int32_t x, int32_t y) { m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 900); }
+    void Explore(int32_t x, int32_t y)
+    {
+        m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 901);
+        m_Mapper.GetVisibilityGrid()->RemoveSightSource(x, y, LOCAL_PLAYER, 901);
+    }
+
+    static void ExpectMatrix(const CSceneNode* node, const float* expected)
+    {
+        const auto* recorded = static_cast<const CSinkTestNode*>(node);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(recorded->m_Matrix[i], expected[i], 1e-4f) << "element " << i;
+        }
+    }
+
+    CInstalledPlayerQueries m_Players;
+    COrvaneSectorMapper m_Mapper;
+    CScopedRecordingSceneSink m_Scene;
+    SmartPtr<CImprovement> m_Farm;
+};
+} // namespace
+
+TEST_F(ImprovementGraphicsTest, TheDesignAndIconFollowTheConstructionState)
+{
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+    std::vector<std::string> calls = Draw(farm);
+    EXPECT_TRUE(Has(calls, "Create TILE_DESIGN ImprovementNode7_TD_Farm_Construction|TD_Farm_Construction|"
+                           "gfx/fx/fxo/OrvaneMergedTileDesign.fxo|1"));
+    // The sample farm has no construction icon: no icon node.
+    EXPECT_TRUE(m_Scene.m_Sink.CallsStartingWith("Create TACTICAL_ICON").empty());
+
+    ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
+    calls = Draw(farm);
+    EXPECT_TRUE(Has(calls, "Create TACTICAL_ICON ImprovementIconNode7|Icon_Farm_Timber.png|"
+                           "gfx/fx/fxo/tactical_icon_batch.fxo|100"));
+    EXPECT_TRUE(Has(calls, "Attach ImprovementIconNode7|ImprovementNode7_TD_Farm_Timber"));
+    EXPECT_EQ(farm.GetCurrentIcon(), "Icon_Farm_Timber.png");
+
+    // A style without a construction design shows its finished design
+    // while it is built.
+    CImprovement& stone = MakeFarm("Stone", 2, 3, 0);
+    calls = Draw(stone);
+    EXPECT_TRUE(Has(calls, "Create TILE_DESIGN ImprovementNode7_TD_Farm_Stone|TD_Farm_Stone|"
+                           "gfx/fx/fxo/OrvaneMergedTileDesign.fxo|1"));
+}
+
+TEST_F(ImprovementGraphicsTest, APlainNodeIsTurnedInPlaceAndAnIconCarriesItsDesignBelow)
+{
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 1);
+    Draw(farm);
+    SmartPtr<CSceneNode> graphic;
+    graphic.Attach(farm.GetGraphic());
+    ASSERT_TRUE(graphic);
+    // At tile (2, 3)'s centre, turned a quarter.
+    float expected[16];
+    BuildMapObjectMatrix(expected, 0.0f, 0.0f, HALF_PI, 250.0f, 0.0f, 350.0f);
+    ExpectMatrix(graphic.Get(), expected);
+
+    ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
+    Draw(farm);
+    graphic.Attach(farm.GetGraphic());
+    ASSERT_TRUE(graphic);
+    EXPECT_STREQ(graphic->GetName(), "ImprovementIconNode7");
+    BuildMapObjectMatrix(expected, 0.0f, 0.0f, 0.0f, 250.0f, 30.0f, 350.0f);
+    ExpectMatrix(graphic.Get(), expected);
+    const auto* icon = static_cast<const CSinkTestNode*>(graphic.Get());
+    ASSERT_EQ(icon->m_Children.size(), 1u);
+    BuildMapObjectMatrix(expected, 0.0f, 0.0f, HALF_PI, 0.0f, -30.0f, 0.0f);
+    ExpectMatrix(icon->m_Children[0], expected);
+}
+
+TEST_F(ImprovementGraphicsTest, FogLookFollowsTheLocalPlayersSightOfTheTile)
+{
+    struct SCase
+    {
+        const char* name;
+        int sight;   // 0 unexplored, 1 explored and left, 2 in sight
+        const char* fade;
+        const char* fog;
+        bool hidden;
+    };
+    const SCase cases[] = {
+        {"unexplored", 0, nullptr, "Fog ImprovementNode7_TD_Farm_Construction|1", true},
+        {"explored", 1, "Fade ImprovementNode7_TD_Farm_Construction|0|1",
+         "Fog ImprovementNode7_TD_Farm_Construction|1", false},
+        {"in sight", 2, "Fade ImprovementNode7_TD_Farm_Construction|0|2",
+         "Fog ImprovementNode7_TD_Farm_Construction|2", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A tile of its own for each case.
+        const int32_t x = c.sight * 2;
+        if (c.sight == 1) {
+            Explore(x, 3);
+        } else if (c.sight == 2) {
+            See(x, 3);
+        }
+        CImprovement& farm = MakeFarm("Timber", x, 3, 0);
+        farm.SetRegistered(true);
+        const std::vector<std::string> calls = Draw(farm);
+        if (c.fade != nullptr) {
+            EXPECT_TRUE(Has(calls, c.fade));
+        }
+        EXPECT_TRUE(Has(calls, c.fog));
+        SmartPtr<CSceneNode> graphic;
+        graphic.Attach(farm.GetGraphic());
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(graphic->IsHidden(), c.hidden);
+        farm.RemoveGraphic();
+        farm.SetRegistered(false);
+    }
+}
+
+TEST_F(ImprovementGraphicsTest, AnExploredImprovementStaysDrawnWhenItLeavesSight)
+{
+    See(2, 3);
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+    farm.SetRegistered(true);
+    Draw(farm);
+    m_Mapper.GetVisibilityGrid()->RemoveSightSource(2, 3, LOCAL_PLAYER, 900);
+    m_Scene.m_Sink.m_Calls.clear();
+    farm.HideGraphic();
+    SmartPtr<CSceneNode> graphic;
+    graphic.Attach(farm.GetGraphic());
+    ASSERT_TRUE(graphic);
+    EXPECT_FALSE(graphic->IsHidden());
+    EXPECT_TRUE(Has(m_Scene.m_Sink.m_Calls, "Effects ImprovementNode7_TD_Farm_Construction|0"));
+    farm.SetRegistered(false);
+}
+
+TEST_F(ImprovementGraphicsTest, OnlyAnotherPlayersImprovementOnAnUnexploredTileIsHidden)
+{
+    ASSERT_EQ(GetWorld()->AddPlayer(new CPlayer()), 1);
+    Explore(5, 5);
+    struct SCase
+    {
+        int32_t owner;
+        int32_t x;
+        bool hidden;
+    } const cases[] = {{LOCAL_PLAYER, 1, false}, {1, 1, true}, {1, 5, false}};
+    for (const SCase& c : cases) {
+        CImprovement& farm = MakeFarm("Timber", c.x, 5, 0);
+        farm.SetOwner(c.owner);
+        EXPECT_EQ(farm.UpdateHidden(), c.hidden) << c.owner << " at " << c.x;
+        EXPECT_EQ(farm.IsHidden(), c.hidden);
+    }
+    CTestLog log;
+    CImprovement& lost = MakeFarm("Timber", 1, 5, 0);
+    lost.SetOwner(1);
+    lost.SetSectorMapper(nullptr);
+    EXPECT_TRUE(lost.UpdateHidden());
+    EXPECT_EQ(log.Count("ERROR: Improvement has no SectorMapper."), 1u);
+}
+
+TEST_F(ImprovementGraphicsTest, OnlyACityHubWithoutItsIconLogsTheFogError)
+{
+    CTestLog log;
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+    Draw(farm);
+    farm.UpdateFogLook();
+    EXPECT_EQ(log.Count("ERROR (CImprovement): Could not modify improvement graphic scene node"), 0u);
+
+    farm.MarkAsCityHub();   // a hub whose city does not exist
+    farm.UpdateFogLook();
+    EXPECT_EQ(log.Count("ERROR (CImprovement): Could not modify improvement graphic scene node"), 1u);
+}
+
+TEST_F(ImprovementGraphicsTest, AnOutpostsLinkLineRunsStraightThenDiagonallyToItsCity)
+{
+    CImprovement* hub = new CImprovement(nullptr);   // the city holds the only reference
+    hub->SetKeepAlive(0);
+    hub->SetSectorMapper(&m_Mapper);
+    hub->SetTilePosition(0, 0, 0.0f, 0.0f, false);
+    CCity* city = new CCity(9);
+    city->SetCityHub(hub);
+    GetWorld()->AddCity(city);
+
+    CImprovement& outpost = MakeFarm("Timber", 2, 3, 0);
+    outpost.SetIsOutpost(1);
+    outpost.SetServedCityID(9);
+    Draw(outpost);
+    m_Scene.m_Sink.m_Calls.clear();
+    outpost.ShowSelectionLook();
+    // From (250, 350): 100 units straight to (250, 250), 4 dots; then 200
+    // units diagonally to the hub's centre (50, 50), 8 dots; then the end.
+    const std::vector<std::string> lines = m_Scene.m_Sink.CallsStartingWith("PathLine ImprovementLinkLine7|13|");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("PathLine ImprovementLinkLine7|13|250,50,350|250,50,325|", 0), 0u);
+    EXPECT_NE(lines[0].find("|250,50,250|225,50,225|"), std::string::npos);
+    EXPECT_NE(lines[0].find("|50,50,50|003300FF|1"), std::string::npos);
+    EXPECT_TRUE(Has(m_Scene.m_Sink.m_Calls, "Show ImprovementLinkLine7|1"));
+
+    outpost.HideSelectionLook();
+    EXPECT_TRUE(Has(m_Scene.m_Sink.m_Calls, "PathLine ImprovementLinkLine7|0|FFFFFFFF|1"));
+    EXPECT_TRUE(Has(m_Scene.m_Sink.m_Calls, "Show ImprovementLinkLine7|0"));
+
+    // An improvement that is no outpost shows no selection line.
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+    Draw(farm);
+    m_Scene.m_Sink.m_Calls.clear();
+    farm.ShowSelectionLook();
+    EXPECT_TRUE(m_Scene.m_Sink.CallsStartingWith("PathLine").empty());
+}
+
+TEST_F(ImprovementGraphicsTest, ACityHubCarriesTheCitysBannerAboveItsIcon)
+{
+    CImprovement& hub = MakeFarm("Timber", 2, 3, 0);
+    hub.MarkAsCityHub();
+    hub.SetName("Vale");   // a city shows its hub's name
+    CCity* city = new CCity(9);
+    city->SetCityHub(&hub);
+    GetWorld()->AddCity(city);
+    hub.SetOwnerCity(9);
+    const std::vector<std::string> calls = Draw(hub);
+    EXPECT_TRUE(Has(calls, "Create TACTICAL_ICON ImprovementIconNode7_cityhub||gfx/fx/fxo/tactical_icon_batch.fxo|100"));
+    EXPECT_TRUE(Has(calls, "Create HUD_MARKER CityHUDNode9|Vale||1"));
+    EXPECT_TRUE(Has(calls, "Attach ImprovementIconNode7_cityhub|CityHUDNode9"));
+    ASSERT_NE(city->GetHUDGraphic(), nullptr);
+    EXPECT_STREQ(city->GetHUDGraphic()->GetName(), "CityHUDNode9");
+
+    hub.RemoveGraphic();
+    EXPECT_EQ(city->GetHUDGraphic(), nullptr);
+}
+
+TEST_F(ImprovementGraphicsTest, TheClothIconIsTheFirstUnlockTheCityHas)
+{
+    EXPECT_STREQ(CImprovement::ChooseClothMapIcon(true, true, true), "gfx/fx/ClothIcon_Conclave.dds");
+    EXPECT_STREQ(CImprovement::ChooseClothMapIcon(false, true, true), "gfx/fx/ClothIcon_Shield.dds");
+    EXPECT_STREQ(CImprovement::ChooseClothMapIcon(false, false, true), "gfx/fx/ClothIcon_Town.dds");
+    EXPECT_EQ(CImprovement::ChooseClothMapIcon(false, false, false), nullptr);
+}
+
+TEST_F(ImprovementGraphicsTest, RemovingTheGraphicLetsGoOfEveryNode)
+{
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+    ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
+    Draw(farm);
+    EXPECT_GT(m_Scene.m_Sink.GetLiveNodeCount(), 0);
+    farm.RemoveGraphic();
+    EXPECT_EQ(m_Scene.m_Sink.GetLiveNodeCount(), 0);
+}
