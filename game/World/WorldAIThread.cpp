@@ -6,7 +6,10 @@
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
 #include "game/Events/UnitListener.h"
+#include "game/Objects/Forest.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/Mountain.h"
+#include "game/Objects/RiverObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
@@ -197,6 +200,9 @@ void CWorld::StartAIThread()
     RegisterUnitFactories();
     RegisterImprovementFactories();
     RegisterWorldPropFactory();
+    RegisterForestFactory();
+    RegisterMountainFactory();
+    RegisterRiverObjectFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

@@ -239,6 +239,8 @@ int32_t CWorld::BuildWorldMap(CSectorMapper* mapper, CMapSaver* image, CMapSetti
         return 0;
     }
     AnalyseMapGrid(*map, *mapper);
+    // Every river tile of the map gets its river piece.
+    RebuildRiverObjects();
     return 1;
 }
 

@@ -6,6 +6,9 @@
 #include "game/City/City.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Forest.h"
+#include "game/Objects/Mountain.h"
+#include "game/Objects/RiverObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Player/Player.h"
 
@@ -53,7 +56,7 @@ void CWorld::AddTileEffectImprovement(CWorldMapObject* improvement)
     Append(TileEffectImprovements, TileEffectImprovementLock, improvement);
 }
 
-void CWorld::AddMountain(CWorldMapObject* mountain)
+void CWorld::AddMountain(CMountain* mountain)
 {
     Append(Mountains, MountainLock, mountain);
 }
@@ -63,7 +66,7 @@ void CWorld::AddForest(CWorldForest* forest, bool tactical)
     Append(tactical ? TacticalForests : Forests, ForestLock, forest);
 }
 
-void CWorld::AddClothObject(CWorldForest* clothObject)
+void CWorld::AddClothObject(CTerrainClothMapObject* clothObject)
 {
     Append(ClothObjects, ClothObjectLock, clothObject);
 }
@@ -98,7 +101,7 @@ void CWorld::AddWorldProp(CWorldMapObject* prop, bool tactical)
     Append(tactical ? TacticalWorldProps : WorldProps, WorldPropLock, prop);
 }
 
-void CWorld::AddRiverObject(CWorldMapObject* river)
+void CWorld::AddRiverObject(CRiverObject* river)
 {
     Append(RiverObjects, RiverObjectLock, river);
 }

@@ -6,6 +6,8 @@
 #include "game/City/ICityWorld.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Objects/Mountain.h"
+#include "game/Objects/RiverObject.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -40,6 +42,30 @@ class CCountedItem : public CGameItem
 public:
     CCountedItem() : CGameItem(nullptr) { ++CCountedRecord::s_Live; }
     ~CCountedItem() override { --CCountedRecord::s_Live; }
+};
+
+// A mountain and a river piece counted with the map objects; without the
+// keep-alive mark the world's release frees them.
+class CCountedMountain : public CMountain
+{
+public:
+    CCountedMountain()
+    {
+        SetKeepAlive(0);
+        ++CCountedObject::s_Live;
+    }
+    ~CCountedMountain() override { --CCountedObject::s_Live; }
+};
+
+class CCountedRiverObject : public CRiverObject
+{
+public:
+    CCountedRiverObject()
+    {
+        SetKeepAlive(0);
+        ++CCountedObject::s_Live;
+    }
+    ~CCountedRiverObject() override { --CCountedObject::s_Live; }
 };
 
 class CRecordingClearListener : public IWorldClearListener
@@ -151,7 +177,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddTacticalUnit(MakeUnit(0));
         w.AddImprovement(Make(3));
         w.AddTileEffectImprovement(Make(4));
-        w.AddMountain(Make(5));
+        w.AddMountain(new CCountedMountain());
         w.AddGoodieHut(Make(6), false);
         w.AddGoodieHut(Make(7), true);
         w.AddQuestLocation(Make(8));
@@ -160,7 +186,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddResourceHoard(Make(11));
         w.AddWorldProp(Make(12), false);
         w.AddWorldProp(Make(13), true);
-        w.AddRiverObject(Make(14));
+        w.AddRiverObject(new CCountedRiverObject());
         w.AddItem(new CCountedItem());
         w.AddRoad(new CCountedRecord());
         w.AddDynastyMember(new CCountedRecord());
