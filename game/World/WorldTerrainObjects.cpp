@@ -356,6 +356,10 @@ int32_t CWorld::RemoveRiverAtTile(int32_t x, int32_t y)
                 MapData->GetTileTerrainTypeIndex(uint32_t(px), uint32_t(py)) == riverIndex) {
                 MapData->ApplyTerrainTypeToTile(uint32_t(px), uint32_t(py), land, 0, nullptr);
             }
+            // A river the map keeps no path of leaves its tiles here.
+            if (px >= 0 && py >= 0) {
+                MapData->SetTileRiver(uint32_t(px), uint32_t(py), 0, riverID);
+            }
             piece->SetDestroyed(true, true);
             piece->SetRegistered(false);
         }
