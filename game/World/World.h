@@ -837,6 +837,15 @@ public:
     void CreateTerrainClothMapObject(const char* name, int32_t x, int32_t y, int32_t terrainTypeId);
     // A river piece of the tile, listed in RiverObjects.
     void CreateRiverObject(const char* name, int32_t x, int32_t y, int32_t riverValue);
+    // The objects the terrain of the tiles implies, where none stands yet:
+    // a river piece on a river tile, mountains over mountain terrain (square
+    // blocks of up to 8 tiles sharing one master), a forest of the tile's
+    // forest type on forest terrain, a swamp ("SwampForest01") on swamp
+    // terrain, a cloth-map object for any other terrain object kind. The
+    // rectangle is inclusive; x0 of -1 means the whole map. Nothing
+    // without MapData.
+    void RebuildTerrainObjects(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void RebuildTileObjects(int32_t x, int32_t y);
     // Brings the river pieces in line with the world map's rivers: a piece
     // for every river tile without one (river value: the tile's river id),
     // and pieces whose tile has no river any more destroyed. The map's

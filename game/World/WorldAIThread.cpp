@@ -10,6 +10,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Mountain.h"
 #include "game/Objects/RiverObject.h"
+#include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
@@ -203,6 +204,7 @@ void CWorld::StartAIThread()
     RegisterForestFactory();
     RegisterMountainFactory();
     RegisterRiverObjectFactory();
+    RegisterTerrainClothFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

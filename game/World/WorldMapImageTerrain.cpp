@@ -1,11 +1,8 @@
 #include "game/World/WorldMapImage.h"
 
-#include "game/Defs/Terrain/ForestType.h"
-#include "game/Map/MapData.h"
 #include "game/Map/MapFileRecords.h"
 #include "game/World/World.h"
 
-#include <algorithm>
 #include <string>
 
 // Forests, swamps, mountains, rivers and tile clearing.
@@ -35,26 +32,9 @@ void CWorldMapImage::ClearWorldTile(int32_t x, int32_t y, bool terrainOnly)
 
 void CWorldMapImage::RebuildTerrainObjects(int32_t x, int32_t y)
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr || world->MapData == nullptr) {
-        return;
+    if (CWorld* world = GetWorld()) {
+        world->RebuildTileObjects(x, y);
     }
-    std::string name;
-    std::string typeName;
-    int32_t terrainTypeId = 0;
-    float scale = 0.0f;
-    if (world->GetSwampInfoAtTile(x, y, name, typeName, terrainTypeId, scale) != 0) {
-        return;
-    }
-    CForestType* type = FindForestType("SwampForest01");
-    if (type == nullptr) {
-        return;
-    }
-    // Tree scales are percentages; the larger one stands.
-    const float swampScale = std::max(type->GetMinTreeScale(), type->GetMaxTreeScale()) / 100.0f;
-    world->CreateSwamp(nullptr, x, y, type, swampScale, world->MapData->GetTileTerrainTypeIndex(uint32_t(x), uint32_t(y)),
-                       0, 0);
-    type->Release();
 }
 
 void CWorldMapImage::CreateForest(int32_t x, int32_t y, CForestType* type, const SMapFileForest& record, bool tactical)

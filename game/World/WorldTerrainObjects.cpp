@@ -183,6 +183,55 @@ int32_t MeasureMountainBlock(const CMapData& map, const std::vector<uint8_t>& pr
     }
     return side;
 }
+// The forest scale a forest type's tree scales give: the larger one, read
+// as a percentage.
+float ForestScaleOf(const CForestType& type)
+{
+    return std::max(type.GetMinTreeScale(), type.GetMaxTreeScale()) / 100.0f;
+}
+
+// Mountains over the block of free mountain tiles that starts at the tile:
+// the first carries the icon, the others name it as their parent. Tiles
+// that already have a mountain keep it, sized and linked to the block.
+void BuildMountainBlock(CWorld& world, const CMapData& map, std::vector<uint8_t>& processed, int32_t x, int32_t y)
+{
+    const size_t width = map.GetWidth();
+    const int32_t side = std::max(MeasureMountainBlock(map, processed, x, y), 1);
+    processed[size_t(y) * width + size_t(x)] = 1;
+    CMountain* master = world.GetMountainAtTile(x, y);
+    if (master == nullptr) {
+        master = world.CreateMountain(map.GetTileTerrainTypeName(uint32_t(x), uint32_t(y)), x, y, side, side, nullptr);
+        if (master != nullptr) {
+            master->AddRef();
+        }
+    } else if (master->GetWidth() != side || master->GetHeight() != side || master->PeekParentMountain() != nullptr) {
+        master->SetSize(side, side);
+        master->SetParentMountain(nullptr);
+    }
+    for (int32_t by = y; by < y + side; ++by) {
+        for (int32_t bx = x; bx < x + side; ++bx) {
+            uint8_t& mark = processed[size_t(by) * width + size_t(bx)];
+            if (mark != 0) {
+                continue;
+            }
+            mark = 1;
+            CMountain* part = world.GetMountainAtTile(bx, by);
+            if (part == nullptr) {
+                world.CreateMountain(map.GetTileTerrainTypeName(uint32_t(bx), uint32_t(by)), bx, by, side, side,
+                                     master);
+                continue;
+            }
+            if (part->GetWidth() != side || part->GetHeight() != side || part->PeekParentMountain() != master) {
+                part->SetSize(side, side);
+                part->SetParentMountain(master);
+            }
+            part->Release();
+        }
+    }
+    if (master != nullptr) {
+        master->Release();
+    }
+}
 } // namespace
 
 CForest* CWorld::CreateForest(const char* name, int32_t x, int32_t y, CForestType* type, float scale,
@@ -493,51 +542,96 @@ void CWorld::RebuildMountains(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         for (int32_t x = x0; x <= x1; ++x) {
             if (MapData->GetTileTerrainCategory(x, y) != TERRAIN_CATEGORY_MOUNTAIN) {
                 DestroyMountainAtTile(x, y);
-                continue;
-            }
-            if (processed[size_t(y) * size_t(width) + size_t(x)] != 0) {
-                continue;
-            }
-            const int32_t side = std::max(MeasureMountainBlock(*MapData, processed, x, y), 1);
-            processed[size_t(y) * size_t(width) + size_t(x)] = 1;
-            CMountain* master = GetMountainAtTile(x, y);
-            if (master == nullptr) {
-                const char* terrainName = MapData->GetTileTerrainTypeName(uint32_t(x), uint32_t(y));
-                master = CreateMountain(terrainName, x, y, side, side, nullptr);
-                if (master != nullptr) {
-                    master->AddRef();
-                }
-            } else if (master->GetWidth() != side || master->GetHeight() != side ||
-                       master->PeekParentMountain() != nullptr) {
-                master->SetSize(side, side);
-                master->SetParentMountain(nullptr);
-            }
-            for (int32_t by = y; by < y + side; ++by) {
-                for (int32_t bx = x; bx < x + side; ++bx) {
-                    uint8_t& mark = processed[size_t(by) * size_t(width) + size_t(bx)];
-                    if (mark != 0) {
-                        continue;
-                    }
-                    mark = 1;
-                    CMountain* part = GetMountainAtTile(bx, by);
-                    if (part == nullptr) {
-                        CreateMountain(MapData->GetTileTerrainTypeName(uint32_t(bx), uint32_t(by)), bx, by, side, side,
-                                       master);
-                        continue;
-                    }
-                    if (part->GetWidth() != side || part->GetHeight() != side || part->PeekParentMountain() != master) {
-                        part->SetSize(side, side);
-                        part->SetParentMountain(master);
-                    }
-                    part->Release();
-                }
-            }
-            if (master != nullptr) {
-                master->Release();
+            } else if (processed[size_t(y) * size_t(width) + size_t(x)] == 0) {
+                BuildMountainBlock(*this, *MapData, processed, x, y);
             }
         }
     }
     TerrainChanged = 0;
+}
+
+void CWorld::RebuildTerrainObjects(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    if (MapData == nullptr) {
+        return;
+    }
+    const int32_t width = int32_t(MapData->GetWidth());
+    const int32_t height = int32_t(MapData->GetHeight());
+    if (x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || x1 < x0 || y1 < y0) {
+        x0 = 0;
+        y0 = 0;
+        x1 = width - 1;
+        y1 = height - 1;
+    }
+    std::vector<uint8_t> processed(size_t(width) * size_t(height), 0);
+    // Column by column, so that a mountain block starts at its first column.
+    for (int32_t x = x0; x <= x1; ++x) {
+        for (int32_t y = y0; y <= y1; ++y) {
+            if (MapData->TileHasRiver(uint32_t(x), uint32_t(y)) != 0 && IsRiverAtTile(x, y) == 0) {
+                CreateRiverObject(nullptr, x, y, MapData->GetTileRiverID(uint32_t(x), uint32_t(y)));
+            }
+            CTerrainType* terrain = MapData->GetTileTerrainType(uint32_t(x), uint32_t(y));
+            if (terrain == nullptr) {
+                continue;
+            }
+            if (terrain->GetTerrainObjectKind() == GAME_OBJECT_KIND_MOUNTAIN) {
+                if (processed[size_t(y) * size_t(width) + size_t(x)] == 0 && TileHasMountain(x, y) == 0) {
+                    BuildMountainBlock(*this, *MapData, processed, x, y);
+                }
+            } else {
+                RebuildTileObjects(x, y);
+            }
+            terrain->Release();
+        }
+    }
+    MapData->ClearRiversChanged();
+}
+
+void CWorld::RebuildTileObjects(int32_t x, int32_t y)
+{
+    if (MapData == nullptr || !IsTileOnMap(x, y)) {
+        return;
+    }
+    CTerrainType* terrain = MapData->GetTileTerrainType(uint32_t(x), uint32_t(y));
+    if (terrain == nullptr) {
+        return;
+    }
+    const char* objectName = terrain->GetTerrainNameAt(MapData->GetTileNameIndex(uint32_t(x), uint32_t(y)));
+    const char* name = objectName != nullptr && objectName[0] != '\0' ? objectName : nullptr;
+    const int32_t kind = terrain->GetTerrainObjectKind();
+    if (kind == GAME_OBJECT_KIND_MOUNTAIN) {
+        if (TileHasMountain(x, y) == 0) {
+            std::vector<uint8_t> processed(size_t(MapData->GetWidth()) * MapData->GetHeight(), 0);
+            BuildMountainBlock(*this, *MapData, processed, x, y);
+        }
+    } else if (kind == GAME_OBJECT_KIND_FOREST) {
+        if (TileHasForest(x, y) == 0) {
+            if (CForestType* type = MapData->GetTileForestType(uint32_t(x), uint32_t(y))) {
+                CreateForest(name, x, y, type, ForestScaleOf(*type), CForest::FOREST_TERRAIN_ID, 0, 0);
+                type->Release();
+            }
+        }
+    } else if (kind == GAME_OBJECT_KIND_SWAMP) {
+        if (TileHasObjectOfKind(x, y, GAME_OBJECT_KIND_SWAMP) == 0) {
+            if (CForestType* type = FindForestType("SwampForest01")) {
+                CreateSwamp(name, x, y, type, ForestScaleOf(*type), CForest::SWAMP_TERRAIN_ID, 0, 0);
+                type->Release();
+            }
+        }
+    } else if (kind > 0) {
+        bool present = false;
+        {
+            CRecursiveLockGuard hold(ClothObjectLock);
+            for (const CTerrainClothMapObject* cloth : ClothObjects) {
+                present = present || (cloth != nullptr && !cloth->IsDestroyed() && cloth->GetTileX() == x &&
+                                      cloth->GetTileY() == y);
+            }
+        }
+        if (!present) {
+            CreateTerrainClothMapObject(name, x, y, terrain->GetTerrainIndex());
+        }
+    }
+    terrain->Release();
 }
 
 void CWorld::DestroyMountainAtTile(int32_t x, int32_t y)

@@ -2,6 +2,8 @@
 
 #include "WorldTestSupport.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/SectorMapper.h"
+#include "engine/TileVisibilityGrid.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
@@ -301,4 +303,67 @@ TEST_F(WorldTerrainObjects, HostileRiverSectionsAreRefusedWhole)
         EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
         EXPECT_EQ(m_World->CountRiverObjects(), 0);
     }
+}
+
+TEST_F(WorldTerrainObjects, TerrainMakesItsMountainsAndForestsOnce)
+{
+    CTerrainType* highlands = FindTerrainType("Terrain_Highlands");
+    CTerrainType* woodland = FindTerrainType("Terrain_Woodland");
+    CTerrainType* land = FindTerrainType("Land");
+    ASSERT_NE(highlands, nullptr);
+    ASSERT_NE(woodland, nullptr);
+    ASSERT_NE(land, nullptr);
+    CMapData& map = *m_World->MapData;
+    for (uint32_t y = 4; y < 6; ++y) {
+        for (uint32_t x = 4; x < 6; ++x) {
+            map.ApplyTerrainTypeToTile(x, y, highlands, 0, nullptr);
+        }
+    }
+    map.ApplyTerrainTypeToTile(10, 10, highlands, 0, nullptr);
+    map.ApplyTerrainTypeToTile(1, 1, woodland, 0, nullptr);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        m_World->RebuildTerrainObjects(-1, -1, -1, -1);
+        EXPECT_EQ(m_World->CountMountains(), 5);
+        EXPECT_EQ(m_World->CountForests(false), 1);
+    }
+    EXPECT_EQ(m_World->TileHasForest(1, 1), 1);
+    CMountain* master = m_World->GetMountainAtTile(4, 4);
+    CMountain* part = m_World->GetMountainAtTile(5, 5);
+    CMountain* single = m_World->GetMountainAtTile(10, 10);
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(master->GetWidth(), 2);
+    EXPECT_EQ(master->PeekParentMountain(), nullptr);
+    EXPECT_EQ(part->PeekParentMountain(), master);
+    EXPECT_EQ(single->GetWidth(), 1);
+
+    // The block shows as soon as the local player explores any of its tiles.
+    EXPECT_TRUE(master->UpdateHidden());
+    CSectorMapper* mapper = master->GetSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    ASSERT_NE(mapper->GetVisibilityGrid(), nullptr);
+    m_World->LocalPlayerIndex = 0;
+    mapper->GetVisibilityGrid()->AddSightSource(5, 5, 1.0f, 0, 1);
+    EXPECT_FALSE(part->UpdateHidden());
+    EXPECT_FALSE(master->UpdateHidden());
+    EXPECT_TRUE(single->UpdateHidden());
+
+    // A mountain tile painted over loses its mountain once the game runs.
+    map.ApplyTerrainTypeToTile(10, 10, land, 0, nullptr);
+    m_World->IsGameRunning = 1;
+    m_World->TerrainChanged = 1;
+    m_World->RebuildMountains(-1, -1, -1, -1);
+    EXPECT_EQ(m_World->CountMountains(), 4);
+    EXPECT_EQ(m_World->TerrainChanged, 0);
+    m_World->IsGameRunning = 0;
+
+    master->Release();
+    part->Release();
+    single->Release();
+    highlands->Release();
+    woodland->Release();
+    land->Release();
 }
