@@ -284,10 +284,18 @@ void CForest::OnTileEnvironmentChanged()
 
 std::string CForest::GetClothMapIconTexture() const
 {
+    // The terrain id is the terrain object kind (5 forest, 7 swamp): the
+    // first terrain type that makes objects of it names the picture.
     std::string texture;
-    CTerrainType* terrain = FindTerrainTypeByIndex(GetTerrainTypeId());
-    if (terrain != nullptr) {
-        texture = terrain->GetTerrainObjectGraphic();
+    const int32_t count = GetTerrainTypeCount();
+    for (int32_t position = 0; position < count && texture.empty(); ++position) {
+        CTerrainType* terrain = GetTerrainTypeByIndex(position);
+        if (terrain == nullptr) {
+            continue;
+        }
+        if (terrain->GetTerrainObjectKind() == GetTerrainTypeId()) {
+            texture = terrain->GetTerrainObjectGraphic();
+        }
         terrain->Release();
     }
     return texture;

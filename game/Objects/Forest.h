@@ -69,8 +69,9 @@ public:
     // The tile's environment names a forest type: a forest takes it (its
     // icon removed, a rebuild requested); a swamp keeps its look.
     void OnTileEnvironmentChanged();
-    // The cloth-map texture: the terrain object graphic of the terrain type
-    // whose id is the forest's terrain id; empty when there is none.
+    // The cloth-map texture: the terrain object graphic of the first terrain
+    // type whose terrain object kind is the forest's terrain id; empty when
+    // there is none.
     std::string GetClothMapIconTexture() const;
     void RemoveClothMapIcon();
 
