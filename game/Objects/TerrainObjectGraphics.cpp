@@ -58,7 +58,8 @@ void PlaceTerrainObjectGraphic(const CBasicGameObject& object, CSceneNode* graph
                                   ? mapper->GetSectorNodeByIndex(object.GetSectorIndex())
                                   : nullptr;
     CSceneNode* parent = graphic->GetParent();
-    if (parent == nullptr || parent != terrainNode) {
+    // Without a terrain node the graphic hangs under the scene's root once.
+    if (parent == nullptr || (terrainNode != nullptr && parent != terrainNode)) {
         if (parent != nullptr) {
             parent->RemoveChild(graphic);
         }

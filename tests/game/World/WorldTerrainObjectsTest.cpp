@@ -258,6 +258,24 @@ TEST_F(WorldTerrainObjects, RiverPiecesFollowTheMapsRiversAndSurviveASave)
     EXPECT_EQ(middle->GetIconName().rfind("Straight_NS", 0), 0u);
     EXPECT_EQ(middle->GetFacing(), 0);
 
+    // Its graphic: the piece's tile design, fogged out of sight, and its
+    // cloth-map icon.
+    {
+        CScopedRecordingSceneSink scoped;
+        middle->RequestRebuild(true);
+        middle->ApplyGraphicState(nullptr);
+        const std::string node = "RiverNode" + std::to_string(middle->GetObjectID());
+        const std::vector<std::string> created = scoped.m_Sink.CallsStartingWith("Create TILE_DESIGN");
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_EQ(created[0].rfind("Create TILE_DESIGN " + node + "|River_Straight_0", 0), 0u) << created[0];
+        EXPECT_EQ(scoped.m_Sink.CallsStartingWith("Fog " + node), std::vector<std::string>{"Fog " + node + "|1"});
+        const std::vector<std::string> icons = scoped.m_Sink.CallsStartingWith("ClothIcon ");
+        ASSERT_FALSE(icons.empty());
+        EXPECT_EQ(icons[0].rfind("ClothIcon gfx/TacticalIcons/Rivers/Straight_NS", 0), 0u) << icons[0];
+        EXPECT_NE(icons[0].find("|5,3|100,100|"), std::string::npos) << icons[0];
+        middle->RemoveGraphic();
+    }
+
     middle->SetName("Middle Reach");
     const std::vector<uint8_t> saved = SaveRivers();
     for (CRiverObject* piece : m_World->RiverObjects) {
