@@ -174,7 +174,8 @@ int32_t MeasureMountainBlock(const CMapData& map, const std::vector<uint8_t>& pr
         const int32_t next = side + 1;
         bool free = true;
         for (int32_t i = 0; i < next && free; ++i) {
-            free = IsFreeMountainTile(map, processed, x + side, y + i) && IsFreeMountainTile(map, processed, x + i, y + side);
+            free = IsFreeMountainTile(map, processed, x + side, y + i) &&
+                   IsFreeMountainTile(map, processed, x + i, y + side);
         }
         if (!free) {
             break;

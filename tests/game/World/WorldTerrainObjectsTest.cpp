@@ -45,7 +45,8 @@ protected:
         WorldTest::SetUp();
         m_PreviousFactory = GetDataDefFactory();
         RegisterDataDefTypes();
-        for (const char* file : {"ForestsAndMountains.xml", "EnvironmentTypes.xml", "TerrainTypes.xml", "WorldArt.xml"}) {
+        for (const char* file :
+             {"ForestsAndMountains.xml", "EnvironmentTypes.xml", "TerrainTypes.xml", "WorldArt.xml"}) {
             const std::string text = ReadDataFile(file);
             ASSERT_EQ(GenericLoadXMLBuffer(text.data(), text.size(), file, nullptr, nullptr, 0), S_OK) << file;
         }
@@ -82,8 +83,9 @@ protected:
     {
         for (int32_t y = y0; y <= y1; ++y) {
             m_World->MapData->SetTileRiver(uint32_t(x), uint32_t(y), 1, riverId);
-            m_World->MapData->SetTileRiverSide(uint32_t(x), uint32_t(y), CRiverObject::SIDE_NORTH, CRiverObject::SIDE_IN);
-            m_World->MapData->SetTileRiverSide(uint32_t(x), uint32_t(y), CRiverObject::SIDE_SOUTH, CRiverObject::SIDE_OUT);
+            CMapData& map = *m_World->MapData;
+            map.SetTileRiverSide(uint32_t(x), uint32_t(y), CRiverObject::SIDE_NORTH, CRiverObject::SIDE_IN);
+            map.SetTileRiverSide(uint32_t(x), uint32_t(y), CRiverObject::SIDE_SOUTH, CRiverObject::SIDE_OUT);
         }
     }
 
