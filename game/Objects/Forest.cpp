@@ -214,7 +214,9 @@ void CForest::BuildGraphic(CDrawContext* drawContext)
     }
     SetClothMapIcon();
     CSelectableObject::BuildGraphic(drawContext);
-    ShowGraphic();
+    if (!IsHiddenFromLocalPlayer()) {
+        ShowGraphic();
+    }
 }
 
 void CForest::SetForestType(CForestType* type)
