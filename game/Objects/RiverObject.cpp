@@ -280,7 +280,7 @@ std::string CRiverObject::ChooseRiverPiece()
     }
     int32_t sides[4];
     for (int32_t side = 0; side < 4; ++side) {
-        sides[side] = world->MapData->GetTileRiverSide(uint32_t(x), uint32_t(y), side);
+        sides[side] = world->GetTileRiverSideCode(x, y, side);
     }
     const uint32_t variant = uint32_t(m_PieceVariant);
     const SRiverPiece piece = ClassifyRiverSides(sides, variant);
