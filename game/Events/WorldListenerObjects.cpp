@@ -5,6 +5,7 @@
 #include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Events/SpawnUnitPlacement.h"
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
@@ -90,8 +91,11 @@ void CWorldListener::OnDestroyForest(CWorld& world, CEvent& event)
     if (record == nullptr) {
         return;
     }
-    // TODO: CWorld::DestroyForestAtTile(column, row, tactical flag) once the
-    // world clears forests; the payment below is its price.
+    // The forest goes and its world-map tile becomes plain land; a battle
+    // map's tile keeps its terrain.
+    const bool tactical = record->GetTacticalFlag() != 0;
+    world.DestroyForestAtTile(record->GetColumn(), record->GetRow(),
+                              tactical ? -1 : GetTerrainTypeIndexByName("Land"), tactical ? 1 : 0);
     const COrvaneDefs* defs = GetGlobalDefs();
     CPlayer* payer = record->GetPayingPlayer() != -1 ? world.GetPlayer(record->GetPayingPlayer()) : nullptr;
     if (payer != nullptr && defs != nullptr) {

@@ -2,7 +2,10 @@
 
 #include "engine/SceneNode.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/IWorldQueries.h"
+
+#include <new>
 
 namespace
 {
@@ -89,4 +92,11 @@ void CTerrainClothMapObject::GetIconFrames(int32_t& first, int32_t& second)
     case 0x8003: first = 1; second = 1; break;
     default: first = alternateX; second = alternateY; break;
     }
+}
+
+void RegisterTerrainClothFactory()
+{
+    GetGameObjectFactories().constructTerrainCloth = []() -> CTerrainClothMapObject* {
+        return new (std::nothrow) CTerrainClothMapObject();
+    };
 }

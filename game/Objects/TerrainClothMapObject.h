@@ -48,3 +48,7 @@ private:
     int32_t m_TerrainTypeId = 0;
     int32_t m_TileClass = NO_TILE_CLASS;
 };
+
+// Installs the plain cloth-map object's constructor in the game object
+// factories, so that CreateTerrainClothMapObject makes one.
+void RegisterTerrainClothFactory();

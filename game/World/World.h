@@ -15,17 +15,22 @@ class CBasicGameObject;
 class CCity;
 class CCoreRefCount;
 class CEventListener;
+class CForest;
+class CForestType;
 class CGameItem;
 class CGameItemType;
 class CImprovement;
 class CMapData;
 class CMapSettings;
 class CMobileGameObject;
+class CMountain;
 class COrvaneGameModifierInstance;
 class CPlayer;
+class CRiverObject;
 class CSaveArchive;
 class CSectorMapper;
 class CSpellDef;
+class CTerrainType;
 class CTerrainClothMapObject;
 class CUnit;
 class CUnitType;
@@ -44,7 +49,7 @@ struct SVector3;
 // part of the build; the lists change type here, in one line each.
 using CWorldUnit = CMobileGameObject;          // CUnit
 using CWorldMapObject = CBasicGameObject;      // improvements, huts, dungeons, hoards, props, rivers, ...
-using CWorldForest = CTerrainClothMapObject;   // CForest
+using CWorldForest = CForest;
 using CWorldRecord = CCoreRefCount;            // items, roads, dynasty members, wildlands, modifiers, ...
 
 // The game's world at run time: the players, the cities, the units and every
@@ -119,16 +124,16 @@ public:
     void AddTacticalUnit(CWorldUnit* unit);
     void AddImprovement(CImprovement* improvement);
     void AddTileEffectImprovement(CImprovement* improvement);
-    void AddMountain(CWorldMapObject* mountain);
+    void AddMountain(CMountain* mountain);
     void AddForest(CWorldForest* forest, bool tactical);
-    void AddClothObject(CWorldForest* clothObject);
+    void AddClothObject(CTerrainClothMapObject* clothObject);
     void AddGoodieHut(CWorldMapObject* hut, bool tactical);
     void AddQuestLocation(CWorldMapObject* location);
     void AddDungeon(CWorldMapObject* dungeon);
     void AddShard(CWorldMapObject* shard);
     void AddResourceHoard(CWorldMapObject* hoard);
     void AddWorldProp(CWorldProp* prop, bool tactical);
-    void AddRiverObject(CWorldMapObject* river);
+    void AddRiverObject(CRiverObject* river);
     void AddItem(CGameItem* item);
     void AddRoad(CWorldRecord* road);
     void AddDynastyMember(CWorldRecord* member);
@@ -234,7 +239,7 @@ public:
     // mapper, with a reference; null without the mapper or such a prop.
     CWorldProp* GetWorldPropAtTile(int32_t x, int32_t y, bool tactical) const;
     int32_t GetNumTerrainClothObjects() const;
-    CWorldForest* GetTerrainClothObject(int32_t index) const;
+    CTerrainClothMapObject* GetTerrainClothObject(int32_t index) const;
     int32_t IsRiverAtTile(int32_t x, int32_t y) const;
     // 1 when an object of a kind whose switch is set stands on the tile.
     int32_t IsObjectAtTile(int32_t x, int32_t y, bool units, bool cities, bool improvements, bool goodieHuts,
@@ -263,13 +268,11 @@ public:
                          int32_t reserved, float scale, int32_t centred);
     // Takes the first forest filed on the tile of that map's list off the
     // world and out of the list; a terrain type id other than -1 then goes
-    // on the tile. Forests are not objects of the build yet, so the lists
-    // stay empty and this finds nothing in a running game.
+    // on the tile. Its cloth-map icon goes with it.
     void DestroyForestAtTile(int32_t x, int32_t y, int32_t terrainTypeId, int32_t tactical);
     // Marks destroyed and unregisters every live swamp object (kind 7) on
     // the tile of that map; a category other than -1 then gives the world
-    // map's tile the first terrain type of that category. Like forests,
-    // swamps are not objects of the build yet.
+    // map's tile the first terrain type of that category.
     void DestroySwampAtTile(int32_t x, int32_t y, int32_t category, int32_t tactical);
 
     // ---- The world map's measures (WorldLookups.cpp) ----
@@ -361,12 +364,12 @@ public:
     mutable CRecursiveLock ItemLock;
     std::vector<CImprovement*> Improvements;
     mutable CRecursiveLock ImprovementLock;
-    std::vector<CWorldMapObject*> Mountains;
+    std::vector<CMountain*> Mountains;
     mutable CRecursiveLock MountainLock;
     std::vector<CWorldForest*> Forests;
     std::vector<CWorldForest*> TacticalForests;
     mutable CRecursiveLock ForestLock;
-    std::vector<CWorldForest*> ClothObjects;
+    std::vector<CTerrainClothMapObject*> ClothObjects;
     mutable CRecursiveLock ClothObjectLock;
     std::vector<CWorldMapObject*> QuestLocations;
     mutable CRecursiveLock QuestLocationLock;
@@ -381,7 +384,7 @@ public:
     std::vector<CWorldProp*> AttachedWorldProps;
     std::vector<CWorldProp*> TacticalAttachedWorldProps;
     mutable CRecursiveLock WorldPropLock;
-    std::vector<CWorldMapObject*> RiverObjects;
+    std::vector<CRiverObject*> RiverObjects;
     mutable CRecursiveLock RiverObjectLock;
     std::vector<CWorldRecord*> DynastyMembers;
     mutable CRecursiveLock DynastyLock;
@@ -817,6 +820,93 @@ public:
     // ---- Goodie huts, lairs and camps (WorldGoodieHuts.cpp) and dungeons (WorldDungeons.cpp) ----
 
     // ---- Forests, swamps, mountains, river pieces and tile clearing (WorldTerrainObjects.cpp) ----
+    // The map objects' factories take the kind's counter as the new id and
+    // raise it once per call that reaches creation; a missing name becomes
+    // "<DefaultObjectNames text> <counter>".
+    //
+    // A forest of the type on the tile of the world map (or the tactical
+    // map), listed in Forests (TacticalForests); null without a type. With
+    // withSound the forest gets a sound source. No reference for the caller.
+    CForest* CreateForest(const char* name, int32_t x, int32_t y, CForestType* type, float scale,
+                          int32_t terrainTypeId, int32_t withSound, int32_t tactical);
+    // The same for a swamp (NextSwampID); the game object manager keeps it,
+    // the world lists no swamps.
+    CForest* CreateSwamp(const char* name, int32_t x, int32_t y, CForestType* type, float scale,
+                         int32_t terrainTypeId, int32_t withSound, int32_t tactical);
+    // Listed in Mountains. No reference for the caller; null when it could
+    // not be made.
+    CMountain* CreateMountain(const char* name, int32_t x, int32_t y, int32_t width, int32_t height,
+                              CMountain* master);
+    void CreateTerrainClothMapObject(const char* name, int32_t x, int32_t y, int32_t terrainTypeId);
+    // A river piece of the tile, listed in RiverObjects.
+    void CreateRiverObject(const char* name, int32_t x, int32_t y, int32_t riverValue);
+    // The objects the terrain of the tiles implies, where none stands yet:
+    // a river piece on a river tile, mountains over mountain terrain (square
+    // blocks of up to 8 tiles sharing one master), a forest of the tile's
+    // forest type on forest terrain, a swamp ("SwampForest01") on swamp
+    // terrain, a cloth-map object for any other terrain object kind. The
+    // rectangle is inclusive; x0 of -1 means the whole map. Nothing
+    // without MapData.
+    void RebuildTerrainObjects(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void RebuildTileObjects(int32_t x, int32_t y);
+    // Brings the river pieces in line with the world map's rivers: a piece
+    // for every river tile without one (river value: the tile's river id),
+    // and pieces whose tile has no river any more destroyed. The map's
+    // changed-rivers mark is cleared. Nothing without MapData.
+    void RebuildRiverObjects();
+    // The river of the tile goes off the map with every piece of it; its
+    // river tiles take back their underlying terrain. The river id, or -1
+    // when the tile has none.
+    int32_t RemoveRiverAtTile(int32_t x, int32_t y);
+    // The river code of a side of the tile (0..3 as the map data numbers
+    // them; 1 in, 2 out); 0 off the map or without MapData.
+    int32_t GetTileRiverSideCode(int32_t x, int32_t y, int32_t side) const;
+    // Clears the selected kinds off a tile of the world map, in this order:
+    // goodie huts, the improvement, dungeons, resource hoards, world props,
+    // the mountain, shards, units, the river, forests and swamps. 1 when
+    // the tile is on the map, else 0.
+    int32_t ClearTileObjects(int32_t x, int32_t y, bool shards, bool units, bool mountain, bool river,
+                             bool forestsAndSwamps, bool goodieHuts, bool improvement, bool dungeons,
+                             bool resourceHoards, bool worldProps);
+    // Gives the tile the terrain type; with clear the tile's objects go
+    // (shards and units only with their flags). A tile that is no forest
+    // terrain any more loses its forest, one that is not swamp terrain its
+    // swamp, whatever the flags. 1 when the tile took the type.
+    int32_t PaintTileTerrain(int32_t x, int32_t y, CTerrainType* type, int32_t terrainArg, bool clear,
+                             bool clearShards, bool clearUnits);
+    // 0 when no terrain type has the name.
+    int32_t PaintTileTerrainByName(int32_t x, int32_t y, const char* typeName, int32_t terrainArg, bool clear,
+                                   bool clearShards, bool clearUnits);
+    // Once TerrainChanged is set in a running game: mountains over the
+    // mountain tiles of the rectangle (inclusive; the whole map for x0 of
+    // -1), square blocks of up to 8 tiles sharing one master; tiles that
+    // are no mountain terrain lose theirs. TerrainChanged is cleared.
+    void RebuildMountains(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // Marks the tile's mountains destroyed and unregisters them.
+    void DestroyMountainAtTile(int32_t x, int32_t y);
+    void DestroyClothObjectAtTile(int32_t x, int32_t y);
+    // Tile queries of the world map: live forests (kind 5), swamps (kind 7)
+    // and mountains (kind 4).
+    int32_t TileHasForest(int32_t x, int32_t y) const;
+    int32_t TileHasMountain(int32_t x, int32_t y) const;
+    int32_t TileHasObjectOfKind(int32_t x, int32_t y, int32_t kind) const;
+    // 1 and the forest's (swamp's) name, type name (untouched without a
+    // type), terrain id and scale; 0 and the outputs untouched otherwise.
+    int32_t GetForestInfoAtTile(int32_t x, int32_t y, std::string& name, std::string& typeName,
+                                int32_t& terrainTypeId, float& scale) const;
+    int32_t GetSwampInfoAtTile(int32_t x, int32_t y, std::string& name, std::string& typeName,
+                               int32_t& terrainTypeId, float& scale) const;
+    // With a reference, or null.
+    CMountain* GetMountainAtTile(int32_t x, int32_t y) const;
+    // On a forest terrain tile: each forest takes the type (when given) and
+    // rebuilds (rebuild) or updates its look.
+    void RefreshForestsAtTile(int32_t x, int32_t y, bool rebuild, CForestType* type);
+    // Live objects, for reports: forests of a map, swamps of the world map,
+    // mountains and river pieces.
+    int32_t CountForests(bool tactical) const;
+    int32_t CountSwamps() const;
+    int32_t CountMountains() const;
+    int32_t CountRiverObjects() const;
 
     // ---- Wildlands areas (WorldWildlands.cpp) and world props (WorldCreateWorldProps.cpp) ----
     // A new area of the type at the tile, numbered by NextWildlandsID, listed

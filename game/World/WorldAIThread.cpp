@@ -6,7 +6,11 @@
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
 #include "game/Events/UnitListener.h"
+#include "game/Objects/Forest.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/Mountain.h"
+#include "game/Objects/RiverObject.h"
+#include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
@@ -197,6 +201,10 @@ void CWorld::StartAIThread()
     RegisterUnitFactories();
     RegisterImprovementFactories();
     RegisterWorldPropFactory();
+    RegisterForestFactory();
+    RegisterMountainFactory();
+    RegisterRiverObjectFactory();
+    RegisterTerrainClothFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

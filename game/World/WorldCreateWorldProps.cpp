@@ -12,6 +12,9 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
+#include "game/Objects/Forest.h"
+#include "game/Objects/Mountain.h"
+#include "game/Objects/RiverObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -150,6 +153,7 @@ void CWorld::DestroyForestAtTile(int32_t x, int32_t y, int32_t terrainTypeId, in
         if (forest == nullptr) {
             return;
         }
+        forest->RemoveClothMapIcon();
         forest->SetDestroyed(true, true);
         forest->SetRegistered(false);
         forest->RemoveFromWorld();

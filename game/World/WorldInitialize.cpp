@@ -133,6 +133,10 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
         GetMapTriggerManager().SetMapSize(mapper->GetMapWidth(), mapper->GetMapHeight());
         if (!loadedMap) {
             BuildWorldMap(mapper, image.Get(), settings, GetOpponentCountForStart() + 1);
+        } else {
+            // A saved game keeps no forests or mountains: the terrain makes
+            // them again (its river pieces come with the saved game).
+            RebuildTerrainObjects(-1, -1, -1, -1);
         }
         // No reading of the map definition's own flags exists yet: the
         // settings' map file flag tells.
@@ -239,6 +243,9 @@ int32_t CWorld::BuildWorldMap(CSectorMapper* mapper, CMapSaver* image, CMapSetti
         return 0;
     }
     AnalyseMapGrid(*map, *mapper);
+    // The map's terrain and rivers make their forests, mountains and river
+    // pieces where the image made none.
+    RebuildTerrainObjects(-1, -1, -1, -1);
     return 1;
 }
 

@@ -7,6 +7,9 @@
 #include "game/Objects/GameItem.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Forest.h"
+#include "game/Objects/Mountain.h"
+#include "game/Objects/RiverObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
@@ -55,7 +58,7 @@ void CWorld::AddTileEffectImprovement(CImprovement* improvement)
     Append(TileEffectImprovements, TileEffectImprovementLock, improvement);
 }
 
-void CWorld::AddMountain(CWorldMapObject* mountain)
+void CWorld::AddMountain(CMountain* mountain)
 {
     Append(Mountains, MountainLock, mountain);
 }
@@ -65,7 +68,7 @@ void CWorld::AddForest(CWorldForest* forest, bool tactical)
     Append(tactical ? TacticalForests : Forests, ForestLock, forest);
 }
 
-void CWorld::AddClothObject(CWorldForest* clothObject)
+void CWorld::AddClothObject(CTerrainClothMapObject* clothObject)
 {
     Append(ClothObjects, ClothObjectLock, clothObject);
 }
@@ -100,7 +103,7 @@ void CWorld::AddWorldProp(CWorldProp* prop, bool tactical)
     Append(tactical ? TacticalWorldProps : WorldProps, WorldPropLock, prop);
 }
 
-void CWorld::AddRiverObject(CWorldMapObject* river)
+void CWorld::AddRiverObject(CRiverObject* river)
 {
     Append(RiverObjects, RiverObjectLock, river);
 }

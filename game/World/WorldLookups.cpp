@@ -12,6 +12,9 @@
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
+#include "game/Objects/Forest.h"
+#include "game/Objects/Mountain.h"
+#include "game/Objects/RiverObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -628,7 +631,7 @@ int32_t CWorld::GetNumTerrainClothObjects() const
     return CountOf(ClothObjects, ClothObjectLock);
 }
 
-CWorldForest* CWorld::GetTerrainClothObject(int32_t index) const
+CTerrainClothMapObject* CWorld::GetTerrainClothObject(int32_t index) const
 {
     return AtIndex(ClothObjects, ClothObjectLock, index);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/RecursiveLock.h"
-#include "game/Objects/TerrainClothMapObject.h"
+#include "game/Objects/WorldProp.h"
 #include "game/World/World.h"
 
 #include <vector>
@@ -34,17 +34,19 @@ void SMapObjectCounts::GetValues(int32_t (&values)[COUNT]) const
 SMapObjectCounts CountMapObjects(const CWorld& world)
 {
     SMapObjectCounts counts;
-    counts.improvements = CountLive(world.Improvements, world.ImprovementLock);
-    counts.forests = CountLive(world.Forests, world.ForestLock);
-    counts.mountains = CountLive(world.Mountains, world.MountainLock);
-    counts.riverPieces = CountLive(world.RiverObjects, world.RiverObjectLock);
+    counts.improvements = world.CountLivingImprovements();
+    counts.forests = world.CountForests(false);
+    counts.swamps = world.CountSwamps();
+    counts.mountains = world.CountMountains();
+    counts.riverPieces = world.CountRiverObjects();
     counts.huts = CountLive(world.GoodieHuts, world.GoodieHutLock);
     counts.dungeons = CountLive(world.Dungeons, world.DungeonLock);
     counts.questLocations = CountLive(world.QuestLocations, world.QuestLocationLock);
     counts.shards = CountLive(world.Shards, world.ShardLock);
     counts.hoards = CountLive(world.ResourceHoards, world.ResourceHoardLock);
     counts.props = CountLive(world.WorldProps, world.WorldPropLock);
-    counts.wildlandsAreas = int32_t(world.WildlandsInstances.size());
+    counts.wildlandsAreas = world.GetNumWildlandsAreas();
+    counts.wildlandsTiles = world.GetNumWildlandsTiles();
     {
         CRecursiveLockGuard hold(world.RoadLock);
         counts.roads = int32_t(world.Roads.size());

@@ -6,6 +6,8 @@
 #include "game/City/ICityWorld.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Objects/Mountain.h"
+#include "game/Objects/RiverObject.h"
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/IPlayerNotices.h"
@@ -62,6 +64,30 @@ class CCountedWildlands : public CWildlandsInstance
 public:
     CCountedWildlands() { ++CCountedRecord::s_Live; }
     ~CCountedWildlands() override { --CCountedRecord::s_Live; }
+};
+
+// A mountain and a river piece counted with the map objects; without the
+// keep-alive mark the world's release frees them.
+class CCountedMountain : public CMountain
+{
+public:
+    CCountedMountain()
+    {
+        SetKeepAlive(0);
+        ++CCountedObject::s_Live;
+    }
+    ~CCountedMountain() override { --CCountedObject::s_Live; }
+};
+
+class CCountedRiverObject : public CRiverObject
+{
+public:
+    CCountedRiverObject()
+    {
+        SetKeepAlive(0);
+        ++CCountedObject::s_Live;
+    }
+    ~CCountedRiverObject() override { --CCountedObject::s_Live; }
 };
 
 class CRecordingClearListener : public IWorldClearListener
@@ -173,7 +199,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddTacticalUnit(MakeUnit(0));
         w.AddImprovement(MakeImprovement(3));
         w.AddTileEffectImprovement(MakeImprovement(4));
-        w.AddMountain(Make(5));
+        w.AddMountain(new CCountedMountain());
         w.AddGoodieHut(Make(6), false);
         w.AddGoodieHut(Make(7), true);
         w.AddQuestLocation(Make(8));
@@ -182,7 +208,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddResourceHoard(Make(11));
         w.AddWorldProp(new CCountedProp(), false);
         w.AddWorldProp(new CCountedProp(), true);
-        w.AddRiverObject(Make(14));
+        w.AddRiverObject(new CCountedRiverObject());
         w.AddItem(new CCountedItem());
         w.AddRoad(new CCountedRecord());
         w.AddDynastyMember(new CCountedRecord());
