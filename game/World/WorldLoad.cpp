@@ -503,6 +503,9 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     sections = GetSectionsAfterProps(count);
     ApplyObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps);
     ApplyObjectSections(*this, archive, &GetRoadSection(), 1, std::vector<size_t>{loaded.roadSection});
+    // The wildlands areas find their objects again and claim their land.
+    RecollectWildlandsObjects();
+    ApplyWildlandsTerritory(0);
 
     IsLoadingGame = 0;
     for (CPlayer* player : Players) {

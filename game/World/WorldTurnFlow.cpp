@@ -109,6 +109,9 @@ void CWorld::EndTurn()
         ProcessImprovementTurns();
         // TODO: the end-of-turn step of the objects joins the map modifiers'
         // here once objects take turn steps.
+        // The wildlands areas let go of their destroyed objects before the
+        // objects themselves go.
+        PurgeWildlandsObjects();
         DeleteDestroyedGameObjects();
         GetTurnFlowServices().RunEndOfTurnCleanups();
         // Player designs deleted this turn go once no unit is of them.

@@ -101,6 +101,10 @@ void CWorld::OnTurnZero()
     shell.AdvanceLoadingScreen(1);
 
     steps.RunMapObjectsTurnZero();
+    // The wildlands areas take in what the map start placed on their tiles
+    // and claim their land.
+    RecollectWildlandsObjects();
+    ApplyWildlandsTerritory(0);
     steps.SetMapSetUpFlag(false);
     SetStartingRelations(*this);
 
