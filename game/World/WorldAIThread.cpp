@@ -6,6 +6,8 @@
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
 #include "game/Events/UnitListener.h"
+#include "game/Objects/Dungeon.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
@@ -197,6 +199,8 @@ void CWorld::StartAIThread()
     RegisterUnitFactories();
     RegisterImprovementFactories();
     RegisterWorldPropFactory();
+    RegisterGoodieHutFactory();
+    RegisterDungeonFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

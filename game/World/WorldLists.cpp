@@ -4,7 +4,9 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
+#include "game/Objects/Dungeon.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Player/Player.h"
@@ -68,7 +70,7 @@ void CWorld::AddClothObject(CWorldForest* clothObject)
     Append(ClothObjects, ClothObjectLock, clothObject);
 }
 
-void CWorld::AddGoodieHut(CWorldMapObject* hut, bool tactical)
+void CWorld::AddGoodieHut(CGoodieHut* hut, bool tactical)
 {
     Append(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, hut);
 }
@@ -78,7 +80,7 @@ void CWorld::AddQuestLocation(CWorldMapObject* location)
     Append(QuestLocations, QuestLocationLock, location);
 }
 
-void CWorld::AddDungeon(CWorldMapObject* dungeon)
+void CWorld::AddDungeon(CDungeon* dungeon)
 {
     Append(Dungeons, DungeonLock, dungeon);
 }
