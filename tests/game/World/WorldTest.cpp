@@ -152,10 +152,10 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddImprovement(Make(3));
         w.AddTileEffectImprovement(Make(4));
         w.AddMountain(Make(5));
-        w.AddGoodieHut(Make(6), false);
-        w.AddGoodieHut(Make(7), true);
+        w.AddGoodieHut(MakeHut(6), false);
+        w.AddGoodieHut(MakeHut(7), true);
         w.AddQuestLocation(Make(8));
-        w.AddDungeon(Make(9));
+        w.AddDungeon(MakeDungeon(9));
         w.AddShard(Make(10));
         w.AddResourceHoard(Make(11));
         w.AddWorldProp(Make(12), false);
