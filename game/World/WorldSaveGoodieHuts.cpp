@@ -73,6 +73,7 @@ int CheckDungeonRecord(CSaveArchive* archive, const CDungeonType& type, const st
 {
     CSelectableObject base;
     if (base.Load(archive) == 0) {
+        EchoDebugMessage("ERROR: CWorld::LoadGameWorld: the object record of dungeon '%s' is damaged", name.c_str());
         archive->SetError("dungeon object record");
         return 0;
     }
@@ -143,6 +144,8 @@ int LoadGoodieHutRecord(CWorld& world, CSaveArchive* archive, bool apply, CGoodi
         }
         CGoodieHut scratch(nullptr);
         if (scratch.Load(archive) == 0) {
+            EchoDebugMessage("ERROR: CWorld::LoadGameWorld: the record of goodie hut '%s' is damaged",
+                             head.name.c_str());
             archive->SetError("goodie hut record");
             return 0;
         }
