@@ -9,6 +9,7 @@
 #include "game/World/World.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -206,4 +207,23 @@ TEST_F(DungeonTest, RecordRoundTripsAndRefusesAnyRoomSlotCountBut256)
         EXPECT_EQ(log.Count("room slots"), 1u);
         EXPECT_EQ(refused->GetAnchorX(), -1) << "nothing of the record kept";
     }
+}
+
+TEST_F(DungeonTest, TheTileDesignSitsSunkUnderTheDungeon)
+{
+    SmartPtr<CDungeonType> type = LoadType(RoomXml(0, 5, {}), "<TileDesign>Cave_Design</TileDesign>");
+    ASSERT_TRUE(type);
+    CScopedRecordingSceneSink scene;
+    {
+        SmartPtr<CDungeon> dungeon(new CDungeon(type.Get()));
+        dungeon->SetObjectID(3);
+        dungeon->SetPosition(150.0f, 250.0f, 0.0f);
+        dungeon->BuildGraphic(nullptr);
+        EXPECT_EQ(scene.m_Sink.CallsStartingWith("Create TILE_DESIGN DungeonNode3|Cave_Design").size(), 1u);
+        const std::vector<std::string> placed = scene.m_Sink.CallsStartingWith("Place DungeonNode3|");
+        ASSERT_FALSE(placed.empty());
+        EXPECT_EQ(placed.back(), "Place DungeonNode3|150,-30,250");
+        dungeon->RemoveGraphic();
+    }
+    EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), 0);
 }

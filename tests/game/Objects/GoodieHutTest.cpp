@@ -8,6 +8,7 @@
 #include "game/Objects/MobileObject.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -267,4 +268,30 @@ TEST_F(GoodieHutTest, RecordRoundTripsAndHostileCountsAreRefused)
     EXPECT_EQ(LoadFromBytes(refused, bytes), 0);
     EXPECT_EQ(refused.GetLevelOverride(), 2);
     EXPECT_GE(log.Count("ERROR: "), 1u);
+}
+
+TEST_F(GoodieHutTest, GraphicsGoThroughTheSceneSink)
+{
+    SmartPtr<CGoodieHutType> type = LoadHut("<TileDesign>Site_Design</TileDesign><IconSize>48</IconSize>");
+    ASSERT_TRUE(type);
+    CScopedRecordingSceneSink scene;
+    {
+        SmartPtr<CGoodieHut> hut = MakeHut(type.Get());
+        hut->SetObjectID(7);
+        hut->SetPosition(250.0f, 350.0f, 0.0f);
+        hut->BuildGraphic(nullptr);
+        const std::vector<std::string> created = scene.m_Sink.CallsStartingWith("Create TILE_DESIGN");
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_EQ(created[0], "Create TILE_DESIGN GoodieHutNode7|Site_Design|gfx/fx/OrvaneMergedTileDesign.fxo|1");
+        const std::vector<std::string> icons = scene.m_Sink.CallsStartingWith("ClothIcon ");
+        ASSERT_EQ(icons.size(), 1u);
+        EXPECT_EQ(icons[0].rfind("ClothIcon gfx/TacticalIcons/Artifact_ToppledCastle.dds|2,3", 0), 0u) << icons[0];
+        // Unexplored (no visibility grid): the design starts fogged.
+        EXPECT_EQ(scene.m_Sink.CallsStartingWith("Fade GoodieHutNode7|0|1").size(), 1u);
+        hut->RemoveGraphic();
+        EXPECT_EQ(scene.m_Sink.CallsStartingWith("RemoveClothIcon gfx/TacticalIcons/Artifact_ToppledCastle.dds|2,3")
+                      .size(),
+                  1u);
+    }
+    EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), 0) << "every node given back";
 }
