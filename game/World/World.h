@@ -818,8 +818,8 @@ public:
     // ---- Goodie huts, lairs and camps (WorldGoodieHuts.cpp) and dungeons (WorldDungeons.cpp) ----
     // A hut of the type on the tile of the world map (or of the tactical
     // map): the world prop there goes, and on the world map the tile is
-    // cleared of other huts, improvements, dungeons, hoards, props,
-    // mountains, shards, forests and swamps (units only with clearUnits). A
+    // cleared of other huts, dungeons, hoards, shards, forests and swamps
+    // (units only with clearUnits); improvements and mountains stay. A
     // facing outside 0-7 becomes one of 0, 2, 4, 6. The hut's id goes to
     // outId and the hut, with a reference, to out (either may be null).
     // Nothing, and the counter unmoved, without a type; a hut that cannot be
