@@ -6,6 +6,7 @@
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/RecordingSceneSink.h"
@@ -26,6 +27,17 @@ std::string EncounterXml(const std::string& fields)
 // A guardian army's leader as the hut holds it; no world is needed.
 class CTestGuardian : public CMobileGameObject
 {
+};
+
+// A unit that is a champion or not, of no player (goodie rating 0).
+class CTestVisitor : public CUnit
+{
+public:
+    explicit CTestVisitor(bool champion) : CUnit(nullptr, nullptr, nullptr), m_Champion(champion) {}
+    bool IsChampion() const override { return m_Champion; }
+
+private:
+    bool m_Champion;
 };
 
 class GoodieHutTest : public CDefinitionsTest
@@ -294,4 +306,54 @@ TEST_F(GoodieHutTest, GraphicsGoThroughTheSceneSink)
                   1u);
     }
     EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), 0) << "every node given back";
+}
+
+TEST_F(GoodieHutTest, OnlyChampionsOfTheLevelTakeTheRewardAndRepeatableHutsStayOpen)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string fields;
+        bool champion;
+        bool guarded;   // a guardian stands on the hut's tile
+        int32_t visits;
+        int32_t looted;
+        bool destroyed;
+    };
+    const SCase cases[] = {
+        {"a champion takes the hut", "<Rarity>1</Rarity>", true, false, 1, 1, true},
+        {"not a champion", "<Rarity>1</Rarity>", false, false, 1, 0, false},
+        {"rating below the level", "<SpawnRating>3</SpawnRating>", true, false, 1, 0, false},
+        {"a guardian on the tile bars the way", "<Rarity>1</Rarity>", true, true, 1, 0, false},
+        {"repeatable twice", "<Repeatable>1</Repeatable>", true, false, 2, 0, false},
+        {"not destructable", "<Destructable>0</Destructable>", true, false, 1, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CGoodieHutType> type =
+            LoadHut(c.fields + EncounterXml("<Liklihood>-1</Liklihood>") + "<Treasure><Liklihood>5</Liklihood></Treasure>");
+        ASSERT_TRUE(type);
+        SmartPtr<CGoodieHut> hut = MakeHut(type.Get());
+        hut->SetPosition(150.0f, 150.0f, 0.0f);
+        hut->SpawnGuardians();
+        CTestGuardian* guardian = nullptr;
+        if (c.guarded) {
+            guardian = Guard(*hut, 0);
+            guardian->SetPosition(150.0f, 150.0f, 0.0f);
+        }
+        SmartPtr<CTestVisitor> visitor(new CTestVisitor(c.champion));
+        visitor->SetPosition(150.0f, 150.0f, 0.0f);
+        for (int32_t i = 0; i < c.visits; ++i) {
+            hut->OnEnter(visitor.Get(), nullptr);
+        }
+        EXPECT_EQ(hut->IsLooted(), c.looted);
+        EXPECT_EQ(hut->IsEmptied(), c.looted);
+        EXPECT_EQ(hut->IsDestroyed(), c.destroyed);
+        if (c.looted != 0) {
+            EXPECT_FLOAT_EQ(hut->GetIconColour()[3], 0.6f) << "the dark look of a taken hut";
+        }
+        if (guardian != nullptr) {
+            guardian->Release();
+        }
+    }
 }
