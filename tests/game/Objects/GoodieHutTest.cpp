@@ -122,7 +122,7 @@ TEST_F(GoodieHutTest, WeightlessPicksAnswerNone)
     }
 }
 
-TEST_F(GoodieHutTest, GuardiansRespawnAfterTheirDelayUnlessTheHutIsTaken)
+TEST_F(GoodieHutTest, GuardiansRespawnAfterTheirDelay)
 {
     SmartPtr<CGoodieHutType> type =
         LoadHut(EncounterXml("<Liklihood>-1</Liklihood><RespawnDelay>2</RespawnDelay><RespawnChance>100</RespawnChance>"));
