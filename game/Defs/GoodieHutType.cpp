@@ -14,6 +14,7 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -37,23 +38,25 @@ struct SGoodieHutTag
 template <class T, class Skip>
 int32_t ChooseGoodieWeighted(const std::vector<T*>& entries, Skip skip)
 {
-    int32_t sum = 0;
+    // Summed in 64 bits: many large weights from data must not wrap into a
+    // negative sum. A weight of 0 or below never wins.
+    int64_t sum = 0;
     int32_t last = -1;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!skip(*entries[i])) {
-            sum += entries[i]->GetLikelihood();
+            sum += std::max<int64_t>(entries[i]->GetLikelihood(), 0);
             last = int32_t(i);
         }
     }
     if (last == -1 || sum <= 0) {
         return -1;
     }
-    int32_t roll = platform::CrtRand() % sum + 1;
+    int64_t roll = int64_t(platform::CrtRand()) % sum + 1;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (skip(*entries[i])) {
             continue;
         }
-        roll -= entries[i]->GetLikelihood();
+        roll -= std::max<int64_t>(entries[i]->GetLikelihood(), 0);
         if (roll < 1) {
             return int32_t(i);
         }

@@ -131,6 +131,13 @@ public:
     int32_t UsesQuestHUD() const { return m_UsesQuestHUD; }
     int32_t IsHUDDisabled() const { return m_HUDDisabled; }
     int32_t GetLikelihoodOfTreasureDrop() const { return m_LikelihoodOfTreasureDropWhenAutoDestroyed; }
+    int32_t TriggersRandomQuest() const { return m_TriggerRandomQuest; }
+    int32_t StopsParticlesOnTaken() const { return m_StopParticlesOnTaken; }
+    int32_t IsSelectable() const { return m_Selectable; }
+    int32_t ReleasesGuardiansOnInfluenceHit() const { return m_ReleaseGuardiansOnInfluenceHit; }
+    int32_t AutoDestroysWhenNoGuardians() const { return m_AutoDestroyWhenNoGuardians; }
+    const std::string& GetClearEncounterMsg() const { return m_ClearEncounterMsg; }
+    const std::string& GetClearEncounterImage() const { return m_ClearEncounterImage; }
     uint32_t GetUpgradesToGoodieHut() const { return m_UpgradesToGoodieHut; }
     int32_t GetUpgradesToGoodieHutInTurns() const { return m_UpgradesToGoodieHutInTurns; }
     const std::vector<std::string>& GetGuardianCreatures() const { return m_GuardianCreatures; }

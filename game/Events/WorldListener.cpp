@@ -330,8 +330,8 @@ void CWorldListener::OnEvent(CEvent& event)
     case EVENT_GOODIE_HUT_INTERSECT: OnGoodieHutIntersect(*world, event); break;
     case EVENT_ATTACK_UNIT:
     case EVENT_ATTACK_CITY: OnAttack(*world, event, which); break;
-    case EVENT_SPAWN_RESOURCE_HOARD:
-    case EVENT_SPAWN_GOODIE_HUT: OnSpawnMapObject(*world, event, which); break;
+    case EVENT_SPAWN_RESOURCE_HOARD: OnSpawnMapObject(*world, event, which); break;
+    case EVENT_SPAWN_GOODIE_HUT: OnSpawnGoodieHut(*world, event); break;
     case EVENT_BUILD_WILD_IMPROVEMENT: OnBuildWildImprovement(*world, event); break;
     case EVENT_GAME_INITIALIZATION_COMPLETE: OnGameInitializationComplete(*world, event); break;
     case EVENT_START_TURN: OnStartTurn(*world, event); break;

@@ -139,6 +139,13 @@ private:
     static CUnit* CreateSpawnedUnit(CWorld& world, const CEventData_SpawnUnit& record, const char* unitName,
                                     CUnitType* unitType, int32_t objectId);
 
+    // ---- Goodie huts (WorldListenerGoodieHuts.cpp) ----
+    // The hut's visit by the record's unit, on every machine.
+    void OnGoodieHutIntersect(CWorld& world, CEvent& event);
+    // The deciding machine makes the hut (from its archive, or from the type,
+    // tile and facing) and, once the game has started, its guardians.
+    void OnSpawnGoodieHut(CWorld& world, CEvent& event);
+
     // ---- World objects (WorldListenerObjects.cpp) ----
     void OnDestroyQuestLocation(CWorld& world, CEvent& event);
     void OnRenameObject(CWorld& world, CEvent& event);
@@ -153,7 +160,6 @@ private:
     void OnUpdateSpawnRating(CWorld& world, CEvent& event);
     void OnBattleFinished(CWorld& world, CEvent& event);
     void OnDynastyEvent(CWorld& world, CEvent& event, int32_t which);
-    void OnGoodieHutIntersect(CWorld& world, CEvent& event);
     void OnAttack(CWorld& world, CEvent& event, int32_t which);
     void OnSpawnMapObject(CWorld& world, CEvent& event, int32_t which);
     void OnBuildWildImprovement(CWorld& world, CEvent& event);

@@ -31,10 +31,6 @@ void CWorldListener::OnDynastyEvent(CWorld& /*world*/, CEvent& /*event*/, int32_
 {
 }
 
-void CWorldListener::OnGoodieHutIntersect(CWorld& /*world*/, CEvent& /*event*/)
-{
-}
-
 void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
 {
 }

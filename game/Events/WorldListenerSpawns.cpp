@@ -8,6 +8,7 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnEventRecords.h"
 #include "game/Events/SpawnUnitPlacement.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -284,17 +285,64 @@ void CWorldListener::OnSpawnGoodieHutEncounter(CWorld& world, CEvent& event)
     if (world.HasGameStarted == 0 && IsMultiplayerClient()) {
         return;
     }
-    CWorldMapObject* hut = world.GetGoodieHutByID(record->GetHutID(), false);
-    if (hut == nullptr) {
+    SmartPtr<CGoodieHut> hut;
+    hut.Attach(world.GetGoodieHutByID(record->GetHutID(), false));
+    if (hut.Get() == nullptr) {
         SetOutcome(event, OUTCOME_CONSUMED);
         return;
     }
-    // TODO: the hut's encounter (CGoodieHut::SpawnEncounter on the deciding
-    // machine, SpawnGoodieHutEncounter from the block elsewhere, then
-    // RegisterEncounter) once goodie huts are part of the build; until then
-    // no monster appears and the deciding machine marks the spawn failed.
-    if (IsDecidingMachine()) {
-        SetOutcome(event, OUTCOME_CONSUMED);
+    SmartPtr<CMobileGameObject> leader;
+    if (!IsDecidingMachine()) {
+        // The monsters' owner does not travel: a hut's armies belong to the
+        // wild creatures unless the record was filled here.
+        const int32_t ownerIndex = record->GetOwner() != -1 ? record->GetOwner() : world.WildCreaturesPlayerIndex;
+        CPlayer* owner = world.GetPlayer(ownerIndex);
+        CSaveArchive* archive = record->GetUnitInfo().GetArchive();
+        if (owner != nullptr && record->GetUnitInfo().IsPresent() && archive != nullptr) {
+            CUnit* read = nullptr;
+            if (owner->ReadUnitRecord(archive, &read) != 0 && read != nullptr) {
+                const uint32_t memberCount = archive->ReadCount(4);
+                for (uint32_t i = 0; i < memberCount && !archive->HasError(); ++i) {
+                    CUnit* member = nullptr;
+                    if (owner->ReadUnitRecord(archive, &member) == 0 || member == nullptr) {
+                        break;
+                    }
+                    JoinUnitToArmy(member, read);
+                    member->Release();
+                }
+                leader.Attach(read);
+            }
+        }
+    } else {
+        leader.Attach(hut->SpawnEncounter(record->GetKind(), record->GetIndex(), record->GetUnitID()));
+        if (leader.Get() == nullptr) {
+            SetOutcome(event, OUTCOME_CONSUMED);
+            return;
+        }
+        if (IsMultiplayerGame()) {
+            record->SetOwner(leader->GetOwner());
+            CPlayer* owner = world.GetPlayer(leader->GetOwner());
+            CUnit* leaderUnit = dynamic_cast<CUnit*>(leader.Get());
+            CSaveArchive* archive = owner != nullptr && leaderUnit != nullptr ? record->CreateUnitInfoBlock() : nullptr;
+            if (archive == nullptr) {
+                SetOutcome(event, OUTCOME_CONSUMED);
+            } else {
+                std::vector<CUnit*> members;
+                for (const SmartPtr<CUnit>& other :
+                     CollectWorldUnitsAtTile(world, leaderUnit->GetTileX(), leaderUnit->GetTileY())) {
+                    if (other->GetArmy() == leaderUnit) {
+                        members.push_back(other.Get());
+                    }
+                }
+                owner->WriteUnitRecord(archive, leaderUnit);
+                archive->WriteInt32(int32_t(members.size()));
+                for (CUnit* member : members) {
+                    owner->WriteUnitRecord(archive, member);
+                }
+            }
+        }
     }
-    hut->Release();
+    if (leader.Get() != nullptr) {
+        hut->RegisterEncounter(leader.Get(), record->GetKind(), record->GetIndex());
+    }
 }

@@ -11,6 +11,7 @@
 #include "game/City/CityResourceData.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeArtSubPack.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceModifierPredicates.h"

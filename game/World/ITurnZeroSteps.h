@@ -1,6 +1,5 @@
 #pragma once
 
-class CBasicGameObject;
 class CPlayer;
 
 // The steps of a new game's first turn that belong to other parts of the
@@ -28,7 +27,6 @@ public:
     virtual void UpdateUnitSight() {}
     // The player's own first-turn step, with the dynasty spouse rule.
     virtual void RunPlayerTurnZero(CPlayer& player) { (void)player; }
-    virtual void RunGoodieHutTurnZero(CBasicGameObject& hut) { (void)hut; }
     // Quest locations, then wildlands instances.
     virtual void RunMapObjectsTurnZero() {}
     virtual void RefreshTileOwners() {}

@@ -14,12 +14,16 @@
 class CBasicGameObject;
 class CCity;
 class CCoreRefCount;
+class CDungeon;
+class CDungeonType;
 class CEventListener;
 class CForest;
 class CForestType;
 class CGameItem;
 class CGameItemType;
 class CImprovement;
+class CGoodieHut;
+class CGoodieHutType;
 class CMapData;
 class CMapSettings;
 class CMobileGameObject;
@@ -127,9 +131,9 @@ public:
     void AddMountain(CMountain* mountain);
     void AddForest(CWorldForest* forest, bool tactical);
     void AddClothObject(CTerrainClothMapObject* clothObject);
-    void AddGoodieHut(CWorldMapObject* hut, bool tactical);
+    void AddGoodieHut(CGoodieHut* hut, bool tactical);
     void AddQuestLocation(CWorldMapObject* location);
-    void AddDungeon(CWorldMapObject* dungeon);
+    void AddDungeon(CDungeon* dungeon);
     void AddShard(CWorldMapObject* shard);
     void AddResourceHoard(CWorldMapObject* hoard);
     void AddWorldProp(CWorldProp* prop, bool tactical);
@@ -199,20 +203,20 @@ public:
 
     // ---- Map objects (each under its list's lock); with a reference ----
     int32_t GetNumGoodieHuts() const;
-    CWorldMapObject* GetGoodieHut(int32_t index, bool tactical) const;
-    CWorldMapObject* GetGoodieHutByID(int32_t id, bool tactical) const;
-    CWorldMapObject* FindGoodieHutAtTile(int32_t x, int32_t y, bool tactical) const;
+    CGoodieHut* GetGoodieHut(int32_t index, bool tactical) const;
+    CGoodieHut* GetGoodieHutByID(int32_t id, bool tactical) const;
+    CGoodieHut* FindGoodieHutAtTile(int32_t x, int32_t y, bool tactical) const;
     int32_t GetNumQuestLocations() const;
     CWorldMapObject* GetQuestLocation(int32_t index) const;
     CWorldMapObject* GetQuestLocationByID(int32_t id) const;
     CWorldMapObject* FindQuestLocationAtTile(int32_t x, int32_t y) const;
     int32_t GetNumDungeons() const;
-    CWorldMapObject* GetDungeon(int32_t index) const;
-    CWorldMapObject* GetDungeonByID(int32_t id) const;
+    CDungeon* GetDungeon(int32_t index) const;
+    CDungeon* GetDungeonByID(int32_t id) const;
     // Destroyed dungeons are found too.
-    CWorldMapObject* FindDungeonAtTile(int32_t x, int32_t y) const;
+    CDungeon* FindDungeonAtTile(int32_t x, int32_t y) const;
     // Exact, case-sensitive; null for a null name.
-    CWorldMapObject* FindDungeonByName(const char* name) const;
+    CDungeon* FindDungeonByName(const char* name) const;
     int32_t GetNumShards() const;
     CWorldMapObject* GetShard(int32_t index) const;
     CWorldMapObject* GetShardByID(int32_t id) const;
@@ -295,8 +299,8 @@ public:
     CRecursiveLock SaveLock;
     CRecursiveLock TurnLock;
     std::atomic<int32_t> BattlesInProgress{0};
-    std::vector<CWorldMapObject*> GoodieHuts;
-    std::vector<CWorldMapObject*> TacticalGoodieHuts;
+    std::vector<CGoodieHut*> GoodieHuts;
+    std::vector<CGoodieHut*> TacticalGoodieHuts;
     mutable CRecursiveLock GoodieHutLock;
     float PlayTimeSeconds = 0.0f;
     int32_t PlayTimeMinutes = 0;
@@ -373,7 +377,7 @@ public:
     mutable CRecursiveLock ClothObjectLock;
     std::vector<CWorldMapObject*> QuestLocations;
     mutable CRecursiveLock QuestLocationLock;
-    std::vector<CWorldMapObject*> Dungeons;
+    std::vector<CDungeon*> Dungeons;
     mutable CRecursiveLock DungeonLock;
     std::vector<CWorldMapObject*> Shards;
     mutable CRecursiveLock ShardLock;
@@ -818,6 +822,31 @@ public:
     // ---- Resource hoards and shards (WorldHoards.cpp) ----
 
     // ---- Goodie huts, lairs and camps (WorldGoodieHuts.cpp) and dungeons (WorldDungeons.cpp) ----
+    // A hut of the type on the tile of the world map (or of the tactical
+    // map): the world prop there goes, and on the world map the tile is
+    // cleared of other huts, dungeons, hoards, shards, forests and swamps
+    // (units only with clearUnits); improvements and mountains stay. A
+    // facing outside 0-7 becomes one of 0, 2, 4, 6. The hut's id goes to
+    // outId and the hut, with a reference, to out (either may be null).
+    // Nothing, and the counter unmoved, without a type; a hut that cannot be
+    // made still raises NextGoodieHutID. Game thread only.
+    void CreateGoodieHut(const char* name, int32_t x, int32_t y, CGoodieHutType* type, int32_t facing,
+                         int32_t* outId, bool tactical, CGoodieHut** out, bool clearUnits);
+    // A dungeon of the type on the tile; facing as CDungeon::SetEntranceFacing
+    // (anchorX/anchorY: the mountain tile of a "NextToMountain" type, -1 for
+    // none). With a reference for the caller; null without a type.
+    CDungeon* CreateDungeon(const char* name, int32_t x, int32_t y, CDungeonType* type, int32_t facing,
+                            int32_t anchorX = -1, int32_t anchorY = -1);
+    // The world map's hut on the tile marked destroyed and unregistered.
+    void DestroyGoodieHutAtTile(int32_t x, int32_t y);
+    // "Event_GooditHutCleared" with the hut, the visiting unit's owner and
+    // id and the type's random-quest flag.
+    int PostGoodieHutCleared(int32_t hutId, int32_t player, int32_t unitId, int32_t triggersQuest);
+    // After loading: each hut turns its saved guardian ids into units.
+    void ResolveGoodieHutGuardians();
+    // Living huts of the world map by guardian kind: plain huts (no
+    // guardians), lairs (guarded) and camps (an NPC champion's).
+    void CountGoodieHuts(int32_t& huts, int32_t& lairs, int32_t& camps) const;
 
     // ---- Forests, swamps, mountains, river pieces and tile clearing (WorldTerrainObjects.cpp) ----
     // The map objects' factories take the kind's counter as the new id and
@@ -1111,8 +1140,9 @@ public:
     // Returns 1.
     int32_t StartTurnForPlayers();
     void RequestNewTurnForPlayers();
-    // Named steps of the computer-player thread; nothing until goodie huts
-    // and pioneer improvements take turn steps.
+    // Named steps of the computer-player thread: every registered, living
+    // goodie hut of the world map takes its turn (respawns, upgrades);
+    // nothing yet for pioneer improvements.
     void UpdateGoodieHuts();
     void UpdatePioneerImprovements();
     // The world's per-frame update, frameSeconds in seconds.

@@ -7,6 +7,8 @@
 #include "engine/Core/Thread.h"
 #include "game/Events/UnitListener.h"
 #include "game/Objects/Forest.h"
+#include "game/Objects/Dungeon.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Mountain.h"
 #include "game/Objects/RiverObject.h"
@@ -205,6 +207,8 @@ void CWorld::StartAIThread()
     RegisterMountainFactory();
     RegisterRiverObjectFactory();
     RegisterTerrainClothFactory();
+    RegisterGoodieHutFactory();
+    RegisterDungeonFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

@@ -4,8 +4,10 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
+#include "game/Objects/Dungeon.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Forest.h"
 #include "game/Objects/Mountain.h"
@@ -73,7 +75,7 @@ void CWorld::AddClothObject(CTerrainClothMapObject* clothObject)
     Append(ClothObjects, ClothObjectLock, clothObject);
 }
 
-void CWorld::AddGoodieHut(CWorldMapObject* hut, bool tactical)
+void CWorld::AddGoodieHut(CGoodieHut* hut, bool tactical)
 {
     Append(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, hut);
 }
@@ -83,7 +85,7 @@ void CWorld::AddQuestLocation(CWorldMapObject* location)
     Append(QuestLocations, QuestLocationLock, location);
 }
 
-void CWorld::AddDungeon(CWorldMapObject* dungeon)
+void CWorld::AddDungeon(CDungeon* dungeon)
 {
     Append(Dungeons, DungeonLock, dungeon);
 }

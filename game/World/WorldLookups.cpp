@@ -9,6 +9,8 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/Dungeon.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
@@ -455,17 +457,17 @@ int32_t CWorld::GetNumGoodieHuts() const
     return CountOf(GoodieHuts, GoodieHutLock);
 }
 
-CWorldMapObject* CWorld::GetGoodieHut(int32_t index, bool tactical) const
+CGoodieHut* CWorld::GetGoodieHut(int32_t index, bool tactical) const
 {
     return AtIndex(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, index);
 }
 
-CWorldMapObject* CWorld::GetGoodieHutByID(int32_t id, bool tactical) const
+CGoodieHut* CWorld::GetGoodieHutByID(int32_t id, bool tactical) const
 {
     return ByID(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, id);
 }
 
-CWorldMapObject* CWorld::FindGoodieHutAtTile(int32_t x, int32_t y, bool tactical) const
+CGoodieHut* CWorld::FindGoodieHutAtTile(int32_t x, int32_t y, bool tactical) const
 {
     return AtTile(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, STileKey(x, y, tactical), false);
 }
@@ -495,28 +497,28 @@ int32_t CWorld::GetNumDungeons() const
     return CountOf(Dungeons, DungeonLock);
 }
 
-CWorldMapObject* CWorld::GetDungeon(int32_t index) const
+CDungeon* CWorld::GetDungeon(int32_t index) const
 {
     return AtIndex(Dungeons, DungeonLock, index);
 }
 
-CWorldMapObject* CWorld::GetDungeonByID(int32_t id) const
+CDungeon* CWorld::GetDungeonByID(int32_t id) const
 {
     return ByID(Dungeons, DungeonLock, id);
 }
 
-CWorldMapObject* CWorld::FindDungeonAtTile(int32_t x, int32_t y) const
+CDungeon* CWorld::FindDungeonAtTile(int32_t x, int32_t y) const
 {
     return AtTile(Dungeons, DungeonLock, STileKey(x, y, false), false);
 }
 
-CWorldMapObject* CWorld::FindDungeonByName(const char* name) const
+CDungeon* CWorld::FindDungeonByName(const char* name) const
 {
     if (name == nullptr) {
         return nullptr;
     }
     CRecursiveLockGuard hold(DungeonLock);
-    for (CWorldMapObject* dungeon : Dungeons) {
+    for (CDungeon* dungeon : Dungeons) {
         if (dungeon != nullptr && dungeon->GetName() == name) {
             return Handed(dungeon);
         }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+class CGoodieHut;
 class CSaveArchive;
 class CWorld;
 
@@ -47,6 +48,13 @@ int SaveGoodieHutSection(const CWorld& world, CSaveArchive* archive);          /
 int LoadGoodieHutSection(CWorld& world, CSaveArchive* archive, bool apply);
 int SaveDungeonSection(const CWorld& world, CSaveArchive* archive);
 int LoadDungeonSection(CWorld& world, CSaveArchive* archive, bool apply);
+// One goodie hut's world record (name, type name, tile, id, then the hut's
+// own record), also the payload of "Event_SpawnGoodieHut". Loading with
+// apply false reads it whole and makes nothing; with apply true it makes the
+// hut (a type no longer known is read past with a "WARNING: ") and hands it
+// to out with a reference. 0 (the archive's error set) for a damaged record.
+int SaveGoodieHutRecord(CSaveArchive* archive, CGoodieHut* hut);
+int LoadGoodieHutRecord(CWorld& world, CSaveArchive* archive, bool apply, CGoodieHut** out);
 int SaveQuestLocationSection(const CWorld& world, CSaveArchive* archive);      // WorldSaveQuestLocations.cpp
 int LoadQuestLocationSection(CWorld& world, CSaveArchive* archive, bool apply);
 int SaveRoadSection(const CWorld& world, CSaveArchive* archive);               // WorldSaveRoads.cpp

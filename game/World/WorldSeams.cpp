@@ -7,6 +7,8 @@
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/Dungeon.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/Improvement.h"

@@ -5,8 +5,10 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Prefs.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -193,8 +195,20 @@ void CWorld::RequestNewTurnForPlayers()
 
 void CWorld::UpdateGoodieHuts()
 {
-    // TODO: every registered, living goodie hut takes its turn step here,
-    // under GoodieHutLock, once goodie huts have one.
+    // Taken out under the lock and run without it: a hut's turn spawns
+    // guardians and posts events, which take other lists' locks.
+    std::vector<SmartPtr<CGoodieHut>> huts;
+    {
+        CRecursiveLockGuard hold(GoodieHutLock);
+        for (CGoodieHut* hut : GoodieHuts) {
+            if (hut != nullptr && hut->IsRegistered() && !hut->IsDestroyed()) {
+                huts.emplace_back(hut);
+            }
+        }
+    }
+    for (const SmartPtr<CGoodieHut>& hut : huts) {
+        hut->UpdateTurn();
+    }
 }
 
 void CWorld::UpdatePioneerImprovements()

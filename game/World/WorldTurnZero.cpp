@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
@@ -85,16 +86,17 @@ void CWorld::OnTurnZero()
     shell.AdvanceLoadingScreen(1);
     // Taken out under the lock and run without it: the message pump
     // between huts may reach code that takes the lock again.
-    std::vector<SmartPtr<CWorldMapObject>> huts;
+    // A hut's turn-zero set-up is its first guardians.
+    std::vector<SmartPtr<CGoodieHut>> huts;
     {
         CRecursiveLockGuard hold(&GoodieHutLock);
-        for (CWorldMapObject* hut : GoodieHuts) {
+        for (CGoodieHut* hut : GoodieHuts) {
             huts.emplace_back(hut);
         }
     }
-    for (const SmartPtr<CWorldMapObject>& hut : huts) {
-        if (hut) {
-            steps.RunGoodieHutTurnZero(*hut);
+    for (const SmartPtr<CGoodieHut>& hut : huts) {
+        if (hut && !hut->IsDestroyed()) {
+            hut->SpawnGuardians();
         }
         shell.PumpMessages();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/RecursiveLock.h"
+#include "game/Objects/Dungeon.h"
 #include "game/Objects/WorldProp.h"
 #include "game/World/World.h"
 
@@ -39,7 +40,10 @@ SMapObjectCounts CountMapObjects(const CWorld& world)
     counts.swamps = world.CountSwamps();
     counts.mountains = world.CountMountains();
     counts.riverPieces = world.CountRiverObjects();
-    counts.huts = CountLive(world.GoodieHuts, world.GoodieHutLock);
+    int32_t camps = 0;
+    world.CountGoodieHuts(counts.huts, counts.lairs, camps);
+    // A camp is a hut whose guardians are wandering champions.
+    counts.huts += camps;
     counts.dungeons = CountLive(world.Dungeons, world.DungeonLock);
     counts.questLocations = CountLive(world.QuestLocations, world.QuestLocationLock);
     counts.shards = CountLive(world.Shards, world.ShardLock);

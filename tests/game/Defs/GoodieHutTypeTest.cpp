@@ -336,7 +336,7 @@ TEST_F(GoodieHutTypeTest, SampleHutsGuardAndPlaceAsAuthored)
 {
     ReadXml(ReadDataFile("GoodieHuts.xml"), "GoodieHuts.xml");
     FinishLoadingAllDefinitions();
-    ASSERT_EQ(GetGoodieHutTypeCount(), 3);
+    ASSERT_EQ(GetGoodieHutTypeCount(), 6);
     SmartPtr<CGoodieHutType> camp = Hut("GoodieHut_WayfarerCamp");
     ASSERT_TRUE(camp);
     EXPECT_EQ(camp->GetGuardKind(), CGoodieHutType::GUARD_NPC_CHAMPION);
@@ -347,6 +347,24 @@ TEST_F(GoodieHutTypeTest, SampleHutsGuardAndPlaceAsAuthored)
     EXPECT_EQ(cave->GetGuardianEncounterCount(), 1);
     EXPECT_EQ(cave->GetSpawnOnClearEncounterCount(), 1);
     EXPECT_EQ(Hut("GoodieHut_WolfDen")->GetTreasureCount(), 2);
+    // The huts the sample map places by name.
+    SmartPtr<CGoodieHutType> ruins = Hut("GoodieHut_Ruins");
+    ASSERT_TRUE(ruins);
+    EXPECT_EQ(ruins->IsRepeatable(), 1);
+    EXPECT_EQ(ruins->GetGuardKind(), CGoodieHutType::GUARD_NONE);
+    EXPECT_EQ(ruins->GetTreasureCount(), 2);
+    EXPECT_EQ(ruins->GetSpawnOnClearEncounterCount(), 1);
+    SmartPtr<CGoodieHutType> den = Hut("Lair_WolfDen");
+    ASSERT_TRUE(den);
+    EXPECT_EQ(den->GetGuardKind(), CGoodieHutType::GUARD_GUARDED);
+    EXPECT_EQ(den->GetGuardianEncounterCount(), 2);
+    EXPECT_TRUE(den->IsAlwaysSpawnedEncounter(0));
+    EXPECT_EQ(den->GetSpawnOnClearEncounterCount(), 1);
+    EXPECT_EQ(den->GetUpgradesToGoodieHut(), uint32_t(ruins->GetNameHash()));
+    EXPECT_EQ(den->GetUpgradesToGoodieHutInTurns(), 60);
+    SmartPtr<CGoodieHutType> wanderers = Hut("NPCCamp_Wanderers");
+    ASSERT_TRUE(wanderers);
+    EXPECT_EQ(wanderers->GetGuardKind(), CGoodieHutType::GUARD_NPC_CHAMPION);
 }
 
 TEST_F(GoodieHutTypeTest, StartingHutsAreStartingPointTypesNotUsedYet)

@@ -95,15 +95,9 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
         ByID byId;
         ByIndex byIndex;
     } lists[] = {
-        {"goodie huts", [](CWorld& w, CWorldMapObject* o) { w.AddGoodieHut(o, false); },
-         [](const CWorld& w, int32_t id) { return w.GetGoodieHutByID(id, false); },
-         [](const CWorld& w, int32_t i) { return w.GetGoodieHut(i, false); }},
         {"quest locations", [](CWorld& w, CWorldMapObject* o) { w.AddQuestLocation(o); },
          [](const CWorld& w, int32_t id) { return w.GetQuestLocationByID(id); },
          [](const CWorld& w, int32_t i) { return w.GetQuestLocation(i); }},
-        {"dungeons", [](CWorld& w, CWorldMapObject* o) { w.AddDungeon(o); },
-         [](const CWorld& w, int32_t id) { return w.GetDungeonByID(id); },
-         [](const CWorld& w, int32_t i) { return w.GetDungeon(i); }},
         {"shards", [](CWorld& w, CWorldMapObject* o) { w.AddShard(o); },
          [](const CWorld& w, int32_t id) { return w.GetShardByID(id); },
          [](const CWorld& w, int32_t i) { return w.GetShard(i); }},
@@ -151,7 +145,7 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
 TEST_F(WorldTest, TileSearchesSkipWhatTheirListSays)
 {
     CCountedObject* shard = Make(1, 2, 3);
-    CCountedObject* dungeon = Make(2, 2, 3);
+    CCountedDungeon* dungeon = MakeDungeon(2, 2, 3);
     CCountedObject* hoard = Make(3, 4, 4);
     CCountedObject* shardAlone = Make(4, 6, 6);
     shard->SetDestroyed(true, false);
@@ -168,11 +162,11 @@ TEST_F(WorldTest, TileSearchesSkipWhatTheirListSays)
         CWorldMapObject* expected;
     } cases[] = {
         {"destroyed shard skipped", m_World->FindShardAtTile(2, 3), nullptr},
-        {"destroyed dungeon still found", m_World->FindDungeonAtTile(2, 3), dungeon},
+        {"destroyed dungeon still found", static_cast<CWorldMapObject*>(m_World->FindDungeonAtTile(2, 3)), dungeon},
         {"hoard found", m_World->FindResourceHoardAtTile(4, 4, false), hoard},
         {"shard not asked for", m_World->FindResourceHoardAtTile(6, 6, false), nullptr},
         {"shard when asked for", m_World->FindResourceHoardAtTile(6, 6, true), shardAlone},
-        {"nothing on the tile", m_World->FindDungeonAtTile(0, 0), nullptr},
+        {"nothing on the tile", static_cast<CWorldMapObject*>(m_World->FindDungeonAtTile(0, 0)), nullptr},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.found, c.expected) << c.name;

@@ -302,7 +302,7 @@ TEST_F(WorldSave, DamagedStreamIsRefusedWholeAndLeavesTheWorldEmpty)
     }
 }
 
-TEST_F(WorldSave, SectionThisBuildCannotReadIsRefused)
+TEST_F(WorldSave, HostileGoodieHutSectionIsRefused)
 {
     BuildGame();
     std::vector<uint8_t> bytes = SaveBytes();
@@ -312,10 +312,10 @@ TEST_F(WorldSave, SectionThisBuildCannotReadIsRefused)
                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0};
     auto at = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
     ASSERT_NE(at, bytes.end());
-    *(at + 4) = 3;   // goodie huts: 3
+    *(at + 4) = 3;   // goodie huts: 3, over bytes that are no hut records
     CTestLog log;
     EXPECT_EQ(Load(bytes), 0);
-    EXPECT_EQ(log.Count("3 goodie hut records"), 1u);
+    EXPECT_GE(log.Count("ERROR: "), 1u);
     EXPECT_EQ(m_World->GetPlayer(0), nullptr);
 }
 

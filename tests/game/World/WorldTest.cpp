@@ -200,10 +200,10 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddImprovement(MakeImprovement(3));
         w.AddTileEffectImprovement(MakeImprovement(4));
         w.AddMountain(new CCountedMountain());
-        w.AddGoodieHut(Make(6), false);
-        w.AddGoodieHut(Make(7), true);
+        w.AddGoodieHut(MakeHut(6), false);
+        w.AddGoodieHut(MakeHut(7), true);
         w.AddQuestLocation(Make(8));
-        w.AddDungeon(Make(9));
+        w.AddDungeon(MakeDungeon(9));
         w.AddShard(Make(10));
         w.AddResourceHoard(Make(11));
         w.AddWorldProp(new CCountedProp(), false);

@@ -2,6 +2,8 @@
 
 #include "engine/BasicGameObject.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/Dungeon.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -40,6 +42,31 @@ public:
     static inline int32_t s_Live = 0;
 };
 
+// A goodie hut and a dungeon without a type, counted like CCountedObject.
+class CCountedGoodieHut : public CGoodieHut
+{
+public:
+    CCountedGoodieHut(int32_t id, int32_t x, int32_t y) : CGoodieHut(nullptr)
+    {
+        ++CCountedObject::s_Live;
+        SetObjectID(id);
+        SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
+    }
+    ~CCountedGoodieHut() override { --CCountedObject::s_Live; }
+};
+
+class CCountedDungeon : public CDungeon
+{
+public:
+    CCountedDungeon(int32_t id, int32_t x, int32_t y) : CDungeon(nullptr)
+    {
+        ++CCountedObject::s_Live;
+        SetObjectID(id);
+        SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
+    }
+    ~CCountedDungeon() override { --CCountedObject::s_Live; }
+};
+
 // A unit for the world's unit lists, counted like CCountedObject.
 class CCountedUnit : public CMobileGameObject
 {
@@ -73,6 +100,8 @@ protected:
 
     // Made at count 0: the world's list holds the only reference.
     CCountedObject* Make(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedObject(id, x, y); }
+    CCountedGoodieHut* MakeHut(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedGoodieHut(id, x, y); }
+    CCountedDungeon* MakeDungeon(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedDungeon(id, x, y); }
 
     CCountedUnit* MakeUnit(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedUnit(id, x, y); }
 
