@@ -90,6 +90,11 @@ public:
     // for the player, about the unit when one is given. The scene is
     // borrowed for the call.
     virtual void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) = 0;
+
+    // --- lore book ---
+    // Opens the lore-book entry of a map object (a hoard, a hut) for the
+    // local player. Nothing until the lore book exists.
+    virtual void OpenLoreBookEntry(CBasicGameObject* subject) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -6,6 +6,7 @@
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
 #include "game/Events/UnitListener.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
@@ -197,6 +198,7 @@ void CWorld::StartAIThread()
     RegisterUnitFactories();
     RegisterImprovementFactories();
     RegisterWorldPropFactory();
+    RegisterResourceHoardFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

@@ -4,6 +4,7 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
@@ -83,12 +84,12 @@ void CWorld::AddDungeon(CWorldMapObject* dungeon)
     Append(Dungeons, DungeonLock, dungeon);
 }
 
-void CWorld::AddShard(CWorldMapObject* shard)
+void CWorld::AddShard(CResourceHoard* shard)
 {
     Append(Shards, ShardLock, shard);
 }
 
-void CWorld::AddResourceHoard(CWorldMapObject* hoard)
+void CWorld::AddResourceHoard(CResourceHoard* hoard)
 {
     Append(ResourceHoards, ResourceHoardLock, hoard);
 }

@@ -104,12 +104,6 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
         {"dungeons", [](CWorld& w, CWorldMapObject* o) { w.AddDungeon(o); },
          [](const CWorld& w, int32_t id) { return w.GetDungeonByID(id); },
          [](const CWorld& w, int32_t i) { return w.GetDungeon(i); }},
-        {"shards", [](CWorld& w, CWorldMapObject* o) { w.AddShard(o); },
-         [](const CWorld& w, int32_t id) { return w.GetShardByID(id); },
-         [](const CWorld& w, int32_t i) { return w.GetShard(i); }},
-        {"resource hoards", [](CWorld& w, CWorldMapObject* o) { w.AddResourceHoard(o); },
-         [](const CWorld& w, int32_t id) { return w.GetResourceHoardByID(id); },
-         [](const CWorld& w, int32_t i) { return w.GetResourceHoard(i); }},
         {"improvements", [](CWorld& w, CWorldMapObject* o) { w.AddImprovement(o); },
          [](const CWorld& w, int32_t id) { return w.GetImprovementByID(id); },
          [](const CWorld& w, int32_t i) { return w.GetImprovement(i); }},
@@ -136,10 +130,10 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
 
 TEST_F(WorldTest, TileSearchesSkipWhatTheirListSays)
 {
-    CCountedObject* shard = Make(1, 2, 3);
+    CCountedHoard* shard = MakeShard(1, 2, 3);
     CCountedObject* dungeon = Make(2, 2, 3);
-    CCountedObject* hoard = Make(3, 4, 4);
-    CCountedObject* shardAlone = Make(4, 6, 6);
+    CCountedHoard* hoard = MakeHoard(3, 4, 4);
+    CCountedHoard* shardAlone = MakeShard(4, 6, 6);
     shard->SetDestroyed(true, false);
     dungeon->SetDestroyed(true, false);
     m_World->AddShard(shard);

@@ -156,8 +156,8 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddGoodieHut(Make(7), true);
         w.AddQuestLocation(Make(8));
         w.AddDungeon(Make(9));
-        w.AddShard(Make(10));
-        w.AddResourceHoard(Make(11));
+        w.AddShard(MakeShard(10));
+        w.AddResourceHoard(MakeHoard(11));
         w.AddWorldProp(Make(12), false);
         w.AddWorldProp(Make(13), true);
         w.AddRiverObject(Make(14));

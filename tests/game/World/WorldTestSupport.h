@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/BasicGameObject.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Objects/MobileObject.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -52,6 +54,21 @@ public:
     ~CCountedUnit() override { --CCountedObject::s_Live; }
 };
 
+// A hoard or shard without a type, counted like CCountedObject; freed by
+// its last release.
+class CCountedHoard : public CResourceHoard
+{
+public:
+    CCountedHoard(int32_t id, int32_t x, int32_t y, int32_t kind) : CResourceHoard(nullptr, kind)
+    {
+        ++CCountedObject::s_Live;
+        SetKeepAlive(0);
+        SetObjectID(id);
+        SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
+    }
+    ~CCountedHoard() override { --CCountedObject::s_Live; }
+};
+
 // The program's world for one test: made through CreateWorldObject and
 // destroyed at the end, so the seams come and go with it.
 class WorldTest : public ::testing::Test
@@ -74,6 +91,16 @@ protected:
     CCountedObject* Make(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedObject(id, x, y); }
 
     CCountedUnit* MakeUnit(int32_t id, int32_t x = 0, int32_t y = 0) { return new CCountedUnit(id, x, y); }
+
+    CCountedHoard* MakeHoard(int32_t id, int32_t x = 0, int32_t y = 0,
+                             int32_t kind = GAME_OBJECT_KIND_RESOURCE_HOARD)
+    {
+        return new CCountedHoard(id, x, y, kind);
+    }
+    CCountedHoard* MakeShard(int32_t id, int32_t x = 0, int32_t y = 0)
+    {
+        return new CCountedHoard(id, x, y, GAME_OBJECT_KIND_ORVANE_SHARD);
+    }
 
     CWorld* m_World = nullptr;
 };
