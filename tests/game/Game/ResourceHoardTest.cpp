@@ -22,6 +22,7 @@
 #include "game/Map/MapSaver.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -596,4 +597,28 @@ TEST_F(ResourceHoardTest, MapRecordsMakeTheirObjectsAndTheCaptureWritesThemBack)
     EXPECT_EQ(records[2].typeName, "Resource_IronOre");
     EXPECT_EQ(records[2].kind, MAP_OBJECT_RESOURCE);
     EXPECT_EQ(records[2].x, 1);
+}
+
+TEST_F(ResourceHoardTest, AnImprovementCoversItsHoardUntilItIsDestroyed)
+{
+    CResourceHoard* ore = Hoard("Resource_IronOre", 3, 4);
+    ASSERT_NE(ore, nullptr);
+    CImprovement* mine = new CImprovement(nullptr);
+    mine->SetKeepAlive(0);
+    mine->AddRef();
+    mine->SetResourceHoard(ore);
+    EXPECT_EQ(mine->PeekResourceHoard(), ore);
+    EXPECT_EQ(mine->GetResourceHoardName(), ore->GetName());
+    EXPECT_EQ(ore->IsCoveredByImprovement(), 1);
+    EXPECT_FALSE(ore->IsRegistered()) << "a covered hoard leaves the sector mapper";
+    SmartPtr<CBasicGameObject> onTile;
+    onTile.Attach(m_Mapper->FindObjectOfKindAtTile(3, 4, GAME_OBJECT_KIND_RESOURCE_HOARD));
+    EXPECT_EQ(onTile.Get(), nullptr);
+
+    mine->SetDestroyed(true, true);
+    EXPECT_EQ(ore->IsCoveredByImprovement(), 0);
+    EXPECT_TRUE(ore->IsRegistered());
+    EXPECT_TRUE(ore->IsRebuildRequested()) << "the hoard shows again";
+    mine->Release();
+    EXPECT_EQ(ore->IsCoveredByImprovement(), 0) << "letting go of the improvement leaves the hoard uncovered";
 }
