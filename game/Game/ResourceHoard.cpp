@@ -451,7 +451,8 @@ void CResourceHoard::SetResourceType(CResourceType* type)
 void CResourceHoard::SetCoveredByImprovement(int32_t covered)
 {
     m_CoveredByImprovement = covered != 0 ? 1 : 0;
-    SetRegistered(covered == 0);
+    // A destroyed hoard stays off the map when its improvement lets go.
+    SetRegistered(covered == 0 && !IsDestroyed());
     if (CSceneNode* graphic = PeekGraphic()) {
         GetSceneSink().ShowNode(graphic, covered == 0);
     }

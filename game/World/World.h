@@ -856,6 +856,12 @@ public:
     // After a saved game's hoards are back: the improvement standing on the
     // hoard's tile that was saved over a hoard takes it again.
     void RelinkImprovementToHoard(CResourceHoard* hoard);
+    // The tile took the environment (code 0..2): a life or death shard on it
+    // gives way to a shard of the environment's own shard type, with the old
+    // facing; an improvement that worked the old shard works the new one.
+    // 1 when exchanged; 0 when the tile holds no such shard, the
+    // environment has no other shard type, or a type is missing (logged).
+    int32_t ExchangeShardForEnvironment(int32_t x, int32_t y, int32_t environment);
 
     // ---- Goodie huts, lairs and camps (WorldGoodieHuts.cpp) and dungeons (WorldDungeons.cpp) ----
 

@@ -8,6 +8,7 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Events/HoardEventRecords.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
@@ -282,4 +283,65 @@ void CWorld::RelinkImprovementToHoard(CResourceHoard* hoard)
             return;
         }
     }
+}
+
+int32_t CWorld::ExchangeShardForEnvironment(int32_t x, int32_t y, int32_t environment)
+{
+    CResourceHoard* old = FindShardAtTile(x, y);
+    if (old == nullptr) {
+        return 0;
+    }
+    const CResourceType* oldType = old->PeekResourceType();
+    if (oldType == nullptr || (oldType->HasFlag(CResourceType::FLAG_LIFE_SHARD) == 0 &&
+                               oldType->HasFlag(CResourceType::FLAG_DEATH_SHARD) == 0)) {
+        old->Release();
+        return 0;
+    }
+    CEnvironmentType* environmentType = FindEnvironmentTypeByCode(environment);
+    if (environmentType == nullptr) {
+        EchoDebugMessage("OnEnvironmentChange_Shard() unable to find environment type with ID = %lu",
+                         static_cast<unsigned long>(environment));
+        old->Release();
+        return 0;
+    }
+    const std::string shardName = environmentType->GetLifeShardType();
+    environmentType->Release();
+    if (shardName.empty() || shardName == oldType->GetInternalName()) {
+        old->Release();
+        return 0;
+    }
+    CResourceType* newType = FindResourceShardType(shardName.c_str());
+    if (newType == nullptr) {
+        EchoDebugMessage("OnEnvironmentChange_Shard() unable to find shard type with name = %s", shardName.c_str());
+        old->Release();
+        return 0;
+    }
+    CImprovement* worker = nullptr;
+    {
+        CRecursiveLockGuard hold(ImprovementLock);
+        for (CWorldMapObject* object : Improvements) {
+            CImprovement* improvement = dynamic_cast<CImprovement*>(object);
+            if (improvement != nullptr && !improvement->IsDestroyed() && improvement->PeekResourceHoard() == old) {
+                worker = improvement;
+                worker->AddRef();
+                break;
+            }
+        }
+    }
+    const int32_t facing = old->GetFacing();
+    old->SetDestroyed(true, true);
+    old->SetRegistered(false);
+    DestroyShardsAtTile(x, y);
+    CResourceHoard* shard = CreateShard(nullptr, x, y, newType, facing, -1);
+    newType->Release();
+    if (worker != nullptr) {
+        worker->SetResourceHoard(shard);
+        worker->Release();
+    }
+    old->Release();
+    if (shard == nullptr) {
+        return 0;
+    }
+    shard->Release();
+    return 1;
 }

@@ -622,3 +622,44 @@ TEST_F(ResourceHoardTest, AnImprovementCoversItsHoardUntilItIsDestroyed)
     mine->Release();
     EXPECT_EQ(ore->IsCoveredByImprovement(), 0) << "letting go of the improvement leaves the hoard uncovered";
 }
+
+TEST_F(ResourceHoardTest, ADeathShardGivesWayToTheShardOfTheTilesNewEnvironment)
+{
+    const std::string xml = R"(<Defs>
+<ResourceShardType InternalName="ShardType_Death"><Type>DeathShard</Type></ResourceShardType>
+<ResourceShardType InternalName="ShardType_Life"><Type>LifeShard</Type></ResourceShardType>
+<EnvironmentType InternalName="GrasslandEnvironment"><LifeShardType>ShardType_Life</LifeShardType></EnvironmentType>
+</Defs>)";
+    ASSERT_EQ(GenericLoadXMLBuffer(xml.data(), xml.size(), "shards.xml", nullptr, nullptr, 0), S_OK);
+    FinishLoadingAllDefinitions();
+    SmartPtr<CResourceType> death;
+    death.Attach(FindResourceShardType("ShardType_Death"));
+    CResourceHoard* old = m_World->CreateShard(nullptr, 2, 2, death.Get(), 6, -1);
+    ASSERT_NE(old, nullptr);
+    CImprovement* shrine = new CImprovement(nullptr);
+    shrine->SetKeepAlive(0);
+    m_World->AddImprovement(shrine);
+    shrine->SetResourceHoard(old);
+
+    EXPECT_EQ(m_World->ExchangeShardForEnvironment(2, 2, 2), 1);
+    EXPECT_TRUE(old->IsDestroyed());
+    EXPECT_FALSE(old->IsRegistered());
+    SmartPtr<CResourceHoard> fresh;
+    fresh.Attach(m_World->FindShardAtTile(2, 2));
+    ASSERT_NE(fresh.Get(), nullptr);
+    EXPECT_EQ(fresh->GetResourceTypeName(), "ShardType_Life");
+    EXPECT_EQ(fresh->GetFacing(), 6);
+    EXPECT_EQ(shrine->PeekResourceHoard(), fresh.Get()) << "the improvement works the new shard";
+    EXPECT_EQ(fresh->IsCoveredByImprovement(), 1);
+    old->Release();
+
+    // Already the environment's shard; a fire shard is no life or death shard.
+    EXPECT_EQ(m_World->ExchangeShardForEnvironment(2, 2, 2), 0);
+    Shard(5, 5);
+    EXPECT_EQ(m_World->ExchangeShardForEnvironment(5, 5, 2), 0);
+    CTestLog log;
+    CResourceHoard* other = m_World->CreateShard(nullptr, 6, 6, death.Get(), 0, -1);
+    other->Release();
+    EXPECT_EQ(m_World->ExchangeShardForEnvironment(6, 6, 1), 0);
+    EXPECT_EQ(log.Count("OnEnvironmentChange_Shard() unable to find environment type with ID = 1"), 1u);
+}
