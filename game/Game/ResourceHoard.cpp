@@ -224,11 +224,12 @@ void CResourceHoard::SetGraphicPosition(const SVector3& position, const SVector3
     ISceneSink& sink = GetSceneSink();
     sink.PlaceNode(graphic, matrix);
     if (m_HudIcon != nullptr && GetSectorMapper() != nullptr) {
+        // The marker hangs where the graphic hangs: the node of its tile.
         CSceneNode* tileNode = graphic->GetParent();
-        if (m_HudIcon->GetParent() != tileNode) {
-            if (m_HudIcon->GetParent() != nullptr) {
-                m_HudIcon->AddRef();
-                sink.ReleaseNode(m_HudIcon);
+        CSceneNode* markerParent = m_HudIcon->GetParent();
+        if (markerParent != tileNode) {
+            if (markerParent != nullptr) {
+                markerParent->RemoveChild(m_HudIcon);
             }
             sink.AttachNode(tileNode, m_HudIcon);
         }
@@ -534,27 +535,14 @@ const char* CResourceHoard::GetResourceName() const
 
 std::string CResourceHoard::GetMedallionImage() const
 {
-    if (m_ResourceType == nullptr) {
-        return std::string();
-    }
-    const CWorld* world = GetWorld();
-    const int32_t environment = world != nullptr && world->MapData != nullptr
-                                    ? world->MapData->GetTileEnvironment(uint32_t(GetTileX()), uint32_t(GetTileY()))
-                                    : 0;
-    const char* image = m_ResourceType->GetMedallionImage(environment);
+    const char* image = m_ResourceType != nullptr ? m_ResourceType->GetMedallionImage(GetTileEnvironment()) : nullptr;
     return image != nullptr ? image : "";
 }
 
 std::string CResourceHoard::GetMedallionBorderImage() const
 {
-    if (m_ResourceType == nullptr) {
-        return std::string();
-    }
-    const CWorld* world = GetWorld();
-    const int32_t environment = world != nullptr && world->MapData != nullptr
-                                    ? world->MapData->GetTileEnvironment(uint32_t(GetTileX()), uint32_t(GetTileY()))
-                                    : 0;
-    const char* image = m_ResourceType->GetMedallionBorderImage(environment);
+    const char* image =
+        m_ResourceType != nullptr ? m_ResourceType->GetMedallionBorderImage(GetTileEnvironment()) : nullptr;
     return image != nullptr ? image : "";
 }
 
@@ -582,7 +570,8 @@ bool CResourceHoard::IsLockedForLocalPlayer() const
 std::string CResourceHoard::GetTileDesignForTile() const
 {
     const CWorld* world = GetWorld();
-    if (m_ResourceType != nullptr && world != nullptr && world->MapData != nullptr) {
+    if (m_ResourceType != nullptr && world != nullptr && world->MapData != nullptr &&
+        world->IsTileOnMap(GetTileX(), GetTileY())) {
         const int32_t terrain = world->MapData->GetTileTerrainTypeIndex(uint32_t(GetTileX()), uint32_t(GetTileY()));
         const char* forTerrain = terrain >= 0 ? m_ResourceType->GetTileDesignForTerrain(uint32_t(terrain)) : nullptr;
         if (forTerrain != nullptr && forTerrain[0] != '\0') {
@@ -663,6 +652,15 @@ void CResourceHoard::TakeClothMapIcon() const
         return;
     }
     GetSceneSink().RemoveClothMapIcon(m_ResourceType->GetClothIcon().c_str(), GetTileX(), GetTileY());
+}
+
+int32_t CResourceHoard::GetTileEnvironment() const
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr || world->MapData == nullptr || !world->IsTileOnMap(GetTileX(), GetTileY())) {
+        return 0;
+    }
+    return world->MapData->GetTileEnvironment(uint32_t(GetTileX()), uint32_t(GetTileY()));
 }
 
 void CResourceHoard::GetGraphicGround(const SVector3& position, float& x, float& y) const

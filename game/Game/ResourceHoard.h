@@ -143,7 +143,9 @@ private:
     void RemoveHudIcon();
     void PutClothMapIcon() const;
     void TakeClothMapIcon() const;
-    // The x and height-less ground position the graphic stands at.
+    // The environment code of the hoard's tile; 0 off the map.
+    int32_t GetTileEnvironment() const;
+    // The ground position (x, y) the graphic stands at.
     void GetGraphicGround(const SVector3& position, float& x, float& y) const;
 
     CResourceType* m_ResourceType = nullptr;   // one reference

@@ -856,6 +856,14 @@ public:
     // After a saved game's hoards are back: the improvement standing on the
     // hoard's tile that was saved over a hoard takes it again.
     void RelinkImprovementToHoard(CResourceHoard* hoard);
+    // The first hoard (and, with includeShards, shard) of the resource kind
+    // (the type's "Type" word, exact) within the radius of the tile, through
+    // the world sector mapper; with a reference, or null.
+    CResourceHoard* FindResourceHoardInRadius(const char* kindName, int32_t x, int32_t y, int32_t radius,
+                                              bool includeShards) const;
+    // Runs the helper's Apply on every hoard (then every shard, when asked),
+    // each list under its lock; the number of answers 1.
+    int32_t ForEachResourceHoard(class IResourceHoardFunctorHelper& helper, bool includeShards);
     // The tile took the environment (code 0..2): a life or death shard on it
     // gives way to a shard of the environment's own shard type, with the old
     // facing; an improvement that worked the old shard works the new one.

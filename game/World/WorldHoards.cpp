@@ -11,6 +11,7 @@
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Events/HoardEventRecords.h"
 #include "game/Game/ResourceHoard.h"
+#include "game/Game/ResourceHoardFunctors.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Improvement.h"
@@ -283,6 +284,39 @@ void CWorld::RelinkImprovementToHoard(CResourceHoard* hoard)
             return;
         }
     }
+}
+
+CResourceHoard* CWorld::FindResourceHoardInRadius(const char* kindName, int32_t x, int32_t y, int32_t radius,
+                                                  bool includeShards) const
+{
+    CSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr) {
+        return nullptr;
+    }
+    CFindResourcesHoardsOfResourceType find(kindName, nullptr, includeShards);
+    CBasicGameObject* found = nullptr;
+    if (!mapper->FindObjectInRadius(x, y, radius, &find, &found)) {
+        return nullptr;
+    }
+    return AsHoard(found);
+}
+
+int32_t CWorld::ForEachResourceHoard(IResourceHoardFunctorHelper& helper, bool includeShards)
+{
+    int32_t count = 0;
+    {
+        CRecursiveLockGuard hold(ResourceHoardLock);
+        for (CResourceHoard* hoard : ResourceHoards) {
+            count += helper.Apply(hoard) != 0 ? 1 : 0;
+        }
+    }
+    if (includeShards) {
+        CRecursiveLockGuard hold(ShardLock);
+        for (CResourceHoard* shard : Shards) {
+            count += helper.Apply(shard) != 0 ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 int32_t CWorld::ExchangeShardForEnvironment(int32_t x, int32_t y, int32_t environment)

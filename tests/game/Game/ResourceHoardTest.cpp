@@ -1,4 +1,5 @@
 #include "game/Game/ResourceHoard.h"
+#include "game/Game/ResourceHoardFunctors.h"
 
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/RecordingSceneSink.h"
@@ -662,4 +663,38 @@ TEST_F(ResourceHoardTest, ADeathShardGivesWayToTheShardOfTheTilesNewEnvironment)
     other->Release();
     EXPECT_EQ(m_World->ExchangeShardForEnvironment(6, 6, 1), 0);
     EXPECT_EQ(log.Count("OnEnvironmentChange_Shard() unable to find environment type with ID = 1"), 1u);
+}
+
+TEST_F(ResourceHoardTest, HoardsOfAKindAreFoundInARadiusAndWalkedWithShardsOnRequest)
+{
+    Hoard("Resource_IronOre", 1, 1);
+    CResourceHoard* far = Hoard("Resource_IronOre", 7, 7);
+    Shard(2, 1);
+    SmartPtr<CResourceHoard> near;
+    near.Attach(m_World->FindResourceHoardInRadius("IronOre", 2, 2, 2, false));
+    ASSERT_NE(near.Get(), nullptr);
+    EXPECT_EQ(near->GetTileX(), 1);
+    SmartPtr<CResourceHoard> none;
+    none.Attach(m_World->FindResourceHoardInRadius("ironore", 2, 2, 2, false));
+    EXPECT_EQ(none.Get(), nullptr) << "the kind compares with case";
+    SmartPtr<CResourceHoard> shard;
+    shard.Attach(m_World->FindResourceHoardInRadius("FireShard", 2, 2, 1, true));
+    EXPECT_NE(shard.Get(), nullptr);
+    shard.Attach(m_World->FindResourceHoardInRadius("FireShard", 2, 2, 1, false));
+    EXPECT_EQ(shard.Get(), nullptr);
+
+    std::vector<CResourceHoard*> found;
+    CFindResourcesHoardsOfResourceType collect("IronOre", &found, false);
+    collect.Visit(far);
+    collect.Visit(nullptr);
+    EXPECT_EQ(collect.GetCount(), 1);
+    ASSERT_EQ(found.size(), 1u);
+    found[0]->Release();
+
+    IResourceHoardFunctorHelper countAll;
+    EXPECT_EQ(m_World->ForEachResourceHoard(countAll, false), 2);
+    EXPECT_EQ(m_World->ForEachResourceHoard(countAll, true), 3);
+    // No improvement type serves the kinds: nothing is built, on own land or not.
+    CBuildImprovementOnResourceIfInMyTerritoryFunctor build(LOCAL);
+    EXPECT_EQ(m_World->ForEachResourceHoard(build, true), 0);
 }
