@@ -294,8 +294,8 @@ void CResourceHoard::BuildGraphic(CDrawContext* drawContext)
         return;
     }
     if (!IsShownToLocalPlayer()) {
-        // Not unlocked yet: the hoard keeps no scene node.
-        CSelectableObject::RemoveGraphic();
+        // Not unlocked yet: the hoard keeps no scene node, marker or icon.
+        RemoveGraphic();
         return;
     }
     const CWorld* world = GetWorld();
@@ -454,8 +454,22 @@ void CResourceHoard::SetCoveredByImprovement(int32_t covered)
     m_CoveredByImprovement = covered != 0 ? 1 : 0;
     // A destroyed hoard stays off the map when its improvement lets go.
     SetRegistered(covered == 0 && !IsDestroyed());
+    // The marker and the cloth-map icon stand apart from the graphic: they
+    // go and come with it.
     if (CSceneNode* graphic = PeekGraphic()) {
         GetSceneSink().ShowNode(graphic, covered == 0);
+        if (covered != 0) {
+            TakeClothMapIcon();
+        } else {
+            PutClothMapIcon();
+        }
+    }
+    if (covered != 0) {
+        if (m_HudIcon != nullptr) {
+            GetSceneSink().ShowNode(m_HudIcon, false);
+        }
+    } else {
+        ShowHudIconByOption(!IsHidden());
     }
 }
 

@@ -373,8 +373,16 @@ TEST_F(ResourceHoardTest, ACoveredHoardLeavesTheMapAndDrawsNothing)
     Unlock("Resource_IronOre");
     CResourceHoard* ore = Hoard("Resource_IronOre", 3, 3);
     ASSERT_NE(ore, nullptr);
+    See(3, 3);
+    ore->SetHidden(false);
+    ore->ApplyGraphicState(nullptr);
+    ASSERT_NE(ore->PeekHudIcon(), nullptr);
+    m_Scene.m_Sink.m_Calls.clear();
     ore->SetCoveredByImprovement(1);
     EXPECT_FALSE(ore->IsRegistered());
+    EXPECT_TRUE(ore->PeekHudIcon()->IsHidden()) << "the marker goes with the graphic";
+    EXPECT_EQ(m_Scene.m_Sink.CallsStartingWith("RemoveClothIcon Cloth_IronOre.png|3,3").size(), 1u);
+    m_Scene.m_Sink.m_Calls.clear();
     ore->RequestRebuild(true);
     ore->ApplyGraphicState(nullptr);
     EXPECT_TRUE(m_Scene.m_Sink.CallsStartingWith("Create TILE_DESIGN").empty());
