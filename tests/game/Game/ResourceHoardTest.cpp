@@ -706,3 +706,49 @@ TEST_F(ResourceHoardTest, HoardsOfAKindAreFoundInARadiusAndWalkedWithShardsOnReq
     CBuildImprovementOnResourceIfInMyTerritoryFunctor build(LOCAL);
     EXPECT_EQ(m_World->ForEachResourceHoard(build, true), 0);
 }
+
+// A saved game brings the players (and their improvements) back before the
+// hoards: the hoard section gives each improvement its hoard again.
+TEST_F(ResourceHoardTest, LoadedHoardsFindTheImprovementSavedOverThem)
+{
+    CResourceHoard* ore = Hoard("Resource_IronOre", 3, 4);
+    ASSERT_NE(ore, nullptr);
+    CImprovement* mine = new CImprovement(nullptr);
+    mine->SetKeepAlive(0);
+    mine->AddRef();
+    mine->SetTilePosition(3, 4, 0.0f, 0.0f, false);
+    mine->SetResourceHoard(ore);
+    CSaveArchive out("relink", 300, CSaveArchive::NO_BUILD_NUMBER, 1);
+    ASSERT_EQ(mine->Save(&out), 1);
+    ASSERT_EQ(SaveResourceHoardSection(*m_World, &out), 1);
+    mine->Release();
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(out.GetBuffer(&bytes, &length), 1);
+    const std::vector<uint8_t> saved(bytes, bytes + length);
+
+    m_World->Clear();
+    m_World->MapData = &m_Grid->Map();
+    m_Grid->Map().AddRef();
+    CSaveArchive in("relink", 300, CSaveArchive::NO_BUILD_NUMBER, 0);
+    ASSERT_EQ(in.OpenFromMemory(saved.data(), saved.size(), 0, 1), 1);
+    CImprovement* loaded = new CImprovement(nullptr);
+    loaded->SetKeepAlive(0);
+    ASSERT_EQ(loaded->Load(&in), 1);
+    m_World->AddImprovement(loaded);
+    EXPECT_EQ(loaded->PeekResourceHoard(), nullptr) << "no hoard yet";
+    EXPECT_EQ(loaded->GetResourceHoardName(), "ResourceHoard 0");
+    const size_t section = in.GetPosition();
+    ASSERT_EQ(LoadResourceHoardSection(*m_World, &in, false), 1);
+    CSaveArchive replay("relink", 300, CSaveArchive::NO_BUILD_NUMBER, 0);
+    ASSERT_EQ(replay.OpenFromMemory(saved.data(), saved.size(), 0, 1), 1);
+    ASSERT_NE(replay.Skip(section - replay.GetPosition()), nullptr);
+    ASSERT_EQ(LoadResourceHoardSection(*m_World, &replay, true), 1);
+
+    SmartPtr<CResourceHoard> back;
+    back.Attach(m_World->GetResourceHoard(0));
+    ASSERT_NE(back.Get(), nullptr);
+    EXPECT_EQ(loaded->PeekResourceHoard(), back.Get());
+    EXPECT_EQ(back->IsCoveredByImprovement(), 1);
+    EXPECT_FALSE(back->IsRegistered());
+}
