@@ -131,6 +131,8 @@ public:
     const std::string& GetHarvestType() const { return m_HarvestType; }
     int32_t HasHarvestType() const { return m_HasHarvestType; }
     const std::string& GetEnvironmentType() const { return m_EnvironmentType; }
+    float GetEnvironmentSpreadIntensity() const { return m_EnvironmentSpreadIntensity; }
+    int32_t GetEnvironmentSpreadRadius() const { return m_EnvironmentSpreadRadius; }
     const std::string& GetGuardianSpawn() const { return m_GuardianSpawn; }
     int32_t GetGuardianSpawnChance() const { return m_GuardianSpawnChance; }
     int32_t GetWorth() const { return m_Worth; }

@@ -126,6 +126,7 @@ SEventRegistration g_EventRegistrationTable[EVENT_REGISTRATION_COUNT] = {
     {"Event_CheatTeleport", NO_GROUP, 0, nullptr, "CEventData_CheatTeleport"},
     {"Event_CheatPlayerGeneric", NO_GROUP, 0, nullptr, "CEventData_CheatPlayerGeneric"},
     {"Event_CheatGeneric", NO_GROUP, 0, nullptr, "CEventData_CheatGeneric"},
+    {"Event_RazeResourceHoard", NO_GROUP, 0, nullptr, "CEventData_RazeResourceHoard"},
 };
 
 // Built once from the table; the names never change, only the factories.

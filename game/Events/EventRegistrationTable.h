@@ -20,8 +20,8 @@ struct SEventRegistration
     const char* recordClass;       // null for the events that carry no record
 };
 
-// The number of rows: the indices 0 to 116.
-constexpr int32_t EVENT_REGISTRATION_COUNT = 117;
+// The number of rows: the indices 0 to 117.
+constexpr int32_t EVENT_REGISTRATION_COUNT = 118;
 constexpr uint16_t EVENT_NO_LISTENER_GROUP = 0xFFFF;
 
 // The table's row, or null outside 0..EVENT_REGISTRATION_COUNT - 1.

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/Events/EventRegistrationTable.h"
+#include "game/Events/HoardEventRecords.h"
 #include "game/Events/SpawnEventRecords.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldIntRecords.h"
@@ -48,6 +49,7 @@ constexpr SWorldFactoryRow WORLD_FACTORY_ROWS[] = {
     {CEventData_RenameObject::EVENT_NAME, MakeBlank<CEventData_RenameObject>},
     {CEventData_RenameCity::EVENT_NAME, MakeBlank<CEventData_RenameCity>},
     {CEventData_DestroyForest::EVENT_NAME, MakeBlank<CEventData_DestroyForest>},
+    {CEventData_RazeResourceHoard::EVENT_NAME, MakeBlank<CEventData_RazeResourceHoard>},
     {CEventData_CreateTradeRouteForTreaty::EVENT_NAME, MakeBlank<CEventData_CreateTradeRouteForTreaty>},
     {CEventData_SpawnUnit::EVENT_NAME, MakeBlank<CEventData_SpawnUnit>},
     {CEventData_SpawnUnit_TrainingCompleted::EVENT_NAME, MakeBlank<CEventData_SpawnUnit_TrainingCompleted>},

@@ -5,6 +5,8 @@
 #include "engine/Core/Event.h"
 #include "game/City/City.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/HoardEventRecords.h"
+#include "game/Events/WorldListenerHoards.h"
 #include "game/Events/SpawnEventRecords.h"
 #include "game/Events/SpawnUnitPlacement.h"
 #include "game/Events/UnitBattleEventRecords.h"
@@ -62,6 +64,7 @@ const char* const g_WorldHandledEventNames[CWorldListener::HANDLED_EVENT_COUNT] 
     "Event_DestroyForest",
     "Event_DisperseUnitsAtTile",
     "Event_CreateTradeRouteForTreaty",
+    "Event_RazeResourceHoard",
 };
 
 // Several owners named by one record: never the sender's alone.
@@ -221,6 +224,10 @@ int32_t CWorldListener::GetNamedPlayer(CWorld& world, CEvent& event, int32_t whi
         const auto* record = dynamic_cast<const CEventData_AttackBase*>(payload);
         return record != nullptr && record->GetAttacker() != nullptr ? record->GetAttacker()->GetOwner() : -1;
     }
+    case EVENT_RAZE_RESOURCE_HOARD: {
+        const auto* record = dynamic_cast<const CEventData_RazeResourceHoard*>(payload);
+        return record != nullptr ? record->GetPlayer() : -1;
+    }
     case EVENT_CREATE_TRADE_ROUTE_FOR_TREATY: {
         const auto* record = dynamic_cast<const CEventData_CreateTradeRouteForTreaty*>(payload);
         return record != nullptr ? GetCityOwner(world, record->GetCityID()) : -1;
@@ -330,7 +337,7 @@ void CWorldListener::OnEvent(CEvent& event)
     case EVENT_GOODIE_HUT_INTERSECT: OnGoodieHutIntersect(*world, event); break;
     case EVENT_ATTACK_UNIT:
     case EVENT_ATTACK_CITY: OnAttack(*world, event, which); break;
-    case EVENT_SPAWN_RESOURCE_HOARD: OnSpawnMapObject(*world, event, which); break;
+    case EVENT_SPAWN_RESOURCE_HOARD: ApplySpawnResourceHoard(*world, event); break;
     case EVENT_SPAWN_GOODIE_HUT: OnSpawnGoodieHut(*world, event); break;
     case EVENT_BUILD_WILD_IMPROVEMENT: OnBuildWildImprovement(*world, event); break;
     case EVENT_GAME_INITIALIZATION_COMPLETE: OnGameInitializationComplete(*world, event); break;
@@ -341,6 +348,11 @@ void CWorldListener::OnEvent(CEvent& event)
     case EVENT_DESTROY_FOREST: OnDestroyForest(*world, event); break;
     case EVENT_DISPERSE_UNITS_AT_TILE: OnDisperseUnitsAtTile(*world, event); break;
     case EVENT_CREATE_TRADE_ROUTE_FOR_TREATY: OnCreateTradeRouteForTreaty(*world, event); break;
+    case EVENT_RAZE_RESOURCE_HOARD:
+        if (ApplyRazeResourceHoard(*world, event) == 0) {
+            SetOutcome(event, OUTCOME_REFUSED);
+        }
+        break;
     default: break;
     }
 }

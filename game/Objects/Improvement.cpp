@@ -13,6 +13,7 @@
 #include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -129,7 +130,7 @@ void CImprovement::Clear()
     m_DrawnIconConstruction.clear();
     m_DrawnIconDefended.clear();
     m_Thumbnail.clear();
-    m_ResourceHoardName.clear();
+    SetResourceHoard(nullptr);
     m_CurrentIcon.clear();
     m_CurrentDefendedIcon.clear();
     m_PlacedTiles.clear();
@@ -152,6 +153,11 @@ void CImprovement::SetDestroyed(bool destroyed, bool removeSight)
 {
     if (IsDestroyed()) {
         return;
+    }
+    // A hoard under a destroyed improvement shows again.
+    SetResourceHoardCovered(destroyed ? 0 : 1);
+    if (destroyed && m_ResourceHoard != nullptr) {
+        m_ResourceHoard->RequestRebuild(true);
     }
     if (!destroyed) {
         CSelectableObject::SetDestroyed(destroyed, removeSight);
@@ -383,6 +389,31 @@ bool CImprovement::IsEnclosedInCityWalls() const
 bool CImprovement::IsEmptyLot() const
 {
     return m_Type != nullptr && m_Type->IsEmptyLot() != 0;
+}
+
+void CImprovement::SetResourceHoard(CResourceHoard* hoard)
+{
+    m_ResourceHoardName.clear();
+    if (m_ResourceHoard != nullptr) {
+        CResourceHoard* previous = m_ResourceHoard;
+        m_ResourceHoard = nullptr;
+        previous->SetCoveredByImprovement(0);
+        previous->Release();
+    }
+    if (hoard == nullptr) {
+        return;
+    }
+    hoard->AddRef();
+    m_ResourceHoard = hoard;
+    m_ResourceHoardName = hoard->GetName();
+    hoard->SetCoveredByImprovement(1);
+}
+
+void CImprovement::SetResourceHoardCovered(int32_t covered)
+{
+    if (m_ResourceHoard != nullptr) {
+        m_ResourceHoard->SetCoveredByImprovement(covered);
+    }
 }
 
 bool CImprovement::HasTypeModifier(const char* modType, const char* attribute) const

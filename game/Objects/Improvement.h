@@ -152,6 +152,15 @@ public:
     // 1 without a type.
     bool IsEnclosedInCityWalls() const;
     bool IsEmptyLot() const;
+    // The hoard under the improvement: a previous one is uncovered and let
+    // go, the new one held (a reference), its name kept and covered. Null
+    // only lets go.
+    void SetResourceHoard(class CResourceHoard* hoard);
+    // Passes the flag to the hoard's cover; nothing without a hoard.
+    void SetResourceHoardCovered(int32_t covered);
+    // Borrowed; null without a hoard.
+    class CResourceHoard* PeekResourceHoard() const { return m_ResourceHoard; }
+    const std::string& GetResourceHoardName() const { return m_ResourceHoardName; }
     bool HasTypeModifier(const char* modType, const char* attribute) const;
     // The quarter mask of the type's art (IImprovementTypeArt); 0 without a
     // type.
@@ -479,6 +488,7 @@ private:
     float m_DesignDepth = 100.0f;
     float m_DesignWidth = 100.0f;
     int32_t m_Rotation = 0;
+    class CResourceHoard* m_ResourceHoard = nullptr;   // one reference
     std::string m_ResourceHoardName;
     int32_t m_IsCityHub = 0;
     int32_t m_OwnerCityID = -1;

@@ -6,6 +6,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Game/ResourceHoard.h"
+#include "game/World/World.h"
 
 namespace
 {
@@ -284,8 +286,19 @@ void CImprovement::TakeSavedRecord(SSavedRecord& record, int32_t version)
         m_ConstructionReserved = record.ConstructionReserved;
     }
 
-    // TODO: the resource hoard under the improvement (by m_ResourceHoardName)
-    // once hoards exist; the name is kept for the next save.
+    // The hoard under the improvement is the world's hoard on its tile; the
+    // saved name only says that there was one. A saved game brings its
+    // hoards back after the players, so the hoard section links them then
+    // (the name is kept until it does).
+    if (!m_ResourceHoardName.empty()) {
+        CWorld* world = GetWorld();
+        CResourceHoard* hoard = world != nullptr ? world->FindResourceHoardAtTile(GetTileX(), GetTileY(), true)
+                                                 : nullptr;
+        if (hoard != nullptr) {
+            SetResourceHoard(hoard);
+            hoard->Release();
+        }
+    }
     // The yaw turns about the scene's height axis.
     SVector3 rotation = GetRotation();
     rotation.y = RotationIndexToAngle(m_Rotation);

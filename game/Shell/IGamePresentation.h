@@ -95,6 +95,11 @@ public:
     // A wildlands area was conquered: the main screen's empire list drops
     // its entry. Nothing by default.
     virtual void OnWildlandsAreaCleared(int32_t areaID) {}
+
+    // --- lore book ---
+    // Opens the lore-book entry of a map object (a hoard, a hut) for the
+    // local player. Nothing until the lore book exists.
+    virtual void OpenLoreBookEntry(CBasicGameObject* subject) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -40,10 +40,6 @@ void IWorldCreationHooks::GetStartPositionResources(CBasicGameObject*,
 {
 }
 
-void IWorldCreationHooks::PlaceResourceNearTile(int32_t, int32_t, const char*, int32_t)
-{
-}
-
 int32_t IWorldCreationHooks::FindFoundingTileNear(CPlayer*, int32_t, int32_t, int32_t& foundX, int32_t& foundY)
 {
     foundX = -1;

@@ -12,12 +12,11 @@ class CPlayer;
 
 // The steps of unit and player creation that belong to subsystems built
 // later: the units' own set-up (equipment, champion set-up, power rating,
-// caravan home city, parties), the sovereign's game modifiers, resource
-// placement near a tile, the search for a founding tile, the main map view
-// and the shell's world-loaded flag. Those subsystems install one
-// implementation; the default does nothing and finds nothing, so a unit is
-// created without equipment or party, a player without placed resources and
-// a minor faction without a founding tile (then its start tile is used when
+// caravan home city, parties), the sovereign's game modifiers, the search
+// for a founding tile, the main map view and the shell's world-loaded flag.
+// Those subsystems install one implementation; the default does nothing and
+// finds nothing, so a unit is created without equipment or party, a
+// sovereign without game modifiers (so no resources placed) and a minor faction without a founding tile (then its start tile is used when
 // it is land).
 //
 // Objects passed in are borrowed for the call.
@@ -48,7 +47,6 @@ public:
     virtual void GetStartPositionResources(CBasicGameObject* sovereign,
                                            std::vector<std::pair<std::string, int32_t>>& hasResources,
                                            std::vector<std::string>& lacksResources);
-    virtual void PlaceResourceNearTile(int32_t x, int32_t y, const char* resourceName, int32_t count);
     // A tile near (x, y) where the player may found a city: 1 and the tile,
     // else 0.
     virtual int32_t FindFoundingTileNear(CPlayer* player, int32_t x, int32_t y, int32_t& foundX,

@@ -31,6 +31,7 @@ class CMountain;
 class COrvaneGameModifierInstance;
 class CPlayer;
 class CRiverObject;
+class CResourceHoard;
 class CSaveArchive;
 class CSectorMapper;
 class CSpellDef;
@@ -134,8 +135,8 @@ public:
     void AddGoodieHut(CGoodieHut* hut, bool tactical);
     void AddQuestLocation(CWorldMapObject* location);
     void AddDungeon(CDungeon* dungeon);
-    void AddShard(CWorldMapObject* shard);
-    void AddResourceHoard(CWorldMapObject* hoard);
+    void AddShard(CResourceHoard* shard);
+    void AddResourceHoard(CResourceHoard* hoard);
     void AddWorldProp(CWorldProp* prop, bool tactical);
     void AddRiverObject(CRiverObject* river);
     void AddItem(CGameItem* item);
@@ -218,15 +219,15 @@ public:
     // Exact, case-sensitive; null for a null name.
     CDungeon* FindDungeonByName(const char* name) const;
     int32_t GetNumShards() const;
-    CWorldMapObject* GetShard(int32_t index) const;
-    CWorldMapObject* GetShardByID(int32_t id) const;
+    CResourceHoard* GetShard(int32_t index) const;
+    CResourceHoard* GetShardByID(int32_t id) const;
     // Destroyed shards skipped.
-    CWorldMapObject* FindShardAtTile(int32_t x, int32_t y) const;
+    CResourceHoard* FindShardAtTile(int32_t x, int32_t y) const;
     int32_t GetNumResourceHoards() const;
-    CWorldMapObject* GetResourceHoard(int32_t index) const;
-    CWorldMapObject* GetResourceHoardByID(int32_t id) const;
+    CResourceHoard* GetResourceHoard(int32_t index) const;
+    CResourceHoard* GetResourceHoardByID(int32_t id) const;
     // Destroyed skipped; with includeShards, a shard when no hoard is there.
-    CWorldMapObject* FindResourceHoardAtTile(int32_t x, int32_t y, bool includeShards) const;
+    CResourceHoard* FindResourceHoardAtTile(int32_t x, int32_t y, bool includeShards) const;
     int32_t GetNumImprovements() const;
     CImprovement* GetImprovement(int32_t index) const;
     CImprovement* GetImprovementByID(int32_t id) const;
@@ -379,9 +380,9 @@ public:
     mutable CRecursiveLock QuestLocationLock;
     std::vector<CDungeon*> Dungeons;
     mutable CRecursiveLock DungeonLock;
-    std::vector<CWorldMapObject*> Shards;
+    std::vector<CResourceHoard*> Shards;
     mutable CRecursiveLock ShardLock;
-    std::vector<CWorldMapObject*> ResourceHoards;
+    std::vector<CResourceHoard*> ResourceHoards;
     mutable CRecursiveLock ResourceHoardLock;
     std::vector<CWorldProp*> WorldProps;
     std::vector<CWorldProp*> TacticalWorldProps;
@@ -820,6 +821,65 @@ public:
 
     // ==== Map objects' world operations ====
     // ---- Resource hoards and shards (WorldHoards.cpp) ----
+    // Hoards and shards stand on the world map only. Every factory is game
+    // thread only and hands the object out with one reference for the
+    // caller; the list holds its own.
+    //
+    // A shard of the shard type on the tile, named name (null: "<OrvaneShard
+    // text> <id>" from "DefaultObjectNames"), with NextShardID as its id:
+    // the tile's world prop goes, the shard is placed, registered, turned
+    // (a facing outside 0..7 becomes 0, 2, 4 or 6 at random) and listed in
+    // Shards. unused is not read (callers pass -1). Null without a type
+    // (the counter stays) or when the object cannot be made (the counter
+    // rises all the same).
+    CResourceHoard* CreateShard(const char* name, int32_t x, int32_t y, class CResourceType* type, int32_t facing,
+                                int32_t unused);
+    // A hoard (kind 13) as CreateShard, listed in ResourceHoards: id -1
+    // takes NextResourceHoardID; the counter rises by one in every case,
+    // also for an explicit id. The hoards, shards and world prop already on
+    // the tile go first.
+    CResourceHoard* CreateResourceHoard(const char* name, int32_t x, int32_t y, class CResourceType* type,
+                                        int32_t facing, int32_t id);
+    // A hoard of the resource type (internal name) on a free land tile the
+    // type may stand on within radius of (x, y), turned at random; nothing
+    // for an unknown type or when no tile is found.
+    void PlaceResourceNearTile(int32_t x, int32_t y, const char* resourceName, int32_t radius);
+    // Posts the spawn of a hoard of the type near the player's start tile
+    // (within radius), or, for player -1, on a random land tile; nothing on
+    // a networked client or for an unknown type. 1 when posted.
+    int32_t SpawnResourceNearPlayer(const char* resourceName, int32_t playerIndex, int32_t radius);
+    // A free land tile within the square of radius around (x, y), (x, y)
+    // itself excluded, that the type may stand on, drawn with the game's
+    // generator: 1 and the tile, else 0 and (-1, -1).
+    int32_t FindHoardTileNear(const class CResourceType& type, int32_t x, int32_t y, int32_t radius,
+                              int32_t& foundX, int32_t& foundY) const;
+    // Every registered hoard (kind 13), or shard (kind 12), on the tile is
+    // marked destroyed and unregistered. The number taken.
+    int32_t RemoveResourceHoardsAtTile(int32_t x, int32_t y);
+    int32_t DestroyShardsAtTile(int32_t x, int32_t y);
+    // The raze of the hoards of a tile travels as "Event_RazeResourceHoard"
+    // so that every machine applies it alike. 1 when handed to the centre.
+    int PostRazeResourceHoard(int32_t x, int32_t y, int32_t playerIndex);
+    // The raze as the world listener applies it: only the owner of the
+    // tile's territory razes. 1 when a hoard went.
+    int32_t RazeResourceHoardsAtTile(int32_t x, int32_t y, int32_t playerIndex);
+    // After a saved game's hoards are back: the improvement standing on the
+    // hoard's tile that was saved over a hoard takes it again.
+    void RelinkImprovementToHoard(CResourceHoard* hoard);
+    // The first hoard (and, with includeShards, shard) of the resource kind
+    // (the type's "Type" word, exact) within the radius of the tile, through
+    // the world sector mapper; with a reference, or null.
+    CResourceHoard* FindResourceHoardInRadius(const char* kindName, int32_t x, int32_t y, int32_t radius,
+                                              bool includeShards) const;
+    // Runs the helper's Apply on every hoard (then every shard, when asked),
+    // each list under its lock; the number of answers 1.
+    int32_t ForEachResourceHoard(class IResourceHoardFunctorHelper& helper, bool includeShards);
+    // The tile took the environment (code 0..2): a life or death shard on it
+    // gives way to a shard of the environment's own shard type, with the old
+    // facing; an improvement that worked the old shard works the new one.
+    // 1 when exchanged; 0 when the tile holds no such shard, the
+    // environment has no other shard type, or a type is missing (logged).
+    int32_t ExchangeShardForEnvironment(int32_t x, int32_t y, int32_t environment);
 
     // ---- Goodie huts, lairs and camps (WorldGoodieHuts.cpp) and dungeons (WorldDungeons.cpp) ----
     // A hut of the type on the tile of the world map (or of the tactical

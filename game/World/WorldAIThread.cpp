@@ -9,6 +9,7 @@
 #include "game/Objects/Forest.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Mountain.h"
 #include "game/Objects/RiverObject.h"
@@ -209,6 +210,7 @@ void CWorld::StartAIThread()
     RegisterTerrainClothFactory();
     RegisterGoodieHutFactory();
     RegisterDungeonFactory();
+    RegisterResourceHoardFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

@@ -8,6 +8,7 @@
 #include "engine/Core/Thread.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GameItem.h"

@@ -247,7 +247,8 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
             hooks.GetStartPositionResources(sovereign, hasResources, lacksResources);
             for (const std::pair<std::string, int32_t>& resource : hasResources) {
                 if (!IsNameListed(lacksResources, resource.first)) {
-                    hooks.PlaceResourceNearTile(x, y, resource.first.c_str(), resource.second);
+                    // The modifier's count is the reach of the search around the start.
+                    PlaceResourceNearTile(x, y, resource.first.c_str(), resource.second);
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
 #include "game/Objects/Dungeon.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/GoodieHut.h"
@@ -90,12 +91,12 @@ void CWorld::AddDungeon(CDungeon* dungeon)
     Append(Dungeons, DungeonLock, dungeon);
 }
 
-void CWorld::AddShard(CWorldMapObject* shard)
+void CWorld::AddShard(CResourceHoard* shard)
 {
     Append(Shards, ShardLock, shard);
 }
 
-void CWorld::AddResourceHoard(CWorldMapObject* hoard)
+void CWorld::AddResourceHoard(CResourceHoard* hoard)
 {
     Append(ResourceHoards, ResourceHoardLock, hoard);
 }

@@ -7,6 +7,7 @@
 #include "game/City/City.h"
 #include "game/City/ICityImprovement.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Dungeon.h"
@@ -531,17 +532,17 @@ int32_t CWorld::GetNumShards() const
     return CountOf(Shards, ShardLock);
 }
 
-CWorldMapObject* CWorld::GetShard(int32_t index) const
+CResourceHoard* CWorld::GetShard(int32_t index) const
 {
     return AtIndex(Shards, ShardLock, index);
 }
 
-CWorldMapObject* CWorld::GetShardByID(int32_t id) const
+CResourceHoard* CWorld::GetShardByID(int32_t id) const
 {
     return ByID(Shards, ShardLock, id);
 }
 
-CWorldMapObject* CWorld::FindShardAtTile(int32_t x, int32_t y) const
+CResourceHoard* CWorld::FindShardAtTile(int32_t x, int32_t y) const
 {
     return AtTile(Shards, ShardLock, STileKey(x, y, false), true);
 }
@@ -551,19 +552,19 @@ int32_t CWorld::GetNumResourceHoards() const
     return CountOf(ResourceHoards, ResourceHoardLock);
 }
 
-CWorldMapObject* CWorld::GetResourceHoard(int32_t index) const
+CResourceHoard* CWorld::GetResourceHoard(int32_t index) const
 {
     return AtIndex(ResourceHoards, ResourceHoardLock, index);
 }
 
-CWorldMapObject* CWorld::GetResourceHoardByID(int32_t id) const
+CResourceHoard* CWorld::GetResourceHoardByID(int32_t id) const
 {
     return ByID(ResourceHoards, ResourceHoardLock, id);
 }
 
-CWorldMapObject* CWorld::FindResourceHoardAtTile(int32_t x, int32_t y, bool includeShards) const
+CResourceHoard* CWorld::FindResourceHoardAtTile(int32_t x, int32_t y, bool includeShards) const
 {
-    CWorldMapObject* hoard = AtTile(ResourceHoards, ResourceHoardLock, STileKey(x, y, false), true);
+    CResourceHoard* hoard = AtTile(ResourceHoards, ResourceHoardLock, STileKey(x, y, false), true);
     if (hoard == nullptr && includeShards) {
         hoard = FindShardAtTile(x, y);
     }

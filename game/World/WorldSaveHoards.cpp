@@ -1,21 +1,174 @@
+// The saved world's shard (B10) and resource hoard (B11) sections and the
+// record of one hoard that they and the spawn event share.
 #include "game/World/WorldSaveSections.h"
 
-int SaveShardSection(const CWorld&, CSaveArchive* archive)
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
+#include "game/Game/ResourceHoard.h"
+#include "game/Map/MapData.h"
+#include "game/World/HoardSaveRecords.h"
+#include "game/World/World.h"
+
+#include <string>
+#include <vector>
+
+namespace
 {
-    return SaveEmptyWorldSection(archive);
+// A record takes at least its name's length, four values and the first
+// fields of its object record.
+constexpr size_t HOARD_RECORD_MIN_BYTES = 4 + 4 * 4 + 16;
+// More deposits than a map of the largest size has tiles is a damaged count.
+constexpr uint32_t MAX_SAVED_HOARDS = 1024 * 1024;
+
+int RefuseHoardRecord(CSaveArchive* archive, const char* reason)
+{
+    archive->SetError(reason);
+    return 0;
 }
 
-int LoadShardSection(CWorld&, CSaveArchive* archive, bool)
+int SaveHoardList(const std::vector<CResourceHoard*>& hoards, CRecursiveLock& lock, CSaveArchive* archive)
 {
-    return LoadEmptyWorldSection(archive, "shard");
+    if (archive == nullptr) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(lock);
+    int32_t count = 0;
+    for (const CResourceHoard* hoard : hoards) {
+        count += hoard != nullptr && !hoard->IsDestroyed() ? 1 : 0;
+    }
+    archive->WriteInt32(count);
+    int saved = 1;
+    for (CResourceHoard* hoard : hoards) {
+        if (hoard != nullptr && !hoard->IsDestroyed()) {
+            saved &= SaveResourceHoardRecord(archive, hoard);
+        }
+    }
+    return saved != 0 && !archive->HasError() ? 1 : 0;
 }
 
-int SaveResourceHoardSection(const CWorld&, CSaveArchive* archive)
+int LoadHoardList(CWorld& world, CSaveArchive* archive, bool shard, bool apply)
 {
-    return SaveEmptyWorldSection(archive);
+    const char* name = shard ? "shard" : "resource hoard";
+    const int32_t stored = archive->ReadInt32();
+    if (archive->HasError()) {
+        return 0;
+    }
+    if (stored < 0 || uint32_t(stored) > MAX_SAVED_HOARDS ||
+        size_t(stored) * HOARD_RECORD_MIN_BYTES > archive->GetRemaining()) {
+        EchoDebugMessage("ERROR: CWorld::LoadGameWorld: %d %s records cannot be in the saved game", stored, name);
+        return RefuseHoardRecord(archive, "hoard count out of range");
+    }
+    // The objects keep their saved ids; the counter stays as the save left it.
+    int32_t& counter = shard ? world.NextShardID : world.NextResourceHoardID;
+    const int32_t nextId = counter;
+    int ok = 1;
+    for (int32_t i = 0; i < stored && ok != 0; ++i) {
+        ok = LoadResourceHoardRecord(world, archive, shard, apply, nullptr);
+    }
+    if (apply) {
+        counter = nextId;
+    }
+    return ok != 0 && !archive->HasError() ? 1 : 0;
+}
+} // namespace
+
+int SaveResourceHoardRecord(CSaveArchive* archive, CResourceHoard* hoard)
+{
+    if (archive == nullptr || hoard == nullptr) {
+        return 0;
+    }
+    archive->WriteString(hoard->GetResourceTypeName());
+    archive->WriteInt32(hoard->GetTileX());
+    archive->WriteInt32(hoard->GetTileY());
+    archive->WriteInt32(hoard->GetObjectID());
+    archive->WriteInt32(0);
+    return hoard->Save(archive) != 0 && !archive->HasError() ? 1 : 0;
 }
 
-int LoadResourceHoardSection(CWorld&, CSaveArchive* archive, bool)
+int LoadResourceHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bool apply, CResourceHoard** out)
 {
-    return LoadEmptyWorldSection(archive, "resource hoard");
+    if (out != nullptr) {
+        *out = nullptr;
+    }
+    if (archive == nullptr) {
+        return 0;
+    }
+    std::string typeName;
+    archive->ReadString(typeName);
+    const int32_t x = archive->ReadInt32();
+    const int32_t y = archive->ReadInt32();
+    const int32_t id = archive->ReadInt32();
+    archive->ReadInt32();   // the amount: always 0
+    if (archive->HasError()) {
+        return 0;
+    }
+    if (!world.IsTileOnMap(x, y)) {
+        EchoDebugMessage("ERROR: CWorld::LoadGameWorld: %s '%s' at %d,%d lies off the map",
+                         shard ? "shard" : "resource hoard", typeName.c_str(), x, y);
+        return RefuseHoardRecord(archive, "hoard off the map");
+    }
+    const size_t recordStart = archive->GetPosition();
+    CResourceType* type = nullptr;
+    if (apply) {
+        type = shard ? FindResourceShardType(typeName.c_str()) : FindResourceTypeTimed(typeName.c_str());
+    }
+    CResourceHoard* made = nullptr;
+    if (type != nullptr) {
+        made = shard ? world.CreateShard(nullptr, x, y, type, -1, -1)
+                     : world.CreateResourceHoard(nullptr, x, y, type, -1, id);
+        type->Release();
+    } else if (apply) {
+        EchoDebugMessage("WARNING: CWorld::LoadGameWorld: no resource type '%s', %s at %d,%d not loaded",
+                         typeName.c_str(), shard ? "shard" : "resource hoard", x, y);
+    }
+    if (made == nullptr) {
+        // Read past the record all the same, so the stream stays in step.
+        CResourceHoard scratch(nullptr, shard ? GAME_OBJECT_KIND_ORVANE_SHARD : GAME_OBJECT_KIND_RESOURCE_HOARD);
+        const int read = scratch.Load(archive);
+        if (read == 0) {
+            EchoDebugMessage("ERROR: CWorld::LoadGameWorld: the record of %s '%s' is damaged",
+                             shard ? "shard" : "resource hoard", typeName.c_str());
+            return RefuseHoardRecord(archive, "hoard record damaged");
+        }
+        return 1;
+    }
+    if (made->Load(archive) == 0) {
+        EchoDebugMessage("WARNING: CWorld::LoadGameWorld: %s '%s' not restored (record from %zu)",
+                         shard ? "shard" : "resource hoard", typeName.c_str(), recordStart);
+        made->SetDestroyed(true, true);
+        made->Release();
+        return RefuseHoardRecord(archive, "hoard record damaged");
+    }
+    // The record names no sector: the object is filed again at its tile.
+    made->NotifyMapperMoved();
+    world.RelinkImprovementToHoard(made);
+    if (out != nullptr) {
+        *out = made;
+    } else {
+        made->Release();
+    }
+    return 1;
+}
+
+int SaveShardSection(const CWorld& world, CSaveArchive* archive)
+{
+    return SaveHoardList(world.Shards, world.ShardLock, archive);
+}
+
+int LoadShardSection(CWorld& world, CSaveArchive* archive, bool apply)
+{
+    return LoadHoardList(world, archive, true, apply);
+}
+
+int SaveResourceHoardSection(const CWorld& world, CSaveArchive* archive)
+{
+    return SaveHoardList(world.ResourceHoards, world.ResourceHoardLock, archive);
+}
+
+int LoadResourceHoardSection(CWorld& world, CSaveArchive* archive, bool apply)
+{
+    return LoadHoardList(world, archive, false, apply);
 }

@@ -6,6 +6,7 @@
 #include "game/City/ICityWorld.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"

@@ -16,6 +16,7 @@
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/UnitType.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/IUnitWorld.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -226,7 +227,7 @@ bool CWorld::GetCityAtTile(int32_t x, int32_t y, const CSpellDef& spell, SSpellT
 
 bool CWorld::HasRegularShardAt(int32_t x, int32_t y) const
 {
-    SmartPtr<CWorldMapObject> shard;
+    SmartPtr<CResourceHoard> shard;
     shard.Attach(FindShardAtTile(x, y));
     return shard.Get() != nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/RecursiveLock.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/WorldProp.h"
 #include "game/World/World.h"

@@ -24,6 +24,7 @@ TEST(EventRegistrationTable, RowsKeepTheirWireIndices)
         {94, "Event_GenericPlayerMsg", true},
         {108, "Event_PlayerRequestAutoTurn", false},
         {116, "Event_CheatGeneric", true},
+        {117, "Event_RazeResourceHoard", true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,8 +55,8 @@ TEST(EventRegistrationTable, EveryRowIsUniqueAndUnattached)
         typeIDs.insert(HashFNV1(row->name));
         recordless += row->recordClass == nullptr ? 1 : 0;
     }
-    EXPECT_EQ(names.size(), 117u);
-    EXPECT_EQ(typeIDs.size(), 117u);
+    EXPECT_EQ(names.size(), 118u);
+    EXPECT_EQ(typeIDs.size(), 118u);
     EXPECT_EQ(recordless, 9);
 }
 

@@ -1,3 +1,4 @@
+#include "game/Events/HoardEventRecords.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldEventRecordFactories.h"
 #include "game/Events/WorldIntRecords.h"
@@ -313,6 +314,14 @@ std::vector<SWorldRecordCase> AllRecords()
              EXPECT_EQ(f.GetPayingPlayer(), 3);
              EXPECT_EQ(f.GetTacticalFlag(), 0);
          }},
+        {CEventData_RazeResourceHoard::EVENT_NAME,
+         [] { return std::make_unique<CEventData_RazeResourceHoard>(4, 7, 2); },
+         [](const CEventData& r) {
+             const auto& raze = As<CEventData_RazeResourceHoard>(r);
+             EXPECT_EQ(raze.GetColumn(), 4);
+             EXPECT_EQ(raze.GetRow(), 7);
+             EXPECT_EQ(raze.GetPlayer(), 2);
+         }},
         {CEventData_CreateTradeRouteForTreaty::EVENT_NAME,
          [] {
              auto t = std::make_unique<CEventData_CreateTradeRouteForTreaty>();
@@ -399,6 +408,7 @@ TEST(WorldEventRecords, FactoriesMakeTheDocumentedDefaults)
         {"Event_RenameObject", CWire().I32(-1).I32(-1).Str("").Get()},
         {"Event_RenameCity", CWire().I32(-1).Str("").Get()},
         {"Event_DestroyForest", CWire().I32(-1).I32(-1).I32(-1).I32(-1).Get()},
+        {"Event_RazeResourceHoard", CWire().I32(-1).I32(-1).I32(-1).Get()},
         {"Event_CreateTradeRouteForTreaty", CWire().I32(-1).I32(-1).I32(-1).I32(0).Get()},
     };
     for (const SCase& c : cases) {

@@ -68,6 +68,7 @@ TEST(WorldListenerTable, HandlesItsEventsInTableOrder)
         "Event_DestroyForest",
         "Event_DisperseUnitsAtTile",
         "Event_CreateTradeRouteForTreaty",
+        "Event_RazeResourceHoard",
     };
     ASSERT_EQ(int32_t(expected.size()), CWorldListener::HANDLED_EVENT_COUNT);
     const CWorldListener listener;

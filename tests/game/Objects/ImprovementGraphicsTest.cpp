@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr int32_t LOCAL_PLAYER = 0;
+constexpr int32_t VIEWING_PLAYER = 0;
 constexpr int32_t FARM_ID = 7;
 constexpr float HALF_PI = 1.57079633f;
 
@@ -23,7 +23,7 @@ constexpr float HALF_PI = 1.57079633f;
 class ImprovementGraphicsTest : public CDefinitionsTest
 {
 protected:
-    ImprovementGraphicsTest() : m_Players(LOCAL_PLAYER, {LOCAL_PLAYER}) {}
+    ImprovementGraphicsTest() : m_Players(VIEWING_PLAYER, {VIEWING_PLAYER}) {}
 
     void SetUp() override
     {
@@ -36,7 +36,7 @@ protected:
         CreateWorldObject();
         ASSERT_NE(GetWorld(), nullptr);
         ASSERT_EQ(GetWorld()->AddPlayer(new CPlayer()), 0);
-        GetWorld()->LocalPlayerIndex = LOCAL_PLAYER;
+        GetWorld()->LocalPlayerIndex = VIEWING_PLAYER;
         ASSERT_EQ(m_Mapper.Initialize(100, 100, 4, 4, 2, 2), S_OK);
     }
 
@@ -55,7 +55,7 @@ protected:
         farm->SetKeepAlive(0);
         m_Farm = SmartPtr<CImprovement>(farm);
         farm->SetObjectID(FARM_ID);
-        farm->SetOwner(LOCAL_PLAYER);
+        farm->SetOwner(VIEWING_PLAYER);
         farm->SetArtStyle(style);
         farm->SetRotation(rotation);
         farm->SetSectorMapper(&m_Mapper);
@@ -81,11 +81,11 @@ protected:
         return false;
     }
 
-    void See(int32_t x, int32_t y) { m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 900); }
+    void See(int32_t x, int32_t y) { m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, VIEWING_PLAYER, 900); }
     void Explore(int32_t x, int32_t y)
     {
-        m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 901);
-        m_Mapper.GetVisibilityGrid()->RemoveSightSource(x, y, LOCAL_PLAYER, 901);
+        m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, VIEWING_PLAYER, 901);
+        m_Mapper.GetVisibilityGrid()->RemoveSightSource(x, y, VIEWING_PLAYER, 901);
     }
 
     static void ExpectMatrix(const CSceneNode* node, const float* expected)
@@ -200,7 +200,7 @@ TEST_F(ImprovementGraphicsTest, AnExploredImprovementStaysDrawnWhenItLeavesSight
     CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
     farm.SetRegistered(true);
     Draw(farm);
-    m_Mapper.GetVisibilityGrid()->RemoveSightSource(2, 3, LOCAL_PLAYER, 900);
+    m_Mapper.GetVisibilityGrid()->RemoveSightSource(2, 3, VIEWING_PLAYER, 900);
     m_Scene.m_Sink.m_Calls.clear();
     farm.HideGraphic();
     SmartPtr<CSceneNode> graphic;
@@ -220,7 +220,7 @@ TEST_F(ImprovementGraphicsTest, OnlyAnotherPlayersImprovementOnAnUnexploredTileI
         int32_t owner;
         int32_t x;
         bool hidden;
-    } const cases[] = {{LOCAL_PLAYER, 1, false}, {1, 1, true}, {1, 5, false}};
+    } const cases[] = {{VIEWING_PLAYER, 1, false}, {1, 1, true}, {1, 5, false}};
     for (const SCase& c : cases) {
         CImprovement& farm = MakeFarm("Timber", c.x, 5, 0);
         farm.SetOwner(c.owner);

@@ -83,14 +83,8 @@ public:
         has = {{"Iron", 2}, {"Horses", 1}};
         lacks = {"horses"};
     }
-    void PlaceResourceNearTile(int32_t x, int32_t y, const char* name, int32_t count) override
-    {
-        placed.push_back(std::string(name) + "@" + std::to_string(x) + "," + std::to_string(y) + "x" +
-                         std::to_string(count));
-    }
 
     std::vector<std::pair<int32_t, int32_t>> parties;
-    std::vector<std::string> placed;
 };
 
 // Two stored resources, "Gold" and "Materials", and the factions' kinds
@@ -363,6 +357,7 @@ TEST_F(WorldCreationTest, CreatePlayerObjectRefusesWithoutFactionsOrFreeSlots)
 
 TEST_F(WorldCreationTest, CreatePlayerPlacesTheSovereignOnTheStartTileWithItsResources)
 {
+    CTestLog log;
     UseMap({"LLLLL", "LLLLL", "LLLLL"});
     m_Grid.Map().AddStartLocation(3, 1, 0, 0, 0, 0);
     AddUnitType("Queen", {{"DisplayName", "Queen Ysolde"}, {"IsSovereign", "1"}});
@@ -384,8 +379,10 @@ TEST_F(WorldCreationTest, CreatePlayerPlacesTheSovereignOnTheStartTileWithItsRes
     EXPECT_EQ(sovereign->GetTileX(), 3);
     EXPECT_EQ(sovereign->GetTileY(), 1);
     sovereign->Release();
-    // A resource the sovereign both has and lacks is not placed.
-    EXPECT_EQ(m_Hooks.placed, std::vector<std::string>{"Iron@3,1x2"});
+    // A resource the sovereign both has and lacks is not placed; the other
+    // goes to the world's own placement, which knows no "Iron" here.
+    EXPECT_EQ(log.Count("WARNING: CWorld::PlaceResourceNearTile: no resource type 'Iron'"), 1u);
+    EXPECT_EQ(log.Count("WARNING: CWorld::PlaceResourceNearTile: no resource type 'Horses'"), 0u);
 }
 
 TEST_F(WorldCreationTest, CreatePlayerWithoutSovereignTypeOrStartTileStillMakesThePlayer)

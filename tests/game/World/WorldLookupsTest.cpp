@@ -98,12 +98,6 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
         {"quest locations", [](CWorld& w, CWorldMapObject* o) { w.AddQuestLocation(o); },
          [](const CWorld& w, int32_t id) { return w.GetQuestLocationByID(id); },
          [](const CWorld& w, int32_t i) { return w.GetQuestLocation(i); }},
-        {"shards", [](CWorld& w, CWorldMapObject* o) { w.AddShard(o); },
-         [](const CWorld& w, int32_t id) { return w.GetShardByID(id); },
-         [](const CWorld& w, int32_t i) { return w.GetShard(i); }},
-        {"resource hoards", [](CWorld& w, CWorldMapObject* o) { w.AddResourceHoard(o); },
-         [](const CWorld& w, int32_t id) { return w.GetResourceHoardByID(id); },
-         [](const CWorld& w, int32_t i) { return w.GetResourceHoard(i); }},
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.list);
@@ -144,10 +138,10 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
 
 TEST_F(WorldTest, TileSearchesSkipWhatTheirListSays)
 {
-    CCountedObject* shard = Make(1, 2, 3);
+    CCountedHoard* shard = MakeShard(1, 2, 3);
     CCountedDungeon* dungeon = MakeDungeon(2, 2, 3);
-    CCountedObject* hoard = Make(3, 4, 4);
-    CCountedObject* shardAlone = Make(4, 6, 6);
+    CCountedHoard* hoard = MakeHoard(3, 4, 4);
+    CCountedHoard* shardAlone = MakeShard(4, 6, 6);
     shard->SetDestroyed(true, false);
     dungeon->SetDestroyed(true, false);
     m_World->AddShard(shard);

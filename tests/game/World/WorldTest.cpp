@@ -204,8 +204,8 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddGoodieHut(MakeHut(7), true);
         w.AddQuestLocation(Make(8));
         w.AddDungeon(MakeDungeon(9));
-        w.AddShard(Make(10));
-        w.AddResourceHoard(Make(11));
+        w.AddShard(MakeShard(10));
+        w.AddResourceHoard(MakeHoard(11));
         w.AddWorldProp(new CCountedProp(), false);
         w.AddWorldProp(new CCountedProp(), true);
         w.AddRiverObject(new CCountedRiverObject());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/BasicGameObject.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"
@@ -80,6 +82,21 @@ public:
     ~CCountedUnit() override { --CCountedObject::s_Live; }
 };
 
+// A hoard or shard without a type, counted like CCountedObject; freed by
+// its last release.
+class CCountedHoard : public CResourceHoard
+{
+public:
+    CCountedHoard(int32_t id, int32_t x, int32_t y, int32_t kind) : CResourceHoard(nullptr, kind)
+    {
+        ++CCountedObject::s_Live;
+        SetKeepAlive(0);
+        SetObjectID(id);
+        SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
+    }
+    ~CCountedHoard() override { --CCountedObject::s_Live; }
+};
+
 // The program's world for one test: made through CreateWorldObject and
 // destroyed at the end, so the seams come and go with it.
 class WorldTest : public ::testing::Test
@@ -112,6 +129,15 @@ protected:
         improvement->SetKeepAlive(0);
         improvement->SetObjectID(id);
         return improvement;
+    }
+    CCountedHoard* MakeHoard(int32_t id, int32_t x = 0, int32_t y = 0,
+                             int32_t kind = GAME_OBJECT_KIND_RESOURCE_HOARD)
+    {
+        return new CCountedHoard(id, x, y, kind);
+    }
+    CCountedHoard* MakeShard(int32_t id, int32_t x = 0, int32_t y = 0)
+    {
+        return new CCountedHoard(id, x, y, GAME_OBJECT_KIND_ORVANE_SHARD);
     }
 
     CWorld* m_World = nullptr;
