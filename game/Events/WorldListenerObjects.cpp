@@ -9,6 +9,7 @@
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
 #include "game/Events/WorldNamedRecords.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -30,7 +31,7 @@ void CWorldListener::OnDestroyQuestLocation(CWorld& world, CEvent& event)
     if (position < 0 || size_t(position) >= world.QuestLocations.size()) {
         return;
     }
-    CWorldMapObject* location = world.QuestLocations[size_t(position)];
+    CQuestLocation* location = world.QuestLocations[size_t(position)];
     if (location != nullptr) {
         location->SetDestroyed(true, true);
         location->SetRegistered(false);

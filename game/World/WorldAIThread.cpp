@@ -8,6 +8,7 @@
 #include "game/Events/UnitListener.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
@@ -197,6 +198,7 @@ void CWorld::StartAIThread()
     RegisterUnitFactories();
     RegisterImprovementFactories();
     RegisterWorldPropFactory();
+    RegisterQuestLocationFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

@@ -13,6 +13,8 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/QuestLocation.h"
+#include "game/Objects/Road.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/TerrainClothMapObject.h"

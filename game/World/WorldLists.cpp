@@ -6,6 +6,8 @@
 #include "game/City/City.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/QuestLocation.h"
+#include "game/Objects/Road.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Player/Player.h"
 
@@ -73,7 +75,7 @@ void CWorld::AddGoodieHut(CWorldMapObject* hut, bool tactical)
     Append(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, hut);
 }
 
-void CWorld::AddQuestLocation(CWorldMapObject* location)
+void CWorld::AddQuestLocation(CQuestLocation* location)
 {
     Append(QuestLocations, QuestLocationLock, location);
 }
@@ -108,7 +110,7 @@ void CWorld::AddItem(CGameItem* item)
     Append(Items, ItemLock, item);
 }
 
-void CWorld::AddRoad(CWorldRecord* road)
+void CWorld::AddRoad(CRoad* road)
 {
     Append(Roads, RoadLock, road);
 }

@@ -10,6 +10,7 @@
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
