@@ -98,9 +98,6 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
         {"goodie huts", [](CWorld& w, CWorldMapObject* o) { w.AddGoodieHut(o, false); },
          [](const CWorld& w, int32_t id) { return w.GetGoodieHutByID(id, false); },
          [](const CWorld& w, int32_t i) { return w.GetGoodieHut(i, false); }},
-        {"quest locations", [](CWorld& w, CWorldMapObject* o) { w.AddQuestLocation(o); },
-         [](const CWorld& w, int32_t id) { return w.GetQuestLocationByID(id); },
-         [](const CWorld& w, int32_t i) { return w.GetQuestLocation(i); }},
         {"dungeons", [](CWorld& w, CWorldMapObject* o) { w.AddDungeon(o); },
          [](const CWorld& w, int32_t id) { return w.GetDungeonByID(id); },
          [](const CWorld& w, int32_t i) { return w.GetDungeon(i); }},
@@ -132,6 +129,28 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
         EXPECT_EQ(atIndex, first);
         atIndex->Release();
     }
+}
+
+TEST_F(WorldTest, QuestLocationLookupsHandOutReferences)
+{
+    CQuestLocation* first = new CCountedQuestLocation(0, 1, 1);
+    CQuestLocation* unnumbered = new CCountedQuestLocation(-1, 2, 2);
+    CQuestLocation* second = new CCountedQuestLocation(5, 3, 3);
+    for (CQuestLocation* location : {first, unnumbered, second}) {
+        m_World->AddQuestLocation(location);
+    }
+    const int32_t before = second->GetRefCount();
+    CQuestLocation* found = m_World->GetQuestLocationByID(5);
+    EXPECT_EQ(found, second);
+    EXPECT_EQ(second->GetRefCount(), before + 1) << "the caller gets a reference";
+    found->Release();
+    EXPECT_EQ(m_World->GetQuestLocationByID(-1), nullptr);
+    EXPECT_EQ(m_World->GetQuestLocationByID(4), nullptr);
+    EXPECT_EQ(m_World->GetQuestLocation(-1), nullptr);
+    EXPECT_EQ(m_World->GetQuestLocation(3), nullptr);
+    CQuestLocation* atIndex = m_World->GetQuestLocation(0);
+    EXPECT_EQ(atIndex, first);
+    atIndex->Release();
 }
 
 TEST_F(WorldTest, TileSearchesSkipWhatTheirListSays)

@@ -6,6 +6,7 @@
 #include "game/City/ICityWorld.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Objects/Road.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -24,6 +25,14 @@ public:
     CCountedRecord() { ++s_Live; }
     ~CCountedRecord() override { --s_Live; }
     static inline int32_t s_Live = 0;
+};
+
+// A road counted with the records.
+class CCountedRoad : public CRoad
+{
+public:
+    CCountedRoad() { ++CCountedRecord::s_Live; }
+    ~CCountedRoad() override { --CCountedRecord::s_Live; }
 };
 
 // A modifier instance counted with the records.
@@ -154,7 +163,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddMountain(Make(5));
         w.AddGoodieHut(Make(6), false);
         w.AddGoodieHut(Make(7), true);
-        w.AddQuestLocation(Make(8));
+        w.AddQuestLocation(new CCountedQuestLocation(8, 0, 0));
         w.AddDungeon(Make(9));
         w.AddShard(Make(10));
         w.AddResourceHoard(Make(11));
@@ -162,7 +171,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddWorldProp(Make(13), true);
         w.AddRiverObject(Make(14));
         w.AddItem(new CCountedItem());
-        w.AddRoad(new CCountedRecord());
+        w.AddRoad(new CCountedRoad());
         w.AddDynastyMember(new CCountedRecord());
         w.AddCity(new CCity(game));
         w.GameModifierInstances.push_back(new CCountedModifierInstance());
