@@ -198,7 +198,9 @@ int CQuestLocation::Save(CSaveArchive* archive)
     for (float component : m_LabelColor) {
         archive->WriteFloat(component);
     }
-    archive->WriteInt32(m_ReservedValue);
+    if (archive->GetVersion() >= VERSION_RESERVED_VALUE) {
+        archive->WriteInt32(m_ReservedValue);
+    }
     archive->WriteInt32(int32_t(m_Guardians.size()));
     for (const CMobileGameObject* guardian : m_Guardians) {
         archive->WriteInt32(guardian != nullptr && !guardian->IsDestroyed() ? guardian->GetObjectID() : -1);
