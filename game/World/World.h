@@ -837,6 +837,9 @@ public:
     void RemoveQuestLocationAtTile(int32_t x, int32_t y);
     // Locations not destroyed; the map-object counts read it.
     int32_t CountLiveQuestLocations() const;
+    // The turn-zero set-up of a new game: every live location spawns its
+    // guardians.
+    void RunQuestLocationsTurnZero();
     // A road appended to Roads unless it is there already.
     void AddRoadOnce(CRoad* road);
     int32_t GetNumRoads() const;

@@ -13,6 +13,7 @@
 #include "platform/os/CrtRandom.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -100,4 +101,24 @@ int32_t CWorld::CountLiveQuestLocations() const
         count += location != nullptr && !location->IsDestroyed() ? 1 : 0;
     }
     return count;
+}
+
+void CWorld::RunQuestLocationsTurnZero()
+{
+    // Taken out under the lock and run without it: spawning guardians makes
+    // units, which takes other locks.
+    std::vector<CQuestLocation*> locations;
+    {
+        CRecursiveLockGuard hold(QuestLocationLock);
+        for (CQuestLocation* location : QuestLocations) {
+            if (location != nullptr && !location->IsDestroyed()) {
+                location->AddRef();
+                locations.push_back(location);
+            }
+        }
+    }
+    for (CQuestLocation* location : locations) {
+        location->SpawnGuardians();
+        location->Release();
+    }
 }
