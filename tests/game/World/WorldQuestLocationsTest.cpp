@@ -6,14 +6,18 @@
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/World/IWorldQuests.h"
 #include "game/World/WorldSaveSections.h"
+#include "tests/engine/RecordingSceneSink.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/game/Objects/UnitPtr.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -83,6 +87,23 @@ protected:
 
     CQuestLocationType* m_Type = nullptr;
 };
+
+// One quest, "Quest_LostRelic", of the given spawn rating.
+class CFakeQuests : public IWorldQuests
+{
+public:
+    int32_t GetQuestSpawnRating(const std::string& name, int32_t& spawnRating) const override
+    {
+        spawnRating = m_Rating;
+        return name == "Quest_LostRelic" ? 1 : 0;
+    }
+    int32_t m_Rating = 3;
+};
+
+bool HasCall(const CRecordingSceneSink& sink, const std::string& call)
+{
+    return std::find(sink.m_Calls.begin(), sink.m_Calls.end(), call) != sink.m_Calls.end();
+}
 
 template <class T>
 void PlaceOnTile(T& object, int32_t x, int32_t y)
@@ -239,4 +260,54 @@ TEST_F(WorldQuestLocationsTest, SavedSectionRemakesTheLocationsAndRefusesHostile
     auto hostile = open();
     EXPECT_EQ(LoadQuestLocationSection(*m_World, hostile.get(), true), 0);
     EXPECT_TRUE(hostile->HasError());
+}
+
+TEST_F(WorldQuestLocationsTest, GraphicsNameTheirNodesAndFollowTheQuest)
+{
+    CScopedRecordingSceneSink scene;
+    CFakeQuests quests;
+    SetWorldQuests(&quests);
+    m_Type->SetField("TileDesign", "QuestSite_Shrine");
+    const struct
+    {
+        int32_t rating;
+        const char* effect;   // null: none
+    } cases[] = {{0, "Quest_White"}, {3, "Quest_Yellow"}, {5, "Quest_Red"}, {6, nullptr}, {-1, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rating);
+        quests.m_Rating = c.rating;
+        scene.m_Sink.m_Calls.clear();
+        QuestLocationPtr location = Make();
+        location->SetObjectID(12);
+        location->SetQuestName("Quest_LostRelic");
+        location->BuildGraphic(nullptr);
+        const CRecordingSceneSink& sink = scene.m_Sink;
+        EXPECT_TRUE(HasCall(sink, "Create TILE_DESIGN QuestLocationNode12|QuestSite_Shrine|"
+                                  "gfx/fx/OrvaneMergedTileDesign.fxo|1"));
+        EXPECT_TRUE(HasCall(sink, "Create TACTICAL_ICON QuestLocationIconNode12|" +
+                                      std::string(CQuestLocation::DEFAULT_ICON) +
+                                      "|gfx/fx/fxo/tactical_icon_batch.fxo|80"))
+            << "an empty DrawnIcon draws the toppled castle";
+        EXPECT_TRUE(HasCall(sink, "Attach QuestLocationIconNode12|QuestLocationNode12"));
+        EXPECT_TRUE(HasCall(sink, "Create HUD_MARKER |HUD_Quest_01.png||1"));
+        EXPECT_EQ(sink.CallsStartingWith("Create PARTICLES").size(), c.effect != nullptr ? 1u : 0u);
+        if (c.effect != nullptr) {
+            EXPECT_TRUE(HasCall(sink, std::string("Create PARTICLES ") + c.effect + "|" + c.effect + "||1"));
+        }
+        CSceneNode* graphic = location->GetGraphic();
+        ASSERT_NE(graphic, nullptr);
+        EXPECT_STREQ(graphic->GetName(), "QuestLocationIconNode12");
+        graphic->Release();
+
+        // A taken quest switches the marker once the display changes.
+        location->SetQuestTaken(true);
+        CQuestLocation::SetDisplayOptionChanged(1);
+        location->ApplyGraphicState(nullptr);
+        CQuestLocation::SetDisplayOptionChanged(0);
+        EXPECT_TRUE(HasCall(sink, "Texture |HUD_Quest_02.png"));
+        location->RemoveGraphic();
+        EXPECT_EQ(location->PeekHudIcon(), nullptr);
+    }
+    EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), 0) << "every node was let go";
+    SetWorldQuests(nullptr);
 }
