@@ -3,12 +3,15 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/QuestLocationType.h"
+#include "game/Defs/QuestLocationTypeList.h"
+#include "game/Map/MapData.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/IWorldQuests.h"
 #include "game/World/WorldSaveSections.h"
 #include "tests/engine/RecordingSceneSink.h"
+#include "tests/game/Map/MapTestGrid.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/game/Objects/UnitPtr.h"
 
@@ -310,4 +313,57 @@ TEST_F(WorldQuestLocationsTest, GraphicsNameTheirNodesAndFollowTheQuest)
     }
     EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), 0) << "every node was let go";
     SetWorldQuests(nullptr);
+}
+
+TEST_F(WorldQuestLocationsTest, SavedSectionBringsBackALocationOfAListedType)
+{
+    CTestGrid grid;
+    grid.Build({"LLLL", "LLLL"});
+    grid.Map().AddRef();
+    m_World->MapData = &grid.Map();
+    CQuestLocationType* listed = NewQuestLocationType("QuestSite_Listed");
+    ASSERT_NE(listed, nullptr);
+    listed->SetField("Name", "Listed Shrine");
+    CQuestLocation* location = nullptr;
+    m_World->CreateQuestLocation(nullptr, 3, 1, listed, {0, 2}, 4, "Quest_LostRelic", &location);
+    ASSERT_NE(location, nullptr);
+    location->SetPosition(350.0f, 150.0f, 0.0f);
+    location->SetVisitedLook();
+    location->Release();
+    const int32_t counter = m_World->NextQuestLocationID;
+
+    CSaveArchive out("world", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+    ASSERT_EQ(SaveQuestLocationSection(*m_World, &out), 1);
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+    out.GetBuffer(&data, &length);
+    const std::vector<uint8_t> section(data, data + length);
+    {
+        // Another game: the list lets its locations go.
+        CRecursiveLockGuard hold(m_World->QuestLocationLock);
+        for (CQuestLocation* old : m_World->QuestLocations) {
+            old->Release();
+        }
+        m_World->QuestLocations.clear();
+    }
+
+    for (bool apply : {false, true}) {
+        CSaveArchive in("world", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+        ASSERT_EQ(in.OpenFromMemory(section.data(), section.size(), 0, 1), 1);
+        ASSERT_EQ(LoadQuestLocationSection(*m_World, &in, apply), 1) << apply;
+        EXPECT_EQ(m_World->GetNumQuestLocations(), apply ? 1 : 0);
+    }
+    CQuestLocation* loaded = m_World->GetQuestLocation(0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->PeekType(), listed);
+    EXPECT_EQ(loaded->GetName(), "Listed Shrine");
+    EXPECT_STREQ(loaded->GetQuestName(), "Quest_LostRelic");
+    EXPECT_EQ(loaded->GetKnownPlayers(), std::vector<int32_t>({0, 2}));
+    EXPECT_EQ(loaded->GetFacing(), 4);
+    EXPECT_FLOAT_EQ(loaded->GetLabelColor()[0], 38.0f / 255.0f);
+    EXPECT_EQ(m_World->NextQuestLocationID, counter) << "the saved counter stands";
+    loaded->Release();
+    m_World->Clear();
+    listed->Release();
+    UnloadQuestLocationTypes();
 }
