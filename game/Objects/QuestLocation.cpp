@@ -46,7 +46,7 @@ constexpr float QUEST_HUD_HEIGHT = 105.0f;
 // An int32 a list entry.
 constexpr size_t QUEST_LIST_ENTRY_BYTES = 4;
 
-int32_t g_DisplayOptionChanged = 0;
+int32_t g_QuestLocationDisplayOptionChanged = 0;
 
 CBasicGameObject* ConstructQuestLocation(CQuestLocationType* type)
 {
@@ -69,7 +69,7 @@ bool ReadQuestLocationList(CSaveArchive* archive, std::vector<int32_t>& values)
     return !archive->HasError();
 }
 
-void ReleaseSceneNode(CSceneNode*& node)
+void ReleaseQuestLocationNode(CSceneNode*& node)
 {
     if (node != nullptr) {
         GetSceneSink().ReleaseNode(node);
@@ -94,8 +94,8 @@ CQuestLocation::CQuestLocation(CQuestLocationType* type)
 CQuestLocation::~CQuestLocation()
 {
     Reset();
-    ReleaseSceneNode(m_HudIcon);
-    ReleaseSceneNode(m_DesignNode);
+    ReleaseQuestLocationNode(m_HudIcon);
+    ReleaseQuestLocationNode(m_DesignNode);
 }
 
 void CQuestLocation::Reset()
@@ -399,7 +399,7 @@ void CQuestLocation::SetQuestTargetLook()
 
 void CQuestLocation::SetDisplayOptionChanged(int32_t changed)
 {
-    g_DisplayOptionChanged = changed;
+    g_QuestLocationDisplayOptionChanged = changed;
 }
 
 void CQuestLocation::SetLabel(const float* colour)
@@ -431,7 +431,7 @@ bool CQuestLocation::IsTileVisibleToLocalPlayer() const
 
 void CQuestLocation::DropQuestEffect()
 {
-    ReleaseSceneNode(m_QuestEffect);
+    ReleaseQuestLocationNode(m_QuestEffect);
 }
 
 void CQuestLocation::UpdateHudIcon()
@@ -495,7 +495,7 @@ void CQuestLocation::BuildGraphic(CDrawContext* drawContext)
     ISceneSink& sink = GetSceneSink();
     const bool visible = IsTileVisibleToLocalPlayer();
     char name[64];
-    ReleaseSceneNode(m_DesignNode);
+    ReleaseQuestLocationNode(m_DesignNode);
     DropQuestEffect();
     if (!m_Type->GetTileDesign().empty()) {
         std::snprintf(name, sizeof(name), "QuestLocationNode%lu", static_cast<unsigned long>(GetObjectID()));
@@ -572,8 +572,8 @@ void CQuestLocation::RemoveGraphic()
 {
     CheckGameThread(QUEST_LOCATION_THREAD_SOURCE, QUEST_LOCATION_LINE_REMOVE);
     DropQuestEffect();
-    ReleaseSceneNode(m_HudIcon);
-    ReleaseSceneNode(m_DesignNode);
+    ReleaseQuestLocationNode(m_HudIcon);
+    ReleaseQuestLocationNode(m_DesignNode);
     CSelectableObject::RemoveGraphic();
 }
 
@@ -609,7 +609,7 @@ void CQuestLocation::ShowGraphic()
 
 void CQuestLocation::ApplyGraphicState(CDrawContext* drawContext, void* unused)
 {
-    if (g_DisplayOptionChanged != 0) {
+    if (g_QuestLocationDisplayOptionChanged != 0) {
         UpdateHudIcon();
     }
     CSelectableObject::ApplyGraphicState(drawContext, unused);

@@ -9,7 +9,7 @@
 
 namespace
 {
-bool IsRoadTile(const CWorld& world, int32_t x, int32_t y)
+bool IsRoadMapTile(const CWorld& world, int32_t x, int32_t y)
 {
     return world.MapData != nullptr && x >= 0 && y >= 0 && world.MapData->IsValidTile(uint32_t(x), uint32_t(y));
 }
@@ -56,7 +56,7 @@ CRoad* CWorld::GetRoadByID(int32_t id) const
 
 int32_t CWorld::GetTileRoadLevel(int32_t x, int32_t y) const
 {
-    if (!IsRoadTile(*this, x, y) || MapData->TileHasRoad(uint32_t(x), uint32_t(y)) == 0) {
+    if (!IsRoadMapTile(*this, x, y) || MapData->TileHasRoad(uint32_t(x), uint32_t(y)) == 0) {
         return -1;
     }
     return MapData->GetTileRoadType(uint32_t(x), uint32_t(y));
@@ -64,14 +64,14 @@ int32_t CWorld::GetTileRoadLevel(int32_t x, int32_t y) const
 
 void CWorld::SetTileRoad(int32_t x, int32_t y, int32_t present)
 {
-    if (IsRoadTile(*this, x, y)) {
+    if (IsRoadMapTile(*this, x, y)) {
         MapData->SetTileRoad(uint32_t(x), uint32_t(y), present);
     }
 }
 
 void CWorld::SetTileRoadLevel(int32_t x, int32_t y, int32_t level)
 {
-    if (IsRoadTile(*this, x, y) && MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0) {
+    if (IsRoadMapTile(*this, x, y) && MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0) {
         MapData->SetTileRoadType(uint32_t(x), uint32_t(y), level);
     }
 }
