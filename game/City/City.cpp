@@ -14,6 +14,7 @@
 #include "game/City/ICityWorld.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Objects/RallyPoint.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
@@ -609,7 +610,7 @@ bool CCity::CanSupportCaravans(int32_t count) const
     return world->GetPlayerAbilityValue(GetOwnerPlayerId(), "A_Trading") >= float(count + m_CaravanCount);
 }
 
-void CCity::SetRallyPoint(CBasicGameObject* point)
+void CCity::SetRallyPoint(CRallyPoint* point)
 {
     ReplaceReference(m_RallyPoint, point);
 }

@@ -15,6 +15,7 @@
 class CBasicGameObject;
 class CCityListener;
 class CCityTradeInfo;
+class CRallyPoint;
 class CDataDefObject;
 class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
@@ -235,9 +236,9 @@ public:
 
     // ---- Rally point, banner and display ----
     // Releases the old point and references the new one (null allowed).
-    void SetRallyPoint(CBasicGameObject* point);
+    void SetRallyPoint(CRallyPoint* point);
     // Borrowed.
-    CBasicGameObject* GetRallyPoint() const { return m_RallyPoint; }
+    CRallyPoint* GetRallyPoint() const { return m_RallyPoint; }
     // Releases the old banner and references the new one, shown unless the
     // world map hides banners.
     void SetHUDGraphic(CSceneNode* graphic);
@@ -430,7 +431,7 @@ private:
     int32_t m_VisibilityDirty = 1;
     int32_t m_EnchantmentEffectsDirty = 1;
     int32_t m_WallOfFireActive = 0;
-    CBasicGameObject* m_RallyPoint = nullptr;
+    CRallyPoint* m_RallyPoint = nullptr;
     std::vector<COrvaneGameModifierInstance*> m_Modifiers;   // one reference each; under m_ModifierLock
     int32_t m_IsUnderSiege = 0;
     int32_t m_ProtectFromSpells = 0;

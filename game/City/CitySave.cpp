@@ -12,6 +12,7 @@
 #include "game/City/ICityBuildingManager.h"
 #include "game/City/ICityImprovement.h"
 #include "game/City/ICityWorld.h"
+#include "game/Objects/RallyPoint.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
@@ -133,7 +134,7 @@ int CCity::Save(CSaveArchive* archive)
         int32_t keyB = -1;
         ICityWorld* world = GetCityWorld();
         if (world != nullptr) {
-            world->GetPlayerObjectKey(m_RallyPoint, keyA, keyB);
+            world->GetRallyPointKey(m_RallyPoint, keyA, keyB);
         }
         archive->WriteInt32(keyA);
         archive->WriteInt32(keyB);
@@ -230,10 +231,10 @@ int CCity::Load(CSaveArchive* archive)
     if (hasRallyPoint == 1) {
         const int32_t keyA = archive->ReadInt32();
         const int32_t keyB = archive->ReadInt32();
-        CBasicGameObject* point = nullptr;
+        CRallyPoint* point = nullptr;
         const int32_t owner = GetOwnerPlayerId();
         if (world != nullptr && world->GetPlayer(owner) != nullptr) {
-            point = world->FindPlayerObjectByKey(owner, keyA, keyB);
+            point = world->FindPlayerRallyPoint(owner, keyA, keyB);
         }
         SetRallyPoint(point);
         if (point != nullptr) {

@@ -5,6 +5,7 @@
 class CBasicGameObject;
 class CDataDefObject;
 class CPlayer;
+class CRallyPoint;
 
 // What a city asks of the world it stands in and of the definitions and
 // units the world holds: players by index, tile terrain, resource types,
@@ -30,10 +31,11 @@ public:
     virtual void MarkPlayerResourcesDirty(int32_t playerIndex, bool refresh) = 0;
     // The player's wall set with a reference for the caller, or null.
     virtual CDataDefObject* GetPlayerWallSet(int32_t playerIndex) const = 0;
-    // The player's object found by the two numbers of a saved rally point,
-    // with a reference for the caller, or null; and the two numbers of one.
-    virtual CBasicGameObject* FindPlayerObjectByKey(int32_t playerIndex, int32_t keyA, int32_t keyB) const = 0;
-    virtual void GetPlayerObjectKey(const CBasicGameObject* object, int32_t& keyA, int32_t& keyB) const = 0;
+    // The player's rally point found by the two numbers of a saved one (its
+    // tile), with a reference for the caller, or null; and the two numbers
+    // of one.
+    virtual CRallyPoint* FindPlayerRallyPoint(int32_t playerIndex, int32_t keyA, int32_t keyB) const = 0;
+    virtual void GetRallyPointKey(const CRallyPoint* point, int32_t& keyA, int32_t& keyB) const = 0;
     // The player drops the city id from its list of cities.
     virtual void RemovePlayerCity(int32_t playerIndex, int32_t cityId) = 0;
 

@@ -50,6 +50,8 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/ProductionRequirementType.h"
+#include "game/Defs/QuestLocationType.h"
+#include "game/Defs/QuestLocationTypeList.h"
 #include "game/Defs/RandomPlacementReqDef.h"
 #include "game/Defs/RarityStoreAvab.h"
 #include "game/Defs/RarityType.h"
@@ -128,6 +130,7 @@ void RegisterEncounterAndHutDefClasses()
     RegisterDataDefClass(CDataLinker::TAG, &NewRegisteredChildDef<CDataLinker>);
     RegisterDataDefClass(CDungeonRoomDef::TAG, &NewRegisteredChildDef<CDungeonRoomDef>);
     RegisterDataDefTypeList(CDungeonType::TAG, CreateDungeonTypeDefList());
+    RegisterDataDefTypeList(CQuestLocationType::TAG, CreateQuestLocationTypeDefList());
 }
 
 // Item types, their art defs and what is attached to item and unit models.

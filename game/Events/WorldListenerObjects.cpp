@@ -11,6 +11,7 @@
 #include "game/Events/WorldListRecords.h"
 #include "game/Events/WorldNamedRecords.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -32,7 +33,7 @@ void CWorldListener::OnDestroyQuestLocation(CWorld& world, CEvent& event)
     if (position < 0 || size_t(position) >= world.QuestLocations.size()) {
         return;
     }
-    CWorldMapObject* location = world.QuestLocations[size_t(position)];
+    CQuestLocation* location = world.QuestLocations[size_t(position)];
     if (location != nullptr) {
         location->SetDestroyed(true, true);
         location->SetRegistered(false);

@@ -8,6 +8,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Objects/RallyPoint.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"

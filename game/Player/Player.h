@@ -23,6 +23,7 @@ class CPlayerHistory;
 class CPlayerListener;
 class CProfile;
 class CQuestState;
+class CRallyPoint;
 class CResourceQuantity;
 class CSaveArchive;
 class CTechManager;
@@ -549,6 +550,23 @@ public:
     // 0 until cities wait for orders.
     int32_t HasCityAwaitingOrders() const;
 
+    // ---- Rally points (PlayerRallyPoints.cpp), under m_PlayerLock ----
+    // The point on the tile (matched on the tile only) with a reference;
+    // else a new one of the four values, listed, with a reference for the
+    // caller. Null only when it cannot be made.
+    CRallyPoint* GetOrCreateRallyPoint(int32_t x, int32_t y, int32_t ownerIndex, int32_t kind);
+    // With a reference; null when none is on the tile.
+    CRallyPoint* FindRallyPoint(int32_t x, int32_t y) const;
+    // 1 when a point was on the tile and is gone.
+    int32_t RemoveRallyPoint(int32_t x, int32_t y);
+    bool HasRallyPoint(int32_t x, int32_t y) const;
+    int32_t GetRallyPointCount() const;
+    // The count, then each point's record; Load reads the count (bounded by
+    // the bytes left and a cap) and finds or makes each point. 0 with the
+    // archive's error set for a damaged list.
+    int SaveRallyPoints(CSaveArchive* archive) const;
+    int LoadRallyPoints(CSaveArchive* archive);
+
 private:
     std::atomic<int32_t> m_Created{0};
     std::atomic<int32_t> m_WantsToEndTurn{0};
@@ -675,7 +693,7 @@ private:
     int32_t m_ShardCostWaived = 0;
     int32_t m_SpareValue3 = 0;
     CHistoryLog* m_HistoryLog = nullptr;     // one reference; made at the first recorded turn
-    RecordList m_RallyPoints;                // CRallyPoint records
+    std::vector<CRallyPoint*> m_RallyPoints;   // one reference each
     CPlayerListener* m_Listener = nullptr;   // borrowed; the world keeps it
     std::vector<std::string> m_FirstTimeEventsSeen;   // sorted
     float m_IncomeBonus = 0.0f;

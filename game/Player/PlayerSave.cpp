@@ -243,7 +243,7 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteString(m_ProfileName);
     WriteStrings(archive, m_KnownSpells);
 
-    // TODO: the records of rally points, relations and treaties once their
+    // TODO: the records of relations and treaties once their
     // classes can write them; until then their lists are written empty.
     archive->WriteInt32(int32_t(m_ActiveEnchantments.size()));
     for (CActiveEnchantment* enchantment : m_ActiveEnchantments) {
@@ -260,8 +260,9 @@ int CPlayer::Save(CSaveArchive* archive)
             archive->WriteFloat(value);
         }
     }
-    WarnUnsaved("rally points", m_RallyPoints.size());
-    archive->WriteInt32(0);
+    if (SaveRallyPoints(archive) == 0) {
+        return 0;
+    }
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
         WriteImprovementList(*this, archive, m_Improvements);
@@ -494,7 +495,7 @@ int CPlayer::LoadObjectRecords(CSaveArchive* archive)
             }
         }
     }
-    if (ExpectNoRecords(archive, "rally points") == 0) {
+    if (LoadRallyPoints(archive) == 0) {
         return 0;
     }
     {

@@ -16,6 +16,11 @@ std::string IWorldQuests::DrawRandomQuest(int32_t) const
     return std::string();
 }
 
+int32_t IWorldQuests::GetQuestSpawnRating(const std::string&, int32_t&) const
+{
+    return 0;
+}
+
 void SetWorldQuests(IWorldQuests* quests)
 {
     g_WorldQuests = quests != nullptr ? quests : &g_DefaultWorldQuests;

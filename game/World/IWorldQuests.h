@@ -17,6 +17,8 @@ public:
     virtual int32_t FindQuest(const std::string& name, int32_t& level) const;
     // A quest drawn at random for the level; empty when none.
     virtual std::string DrawRandomQuest(int32_t level) const;
+    // 1 and the quest's "SpawnRating" when a quest of that name exists.
+    virtual int32_t GetQuestSpawnRating(const std::string& name, int32_t& spawnRating) const;
 };
 
 // Borrowed; null puts the default back. Never null.

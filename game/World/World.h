@@ -32,6 +32,9 @@ class COrvaneGameModifierInstance;
 class CPlayer;
 class CRiverObject;
 class CResourceHoard;
+class CQuestLocation;
+class CQuestLocationType;
+class CRoad;
 class CSaveArchive;
 class CSectorMapper;
 class CSpellDef;
@@ -133,14 +136,14 @@ public:
     void AddForest(CWorldForest* forest, bool tactical);
     void AddClothObject(CTerrainClothMapObject* clothObject);
     void AddGoodieHut(CGoodieHut* hut, bool tactical);
-    void AddQuestLocation(CWorldMapObject* location);
+    void AddQuestLocation(CQuestLocation* location);
     void AddDungeon(CDungeon* dungeon);
     void AddShard(CResourceHoard* shard);
     void AddResourceHoard(CResourceHoard* hoard);
     void AddWorldProp(CWorldProp* prop, bool tactical);
     void AddRiverObject(CRiverObject* river);
     void AddItem(CGameItem* item);
-    void AddRoad(CWorldRecord* road);
+    void AddRoad(CRoad* road);
     void AddDynastyMember(CWorldRecord* member);
     // The first slot of Players that is free from PlayerCount on is used and
     // PlayerCount raised past it; the world owns the player from then on.
@@ -208,9 +211,9 @@ public:
     CGoodieHut* GetGoodieHutByID(int32_t id, bool tactical) const;
     CGoodieHut* FindGoodieHutAtTile(int32_t x, int32_t y, bool tactical) const;
     int32_t GetNumQuestLocations() const;
-    CWorldMapObject* GetQuestLocation(int32_t index) const;
-    CWorldMapObject* GetQuestLocationByID(int32_t id) const;
-    CWorldMapObject* FindQuestLocationAtTile(int32_t x, int32_t y) const;
+    CQuestLocation* GetQuestLocation(int32_t index) const;
+    CQuestLocation* GetQuestLocationByID(int32_t id) const;
+    CQuestLocation* FindQuestLocationAtTile(int32_t x, int32_t y) const;
     int32_t GetNumDungeons() const;
     CDungeon* GetDungeon(int32_t index) const;
     CDungeon* GetDungeonByID(int32_t id) const;
@@ -359,7 +362,7 @@ public:
     std::vector<std::pair<int32_t, int32_t>> EmptyLandTiles;
     int32_t EmptyLandTilesPending = 0;
     std::vector<CPlayer*> Players;                // MAX_PLAYERS slots, owned; empty slots null
-    std::vector<CWorldRecord*> Roads;
+    std::vector<CRoad*> Roads;
     mutable CRecursiveLock RoadLock;
     std::map<int32_t, int32_t> RoadNetworks;      // city id -> parent city id; a root maps to itself
     CRecursiveLock RoadNetworkLock;
@@ -376,7 +379,7 @@ public:
     mutable CRecursiveLock ForestLock;
     std::vector<CTerrainClothMapObject*> ClothObjects;
     mutable CRecursiveLock ClothObjectLock;
-    std::vector<CWorldMapObject*> QuestLocations;
+    std::vector<CQuestLocation*> QuestLocations;
     mutable CRecursiveLock QuestLocationLock;
     std::vector<CDungeon*> Dungeons;
     mutable CRecursiveLock DungeonLock;
@@ -1038,6 +1041,40 @@ public:
     void PurgeDestroyedWorldProps();
 
     // ---- Quest locations (WorldQuestLocations.cpp), roads (WorldRoads.cpp) and rally points ----
+    // Makes a quest location of the type on the tile (nothing in a
+    // networked game or without a type): placed, registered, the world prop
+    // of the tile destroyed, each listed player added once, the facing (one
+    // outside 0..7 becomes a random one of 0, 2, 4, 6), the quest name from
+    // text when given; listed. *out, when given, receives it with a
+    // reference (null when none was made). NextQuestLocationID rises.
+    void CreateQuestLocation(const char* name, int32_t x, int32_t y, CQuestLocationType* type,
+                             const std::vector<int32_t>& players, int32_t facing, const char* text,
+                             CQuestLocation** out);
+    // The same with no listed players: shown to everybody.
+    void CreateQuestLocationSimple(const char* name, int32_t x, int32_t y, CQuestLocationType* type, int32_t facing,
+                                   const char* text, CQuestLocation** out);
+    // The live location on the tile is marked destroyed and unregistered.
+    void RemoveQuestLocationAtTile(int32_t x, int32_t y);
+    // Locations not destroyed; the map-object counts read it.
+    int32_t CountLiveQuestLocations() const;
+    // The turn-zero set-up of a new game: every live location spawns its
+    // guardians.
+    void RunQuestLocationsTurnZero();
+    // A road appended to Roads unless it is there already.
+    void AddRoadOnce(CRoad* road);
+    int32_t GetNumRoads() const;
+    // With a reference; null outside the list or for an unknown id.
+    CRoad* GetRoad(int32_t index) const;
+    CRoad* GetRoadByID(int32_t id) const;
+    // The road level of a world-map tile; -1 without a road or off the map.
+    int32_t GetTileRoadLevel(int32_t x, int32_t y) const;
+    // Gives the tile a road (present 1) or takes it away; off the map nothing.
+    void SetTileRoad(int32_t x, int32_t y, int32_t present);
+    // The level of the tile's road; nothing for a tile without road.
+    void SetTileRoadLevel(int32_t x, int32_t y, int32_t level);
+    // After the saved roads are read: each road's tiles raised to its level
+    // again (never lowered) and the id counter above every loaded id.
+    void FixUpLoadedRoads();
 
     // ---- Improvements' yields and turn work (WorldImprovementTurn.cpp) ----
     // Every improvement that is not destroyed takes its turn step

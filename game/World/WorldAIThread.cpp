@@ -15,6 +15,7 @@
 #include "game/Objects/RiverObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
@@ -211,6 +212,7 @@ void CWorld::StartAIThread()
     RegisterGoodieHutFactory();
     RegisterDungeonFactory();
     RegisterResourceHoardFactory();
+    RegisterQuestLocationFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     if (AIThread == nullptr) {

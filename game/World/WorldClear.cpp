@@ -17,6 +17,8 @@
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/QuestLocation.h"
+#include "game/Objects/Road.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Forest.h"

@@ -11,6 +11,7 @@
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"

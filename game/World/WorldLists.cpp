@@ -13,6 +13,8 @@
 #include "game/Objects/Forest.h"
 #include "game/Objects/Mountain.h"
 #include "game/Objects/RiverObject.h"
+#include "game/Objects/QuestLocation.h"
+#include "game/Objects/Road.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
@@ -81,7 +83,7 @@ void CWorld::AddGoodieHut(CGoodieHut* hut, bool tactical)
     Append(tactical ? TacticalGoodieHuts : GoodieHuts, GoodieHutLock, hut);
 }
 
-void CWorld::AddQuestLocation(CWorldMapObject* location)
+void CWorld::AddQuestLocation(CQuestLocation* location)
 {
     Append(QuestLocations, QuestLocationLock, location);
 }
@@ -116,7 +118,7 @@ void CWorld::AddItem(CGameItem* item)
     Append(Items, ItemLock, item);
 }
 
-void CWorld::AddRoad(CWorldRecord* road)
+void CWorld::AddRoad(CRoad* road)
 {
     Append(Roads, RoadLock, road);
 }

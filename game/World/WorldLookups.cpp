@@ -14,6 +14,7 @@
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Forest.h"
 #include "game/Objects/Mountain.h"
@@ -478,17 +479,17 @@ int32_t CWorld::GetNumQuestLocations() const
     return CountOf(QuestLocations, QuestLocationLock);
 }
 
-CWorldMapObject* CWorld::GetQuestLocation(int32_t index) const
+CQuestLocation* CWorld::GetQuestLocation(int32_t index) const
 {
     return AtIndex(QuestLocations, QuestLocationLock, index);
 }
 
-CWorldMapObject* CWorld::GetQuestLocationByID(int32_t id) const
+CQuestLocation* CWorld::GetQuestLocationByID(int32_t id) const
 {
     return ByID(QuestLocations, QuestLocationLock, id);
 }
 
-CWorldMapObject* CWorld::FindQuestLocationAtTile(int32_t x, int32_t y) const
+CQuestLocation* CWorld::FindQuestLocationAtTile(int32_t x, int32_t y) const
 {
     return AtTile(QuestLocations, QuestLocationLock, STileKey(x, y, false), false);
 }

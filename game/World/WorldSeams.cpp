@@ -14,6 +14,8 @@
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/QuestLocation.h"
+#include "game/Objects/RallyPoint.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -248,11 +250,15 @@ public:
         const CPlayer* player = m_World.GetPlayer(playerIndex);
         return player != nullptr ? player->GetCityWallSet() : nullptr;
     }
-    CBasicGameObject* FindPlayerObjectByKey(int32_t, int32_t, int32_t) const override { return nullptr; }
-    void GetPlayerObjectKey(const CBasicGameObject*, int32_t& keyA, int32_t& keyB) const override
+    CRallyPoint* FindPlayerRallyPoint(int32_t playerIndex, int32_t keyA, int32_t keyB) const override
     {
-        keyA = -1;
-        keyB = -1;
+        const CPlayer* player = m_World.GetPlayer(playerIndex);
+        return player != nullptr ? player->FindRallyPoint(keyA, keyB) : nullptr;
+    }
+    void GetRallyPointKey(const CRallyPoint* point, int32_t& keyA, int32_t& keyB) const override
+    {
+        keyA = point != nullptr ? point->GetTileX() : -1;
+        keyB = point != nullptr ? point->GetTileY() : -1;
     }
     void RemovePlayerCity(int32_t playerIndex, int32_t cityId) override
     {

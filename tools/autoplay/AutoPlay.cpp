@@ -8,6 +8,8 @@
 //            [--save-turn N] [--save FILE]
 //   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
 //            [--threads] [--save FILE]
+//   autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N]
+//            [--user DIR] [--install DIR]
 //
 // --map names the map as the game finds it (default "Tiny_Test");
 // --generate and --style play on a map generated from that map type and
@@ -21,6 +23,11 @@
 // same game); --save-turn N also saves the game when turn N has started, as
 // "Saves/AutoPlay_Turn<N>.sav"; --save names the file the game is saved to
 // at the end (default "Saves/AutoPlay.sav"); --load continues a saved game.
+// --road plans a road between two tiles of the new game's map instead of
+// playing: it prints the road's tiles, cost and search expansions, raises
+// the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
+// it again and prints the road level the loaded road and its tiles hold.
+// A target the search cannot reach within its limits exits with 1.
 //
 // Prints one line per turn ("turn 4: 12 ms, players 3, cities 3, units 6,
 // state 1a2b3c4d": the turn that started, the milliseconds it took, the
@@ -41,8 +48,12 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
+#include "game/Objects/Road.h"
 #include "game/World/World.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,12 +79,33 @@ struct SOptions
     int32_t saveTurn = 0;
     std::string saveFile;
     std::string loadFile;
+    bool road = false;
+    int32_t roadTiles[4] = {};
 };
 
 void ReportError(const std::string& message)
 {
     std::fprintf(stderr, "ERROR: autoplay: %s\n", message.c_str());
     EchoDebugMessage("ERROR: autoplay: %s", message.c_str());
+}
+
+// "X0,Y0,X1,Y1": four tile numbers.
+bool ParseRoadTiles(const char* text, int32_t tiles[4])
+{
+    std::string rest = text;
+    for (int32_t i = 0; i < 4; ++i) {
+        const size_t comma = rest.find(',');
+        if ((comma == std::string::npos) != (i == 3)) {
+            return false;
+        }
+        int64_t number = 0;
+        if (!ParseToolNumber(rest.substr(0, comma).c_str(), -100000, 100000, number)) {
+            return false;
+        }
+        tiles[i] = int32_t(number);
+        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+    }
+    return true;
 }
 
 bool ParseOptions(int argc, char** argv, SOptions& options)
@@ -108,6 +140,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.seed = uint32_t(number);
         } else if (argument == "--save-turn" && ParseToolNumber(argv[++i], 1, 100000, number)) {
             options.saveTurn = int32_t(number);
+        } else if (argument == "--road" && ParseRoadTiles(argv[++i], options.roadTiles)) {
+            options.road = true;
         } else {
             return false;
         }
@@ -122,7 +156,9 @@ void PrintUsage()
                  "usage: autoplay [--map NAME | --generate TYPE --style STYLE] [--players N] [--turns N] [--seed N]\n"
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
                  "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
-                 "                [--save FILE]\n");
+                 "                [--save FILE]\n"
+                 "       autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N] [--user DIR]\n"
+                 "                [--install DIR]\n");
 }
 
 // The same numbers for a turn whether the game ran from its start or was
@@ -164,6 +200,76 @@ const char* DescribeOutcome(int32_t outcome)
     }
 }
 
+// The level the tiles of the road hold: the lowest of them, -1 when a tile
+// has no road.
+int32_t LowestTileRoadLevel(const CWorld& world, const CRoad& road)
+{
+    int32_t lowest = INT32_MAX;
+    for (const CGridPoint& tile : road.GetPath()) {
+        lowest = std::min(lowest, world.GetTileRoadLevel(tile.m_X, tile.m_Y));
+    }
+    return road.GetPath().empty() ? -1 : lowest;
+}
+
+// The --road run on the started game; see the file comment.
+int PlanRoad(const SOptions& options, const std::string& savesFolder)
+{
+    const int32_t* t = options.roadTiles;
+    CRoad* road = new CRoad();
+    road->AddRef();
+    uint32_t cost = 0;
+    uint32_t expansions = 0;
+    if (road->ConnectTiles(t[0], t[1], t[2], t[3], &cost, &expansions) == 0) {
+        std::printf("road %d,%d -> %d,%d: no path within the search limits (%u expansions)\n", t[0], t[1], t[2],
+                    t[3], expansions);
+        road->Release();
+        ReportError("no road could be planned");
+        return 1;
+    }
+    std::printf("road %d,%d -> %d,%d: %zu tiles, cost %u, expansions %u\n", t[0], t[1], t[2], t[3],
+                road->GetPath().size(), cost, expansions);
+    std::printf("tiles:");
+    for (const CGridPoint& tile : road->GetPath()) {
+        std::printf(" %d,%d", tile.m_X, tile.m_Y);
+    }
+    std::printf("\n");
+    road->RequestGeometryUpdate(1);
+    const int32_t raised = road->SetRoadLevel(1);
+    const int32_t roadId = road->GetRoadID();
+    std::printf("road %d level %d, tiles at level %d\n", roadId, road->GetRoadLevel(),
+                LowestTileRoadLevel(*GetWorld(), *road));
+    road->Release();
+    if (raised == 0) {
+        ReportError("road level 1 is not defined");
+        return 1;
+    }
+
+    const std::string path = savesFolder + "/AutoPlay_Road.sav";
+    if (!Save(path)) {
+        return 1;
+    }
+    EndHeadlessGame();
+    if (LoadHeadlessGame(path.c_str(), options.threads) == 0) {
+        ReportError("the saved game " + path + " could not be loaded");
+        return 1;
+    }
+    CWorld* world = GetWorld();
+    CRoad* loaded = world->GetRoadByID(roadId);
+    if (loaded == nullptr) {
+        ReportError("the loaded game has no road " + std::to_string(roadId));
+        return 1;
+    }
+    std::printf("loaded road %d level %d, tiles at level %d, next road id %d\n", roadId, loaded->GetRoadLevel(),
+                LowestTileRoadLevel(*world, *loaded), CRoad::GetNextRoadID());
+    const bool kept = loaded->GetRoadLevel() == 1 && LowestTileRoadLevel(*world, *loaded) >= 1;
+    loaded->Release();
+    if (!kept) {
+        ReportError("the loaded road lost its level");
+        return 1;
+    }
+    return 0;
+}
+
 int Play(const SOptions& options)
 {
     const std::string savesFolder = platform::GetUserFolder() + "/Saves";
@@ -189,6 +295,9 @@ int Play(const SOptions& options)
         return 1;
     }
 
+    if (options.road) {
+        return PlanRoad(options, savesFolder);
+    }
     CWorld* world = GetWorld();
     SetHeadlessTurnLimit(options.turns);
     std::printf("%s game, turn %d, %d players\n", options.loadFile.empty() ? "new" : "loaded",

@@ -46,16 +46,13 @@ SMapObjectCounts CountMapObjects(const CWorld& world)
     // A camp is a hut whose guardians are wandering champions.
     counts.huts += camps;
     counts.dungeons = CountLive(world.Dungeons, world.DungeonLock);
-    counts.questLocations = CountLive(world.QuestLocations, world.QuestLocationLock);
+    counts.questLocations = world.CountLiveQuestLocations();
     counts.shards = CountLive(world.Shards, world.ShardLock);
     counts.hoards = CountLive(world.ResourceHoards, world.ResourceHoardLock);
     counts.props = CountLive(world.WorldProps, world.WorldPropLock);
     counts.wildlandsAreas = world.GetNumWildlandsAreas();
     counts.wildlandsTiles = world.GetNumWildlandsTiles();
-    {
-        CRecursiveLockGuard hold(world.RoadLock);
-        counts.roads = int32_t(world.Roads.size());
-    }
+    counts.roads = world.GetNumRoads();
     return counts;
 }
 

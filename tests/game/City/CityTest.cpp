@@ -330,7 +330,7 @@ TEST_F(CityTest, RoundTripsItsRecord)
 {
     World().resourceTypes = {"Gold", "Population"};
     SmartPtr<CTestDefinition> wallSet(new CTestDefinition("StoneWalls"));
-    SmartPtr<CCityTestUnit> rally(new CCityTestUnit(1, 555));
+    SmartPtr<CRallyPoint> rally(new CRallyPoint(4, 7, 1, 2));
     World().playerWallSet = wallSet.Get();
     World().rallyObject = rally.Get();
 
@@ -502,7 +502,7 @@ TEST_F(CityTest, ListenerIsRegisteredOnceAndLeavesWithTheCity)
 TEST_F(CityTest, ReleasesEveryReferenceItHolds)
 {
     SmartPtr<CTestDefinition> wallSet(new CTestDefinition("StoneWalls"));
-    SmartPtr<CCityTestUnit> rally(new CCityTestUnit(1, 555));
+    SmartPtr<CRallyPoint> rally(new CRallyPoint(4, 7, 1, 2));
     World().playerWallSet = wallSet.Get();
     {
         CCity city(3);

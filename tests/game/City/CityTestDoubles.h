@@ -6,6 +6,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/City/ICityImprovement.h"
 #include "game/City/ICityWorld.h"
+#include "game/Objects/RallyPoint.h"
 #include "game/Shell/RecordingPresentation.h"
 
 #include <strings.h>
@@ -116,18 +117,18 @@ public:
         }
         return playerWallSet;
     }
-    CBasicGameObject* FindPlayerObjectByKey(int32_t, int32_t keyA, int32_t) const override
+    CRallyPoint* FindPlayerRallyPoint(int32_t, int32_t keyA, int32_t keyB) const override
     {
-        if (rallyObject != nullptr && keyA == rallyObject->GetObjectID()) {
+        if (rallyObject != nullptr && keyA == rallyObject->GetTileX() && keyB == rallyObject->GetTileY()) {
             rallyObject->AddRef();
             return rallyObject;
         }
         return nullptr;
     }
-    void GetPlayerObjectKey(const CBasicGameObject* object, int32_t& keyA, int32_t& keyB) const override
+    void GetRallyPointKey(const CRallyPoint* point, int32_t& keyA, int32_t& keyB) const override
     {
-        keyA = object->GetObjectID();
-        keyB = 0;
+        keyA = point->GetTileX();
+        keyB = point->GetTileY();
     }
     void RemovePlayerCity(int32_t, int32_t cityId) override { removedCities.push_back(cityId); }
     int32_t GetTileTerrainCategory(int32_t, int32_t) const override { return terrainCategory; }
@@ -180,7 +181,7 @@ public:
     std::map<const CBasicGameObject*, float> stats;
     std::map<const CBasicGameObject*, int32_t> powerRatings;
     CDataDefObject* playerWallSet = nullptr;   // borrowed from the test
-    CBasicGameObject* rallyObject = nullptr;   // borrowed from the test
+    CRallyPoint* rallyObject = nullptr;   // borrowed from the test
     bool bannersHidden = false;
     std::vector<std::string> painted;
     std::vector<int32_t> removedCities;

@@ -80,45 +80,9 @@ TEST_F(WorldTest, MajorPlayersAndLastOneStanding)
     EXPECT_EQ(m_World->IsLocalPlayerLastMajorStanding(), 0);
 }
 
-TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
+TEST_F(WorldTest, ImprovementLookupsAddAReferenceAndMissCleanly)
 {
-    CCountedObject* first = Make(0);
-    CCountedObject* unnumbered = Make(-1);   // an object without an id must never answer id -1
-    CCountedObject* second = Make(5);
-    using Add = void (*)(CWorld&, CWorldMapObject*);
-    using ByID = CWorldMapObject* (*)(const CWorld&, int32_t);
-    using ByIndex = CWorldMapObject* (*)(const CWorld&, int32_t);
-    const struct
-    {
-        const char* list;
-        Add add;
-        ByID byId;
-        ByIndex byIndex;
-    } lists[] = {
-        {"quest locations", [](CWorld& w, CWorldMapObject* o) { w.AddQuestLocation(o); },
-         [](const CWorld& w, int32_t id) { return w.GetQuestLocationByID(id); },
-         [](const CWorld& w, int32_t i) { return w.GetQuestLocation(i); }},
-    };
-    for (const auto& l : lists) {
-        SCOPED_TRACE(l.list);
-        for (CCountedObject* object : {first, unnumbered, second}) {
-            l.add(*m_World, object);
-        }
-        const int32_t before = second->GetRefCount();
-        CWorldMapObject* found = l.byId(*m_World, 5);
-        EXPECT_EQ(found, second);
-        EXPECT_EQ(second->GetRefCount(), before + 1) << "the caller gets a reference";
-        found->Release();
-        EXPECT_EQ(l.byId(*m_World, -1), nullptr);
-        EXPECT_EQ(l.byId(*m_World, 4), nullptr);
-        EXPECT_EQ(l.byIndex(*m_World, -1), nullptr);
-        EXPECT_EQ(l.byIndex(*m_World, 3), nullptr);
-        CWorldMapObject* atIndex = l.byIndex(*m_World, 0);
-        EXPECT_EQ(atIndex, first);
-        atIndex->Release();
-    }
-
-    // The improvements' list holds improvements.
+    // An object without an id must never answer id -1.
     CImprovement* improvements[] = {MakeImprovement(0), MakeImprovement(-1), MakeImprovement(5)};
     for (CImprovement* improvement : improvements) {
         m_World->AddImprovement(improvement);
@@ -134,6 +98,28 @@ TEST_F(WorldTest, ObjectLookupsAddAReferenceAndMissCleanly)
     EXPECT_EQ(m_World->CountLivingImprovements(), 3);
     improvements[1]->SetDestroyed(true, false);
     EXPECT_EQ(m_World->CountLivingImprovements(), 2);
+}
+
+TEST_F(WorldTest, QuestLocationLookupsHandOutReferences)
+{
+    CQuestLocation* first = new CCountedQuestLocation(0, 1, 1);
+    CQuestLocation* unnumbered = new CCountedQuestLocation(-1, 2, 2);
+    CQuestLocation* second = new CCountedQuestLocation(5, 3, 3);
+    for (CQuestLocation* location : {first, unnumbered, second}) {
+        m_World->AddQuestLocation(location);
+    }
+    const int32_t before = second->GetRefCount();
+    CQuestLocation* found = m_World->GetQuestLocationByID(5);
+    EXPECT_EQ(found, second);
+    EXPECT_EQ(second->GetRefCount(), before + 1) << "the caller gets a reference";
+    found->Release();
+    EXPECT_EQ(m_World->GetQuestLocationByID(-1), nullptr);
+    EXPECT_EQ(m_World->GetQuestLocationByID(4), nullptr);
+    EXPECT_EQ(m_World->GetQuestLocation(-1), nullptr);
+    EXPECT_EQ(m_World->GetQuestLocation(3), nullptr);
+    CQuestLocation* atIndex = m_World->GetQuestLocation(0);
+    EXPECT_EQ(atIndex, first);
+    atIndex->Release();
 }
 
 TEST_F(WorldTest, TileSearchesSkipWhatTheirListSays)

@@ -10,6 +10,7 @@
 #include "game/Objects/RiverObject.h"
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
+#include "game/Objects/Road.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -28,6 +29,14 @@ public:
     CCountedRecord() { ++s_Live; }
     ~CCountedRecord() override { --s_Live; }
     static inline int32_t s_Live = 0;
+};
+
+// A road counted with the records.
+class CCountedRoad : public CRoad
+{
+public:
+    CCountedRoad() { ++CCountedRecord::s_Live; }
+    ~CCountedRoad() override { --CCountedRecord::s_Live; }
 };
 
 // A modifier instance counted with the records.
@@ -202,7 +211,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddMountain(new CCountedMountain());
         w.AddGoodieHut(MakeHut(6), false);
         w.AddGoodieHut(MakeHut(7), true);
-        w.AddQuestLocation(Make(8));
+        w.AddQuestLocation(new CCountedQuestLocation(8, 0, 0));
         w.AddDungeon(MakeDungeon(9));
         w.AddShard(MakeShard(10));
         w.AddResourceHoard(MakeHoard(11));
@@ -210,7 +219,7 @@ TEST_F(WorldTest, ClearBetweenGamesFreesEverythingAndResets)
         w.AddWorldProp(new CCountedProp(), true);
         w.AddRiverObject(new CCountedRiverObject());
         w.AddItem(new CCountedItem());
-        w.AddRoad(new CCountedRecord());
+        w.AddRoad(new CCountedRoad());
         w.AddDynastyMember(new CCountedRecord());
         w.AddCity(new CCity(game));
         w.GameModifierInstances.push_back(new CCountedModifierInstance());

@@ -7,6 +7,7 @@
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -95,6 +96,21 @@ public:
         SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
     }
     ~CCountedHoard() override { --CCountedObject::s_Live; }
+};
+
+// A quest location without a type, counted like CCountedObject and freed
+// by its last release.
+class CCountedQuestLocation : public CQuestLocation
+{
+public:
+    CCountedQuestLocation(int32_t id, int32_t x, int32_t y) : CQuestLocation(nullptr)
+    {
+        ++CCountedObject::s_Live;
+        SetKeepAlive(0);
+        SetObjectID(id);
+        SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
+    }
+    ~CCountedQuestLocation() override { --CCountedObject::s_Live; }
 };
 
 // The program's world for one test: made through CreateWorldObject and

@@ -1,0 +1,92 @@
+// The world's roads: their list and the road marks of the map's tiles.
+
+#include "game/World/World.h"
+
+#include "game/Map/MapData.h"
+#include "game/Objects/Road.h"
+
+#include <algorithm>
+
+namespace
+{
+bool IsRoadMapTile(const CWorld& world, int32_t x, int32_t y)
+{
+    return world.MapData != nullptr && x >= 0 && y >= 0 && world.MapData->IsValidTile(uint32_t(x), uint32_t(y));
+}
+} // namespace
+
+void CWorld::AddRoadOnce(CRoad* road)
+{
+    if (road == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(RoadLock);
+    if (std::find(Roads.begin(), Roads.end(), road) == Roads.end()) {
+        AddRoad(road);
+    }
+}
+
+int32_t CWorld::GetNumRoads() const
+{
+    CRecursiveLockGuard hold(RoadLock);
+    return int32_t(Roads.size());
+}
+
+CRoad* CWorld::GetRoad(int32_t index) const
+{
+    CRecursiveLockGuard hold(RoadLock);
+    if (index < 0 || size_t(index) >= Roads.size() || Roads[size_t(index)] == nullptr) {
+        return nullptr;
+    }
+    Roads[size_t(index)]->AddRef();
+    return Roads[size_t(index)];
+}
+
+CRoad* CWorld::GetRoadByID(int32_t id) const
+{
+    CRecursiveLockGuard hold(RoadLock);
+    for (CRoad* road : Roads) {
+        if (road != nullptr && road->GetRoadID() == id) {
+            road->AddRef();
+            return road;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CWorld::GetTileRoadLevel(int32_t x, int32_t y) const
+{
+    if (!IsRoadMapTile(*this, x, y) || MapData->TileHasRoad(uint32_t(x), uint32_t(y)) == 0) {
+        return -1;
+    }
+    return MapData->GetTileRoadType(uint32_t(x), uint32_t(y));
+}
+
+void CWorld::SetTileRoad(int32_t x, int32_t y, int32_t present)
+{
+    if (IsRoadMapTile(*this, x, y)) {
+        MapData->SetTileRoad(uint32_t(x), uint32_t(y), present);
+    }
+}
+
+void CWorld::SetTileRoadLevel(int32_t x, int32_t y, int32_t level)
+{
+    if (IsRoadMapTile(*this, x, y) && MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0) {
+        MapData->SetTileRoadType(uint32_t(x), uint32_t(y), level);
+    }
+}
+
+void CWorld::FixUpLoadedRoads()
+{
+    CRecursiveLockGuard hold(RoadLock);
+    for (CRoad* road : Roads) {
+        if (road == nullptr) {
+            continue;
+        }
+        if (road->GetRoadID() >= CRoad::GetNextRoadID()) {
+            CRoad::SetNextRoadID(road->GetRoadID() + 1);
+        }
+        // The tiles may come from a map that knew nothing of the road.
+        road->SetRoadLevel(road->GetRoadLevel());
+    }
+}
