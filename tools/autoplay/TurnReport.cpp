@@ -8,8 +8,10 @@
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -86,8 +88,14 @@ STurnReport MakeTurnReport(const CWorld& world)
         }
     }
     {
+        // By id: a loaded game lists the units player by player, a running
+        // one in the order they were made; the state is the same.
         CRecursiveLockGuard hold(world.UnitLock);
-        for (const CWorldUnit* unit : world.Units) {
+        std::vector<const CWorldUnit*> units(world.Units.begin(), world.Units.end());
+        std::sort(units.begin(), units.end(), [](const CWorldUnit* a, const CWorldUnit* b) {
+            return a->GetObjectID() < b->GetObjectID();
+        });
+        for (const CWorldUnit* unit : units) {
             ++report.units;
             digest.Add(unit->GetObjectID());
             digest.Add(unit->GetOwner());

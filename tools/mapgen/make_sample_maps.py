@@ -25,8 +25,9 @@ TERRAIN = [
     (7, "Terrain_Shallows", 7, -30.0),
     (8, "Terrain_Rift", 8, -55.0),
     (9, "Terrain_RiftEdge", 9, 55.0),
+    (10, "Terrain_Marsh", 0, 50.0),
 ]
-GRASS, SEA, HIGH, WOOD, STRAND, BLUFF, TOWN, SHALLOWS, RIFT, RIFTEDGE = range(10)
+GRASS, SEA, HIGH, WOOD, STRAND, BLUFF, TOWN, SHALLOWS, RIFT, RIFTEDGE, MARSH = range(11)
 BARREN, DEAD, GRASSLAND = 0, 1, 2
 
 OUT = os.path.join("data", "Data", "Maps")
@@ -136,6 +137,9 @@ def highmoor_vale():
                 t = tile(TOWN)
             elif y == 30 and 32 <= x < 50:
                 t = tile(GRASS, GRASSLAND, road=1)
+            elif (x, y) == (26, 50):
+                # The swamp forest's tile: a swamp stands on swamp terrain.
+                t = tile(MARSH, DEAD)
             elif y > 46:
                 t = tile(GRASS, DEAD)
             else:
