@@ -27,8 +27,6 @@ public:
     virtual void UpdateUnitSight() {}
     // The player's own first-turn step, with the dynasty spouse rule.
     virtual void RunPlayerTurnZero(CPlayer& player) { (void)player; }
-    // Quest locations, then wildlands instances.
-    virtual void RunMapObjectsTurnZero() {}
     virtual void RefreshTileOwners() {}
 };
 

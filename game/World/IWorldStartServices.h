@@ -56,9 +56,6 @@ public:
     // Whether the terrain type refuses the environment (its environment
     // data says so).
     virtual bool DoesTerrainRejectEnvironment(const CTerrainType* type, int32_t environment) const { return false; }
-    // The world's objects on a tile told that its environment changed from
-    // oldEnvironment (graphics, forests, shards).
-    virtual void RefreshTileObjectsForEnvironment(int32_t x, int32_t y, int32_t oldEnvironment) {}
     // Forests, swamps, mountains, cloth objects and river pieces from the
     // map data.
     virtual void CreateTerrainObjects() {}

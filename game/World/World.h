@@ -993,6 +993,9 @@ public:
     // On a forest terrain tile: each forest takes the type (when given) and
     // rebuilds (rebuild) or updates its look.
     void RefreshForestsAtTile(int32_t x, int32_t y, bool rebuild, CForestType* type);
+    // The tile's environment changed: its forests take the environment's
+    // look and its shard is exchanged for the new environment's.
+    void RefreshTileObjectsForEnvironment(int32_t x, int32_t y);
     // Live objects, for reports: forests of a map, swamps of the world map,
     // mountains and river pieces.
     int32_t CountForests(bool tactical) const;

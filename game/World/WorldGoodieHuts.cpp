@@ -28,26 +28,6 @@ CSectorMapper* HutMapperOf(bool tactical)
 {
     return tactical ? GetTacticalSectorMapper() : static_cast<CSectorMapper*>(GetWorldSectorMapper());
 }
-
-// Every object of the kind on the tile marked destroyed and taken off the map.
-void DestroyObjectsOfKindAtTile(CSectorMapper* mapper, int32_t x, int32_t y, int32_t kind)
-{
-    if (mapper == nullptr) {
-        return;
-    }
-    // Each pass takes the first registered object; the one before is no
-    // longer registered. The bound only guards against a mapper that keeps
-    // answering the same object.
-    for (int32_t pass = 0; pass < 64; ++pass) {
-        CBasicGameObject* object = mapper->FindObjectOfKindAtTile(x, y, kind, -1, true);
-        if (object == nullptr) {
-            return;
-        }
-        object->SetDestroyed(true, true);
-        object->SetRegistered(false);
-        object->Release();
-    }
-}
 } // namespace
 
 void CWorld::CreateGoodieHut(const char* name, int32_t x, int32_t y, CGoodieHutType* type, int32_t facing,
@@ -73,23 +53,17 @@ void CWorld::CreateGoodieHut(const char* name, int32_t x, int32_t y, CGoodieHutT
         made->Release();
     }
     if (hut != nullptr) {
-        SmartPtr<CWorldProp> prop;
-        prop.Attach(GetWorldPropAtTile(x, y, tactical));
-        if (prop.Get() != nullptr) {
-            prop->SetDestroyed(true, true);
-            prop->SetRegistered(false);
-        }
-        if (!tactical) {
-            DestroyGoodieHutAtTile(x, y);
-            CSectorMapper* mapper = HutMapperOf(false);
-            DestroyObjectsOfKindAtTile(mapper, x, y, GAME_OBJECT_KIND_DUNGEON);
-            DestroyObjectsOfKindAtTile(mapper, x, y, GAME_OBJECT_KIND_RESOURCE_HOARD);
-            DestroyObjectsOfKindAtTile(mapper, x, y, GAME_OBJECT_KIND_ORVANE_SHARD);
-            if (clearUnits) {
-                DestroyObjectsOfKindAtTile(mapper, x, y, GAME_OBJECT_KIND_UNIT);
+        if (tactical) {
+            SmartPtr<CWorldProp> prop;
+            prop.Attach(GetWorldPropAtTile(x, y, tactical));
+            if (prop.Get() != nullptr) {
+                prop->SetDestroyed(true, true);
+                prop->SetRegistered(false);
             }
-            DestroyForestAtTile(x, y, -1, 0);
-            DestroySwampAtTile(x, y, -1, 0);
+        } else {
+            // What stood on the tile gives way to the hut, the river and the
+            // terrain excepted.
+            ClearTileObjects(x, y, true, clearUnits, true, false, true, true, true, true, true, true);
         }
         hut->SetTilePosition(x, y, 0.0f, 0.0f, true);
         hut->SetRegistered(true);

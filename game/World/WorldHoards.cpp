@@ -141,10 +141,9 @@ CResourceHoard* CWorld::CreateResourceHoard(const char* name, int32_t x, int32_t
         return nullptr;
     }
     if (IsTileOnMap(x, y)) {
-        // One deposit a tile: what stood there gives way.
-        RemoveResourceHoardsAtTile(x, y);
-        TakeWorldPropAtTile(*this, x, y);
-        DestroyShardsAtTile(x, y);
+        // One deposit a tile: what stood there gives way, units, the river
+        // and the terrain excepted.
+        ClearTileObjects(x, y, true, false, true, false, true, true, true, true, true, true);
     }
     SetUpHoard(hoard, x, y, facing, true);
     AddResourceHoard(hoard);

@@ -353,7 +353,7 @@ int32_t CWorld::ChangeTileEnvironment(int32_t x, int32_t y, int32_t environment,
     }
     const int32_t result = MapData->SetTileEnvironment(uint32_t(x), uint32_t(y), environment);
     if (refresh == 1) {
-        GetWorldStartServices().RefreshTileObjectsForEnvironment(x, y, old);
+        RefreshTileObjectsForEnvironment(x, y);
     }
     return result;
 }

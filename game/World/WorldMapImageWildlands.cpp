@@ -7,6 +7,8 @@
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ITileDesigns.h"
+#include "game/Defs/QuestLocationType.h"
+#include "game/Defs/QuestLocationTypeList.h"
 #include "game/Defs/WildlandsType.h"
 #include "game/Map/MapFileRecords.h"
 #include "game/Map/MapSaver.h"
@@ -104,9 +106,20 @@ void CWorldMapImage::CreateObjectFromParams(const CGameObjectCreationParams& par
         CreateMapObject(record, tileX, tileY, false);
         break;
     }
+    case GAME_OBJECT_KIND_QUEST_LOCATION: {
+        CQuestLocationType* type = FindQuestLocationType(params.GetDataTypeName());
+        if (type == nullptr) {
+            EchoDebugMessage("WARNING: A stamp's quest location type '%s' at %d,%d does not exist",
+                             params.GetDataTypeName(), int(tileX), int(tileY));
+            break;
+        }
+        const char* name = params.GetDisplayName()[0] != '\0' ? params.GetDisplayName() : nullptr;
+        world->CreateQuestLocationSimple(name, tileX, tileY, type, facing, nullptr, nullptr);
+        type->Release();
+        break;
+    }
     case GAME_OBJECT_KIND_UNIT:
     case GAME_OBJECT_KIND_IMPROVEMENT:
-    case GAME_OBJECT_KIND_QUEST_LOCATION:
         EchoDebugMessage("WARNING: A stamp's %s '%s' at %d,%d is not placed: this build places no %s from stamps",
                          params.GetObjectType(), params.GetDataTypeName(), int(tileX), int(tileY),
                          params.GetObjectType());

@@ -433,12 +433,13 @@ int32_t CWorld::ClearTileObjects(int32_t x, int32_t y, bool shards, bool units, 
                                  bool forestsAndSwamps, bool goodieHuts, bool improvement, bool dungeons,
                                  bool resourceHoards, bool worldProps)
 {
-    CSectorMapper* mapper = MapperOf(false);
-    if (mapper == nullptr || MapData == nullptr || !IsTileOnMap(x, y)) {
+    if (MapData == nullptr || !IsTileOnMap(x, y)) {
         return 0;
     }
+    // Without a sector mapper only the world's own lists are searched.
+    CSectorMapper* mapper = MapperOf(false);
     if (goodieHuts) {
-        DestroyKindAtTile(mapper, x, y, GAME_OBJECT_KIND_GOODIE_HUT);
+        DestroyGoodieHutAtTile(x, y);
     }
     if (improvement) {
         std::vector<CBasicGameObject*> found = CollectAtTile(mapper, x, y, GAME_OBJECT_KIND_IMPROVEMENT);
@@ -696,6 +697,22 @@ CMountain* CWorld::GetMountainAtTile(int32_t x, int32_t y) const
     }
     ReleaseAll(objects);
     return found;
+}
+
+void CWorld::RefreshTileObjectsForEnvironment(int32_t x, int32_t y)
+{
+    CSectorMapper* mapper = MapperOf(false);
+    if (mapper == nullptr || MapData == nullptr || !IsTileOnMap(x, y)) {
+        return;
+    }
+    std::vector<CBasicGameObject*> forests = CollectAtTile(mapper, x, y, GAME_OBJECT_KIND_FOREST);
+    for (CBasicGameObject* object : forests) {
+        if (CForest* forest = dynamic_cast<CForest*>(object)) {
+            forest->OnTileEnvironmentChanged();
+        }
+    }
+    ReleaseAll(forests);
+    ExchangeShardForEnvironment(x, y, MapData->GetTileEnvironment(uint32_t(x), uint32_t(y)));
 }
 
 void CWorld::RefreshForestsAtTile(int32_t x, int32_t y, bool rebuild, CForestType* type)

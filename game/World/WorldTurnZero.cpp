@@ -102,7 +102,7 @@ void CWorld::OnTurnZero()
     }
     shell.AdvanceLoadingScreen(1);
 
-    steps.RunMapObjectsTurnZero();
+    RunQuestLocationsTurnZero();
     // The wildlands areas take in what the map start placed on their tiles
     // and claim their land.
     RecollectWildlandsObjects();
