@@ -15,7 +15,9 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceModifierPredicates.h"
+#include "game/Defs/ResourceType.h"
 #include "game/Defs/UnitType.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnEventRecords.h"
 #include "game/Objects/Unit.h"
@@ -220,10 +222,10 @@ float CImprovement::GetResourceYield(const char* resource, int32_t ignoreOutpost
 
 float CImprovement::GetHoardProductionFactor() const
 {
-    // TODO: the "Production" of the covered hoard's resource type once the
-    // resource hoards are objects of their own (CWorld::FindResourceHoardAtTile
-    // hands out plain map objects until then): no factor, the harvest as is.
-    return 0.0f;
+    // The "Production" of the covered hoard's resource type; 0 leaves the
+    // harvest as it is.
+    const CResourceType* type = m_ResourceHoard != nullptr ? m_ResourceHoard->PeekResourceType() : nullptr;
+    return type != nullptr ? type->GetProduction() : 0.0f;
 }
 
 void CImprovement::ProcessTurn()

@@ -4,6 +4,10 @@
 #include "tests/game/Objects/ImprovementTestWorld.h"
 
 #include "game/City/CityResourceData.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Defs/UnitTypeRegistry.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +28,8 @@ protected:
         CDefinitionsTest::SetUp();
         ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
         ReadXml(ReadDataFile("WorldArt.xml"), "WorldArt.xml");
+        ReadXml("<ResourceTypes><ResourceType InternalName='RichOre'><Production>2</Production></ResourceType>"
+                "<ResourceType InternalName='PoorOre'><Production>0</Production></ResourceType></ResourceTypes>");
         ReadXml("<UnitTypes><UnitType InternalName='TestWolf'><DisplayName>Wolf</DisplayName>"
                 "<SpawnRating>2</SpawnRating></UnitType></UnitTypes>");
         ReadXml("<ImprovementTypes>"
@@ -124,6 +130,34 @@ TEST_F(ImprovementYieldsTest, ResourceTotalsCountEachKindByItsRuleAndOnlyCostsWh
     EXPECT_FLOAT_EQ(granary->GetResourceYield("Gold", 0), -1.0f);
     granary->SetDestroyed(true, false);
     EXPECT_FLOAT_EQ(granary->GetResourceYield("Food", 0), 0.0f);
+}
+
+// The covered hoard's resource multiplies the harvest by its "Production";
+// 0 leaves it as it is, and the usage is never multiplied.
+TEST_F(ImprovementYieldsTest, ACoveredHoardsProductionMultipliesTheHarvest)
+{
+    SmartPtr<CImprovement> granary = Make("Granary");
+    ASSERT_EQ(granary->OnConstructionComplete(1, 0), 1);
+    const struct
+    {
+        const char* resource;
+        float food;
+    } cases[] = {{"RichOre", 6.0f}, {"PoorOre", 3.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resource);
+        SmartPtr<CResourceType> type;
+        type.Attach(FindResourceTypeTimed(c.resource));
+        ASSERT_TRUE(type);
+        CResourceHoard* hoard = new CResourceHoard(type.Get(), GAME_OBJECT_KIND_RESOURCE_HOARD);
+        hoard->SetKeepAlive(0);
+        hoard->AddRef();
+        granary->SetResourceHoard(hoard);
+        EXPECT_FLOAT_EQ(granary->GetResourceYield("Food", 0), c.food);
+        EXPECT_FLOAT_EQ(granary->GetResourceYield("Gold", 0), -1.0f);
+        granary->SetResourceHoard(nullptr);
+        hoard->Release();
+    }
+    EXPECT_FLOAT_EQ(granary->GetResourceYield("Food", 0), 3.0f);
 }
 
 TEST_F(ImprovementYieldsTest, OutpostYieldTakesTheServedCitysBonusElseTheOwnersAbility)
