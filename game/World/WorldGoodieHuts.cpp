@@ -60,9 +60,10 @@ void CWorld::CreateGoodieHut(const char* name, int32_t x, int32_t y, CGoodieHutT
                 prop->SetDestroyed(true, true);
                 prop->SetRegistered(false);
             }
-        } else {
+        } else if (IsLoadingGame == 0) {
             // What stood on the tile gives way to the hut, the river and the
-            // terrain excepted.
+            // terrain excepted; a saved game's huts come back beside what
+            // the save kept.
             ClearTileObjects(x, y, true, clearUnits, true, false, true, true, true, true, true, true);
         }
         hut->SetTilePosition(x, y, 0.0f, 0.0f, true);

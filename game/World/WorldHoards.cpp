@@ -140,9 +140,10 @@ CResourceHoard* CWorld::CreateResourceHoard(const char* name, int32_t x, int32_t
     if (hoard == nullptr) {
         return nullptr;
     }
-    if (IsTileOnMap(x, y)) {
+    if (IsTileOnMap(x, y) && IsLoadingGame == 0) {
         // One deposit a tile: what stood there gives way, units, the river
-        // and the terrain excepted.
+        // and the terrain excepted. A saved game's hoards come back to the
+        // tiles they shared with the saved improvements.
         ClearTileObjects(x, y, true, false, true, false, true, true, true, true, true, true);
     }
     SetUpHoard(hoard, x, y, facing, true);

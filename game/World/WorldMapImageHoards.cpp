@@ -56,7 +56,7 @@ void CaptureHoardList(const std::vector<CResourceHoard*>& list, CRecursiveLock& 
             return a->GetResourceTypeName() < b->GetResourceTypeName();
         });
         for (const CResourceHoard* hoard : live) {
-            image.AddMapObject(hoard->GetTileX(), hoard->GetTileY(), kind, hoard->GetOwner(), hoard->GetName(),
+            image.AddMapObject(hoard->GetTileX(), hoard->GetTileY(), kind, hoard->GetFacing(), hoard->GetName(),
                                hoard->GetResourceTypeName(), 0, -1, -1, 1, 1.0f, 1);
         }
     }

@@ -122,7 +122,7 @@ void CWorldMapImage::CaptureDungeons(CMapSaver& image) const
         if (dungeon == nullptr || dungeon->IsDestroyed()) {
             continue;
         }
-        image.AddMapObject(dungeon->GetTileX(), dungeon->GetTileY(), MAP_OBJECT_DUNGEON, dungeon->GetOwner(),
+        image.AddMapObject(dungeon->GetTileX(), dungeon->GetTileY(), MAP_OBJECT_DUNGEON, dungeon->GetFacing(),
                            dungeon->GetName(), dungeon->GetTypeName(), 0, -1, -1, 1, 1.0f, 1);
     }
 }
@@ -146,7 +146,7 @@ void CWorldMapImage::CaptureGoodieHuts(CMapSaver& image) const
                std::make_tuple(b->GetSectorX(), b->GetSectorY(), b->GetTileX(), b->GetTileY());
     });
     for (const CGoodieHut* hut : huts) {
-        image.AddMapObject(hut->GetTileX(), hut->GetTileY(), MapKindOfHut(*hut), hut->GetOwner(), hut->GetName(),
+        image.AddMapObject(hut->GetTileX(), hut->GetTileY(), MapKindOfHut(*hut), hut->GetFacing(), hut->GetName(),
                            hut->GetTypeName(), hut->GetAuxiliaryID(), hut->GetLevelOverride(), -1, 1, 1.0f, 1);
     }
 }

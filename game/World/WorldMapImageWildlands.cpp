@@ -76,11 +76,10 @@ void CWorldMapImage::CreateObjectFromParams(const CGameObjectCreationParams& par
     }
     const int32_t tileX = mapper->PositionToTileX(x);
     const int32_t tileY = mapper->PositionToTileY(y);
-    int32_t owner = params.GetOwner();
-    if (world->GetWildlandsTileObject(tileX, tileY) != nullptr) {
-        owner = world->WildlandsPlayerIndex;
-    }
     const int32_t facing = TurnFacing(params.GetFacing(), rotationRadians);
+    // Huts, hoards and shards of a map take their facing where a map record
+    // keeps its owner value; 9 draws one.
+    const int32_t placedFacing = facing >= 0 && facing < 8 ? facing : 9;
     const int32_t kind = GetGameObjectKindByName(params.GetObjectType());
     switch (kind) {
     case GAME_OBJECT_KIND_WORLD_PROP: {
@@ -89,11 +88,11 @@ void CWorldMapImage::CreateObjectFromParams(const CGameObjectCreationParams& par
         break;
     }
     case GAME_OBJECT_KIND_GOODIE_HUT:
-        CreateGoodieHut(params.GetDataTypeName(), params.GetDisplayName(), tileX, tileY, owner, false, 0,
+        CreateGoodieHut(params.GetDataTypeName(), params.GetDisplayName(), tileX, tileY, placedFacing, false, 0,
                         params.GetDesiredSpawnRating());
         break;
     case GAME_OBJECT_KIND_RESOURCE_HOARD:
-        CreateResourceHoard(params.GetDataTypeName(), tileX, tileY, owner);
+        CreateResourceHoard(params.GetDataTypeName(), tileX, tileY, placedFacing);
         break;
     case GAME_OBJECT_KIND_ORVANE_SHARD: {
         SMapFileObject record;
@@ -102,7 +101,7 @@ void CWorldMapImage::CreateObjectFromParams(const CGameObjectCreationParams& par
         record.kind = MAP_OBJECT_SHARD;
         record.objectName = params.GetDisplayName();
         record.typeName = params.GetDataTypeName();
-        record.owner = owner;
+        record.owner = placedFacing;
         CreateMapObject(record, tileX, tileY, false);
         break;
     }

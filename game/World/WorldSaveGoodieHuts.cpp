@@ -205,7 +205,9 @@ int LoadGoodieHutSection(CWorld& world, CSaveArchive* archive, bool apply)
         return 0;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        if (LoadGoodieHutRecord(world, archive, apply, nullptr) == 0 && (!apply || archive->HasError())) {
+        // A record that fails leaves the stream mid-record: nothing after it
+        // can be read in step.
+        if (LoadGoodieHutRecord(world, archive, apply, nullptr) == 0) {
             return 0;
         }
     }

@@ -7,6 +7,7 @@
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Map/MapData.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -114,6 +115,12 @@ void CWorld::EndTurn()
         // The wildlands areas let go of their destroyed objects before the
         // objects themselves go.
         PurgeWildlandsObjects();
+        // Terrain painted during the turn (spells, cleared wildlands) gets
+        // its mountains and river pieces again.
+        RebuildMountains(-1, -1, -1, -1);
+        if (MapData != nullptr && MapData->AreRiversChanged() != 0) {
+            RebuildRiverObjects();
+        }
         DeleteDestroyedGameObjects();
         GetTurnFlowServices().RunEndOfTurnCleanups();
         // Player designs deleted this turn go once no unit is of them.

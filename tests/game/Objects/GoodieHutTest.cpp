@@ -33,7 +33,7 @@ class CTestGuardian : public CMobileGameObject
 class CTestVisitor : public CUnit
 {
 public:
-    explicit CTestVisitor(bool champion) : CUnit(nullptr, nullptr, nullptr), m_Champion(champion) {}
+    explicit CTestVisitor(bool champion) : CUnit(nullptr, nullptr, nullptr), m_Champion(champion) { SetKeepAlive(0); }
     bool IsChampion() const override { return m_Champion; }
 
 private:
