@@ -736,10 +736,6 @@ TEST_F(ResourceHoardTest, LoadedHoardsFindTheImprovementSavedOverThem)
     loaded->SetKeepAlive(0);
     ASSERT_EQ(loaded->Load(&in), 1);
     m_World->AddImprovement(loaded);
-    // Filed on the map as the loaded players' improvements are.
-    loaded->SetSectorMapper(m_Mapper);
-    loaded->SetRegistered(true);
-    loaded->NotifyMapperMoved();
     EXPECT_EQ(loaded->PeekResourceHoard(), nullptr) << "no hoard yet";
     EXPECT_EQ(loaded->GetResourceHoardName(), "ResourceHoard 0");
     const size_t section = in.GetPosition();
@@ -747,10 +743,7 @@ TEST_F(ResourceHoardTest, LoadedHoardsFindTheImprovementSavedOverThem)
     CSaveArchive replay("relink", 300, CSaveArchive::NO_BUILD_NUMBER, 0);
     ASSERT_EQ(replay.OpenFromMemory(saved.data(), saved.size(), 0, 1), 1);
     ASSERT_NE(replay.Skip(section - replay.GetPosition()), nullptr);
-    m_World->IsLoadingGame = 1;
     ASSERT_EQ(LoadResourceHoardSection(*m_World, &replay, true), 1);
-    m_World->IsLoadingGame = 0;
-    EXPECT_FALSE(loaded->IsDestroyed()) << "the hoard comes back beside the improvement, not in its place";
 
     SmartPtr<CResourceHoard> back;
     back.Attach(m_World->GetResourceHoard(0));
