@@ -250,15 +250,8 @@ void CResourceHoard::RemoveGraphic()
 void CResourceHoard::HideGraphic()
 {
     RESOURCE_HOARD_GAME_THREAD_ONLY();
+    HideGraphicForFog();
     ISceneSink& sink = GetSceneSink();
-    if (CSceneNode* graphic = PeekGraphic()) {
-        if (IsHiddenFromLocalPlayer()) {
-            sink.ShowNode(graphic, false);
-        } else {
-            sink.SetNodeFade(graphic, 1.0f, SCENE_FOG_CLEAR);
-        }
-        sink.SetNodeEffectsShown(graphic, false);
-    }
     TakeClothMapIcon();
     if (m_HudIcon != nullptr) {
         sink.ShowNode(m_HudIcon, false);

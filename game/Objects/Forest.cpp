@@ -86,21 +86,12 @@ void CForest::NotifyMapperMoved()
 
 void CForest::SetHidden(bool)
 {
-    const bool explored =
-        HasVisibilityGrid(*this) && GetLocalTileFog(*this, GetTileX(), GetTileY()) < UNEXPLORED_FOG_LEVEL;
-    WriteFlag(FLAG_HIDDEN, !explored);
-    if (explored) {
-        RequestShow(true);
-        RequestLookUpdate(true);
-    } else {
-        RequestHide(true);
-    }
+    SetHiddenUntilExplored();
 }
 
 bool CForest::UpdateHidden()
 {
-    WriteFlag(FLAG_HIDDEN, GetLocalTileFog(*this, GetTileX(), GetTileY()) >= UNEXPLORED_FOG_LEVEL);
-    return IsHidden();
+    return UpdateHiddenUntilExplored();
 }
 
 void CForest::SetTileClass(int32_t tileClass)
@@ -137,16 +128,7 @@ void CForest::RemoveGraphic()
 void CForest::HideGraphic()
 {
     CheckGameThread(FOREST_THREAD_SOURCE, __LINE__);
-    CSceneNode* graphic = PeekGraphic();
-    if (graphic != nullptr) {
-        ISceneSink& sink = GetSceneSink();
-        if (IsHiddenFromLocalPlayer()) {
-            sink.ShowNode(graphic, false);
-        } else {
-            sink.SetNodeFade(graphic, 1.0f, SCENE_FOG_CLEAR);
-        }
-        sink.SetNodeEffectsShown(graphic, false);
-    }
+    HideGraphicForFog();
     RemoveClothMapIcon();
     GetAttachedEffects().SetAllEffectsState(0);
 }

@@ -580,16 +580,8 @@ void CQuestLocation::RemoveGraphic()
 void CQuestLocation::HideGraphic()
 {
     CheckGameThread(QUEST_LOCATION_THREAD_SOURCE, QUEST_LOCATION_LINE_HIDE);
+    HideGraphicForFog();
     ISceneSink& sink = GetSceneSink();
-    CSceneNode* graphic = PeekGraphic();
-    if (graphic != nullptr) {
-        if (IsHiddenFromLocalPlayer()) {
-            sink.ShowNode(graphic, false);
-        } else {
-            sink.SetNodeFade(graphic, 1.0f, SCENE_FOG_CLEAR);
-        }
-        sink.SetNodeEffectsShown(graphic, false);
-    }
     if (m_QuestEffect != nullptr) {
         sink.ShowNode(m_QuestEffect, false);
     }

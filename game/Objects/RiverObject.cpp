@@ -101,21 +101,12 @@ CRiverObject::~CRiverObject() = default;
 
 void CRiverObject::SetHidden(bool)
 {
-    const bool explored =
-        HasVisibilityGrid(*this) && GetLocalTileFog(*this, GetTileX(), GetTileY()) < UNEXPLORED_FOG_LEVEL;
-    WriteFlag(FLAG_HIDDEN, !explored);
-    if (explored) {
-        RequestShow(true);
-        RequestLookUpdate(true);
-    } else {
-        RequestHide(true);
-    }
+    SetHiddenUntilExplored();
 }
 
 bool CRiverObject::UpdateHidden()
 {
-    WriteFlag(FLAG_HIDDEN, GetLocalTileFog(*this, GetTileX(), GetTileY()) >= UNEXPLORED_FOG_LEVEL);
-    return IsHidden();
+    return UpdateHiddenUntilExplored();
 }
 
 void CRiverObject::UpdateGraphicLook()
@@ -144,16 +135,8 @@ void CRiverObject::RemoveGraphic()
 void CRiverObject::HideGraphic()
 {
     CheckGameThread(RIVER_THREAD_SOURCE, __LINE__);
+    HideGraphicForFog();
     ISceneSink& sink = GetSceneSink();
-    CSceneNode* graphic = PeekGraphic();
-    if (graphic != nullptr) {
-        if (IsHiddenFromLocalPlayer()) {
-            sink.ShowNode(graphic, false);
-        } else {
-            sink.SetNodeFade(graphic, 1.0f, SCENE_FOG_CLEAR);
-        }
-        sink.SetNodeEffectsShown(graphic, false);
-    }
     sink.RemoveClothMapIcon(GetIconPath().c_str(), GetTileX(), GetTileY());
     GetAttachedEffects().SetAllEffectsState(0);
 }

@@ -129,6 +129,16 @@ public:
     bool AreAmbientEffectsActive() const { return m_AmbientEffectsState != 0; }
 
 protected:
+    // The hide step the map objects share: a graphic the local player may
+    // not see goes out of the scene, one it may see fades out; its attached
+    // effects go off either way. Nothing without a graphic.
+    void HideGraphicForFog();
+    // A terrain-like object is hidden until the local player has explored
+    // its tile: SetHiddenUntilExplored shows and refreshes it once explored
+    // (asking to hide it otherwise); UpdateHiddenUntilExplored only sets
+    // the hidden flag and answers it.
+    void SetHiddenUntilExplored();
+    bool UpdateHiddenUntilExplored();
     // The terrain height under a ground position of the object's map layer.
     float GetTerrainHeight(float x, float y) const;
 

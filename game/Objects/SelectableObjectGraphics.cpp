@@ -1,12 +1,14 @@
 #include "game/Objects/SelectableObject.h"
 
 #include "engine/Core/ThreadChecks.h"
+#include "engine/ISceneSink.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/SelectionCursorNode.h"
+#include "game/Objects/TerrainObjectGraphics.h"
 
 #include <cstdio>
 
@@ -306,4 +308,38 @@ void CSelectableObject::GetSelectionCursorTextures(std::string& texture, std::st
         tintable = defs->SelectionCursorTextureNeutralTintable;
         animated = defs->SelectionCursorTextureNeutralAnimated;
     }
+}
+
+void CSelectableObject::HideGraphicForFog()
+{
+    CSceneNode* graphic = PeekGraphic();
+    if (graphic == nullptr) {
+        return;
+    }
+    ISceneSink& sink = GetSceneSink();
+    if (IsHiddenFromLocalPlayer()) {
+        sink.ShowNode(graphic, false);
+    } else {
+        sink.SetNodeFade(graphic, 1.0f, SCENE_FOG_CLEAR);
+    }
+    sink.SetNodeEffectsShown(graphic, false);
+}
+
+void CSelectableObject::SetHiddenUntilExplored()
+{
+    const bool explored =
+        HasVisibilityGrid(*this) && GetLocalTileFog(*this, GetTileX(), GetTileY()) < UNEXPLORED_FOG_LEVEL;
+    WriteFlag(FLAG_HIDDEN, !explored);
+    if (explored) {
+        RequestShow(true);
+        RequestLookUpdate(true);
+    } else {
+        RequestHide(true);
+    }
+}
+
+bool CSelectableObject::UpdateHiddenUntilExplored()
+{
+    WriteFlag(FLAG_HIDDEN, GetLocalTileFog(*this, GetTileX(), GetTileY()) >= UNEXPLORED_FOG_LEVEL);
+    return IsHidden();
 }
