@@ -823,6 +823,12 @@ public:
     // ==== End of world initialisation ====
 
     // ==== Map objects' world operations ====
+    // The map objects' part of the purge (WorldLists.cpp): the wildlands
+    // areas drop their destroyed objects, then every destroyed improvement,
+    // mountain, forest, cloth-map object, hut, quest location, dungeon,
+    // shard, hoard, world prop and river piece is taken off the world,
+    // released and erased from its list. At the end of every turn.
+    void PurgeDestroyedMapObjects();
     // ---- Resource hoards and shards (WorldHoards.cpp) ----
     // Hoards and shards stand on the world map only. Every factory is game
     // thread only and hands the object out with one reference for the

@@ -4,16 +4,16 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
-#include "game/Objects/Dungeon.h"
 #include "game/Game/ResourceHoard.h"
-#include "game/Objects/GameItem.h"
-#include "game/Objects/Improvement.h"
-#include "game/Objects/GoodieHut.h"
-#include "game/Objects/MobileObject.h"
+#include "game/Objects/Dungeon.h"
 #include "game/Objects/Forest.h"
+#include "game/Objects/GameItem.h"
+#include "game/Objects/GoodieHut.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/MobileObject.h"
 #include "game/Objects/Mountain.h"
-#include "game/Objects/RiverObject.h"
 #include "game/Objects/QuestLocation.h"
+#include "game/Objects/RiverObject.h"
 #include "game/Objects/Road.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldProp.h"
@@ -144,4 +144,44 @@ int32_t CWorld::AddPlayer(CPlayer* player)
     player->SetPlayerIndex(index);
     ++PlayerCount;
     return index;
+}
+
+namespace
+{
+// Every destroyed object of the list taken off the world, released and
+// erased under the list's lock; the others keep their order.
+template <typename T>
+void PurgeDestroyedFromList(std::vector<T*>& list, CRecursiveLock& lock)
+{
+    CRecursiveLockGuard hold(lock);
+    auto kept = list.begin();
+    for (T* object : list) {
+        if (object != nullptr && object->IsDestroyed()) {
+            object->RemoveFromWorld();
+            object->Release();
+        } else {
+            *kept++ = object;
+        }
+    }
+    list.erase(kept, list.end());
+}
+} // namespace
+
+void CWorld::PurgeDestroyedMapObjects()
+{
+    PurgeWildlandsObjects();
+    PurgeDestroyedFromList(Improvements, ImprovementLock);
+    PurgeDestroyedFromList(TileEffectImprovements, TileEffectImprovementLock);
+    PurgeDestroyedFromList(Mountains, MountainLock);
+    PurgeDestroyedFromList(Forests, ForestLock);
+    PurgeDestroyedFromList(TacticalForests, ForestLock);
+    PurgeDestroyedFromList(ClothObjects, ClothObjectLock);
+    PurgeDestroyedFromList(GoodieHuts, GoodieHutLock);
+    PurgeDestroyedFromList(TacticalGoodieHuts, GoodieHutLock);
+    PurgeDestroyedFromList(QuestLocations, QuestLocationLock);
+    PurgeDestroyedFromList(Dungeons, DungeonLock);
+    PurgeDestroyedFromList(Shards, ShardLock);
+    PurgeDestroyedFromList(ResourceHoards, ResourceHoardLock);
+    PurgeDestroyedWorldProps();
+    PurgeDestroyedFromList(RiverObjects, RiverObjectLock);
 }

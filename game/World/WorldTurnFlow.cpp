@@ -112,9 +112,9 @@ void CWorld::EndTurn()
         ProcessImprovementTurns();
         // TODO: the end-of-turn step of the objects joins the map modifiers'
         // here once objects take turn steps.
-        // The wildlands areas let go of their destroyed objects before the
-        // objects themselves go.
-        PurgeWildlandsObjects();
+        // The lists let go of their destroyed objects (the wildlands areas
+        // first) before the objects themselves go.
+        PurgeDestroyedMapObjects();
         // Terrain painted during the turn (spells, cleared wildlands) gets
         // its mountains and river pieces again.
         RebuildMountains(-1, -1, -1, -1);

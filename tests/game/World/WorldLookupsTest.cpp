@@ -260,3 +260,27 @@ TEST_F(WorldTest, WildlandsIdsCountUpFromZero)
     EXPECT_EQ(m_World->NextWildlandsID(), 1);
     EXPECT_EQ(m_World->WildlandsCount.load(), 2u);
 }
+
+// The end of a turn's purge drops what was destroyed from the map objects'
+// lists and keeps the rest in order.
+TEST_F(WorldTest, PurgeDropsDestroyedMapObjectsAndKeepsTheRest)
+{
+    CCountedHoard* kept = MakeHoard(1, 1, 1);
+    CCountedHoard* gone = MakeHoard(2, 2, 2);
+    CCountedHoard* last = MakeHoard(3, 3, 3);
+    m_World->AddResourceHoard(kept);
+    m_World->AddResourceHoard(gone);
+    m_World->AddResourceHoard(last);
+    CCountedDungeon* dungeon = MakeDungeon(4, 4, 4);
+    m_World->AddDungeon(dungeon);
+    const int32_t before = CCountedObject::s_Live;
+    gone->SetDestroyed(true, false);
+    dungeon->SetDestroyed(true, false);
+
+    m_World->PurgeDestroyedMapObjects();
+    ASSERT_EQ(m_World->ResourceHoards.size(), 2u);
+    EXPECT_EQ(m_World->ResourceHoards[0], kept);
+    EXPECT_EQ(m_World->ResourceHoards[1], last);
+    EXPECT_TRUE(m_World->Dungeons.empty());
+    EXPECT_EQ(CCountedObject::s_Live, before - 2) << "the lists held the only references";
+}
