@@ -168,24 +168,10 @@ void CForest::BuildGraphic(CDrawContext* drawContext)
         }
         m_TreeType = tree;   // the pick's reference
         if (tree != nullptr && GetTileDesigns().Exists(tree->GetTileDesign().c_str())) {
-            std::string ground;
-            if (const CWorld* world = GetWorld(); world != nullptr && world->MapData != nullptr) {
-                CEnvironmentType* environment = FindEnvironmentTypeByCode(
-                    world->MapData->GetTileEnvironment(uint32_t(GetTileX()), uint32_t(GetTileY())));
-                if (environment != nullptr) {
-                    ground = environment->GetRockMaterialTexture();
-                    environment->Release();
-                }
-            }
             char name[48];
             std::snprintf(name, sizeof(name), "ForestNode%lu", static_cast<unsigned long>(GetObjectID()));
-            SSceneNodeRequest request;
-            request.kind = SCENE_NODE_TILE_DESIGN;
-            request.name = name;
-            request.resource = tree->GetTileDesign().c_str();
-            request.effect = ground.empty() ? nullptr : ground.c_str();
             ISceneSink& sink = GetSceneSink();
-            CSceneNode* node = sink.CreateNode(request);
+            CSceneNode* node = CreateTileDesignNode(*this, name, tree->GetTileDesign().c_str());
             GetAttachedEffects().Clear();
             SetGraphic(node);
             if (node != nullptr) {

@@ -7,7 +7,6 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ITileDesigns.h"
 #include "game/Defs/RiverData.h"
-#include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/TerrainObjectGraphics.h"
@@ -171,24 +170,10 @@ void CRiverObject::BuildGraphic(CDrawContext* drawContext)
         const bool visible = IsTileInLocalSight(*this, GetTileX(), GetTileY());
         GetAttachedEffects().Clear();
         GetAttachedEffects().SetAllEffectsState(!IsHidden() && !visible ? 1 : 0);
-        std::string ground;
-        if (const CWorld* world = GetWorld(); world != nullptr && world->MapData != nullptr) {
-            CEnvironmentType* environment = FindEnvironmentTypeByCode(
-                world->MapData->GetTileEnvironment(uint32_t(GetTileX()), uint32_t(GetTileY())));
-            if (environment != nullptr) {
-                ground = environment->GetRockMaterialTexture();
-                environment->Release();
-            }
-        }
         char name[48];
         std::snprintf(name, sizeof(name), "RiverNode%lu", static_cast<unsigned long>(GetObjectID()));
-        SSceneNodeRequest request;
-        request.kind = SCENE_NODE_TILE_DESIGN;
-        request.name = name;
-        request.resource = design.c_str();
-        request.effect = ground.empty() ? nullptr : ground.c_str();
         ISceneSink& sink = GetSceneSink();
-        CSceneNode* node = sink.CreateNode(request);
+        CSceneNode* node = CreateTileDesignNode(*this, name, design.c_str());
         SetGraphic(node);
         if (node != nullptr) {
             sink.SetNodeFade(node, 1.0f, SCENE_FOG_FOGGED);

@@ -5,6 +5,9 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
+#include "game/Defs/Terrain/EnvironmentType.h"
+#include "game/Map/MapData.h"
+#include "game/World/World.h"
 
 namespace
 {
@@ -68,4 +71,27 @@ void PlaceTerrainObjectGraphic(const CBasicGameObject& object, CSceneNode* graph
     if (terrainNode != nullptr) {
         terrainNode->Release();
     }
+}
+
+CSceneNode* CreateTileDesignNode(const CBasicGameObject& object, const char* name, const char* design, float scale)
+{
+    std::string ground;
+    const CWorld* world = GetWorld();
+    const int32_t x = object.GetTileX();
+    const int32_t y = object.GetTileY();
+    if (world != nullptr && world->MapData != nullptr && x >= 0 && y >= 0 &&
+        world->MapData->IsValidTile(uint32_t(x), uint32_t(y)) != 0) {
+        if (CEnvironmentType* environment =
+                FindEnvironmentTypeByCode(world->MapData->GetTileEnvironment(uint32_t(x), uint32_t(y)))) {
+            ground = environment->GetRockMaterialTexture();
+            environment->Release();
+        }
+    }
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_TILE_DESIGN;
+    request.name = name;
+    request.resource = design;
+    request.effect = ground.empty() ? nullptr : ground.c_str();
+    request.scale = scale;
+    return GetSceneSink().CreateNode(request);
 }

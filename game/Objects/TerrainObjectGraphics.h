@@ -31,5 +31,10 @@ ESceneFogState GetLocalFogState(const CBasicGameObject& object);
 // Places the graphic through the scene sink: turned about z, x and y, moved
 // back by half a tile on a mapper (the position is a tile centre), and hung
 // under the terrain node of the object's sector. Nothing for a null graphic.
+// A map object's tile-design node (named name, drawing the design) with the
+// rock texture of its tile's environment as its ground; one reference for
+// the caller, null when the sink makes none.
+CSceneNode* CreateTileDesignNode(const CBasicGameObject& object, const char* name, const char* design,
+                                 float scale = 1.0f);
 void PlaceTerrainObjectGraphic(const CBasicGameObject& object, CSceneNode* graphic, const SVector3& position,
                                const SVector3& rotation);

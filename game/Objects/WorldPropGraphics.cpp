@@ -10,9 +10,9 @@
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
-#include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/TerrainObjectGraphics.h"
 #include "game/OrvaneShell.h"
 #include "game/World/World.h"
 
@@ -30,22 +30,6 @@ bool AreShadowsOn()
 {
     const CPrefsOptionTable* options = GetPrefsOptionTable();
     return options != nullptr && options->GetBoolOption(OPTION_SHADOWS) != 0;
-}
-
-// The rock texture of the tile's environment; empty without one.
-std::string GroundTextureOf(const CWorld& world, int32_t x, int32_t y)
-{
-    if (world.MapData == nullptr || x < 0 || y < 0 || world.MapData->IsValidTile(uint32_t(x), uint32_t(y)) == 0) {
-        return std::string();
-    }
-    CEnvironmentType* environment = FindEnvironmentTypeByCode(world.MapData->GetTileEnvironment(uint32_t(x),
-                                                                                              uint32_t(y)));
-    if (environment == nullptr) {
-        return std::string();
-    }
-    std::string texture = environment->GetRockMaterialTexture();
-    environment->Release();
-    return texture;
 }
 } // namespace
 
@@ -174,16 +158,9 @@ void CWorldProp::BuildGraphic(CDrawContext* drawContext)
     if (!IsBasicMode() && world != nullptr) {
         MatchTerrain();
         if (m_HasTileDesign) {
-            const std::string texture = GroundTextureOf(*world, GetTileX(), GetTileY());
             const std::string name = "WorldPropNode" + std::to_string(GetObjectID());
-            SSceneNodeRequest request;
-            request.kind = SCENE_NODE_TILE_DESIGN;
-            request.name = name.c_str();
-            request.resource = m_TileDesignName.c_str();
-            request.effect = texture.empty() ? nullptr : texture.c_str();
-            request.scale = m_Scale;
             ISceneSink& sink = GetSceneSink();
-            CSceneNode* node = sink.CreateNode(request);
+            CSceneNode* node = CreateTileDesignNode(*this, name.c_str(), m_TileDesignName.c_str(), m_Scale);
             if (node != nullptr) {
                 if (UpdateHidden()) {
                     sink.ShowNode(node, false);
