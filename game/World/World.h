@@ -1282,6 +1282,15 @@ public:
     std::vector<uint32_t> TurnSeeds;
     // ==== End of turn flow ====
 
+    // ==== The world's remaining rules ====
+    // ---- Territory ownership (WorldTerritory.cpp) ----
+    // ---- Removing objects, purging the lists and killing a player (WorldRemoveObjects.cpp, WorldPurge.cpp,
+    // WorldKillPlayer.cpp), unit lookups (WorldUnitLookups.cpp) ----
+    // ---- Map-start placements, random placement and spawn ratings (WorldMapStart.cpp, WorldRandomPlacement.cpp,
+    // WorldSpawnRatings.cpp) ----
+    // ---- Cheats and event records (WorldCheats.cpp) ----
+    // ==== End of the world's remaining rules ====
+
 private:
     void EmptyObjectLists();
 };
