@@ -102,6 +102,29 @@ public:
     int AddToGroup(CBasicGameObject* object) override;
     bool IsCaravan() const override { return false; }
 
+    // ---- Meetings with the map objects of a tile (UnitMapObjectMeetings.cpp) ----
+    // code is the mobile object's COLLISION_ code; the answer 1 when the
+    // meeting took place or stops the move. The target is the tile the
+    // current move ends on.
+    // A hut: never for a caravan or a unit of the wild creatures or a
+    // champion-NPC player. On the way, a wildlands creature that does not
+    // guard the hut stops short of it. On arrival at the target, a unit of a
+    // real player enters it (CGoodieHut::OnUnitArrived); passing over it
+    // does nothing but answers 1.
+    int OnMeetGoodieHut(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // A dungeon not at the target stops a path short of it. Entering on
+    // arrival waits for the dungeon entry (0 meanwhile).
+    int OnMeetDungeon(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // On arrival at the target: a champion whose owner the location knows
+    // (neither the wild creatures nor a champion-NPC player) visits it, 1;
+    // a non-champion of the local player is told once per run of the
+    // program that only champions may enter, 0.
+    int OnMeetQuestLocation(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // Before a step onto a tile of an area not yet conquered that the
+    // unit's owner has not visited: the owner becomes a visitor and the
+    // local player sees the area type's mini cut-scene. Always 0.
+    int OnMeetWildlandsTile(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+
     // ---- Life ----
     // Takes the unit out of play; destroyed 0, or a unit already destroyed,
     // does nothing. ignored is not used. Holds m_ModifierLock throughout.

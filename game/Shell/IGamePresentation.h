@@ -100,6 +100,12 @@ public:
     // Opens the lore-book entry of a map object (a hoard, a hut) for the
     // local player. Nothing until the lore book exists.
     virtual void OpenLoreBookEntry(CBasicGameObject* subject) {}
+
+    // --- the local player's units ---
+    // A unit of the local player is taken out of play: the main game screen
+    // drops it from its lists; selected 1 when it was the selected unit (the
+    // selection portrait is refreshed). Nothing by default.
+    virtual void OnLocalUnitGoing(CBasicGameObject* /*unit*/, int32_t /*selected*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

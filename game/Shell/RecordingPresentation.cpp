@@ -1,5 +1,6 @@
 #include "game/Shell/RecordingPresentation.h"
 
+#include "engine/BasicGameObject.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 
 #include <algorithm>
@@ -82,6 +83,11 @@ void CRecordingPresentation::ShowMiniCutScene(int32_t playerIndex, const CMiniCu
                                               CBasicGameObject*)
 {
     Record("ShowMiniCutScene", {std::to_string(playerIndex), scene.GetKingdomCutScene()});
+}
+
+void CRecordingPresentation::OnLocalUnitGoing(CBasicGameObject* unit, int32_t selected)
+{
+    Record("OnLocalUnitGoing", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1), std::to_string(selected)});
 }
 
 EffectHandle CRecordingPresentation::StartEffect(const SEffectStart& start)

@@ -20,6 +20,7 @@
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 #include "game/World/WorldMapImage.h"
+#include "game/World/WorldUnitWorld.h"
 
 #include <memory>
 
@@ -326,6 +327,7 @@ struct SInstalledSeams
     std::unique_ptr<CWorldCityWorld> cityWorld;
     std::unique_ptr<CWorldPlayerNotices> playerNotices;
     std::unique_ptr<CWorldMapImage> mapImage;
+    std::unique_ptr<CWorldUnitWorld> unitWorld;
 };
 
 std::unique_ptr<SInstalledSeams> g_Seams;
@@ -344,6 +346,7 @@ void InstallWorldSeams(CWorld* world)
     seams->cityWorld = std::make_unique<CWorldCityWorld>(*world);
     seams->playerNotices = std::make_unique<CWorldPlayerNotices>(*world, GetPlayerNotices());
     seams->mapImage = std::make_unique<CWorldMapImage>();
+    seams->unitWorld = std::make_unique<CWorldUnitWorld>(*world);
 
     SetGameObjectPlayerQueries(seams->playerQueries.get());
     SetWorldQueries(seams->worldQueries.get());
@@ -351,6 +354,7 @@ void InstallWorldSeams(CWorld* world)
     SetCityWorld(seams->cityWorld.get());
     SetPlayerNotices(seams->playerNotices.get());
     SetMapImageWorld(seams->mapImage.get());
+    SetUnitWorld(seams->unitWorld.get());
     g_Seams = std::move(seams);
 }
 
@@ -365,5 +369,6 @@ void RemoveWorldSeams()
     SetCityWorld(nullptr);
     SetPlayerNotices(nullptr);
     SetMapImageWorld(nullptr);
+    SetUnitWorld(nullptr);
     g_Seams.reset();
 }

@@ -1,0 +1,324 @@
+// Units meeting the map objects of a live world, and the world's answers to
+// what a unit asks of it: a headless game on the sample map, with real
+// players, huts, quest locations and wildlands.
+#include "game/World/WorldUnitWorld.h"
+
+#include "engine/Core/ContainerUtils.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/City/ICityImprovement.h"
+#include "game/Defs/GoodieHutType.h"
+#include "game/Defs/GoodieHutTypeList.h"
+#include "game/Defs/QuestLocationType.h"
+#include "game/Defs/QuestLocationTypeList.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/GoodieHut.h"
+#include "game/Objects/IUnitWorld.h"
+#include "game/Objects/QuestLocation.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WildlandsInstance.h"
+#include "game/Objects/WildlandsTileObject.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/Shell/HeadlessGame.h"
+#include "game/Shell/RecordingPresentation.h"
+#include "game/World/World.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using UnitRef = SmartPtr<CUnit>;
+
+// The sample data once for the suite; a new game on the sample map for each
+// test.
+class WorldUnitWorldTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR), 1); }
+    static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
+
+    void SetUp() override
+    {
+        SHeadlessGameSetup setup;
+        setup.mapName = "Highmoor_Vale";
+        setup.computerPlayers = 2;
+        setup.seed = 5;
+        ASSERT_EQ(StartHeadlessGame(setup), 1);
+        m_World = GetWorld();
+        ASSERT_NE(m_World, nullptr);
+        ASSERT_NE(m_World->MapData, nullptr);
+        ASSERT_EQ(m_World->LocalPlayerIndex, 0);
+    }
+    void TearDown() override { EndHeadlessGame(); }
+
+    // A land tile with nothing filed on it, outside every territory.
+    bool IsOpenTile(int32_t x, int32_t y) const
+    {
+        COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+        if (!m_World->IsTileOnMap(x, y) || mapper == nullptr ||
+            m_World->MapData->GetTileTerrainCategory(x, y) != TERRAIN_CATEGORY_LAND ||
+            m_World->MapData->IsTileBlocked(uint32_t(x), uint32_t(y), 0) != 0 || mapper->GetTileOwner(x, y) != -1) {
+            return false;
+        }
+        std::vector<CBasicGameObject*> objects;
+        mapper->CollectObjectsAtTile(x, y, 0, objects);
+        const bool empty = objects.empty();
+        ReleaseAllAndClear(objects);
+        return empty;
+    }
+
+    // Three open tiles in a row, (x, y) to (x + 2, y), none handed out before.
+    bool FindOpenRow(int32_t& x, int32_t& y)
+    {
+        for (y = 1; y < m_World->GetMapHeight() - 1; ++y) {
+            for (x = 1; x + 3 < m_World->GetMapWidth(); ++x) {
+                bool open = true;
+                for (int32_t i = 0; i < 3 && open; ++i) {
+                    open = IsOpenTile(x + i, y) && m_Taken.count({x + i, y}) == 0;
+                }
+                if (open) {
+                    for (int32_t i = -1; i < 4; ++i) {
+                        m_Taken.insert({x + i, y});
+                    }
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    UnitRef MakeUnit(int32_t unitClass, int32_t owner, const char* typeName, int32_t x, int32_t y)
+    {
+        SmartPtr<CUnitType> type;
+        type.Attach(FindUnitTypeByName(typeName));
+        EXPECT_TRUE(type) << typeName;
+        SmartPtr<CMobileGameObject> made;
+        made.Attach(m_World->CreateUnitByClass(unitClass, owner, typeName, x, y, type.Get(), 1, 1, -1, -1, -1));
+        UnitRef unit(dynamic_cast<CUnit*>(made.Get()));
+        EXPECT_TRUE(unit) << typeName;
+        return unit;
+    }
+
+    // Walks the unit to the tile with the real movement; true once there.
+    static bool Walk(CUnit& unit, int32_t x, int32_t y)
+    {
+        unit.SetMovesLeft(1000);
+        if (unit.SetDestinationTile(x, y) != 1) {
+            return false;
+        }
+        for (int32_t frame = 0; frame < 30 && unit.HasDestination(); ++frame) {
+            unit.UpdateMovement(1.0f);
+        }
+        return unit.GetTileX() == x && unit.GetTileY() == y;
+    }
+
+    SmartPtr<CGoodieHut> MakeHut(int32_t x, int32_t y)
+    {
+        SmartPtr<CGoodieHutType> type;
+        type.Attach(FindGoodieHutType("GoodieHut_WolfDen"));
+        EXPECT_TRUE(type);
+        CGoodieHut* made = nullptr;
+        m_World->CreateGoodieHut(nullptr, x, y, type.Get(), 0, nullptr, false, &made, false);
+        SmartPtr<CGoodieHut> hut;
+        hut.Attach(made);
+        if (hut) {
+            // Open to any champion: no rating needed.
+            hut->SetLevelOverride(0);
+        }
+        return hut;
+    }
+
+    CWorld* m_World = nullptr;
+    std::set<std::pair<int32_t, int32_t>> m_Taken;
+};
+} // namespace
+
+TEST_F(WorldUnitWorldTest, AUnitEntersAHutWhereItsMoveEndsAndAWildCreatureNever)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CGoodieHut> hut = MakeHut(x + 1, y);
+    ASSERT_TRUE(hut);
+    UnitRef hero = MakeUnit(CWorld::UNIT_CLASS_CODE_CHAMPION, 0, "Human_Male", x, y);
+    ASSERT_TRUE(hero);
+    ASSERT_TRUE(hero->IsChampion());
+    CPlayer* owner = m_World->GetPlayer(0);
+    ASSERT_NE(owner, nullptr);
+
+    // Passing over the hut on the way is no visit.
+    ASSERT_TRUE(Walk(*hero, x + 2, y));
+    EXPECT_EQ(hut->IsLooted(), 0);
+
+    // Ending the move on it is, once: one treasure, then the hut is looted.
+    const float goldBefore = owner->GetResourceAmount("Gold");
+    ASSERT_TRUE(Walk(*hero, x + 1, y));
+    EXPECT_EQ(hut->IsLooted(), 1);
+    const float gained = owner->GetResourceAmount("Gold") - goldBefore;
+    EXPECT_TRUE(gained == 0.0f || gained == 25.0f || gained == 60.0f) << gained;
+    ASSERT_TRUE(Walk(*hero, x, y));
+    ASSERT_TRUE(Walk(*hero, x + 1, y));
+    EXPECT_FLOAT_EQ(owner->GetResourceAmount("Gold") - goldBefore, gained);
+
+    // A creature of the wild ends its move on a fresh hut: nothing happens.
+    int32_t wx = 0;
+    int32_t wy = 0;
+    ASSERT_TRUE(FindOpenRow(wx, wy));
+    SmartPtr<CGoodieHut> lair = MakeHut(wx + 1, wy);
+    ASSERT_TRUE(lair);
+    ASSERT_NE(m_World->WildCreaturesPlayerIndex, -1);
+    UnitRef wolf = MakeUnit(CWorld::UNIT_CLASS_CODE_UNIT, m_World->WildCreaturesPlayerIndex, "Monster_Wolf", wx, wy);
+    ASSERT_TRUE(wolf);
+    ASSERT_TRUE(Walk(*wolf, wx + 1, wy));
+    EXPECT_EQ(lair->IsLooted(), 0);
+    EXPECT_EQ(lair->IsEmptied(), 0);
+}
+
+TEST_F(WorldUnitWorldTest, AKnownChampionVisitsAQuestLocationAndAPlainLocalUnitIsToldOnce)
+{
+    SmartPtr<CQuestLocationType> type;
+    type.Attach(FindQuestLocationType("QuestSite_AshenShrine"));
+    ASSERT_TRUE(type);
+    struct SCase
+    {
+        const char* what;
+        int32_t unitClass;
+        const char* unitType;
+        std::vector<int32_t> knownPlayers;
+        bool visited;
+    };
+    const SCase cases[] = {
+        {"champion, shown to all", CWorld::UNIT_CLASS_CODE_CHAMPION, "Human_Male", {}, true},
+        {"champion, shown to its owner", CWorld::UNIT_CLASS_CODE_CHAMPION, "Human_Male", {0}, true},
+        {"champion, shown to another player", CWorld::UNIT_CLASS_CODE_CHAMPION, "Human_Male", {1}, false},
+        {"plain unit", CWorld::UNIT_CLASS_CODE_UNIT, "Militia", {}, false},
+    };
+    CScopedRecordingPresentation recording;
+    for (const SCase& c : cases) {
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y)) << c.what;
+        CQuestLocation* made = nullptr;
+        m_World->CreateQuestLocation(nullptr, x + 1, y, type.Get(), c.knownPlayers, 0, nullptr, &made);
+        SmartPtr<CQuestLocation> location;
+        location.Attach(made);
+        ASSERT_TRUE(location) << c.what;
+        UnitRef unit = MakeUnit(c.unitClass, 0, c.unitType, x, y);
+        ASSERT_TRUE(unit) << c.what;
+        ASSERT_TRUE(Walk(*unit, x + 1, y)) << c.what;
+        EXPECT_EQ(location->IsVisited(), c.visited) << c.what;
+        if (c.unitClass == CWorld::UNIT_CLASS_CODE_UNIT) {
+            // Away and back again: the notice does not come twice.
+            ASSERT_TRUE(Walk(*unit, x, y));
+            ASSERT_TRUE(Walk(*unit, x + 1, y));
+        }
+    }
+    size_t notices = 0;
+    for (const std::string& call : recording.m_Presentation.m_Calls) {
+        notices += call.rfind("ShowMessageBox ", 0) == 0 && call.find("K_Adventure.png") != std::string::npos;
+    }
+    EXPECT_EQ(notices, 1u);
+}
+
+TEST_F(WorldUnitWorldTest, TheGuardiansDeathClearsItsWildlandsAreaAndOtherDeathsDoNot)
+{
+    ASSERT_NE(m_World->WildlandsPlayerIndex, -1);
+    ASSERT_FALSE(m_World->WildlandsInstances.empty());
+    CWildlandsInstance* area = m_World->WildlandsInstances.front();
+    ASSERT_EQ(area->IsConquered(), 0);
+    ASSERT_FALSE(area->GetTiles().empty());
+    const int32_t x = area->GetTiles().front()->GetTileX();
+    const int32_t y = area->GetTiles().front()->GetTileY();
+    const int32_t wildlands = m_World->WildlandsPlayerIndex;
+
+    // The guardian the area lists first decides; one is made when the map
+    // placed none.
+    UnitRef guardian;
+    for (CBasicGameObject* object : area->GetObjects()) {
+        auto* unit = dynamic_cast<CUnit*>(object);
+        if (unit != nullptr && !unit->IsDestroyed() && unit->GetUnitType() != nullptr &&
+            unit->GetUnitType()->GetInternalName() == std::string("Monster_CaveTroll")) {
+            guardian = UnitRef(unit);
+            break;
+        }
+    }
+    if (!guardian) {
+        guardian = MakeUnit(CWorld::UNIT_CLASS_CODE_UNIT, wildlands, "Monster_CaveTroll", x, y);
+        ASSERT_TRUE(guardian);
+        area->AddObject(guardian.Get());
+    }
+    UnitRef wolf = MakeUnit(CWorld::UNIT_CLASS_CODE_UNIT, wildlands, "Monster_Wolf", x, y);
+    ASSERT_TRUE(wolf);
+    area->AddObject(wolf.Get());
+    ASSERT_EQ(wolf->GetWildlandsKey(), area->GetID());
+    ASSERT_EQ(guardian->GetWildlandsKey(), area->GetID());
+
+    wolf->Destroy(1, 1);
+    EXPECT_EQ(area->IsConquered(), 0);
+    guardian->Destroy(1, 1);
+    EXPECT_EQ(area->IsConquered(), 1);
+}
+
+TEST_F(WorldUnitWorldTest, TheInstalledUnitWorldAnswersFromTheWorldAndGoesWithIt)
+{
+    IUnitWorld& units = GetUnitWorld();
+    EXPECT_EQ(units.GetCurrentTurn(), m_World->TurnNumber);
+    EXPECT_TRUE(units.PlayerExists(0));
+    EXPECT_FALSE(units.PlayerExists(m_World->GetNumPlayers()));
+    EXPECT_EQ(units.GetPlayerFactionKind(m_World->WildCreaturesPlayerIndex), CPlayer::FACTION_KIND_CREATURE);
+    EXPECT_EQ(units.GetPlayerFactionKind(-1), -1);
+
+    // A unit stationed in a city: found by its id, and taken out of the
+    // hub's group when destroyed.
+    int32_t cityX = 0;
+    int32_t cityY = 0;
+    ASSERT_TRUE(FindOpenRow(cityX, cityY));
+    SmartPtr<CCity> city;
+    city.Attach(m_World->CreateCity(0, "Keep", -1, cityX + 1, cityY, nullptr, 0, 0, 0, -1, 0, 1));
+    ASSERT_TRUE(city);
+    ICityImprovement* hubImprovement = city->GetCityHub();
+    ASSERT_NE(hubImprovement, nullptr);
+    CBasicGameObject* hubObject = hubImprovement->GetGameObject();
+    auto* hub = dynamic_cast<CSelectableObject*>(hubObject);
+    hubObject->Release();
+    ASSERT_NE(hub, nullptr);
+    const int32_t cityOwner = city->GetOwnerPlayerId();
+    UnitRef guard = MakeUnit(CWorld::UNIT_CLASS_CODE_UNIT, cityOwner, "Militia", city->GetHubTileX(),
+                             city->GetHubTileY());
+    ASSERT_TRUE(guard);
+    ASSERT_EQ(hub->AddToGroup(guard.Get()), 1);
+    guard->SetCity(city.Get());
+    UnitRef found;
+    found.Attach(units.FindUnitByID(guard->GetObjectID()));
+    EXPECT_EQ(found.Get(), guard.Get());
+    EXPECT_EQ(units.FindUnitByID(-1), nullptr);
+
+    CScopedRecordingPresentation recording;
+    guard->Destroy(1, 1);
+    EXPECT_EQ(hub->IsInGroup(guard.Get()), 0);
+    EXPECT_EQ(guard->GetCity(), nullptr);
+
+    // The local player's screens hear of its unit going.
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef scout = MakeUnit(CWorld::UNIT_CLASS_CODE_UNIT, 0, "Militia", x, y);
+    ASSERT_TRUE(scout);
+    scout->Destroy(1, 1);
+    EXPECT_EQ(recording.m_Presentation.Count("OnLocalUnitGoing"), 2u);
+    EXPECT_GE(recording.m_Presentation.Count("RequestMainScreenRefresh"), 1u);
+
+    EndHeadlessGame();
+    EXPECT_NE(&GetUnitWorld(), &units);
+    EXPECT_EQ(GetUnitWorld().GetCurrentTurn(), 0);
+}
