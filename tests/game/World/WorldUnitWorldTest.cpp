@@ -230,7 +230,7 @@ TEST_F(WorldUnitWorldTest, AKnownChampionVisitsAQuestLocationAndAPlainLocalUnitI
     EXPECT_EQ(notices, 1u);
 }
 
-TEST_F(WorldUnitWorldTest, TheGuardiansDeathClearsItsWildlandsAreaAndOtherDeathsDoNot)
+TEST_F(WorldUnitWorldTest, AWildlandsAreaNotesItsVisitorAndOnlyItsGuardiansDeathClearsIt)
 {
     ASSERT_NE(m_World->WildlandsPlayerIndex, -1);
     ASSERT_FALSE(m_World->WildlandsInstances.empty());
@@ -262,6 +262,26 @@ TEST_F(WorldUnitWorldTest, TheGuardiansDeathClearsItsWildlandsAreaAndOtherDeaths
     area->AddObject(wolf.Get());
     ASSERT_EQ(wolf->GetWildlandsKey(), area->GetID());
     ASSERT_EQ(guardian->GetWildlandsKey(), area->GetID());
+
+    // A player's unit stepping onto the area becomes its visitor, once.
+    bool stepped = false;
+    for (const CWildlandsTileObject* tile : area->GetTiles()) {
+        for (int32_t dx = -1; dx <= 1 && !stepped; dx += 2) {
+            const int32_t fromX = tile->GetTileX() + dx;
+            if (!IsOpenTile(fromX, tile->GetTileY())) {
+                continue;
+            }
+            UnitRef scout = MakeUnit(CWorld::UNIT_CLASS_CODE_UNIT, 0, "Militia", fromX, tile->GetTileY());
+            ASSERT_TRUE(scout);
+            EXPECT_EQ(area->HasVisitor(0), 0);
+            stepped = Walk(*scout, tile->GetTileX(), tile->GetTileY());
+        }
+        if (stepped) {
+            break;
+        }
+    }
+    ASSERT_TRUE(stepped) << "no open tile beside the area";
+    EXPECT_EQ(area->HasVisitor(0), 1);
 
     wolf->Destroy(1, 1);
     EXPECT_EQ(area->IsConquered(), 0);
