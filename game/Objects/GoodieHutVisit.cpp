@@ -106,6 +106,11 @@ void CGoodieHut::OnEnter(CUnit* unit, CEventData_GoodieHutIntersect* /*record*/)
         LetGuardiansGo();
     }
     m_HUDRefreshNeeded = 1;
+    // Looting the last hut of a wildlands area can be what conquers it. The
+    // main screen that would select the local unit is not built yet.
+    if (world != nullptr) {
+        world->NotifyWildlandsAtTile(GetTileX(), GetTileY(), unit->GetOwner());
+    }
 }
 
 int32_t CGoodieHut::ComputeHUDStatus()

@@ -14,6 +14,7 @@
 #include "game/Defs/WildlandsType.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsTileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -77,10 +78,13 @@ bool CWildlandsInstance::TestCondition() const
         }
         return world != nullptr && IsWorldGuardianDestroyed(*world, m_GuardianHash);
     case CWildlandsType::CONQUER_CLEAR_GOODIE_HUTS:
-        // Huts do not say yet whether they were cleared: a hut counts
-        // until it is destroyed.
+        // A looted hut counts as cleared, as does one that is gone.
         return std::none_of(m_Objects.begin(), m_Objects.end(), [](const CBasicGameObject* object) {
-            return object->GetKind() == GAME_OBJECT_KIND_GOODIE_HUT && !object->IsDestroyed();
+            if (object->GetKind() != GAME_OBJECT_KIND_GOODIE_HUT || object->IsDestroyed()) {
+                return false;
+            }
+            const auto* hut = dynamic_cast<const CGoodieHut*>(object);
+            return hut == nullptr || hut->IsLooted() == 0;
         });
     case CWildlandsType::CONQUER_DEFEAT_ALL_CREATURES: {
         const int32_t wildlands = world != nullptr ? world->WildlandsPlayerIndex : -1;

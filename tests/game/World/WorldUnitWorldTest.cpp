@@ -9,6 +9,7 @@
 #include "game/City/ICityImprovement.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
+#include "game/Defs/WildlandsType.h"
 #include "game/Defs/QuestLocationType.h"
 #include "game/Defs/QuestLocationTypeList.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
@@ -341,4 +342,30 @@ TEST_F(WorldUnitWorldTest, TheInstalledUnitWorldAnswersFromTheWorldAndGoesWithIt
     EndHeadlessGame();
     EXPECT_NE(&GetUnitWorld(), &units);
     EXPECT_EQ(GetUnitWorld().GetCurrentTurn(), 0);
+}
+
+TEST_F(WorldUnitWorldTest, LootingTheLastHutOfAClearTheHutsAreaConquersIt)
+{
+    CWildlandsType* type = FindOrCreateWildlandsType("Wildlands_TestHutFen");
+    ASSERT_NE(type, nullptr);
+    type->SetField("Stamp", "Stamp_Wildlands_Barrow");
+    type->SetField("ConquerCondition", "ClearGoodieHuts");
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    CWildlandsInstance* area = m_World->CreateWildlandsInstance(type, x, y, 0, 0.0f, false);
+    ASSERT_NE(area, nullptr);
+    ASSERT_FALSE(area->GetTiles().empty());
+    const int32_t hutX = area->GetTiles().front()->GetTileX();
+    const int32_t hutY = area->GetTiles().front()->GetTileY();
+    SmartPtr<CGoodieHut> hut = MakeHut(hutX, hutY);
+    ASSERT_TRUE(hut);
+    area->AddObject(hut.Get());
+    EXPECT_EQ(area->CheckConquered(0), 0) << "an unlooted hut holds the area";
+
+    UnitRef hero = MakeUnit(CWorld::UNIT_CLASS_CODE_CHAMPION, 0, "Human_Male", hutX, hutY);
+    ASSERT_TRUE(hero);
+    hut->OnEnter(hero.Get(), nullptr);
+    ASSERT_EQ(hut->IsLooted(), 1);
+    EXPECT_EQ(area->IsConquered(), 1);
 }
