@@ -116,6 +116,10 @@ public:
     // remove takes it away (nothing when none is there).
     virtual void SetClothMapIcon(const SClothMapIcon& icon) = 0;
     virtual void RemoveClothMapIcon(const char* texture, int32_t tileX, int32_t tileY) = 0;
+    // The tint colours of a tile design's colour slots or of an icon:
+    // count colours of four floats each (red, green, blue, alpha, 0..1),
+    // copied.
+    virtual void SetNodeColours(CSceneNode* node, const float* rgba, int32_t count) = 0;
 };
 
 // The name a node kind goes by in logs and in the recording double.

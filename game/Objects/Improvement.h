@@ -377,6 +377,27 @@ public:
     // The design of the current state: the construction design while
     // unfinished (the finished one when no design of that name exists).
     const std::string& GetStateTileDesign() const;
+    // The effect triggers of the state's design (GetTileDesignEffects); null
+    // when neither the state's design nor the finished one exists.
+    const std::vector<std::string>* GetAmbientEffects() const override;
+    // One of the improvement's selection sounds, picked with the game's
+    // generator, played while in view (PlayRandomSound); without sounds of
+    // its own, the owner city's hub plays one of its own (unless this is
+    // the hub). 1 when a sound was asked for, else 0.
+    int PlaySelectionSound() override;
+
+    // ---- The stand-alone preview (ImprovementPreview.cpp) ----
+    // Hangs a merged graphic of the state's design, named
+    // "ImprovementNodeTemp<id>", under the scene node (the root of the
+    // preview's own scene), tinted with the owner's three building colours
+    // and turned by the improvement's rotation. The scene holds the node;
+    // its owner finds it by that name. 1 when hung; 0 without a scene, a
+    // design of the state or a node from the sink.
+    int CreatePreviewGraphic(CSceneNode* scene);
+    // The owner's faction's building primary, secondary and roof colours
+    // (RGBA 0..1, three times four floats); opaque white for each the
+    // faction does not give, or without an owner.
+    void GetOwnerBuildingColours(float rgba[12]) const;
 
     // ---- Actions on the map (ImprovementActions.cpp) ----
     bool IsActionAvailable(uint32_t action, int32_t playerIndex) const;
