@@ -30,6 +30,10 @@ enum ESceneNodeKind : int32_t
     SCENE_NODE_KIND_COUNT
 };
 
+// The effect file of every merged tile-design graphic (improvements, huts,
+// quest locations, ...): one file, wherever the design stands.
+constexpr const char* SCENE_TILE_DESIGN_EFFECT = "gfx/fx/fxo/OrvaneMergedTileDesign.fxo";
+
 // How a node looks under the fog of war: the fade it heads for.
 enum ESceneFogState : int32_t
 {

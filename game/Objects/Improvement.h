@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ISceneSink.h"
 #include "game/City/ICityImprovement.h"
 #include "game/Map/SubTileData.h"
 #include "game/Objects/SelectableObject.h"
@@ -333,7 +334,7 @@ public:
     // Without a mapper an "ERROR: " line and the flag as it was.
     bool UpdateHidden() override;
     // Scene node names and effect files.
-    static constexpr const char* TILE_DESIGN_EFFECT = "gfx/fx/fxo/OrvaneMergedTileDesign.fxo";
+    static constexpr const char* TILE_DESIGN_EFFECT = SCENE_TILE_DESIGN_EFFECT;
     static constexpr const char* TACTICAL_ICON_EFFECT = "gfx/fx/fxo/tactical_icon_batch.fxo";
     static constexpr const char* LINK_LINE_TEXTURE = "Gfx//Path_Dot.png";
     static constexpr const char* LINK_LINE_EFFECT = "Gfx//fx//fxo//pathline_batch.fxo";
