@@ -55,6 +55,7 @@ public:
     void SetPathLine(CSceneNode*, const float*, int32_t, uint32_t, float) override {}
     void SetClothMapIcon(const SClothMapIcon&) override {}
     void RemoveClothMapIcon(const char*, int32_t, int32_t) override {}
+    void SetNodeColours(CSceneNode*, const float*, int32_t) override {}
 };
 
 CNullSceneSink g_NullSceneSink;

@@ -30,6 +30,10 @@ enum ESceneNodeKind : int32_t
     SCENE_NODE_KIND_COUNT
 };
 
+// The effect file of every merged tile-design graphic (improvements, huts,
+// quest locations, ...): one file, wherever the design stands.
+constexpr const char* SCENE_TILE_DESIGN_EFFECT = "gfx/fx/fxo/OrvaneMergedTileDesign.fxo";
+
 // How a node looks under the fog of war: the fade it heads for.
 enum ESceneFogState : int32_t
 {
@@ -116,6 +120,10 @@ public:
     // remove takes it away (nothing when none is there).
     virtual void SetClothMapIcon(const SClothMapIcon& icon) = 0;
     virtual void RemoveClothMapIcon(const char* texture, int32_t tileX, int32_t tileY) = 0;
+    // The tint colours of a tile design's colour slots or of an icon:
+    // count colours of four floats each (red, green, blue, alpha, 0..1),
+    // copied.
+    virtual void SetNodeColours(CSceneNode* node, const float* rgba, int32_t count) = 0;
 };
 
 // The name a node kind goes by in logs and in the recording double.

@@ -11,6 +11,11 @@ bool ITileDesigns::Exists(const char* name) const
     return name != nullptr && name[0] != '\0';
 }
 
+const std::vector<std::string>* ITileDesigns::GetAttachedEffects(const char*) const
+{
+    return nullptr;
+}
+
 void SetTileDesigns(ITileDesigns* designs)
 {
     g_TileDesigns = designs != nullptr ? designs : &g_DefaultTileDesigns;

@@ -94,7 +94,7 @@ void CGoodieHut::BuildGraphic(CDrawContext* drawContext)
     request.kind = SCENE_NODE_TILE_DESIGN;
     request.name = name;
     request.resource = m_Type->GetTileDesign().c_str();
-    request.effect = "gfx/fx/OrvaneMergedTileDesign.fxo";
+    request.effect = SCENE_TILE_DESIGN_EFFECT;
     CSceneNode* node = sink.CreateNode(request);
     if (node != nullptr) {
         SetGraphic(node);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ISceneSink.h"
 #include "game/City/ICityImprovement.h"
 #include "game/Map/SubTileData.h"
 #include "game/Objects/SelectableObject.h"
@@ -333,7 +334,7 @@ public:
     // Without a mapper an "ERROR: " line and the flag as it was.
     bool UpdateHidden() override;
     // Scene node names and effect files.
-    static constexpr const char* TILE_DESIGN_EFFECT = "gfx/fx/fxo/OrvaneMergedTileDesign.fxo";
+    static constexpr const char* TILE_DESIGN_EFFECT = SCENE_TILE_DESIGN_EFFECT;
     static constexpr const char* TACTICAL_ICON_EFFECT = "gfx/fx/fxo/tactical_icon_batch.fxo";
     static constexpr const char* LINK_LINE_TEXTURE = "Gfx//Path_Dot.png";
     static constexpr const char* LINK_LINE_EFFECT = "Gfx//fx//fxo//pathline_batch.fxo";
@@ -377,6 +378,27 @@ public:
     // The design of the current state: the construction design while
     // unfinished (the finished one when no design of that name exists).
     const std::string& GetStateTileDesign() const;
+    // The effect triggers of the state's design (GetTileDesignEffects); null
+    // when neither the state's design nor the finished one exists.
+    const std::vector<std::string>* GetAmbientEffects() const override;
+    // One of the improvement's selection sounds, picked with the game's
+    // generator, played while in view (PlayRandomSound); without sounds of
+    // its own, the owner city's hub plays one of its own (unless this is
+    // the hub). 1 when a sound was asked for, else 0.
+    int PlaySelectionSound() override;
+
+    // ---- The stand-alone preview (ImprovementPreview.cpp) ----
+    // Hangs a merged graphic of the state's design, named
+    // "ImprovementNodeTemp<id>", under the scene node (the root of the
+    // preview's own scene), tinted with the owner's three building colours
+    // and turned by the improvement's rotation. The scene holds the node;
+    // its owner finds it by that name. 1 when hung; 0 without a scene, a
+    // design of the state or a node from the sink.
+    int CreatePreviewGraphic(CSceneNode* scene);
+    // The owner's faction's building primary, secondary and roof colours
+    // (RGBA 0..1, three times four floats); opaque white for each the
+    // faction does not give, or without an owner.
+    void GetOwnerBuildingColours(float rgba[12]) const;
 
     // ---- Actions on the map (ImprovementActions.cpp) ----
     bool IsActionAvailable(uint32_t action, int32_t playerIndex) const;

@@ -72,6 +72,15 @@ uint32_t ImprovementRelationColour(int32_t owner)
     return ImprovementArgbToRgba(argb);
 }
 
+// The relation colour as the sink's one RGBA colour of four floats.
+void TintImprovementIcon(CSceneNode* icon, int32_t owner)
+{
+    const uint32_t rgba = ImprovementRelationColour(owner);
+    const float colour[4] = {float((rgba >> 24) & 0xFFu) / 255.0f, float((rgba >> 16) & 0xFFu) / 255.0f,
+                             float((rgba >> 8) & 0xFFu) / 255.0f, float(rgba & 0xFFu) / 255.0f};
+    GetSceneSink().SetNodeColours(icon, colour, 1);
+}
+
 bool ImprovementShadowsShown()
 {
     const CPrefsOptionTable* options = GetPrefsOptionTable();
@@ -114,6 +123,36 @@ const std::string& CImprovement::GetStateTileDesign() const
         return m_TileDesign;
     }
     return m_ConstructionTileDesign;
+}
+
+const std::vector<std::string>* CImprovement::GetAmbientEffects() const
+{
+    const std::string& design = GetStateTileDesign();
+    const ITileDesigns& designs = GetTileDesigns();
+    return designs.Exists(design.c_str()) ? designs.GetAttachedEffects(design.c_str()) : nullptr;
+}
+
+int CImprovement::PlaySelectionSound()
+{
+    if (CSelectableObject::PlaySelectionSound() != 0) {
+        return 1;
+    }
+    // Without sounds of its own the improvement speaks with its city's hub.
+    CCity* city = GetOwnerCity();
+    ICityImprovement* hub = city != nullptr ? city->GetCityHub() : nullptr;
+    if (city != nullptr) {
+        city->Release();
+    }
+    if (hub == nullptr) {
+        return 0;
+    }
+    CBasicGameObject* object = hub->GetGameObject();
+    auto* selectable = dynamic_cast<CSelectableObject*>(object);
+    // The hub's own sounds only: its fallback would be itself.
+    const int played =
+        selectable != nullptr && selectable != this ? selectable->CSelectableObject::PlaySelectionSound() : 0;
+    object->Release();
+    return played;
 }
 
 std::string CImprovement::GetGraphicNodeName() const
@@ -203,6 +242,10 @@ void CImprovement::BuildGraphic(CDrawContext* drawContext)
     // The design's own size, or while unfinished without a construction
     // design of that name, the finished design's.
     const std::string& design = GetStateTileDesign();
+    if (GetTileDesigns().Exists(design.c_str())) {
+        // The effects of the design drawn before go; those of this one start.
+        RestartAmbientEffects(!IsHidden(), 1.0f);
+    }
     const std::string nodeName = GetGraphicNodeName();
     CSceneNode* merged = MakeImprovementDesignNode(nodeName.c_str(), design);
     if (merged != nullptr) {
@@ -213,7 +256,9 @@ void CImprovement::BuildGraphic(CDrawContext* drawContext)
             const std::string childName = upgrade->GetGraphicNodeName();
             CSceneNode* child = MakeImprovementDesignNode(childName.c_str(), upgrade->m_TileDesign);
             sink.AttachNode(merged, child);
-            sink.ReleaseNode(child);   // the parent keeps its own reference
+            if (child != nullptr) {
+                child->Release();   // the parent keeps its own reference
+            }
         }
         if (visible || explored) {
             sink.SetNodeFade(merged, 0.0f, SCENE_FOG_CLEAR);
@@ -237,6 +282,7 @@ void CImprovement::BuildGraphic(CDrawContext* drawContext)
         icon = sink.CreateNode(request);
         if (icon != nullptr) {
             sink.SetNodeFog(icon, visible ? SCENE_FOG_CLEAR : SCENE_FOG_FOGGED);
+            TintImprovementIcon(icon, GetOwner());
             sink.AttachNode(icon, merged);
             m_IconShown = 1;
         }
@@ -349,6 +395,7 @@ void CImprovement::UpdateGraphicLook()
     const bool explored = IsTileExploredByLocalPlayer();
     CSceneNode* design = m_DesignNode != nullptr ? m_DesignNode : graphic;
     sink.SetNodeEffectsShown(design, visible);
+    SetAmbientEffectsActive(visible, 1.0f);
     if (explored && graphic->IsHidden()) {
         sink.ShowNode(graphic, true);
     }
@@ -391,6 +438,7 @@ void CImprovement::UpdateGraphicLook()
     }
     if (m_IconNode != nullptr) {
         sink.SetNodeFog(m_IconNode, visible ? SCENE_FOG_CLEAR : SCENE_FOG_FOGGED);
+        TintImprovementIcon(m_IconNode, GetOwner());
     }
     sink.SetNodeShadows(design, ImprovementShadowsShown());
 }
@@ -399,6 +447,7 @@ void CImprovement::RemoveGraphic()
 {
     IMPROVEMENT_GAME_THREAD_ONLY();
     ReleaseGraphicNodes(true);
+    SetAmbientEffectsActive(false, 1.0f);
     CSelectableObject::RemoveGraphic();
 }
 
@@ -436,6 +485,7 @@ void CImprovement::HideGraphic()
         }
     }
     GetSceneSink().SetNodeEffectsShown(m_DesignNode != nullptr ? m_DesignNode : graphic, false);
+    SetAmbientEffectsActive(false, 1.0f);
 }
 
 void CImprovement::ShowGraphic()
@@ -447,6 +497,7 @@ void CImprovement::ShowGraphic()
         GetSceneSink().ShowNode(graphic, true);
         GetSceneSink().SetNodeEffectsShown(m_DesignNode != nullptr ? m_DesignNode : graphic,
                                            IsTileVisibleToLocalPlayer());
+        SetAmbientEffectsActive(IsTileVisibleToLocalPlayer(), 1.0f);
     }
 }
 

@@ -503,7 +503,7 @@ void CQuestLocation::BuildGraphic(CDrawContext* drawContext)
         request.kind = SCENE_NODE_TILE_DESIGN;
         request.name = name;
         request.resource = m_Type->GetTileDesign().c_str();
-        request.effect = "gfx/fx/OrvaneMergedTileDesign.fxo";
+        request.effect = SCENE_TILE_DESIGN_EFFECT;
         m_DesignNode = sink.CreateNode(request);
         if (m_DesignNode != nullptr) {
             sink.SetNodeEffectsShown(m_DesignNode, visible);

@@ -96,6 +96,10 @@ public:
     // ---- Other operations ----
     void RemoveSelectionCursor();
     void SetAmbientEffectsActive(bool on, float scale);
+    // Takes the ambient effects out of the effect manager and forgets them,
+    // then SetAmbientEffectsActive: when on they are made again from the
+    // object's current GetAmbientEffects (after a change of design).
+    void RestartAmbientEffects(bool on, float scale);
     // Hands the queue to the effect manager (unless the object is hidden from
     // the local player) and empties it; without an effect manager the queue stays.
     void SpawnQueuedEffects(CDrawContext* drawContext);

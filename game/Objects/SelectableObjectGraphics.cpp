@@ -259,6 +259,22 @@ void CSelectableObject::SetAmbientEffectsActive(bool on, float scale)
     m_AmbientEffectsCreated = 1;
 }
 
+void CSelectableObject::RestartAmbientEffects(bool on, float scale)
+{
+    CAttachedEffectList& effects = GetAttachedEffects();
+    if (IEffectManager* manager = GetEffectManager()) {
+        for (EffectHandle effect : effects.GetEffects()) {
+            manager->RemoveEffect(effect);
+        }
+    }
+    effects.Clear();
+    m_AmbientEffectsCreated = 0;
+    m_AmbientEffectsState = 0;
+    if (on) {
+        SetAmbientEffectsActive(true, scale);
+    }
+}
+
 void CSelectableObject::SpawnQueuedEffects(CDrawContext* drawContext)
 {
     IQueuedEffectSpawner* spawner = GetQueuedEffectSpawner();

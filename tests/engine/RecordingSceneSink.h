@@ -211,6 +211,20 @@ public:
                           std::to_string(tileY));
     }
 
+    // "Colours <node>|r,g,b,a|r,g,b,a..." for each colour.
+    void SetNodeColours(CSceneNode* node, const float* rgba, int32_t count) override
+    {
+        if (node == nullptr) {
+            return;
+        }
+        std::string line = std::string("Colours ") + node->GetName();
+        for (int32_t i = 0; rgba != nullptr && i < count; ++i) {
+            line += "|" + Number(rgba[i * 4]) + "," + Number(rgba[i * 4 + 1]) + "," + Number(rgba[i * 4 + 2]) + "," +
+                    Number(rgba[i * 4 + 3]);
+        }
+        m_Calls.push_back(line);
+    }
+
     // The recorded calls that begin with the prefix ("Fog ", "Create TILE_DESIGN").
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const
     {

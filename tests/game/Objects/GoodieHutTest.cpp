@@ -294,7 +294,7 @@ TEST_F(GoodieHutTest, GraphicsGoThroughTheSceneSink)
         hut->BuildGraphic(nullptr);
         const std::vector<std::string> created = scene.m_Sink.CallsStartingWith("Create TILE_DESIGN");
         ASSERT_EQ(created.size(), 1u);
-        EXPECT_EQ(created[0], "Create TILE_DESIGN GoodieHutNode7|Site_Design|gfx/fx/OrvaneMergedTileDesign.fxo|1");
+        EXPECT_EQ(created[0], "Create TILE_DESIGN GoodieHutNode7|Site_Design|gfx/fx/fxo/OrvaneMergedTileDesign.fxo|1");
         const std::vector<std::string> icons = scene.m_Sink.CallsStartingWith("ClothIcon ");
         ASSERT_EQ(icons.size(), 1u);
         EXPECT_EQ(icons[0].rfind("ClothIcon gfx/TacticalIcons/Artifact_ToppledCastle.dds|2,3", 0), 0u) << icons[0];

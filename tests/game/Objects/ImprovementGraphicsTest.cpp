@@ -4,8 +4,15 @@
 #include "tests/game/Objects/ImprovementTestWorld.h"
 
 #include "engine/Core/SceneMatrix.h"
+#include "engine/SoundEmitter.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/ITileDesigns.h"
+#include "game/Objects/IQueuedEffectSpawner.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "platform/os/CrtRandom.h"
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +124,8 @@ TEST_F(ImprovementGraphicsTest, TheDesignAndIconFollowTheConstructionState)
     EXPECT_TRUE(Has(calls, "Create TACTICAL_ICON ImprovementIconNode7|Icon_Farm_Timber.png|"
                            "gfx/fx/fxo/tactical_icon_batch.fxo|100"));
     EXPECT_TRUE(Has(calls, "Attach ImprovementIconNode7|ImprovementNode7_TD_Farm_Timber"));
+    // The icon takes the relation colour: dark green without a player colour.
+    EXPECT_TRUE(Has(calls, "Colours ImprovementIconNode7|0,0.2,0,1"));
     EXPECT_EQ(farm.GetCurrentIcon(), "Icon_Farm_Timber.png");
 
     // A style without a construction design shows its finished design
@@ -319,6 +328,244 @@ TEST_F(ImprovementGraphicsTest, RemovingTheGraphicLetsGoOfEveryNode)
     ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
     Draw(farm);
     EXPECT_GT(m_Scene.m_Sink.GetLiveNodeCount(), 0);
+    farm.RemoveGraphic();
+    EXPECT_EQ(m_Scene.m_Sink.GetLiveNodeCount(), 0);
+}
+
+namespace
+{
+// The sounds the objects play without position (in view), in order.
+std::vector<std::string> g_PlayedSounds;
+
+class CFlatSoundRecorder : public CSoundEmitter
+{
+public:
+    void Play(const char*, uint32_t) override {}
+    void PlayFlat(const char* name, uint32_t) override { g_PlayedSounds.push_back(name); }
+    void SetPosition(float, float, float) override {}
+    void SetDistances(float, float) override {}
+    void Stop() override {}
+    void* GetHandle() const override { return const_cast<CFlatSoundRecorder*>(this); }
+};
+
+CSoundEmitter* MakeFlatSoundRecorder()
+{
+    return new CFlatSoundRecorder;
+}
+
+// Designs of the test's own: only the named ones exist, each with its effects.
+class CEffectDesigns : public ITileDesigns
+{
+public:
+    bool Exists(const char* name) const override { return name != nullptr && m_Effects.count(name) != 0; }
+    const std::vector<std::string>* GetAttachedEffects(const char* name) const override
+    {
+        const auto found = name != nullptr ? m_Effects.find(name) : m_Effects.end();
+        return found != m_Effects.end() ? &found->second : nullptr;
+    }
+
+    std::map<std::string, std::vector<std::string>> m_Effects;
+};
+
+// Records the triggers of every ambient start, one line per start.
+class CRecordingAmbientSpawner : public IQueuedEffectSpawner
+{
+public:
+    void SpawnEffect(const SQueuedEffect&, CDrawContext*) override {}
+    void SpawnAmbientEffects(const std::vector<std::string>& triggers, const float*, float, float,
+                             CAttachedEffectList& list) override
+    {
+        std::string line;
+        for (const std::string& trigger : triggers) {
+            line += (line.empty() ? "" : ",") + trigger;
+        }
+        m_Starts.push_back(line);
+        list.Add(EffectHandle(m_Starts.size()));
+    }
+
+    std::vector<std::string> m_Starts;
+};
+
+// A bare improvement (no type, no sounds) on tile (1, 1) of the mapper.
+CImprovement* MakeBareImprovement(CSectorMapper& mapper, int32_t id)
+{
+    CImprovement* improvement = new CImprovement(nullptr);
+    improvement->SetKeepAlive(0);
+    improvement->SetObjectID(id);
+    improvement->SetSectorMapper(&mapper);
+    improvement->SetTilePosition(1, 1, 0.0f, 0.0f, false);
+    return improvement;
+}
+} // namespace
+
+TEST_F(ImprovementGraphicsTest, APreviewHangsTheStateDesignInTheGivenSceneInTheOwnersBuildingColours)
+{
+    CFactionConfig* faction = new CFactionConfig();   // the player's reference alone keeps it
+    faction->SetKeepAlive(0);
+    faction->AddRef();
+    faction->SetField("BuildingPrimaryColor", "255, 0, 0");
+    faction->SetField("BuildingRoofColor", "0, 0, 255");
+    GetWorld()->GetPlayer(VIEWING_PLAYER)->SetFaction(faction, 0);
+    faction->Release();
+
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 1);
+    SSceneNodeRequest sceneRequest;
+    sceneRequest.name = "PreviewScene";
+    CSceneNode* scene = GetSceneSink().CreateNode(sceneRequest);
+    m_Scene.m_Sink.m_Calls.clear();
+    EXPECT_EQ(farm.CreatePreviewGraphic(scene), 1);
+    // No secondary colour in the faction: white.
+    EXPECT_EQ(m_Scene.m_Sink.m_Calls,
+              (std::vector<std::string>{"Create TILE_DESIGN ImprovementNodeTemp7|TD_Farm_Construction|"
+                                        "gfx/fx/fxo/OrvaneMergedTileDesign.fxo|1",
+                                        "Colours ImprovementNodeTemp7|1,0,0,1|1,1,1,1|0,0,1,1",
+                                        "Place ImprovementNodeTemp7|0,0,0",
+                                        "Attach PreviewScene|ImprovementNodeTemp7"}));
+    const auto* sceneNode = static_cast<const CSinkTestNode*>(scene);
+    ASSERT_EQ(sceneNode->m_Children.size(), 1u);
+    // At the scene's origin, turned as the improvement stands.
+    float expected[16];
+    BuildMapObjectMatrix(expected, 0.0f, 0.0f, HALF_PI, 0.0f, 0.0f, 0.0f);
+    ExpectMatrix(sceneNode->m_Children[0], expected);
+
+    // The finished design, in another scene; nothing on the map's root.
+    ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
+    m_Scene.m_Sink.m_Calls.clear();
+    EXPECT_EQ(farm.CreatePreviewGraphic(scene), 1);
+    EXPECT_EQ(m_Scene.m_Sink.CallsStartingWith("Create TILE_DESIGN ImprovementNodeTemp7|TD_Farm_Timber|").size(), 1u);
+    EXPECT_TRUE(m_Scene.m_Sink.GetRootNodes().empty());
+
+    // No scene, or no design: nothing made.
+    m_Scene.m_Sink.m_Calls.clear();
+    EXPECT_EQ(farm.CreatePreviewGraphic(nullptr), 0);
+    SmartPtr<CImprovement> bare(MakeBareImprovement(m_Mapper, 8));
+    EXPECT_EQ(bare->CreatePreviewGraphic(scene), 0);
+    EXPECT_TRUE(m_Scene.m_Sink.m_Calls.empty());
+    m_Scene.m_Sink.ReleaseNode(scene);
+    EXPECT_EQ(m_Scene.m_Sink.GetLiveNodeCount(), 0);
+}
+
+TEST_F(ImprovementGraphicsTest, APreviewWithoutAnOwnerFactionIsWhite)
+{
+    CImprovement& farm = MakeFarm("Stone", 2, 3, 0);
+    farm.SetOwner(-1);
+    SSceneNodeRequest sceneRequest;
+    sceneRequest.name = "PreviewScene";
+    CSceneNode* scene = GetSceneSink().CreateNode(sceneRequest);
+    EXPECT_EQ(farm.CreatePreviewGraphic(scene), 1);
+    EXPECT_TRUE(Has(m_Scene.m_Sink.m_Calls, "Colours ImprovementNodeTemp7|1,1,1,1|1,1,1,1|1,1,1,1"));
+    m_Scene.m_Sink.ReleaseNode(scene);
+}
+
+TEST_F(ImprovementGraphicsTest, ASelectionSoundIsPickedWithTheGamesGeneratorOrComesFromTheHub)
+{
+    SetSoundEmitterFactory(&MakeFlatSoundRecorder);
+    m_Mapper.SetViewRect(0, 800, 800, 0);
+    SmartPtr<CImprovement> farm(MakeBareImprovement(m_Mapper, 19));
+    const char* const sounds[] = {"Sfx_Farm_Select.ogg", "Sfx_Farm_Bell.ogg", "Sfx_Farm_Cow.ogg"};
+    for (const char* sound : sounds) {
+        farm->AddSelectionSound(sound);
+    }
+    for (uint32_t seed : {1u, 2u, 3u, 7u, 42u}) {
+        platform::CrtSrand(seed);
+        const int expected = platform::CrtRand() % 3;
+        platform::CrtSrand(seed);
+        g_PlayedSounds.clear();
+        EXPECT_EQ(farm->PlaySelectionSound(), 1);
+        EXPECT_EQ(g_PlayedSounds, std::vector<std::string>{sounds[expected]}) << "seed " << seed;
+    }
+
+    // A silent improvement of a city speaks with the hub's sound; a silent
+    // hub, a city without a hub or no city at all stay silent.
+    CImprovement* hub = MakeBareImprovement(m_Mapper, 20);   // the city holds the only reference
+    hub->AddSelectionSound("Sfx_Hub_Horn.ogg");
+    CCity* city = new CCity(9);
+    city->SetCityHub(hub);
+    GetWorld()->AddCity(city);
+    SmartPtr<CImprovement> silent(MakeBareImprovement(m_Mapper, 21));
+    silent->SetOwnerCity(9);
+    g_PlayedSounds.clear();
+    EXPECT_EQ(silent->PlaySelectionSound(), 1);
+    EXPECT_EQ(g_PlayedSounds, std::vector<std::string>{"Sfx_Hub_Horn.ogg"});
+
+    SmartPtr<CImprovement> silentHub(MakeBareImprovement(m_Mapper, 22));
+    silentHub->SetOwnerCity(10);
+    CCity* quietCity = new CCity(10);
+    quietCity->SetCityHub(silentHub.Get());
+    GetWorld()->AddCity(quietCity);
+    GetWorld()->AddCity(new CCity(11));
+    SmartPtr<CImprovement> homeless(MakeBareImprovement(m_Mapper, 23));
+    SmartPtr<CImprovement> hubless(MakeBareImprovement(m_Mapper, 24));
+    hubless->SetOwnerCity(11);
+    g_PlayedSounds.clear();
+    EXPECT_EQ(silentHub->PlaySelectionSound(), 0);
+    EXPECT_EQ(homeless->PlaySelectionSound(), 0);
+    EXPECT_EQ(hubless->PlaySelectionSound(), 0);
+    EXPECT_TRUE(g_PlayedSounds.empty());
+
+    // Without a sound system the pick is still made; nothing plays.
+    SetSoundEmitterFactory(nullptr);
+    SmartPtr<CImprovement> unheard(MakeBareImprovement(m_Mapper, 25));
+    unheard->AddSelectionSound("Sfx_Unheard.ogg");
+    EXPECT_EQ(unheard->PlaySelectionSound(), 1);
+    EXPECT_TRUE(g_PlayedSounds.empty());
+}
+
+TEST_F(ImprovementGraphicsTest, TheAttachedEffectsAreThoseOfTheStatesDesignAndFollowSight)
+{
+    CEffectDesigns designs;
+    designs.m_Effects["TD_Farm_Construction"] = {"Fx_Scaffold_Dust"};
+    designs.m_Effects["TD_Farm_Timber"] = {"Fx_Chimney_Smoke", "Fx_Banner"};
+    SetTileDesigns(&designs);
+    CRecordingAmbientSpawner spawner;
+    SetQueuedEffectSpawner(&spawner);
+
+    See(2, 3);
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+    farm.SetRegistered(true);
+    ASSERT_NE(farm.GetAmbientEffects(), nullptr);
+    EXPECT_EQ(*farm.GetAmbientEffects(), std::vector<std::string>{"Fx_Scaffold_Dust"});
+    Draw(farm);
+    // A finished farm starts its own design's effects, not the scaffold's again.
+    ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
+    Draw(farm);
+    EXPECT_EQ(spawner.m_Starts, (std::vector<std::string>{"Fx_Scaffold_Dust", "Fx_Chimney_Smoke,Fx_Banner"}));
+    EXPECT_TRUE(farm.AreAmbientEffectsActive());
+
+    // Out of sight they stop; the stone farm's design is unknown here: none.
+    m_Mapper.GetVisibilityGrid()->RemoveSightSource(2, 3, VIEWING_PLAYER, 900);
+    farm.UpdateFogLook();
+    EXPECT_FALSE(farm.AreAmbientEffectsActive());
+    farm.SetRegistered(false);
+    EXPECT_EQ(MakeFarm("Stone", 2, 3, 0).GetAmbientEffects(), nullptr);
+
+    SetQueuedEffectSpawner(nullptr);
+    SetTileDesigns(nullptr);
+}
+
+TEST_F(ImprovementGraphicsTest, ACompleteAttachedUpgradeStaysUnderTheOutpostsDesign)
+{
+    SmartPtr<CImprovementType> type;
+    type.Attach(FindImprovementTypeByName("Farmstead"));
+    SmartPtr<CImprovement> upgrade(new CImprovement(type.Get()));
+    upgrade->SetKeepAlive(0);
+    upgrade->SetObjectID(8);
+    upgrade->SetArtStyle("Stone");
+    upgrade->SetOwner(VIEWING_PLAYER);
+    upgrade->SetSectorMapper(&m_Mapper);
+    upgrade->SetTilePosition(2, 3, 0.0f, 0.0f, false);
+    ASSERT_EQ(upgrade->OnConstructionComplete(1, 0), 1);
+
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);   // unfinished: no icon, the design is the graphic
+    farm.AttachUpgrade(upgrade.Get());
+    Draw(farm);
+    SmartPtr<CSceneNode> graphic;
+    graphic.Attach(farm.GetGraphic());
+    ASSERT_TRUE(graphic);
+    const auto* design = static_cast<const CSinkTestNode*>(graphic.Get());
+    ASSERT_EQ(design->m_Children.size(), 1u);
+    EXPECT_STREQ(design->m_Children[0]->GetName(), "ImprovementNode8_TD_Farm_Stone");
+    graphic = SmartPtr<CSceneNode>();
     farm.RemoveGraphic();
     EXPECT_EQ(m_Scene.m_Sink.GetLiveNodeCount(), 0);
 }

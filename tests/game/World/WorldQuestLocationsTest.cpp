@@ -286,7 +286,7 @@ TEST_F(WorldQuestLocationsTest, GraphicsNameTheirNodesAndFollowTheQuest)
         location->BuildGraphic(nullptr);
         const CRecordingSceneSink& sink = scene.m_Sink;
         EXPECT_TRUE(HasCall(sink, "Create TILE_DESIGN QuestLocationNode12|QuestSite_Shrine|"
-                                  "gfx/fx/OrvaneMergedTileDesign.fxo|1"));
+                                  "gfx/fx/fxo/OrvaneMergedTileDesign.fxo|1"));
         EXPECT_TRUE(HasCall(sink, "Create TACTICAL_ICON QuestLocationIconNode12|" +
                                       std::string(CQuestLocation::DEFAULT_ICON) +
                                       "|gfx/fx/fxo/tactical_icon_batch.fxo|80"))
