@@ -41,6 +41,7 @@
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
@@ -301,6 +302,12 @@ private:
         CImprovement* improvement = m_World->CreateImprovement(&request);
         if (improvement == nullptr) {
             return false;
+        }
+        // The owner lists it, as loading a saved game does: the world's
+        // creation leaves that to its callers, and only listed improvements
+        // are saved.
+        if (CPlayer* owner = m_World->GetPlayer(0)) {
+            owner->AddImprovement(improvement, 1);
         }
         improvement->Release();
         return true;
