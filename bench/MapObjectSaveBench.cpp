@@ -6,7 +6,7 @@
 // - BM_SaveGame: one iteration writes the whole saved game (definitions,
 //   map, world values, every map-object section, players, roads) into a
 //   new memory archive. Reports the bytes, and the bytes of the map
-//   objects' sections (B6..B16 with the world props) alone.
+//   objects' sections (wildlands to roads, with the world props) alone.
 // - BM_LoadGame: one iteration reads those bytes back as a loaded game
 //   starts: the quick data (definitions, settings, map), a new sector
 //   mapper and the world's set-up over the map, then the world with the
