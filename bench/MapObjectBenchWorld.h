@@ -12,6 +12,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/BasicGameObjectFunctor.h"
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/DungeonType.h"
@@ -47,6 +48,7 @@
 #include "game/World/World.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +87,11 @@ public:
     // Reads the definitions and starts the game; Ready() tells.
     CMapObjectBenchWorld()
     {
+        // The game's log is off in a benchmark; SUNDERMOOR_BENCH_LOG names a
+        // file to write it to (to see what a run logs).
+        if (const char* log = std::getenv("SUNDERMOOR_BENCH_LOG")) {
+            SetDebugLogFile(log);
+        }
         if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
             return;
         }
@@ -107,6 +114,8 @@ public:
     ~CMapObjectBenchWorld()
     {
         if (m_World != nullptr) {
+            // The huts go with the game, before their types.
+            m_Huts.clear();
             EndHeadlessGame();
             m_WildlandsType.Reset();
             UnloadHeadlessDefinitions();
