@@ -9,9 +9,10 @@
 // objects (PurgeDestroyedMapObjects), the mountain rebuild of painted
 // terrain (RebuildMountains) and the game object manager's deletion of
 // destroyed objects (DeleteDestroyedGameObjects). Before each iteration,
-// untimed, the armies of five hut guardians are slain in turn (so that slots empty,
-// count down and respawn) and the lairs' upgrade countdowns are set back
-// (so that they stay lairs however many turns run).
+// untimed, the armies of five hut guardians are slain in turn (so that
+// slots empty, count down and respawn) and the lairs' upgrade countdowns
+// are set back (so that they stay lairs however many turns run). Each
+// step's share is reported as ms_huts, ms_purge, ms_terrain, ms_delete.
 
 #include "MapObjectBenchWorld.h"
 
