@@ -77,9 +77,11 @@ int CDungeonRoom::Load(CSaveArchive* archive)
     m_Level = level;
     m_TreasureCount = treasureCount;
     // Only the encounters drawn when the room was made can be handed out.
+    // A room without a definition is the check pass's scratch room, which
+    // draws nothing: it reads the record and has nothing to warn about.
     const int32_t drawn = int32_t(m_Encounters.size());
     m_EncounterCount = std::clamp(encounterCount, 0, drawn);
-    if (encounterCount != m_EncounterCount) {
+    if (encounterCount != m_EncounterCount && m_RoomDef != nullptr) {
         EchoDebugMessage("WARNING: CDungeonRoom::Load: %d encounters left, but the room drew %d; %d kept",
                          encounterCount, drawn, m_EncounterCount);
     }

@@ -183,6 +183,19 @@ void CWorld::EmptyObjectLists()
     }
     {
         CRecursiveLockGuard hold(UnitLock);
+        // Links first: an army's leader and its members hold each other, and
+        // a slain army has already left the object manager's lists, whose
+        // end of game would otherwise break the ring.
+        for (CWorldUnit* unit : Units) {
+            if (unit != nullptr) {
+                unit->DropObjectLinks();
+            }
+        }
+        for (CWorldUnit* boat : Boats) {
+            if (boat != nullptr) {
+                boat->DropObjectLinks();
+            }
+        }
         ReleaseAllUnlocked(Units);
         ReleaseAllUnlocked(Boats);
     }

@@ -143,6 +143,11 @@ int ReadWorldPropSection(CSaveArchive* archive, uint32_t mapWidth, uint32_t mapH
     return archive->HasError() ? 0 : 1;
 }
 
+// A replay reads the stream's bytes in place and never writes: it needs no
+// storage of its own. The default would allocate and clear a megabyte per
+// replay, once per world prop.
+constexpr size_t REPLAY_STORAGE_BYTES = 0;
+
 // An archive over the same bytes, placed at start; false when it cannot be.
 bool OpenReplayAt(CSaveArchive* archive, size_t start, CSaveArchive& replay)
 {
@@ -163,7 +168,8 @@ void ApplyObjectSections(CWorld& world, CSaveArchive* archive, const SWorldObjec
                          const std::vector<size_t>& starts)
 {
     for (size_t i = 0; i < count && i < starts.size(); ++i) {
-        CSaveArchive replay(sections[i].name, archive->GetVersion(), CSaveArchive::NO_BUILD_NUMBER, 0);
+        CSaveArchive replay(REPLAY_STORAGE_BYTES, CSaveArchive::DEFAULT_GROWTH_STEP, sections[i].name,
+                            archive->GetVersion(), CSaveArchive::NO_BUILD_NUMBER, 0);
         if (!OpenReplayAt(archive, starts[i], replay) || !sections[i].load(world, &replay, true)) {
             EchoDebugMessage("WARNING: CWorld::LoadGameWorld: the %s section could not be applied", sections[i].name);
         }
@@ -184,7 +190,8 @@ void ApplyWorldProps(CWorld& world, CSaveArchive* archive, const std::vector<SLo
                              loaded.name.c_str());
             continue;
         }
-        CSaveArchive replay("world prop", archive->GetVersion(), CSaveArchive::NO_BUILD_NUMBER, 0);
+        CSaveArchive replay(REPLAY_STORAGE_BYTES, CSaveArchive::DEFAULT_GROWTH_STEP, "world prop",
+                            archive->GetVersion(), CSaveArchive::NO_BUILD_NUMBER, 0);
         if (!OpenReplayAt(archive, loaded.recordStart, replay) || prop->Load(&replay) == 0) {
             EchoDebugMessage("WARNING: CWorld::LoadGameWorld: world prop '%s' not restored", loaded.name.c_str());
             prop->SetDestroyed(true, true);

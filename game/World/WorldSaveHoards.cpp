@@ -8,11 +8,14 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Game/ResourceHoard.h"
+#include "game/Objects/Improvement.h"
 #include "game/Map/MapData.h"
 #include "game/World/HoardSaveRecords.h"
 #include "game/World/World.h"
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -28,6 +31,57 @@ int RefuseHoardRecord(CSaveArchive* archive, const char* reason)
     archive->SetError(reason);
     return 0;
 }
+
+uint64_t HoardTileKey(int32_t x, int32_t y)
+{
+    return (uint64_t(uint32_t(x)) << 32) | uint64_t(uint32_t(y));
+}
+
+// The improvements saved over a hoard that have none yet, by tile in list
+// order: what CWorld::RelinkImprovementToHoard finds by a walk over every
+// improvement, found here once per section so that a section of many
+// hoards on a map of many improvements is not read in the product of both.
+class CHoardRelinkIndex
+{
+public:
+    explicit CHoardRelinkIndex(CWorld& world)
+    {
+        CRecursiveLockGuard hold(world.ImprovementLock);
+        for (CWorldMapObject* object : world.Improvements) {
+            CImprovement* improvement = dynamic_cast<CImprovement*>(object);
+            if (Waits(improvement)) {
+                m_Waiting[HoardTileKey(improvement->GetTileX(), improvement->GetTileY())].push_back(improvement);
+            }
+        }
+    }
+
+    // The first improvement on the hoard's tile that still waits takes it.
+    void Relink(CResourceHoard* hoard)
+    {
+        const auto found = m_Waiting.find(HoardTileKey(hoard->GetTileX(), hoard->GetTileY()));
+        if (found == m_Waiting.end()) {
+            return;
+        }
+        for (CImprovement* improvement : found->second) {
+            if (Waits(improvement)) {
+                improvement->SetResourceHoard(hoard);
+                return;
+            }
+        }
+    }
+
+private:
+    static bool Waits(const CImprovement* improvement)
+    {
+        return improvement != nullptr && !improvement->IsDestroyed() && improvement->PeekResourceHoard() == nullptr &&
+               !improvement->GetResourceHoardName().empty();
+    }
+
+    std::unordered_map<uint64_t, std::vector<CImprovement*>> m_Waiting;   // borrowed: the list holds them
+};
+
+int LoadHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bool apply, CResourceHoard** out,
+                    CHoardRelinkIndex* relink);
 
 int SaveHoardList(const std::vector<CResourceHoard*>& hoards, CRecursiveLock& lock, CSaveArchive* archive)
 {
@@ -65,30 +119,20 @@ int LoadHoardList(CWorld& world, CSaveArchive* archive, bool shard, bool apply)
     int32_t& counter = shard ? world.NextShardID : world.NextResourceHoardID;
     const int32_t nextId = counter;
     int ok = 1;
+    std::unique_ptr<CHoardRelinkIndex> relink;
+    if (apply) {
+        relink = std::make_unique<CHoardRelinkIndex>(world);
+    }
     for (int32_t i = 0; i < stored && ok != 0; ++i) {
-        ok = LoadResourceHoardRecord(world, archive, shard, apply, nullptr);
+        ok = LoadHoardRecord(world, archive, shard, apply, nullptr, relink.get());
     }
     if (apply) {
         counter = nextId;
     }
     return ok != 0 && !archive->HasError() ? 1 : 0;
 }
-} // namespace
-
-int SaveResourceHoardRecord(CSaveArchive* archive, CResourceHoard* hoard)
-{
-    if (archive == nullptr || hoard == nullptr) {
-        return 0;
-    }
-    archive->WriteString(hoard->GetResourceTypeName());
-    archive->WriteInt32(hoard->GetTileX());
-    archive->WriteInt32(hoard->GetTileY());
-    archive->WriteInt32(hoard->GetObjectID());
-    archive->WriteInt32(0);
-    return hoard->Save(archive) != 0 && !archive->HasError() ? 1 : 0;
-}
-
-int LoadResourceHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bool apply, CResourceHoard** out)
+int LoadHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bool apply, CResourceHoard** out,
+                    CHoardRelinkIndex* relink)
 {
     if (out != nullptr) {
         *out = nullptr;
@@ -144,13 +188,36 @@ int LoadResourceHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bo
     }
     // The record names no sector: the object is filed again at its tile.
     made->NotifyMapperMoved();
-    world.RelinkImprovementToHoard(made);
+    if (relink != nullptr) {
+        relink->Relink(made);
+    } else {
+        world.RelinkImprovementToHoard(made);
+    }
     if (out != nullptr) {
         *out = made;
     } else {
         made->Release();
     }
     return 1;
+}
+} // namespace
+
+int SaveResourceHoardRecord(CSaveArchive* archive, CResourceHoard* hoard)
+{
+    if (archive == nullptr || hoard == nullptr) {
+        return 0;
+    }
+    archive->WriteString(hoard->GetResourceTypeName());
+    archive->WriteInt32(hoard->GetTileX());
+    archive->WriteInt32(hoard->GetTileY());
+    archive->WriteInt32(hoard->GetObjectID());
+    archive->WriteInt32(0);
+    return hoard->Save(archive) != 0 && !archive->HasError() ? 1 : 0;
+}
+
+int LoadResourceHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bool apply, CResourceHoard** out)
+{
+    return LoadHoardRecord(world, archive, shard, apply, out, nullptr);
 }
 
 int SaveShardSection(const CWorld& world, CSaveArchive* archive)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The river pieces (B13): a count, then per piece its name, tile and river
@@ -36,17 +37,54 @@ int RefuseRivers(CSaveArchive* archive, const char* reason)
     return 0;
 }
 
-// The live piece on the tile, borrowed, or null.
-CRiverObject* FindPieceAtTile(CWorld& world, int32_t x, int32_t y)
+uint64_t RiverTileKey(int32_t x, int32_t y)
 {
-    CRecursiveLockGuard hold(world.RiverObjectLock);
-    for (CRiverObject* piece : world.RiverObjects) {
-        if (piece != nullptr && !piece->IsDestroyed() && piece->GetTileX() == x && piece->GetTileY() == y) {
-            return piece;
+    return (uint64_t(uint32_t(x)) << 32) | uint64_t(uint32_t(y));
+}
+
+// The live pieces by tile, borrowed: the first in list order on each tile.
+// Built once per section, so that each record finds its tile's piece
+// without a walk over every piece.
+class CRiverPieceIndex
+{
+public:
+    explicit CRiverPieceIndex(CWorld& world) : m_World(world)
+    {
+        CRecursiveLockGuard hold(world.RiverObjectLock);
+        for (size_t i = 0; i < world.RiverObjects.size(); ++i) {
+            Take(world.RiverObjects[i]);
+        }
+        m_Seen = world.RiverObjects.size();
+    }
+
+    // The live piece on the tile, or null.
+    CRiverObject* Find(int32_t x, int32_t y) const
+    {
+        const auto found = m_Pieces.find(RiverTileKey(x, y));
+        return found != m_Pieces.end() ? found->second : nullptr;
+    }
+
+    // Takes in the pieces listed since the last look.
+    void Refresh()
+    {
+        CRecursiveLockGuard hold(m_World.RiverObjectLock);
+        for (; m_Seen < m_World.RiverObjects.size(); ++m_Seen) {
+            Take(m_World.RiverObjects[m_Seen]);
         }
     }
-    return nullptr;
-}
+
+private:
+    void Take(CRiverObject* piece)
+    {
+        if (piece != nullptr && !piece->IsDestroyed()) {
+            m_Pieces.emplace(RiverTileKey(piece->GetTileX(), piece->GetTileY()), piece);
+        }
+    }
+
+    CWorld& m_World;
+    std::unordered_map<uint64_t, CRiverObject*> m_Pieces;
+    size_t m_Seen = 0;
+};
 } // namespace
 
 int SaveRiverSection(const CWorld& world, CSaveArchive* archive)
@@ -102,10 +140,11 @@ int LoadRiverSection(CWorld& world, CSaveArchive* archive, bool apply)
     if (!apply) {
         return 1;
     }
+    CRiverPieceIndex pieces(world);
     for (const SRiverRecord& record : records) {
         // The map's rivers may have made the piece already: it takes the
         // saved name and value.
-        if (CRiverObject* piece = FindPieceAtTile(world, record.x, record.y)) {
+        if (CRiverObject* piece = pieces.Find(record.x, record.y)) {
             if (!record.name.empty()) {
                 piece->SetName(record.name);
             }
@@ -114,6 +153,7 @@ int LoadRiverSection(CWorld& world, CSaveArchive* archive, bool apply)
         }
         world.CreateRiverObject(record.name.empty() ? nullptr : record.name.c_str(), record.x, record.y,
                                 record.riverValue);
+        pieces.Refresh();
     }
     return 1;
 }

@@ -36,6 +36,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -751,4 +752,63 @@ TEST_F(ResourceHoardTest, LoadedHoardsFindTheImprovementSavedOverThem)
     EXPECT_EQ(loaded->PeekResourceHoard(), back.Get());
     EXPECT_EQ(back->IsCoveredByImprovement(), 1);
     EXPECT_FALSE(back->IsRegistered());
+}
+
+TEST_F(ResourceHoardTest, EachLoadedHoardFindsTheImprovementOnItsOwnTile)
+{
+    // Hoards on mirrored tiles and one with no improvement over it; the
+    // improvements are loaded in the other order than the hoards.
+    const std::pair<int32_t, int32_t> tiles[] = {{3, 4}, {4, 3}, {6, 1}};
+    std::vector<SmartPtr<CImprovement>> mines;
+    for (const auto& [x, y] : tiles) {
+        CResourceHoard* hoard = Hoard("Resource_IronOre", x, y);
+        ASSERT_NE(hoard, nullptr);
+        if (x == 6) {
+            continue;
+        }
+        CImprovement* mine = new CImprovement(nullptr);
+        mine->SetKeepAlive(0);
+        mine->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        mine->SetResourceHoard(hoard);
+        mines.emplace_back(mine);
+    }
+    CSaveArchive out("relink", 300, CSaveArchive::NO_BUILD_NUMBER, 1);
+    for (auto mine = mines.rbegin(); mine != mines.rend(); ++mine) {
+        ASSERT_EQ((*mine)->Save(&out), 1);
+    }
+    ASSERT_EQ(SaveResourceHoardSection(*m_World, &out), 1);
+    mines.clear();
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(out.GetBuffer(&bytes, &length), 1);
+    const std::vector<uint8_t> saved(bytes, bytes + length);
+
+    m_World->Clear();
+    m_World->MapData = &m_Grid->Map();
+    m_Grid->Map().AddRef();
+    CSaveArchive in("relink", 300, CSaveArchive::NO_BUILD_NUMBER, 0);
+    ASSERT_EQ(in.OpenFromMemory(saved.data(), saved.size(), 0, 1), 1);
+    std::vector<CImprovement*> loaded;
+    for (int i = 0; i < 2; ++i) {
+        CImprovement* mine = new CImprovement(nullptr);
+        mine->SetKeepAlive(0);
+        ASSERT_EQ(mine->Load(&in), 1);
+        m_World->AddImprovement(mine);
+        loaded.push_back(mine);
+    }
+    ASSERT_EQ(LoadResourceHoardSection(*m_World, &in, true), 1);
+
+    ASSERT_EQ(m_World->GetNumResourceHoards(), 3);
+    for (CImprovement* mine : loaded) {
+        SCOPED_TRACE(std::to_string(mine->GetTileX()) + "," + std::to_string(mine->GetTileY()));
+        const CResourceHoard* hoard = mine->PeekResourceHoard();
+        ASSERT_NE(hoard, nullptr);
+        EXPECT_EQ(hoard->GetTileX(), mine->GetTileX());
+        EXPECT_EQ(hoard->GetTileY(), mine->GetTileY());
+        EXPECT_EQ(hoard->IsCoveredByImprovement(), 1);
+    }
+    SmartPtr<CResourceHoard> bare;
+    bare.Attach(m_World->FindResourceHoardAtTile(6, 1, false));
+    ASSERT_NE(bare.Get(), nullptr);
+    EXPECT_EQ(bare->IsCoveredByImprovement(), 0);
 }

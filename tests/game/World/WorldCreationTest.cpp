@@ -8,7 +8,9 @@
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Events/SpawnUnitPlacement.h"
 #include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/Player.h"
@@ -33,8 +35,12 @@ public:
     explicit CTestUnitOfClass(const SUnitConstruction& args)
         : CUnit(args.unitType, args.groupingType, args.formation)
     {
+        ++s_Live;
     }
+    ~CTestUnitOfClass() override { --s_Live; }
     EUnitClass GetUnitClass() const override { return Class; }
+    // The units of the class not yet freed.
+    static inline int32_t s_Live = 0;
     bool IsChampion() const override { return Class == UNIT_CLASS_CHAMPION || Class == UNIT_CLASS_NPC_CHAMP; }
 };
 
@@ -507,4 +513,28 @@ TEST_F(WorldCreationTest, MinorFactionOnWaterWithoutFoundingTileGetsNoCity)
               std::string::npos);
     EXPECT_EQ(m_World->GetNumCities(), 0);
     EXPECT_EQ(minor->GetNumCities(), 0u);
+}
+
+TEST_F(WorldCreationTest, AnArmySlainBeforeTheGameEndsIsFreedWithTheGame)
+{
+    using CCaravan = CTestUnitOfClass<UNIT_CLASS_CARAVAN>;
+    const int32_t live = CCaravan::s_Live;
+    CWorldUnit* leader = m_World->CreateCaravan(-1, "Leader", 1, 1, m_Soldier, 1, -1);
+    CWorldUnit* member = m_World->CreateCaravan(-1, "Member", 1, 1, m_Soldier, 1, -1);
+    ASSERT_TRUE(leader != nullptr && member != nullptr);
+    JoinUnitToArmy(dynamic_cast<CUnit*>(member), dynamic_cast<CUnit*>(leader));
+    ASSERT_TRUE(dynamic_cast<CUnit*>(member)->IsInArmy());
+    EXPECT_EQ(CCaravan::s_Live, live + 2);
+    // Slain in a battle: the object manager lets go of them after its
+    // passes, while the world's unit list still holds them.
+    for (CWorldUnit* unit : {leader, member}) {
+        unit->SetDestroyed(true, true);
+        unit->SetRegistered(false);
+        unit->Release();
+    }
+    for (int pass = 0; pass < 12; ++pass) {
+        DeleteDestroyedGameObjects();
+    }
+    m_World->Clear();
+    EXPECT_EQ(CCaravan::s_Live, live) << "the leader and its member, holding each other, were kept";
 }

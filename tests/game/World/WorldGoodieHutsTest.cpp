@@ -36,6 +36,11 @@ const char* const HUT_TYPES = "<GoodieHutTypes>"
 const char* const DUNGEON_TYPES = "<DungeonTypes><DungeonType InternalName='Cavern'><EntranceID>0</EntranceID>"
                                   "<Room><ID>0</ID><ExplorationCost>5</ExplorationCost><Link><ID>1</ID></Link></Room>"
                                   "<Room><ID>1</ID><ExplorationCost>5</ExplorationCost><Link><ID>0</ID></Link></Room>"
+                                  "</DungeonType>"
+                                  "<DungeonType InternalName='Deep'><EntranceID>0</EntranceID>"
+                                  "<Encounter InternalName='Bats'><UnitInstance InternalName='Bat'><UnitType>Bat"
+                                  "</UnitType></UnitInstance></Encounter>"
+                                  "<Room><ID>0</ID><ExplorationCost>3000</ExplorationCost></Room>"
                                   "</DungeonType></DungeonTypes>";
 
 // The world with an 8 by 8 map, the hut and dungeon factories and the test types.
@@ -235,6 +240,28 @@ TEST_F(WorldGoodieHutsTest, SectionsRoundTripAndAnUnknownHutTypeIsLeftOut)
     EXPECT_EQ(m_World->GetNumGoodieHuts(), 0);
     EXPECT_EQ(m_World->GetNumDungeons(), 1);
     EXPECT_EQ(log.Count("no goodie hut type 'Ruins'"), 2u);
+}
+
+TEST_F(WorldGoodieHutsTest, CheckingASavedDungeonWithEncountersLeftLogsNothing)
+{
+    SmartPtr<CDungeonType> deep;
+    deep.Attach(FindDungeonType("Deep"));
+    ASSERT_TRUE(deep);
+    platform::CrtSrand(11);
+    SmartPtr<CDungeon> dungeon;
+    dungeon.Attach(m_World->CreateDungeon(nullptr, 2, 2, deep.Get(), 0));
+    ASSERT_TRUE(dungeon);
+    ASSERT_GT(dungeon->GetRoom(0)->GetEncounterCount(), 0) << "the room must have encounters left";
+    const std::vector<uint8_t> bytes = SaveSections();
+
+    // The check pass reads the rooms through scratch rooms, which drew no
+    // encounters: a sound record is no cause for a warning.
+    CTestLog log;
+    CSaveArchive archive("hut sections", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+    ASSERT_EQ(LoadGoodieHutSection(*m_World, &archive, false), 1);
+    ASSERT_EQ(LoadDungeonSection(*m_World, &archive, false), 1);
+    EXPECT_EQ(log.Count("WARNING: "), 0u) << log.Read();
 }
 
 TEST_F(WorldGoodieHutsTest, HostileSavedRecordsAreRefusedWhole)

@@ -325,6 +325,36 @@ TEST_F(WorldTerrainObjects, HostileRiverSectionsAreRefusedWhole)
     }
 }
 
+TEST_F(WorldTerrainObjects, LoadedRiverPiecesNameThePiecesTheMapMadeAgain)
+{
+    LayRiver(5, 2, 4, 7);
+    m_World->RebuildRiverObjects();
+    for (CRiverObject* piece : m_World->RiverObjects) {
+        piece->SetName("Reach " + std::to_string(piece->GetTileY()));
+        piece->SetRiverValue(10 + piece->GetTileY());
+    }
+    const std::vector<uint8_t> saved = SaveRivers();
+    // The game is loaded: the map's rivers make fresh pieces first, beside
+    // the old ones, which are destroyed and must not take the records.
+    for (CRiverObject* piece : m_World->RiverObjects) {
+        piece->SetDestroyed(true, true);
+        piece->SetRegistered(false);
+    }
+    m_World->RebuildRiverObjects();
+    ASSERT_EQ(m_World->CountRiverObjects(), 3);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(LoadRivers(saved, true), 1);
+        EXPECT_EQ(m_World->CountRiverObjects(), 3) << "each record finds its tile's live piece";
+        for (const CRiverObject* piece : m_World->RiverObjects) {
+            if (!piece->IsDestroyed()) {
+                EXPECT_EQ(piece->GetName(), "Reach " + std::to_string(piece->GetTileY()));
+                EXPECT_EQ(piece->GetRiverValue(), 10 + piece->GetTileY());
+            }
+        }
+    }
+}
+
 TEST_F(WorldTerrainObjects, TerrainMakesItsMountainsAndForestsOnce)
 {
     CTerrainType* highlands = FindTerrainType("Terrain_Highlands");
