@@ -47,7 +47,7 @@ using TileSet = std::set<CGridPoint, SGridPointLess>;
 // object is filed under the sector of its tile and under its kind; queries
 // by tile, rectangle and radius touch only the sectors that overlap the
 // area. The mapper also owns the map's fog of war (visibility grid), its
-// territory grid (when given one), the selection, reserved tiles and
+// territory grid (tile owners and borders), the selection, reserved tiles and
 // per-tile grids of the game layer.
 //
 // References: each filing of an object (its sector list plus the
@@ -149,9 +149,9 @@ public:
     // Rebuilds the territory from the influence kinds' objects when a full
     // rebuild is due; true when the grid reports changed owners.
     virtual bool RebuildTerritory();
-    // Hands the influence to the territory grid when there is one and both
-    // |strength| and radius (in tiles) are above 0; then the territory needs
-    // a redraw and no full rebuild.
+    // Hands the influence to the territory grid when both |strength| and
+    // radius (in tiles) are above 0; then the territory needs a redraw and
+    // no full rebuild.
     virtual void AddTerritoryInfluence(int32_t tileX, int32_t tileY, int32_t owner, int32_t source, float strength,
                                        float radius);
     virtual void AddTerritoryInfluenceTiles(const std::vector<CGridPoint>& tiles, int32_t owner, int32_t source,
