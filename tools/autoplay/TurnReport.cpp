@@ -106,7 +106,12 @@ STurnReport MakeTurnReport(const CWorld& world)
             digest.Add(unit->GetTileY());
         }
     }
-    for (size_t index = 0; index < world.Players.size(); ++index) {
+    // Up to the last player slot in use: the empty slots after it own nothing.
+    size_t slots = world.Players.size();
+    while (slots > 0 && world.Players[slots - 1] == nullptr) {
+        --slots;
+    }
+    for (size_t index = 0; index < slots; ++index) {
         report.tilesOwned.push_back(world.Players[index] != nullptr ? world.CountTerritoryTiles(int32_t(index)) : 0);
     }
     if (const COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {

@@ -16,7 +16,8 @@ struct STurnReport
     int32_t players = 0;
     int32_t cities = 0;
     int32_t units = 0;
-    // World-map tiles owned, one entry per player slot in index order.
+    // World-map tiles owned, one entry per player slot in index order up to
+    // the last slot in use.
     std::vector<int32_t> tilesOwned;
     uint32_t digest = 0;
 };
