@@ -110,17 +110,19 @@ void CTerritoryGrid::ClearInfluences()
     }
 }
 
+bool CTerritoryGrid::IsInGrid(int32_t x, int32_t y) const
+{
+    return x >= 0 && y >= 0 && x < m_Width && y < m_Height && !m_Cells.empty();
+}
+
 const CTerritoryCell* CTerritoryGrid::GetCell(int32_t x, int32_t y) const
 {
-    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height || m_Cells.empty()) {
-        return nullptr;
-    }
-    return &m_Cells[size_t(x) * size_t(m_Height) + size_t(y)];
+    return IsInGrid(x, y) ? &m_Cells[size_t(x) * size_t(m_Height) + size_t(y)] : nullptr;
 }
 
 CTerritoryCell* CTerritoryGrid::FindCell(int32_t x, int32_t y)
 {
-    return const_cast<CTerritoryCell*>(GetCell(x, y));
+    return IsInGrid(x, y) ? &m_Cells[size_t(x) * size_t(m_Height) + size_t(y)] : nullptr;
 }
 
 int32_t CTerritoryGrid::GetTileOwner(int32_t x, int32_t y) const

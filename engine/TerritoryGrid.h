@@ -76,6 +76,7 @@ public:
     void ChainOutlinePoints(const CPolyline& points, std::vector<CPolyline>& out) const;
 
 private:
+    bool IsInGrid(int32_t x, int32_t y) const;
     CTerritoryCell* FindCell(int32_t x, int32_t y);
     void AddCellInfluence(int32_t x, int32_t y, int32_t owner, int32_t environment, float amount);
 

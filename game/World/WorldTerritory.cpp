@@ -95,7 +95,7 @@ int32_t CWorld::UpdateTerritoryOwnership()
         request.sectorTilesX = mapper->GetSectorWidth();
         request.sectorTilesY = mapper->GetSectorHeight();
         for (size_t index = 0; index < Players.size(); ++index) {
-            if (Players[index] == nullptr || IsLivingPlayer(Players[index]) == false) {
+            if (!IsLivingPlayer(Players[index])) {
                 continue;
             }
             STerritoryBorderPlayer player;

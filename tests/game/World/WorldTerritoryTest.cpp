@@ -2,11 +2,14 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/TerritoryGrid.h"
+#include "engine/IEffectManager.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/engine/SectorMapperTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
@@ -24,8 +27,9 @@ constexpr int32_t GRASSLAND = 2;
 
 // The program's world on a 12 x 12 land map (environment 0 everywhere) with
 // its sector mapper (sectors of 4 tiles), three players (the third the
-// wildlands player) and a recording scene sink, made before the map so the
-// map's border nodes go first.
+// wildlands player), the grassland environment with its change effect, a
+// recording effect manager and a recording scene sink, made before the map
+// so the map's border nodes go first.
 class WorldTerritoryTest : public ::testing::Test
 {
 protected:
@@ -49,10 +53,18 @@ protected:
         }
         m_World->LocalPlayerIndex = FOUNDER;
         m_World->WildlandsPlayerIndex = WILDLANDS;
+        DeleteAllEnvironmentTypes();
+        CEnvironmentType* grassland = FindOrCreateEnvironmentType("GrasslandEnvironment");
+        grassland->SetField("EnvironmentChangeEffect", "Fx_Greening");
+        grassland->Release();
+        FinishEnvironmentTypes();
+        SetEffectManager(&m_Effects);
     }
 
     void TearDown() override
     {
+        SetEffectManager(nullptr);
+        DeleteAllEnvironmentTypes();
         m_Sources.clear();
         DestroyWorldObject();
         DestroyWorldSectorMapper();
@@ -82,6 +94,7 @@ protected:
         return m_World->MapData->GetTileEnvironment(uint32_t(x), uint32_t(y));
     }
 
+    CRecordingPresentation m_Effects;
     CScopedRecordingSceneSink m_Sink;
     CTestGrid m_Grid;
     CWorld* m_World = nullptr;
@@ -94,6 +107,7 @@ TEST_F(WorldTerritoryTest, TerritoryFollowsACityFoundedAndRazed)
 {
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 0);   // nothing pending
 
+    m_World->MapData->SetTileEnvironment(5, 5, GRASSLAND);
     CTestMapObject* city = FoundCity(FOUNDER, 5, 5, 2, GRASSLAND);
     EXPECT_TRUE(m_Mapper->NeedsTerritoryRedraw());
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
@@ -105,6 +119,9 @@ TEST_F(WorldTerritoryTest, TerritoryFollowsACityFoundedAndRazed)
     // The land takes the founder's environment; the rest keeps its own.
     EXPECT_EQ(Environment(7, 3), GRASSLAND);
     EXPECT_EQ(Environment(8, 5), 0);
+    // Its change effect plays on every tile but the one already green.
+    EXPECT_EQ(m_Effects.Count("StartEffect"), 24u);
+    EXPECT_EQ(m_Effects.m_Calls[0].rfind("StartEffect Fx_Greening|", 0), 0u);
     // The founder's border is drawn; the map sections around are marked.
     ASSERT_EQ(m_World->MapData->GetTerritoryOutlines(FOUNDER)->size(), 1u);
     EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 1);
