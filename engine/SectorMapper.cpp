@@ -3,8 +3,8 @@
 #include "engine/AStarPathFinder.h"
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
-#include "engine/ITerritoryGrid.h"
 #include "engine/SceneNode.h"
+#include "engine/TerritoryGrid.h"
 #include "engine/TileVisibilityGrid.h"
 
 #include <atomic>
@@ -13,6 +13,8 @@
 
 namespace
 {
+// The territory grid's tile size until Initialize gives the map's.
+constexpr float DEFAULT_TILE_SCALE = 100.0f;
 // Floor division for a positive divisor: -1 / 100 is -1, not 0.
 int32_t FloorDivide(int32_t value, int32_t divisor)
 {
@@ -44,7 +46,9 @@ int32_t CSectorMapper::TruncateWorldCoordinate(float value)
     return int32_t(value);
 }
 
-CSectorMapper::CSectorMapper() : m_VisibilityGrid(std::make_unique<CTileVisibilityGrid>())
+CSectorMapper::CSectorMapper()
+    : m_VisibilityGrid(std::make_unique<CTileVisibilityGrid>()),
+      m_TerritoryGrid(std::make_unique<CTerritoryGrid>(DEFAULT_TILE_SCALE))
 {
 }
 
@@ -123,10 +127,8 @@ HRESULT CSectorMapper::Initialize(int32_t tileWidth, int32_t tileHeight, int32_t
     // A map the fog cannot cover plays without fog rather than failing;
     // the grid logged why.
     m_VisibilityGrid->Initialize(m_MapWidth, m_MapHeight, m_SectorWidth, m_SectorHeight);
-    if (m_TerritoryGrid != nullptr) {
-        m_TerritoryGrid->Resize(m_MapWidth, m_MapHeight);
-        m_TerritoryGrid->SetScale(float(m_TileWidth));
-    }
+    m_TerritoryGrid->Resize(m_MapWidth, m_MapHeight);
+    m_TerritoryGrid->SetScale(float(m_TileWidth));
     m_TileGrid.assign(size_t(m_MapWidth) * size_t(m_MapHeight), 0);
     m_TileSetGrid.clear();
     m_Initialized = true;

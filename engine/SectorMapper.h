@@ -22,7 +22,7 @@ class CSceneNode;
 class CTileVisibilityGrid;
 class IBasicGameObjectBaseFunctor;
 class IBasicGameObjectTileFunctor;
-class ITerritoryGrid;
+class CTerritoryGrid;
 
 // A point in world units on the map plane (x, y) with its height z: the
 // game objects' position type.
@@ -47,7 +47,7 @@ using TileSet = std::set<CGridPoint, SGridPointLess>;
 // object is filed under the sector of its tile and under its kind; queries
 // by tile, rectangle and radius touch only the sectors that overlap the
 // area. The mapper also owns the map's fog of war (visibility grid), its
-// territory grid (when given one), the selection, reserved tiles and
+// territory grid (tile owners and borders), the selection, reserved tiles and
 // per-tile grids of the game layer.
 //
 // References: each filing of an object (its sector list plus the
@@ -149,9 +149,9 @@ public:
     // Rebuilds the territory from the influence kinds' objects when a full
     // rebuild is due; true when the grid reports changed owners.
     virtual bool RebuildTerritory();
-    // Hands the influence to the territory grid when there is one and both
-    // |strength| and radius (in tiles) are above 0; then the territory needs
-    // a redraw and no full rebuild.
+    // Hands the influence to the territory grid when both |strength| and
+    // radius (in tiles) are above 0; then the territory needs a redraw and
+    // no full rebuild.
     virtual void AddTerritoryInfluence(int32_t tileX, int32_t tileY, int32_t owner, int32_t source, float strength,
                                        float radius);
     virtual void AddTerritoryInfluenceTiles(const std::vector<CGridPoint>& tiles, int32_t owner, int32_t source,
@@ -424,11 +424,10 @@ public:
     bool IsTileHiddenFromPlayer(int32_t x, int32_t y, int32_t player) const;
     bool IsPositionHiddenFromPlayer(const SMapPosition& position, int32_t player) const;
     bool IsTileExploredByPlayer(int32_t x, int32_t y, int32_t player) const;
-    // -1 for a negative tile or without a territory grid.
+    // -1 outside the map or for a tile nobody owns.
     int32_t GetTileOwner(int32_t x, int32_t y) const;
-    // Takes ownership; sized for the map now and at every Initialize.
-    void SetTerritoryGrid(std::unique_ptr<ITerritoryGrid> grid);
-    ITerritoryGrid* GetTerritoryGrid() const { return m_TerritoryGrid.get(); }
+    // Owned by the mapper, sized for the map at every Initialize; never null.
+    CTerritoryGrid* GetTerritoryGrid() const { return m_TerritoryGrid.get(); }
     // With changed 0 the grid's changed-cell list is emptied.
     void SetTerritoryOverlay(bool changed, bool fullRebuild);
     void SetTerritoryOverlaySuppressed(bool suppressed) { m_TerritoryOverlaySuppressed = suppressed; }
@@ -524,7 +523,7 @@ private:
     std::multimap<int32_t, std::pair<int32_t, int32_t>> m_UndiscoveredCounts;
 
     std::unique_ptr<CTileVisibilityGrid> m_VisibilityGrid;
-    std::unique_ptr<ITerritoryGrid> m_TerritoryGrid;
+    std::unique_ptr<CTerritoryGrid> m_TerritoryGrid;
     bool m_TerritoryFullRebuild = false;
     bool m_TerritoryChanged = false;
     bool m_TerritoryOverlaySuppressed = false;

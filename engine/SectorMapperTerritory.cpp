@@ -4,8 +4,8 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
-#include "engine/ITerritoryGrid.h"
 #include "engine/SceneNode.h"
+#include "engine/TerritoryGrid.h"
 #include "engine/TileVisibilityGrid.h"
 
 #include <cmath>
@@ -42,26 +42,14 @@ bool CSectorMapper::IsTileExploredByPlayer(int32_t x, int32_t y, int32_t player)
 
 int32_t CSectorMapper::GetTileOwner(int32_t x, int32_t y) const
 {
-    if (x < 0 || y < 0 || m_TerritoryGrid == nullptr) {
-        return -1;
-    }
     return m_TerritoryGrid->GetTileOwner(x, y);
-}
-
-void CSectorMapper::SetTerritoryGrid(std::unique_ptr<ITerritoryGrid> grid)
-{
-    m_TerritoryGrid = std::move(grid);
-    if (m_TerritoryGrid != nullptr) {
-        m_TerritoryGrid->Resize(m_MapWidth, m_MapHeight);
-        m_TerritoryGrid->SetScale(float(m_TileWidth));
-    }
 }
 
 void CSectorMapper::SetTerritoryOverlay(bool changed, bool fullRebuild)
 {
     m_TerritoryChanged = changed;
     m_TerritoryFullRebuild = fullRebuild;
-    if (!changed && m_TerritoryGrid != nullptr) {
+    if (!changed) {
         m_TerritoryGrid->ClearChangedCells();
     }
 }
@@ -69,7 +57,7 @@ void CSectorMapper::SetTerritoryOverlay(bool changed, bool fullRebuild)
 void CSectorMapper::AddTerritoryInfluence(int32_t tileX, int32_t tileY, int32_t owner, int32_t source,
                                           float strength, float radius)
 {
-    if (m_TerritoryGrid == nullptr || !(std::fabs(strength) > 0.0f) || !(radius > 0.0f)) {
+    if (!(std::fabs(strength) > 0.0f) || !(radius > 0.0f)) {
         return;
     }
     m_TerritoryGrid->AddInfluence(tileX, tileY, owner, source, strength, radius);
@@ -80,7 +68,7 @@ void CSectorMapper::AddTerritoryInfluence(int32_t tileX, int32_t tileY, int32_t 
 void CSectorMapper::AddTerritoryInfluenceTiles(const std::vector<CGridPoint>& tiles, int32_t owner, int32_t source,
                                                float strength)
 {
-    if (m_TerritoryGrid == nullptr || !(std::fabs(strength) > 0.0f)) {
+    if (!(std::fabs(strength) > 0.0f)) {
         return;
     }
     m_TerritoryGrid->AddInfluenceToTiles(tiles, owner, source, strength);
@@ -90,9 +78,6 @@ void CSectorMapper::AddTerritoryInfluenceTiles(const std::vector<CGridPoint>& ti
 
 bool CSectorMapper::RebuildTerritory()
 {
-    if (m_TerritoryGrid == nullptr) {
-        return false;
-    }
     if (m_TerritoryFullRebuild) {
         m_TerritoryGrid->ClearInfluences();
         if (m_InfluenceKinds.empty()) {

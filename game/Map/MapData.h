@@ -4,6 +4,7 @@
 #include "engine/Core/GridPoint.h"
 #include "game/Map/MapDataRecords.h"
 #include "game/Map/MapDirections.h"
+#include "game/Map/TerritoryOutline.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,8 @@ class CMapRiverData;
 class CMapTileGroup;
 class CMapTileInfo;
 class CSaveArchive;
+class CSceneNode;
+class CTerritoryGrid;
 class CTerrainType;
 struct SAStarNode;
 
@@ -662,6 +665,24 @@ public:
                                         int32_t toX, int32_t toY, int32_t direction, uint32_t flags,
                                         const SAStarNode* node);
 
+    // ---- Territory borders (MapDataTerritory.cpp) ----
+
+    // Marks the border flags of the map sections under the changed sectors,
+    // then rebuilds the closed outlines of every listed player from source
+    // (oriented, corners cut, closed, densified) and puts them in the scene
+    // as path lines in the player's colour. Sector indices that fall outside
+    // the map are passed over. 0 (nothing done) for a null source, else 1.
+    int32_t RebuildTerritoryOutlines(const CTerritoryGrid* source, const STerritoryBorderRequest& request);
+    // The player's outlines, an empty list when the player has none; null
+    // for an index that cannot name a player.
+    const std::vector<STerritoryOutline>* GetTerritoryOutlines(int32_t player);
+    // Players with an entry in the outline map.
+    size_t GetTerritoryOutlineOwnerCount() const { return m_TerritoryOutlines.size(); }
+    // The territory border change flag of a section, read and cleared by the
+    // graphics; 0 outside the section grid.
+    int32_t IsBorderSectionChanged(uint32_t sx, uint32_t sy) const;
+    void ClearBorderSectionChanged(uint32_t sx, uint32_t sy);
+
 private:
     struct STileModifierEntry
     {
@@ -830,4 +851,10 @@ private:
 
     // Game modifiers placed on single tiles, by key y * width + x.
     std::map<int32_t, STileModifierEntry> m_TileModifiers;
+
+    // Territory borders: the outlines per player index and the scene's
+    // path-line nodes drawing them (one reference each).
+    std::map<int32_t, std::vector<STerritoryOutline>> m_TerritoryOutlines;
+    std::vector<CSceneNode*> m_TerritoryBorderNodes;
+    void ReleaseTerritoryBorderNodes();
 };

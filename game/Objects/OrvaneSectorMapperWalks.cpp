@@ -3,7 +3,7 @@
 #include "engine/BasicGameObject.h"
 #include "engine/BasicGameObjectFunctor.h"
 #include "engine/Core/DebugLog.h"
-#include "engine/ITerritoryGrid.h"
+#include "engine/TerritoryGrid.h"
 #include "game/Objects/IWorldQueries.h"
 
 #include <cmath>
@@ -88,10 +88,7 @@ int32_t COrvaneSectorMapper::CollectFreeTiles(std::vector<CGridPoint>& out)
 
 bool COrvaneSectorMapper::RebuildTerritory()
 {
-    ITerritoryGrid* grid = GetTerritoryGrid();
-    if (grid == nullptr) {
-        return false;
-    }
+    CTerritoryGrid* grid = GetTerritoryGrid();
     if (IsTerritoryFullRebuild()) {
         grid->ClearInfluences();
         GetWorldQueries()->RefreshWildlandsInfluence();

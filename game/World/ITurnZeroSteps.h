@@ -3,7 +3,7 @@
 class CPlayer;
 
 // The steps of a new game's first turn that belong to other parts of the
-// world: the map-start placements, the territory, the units' sight, the
+// world: the map-start placements, the units' sight, the
 // players' and the map objects' own first-turn set-up, and the grid of tile
 // owners. Those parts install their answers; the default does nothing, so a
 // first turn without them only sets the starting relations and starts the
@@ -22,8 +22,6 @@ public:
     virtual void PlaceMapStartObjects(bool initialQuestLocations) { (void)initialQuestLocations; }
     // The world map data's set-up flag.
     virtual void SetMapSetUpFlag(bool on) { (void)on; }
-    // Territory overlay on, then the territory ownership.
-    virtual void UpdateTerritory() {}
     virtual void UpdateUnitSight() {}
     // The player's own first-turn step, with the dynasty spouse rule.
     virtual void RunPlayerTurnZero(CPlayer& player) { (void)player; }

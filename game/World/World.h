@@ -1284,6 +1284,25 @@ public:
 
     // ==== The world's remaining rules ====
     // ---- Territory ownership (WorldTerritory.cpp) ----
+    // Applies the territory grid's changed tiles once the world map's
+    // mapper has a territory change to draw: each changed tile takes its new
+    // owner's environment (with the environment's change effect) or has its
+    // shard re-evaluated, the map data marks the touched sections and
+    // rebuilds every player's border outlines, and the pending change ends.
+    // 0 when nothing was done (no mapper, no pending change), else 1.
+    // Game thread only.
+    int32_t UpdateTerritoryOwnership();
+    // The shard on the tile takes the shard type of the environment (-1: the
+    // tile's own; a major faction's player: its faction's environment).
+    // ExchangeShardForEnvironment's answer; 0 without a shard there.
+    int32_t RefreshShardEnvironment(int32_t x, int32_t y, int32_t playerIndex, int32_t environment);
+    // After the border display settings changed: the territory is redrawn.
+    void RefreshTerritoryDisplay();
+    // The whole territory again from every influence source (the first
+    // turn, a loaded game), then UpdateTerritoryOwnership.
+    int32_t RebuildTerritoryOwnership();
+    // Tiles of the world map the player owns; 0 without a world mapper.
+    int32_t CountTerritoryTiles(int32_t playerIndex) const;
     // ---- Removing objects, purging the lists and killing a player (WorldRemoveObjects.cpp, WorldPurge.cpp,
     // WorldKillPlayer.cpp), unit lookups (WorldUnitLookups.cpp) ----
     // ---- Map-start placements, random placement and spawn ratings (WorldMapStart.cpp, WorldRandomPlacement.cpp,

@@ -513,6 +513,7 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     // The wildlands areas find their objects again and claim their land.
     RecollectWildlandsObjects();
     ApplyWildlandsTerritory(0);
+    RebuildTerritoryOwnership();
 
     IsLoadingGame = 0;
     for (CPlayer* player : Players) {

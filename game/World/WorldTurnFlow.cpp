@@ -132,8 +132,9 @@ void CWorld::EndTurn()
         return;
     }
 
-    // TODO: the territory ownership update runs here once territory exists;
-    // the second end-of-turn step of the game modifiers follows the refreshes.
+    UpdateTerritoryOwnership();
+    // TODO: the second end-of-turn step of the game modifiers follows the
+    // refreshes.
     GetTurnFlowServices().OnTurnEnded();
 
     WorldReady = 0;

@@ -73,7 +73,7 @@ void CWorld::OnTurnZero()
     steps.PlaceMapStartObjects(gameType != IGameContext::GAME_CAMPAIGN &&
                                gameType != IGameContext::GAME_NETWORKED);
     steps.SetMapSetUpFlag(true);
-    steps.UpdateTerritory();
+    RebuildTerritoryOwnership();
     steps.UpdateUnitSight();
     if (gameType != IGameContext::GAME_EDITOR) {
         for (CPlayer* player : Players) {

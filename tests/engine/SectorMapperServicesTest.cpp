@@ -2,9 +2,9 @@
 
 #include "engine/BasicGameObjectFunctor.h"
 #include "engine/Core/CoreRefCount.h"
-#include "engine/ITerritoryGrid.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorDistanceOrder.h"
+#include "engine/TerritoryGrid.h"
 #include "engine/TileVisibilityGrid.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/SectorMapperTestSupport.h"
@@ -31,33 +31,6 @@ public:
     bool TestTile(int32_t x, int32_t y) override { return m_Passing.count({x, y}) != 0; }
 
     std::set<std::pair<int32_t, int32_t>> m_Passing;
-};
-
-// Records the influence handed to it; reports changes when told to.
-class CRecordingTerritoryGrid : public ITerritoryGrid
-{
-public:
-    void Resize(int32_t width, int32_t height) override { m_Calls += "Resize " + std::to_string(width) + ";"; }
-    void SetScale(float scale) override {}
-    void ClearInfluences() override { m_Calls += "Clear;"; }
-    int32_t AddInfluence(int32_t x, int32_t y, int32_t owner, int32_t source, float strength, float radius) override
-    {
-        m_Calls += "Add " + std::to_string(x) + "," + std::to_string(y) + " p" + std::to_string(owner) + ";";
-        return 1;
-    }
-    int32_t AddInfluenceToTiles(const std::vector<CGridPoint>& tiles, int32_t owner, int32_t source,
-                                float strength) override
-    {
-        m_Calls += "Tiles " + std::to_string(tiles.size()) + ";";
-        return tiles.empty() ? 0 : 1;
-    }
-    bool HasChanges() override { return m_Changes; }
-    void ClearChangedCells() override { m_Calls += "ClearChanged;"; }
-    void RebuildBorderEdges() override { m_Calls += "Borders;"; }
-    int32_t GetTileOwner(int32_t x, int32_t y) const override { return x == 1 && y == 1 ? 3 : -1; }
-
-    std::string m_Calls;
-    bool m_Changes = true;
 };
 
 // A node that keeps only its name.
@@ -232,12 +205,8 @@ TEST_F(SectorMapperServices, HiddenFlagsFollowTheVisibilityGrid)
 
 TEST_F(SectorMapperServices, TerritoryRebuildsFromInfluenceKinds)
 {
-    EXPECT_FALSE(m_Mapper.RebuildTerritory());   // no grid
+    EXPECT_FALSE(m_Mapper.RebuildTerritory());   // nothing changed yet
     EXPECT_EQ(m_Mapper.GetTileOwner(1, 1), -1);
-    auto owned = std::make_unique<CRecordingTerritoryGrid>();
-    CRecordingTerritoryGrid* grid = owned.get();
-    m_Mapper.SetTerritoryGrid(std::move(owned));
-    EXPECT_EQ(m_Mapper.GetTileOwner(1, 1), 3);
     EXPECT_EQ(m_Mapper.GetTileOwner(-1, 1), -1);
     m_Mapper.RegisterInfluenceKind(14);
 
@@ -249,32 +218,34 @@ TEST_F(SectorMapperServices, TerritoryRebuildsFromInfluenceKinds)
         return object;
     };
     influence(14, 1, 3, 4, 2);
-    influence(14, -1, 5, 5, 2);      // no owner
-    influence(2, 1, 6, 6, 2);        // not an influence kind
-    influence(14, 1, 7, 7, 0);       // no radius
-    CTestMapObject* crazy = influence(14, 2, 8, 8, 1001);
+    influence(14, -1, 20, 20, 2);    // no owner
+    influence(2, 2, 30, 30, 2);      // not an influence kind
+    influence(14, 3, 40, 40, 0);     // no radius
+    CTestMapObject* crazy = influence(14, 2, 50, 50, 1001);
     crazy->SetName("Wild");
-    influence(14, 1, 9, 9, 2)->WriteFlag(CBasicGameObject::FLAG_DESTROYED, true);
+    influence(14, 4, 10, 10, 2)->WriteFlag(CBasicGameObject::FLAG_DESTROYED, true);
 
     CTestLog log;
-    grid->m_Calls.clear();
     m_Mapper.SetTerritoryOverlay(true, true);
     EXPECT_TRUE(m_Mapper.RebuildTerritory());
-    EXPECT_EQ(grid->m_Calls, "Clear;Add 3,4 p1;Borders;");
     EXPECT_EQ(log.Count("Your game is about to hang...Object had crazy radius: Wild"), 1u);
+    std::set<int32_t> owners;
+    m_Mapper.GetTerritoryGrid()->CollectOwnersInRect(owners, 0, 0, 63, 63);
+    EXPECT_EQ(owners, std::set<int32_t>{1});
+    EXPECT_EQ(m_Mapper.GetTileOwner(5, 6), 1);
+    EXPECT_EQ(m_Mapper.GetTileOwner(6, 6), -1);
 
-    grid->m_Changes = false;
-    grid->m_Calls.clear();
+    m_Mapper.SetTerritoryOverlay(false, false);   // empties the changed cells
+    EXPECT_TRUE(m_Mapper.GetTerritoryGrid()->GetChangedCells().empty());
     m_Mapper.AddTerritoryInfluence(1, 1, 0, -1, 0.0f, 3.0f);   // no strength: dropped
-    EXPECT_EQ(grid->m_Calls, "");
-    m_Mapper.AddTerritoryInfluence(1, 1, 0, -1, -2.0f, 3.0f);   // a withdrawal goes through
+    EXPECT_FALSE(m_Mapper.NeedsTerritoryRedraw());
+    m_Mapper.AddTerritoryInfluence(3, 4, 1, -1, -5.0f, 2.0f);   // a withdrawal goes through
+    EXPECT_EQ(m_Mapper.GetTileOwner(3, 4), -1);
     EXPECT_FALSE(m_Mapper.IsTerritoryFullRebuild());
     EXPECT_TRUE(m_Mapper.NeedsTerritoryRedraw());
     m_Mapper.SetTerritoryOverlaySuppressed(true);
     EXPECT_FALSE(m_Mapper.NeedsTerritoryRedraw());
-    EXPECT_FALSE(m_Mapper.RebuildTerritory());
-    m_Mapper.SetTerritoryOverlay(false, false);
-    EXPECT_EQ(grid->m_Calls, "Add 1,1 p0;ClearChanged;");
+    EXPECT_TRUE(m_Mapper.RebuildTerritory());   // the withdrawal's cells
 }
 
 TEST_F(SectorMapperServices, SectorNodesAreNamedAndReferenced)

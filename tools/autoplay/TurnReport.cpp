@@ -1,7 +1,10 @@
 #include "TurnReport.h"
 #include "MapObjectCounts.h"
 
+#include "engine/TerritoryGrid.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/City/City.h"
 #include "game/Player/HistoryLog.h"
 #include "game/Player/HistoryLogEntry.h"
@@ -103,6 +106,22 @@ STurnReport MakeTurnReport(const CWorld& world)
             digest.Add(unit->GetTileY());
         }
     }
+    // Up to the last player slot in use: the empty slots after it own nothing.
+    size_t slots = world.Players.size();
+    while (slots > 0 && world.Players[slots - 1] == nullptr) {
+        --slots;
+    }
+    for (size_t index = 0; index < slots; ++index) {
+        report.tilesOwned.push_back(world.Players[index] != nullptr ? world.CountTerritoryTiles(int32_t(index)) : 0);
+    }
+    if (const COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+        const CTerritoryGrid* territory = mapper->GetTerritoryGrid();
+        for (int32_t x = 0; x < territory->GetWidth(); ++x) {
+            for (int32_t y = 0; y < territory->GetHeight(); ++y) {
+                digest.Add(territory->GetTileOwner(x, y));
+            }
+        }
+    }
     int32_t counts[SMapObjectCounts::COUNT];
     CountMapObjects(world).GetValues(counts);
     for (int32_t count : counts) {
@@ -114,9 +133,17 @@ STurnReport MakeTurnReport(const CWorld& world)
 
 std::string FormatTurnLine(const STurnReport& report, uint32_t milliseconds)
 {
-    char line[160];
-    std::snprintf(line, sizeof(line), "turn %d: %" PRIu32 " ms, players %d, cities %d, units %d, state %08" PRIx32,
-                  int(report.turn), milliseconds, int(report.players), int(report.cities), int(report.units),
-                  report.digest);
-    return line;
+    char head[128];
+    std::snprintf(head, sizeof(head), "turn %d: %" PRIu32 " ms, players %d, cities %d, units %d, tiles ",
+                  int(report.turn), milliseconds, int(report.players), int(report.cities), int(report.units));
+    std::string line = head;
+    for (size_t index = 0; index < report.tilesOwned.size(); ++index) {
+        line += (index == 0 ? "" : "/") + std::to_string(report.tilesOwned[index]);
+    }
+    if (report.tilesOwned.empty()) {
+        line += "-";
+    }
+    char state[32];
+    std::snprintf(state, sizeof(state), ", state %08" PRIx32, report.digest);
+    return line + state;
 }

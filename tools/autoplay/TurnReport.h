@@ -2,23 +2,27 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CWorld;
 
 // What autoplay prints of the world after a turn: the counts of living
 // players, cities and units, and a digest of the state that later turns
-// depend on (every player's history log among them), so two runs can be
-// compared line by line without the milliseconds.
+// depend on (every player's history log and every tile's owner among
+// them), so two runs can be compared line by line without the milliseconds.
 struct STurnReport
 {
     int32_t turn = 0;
     int32_t players = 0;
     int32_t cities = 0;
     int32_t units = 0;
+    // World-map tiles owned, one entry per player slot in index order up to
+    // the last slot in use.
+    std::vector<int32_t> tilesOwned;
     uint32_t digest = 0;
 };
 
 STurnReport MakeTurnReport(const CWorld& world);
 
-// "turn 4: 12 ms, players 3, cities 3, units 6, state 1a2b3c4d".
+// "turn 4: 12 ms, players 3, cities 3, units 6, tiles 25/0/9, state 1a2b3c4d".
 std::string FormatTurnLine(const STurnReport& report, uint32_t milliseconds);

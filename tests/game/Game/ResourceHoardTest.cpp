@@ -3,12 +3,12 @@
 
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/RecordingSceneSink.h"
+#include "tests/engine/TerritoryTestSupport.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/World/WorldTestSupport.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/ITerritoryGrid.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/ImprovementType.h"
@@ -43,23 +43,6 @@ namespace
 {
 constexpr int32_t LOCAL = 0;
 constexpr int32_t RIVAL = 1;
-
-// Every tile of the map belongs to one player.
-class COwnedTerritory : public ITerritoryGrid
-{
-public:
-    void Resize(int32_t, int32_t) override {}
-    void SetScale(float) override {}
-    void ClearInfluences() override {}
-    int32_t AddInfluence(int32_t, int32_t, int32_t, int32_t, float, float) override { return 1; }
-    int32_t AddInfluenceToTiles(const std::vector<CGridPoint>&, int32_t, int32_t, float) override { return 1; }
-    bool HasChanges() override { return false; }
-    void ClearChangedCells() override {}
-    void RebuildBorderEdges() override {}
-    int32_t GetTileOwner(int32_t, int32_t) const override { return m_Owner; }
-
-    int32_t m_Owner = LOCAL;
-};
 
 const char* const RESOURCE_XML = R"(<ResourceTypes>
 <ResourceType InternalName="Resource_IronOre"><Type>IronOre</Type><DisplayName>Iron Ore</DisplayName>
@@ -98,9 +81,7 @@ protected:
         m_World->MapData = &m_Grid->Map();
         m_Mapper = CreateWorldSectorMapper(100, 4, 2, 2);
         ASSERT_NE(m_Mapper, nullptr);
-        auto territory = std::make_unique<COwnedTerritory>();
-        m_Territory = territory.get();
-        m_Mapper->SetTerritoryGrid(std::move(territory));
+        ClaimWholeGrid(*m_Mapper->GetTerritoryGrid(), LOCAL);
         RegisterResourceHoardFactory();
         ASSERT_EQ(m_World->AddPlayer(new CPlayer()), LOCAL);
         ASSERT_EQ(m_World->AddPlayer(new CPlayer()), RIVAL);
@@ -164,7 +145,6 @@ protected:
 
     std::unique_ptr<CTestGrid> m_Grid;
     COrvaneSectorMapper* m_Mapper = nullptr;
-    COwnedTerritory* m_Territory = nullptr;
     CScopedRecordingSceneSink m_Scene;
     DataDefFactoryFn m_PreviousFactory = nullptr;
 };
@@ -402,12 +382,12 @@ TEST_F(ResourceHoardTest, ActionsLoreRazeThroughAnEventAndBuildRefusals)
     EXPECT_EQ(ore->PerformAction(7, LOCAL), 0);
 
     // A player who does not own the tile razes nothing.
-    m_Territory->m_Owner = RIVAL;
+    ClaimWholeGrid(*m_Mapper->GetTerritoryGrid(), RIVAL);
     EXPECT_EQ(ore->PerformAction(CResourceHoard::ACTION_RAZE, LOCAL), 0);
     EXPECT_FALSE(ore->IsDestroyed());
     // No harvest building on another's land, nor without an improvement type.
     EXPECT_EQ(ore->PerformAction(CResourceHoard::ACTION_BUILD_IMPROVEMENT, LOCAL), 0);
-    m_Territory->m_Owner = LOCAL;
+    ClaimWholeGrid(*m_Mapper->GetTerritoryGrid(), LOCAL);
     EXPECT_EQ(ore->PerformAction(CResourceHoard::ACTION_BUILD_IMPROVEMENT, LOCAL), 0);
 
     // The raze the event carries: only the owner's takes the hoard away.

@@ -2,7 +2,6 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectPlayerQueries.h"
-#include "engine/ITerritoryGrid.h"
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/DataDefTypeRegistry.h"
@@ -15,6 +14,7 @@
 #include "game/Objects/QuickMove.h"
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
+#include "../../engine/TerritoryTestSupport.h"
 #include "../Map/MapTestTerrain.h"
 
 #include <gtest/gtest.h>
@@ -64,25 +64,6 @@ public:
     bool m_NoTerrain = false;
     int32_t m_Modifiers = 0;
     float m_Multiplier = 1.0f;
-};
-
-// Every tile belongs to one owner.
-class COneOwnerTerritory : public ITerritoryGrid
-{
-public:
-    explicit COneOwnerTerritory(int32_t owner) : m_Owner(owner) {}
-    void Resize(int32_t, int32_t) override {}
-    void SetScale(float) override {}
-    void ClearInfluences() override {}
-    int32_t AddInfluence(int32_t, int32_t, int32_t, int32_t, float, float) override { return 1; }
-    int32_t AddInfluenceToTiles(const std::vector<CGridPoint>&, int32_t, int32_t, float) override { return 1; }
-    bool HasChanges() override { return false; }
-    void ClearChangedCells() override {}
-    void RebuildBorderEdges() override {}
-    int32_t GetTileOwner(int32_t, int32_t) const override { return m_Owner; }
-
-private:
-    int32_t m_Owner;
 };
 
 // The test's player plays on this machine, so its objects are never hidden.
@@ -386,7 +367,7 @@ TEST_F(MobileObjectTest, WorldTileMovementCost)
         {"negative modifier costs 1", true, false, false, false, 1, -2.0f, 1},
         {"multiplier without modifiers ignored", false, false, false, false, 0, 3.0f, 8},
     };
-    m_Mapper.SetTerritoryGrid(std::make_unique<COneOwnerTerritory>(ENEMY));
+    ClaimWholeGrid(*m_Mapper.GetTerritoryGrid(), ENEMY);
     SmartPtr<CMobileGameObject> unit = MakeUnit(0, 0, 8);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,8 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/ITerritoryGrid.h"
+#include "engine/TerritoryGrid.h"
+#include "tests/engine/TerritoryTestSupport.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
@@ -88,31 +89,6 @@ public:
 private:
     std::string m_Name;
     std::vector<SMoveDelivery>& m_Deliveries;
-};
-
-// Remembers the influence handed to it; reports changes as told.
-class CRecordingTerritory : public ITerritoryGrid
-{
-public:
-    void Resize(int32_t, int32_t) override {}
-    void SetScale(float) override {}
-    void ClearInfluences() override { ++m_Clears; }
-    int32_t AddInfluence(int32_t x, int32_t, int32_t owner, int32_t, float, float radius) override
-    {
-        m_Influences.push_back({x, owner, radius});
-        return 1;
-    }
-    int32_t AddInfluenceToTiles(const std::vector<CGridPoint>&, int32_t, int32_t, float) override { return 1; }
-    bool HasChanges() override { return m_Changes; }
-    void ClearChangedCells() override {}
-    void RebuildBorderEdges() override { ++m_BorderRebuilds; }
-    int32_t GetTileOwner(int32_t, int32_t) const override { return -1; }
-
-    struct SInfluence { int32_t x; int32_t owner; float radius; };
-    std::vector<SInfluence> m_Influences;
-    int m_Clears = 0;
-    int m_BorderRebuilds = 0;
-    bool m_Changes = true;
 };
 
 // The city-site overlay: refuses the tiles in m_Refused, has a texture for
@@ -430,12 +406,10 @@ TEST_F(COrvaneSectorMapperTest, QuadrantMarks)
 TEST_F(COrvaneSectorMapperTest, TerritorySkipsCrazyRadius)
 {
     CTestLog log;
-    auto territory = std::make_unique<CRecordingTerritory>();
-    CRecordingTerritory* grid = territory.get();
-    m_Mapper.SetTerritoryGrid(std::move(territory));
+    CTerritoryGrid* grid = m_Mapper.GetTerritoryGrid();
     m_Mapper.RegisterInfluenceKind(GAME_OBJECT_KIND_CITY_TILE);
     struct SCase { int32_t x; int32_t owner; int32_t radius; bool influence; };
-    const SCase cases[] = {{1, 1, 1000, true}, {2, 1, 1001, true}, {3, -1, 2, true}, {4, 1, 2, false}};
+    const SCase cases[] = {{1, 1, 1000, true}, {5, 2, 1001, true}, {3, -1, 2, true}, {4, 3, 2, false}};
     std::vector<SmartPtr<CTestSelectable>> objects;
     for (const SCase& c : cases) {
         objects.push_back(Place(GAME_OBJECT_KIND_CITY_TILE, c.owner, c.x, 0));
@@ -444,20 +418,20 @@ TEST_F(COrvaneSectorMapperTest, TerritorySkipsCrazyRadius)
         objects.back()->SetInfluenceStrength(2.0f);
         objects.back()->SetExertsInfluence(c.influence);
     }
-    grid->m_Influences.clear();
     m_Mapper.SetTerritoryOverlay(true, true);
     EXPECT_TRUE(m_Mapper.RebuildTerritory());
-    ASSERT_EQ(grid->m_Influences.size(), 1u);
-    EXPECT_EQ(grid->m_Influences[0].x, 1);
-    EXPECT_FLOAT_EQ(grid->m_Influences[0].radius, 1000.0f);
-    EXPECT_EQ(log.Count("Your game is about to hang...Object had crazy radius: Tile2"), 1u);
-    EXPECT_EQ(grid->m_Clears, 1);
+    // Only the first source counts: its huge radius, capped by the map,
+    // claims the whole map for player 1.
+    EXPECT_EQ(grid->GetTileOwner(1, 0), 1);
+    EXPECT_EQ(grid->GetTileOwner(5, 0), 1);
+    EXPECT_EQ(grid->GetTileOwner(grid->GetWidth() - 1, grid->GetHeight() - 1), 1);
+    EXPECT_EQ(log.Count("Your game is about to hang...Object had crazy radius: Tile5"), 1u);
     EXPECT_EQ(m_World.m_WildlandsRefreshes, 1);
-    EXPECT_EQ(grid->m_BorderRebuilds, 1);
+    EXPECT_EQ(grid->GetCell(0, 0)->GetBorderEdges(), 12u);   // the map's edge on two sides
 
-    grid->m_Changes = false;
+    // Nothing pending once the overlay is cleared.
+    m_Mapper.SetTerritoryOverlay(false, false);
     EXPECT_FALSE(m_Mapper.RebuildTerritory());
-    EXPECT_EQ(grid->m_BorderRebuilds, 1);
 }
 
 TEST_F(COrvaneSectorMapperTest, JoinsALeaderWithRoomElseAFreeUnit)

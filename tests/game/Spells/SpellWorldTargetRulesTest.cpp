@@ -83,10 +83,9 @@ protected:
         for (CUnit* unit : {caster.get(), friendUnit.get(), enemy.get(), peaceUnit.get(), hero.get()}) {
             m_World->AddUnit(unit);
         }
-        CSmallWorldTerritory& territory = DrawTerritory();
-        territory.m_Owners[{4, 4}] = CASTER_PLAYER;
-        territory.m_Owners[{5, 5}] = CASTER_PLAYER;
-        territory.m_Owners[{7, 5}] = ENEMY_PLAYER;
+        OwnTile(4, 4, CASTER_PLAYER);
+        OwnTile(5, 5, CASTER_PLAYER);
+        OwnTile(7, 5, ENEMY_PLAYER);
         // A unit waiting out a cast time is a caster to interrupt.
         peaceUnit->BeginChannelling(2, nullptr);
         ASSERT_EQ(enemy->AddTemporaryModifier(Instance("Unit", "ProtectFromSpells", "Ward").Get()), 1);

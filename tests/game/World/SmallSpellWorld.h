@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/Core/ProcessManager.h"
-#include "engine/ITerritoryGrid.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
+#include "engine/TerritoryGrid.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
@@ -15,6 +15,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
+#include "tests/engine/TerritoryTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Objects/ImprovementTestTypes.h"
 #include "tests/game/Objects/UnitPtr.h"
@@ -44,27 +45,6 @@ public:
 private:
     bool m_Champion;
     bool m_Sovereign;
-};
-
-// Territory drawn tile by tile by the test; every other tile is nobody's.
-class CSmallWorldTerritory : public ITerritoryGrid
-{
-public:
-    void Resize(int32_t, int32_t) override {}
-    void SetScale(float) override {}
-    void ClearInfluences() override {}
-    int32_t AddInfluence(int32_t, int32_t, int32_t, int32_t, float, float) override { return 1; }
-    int32_t AddInfluenceToTiles(const std::vector<CGridPoint>&, int32_t, int32_t, float) override { return 1; }
-    bool HasChanges() override { return false; }
-    void ClearChangedCells() override {}
-    void RebuildBorderEdges() override {}
-    int32_t GetTileOwner(int32_t x, int32_t y) const override
-    {
-        auto found = m_Owners.find({x, y});
-        return found != m_Owners.end() ? found->second : -1;
-    }
-
-    std::map<std::pair<int32_t, int32_t>, int32_t> m_Owners;
 };
 
 // The engine shell with the game's operations left empty and a process
@@ -134,13 +114,10 @@ protected:
         GetWorldSectorMapper()->GetVisibilityGrid()->AddSightSource(x, y, radius, 0, 1);
     }
 
-    // The world map keeps territory from now on, drawn by the test.
-    static CSmallWorldTerritory& DrawTerritory()
+    // The tile goes to owner outright; every tile not drawn is nobody's.
+    static void OwnTile(int32_t x, int32_t y, int32_t owner)
     {
-        auto territory = std::make_unique<CSmallWorldTerritory>();
-        CSmallWorldTerritory& drawn = *territory;
-        GetWorldSectorMapper()->SetTerritoryGrid(std::move(territory));
-        return drawn;
+        ClaimTiles(*GetWorldSectorMapper()->GetTerritoryGrid(), owner, {CGridPoint(x, y)});
     }
 
     // A city of the owner with its outpost hub on the tile; the world keeps

@@ -2,8 +2,8 @@
 
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/ITerritoryGrid.h"
 #include "engine/SectorMapper.h"
+#include "engine/TerritoryGrid.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/WildlandsType.h"
@@ -38,34 +38,6 @@ constexpr int32_t PLAYER = 0;
 constexpr int32_t OTHER = 1;
 constexpr int32_t WILDLANDS = 2;
 
-// The territory grid's sums per tile of the wildlands player, as the claims
-// and withdrawals leave them.
-class CSummingTerritory : public ITerritoryGrid
-{
-public:
-    void Resize(int32_t, int32_t) override {}
-    void SetScale(float) override {}
-    void ClearInfluences() override { m_Sums.clear(); }
-    int32_t AddInfluence(int32_t, int32_t, int32_t, int32_t, float, float) override { return 1; }
-    int32_t AddInfluenceToTiles(const std::vector<CGridPoint>& tiles, int32_t, int32_t source, float strength) override
-    {
-        for (const CGridPoint& tile : tiles) {
-            m_Sums[{tile.m_X, tile.m_Y}] += strength;
-        }
-        m_Sources.push_back(source);
-        ++m_Calls;
-        return tiles.empty() ? 0 : 1;
-    }
-    bool HasChanges() override { return false; }
-    void ClearChangedCells() override {}
-    void RebuildBorderEdges() override {}
-    int32_t GetTileOwner(int32_t, int32_t) const override { return -1; }
-
-    std::map<std::pair<int32_t, int32_t>, float> m_Sums;
-    std::vector<int32_t> m_Sources;
-    int32_t m_Calls = 0;
-};
-
 // The recording presentation that also notes the main screen's notice.
 class CWildlandsPresentation : public CRecordingPresentation
 {
@@ -99,9 +71,7 @@ public:
         m_Grid.Map().AddRef();
         m_World->MapData = &m_Grid.Map();
         ASSERT_NE(CreateWorldSectorMapper(100, 4, 3, 3), nullptr);
-        auto territory = std::make_unique<CSummingTerritory>();
-        m_Territory = territory.get();
-        GetWorldSectorMapper()->SetTerritoryGrid(std::move(territory));
+        m_Territory = GetWorldSectorMapper()->GetTerritoryGrid();
         for (int32_t index = 0; index < 3; ++index) {
             m_World->AddPlayer(new CPlayer());
         }
@@ -172,9 +142,12 @@ public:
         return m_World->MapData->GetTileEnvironment(uint32_t(x), uint32_t(y));
     }
 
+    // The wildlands player's summed claim on a tile.
+    float Claim(int32_t x, int32_t y) const { return m_Territory->GetCell(x, y)->GetOwnerInfluence(WILDLANDS); }
+
     CTestGrid m_Grid;
     CWorld* m_World = nullptr;
-    CSummingTerritory* m_Territory = nullptr;
+    CTerritoryGrid* m_Territory = nullptr;
     CWildlandsPresentation m_Presentation;
     SmartPtr<CWildlandsType> m_Type;
     CUnitType* m_Troll = nullptr;
@@ -205,19 +178,21 @@ TEST_F(WildlandsTest, AnAreaLaysItsTilesOutFromTheStampAndClaimsThemOnce)
 
     // One claim, however often it is asked for, and a withdrawal that
     // leaves every tile at exactly nothing.
-    EXPECT_EQ(m_Territory->m_Calls, 1);
-    EXPECT_EQ(m_Territory->m_Sums[std::make_pair(5, 4)], FLT_MAX);
+    EXPECT_EQ(area->GetTerritoryClaims(), 1);
+    EXPECT_EQ(Claim(5, 4), FLT_MAX);
+    EXPECT_EQ(m_Territory->GetTileOwner(5, 4), WILDLANDS);
     area->ApplyTerritory(0);
     m_World->ApplyWildlandsTerritory(0);
-    EXPECT_EQ(m_Territory->m_Calls, 1);
+    EXPECT_EQ(area->GetTerritoryClaims(), 1);
     area->ApplyTerritory(1);
     area->ApplyTerritory(1);
-    EXPECT_EQ(m_Territory->m_Calls, 2);
-    EXPECT_EQ(m_Territory->m_Sums[std::make_pair(5, 4)], 0.0f);
+    EXPECT_EQ(area->GetTerritoryClaims(), 0);
+    EXPECT_EQ(Claim(5, 4), 0.0f);
+    EXPECT_EQ(m_Territory->GetTileOwner(5, 4), -1);
     // A grid that forgot its influences gets the claim again.
     m_Territory->ClearInfluences();
     m_World->RefreshWildlandsInfluence();
-    EXPECT_EQ(m_Territory->m_Sums[std::make_pair(5, 4)], FLT_MAX);
+    EXPECT_EQ(Claim(5, 4), FLT_MAX);
 }
 
 TEST_F(WildlandsTest, BadStampsGiveNoOrFewerTilesWithWarnings)
@@ -317,15 +292,15 @@ TEST_F(WildlandsTest, TheGuardiansDeathClearsTheLandOnce)
     // One effect at the centre of the valid tiles, the claim given up, the
     // objects let go, the main screen told.
     EXPECT_EQ(m_Presentation.Count("StartEffect"), 1u);
-    EXPECT_EQ(m_Territory->m_Sums[std::make_pair(6, 5)], 0.0f);
-    EXPECT_EQ(m_Territory->m_Sources.back(), 2);
+    EXPECT_EQ(Claim(6, 5), 0.0f);
+    EXPECT_EQ(m_Territory->GetTileOwner(6, 5), -1);
     EXPECT_TRUE(area->GetObjects().empty());
     EXPECT_EQ(m_Presentation.m_Cleared, std::vector<int32_t>{area->GetID()});
 
     // A second check answers at once and changes nothing.
     EXPECT_EQ(area->CheckConquered(OTHER), 1);
     EXPECT_EQ(m_Presentation.Count("StartEffect"), 1u);
-    EXPECT_EQ(m_Territory->m_Calls, 2);
+    EXPECT_EQ(area->GetTerritoryClaims(), 0);
 }
 
 TEST_F(WildlandsTest, AreasRoundTripThroughTheSavedSection)
@@ -437,7 +412,7 @@ TEST_F(WildlandsTest, AnAreaMadeBeforeTheWildlandsPlayerClaimsOnceThePlayerExist
     m_World->WildlandsPlayerIndex = -1;
     CWildlandsInstance* area = Place("DefeatAllCreatures");
     EXPECT_EQ(area->GetTerritoryClaims(), 0);
-    EXPECT_EQ(m_Territory->m_Calls, 0);
+    EXPECT_EQ(m_Territory->GetTileOwner(area->GetGridTile(0, 0)->GetTileX(), area->GetGridTile(0, 0)->GetTileY()), -1);
     m_World->WildlandsPlayerIndex = WILDLANDS;
     m_World->ApplyWildlandsTerritory(0);
     EXPECT_EQ(area->GetTerritoryClaims(), 1);

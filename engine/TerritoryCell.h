@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+// One tile of a territory grid: the influence every player and every
+// environment code has summed on it, the owner and environment those sums
+// resolve to, the sides on which the neighbour's owner differs, and the
+// influence source standing on the tile itself (its "fixed" source).
+//
+// Threads: owned by its grid, which is used on the game thread only.
+class CTerritoryCell
+{
+public:
+    // Influence below this owns nothing and imposes no environment.
+    static constexpr float OWNERSHIP_FLOOR = 0.03f;
+
+    // Adds to the owner's and the environment's sums (either skipped when
+    // -1) and resolves both. True when the owner or the environment changed.
+    bool AddInfluence(int32_t owner, int32_t environment, float amount);
+    // FLT_MAX is an absolute claim: an amount of FLT_MAX or more replaces
+    // the sum, a claim stays against further positive amounts and falls to
+    // 0 on any amount of 0 or below. Sums never go below 0.
+    void AddOwnerInfluence(int32_t owner, float amount);
+    void AddEnvironmentInfluence(int32_t environment, float amount);
+    // The strongest sum wins; ties go to the fixed owner, then to the lower
+    // player index. True when the owner changed.
+    bool ResolveOwner();
+    bool ResolveEnvironment();
+    void Reset();
+
+    // A source of positive strength stands on the tile (the owner asked
+    // about plays no part).
+    bool HasFixedInfluence(float strength) const;
+    // A positive strength records the source, replacing any earlier one; a
+    // withdrawal by the cell's current owner forgets it; else nothing.
+    void SetFixedInfluence(int32_t owner, int32_t environment, float strength, float radius);
+
+    int32_t GetOwner() const { return m_Owner; }
+    int32_t GetEnvironment() const { return m_Environment; }
+    uint32_t GetBorderEdges() const { return m_BorderEdges; }
+    void SetBorderEdges(uint32_t edges) { m_BorderEdges = edges; }
+    float GetFixedStrength() const { return m_FixedStrength; }
+    float GetFixedRadius() const { return m_FixedRadius; }
+    int32_t GetFixedOwner() const { return m_FixedOwner; }
+    int32_t GetFixedEnvironment() const { return m_FixedEnvironment; }
+    // The summed influence of one player; 0 when it never touched the cell.
+    float GetOwnerInfluence(int32_t owner) const;
+
+private:
+    // Entries that fall to 0 stay: a tile touched once keeps its key.
+    std::map<int32_t, float> m_OwnerInfluence;
+    std::map<int32_t, float> m_EnvironmentInfluence;
+    int32_t m_Owner = -1;
+    int32_t m_Environment = -1;
+    uint32_t m_BorderEdges = 0;   // 1: (x, y+1), 2: (x+1, y), 4: (x, y-1), 8: (x-1, y)
+    float m_FixedStrength = 0.0f;
+    float m_FixedRadius = 0.0f;   // in tiles
+    int32_t m_FixedOwner = -1;
+    int32_t m_FixedEnvironment = -1;
+};

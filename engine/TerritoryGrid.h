@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/Core/GridPoint.h"
+#include "engine/Polyline.h"
+#include "engine/TerritoryCell.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+// Which player owns each tile of a map, and which environment that
+// ownership imposes. Every influence source (a city's tiles, a wildlands
+// area) adds a strength that falls off with distance around its tile; the
+// strongest sum above a floor owns the tile. The grid lists the tiles whose
+// owner or environment changed until the world has applied them, marks on
+// which sides each tile's neighbour has another owner, and turns one
+// owner's tiles into border polylines in world units.
+//
+// Threads: owned by its sector mapper and used on the game thread; no lock.
+class CTerritoryGrid
+{
+public:
+    // A 1 x 1 grid; scale is the tile size in world units.
+    explicit CTerritoryGrid(float scale);
+
+    // Discards every cell: width columns of height reset cells, none when
+    // either is 0 or below.
+    void Resize(int32_t width, int32_t height);
+    void SetScale(float scale) { m_Scale = scale; }
+    float GetScale() const { return m_Scale; }
+    int32_t GetWidth() const { return m_Width; }
+    int32_t GetHeight() const { return m_Height; }
+    // Resets every cell; the changed-cell list stays.
+    void ClearInfluences();
+
+    // -1 outside the grid or for a tile nobody owns.
+    int32_t GetTileOwner(int32_t x, int32_t y) const;
+    int32_t GetTileEnvironment(int32_t x, int32_t y) const;
+    // The cell, or null outside the grid.
+    const CTerritoryCell* GetCell(int32_t x, int32_t y) const;
+
+    // Spreads strength over the square of ceil(radius) tiles around (x, y):
+    // 1.1 x strength at the centre falling to 0.1 x strength at the edge,
+    // and records it as the tile's source. A positive strength on a tile
+    // that holds a source first withdraws that source's spread. A radius of
+    // 0 or below (or not a number) reaches the centre alone at full
+    // strength. The reach is capped by the grid's width. Returns 1.
+    int32_t AddInfluence(int32_t x, int32_t y, int32_t owner, int32_t environment, float strength, float radius);
+    // Each listed tile inside the grid gets the full strength, no spread;
+    // 0 for an empty list, else 1.
+    int32_t AddInfluenceToTiles(const std::vector<CGridPoint>& tiles, int32_t owner, int32_t environment,
+                                float strength);
+
+    // Sorts the changed-cell list by x then y and drops duplicates; false
+    // when it is empty.
+    bool HasChanges();
+    // In order after HasChanges; read by the world's territory update.
+    const std::vector<CGridPoint>& GetChangedCells() const { return m_ChangedCells; }
+    void ClearChangedCells() { m_ChangedCells.clear(); }
+
+    // Every cell's border edges from its four neighbours' owners, a
+    // neighbour outside the grid counting as -1.
+    void RebuildBorderEdges();
+    // The border polylines of every tile of owner, in world units. Returns 1.
+    int32_t BuildOwnerOutline(int32_t owner, std::vector<CPolyline>& out) const;
+    // The owner of every owned cell of the rectangle, both corners included.
+    void CollectOwnersInRect(std::set<int32_t>& out, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+
+    // A tile's outline points for its border edges (1 to 15), appended in
+    // the fixed order of each edge mask; nothing for 0.
+    static void AppendCellOutline(int32_t x, int32_t y, uint32_t edges, float scale, CPolyline& points);
+    // Orders points into polylines by nearest neighbour: a polyline ends
+    // where the next nearest point lies more than 3 tiles away, and each is
+    // simplified with a tolerance of 5 world units. A trailing single point
+    // makes no polyline. Quadratic in the points, without a table of pairs.
+    void ChainOutlinePoints(const CPolyline& points, std::vector<CPolyline>& out) const;
+
+private:
+    bool IsInGrid(int32_t x, int32_t y) const;
+    CTerritoryCell* FindCell(int32_t x, int32_t y);
+    void AddCellInfluence(int32_t x, int32_t y, int32_t owner, int32_t environment, float amount);
+
+    std::vector<CTerritoryCell> m_Cells;   // column x holds cells x * m_Height ... + m_Height - 1
+    std::vector<CGridPoint> m_ChangedCells;
+    int32_t m_Width = 1;
+    int32_t m_Height = 1;
+    float m_Scale;
+};

@@ -1,0 +1,166 @@
+// Territory ownership: what the world does when tiles change owner.
+#include "game/World/World.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/IEffectManager.h"
+#include "engine/TerritoryGrid.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Defs/Terrain/EnvironmentType.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/IWorldQueries.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr float ENVIRONMENT_EFFECT_SCALE = 1.0f;
+
+// The environment's change effect, played on the tile that took it.
+void PlayEnvironmentChangeEffect(const CWorld& world, int32_t x, int32_t y, int32_t environment)
+{
+    IEffectManager* effects = GetEffectManager();
+    const std::string name = GetEnvironmentChangeEffect(environment);
+    if (effects == nullptr || name.empty()) {
+        return;
+    }
+    SEffectStart start;
+    start.name = name.c_str();
+    world.GetTileCentre(x, y, start.position);
+    for (int i = 0; i < 3; ++i) {
+        start.target[i] = start.position[i];
+    }
+    start.scale = ENVIRONMENT_EFFECT_SCALE;
+    effects->StartEffect(start);
+}
+
+// A changed tile's sector and its four neighbours, as indices row * map
+// width in tiles + column; the map data maps them onto its own sections.
+void AddSectorIndices(const CSectorMapper& mapper, int32_t x, int32_t y, std::vector<int32_t>& indices)
+{
+    const int32_t width = mapper.GetMapWidth();
+    const int32_t column = mapper.GetSectorX(x);
+    const int32_t row = mapper.GetSectorY(y);
+    const int32_t index = row * width + column;
+    indices.push_back(index);
+    if (column > 0) {
+        indices.push_back(index - 1);
+    }
+    if (column < width - 1) {
+        indices.push_back(index + 1);
+    }
+    if (row > 0) {
+        indices.push_back(index - width);
+    }
+    if (row < mapper.GetSectorsDown() - 1) {
+        indices.push_back(index + width);
+    }
+}
+} // namespace
+
+int32_t CWorld::UpdateTerritoryOwnership()
+{
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr || !mapper->NeedsTerritoryRedraw() || !mapper->RebuildTerritory()) {
+        return 0;
+    }
+    const CTerritoryGrid* grid = mapper->GetTerritoryGrid();
+    if (MapData != nullptr) {
+        STerritoryBorderRequest request;
+        for (const CGridPoint& cell : grid->GetChangedCells()) {
+            const int32_t x = cell.m_X;
+            const int32_t y = cell.m_Y;
+            const int32_t owner = grid->GetTileOwner(x, y);
+            const int32_t environment = grid->GetTileEnvironment(x, y);
+            // The wildlands keep the land they stand on as it is.
+            if (IsWildlandsPlayer(owner) == 0) {
+                const int32_t current = MapData->GetTileEnvironment(uint32_t(x), uint32_t(y));
+                if (environment == -1 || environment == current) {
+                    RefreshShardEnvironment(x, y, owner, environment);
+                } else {
+                    ChangeTileEnvironment(x, y, environment, 1);
+                    PlayEnvironmentChangeEffect(*this, x, y, environment);
+                }
+            }
+            AddSectorIndices(*mapper, x, y, request.sectorIndices);
+        }
+        std::sort(request.sectorIndices.begin(), request.sectorIndices.end());
+        request.sectorIndices.erase(std::unique(request.sectorIndices.begin(), request.sectorIndices.end()),
+                                    request.sectorIndices.end());
+        request.indexStride = mapper->GetMapWidth();
+        request.sectorTilesX = mapper->GetSectorWidth();
+        request.sectorTilesY = mapper->GetSectorHeight();
+        for (size_t index = 0; index < Players.size(); ++index) {
+            if (!IsLivingPlayer(Players[index])) {
+                continue;
+            }
+            STerritoryBorderPlayer player;
+            player.index = int32_t(index);
+            GetWorldQueries()->GetPlayerDisplayColor(player.index, player.colour);
+            request.players.push_back(player);
+        }
+        MapData->RebuildTerritoryOutlines(grid, request);
+    }
+    mapper->SetTerritoryOverlay(false, false);
+    return 1;
+}
+
+int32_t CWorld::RefreshShardEnvironment(int32_t x, int32_t y, int32_t playerIndex, int32_t environment)
+{
+    if (environment == -1 && MapData != nullptr && x >= 0 && y >= 0 && uint32_t(x) < MapData->GetWidth() &&
+        uint32_t(y) < MapData->GetHeight()) {
+        environment = MapData->GetTileEnvironment(uint32_t(x), uint32_t(y));
+    }
+    const CPlayer* player = GetPlayer(playerIndex);
+    if (IsMajorFactionPlayer(player)) {
+        if (const CFactionConfig* faction = player->GetFactionConfig()) {
+            environment = faction->GetEnvironmentTerrainType();
+        }
+    }
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr) {
+        return 0;
+    }
+    SmartPtr<CBasicGameObject> shard;
+    shard.Attach(mapper->FindObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_ORVANE_SHARD));
+    if (!shard) {
+        return 0;
+    }
+    return ExchangeShardForEnvironment(x, y, environment);
+}
+
+void CWorld::RefreshTerritoryDisplay()
+{
+    if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->SetTerritoryOverlay(true, false);
+        UpdateTerritoryOwnership();
+    }
+}
+
+int32_t CWorld::RebuildTerritoryOwnership()
+{
+    if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->SetTerritoryOverlay(true, true);
+    }
+    return UpdateTerritoryOwnership();
+}
+
+int32_t CWorld::CountTerritoryTiles(int32_t playerIndex) const
+{
+    const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr || playerIndex < 0) {
+        return 0;
+    }
+    const CTerritoryGrid* grid = mapper->GetTerritoryGrid();
+    int32_t count = 0;
+    for (int32_t x = 0; x < grid->GetWidth(); ++x) {
+        for (int32_t y = 0; y < grid->GetHeight(); ++y) {
+            count += grid->GetTileOwner(x, y) == playerIndex ? 1 : 0;
+        }
+    }
+    return count;
+}

@@ -1,0 +1,161 @@
+#include "game/World/World.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/TerritoryGrid.h"
+#include "engine/IEffectManager.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Defs/Terrain/EnvironmentType.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/Shell/RecordingPresentation.h"
+#include "tests/engine/RecordingSceneSink.h"
+#include "tests/engine/SectorMapperTestSupport.h"
+#include "tests/game/Map/MapTestGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int32_t FOUNDER = 0;
+constexpr int32_t RIVAL = 1;
+constexpr int32_t WILDLANDS = 2;
+constexpr int32_t GRASSLAND = 2;
+
+// The program's world on a 12 x 12 land map (environment 0 everywhere) with
+// its sector mapper (sectors of 4 tiles), three players (the third the
+// wildlands player), the grassland environment with its change effect, a
+// recording effect manager and a recording scene sink, made before the map
+// so the map's border nodes go first.
+class WorldTerritoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Grid.Build(std::vector<std::string>(12, std::string(12, 'L')));
+        for (uint32_t y = 0; y < 12; ++y) {
+            for (uint32_t x = 0; x < 12; ++x) {
+                m_Grid.Map().SetTileEnvironment(x, y, 0);
+            }
+        }
+        CreateWorldObject();
+        m_World = GetWorld();
+        ASSERT_NE(m_World, nullptr);
+        m_Grid.Map().AddRef();
+        m_World->MapData = &m_Grid.Map();
+        m_Mapper = CreateWorldSectorMapper(100, 4, 3, 3);
+        ASSERT_NE(m_Mapper, nullptr);
+        for (int32_t index = 0; index < 3; ++index) {
+            m_World->AddPlayer(new CPlayer());
+        }
+        m_World->LocalPlayerIndex = FOUNDER;
+        m_World->WildlandsPlayerIndex = WILDLANDS;
+        DeleteAllEnvironmentTypes();
+        CEnvironmentType* grassland = FindOrCreateEnvironmentType("GrasslandEnvironment");
+        grassland->SetField("EnvironmentChangeEffect", "Fx_Greening");
+        grassland->Release();
+        FinishEnvironmentTypes();
+        SetEffectManager(&m_Effects);
+    }
+
+    void TearDown() override
+    {
+        SetEffectManager(nullptr);
+        DeleteAllEnvironmentTypes();
+        m_Sources.clear();
+        DestroyWorldObject();
+        DestroyWorldSectorMapper();
+    }
+
+    // What a city's tile brings to the territory: a registered object of
+    // the city-tile kind exerting influence over radius tiles with the
+    // city's environment.
+    CTestMapObject* FoundCity(int32_t owner, int32_t x, int32_t y, int32_t radius, int32_t environment)
+    {
+        SmartPtr<CTestMapObject> tile(new CTestMapObject());
+        tile->SetKind(GAME_OBJECT_KIND_CITY_TILE);
+        tile->SetSectorMapper(m_Mapper);
+        tile->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        tile->SetRegistered(true);
+        tile->SetExertsInfluence(true);
+        tile->SetInfluenceStrength(1.0f);
+        tile->SetInfluenceRadius(radius);
+        tile->SetInfluenceSource(environment);
+        tile->SetOwner(owner);   // lays the influence
+        m_Sources.push_back(tile);
+        return tile.Get();
+    }
+
+    int32_t Environment(int32_t x, int32_t y) const
+    {
+        return m_World->MapData->GetTileEnvironment(uint32_t(x), uint32_t(y));
+    }
+
+    CRecordingPresentation m_Effects;
+    CScopedRecordingSceneSink m_Sink;
+    CTestGrid m_Grid;
+    CWorld* m_World = nullptr;
+    COrvaneSectorMapper* m_Mapper = nullptr;
+    std::vector<SmartPtr<CTestMapObject>> m_Sources;
+};
+} // namespace
+
+TEST_F(WorldTerritoryTest, TerritoryFollowsACityFoundedAndRazed)
+{
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 0);   // nothing pending
+
+    m_World->MapData->SetTileEnvironment(5, 5, GRASSLAND);
+    CTestMapObject* city = FoundCity(FOUNDER, 5, 5, 2, GRASSLAND);
+    EXPECT_TRUE(m_Mapper->NeedsTerritoryRedraw());
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
+    EXPECT_FALSE(m_Mapper->NeedsTerritoryRedraw());
+    EXPECT_TRUE(m_Mapper->GetTerritoryGrid()->GetChangedCells().empty());
+    EXPECT_EQ(m_World->CountTerritoryTiles(FOUNDER), 25);
+    EXPECT_EQ(m_World->GetTileOwner(3, 7), FOUNDER);
+    EXPECT_EQ(m_World->GetTileOwner(2, 5), -1);
+    // The land takes the founder's environment; the rest keeps its own.
+    EXPECT_EQ(Environment(7, 3), GRASSLAND);
+    EXPECT_EQ(Environment(8, 5), 0);
+    // Its change effect plays on every tile but the one already green.
+    EXPECT_EQ(m_Effects.Count("StartEffect"), 24u);
+    EXPECT_EQ(m_Effects.m_Calls[0].rfind("StartEffect Fx_Greening|", 0), 0u);
+    // The founder's border is drawn; the map sections around are marked.
+    ASSERT_EQ(m_World->MapData->GetTerritoryOutlines(FOUNDER)->size(), 1u);
+    EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 1);
+    EXPECT_EQ(m_World->MapData->IsBorderSectionChanged(5, 5), 1);
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 0);   // applied once
+
+    // A rival's city next door takes the tiles where it is stronger.
+    FoundCity(RIVAL, 8, 5, 2, 1);
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
+    EXPECT_EQ(m_World->GetTileOwner(9, 5), RIVAL);
+    EXPECT_EQ(m_World->GetTileOwner(4, 5), FOUNDER);
+    EXPECT_EQ(m_World->MapData->GetTerritoryOutlines(RIVAL)->size(), 1u);
+
+    // Razed: the founder's land goes back to nobody and its border goes.
+    city->SetDestroyed(true, true);
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
+    EXPECT_EQ(m_World->CountTerritoryTiles(FOUNDER), 0);
+    EXPECT_EQ(m_World->GetTileOwner(4, 5), -1);
+    EXPECT_TRUE(m_World->MapData->GetTerritoryOutlines(FOUNDER)->empty());
+    EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 1);
+}
+
+TEST_F(WorldTerritoryTest, WildlandsKeepTheirLandAndTheFirstTurnRebuildsFromEverySource)
+{
+    m_Mapper->AddTerritoryInfluenceTiles({CGridPoint(1, 1), CGridPoint(2, 1)}, WILDLANDS, 1, 1.0f);
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
+    EXPECT_EQ(m_World->GetTileOwner(1, 1), WILDLANDS);
+    EXPECT_EQ(Environment(1, 1), 0);
+
+    // The mapper passes over a source of radius 0 as it is laid; the full
+    // rebuild of the first turn gives it its own tile.
+    FoundCity(FOUNDER, 9, 9, 0, GRASSLAND);
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 0);
+    EXPECT_EQ(m_World->RebuildTerritoryOwnership(), 1);
+    EXPECT_EQ(m_World->CountTerritoryTiles(FOUNDER), 1);
+    EXPECT_EQ(Environment(9, 9), GRASSLAND);
+}
