@@ -19,7 +19,7 @@ std::unique_ptr<CEventData> MakeBlankCheat(const char* eventName)
     return MakeBlank(eventName);
 }
 
-CWire& F32(CWire& wire, float value)
+CWire& CheatF32(CWire& wire, float value)
 {
     int32_t bits = 0;
     std::memcpy(&bits, &value, sizeof(bits));
@@ -39,7 +39,7 @@ TEST(CheatEventRecords, EachRecordTravelsInWireOrderAndReadsBackThroughItsFactor
     teleport.AddUnitID(42);
     teleport.AddUnitID(-3);
     CWire wire;
-    F32(F32(F32(wire, 650.5f), -20.0f), 7.0f).I32(2).I32(42).I32(-3);
+    CheatF32(CheatF32(CheatF32(wire, 650.5f), -20.0f), 7.0f).I32(2).I32(42).I32(-3);
     EXPECT_EQ(Encode(teleport), wire.Get());
 
     std::unique_ptr<CEventData> blank = MakeBlankCheat(CEventData_CheatGeneric::EVENT_NAME);
@@ -73,14 +73,14 @@ TEST(CheatEventRecords, HostileBytesAreRefusedWholeAndTheRecordKept)
     const RecordBytes keptBytes = Encode(kept);
 
     CWire huge;
-    F32(F32(F32(huge, 1.0f), 1.0f), 1.0f).I32(int32_t(0x7FFFFFFF)).I32(1);
+    CheatF32(CheatF32(CheatF32(huge, 1.0f), 1.0f), 1.0f).I32(int32_t(0x7FFFFFFF)).I32(1);
     CWire aboveCap;
-    F32(F32(F32(aboveCap, 1.0f), 1.0f), 1.0f).I32(int32_t(CEventData_CheatTeleport::MAX_UNIT_IDS + 1));
+    CheatF32(CheatF32(CheatF32(aboveCap, 1.0f), 1.0f), 1.0f).I32(int32_t(CEventData_CheatTeleport::MAX_UNIT_IDS + 1));
     for (uint32_t i = 0; i <= CEventData_CheatTeleport::MAX_UNIT_IDS; ++i) {
         aboveCap.I32(int32_t(i));
     }
     CWire countOverBytes;
-    F32(F32(F32(countOverBytes, 1.0f), 1.0f), 1.0f).I32(3).I32(1).I32(2);
+    CheatF32(CheatF32(CheatF32(countOverBytes, 1.0f), 1.0f), 1.0f).I32(3).I32(1).I32(2);
     RecordBytes padded = keptBytes;
     padded.push_back(0);
 
@@ -112,7 +112,7 @@ TEST(CheatEventRecords, HostileBytesAreRefusedWholeAndTheRecordKept)
 
     // A count of 0 is a record that moves nothing.
     CWire none;
-    F32(F32(F32(none, 1.0f), 1.0f), 1.0f).I32(0);
+    CheatF32(CheatF32(CheatF32(none, 1.0f), 1.0f), 1.0f).I32(0);
     std::unique_ptr<CEventData> empty = MakeBlankCheat(CEventData_CheatTeleport::EVENT_NAME);
     ASSERT_EQ(Decode(*empty, none.Get()), 1);
     EXPECT_TRUE(As<CEventData_CheatTeleport>(*empty).GetUnitIDs().empty());

@@ -23,29 +23,29 @@
 
 namespace
 {
-constexpr int32_t CLIENT_PLAYER = 1;
-constexpr int32_t UNIT_ID = 42;
+constexpr int32_t CHEAT_CLIENT_PLAYER = 1;
+constexpr int32_t CHEAT_UNIT_ID = 42;
 
 // Stands in for the network: what the client sends reaches the host, the
 // program's event centre, at once, as coming from the client's player.
-class CHostLoopback : public IGameEventTransport
+class CCheatHostLoopback : public IGameEventTransport
 {
 public:
     HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
     {
         ++m_Sent;
         CGameEventCenter* host = GetGameEventCenter();
-        return host != nullptr && host->ReceiveNetworkEvent(CLIENT_PLAYER, targetID, bytes, length) ? S_OK : E_FAIL;
+        return host != nullptr && host->ReceiveNetworkEvent(CHEAT_CLIENT_PLAYER, targetID, bytes, length) ? S_OK : E_FAIL;
     }
 
     int m_Sent = 0;
 };
 
 // Records the players of the world's kill events it receives.
-class CKillRecorder : public CEventListener
+class CCheatKillRecorder : public CEventListener
 {
 public:
-    CKillRecorder() : CEventListener("world") {}
+    CCheatKillRecorder() : CEventListener("world") {}
     void OnEvent(CEvent& event) override
     {
         if (const auto* record = dynamic_cast<const CEventData_KillPlayer*>(event.GetPayload())) {
@@ -75,8 +75,8 @@ protected:
         m_Mapper = CreateWorldSectorMapper(100, 4, 4, 4);
         ASSERT_NE(m_Mapper, nullptr);
         m_Unit.reset(new CUnit(nullptr, nullptr, nullptr));
-        m_Unit->SetOwner(CLIENT_PLAYER);
-        m_Unit->SetObjectID(UNIT_ID);
+        m_Unit->SetOwner(CHEAT_CLIENT_PLAYER);
+        m_Unit->SetObjectID(CHEAT_UNIT_ID);
         m_Unit->SetSectorMapper(m_Mapper);
         m_Unit->SetTilePosition(2, 2, 0.0f, 0.0f, false);
         m_World->AddUnit(m_Unit.get());
@@ -95,12 +95,12 @@ protected:
     static std::vector<CEvent> ClientCheats()
     {
         auto* teleport = new CEventData_CheatTeleport(750.0f, 950.0f, 0.0f);
-        teleport->AddUnitID(UNIT_ID);
+        teleport->AddUnitID(CHEAT_UNIT_ID);
         return {
             CEvent(CEventData_CheatGeneric::EVENT_NAME,
                    new CEventData_CheatGeneric(CEventData_CheatGeneric::COMMAND_TOGGLE_REVEAL_MAP)),
             CEvent(CEventData_CheatPlayerGeneric::EVENT_NAME,
-                   new CEventData_CheatPlayerGeneric(CLIENT_PLAYER,
+                   new CEventData_CheatPlayerGeneric(CHEAT_CLIENT_PLAYER,
                                                      CEventData_CheatPlayerGeneric::COMMAND_WAIVE_SHARD_COSTS)),
             CEvent(CEventData_CheatTeleport::EVENT_NAME, teleport),
         };
@@ -143,7 +143,7 @@ TEST_F(CheatListenerTest, AClientsCheatsAreRefusedWithCheatsOffAndAppliedOnceWit
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_Context.m_Cheats = c.cheats;
-        CHostLoopback loopback;
+        CCheatHostLoopback loopback;
         CGameEventCenter client;
         client.SetMode(GAME_EVENTS_CLIENT, &loopback);
         for (const CEvent& cheat : ClientCheats()) {
@@ -158,13 +158,13 @@ TEST_F(CheatListenerTest, AClientsCheatsAreRefusedWithCheatsOffAndAppliedOnceWit
         if (c.applied) {
             EXPECT_EQ(log.Count("ERROR: "), 0u);
             EXPECT_TRUE(IsRevealed()) << "a second application would hide the map again";
-            EXPECT_EQ(m_World->GetPlayer(CLIENT_PLAYER)->IsShardCostWaived(), 1);
+            EXPECT_EQ(m_World->GetPlayer(CHEAT_CLIENT_PLAYER)->IsShardCostWaived(), 1);
             EXPECT_EQ(m_Unit->GetTileX(), 7);
             EXPECT_EQ(m_Unit->GetTileY(), 9);
         } else {
             EXPECT_EQ(log.Count("ERROR: cheat world event"), 3u);
             EXPECT_FALSE(IsRevealed());
-            EXPECT_EQ(m_World->GetPlayer(CLIENT_PLAYER)->IsShardCostWaived(), 0);
+            EXPECT_EQ(m_World->GetPlayer(CHEAT_CLIENT_PLAYER)->IsShardCostWaived(), 0);
             EXPECT_EQ(m_Unit->GetTileX(), 2);
             EXPECT_EQ(m_Unit->GetTileY(), 2);
         }
@@ -187,14 +187,14 @@ TEST_F(CheatListenerTest, RevealTogglesAndTeleportMovesOnlyKnownUnitsOntoTheMap)
     EXPECT_FALSE(IsRevealed()) << "twice leaves the map as it was";
 
     // A record of another class under a cheat name is ignored.
-    CEventData_KillPlayer wrongClass(CLIENT_PLAYER);
+    CEventData_KillPlayer wrongClass(CHEAT_CLIENT_PLAYER);
     deliver(CEventData_CheatGeneric::EVENT_NAME, &wrongClass);
     EXPECT_FALSE(IsRevealed());
 
     ASSERT_EQ(m_Unit->SetDestinationTile(5, 2), 1);
     CEventData_CheatTeleport teleport(350.0f, 450.0f, 0.0f);
     teleport.AddUnitID(999);   // no such unit: passed over
-    teleport.AddUnitID(UNIT_ID);
+    teleport.AddUnitID(CHEAT_UNIT_ID);
     deliver(CEventData_CheatTeleport::EVENT_NAME, &teleport);
     EXPECT_EQ(m_Unit->GetTileX(), 3);
     EXPECT_EQ(m_Unit->GetTileY(), 4);
@@ -202,7 +202,7 @@ TEST_F(CheatListenerTest, RevealTogglesAndTeleportMovesOnlyKnownUnitsOntoTheMap)
 
     CTestLog log;
     CEventData_CheatTeleport offMap(-250.0f, 99999.0f, 0.0f);
-    offMap.AddUnitID(UNIT_ID);
+    offMap.AddUnitID(CHEAT_UNIT_ID);
     deliver(CEventData_CheatTeleport::EVENT_NAME, &offMap);
     EXPECT_EQ(m_Unit->GetTileX(), 3);
     EXPECT_EQ(m_Unit->GetTileY(), 4);
@@ -222,7 +222,7 @@ TEST_F(CheatListenerTest, WinAndLosePassThePlayersToTheWorldsKill)
     // cheats hand to the world: each travels as the world's kill event.
     CGameEventCenter* center = GetGameEventCenter();
     center->UnregisterListener(m_World->Listener->GetListenerID());
-    auto* recorder = new CKillRecorder();
+    auto* recorder = new CCheatKillRecorder();
     center->RegisterListener(recorder);
     m_World->Listener = recorder;
 
