@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -200,13 +201,17 @@ TEST_F(CheatListenerTest, RevealTogglesAndTeleportMovesOnlyKnownUnitsOntoTheMap)
     EXPECT_EQ(m_Unit->GetTileY(), 4);
     EXPECT_FALSE(m_Unit->HasDestination()) << "the move order is cancelled";
 
+    // A peer's position off the map, or not a number, moves nobody.
     CTestLog log;
     CEventData_CheatTeleport offMap(-250.0f, 99999.0f, 0.0f);
     offMap.AddUnitID(CHEAT_UNIT_ID);
     deliver(CEventData_CheatTeleport::EVENT_NAME, &offMap);
+    CEventData_CheatTeleport notANumber(std::nanf(""), 450.0f, 0.0f);
+    notANumber.AddUnitID(CHEAT_UNIT_ID);
+    deliver(CEventData_CheatTeleport::EVENT_NAME, &notANumber);
     EXPECT_EQ(m_Unit->GetTileX(), 3);
     EXPECT_EQ(m_Unit->GetTileY(), 4);
-    EXPECT_EQ(log.Count("ERROR: CCheatListener: teleport"), 1u);
+    EXPECT_EQ(log.Count("ERROR: CCheatListener: teleport"), 2u);
 
     // The waiver for a player index that names nobody does nothing.
     CEventData_CheatPlayerGeneric nobody;
