@@ -1,6 +1,7 @@
 #include "game/Events/EventRecordFactories.h"
 
 #include "engine/Core/DebugLog.h"
+#include "game/Events/CheatEventRecords.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/EventRegistrationTable.h"
 #include "game/Events/SpellEventRecords.h"
@@ -80,6 +81,10 @@ constexpr SFactoryRow FACTORY_ROWS[] = {
     {CEventData_UpdateBattle::EVENT_NAME, MakeRecord<CEventData_UpdateBattle>},
     // World events.
     {CEventData_OnMoveIntoTile::EVENT_NAME, MakeRecord<CEventData_OnMoveIntoTile>},
+    // Cheat events.
+    {CEventData_CheatTeleport::EVENT_NAME, MakeRecord<CEventData_CheatTeleport>},
+    {CEventData_CheatPlayerGeneric::EVENT_NAME, MakeRecord<CEventData_CheatPlayerGeneric>},
+    {CEventData_CheatGeneric::EVENT_NAME, MakeRecord<CEventData_CheatGeneric>},
 };
 
 }   // namespace

@@ -1,14 +1,21 @@
 #include "game/Events/SpawnEventRecords.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
+#include "engine/SectorMapper.h"
 #include "game/City/City.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Defs/UnitType.h"
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
 #include "game/Events/SpawnUnitPlacement.h"
 #include "game/Objects/IUnitDefinitions.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -51,8 +58,30 @@ void MarkUnitOfLimitedType(CUnit* /*unit*/)
 {
 }
 
-void AddOwnerUnitTypeCount(int32_t /*owner*/, CUnit* /*unit*/)
+// The owner's count of the unit's limited type rises by one.
+void AddOwnerUnitTypeCount(CWorld& world, const CUnit& unit)
 {
+    CPlayer* owner = world.GetPlayer(unit.GetOwner());
+    if (owner != nullptr && unit.GetUnitType() != nullptr) {
+        owner->AddLimitedUnitCount(unit.GetUnitType()->GetInternalName(), 1);
+    }
+}
+
+// The city of the improvement standing on the tile (any owner), with a
+// reference, or null. Any building of a city takes the unit in, not only its
+// hub; an improvement that does not know its city yet is matched by hub.
+CCity* FindImprovementCityAtTile(CWorld& world, int32_t x, int32_t y)
+{
+    if (CSectorMapper* mapper = GetWorldSectorMapper()) {
+        SmartPtr<CBasicGameObject> object;
+        object.Attach(mapper->FindObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_IMPROVEMENT, -1));
+        if (const auto* improvement = dynamic_cast<const CImprovement*>(object.Get())) {
+            if (CCity* city = improvement->GetOwnerCity()) {
+                return city;
+            }
+        }
+    }
+    return world.GetCityAtTile(x, y);
 }
 
 }   // namespace
@@ -197,9 +226,9 @@ void CEventData_SpawnUnit::FinishSpawnUnitEvent(CUnit* unit)
         // The host counted the unit when it created it; a client counts the
         // copy it rebuilt.
         if (IsNetworkedClient()) {
-            AddOwnerUnitTypeCount(unit->GetOwner(), unit);
+            AddOwnerUnitTypeCount(*world, *unit);
         }
-        CCity* city = world->GetCityAtTile(unit->GetTileX(), unit->GetTileY());
+        CCity* city = FindImprovementCityAtTile(*world, unit->GetTileX(), unit->GetTileY());
         if (city != nullptr) {
             ReceiveTrainedUnit(city, unit);
             unit->SetCity(city);

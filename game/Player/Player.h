@@ -391,7 +391,8 @@ public:
     uint32_t GetWaterMana() const;
     uint32_t GetLifeMana() const;
     uint32_t GetDeathMana() const;
-    // Set by the cheat that waives every spell's shard cost; not saved.
+    // Set by the cheat that waives every spell's shard cost; cleared by
+    // Reset. Not saved yet: the saved player record has no place for it.
     void SetShardCostWaived(int32_t waived) { m_ShardCostWaived = waived; }
     int32_t IsShardCostWaived() const { return m_ShardCostWaived; }
     // noRecalculation 0 recalculates a stale per-turn list first.

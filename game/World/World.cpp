@@ -4,6 +4,7 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventListener.h"
+#include "game/Events/CheatListener.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
@@ -76,6 +77,7 @@ CWorld::~CWorld()
         }
         Listener = nullptr;
     }
+    DestroyCheatListener();
     Clear();
     // The map-generation resources belong to the map generator, which frees
     // its own; the containers and locks go with the members.

@@ -1308,6 +1308,11 @@ public:
     // ---- Map-start placements, random placement and spawn ratings (WorldMapStart.cpp, WorldRandomPlacement.cpp,
     // WorldSpawnRatings.cpp) ----
     // ---- Cheats and event records (WorldCheats.cpp) ----
+    // Reveals the whole world map, or hides it again: flips the visibility
+    // grid's reveal-all flag, refreshes the hidden flags of every object of
+    // the map for the local player and asks for the map view's redraw.
+    // Nothing without the world map's sector mapper. Game thread only.
+    void ToggleRevealMap();
     // ==== End of the world's remaining rules ====
 
 private:

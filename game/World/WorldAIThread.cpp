@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
+#include "game/Events/CheatListener.h"
 #include "game/Events/UnitListener.h"
 #include "game/Objects/Forest.h"
 #include "game/Objects/Dungeon.h"
@@ -215,6 +216,7 @@ void CWorld::StartAIThread()
     RegisterQuestLocationFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
+    CreateCheatListener();
     if (AIThread == nullptr) {
         // Made suspended so that the pointer is stored before the thread
         // reads it.

@@ -14,12 +14,15 @@ const char* const HOST_ONLY_EVENTS[] = {
     "Event_GooditHutCleared",
 };
 
-// Make units or characters appear on request, with no owner's action the
-// host could check behind them.
+// The cheat commands, and the spawns that make units or characters appear
+// on request, with no owner's action the host could check behind them.
 const char* const CHEAT_EVENTS[] = {
     "Event_SpawnUnit",
     "Event_SpawnNPC",
     "Event_SpawnFreeNPCAdvisor",
+    "Event_CheatTeleport",
+    "Event_CheatPlayerGeneric",
+    "Event_CheatGeneric",
 };
 
 template <size_t N>

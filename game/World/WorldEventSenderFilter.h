@@ -15,6 +15,7 @@ int32_t IsWorldEventAllowedFromSender(int32_t eventIndex, int32_t senderPlayer, 
 // The event's row is decided by the host alone (turn flow, players, game
 // end, kills, hoards).
 bool IsHostOnlyWorldEvent(int32_t eventIndex);
-// The event's row creates things out of nothing on request (spawns); only a
-// game with cheats on accepts it from another machine.
+// The event's row is a cheat command or creates things out of nothing on
+// request (spawns); only a game with cheats on accepts it from another
+// machine.
 bool IsCheatWorldEvent(int32_t eventIndex);

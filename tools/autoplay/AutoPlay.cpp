@@ -5,9 +5,9 @@
 //
 //   autoplay [--map NAME | --generate TYPE --style STYLE] [--players N]
 //            [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]
-//            [--save-turn N] [--save FILE]
+//            [--save-turn N] [--save FILE] [--script FILE]
 //   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
-//            [--threads] [--save FILE]
+//            [--threads] [--save FILE] [--script FILE]
 //   autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N]
 //            [--user DIR] [--install DIR]
 //
@@ -22,7 +22,9 @@
 // they run on the game thread in player order, so the same seed gives the
 // same game); --save-turn N also saves the game when turn N has started, as
 // "Saves/AutoPlay_Turn<N>.sav"; --save names the file the game is saved to
-// at the end (default "Saves/AutoPlay.sav"); --load continues a saved game.
+// at the end (default "Saves/AutoPlay.sav"); --load continues a saved game;
+// --script posts the file's timed actions as the game would, each when its
+// turn starts (ScriptRunner.h gives the commands).
 // --road plans a road between two tiles of the new game's map instead of
 // playing: it prints the road's tiles, cost and search expansions, raises
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
@@ -40,6 +42,7 @@
 
 #include "tools/common/ToolArguments.h"
 #include "MapObjectCounts.h"
+#include "ScriptRunner.h"
 #include "TurnReport.h"
 
 #include "platform/os/Clock.h"
@@ -79,6 +82,7 @@ struct SOptions
     int32_t saveTurn = 0;
     std::string saveFile;
     std::string loadFile;
+    std::string scriptFile;
     bool road = false;
     int32_t roadTiles[4] = {};
 };
@@ -132,6 +136,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.saveFile = argv[++i];
         } else if (argument == "--load") {
             options.loadFile = argv[++i];
+        } else if (argument == "--script") {
+            options.scriptFile = argv[++i];
         } else if (argument == "--players" && ParseToolNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
             options.players = int32_t(number);
         } else if (argument == "--turns" && ParseToolNumber(argv[++i], 1, 100000, number)) {
@@ -155,8 +161,9 @@ void PrintUsage()
     std::fprintf(stderr,
                  "usage: autoplay [--map NAME | --generate TYPE --style STYLE] [--players N] [--turns N] [--seed N]\n"
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
+                 "                [--script FILE]\n"
                  "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
-                 "                [--save FILE]\n"
+                 "                [--save FILE] [--script FILE]\n"
                  "       autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N] [--user DIR]\n"
                  "                [--install DIR]\n");
 }
@@ -275,6 +282,11 @@ int Play(const SOptions& options)
     const std::string savesFolder = platform::GetUserFolder() + "/Saves";
     std::error_code error;
     std::filesystem::create_directories(savesFolder, error);
+    CScriptRunner script;
+    if (!options.scriptFile.empty() && script.Load(options.scriptFile) == 0) {
+        ReportError("the script " + options.scriptFile + " could not be read");
+        return 1;
+    }
 
     if (options.loadFile.empty()) {
         SHeadlessGameSetup setup;
@@ -306,6 +318,10 @@ int Play(const SOptions& options)
     // The last turn ends the game through the world's turn-limit rule; the
     // bound only guards against a game whose rules keep no limit.
     while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
+        if (script.RunTurn(*world, world->TurnNumber) == 0) {
+            ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) + " were not posted");
+            return 1;
+        }
         SeedTurn(options.seed, world->TurnNumber);
         const int64_t start = platform::GetPerformanceCounter();
         const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);

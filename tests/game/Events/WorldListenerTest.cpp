@@ -2,12 +2,17 @@
 
 #include "engine/Core/Event.h"
 #include "engine/Core/Hash.h"
+#include "engine/SectorMapper.h"
+#include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnEventRecords.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/OrvaneEventData.h"
 #include "game/Events/WorldIntRecords.h"
@@ -354,6 +359,36 @@ TEST_F(WorldListenerSpawnTest, SpawnCreatesTheCountedUnitsInTheLeadersArmy)
             }
         }
     }
+}
+
+TEST_F(WorldListenerSpawnTest, ALimitedUnitSpawnedAtACityBuildingEntersThatCity)
+{
+    AddUnitType("Drake", {{"DisplayName", "Drake"}, {"IsLimitedUnitType", "1"}});
+    CSectorMapper* mapper = CreateWorldSectorMapper(100, 4, 4, 4);
+    ASSERT_NE(mapper, nullptr);
+    CCity* city = new CCity(5);
+    city->SetFoundingInfo(1, 1);
+    m_World->AddCity(city);
+    // A farm of the city, not its hub, stands on the tile.
+    CImprovement* farm = MakeImprovement(9);
+    farm->SetSectorMapper(mapper);
+    mapper->AddObject(farm);
+    farm->SetPosition(250.0f, 350.0f, 0.0f);
+    farm->SetRegistered(true);
+    farm->SetOwnerCity(5);
+    m_World->AddImprovement(farm);
+
+    // One of the owner's units waits on the tile: without the city the
+    // spawned unit would join its army.
+    CEventData_SpawnUnit ogre(Fields("Ogre", 1));
+    Deliver(CEventData_SpawnUnit::EVENT_NAME, &ogre);
+    CEventData_SpawnUnit drake(Fields("Drake", 1));
+    Deliver(CEventData_SpawnUnit::EVENT_NAME, &drake);
+
+    const std::vector<CUnit*> units = ListedUnits();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[1]->GetCity(), city);
+    EXPECT_NE(units[1]->GetArmy(), units[0]);
 }
 
 TEST_F(WorldListenerSpawnTest, OnlyTheFirstUnitTakesTheRecordsId)

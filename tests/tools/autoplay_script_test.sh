@@ -1,0 +1,61 @@
+#!/bin/bash
+# autoplay --script posts a file's timed actions when their turns start and
+# says so; the commands that are not available yet are accepted and named as
+# such; a game saved after turn 3 and continued with the same script plays
+# the same later turns; a script with a line that is no action stops the run.
+#   autoplay_script_test.sh <autoplay> <install folder>
+set -u
+autoplay="$1"
+install="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $1"
+    for file in "$work"/*.txt; do
+        echo "--- $file"
+        cat "$file"
+    done
+    exit 1
+}
+
+cat >"$work/script.txt" <<'SCRIPT'
+# turn command arguments
+2 cheat reveal
+2 cheat waive 0
+3 spawnrating GOODIEHUT
+4 cheat teleport 2 2 0 1
+4 explore
+4 restart
+5 cheat reveal
+SCRIPT
+
+"$autoplay" --install "$install" --user "$work/full" --map Tiny_Test --players 3 --turns 6 --seed 11 \
+    --save-turn 3 --script "$work/script.txt" >"$work/full.txt" 2>&1 || fail "the scripted game failed"
+"$autoplay" --install "$install" --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn3.sav" \
+    --turns 6 --seed 11 --script "$work/script.txt" >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
+
+grep -q '^script: turn 2: cheat reveal posted$' "$work/full.txt" || fail "the reveal was not posted at turn 2"
+grep -q '^script: turn 2: cheat waive 0 posted$' "$work/full.txt" || fail "the waiver was not posted"
+grep -q '^script: turn 3: spawnrating GOODIEHUT posted$' "$work/full.txt" || fail "the rating was not posted"
+grep -q '^script: turn 4: cheat teleport 2 2 0 1 posted$' "$work/full.txt" || fail "the teleport was not posted"
+grep -q '^script: explore not available yet$' "$work/full.txt" || fail "explore was not named unavailable"
+grep -q '^script: restart not available yet$' "$work/full.txt" || fail "restart was not named unavailable"
+grep -q '^script: turn 2' "$work/resumed.txt" && fail "the continued game replayed the turns before its save"
+
+later_turns() {
+    grep '^turn ' "$1" | sed 's/: [0-9]* ms,/:/' | awk '$2 + 0 > 3'
+}
+later_turns "$work/full.txt" >"$work/full_later.txt"
+later_turns "$work/resumed.txt" >"$work/resumed_later.txt"
+[ "$(wc -l <"$work/full_later.txt")" -eq 3 ] || fail "the scripted game did not play turns 4 to 6"
+diff "$work/full_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the continued game differs"
+
+printf '2 cheat fly\n' >"$work/bad.txt"
+if "$autoplay" --install "$install" --user "$work/bad" --map Tiny_Test --players 2 --turns 2 \
+    --script "$work/bad.txt" >"$work/bad_run.txt" 2>&1; then
+    fail "a script line that is no action was accepted"
+fi
+grep -q 'ERROR: autoplay script .* line 1: "cheat fly" is not an action' "$work/bad/debug.err" ||
+    fail "the bad line was not named"
+echo "PASS"

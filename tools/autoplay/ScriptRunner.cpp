@@ -1,0 +1,241 @@
+#include "ScriptRunner.h"
+
+#include "tools/common/ToolArguments.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Event.h"
+#include "engine/Core/EventListener.h"
+#include "game/Events/CheatEventRecords.h"
+#include "game/Events/CheatListener.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/World/World.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+
+namespace
+{
+constexpr int64_t MAX_SCRIPT_TURN = 100000;
+constexpr int64_t MAX_TILE = 100000;
+
+// Spawn-rating kinds by the names game modifiers use for them.
+struct SRatingName
+{
+    const char* name;
+    int32_t kind;
+};
+constexpr SRatingName RATING_NAMES[] = {{"NPC", 0}, {"CREATURE", 1}, {"QUEST", 2}, {"GOODIEHUT", 3}};
+
+bool ParsePlayer(const std::string& text, int32_t& player)
+{
+    int64_t number = 0;
+    if (!ParseToolNumber(text.c_str(), 0, CWorld::MAX_PLAYERS - 1, number)) {
+        return false;
+    }
+    player = int32_t(number);
+    return true;
+}
+
+bool ParseRatingKind(const std::string& text, int32_t& kind)
+{
+    for (const SRatingName& rating : RATING_NAMES) {
+        if (strcasecmp(text.c_str(), rating.name) == 0) {
+            kind = rating.kind;
+            return true;
+        }
+    }
+    int64_t number = 0;
+    if (!ParseToolNumber(text.c_str(), 0, 1000, number)) {
+        return false;
+    }
+    kind = int32_t(number);
+    return true;
+}
+
+bool IsUnavailableCommand(const std::string& command)
+{
+    return command == "explore" || command == "roam" || command == "route" || command == "restart";
+}
+
+// The player the action names, or the local player without one.
+int32_t ActionPlayer(const CWorld& world, const std::vector<std::string>& words, size_t at)
+{
+    int32_t player = world.LocalPlayerIndex;
+    if (words.size() > at) {
+        ParsePlayer(words[at], player);
+    }
+    return player;
+}
+
+// As the cheat keys and map views post: to the cheat listener, which the
+// centre reaches only while a game is running. The record is the centre's.
+int PostCheat(const char* eventName, CEventData* record)
+{
+    CGameEventCenter* center = GetGameEventCenter();
+    const uint32_t listener = GetCheatListenerID();
+    if (center == nullptr || listener == INVALID_LISTENER_ID || record == nullptr) {
+        delete record;
+        return 0;
+    }
+    center->PostTo(listener, CEvent(eventName, record));
+    return 1;
+}
+
+std::string JoinWords(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
+} // namespace
+
+int CScriptRunner::Load(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file) {
+        EchoDebugMessage("ERROR: autoplay script %s cannot be read", path.c_str());
+        return 0;
+    }
+    std::vector<SAction> actions;
+    std::string text;
+    int32_t line = 0;
+    while (std::getline(file, text)) {
+        ++line;
+        std::istringstream split(text);
+        std::vector<std::string> words;
+        for (std::string word; split >> word;) {
+            words.push_back(word);
+        }
+        if (words.empty() || words.front()[0] == '#') {
+            continue;
+        }
+        int64_t turn = 0;
+        if (words.size() < 2 || !ParseToolNumber(words.front().c_str(), 1, MAX_SCRIPT_TURN, turn)) {
+            EchoDebugMessage("ERROR: autoplay script %s line %d: \"<turn> <command> <args>\" expected, the turn "
+                             "from 1 to %lld",
+                             path.c_str(), line, static_cast<long long>(MAX_SCRIPT_TURN));
+            return 0;
+        }
+        words.erase(words.begin());
+        if (!IsActionValid(words)) {
+            EchoDebugMessage("ERROR: autoplay script %s line %d: \"%s\" is not an action", path.c_str(), line,
+                             JoinWords(words).c_str());
+            return 0;
+        }
+        actions.push_back(SAction{int32_t(turn), line, std::move(words)});
+    }
+    m_Actions.swap(actions);
+    return 1;
+}
+
+bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
+{
+    const std::string& command = words.front();
+    const size_t args = words.size() - 1;
+    int32_t number = 0;
+    if (command == "kill") {
+        return args == 1 && ParsePlayer(words[1], number);
+    }
+    if (command == "spawnrating") {
+        return (args == 1 || args == 2) && ParseRatingKind(words[1], number) &&
+               (args == 1 || ParsePlayer(words[2], number));
+    }
+    if (IsUnavailableCommand(command)) {
+        return true;
+    }
+    if (command != "cheat" || args == 0) {
+        return false;
+    }
+    const std::string& cheat = words[1];
+    if (cheat == "reveal") {
+        return args == 1;
+    }
+    if (cheat == "waive" || cheat == "win" || cheat == "lose") {
+        return args == 1 || (args == 2 && ParsePlayer(words[2], number));
+    }
+    if (cheat == "teleport") {
+        int64_t value = 0;
+        if (args < 4) {
+            return false;
+        }
+        for (size_t i = 2; i < words.size(); ++i) {
+            const bool tile = i < 4;
+            if (!ParseToolNumber(words[i].c_str(), tile ? -MAX_TILE : -1, tile ? MAX_TILE : INT32_MAX, value)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
+{
+    int result = 1;
+    for (const SAction& action : m_Actions) {
+        if (action.turn != turn) {
+            continue;
+        }
+        if (IsUnavailableCommand(action.words.front())) {
+            std::printf("script: %s not available yet\n", action.words.front().c_str());
+            continue;
+        }
+        const int posted = Post(world, action);
+        std::printf("script: turn %d: %s %s\n", turn, JoinWords(action.words).c_str(),
+                    posted != 0 ? "posted" : "could not be posted");
+        if (posted == 0) {
+            EchoDebugMessage("ERROR: autoplay script line %d: \"%s\" could not be posted", action.line,
+                             JoinWords(action.words).c_str());
+            result = 0;
+        }
+    }
+    return result;
+}
+
+int CScriptRunner::Post(CWorld& world, const SAction& action)
+{
+    const std::vector<std::string>& words = action.words;
+    const std::string& command = words.front();
+    if (command == "kill") {
+        // Killing a player on request travels as the cheat that makes a
+        // player lose: the cheat listener hands it to the world's kill.
+        return PostCheat(CEventData_CheatPlayerGeneric::EVENT_NAME,
+                         new CEventData_CheatPlayerGeneric(ActionPlayer(world, words, 1),
+                                                           CEventData_CheatPlayerGeneric::COMMAND_LOSE));
+    }
+    if (command == "spawnrating") {
+        int32_t kind = 0;
+        ParseRatingKind(words[1], kind);
+        return world.PostUpdateSpawnRating(kind, ActionPlayer(world, words, 2));
+    }
+    const std::string& cheat = words[1];
+    if (cheat == "reveal") {
+        return PostCheat(CEventData_CheatGeneric::EVENT_NAME,
+                         new CEventData_CheatGeneric(CEventData_CheatGeneric::COMMAND_TOGGLE_REVEAL_MAP));
+    }
+    if (cheat == "teleport") {
+        const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+        if (mapper == nullptr) {
+            return 0;
+        }
+        const int32_t x = std::stoi(words[2]);
+        const int32_t y = std::stoi(words[3]);
+        auto* record = new CEventData_CheatTeleport(float(mapper->TileXToWorld(x, true)),
+                                                    float(mapper->TileYToWorld(y, true)), 0.0f);
+        for (size_t i = 4; i < words.size(); ++i) {
+            record->AddUnitID(std::stoi(words[i]));
+        }
+        return PostCheat(CEventData_CheatTeleport::EVENT_NAME, record);
+    }
+    const int32_t cheatCommand = cheat == "waive" ? CEventData_CheatPlayerGeneric::COMMAND_WAIVE_SHARD_COSTS
+                             : cheat == "win" ? CEventData_CheatPlayerGeneric::COMMAND_WIN
+                                              : CEventData_CheatPlayerGeneric::COMMAND_LOSE;
+    return PostCheat(CEventData_CheatPlayerGeneric::EVENT_NAME,
+                     new CEventData_CheatPlayerGeneric(ActionPlayer(world, words, 2), cheatCommand));
+}

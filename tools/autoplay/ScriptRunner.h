@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CWorld;
+
+// The timed actions of "autoplay --script FILE": one a line,
+// "<turn> <command> <args>", blank lines and lines starting with '#'
+// skipped. Each action is posted as the game would post it, when its turn
+// has started and before the turn is played:
+//
+//   kill P                      player P is killed (as the lose cheat)
+//   cheat reveal                reveal the whole map, or hide it again
+//   cheat waive|win|lose [P]    for player P, by default the local player
+//   cheat teleport X Y ID...    units by object id to tile (X, Y)
+//   spawnrating KIND [P]        raise a spawn rating: a number, or NPC,
+//                               CREATURE, QUEST, GOODIEHUT
+//   explore, roam, route, restart
+//                               accepted; not available yet (printed so)
+//
+// Threads: the game thread.
+class CScriptRunner
+{
+public:
+    // 1 when every line was understood; 0, with an "ERROR: " line naming the
+    // line, for a file that cannot be read or a line that is not an action.
+    int Load(const std::string& path);
+
+    // Posts the actions of the turn, in file order, and prints one line for
+    // each. The caller asks for each turn the game starts, so a game
+    // continued from a save never posts the actions of its earlier turns.
+    // 0 when an action could not be posted (no cheat listener or event
+    // centre, no world map for a teleport).
+    int RunTurn(CWorld& world, int32_t turn);
+
+    size_t GetActionCount() const { return m_Actions.size(); }
+
+private:
+    struct SAction
+    {
+        int32_t turn = 0;
+        int32_t line = 0;
+        std::vector<std::string> words;   // the command and its arguments
+    };
+
+    static bool IsActionValid(const std::vector<std::string>& words);
+    static int Post(CWorld& world, const SAction& action);
+
+    std::vector<SAction> m_Actions;
+};
