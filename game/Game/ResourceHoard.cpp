@@ -397,6 +397,9 @@ int CResourceHoard::PerformAction(int32_t action, int32_t playerIndex)
         return 0;
     }
     built->SetResourceHoard(this);
+    // The player's list is what the saved game writes: an improvement left
+    // out of it would be lost on the next save.
+    player->AddImprovement(built, built->IsConstructionComplete() ? 1 : 0);
     built->Release();
     return 1;
 }

@@ -407,6 +407,25 @@ TEST_F(ResourceHoardTest, ActionsLoreRazeThroughAnEventAndBuildRefusals)
     EXPECT_EQ(gone.Get(), nullptr);
 }
 
+TEST_F(ResourceHoardTest, TheHarvestBuildingJoinsItsOwnersListSoTheSavedGameKeepsIt)
+{
+    const char* mineXml = "<ImprovementTypes><ImprovementType InternalName='Improvement_OreMine'>"
+                          "<RequiresResource>1</RequiresResource><SupportedResourceType>IronOre"
+                          "</SupportedResourceType><LaborToBuild>-1</LaborToBuild></ImprovementType>"
+                          "</ImprovementTypes>";
+    ASSERT_EQ(GenericLoadXMLBuffer(mineXml, std::strlen(mineXml), "mine.xml", nullptr, nullptr, 0), S_OK);
+    FinishLoadingAllDefinitions();
+    CResourceHoard* ore = Hoard("Resource_IronOre", 3, 3);
+    ASSERT_NE(ore, nullptr);
+    ASSERT_EQ(ore->PerformAction(CResourceHoard::ACTION_BUILD_IMPROVEMENT, LOCAL), 1);
+    CPlayer* owner = m_World->GetPlayer(LOCAL);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->GetNumImprovements() + owner->GetNumSecondaryImprovements(), 1u);
+    SmartPtr<CBasicGameObject> standing;
+    standing.Attach(m_World->GetImprovementAtTile(3, 3));
+    EXPECT_NE(standing.Get(), nullptr);
+}
+
 TEST_F(ResourceHoardTest, TheSpawnEventMakesTheHoardAndKeepsItForTheOtherMachines)
 {
     CEventData_SpawnResourceHoard* record =
