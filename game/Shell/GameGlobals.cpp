@@ -34,7 +34,7 @@ const CMapData* GetWorldMap()
     return world != nullptr ? world->MapData : nullptr;
 }
 
-bool IsOnMap(const CMapData* map, int32_t x, int32_t y)
+bool IsOnWorldMap(const CMapData* map, int32_t x, int32_t y)
 {
     return map != nullptr && x >= 0 && y >= 0 && map->IsValidTile(uint32_t(x), uint32_t(y)) != 0;
 }
@@ -164,7 +164,7 @@ float GetMapHeightAtPosition(float x, float y, int32_t mapKind)
 float GetTileHeightAt(int32_t x, int32_t y)
 {
     const CMapData* map = GetWorldMap();
-    return IsOnMap(map, x, y) ? map->GetTileHeight(uint32_t(x), uint32_t(y)) : 0.0f;
+    return IsOnWorldMap(map, x, y) ? map->GetTileHeight(uint32_t(x), uint32_t(y)) : 0.0f;
 }
 
 int32_t GetTileTerrainCategoryAt(int32_t x, int32_t y)
@@ -176,13 +176,13 @@ int32_t GetTileTerrainCategoryAt(int32_t x, int32_t y)
 int32_t GetTileContinentIDAt(int32_t x, int32_t y)
 {
     const CMapData* map = GetWorldMap();
-    return IsOnMap(map, x, y) ? map->GetTileContinentID(uint32_t(x), uint32_t(y)) : -1;
+    return IsOnWorldMap(map, x, y) ? map->GetTileContinentID(uint32_t(x), uint32_t(y)) : -1;
 }
 
 bool TileHasRoadAt(int32_t x, int32_t y)
 {
     const CMapData* map = GetWorldMap();
-    return IsOnMap(map, x, y) && map->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
+    return IsOnWorldMap(map, x, y) && map->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
 }
 
 void SetTileRoadAt(int32_t x, int32_t y, bool road)

@@ -25,15 +25,6 @@ namespace
 constexpr GLenum GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX = 0x9047;
 constexpr uint64_t MEGABYTE = 1024u * 1024u;
 
-struct SGraphicsContextInfo
-{
-    bool read = false;
-    std::string version;
-    std::string renderer;
-    std::string vendor;
-    uint64_t dedicatedMemoryMB = 0;  // 0 when the driver does not say
-};
-
 std::string TextOrNotAvailable(const std::string& text)
 {
     return text.empty() ? std::string(REPORT_NOT_AVAILABLE) : text;
@@ -88,36 +79,6 @@ SDL_GLContext CreateBestContext(SDL_Window* window)
         context = SDL_GL_CreateContext(window);
     }
     return context;
-}
-
-SGraphicsContextInfo QueryGraphicsContext()
-{
-    SGraphicsContextInfo info;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return info;
-    }
-    SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    if (window != nullptr) {
-        SDL_GLContext context = CreateBestContext(window);
-        if (context != nullptr) {
-            if (SDL_GL_MakeCurrent(window, context) == 0) {
-                info.version = ReadGlText(GL_VERSION);
-                info.renderer = ReadGlText(GL_RENDERER);
-                info.vendor = ReadGlText(GL_VENDOR);
-                info.read = !info.version.empty();
-                if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
-                    GLint kilobytes = 0;
-                    glGetIntegerv(GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kilobytes);
-                    info.dedicatedMemoryMB = kilobytes > 0 ? uint64_t(kilobytes) / 1024u : 0;
-                }
-                SDL_GL_MakeCurrent(nullptr, nullptr);
-            }
-            SDL_GL_DeleteContext(context);
-        }
-        SDL_DestroyWindow(window);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return info;
 }
 
 // The first graphics card the kernel lists; empty when /sys shows none
@@ -178,14 +139,16 @@ std::string FindMaxResolution(int display)
     return std::to_string(bestWidth) + " x " + std::to_string(bestHeight);
 }
 
-void GatherDisplays(const SGraphicsContextInfo& graphics, std::vector<SDisplayReport>& displays)
+// The displays SDL knows; the context's texts describe the card that draws them all.
+void GatherDisplays(const std::string& renderer, const std::string& vendor, const std::string& version,
+                    uint64_t contextMemoryMB, bool accelerated, std::vector<SDisplayReport>& displays)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return;
     }
     const std::string cardFolder = FindGraphicsCardFolder();
     std::string chipType;
-    uint64_t memoryMB = graphics.dedicatedMemoryMB;
+    uint64_t memoryMB = contextMemoryMB;
     if (!cardFolder.empty()) {
         chipType = ReadSysFirstLine(cardFolder + "/vendor") + ":" + ReadSysFirstLine(cardFolder + "/device");
         if (memoryMB == 0) {
@@ -198,8 +161,8 @@ void GatherDisplays(const SGraphicsContextInfo& graphics, std::vector<SDisplayRe
         SDisplayReport display;
         display.deviceName =
             std::string(videoDriver != nullptr ? videoDriver : "display") + " display " + std::to_string(index);
-        display.cardName = TextOrNotAvailable(graphics.renderer);
-        display.manufacturer = TextOrNotAvailable(graphics.vendor);
+        display.cardName = TextOrNotAvailable(renderer);
+        display.manufacturer = TextOrNotAvailable(vendor);
         display.chipType = TextOrNotAvailable(chipType);
         display.dacType = REPORT_NOT_AVAILABLE;
         display.keyDevice = index == 0 ? "Yes" : "No";
@@ -212,10 +175,10 @@ void GatherDisplays(const SGraphicsContextInfo& graphics, std::vector<SDisplayRe
         display.monitorMaxResolution = FindMaxResolution(index);
         display.driverName =
             TextOrNotAvailable(cardFolder.empty() ? std::string() : ReadCardDriverName(cardFolder));
-        display.driverVersion = TextOrNotAvailable(graphics.version);
+        display.driverVersion = TextOrNotAvailable(version);
         // Neither the kernel nor OpenGL dates a driver.
         display.driverDate = REPORT_NOT_AVAILABLE;
-        display.accelerated = graphics.read && !IsSoftwareRenderer(graphics.renderer);
+        display.accelerated = accelerated;
         displays.push_back(display);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -289,7 +252,7 @@ std::string FormatProcessor()
 
 bool CSystemReportSource::ReadGraphicsVersion(int& major, int& minor, std::string& text)
 {
-    const SGraphicsContextInfo info = QueryGraphicsContext();
+    const SGraphicsContextInfo& info = GetGraphicsContext();
     text = info.version;
     major = 0;
     minor = 0;
@@ -301,7 +264,7 @@ bool CSystemReportSource::ReadGraphicsVersion(int& major, int& minor, std::strin
 
 bool CSystemReportSource::Gather(SMachineReport& report)
 {
-    const SGraphicsContextInfo graphics = QueryGraphicsContext();
+    const SGraphicsContextInfo& graphics = GetGraphicsContext();
     report.time = FormatLocalTime();
     report.graphicsVersion = TextOrNotAvailable(graphics.version);
     report.machineName = TextOrNotAvailable(GetMachineName());
@@ -319,8 +282,42 @@ bool CSystemReportSource::Gather(SMachineReport& report)
                       std::to_string(swapFree) + "MB available";
     // Linux has no system folder of the Windows kind.
     report.systemFolder = REPORT_NOT_AVAILABLE;
-    GatherDisplays(graphics, report.displays);
+    GatherDisplays(graphics.renderer, graphics.vendor, graphics.version, graphics.dedicatedMemoryMB,
+                   graphics.read && !IsSoftwareRenderer(graphics.renderer), report.displays);
     GatherSounds(report.sounds);
     return true;
+}
+
+const CSystemReportSource::SGraphicsContextInfo& CSystemReportSource::GetGraphicsContext()
+{
+    if (m_GraphicsQueried) {
+        return m_Graphics;
+    }
+    m_GraphicsQueried = true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return m_Graphics;
+    }
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (window != nullptr) {
+        SDL_GLContext context = CreateBestContext(window);
+        if (context != nullptr) {
+            if (SDL_GL_MakeCurrent(window, context) == 0) {
+                m_Graphics.version = ReadGlText(GL_VERSION);
+                m_Graphics.renderer = ReadGlText(GL_RENDERER);
+                m_Graphics.vendor = ReadGlText(GL_VENDOR);
+                m_Graphics.read = !m_Graphics.version.empty();
+                if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+                    GLint kilobytes = 0;
+                    glGetIntegerv(GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kilobytes);
+                    m_Graphics.dedicatedMemoryMB = kilobytes > 0 ? uint64_t(kilobytes) / 1024u : 0;
+                }
+                SDL_GL_MakeCurrent(nullptr, nullptr);
+            }
+            SDL_GL_DeleteContext(context);
+        }
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return m_Graphics;
 }
 }  // namespace platform

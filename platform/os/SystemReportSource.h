@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,5 +84,21 @@ public:
     // False when the machine's description could not be gathered at all;
     // single values it lacks are "n/a", not a failure.
     virtual bool Gather(SMachineReport& report);
+
+private:
+    struct SGraphicsContextInfo
+    {
+        bool read = false;
+        std::string version;
+        std::string renderer;
+        std::string vendor;
+        uint64_t dedicatedMemoryMB = 0;   // 0 when the driver does not say
+    };
+
+    // The hidden window's context is made once; both calls read what it told.
+    const SGraphicsContextInfo& GetGraphicsContext();
+
+    bool m_GraphicsQueried = false;
+    SGraphicsContextInfo m_Graphics;
 };
 } // namespace platform
