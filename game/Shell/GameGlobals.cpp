@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -10,6 +11,7 @@
 #include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
+#include "game/Shell/PlayerSettings.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/Shell/IRandomMapSource.h"
 #include "game/World/IGameTextTables.h"
@@ -37,6 +39,24 @@ const CMapData* GetWorldMap()
 bool IsOnWorldMap(const CMapData* map, int32_t x, int32_t y)
 {
     return map != nullptr && x >= 0 && y >= 0 && map->IsValidTile(uint32_t(x), uint32_t(y)) != 0;
+}
+
+// The start tiles the ended game gave its players were that game's choice:
+// the new game chooses them again, as a fresh start would.
+void ForgetStartTiles(const CGameSettings& settings)
+{
+    SmartPtr<CPlayerSettings> local;
+    local.Attach(settings.GetLocalPlayerSettings());
+    if (local) {
+        local->SetStartTile(CPlayerSettings::NO_TILE, CPlayerSettings::NO_TILE);
+    }
+    for (int32_t index = 0; index < settings.GetComputerPlayerCount(); ++index) {
+        SmartPtr<CPlayerSettings> computer;
+        computer.Attach(settings.GetComputerPlayerSettings(index));
+        if (computer) {
+            computer->SetStartTile(CPlayerSettings::NO_TILE, CPlayerSettings::NO_TILE);
+        }
+    }
 }
 
 // A reader that found nothing usable without saying why still fails the load.
@@ -299,6 +319,7 @@ void RestartGame()
 {
     SetGameInProgress(false);
     if (const CGameSettings* settings = GetCurrentGameSettings()) {
+        ForgetStartTiles(*settings);
         settings->LogSettings();
     }
     IGameStartScreens& screens = GetGameStartScreens();

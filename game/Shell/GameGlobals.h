@@ -114,7 +114,8 @@ int32_t GetGameUpdateFrameCounter();
 void ResetGameUpdateFrameCounter();
 
 // Ends the current game and begins a new one with the same settings: the
-// game is no longer in progress, the game settings are logged, popup 0 is
+// game is no longer in progress, the start tiles the ended game gave the
+// players are forgotten, the game settings are logged, popup 0 is
 // queued and the world-creation process started (without a front end the
 // caller runs StartNewGame itself, which builds the world afresh).
 void RestartGame();

@@ -1,6 +1,7 @@
 #include "game/Shell/GameStart.h"
 
 #include "engine/Core/Hash.h"
+#include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -383,4 +385,46 @@ TEST_F(GameStartTest, TileLightingPrefersTheTerrainThenTheEnvironment)
     GetDefaultWorldLightAmbient(expected);
     GetTileLighting(-1, 900, ambient, diffuse, rim0, rim1);
     EXPECT_EQ(ambient, expected);
+}
+
+namespace
+{
+// Where every unit stands, by owner and tile, in a stable order.
+std::vector<std::tuple<int32_t, int32_t, int32_t>> UnitPlaces(const CWorld& world)
+{
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> places;
+    CRecursiveLockGuard hold(world.UnitLock);
+    for (const CWorldUnit* unit : world.Units) {
+        places.emplace_back(unit->GetOwner(), unit->GetTileX(), unit->GetTileY());
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The units' places after each of the first turns.
+std::vector<std::vector<std::tuple<int32_t, int32_t, int32_t>>> PlayTurns(int turns)
+{
+    std::vector<std::vector<std::tuple<int32_t, int32_t, int32_t>>> turnsPlayed;
+    for (int turn = 0; turn < turns && RunHeadlessTurn(2000) == 1; ++turn) {
+        turnsPlayed.push_back(UnitPlaces(*GetWorld()));
+    }
+    return turnsPlayed;
+}
+} // namespace
+
+TEST_F(GameStartTest, HeadlessRestartPlaysAsAFreshStart)
+{
+    ASSERT_EQ(StartTinyGame(), 1);
+    const auto fresh = PlayTurns(3);
+    ASSERT_EQ(fresh.size(), 3u);
+
+    ASSERT_EQ(RestartHeadlessGame(false), 1);
+    EXPECT_EQ(GetWorld()->TurnNumber, 1);
+    EXPECT_TRUE(IsGameInProgress());
+    EXPECT_EQ(PlayTurns(3), fresh);
+
+    EndHeadlessGame();
+    CTestLog log;
+    EXPECT_EQ(RestartHeadlessGame(false), 0);
+    EXPECT_EQ(log.Count("ERROR: RestartHeadlessGame"), 1u);
 }
