@@ -18,6 +18,7 @@
 #include "game/Shell/MapFileFinderSource.h"
 #include "game/Shell/PlayerSettings.h"
 #include "game/Shell/WorldLighting.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
@@ -427,4 +428,30 @@ TEST_F(GameStartTest, HeadlessRestartPlaysAsAFreshStart)
     CTestLog log;
     EXPECT_EQ(RestartHeadlessGame(false), 0);
     EXPECT_EQ(log.Count("ERROR: RestartHeadlessGame"), 1u);
+}
+
+TEST_F(GameStartTest, NetworkedGameOnAMapNotEveryoneHasPicksAnother)
+{
+    // This machine hosts a networked game.
+    class CHostContext : public IGameContext
+    {
+    public:
+        int32_t GetGameType() const override { return GAME_NETWORKED; }
+        bool IsHost() const override { return true; }
+    };
+    CHostContext host;
+    SetGameContext(&host);
+    SmartPtr<CMapSettings> mapSettings(new CMapSettings());
+    mapSettings->SetMapFile("No_Such_Map", 1);
+    SmartPtr<CGameSettings> gameSettings(new CGameSettings());
+    SetCurrentMapSettings(mapSettings.Get());
+    SetCurrentGameSettings(gameSettings.Get());
+
+    const int started = StartNewGame();
+    SetGameContext(nullptr);
+    ASSERT_EQ(started, 1);
+    // The unusable name was forgotten and a map of the finder's taken instead.
+    const std::vector<std::string> names = CMapFileFinderSource::ListMapNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), mapSettings->GetMapFileName()), names.end());
+    EXPECT_NE(GetWorld()->MapData, nullptr);
 }
