@@ -41,7 +41,8 @@ public:
     platform::SMachineReport m_Report;
 };
 
-platform::SDisplayReport MakeReportDisplay(const char* mode, const char* memory, const char* date, bool accelerated)
+platform::SDisplayReport MakeReportDisplay(const char* mode, const char* memory, const char* date,
+                                           bool accelerated)
 {
     platform::SDisplayReport display;
     display.deviceName = "x11 display 0";
@@ -119,7 +120,8 @@ TEST_F(SystemReportTest, WritesTheWholeReportInOrderAndWarnsPerFinding)
     report.operatingSystem = "Debian GNU/Linux 12 (bookworm)";
     report.systemManufacturer = "Acme Computers";
     report.systemFolder = "n/a";
-    report.displays.push_back(MakeReportDisplay("1024 x 600 (16 bit) (60Hz)", "16 MB", "4/12/2004 10:00:00", false));
+    report.displays.push_back(
+        MakeReportDisplay("1024 x 600 (16 bit) (60Hz)", "16 MB", "4/12/2004 10:00:00", false));
     report.displays.push_back(MakeReportDisplay("1920 x 1080 (32 bit) (60Hz)", "n/a", "n/a", true));
     platform::SSoundReport sound;
     sound.description = "OpenAL Soft";
@@ -139,13 +141,16 @@ TEST_F(SystemReportTest, WritesTheWholeReportInOrderAndWarnsPerFinding)
     EXPECT_EQ(CountBoxes(boxes, ""), 4u);
 
     uint32_t tooOld = 0;
-    EXPECT_EQ(ReadRegistryDWORD(tooOld, platform::REGISTRY_LOCAL_MACHINE, REPORT_REGISTRY_KEY, "VideoDriverTooOld", 0), 1);
+    EXPECT_EQ(
+        ReadRegistryDWORD(tooOld, platform::REGISTRY_LOCAL_MACHINE, REPORT_REGISTRY_KEY, "VideoDriverTooOld", 0),
+        1);
     EXPECT_EQ(tooOld, 1u);
 
     const std::string log = m_Log.Read();
     const char* const ordered[] = {
         "*********DXDiag info follows.*********", "System Info", "Operating System: Debian GNU/Linux 12",
-        "Windows Dir: n/a", "Display Info", "Display device 1:", "Current Display Mode: 1024 x 600 (16 bit) (60Hz)",
+        "Windows Dir: n/a", "Display Info", "Display device 1:",
+        "Current Display Mode: 1024 x 600 (16 bit) (60Hz)",
         "OpenGL Acceleration Enabled: No", "WARNING: Your video drivers may be too old", "Display device 2:",
         "OpenGL Acceleration Enabled: Yes", "Sound info", "Sound device 1:", "Description: OpenAL Soft",
         "Default Sound Playback: Yes", "Default Voice Playback: No", "Acceleration Level: n/a",
@@ -170,8 +175,9 @@ TEST_F(SystemReportTest, UnknownValuesWarnAboutNothingButMissingAcceleration)
     std::string boxes;
     ASSERT_EQ(Run(boxes), 1);
     EXPECT_EQ(CountBoxes(boxes, ""), 1u);
-    EXPECT_EQ(CountBoxes(boxes, "WARNING: OpenGL Acceleration is not enabled. You may experience difficulties running "
-                                "Orvane: Sundermoor."), 1u);
+    EXPECT_EQ(CountBoxes(boxes, "WARNING: OpenGL Acceleration is not enabled. You may experience difficulties "
+                                "running Orvane: Sundermoor."),
+              1u);
     EXPECT_EQ(m_Log.Count("WARNING: "), 1u);
 }
 
