@@ -47,10 +47,11 @@ void AddMapsOfFolder(const std::string& folder, std::vector<std::string>& names)
 }
 } // namespace
 
-std::string CMapFileFinderSource::PickRandomMapName(const char* mapType, const char* mapStyle)
+std::string CMapFileFinderSource::PickRandomMapName(const char* /*mapType*/, const char* /*mapStyle*/)
 {
-    DebugMessage("WARNING: no map file names its map type: no map of type %s and style %s to pick",
-                 mapType != nullptr ? mapType : "", mapStyle != nullptr ? mapStyle : "");
+    // Only the map manager's list knows the maps' types and styles.
+    DebugMessage("WARNING: GetRandomMapName couldn't find the multiplayer map manager to pick a seed map from "
+                 "map data");
     return std::string();
 }
 
