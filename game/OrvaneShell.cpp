@@ -27,6 +27,7 @@
 #include "game/Defs/UserItemFiles.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
+#include "game/Shell/WorldTint.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/World/World.h"
 
@@ -359,6 +360,7 @@ void COrvaneShell::ReadDisplayPreferences()
     m_WorldTint[1] = ambient;
     m_WorldTint[2] = ambient;
     m_WorldTint[3] = 0.0f;
+    SetWorldTintColor(SDefColor{m_WorldTint[0], m_WorldTint[1], m_WorldTint[2], m_WorldTint[3]});
     m_NoParticleEffects = prefs->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
     m_ParticleEffects = m_NoParticleEffects ? 0 : 1;
     m_AtlasWidth = prefs->GetInt("Video", "MaxTextureAtlasWidth", m_AtlasWidth);

@@ -46,6 +46,8 @@ public:
     int IsFogDisabled() const { return m_FogDisabled; }
     int AreTacticalBattlesOn() const { return m_TacticalBattles; }
     int IsQuickStart() const { return m_QuickStart; }
+    int IsDataImageUsed() const { return m_DataImageUsed; }
+    int IsCoreDataLoaded() const { return m_CoreDataLoaded; }
 
 private:
     void WriteDefaultPreferences();

@@ -2,10 +2,19 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
+#include "game/Map/MapData.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameSettings.h"
+#include "game/Shell/GameStart.h"
+#include "game/Shell/PlayerSettings.h"
+#include "game/Shell/IGameStartScreens.h"
+#include "game/Shell/IRandomMapSource.h"
+#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 
 #include <new>
@@ -14,6 +23,41 @@ namespace
 {
 CSaveArchive* g_SharedArchive = nullptr;
 int32_t g_FrameCounter = 0;
+
+// Map kinds of GetMapHeightAtPosition.
+constexpr int32_t MAP_KIND_TACTICAL = 1;
+constexpr int32_t MAP_KIND_LAST_WORLD = 3;
+// The action entry kind that opens the details.
+constexpr int32_t ACTION_ENTRY_DETAILS = 1;
+
+const CMapData* GetWorldMap()
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr ? world->MapData : nullptr;
+}
+
+bool IsOnWorldMap(const CMapData* map, int32_t x, int32_t y)
+{
+    return map != nullptr && x >= 0 && y >= 0 && map->IsValidTile(uint32_t(x), uint32_t(y)) != 0;
+}
+
+// The start tiles the ended game gave its players were that game's choice:
+// the new game chooses them again, as a fresh start would.
+void ForgetStartTiles(const CGameSettings& settings)
+{
+    SmartPtr<CPlayerSettings> local;
+    local.Attach(settings.GetLocalPlayerSettings());
+    if (local) {
+        local->SetStartTile(CPlayerSettings::NO_TILE, CPlayerSettings::NO_TILE);
+    }
+    for (int32_t index = 0; index < settings.GetComputerPlayerCount(); ++index) {
+        SmartPtr<CPlayerSettings> computer;
+        computer.Attach(settings.GetComputerPlayerSettings(index));
+        if (computer) {
+            computer->SetStartTile(CPlayerSettings::NO_TILE, CPlayerSettings::NO_TILE);
+        }
+    }
+}
 
 // A reader that found nothing usable without saying why still fails the load.
 void FailUnlessReported(CSaveArchive* archive, int result, const char* step)
@@ -113,6 +157,98 @@ int32_t GetPlayerMaxArmySize(int32_t index)
     return world != nullptr ? world->GetPlayerMaxArmySize(index) : 0;
 }
 
+float GetTerrainHeightAt(float x, float y)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr ? world->GetTerrainHeight(x, y) : 0.0f;
+}
+
+float GetTacticalTerrainHeightAt(float x, float y)
+{
+    const CWorld* world = GetWorld();
+    const CMapData* map = world != nullptr ? world->TacticalMapData : nullptr;
+    return map != nullptr ? map->GetTerrainHeightAt(x, y, 0) : 0.0f;
+}
+
+float GetMapHeightAtPosition(float x, float y, int32_t mapKind)
+{
+    if (mapKind == MAP_KIND_TACTICAL) {
+        return GetTacticalTerrainHeightAt(x, y);
+    }
+    if (mapKind >= 0 && mapKind <= MAP_KIND_LAST_WORLD) {
+        return GetTerrainHeightAt(x, y);
+    }
+    return 0.0f;
+}
+
+float GetTileHeightAt(int32_t x, int32_t y)
+{
+    const CMapData* map = GetWorldMap();
+    return IsOnWorldMap(map, x, y) ? map->GetTileHeight(uint32_t(x), uint32_t(y)) : 0.0f;
+}
+
+int32_t GetTileTerrainCategoryAt(int32_t x, int32_t y)
+{
+    const CMapData* map = GetWorldMap();
+    return map != nullptr ? map->GetTileTerrainCategory(x, y) : -1;
+}
+
+int32_t GetTileContinentIDAt(int32_t x, int32_t y)
+{
+    const CMapData* map = GetWorldMap();
+    return IsOnWorldMap(map, x, y) ? map->GetTileContinentID(uint32_t(x), uint32_t(y)) : -1;
+}
+
+bool TileHasRoadAt(int32_t x, int32_t y)
+{
+    const CMapData* map = GetWorldMap();
+    return IsOnWorldMap(map, x, y) && map->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
+}
+
+void SetTileRoadAt(int32_t x, int32_t y, bool road)
+{
+    if (CWorld* world = GetWorld()) {
+        world->SetTileRoad(x, y, road ? 1 : 0);
+    }
+}
+
+const char* GetActionEntryIcon(int32_t kind)
+{
+    return kind == ACTION_ENTRY_DETAILS ? "Action_Scroll.png" : nullptr;
+}
+
+const char* GetActionEntryOverlay(int32_t /*kind*/)
+{
+    return "Anti_Icon.png";
+}
+
+const char* GetActionEntryCaption(int32_t kind)
+{
+    return kind == ACTION_ENTRY_DETAILS ? GetGameTextTables().GetString("General", "Details") : nullptr;
+}
+
+bool IsDataFromImage()
+{
+    const COrvaneShell* shell = GetOrvaneShell();
+    return shell != nullptr && shell->IsDataImageUsed() != 0;
+}
+
+bool AreGameDataLoadersDone()
+{
+    const COrvaneShell* shell = GetOrvaneShell();
+    return shell != nullptr && shell->IsCoreDataLoaded() != 0;
+}
+
+std::string GetAnyRandomMapName()
+{
+    return GetRandomMapSource()->PickAnyRandomMapName();
+}
+
+std::string GetRandomMapName(const char* mapType, const char* mapStyle)
+{
+    return GetRandomMapSource()->PickRandomMapName(mapType, mapStyle);
+}
+
 void InitializeWorld()
 {
     CreateWorldObject();
@@ -177,6 +313,18 @@ int32_t GetGameUpdateFrameCounter()
 void ResetGameUpdateFrameCounter()
 {
     g_FrameCounter = 0;
+}
+
+void RestartGame()
+{
+    SetGameInProgress(false);
+    if (const CGameSettings* settings = GetCurrentGameSettings()) {
+        ForgetStartTiles(*settings);
+        settings->LogSettings();
+    }
+    IGameStartScreens& screens = GetGameStartScreens();
+    screens.QueuePopup(POPUP_GAME_START);
+    screens.StartCreateWorldProcess();
 }
 
 void WorldLoadDataCallback(CSaveArchive* archive)

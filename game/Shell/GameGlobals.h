@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CSaveArchive;
 
@@ -48,6 +49,44 @@ bool IsNotChampNPCPlayer(int32_t index);
 // 0 without the world or the player.
 int32_t GetPlayerMaxArmySize(int32_t index);
 
+// ---- Tiles and heights of the world map; the fallback without a world or map ----
+// At a world position (x along the width, y along the height in world
+// units); 0 without the map.
+float GetTerrainHeightAt(float x, float y);
+float GetTacticalTerrainHeightAt(float x, float y);
+// Map kind 1: the tactical map's height; 0, 2 and 3: the world map's; any other kind 0.
+float GetMapHeightAtPosition(float x, float y, int32_t mapKind);
+// 0 without the map or outside it.
+float GetTileHeightAt(int32_t x, int32_t y);
+// -1 without the map, outside it or without a terrain type.
+int32_t GetTileTerrainCategoryAt(int32_t x, int32_t y);
+// -1 without the map or outside it.
+int32_t GetTileContinentIDAt(int32_t x, int32_t y);
+bool TileHasRoadAt(int32_t x, int32_t y);
+// Nothing without the map.
+void SetTileRoadAt(int32_t x, int32_t y, bool road);
+
+// ---- Action entries of the main game screen ----
+// "Action_Scroll.png" for kind 1, null for any other kind.
+const char* GetActionEntryIcon(int32_t kind);
+// Always "Anti_Icon.png".
+const char* GetActionEntryOverlay(int32_t kind);
+// The string "Details" of the table "General" for kind 1; null for other
+// kinds or while the string tables are not loaded. Borrowed.
+const char* GetActionEntryCaption(int32_t kind);
+
+// ---- Definitions and maps ----
+// The shell's mark that the definitions came from the definition image;
+// false without a shell.
+bool IsDataFromImage();
+// True once the shell exists and has finished loading the game's
+// definitions.
+bool AreGameDataLoadersDone();
+// A random map of any type; empty when none is found.
+std::string GetAnyRandomMapName();
+// A random map of the type and style; empty when none is found.
+std::string GetRandomMapName(const char* mapType, const char* mapStyle);
+
 // ---- Start-up and per-frame services ----
 // Makes the world (CreateWorldObject logs "InitializeWorld") and, when none
 // exists, the shared archive (51 MiB, growing by 10 MiB, no name, version
@@ -73,6 +112,13 @@ void GameUpdate(float dt);
 // The counter GameUpdate advanced last (0..20).
 int32_t GetGameUpdateFrameCounter();
 void ResetGameUpdateFrameCounter();
+
+// Ends the current game and begins a new one with the same settings: the
+// game is no longer in progress, the start tiles the ended game gave the
+// players are forgotten, the game settings are logged, popup 0 is
+// queued and the world-creation process started (without a front end the
+// caller runs StartNewGame itself, which builds the world afresh).
+void RestartGame();
 
 // ---- Callbacks handed to the save archive; nothing without a world ----
 // The first loading step: definitions, map settings and map data.

@@ -45,20 +45,14 @@ struct SMapSize
 // The name of a map chosen for the game; empty when none could be chosen.
 std::string PickRandomMap(const CMapSettings& settings)
 {
-    IRandomMapSource* source = GetRandomMapSource();
     const char* mapType = settings.GetMapTypeInternalName();
     const char* mapStyle = settings.GetMapTypeStyleName();
     if (mapType != nullptr && mapStyle != nullptr) {
         DebugMessage("Picking a random map of type %s and style %s", mapType, mapStyle);
-        if (source == nullptr) {
-            DebugMessage("WARNING: GetRandomMapName couldn't find the multiplayer map manager to pick a seed map "
-                         "from map data");
-            return std::string();
-        }
-        return source->PickRandomMapName(mapType, mapStyle);
+        return GetRandomMapName(mapType, mapStyle);
     }
     DebugMessage("No map type or style specified, picking a completely random map");
-    return source != nullptr ? source->PickAnyRandomMapName() : std::string();
+    return GetAnyRandomMapName();
 }
 
 // Step 3 of a new game: the map file of the settings (or one chosen here),
@@ -68,10 +62,10 @@ SmartPtr<CMapSaver> LoadMapOfSettings(CMapSettings& settings)
     SmartPtr<CMapSaver> image;
     bool chooseHere = false;
     if (GetGameContext().IsMultiplayer() && !settings.GetMapFileName().empty()) {
-        IRandomMapSource* source = GetRandomMapSource();
-        if (source == nullptr || !source->IsUsableNetworkMap(settings.GetMapFileName().c_str())) {
-            // Every machine must have the map: pick one the network list offers.
-            settings.SetMapFileFlag(1);
+        if (!GetRandomMapSource()->IsUsableNetworkMap(settings.GetMapFileName().c_str())) {
+            // Every machine must have the map: forget it and pick one the
+            // network list offers.
+            settings.SetMapFile("", 1);
             chooseHere = true;
         }
     }

@@ -201,6 +201,31 @@ int LoadHeadlessGame(const char* fileName, bool threadedTurns)
     return 1;
 }
 
+int RestartHeadlessGame(bool threadedTurns)
+{
+    const CMapSettings* settings = GetCurrentMapSettings();
+    if (settings == nullptr || GetCurrentGameSettings() == nullptr || GetWorld() == nullptr) {
+        EchoDebugMessage("ERROR: RestartHeadlessGame: there is no game to restart");
+        return 0;
+    }
+    const uint32_t seed = uint32_t(settings->GetSeed());
+    RestartGame();
+    // A new world object, as at the first start: its making draws from the
+    // seeded generator too, so the new game's draws come in the same order.
+    DestroyWorldAndSaveArchive();
+    DestroySectorMapper();
+    platform::CrtSrand(seed);
+    InitializeWorld();
+    SetTurnMode(threadedTurns);
+    // Without a front end no process starts the world's creation: run it here.
+    if (StartNewGame() == 0) {
+        return 0;
+    }
+    WatchFromFirstComputerPlayer();
+    BeginPlay(threadedTurns);
+    return 1;
+}
+
 int RunHeadlessTurn(uint32_t maxFrames)
 {
     CWorld* world = GetWorld();

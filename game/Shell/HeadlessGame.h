@@ -42,6 +42,13 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup);
 // LoadSavedGame, then the world rebuilt from it. 1 when the game runs on.
 int LoadHeadlessGame(const char* fileName, bool threadedTurns);
 
+// RestartGame, then a new world built from the current settings with the
+// random numbers seeded from the map settings' seed as the first start
+// seeded them, so the game plays again as a fresh start would. The turn
+// limit is set again afterwards, as after a load. 1 when the world was
+// rebuilt; 0 (with an "ERROR: " line) without a game to restart.
+int RestartHeadlessGame(bool threadedTurns);
+
 // Runs frames of the game (GameUpdate, then the delivery of queued events)
 // until a new turn has started or the game has ended, at most maxFrames.
 // 1 when a turn started.

@@ -1,8 +1,11 @@
 #include "game/Shell/IRandomMapSource.h"
 
+#include "game/Shell/MapFileFinderSource.h"
+
 namespace
 {
 IRandomMapSource* g_Source = nullptr;
+CMapFileFinderSource g_FinderSource;
 } // namespace
 
 void SetRandomMapSource(IRandomMapSource* source)
@@ -12,5 +15,5 @@ void SetRandomMapSource(IRandomMapSource* source)
 
 IRandomMapSource* GetRandomMapSource()
 {
-    return g_Source;
+    return g_Source != nullptr ? g_Source : &g_FinderSource;
 }

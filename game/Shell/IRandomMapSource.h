@@ -3,8 +3,8 @@
 #include <string>
 
 // The registered maps a random map is picked from (the multiplayer map
-// manager owns the list). Without one installed no map can be picked: a new
-// game asking for a random map file is built without a map file.
+// manager owns the list). Without one installed the map files the map file
+// finder sees answer (CMapFileFinderSource).
 //
 // Threads: the game thread.
 class IRandomMapSource
@@ -21,7 +21,7 @@ public:
     virtual bool IsUsableNetworkMap(const char* /*mapName*/) { return false; }
 };
 
-// Borrowed; null removes it.
+// Borrowed; null puts the map file finder's answers back.
 void SetRandomMapSource(IRandomMapSource* source);
-// Null when none is installed.
+// Never null.
 IRandomMapSource* GetRandomMapSource();

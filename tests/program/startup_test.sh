@@ -57,7 +57,9 @@ stop_program() {
 start_program first -W -PASSWORD hunter2 -FRAMERATE
 log="$work/first/debug.err"
 if wait_for_line "$log" 60 "Shell initialization complete"; then
-    for line in "Entering WinMain" "Version " "Command Line: " "Shell initialization complete"; do
+    for line in "Entering WinMain" "Version " "Command Line: " "Shell initialization complete" \
+        "*********DXDiag info follows.*********" "OpenGL Version: " "Display device 1:" "Sound info" \
+        "*********END dxdiag info.*********"; do
         grep -qF -- "$line" "$log" || fail "start-up line missing: $line"
     done
     [ -f "$work/first/Prefs.ini" ] || fail "Prefs.ini was not created"

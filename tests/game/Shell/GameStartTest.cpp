@@ -1,9 +1,13 @@
 #include "game/Shell/GameStart.h"
 
 #include "engine/Core/Hash.h"
+#include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
+#include "game/Defs/Terrain/EnvironmentType.h"
+#include "game/Defs/Terrain/TerrainType.h"
 #include "game/Map/MapData.h"
+#include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/CurrentGame.h"
@@ -11,7 +15,10 @@
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/IGameStartScreens.h"
+#include "game/Shell/MapFileFinderSource.h"
 #include "game/Shell/PlayerSettings.h"
+#include "game/Shell/WorldLighting.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
@@ -22,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -293,4 +301,157 @@ TEST(GameSettingsTest, ComputerPlayersAreRemovedByFactionInAnyCase)
     left.Attach(settings.GetComputerPlayerSettings(0));
     EXPECT_EQ(left->GetFaction(), "Faction_C");
     EXPECT_EQ(settings.GetComputerPlayerSettings(1), nullptr);
+}
+
+TEST_F(GameStartTest, MapChosenAtRandomFromTheMapFilesWhenTheSettingsNameNone)
+{
+    CScratchFolder userFolder;
+    CScopedEnvironment user("SUNDERMOOR_USER_DIR", userFolder.Path().c_str());
+    // A map file of the user folder joins the choice; its trigger file does not.
+    userFolder.Write("Maps/Player_Made_TriggerData.xml", "<OrvaneMapTriggerData/>");
+    const std::vector<std::string> names = CMapFileFinderSource::ListMapNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Tiny_Test"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Highmoor_Vale"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Highmoor_Vale_TriggerData"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Player_Made_TriggerData"), names.end());
+    EXPECT_TRUE(GetRandomMapSource()->IsUsableNetworkMap("tiny_test"));
+    EXPECT_FALSE(GetRandomMapSource()->IsUsableNetworkMap("No_Such_Map"));
+
+    CTestLog log;
+    SHeadlessGameSetup setup;
+    setup.computerPlayers = COMPUTER_PLAYERS;
+    setup.seed = 7;
+    ASSERT_EQ(StartHeadlessGame(setup), 1);
+    const CMapSettings* settings = GetCurrentMapSettings();
+    ASSERT_NE(settings, nullptr);
+    // The chosen map is kept in the settings as a map file.
+    EXPECT_NE(std::find(names.begin(), names.end(), settings->GetMapFileName()), names.end());
+    EXPECT_FALSE(settings->IsRandomMap());
+    EXPECT_NE(GetWorld()->MapData, nullptr);
+    EXPECT_EQ(log.Count("No map type or style specified, picking a completely random map"), 1u);
+}
+
+TEST_F(GameStartTest, RestartBeginsTheSameGameAfresh)
+{
+    ASSERT_EQ(StartTinyGame(), 1);
+    ASSERT_EQ(RunHeadlessTurn(2000), 1);
+    ASSERT_EQ(GetWorld()->TurnNumber, 2);
+    const size_t popupsBefore = m_Screens.popups.size();
+
+    RestartGame();
+    EXPECT_FALSE(IsGameInProgress());
+    ASSERT_EQ(m_Screens.popups.size(), popupsBefore + 1);
+    EXPECT_EQ(m_Screens.popups.back(), POPUP_GAME_START);
+    EXPECT_EQ(m_Screens.processesStarted, 1);
+
+    // The world-creation process runs the start again on the same settings.
+    ASSERT_EQ(StartNewGame(), 1);
+    const CWorld* world = GetWorld();
+    EXPECT_EQ(world->TurnNumber, 1);
+    EXPECT_EQ(CountMajorPlayers(*world), COMPUTER_PLAYERS);
+    EXPECT_EQ(GetCurrentMapSettings()->GetMapFileName(), "Tiny_Test");
+}
+
+TEST_F(GameStartTest, TileLightingPrefersTheTerrainThenTheEnvironment)
+{
+    ASSERT_EQ(StartTinyGame(), 1);
+    const CMapData* map = GetWorld()->MapData;
+    ASSERT_NE(map, nullptr);
+    SmartPtr<CTerrainType> terrain;
+    terrain.Attach(map->GetTileTerrainType(1, 1));
+    ASSERT_TRUE(terrain);
+    ASSERT_EQ(terrain->HasLightingColors(), 0);
+
+    // The tile's environment type lights it.
+    SmartPtr<CEnvironmentType> environment;
+    environment.Attach(FindEnvironmentTypeByCode(map->GetTileEnvironment(1, 1)));
+    ASSERT_TRUE(environment);
+    SDefColor ambient;
+    SDefColor diffuse;
+    SDefColor rim0;
+    SDefColor rim1;
+    GetTileLighting(1, 1, ambient, diffuse, rim0, rim1);
+    EXPECT_FLOAT_EQ(ambient.r, environment->GetAmbientColor()[0]);
+    EXPECT_FLOAT_EQ(rim1.b, environment->GetRimLightColor1()[2]);
+
+    // A terrain type with colours of its own wins over the environment.
+    const float own[4] = {0.125f, 0.25f, 0.5f, 1.0f};
+    terrain->SetAmbientColor(own);
+    GetTileLighting(1, 1, ambient, diffuse, rim0, rim1);
+    EXPECT_FLOAT_EQ(ambient.g, 0.25f);
+    EXPECT_FLOAT_EQ(diffuse.r, terrain->GetDiffuseColor()[0]);
+
+    // Outside the map the defaults of the constants record.
+    SDefColor expected;
+    GetDefaultWorldLightAmbient(expected);
+    GetTileLighting(-1, 900, ambient, diffuse, rim0, rim1);
+    EXPECT_EQ(ambient, expected);
+}
+
+namespace
+{
+// Where every unit stands, by owner and tile, in a stable order.
+std::vector<std::tuple<int32_t, int32_t, int32_t>> UnitPlaces(const CWorld& world)
+{
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> places;
+    CRecursiveLockGuard hold(world.UnitLock);
+    for (const CWorldUnit* unit : world.Units) {
+        places.emplace_back(unit->GetOwner(), unit->GetTileX(), unit->GetTileY());
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The units' places after each of the first turns.
+std::vector<std::vector<std::tuple<int32_t, int32_t, int32_t>>> PlayTurns(int turns)
+{
+    std::vector<std::vector<std::tuple<int32_t, int32_t, int32_t>>> turnsPlayed;
+    for (int turn = 0; turn < turns && RunHeadlessTurn(2000) == 1; ++turn) {
+        turnsPlayed.push_back(UnitPlaces(*GetWorld()));
+    }
+    return turnsPlayed;
+}
+} // namespace
+
+TEST_F(GameStartTest, HeadlessRestartPlaysAsAFreshStart)
+{
+    ASSERT_EQ(StartTinyGame(), 1);
+    const auto fresh = PlayTurns(3);
+    ASSERT_EQ(fresh.size(), 3u);
+
+    ASSERT_EQ(RestartHeadlessGame(false), 1);
+    EXPECT_EQ(GetWorld()->TurnNumber, 1);
+    EXPECT_TRUE(IsGameInProgress());
+    EXPECT_EQ(PlayTurns(3), fresh);
+
+    EndHeadlessGame();
+    CTestLog log;
+    EXPECT_EQ(RestartHeadlessGame(false), 0);
+    EXPECT_EQ(log.Count("ERROR: RestartHeadlessGame"), 1u);
+}
+
+TEST_F(GameStartTest, NetworkedGameOnAMapNotEveryoneHasPicksAnother)
+{
+    // This machine hosts a networked game.
+    class CHostContext : public IGameContext
+    {
+    public:
+        int32_t GetGameType() const override { return GAME_NETWORKED; }
+        bool IsHost() const override { return true; }
+    };
+    CHostContext host;
+    SetGameContext(&host);
+    SmartPtr<CMapSettings> mapSettings(new CMapSettings());
+    mapSettings->SetMapFile("No_Such_Map", 1);
+    SmartPtr<CGameSettings> gameSettings(new CGameSettings());
+    SetCurrentMapSettings(mapSettings.Get());
+    SetCurrentGameSettings(gameSettings.Get());
+
+    const int started = StartNewGame();
+    SetGameContext(nullptr);
+    ASSERT_EQ(started, 1);
+    // The unusable name was forgotten and a map of the finder's taken instead.
+    const std::vector<std::string> names = CMapFileFinderSource::ListMapNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), mapSettings->GetMapFileName()), names.end());
+    EXPECT_NE(GetWorld()->MapData, nullptr);
 }

@@ -1,0 +1,83 @@
+#include "game/Shell/MapFileFinderSource.h"
+
+#include "platform/os/AsciiText.h"
+#include "platform/os/CrtRandom.h"
+#include "platform/os/FileSearch.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/PathParts.h"
+#include "game/Map/MapFolders.h"
+
+#include <filesystem>
+
+namespace
+{
+const char* const TRIGGER_FILE_SUFFIX = "_TriggerData";
+
+bool MapNameEndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() &&
+           platform::EqualsNoCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
+}
+
+bool HasMapName(const std::vector<std::string>& names, const std::string& name)
+{
+    for (const std::string& known : names) {
+        if (platform::EqualsNoCase(known, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddMapsOfFolder(const std::string& folder, std::vector<std::string>& names)
+{
+    if (folder.empty()) {
+        return;
+    }
+    std::vector<platform::SFileSearchEntry> entries;
+    platform::FindNamesInFolder((std::filesystem::path(folder) / "Maps").string(), "*.xml", entries);
+    for (const platform::SFileSearchEntry& entry : entries) {
+        const std::string name = SplitPath(entry.name).name;
+        if (entry.isDirectory || name.empty() || MapNameEndsWith(name, TRIGGER_FILE_SUFFIX) ||
+            HasMapName(names, name)) {
+            continue;
+        }
+        names.push_back(name);
+    }
+}
+} // namespace
+
+std::string CMapFileFinderSource::PickRandomMapName(const char* /*mapType*/, const char* /*mapStyle*/)
+{
+    // Only the map manager's list knows the maps' types and styles.
+    DebugMessage("WARNING: GetRandomMapName couldn't find the multiplayer map manager to pick a seed map from "
+                 "map data");
+    return std::string();
+}
+
+std::string CMapFileFinderSource::PickAnyRandomMapName()
+{
+    const std::vector<std::string> names = ListMapNames();
+    if (names.empty()) {
+        return std::string();
+    }
+    return names[size_t(platform::CrtRand()) % names.size()];
+}
+
+bool CMapFileFinderSource::IsUsableNetworkMap(const char* mapName)
+{
+    if (mapName == nullptr || mapName[0] == '\0') {
+        return false;
+    }
+    // A path or a name with its extension counts by its base name, as the finder reads it.
+    return HasMapName(ListMapNames(), SplitPath(mapName).name);
+}
+
+std::vector<std::string> CMapFileFinderSource::ListMapNames()
+{
+    const SMapFolders folders = GetMapFolders();
+    std::vector<std::string> names;
+    AddMapsOfFolder(folders.dataFolder, names);
+    AddMapsOfFolder(folders.userFolder, names);
+    return names;
+}
