@@ -201,7 +201,7 @@ void CResourceHoard::UpdateGraphicLook()
     if (m_HudIcon != nullptr) {
         sink.ShowNode(m_HudIcon, IsHoardHudOptionOn() && explored);
     }
-    GetAttachedEffects().SetAllEffectsState(visible ? 1 : 0);
+    SetAmbientEffectsActive(visible, 1.0f);
 }
 
 void CResourceHoard::SetGraphicPosition(const SVector3& position, const SVector3& rotation)
@@ -322,7 +322,7 @@ void CResourceHoard::BuildGraphic(CDrawContext* drawContext)
     if (CSceneNode* graphic = PeekGraphic()) {
         sink.SetNodeEffectsShown(graphic, visible);
     }
-    GetAttachedEffects().SetAllEffectsState(visible ? 1 : 0);
+    SetAmbientEffectsActive(visible, 1.0f);
     CBasicGameObject::BuildGraphic(drawContext);
 }
 

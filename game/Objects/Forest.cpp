@@ -122,7 +122,7 @@ void CForest::RemoveGraphic()
     CheckGameThread(FOREST_THREAD_SOURCE, __LINE__);
     RemoveClothMapIcon();
     CSelectableObject::RemoveGraphic();
-    GetAttachedEffects().Clear();
+    RestartAmbientEffects(false, 1.0f);
 }
 
 void CForest::HideGraphic()
@@ -130,7 +130,7 @@ void CForest::HideGraphic()
     CheckGameThread(FOREST_THREAD_SOURCE, __LINE__);
     HideGraphicForFog();
     RemoveClothMapIcon();
-    GetAttachedEffects().SetAllEffectsState(0);
+    SetAmbientEffectsActive(false, 1.0f);
 }
 
 void CForest::ShowGraphic()
@@ -172,7 +172,7 @@ void CForest::BuildGraphic(CDrawContext* drawContext)
             std::snprintf(name, sizeof(name), "ForestNode%lu", static_cast<unsigned long>(GetObjectID()));
             ISceneSink& sink = GetSceneSink();
             CSceneNode* node = CreateTileDesignNode(*this, name, tree->GetTileDesign().c_str());
-            GetAttachedEffects().Clear();
+            RestartAmbientEffects(false, 1.0f);
             SetGraphic(node);
             if (node != nullptr) {
                 sink.SetNodeFog(node, GetLocalFogState(*this));
@@ -293,7 +293,7 @@ void CForest::SetClothMapIcon()
 void CForest::ShowAttachedEffects()
 {
     const bool shown = !IsHidden() && IsTileInLocalSight(*this, GetTileX(), GetTileY());
-    GetAttachedEffects().SetAllEffectsState(shown ? 1 : 0);
+    SetAmbientEffectsActive(shown, 1.0f);
 }
 
 void RegisterForestFactory()

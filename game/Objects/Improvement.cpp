@@ -448,8 +448,11 @@ void CImprovement::SetArtStyle(const char* style)
         m_DrawnIconConstruction = subPack->GetDrawnIconConstruction();
         m_DrawnIconDefended = subPack->GetDrawnIconDefended();
         m_Thumbnail = subPack->GetThumbnail();
+        // The sounds come from the art alone: a new style replaces them
+        // rather than piling its names onto the last style's.
         std::vector<std::string> sounds;
         subPack->GetSelectSounds(sounds);
+        ClearSelectionSounds();
         for (const std::string& sound : sounds) {
             AddSelectionSound(sound);
         }

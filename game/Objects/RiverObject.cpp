@@ -115,7 +115,7 @@ void CRiverObject::UpdateGraphicLook()
     if (graphic != nullptr && HasVisibilityGrid(*this)) {
         GetSceneSink().SetNodeFog(graphic, GetLocalFogState(*this));
     }
-    GetAttachedEffects().SetAllEffectsState(IsHidden() ? 0 : 1);
+    SetAmbientEffectsActive(!IsHidden(), 1.0f);
 }
 
 void CRiverObject::SetGraphicPosition(const SVector3& position, const SVector3& rotation)
@@ -137,7 +137,7 @@ void CRiverObject::HideGraphic()
     HideGraphicForFog();
     ISceneSink& sink = GetSceneSink();
     sink.RemoveClothMapIcon(GetIconPath().c_str(), GetTileX(), GetTileY());
-    GetAttachedEffects().SetAllEffectsState(0);
+    SetAmbientEffectsActive(false, 1.0f);
 }
 
 void CRiverObject::ShowGraphic()
@@ -150,7 +150,7 @@ void CRiverObject::ShowGraphic()
         GetSceneSink().ShowNode(graphic, true);
     }
     if (!IsHidden()) {
-        GetAttachedEffects().SetAllEffectsState(1);
+        SetAmbientEffectsActive(true, 1.0f);
     }
 }
 
@@ -168,8 +168,7 @@ void CRiverObject::BuildGraphic(CDrawContext* drawContext)
     const std::string design = ChooseRiverPiece();
     if (!IsBasicMode() && !design.empty() && GetTileDesigns().Exists(design.c_str())) {
         const bool visible = IsTileInLocalSight(*this, GetTileX(), GetTileY());
-        GetAttachedEffects().Clear();
-        GetAttachedEffects().SetAllEffectsState(!IsHidden() && !visible ? 1 : 0);
+        RestartAmbientEffects(!IsHidden() && !visible, 1.0f);
         char name[48];
         std::snprintf(name, sizeof(name), "RiverNode%lu", static_cast<unsigned long>(GetObjectID()));
         ISceneSink& sink = GetSceneSink();

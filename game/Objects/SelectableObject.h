@@ -126,6 +126,8 @@ public:
     void SetMapLayer(int32_t layer) { m_MapLayer = layer; }
     int32_t GetMapLayer() const { return m_MapLayer; }
     void AddSelectionSound(const std::string& name) { m_SelectionSounds.push_back(name); }
+    void ClearSelectionSounds() { m_SelectionSounds.clear(); }
+    const std::vector<std::string>& GetSelectionSounds() const { return m_SelectionSounds; }
     // Borrowed: the object keeps its reference.
     CSelectionCursorNode* PeekSelectionCursor() const { return m_SelectionCursor; }
     CDrawContext* GetDrawContext() const { return m_DrawContext; }

@@ -40,7 +40,7 @@ void CTerrainClothMapObject::SetHidden(bool hidden)
     } else {
         CSelectableObject::SetHidden(hidden);
     }
-    GetAttachedEffects().SetAllEffectsState(hidden ? 1 : 0);
+    SetAmbientEffectsActive(!hidden, 1.0f);
 }
 
 int32_t CTerrainClothMapObject::GetObjectNumber() const

@@ -457,6 +457,16 @@ TEST_F(ImprovementGraphicsTest, APreviewWithoutAnOwnerFactionIsWhite)
     m_Scene.m_Sink.ReleaseNode(scene);
 }
 
+TEST_F(ImprovementGraphicsTest, ANewArtStyleReplacesTheSelectionSounds)
+{
+    CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
+    EXPECT_EQ(farm.GetSelectionSounds(), std::vector<std::string>{"Sfx_Farm_Select.ogg"});
+    farm.SetArtStyle("Timber");
+    EXPECT_EQ(farm.GetSelectionSounds(), std::vector<std::string>{"Sfx_Farm_Select.ogg"}) << "set twice, kept once";
+    farm.SetArtStyle("Stone");
+    EXPECT_TRUE(farm.GetSelectionSounds().empty()) << "the stone farm has no sound of its own";
+}
+
 TEST_F(ImprovementGraphicsTest, ASelectionSoundIsPickedWithTheGamesGeneratorOrComesFromTheHub)
 {
     SetSoundEmitterFactory(&MakeFlatSoundRecorder);
