@@ -1335,6 +1335,10 @@ public:
     void PlaceRandomGoodieHuts(uint32_t count, int32_t kind);
     void PlaceStartingPointGoodieHuts(int32_t kind);
     void PlaceTurnZeroNPCCamps();
+    // The camps turn zero asks for: c x R x 2, c = (major players + 1) / 2 x
+    // rate (each at least 1), R the highest NPC spawn rating; 0 for a rate
+    // of 0 or less or no rating. perRating receives c.
+    static int32_t CountNPCCampsWanted(uint32_t majorPlayers, float rate, int32_t highestRating, int32_t& perRating);
     void SpawnInitialQuestLocations();
     // The per-tile steps of the hoard and shard walks: 1 when the tile took
     // an object. needs holds one outstanding per-player count per type (the

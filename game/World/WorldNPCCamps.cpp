@@ -47,6 +47,18 @@ bool IsCounted(int32_t allegiance, int32_t rating, int32_t highest)
 }
 } // namespace
 
+int32_t CWorld::CountNPCCampsWanted(uint32_t majorPlayers, float rate, int32_t highestRating, int32_t& perRating)
+{
+    perRating = 0;
+    if (!(rate > 0.0f) || highestRating <= 0 || majorPlayers > 1000 || highestRating > 1000) {
+        return 0;
+    }
+    const int32_t perPlayer = std::max(1, int32_t(majorPlayers + 1) / 2);
+    perRating = std::max(1, TruncateWeight(float(perPlayer) * rate));
+    const int64_t wanted = int64_t(perRating) * highestRating * 2;
+    return wanted > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(wanted);
+}
+
 void CWorld::PlaceTurnZeroNPCCamps()
 {
     DebugMessage("Placing random NPC camps...");
@@ -79,12 +91,11 @@ void CWorld::PlaceTurnZeroNPCCamps()
         }
     }
     const int32_t highest = int32_t(std::min<uint32_t>(GetHighestNPCSpawnRating(), 1000));
-    const int32_t perPlayer = std::max(1, int32_t(MajorPlayerCount + 1) / 2);
-    const float rate = rules->NPCCampsPerPlayerPerSpawnLevel;
+    int32_t perRating = 0;
+    const int32_t wanted = CountNPCCampsWanted(MajorPlayerCount, rules->NPCCampsPerPlayerPerSpawnLevel, highest,
+                                               perRating);
     uint32_t placed = 0;
-    if (rate > 0.0f && highest > 0) {
-        const int32_t perRating = std::max(1, TruncateWeight(float(perPlayer) * rate));
-        const int64_t wanted = int64_t(perRating) * highest * 2;
+    if (wanted > 0) {
         std::vector<std::vector<int32_t>> counters(ALLEGIANCES, std::vector<int32_t>(size_t(highest) + 1, perRating));
         const int32_t spacing = rules->DistanceBetweenObjects;
 

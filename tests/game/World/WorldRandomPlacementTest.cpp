@@ -87,6 +87,17 @@ TEST_F(WorldRandomPlacementTest, RatingsFollowOnlyAPlayerWhoCaughtUp)
     EXPECT_FLOAT_EQ(m_World->NPCSpawnRating, 2.0f);
 }
 
+TEST_F(WorldRandomPlacementTest, ThreePlayersAtRateOneWithRatingFourAskForSixteenCamps)
+{
+    int32_t perRating = 0;
+    EXPECT_EQ(CWorld::CountNPCCampsWanted(3, 1.0f, 4, perRating), 16);
+    EXPECT_EQ(perRating, 2);
+    EXPECT_EQ(CWorld::CountNPCCampsWanted(1, 0.2f, 2, perRating), 4);   // c is at least 1
+    EXPECT_EQ(perRating, 1);
+    EXPECT_EQ(CWorld::CountNPCCampsWanted(3, 0.0f, 4, perRating), 0);
+    EXPECT_EQ(CWorld::CountNPCCampsWanted(3, 1.0f, 0, perRating), 0);
+}
+
 TEST_F(WorldRandomPlacementTest, FacingTurnsOneStepPerEighthOfATurn)
 {
     EXPECT_EQ(CWorld::RotateFacing(3, 2.0f * 0.7853982f), 5);
