@@ -5,12 +5,14 @@
 #include "game/AI/AISkeleton.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
+#include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
@@ -586,4 +588,36 @@ TEST_F(WorldCreationTest, MapStartImprovementWithoutFootprintOrOwnerPlacesNothin
     EXPECT_TRUE(m_World->MapStartImprovements.empty());
     EXPECT_EQ(m_World->GetNumImprovements(), 0);
     EXPECT_EQ(m_World->GetNumCities(), 0);
+}
+
+TEST_F(WorldCreationTest, CreationParamsFileUnitsForTheNextStartEvenInARunningGame)
+{
+    ASSERT_NE(CreateWorldSectorMapper(100, 4, 2, 2), nullptr);
+    AddUnitType("Wolf", {{"DisplayName", "Wolf"}});
+    AddUnitType("Sage", {{"DisplayName", "Sage"}, {"IsNPC", "1"}});
+    m_World->IsGameRunning = 1;
+    CGameObjectCreationParams params;
+    params.SetObjectType("Unit");
+    params.SetDataTypeName("Wolf");
+    params.SetSpawnOption(2);
+    params.SetSpawnCount(3);
+    params.SetFacing(3);
+    const float position[3] = {250.0f, 350.0f, 0.0f};
+    m_World->PlaceObjectFromCreationParams(&params, position, 2.0f * 0.7853982f);
+    params.SetDataTypeName("Sage");
+    m_World->PlaceObjectFromCreationParams(&params, position, 0.0f);
+    params.SetDataTypeName("NoSuchUnit");
+    m_World->PlaceObjectFromCreationParams(&params, position, 0.0f);
+    m_World->PlaceObjectFromCreationParams(nullptr, position, 0.0f);
+
+    ASSERT_EQ(m_World->MapStartCreatures.size(), 1u);
+    const SMapStartCreature& wolves = m_World->MapStartCreatures.front();
+    EXPECT_EQ(wolves.x, 2);
+    EXPECT_EQ(wolves.y, 3);
+    EXPECT_EQ(wolves.spawnCount, 3);
+    EXPECT_EQ(wolves.facing, 5);
+    ASSERT_EQ(m_World->MapStartNPCs.size(), 1u);
+    EXPECT_EQ(m_World->MapStartNPCs.front().unitTypeName, "Sage");
+    EXPECT_EQ(m_World->GetNumUnits(), 0);
+    DestroyWorldSectorMapper();
 }
