@@ -1,10 +1,11 @@
 #include "game/Events/WorldListener.h"
 
 #include "engine/Core/Event.h"
+#include "game/Events/WorldIntRecords.h"
 #include "game/World/World.h"
 
 // The handlers below reach subsystems that are not part of the build yet:
-// the quests and triggers, spawn ratings, battles, dynasties, goodie huts,
+// the quests and triggers, battles, dynasties, goodie huts,
 // attacks, trade offers and routes, wild improvements and the main screen.
 // Each keeps its place in the listener's table and does nothing until its
 // subsystem exists, except where the outcome kind must already be right.
@@ -17,8 +18,12 @@ void CWorldListener::NotifyTriggers(int32_t /*kind*/, CEvent& /*event*/)
 {
 }
 
-void CWorldListener::OnUpdateSpawnRating(CWorld& /*world*/, CEvent& /*event*/)
+void CWorldListener::OnUpdateSpawnRating(CWorld& world, CEvent& event)
 {
+    const auto* record = dynamic_cast<const CEventData_UpdateSpawnRating*>(event.GetPayload());
+    if (record != nullptr) {
+        world.UpdateSpawnRating(record->GetRatingCode(), record->GetPlayer());
+    }
 }
 
 void CWorldListener::OnBattleFinished(CWorld& world, CEvent& event)

@@ -11,6 +11,7 @@
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Objects/WildlandsInstance.h"
 #include "game/World/World.h"
 
 #include <string>
@@ -344,5 +345,9 @@ void CWorldListener::OnSpawnGoodieHutEncounter(CWorld& world, CEvent& event)
     }
     if (leader.Get() != nullptr) {
         hut->RegisterEncounter(leader.Get(), record->GetKind(), record->GetIndex());
+        // A hut inside a wildlands area: its army guards the area too.
+        if (CWildlandsInstance* area = world.GetWildlandsTileObject(hut->GetTileX(), hut->GetTileY())) {
+            area->AddObject(leader.Get());
+        }
     }
 }

@@ -7,10 +7,7 @@
 class CForestType;
 class CGameObjectCreationParams;
 class CMapSaver;
-struct SMapFileCreatureSpawn;
 struct SMapFileForest;
-struct SMapFileImprovement;
-struct SMapFileNPCSpawn;
 struct SMapFileObject;
 
 // A goodie hut type as a map image's placement of huts sees it.
@@ -60,8 +57,6 @@ public:
     }
     virtual void CreateForest(int32_t x, int32_t y, CForestType* type, const SMapFileForest& record, bool tactical) {}
     virtual void CreateSwamp(int32_t x, int32_t y, CForestType* type, const SMapFileForest& record) {}
-    // A city (named) or improvement record for the start of the game.
-    virtual void AddPendingImprovement(const SMapFileImprovement& record) {}
     // Map objects of kinds 0 shard, 1 dungeon, 3 resource hoard and 4 world
     // prop, created as the record says; the implementation finds the type
     // and skips a record whose type is unknown.
@@ -70,8 +65,8 @@ public:
     virtual void CreateGoodieHut(const std::string& typeName, const std::string& name, int32_t x, int32_t y,
                                  int32_t owner, bool tactical, int32_t value1, int32_t value2) {}
     virtual void CreateResourceHoard(const std::string& typeName, int32_t x, int32_t y, int32_t owner) {}
-    virtual void AddPendingNPCSpawn(const SMapFileNPCSpawn& record) {}
-    virtual void AddPendingCreatureSpawn(const SMapFileCreatureSpawn& record) {}
+    // (Cities, improvements, NPC and creature spawns go to the world's
+    // map-start lists directly.)
     // The tile is added to the escape tile effect's places.
     virtual void StartEscapeTileEffect(int32_t x, int32_t y) {}
     // ---- Placing map stamps ----

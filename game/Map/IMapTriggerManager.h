@@ -38,6 +38,13 @@ public:
     virtual void AddRestriction(CMapTriggerRecord* restriction) {}
     // The end-of-load pass over every trigger.
     virtual void FinishLoading() {}
+
+    // The world's spawn rating of a list rose to value: the entries bound
+    // to it may fire.
+    static constexpr int32_t RATING_NPC = 0;
+    static constexpr int32_t RATING_CREATURE = 1;
+    static constexpr int32_t RATING_QUEST = 2;
+    virtual void OnSpawnRatingChanged(int32_t list, float value) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

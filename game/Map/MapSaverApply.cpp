@@ -16,10 +16,12 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 
 // Applying an image to the world: the grid's part goes through
 // ApplyMapImageToGrid; the world's objects, the definitions of what a map
-// places and the trigger manager are reached through their seams.
+// places and the trigger manager are reached through their seams; the
+// records for the start of the game go to the world's map-start lists.
 
 namespace
 {
@@ -30,6 +32,61 @@ constexpr int32_t NO_OWNER = 9;
 bool IsNamed(const std::string& name, const char* special)
 {
     return strcasecmp(name.c_str(), special) == 0;
+}
+
+// The map file's records as the world's map-start lists keep them.
+SMapStartImprovement ToMapStartImprovement(const SMapFileImprovement& record)
+{
+    SMapStartImprovement start;
+    start.x = record.x;
+    start.y = record.y;
+    start.cityName = record.name;
+    start.typeName = record.typeName;
+    start.facing = record.value1;
+    start.value1 = record.value2;
+    start.value2 = record.value3;
+    start.owner = record.owner;
+    start.footprintCount = record.tileCount < 0 ? 0
+                           : record.tileCount > SMapStartImprovement::MAX_FOOTPRINT ? SMapStartImprovement::MAX_FOOTPRINT
+                                                                                    : record.tileCount;
+    for (int32_t i = 0; i < SMapStartImprovement::MAX_FOOTPRINT && i < SMapFileImprovement::MAX_TILES; ++i) {
+        start.footprint[i].x = record.tiles[i].x;
+        start.footprint[i].y = record.tiles[i].y;
+        start.footprint[i].quarterMask = record.tiles[i].subTileData;
+    }
+    return start;
+}
+
+SMapStartNPC ToMapStartNPC(const SMapFileNPCSpawn& record)
+{
+    SMapStartNPC start;
+    start.x = record.x;
+    start.y = record.y;
+    start.unitTypeName = record.name;
+    start.spawnOption = record.flag;
+    start.desiredSpawnRating = record.spawnRating;
+    start.wanderRadius = record.value6;
+    start.owner = record.value7;
+    start.level = record.value8;
+    start.facing = record.value9;
+    return start;
+}
+
+SMapStartCreature ToMapStartCreature(const SMapFileCreatureSpawn& record)
+{
+    SMapStartCreature start;
+    start.x = record.x;
+    start.y = record.y;
+    start.unitTypeName = record.name;
+    start.spawnOption = record.flag;
+    start.desiredSpawnRating = record.spawnRating;
+    start.wanderRadius = record.value6;
+    start.owner = record.value7;
+    start.spawnCount = record.value8;
+    start.level = record.value9;
+    start.facing = record.value10;
+    start.unitLabel = record.secondName;
+    return start;
 }
 
 // The working state of one application: what the passes look up once.
@@ -218,11 +275,15 @@ private:
 
     void PlaceImprovements()
     {
+        CWorld* world = GetWorld();
+        if (world == nullptr) {
+            return;
+        }
         for (const SMapFileImprovement& city : m_Image.GetCities()) {
-            m_World.AddPendingImprovement(city);
+            world->AddMapStartImprovement(ToMapStartImprovement(city));
         }
         for (const SMapFileImprovement& improvement : m_Image.GetImprovements()) {
-            m_World.AddPendingImprovement(improvement);
+            world->AddMapStartImprovement(ToMapStartImprovement(improvement));
         }
     }
 
@@ -251,6 +312,12 @@ private:
                 PlaceGoodieHut(record, x, y);
                 break;
             default:
+                // No class makes objects of this kind: said once per kind.
+                if (m_UnknownKinds.insert(record.kind).second) {
+                    EchoDebugMessage("WARNING: the map's objects of kind %d are not placed: no object class "
+                                     "makes them",
+                                     int(record.kind));
+                }
                 break;
             }
         }
@@ -300,8 +367,8 @@ private:
             }
             if (spawn.flag != 0 && spawn.spawnRating != 1) {
                 m_Triggers.QueueNPCSpawn(spawn.name, spawn.x, spawn.y, spawn.spawnRating, spawn.value7, spawn.value8, 1);
-            } else {
-                m_World.AddPendingNPCSpawn(spawn);
+            } else if (CWorld* world = GetWorld()) {
+                world->AddMapStartNPC(ToMapStartNPC(spawn));
             }
         }
     }
@@ -355,8 +422,8 @@ private:
             if (spawn.flag != 0 && spawn.spawnRating != 1) {
                 m_Triggers.QueueCreatureSpawn(spawn.name, spawn.x, spawn.y, spawn.spawnRating, spawn.value7,
                                               spawn.value8, spawn.value9, -1, spawn.secondName);
-            } else {
-                m_World.AddPendingCreatureSpawn(spawn);
+            } else if (CWorld* world = GetWorld()) {
+                world->AddMapStartCreature(ToMapStartCreature(spawn));
             }
         }
     }
@@ -508,6 +575,7 @@ private:
     const bool m_Editor;
     const bool m_Multiplayer;
     std::array<CForestType*, CMapData::NUM_ENVIRONMENTS> m_EnvironmentForests{};   // one reference each
+    std::set<int32_t> m_UnknownKinds;   // map object kinds warned about
 };
 } // namespace
 

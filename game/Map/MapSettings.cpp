@@ -77,7 +77,7 @@ void CMapSettings::CopyValuesFrom(const CMapSettings& other)
     m_KeepTerrain = other.m_KeepTerrain;
     m_KeepTerrainValue = other.m_KeepTerrainValue;
     m_FlagA = other.m_FlagA;
-    m_FlagB = other.m_FlagB;
+    m_MinorFactions = other.m_MinorFactions;
     m_SinglePlayer = other.m_SinglePlayer;
     m_FlagC = other.m_FlagC;
     m_GamePacing = other.m_GamePacing;
@@ -288,7 +288,7 @@ int CMapSettings::Save(CSaveArchive* archive)
     archive->WriteInt32(m_ReservedChoice);
     archive->WriteInt32(m_WildlandsFrequency);
     archive->WriteInt32(m_NamedEntryIndex);
-    archive->WriteInt32(m_FlagB);
+    archive->WriteInt32(m_MinorFactions);
     archive->WriteInt32(m_FlagA);
     archive->WriteInt32(m_SinglePlayer);
     archive->WriteInt32(m_FlagC);
@@ -353,7 +353,7 @@ int CMapSettings::Load(CSaveArchive* archive)
     if (version > NAMED_ENTRY_VERSION) {
         loaded.m_NamedEntryIndex = archive->ReadInt32();
     }
-    loaded.m_FlagB = archive->ReadInt32();
+    loaded.m_MinorFactions = archive->ReadInt32();
     loaded.m_FlagA = archive->ReadInt32();
     loaded.m_SinglePlayer = archive->ReadInt32();
     loaded.m_FlagC = archive->ReadInt32();

@@ -126,6 +126,9 @@ public:
     int32_t GetNamedEntryIndex() const { return m_NamedEntryIndex; }
     void SetSinglePlayer(int32_t flag) { m_SinglePlayer = flag; }
     int32_t IsSinglePlayer() const { return m_SinglePlayer; }
+    // Whether the game has minor factions: 0 (the default) leaves them out.
+    void SetMinorFactions(int32_t enabled) { m_MinorFactions = enabled; }
+    int32_t GetMinorFactions() const { return m_MinorFactions; }
     void SetWildCreatureDifficulty(int32_t level) { m_WildCreatureDifficulty = level; }
     int32_t GetWildCreatureDifficulty() const { return m_WildCreatureDifficulty; }
 
@@ -183,7 +186,7 @@ private:
     int32_t m_KeepTerrain = 0;
     int32_t m_KeepTerrainValue = 0;
     int32_t m_FlagA = 1;
-    int32_t m_FlagB = 0;
+    int32_t m_MinorFactions = 0;
     int32_t m_SinglePlayer = 1;
     int32_t m_FlagC = 1;
     int32_t m_GamePacing = 1;              // 0..2

@@ -100,6 +100,12 @@ public:
     CGoodieHutType* GetGoodieHutType() const;
     // 0 none, 1 guarded, 2 an NPC champion's camp; 0 without a type.
     int32_t GetGuardianKind() const;
+    // GoodieHutAccessors.cpp: 0 when the type lists no encounters (or there
+    // is no type), 2 when an encounter brings an NPC champion, else 1.
+    int32_t GetEncounterKind() const;
+    // The type's index number (the editor picks the type by it); -1
+    // without a type.
+    int32_t GetTypeNumber() const;
     // levelOverride, or the type's "SpawnRating" when it is -1 (0 without a type).
     int32_t GetLevel() const;
     bool HasQuest() const;

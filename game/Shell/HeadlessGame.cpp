@@ -159,6 +159,7 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     } else if (!PrepareGeneratedMap(setup, *mapSettings)) {
         return 0;
     }
+    mapSettings->SetMinorFactions(setup.minorFactions ? 1 : 0);
     SmartPtr<CGameSettings> gameSettings(new CGameSettings());
     gameSettings->RemoveLocalPlayerSettings();
     const int32_t factionCount = GetMajorFactionCount();

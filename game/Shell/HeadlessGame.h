@@ -25,6 +25,9 @@ struct SHeadlessGameSetup
     // False runs the computer players' turns on the game thread in player
     // order (the same results for the same seed); true on their threads.
     bool threadedTurns = false;
+    // The map settings' minor-factions switch: the map's minor factions, or
+    // random ones, take part.
+    bool minorFactions = true;
 };
 
 // Registers the definition types, reads every definition file of the

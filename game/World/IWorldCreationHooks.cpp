@@ -34,12 +34,6 @@ void IWorldCreationHooks::JoinParty(CMobileGameObject*, CMobileGameObject*)
 {
 }
 
-void IWorldCreationHooks::GetStartPositionResources(CBasicGameObject*,
-                                                    std::vector<std::pair<std::string, int32_t>>&,
-                                                    std::vector<std::string>&)
-{
-}
-
 int32_t IWorldCreationHooks::FindFoundingTileNear(CPlayer*, int32_t, int32_t, int32_t& foundX, int32_t& foundY)
 {
     foundX = -1;

@@ -41,12 +41,6 @@ public:
     virtual void JoinParty(CMobileGameObject* leader, CMobileGameObject* member);
 
     // ---- Players ----
-    // The (resource name, count) pairs of the sovereign's game modifiers
-    // with "StartPositionHasResource", and the names of those with
-    // "StartPositionLacksResource".
-    virtual void GetStartPositionResources(CBasicGameObject* sovereign,
-                                           std::vector<std::pair<std::string, int32_t>>& hasResources,
-                                           std::vector<std::string>& lacksResources);
     // A tile near (x, y) where the player may found a city: 1 and the tile,
     // else 0.
     virtual int32_t FindFoundingTileNear(CPlayer* player, int32_t x, int32_t y, int32_t& foundX,

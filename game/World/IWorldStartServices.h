@@ -12,7 +12,7 @@ class CTerrainType;
 // the subsystems around it that are not the world's own: the game settings'
 // player set-ups, the map generator, the loading screen, the command line's
 // fog switch, the faction definitions' preferred environments, the
-// wildlands, the terrain objects and random placement, the effect manager
+// wildlands, the terrain objects, the effect manager
 // and the tutorial flag. The game shell installs its answers; the default
 // has no player set-ups, no generator (a map without a file cannot be
 // made), fog on, no wildlands, and does nothing for the rest.
@@ -59,11 +59,6 @@ public:
     // Forests, swamps, mountains, cloth objects and river pieces from the
     // map data.
     virtual void CreateTerrainObjects() {}
-    // The random placement of goodie huts (kind 0) and monster lairs
-    // (kind 1), shards and resource hoards.
-    virtual void PlaceRandomGoodieHuts(int32_t count, int32_t kind) {}
-    virtual void PlaceRandomOrvaneShards(int32_t count) {}
-    virtual void PlaceRandomResourceHoards(int32_t count) {}
     virtual void LoadEffectSet(const char* name) {}
     virtual void RefreshTutorialFlag() {}
 };

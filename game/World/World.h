@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/RecursiveLock.h"
+#include "game/World/MapStartRecords.h"
 
 #include <atomic>
 #include <cstdint>
@@ -427,11 +428,11 @@ public:
     int32_t HasMapStartSetup = 0;
     std::vector<std::string> NPCNamesToSpawn;
     std::vector<std::string> SecondNameList;      // the second string array the clear step empties
-    std::list<CWorldRecord*> MapStartNPCs;
+    std::list<SMapStartNPC> MapStartNPCs;
     std::list<std::pair<std::pair<int32_t, int32_t>, std::string>> MapStartQuests;
-    std::list<CWorldRecord*> MapStartCreatures;
+    std::list<SMapStartCreature> MapStartCreatures;
     std::list<std::pair<std::pair<int32_t, int32_t>, std::string>> MapStartMinorFactions;
-    std::list<CWorldRecord*> MapStartImprovements;
+    std::list<SMapStartImprovement> MapStartImprovements;
     std::map<std::string, float> NamedValues;
     float NPCSpawnRating = 1.0f;
     float CreatureSpawnRating = 1.0f;
@@ -768,8 +769,9 @@ public:
     int32_t RegisterLimitedImprovement(const char* typeName);
     int32_t UnregisterLimitedImprovement(const char* typeName);
     int32_t GetLimitedImprovementCount(const char* typeName) const;
-    // The world map's tile gets the terrain "City" unless it is a river
-    // tile. 1 when painted; 0 for a river tile or without the city world.
+    // The world map's tile gets the terrain "City" (else the first terrain
+    // of the city category) unless it is a river tile. 1 when painted; 0
+    // for a river tile, without such a terrain or when the tile refused it.
     int32_t PaintCityTerrain(int32_t x, int32_t y);
     // ==== End of city and improvement creation ====
 
@@ -1307,6 +1309,117 @@ public:
     // WorldKillPlayer.cpp), unit lookups (WorldUnitLookups.cpp) ----
     // ---- Map-start placements, random placement and spawn ratings (WorldMapStart.cpp, WorldRandomPlacement.cpp,
     // WorldSpawnRatings.cpp) ----
+    // Also WorldMapStartCreatures.cpp, WorldPlacementQuotas.cpp, WorldResourcePlacement.cpp,
+    // WorldGoodieHutPlacement.cpp, WorldNPCCamps.cpp, WorldQuestPlacement.cpp and WorldCreationParams.cpp.
+    // Game thread only; the map-start lists are used without a lock.
+    //
+    // The map-start lists: each Add appends a copy at the back.
+    void AddMapStartNPC(const SMapStartNPC& record);
+    void AddMapStartCreature(const SMapStartCreature& record);
+    void AddMapStartImprovement(const SMapStartImprovement& record);
+    void AddMapStartQuest(int32_t x, int32_t y, const char* questName);
+    void AddMapStartMinorFaction(int32_t x, int32_t y, const char* factionName);
+    // The turn-zero placements of a new game, in this order: improvements
+    // and cities, pending NPCs, NPC camps, quests, creatures, then (with
+    // initialQuestLocations and unless the map brings its own set-up) the
+    // random starting quest locations, then the goodie huts and monster
+    // lairs of the starting points.
+    void PlaceMapStartObjects(bool initialQuestLocations);
+    // Each reads its list from the front and empties it. A record whose
+    // type is unknown is skipped; cities and improvements also need an
+    // existing owner.
+    void PlaceMapStartImprovements();
+    void SpawnMapStartNPCs();
+    // SpawnMapStartNPCs, then every name of NPCNamesToSpawn whose unit type
+    // exists, is not spawned yet and whose "SpawnRating" is not above
+    // NPCSpawnRating is made on a random tile and erased. Nothing on a
+    // networked client.
+    void SpawnPendingNPCs();
+    // Nothing but the emptying in a networked game.
+    void PlaceMapStartQuests();
+    void SpawnMapStartCreatures();
+
+    // ---- Random placement ----
+    // Placement categories of the requirement definitions.
+    static constexpr int32_t PLACEMENT_QUEST_LOCATIONS = 4;
+    static constexpr int32_t PLACEMENT_NPC_CAMPS = 5;
+    // Goodie hut placement kinds.
+    static constexpr int32_t HUT_KIND_GOODIE_HUTS = 0;
+    static constexpr int32_t HUT_KIND_MONSTER_LAIRS = 1;
+    // The spread of objects over the empty land tiles at world creation.
+    // Each logs its start line and "Placed %lu ..." with the number made,
+    // and takes the tiles it used out of EmptyLandTiles.
+    void PlaceRandomResourceHoards(uint32_t count);
+    void PlaceRandomOrvaneShards(uint32_t count);
+    void PlaceRandomGoodieHuts(uint32_t count, int32_t kind);
+    void PlaceStartingPointGoodieHuts(int32_t kind);
+    void PlaceTurnZeroNPCCamps();
+    // The camps turn zero asks for: c x R x 2, c = (major players + 1) / 2 x
+    // rate (each at least 1), R the highest NPC spawn rating; 0 for a rate
+    // of 0 or less or no rating. perRating receives c.
+    static int32_t CountNPCCampsWanted(uint32_t majorPlayers, float rate, int32_t highestRating, int32_t& perRating);
+    void SpawnInitialQuestLocations();
+    // The per-tile steps of the hoard and shard walks: 1 when the tile took
+    // an object. needs holds one outstanding per-player count per type (the
+    // shard walk: per shard kind); placedPerPlayer counts the needed ones
+    // placed, perPlayerTotal their total.
+    int32_t PlaceResourceAtTile(int32_t x, int32_t y, int32_t spacing, int32_t minSpacing, std::vector<int32_t>& needs,
+                                uint32_t& placedPerPlayer, uint32_t perPlayerTotal);
+    int32_t PlaceShardAtTile(int32_t x, int32_t y, int32_t spacing, int32_t minSpacing, std::vector<int32_t>& needs,
+                             uint32_t& placedPerPlayer, uint32_t perPlayerTotal);
+    // Up to count huts chosen by GoodieHutSpawnRating near the player's
+    // capital (player -1: anywhere on the hills); a type whose rating is
+    // above the world's goes to the trigger manager's queue. The number
+    // placed; the number of hut types when there are none or count is 0.
+    int32_t PlaceGoodieHutsForPlayer(int32_t count, int32_t playerIndex);
+    // The world mapper's reserved tiles anew: the terrain objects' tiles
+    // (kinds 4-8, 15, 16, 18, 19, 21) and the wildlands areas' tiles.
+    void RefreshReservedTiles(bool reserveTilesWithoutVariant);
+    // One quota per sector of the world mapper (see the .cpp); 0 when
+    // nothing can be placed (no mapper, no empty land tile).
+    int32_t ComputePlacementQuotas(int32_t startMultiplier, float density, int32_t perSectorCap,
+                                   int32_t startReserveRadius, std::vector<int32_t>& quotas);
+    // A tile for an object of the rules within maxDistance of (x, y) and at
+    // least minDistance away: on the map, land, not reserved, free of
+    // objects, its terrain allowed (any terrain for null rules). 1 and the
+    // tile, else 0 and (-1, -1).
+    int32_t FindPlacementTileNear(const class CMapObjectPlacementDef* rules, int32_t x, int32_t y,
+                                  int32_t minDistance, int32_t maxDistance, int32_t& outX, int32_t& outY) const;
+    // A random land tile within the square of radius around (x, y).
+    int32_t PickRandomTileNear(int32_t x, int32_t y, int32_t radius, int32_t& outX, int32_t& outY) const;
+    // A random empty land tile of the terrain type of that internal name.
+    int32_t PickRandomStartingTile(const char* terrainName, int32_t& outX, int32_t& outY) const;
+    // Types that may stand once per world and were placed (internal names).
+    std::vector<std::string> PlacedUniqueResourceTypes;
+    // Set by InitializeWorld for a world that wants no random starting
+    // quest locations.
+    int32_t SkipInitialQuestLocations = 0;
+
+    // ---- Spawn ratings ----
+    // The event "Event_UpdateSpawnRating": kinds 0 NPC, 1 creature, 2
+    // quest, 3 goodie hut raise a rating; 4-16 place a lair, a resource or
+    // a shard near the player.
+    void UpdateSpawnRating(int32_t kind, int32_t playerIndex);
+    // The huts a rising goodie-hut rating brings: one per 150 land tiles
+    // when the world's rating rose, a quarter of that when it did not.
+    static int32_t CountHutsForRating(uint32_t landTiles, bool ratingRose);
+
+    // ---- Objects from creation parameters and environment props ----
+    // Nothing for null. While the game runs units, huts, shards and hoards
+    // are spawned by event; while the world is built units, cities and
+    // improvements wait in the map-start lists.
+    void PlaceObjectFromCreationParams(const class CGameObjectCreationParams* params, const float position[3],
+                                       float rotation);
+    // A decorative prop of the tile's environment, as often as the
+    // "EnvPropsTitle" display preference asks.
+    void PlaceEnvironmentProp(int32_t x, int32_t y, int32_t tactical);
+    // The facing turned by rotation (radians, one step per eighth of a
+    // turn); -1 and a rotation of 0 or less leave it.
+    static int32_t RotateFacing(int32_t facing, float rotation);
+
+    // Developer programs look at the world here: called at the start of
+    // the turn-zero set-up, before its placements. Null: nothing.
+    void (*TurnZeroObserver)(const CWorld& world) = nullptr;
     // ---- Cheats and event records (WorldCheats.cpp) ----
     // Reveals the whole world map, or hides it again: flips the visibility
     // grid's reveal-all flag, refreshes the hidden flags of every object of

@@ -229,11 +229,14 @@ void CWorld::EmptyObjectLists()
     ReleaseAll(ClothObjects, ClothObjectLock);
     ReleaseAll(QuestLocations, QuestLocationLock);
     ReleaseAll(Cities, CityLock);
-    ReleaseAllUnlocked(MapStartNPCs);
-    ReleaseAllUnlocked(MapStartCreatures);
-    ReleaseAllUnlocked(MapStartImprovements);
+    MapStartNPCs.clear();
+    MapStartCreatures.clear();
+    MapStartImprovements.clear();
     MapStartQuests.clear();
+    // The next game must not take the last map's minor factions.
     MapStartMinorFactions.clear();
+    PlacedUniqueResourceTypes.clear();
+    SkipInitialQuestLocations = 0;
 }
 
 void CWorld::ClearPlayers()

@@ -13,6 +13,9 @@
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/ImprovementTypeSeams.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -187,10 +190,15 @@ int32_t CWorld::PaintCityTerrain(int32_t x, int32_t y)
     if (IsRiverAtTile(x, y) != 0) {
         return 0;
     }
-    ICityWorld* cityWorld = GetCityWorld();
-    if (cityWorld == nullptr) {
+    if (PaintTileTerrainByName(x, y, "City", 1, false, true, true) != 0) {
+        return 1;
+    }
+    // Data that names no terrain "City" paints the first of the city category.
+    CTerrainType* type = FindFirstTerrainTypeOfCategory(TERRAIN_CATEGORY_CITY);
+    if (type == nullptr) {
         return 0;
     }
-    cityWorld->PaintTileTerrainByName(x, y, "City", 1, 0, 1, 1);
-    return 1;
+    const int32_t painted = PaintTileTerrain(x, y, type, 1, false, true, true);
+    type->Release();
+    return painted;
 }

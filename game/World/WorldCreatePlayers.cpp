@@ -13,12 +13,14 @@
 #include "game/City/City.h"
 #include "game/Defs/Faction.h"
 #include "game/Defs/FactionConfigList.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -85,12 +87,37 @@ bool IsNameListed(const std::vector<std::string>& names, const std::string& name
 }
 
 // The map settings' minor-factions switch (0 by default).
-// TODO: CMapSettings does not store the switch yet; until it does no game
-// has minor factions from here.
 int32_t AreMinorFactionsEnabled(const CMapSettings* settings)
 {
-    (void)settings;
-    return 0;
+    return settings != nullptr ? settings->GetMinorFactions() : 0;
+}
+
+// The sovereign's game modifiers (its unit type's and its own) that ask
+// for resources near the start: "StartPositionHasResource" (the resource in
+// StrVal, the count in Value) and "StartPositionLacksResource".
+void CollectStartPositionResources(CWorldUnit* sovereign, std::vector<std::pair<std::string, int32_t>>& has,
+                                   std::vector<std::string>& lacks)
+{
+    const CUnit* unit = dynamic_cast<const CUnit*>(sovereign);
+    if (unit == nullptr) {
+        return;
+    }
+    std::vector<const COrvaneGameModifier*> modifiers;
+    if (const CUnitType* type = unit->GetUnitType()) {
+        modifiers.insert(modifiers.end(), type->GetModifiers().begin(), type->GetModifiers().end());
+    }
+    modifiers.insert(modifiers.end(), unit->GetGameModifiers().begin(), unit->GetGameModifiers().end());
+    for (const COrvaneGameModifier* modifier : modifiers) {
+        if (modifier == nullptr || modifier->StrVal.empty()) {
+            continue;
+        }
+        if (strcasecmp(modifier->Attribute.c_str(), "StartPositionHasResource") == 0) {
+            const float count = modifier->Value;
+            has.emplace_back(modifier->StrVal, count > 0.0f && count < 1000.0f ? int32_t(count) : 0);
+        } else if (strcasecmp(modifier->Attribute.c_str(), "StartPositionLacksResource") == 0) {
+            lacks.push_back(modifier->StrVal);
+        }
+    }
 }
 
 bool IsOnMap(const CMapData* map, int32_t x, int32_t y)
@@ -244,7 +271,7 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
         if (sovereign != nullptr) {
             std::vector<std::pair<std::string, int32_t>> hasResources;
             std::vector<std::string> lacksResources;
-            hooks.GetStartPositionResources(sovereign, hasResources, lacksResources);
+            CollectStartPositionResources(sovereign, hasResources, lacksResources);
             for (const std::pair<std::string, int32_t>& resource : hasResources) {
                 if (!IsNameListed(lacksResources, resource.first)) {
                     // The modifier's count is the reach of the search around the start.

@@ -181,14 +181,16 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
     } else if (campaign) {
         EmptyLandTilesPending = 1;
         CollectEmptyLandTiles();
-        services.PlaceRandomGoodieHuts(PlacementCounts[PLACEMENT_GOODIE_HUTS], 0);
-        services.PlaceRandomGoodieHuts(PlacementCounts[PLACEMENT_GOODIE_HUTS], 1);
+        PlaceRandomGoodieHuts(uint32_t(PlacementCounts[PLACEMENT_GOODIE_HUTS]), HUT_KIND_GOODIE_HUTS);
+        PlaceRandomGoodieHuts(uint32_t(PlacementCounts[PLACEMENT_GOODIE_HUTS]), HUT_KIND_MONSTER_LAIRS);
     } else if (!multiplayer && HasMapStartSetup == 0) {
-        services.PlaceRandomGoodieHuts(PlacementCounts[PLACEMENT_GOODIE_HUTS], 0);
-        services.PlaceRandomGoodieHuts(PlacementCounts[PLACEMENT_MONSTER_LAIRS], 1);
-        services.PlaceRandomOrvaneShards(PlacementCounts[PLACEMENT_SHARDS] + 6);
-        services.PlaceRandomResourceHoards(PlacementCounts[PLACEMENT_RESOURCE_HOARDS]);
+        PlaceRandomGoodieHuts(uint32_t(PlacementCounts[PLACEMENT_GOODIE_HUTS]), HUT_KIND_GOODIE_HUTS);
+        PlaceRandomGoodieHuts(uint32_t(PlacementCounts[PLACEMENT_MONSTER_LAIRS]), HUT_KIND_MONSTER_LAIRS);
+        PlaceRandomOrvaneShards(uint32_t(PlacementCounts[PLACEMENT_SHARDS]) + 6);
+        PlaceRandomResourceHoards(uint32_t(PlacementCounts[PLACEMENT_RESOURCE_HOARDS]));
     }
+    // A map with its own set-up brings its quests: no random starting ones.
+    SkipInitialQuestLocations = HasMapStartSetup;
     services.AdvanceLoadingProgress();
 
     LookUpTerrain(LandTerrain, "Land");

@@ -37,6 +37,11 @@ public:
     int32_t FindGoodieHutType(const std::string& name, SMapGoodieHutTypeInfo& info) const override;
     void GetGoodieHutTypes(std::vector<SMapGoodieHutTypeInfo>& types) const override;
     void GetResourceTypes(std::vector<std::string>& names, std::vector<float>& rarities) const override;
+    // WorldMapImageSpawns.cpp: the unit types a random spawn may take and
+    // the minor factions.
+    void GetNPCCandidates(std::vector<SMapSpawnCandidate>& candidates) const override;
+    void GetCreatureCandidates(std::vector<SMapSpawnCandidate>& candidates) const override;
+    void GetMinorFactionNames(std::vector<std::string>& names) const override;
     // ---- Capturing ----
     int32_t GetTerrainObjectAt(int32_t x, int32_t y, SMapFileForest& record) const override;
     // Cities and improvements, then each kind's own capture below, in the

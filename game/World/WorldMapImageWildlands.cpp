@@ -30,16 +30,6 @@ bool g_BuildingWildlands = false;
 // A map file's world prop takes its match flag from the record's owner
 // value; 9 is the files' "not set".
 constexpr int32_t MAP_FILE_OWNER_NOT_SET = 9;
-
-// Each eighth of a turn of the stamp moves an object's facing one step.
-int32_t TurnFacing(int32_t facing, float rotationRadians)
-{
-    if (facing == -1 || rotationRadians <= 0.0f) {
-        return facing;
-    }
-    const int32_t turned = int32_t(rotationRadians / 0.7853982f + float(facing));
-    return turned % 8;
-}
 } // namespace
 
 int32_t CWorldMapImage::CreateWildlands(const std::string& typeName, int32_t x, int32_t y, float rotationRadians)
@@ -66,65 +56,12 @@ int32_t CWorldMapImage::CreateWildlands(const std::string& typeName, int32_t x, 
     return area != nullptr ? 1 : 0;
 }
 
-void CWorldMapImage::CreateObjectFromParams(const CGameObjectCreationParams& params, float x, float y, float,
+void CWorldMapImage::CreateObjectFromParams(const CGameObjectCreationParams& params, float x, float y, float z,
                                             float rotationRadians, int32_t, int32_t)
 {
-    CWorld* world = GetWorld();
-    const CSectorMapper* mapper = GetWorldSectorMapper();
-    if (world == nullptr || mapper == nullptr) {
-        return;
-    }
-    const int32_t tileX = mapper->PositionToTileX(x);
-    const int32_t tileY = mapper->PositionToTileY(y);
-    const int32_t facing = TurnFacing(params.GetFacing(), rotationRadians);
-    // Huts, hoards and shards of a map take their facing where a map record
-    // keeps its owner value; 9 draws one.
-    const int32_t placedFacing = facing >= 0 && facing < 8 ? facing : 9;
-    const int32_t kind = GetGameObjectKindByName(params.GetObjectType());
-    switch (kind) {
-    case GAME_OBJECT_KIND_WORLD_PROP: {
-        const char* name = params.GetDisplayName()[0] != '\0' ? params.GetDisplayName() : nullptr;
-        world->CreateWorldProp(name, tileX, tileY, params.GetDataTypeName(), 0, 0, 0, nullptr, facing, 0, 1.0f, 1);
-        break;
-    }
-    case GAME_OBJECT_KIND_GOODIE_HUT:
-        CreateGoodieHut(params.GetDataTypeName(), params.GetDisplayName(), tileX, tileY, placedFacing, false, 0,
-                        params.GetDesiredSpawnRating());
-        break;
-    case GAME_OBJECT_KIND_RESOURCE_HOARD:
-        CreateResourceHoard(params.GetDataTypeName(), tileX, tileY, placedFacing);
-        break;
-    case GAME_OBJECT_KIND_ORVANE_SHARD: {
-        SMapFileObject record;
-        record.x = tileX;
-        record.y = tileY;
-        record.kind = MAP_OBJECT_SHARD;
-        record.objectName = params.GetDisplayName();
-        record.typeName = params.GetDataTypeName();
-        record.owner = placedFacing;
-        CreateMapObject(record, tileX, tileY, false);
-        break;
-    }
-    case GAME_OBJECT_KIND_QUEST_LOCATION: {
-        CQuestLocationType* type = FindQuestLocationType(params.GetDataTypeName());
-        if (type == nullptr) {
-            EchoDebugMessage("WARNING: A stamp's quest location type '%s' at %d,%d does not exist",
-                             params.GetDataTypeName(), int(tileX), int(tileY));
-            break;
-        }
-        const char* name = params.GetDisplayName()[0] != '\0' ? params.GetDisplayName() : nullptr;
-        world->CreateQuestLocationSimple(name, tileX, tileY, type, facing, nullptr, nullptr);
-        type->Release();
-        break;
-    }
-    case GAME_OBJECT_KIND_UNIT:
-    case GAME_OBJECT_KIND_IMPROVEMENT:
-        EchoDebugMessage("WARNING: A stamp's %s '%s' at %d,%d is not placed: this build places no %s from stamps",
-                         params.GetObjectType(), params.GetDataTypeName(), int(tileX), int(tileY),
-                         params.GetObjectType());
-        break;
-    default:
-        break;
+    if (CWorld* world = GetWorld()) {
+        const float position[3] = {x, y, z};
+        world->PlaceObjectFromCreationParams(&params, position, rotationRadians);
     }
 }
 

@@ -277,7 +277,11 @@ public:
     {
         return IsMapTile(m_World, x, y) ? m_World.MapData->GetTileTerrainCategory(x, y) : -1;
     }
-    void PaintTileTerrainByName(int32_t, int32_t, const char*, int32_t, int32_t, int32_t, int32_t) override {}
+    void PaintTileTerrainByName(int32_t x, int32_t y, const char* typeName, int32_t terrainArg, int32_t clear,
+                                int32_t clearShards, int32_t clearUnits) override
+    {
+        m_World.PaintTileTerrainByName(x, y, typeName, terrainArg, clear != 0, clearShards != 0, clearUnits != 0);
+    }
 
     const char* FindResourceTypeName(const char*) const override { return nullptr; }
     CDataDefObject* FindWallSet(const char* internalName) const override { return FindCityWallSet(internalName); }

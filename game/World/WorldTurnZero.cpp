@@ -3,6 +3,8 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
@@ -70,8 +72,7 @@ void CWorld::OnTurnZero()
     ITurnZeroSteps& steps = GetTurnZeroSteps();
     IGameEndShell& shell = GetGameEndShell();
 
-    steps.PlaceMapStartObjects(gameType != IGameContext::GAME_CAMPAIGN &&
-                               gameType != IGameContext::GAME_NETWORKED);
+    PlaceMapStartObjects(gameType != IGameContext::GAME_CAMPAIGN && gameType != IGameContext::GAME_NETWORKED);
     steps.SetMapSetUpFlag(true);
     RebuildTerritoryOwnership();
     steps.UpdateUnitSight();
@@ -120,7 +121,9 @@ void CWorld::OnTurnZero()
         shell.QueuePopup(CAMPAIGN_START_POPUP);
     }
 
-    steps.RefreshTileOwners();
+    if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->RebuildOwnerGrid();
+    }
     shell.RefreshMainGameWindowForTurn();
     HasGameStarted = 1;
 }

@@ -32,7 +32,9 @@ first_counts="$(grep -m1 '^map objects: ' "$work/full.txt")"
 for kind in "forests" "swamps" "huts" "lairs" "dungeons" "shards" "hoards" "props" "wildlands areas"; do
     echo "$first_counts" | grep -Eq "(: |, )$kind [1-9]" || fail "the map's $kind were not made"
 done
-if grep -E "(ERROR|WARNING): " "$work/full/debug.err" | grep -Eiv "trait" >"$work/warnings.txt"; then
+# The sample data has NPC camp types for one allegiance and rating only: the
+# turn-zero camps say that they fell short.
+if grep -E "(ERROR|WARNING): " "$work/full/debug.err" | grep -Eiv "trait|NPC camps" >"$work/warnings.txt"; then
     fail "the game logged errors or warnings"
 fi
 

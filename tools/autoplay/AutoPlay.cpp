@@ -35,8 +35,10 @@
 // state 1a2b3c4d": the turn that started, the milliseconds it took, the
 // living players, cities and units, and a digest of the state), then the
 // outcome. A line of the map objects' counts per kind follows the world's
-// initialisation (or the load) and the outcome. The random numbers are seeded from the seed and the turn at the
-// start of every turn, so a game continued from a save made at turn N plays
+// initialisation (or the load) and the outcome; a new game also prints the
+// counts per kind "after creation" (before the turn-zero placements) and
+// "after turn zero". The random numbers are seeded from the seed and the
+// turn at the start of every turn, so a game continued from a save made at turn N plays
 // the turns after N as the uninterrupted game did. Exits with 1 when the
 // game cannot be started, loaded, played or saved.
 
@@ -277,6 +279,14 @@ int PlanRoad(const SOptions& options, const std::string& savesFolder)
     return 0;
 }
 
+// The world before its turn-zero placements: what the map and the random
+// placement of the world's creation made.
+void PrintCreatedWorld(const CWorld& world)
+{
+    std::printf("after creation, %s\n", FormatMapObjectLine(CountMapObjects(world)).c_str());
+    std::printf("after creation, %s\n", FormatStartObjectLine(CountStartObjects(world)).c_str());
+}
+
 int Play(const SOptions& options)
 {
     const std::string savesFolder = platform::GetUserFolder() + "/Saves";
@@ -296,6 +306,12 @@ int Play(const SOptions& options)
         setup.computerPlayers = options.players;
         setup.seed = options.seed;
         setup.threadedTurns = options.threads;
+        if (GetWorld() == nullptr) {
+            CreateWorldObject();
+        }
+        if (GetWorld() != nullptr) {
+            GetWorld()->TurnZeroObserver = &PrintCreatedWorld;
+        }
         if (StartHeadlessGame(setup) == 0) {
             ReportError("no game could be started on the map " +
                         (options.mapType.empty() ? options.mapName
@@ -315,6 +331,11 @@ int Play(const SOptions& options)
     std::printf("%s game, turn %d, %d players\n", options.loadFile.empty() ? "new" : "loaded",
                 int(world->TurnNumber), int(MakeTurnReport(*world).players));
     std::printf("%s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
+    if (options.loadFile.empty()) {
+        world->TurnZeroObserver = nullptr;
+        std::printf("after turn zero, %s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
+        std::printf("after turn zero, %s\n", FormatStartObjectLine(CountStartObjects(*world)).c_str());
+    }
     // The last turn ends the game through the world's turn-limit rule; the
     // bound only guards against a game whose rules keep no limit.
     while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {

@@ -5,6 +5,7 @@
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/WorldProp.h"
+#include "game/Player/Player.h"
 #include "game/World/World.h"
 
 #include <vector>
@@ -68,4 +69,21 @@ std::string FormatMapObjectLine(const SMapObjectCounts& counts)
         line += (i == 0 ? " " : ", ") + std::string(NAMES[i]) + " " + std::to_string(values[i]);
     }
     return line;
+}
+
+SStartObjectCounts CountStartObjects(const CWorld& world)
+{
+    SStartObjectCounts counts;
+    counts.cities = world.GetNumCities();
+    counts.units = world.GetNumUnits();
+    for (const CPlayer* player : world.Players) {
+        counts.minorFactions += player != nullptr && player->GetControllerKind() == CPlayer::CONTROLLER_MINOR_FACTION;
+    }
+    return counts;
+}
+
+std::string FormatStartObjectLine(const SStartObjectCounts& counts)
+{
+    return "start objects: cities " + std::to_string(counts.cities) + ", units " + std::to_string(counts.units) +
+           ", minor factions " + std::to_string(counts.minorFactions);
 }

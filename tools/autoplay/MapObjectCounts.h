@@ -35,3 +35,17 @@ SMapObjectCounts CountMapObjects(const CWorld& world);
 
 // "map objects: improvements 2, forests 3, ..., roads 0".
 std::string FormatMapObjectLine(const SMapObjectCounts& counts);
+
+// What a map names for the start of the game beside its map objects:
+// cities, units and the minor-faction players.
+struct SStartObjectCounts
+{
+    int32_t cities = 0;
+    int32_t units = 0;
+    int32_t minorFactions = 0;
+};
+
+SStartObjectCounts CountStartObjects(const CWorld& world);
+
+// "start objects: cities 1, units 9, minor factions 1".
+std::string FormatStartObjectLine(const SStartObjectCounts& counts);

@@ -83,8 +83,13 @@ STurnReport MakeTurnReport(const CWorld& world)
         AddHistoryLog(digest, player->GetHistoryLog());
     }
     {
+        // By id, as the units below: a loaded game lists the cities player
+        // by player.
         CRecursiveLockGuard hold(world.CityLock);
-        for (const CCity* city : world.Cities) {
+        std::vector<const CCity*> cities(world.Cities.begin(), world.Cities.end());
+        std::sort(cities.begin(), cities.end(),
+                  [](const CCity* a, const CCity* b) { return a->GetCityID() < b->GetCityID(); });
+        for (const CCity* city : cities) {
             ++report.cities;
             digest.Add(city->GetCityID());
             digest.Add(city->GetOwnerPlayerId());

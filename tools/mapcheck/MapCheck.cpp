@@ -30,6 +30,7 @@
 
 #include "MapCompare.h"
 #include "MapPicture.h"
+#include "MapRecords.h"
 #include "MapSummary.h"
 #include "MapWalk.h"
 
@@ -297,6 +298,7 @@ bool CheckMap(const SMapRequest& request, const SOptions& options, const SMapFol
         return false;
     }
     std::printf("%s: \"%s\"\n", request.name.c_str(), image->GetDisplayName().c_str());
+    std::printf("  %s\n", FormatMapRecordLine(*image).c_str());
     const SmartPtr<CMapData> map = BuildAnalysedGrid(*image);
     if (!map) {
         ReportError("no map grid could be built for '" + request.name + "'");

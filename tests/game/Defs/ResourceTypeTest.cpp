@@ -294,7 +294,8 @@ TEST_F(ResourceTypeTest, SampleDataHoldsShardsAndAPlacedDeposit)
     ReadXml(ReadDataFile("TerrainTypes.xml"), "TerrainTypes.xml");
     ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
     FinishLoadingAllDefinitions();
-    ASSERT_EQ(GetResourceShardTypeCount(), 6);
+    // Six element shards and the four the spawn ratings place.
+    ASSERT_EQ(GetResourceShardTypeCount(), 10);
     for (const char* shardType : {"EarthShard", "FireShard", "AirShard", "WaterShard", "LifeShard", "DeathShard"}) {
         SmartPtr<CResourceType> shard;
         shard.Attach(FindResourceShardTypeByType(shardType));

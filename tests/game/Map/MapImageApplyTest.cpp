@@ -42,7 +42,6 @@ public:
     {
         objects.push_back({record.kind, {x, y}});
     }
-    void AddPendingNPCSpawn(const SMapFileNPCSpawn& record) override { npcs.push_back(record.name); }
     void GetNPCCandidates(std::vector<SMapSpawnCandidate>& out) const override { out = npcCandidates; }
     int32_t FindQuest(const std::string& name, int32_t& level) const override
     {
@@ -52,7 +51,6 @@ public:
 
     int32_t clearedTiles = 0;
     std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> objects;   // kind, tile
-    std::vector<std::string> npcs;
     std::vector<SMapSpawnCandidate> npcCandidates;
 };
 
@@ -296,9 +294,12 @@ TEST_F(MapImageApplyTest, RandomNPCsAreTakenOnceAndQuestLevelsClamped)
     SmartPtr<CMapData> grid = MakeGrid(4, 4);
 
     ASSERT_EQ(image.ApplyToMapData(&m_Mapper, grid.Get(), 0, 0), 1);
-    ASSERT_EQ(m_ImageWorld.npcs.size(), 3u);
-    EXPECT_EQ(std::set<std::string>(m_ImageWorld.npcs.begin(), m_ImageWorld.npcs.end()),
-              (std::set<std::string>{"Ogre", "Hermit", "randomnpc"}));
+    std::set<std::string> npcs;
+    for (const SMapStartNPC& record : m_World->MapStartNPCs) {
+        npcs.insert(record.unitTypeName);
+    }
+    ASSERT_EQ(m_World->MapStartNPCs.size(), 3u);
+    EXPECT_EQ(npcs, (std::set<std::string>{"Ogre", "Hermit", "randomnpc"}));
     EXPECT_EQ(m_Triggers.questLevels, (std::vector<int32_t>{5, 3}));
     EXPECT_EQ(m_World->MapStartQuests.size(), 1u);
 }

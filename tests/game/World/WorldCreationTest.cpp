@@ -5,13 +5,16 @@
 #include "game/AI/AISkeleton.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
+#include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/GenericDataDef.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnUnitPlacement.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
@@ -22,6 +25,7 @@
 
 #include <list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -82,12 +86,6 @@ public:
     void JoinParty(CMobileGameObject* leader, CMobileGameObject* member) override
     {
         parties.emplace_back(leader->GetObjectID(), member->GetObjectID());
-    }
-    void GetStartPositionResources(CBasicGameObject*, std::vector<std::pair<std::string, int32_t>>& has,
-                                   std::vector<std::string>& lacks) override
-    {
-        has = {{"Iron", 2}, {"Horses", 1}};
-        lacks = {"horses"};
     }
 
     std::vector<std::pair<int32_t, int32_t>> parties;
@@ -366,7 +364,20 @@ TEST_F(WorldCreationTest, CreatePlayerPlacesTheSovereignOnTheStartTileWithItsRes
     CTestLog log;
     UseMap({"LLLLL", "LLLLL", "LLLLL"});
     m_Grid.Map().AddStartLocation(3, 1, 0, 0, 0, 0);
-    AddUnitType("Queen", {{"DisplayName", "Queen Ysolde"}, {"IsSovereign", "1"}});
+    CUnitType* queen = AddUnitType("Queen", {{"DisplayName", "Queen Ysolde"}, {"IsSovereign", "1"}});
+    // The sovereign's modifiers ask for resources near the start.
+    const std::vector<std::tuple<const char*, const char*, float>> asks = {
+        {"StartPositionHasResource", "Iron", 2.0f},
+        {"StartPositionHasResource", "Horses", 1.0f},
+        {"StartPositionLacksResource", "horses", 0.0f}};
+    for (const auto& [attribute, resource, count] : asks) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetKeepAlive(0);
+        modifier->Attribute = attribute;
+        modifier->StrVal = resource;
+        modifier->Value = count;
+        queen->AddModifier(modifier.Get());
+    }
     AddFaction("Aldmark", CFactionConfig::KIND_STANDARD, "Queen");
 
     CPlayer* player = m_World->CreatePlayer("Aldmark", nullptr, 1, nullptr, 0, nullptr, -1, -1);
@@ -537,4 +548,106 @@ TEST_F(WorldCreationTest, AnArmySlainBeforeTheGameEndsIsFreedWithTheGame)
     }
     m_World->Clear();
     EXPECT_EQ(CCaravan::s_Live, live) << "the leader and its member, holding each other, were kept";
+}
+
+TEST_F(WorldCreationTest, CreatureRecordOfThreeTimesOnePlusTwoIsOneArmyOfNine)
+{
+    UseMap({"LLLL", "LLLL"});
+    AddUnitType("Wolf", {{"DisplayName", "Wolf"}});
+    AddUnitType("Pack", {{"DisplayName", "Pack Leader"}, {"NPCPartyMember", "Wolf"}, {"NPCPartyMember", "Wolf"}});
+    SMapStartCreature pack;
+    pack.x = 1;
+    pack.y = 1;
+    pack.unitTypeName = "Pack";
+    pack.spawnCount = 3;
+    m_World->AddMapStartCreature(pack);
+    SMapStartCreature unknown;
+    unknown.unitTypeName = "NoSuchBeast";
+    m_World->AddMapStartCreature(unknown);
+
+    m_World->SpawnMapStartCreatures();
+    EXPECT_TRUE(m_World->MapStartCreatures.empty());
+    ASSERT_EQ(m_World->GetNumUnits(), 9);
+    std::vector<CUnit*> leaders;
+    for (CWorldUnit* listed : m_World->Units) {
+        CUnit* unit = dynamic_cast<CUnit*>(listed);
+        ASSERT_NE(unit, nullptr);
+        if (!unit->IsInArmy()) {
+            leaders.push_back(unit);
+        }
+    }
+    ASSERT_EQ(leaders.size(), 1u);
+    EXPECT_EQ(leaders[0]->GetName(), "Pack Leader");
+    for (CWorldUnit* listed : m_World->Units) {
+        CUnit* unit = dynamic_cast<CUnit*>(listed);
+        if (unit != leaders[0]) {
+            EXPECT_EQ(unit->GetArmy(), leaders[0]);
+        }
+    }
+}
+
+TEST_F(WorldCreationTest, PendingNPCWaitsForTheWorldsRatingAndAnUnknownNameStays)
+{
+    UseMap({"LLL", "LLL"});
+    AddFaction("ChampNPCPlayer_Kingdom", CFactionConfig::KIND_CHAMP_NPC, "", "Kingdom");
+    m_World->CreateChampNPCPlayers();
+    AddUnitType("Sage", {{"DisplayName", "Old Sage"}, {"Allegiance", "Kingdom"}, {"SpawnRating", "3"}});
+    m_World->NPCNamesToSpawn = {"Sage", "Nobody"};
+
+    m_World->NPCSpawnRating = 2.5f;
+    m_World->SpawnPendingNPCs();
+    EXPECT_EQ(m_World->GetNumUnits(), 0);
+    EXPECT_EQ(m_World->NPCNamesToSpawn, (std::vector<std::string>{"Sage", "Nobody"}));
+
+    m_World->NPCSpawnRating = 3.0f;
+    m_World->SpawnPendingNPCs();
+    EXPECT_EQ(m_World->GetNumUnits(), 1);
+    EXPECT_EQ(m_World->NPCNamesToSpawn, (std::vector<std::string>{"Nobody"}));
+}
+
+TEST_F(WorldCreationTest, MapStartImprovementWithoutFootprintOrOwnerPlacesNothing)
+{
+    UseMap({"LLL"});
+    SMapStartImprovement improvement;
+    improvement.typeName = "Outpost";
+    improvement.owner = 0;
+    m_World->AddMapStartImprovement(improvement);
+    m_World->AddMapStartImprovement(improvement);
+    m_World->MapStartImprovements.back().cityName = "Nowhere";   // a city of no player
+    m_World->PlaceMapStartImprovements();
+    EXPECT_TRUE(m_World->MapStartImprovements.empty());
+    EXPECT_EQ(m_World->GetNumImprovements(), 0);
+    EXPECT_EQ(m_World->GetNumCities(), 0);
+}
+
+TEST_F(WorldCreationTest, CreationParamsFileUnitsForTheNextStartEvenInARunningGame)
+{
+    ASSERT_NE(CreateWorldSectorMapper(100, 4, 2, 2), nullptr);
+    AddUnitType("Wolf", {{"DisplayName", "Wolf"}});
+    AddUnitType("Sage", {{"DisplayName", "Sage"}, {"IsNPC", "1"}});
+    m_World->IsGameRunning = 1;
+    CGameObjectCreationParams params;
+    params.SetObjectType("Unit");
+    params.SetDataTypeName("Wolf");
+    params.SetSpawnOption(2);
+    params.SetSpawnCount(3);
+    params.SetFacing(3);
+    const float position[3] = {250.0f, 350.0f, 0.0f};
+    m_World->PlaceObjectFromCreationParams(&params, position, 2.0f * 0.7853982f);
+    params.SetDataTypeName("Sage");
+    m_World->PlaceObjectFromCreationParams(&params, position, 0.0f);
+    params.SetDataTypeName("NoSuchUnit");
+    m_World->PlaceObjectFromCreationParams(&params, position, 0.0f);
+    m_World->PlaceObjectFromCreationParams(nullptr, position, 0.0f);
+
+    ASSERT_EQ(m_World->MapStartCreatures.size(), 1u);
+    const SMapStartCreature& wolves = m_World->MapStartCreatures.front();
+    EXPECT_EQ(wolves.x, 2);
+    EXPECT_EQ(wolves.y, 3);
+    EXPECT_EQ(wolves.spawnCount, 3);
+    EXPECT_EQ(wolves.facing, 5);
+    ASSERT_EQ(m_World->MapStartNPCs.size(), 1u);
+    EXPECT_EQ(m_World->MapStartNPCs.front().unitTypeName, "Sage");
+    EXPECT_EQ(m_World->GetNumUnits(), 0);
+    DestroyWorldSectorMapper();
 }

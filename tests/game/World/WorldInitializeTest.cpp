@@ -34,11 +34,9 @@ public:
     std::string GetPlayerFactionName(int32_t) const override { return "Deadlanders"; }
     void SetPlayerStartTile(int32_t slot, int32_t x, int32_t y) override { starts[slot] = {x, y}; }
     int32_t GetFactionEnvironment(const std::string& name) const override { return name == "Deadlanders" ? 1 : -1; }
-    void PlaceRandomOrvaneShards(int32_t count) override { shardsRequested = count; }
     void LoadEffectSet(const char* name) override { effectSets.push_back(name); }
 
     std::map<int32_t, std::pair<int32_t, int32_t>> starts;
-    int32_t shardsRequested = -1;
     std::vector<std::string> effectSets;
 };
 
@@ -75,6 +73,7 @@ protected:
 
 TEST_F(WorldInitializeTest, SampleMapGivesMapperStartTilesAndInitialisedWorld)
 {
+    CTestLog log;
     m_Settings->SetMapFile("Tiny_Test", 0);
     m_World->InitializeWorld(m_Settings.Get(), nullptr);
 
@@ -101,7 +100,9 @@ TEST_F(WorldInitializeTest, SampleMapGivesMapperStartTilesAndInitialisedWorld)
     // 60 land tiles, no objects; the shard request always adds 6.
     EXPECT_EQ(m_World->EmptyLandTiles.size(), 60u);
     EXPECT_EQ(m_World->EmptyLandTilesPending, 0);
-    EXPECT_EQ(m_Services.shardsRequested, m_World->PlacementCounts[CWorld::PLACEMENT_SHARDS] + 6);
+    const std::string shards = "Placing random orvane shards..." +
+                               std::to_string(m_World->PlacementCounts[CWorld::PLACEMENT_SHARDS] + 6) + " requested";
+    EXPECT_EQ(log.Count(shards.c_str()), 1u);
     EXPECT_NE(m_World->LandTerrain, nullptr);
     EXPECT_EQ(m_World->SwampTerrainType, nullptr);
     EXPECT_EQ(m_Services.effectSets, (std::vector<std::string>{"MainMapEffectSet"}));
@@ -123,6 +124,7 @@ TEST_F(WorldInitializeTest, MapImageHandedOverAsDefinitionIsNotReadAgain)
 
 TEST_F(WorldInitializeTest, MapOfASavedGameBeingLoadedIsKept)
 {
+    CTestLog log;
     CMapData* loaded = CreateEmptyMapGrid(4, 4, 4, 4, 0);
     ASSERT_NE(loaded, nullptr);
     loaded->SetTileHeight(1, 1, 7.0f);
@@ -136,7 +138,7 @@ TEST_F(WorldInitializeTest, MapOfASavedGameBeingLoadedIsKept)
     ASSERT_NE(GetWorldSectorMapper(), nullptr);
     EXPECT_EQ(GetWorldSectorMapper()->GetMapWidth(), 4);
     EXPECT_TRUE(m_Services.starts.empty());
-    EXPECT_EQ(m_Services.shardsRequested, -1);
+    EXPECT_EQ(log.Count("Placing random orvane shards"), 0u);
     EXPECT_EQ(m_World->IsWorldInitialized, 1);
 }
 

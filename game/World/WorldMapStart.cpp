@@ -1,0 +1,266 @@
+// The map-start lists: what a map, a stamp or the random placement named for
+// the start of the game, turned into objects by the turn-zero set-up.
+#include "game/World/World.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/City/CityResourceData.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/QuestLocationType.h"
+#include "game/Defs/QuestLocationTypeList.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Map/SubTileData.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WildlandsInstance.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IWorldQuests.h"
+#include "game/World/ImprovementBuildInfo.h"
+#include "platform/os/CrtRandom.h"
+
+#include <cmath>
+
+namespace
+{
+// Random quest location draws before giving up on a quest without a type.
+constexpr int32_t MAP_START_QUEST_LOCATION_DRAWS = 20;
+
+bool IsMapStartClient()
+{
+    const IGameContext& context = GetGameContext();
+    return context.IsMultiplayer() && !context.IsHost();
+}
+
+// A new city grows by the hub's "InitialPopulation", else by the game's
+// "PlayerStartingPopulation" (truncated).
+void GrowNewCity(CCity& city, const CImprovementType& hub)
+{
+    int32_t amount = hub.GetInitialPopulation();
+    if (amount == 0) {
+        const COrvaneDefs* defs = GetGlobalDefs();
+        const float starting = defs != nullptr ? defs->PlayerStartingPopulation : 0.0f;
+        amount = std::isfinite(starting) && std::fabs(starting) < 1.0e6f ? int32_t(starting) : 0;
+    }
+    if (amount == 0) {
+        return;
+    }
+    CityResourceData* population = city.FindResourceData("Population");
+    if (population == nullptr) {
+        population = city.NewCityResourceData("Population", 0.0f);
+    }
+    if (population != nullptr) {
+        population->AdjustStored(float(amount));
+    }
+}
+
+// A character standing on a city of its owner is stationed there.
+void StationInOwnCity(CWorld& world, CWorldUnit* character)
+{
+    CUnit* unit = dynamic_cast<CUnit*>(character);
+    if (unit == nullptr) {
+        return;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(world.GetCityAtTile(unit->GetTileX(), unit->GetTileY()));
+    if (city && city->GetOwnerPlayerId() == unit->GetOwner()) {
+        unit->SetCity(city.Get());
+    }
+}
+
+// A random quest location type: up to MAP_START_QUEST_LOCATION_DRAWS draws over the
+// list, the first that is there.
+CQuestLocationType* DrawQuestLocationType()
+{
+    const int32_t count = GetQuestLocationTypeCount();
+    if (count <= 0) {
+        return nullptr;
+    }
+    for (int32_t draw = 0; draw < MAP_START_QUEST_LOCATION_DRAWS; ++draw) {
+        CQuestLocationType* type = GetQuestLocationTypeByIndex(platform::CrtRand() % count);
+        if (type != nullptr) {
+            return type;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+void CWorld::AddMapStartNPC(const SMapStartNPC& record)
+{
+    MapStartNPCs.push_back(record);
+}
+
+void CWorld::AddMapStartCreature(const SMapStartCreature& record)
+{
+    MapStartCreatures.push_back(record);
+}
+
+void CWorld::AddMapStartImprovement(const SMapStartImprovement& record)
+{
+    MapStartImprovements.push_back(record);
+}
+
+void CWorld::AddMapStartQuest(int32_t x, int32_t y, const char* questName)
+{
+    MapStartQuests.push_back({{x, y}, questName != nullptr ? questName : ""});
+}
+
+void CWorld::AddMapStartMinorFaction(int32_t x, int32_t y, const char* factionName)
+{
+    MapStartMinorFactions.push_back({{x, y}, factionName != nullptr ? factionName : ""});
+}
+
+void CWorld::PlaceMapStartObjects(bool initialQuestLocations)
+{
+    if (TurnZeroObserver != nullptr) {
+        TurnZeroObserver(*this);
+    }
+    PlaceMapStartImprovements();
+    SpawnPendingNPCs();
+    PlaceTurnZeroNPCCamps();
+    PlaceMapStartQuests();
+    SpawnMapStartCreatures();
+    if (initialQuestLocations && SkipInitialQuestLocations == 0) {
+        SpawnInitialQuestLocations();
+    }
+    PlaceStartingPointGoodieHuts(HUT_KIND_GOODIE_HUTS);
+    PlaceStartingPointGoodieHuts(HUT_KIND_MONSTER_LAIRS);
+}
+
+void CWorld::PlaceMapStartImprovements()
+{
+    unsigned long cities = 0;
+    unsigned long improvements = 0;
+    for (const SMapStartImprovement& record : MapStartImprovements) {
+        int32_t owner = record.owner;
+        if (GetWildlandsTileObject(record.x, record.y) != nullptr) {
+            owner = WildlandsPlayerIndex;
+        }
+        if (GetPlayer(owner) == nullptr) {
+            continue;
+        }
+        SmartPtr<CImprovementType> type;
+        type.Attach(FindImprovementTypeByName(record.typeName.c_str()));
+        if (!type) {
+            continue;
+        }
+        if (record.cityName.empty()) {
+            if (record.footprintCount <= 0) {
+                continue;
+            }
+            const SMapStartFootprint& first = record.footprint[0];
+            CImprovementBuildInfo request(owner, type->GetInternalName());
+            request.SetTile(first.x, first.y, SubTileData(first.quarterMask), record.facing);
+            request.Founding = 1;
+            request.FlagWord = 1;
+            request.CostsPaid = 1;
+            request.ObjectID = NO_ID;
+            CImprovement* made = CreateImprovement(&request);
+            if (made != nullptr) {
+                made->OnConstructionComplete(1, 0);
+                made->Release();
+                ++improvements;
+            }
+            continue;
+        }
+        CCity* city = CreateCity(owner, record.cityName.c_str(), NO_ID, record.x, record.y, type->GetInternalName(),
+                                 1, 1, 1, NO_ID, 1, 0);
+        if (city != nullptr) {
+            GrowNewCity(*city, *type);
+            city->Release();
+            ++cities;
+        }
+    }
+    if (!MapStartImprovements.empty()) {
+        DebugMessage("Placed %lu map-start cities and %lu improvements", cities, improvements);
+    }
+    MapStartImprovements.clear();
+}
+
+void CWorld::SpawnMapStartNPCs()
+{
+    unsigned long made = 0;
+    for (const SMapStartNPC& record : MapStartNPCs) {
+        SmartPtr<CUnitType> type;
+        type.Attach(FindUnitTypeByName(record.unitTypeName.c_str()));
+        if (!type || type->IsNPCSpawned() != 0) {
+            continue;
+        }
+        int32_t owner = record.owner != -1 && GetPlayerAtIndex(record.owner) != nullptr
+                            ? record.owner
+                            : FindChampNPCPlayer(type->GetAllegianceIndex());
+        CWildlandsInstance* wildlands = GetWildlandsTileObject(record.x, record.y);
+        if (wildlands != nullptr) {
+            owner = WildlandsPlayerIndex;
+        }
+        CWorldUnit* character = CreateNPC(type->GetInternalName(), record.x, record.y, record.level,
+                                          record.wanderRadius, owner, -1);
+        if (character == nullptr) {
+            continue;
+        }
+        if (wildlands != nullptr) {
+            wildlands->AddObject(character);
+        }
+        StationInOwnCity(*this, character);
+        character->Release();
+        ++made;
+    }
+    if (!MapStartNPCs.empty()) {
+        DebugMessage("Placed %lu map-start NPCs", made);
+    }
+    MapStartNPCs.clear();
+}
+
+void CWorld::SpawnPendingNPCs()
+{
+    if (IsMapStartClient()) {
+        return;
+    }
+    SpawnMapStartNPCs();
+    for (auto name = NPCNamesToSpawn.begin(); name != NPCNamesToSpawn.end();) {
+        SmartPtr<CUnitType> type;
+        type.Attach(FindUnitTypeByName(name->c_str()));
+        if (!type || type->IsNPCSpawned() != 0 || float(type->GetSpawnRating()) > NPCSpawnRating) {
+            ++name;
+            continue;
+        }
+        CWorldUnit* character = CreateNPC(type->GetInternalName(), -1, -1, 1, -1,
+                                          FindChampNPCPlayer(type->GetAllegianceIndex()), -1);
+        if (character != nullptr) {
+            StationInOwnCity(*this, character);
+            character->Release();
+        }
+        name = NPCNamesToSpawn.erase(name);
+    }
+}
+
+void CWorld::PlaceMapStartQuests()
+{
+    if (GetGameContext().GetGameType() == IGameContext::GAME_NETWORKED) {
+        MapStartQuests.clear();
+        return;
+    }
+    const IWorldQuests& quests = GetWorldQuests();
+    for (const std::pair<std::pair<int32_t, int32_t>, std::string>& record : MapStartQuests) {
+        int32_t level = 0;
+        if (quests.FindQuest(record.second, level) == 0) {
+            continue;
+        }
+        // Quests do not name their location type yet: a random one serves.
+        SmartPtr<CQuestLocationType> type;
+        type.Attach(DrawQuestLocationType());
+        if (!type) {
+            continue;
+        }
+        CreateQuestLocation(nullptr, record.first.first, record.first.second, type.Get(), {LocalPlayerIndex}, 9,
+                            record.second.c_str(), nullptr);
+    }
+    MapStartQuests.clear();
+}
