@@ -165,6 +165,11 @@ void CWorld::PlaceMapStartImprovements()
             CImprovement* made = CreateImprovement(&request);
             if (made != nullptr) {
                 made->OnConstructionComplete(1, 0);
+                // The owner's list is what the saved game writes: without it
+                // a pre-placed improvement would vanish on the first save.
+                if (CPlayer* player = GetPlayer(owner)) {
+                    player->AddImprovement(made, 1);
+                }
                 made->Release();
                 ++improvements;
             }

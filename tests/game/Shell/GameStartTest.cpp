@@ -5,6 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
@@ -19,6 +20,7 @@
 #include "game/Shell/PlayerSettings.h"
 #include "game/Shell/WorldLighting.h"
 #include "game/World/IGameContext.h"
+#include "game/World/MapStartRecords.h"
 #include "game/World/World.h"
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
@@ -454,4 +456,57 @@ TEST_F(GameStartTest, NetworkedGameOnAMapNotEveryoneHasPicksAnother)
     const std::vector<std::string> names = CMapFileFinderSource::ListMapNames();
     EXPECT_NE(std::find(names.begin(), names.end(), mapSettings->GetMapFileName()), names.end());
     EXPECT_NE(GetWorld()->MapData, nullptr);
+}
+
+TEST_F(GameStartTest, APrePlacedImprovementOutsideACityIsKeptByTheSavedGame)
+{
+    CScratchFolder folder;
+    const std::string path = folder.File("Farm.sav");
+    ASSERT_EQ(StartTinyGame(), 1);
+    CWorld* world = GetWorld();
+    // A land tile with neither a city nor an improvement on it.
+    int32_t tileX = -1;
+    int32_t tileY = -1;
+    for (int32_t y = 0; y < world->GetMapHeight() && tileX < 0; ++y) {
+        for (int32_t x = 0; x < world->GetMapWidth() && tileX < 0; ++x) {
+            CBasicGameObject* standing = world->GetImprovementAtTile(x, y);
+            CCity* city = world->GetCityAtTile(x, y);
+            if (standing == nullptr && city == nullptr && world->MapData->GetTileTerrainCategory(x, y) == TERRAIN_CATEGORY_LAND &&
+                world->MapData->IsTileBlocked(uint32_t(x), uint32_t(y), 0) == 0) {
+                tileX = x;
+                tileY = y;
+            }
+            if (standing != nullptr) {
+                standing->Release();
+            }
+            if (city != nullptr) {
+                city->Release();
+            }
+        }
+    }
+    ASSERT_GE(tileX, 0);
+    SMapStartImprovement farm;
+    farm.typeName = "Improvement_Farm";
+    farm.owner = 0;
+    farm.footprintCount = 1;
+    farm.footprint[0].x = tileX;
+    farm.footprint[0].y = tileY;
+    farm.footprint[0].quarterMask = 0xF;
+    world->AddMapStartImprovement(farm);
+    const int32_t before = world->GetNumImprovements();
+    world->PlaceMapStartImprovements();
+    ASSERT_EQ(world->GetNumImprovements(), before + 1);
+    ASSERT_EQ(SaveGameFile(path.c_str()), 1);
+
+    EndHeadlessGame();
+    SetGameStartScreens(&m_Screens);
+    ASSERT_EQ(LoadHeadlessGame(path.c_str(), false), 1);
+    world = GetWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->GetNumImprovements(), before + 1);
+    CBasicGameObject* loaded = world->GetImprovementAtTile(tileX, tileY);
+    EXPECT_NE(loaded, nullptr);
+    if (loaded != nullptr) {
+        loaded->Release();
+    }
 }
