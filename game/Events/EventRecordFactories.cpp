@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/EventRegistrationTable.h"
+#include "game/Events/PlayerEventRecords.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Events/UnitCityEventRecords.h"
@@ -92,4 +93,5 @@ void RegisterEventRecordFactories()
         }
     }
     RegisterWorldEventRecordFactories();
+    RegisterPlayerEventRecordFactories();
 }

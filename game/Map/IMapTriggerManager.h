@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class CEventData;
 class CMapTriggerRecord;
 
 // What a map's set-up asks of the trigger manager: the reset for a new map,
@@ -38,6 +39,9 @@ public:
     virtual void AddRestriction(CMapTriggerRecord* restriction) {}
     // The end-of-load pass over every trigger.
     virtual void FinishLoading() {}
+    // A game event of a trigger kind (8: a player was killed) with its
+    // record, borrowed for the call.
+    virtual void OnGameEvent(int32_t kind, const CEventData* record) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -4,6 +4,7 @@
 
 class CBasicGameObject;
 class CMiniCutSceneData;
+class CReportItem;
 
 // An RGBA colour of the world light, each channel 0..1.
 struct SPresentationColor
@@ -100,6 +101,16 @@ public:
     // Opens the lore-book entry of a map object (a hoard, a hut) for the
     // local player. Nothing until the lore book exists.
     virtual void OpenLoreBookEntry(CBasicGameObject* subject) {}
+
+    // --- players leaving ---
+    // The main game screen's selection is cleared. Nothing by default.
+    virtual void ClearSelection() {}
+    // A turn report entry for the main game screen's notice list, shown at
+    // once with showNow; the screen takes its own reference. Nothing by
+    // default.
+    virtual void ShowReportItem(CReportItem* item, int32_t showNow) {}
+    // A player left a multiplayer game. Nothing by default.
+    virtual void OnPlayerLeftGame(int32_t playerIndex) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -1,6 +1,7 @@
 #include "game/Shell/RecordingPresentation.h"
 
 #include "game/Defs/CutScene/MiniCutSceneData.h"
+#include "game/Game/ReportItem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +109,26 @@ size_t CRecordingPresentation::Count(const std::string& name) const
     return size_t(std::count_if(m_Calls.begin(), m_Calls.end(), [&name](const std::string& call) {
         return call.compare(0, name.size(), name) == 0 && (call.size() == name.size() || call[name.size()] == ' ');
     }));
+}
+
+void CRecordingPresentation::ClearSelection()
+{
+    Record("ClearSelection", {});
+}
+
+void CRecordingPresentation::ShowReportItem(CReportItem* item, int32_t showNow)
+{
+    if (item == nullptr) {
+        Record("ShowReportItem", {});
+        return;
+    }
+    Record("ShowReportItem", {item->GetText(), std::to_string(item->GetCategory()), item->GetMedallionImage(),
+                              std::to_string(showNow)});
+}
+
+void CRecordingPresentation::OnPlayerLeftGame(int32_t playerIndex)
+{
+    Record("OnPlayerLeftGame", {std::to_string(playerIndex)});
 }
 
 void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)

@@ -31,6 +31,10 @@ public:
     void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) override;
     void SetWorldLightOverride(const SWorldLightOverride& light) override;
     void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) override;
+    void ClearSelection() override;
+    // "ShowReportItem <text>|<category>|<medallion>|<showNow>".
+    void ShowReportItem(CReportItem* item, int32_t showNow) override;
+    void OnPlayerLeftGame(int32_t playerIndex) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
