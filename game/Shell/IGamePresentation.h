@@ -111,6 +111,9 @@ public:
     virtual void ShowReportItem(CReportItem* item, int32_t showNow) {}
     // A player left a multiplayer game. Nothing by default.
     virtual void OnPlayerLeftGame(int32_t playerIndex) {}
+    // The notice list drops its entries of the category about the tile.
+    // Nothing by default.
+    virtual void RemoveTileReports(int32_t x, int32_t y, int32_t category) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

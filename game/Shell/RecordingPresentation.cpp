@@ -131,6 +131,11 @@ void CRecordingPresentation::OnPlayerLeftGame(int32_t playerIndex)
     Record("OnPlayerLeftGame", {std::to_string(playerIndex)});
 }
 
+void CRecordingPresentation::RemoveTileReports(int32_t x, int32_t y, int32_t category)
+{
+    Record("RemoveTileReports", {std::to_string(x), std::to_string(y), std::to_string(category)});
+}
+
 void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)
 {
     std::string call = name;

@@ -35,6 +35,7 @@ public:
     // "ShowReportItem <text>|<category>|<medallion>|<showNow>".
     void ShowReportItem(CReportItem* item, int32_t showNow) override;
     void OnPlayerLeftGame(int32_t playerIndex) override;
+    void RemoveTileReports(int32_t x, int32_t y, int32_t category) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;

@@ -1336,6 +1336,64 @@ public:
     // the local player, or resigned (no killer).
     const char* ChoosePlayerKilledMessageKey(const CPlayer& killed) const;
 
+    // ---- Tile queries and tile reports (WorldTileQueries.cpp) ----
+    // Each needs the world map (MapData) and answers its default without
+    // it or for a tile off the map. The terrain category of a tile is
+    // GetTerrainCategory, its owner GetTileOwner, what the local player sees
+    // IsVisibleToLocalPlayer / IsExploredByLocalPlayer.
+    // The environment code (0 barren, 1 dead, 2 grassland); -1 by default,
+    // 0 (barren) for GetTileEnvironmentOrBarren.
+    int32_t GetTileEnvironment(int32_t x, int32_t y) const;
+    int32_t GetTileEnvironmentOrBarren(int32_t x, int32_t y) const;
+    // -1, or null, by default.
+    int32_t GetTileTerrainTypeIndex(int32_t x, int32_t y) const;
+    const char* GetTileTerrainTypeName(int32_t x, int32_t y) const;
+    int32_t GetTileContinentID(int32_t x, int32_t y) const;
+    int32_t GetTileGeographicalID(int32_t x, int32_t y) const;
+    // The tile's mark flag; ClearTileMarks clears the inclusive rectangle
+    // {x1, y1, x2, y2}, or the whole map for null.
+    void MarkTile(int32_t x, int32_t y);
+    bool IsTileMarked(int32_t x, int32_t y) const;
+    void ClearTileMarks(const int32_t* rectangle);
+    // 0 and 0.1 by default.
+    int32_t GetTileDirectionToSpawnPoint(int32_t x, int32_t y) const;
+    float GetTileDistanceFromSpawnPoint(int32_t x, int32_t y) const;
+    // One of the eight neighbours has terrain category 1, the category, or
+    // the terrain type index.
+    bool IsAdjacentToTerrainCategoryOne(int32_t x, int32_t y) const;
+    bool IsAdjacentToTerrainCategory(int32_t x, int32_t y, int32_t category) const;
+    bool IsAdjacentToTerrainType(int32_t x, int32_t y, int32_t typeIndex) const;
+    // The orthogonal neighbours first, then with allEight the diagonal
+    // ones: true and the tile, or false and (-1, -1) (outputs untouched
+    // without a map).
+    bool FindAdjacentTileOfCategory(int32_t x, int32_t y, int32_t category, int32_t& outX, int32_t& outY,
+                                    bool allEight) const;
+    // Of the four orthogonal neighbours of category 1, the last in the
+    // order north 0, west 1, south 2, east 3; -1 when none.
+    int32_t GetAdjacentCategoryOneDirection(int32_t x, int32_t y) const;
+    // The largest square of tiles of the category anchored at (x, y) and
+    // growing to higher x and y, up to maxSide, holding (with skipMarked)
+    // no marked tile: its side in both outputs, and the smallest
+    // "DistanceFromSpawnPoint" met on the way (99999.99 when none).
+    void MeasureTerrainBlock(int32_t x, int32_t y, int32_t maxSide, int32_t category, int32_t& sideA,
+                             int32_t& sideB, float& smallestValue, bool skipMarked) const;
+    // The blocked flag of the tactical map's tile when mapper is the
+    // tactical sector mapper (the ignore flag then forced off), else of the
+    // world map's. False without that map.
+    bool IsTileBlockedOnMap(int32_t x, int32_t y, const CSectorMapper* mapper, int32_t ignoreBlocked) const;
+    bool IsTacticalTileBlocked(int32_t x, int32_t y) const;
+    int32_t GetTacticalTileTerrainCategory(int32_t x, int32_t y) const;
+    // max(|x1 - x2|, |y1 - y2|).
+    static uint32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // A turn report entry about the tile: text, tile, lifetime n, category
+    // and the picture "Gfx\\Icons\\Event_Important.png", shown at once
+    // with show. 1 when handed to the screen.
+    int32_t PostTileReport(int32_t x, int32_t y, const char* text, int32_t show, int32_t lifetime,
+                           int32_t category, const char* markerImage);
+    // The screen drops its entries of the category about the tile (a tile
+    // of the world map, while a game is loaded).
+    void RemoveTileReports(int32_t x, int32_t y, int32_t category);
+
     // ---- Unit lookups (WorldUnitLookups.cpp) ----
     // GetUnitByID and CollectUnitsAtTile stand with the modifier dispatch.
     // Kind 2 unit, 3 improvement, 9 world-map goodie hut, 10 dungeon, 11

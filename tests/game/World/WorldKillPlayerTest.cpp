@@ -18,20 +18,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr int32_t HUMAN = 0;
-constexpr int32_t RIVAL = 1;
+constexpr int32_t KILL_TEST_HUMAN = 0;
+constexpr int32_t KILL_TEST_RIVAL = 1;
 
 // A map trigger manager that writes down the game events it hears.
-class CHeardTriggers : public IMapTriggerManager
+class CKillTestTriggers : public IMapTriggerManager
 {
 public:
-    CHeardTriggers() { SetMapTriggerManager(this); }
-    ~CHeardTriggers() override { SetMapTriggerManager(nullptr); }
+    CKillTestTriggers() { SetMapTriggerManager(this); }
+    ~CKillTestTriggers() override { SetMapTriggerManager(nullptr); }
     void OnGameEvent(int32_t kind, const CEventData*) override { m_Kinds.push_back(kind); }
     std::vector<int32_t> m_Kinds;
 };
@@ -51,13 +52,15 @@ protected:
         m_Defs = CreateGlobalDefs();
         ASSERT_NE(m_Defs, nullptr);
         m_Defs->MinDistancesBetweenCities_TinyMap = 2;
+        ASSERT_NE(GetGameEventCenter(), nullptr);
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
         for (int32_t kind : {CPlayer::CONTROLLER_HUMAN, CPlayer::CONTROLLER_AI}) {
             auto* player = new CPlayer();
             player->SetControllerKind(kind);
             ASSERT_NE(m_World->AddPlayer(player), -1);
             player->CreateListener();
         }
-        m_World->LocalPlayerIndex = HUMAN;
+        m_World->LocalPlayerIndex = KILL_TEST_HUMAN;
         m_World->TurnNumber = 12;
     }
 
@@ -113,26 +116,26 @@ protected:
 TEST_F(WorldKillPlayerTest, KilledPlayerLosesCitiesAndUnitsAndTheGameEnds)
 {
     CTestLog log;
-    CHeardTriggers triggers;
+    CKillTestTriggers triggers;
     CScopedRecordingPresentation presentation;
-    Found(HUMAN, 2, 2);
-    CCity* first = Found(RIVAL, 10, 2);
-    Found(RIVAL, 10, 10);
+    Found(KILL_TEST_HUMAN, 2, 2);
+    CCity* first = Found(KILL_TEST_RIVAL, 10, 2);
+    Found(KILL_TEST_RIVAL, 10, 10);
     ASSERT_NE(first, nullptr);
-    CUnit* leader = Recruit(RIVAL, 40, 12, 12);
-    CUnit* member = Recruit(RIVAL, 41, 12, 12);
+    CUnit* leader = Recruit(KILL_TEST_RIVAL, 40, 12, 12);
+    CUnit* member = Recruit(KILL_TEST_RIVAL, 41, 12, 12);
     leader->AddToGroup(member);
     member->SetArmy(leader);
-    CUnit* mine = Recruit(HUMAN, 42, 3, 3);
+    CUnit* mine = Recruit(KILL_TEST_HUMAN, 42, 3, 3);
 
-    EXPECT_EQ(m_World->KillPlayer(RIVAL, nullptr, 1), 1);
+    EXPECT_EQ(m_World->KillPlayer(KILL_TEST_RIVAL, nullptr, 1), 1);
 
     EXPECT_EQ(log.Count("Killing Player 1"), 1u);
-    EXPECT_NE(Player(RIVAL)->IsDead(), 0);
-    EXPECT_EQ(Player(RIVAL)->GetDeathTurn(), 12);
-    EXPECT_EQ(CitiesOf(RIVAL), 0);
-    EXPECT_EQ(Player(RIVAL)->GetNumCities(), 0u);
-    EXPECT_EQ(CitiesOf(HUMAN), 1);
+    EXPECT_NE(Player(KILL_TEST_RIVAL)->IsDead(), 0);
+    EXPECT_EQ(Player(KILL_TEST_RIVAL)->GetDeathTurn(), 12);
+    EXPECT_EQ(CitiesOf(KILL_TEST_RIVAL), 0);
+    EXPECT_EQ(Player(KILL_TEST_RIVAL)->GetNumCities(), 0u);
+    EXPECT_EQ(CitiesOf(KILL_TEST_HUMAN), 1);
     EXPECT_TRUE(leader->IsDestroyed());
     EXPECT_TRUE(member->IsDestroyed());
     EXPECT_FALSE(mine->IsDestroyed());
@@ -142,13 +145,17 @@ TEST_F(WorldKillPlayerTest, KilledPlayerLosesCitiesAndUnitsAndTheGameEnds)
     // The notice goes to the local player, filed under category 4.
     ASSERT_EQ(presentation.m_Presentation.Count("ShowReportItem"), 1u);
     EXPECT_EQ(presentation.m_Presentation.Count("ClearSelection"), 0u);
+    // Nobody did the killing: the defeat message and the other-player cue,
+    // whose name carries no trailing blank.
+    const std::vector<std::string>& calls = presentation.m_Presentation.m_Calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "PlaySound Cue_AnotherPlayerKilled_1|1|1"), calls.end());
 
     // The end of the turn drops what the rival left behind.
     m_World->PurgeDestroyedObjects();
     ASSERT_EQ(m_World->Units.size(), 1u);
     EXPECT_EQ(m_World->Units.front(), mine);
-    EXPECT_EQ(Player(RIVAL)->GetNumUnits(), 0u);
-    EXPECT_EQ(Player(HUMAN)->GetNumUnits(), 1u);
+    EXPECT_EQ(Player(KILL_TEST_RIVAL)->GetNumUnits(), 0u);
+    EXPECT_EQ(Player(KILL_TEST_HUMAN)->GetNumUnits(), 1u);
 
     // The game-over check sees the local player alone.
     EXPECT_EQ(m_World->CheckGameOver(), 1);
@@ -157,18 +164,18 @@ TEST_F(WorldKillPlayerTest, KilledPlayerLosesCitiesAndUnitsAndTheGameEnds)
 
 TEST_F(WorldKillPlayerTest, CapturedCityStaysAndASecondKillChangesNothing)
 {
-    CCity* captured = Found(RIVAL, 10, 2);
-    Found(RIVAL, 10, 10);
+    CCity* captured = Found(KILL_TEST_RIVAL, 10, 2);
+    Found(KILL_TEST_RIVAL, 10, 10);
     ASSERT_NE(captured, nullptr);
-    EXPECT_EQ(m_World->KillPlayer(RIVAL, captured, 0), 1);
+    EXPECT_EQ(m_World->KillPlayer(KILL_TEST_RIVAL, captured, 0), 1);
     ASSERT_EQ(m_World->GetNumCities(), 1);
     EXPECT_EQ(m_World->Cities.front(), captured);
 
     m_World->TurnNumber = 20;
     CTestLog log;
-    EXPECT_EQ(m_World->KillPlayer(RIVAL, nullptr, 0), 1);
+    EXPECT_EQ(m_World->KillPlayer(KILL_TEST_RIVAL, nullptr, 0), 1);
     EXPECT_EQ(log.Count("Killing Player 1"), 1u);
-    EXPECT_EQ(Player(RIVAL)->GetDeathTurn(), 12) << "the first death stands";
+    EXPECT_EQ(Player(KILL_TEST_RIVAL)->GetDeathTurn(), 12) << "the first death stands";
     EXPECT_EQ(m_World->GetNumCities(), 1);
 
     EXPECT_EQ(m_World->KillPlayer(CWorld::MAX_PLAYERS, nullptr, 0), 0);
@@ -186,9 +193,9 @@ TEST_F(WorldKillPlayerTest, NoticeGoesOnlyToOthersAndItsTextIsChecked)
         size_t selectionsCleared;
         size_t reports;
     } cases[] = {
-        {"a rival", RIVAL, 0, 0, 1},
-        {"the local player clears the selection, no notice", HUMAN, 0, 1, 0},
-        {"while the world is cleared", RIVAL, 1, 0, 0},
+        {"a rival", KILL_TEST_RIVAL, 0, 0, 1},
+        {"the local player clears the selection, no notice", KILL_TEST_HUMAN, 0, 1, 0},
+        {"while the world is cleared", KILL_TEST_RIVAL, 1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,12 +210,12 @@ TEST_F(WorldKillPlayerTest, NoticeGoesOnlyToOthersAndItsTextIsChecked)
 
     // A data text that asks for a number where the faction's name goes is
     // refused and our own wording is shown.
-    Player(RIVAL)->SetDead(0);
+    Player(KILL_TEST_RIVAL)->SetDead(0);
     CTestTextTables texts;
     texts.m_Entries["ReportItem/PlayerDestroyed"] = "%d has fallen";
     CTestLog log;
     CScopedRecordingPresentation presentation;
-    m_World->KillPlayer(RIVAL, nullptr, 0);
+    m_World->KillPlayer(KILL_TEST_RIVAL, nullptr, 0);
     EXPECT_EQ(log.Count("ERROR: player destroyed report"), 1u);
     ASSERT_EQ(presentation.m_Presentation.m_Calls.size() >= 1, true);
     EXPECT_EQ(presentation.m_Presentation.Count("ShowReportItem"), 1u);
@@ -222,30 +229,30 @@ TEST_F(WorldKillPlayerTest, NoticeGoesOnlyToOthersAndItsTextIsChecked)
 TEST_F(WorldKillPlayerTest, KillPlayerEventReachesTheWorld)
 {
     ASSERT_EQ(m_World->CreateWorldListener(), 1);
-    ASSERT_EQ(m_World->PostKillPlayer(RIVAL), 1);
+    ASSERT_EQ(m_World->PostKillPlayer(KILL_TEST_RIVAL), 1);
     GetGameEventCenter()->ProcessQueue();
-    EXPECT_NE(Player(RIVAL)->IsDead(), 0);
+    EXPECT_NE(Player(KILL_TEST_RIVAL)->IsDead(), 0);
 }
 
 TEST_F(WorldKillPlayerTest, FirstContactIsRecordedOnce)
 {
-    CPlayer* rival = Player(RIVAL);
-    ASSERT_EQ(rival->RequestFirstContact(HUMAN, 7), 1);
-    ASSERT_EQ(rival->RequestFirstContact(HUMAN, 9), 1);
+    CPlayer* rival = Player(KILL_TEST_RIVAL);
+    ASSERT_EQ(rival->RequestFirstContact(KILL_TEST_HUMAN, 7), 1);
+    ASSERT_EQ(rival->RequestFirstContact(KILL_TEST_HUMAN, 9), 1);
     GetGameEventCenter()->ProcessQueue();
     GetGameEventCenter()->ProcessQueue();
     EXPECT_EQ(rival->GetNumRelations(), 1u);
-    EXPECT_FLOAT_EQ(rival->GetRelationLevelWith(HUMAN), 6.0f);
-    EXPECT_EQ(rival->HasRelationWith(HUMAN), 1);
+    EXPECT_FLOAT_EQ(rival->GetRelationLevelWith(KILL_TEST_HUMAN), 6.0f);
+    EXPECT_EQ(rival->HasRelationWith(KILL_TEST_HUMAN), 1);
     // The other side has met nobody: contact is recorded per player.
-    EXPECT_EQ(Player(HUMAN)->HasRelationWith(RIVAL), 0);
-    EXPECT_FLOAT_EQ(Player(HUMAN)->GetRelationLevelWith(RIVAL), 0.0f);
-    EXPECT_FLOAT_EQ(Player(HUMAN)->GetRelationLevelWith(HUMAN), 11.0f);
+    EXPECT_EQ(Player(KILL_TEST_HUMAN)->HasRelationWith(KILL_TEST_RIVAL), 0);
+    EXPECT_FLOAT_EQ(Player(KILL_TEST_HUMAN)->GetRelationLevelWith(KILL_TEST_RIVAL), 0.0f);
+    EXPECT_FLOAT_EQ(Player(KILL_TEST_HUMAN)->GetRelationLevelWith(KILL_TEST_HUMAN), 11.0f);
 
     // Nobody meets itself, -1, or a dead player.
-    EXPECT_FLOAT_EQ(rival->MeetPlayer(RIVAL, 7, 0), 11.0f);
+    EXPECT_FLOAT_EQ(rival->MeetPlayer(KILL_TEST_RIVAL, 7, 0), 11.0f);
     EXPECT_FLOAT_EQ(rival->MeetPlayer(-1, 7, 0), 0.0f);
-    Player(HUMAN)->SetDead(1);
-    EXPECT_FLOAT_EQ(Player(HUMAN)->MeetPlayer(RIVAL, 7, 0), 0.0f);
-    EXPECT_EQ(Player(HUMAN)->GetNumRelations(), 0u);
+    Player(KILL_TEST_HUMAN)->SetDead(1);
+    EXPECT_FLOAT_EQ(Player(KILL_TEST_HUMAN)->MeetPlayer(KILL_TEST_RIVAL, 7, 0), 0.0f);
+    EXPECT_EQ(Player(KILL_TEST_HUMAN)->GetNumRelations(), 0u);
 }

@@ -17,6 +17,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "platform/os/CrtRandom.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,13 @@
 
 namespace
 {
-constexpr int32_t MAP_TILES = 16;
+constexpr int32_t LOOKUP_MAP_TILES = 16;
 
 // Keeps the records of the events posted to it.
-class CEventCatcher : public CEventListener
+class CDispersalCatcher : public CEventListener
 {
 public:
-    CEventCatcher() : CEventListener("catcher") {}
+    CDispersalCatcher() : CEventListener("catcher") {}
     void OnEvent(CEvent& event) override
     {
         if (const auto* record = dynamic_cast<const CEventData_DisperseUnitsAtTile*>(event.GetPayload())) {
@@ -71,17 +72,19 @@ protected:
             ASSERT_EQ(GenericLoadXMLBuffer(text.data(), text.size(), file, nullptr, nullptr, 0), S_OK) << file;
         }
         FinishLoadingAllDefinitions();
-        m_Mapper = CreateWorldSectorMapper(100, 4, MAP_TILES / 4, MAP_TILES / 4);
+        m_Mapper = CreateWorldSectorMapper(100, 4, LOOKUP_MAP_TILES / 4, LOOKUP_MAP_TILES / 4);
         ASSERT_NE(m_Mapper, nullptr);
         auto* map = new CMapData();
-        ASSERT_EQ(map->Initialize(MAP_TILES, MAP_TILES, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+        ASSERT_EQ(map->Initialize(LOOKUP_MAP_TILES, LOOKUP_MAP_TILES, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
         map->AddRef();
         m_World->MapData = map;
+        ASSERT_NE(GetGameEventCenter(), nullptr);
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
         m_Land = FindTerrainType("Land");
-        m_Water = FindTerrainType("Submerged");
+        m_Water = FindTerrainType("Terrain_Sea");
         ASSERT_NE(m_Land, nullptr);
         ASSERT_NE(m_Water, nullptr);
-        Paint(0, 0, MAP_TILES - 1, MAP_TILES - 1, m_Land);
+        Paint(0, 0, LOOKUP_MAP_TILES - 1, LOOKUP_MAP_TILES - 1, m_Land);
     }
 
     void TearDown() override
@@ -128,7 +131,7 @@ protected:
         member->SetRegistered(false);
     }
 
-    void* m_PreviousFactory = nullptr;
+    DataDefFactoryFn m_PreviousFactory = nullptr;
     CSectorMapper* m_Mapper = nullptr;
     CTerrainType* m_Land = nullptr;
     CTerrainType* m_Water = nullptr;
@@ -186,7 +189,7 @@ TEST_F(WorldUnitLookupsTest, ArmyOnATileGoesWholeAndThePurgeKeepsTheRestInOrder)
 
 TEST_F(WorldUnitLookupsTest, DispersalDrawsAFreeLandTileForEveryMemberThenTheArmy)
 {
-    auto* catcher = new CEventCatcher();
+    auto* catcher = new CDispersalCatcher();
     CGameEventCenter* centre = GetGameEventCenter();
     ASSERT_NE(centre, nullptr);
     const uint32_t catcherId = centre->RegisterListener(catcher);
@@ -260,4 +263,57 @@ TEST_F(WorldUnitLookupsTest, DirectionCodesAndTexts)
     EXPECT_EQ(m_World->GetDirectionTextToTile(nullptr, 1, 1), nullptr);
     EXPECT_EQ(m_World->GetDirectionTextToPlayer(player, nullptr), nullptr);
     EXPECT_NE(m_World->GetDirectionTextToTile(player, 10, 4), nullptr);
+}
+
+TEST_F(WorldUnitLookupsTest, TileQueriesAnswerTheirDefaultsOffTheMap)
+{
+    EXPECT_EQ(m_World->GetTileEnvironment(-1, 0), -1);
+    EXPECT_EQ(m_World->GetTileEnvironmentOrBarren(LOOKUP_MAP_TILES, 0), 0);
+    EXPECT_EQ(m_World->GetTileTerrainTypeIndex(0, LOOKUP_MAP_TILES), -1);
+    EXPECT_EQ(m_World->GetTileTerrainTypeName(-3, -3), nullptr);
+    EXPECT_FLOAT_EQ(m_World->GetTileDistanceFromSpawnPoint(-1, -1), 0.1f);
+    EXPECT_FALSE(m_World->IsTileBlockedOnMap(2, 2, nullptr, 0)) << "no tactical map";
+    EXPECT_EQ(m_World->GetTacticalTileTerrainCategory(2, 2), -1);
+    EXPECT_EQ(CWorld::GetTileDistance(1, 9, 4, 2), 7u);
+    m_World->MarkTile(3, 3);
+    EXPECT_TRUE(m_World->IsTileMarked(3, 3));
+    const int32_t rectangle[4] = {3, 3, 3, 3};
+    m_World->ClearTileMarks(rectangle);
+    EXPECT_FALSE(m_World->IsTileMarked(3, 3));
+}
+
+TEST_F(WorldUnitLookupsTest, AdjacentDirectionAndTerrainBlocks)
+{
+    const int32_t water = m_Water->GetCategory();
+    ASSERT_EQ(water, 1) << "the sample data's water is category 1";
+    EXPECT_EQ(m_World->GetAdjacentCategoryOneDirection(5, 5), -1);
+    Paint(4, 5, 4, 5, m_Water);
+    Paint(6, 5, 6, 5, m_Water);
+    EXPECT_EQ(m_World->GetAdjacentCategoryOneDirection(5, 5), 3) << "east overrides west";
+
+    int32_t sideA = -1;
+    int32_t sideB = -1;
+    float smallest = 0.0f;
+    m_World->MeasureTerrainBlock(4, 5, 8, m_Land->GetCategory(), sideA, sideB, smallest, true);
+    EXPECT_EQ(sideA, 0) << "a tile of another category";
+    // A 3 x 3 water patch inside land.
+    Paint(10, 10, 12, 12, m_Water);
+    m_World->MeasureTerrainBlock(10, 10, 8, water, sideA, sideB, smallest, true);
+    EXPECT_EQ(sideA, 3);
+    EXPECT_EQ(sideB, 3);
+    // A marked tile inside the patch ends the square before it.
+    m_World->MarkTile(11, 11);
+    m_World->MeasureTerrainBlock(10, 10, 8, water, sideA, sideB, smallest, true);
+    EXPECT_EQ(sideA, 1);
+}
+
+TEST_F(WorldUnitLookupsTest, TileReportIsPostedWithOrWithoutAMapTile)
+{
+    CScopedRecordingPresentation presentation;
+    EXPECT_EQ(m_World->PostTileReport(-5, -5, "Ruins stir", 1, 999, 1, "gfx/icons/exclamation_icon.png"), 1);
+    ASSERT_EQ(presentation.m_Presentation.m_Calls.size(), 1u);
+    EXPECT_EQ(presentation.m_Presentation.m_Calls[0], "ShowReportItem Ruins stir|1|Gfx\\Icons\\Event_Important.png|1");
+    m_World->RemoveTileReports(-5, -5, 1);
+    m_World->RemoveTileReports(2, 3, 1);
+    EXPECT_EQ(presentation.m_Presentation.Count("RemoveTileReports"), 1u);
 }
