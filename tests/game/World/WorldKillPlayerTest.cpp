@@ -9,6 +9,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Map/IMapTriggerManager.h"
+#include "game/Map/MapData.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -255,4 +256,29 @@ TEST_F(WorldKillPlayerTest, FirstContactIsRecordedOnce)
     Player(KILL_TEST_HUMAN)->SetDead(1);
     EXPECT_FLOAT_EQ(Player(KILL_TEST_HUMAN)->MeetPlayer(KILL_TEST_RIVAL, 7, 0), 0.0f);
     EXPECT_EQ(Player(KILL_TEST_HUMAN)->GetNumRelations(), 0u);
+}
+
+TEST_F(WorldKillPlayerTest, ClearingAHubTileRemovesItsWholeCity)
+{
+    auto* map = new CMapData();
+    ASSERT_EQ(map->Initialize(16, 16, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+    map->AddRef();
+    m_World->MapData = map;
+    CCity* city = Found(KILL_TEST_RIVAL, 10, 2);
+    ASSERT_NE(city, nullptr);
+    city->AddRef();
+    CTestLog log;
+
+    EXPECT_EQ(m_World->ClearTileObjects(10, 2, false, false, false, false, false, false, true, false, false, false),
+              1);
+    EXPECT_EQ(log.Count("is left standing"), 0u);
+    EXPECT_EQ(m_World->GetNumCities(), 0);
+    EXPECT_EQ(Player(KILL_TEST_RIVAL)->GetNumCities(), 0u);
+    EXPECT_TRUE(city->IsBeingRemoved());
+    EXPECT_EQ(city->GetRefCount(), 1) << "only the test's reference is left";
+    // Removing it again, or nothing, changes nothing.
+    m_World->RemoveCity(city, 0);
+    m_World->RemoveCity(nullptr, -1);
+    EXPECT_EQ(city->GetRefCount(), 1);
+    city->Release();
 }
