@@ -162,7 +162,6 @@ CPlayer* CWorld::CreatePlayerObject(const char* factionName, int32_t kind, const
     if (index < 0) {
         return nullptr;   // AddPlayer logged and deleted it
     }
-    player->CreateListener();
     if (majorFaction) {
         ++MajorPlayerCount;
     }

@@ -148,6 +148,9 @@ int32_t CWorld::AddPlayer(CPlayer* player)
     Players[size_t(index)] = player;
     player->SetPlayerIndex(index);
     ++PlayerCount;
+    // Every player of the world hears its own events (first contact, its
+    // defeat) on a listener named after its number.
+    player->CreateListener();
     return index;
 }
 
