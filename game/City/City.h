@@ -94,6 +94,10 @@ public:
     void Reset();
     // Takes the city out of the game; a second call does nothing.
     void RemoveFromGame();
+    // Razes the city (CityRaze.cpp): its tiles of the city terrain
+    // category go back to "Land" and the world removes the city. Nothing
+    // without a world. The caller keeps a reference across the call.
+    void Raze();
     // Makes the listener "<name>_<id>_" and registers it with the game event
     // centre, which subscribes it. 1; 0 without an event centre (the city
     // then has no listener).

@@ -4,6 +4,7 @@
 #include "game/Events/CheatEventRecords.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/EventRegistrationTable.h"
+#include "game/Events/PlayerEventRecords.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Events/UnitCityEventRecords.h"
@@ -97,4 +98,5 @@ void RegisterEventRecordFactories()
         }
     }
     RegisterWorldEventRecordFactories();
+    RegisterPlayerEventRecordFactories();
 }

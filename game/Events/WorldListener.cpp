@@ -372,14 +372,13 @@ void CWorldListener::OnCreatePlayer(CWorld& world, CEvent& event)
                        nullptr, -1, -1);
 }
 
-void CWorldListener::OnKillPlayer(CWorld& /*world*/, CEvent& event)
+void CWorldListener::OnKillPlayer(CWorld& world, CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_KillPlayer*>(event.GetPayload());
     if (record == nullptr) {
         return;
     }
-    // TODO: CWorld::KillPlayer(player, no captured city, message flag 1)
-    // once killing a player is part of the build.
+    world.KillPlayer(record->GetPlayer(), nullptr, 1);
 }
 
 void CWorldListener::OnTurnZero(CWorld& world, CEvent& /*event*/)

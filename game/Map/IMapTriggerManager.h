@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class CEventData;
 class CMapTriggerRecord;
 
 // What a map's set-up asks of the trigger manager: the reset for a new map,
@@ -45,6 +46,10 @@ public:
     static constexpr int32_t RATING_CREATURE = 1;
     static constexpr int32_t RATING_QUEST = 2;
     virtual void OnSpawnRatingChanged(int32_t list, float value) {}
+
+    // A game event of a trigger kind (8: a player was killed) with its
+    // record, borrowed for the call.
+    virtual void OnGameEvent(int32_t kind, const CEventData* record) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

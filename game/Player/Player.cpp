@@ -133,6 +133,8 @@ void CPlayer::Initialize()
 
 void CPlayer::Reset()
 {
+    // A registered listener would outlive the player and hand it events.
+    DropListener();
     m_PlayerIndex = -1;
     m_RestoredFromSave = 0;
     m_IsDead = 0;

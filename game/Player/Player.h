@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -568,6 +569,45 @@ public:
     int SaveRallyPoints(CSaveArchive* archive) const;
     int LoadRallyPoints(CSaveArchive* archive);
 
+    // ---- Death, purge, listener and first contact (PlayerDeath.cpp,
+    // PlayerRelations.cpp) ----
+    // Runs visit on every unit (then on every improvement of both lists)
+    // under the player's unit (improvement) lock, over a copy taken with a
+    // reference each, so visit may destroy the object and the lists change.
+    void ForEachUnit(const std::function<void(CBasicGameObject*)>& visit) const;
+    void ForEachImprovement(const std::function<void(CBasicGameObject*)>& visit) const;
+    // Takes the destroyed champions, units, boats, known objects and the
+    // destroyed entries of the further object lists out, releasing each;
+    // null entries stay. The number taken. Run by the world's purge.
+    int32_t DropDestroyedObjects();
+    // Makes the listener "<player number>", registers it with the game event
+    // centre and subscribes it to channel 0 (a previous one is dropped
+    // first). 1 when registered; 0 without a centre.
+    int CreateListener();
+    // 0 without a listener.
+    uint32_t GetListenerId() const { return m_Listener != nullptr ? m_ListenerId : 0; }
+    // Unregisters the listener while the centre still holds it.
+    void DropListener();
+    // Posts "Event_PlayerKilled" about this player to its listener. 1 when
+    // handed to the centre.
+    int PostPlayerKilled();
+    // The relation value towards the player of that index: 11 for the
+    // player's own index, 0 for -1 and for a player not met.
+    float GetRelationLevelWith(int32_t index) const;
+    // 1 for the own index, 0 for -1, else whether a record exists.
+    int32_t HasRelationWith(int32_t index) const;
+    uint32_t GetNumRelations() const { return uint32_t(m_Relations.size()); }
+    // First contact: a record towards the player is made once (the
+    // faction's starting relation, else neutral 6) and its value returned;
+    // a second meeting returns the stored value. 11 for the own index; 0
+    // for -1, the wild creatures, the wildlands, champion NPCs and when
+    // either player is dead.
+    float MeetPlayer(int32_t index, int32_t turn, int32_t showConversation);
+    // Posts "Event_PlayerFirstContact" (the local player, the other index,
+    // the turn) to this player's listener; nothing without a centre. 1 when
+    // handed to the centre.
+    int RequestFirstContact(int32_t index, int32_t turn);
+
 private:
     std::atomic<int32_t> m_Created{0};
     std::atomic<int32_t> m_WantsToEndTurn{0};
@@ -695,7 +735,8 @@ private:
     int32_t m_SpareValue3 = 0;
     CHistoryLog* m_HistoryLog = nullptr;     // one reference; made at the first recorded turn
     std::vector<CRallyPoint*> m_RallyPoints;   // one reference each
-    CPlayerListener* m_Listener = nullptr;   // borrowed; the world keeps it
+    CPlayerListener* m_Listener = nullptr;   // owned by the game event centre once registered
+    uint32_t m_ListenerId = 0;
     std::vector<std::string> m_FirstTimeEventsSeen;   // sorted
     float m_IncomeBonus = 0.0f;
     float m_ResearchPointsBonus = 0.0f;

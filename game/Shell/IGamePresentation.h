@@ -4,6 +4,7 @@
 
 class CBasicGameObject;
 class CMiniCutSceneData;
+class CReportItem;
 
 // An RGBA colour of the world light, each channel 0..1.
 struct SPresentationColor
@@ -106,6 +107,18 @@ public:
     // drops it from its lists; selected 1 when it was the selected unit (the
     // selection portrait is refreshed). Nothing by default.
     virtual void OnLocalUnitGoing(CBasicGameObject* /*unit*/, int32_t /*selected*/) {}
+    // --- players leaving ---
+    // The main game screen's selection is cleared. Nothing by default.
+    virtual void ClearSelection() {}
+    // A turn report entry for the main game screen's notice list, shown at
+    // once with showNow; the screen takes its own reference. Nothing by
+    // default.
+    virtual void ShowReportItem(CReportItem* item, int32_t showNow) {}
+    // A player left a multiplayer game. Nothing by default.
+    virtual void OnPlayerLeftGame(int32_t playerIndex) {}
+    // The notice list drops its entries of the category about the tile.
+    // Nothing by default.
+    virtual void RemoveTileReports(int32_t x, int32_t y, int32_t category) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

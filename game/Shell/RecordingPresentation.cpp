@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
+#include "game/Game/ReportItem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,6 +115,31 @@ size_t CRecordingPresentation::Count(const std::string& name) const
     return size_t(std::count_if(m_Calls.begin(), m_Calls.end(), [&name](const std::string& call) {
         return call.compare(0, name.size(), name) == 0 && (call.size() == name.size() || call[name.size()] == ' ');
     }));
+}
+
+void CRecordingPresentation::ClearSelection()
+{
+    Record("ClearSelection", {});
+}
+
+void CRecordingPresentation::ShowReportItem(CReportItem* item, int32_t showNow)
+{
+    if (item == nullptr) {
+        Record("ShowReportItem", {});
+        return;
+    }
+    Record("ShowReportItem", {item->GetText(), std::to_string(item->GetCategory()), item->GetMedallionImage(),
+                              std::to_string(showNow)});
+}
+
+void CRecordingPresentation::OnPlayerLeftGame(int32_t playerIndex)
+{
+    Record("OnPlayerLeftGame", {std::to_string(playerIndex)});
+}
+
+void CRecordingPresentation::RemoveTileReports(int32_t x, int32_t y, int32_t category)
+{
+    Record("RemoveTileReports", {std::to_string(x), std::to_string(y), std::to_string(category)});
 }
 
 void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)

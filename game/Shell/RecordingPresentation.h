@@ -33,6 +33,11 @@ public:
     void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) override;
     // "OnLocalUnitGoing <object id>|<selected>".
     void OnLocalUnitGoing(CBasicGameObject* unit, int32_t selected) override;
+    void ClearSelection() override;
+    // "ShowReportItem <text>|<category>|<medallion>|<showNow>".
+    void ShowReportItem(CReportItem* item, int32_t showNow) override;
+    void OnPlayerLeftGame(int32_t playerIndex) override;
+    void RemoveTileReports(int32_t x, int32_t y, int32_t category) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;

@@ -1307,6 +1307,150 @@ public:
     int32_t CountTerritoryTiles(int32_t playerIndex) const;
     // ---- Removing objects, purging the lists and killing a player (WorldRemoveObjects.cpp, WorldPurge.cpp,
     // WorldKillPlayer.cpp), unit lookups (WorldUnitLookups.cpp) ----
+    // Objects go in two steps: an operation here marks them destroyed and
+    // unregistered, and the purge (PurgeDestroyedObjects) takes them out of
+    // the lists and releases them; the game object manager deletes them.
+    // Game thread unless marked.
+    //
+    // Takes the city out of the world: the city tears itself down, its owner
+    // drops it, and it leaves Cities (the entry at indexHint when that is the
+    // city, else the first equal one), whose reference is released. Nothing
+    // for null.
+    void RemoveCity(CCity* city, int32_t indexHint);
+    // The first object of the list on the tile (and in the tile's sector of
+    // the map's sector mapper, where there is one) is marked destroyed and
+    // unregistered. The world prop of the tactical map with tactical set.
+    // (The quest location of a tile: RemoveQuestLocationAtTile.)
+    void DestroyWorldPropAtTile(int32_t x, int32_t y, bool tactical);
+    // The location at that index of QuestLocations; nothing beyond the list.
+    void DestroyQuestLocation(int32_t index);
+    // The first unit on the tile, its army members first, then the unit.
+    void DestroyUnitAtTile(int32_t x, int32_t y);
+    // Every mountain goes; TerrainChanged is set so they are rebuilt.
+    void DestroyAllMountains();
+    // Every river piece not destroyed rebuilds its graphic.
+    void RebuildAllRiverGraphics();
+    // Empty Units (under UnitLock) and Boats (the caller holds UnitLock):
+    // every unit's graphic removed, marked destroyed and released.
+    void ClearUnits();
+    void ClearBoats();
+    // The purge, at the end of every turn: both sector mappers and every
+    // player drop their destroyed objects, the units, boats and map objects
+    // (PurgeDestroyedMapObjects) and the tactical units leave their lists,
+    // and the game object manager deletes the destroyed objects.
+    void PurgeDestroyedObjects();
+    // Empties TacticalUnits under its lock without releasing: the battle
+    // holds those units.
+    void ClearTacticalUnits();
+    // A player leaves the game: the player is marked dead (turn of death
+    // TurnNumber), its units and the army each leads are destroyed, its
+    // city-bound outposts destroyed, "Event_PlayerKilled" posted, every city
+    // of it but capturedCity razed, and, for another player than the local
+    // one, the wild creatures or a champion NPC (and not while the world is
+    // cleared), the notice: a turn report and, with showMessage, the defeat
+    // message. Logs "Killing Player %ld" first. 0 when the index names no
+    // slot; 1 otherwise, also when the slot is empty or the player already
+    // dead (then nothing changes). The cheat listener and the world
+    // listener call it.
+    int32_t KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t showMessage);
+    // The defeat message's key: by the local player, known or unknown to
+    // the local player, or resigned (no killer).
+    const char* ChoosePlayerKilledMessageKey(const CPlayer& killed) const;
+
+    // ---- Tile queries and tile reports (WorldTileQueries.cpp) ----
+    // Each needs the world map (MapData) and answers its default without
+    // it or for a tile off the map. The terrain category of a tile is
+    // GetTerrainCategory, its owner GetTileOwner, what the local player sees
+    // IsVisibleToLocalPlayer / IsExploredByLocalPlayer.
+    // The environment code (0 barren, 1 dead, 2 grassland); -1 by default,
+    // 0 (barren) for GetTileEnvironmentOrBarren.
+    int32_t GetTileEnvironment(int32_t x, int32_t y) const;
+    int32_t GetTileEnvironmentOrBarren(int32_t x, int32_t y) const;
+    // -1, or null, by default.
+    int32_t GetTileTerrainTypeIndex(int32_t x, int32_t y) const;
+    const char* GetTileTerrainTypeName(int32_t x, int32_t y) const;
+    int32_t GetTileContinentID(int32_t x, int32_t y) const;
+    int32_t GetTileGeographicalID(int32_t x, int32_t y) const;
+    // The tile's mark flag; ClearTileMarks clears the inclusive rectangle
+    // {x1, y1, x2, y2}, or the whole map for null.
+    void MarkTile(int32_t x, int32_t y);
+    bool IsTileMarked(int32_t x, int32_t y) const;
+    void ClearTileMarks(const int32_t* rectangle);
+    // 0 and 0.1 by default.
+    int32_t GetTileDirectionToSpawnPoint(int32_t x, int32_t y) const;
+    float GetTileDistanceFromSpawnPoint(int32_t x, int32_t y) const;
+    // One of the eight neighbours has terrain category 1, the category, or
+    // the terrain type index.
+    bool IsAdjacentToTerrainCategoryOne(int32_t x, int32_t y) const;
+    bool IsAdjacentToTerrainCategory(int32_t x, int32_t y, int32_t category) const;
+    bool IsAdjacentToTerrainType(int32_t x, int32_t y, int32_t typeIndex) const;
+    // The orthogonal neighbours first, then with allEight the diagonal
+    // ones: true and the tile, or false and (-1, -1) (outputs untouched
+    // without a map).
+    bool FindAdjacentTileOfCategory(int32_t x, int32_t y, int32_t category, int32_t& outX, int32_t& outY,
+                                    bool allEight) const;
+    // Of the four orthogonal neighbours of category 1, the last in the
+    // order north 0, west 1, south 2, east 3; -1 when none.
+    int32_t GetAdjacentCategoryOneDirection(int32_t x, int32_t y) const;
+    // The largest square of tiles of the category anchored at (x, y) and
+    // growing to higher x and y, up to maxSide, holding (with skipMarked)
+    // no marked tile: its side in both outputs, and the smallest
+    // "DistanceFromSpawnPoint" met on the way (99999.99 when none).
+    void MeasureTerrainBlock(int32_t x, int32_t y, int32_t maxSide, int32_t category, int32_t& sideA,
+                             int32_t& sideB, float& smallestValue, bool skipMarked) const;
+    // The blocked flag of the tactical map's tile when mapper is the
+    // tactical sector mapper (the ignore flag then forced off), else of the
+    // world map's. False without that map.
+    bool IsTileBlockedOnMap(int32_t x, int32_t y, const CSectorMapper* mapper, int32_t ignoreBlocked) const;
+    bool IsTacticalTileBlocked(int32_t x, int32_t y) const;
+    int32_t GetTacticalTileTerrainCategory(int32_t x, int32_t y) const;
+    // max(|x1 - x2|, |y1 - y2|).
+    static uint32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // A turn report entry about the tile: text, tile, lifetime n, category
+    // and the picture "Gfx\\Icons\\Event_Important.png", shown at once
+    // with show. 1 when handed to the screen.
+    int32_t PostTileReport(int32_t x, int32_t y, const char* text, int32_t show, int32_t lifetime,
+                           int32_t category, const char* markerImage);
+    // The screen drops its entries of the category about the tile (a tile
+    // of the world map, while a game is loaded).
+    void RemoveTileReports(int32_t x, int32_t y, int32_t category);
+
+    // ---- Unit lookups (WorldUnitLookups.cpp) ----
+    // GetUnitByID and CollectUnitsAtTile stand with the modifier dispatch.
+    // Kind 2 unit, 3 improvement, 9 world-map goodie hut, 10 dungeon, 11
+    // quest location, 12 shard, 13 hoard, with a reference; any other kind,
+    // and id -1, null.
+    CBasicGameObject* GetObjectByKindAndID(int32_t kind, int32_t id) const;
+    // The unit with the highest power rating (unsigned) above 0 among the
+    // champions (the creature players' units); the first of equals. No
+    // reference added; null when none rates above 0.
+    CUnit* GetStrongestChampion() const;
+    CUnit* GetStrongestCreatureUnit() const;
+    // The army's members are destroyed, then the army's leader. Nothing for
+    // null.
+    void DestroyGroupMembers(CUnit* group);
+    // Every registered unit on the tile (army members before their army)
+    // gets a free land tile within radius (radius + 1 on a second try,
+    // logged), drawn with the game's generator; "Event_DisperseUnitsAtTile"
+    // carries the targets to the world listener, which moves the units.
+    // Nothing off the map or without the event centre.
+    void DisperseUnitsAtTile(int32_t x, int32_t y, int32_t radius);
+    // The units the raised land pushed off their tiles, each with one
+    // reference: every unit that is in no army is sent to the nearest tile
+    // it may stand on; all are released and the list emptied. A networked
+    // client leaves the list untouched.
+    void RelocateDisplacedUnits(std::vector<CUnit*>& units);
+    // The compass direction code (0 north .. 7, 8 the same tile) from the
+    // start tile to the end tile.
+    static int32_t GetDirectionToTile(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // The text "Direction<code>" of the table "General" from the player's
+    // home tile; null for a null player (or city).
+    const char* GetDirectionTextToTile(const CPlayer* player, int32_t x, int32_t y) const;
+    const char* GetDirectionTextToCity(const CPlayer* player, const CCity* city) const;
+    const char* GetDirectionTextToPlayer(const CPlayer* player, const CPlayer* other) const;
+    // The player's capital's tile, else its sovereign's, else its start
+    // tile. 0 when none is known.
+    int32_t GetPlayerHomeTile(const CPlayer& player, int32_t& x, int32_t& y) const;
     // ---- Map-start placements, random placement and spawn ratings (WorldMapStart.cpp, WorldRandomPlacement.cpp,
     // WorldSpawnRatings.cpp) ----
     // Also WorldMapStartCreatures.cpp, WorldPlacementQuotas.cpp, WorldResourcePlacement.cpp,

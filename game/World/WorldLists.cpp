@@ -3,20 +3,25 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/Forest.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/GameObjectManager.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Mountain.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/RiverObject.h"
 #include "game/Objects/Road.h"
+#include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldProp.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 
 namespace
@@ -143,6 +148,9 @@ int32_t CWorld::AddPlayer(CPlayer* player)
     Players[size_t(index)] = player;
     player->SetPlayerIndex(index);
     ++PlayerCount;
+    // Every player of the world hears its own events (first contact, its
+    // defeat) on a listener named after its number.
+    player->CreateListener();
     return index;
 }
 
@@ -150,12 +158,12 @@ namespace
 {
 // Every destroyed object of the list taken off the world, released and
 // erased under the list's lock; the others keep their order.
-template <typename T>
-void PurgeDestroyedFromList(std::vector<T*>& list, CRecursiveLock& lock)
+template <class Container>
+void PurgeDestroyedFromList(Container& list, CRecursiveLock& lock)
 {
     CRecursiveLockGuard hold(lock);
     auto kept = list.begin();
-    for (T* object : list) {
+    for (auto* object : list) {
         if (object != nullptr && object->IsDestroyed()) {
             object->RemoveFromWorld();
             object->Release();
@@ -184,4 +192,27 @@ void CWorld::PurgeDestroyedMapObjects()
     PurgeDestroyedFromList(ResourceHoards, ResourceHoardLock);
     PurgeDestroyedWorldProps();
     PurgeDestroyedFromList(RiverObjects, RiverObjectLock);
+}
+
+void CWorld::PurgeDestroyedObjects()
+{
+    // The mappers first: a destroyed object leaves the sector lists before
+    // the world's lists let go of it.
+    if (CSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->PurgeDestroyedObjects();
+    }
+    if (CSectorMapper* mapper = GetTacticalSectorMapper()) {
+        mapper->PurgeDestroyedObjects();
+    }
+    for (CPlayer* player : Players) {
+        if (player != nullptr) {
+            player->DropDestroyedObjects();
+        }
+    }
+    // Boats are listed in Units too: both under UnitLock.
+    PurgeDestroyedFromList(Units, UnitLock);
+    PurgeDestroyedFromList(Boats, UnitLock);
+    PurgeDestroyedMapObjects();
+    PurgeDestroyedFromList(TacticalUnits, TacticalUnitLock);
+    DeleteDestroyedGameObjects();
 }

@@ -127,26 +127,18 @@ public:
 
     CBasicGameObject* GetObjectByKindAndID(int32_t kind, int32_t objectId) const override
     {
-        if (objectId == CWorld::NO_ID) {
-            return nullptr;
-        }
         switch (kind) {
         case GAME_OBJECT_KIND_UNIT:
-            return FindUnitByID(objectId);
         case GAME_OBJECT_KIND_IMPROVEMENT:
-            return m_World.GetImprovementByID(objectId);
         case GAME_OBJECT_KIND_GOODIE_HUT:
-            return m_World.GetGoodieHutByID(objectId, false);
         case GAME_OBJECT_KIND_DUNGEON:
-            return m_World.GetDungeonByID(objectId);
         case GAME_OBJECT_KIND_QUEST_LOCATION:
-            return m_World.GetQuestLocationByID(objectId);
         case GAME_OBJECT_KIND_ORVANE_SHARD:
-            return m_World.GetShardByID(objectId);
         case GAME_OBJECT_KIND_RESOURCE_HOARD:
-            return m_World.GetResourceHoardByID(objectId);
+        case GAME_OBJECT_KIND_TACTICAL_UNIT:
+            return m_World.GetObjectByKindAndID(kind, objectId);
         default:
-            return m_Fallback.GetObjectByKindAndID(kind, objectId);
+            return objectId == CWorld::NO_ID ? nullptr : m_Fallback.GetObjectByKindAndID(kind, objectId);
         }
     }
     bool IsUnitInArmy(const CBasicGameObject* unit) const override { return m_Fallback.IsUnitInArmy(unit); }
@@ -172,18 +164,6 @@ public:
     bool IsMapEditorActive() const override { return m_Fallback.IsMapEditorActive(); }
 
 private:
-    CBasicGameObject* FindUnitByID(int32_t objectId) const
-    {
-        CRecursiveLockGuard hold(m_World.UnitLock);
-        for (CWorldUnit* unit : m_World.Units) {
-            if (unit != nullptr && unit->GetObjectID() == objectId) {
-                unit->AddRef();
-                return unit;
-            }
-        }
-        return nullptr;
-    }
-
     CWorld& m_World;
     IWorldQueries& m_Fallback;
 };

@@ -6,6 +6,7 @@
 #include "engine/BasicGameObjectFunctor.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/SectorMapper.h"
+#include "game/City/City.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
@@ -446,8 +447,15 @@ int32_t CWorld::ClearTileObjects(int32_t x, int32_t y, bool shards, bool units, 
         for (CBasicGameObject* object : found) {
             const CImprovement* hub = dynamic_cast<const CImprovement*>(object);
             if (hub != nullptr && hub->IsCityHub()) {
-                // Removing a whole city belongs to the city's own teardown.
-                EchoDebugMessage("WARNING: CWorld::ClearTileObjects: the city hub on %d,%d is left standing", x, y);
+                // A hub goes with its whole city, whose teardown destroys it.
+                CCity* city = GetCityAtTile(x, y);
+                RemoveCity(city, -1);
+                if (city != nullptr) {
+                    city->Release();
+                } else if (!object->IsDestroyed()) {
+                    object->SetDestroyed(true, true);
+                    object->SetRegistered(false);
+                }
             } else if (!object->IsDestroyed()) {
                 object->SetDestroyed(true, true);
                 object->SetRegistered(false);

@@ -112,16 +112,15 @@ void CWorld::EndTurn()
         ProcessImprovementTurns();
         // TODO: the end-of-turn step of the objects joins the map modifiers'
         // here once objects take turn steps.
-        // The lists let go of their destroyed objects (the wildlands areas
-        // first) before the objects themselves go.
-        PurgeDestroyedMapObjects();
+        // The mappers, the players and the lists let go of their destroyed
+        // objects, then the objects themselves go.
+        PurgeDestroyedObjects();
         // Terrain painted during the turn (spells, cleared wildlands) gets
         // its mountains and river pieces again.
         RebuildMountains(-1, -1, -1, -1);
         if (MapData != nullptr && MapData->AreRiversChanged() != 0) {
             RebuildRiverObjects();
         }
-        DeleteDestroyedGameObjects();
         GetTurnFlowServices().RunEndOfTurnCleanups();
         // Player designs deleted this turn go once no unit is of them.
         PurgeDeletedUnitTypes([this](const CUnitType& type) { return IsUnitTypeInUse(type); });

@@ -1,0 +1,134 @@
+#include "game/Player/Player.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/Event.h"
+#include "engine/Core/StringUtils.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/PlayerEventRecords.h"
+#include "game/Events/PlayerListener.h"
+
+#include <new>
+#include <string>
+
+namespace
+{
+// A copy of the list with a reference on each entry, so the caller may
+// change the list (destroy, remove) while it walks the copy.
+std::vector<CBasicGameObject*> HeldCopy(const CPlayer::ObjectList& list)
+{
+    std::vector<CBasicGameObject*> copy;
+    copy.reserve(list.size());
+    for (CBasicGameObject* object : list) {
+        if (object != nullptr) {
+            object->AddRef();
+            copy.push_back(object);
+        }
+    }
+    return copy;
+}
+
+void VisitAndRelease(std::vector<CBasicGameObject*>& copy, const std::function<void(CBasicGameObject*)>& visit)
+{
+    for (CBasicGameObject* object : copy) {
+        visit(object);
+        object->Release();
+    }
+}
+
+// Takes the destroyed entries out, releasing each; null entries stay.
+int32_t DropDestroyed(CPlayer::ObjectList& list)
+{
+    int32_t dropped = 0;
+    auto kept = list.begin();
+    for (CBasicGameObject* object : list) {
+        if (object != nullptr && object->IsDestroyed()) {
+            object->Release();
+            ++dropped;
+        } else {
+            *kept++ = object;
+        }
+    }
+    list.erase(kept, list.end());
+    return dropped;
+}
+}
+
+void CPlayer::ForEachUnit(const std::function<void(CBasicGameObject*)>& visit) const
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    std::vector<CBasicGameObject*> copy = HeldCopy(m_Units);
+    VisitAndRelease(copy, visit);
+}
+
+void CPlayer::ForEachImprovement(const std::function<void(CBasicGameObject*)>& visit) const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    std::vector<CBasicGameObject*> copy = HeldCopy(m_Improvements);
+    std::vector<CBasicGameObject*> secondary = HeldCopy(m_SecondaryImprovements);
+    copy.insert(copy.end(), secondary.begin(), secondary.end());
+    VisitAndRelease(copy, visit);
+}
+
+int32_t CPlayer::DropDestroyedObjects()
+{
+    int32_t dropped = 0;
+    CRecursiveLockGuard player(m_PlayerLock);
+    CRecursiveLockGuard units(m_UnitLock);
+    CRecursiveLockGuard known(m_KnownObjectsLock);
+    {
+        CRecursiveLockGuard champions(m_ChampionLock);
+        dropped += DropDestroyed(m_Champions);
+    }
+    dropped += DropDestroyed(m_Units);
+    dropped += DropDestroyed(m_Boats);
+    dropped += DropDestroyed(m_KnownObjects);
+    for (ObjectList& list : m_ObjectLists) {
+        dropped += DropDestroyed(list);
+    }
+    return dropped;
+}
+
+int CPlayer::CreateListener()
+{
+    CGameEventCenter* centre = GetGameEventCenter();
+    if (centre == nullptr) {
+        return 0;
+    }
+    DropListener();
+    std::string name;
+    FormatString(name, "%lu", static_cast<unsigned long>(static_cast<uint32_t>(m_PlayerIndex)));
+    auto* listener = new (std::nothrow) CPlayerListener(name.c_str(), this);
+    if (listener == nullptr) {
+        return 0;
+    }
+    m_ListenerId = centre->RegisterListener(listener);
+    centre->Subscribe(0, m_ListenerId);
+    m_Listener = listener;
+    return 1;
+}
+
+void CPlayer::DropListener()
+{
+    if (m_Listener == nullptr) {
+        return;
+    }
+    // The centre owns the listener and may have deleted it with itself: it
+    // is unregistered only while the centre still files this very one.
+    CGameEventCenter* centre = GetGameEventCenter();
+    if (centre != nullptr && centre->FindListener(m_ListenerId) == m_Listener) {
+        centre->UnregisterListener(m_ListenerId);
+    }
+    m_Listener = nullptr;
+    m_ListenerId = 0;
+}
+
+int CPlayer::PostPlayerKilled()
+{
+    CGameEventCenter* centre = GetGameEventCenter();
+    if (centre == nullptr) {
+        return 0;
+    }
+    CEvent event(CEventData_PlayerKilled::EVENT_NAME, new (std::nothrow) CEventData_PlayerKilled(m_PlayerIndex));
+    centre->PostTo(m_Listener != nullptr ? m_ListenerId : INVALID_LISTENER_ID, event);
+    return 1;
+}

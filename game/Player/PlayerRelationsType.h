@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Core/CoreRefCount.h"
+
+#include <array>
+#include <cstdint>
+
+// One player's relation towards another it has met: the other player's
+// index, the relation value (0 to 11, its whole part the level: 0 not met,
+// 1 permanent war, 2 war ... 6 neutral ... 10 ally, 11 team) and the turn of
+// first contact, with eight reserved words that travel with the record.
+//
+// Threads: changed on the game thread and by computer players on their
+// turns, one at a time; no lock of its own.
+class CPlayerRelationsType : public CCoreRefCount
+{
+public:
+    CPlayerRelationsType(int32_t otherIndex, int32_t initialLevel, int32_t firstContactTurn);
+
+    // Guarded: no change when value is within 0.0001 of the current one,
+    // when the current value is team (11 or more) or permanent war (whole
+    // part 1); team and permanent war therefore last once reached.
+    void SetValue(float value);
+    float GetValue() const { return m_Value; }
+    int32_t GetOtherPlayerIndex() const { return m_OtherIndex; }
+    int32_t GetFirstContactTurn() const { return m_FirstContactTurn; }
+
+private:
+    int32_t m_OtherIndex = -1;
+    float m_Value = 0.0f;
+    int32_t m_FirstContactTurn = -1;
+    std::array<int32_t, 8> m_Reserved{};
+};
