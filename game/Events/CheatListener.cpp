@@ -165,9 +165,8 @@ void CCheatListener::ApplyTeleport(const CEventData_CheatTeleport& record)
 
 void CCheatListener::KillPlayerByCheat(CWorld& world, int32_t playerIndex)
 {
-    // The world's kill event: its listener kills the player with no
-    // captured city and the message.
-    world.PostKillPlayer(playerIndex);
+    // The cheat event already reached every machine: the kill is direct.
+    world.KillPlayer(playerIndex, nullptr, 1);
 }
 
 int CreateCheatListener()

@@ -10,6 +10,7 @@
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/City/City.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ITileDesigns.h"
 #include "game/Defs/ImprovementType.h"

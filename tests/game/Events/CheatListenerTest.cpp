@@ -42,20 +42,6 @@ public:
     int m_Sent = 0;
 };
 
-// Records the players of the world's kill events it receives.
-class CCheatKillRecorder : public CEventListener
-{
-public:
-    CCheatKillRecorder() : CEventListener("world") {}
-    void OnEvent(CEvent& event) override
-    {
-        if (const auto* record = dynamic_cast<const CEventData_KillPlayer*>(event.GetPayload())) {
-            m_Killed.push_back(record->GetPlayer());
-        }
-    }
-    std::vector<int32_t> m_Killed;
-};
-
 // The world of a networked game hosted here: three players, a 16 x 16 world
 // map, and unit 42 of player 1 at tile (2, 2).
 class CheatListenerTest : public WorldTest
@@ -221,31 +207,28 @@ TEST_F(CheatListenerTest, RevealTogglesAndTeleportMovesOnlyKnownUnitsOntoTheMap)
     }
 }
 
-TEST_F(CheatListenerTest, WinAndLosePassThePlayersToTheWorldsKill)
+TEST_F(CheatListenerTest, WinAndLoseKillThePlayersThroughTheWorld)
 {
-    // A recorder stands in for the world's listener, to see the kills the
-    // cheats hand to the world: each travels as the world's kill event.
-    CGameEventCenter* center = GetGameEventCenter();
-    center->UnregisterListener(m_World->Listener->GetListenerID());
-    auto* recorder = new CCheatKillRecorder();
-    center->RegisterListener(recorder);
-    m_World->Listener = recorder;
-
-    struct SCase { const char* name; int32_t command; int32_t player; std::vector<int32_t> killed; };
+    // In order: the kills stay, so the win finds player 1 already dead.
+    struct SCase { const char* name; int32_t command; int32_t player; std::vector<int32_t> dead; };
     const SCase cases[] = {
-        {"player 1 wins: every other player", CEventData_CheatPlayerGeneric::COMMAND_WIN, 1, {0, 2}},
-        {"player 1 loses", CEventData_CheatPlayerGeneric::COMMAND_LOSE, 1, {1}},
-        {"a player index naming nobody", CEventData_CheatPlayerGeneric::COMMAND_LOSE, 7, {}},
-        {"an unknown command", 4, 1, {}},
+        {"an unknown command", 4, 1, {0, 0, 0}},
+        {"a player index naming nobody", CEventData_CheatPlayerGeneric::COMMAND_LOSE, 7, {0, 0, 0}},
+        {"player 1 loses", CEventData_CheatPlayerGeneric::COMMAND_LOSE, 1, {0, 1, 0}},
+        {"player 2 wins: every other player", CEventData_CheatPlayerGeneric::COMMAND_WIN, 2, {1, 1, 0}},
     };
+    CGameEventCenter* center = GetGameEventCenter();
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        recorder->m_Killed.clear();
         CEventData_CheatPlayerGeneric record(c.player, c.command);
         CEvent event(CEventData_CheatPlayerGeneric::EVENT_NAME, &record);
         center->DispatchToListener(GetCheatListenerID(), event);
         center->ProcessQueue();
-        EXPECT_EQ(recorder->m_Killed, c.killed);
+        std::vector<int32_t> dead;
+        for (int32_t index = 0; index < 3; ++index) {
+            dead.push_back(m_World->GetPlayer(index)->IsDead());
+        }
+        EXPECT_EQ(dead, c.dead);
     }
 }
 } // namespace
