@@ -1570,6 +1570,13 @@ public:
     // the map for the local player and asks for the map view's redraw.
     // Nothing without the world map's sector mapper. Game thread only.
     void ToggleRevealMap();
+    // ---- Automated orders, step curve and first sighting (WorldAutomatedOrders.cpp) ----
+    // ---- Modifiers on players and cities, temporary map modifiers (WorldPlayerModifiers.cpp,
+    // WorldTemporaryModifiers.cpp) ----
+    // ---- Tutorial, ambient sound, play time, music, selection cycling (WorldTutorial.cpp, WorldAmbience.cpp,
+    // WorldMusic.cpp, WorldSelectionCycle.cpp) ----
+    // ---- Road networks, tile effects, stack markers; creation of units, items, players and map objects
+    // (WorldRoadNetworks.cpp, WorldCreation*.cpp) ----
     // ==== End of the world's remaining rules ====
 
 private:
