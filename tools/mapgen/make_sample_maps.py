@@ -150,7 +150,7 @@ def highmoor_vale():
     header(w, "Highmoor Vale", width, height, (4, 4), (16, 16), randomize=0)
     section(w, "WILDLANDS PLACEMENT TILES", "WildlandsPlacementTile", ["46,50,Wildlands_BlightedFen,90"])
     section(w, "ASSIGNED STARTING LOCATIONS", "StartLoc", ["20,24,0", "44,40,1"])
-    section(w, "RANDOM STARTING LOCATIONS", "RandStartLoc", ["12,40", "50,52"])
+    section(w, "RANDOM STARTING LOCATIONS", "RandStartLoc", ["12,40", "50,52", "36,16"])
     terrain_section(w, tiles)
     section(w, "TILE MODIFIERS", "TileMod", ["30,31,9", "22,24,1"])
     section(w, "FOREST DATA", "ForestData",
