@@ -34,7 +34,7 @@ for kind in "forests" "swamps" "huts" "lairs" "dungeons" "shards" "hoards" "prop
 done
 # The sample data has NPC camp types for one allegiance and rating only: the
 # turn-zero camps say that they fell short.
-if grep -E "(ERROR|WARNING): " "$work/full/debug.err" | grep -Eiv "trait|NPC camps" >"$work/warnings.txt"; then
+if grep -E "(ERROR|WARNING): " "$work/full/debug.err" | grep -Eiv "NPC camps" >"$work/warnings.txt"; then
     fail "the game logged errors or warnings"
 fi
 
