@@ -106,7 +106,9 @@ public:
     void CommitReplace()
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
-        Destroy(m_SetAside);
+        // The other lists' old definitions may still hold these until their
+        // own commit: a reference left here is no leak, and goes with them.
+        Destroy(m_SetAside, false);
     }
 
     void RollbackReplace()
@@ -130,14 +132,14 @@ public:
         Destroy(tail);
     }
 
-    void Destroy(std::vector<T*>& items) const
+    void Destroy(std::vector<T*>& items, bool reportHeld = true) const
     {
         std::vector<T*> held;
         held.swap(items);
         for (T* item : held) {
             item->SetKeepAlive(0);
             const int32_t count = item->GetRefCount();
-            if (count > 1) {
+            if (reportHeld && count > 1) {
                 EchoDebugMessage("WARNING: %s: '%s' is still held %d times besides the list's; leaked", m_LeakLabel,
                                  item->GetInternalName(), count - 1);
             }

@@ -172,7 +172,11 @@ TEST_F(GameStartTest, SavedGameLoadsBackIntoTheSameWorld)
 
     EndHeadlessGame();
     SetGameStartScreens(&m_Screens);
+    CTestLog log;
     ASSERT_EQ(LoadHeadlessGame(path.c_str(), false), 1);
+    // The saved definitions replace the loaded ones: the old unit types
+    // still hold old item types until their own list lets go, no leak.
+    EXPECT_EQ(log.Read().find("leaked"), std::string::npos) << log.Read();
     EXPECT_EQ(m_Screens.processesStarted, 1);
     EXPECT_EQ(GetPendingSavedGame(), nullptr) << "the start applied the pending saved game";
     world = GetWorld();
