@@ -135,7 +135,6 @@ std::string CWorld::PickGuardianTypeName(int32_t spawnRating)
     // NPCs, rated 1 to 20. Drawing among those of the wanted rating ends
     // where drawing among all candidates until one fits might not.
     std::vector<std::string> fitting;
-    size_t candidates = 0;
     const int32_t count = GetUnitTypeCount();
     for (int32_t index = 0; index < count; ++index) {
         SmartPtr<CUnitType> type;
@@ -144,12 +143,11 @@ std::string CWorld::PickGuardianTypeName(int32_t spawnRating)
             type->GetSpawnRating() > 20) {
             continue;
         }
-        ++candidates;
         if (type->GetSpawnRating() == spawnRating) {
             fitting.push_back(type->GetInternalName());
         }
     }
-    if (fitting.empty() || candidates == 0) {
+    if (fitting.empty()) {
         return std::string();
     }
     return fitting[size_t(platform::CrtRand()) % fitting.size()];
