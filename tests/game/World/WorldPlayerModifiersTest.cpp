@@ -1,6 +1,10 @@
 #include "WorldTestSupport.h"
 
+#include "engine/Core/Event.h"
+#include "engine/Core/EventListener.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/WorldIntRecords.h"
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -99,6 +103,27 @@ protected:
 
     std::vector<UnitPtr<CUnit>> m_Units;
     CTestPlayerDefinitions m_Definitions;
+};
+
+// Stands in for the world's listener: the rating codes of the spawn-rating
+// events posted.
+class CSpawnRatingRecorder : public CEventListener
+{
+public:
+    explicit CSpawnRatingRecorder(std::vector<int32_t>& codes)
+        : CEventListener("world")
+        , m_Codes(codes)
+    {
+    }
+    void OnEvent(CEvent& event) override
+    {
+        if (const auto* record = dynamic_cast<const CEventData_UpdateSpawnRating*>(event.GetPayload())) {
+            m_Codes.push_back(record->GetRatingCode());
+        }
+    }
+
+private:
+    std::vector<int32_t>& m_Codes;
 };
 
 // The player dispatcher, one fresh world per row: what a row's fields do
@@ -225,5 +250,42 @@ TEST_F(WorldPlayerModifiersTest, CityEffects)
     EXPECT_EQ(guardian->PeekModifier()->StrVal, "") << "no guardian type rated 7: the draw ends, nothing chosen";
     EXPECT_EQ(m_World->ApplyGameModifier_City(nullptr, city), 0);
     EXPECT_EQ(m_World->ApplyGameModifier_City(guardian.Get(), nullptr), 0);
+}
+// "UpdateSpawnRating" and "UpdateRecruitables" post the kind their
+// "StrVal" names (any case); an unlisted text posts nothing.
+TEST_F(WorldPlayerModifiersTest, SpawnRatingModifiersPostTheirKind)
+{
+    SetEventDispatchLimit(0);
+    CGameEventCenter* center = GetGameEventCenter();
+    ASSERT_NE(center, nullptr);
+    center->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    if (m_World->Listener != nullptr) {
+        center->UnregisterListener(m_World->Listener->GetListenerID());
+        m_World->Listener = nullptr;
+    }
+    std::vector<int32_t> codes;
+    auto* recorder = new CSpawnRatingRecorder(codes);
+    ASSERT_NE(center->RegisterListener(recorder), INVALID_LISTENER_ID);
+    m_World->Listener = recorder;
+
+    const struct
+    {
+        const char* attribute;
+        const char* text;
+        std::vector<int32_t> posted;
+    } cases[] = {
+        {"UpdateSpawnRating", "shard", {11}},   {"UpdateSpawnRating", "GoodieHut", {3}},
+        {"UpdateSpawnRating", "Dragons", {}},   {"UpdateRecruitables", "DRAGONS", {15}},
+        {"UpdateRecruitables", "spiders", {4}}, {"UpdateRecruitables", "Wolves", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + " " + c.text);
+        codes.clear();
+        SmartPtr<COrvaneGameModifierInstance> instance =
+            MakeInstance({{"Attribute", c.attribute}, {"StrVal", c.text}});
+        m_World->ApplyGameModifier_Player(instance.Get(), m_World->GetPlayer(0));
+        center->ProcessQueue();
+        EXPECT_EQ(codes, c.posted);
+    }
 }
 } // namespace
