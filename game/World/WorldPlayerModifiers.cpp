@@ -57,11 +57,19 @@ int32_t DrawWorldAwarenessKind()
     return (platform::CrtRand() & 1) != 0 ? 10 : 12;
 }
 
+// Modifiers name a resource type by its internal name or by its "Type"
+// text; with a reference, or null.
+CResourceType* FindModifierResourceType(const char* name)
+{
+    CResourceType* type = FindResourceTypeTimed(name);
+    return type != nullptr ? type : FindResourceType(name);
+}
+
 // The checks shared by using and taking back a one-time resource: the
 // global type's internal name, or empty after the matching warning.
 std::string CheckOneTimeResource(const COrvaneGameModifier& modifier, const char* verb)
 {
-    CResourceType* type = FindResourceType(modifier.Attribute.c_str());
+    CResourceType* type = FindModifierResourceType(modifier.Attribute.c_str());
     if (type == nullptr) {
         EchoDebugMessage("WARNING: %s one-time resource modifier on player with invalid resource type name %s", verb,
                          modifier.Attribute.c_str());
@@ -131,7 +139,7 @@ void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPl
     } else if (platform::EqualsNoCase(attribute, "AbilityBonus")) {
         player->AdjustAbility(text, modifier.Value);
     } else if (platform::EqualsNoCase(attribute, "UnlockResource")) {
-        if (CResourceType* type = FindResourceType(text)) {
+        if (CResourceType* type = FindModifierResourceType(text)) {
             player->UnlockResourceType(type);
             type->Release();
         }
@@ -218,7 +226,7 @@ void CWorld::LevelUpPlayerUnits(int32_t playerIndex, int32_t levels)
 
 void CWorld::UnlockDiplomacyWndAbility(CPlayer& player, const std::string& name)
 {
-    if (CResourceType* type = FindResourceType(name.c_str())) {
+    if (CResourceType* type = FindModifierResourceType(name.c_str())) {
         // Resources offered in diplomacy come with the diplomacy screen.
         type->Release();
         WarnPlayerModifierNotCarriedOut("UnlockDiplomacyWndAbility (resource)");
