@@ -465,8 +465,9 @@ void CEventData_SpawnUnit_SummonUnit::FinishSpawnUnitEvent(CUnit* unit)
         return;
     }
     // Without a summoner the world's modifier instances that target the
-    // modifier name bind the unit, once the world carries them. The list is
-    // not filtered for the unit itself: joining oneself does nothing.
+    // modifier name bind the unit. The list below is not filtered for the
+    // unit itself: joining oneself does nothing.
+    world->BindModifierTargets(m_ModifierName.c_str(), unit);
     const SSpawnUnitFields& fields = GetFields();
     for (const SmartPtr<CUnit>& other : CollectWorldUnitsAtTile(*world, fields.column, fields.row)) {
         if (other->GetOwner() != unit->GetOwner()) {

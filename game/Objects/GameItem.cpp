@@ -121,3 +121,25 @@ bool CGameItem::CanApplyModifiersTo(const CUnit* unit, std::string* warningOut) 
 {
     return m_ItemType != nullptr && m_ItemType->CanApplyModifiersTo(unit, warningOut);
 }
+
+void CGameItem::SetTexts(const char* name, const char* description)
+{
+    m_DisplayName = name != nullptr ? name : "";
+    m_Description = description != nullptr ? description : "";
+}
+
+std::string CGameItem::GetDisplayName() const
+{
+    if (!m_DisplayName.empty() || m_ItemType == nullptr) {
+        return m_DisplayName;
+    }
+    return m_ItemType->GetDisplayName();
+}
+
+std::string CGameItem::GetDescription() const
+{
+    if (!m_Description.empty() || m_ItemType == nullptr) {
+        return m_Description;
+    }
+    return m_ItemType->GetDescription();
+}

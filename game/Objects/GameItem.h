@@ -49,6 +49,13 @@ public:
     // The type's internal name; empty without a type.
     std::string GetTypeName() const;
 
+    // A name and description of this item alone (an item given by a game
+    // modifier carries the modifier's texts), leaving the shared type's
+    // untouched; empty texts fall back to the type's. Not part of the
+    // item's saved record.
+    void SetTexts(const char* name, const char* description);
+    std::string GetDisplayName() const;
+    std::string GetDescription() const;
     // ---- Forwarded to the item type ----
     // The name hash of the type's internal name; -1 without a type.
     int32_t GetTypeNameHash() const;
@@ -68,5 +75,7 @@ public:
 
 private:
     int32_t m_ItemID = NO_ID;
+    std::string m_DisplayName;
+    std::string m_Description;
     CGameItemType* m_ItemType = nullptr;   // one reference
 };

@@ -58,7 +58,7 @@ void CImprovement::MovePlayerModifiers(const CImprovementType& type, CPlayer* fr
             instance->SetSourceName(type.GetInternalName());
             instance->SetSourceType(type.GetTypeID());
             if (target == from) {
-                world->CancelOneTimeModifierOnPlayer(instance, target);
+                world->CancelGameModifier_Player(instance, target);
             } else {
                 world->ApplyGameModifier_Player(instance, target);
             }

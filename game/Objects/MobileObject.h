@@ -289,6 +289,12 @@ public:
     void SetInterpolatedPosition(const SVector3& position) { m_InterpolatedPosition = position; }
     bool GetSnapRotation() const { return m_SnapRotation; }
     void SetSnapRotation(bool snap) { m_SnapRotation = snap; }
+    // Battle marks that battle modifiers set: the unit sits out its next
+    // turn; its attacks provoke no counterattack.
+    void SetLosesNextTurn(bool loses) { m_LosesNextTurn = loses; }
+    bool LosesNextTurn() const { return m_LosesNextTurn; }
+    void SetProvokesNoCounterattack(bool none) { m_ProvokesNoCounterattack = none; }
+    bool ProvokesNoCounterattack() const { return m_ProvokesNoCounterattack; }
 
 protected:
     // Interactions in list order; a non-zero answer makes the result 1 and,
@@ -322,6 +328,8 @@ private:
     int32_t m_ReservedSector = -1;
     bool m_InteractionStop = false;
     bool m_MovementPaused = false;
+    bool m_LosesNextTurn = false;
+    bool m_ProvokesNoCounterattack = false;
 
     // The curve of the step under way: sample points, the length of the
     // segment ending at each sample (the first is 0) and the yaw at each.

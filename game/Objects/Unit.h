@@ -395,6 +395,14 @@ public:
     // reference: for items of a refused record or a replaced list.
     static void ForgetPersonalItems(std::vector<CGameItem*>& items);
     uint32_t GetPersonalItemCount() const { return uint32_t(m_PersonalItems.size()); }
+    // The unit carries the item (with a reference of its own). Nothing for
+    // null or an item it carries already.
+    void AddPersonalItem(CGameItem* item);
+    // Borrowed; null beyond the list.
+    CGameItem* PeekPersonalItem(uint32_t index) const
+    {
+        return index < m_PersonalItems.size() ? m_PersonalItems[index] : nullptr;
+    }
 
 protected:
     // Releases every reference the unit holds on other objects.

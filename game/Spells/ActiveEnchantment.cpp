@@ -172,7 +172,7 @@ void CActiveEnchantment::RemoveEffects()
                 target->city->SetProductionQueueDirty(1);
             }
         } else if (target->tileX != -1 && target->tileY != -1 && world != nullptr) {
-            world->RemoveTileModifier(instance);
+            world->RemoveMapModifier(instance);
         }
     }
 }

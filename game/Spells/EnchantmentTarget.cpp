@@ -145,7 +145,7 @@ bool SEnchantmentTarget::IsFinished()
             city->RemoveModifierInstance(instance);
             city->SetProductionQueueDirty(1);
         } else if (instance->IsMapModifier()) {
-            world->RemoveTileModifier(instance);
+            world->RemoveMapModifier(instance);
         }
         return true;
     }

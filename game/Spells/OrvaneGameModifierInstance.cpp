@@ -138,6 +138,8 @@ void COrvaneGameModifierInstance::Clear()
     m_RollSeed = 0;
     m_NamedBuckets.clear();
     m_Ended = 0;
+    m_Tactical = 0;
+    m_TargetName.clear();
     m_BattleEndApplied = 0;
     m_OnUnit = 0;
     m_CastID = -1;

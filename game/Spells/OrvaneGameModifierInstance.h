@@ -74,6 +74,15 @@ public:
     }
     int32_t GetTargetTileX() const { return m_TargetTileX; }
     int32_t GetTargetTileY() const { return m_TargetTileY; }
+    // Set when the instance acts on the tactical battle map; such instances
+    // end with their battle, so the flag is not part of the saved record.
+    void SetTactical(int32_t tactical) { m_Tactical = tactical != 0 ? 1 : 0; }
+    int32_t IsTactical() const { return m_Tactical; }
+    // The name under which the object made for the instance (a summoned
+    // unit, a hoard) announces itself; the world binds that object's id as
+    // the created unit id. Not part of the saved record.
+    void SetTargetName(const char* name) { m_TargetName = name != nullptr ? name : ""; }
+    const std::string& GetTargetName() const { return m_TargetName; }
     void SetCreatedUnitID(int32_t id) { m_CreatedUnitID = id; }
     int32_t GetCreatedUnitID() const { return m_CreatedUnitID; }
     void SetCreatedChampionID(int32_t id) { m_CreatedChampionID = id; }
@@ -181,6 +190,8 @@ private:
     CMobileGameObject* m_ActingTacticalUnit = nullptr;   // borrowed; the battle keeps it
     int32_t m_TargetTileX = -1;
     int32_t m_TargetTileY = -1;
+    int32_t m_Tactical = 0;
+    std::string m_TargetName;
     float m_CachedValue = 0.0f;
     int32_t m_CreatedChampionID = -1;
     int32_t m_Ended = 0;

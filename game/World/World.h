@@ -43,6 +43,7 @@ class CTerrainType;
 class CTerrainClothMapObject;
 class CUnit;
 class CUnitType;
+class COrvaneGameModifier;
 class CWildlandsInstance;
 class CWildlandsType;
 class CWorldProp;
@@ -1148,8 +1149,9 @@ public:
     // ApplyGameModifierToObject. The battle map has no tile records in the
     // world yet: tactical 1 only logs a "WARNING: ". Nothing for null.
     void PlaceGameModifierOnTile(int32_t x, int32_t y, COrvaneGameModifierInstance* instance, int32_t tactical);
-    // Ends it and lets it go; nothing when it is not held.
-    void RemoveTileModifier(COrvaneGameModifierInstance* instance);
+    // Ends it at its own tile and map and lets it go; nothing when it is
+    // not held.
+    void RemoveMapModifier(COrvaneGameModifierInstance* instance);
     // An instance the world holds lies on the tile whose source is the spell
     // of that internal name (exact compare) and whose cast id is not
     // exceptCastID (-1: any cast). The battle map answers false.
@@ -1158,12 +1160,16 @@ public:
     // The held instance of that name (any case), with a reference; null when
     // none.
     COrvaneGameModifierInstance* FindTileModifierInstance(const char* name) const;
-    // The turn step: every instance counts a turn; expired ones are ended
-    // and released, null entries removed with a warning.
-    void AgeMapModifiers();
-    // Takes a tile effect off its tile (matched by the instance's name, so
-    // that the tile's own copy read from a saved game goes too).
-    void EndMapModifier(COrvaneGameModifierInstance* instance, int32_t x, int32_t y);
+    // The turn step: every instance (with tacticalOnly only those of the
+    // battle map) counts a turn; expired ones are ended and released, null
+    // entries removed with a warning.
+    void AgeMapModifiers(bool tacticalOnly);
+    // Takes one instance's effect back: it leaves the tile's list (matched
+    // by the instance's name too, so that the tile's own copy read from a
+    // saved game goes), and, unless it was laid on the tile itself, its
+    // world prop or goodie hut at the tile is destroyed, its summoned unit
+    // destroyed, its blocked tile freed.
+    void EndMapModifier(COrvaneGameModifierInstance* instance, int32_t x, int32_t y, int32_t tactical);
 
     // ---- Game modifier dispatch (WorldModifierDispatch.cpp), game thread.
     // The caller keeps its own reference on the instance; whoever keeps the
@@ -1173,7 +1179,8 @@ public:
     // null.
     void ApplyGameModifierToObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
                                    SModifierResult* result);
-    // No tactical objects live in the world yet: 0 with a "WARNING: ".
+    // A battle unit modifier on a mobile object: ApplyGameModifier_TacticalUnit
+    // and 1. Anything else: 0 with a "WARNING: ".
     int32_t ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
                                               SModifierResult* result);
     // A map modifier at the tile; unit modifiers to every unit standing on a
@@ -1231,9 +1238,10 @@ public:
     // effect acts once. Nothing for null or an instance without modifier.
     void ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPlayer* player);
     // Takes back what ApplyGameModifier_Player gave once: ability bonuses,
-    // one-time global resources, limited unit caps and unit attack
-    // immunities. Any other kind logs a "WARNING: " line and stays.
-    void CancelOneTimeModifierOnPlayer(COrvaneGameModifierInstance* instance, CPlayer* player);
+    // one-time global resources (a type that is unknown, not global or per
+    // turn logs its "WARNING: " and changes nothing), limited unit caps and
+    // unit attack immunities. Any other effect stays.
+    void CancelGameModifier_Player(COrvaneGameModifierInstance* instance, CPlayer* player);
     // The city's immediate effects, else the city keeps the instance.
     // 0 for a null instance, city or modifier, else the references the
     // modifier keeps after the dispatcher's own is given back.
@@ -1573,6 +1581,83 @@ public:
     // ---- Automated orders, step curve and first sighting (WorldAutomatedOrders.cpp) ----
     // ---- Modifiers on players and cities, temporary map modifiers (WorldPlayerModifiers.cpp,
     // WorldTemporaryModifiers.cpp) ----
+    // Also WorldModifierTargets.cpp (players, cities) and WorldMapModifiers.cpp (the map's list).
+    // Game thread unless marked.
+    //
+    // Guards GameModifierInstances: the list is read by the spells' target
+    // checks on the computer players' threads. Effects are taken back
+    // outside it.
+    mutable CRecursiveLock GameModifierLock;
+    // Guards WildlandsInstances (its lookups run on the computer players'
+    // threads too); LimitedImprovements is guarded by ImprovementLock.
+    mutable CRecursiveLock WildlandsLock;
+    // The areas, copied under WildlandsLock, for walks that act on them.
+    std::vector<CWildlandsInstance*> CopyWildlandsInstances() const;
+    // "DamageAllUnits": every unit of every player loses the percentage of
+    // its current hit points, truncated toward zero (under UnitLock).
+    void DamageAllUnits(float percent);
+    // Every living unit of the player takes levels level-ups; nothing for 0
+    // or less (under UnitLock).
+    void LevelUpPlayerUnits(int32_t playerIndex, int32_t levels);
+    // "UnlockDiplomacyWndAbility": "SeeRelations", "TradeChampions",
+    // "ArrangeMarriages"; any other name logs a "WARNING: ".
+    void UnlockDiplomacyWndAbility(CPlayer& player, const std::string& name);
+    // A battle closes: every instance of the battle map is ended there and
+    // released; the world map's stay.
+    void EndTacticalMapModifiers();
+    // Takes out of the list (under GameModifierLock) the instances to end:
+    // with expiredOnly those that expire after counting this turn, else all;
+    // with tacticalOnly only the battle map's. Null entries are dropped with
+    // a warning. out receives the list's references.
+    void TakeMapModifiers(bool tacticalOnly, bool expiredOnly, std::vector<COrvaneGameModifierInstance*>& out);
+    // The instance leaves the world map tile's list.
+    void DropTileModifier(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
+    // The city's own effects (ApplyGameModifier_City):
+    // "SummonRandomGuardian": on a single machine or the host a modifier
+    // without "StrVal" first takes a guardian type of spawn rating "Value"
+    // into it (none: a "WARNING: " and nothing summoned); then the guardian
+    // of that type is posted for the city, as many levels as its rating.
+    void SummonCityGuardian(COrvaneGameModifierInstance& instance, COrvaneGameModifier& modifier, CCity& city);
+    // A unit type with "NPCSpawnLikelihood" 0 and "SpawnRating" 1 to 20
+    // rated spawnRating, drawn with the rules' generator; empty when none.
+    std::string PickGuardianTypeName(int32_t spawnRating);
+    // "SummonUnit": the type "UnitClass" of class "StrVal2" (unknown:
+    // ordinary) posted as the city's guardian.
+    void SummonCityUnit(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier, CCity& city);
+    void PostCityGuardianOf(CCity& city, CUnitType& type, int32_t unitClass, int32_t quantity,
+                            const std::string& modifierName);
+    // "PlaceEnvironmentOnCity": the environment "TerrainType" ("Barren" 0,
+    // "Dead" 1, "Grassland" 2 "Environment"; any other barren) on every
+    // tile within the square radius "Radius" of the city's hub tile.
+    void PlaceEnvironmentOnCity(const COrvaneGameModifier& modifier, const CCity& city);
+    // "Sacrifice": |"Value"| inhabitants, at most all, leave the city; the
+    // caster's owner is credited "Multiplier" times as much "StrVal".
+    void SacrificeCityPopulation(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
+                                 CCity& city);
+    // "GiveItem" (WorldGiveItemModifier.cpp): the unit carries a new item
+    // of the type "Attribute" (empty: drawn among the rarity "StrVal", the
+    // type's sequence number then kept as the instance's seed); with
+    // "StrVal" and "StrVal2" both set they name that item alone. No type:
+    // "GiveItem modifier has an invalid item type name %s". 1 on a
+    // networked client without acting; 0 for a null instance or one
+    // without modifier; else the references the modifier keeps after the
+    // dispatcher's own is given back.
+    int32_t ApplyGiveItemModifier(COrvaneGameModifierInstance* instance, CUnit* unit);
+    // (WorldBattleModifiers.cpp) A lasting or per-turn modifier stays on the
+    // unit; otherwise "TargetMovesBack" (one tile away from the instance's
+    // acting battle unit, where the target may enter), "ChanceToLoseNextTurn"
+    // (when seed / 32767 is at most "Value"), "HealOverTime" (up to the
+    // maximum), "DoesNotProvokeCounterattacks". Nothing for null.
+    void ApplyGameModifier_TacticalUnit(COrvaneGameModifierInstance* instance, CMobileGameObject* target);
+    // (WorldObjectCreationParams.cpp) The record of an object that exists:
+    // position, kind name, display name, facing, the owner only for a major
+    // player, and the name of the definition it is made from (empty for a
+    // kind without one). Nothing for null.
+    void FillCreationParamsFromObject(const CBasicGameObject* object, class CGameObjectCreationParams& params) const;
+    // Every held instance whose target name is the name (any case) takes
+    // the object's id as its created object. Nothing for a null name or
+    // object. The spawn events call it once the new object exists.
+    void BindModifierTargets(const char* targetName, const CBasicGameObject* object);
     // ---- Tutorial, ambient sound, play time, music, selection cycling (WorldTutorial.cpp, WorldAmbience.cpp,
     // WorldMusic.cpp, WorldSelectionCycle.cpp) ----
     // ---- Road networks, tile effects, stack markers; creation of units, items, players and map objects

@@ -146,7 +146,10 @@ void CWorld::Clear()
     NPCNamesToSpawn.clear();
     SecondNameList.clear();
     // Every modifier instance belongs to this game; none may act on the next.
-    ReleaseAllUnlocked(GameModifierInstances);
+    {
+        CRecursiveLockGuard holdModifiers(GameModifierLock);
+        ReleaseAllUnlocked(GameModifierInstances);
+    }
 
     // State keyed by the ids of this game's objects would be read wrongly
     // by the next game, whose ids start again at 0.
@@ -154,7 +157,10 @@ void CWorld::Clear()
         CRecursiveLockGuard hold(RoadNetworkLock);
         RoadNetworks.clear();
     }
-    LimitedImprovements.clear();
+    {
+        CRecursiveLockGuard hold(ImprovementLock);
+        LimitedImprovements.clear();
+    }
     ChangedTiles.clear();
 
     TutorialPhase = 0;
@@ -246,6 +252,9 @@ void CWorld::ClearPlayers()
         player = nullptr;
     }
     Players.assign(MAX_PLAYERS, nullptr);
-    ReleaseAllUnlocked(WildlandsInstances);
+    {
+        CRecursiveLockGuard hold(WildlandsLock);
+        ReleaseAllUnlocked(WildlandsInstances);
+    }
     MajorPlayerCount = 0;
 }

@@ -203,6 +203,7 @@ int32_t CWorld::RegisterLimitedImprovement(const char* typeName)
     if (typeName == nullptr) {
         return 0;
     }
+    CRecursiveLockGuard hold(ImprovementLock);
     return ++LimitedImprovements[typeName];
 }
 
@@ -211,6 +212,7 @@ int32_t CWorld::UnregisterLimitedImprovement(const char* typeName)
     if (typeName == nullptr) {
         return 0;
     }
+    CRecursiveLockGuard hold(ImprovementLock);
     const auto found = LimitedImprovements.find(typeName);
     if (found == LimitedImprovements.end() || found->second <= 0) {
         EchoDebugMessage("Removed an instance of limited improvement %s, but none were registered", typeName);
@@ -224,6 +226,7 @@ int32_t CWorld::GetLimitedImprovementCount(const char* typeName) const
     if (typeName == nullptr) {
         return 0;
     }
+    CRecursiveLockGuard hold(ImprovementLock);
     const auto found = LimitedImprovements.find(typeName);
     return found != LimitedImprovements.end() ? found->second : 0;
 }

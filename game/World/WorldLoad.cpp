@@ -488,7 +488,10 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     MusicSituation = loaded.musicSituation;
     GameEndState = loaded.gameEndState;
     // The world's old instances go with the loaded record.
-    GameModifierInstances.swap(loaded.modifierInstances);
+    {
+        CRecursiveLockGuard holdModifiers(GameModifierLock);
+        GameModifierInstances.swap(loaded.modifierInstances);
+    }
     // The save keeps no cast-id counter: a new cast must not take the id of
     // a tile modifier read here, or a spell that does not stack would count
     // that modifier as its own cast's.

@@ -7,6 +7,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/Unit.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "platform/os/AsciiText.h"
@@ -31,7 +32,10 @@ void CWorld::PlaceGameModifierOnTile(int32_t x, int32_t y, COrvaneGameModifierIn
         }
     }
     instance->AddRef();
-    GameModifierInstances.push_back(instance);
+    {
+        CRecursiveLockGuard hold(GameModifierLock);
+        GameModifierInstances.push_back(instance);
+    }
     if (!instance->IsUnitModifier()) {
         return;
     }
@@ -60,24 +64,13 @@ void CWorld::PlaceGameModifierOnTile(int32_t x, int32_t y, COrvaneGameModifierIn
     }
 }
 
-void CWorld::RemoveTileModifier(COrvaneGameModifierInstance* instance)
-{
-    const auto found = std::find(GameModifierInstances.begin(), GameModifierInstances.end(), instance);
-    if (instance == nullptr || found == GameModifierInstances.end()) {
-        return;
-    }
-    GameModifierInstances.erase(found);
-    SmartPtr<COrvaneGameModifierInstance> held;
-    held.Attach(instance);
-    EndMapModifier(instance, instance->GetTargetTileX(), instance->GetTargetTileY());
-}
-
 bool CWorld::HasTileModifierOfSpell(const char* spellName, int32_t x, int32_t y, int32_t tactical,
                                     int32_t exceptCastID) const
 {
     if (spellName == nullptr || tactical != 0) {
         return false;
     }
+    CRecursiveLockGuard hold(GameModifierLock);
     for (const COrvaneGameModifierInstance* instance : GameModifierInstances) {
         if (instance != nullptr && instance->GetTargetTileX() == x && instance->GetTargetTileY() == y &&
             instance->GetSourceType() == CSpellDef::TYPE_ID && instance->GetSourceName() == spellName &&
@@ -93,6 +86,7 @@ COrvaneGameModifierInstance* CWorld::FindTileModifierInstance(const char* name) 
     if (name == nullptr) {
         return nullptr;
     }
+    CRecursiveLockGuard hold(GameModifierLock);
     for (COrvaneGameModifierInstance* instance : GameModifierInstances) {
         if (instance != nullptr && platform::EqualsNoCase(instance->GetName(), name)) {
             instance->AddRef();
@@ -102,8 +96,48 @@ COrvaneGameModifierInstance* CWorld::FindTileModifierInstance(const char* name) 
     return nullptr;
 }
 
-void CWorld::AgeMapModifiers()
+void CWorld::RemoveMapModifier(COrvaneGameModifierInstance* instance)
 {
+    if (instance == nullptr) {
+        return;
+    }
+    {
+        CRecursiveLockGuard hold(GameModifierLock);
+        const auto found = std::find(GameModifierInstances.begin(), GameModifierInstances.end(), instance);
+        if (found == GameModifierInstances.end()) {
+            return;
+        }
+        GameModifierInstances.erase(found);
+    }
+    EndMapModifier(instance, instance->GetTargetTileX(), instance->GetTargetTileY(), instance->IsTactical());
+    instance->Release();
+}
+
+void CWorld::AgeMapModifiers(bool tacticalOnly)
+{
+    std::vector<COrvaneGameModifierInstance*> ended;
+    TakeMapModifiers(tacticalOnly, true, ended);
+    for (COrvaneGameModifierInstance* instance : ended) {
+        EndMapModifier(instance, instance->GetTargetTileX(), instance->GetTargetTileY(), instance->IsTactical());
+        instance->Release();
+    }
+}
+
+void CWorld::EndTacticalMapModifiers()
+{
+    std::vector<COrvaneGameModifierInstance*> ended;
+    TakeMapModifiers(true, false, ended);
+    for (COrvaneGameModifierInstance* instance : ended) {
+        EndMapModifier(instance, instance->GetTargetTileX(), instance->GetTargetTileY(), 1);
+        instance->Release();
+    }
+}
+
+void CWorld::TakeMapModifiers(bool tacticalOnly, bool expiredOnly, std::vector<COrvaneGameModifierInstance*>& out)
+{
+    // The effects are taken back by the caller once the lock is given up:
+    // ending one reaches the unit, prop and hut lists and their locks.
+    CRecursiveLockGuard hold(GameModifierLock);
     for (size_t index = 0; index < GameModifierInstances.size();) {
         COrvaneGameModifierInstance* instance = GameModifierInstances[index];
         if (instance == nullptr) {
@@ -111,30 +145,76 @@ void CWorld::AgeMapModifiers()
             GameModifierInstances.erase(GameModifierInstances.begin() + std::ptrdiff_t(index));
             continue;
         }
-        instance->IncrementTurnCount();
-        if (!instance->HasExpired()) {
+        if (tacticalOnly && instance->IsTactical() == 0) {
             ++index;
             continue;
         }
+        if (expiredOnly) {
+            instance->IncrementTurnCount();
+            if (!instance->HasExpired()) {
+                ++index;
+                continue;
+            }
+        }
         GameModifierInstances.erase(GameModifierInstances.begin() + std::ptrdiff_t(index));
-        EndMapModifier(instance, instance->GetTargetTileX(), instance->GetTargetTileY());
-        instance->Release();
+        out.push_back(instance);
     }
 }
 
-void CWorld::EndMapModifier(COrvaneGameModifierInstance* instance, int32_t x, int32_t y)
+void CWorld::EndMapModifier(COrvaneGameModifierInstance* instance, int32_t x, int32_t y, int32_t tactical)
 {
-    // TODO: world props, goodie huts, summons, revealed areas and blocked
-    // tiles made by map modifiers once the world creates them.
-    if (instance == nullptr || MapData == nullptr || x < 0 || y < 0) {
+    if (instance == nullptr) {
+        return;
+    }
+    SmartPtr<COrvaneGameModifier> held;
+    held.Attach(instance->GetModifier());
+    if (held.Get() == nullptr) {
+        return;
+    }
+    const COrvaneGameModifier& modifier = *held.Get();
+    // Laid on a tile, the instance is also in the tile's list; it must not
+    // stay there once it ended.
+    DropTileModifier(*instance, x, y);
+    if (modifier.ApplyToTile != 0) {
+        return;
+    }
+    const std::string& attribute = modifier.Attribute;
+    if (platform::EqualsNoCase(attribute, "CreateWorldProp")) {
+        DestroyWorldPropAtTile(x, y, tactical != 0);
+    } else if (platform::EqualsNoCase(attribute, "CreateGoodieHut")) {
+        // The battle map holds no goodie huts.
+        if (tactical == 0) {
+            DestroyGoodieHutAtTile(x, y);
+        }
+    } else if (platform::EqualsNoCase(attribute, "SummonUnit")) {
+        SmartPtr<CUnit> unit;
+        unit.Attach(GetUnitByID(instance->GetCreatedUnitID()));
+        if (unit.Get() != nullptr) {
+            unit->SetDestroyed(true, true);
+        }
+    } else if (platform::EqualsNoCase(attribute, "BlockTile")) {
+        if (tactical == 0 && MapData != nullptr && x >= 0 && y >= 0) {
+            MapData->SetTileBlocked(uint32_t(x), uint32_t(y), 0);
+        }
+    } else if (platform::EqualsNoCase(attribute, "Reveal")) {
+        // Revealing spells lay no sight sources of their own yet, so there
+        // is nothing to withdraw.
+    }
+}
+
+void CWorld::DropTileModifier(COrvaneGameModifierInstance& instance, int32_t x, int32_t y)
+{
+    if (MapData == nullptr || x < 0 || y < 0) {
         return;
     }
     CMapTileInfo* tile = MapData->PeekTile(uint32_t(x), uint32_t(y));
     if (tile == nullptr) {
         return;
     }
+    // Matched by name too, so that the tile's own copy read from a saved
+    // game goes as well.
     for (COrvaneGameModifierInstance* held : tile->GetModifierInstances()) {
-        if (held == instance || (held != nullptr && platform::EqualsNoCase(held->GetName(), instance->GetName()))) {
+        if (held == &instance || (held != nullptr && platform::EqualsNoCase(held->GetName(), instance.GetName()))) {
             tile->RemoveModifier(held);
             return;
         }

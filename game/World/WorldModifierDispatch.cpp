@@ -5,6 +5,7 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
+#include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -27,8 +28,7 @@ void CWorld::ApplyGameModifierToObject(COrvaneGameModifierInstance* instance, CB
         return;
     }
     if (instance->IsGiveItem()) {
-        EchoDebugMessage("WARNING: CWorld::ApplyGameModifierToObject: item gifts are not carried out yet (%s)",
-                         instance->GetName().c_str());
+        ApplyGiveItemModifier(instance, dynamic_cast<CUnit*>(object));
         return;
     }
     if (instance->IsPlayerWideModifier() && object != nullptr) {
@@ -49,8 +49,12 @@ void CWorld::ApplyGameModifierToObject(COrvaneGameModifierInstance* instance, CB
 int32_t CWorld::ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
                                                   SModifierResult* result)
 {
-    (void)object;
     (void)result;
+    CMobileGameObject* target = dynamic_cast<CMobileGameObject*>(object);
+    if (instance != nullptr && target != nullptr && instance->IsTacticalUnitModifier()) {
+        ApplyGameModifier_TacticalUnit(instance, target);
+        return 1;
+    }
     EchoDebugMessage("WARNING: CWorld::ApplyGameModifierToTacticalObject: no battle objects in the world; %s not applied",
                      instance != nullptr ? instance->GetName().c_str() : "(null)");
     return 0;

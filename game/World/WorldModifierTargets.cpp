@@ -6,38 +6,27 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/City/CityResourceData.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Events/SpawnEventRecords.h"
 #include "game/Defs/OrvaneGameModifier.h"
-#include "game/Defs/ResourceType.h"
-#include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/IGameContext.h"
 #include "game/World/ModifierResult.h"
+#include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
+#include "platform/os/CrtRandom.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <string>
+#include <vector>
+
 
 namespace
 {
-bool WorldModifierAttributeIn(const std::string& attribute, std::initializer_list<const char*> names)
-{
-    for (const char* name : names) {
-        if (platform::EqualsNoCase(attribute, name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int32_t WorldModifierTruncate(float value)
-{
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    return int32_t(std::fmax(std::fmin(double(value), 2147483647.0), -2147483648.0));
-}
-
 // Effects of the dispatchers that other parts of the game must exist for:
 // they are named, so that a modifier using one says so instead of silently
 // becoming a standing modifier.
@@ -85,117 +74,6 @@ void ApplyWorldHealthChange(CWorld& world, CUnit& target, CUnit* caster, int32_t
     }
 }
 
-// The one-time resource of a "Resource" modifier whose "Attribute" names a
-// global resource type.
-void ApplyWorldOneTimeResource(CPlayer& player, const COrvaneGameModifier& modifier)
-{
-    CResourceType* type = FindResourceTypeTimed(modifier.Attribute.c_str());
-    if (type == nullptr) {
-        type = FindResourceType(modifier.Attribute.c_str());
-    }
-    if (type == nullptr) {
-        EchoDebugMessage("WARNING: Using one-time resource modifier on player with invalid resource type name %s",
-                         modifier.Attribute.c_str());
-        return;
-    }
-    const std::string name = type->GetInternalName();
-    const int32_t global = type->IsGlobal();
-    type->Release();
-    if (global == 0) {
-        EchoDebugMessage("WARNING: Using one-time resource modifier on player with a non-global resource %s",
-                         name.c_str());
-        return;
-    }
-    if (modifier.PerTurn != 0) {
-        EchoDebugMessage("WARNING: Trying to use one-time resource %s modifier on player when the modifier is not "
-                         "one-time",
-                         name.c_str());
-        return;
-    }
-    player.AdjustResource(modifier.Attribute.c_str(), modifier.Value, 0, 0.0f, 1);
-}
-}
-
-void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPlayer* player)
-{
-    if (instance == nullptr || player == nullptr) {
-        return;
-    }
-    SmartPtr<COrvaneGameModifier> held;
-    held.Attach(instance->GetModifier());
-    if (held.Get() == nullptr) {
-        return;
-    }
-    const COrvaneGameModifier& modifier = *held.Get();
-    if (modifier.Duration != 0 || modifier.PerTurn != 0) {
-        player->AddTemporaryModifier(instance);
-        if (modifier.PerTurn == 0) {
-            return;
-        }
-    }
-    const std::string& attribute = modifier.Attribute;
-    const int32_t amount = WorldModifierTruncate(modifier.Value);
-    if (platform::EqualsNoCase(attribute, "Treasury")) {
-        player->AdjustResource("Gold", modifier.Value, 0, 0.0f, 1);
-    } else if (platform::EqualsNoCase(attribute, "AbilityBonus")) {
-        player->AdjustAbility(modifier.StrVal.c_str(), modifier.Value);
-    } else if (platform::EqualsNoCase(attribute, "UnlockImprovement")) {
-        player->UnlockImprovement(modifier.StrVal.c_str());
-    } else if (platform::EqualsNoCase(modifier.ModType, "Resource")) {
-        ApplyWorldOneTimeResource(*player, modifier);
-    } else if (platform::EqualsNoCase(attribute, "RaiseResourceCap")) {
-        player->AdjustResourceCap(modifier.StrVal.c_str(), modifier.Value);
-    } else if (platform::EqualsNoCase(attribute, "AllowRecruitmentLineOfSight")) {
-        player->SetAllowRecruitmentLineOfSight(1);
-    } else if (platform::EqualsNoCase(attribute, "LimitedUnitCap")) {
-        player->AddLimitedUnitCap(modifier.StrVal.c_str(), amount);
-    } else if (platform::EqualsNoCase(attribute, "UnitAttackImmunity")) {
-        player->AddUnitAttackImmunity(modifier.StrVal.c_str(), amount);
-    } else if (WorldModifierAttributeIn(
-                   attribute, {"UnlockSpell", "AllTrainedUnitsGainLevel", "DamageAllUnits", "AllUnitsGainLevel",
-                               "UnlockResource", "UnlockTech", "UnlockExistingTech", "UnlockUnitAction",
-                               "UnlockCityAction", "UnlockDiplomacyWndAbility", "Population", "Research",
-                               "UpgradeCityWalls", "ExposeCity", "ExposeSovereign", "ExposeGoodieHut",
-                               "SpawnQuestLocations", "UpdateSpawnRating", "UpdateRecruitables", "MarriageProposal",
-                               "CompleteUnitTraining", "AllRecruitedMonstersGainLevel", "StoredResourceAdjustment",
-                               "AllCitiesUnitTrainingComplete", "CompleteResearch"})) {
-        WarnWorldModifierNotCarriedOut("Player", attribute);
-    }
-}
-
-void CWorld::CancelOneTimeModifierOnPlayer(COrvaneGameModifierInstance* instance, CPlayer* player)
-{
-    if (instance == nullptr || player == nullptr) {
-        return;
-    }
-    SmartPtr<COrvaneGameModifier> held;
-    held.Attach(instance->GetModifier());
-    if (held.Get() == nullptr) {
-        return;
-    }
-    const COrvaneGameModifier& modifier = *held.Get();
-    const std::string& attribute = modifier.Attribute;
-    // The reversal is the same effect with the value negated.
-    const float value = -modifier.Value;
-    const int32_t amount = WorldModifierTruncate(value);
-    if (platform::EqualsNoCase(attribute, "AbilityBonus")) {
-        player->AdjustAbility(modifier.StrVal.c_str(), value);
-    } else if (platform::EqualsNoCase(modifier.ModType, "Resource")) {
-        if (modifier.PerTurn == 0 && IsResourceTypeGlobal(attribute.c_str()) != 0) {
-            player->AdjustResource(attribute.c_str(), value, 0, 0.0f, 1);
-        } else {
-            EchoDebugMessage("WARNING: CWorld::CancelOneTimeModifierOnPlayer can't take back resource %s: not a "
-                             "one-time global resource",
-                             attribute.c_str());
-        }
-    } else if (platform::EqualsNoCase(attribute, "LimitedUnitCap")) {
-        player->AddLimitedUnitCap(modifier.StrVal.c_str(), amount);
-    } else if (platform::EqualsNoCase(attribute, "UnitAttackImmunity")) {
-        player->AddUnitAttackImmunity(modifier.StrVal.c_str(), amount);
-    } else {
-        EchoDebugMessage("WARNING: CWorld::CancelOneTimeModifierOnPlayer can't take back %s %s",
-                         modifier.ModType.c_str(), attribute.c_str());
-    }
 }
 
 int32_t CWorld::ApplyGameModifier_City(COrvaneGameModifierInstance* instance, CCity* city)
@@ -208,19 +86,148 @@ int32_t CWorld::ApplyGameModifier_City(COrvaneGameModifierInstance* instance, CC
         return 0;
     }
     const std::string& attribute = modifier->Attribute;
-    if (platform::EqualsNoCase(attribute, "SummonUnit")) {
-        WarnWorldModifierNotCarriedOut("City", attribute);
+    if (platform::EqualsNoCase(attribute, "SummonRandomGuardian")) {
+        SummonCityGuardian(*instance, *modifier, *city);
+    } else if (platform::EqualsNoCase(attribute, "SummonUnit")) {
+        SummonCityUnit(*instance, *modifier, *city);
         if (modifier->Duration != 0 || modifier->PerTurn != 0) {
             city->AddModifierInstance(instance);
         }
-    } else if (WorldModifierAttributeIn(attribute, {"SummonRandomGuardian", "PlaceEnvironmentOnCity",
-                                                    "CompleteUnitInTraining", "DispelEnchantment", "Sacrifice",
+    } else if (platform::EqualsNoCase(attribute, "PlaceEnvironmentOnCity")) {
+        PlaceEnvironmentOnCity(*modifier, *city);
+    } else if (platform::EqualsNoCase(attribute, "Sacrifice")) {
+        SacrificeCityPopulation(*instance, *modifier, *city);
+    } else if (WorldModifierAttributeIn(attribute, {"CompleteUnitInTraining", "DispelEnchantment",
                                                     "TransferCityControl", "Earthquake", "SwapCityHubType"})) {
+        // Training queues, enchantments on cities, conquest and the city's
+        // improvements come with the city's own rules.
         WarnWorldModifierNotCarriedOut("City", attribute);
     } else {
         city->AddModifierInstance(instance);
     }
     return modifier->Release();
+}
+
+void CWorld::SummonCityGuardian(COrvaneGameModifierInstance& instance, COrvaneGameModifier& modifier, CCity& city)
+{
+    const IGameContext& context = GetGameContext();
+    if (modifier.StrVal.empty() && (!context.IsMultiplayer() || context.IsHost())) {
+        const std::string chosen = PickGuardianTypeName(WorldModifierTruncate(modifier.Value));
+        if (chosen.empty()) {
+            EchoDebugMessage("WARNING: SummonRandomGuardian found no guardian type of spawn rating %d",
+                             WorldModifierTruncate(modifier.Value));
+            return;
+        }
+        // Later uses of this modifier summon the same type.
+        modifier.StrVal = chosen;
+    }
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByName(modifier.StrVal.c_str()));
+    if (type.Get() == nullptr) {
+        return;
+    }
+    PostCityGuardianOf(city, *type.Get(), 0, type->GetSpawnRating(), instance.GetName());
+}
+
+std::string CWorld::PickGuardianTypeName(int32_t spawnRating)
+{
+    // The candidates are the guardians proper: never met as wandering
+    // NPCs, rated 1 to 20. Drawing among those of the wanted rating ends
+    // where drawing among all candidates until one fits might not.
+    std::vector<std::string> fitting;
+    const int32_t count = GetUnitTypeCount();
+    for (int32_t index = 0; index < count; ++index) {
+        SmartPtr<CUnitType> type;
+        type.Attach(GetUnitTypeByIndex(index));
+        if (type.Get() == nullptr || type->GetNPCSpawnLikelihood() != 0 || type->GetSpawnRating() < 1 ||
+            type->GetSpawnRating() > 20) {
+            continue;
+        }
+        if (type->GetSpawnRating() == spawnRating) {
+            fitting.push_back(type->GetInternalName());
+        }
+    }
+    if (fitting.empty()) {
+        return std::string();
+    }
+    return fitting[size_t(platform::CrtRand()) % fitting.size()];
+}
+
+void CWorld::SummonCityUnit(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier, CCity& city)
+{
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByName(modifier.UnitClass.c_str()));
+    if (type.Get() == nullptr) {
+        return;
+    }
+    int32_t unitClass = ParseUnitClassName(modifier.StrVal2.c_str());
+    if (unitClass < 0) {
+        unitClass = 0;
+    }
+    PostCityGuardianOf(city, *type.Get(), unitClass, 1, instance.GetName());
+}
+
+void CWorld::PostCityGuardianOf(CCity& city, CUnitType& type, int32_t unitClass, int32_t quantity,
+                                const std::string& modifierName)
+{
+    SSpawnUnitFields fields;
+    fields.unitClass = unitClass;
+    fields.owner = city.GetOwnerPlayerId();
+    fields.unitTypeName = type.GetInternalName();
+    fields.column = city.GetHubTileX();
+    fields.row = city.GetHubTileY();
+    fields.level = quantity < 1 ? 1 : quantity;
+    PostSpawnCityGuardian(fields, city.GetCityID(), modifierName, 1);
+}
+
+void CWorld::PlaceEnvironmentOnCity(const COrvaneGameModifier& modifier, const CCity& city)
+{
+    int32_t environment = 0;
+    if (platform::EqualsNoCase(modifier.TerrainType, "DeadEnvironment")) {
+        environment = 1;
+    } else if (platform::EqualsNoCase(modifier.TerrainType, "GrasslandEnvironment")) {
+        environment = 2;
+    }
+    const int32_t radius = WorldModifierTruncate(modifier.Radius);
+    if (MapData == nullptr || radius < 0) {
+        return;
+    }
+    // The city's tiles are its hub's until cities keep their whole area.
+    const int32_t cx = city.GetHubTileX();
+    const int32_t cy = city.GetHubTileY();
+    for (int32_t y = cy - radius; y <= cy + radius; ++y) {
+        for (int32_t x = cx - radius; x <= cx + radius; ++x) {
+            if (x >= 0 && y >= 0 && uint32_t(x) < MapData->GetWidth() && uint32_t(y) < MapData->GetHeight()) {
+                ChangeTileEnvironment(x, y, environment, 1);
+            }
+        }
+    }
+}
+
+void CWorld::SacrificeCityPopulation(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
+                                     CCity& city)
+{
+    CityResourceData* population = city.FindResourceData("Population");
+    if (population == nullptr) {
+        return;
+    }
+    const float inhabitants = city.GetPopulation();
+    float taken = std::fabs(modifier.Value);
+    if (taken > inhabitants) {
+        taken = inhabitants;
+    }
+    population->AdjustStored(-taken);
+    if (!(taken > 0.0f)) {
+        return;
+    }
+    SmartPtr<CUnit> caster;
+    caster.Attach(instance.GetActingUnit());
+    if (caster.Get() == nullptr || modifier.StrVal.empty() || modifier.Multiplier == 0.0f) {
+        return;
+    }
+    if (CPlayer* owner = GetPlayer(caster->GetOwner())) {
+        owner->AdjustResource(modifier.StrVal.c_str(), modifier.Multiplier * taken, 0, 0.0f, 1);
+    }
 }
 
 void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit* unit, SModifierResult* result)
@@ -293,7 +300,6 @@ void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit
 
 void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_t x, int32_t y, int32_t tactical)
 {
-    (void)tactical;
     if (instance == nullptr) {
         return;
     }
@@ -314,7 +320,9 @@ void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_
     instance->SetTargetTile(x, y);
     if (WorldModifierAttributeIn(attribute, {"CreateWorldProp", "CreateGoodieHut", "Reveal", "BlockTile",
                                              "SummonUnit"})) {
+        instance->SetTactical(tactical);
         instance->AddRef();
+        CRecursiveLockGuard hold(GameModifierLock);
         GameModifierInstances.push_back(instance);
         return;
     }

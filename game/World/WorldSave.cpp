@@ -244,7 +244,10 @@ int CWorld::SaveGame(CSaveArchive* archive)
     archive->WriteString(MusicTheme);
     archive->WriteInt32(MusicArrangementLevel);
     archive->WriteInt32(MusicCueCount);
-    SaveModifierInstanceList(archive, GameModifierInstances);
+    {
+        CRecursiveLockGuard holdModifiers(GameModifierLock);
+        SaveModifierInstanceList(archive, GameModifierInstances);
+    }
     archive->WriteInt32(EndTurnState);
     archive->WriteInt32(AutoTurn);
     archive->WriteInt32(MusicSituation);

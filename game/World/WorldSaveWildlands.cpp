@@ -18,6 +18,7 @@ constexpr uint32_t MAX_WILDLANDS_AREAS = 4096;
 
 int SaveWildlandsSection(const CWorld& world, CSaveArchive* archive)
 {
+    CRecursiveLockGuard hold(world.WildlandsLock);
     archive->WriteInt32(int32_t(world.WildlandsInstances.size()));
     for (const CWildlandsInstance* area : world.WildlandsInstances) {
         if (area->Save(archive) == 0) {
@@ -53,7 +54,10 @@ int LoadWildlandsSection(CWorld& world, CSaveArchive* archive, bool apply)
         }
         area->AddRef();
         area->Adopt(record);
-        world.WildlandsInstances.push_back(area);
+        {
+            CRecursiveLockGuard hold(world.WildlandsLock);
+            world.WildlandsInstances.push_back(area);
+        }
         area->ApplyTerritory(0);
     }
     return archive->HasError() ? 0 : 1;

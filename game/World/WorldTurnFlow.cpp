@@ -108,7 +108,7 @@ void CWorld::EndTurn()
 
     {
         CRecursiveLockGuard hold(TurnLock);
-        AgeMapModifiers();
+        AgeMapModifiers(false);
         ProcessImprovementTurns();
         // TODO: the end-of-turn step of the objects joins the map modifiers'
         // here once objects take turn steps.

@@ -23,7 +23,10 @@ CWildlandsInstance* CWorld::CreateWildlandsInstance(CWildlandsType* type, int32_
         return nullptr;
     }
     area->AddRef();
-    WildlandsInstances.push_back(area);
+    {
+        CRecursiveLockGuard hold(WildlandsLock);
+        WildlandsInstances.push_back(area);
+    }
     area->BuildFromStamp(centred, rotation, applyStamp);
     area->ApplyTerritory(0);
     return area;
@@ -31,6 +34,7 @@ CWildlandsInstance* CWorld::CreateWildlandsInstance(CWildlandsType* type, int32_
 
 CWildlandsInstance* CWorld::FindWildlandsTileObjectByKey(int32_t id) const
 {
+    CRecursiveLockGuard hold(WildlandsLock);
     for (CWildlandsInstance* area : WildlandsInstances) {
         if (area->GetID() == id) {
             return area;
@@ -41,6 +45,7 @@ CWildlandsInstance* CWorld::FindWildlandsTileObjectByKey(int32_t id) const
 
 CWildlandsInstance* CWorld::GetWildlandsTileObject(int32_t x, int32_t y) const
 {
+    CRecursiveLockGuard hold(WildlandsLock);
     for (CWildlandsInstance* area : WildlandsInstances) {
         if (area->ContainsTile(x, y) != 0) {
             return area;
@@ -94,7 +99,7 @@ int32_t CWorld::PickRandomWildlandsTile(int32_t& x, int32_t& y) const
 
 void CWorld::RefreshWildlandsInfluence()
 {
-    for (CWildlandsInstance* area : WildlandsInstances) {
+    for (CWildlandsInstance* area : CopyWildlandsInstances()) {
         area->ForgetTerritoryClaim();
         area->ApplyTerritory(0);
     }
@@ -102,14 +107,14 @@ void CWorld::RefreshWildlandsInfluence()
 
 void CWorld::ApplyWildlandsTerritory(int32_t withdraw)
 {
-    for (CWildlandsInstance* area : WildlandsInstances) {
+    for (CWildlandsInstance* area : CopyWildlandsInstances()) {
         area->ApplyTerritory(withdraw);
     }
 }
 
 void CWorld::ReserveWildlandsTiles(int32_t radius)
 {
-    for (const CWildlandsInstance* area : WildlandsInstances) {
+    for (const CWildlandsInstance* area : CopyWildlandsInstances()) {
         if (area->IsConquered() == 0) {
             area->ReserveTiles(radius);
         }
@@ -118,7 +123,7 @@ void CWorld::ReserveWildlandsTiles(int32_t radius)
 
 void CWorld::RecollectWildlandsObjects()
 {
-    for (CWildlandsInstance* area : WildlandsInstances) {
+    for (CWildlandsInstance* area : CopyWildlandsInstances()) {
         if (area->IsConquered() == 0) {
             area->RecollectObjects();
         }
@@ -127,7 +132,7 @@ void CWorld::RecollectWildlandsObjects()
 
 void CWorld::PurgeWildlandsObjects()
 {
-    for (CWildlandsInstance* area : WildlandsInstances) {
+    for (CWildlandsInstance* area : CopyWildlandsInstances()) {
         if (area->IsConquered() == 0) {
             area->PurgeDestroyedObjects();
         }
@@ -136,6 +141,7 @@ void CWorld::PurgeWildlandsObjects()
 
 int32_t CWorld::GetNumConqueredWildlandsAreas() const
 {
+    CRecursiveLockGuard hold(WildlandsLock);
     int32_t count = 0;
     for (const CWildlandsInstance* area : WildlandsInstances) {
         count += area->IsConquered() != 0 ? 1 : 0;
@@ -145,9 +151,18 @@ int32_t CWorld::GetNumConqueredWildlandsAreas() const
 
 int32_t CWorld::GetNumWildlandsTiles() const
 {
+    CRecursiveLockGuard hold(WildlandsLock);
     int32_t count = 0;
     for (const CWildlandsInstance* area : WildlandsInstances) {
         count += int32_t(area->GetTiles().size());
     }
     return count;
+}
+
+std::vector<CWildlandsInstance*> CWorld::CopyWildlandsInstances() const
+{
+    // The areas stay in the list until the world is cleared, so the copy's
+    // entries live while the caller walks them without the lock.
+    CRecursiveLockGuard hold(WildlandsLock);
+    return std::vector<CWildlandsInstance*>(WildlandsInstances.begin(), WildlandsInstances.end());
 }

@@ -288,7 +288,7 @@ TEST_F(WorldModifierDispatchTest, TileModifiersAreFoundBySpellAndCast)
     found.Attach(m_World->FindTileModifierInstance(ash->GetName().c_str()));
     EXPECT_EQ(found.Get(), ash.Get());
     found.Reset();
-    m_World->RemoveTileModifier(ash.Get());
+    m_World->RemoveMapModifier(ash.Get());
     EXPECT_EQ(tile->GetNumModifiers(), 0);
     EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Emberstorm", 2, 3, 0, -1));
     EXPECT_EQ(ash->GetRefCount(), 1) << "the world let go of its reference";

@@ -1,0 +1,238 @@
+#include "WorldTestSupport.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
+#include "game/Defs/GameObjectCreationParams.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
+#include "game/Objects/GameItem.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "tests/game/Objects/UnitPtr.h"
+#include "tests/game/Player/PlayerTestDoubles.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using ModifierFields = std::vector<std::pair<const char*, const char*>>;
+
+// Temporary map modifiers, battle modifiers and item gifts.
+class WorldMapModifiersTest : public WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        SetPlayerDefinitions(&m_Definitions);
+        for (int32_t i = 0; i < 2; ++i) {
+            CPlayer* player = new CPlayer();
+            player->SetControllerKind(0);
+            m_World->AddPlayer(player);
+        }
+        CMapData* map = new CMapData();
+        ASSERT_EQ(map->Initialize(6, 6, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+        map->AddRef();
+        m_World->MapData = map;
+    }
+
+    void TearDown() override
+    {
+        WorldTest::TearDown();
+        while (!m_Units.empty()) {
+            m_Units.pop_back();
+        }
+        SetPlayerDefinitions(nullptr);
+        DestroyGameItemTypes();
+    }
+
+    CUnit* PlaceUnit(int32_t id, int32_t owner, int32_t x, int32_t y)
+    {
+        CUnit* unit = new CUnit(nullptr, nullptr, nullptr);
+        unit->SetObjectID(id);
+        unit->SetOwner(owner);
+        unit->SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
+        unit->SetMaxHitPoints(20);
+        unit->SetHitPoints(20);
+        m_Units.emplace_back(unit);
+        m_World->AddUnit(unit);
+        return unit;
+    }
+
+    static SmartPtr<COrvaneGameModifierInstance> MakeInstance(const ModifierFields& fields)
+    {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetInternalName("Mod_Test", 1);
+        for (const auto& [tag, text] : fields) {
+            modifier->SetField(tag, text);
+        }
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        return instance;
+    }
+
+    size_t HeldInstances() const { return m_World->GameModifierInstances.size(); }
+
+    std::vector<UnitPtr<CUnit>> m_Units;
+    CTestPlayerDefinitions m_Definitions;
+};
+
+// A summon that expires once its turn is counted destroys its unit in the
+// same step; a battle-only ageing leaves the world map's instances alone,
+// not even counting their turns; closing the battle ends only its own.
+TEST_F(WorldMapModifiersTest, TemporaryMapModifiersExpireAndEndTheirEffect)
+{
+    CUnit* summoned = PlaceUnit(5, 0, 1, 1);
+    SmartPtr<COrvaneGameModifierInstance> summon =
+        MakeInstance({{"ModType", "Map"}, {"Attribute", "SummonUnit"}, {"Duration", "2"}});
+    m_World->ApplyGameModifier_Map(summon.Get(), 1, 1, 0);
+    ASSERT_EQ(HeldInstances(), 1u);
+    summon->SetTargetName("Summon_Wolf");
+    m_World->BindModifierTargets("summon_wolf", summoned);
+    EXPECT_EQ(summon->GetCreatedUnitID(), 5) << "bound by target name, any case";
+
+    SmartPtr<COrvaneGameModifierInstance> block =
+        MakeInstance({{"ModType", "Map"}, {"Attribute", "BlockTile"}, {"Duration", "1"}});
+    m_World->MapData->SetTileBlocked(3, 3, 1);
+    m_World->ApplyGameModifier_Map(block.Get(), 3, 3, 1);
+    ASSERT_EQ(HeldInstances(), 2u);
+
+    m_World->AgeMapModifiers(true);
+    EXPECT_EQ(summon->GetTurnCount(), 0) << "the battle's ageing skips the world map's";
+    EXPECT_EQ(HeldInstances(), 1u) << "the battle's block expired";
+
+    m_World->AgeMapModifiers(false);
+    EXPECT_FALSE(summoned->IsDestroyed());
+    m_World->AgeMapModifiers(false);
+    EXPECT_TRUE(summoned->IsDestroyed()) << "ended in the step it expired";
+    EXPECT_EQ(HeldInstances(), 0u);
+    EXPECT_EQ(summon->GetRefCount(), 1);
+
+    SmartPtr<COrvaneGameModifierInstance> worldBlock =
+        MakeInstance({{"ModType", "Map"}, {"Attribute", "BlockTile"}, {"Duration", "4"}});
+    SmartPtr<COrvaneGameModifierInstance> battleBlock =
+        MakeInstance({{"ModType", "Map"}, {"Attribute", "BlockTile"}, {"Duration", "4"}});
+    m_World->ApplyGameModifier_Map(worldBlock.Get(), 3, 3, 0);
+    m_World->ApplyGameModifier_Map(battleBlock.Get(), 3, 3, 1);
+    m_World->GameModifierInstances.push_back(nullptr);
+    m_World->EndTacticalMapModifiers();
+    ASSERT_EQ(HeldInstances(), 1u) << "the null entry and the battle's instance went";
+    EXPECT_EQ(m_World->GameModifierInstances[0], worldBlock.Get());
+    EXPECT_EQ(m_World->MapData->IsTileBlocked(3, 3, 0), 1) << "the battle map's block does not free the world's";
+    m_World->RemoveMapModifier(worldBlock.Get());
+    EXPECT_EQ(m_World->MapData->IsTileBlocked(3, 3, 0), 0);
+    EXPECT_EQ(HeldInstances(), 0u);
+}
+
+// Battle modifiers: the stored seed as a chance, the push away from the
+// source, healing up to the maximum, and a lasting one only kept.
+TEST_F(WorldMapModifiersTest, BattleModifiers)
+{
+    const struct
+    {
+        int32_t seed;
+        bool loses;
+    } chances[] = {{16383, true}, {16384, false}};
+    for (const auto& c : chances) {
+        CUnit* target = PlaceUnit(10 + c.seed % 2, 0, 2, 2);
+        SmartPtr<COrvaneGameModifierInstance> stun =
+            MakeInstance({{"ModType", "TacticalUnit"}, {"Attribute", "ChanceToLoseNextTurn"}, {"Value", "0.5"}});
+        stun->SetRollSeed(c.seed);
+        m_World->ApplyGameModifier_TacticalUnit(stun.Get(), target);
+        EXPECT_EQ(target->LosesNextTurn(), c.loses) << "seed " << c.seed;
+    }
+
+    CSectorMapper* mapper = CreateWorldSectorMapper(100, 3, 2, 2);
+    ASSERT_NE(mapper, nullptr);
+    CUnit* source = PlaceUnit(20, 1, 2, 1);
+    CUnit* pushed = PlaceUnit(21, 0, 2, 3);
+    pushed->SetSectorMapper(mapper);
+    mapper->AddObject(pushed);
+    SmartPtr<COrvaneGameModifierInstance> shove =
+        MakeInstance({{"ModType", "TacticalUnit"}, {"Attribute", "TargetMovesBack"}});
+    shove->SetActingTacticalUnit(source);
+    m_World->ApplyGameModifier_TacticalUnit(shove.Get(), pushed);
+    EXPECT_EQ(pushed->GetTileX(), 2) << "same column: only the row changes";
+    EXPECT_EQ(pushed->GetTileY(), 4);
+
+    pushed->SetHitPoints(15);
+    SmartPtr<COrvaneGameModifierInstance> heal =
+        MakeInstance({{"ModType", "TacticalUnit"}, {"Attribute", "HealOverTime"}, {"Value", "7.9"}});
+    m_World->ApplyGameModifier_TacticalUnit(heal.Get(), pushed);
+    EXPECT_EQ(pushed->GetHitPoints(), 20);
+
+    SmartPtr<COrvaneGameModifierInstance> lasting = MakeInstance(
+        {{"ModType", "TacticalUnit"}, {"Attribute", "DoesNotProvokeCounterattacks"}, {"Duration", "2"}});
+    m_World->ApplyGameModifier_TacticalUnit(lasting.Get(), pushed);
+    EXPECT_FALSE(pushed->ProvokesNoCounterattack()) << "a lasting one acts through the unit's list";
+    std::vector<COrvaneGameModifierInstance*> kept = pushed->GetModifierInstances();
+    EXPECT_EQ(kept.size(), 1u);
+    for (COrvaneGameModifierInstance* held : kept) {
+        held->Release();
+    }
+    mapper->RemoveObject(pushed);
+    pushed->SetSectorMapper(nullptr);
+    DestroyWorldSectorMapper();
+}
+
+// "GiveItem": the modifier's texts name the given item alone; the shared
+// type keeps its own.
+TEST_F(WorldMapModifiersTest, GiveItemTextsGoOnTheItem)
+{
+    SmartPtr<CGameItemType> type;
+    type.Attach(CreateGameItemType("Item_Ring"));
+    ASSERT_NE(type.Get(), nullptr);
+    type->SetField("DisplayName", "Ring");
+    type->SetField("Description", "A plain ring");
+    CUnit* hero = PlaceUnit(1, 0, 0, 0);
+
+    SmartPtr<COrvaneGameModifierInstance> gift = MakeInstance(
+        {{"ModType", "GiveItem"}, {"Attribute", "Item_Ring"}, {"StrVal", "Ring of Ash"}, {"StrVal2", "Still warm"}});
+    EXPECT_EQ(m_World->ApplyGiveItemModifier(gift.Get(), hero), 1);
+    SmartPtr<COrvaneGameModifierInstance> plain = MakeInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Ring"}});
+    m_World->ApplyGiveItemModifier(plain.Get(), hero);
+    ASSERT_EQ(hero->GetPersonalItemCount(), 2u);
+    EXPECT_EQ(hero->PeekPersonalItem(0)->GetDisplayName(), "Ring of Ash");
+    EXPECT_EQ(hero->PeekPersonalItem(0)->GetDescription(), "Still warm");
+    EXPECT_EQ(hero->PeekPersonalItem(1)->GetDisplayName(), "Ring") << "another item of the type keeps its name";
+    EXPECT_EQ(type->GetDisplayName(), "Ring");
+    EXPECT_EQ(type->GetDescription(), "A plain ring");
+
+    SmartPtr<COrvaneGameModifierInstance> wrong = MakeInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Nope"}});
+    m_World->ApplyGiveItemModifier(wrong.Get(), hero);
+    EXPECT_EQ(hero->GetPersonalItemCount(), 2u);
+
+    CTestGameContext client;
+    client.m_GameType = IGameContext::GAME_NETWORKED;
+    SetGameContext(&client);
+    EXPECT_EQ(m_World->ApplyGiveItemModifier(gift.Get(), hero), 1);
+    SetGameContext(nullptr);
+    EXPECT_EQ(hero->GetPersonalItemCount(), 2u) << "a networked client waits for the host's item";
+}
+
+// A record filled from a unit of the wild creatures keeps the default owner.
+TEST_F(WorldMapModifiersTest, CreationParamsFromAUnit)
+{
+    m_World->WildCreaturesPlayerIndex = 1;
+    m_World->GetPlayer(1)->SetControllerKind(1);
+    CUnit* wolf = PlaceUnit(3, 1, 2, 4);
+    wolf->SetName("Grey Wolf");
+    SmartPtr<CGameObjectCreationParams> params(new CGameObjectCreationParams());
+    m_World->FillCreationParamsFromObject(wolf, *params.Get());
+    EXPECT_FLOAT_EQ(params->GetPosition().x, 250.0f);
+    EXPECT_STREQ(params->GetDisplayName(), "Grey Wolf");
+    EXPECT_EQ(params->GetOwner(), -1);
+    EXPECT_STREQ(params->GetDataTypeName(), "");
+
+    CUnit* scout = PlaceUnit(4, 0, 1, 1);
+    m_World->FillCreationParamsFromObject(scout, *params.Get());
+    EXPECT_EQ(params->GetOwner(), 0) << "a major player's unit keeps its owner";
+    EXPECT_STREQ(params->GetObjectType(), "Unit");
+}
+} // namespace
