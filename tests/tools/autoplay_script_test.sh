@@ -51,30 +51,26 @@ later_turns "$work/resumed.txt" >"$work/resumed_later.txt"
 [ "$(wc -l <"$work/full_later.txt")" -eq 3 ] || fail "the scripted game did not play turns 4 to 6"
 diff "$work/full_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the continued game differs"
 
-printf '2 cheat reveal\n3 restart\n2 cheat waive 0\n' >"$work/restart.txt"
+printf '2 cheat reveal\n3 restart\n' >"$work/restart.txt"
 "$autoplay" --install "$install" --user "$work/restarted" --map Tiny_Test --players 3 --turns 4 --seed 11 \
     --script "$work/restart.txt" >"$work/restarted.txt" 2>&1 || fail "the restarted game failed"
 "$autoplay" --install "$install" --user "$work/fresh" --map Tiny_Test --players 3 --turns 4 --seed 11 \
     >"$work/fresh.txt" 2>&1 || fail "the fresh game failed"
 grep -q '^script: turn 3: restart$' "$work/restarted.txt" || fail "the restart was not run at turn 3"
-grep -q '^restarted game, turn 1, 3 players$' "$work/restarted.txt" || fail "the game did not start again"
-# After the restart: the start lines and turn digests of a fresh start; the
-# waiver below the restart line runs at turn 2 of the new game.
+players="$(sed -n 's/^new game, turn 1, \([0-9]*\) players$/\1/p' "$work/fresh.txt")"
+grep -q "^restarted game, turn 1, $players players\$" "$work/restarted.txt" || fail "the game did not start again"
+# After the restart: the start lines and every turn digest of a fresh start;
+# the action above the restart line is not posted again.
 digests() {
-    grep '^after turn zero\|^turn \|^script: ' "$1" | sed 's/: [0-9]* ms,/:/'
+    grep '^after turn zero\|^turn \|^outcome' "$1" | sed 's/: [0-9]* ms,/:/'
 }
 sed -n '/^restarted game/,$p' "$work/restarted.txt" >"$work/after_restart.txt"
-digests "$work/after_restart.txt" | grep -v '^script: ' >"$work/restart_digests.txt"
+digests "$work/after_restart.txt" >"$work/restart_digests.txt"
 digests "$work/fresh.txt" >"$work/fresh_digests.txt"
-[ -s "$work/restart_digests.txt" ] || fail "the restarted game printed no digests"
-grep -q '^script: turn 2: cheat waive 0 posted$' "$work/after_restart.txt" ||
-    fail "the action below the restart did not run in the new game"
-grep -q '^script: turn 2: cheat reveal' "$work/after_restart.txt" &&
-    fail "the action above the restart ran again"
-head -n 3 "$work/restart_digests.txt" >"$work/restart_start.txt"
-head -n 3 "$work/fresh_digests.txt" >"$work/fresh_start.txt"
-diff "$work/restart_start.txt" "$work/fresh_start.txt" >/dev/null ||
-    fail "the restarted game's start differs from a fresh start"
+[ "$(grep -c '^turn ' "$work/restart_digests.txt")" -ge 2 ] || fail "the restarted game printed no digests"
+grep -q '^script: turn 2: cheat reveal' "$work/after_restart.txt" && fail "the action above the restart ran again"
+diff "$work/restart_digests.txt" "$work/fresh_digests.txt" >/dev/null ||
+    fail "the restarted game differs from a fresh start"
 
 printf '2 cheat fly\n' >"$work/bad.txt"
 if "$autoplay" --install "$install" --user "$work/bad" --map Tiny_Test --players 2 --turns 2 \

@@ -184,13 +184,17 @@ int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
     int result = 1;
     for (size_t index = m_FirstActive; index < m_Actions.size(); ++index) {
         const SAction& action = m_Actions[index];
-        if (action.turn != turn) {
-            continue;
-        }
         if (action.words.front() == "restart") {
+            // The lines below a restart belong to the restarted game.
+            if (action.turn != turn) {
+                break;
+            }
             std::printf("script: turn %d: restart\n", turn);
             m_FirstActive = index + 1;
             return result != 0 ? RESTART_REQUESTED : 0;
+        }
+        if (action.turn != turn) {
+            continue;
         }
         if (IsUnavailableCommand(action.words.front())) {
             std::printf("script: %s not available yet\n", action.words.front().c_str());

@@ -18,10 +18,9 @@ class CWorld;
 //   spawnrating KIND [P]        raise a spawn rating: a number, or NPC,
 //                               CREATURE, QUEST, GOODIEHUT
 //   restart                     the game starts again as a fresh start
-//                               would (RestartHeadlessGame); the actions
-//                               above the line are done and not posted
-//                               again, those below run at their turns of
-//                               the new game
+//                               would (RestartHeadlessGame); the lines
+//                               above it belong to the first game, those
+//                               below it to the restarted one
 //   explore, roam, route        accepted; not available yet (printed so)
 //
 // Threads: the game thread.

@@ -64,7 +64,7 @@ protected:
         DestroyWorldSectorMapper();
     }
 
-    void See(int32_t x, int32_t y) { m_Mapper->GetVisibilityGrid()->AddSightSource(x, y, 0.0f, LOCAL_PLAYER, 900); }
+    void See(int32_t x, int32_t y) { m_Mapper->GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 900); }
 
     CTestGrid m_Grid;
     COrvaneSectorMapper* m_Mapper = nullptr;
