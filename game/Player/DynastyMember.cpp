@@ -71,9 +71,12 @@ int CDynastyMember::Load(CSaveArchive* archive)
         return 0;
     }
     m_UnitTypeName = unitTypeName;
-    int32_t* fields[] = {&m_ID,         &m_MotherID,       &m_FatherID, &m_SpouseID, &m_Player, &m_UnitID,
-                         &m_SuccessionNumber, &m_Generation, &m_DestinedPlayer, &m_Killer, &m_Age,
-                         &m_TurnsSinceLastChild, &m_MaxChildren, &m_IsHead, &m_IsFemale, &m_DeathNoticed};
+    // The order of Save.
+    int32_t* fields[] = {&m_ID,          &m_MotherID,   &m_FatherID,         &m_SpouseID,
+                         &m_Player,      &m_UnitID,     &m_SuccessionNumber, &m_Generation,
+                         &m_DestinedPlayer, &m_Killer,  &m_Age,              &m_TurnsSinceLastChild,
+                         &m_MaxChildren, &m_IsHead,     &m_IsFemale,         &m_DeathNoticed};
+    static_assert(sizeof(fields) / sizeof(fields[0]) == sizeof(values) / sizeof(values[0]));
     for (size_t i = 0; i < 16; ++i) {
         *fields[i] = values[i];
     }

@@ -126,6 +126,10 @@ TEST_F(WorldTileMarkersTest, StackMarkersShowWhereTheLocalPlayerSees)
               (std::vector<std::string>{"Show StackMarker 1,1|1", "Show StackMarker 12,12|0",
                                         "Show StackMarker 1,1|0", "Show StackMarker 12,12|1"}));
 
+    // The reveal cheat uncovers the whole map: every marker shows at once.
+    m_World->ToggleRevealMap();
+    EXPECT_EQ(m_Sink.CallsStartingWith("Show StackMarker 1,1").back(), "Show StackMarker 1,1|1");
+
     m_World->RemoveStackMarker(1, 1);
     m_World->RemoveStackMarker(1, 1);
     EXPECT_EQ(m_Sink.CallsStartingWith("Release"), std::vector<std::string>{"Release StackMarker 1,1"});
