@@ -177,9 +177,13 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     SetCurrentMapSettings(mapSettings.Get());
     SetCurrentGameSettings(gameSettings.Get());
 
-    platform::CrtSrand(setup.seed);
     // The world exists before the start so its turn mode holds from the first turn.
+    // Its making draws from the generator; the game's draws then start from
+    // the seed whether the world was made here or already existed (autoplay
+    // makes it first), so a restart plays as any fresh start does.
+    platform::CrtSrand(setup.seed);
     InitializeWorld();
+    platform::CrtSrand(setup.seed);
     SetTurnMode(setup.threadedTurns);
     if (StartNewGame() == 0) {
         return 0;
@@ -211,12 +215,12 @@ int RestartHeadlessGame(bool threadedTurns)
     }
     const uint32_t seed = uint32_t(settings->GetSeed());
     RestartGame();
-    // A new world object, as at the first start: its making draws from the
-    // seeded generator too, so the new game's draws come in the same order.
+    // A new world object, made and seeded as at the first start.
     DestroyWorldAndSaveArchive();
     DestroySectorMapper();
     platform::CrtSrand(seed);
     InitializeWorld();
+    platform::CrtSrand(seed);
     SetTurnMode(threadedTurns);
     // Without a front end no process starts the world's creation: run it here.
     if (StartNewGame() == 0) {

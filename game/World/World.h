@@ -17,6 +17,7 @@ class CCity;
 class CCoreRefCount;
 class CDungeon;
 class CDungeonType;
+class CDynastyMember;
 class CEventListener;
 class CForest;
 class CForestType;
@@ -37,6 +38,7 @@ class CQuestLocation;
 class CQuestLocationType;
 class CRoad;
 class CSaveArchive;
+class CSceneNode;
 class CSectorMapper;
 class CSpellDef;
 class CTerrainType;
@@ -449,9 +451,11 @@ public:
     int32_t BattleTileY = -1;
     int32_t SaveVersion = 0;
     std::vector<std::pair<int32_t, int32_t>> ChangedTiles;
-    std::map<std::pair<int32_t, int32_t>, CWorldRecord*> TileEffects;
-    std::map<std::pair<int32_t, int32_t>, CWorldRecord*> TacticalTileEffects;
-    std::map<std::pair<int32_t, int32_t>, CWorldRecord*> TileMarkers;
+    // Tile -> the effect manager's handle of the tile's remembered effect.
+    std::map<std::pair<int32_t, int32_t>, uint32_t> TileEffects;
+    std::map<std::pair<int32_t, int32_t>, uint32_t> TacticalTileEffects;
+    // Tile -> the stack marker's HUD node (one reference each), game thread.
+    std::map<std::pair<int32_t, int32_t>, CSceneNode*> TileMarkers;
     int32_t UnitDesignVersion = 0;
     int32_t TutorialPhase = 0;
     int32_t EndTurnState = 0;
@@ -1662,6 +1666,58 @@ public:
     // WorldMusic.cpp, WorldSelectionCycle.cpp) ----
     // ---- Road networks, tile effects, stack markers; creation of units, items, players and map objects
     // (WorldRoadNetworks.cpp, WorldCreation*.cpp) ----
+    // Road networks: RoadNetworks maps every city id (and every road end's
+    // id) to a parent id; an id that maps to itself is its network's root.
+    // AddRoad (above) lists a road once and joins its ends' networks: the
+    // second end's root then points at the first end's root. An end without
+    // a root (-1) joins nothing.
+    //
+    // Takes the road off Roads; with rebuild (outside clearing and between
+    // games) the networks are rebuilt without it.
+    void RemoveRoad(CRoad* road, bool rebuild);
+    // Every city its own network, then every road joins its ends. Holds
+    // RoadNetworkLock while it takes CityLock and RoadLock in turn: callers
+    // holding either of those must not call it.
+    void RebuildRoadNetworks();
+    // The root id of the place's network; -1 for -1, an id not in the map or
+    // a broken chain. Points the place's entry straight at the root. Any
+    // thread.
+    int32_t FindRoadNetworkRoot(int32_t placeId);
+    // 1 when both places have a root and the roots are equal.
+    int32_t AreInSameRoadNetwork(int32_t placeA, int32_t placeB);
+    //
+    // Tile effects (WorldTileEffects.cpp): a named effect at a tile's centre
+    // of the world map, or of the tactical map for target 1; with remember
+    // the tile keeps it, ending the one it kept before. The effect's handle;
+    // 0 when none started (no manager, no map, a tile off the map).
+    uint32_t PlayEffectAtTile(int32_t x, int32_t y, const char* effectName, float scale, int32_t target,
+                              bool remember);
+    // Ends the tile's remembered effect and forgets it.
+    void StopTileEffect(int32_t x, int32_t y, bool tactical);
+    //
+    // Stack markers (WorldStackMarkers.cpp): a HUD marker over a world-map
+    // tile where several units stand, showing how many. Nothing for a count
+    // below 2 or owner -1. The marker hangs under the tile's sector node, or
+    // parentNode where the sector has none (borrowed).
+    void SetStackMarker(int32_t x, int32_t y, int32_t unitCount, int32_t ownerID, CSceneNode* parentNode);
+    void RemoveStackMarker(int32_t x, int32_t y);
+    // Each marker is shown where the local player sees its tile, hidden
+    // under fog. Nothing without the world map's sector mapper.
+    void RefreshStackMarkerVisibility();
+    // The HUD texture of a stack of count units; null below 2 or for owner -1.
+    static const char* GetStackMarkerTexture(int32_t unitCount, int32_t ownerID);
+    // Between games: every marker leaves the scene, the effects are forgotten.
+    void ClearTileMarkersAndEffects();
+    //
+    // Dynasty members (WorldCreationDynasty.cpp): each takes NextDynastyID,
+    // which rises by one also when the member cannot be made, joins
+    // DynastyMembers (the list's reference) and comes with a reference for
+    // the caller; null when it cannot be made.
+    CDynastyMember* CreateDynastyMember(const char* name, int32_t playerIndex);
+    // A member embodied by the unit (its name, owner and object id).
+    CDynastyMember* CreateDynastyMemberForUnit(const CWorldUnit* unit);
+    // Every member released and the list emptied, under DynastyLock.
+    void ClearDynastyMembers();
     // ==== End of the world's remaining rules ====
 
 private:

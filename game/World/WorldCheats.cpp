@@ -18,5 +18,6 @@ void CWorld::ToggleRevealMap()
     mapper->RefreshHiddenInSectorRect(mapper->GetSectorX(0), mapper->GetSectorY(0),
                                       mapper->GetSectorX(mapper->GetMapWidth()),
                                       mapper->GetSectorY(mapper->GetMapHeight()), LocalPlayerIndex);
+    RefreshStackMarkerVisibility();
     GetGamePresentation().RequestMapViewRefresh();
 }

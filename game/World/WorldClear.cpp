@@ -50,17 +50,6 @@ void ReleaseAll(Container& list, CRecursiveLock& lock)
     list.clear();
 }
 
-template <class Map>
-void ReleaseAllValues(Map& map)
-{
-    for (auto& entry : map) {
-        if (entry.second != nullptr) {
-            entry.second->Release();
-        }
-    }
-    map.clear();
-}
-
 template <class Container>
 void ReleaseAllUnlocked(Container& list)
 {
@@ -137,11 +126,7 @@ void CWorld::Clear()
 
     NotifyWorldClearListeners(&IWorldClearListener::OnResetPerGameCaches);
 
-    // TODO: the markers are taken off their scene parents here once the
-    // HUD graphic class exists; until then releasing them is all there is.
-    ReleaseAllValues(TileMarkers);
-    ReleaseAllValues(TileEffects);
-    ReleaseAllValues(TacticalTileEffects);
+    ClearTileMarkersAndEffects();
 
     NPCNamesToSpawn.clear();
     SecondNameList.clear();

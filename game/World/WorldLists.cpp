@@ -123,11 +123,6 @@ void CWorld::AddItem(CGameItem* item)
     Append(Items, ItemLock, item);
 }
 
-void CWorld::AddRoad(CRoad* road)
-{
-    Append(Roads, RoadLock, road);
-}
-
 void CWorld::AddDynastyMember(CWorldRecord* member)
 {
     Append(DynastyMembers, DynastyLock, member);

@@ -17,13 +17,8 @@ bool IsRoadMapTile(const CWorld& world, int32_t x, int32_t y)
 
 void CWorld::AddRoadOnce(CRoad* road)
 {
-    if (road == nullptr) {
-        return;
-    }
-    CRecursiveLockGuard hold(RoadLock);
-    if (std::find(Roads.begin(), Roads.end(), road) == Roads.end()) {
-        AddRoad(road);
-    }
+    // AddRoad itself lists a road once.
+    AddRoad(road);
 }
 
 int32_t CWorld::GetNumRoads() const
@@ -78,15 +73,20 @@ void CWorld::SetTileRoadLevel(int32_t x, int32_t y, int32_t level)
 
 void CWorld::FixUpLoadedRoads()
 {
-    CRecursiveLockGuard hold(RoadLock);
-    for (CRoad* road : Roads) {
-        if (road == nullptr) {
-            continue;
+    {
+        CRecursiveLockGuard hold(RoadLock);
+        for (CRoad* road : Roads) {
+            if (road == nullptr) {
+                continue;
+            }
+            if (road->GetRoadID() >= CRoad::GetNextRoadID()) {
+                CRoad::SetNextRoadID(road->GetRoadID() + 1);
+            }
+            // The tiles may come from a map that knew nothing of the road.
+            road->SetRoadLevel(road->GetRoadLevel());
         }
-        if (road->GetRoadID() >= CRoad::GetNextRoadID()) {
-            CRoad::SetNextRoadID(road->GetRoadID() + 1);
-        }
-        // The tiles may come from a map that knew nothing of the road.
-        road->SetRoadLevel(road->GetRoadLevel());
     }
+    // The networks are not saved: the loaded cities and roads give them.
+    // Outside RoadLock, as the rebuild takes RoadNetworkLock first.
+    RebuildRoadNetworks();
 }

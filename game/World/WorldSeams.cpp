@@ -156,9 +156,9 @@ public:
 
     void SetStackMarker(int32_t x, int32_t y, int32_t count, int32_t owner, CSceneNode* parentNode) override
     {
-        m_Fallback.SetStackMarker(x, y, count, owner, parentNode);
+        m_World.SetStackMarker(x, y, count, owner, parentNode);
     }
-    void RemoveStackMarker(int32_t x, int32_t y) override { m_Fallback.RemoveStackMarker(x, y); }
+    void RemoveStackMarker(int32_t x, int32_t y) override { m_World.RemoveStackMarker(x, y); }
     void RefreshWildlandsInfluence() override { m_World.RefreshWildlandsInfluence(); }
     bool WorldExists() const override { return true; }
     bool IsMapEditorActive() const override { return m_Fallback.IsMapEditorActive(); }

@@ -522,6 +522,12 @@ int32_t CWorld::PaintTileTerrainByName(int32_t x, int32_t y, const char* typeNam
                                        bool clearShards, bool clearUnits)
 {
     CTerrainType* type = typeName != nullptr ? FindTerrainType(typeName) : nullptr;
+    // The rules name the terrain of cities and of razed land by category
+    // ("City", "Land"); data names its types by their own names, so such a
+    // name paints the first type of that category.
+    if (type == nullptr && typeName != nullptr && GetTerrainCategoryByName(typeName) != TERRAIN_CATEGORY_NONE) {
+        type = FindFirstTerrainTypeOfCategory(GetTerrainCategoryByName(typeName));
+    }
     if (type == nullptr) {
         return 0;
     }

@@ -2,7 +2,9 @@
 # autoplay --script posts a file's timed actions when their turns start and
 # says so; the commands that are not available yet are accepted and named as
 # such; a game saved after turn 3 and continued with the same script plays
-# the same later turns; a script with a line that is no action stops the run.
+# the same later turns; a restart plays the game again as a fresh start
+# (its start lines and turn digests equal a new game's); a script with a line
+# that is no action stops the run.
 #   autoplay_script_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
@@ -26,7 +28,6 @@ cat >"$work/script.txt" <<'SCRIPT'
 3 spawnrating GOODIEHUT
 4 cheat teleport 2 2 0 1
 4 explore
-4 restart
 5 cheat reveal
 SCRIPT
 
@@ -40,7 +41,6 @@ grep -q '^script: turn 2: cheat waive 0 posted$' "$work/full.txt" || fail "the w
 grep -q '^script: turn 3: spawnrating GOODIEHUT posted$' "$work/full.txt" || fail "the rating was not posted"
 grep -q '^script: turn 4: cheat teleport 2 2 0 1 posted$' "$work/full.txt" || fail "the teleport was not posted"
 grep -q '^script: explore not available yet$' "$work/full.txt" || fail "explore was not named unavailable"
-grep -q '^script: restart not available yet$' "$work/full.txt" || fail "restart was not named unavailable"
 grep -q '^script: turn 2' "$work/resumed.txt" && fail "the continued game replayed the turns before its save"
 
 later_turns() {
@@ -50,6 +50,27 @@ later_turns "$work/full.txt" >"$work/full_later.txt"
 later_turns "$work/resumed.txt" >"$work/resumed_later.txt"
 [ "$(wc -l <"$work/full_later.txt")" -eq 3 ] || fail "the scripted game did not play turns 4 to 6"
 diff "$work/full_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the continued game differs"
+
+printf '2 cheat reveal\n3 restart\n' >"$work/restart.txt"
+"$autoplay" --install "$install" --user "$work/restarted" --map Tiny_Test --players 3 --turns 4 --seed 11 \
+    --script "$work/restart.txt" >"$work/restarted.txt" 2>&1 || fail "the restarted game failed"
+"$autoplay" --install "$install" --user "$work/fresh" --map Tiny_Test --players 3 --turns 4 --seed 11 \
+    >"$work/fresh.txt" 2>&1 || fail "the fresh game failed"
+grep -q '^script: turn 3: restart$' "$work/restarted.txt" || fail "the restart was not run at turn 3"
+players="$(sed -n 's/^new game, turn 1, \([0-9]*\) players$/\1/p' "$work/fresh.txt")"
+grep -q "^restarted game, turn 1, $players players\$" "$work/restarted.txt" || fail "the game did not start again"
+# After the restart: the start lines and every turn digest of a fresh start;
+# the action above the restart line is not posted again.
+digests() {
+    grep '^after turn zero\|^turn \|^outcome' "$1" | sed 's/: [0-9]* ms,/:/'
+}
+sed -n '/^restarted game/,$p' "$work/restarted.txt" >"$work/after_restart.txt"
+digests "$work/after_restart.txt" >"$work/restart_digests.txt"
+digests "$work/fresh.txt" >"$work/fresh_digests.txt"
+[ "$(grep -c '^turn ' "$work/restart_digests.txt")" -ge 2 ] || fail "the restarted game printed no digests"
+grep -q '^script: turn 2: cheat reveal' "$work/after_restart.txt" && fail "the action above the restart ran again"
+diff "$work/restart_digests.txt" "$work/fresh_digests.txt" >/dev/null ||
+    fail "the restarted game differs from a fresh start"
 
 printf '2 cheat fly\n' >"$work/bad.txt"
 if "$autoplay" --install "$install" --user "$work/bad" --map Tiny_Test --players 2 --turns 2 \

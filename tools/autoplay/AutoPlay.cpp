@@ -287,6 +287,17 @@ void PrintCreatedWorld(const CWorld& world)
     std::printf("after creation, %s\n", FormatStartObjectLine(CountStartObjects(world)).c_str());
 }
 
+// A restarted game starts over at its first turn, as a new game's lines
+// show it.
+void PrintRestartedWorld(const CWorld& world)
+{
+    std::printf("restarted game, turn %d, %d players\n", int(world.TurnNumber),
+                int(MakeTurnReport(world).players));
+    std::printf("after turn zero, %s\n", FormatMapObjectLine(CountMapObjects(world)).c_str());
+    std::printf("after turn zero, %s\n", FormatStartObjectLine(CountStartObjects(world)).c_str());
+    std::fflush(stdout);
+}
+
 int Play(const SOptions& options)
 {
     const std::string savesFolder = platform::GetUserFolder() + "/Saves";
@@ -339,9 +350,20 @@ int Play(const SOptions& options)
     // The last turn ends the game through the world's turn-limit rule; the
     // bound only guards against a game whose rules keep no limit.
     while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
-        if (script.RunTurn(*world, world->TurnNumber) == 0) {
+        const int scripted = script.RunTurn(*world, world->TurnNumber);
+        if (scripted == 0) {
             ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) + " were not posted");
             return 1;
+        }
+        if (scripted == CScriptRunner::RESTART_REQUESTED) {
+            if (RestartHeadlessGame(options.threads) == 0) {
+                ReportError("the game could not be restarted");
+                return 1;
+            }
+            world = GetWorld();
+            SetHeadlessTurnLimit(options.turns);
+            PrintRestartedWorld(*world);
+            continue;
         }
         SeedTurn(options.seed, world->TurnNumber);
         const int64_t start = platform::GetPerformanceCounter();

@@ -58,7 +58,7 @@ bool ParseRatingKind(const std::string& text, int32_t& kind)
 
 bool IsUnavailableCommand(const std::string& command)
 {
-    return command == "explore" || command == "roam" || command == "route" || command == "restart";
+    return command == "explore" || command == "roam" || command == "route";
 }
 
 // The player the action names, or the local player without one.
@@ -131,6 +131,7 @@ int CScriptRunner::Load(const std::string& path)
         actions.push_back(SAction{int32_t(turn), line, std::move(words)});
     }
     m_Actions.swap(actions);
+    m_FirstActive = 0;
     return 1;
 }
 
@@ -145,6 +146,9 @@ bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
     if (command == "spawnrating") {
         return (args == 1 || args == 2) && ParseRatingKind(words[1], number) &&
                (args == 1 || ParsePlayer(words[2], number));
+    }
+    if (command == "restart") {
+        return args == 0;
     }
     if (IsUnavailableCommand(command)) {
         return true;
@@ -178,7 +182,17 @@ bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
 int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
 {
     int result = 1;
-    for (const SAction& action : m_Actions) {
+    for (size_t index = m_FirstActive; index < m_Actions.size(); ++index) {
+        const SAction& action = m_Actions[index];
+        if (action.words.front() == "restart") {
+            // The lines below a restart belong to the restarted game.
+            if (action.turn != turn) {
+                break;
+            }
+            std::printf("script: turn %d: restart\n", turn);
+            m_FirstActive = index + 1;
+            return result != 0 ? RESTART_REQUESTED : 0;
+        }
         if (action.turn != turn) {
             continue;
         }

@@ -17,8 +17,11 @@ class CWorld;
 //   cheat teleport X Y ID...    units by object id to tile (X, Y)
 //   spawnrating KIND [P]        raise a spawn rating: a number, or NPC,
 //                               CREATURE, QUEST, GOODIEHUT
-//   explore, roam, route, restart
-//                               accepted; not available yet (printed so)
+//   restart                     the game starts again as a fresh start
+//                               would (RestartHeadlessGame); the lines
+//                               above it belong to the first game, those
+//                               below it to the restarted one
+//   explore, roam, route        accepted; not available yet (printed so)
 //
 // Threads: the game thread.
 class CScriptRunner
@@ -32,8 +35,11 @@ public:
     // each. The caller asks for each turn the game starts, so a game
     // continued from a save never posts the actions of its earlier turns.
     // 0 when an action could not be posted (no cheat listener or event
-    // centre, no world map for a teleport).
+    // centre, no world map for a teleport); RESTART_REQUESTED when a restart
+    // line was reached: the caller restarts the game (the world object is
+    // then a new one) and asks again for the new game's turns.
     int RunTurn(CWorld& world, int32_t turn);
+    static constexpr int RESTART_REQUESTED = 2;
 
     size_t GetActionCount() const { return m_Actions.size(); }
 
@@ -49,4 +55,5 @@ private:
     static int Post(CWorld& world, const SAction& action);
 
     std::vector<SAction> m_Actions;
+    size_t m_FirstActive = 0;   // actions before it were done before a restart
 };

@@ -10,6 +10,7 @@
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/Road.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/World/ImprovementBuildInfo.h"
@@ -255,4 +256,27 @@ TEST_F(CityCreationTest, LimitedImprovementsAreCountedUntilAnUnfinishedOneGoes)
     EXPECT_EQ(m_World->RegisterLimitedImprovement(nullptr), 0);
     first->Release();
     second->Release();
+}
+
+TEST_F(CityCreationTest, ARoadJoinsTwoCitiesUntilItIsRemovedAndTheNetworksRebuilt)
+{
+    CCity* west = Found(2, 2, "West");
+    CCity* east = Found(10, 10, "East");
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(east, nullptr);
+    EXPECT_EQ(m_World->AreInSameRoadNetwork(west->GetCityID(), east->GetCityID()), 0);
+
+    CRoad* road = new CRoad();
+    road->AddRef();
+    road->ConnectCities(west, east, nullptr);   // the ends count, not the path
+    m_World->AddRoad(road);
+    EXPECT_EQ(m_World->FindRoadNetworkRoot(east->GetCityID()), west->GetCityID());
+
+    m_World->RebuildRoadNetworks();
+    EXPECT_EQ(m_World->AreInSameRoadNetwork(west->GetCityID(), east->GetCityID()), 1);
+
+    m_World->RemoveRoad(road, true);
+    EXPECT_EQ(m_World->AreInSameRoadNetwork(west->GetCityID(), east->GetCityID()), 0);
+    EXPECT_EQ(m_World->FindRoadNetworkRoot(east->GetCityID()), east->GetCityID());
+    road->Release();
 }

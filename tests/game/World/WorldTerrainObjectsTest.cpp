@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
@@ -203,6 +204,16 @@ TEST_F(WorldTerrainObjects, PaintingATileOffForestTerrainTakesItsForest)
     EXPECT_EQ(m_World->MapData->GetTileTerrainTypeIndex(1, 1), land->GetTerrainIndex());
     EXPECT_EQ(m_World->PaintTileTerrainByName(1, 1, "NoSuchTerrain", 0, true, false, false), 0);
     land->Release();
+}
+
+TEST_F(WorldTerrainObjects, ACategoryNamePaintsTheFirstTypeOfThatCategory)
+{
+    // The data names no type "City": cities paint the first of the category.
+    ASSERT_EQ(FindTerrainType("City"), nullptr);
+    EXPECT_EQ(m_World->PaintTileTerrainByName(2, 2, "City", 1, false, true, true), 1);
+    EXPECT_EQ(m_World->MapData->GetTileTerrainCategory(2, 2), TERRAIN_CATEGORY_CITY);
+    EXPECT_EQ(m_World->PaintCityTerrain(3, 3), 1);
+    EXPECT_EQ(m_World->MapData->GetTileTerrainCategory(3, 3), TERRAIN_CATEGORY_CITY);
 }
 
 TEST_F(WorldTerrainObjects, TheDestroyForestEventClearsTheForestAndItsTile)

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/Core/CoreRefCount.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CMobileGameObject;
+class CSaveArchive;
+
+// One member of a player's dynasty: the sovereign, a spouse or a child. The
+// world's list holds one reference to every member and gives each its
+// dynasty id; relatives are addressed by dynasty id, never by pointer.
+//
+// Threads: the game thread; readers on the computer players' threads take
+// the world's DynastyLock.
+class CDynastyMember : public CCoreRefCount
+{
+public:
+    // Children a new member may have without its own value, and the age in
+    // turns from which a member is grown.
+    static constexpr int32_t DEFAULT_MAX_CHILDREN = 4;
+    static constexpr int32_t DEFAULT_TURN_AGE_GROWN = 100;
+    // Saved child lists longer than this are refused as damaged.
+    static constexpr uint32_t MAX_SAVED_CHILDREN = 256;
+
+    // Home player and player are both the index.
+    CDynastyMember(const char* name, int32_t playerIndex);
+    // A member embodied by the unit: its name, owner and object id. Null
+    // leaves the member as the first constructor with no name and player -1.
+    explicit CDynastyMember(const CMobileGameObject* unit);
+
+    // The member's own record (all but the name and home player, which the
+    // world writes ahead of it). Load answers 0 with the archive's error set
+    // for a damaged record, leaving the member as it was.
+    int Save(CSaveArchive* archive) const;
+    int Load(CSaveArchive* archive);
+
+    int32_t GetDynastyID() const { return m_ID; }
+    void SetDynastyID(int32_t id) { m_ID = id; }
+    const std::string& GetName() const { return m_Name; }
+    int32_t GetHomePlayer() const { return m_HomePlayer; }
+    int32_t GetPlayer() const { return m_Player; }
+    int32_t GetUnitID() const { return m_UnitID; }
+    int32_t GetMaxChildren() const { return m_MaxChildren; }
+    int32_t GetSpouseID() const { return m_SpouseID; }
+    const std::vector<int32_t>& GetChildIDs() const { return m_ChildIDs; }
+    bool IsChild() const { return m_Age < DEFAULT_TURN_AGE_GROWN; }
+
+private:
+    int32_t m_ID = -1;
+    std::string m_Name;
+    int32_t m_MotherID = -1;
+    int32_t m_FatherID = -1;
+    int32_t m_SpouseID = -1;
+    std::vector<int32_t> m_ChildIDs;
+    int32_t m_HomePlayer = -1;
+    int32_t m_Player = -1;
+    int32_t m_UnitID = -1;
+    int32_t m_Age = 0;
+    int32_t m_IsHead = 0;
+    int32_t m_IsFemale = 0;
+    std::string m_UnitTypeName;
+    int32_t m_SuccessionNumber = -1;
+    int32_t m_Generation = -1;
+    int32_t m_DeathNoticed = 0;
+    int32_t m_Killer = -1;
+    int32_t m_TurnsSinceLastChild = 0;
+    int32_t m_MaxChildren = DEFAULT_MAX_CHILDREN;
+    int32_t m_DestinedPlayer = -1;
+};
