@@ -10,6 +10,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnEventRecords.h"
+#include "game/Map/MapData.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"

@@ -18,6 +18,7 @@
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
