@@ -2,6 +2,7 @@
 
 #include "engine/Core/RecursiveLock.h"
 #include "game/World/MapStartRecords.h"
+#include "platform/os/CrtRandom.h"
 
 #include <atomic>
 #include <cstdint>
@@ -1606,6 +1607,11 @@ public:
 
     // The map music: a theme played as a layered music group in one of four
     // arrangement levels; cues are "<theme><arrangement><level>".
+    //
+    // The music's and the ambient loops' draws: a stream of their own, so
+    // that what is only heard never moves the game's numbers. Seeded from
+    // the clock when the world is made.
+    platform::CCrtRandomStream MusicRandom;
     void PlayMusicArrangement();
     void SetMusicTheme(const char* themeName, int32_t play);
     // Levels above 4 are 4.
@@ -1617,9 +1623,9 @@ public:
     // Picks a theme for the local player's situation (war, allegiance,
     // MusicSituation) and starts it; nothing without a local player.
     void ChooseMapMusicTheme();
-    const char* PickEarlyMapTheme(bool empire) const;
-    const char* PickMidMapTheme(bool empire) const;
-    const char* PickEpicMapTheme(bool empire) const;
+    const char* PickEarlyMapTheme(bool empire);
+    const char* PickMidMapTheme(bool empire);
+    const char* PickEpicMapTheme(bool empire);
     // The turn's music step: counts the turn, sometimes steps the
     // arrangement, chooses a new theme at the game's phase changes (turns
     // 75, 200, 500) or after "TurnToForceNewMusic" turns, then steps the

@@ -23,10 +23,10 @@ void PlayAmbientLoop(const char* name)
     GetGamePresentation().PlaySound(name, 0, 0);
 }
 
-// A 1 in modulus chance with the rules' generator.
-bool DrawOne(int modulus)
+// A 1 in modulus chance.
+bool DrawOne(platform::CCrtRandomStream& random, int modulus)
 {
-    return platform::CrtRand() % modulus == 1;
+    return random.Next() % modulus == 1;
 }
 } // namespace
 
@@ -40,7 +40,7 @@ void CWorld::UpdateAmbientSound(int32_t force)
     AmbientSoundStep = 0;
     const CPlayer* local = GetLocalPlayer();
     if (local != nullptr && local->IsEmpire()) {
-        const bool first = DrawOne(3);
+        const bool first = DrawOne(MusicRandom, 3);
         if (local->GetNumCities() == 0) {
             PlayAmbientLoop(first ? "BarrenForest_Loop" : "EvilForest_Loop");
             return;
@@ -48,7 +48,7 @@ void CWorld::UpdateAmbientSound(int32_t force)
         if (first) {
             PlayAmbientLoop("EvilForest_Loop");
         }
-        if (DrawOne(3)) {
+        if (DrawOne(MusicRandom, 3)) {
             PlayAmbientLoop("DarkWinds_Loop");
         } else {
             PlayAmbientLoop("Thunderstorm_Loop");
@@ -58,7 +58,7 @@ void CWorld::UpdateAmbientSound(int32_t force)
     }
     if (local != nullptr && local->GetNumCities() != 0) {
         for (const char* loop : {"HappyBirds_Loop", "ForestMorning_Loop", "DesertOasis_Loop", "Jungle_Loop"}) {
-            if (DrawOne(3)) {
+            if (DrawOne(MusicRandom, 3)) {
                 PlayAmbientLoop(loop);
                 return;
             }
@@ -67,10 +67,10 @@ void CWorld::UpdateAmbientSound(int32_t force)
         AmbientSoundStep = AMBIENT_STEP_AFTER_STORM;
         return;
     }
-    if (DrawOne(3)) {
+    if (DrawOne(MusicRandom, 3)) {
         PlayAmbientLoop("BarrenForest_Loop");
     } else {
-        PlayAmbientLoop(DrawOne(2) ? "BlowingWinds_Loop" : "Grasslands_Loop");
+        PlayAmbientLoop(DrawOne(MusicRandom, 2) ? "BlowingWinds_Loop" : "Grasslands_Loop");
     }
 }
 

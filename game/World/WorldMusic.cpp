@@ -54,14 +54,9 @@ constexpr const char* EPIC_THEMES[12] = {"EpicTheme1",      "EpicTheme1Good", "E
                                          "MapTheme10",      "MapTheme9",      "MapTheme13",     "MapTheme14"};
 
 template <size_t N>
-const char* DrawTheme(const char* const (&themes)[N])
+const char* DrawTheme(platform::CCrtRandomStream& random, const char* const (&themes)[N])
 {
-    return themes[size_t(platform::CrtRand()) % N];
-}
-
-bool IsRandomEven()
-{
-    return platform::CrtRand() % 2 == 0;
+    return themes[size_t(random.Next()) % N];
 }
 } // namespace
 
@@ -132,19 +127,19 @@ void CWorld::PlayConstructionModeMusic()
     CurrentMusicCue = cue;
 }
 
-const char* CWorld::PickEarlyMapTheme(bool empire) const
+const char* CWorld::PickEarlyMapTheme(bool empire)
 {
-    return empire ? DrawTheme(EARLY_EMPIRE_THEMES) : DrawTheme(EARLY_THEMES);
+    return empire ? DrawTheme(MusicRandom, EARLY_EMPIRE_THEMES) : DrawTheme(MusicRandom, EARLY_THEMES);
 }
 
-const char* CWorld::PickMidMapTheme(bool empire) const
+const char* CWorld::PickMidMapTheme(bool empire)
 {
-    return empire ? DrawTheme(MID_EMPIRE_THEMES) : DrawTheme(MID_THEMES);
+    return empire ? DrawTheme(MusicRandom, MID_EMPIRE_THEMES) : DrawTheme(MusicRandom, MID_THEMES);
 }
 
-const char* CWorld::PickEpicMapTheme(bool empire) const
+const char* CWorld::PickEpicMapTheme(bool empire)
 {
-    return empire ? DrawTheme(EPIC_EMPIRE_THEMES) : DrawTheme(EPIC_THEMES);
+    return empire ? DrawTheme(MusicRandom, EPIC_EMPIRE_THEMES) : DrawTheme(MusicRandom, EPIC_THEMES);
 }
 
 void CWorld::ChooseMapMusicTheme()
@@ -156,13 +151,13 @@ void CWorld::ChooseMapMusicTheme()
     const char* theme = nullptr;
     if (GetPlayerStandings().IsAtWarWithMajorPlayer(*local)) {
         if (MusicSituation <= 0) {
-            theme = IsRandomEven() ? "EvilSubtle1" : "EvilSubtle2";
+            theme = MusicRandom.Next() % 2 == 0 ? "EvilSubtle1" : "EvilSubtle2";
         } else if (MusicSituation == 1) {
-            theme = IsRandomEven() ? "EvilSubtle3" : "EvilSubtle2";
+            theme = MusicRandom.Next() % 2 == 0 ? "EvilSubtle3" : "EvilSubtle2";
         } else if (MusicSituation == 2) {
-            theme = DrawTheme(WAR_THEMES_A);
+            theme = DrawTheme(MusicRandom, WAR_THEMES_A);
         } else {
-            theme = DrawTheme(WAR_THEMES_B);
+            theme = DrawTheme(MusicRandom, WAR_THEMES_B);
         }
     } else {
         const bool empire = local->IsEmpire();
@@ -171,7 +166,7 @@ void CWorld::ChooseMapMusicTheme()
         } else if (MusicSituation <= 2) {
             theme = PickMidMapTheme(empire);
         } else {
-            theme = platform::CrtRand() % 10 == 1 ? PickEpicMapTheme(empire) : PickMidMapTheme(empire);
+            theme = MusicRandom.Next() % 10 == 1 ? PickEpicMapTheme(empire) : PickMidMapTheme(empire);
         }
     }
     SetMusicTheme(theme, 1);
@@ -180,7 +175,7 @@ void CWorld::ChooseMapMusicTheme()
 void CWorld::UpdateTurnMusic()
 {
     ++MusicCueCount;
-    if (platform::CrtRand() % 10 == 1) {
+    if (MusicRandom.Next() % 10 == 1) {
         StepMusicArrangement();
     }
     bool choose = false;

@@ -92,9 +92,8 @@ TEST_F(WorldMusicTest, ThemeIsChosenByTheDrawnValueForTheSituation)
         m_Standings.m_AtWar = c.atWar;
         m_World->MusicSituation = c.situation;
         for (uint32_t seed = 1; seed <= 40; ++seed) {
-            platform::CrtSrand(seed);
-            const int value = platform::CrtRand();
-            platform::CrtSrand(seed);
+            const int value = platform::CCrtRandomStream(seed).Next();
+            m_World->MusicRandom.Seed(seed);
             m_World->ChooseMapMusicTheme();
             EXPECT_EQ(m_World->MusicTheme, c.themes[size_t(value) % c.themes.size()])
                 << "war " << c.atWar << ", situation " << c.situation << ", seed " << seed;
@@ -109,7 +108,7 @@ TEST_F(WorldMusicTest, LateGamePeaceGetsAnEpicThemeAboutOnceInTen)
     const std::vector<std::string> epic = {"EpicTheme1", "EpicTheme1Good", "EpicTheme2Good", "EpicTheme3Good",
                                            "MapTheme9",  "MapTheme13"};
     m_World->MusicSituation = 3;
-    platform::CrtSrand(17);
+    m_World->MusicRandom.Seed(17);
     int32_t epicCount = 0;
     for (int32_t choice = 0; choice < 1000; ++choice) {
         m_World->ChooseMapMusicTheme();
@@ -122,11 +121,15 @@ TEST_F(WorldMusicTest, LateGamePeaceGetsAnEpicThemeAboutOnceInTen)
     EXPECT_LT(epicCount, 80);
 }
 
-TEST_F(WorldMusicTest, TurnMusicChoosesAtThePhaseTurnsAndAfterTheCount)
+TEST_F(WorldMusicTest, TurnMusicChoosesAtThePhaseTurnsAndLeavesTheGameNumbersAlone)
 {
     m_World->SetMusicTheme("MapTheme5", 0);
     m_World->TurnNumber = 75;
+    platform::CrtSrand(99);
     m_World->UpdateTurnMusic();
+    // What is only heard draws from its own stream: the game's next number
+    // is the one it would have been.
+    EXPECT_EQ(platform::CrtRand(), platform::CCrtRandomStream(99).Next());
     EXPECT_EQ(m_World->MusicSituation, 1);
     EXPECT_EQ(m_World->MusicCueCount, 0) << "a new theme restarts the count";
     m_World->TurnNumber = 76;

@@ -161,7 +161,7 @@ TEST_F(WorldTutorialAmbienceTest, GameStartTimeIsTakenOnceUntilReset)
 TEST_F(WorldTutorialAmbienceTest, AmbientLoopChangesOnTheTwentySecondCallAndAtOnceWhenForced)
 {
     m_World->LocalPlayerIndex = -1;   // the neutral group
-    platform::CrtSrand(5);
+    m_World->MusicRandom.Seed(5);
     m_World->UpdateAmbientSound(0);
     ASSERT_EQ(Calls("PlaySound").size(), 1u) << "a new world changes the loop at once";
     const std::string neutral = Calls("PlaySound").front();
@@ -183,7 +183,7 @@ TEST_F(WorldTutorialAmbienceTest, AnEmpireWithoutCitiesHearsItsForests)
 {
     MakeLocalEmpire();
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        platform::CrtSrand(seed);
+        m_World->MusicRandom.Seed(seed);
         m_World->UpdateAmbientSound(1);
     }
     for (const std::string& call : Calls("PlaySound")) {
