@@ -73,6 +73,9 @@ void CGoodieHut::OnEnter(CUnit* unit, CEventData_GoodieHutIntersect* /*record*/)
     }
 
     if (m_Looted == 0) {
+        if (local) {
+            world->OnTutorialPhase("TutorialPhase_GotGoodieHut", 0);
+        }
         if (world != nullptr) {
             world->PostGoodieHutCleared(GetObjectID(), unit->GetOwner(), unit->GetObjectID(),
                                         m_Type->TriggersRandomQuest());

@@ -8,6 +8,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Spells/ActiveEnchantment.h"
@@ -18,6 +19,9 @@
 #include "game/Player/IPlayerUnitQueries.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/World/IGameEndShell.h"
+#include "game/World/World.h"
+#include "platform/os/AsciiText.h"
 
 #include <algorithm>
 
@@ -433,7 +437,26 @@ int32_t CPlayer::AddImprovement(CBasicGameObject* improvement, int32_t improveme
             m_SecondaryImprovements.end()) {
         return 0;
     }
-    return AppendUnique(improvementList != 0 ? m_Improvements : m_SecondaryImprovements, improvement);
+    const int32_t added = AppendUnique(improvementList != 0 ? m_Improvements : m_SecondaryImprovements, improvement);
+    ReportIronMineToTutorial(improvement);
+    return added;
+}
+
+void CPlayer::ReportIronMineToTutorial(const CBasicGameObject* improvement) const
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr || world->IsLoadingGame != 0 || !IsLocalPlayer() || !GetGameEndShell().IsTutorial()) {
+        return;
+    }
+    const auto* built = dynamic_cast<const CImprovement*>(improvement);
+    const char* typeName = built != nullptr ? built->GetTypeInternalName() : nullptr;
+    if (typeName == nullptr || !platform::EqualsNoCase(typeName, "IronMine")) {
+        return;
+    }
+    // The mine brings iron into the territory and is the mine itself: both
+    // steps end at once.
+    world->OnTutorialPhase("TutorialPhase_IronInTerritory", 0);
+    world->OnTutorialPhase("TutorialPhase_BuiltIronMine", 0);
 }
 
 uint32_t CPlayer::GetNumImprovements() const
@@ -586,6 +609,12 @@ CFactionConfig* CPlayer::GetFactionConfig() const
         config->AddRef();
     }
     return config;
+}
+
+bool CPlayer::IsEmpire() const
+{
+    const auto* config = dynamic_cast<const CFactionConfig*>(m_Faction);
+    return config != nullptr && config->IsEmpire();
 }
 
 CDataDefObject* CPlayer::GetLogoType() const

@@ -259,6 +259,8 @@ public:
     // The faction as a faction configuration, a reference added; null
     // without a faction or for a faction of another class.
     CFactionConfig* GetFactionConfig() const;
+    // The faction has the empire allegiance; false without a faction.
+    bool IsEmpire() const;
     CDataDefObject* GetLogoType() const;
     CBasicGameObject* GetSovereign() const;
     CBasicGameObject* GetDynastyChampion() const;
@@ -299,6 +301,10 @@ public:
     // Keeps the list sorted and free of duplicates; 0 when already seen.
     int32_t MarkFirstTimeEventSeen(const char* eventName);
     bool HasSeenFirstTimeEvent(const char* eventName) const;
+    // The seen-events list as the tutorial uses it: AddSeenEvent ignores a
+    // null or empty name; HasSeenEvent compares without regard to case.
+    void AddSeenEvent(const char* eventName);
+    bool HasSeenEvent(const char* eventName) const;
     // Adds to the granted value and rebuilds the effective abilities.
     void AdjustAbility(const char* abilityName, float delta);
     // The effective value; 0 for an ability the player lacks.
@@ -631,6 +637,8 @@ private:
     int32_t HasUnlimitedMana() const;
     bool IsLocalPlayer() const;
     void RebuildAbilities();
+    // In the tutorial, the local player's iron mine ends two tutorial steps.
+    void ReportIronMineToTutorial(const CBasicGameObject* improvement) const;
 
     // Saved-record helpers (PlayerSave.cpp).
     void LoadFigures(CSaveArchive* archive, int32_t version);

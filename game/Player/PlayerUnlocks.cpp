@@ -49,6 +49,22 @@ bool CPlayer::HasSeenFirstTimeEvent(const char* eventName) const
            std::binary_search(m_FirstTimeEventsSeen.begin(), m_FirstTimeEventsSeen.end(), std::string(eventName));
 }
 
+void CPlayer::AddSeenEvent(const char* eventName)
+{
+    if (eventName != nullptr && eventName[0] != '\0' && !HasSeenEvent(eventName)) {
+        MarkFirstTimeEventSeen(eventName);
+    }
+}
+
+bool CPlayer::HasSeenEvent(const char* eventName) const
+{
+    if (eventName == nullptr) {
+        return false;
+    }
+    return std::any_of(m_FirstTimeEventsSeen.begin(), m_FirstTimeEventsSeen.end(),
+                       [eventName](const std::string& seen) { return platform::EqualsNoCase(seen, eventName); });
+}
+
 void CPlayer::AdjustAbility(const char* abilityName, float delta)
 {
     if (abilityName == nullptr || abilityName[0] == '\0') {

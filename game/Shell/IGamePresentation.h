@@ -119,6 +119,32 @@ public:
     // The notice list drops its entries of the category about the tile.
     // Nothing by default.
     virtual void RemoveTileReports(int32_t x, int32_t y, int32_t category) {}
+
+    // --- tutorial phases ---
+    // The tutorial page of a phase 0..11 (caption, message, picture and
+    // lore-book entry of the string table section "Tutorial"); any other
+    // phase closes the tutorial pages. Nothing by default.
+    virtual void ShowTutorialPhasePage(int32_t /*phase*/) {}
+
+    // --- music ---
+    // Starts the layered music group of the cue; 1 when the group exists.
+    // 0 by default (no music).
+    virtual int32_t PlayLayeredMusicGroup(const char* /*cueName*/, int32_t /*flag*/) { return 0; }
+    // Every layer of the cue's music group takes the value (1 lets the
+    // group fade out under the next cue). Nothing by default.
+    virtual void FlagMusicGroupLayers(const char* /*cueName*/, int32_t /*value*/) {}
+
+    // --- selection on the world map ---
+    // The object id of the main game screen's selected object; -1 when
+    // nothing is selected (the default).
+    virtual int32_t GetSelectedObjectID() const { return -1; }
+    // Selects the unit (or the army or city holding it) and focuses the
+    // main map view on it; null deselects. Nothing by default.
+    virtual void SelectUnit(CBasicGameObject* /*unit*/, int32_t /*flag*/) {}
+    // Selects a map object (a city hub) on the main map view. Nothing by
+    // default.
+    virtual void SelectObjectOnMap(CBasicGameObject* /*object*/, int32_t /*flagA*/, int32_t /*flagB*/,
+                                   int32_t /*flagC*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

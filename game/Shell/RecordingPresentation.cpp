@@ -119,6 +119,7 @@ size_t CRecordingPresentation::Count(const std::string& name) const
 
 void CRecordingPresentation::ClearSelection()
 {
+    m_SelectedObjectID = -1;
     Record("ClearSelection", {});
 }
 
@@ -140,6 +141,36 @@ void CRecordingPresentation::OnPlayerLeftGame(int32_t playerIndex)
 void CRecordingPresentation::RemoveTileReports(int32_t x, int32_t y, int32_t category)
 {
     Record("RemoveTileReports", {std::to_string(x), std::to_string(y), std::to_string(category)});
+}
+
+void CRecordingPresentation::ShowTutorialPhasePage(int32_t phase)
+{
+    Record("ShowTutorialPhasePage", {std::to_string(phase)});
+}
+
+int32_t CRecordingPresentation::PlayLayeredMusicGroup(const char* cueName, int32_t flag)
+{
+    Record("PlayLayeredMusicGroup", {RecordingPresentationText(cueName), std::to_string(flag)});
+    return m_MusicAnswer;
+}
+
+void CRecordingPresentation::FlagMusicGroupLayers(const char* cueName, int32_t value)
+{
+    Record("FlagMusicGroupLayers", {RecordingPresentationText(cueName), std::to_string(value)});
+}
+
+void CRecordingPresentation::SelectUnit(CBasicGameObject* unit, int32_t flag)
+{
+    m_SelectedObjectID = unit != nullptr ? unit->GetObjectID() : -1;
+    Record("SelectUnit", {std::to_string(m_SelectedObjectID), std::to_string(flag)});
+}
+
+void CRecordingPresentation::SelectObjectOnMap(CBasicGameObject* object, int32_t flagA, int32_t flagB,
+                                               int32_t flagC)
+{
+    m_SelectedObjectID = object != nullptr ? object->GetObjectID() : -1;
+    Record("SelectObjectOnMap", {std::to_string(m_SelectedObjectID), std::to_string(flagA), std::to_string(flagB),
+                                 std::to_string(flagC)});
 }
 
 void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)

@@ -38,6 +38,16 @@ public:
     void ShowReportItem(CReportItem* item, int32_t showNow) override;
     void OnPlayerLeftGame(int32_t playerIndex) override;
     void RemoveTileReports(int32_t x, int32_t y, int32_t category) override;
+    void ShowTutorialPhasePage(int32_t phase) override;
+    // Answers m_MusicAnswer.
+    int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;
+    void FlagMusicGroupLayers(const char* cueName, int32_t value) override;
+    // Answers m_SelectedObjectID; not recorded.
+    int32_t GetSelectedObjectID() const override { return m_SelectedObjectID; }
+    // "SelectUnit <object id or -1>|<flag>"; the selection becomes that id.
+    void SelectUnit(CBasicGameObject* unit, int32_t flag) override;
+    // "SelectObjectOnMap <object id>|<a>|<b>|<c>"; the selection becomes that id.
+    void SelectObjectOnMap(CBasicGameObject* object, int32_t flagA, int32_t flagB, int32_t flagC) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
@@ -48,6 +58,8 @@ public:
 
     std::vector<std::string> m_Calls;
     int32_t m_TutorialAnswer = 1;
+    int32_t m_MusicAnswer = 1;
+    int32_t m_SelectedObjectID = -1;
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);

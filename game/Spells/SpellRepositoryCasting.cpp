@@ -585,8 +585,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
         if (const auto* scene = dynamic_cast<const CMiniCutSceneData*>(spell->GetMiniCutScene())) {
             presentation.ShowMiniCutScene(world->LocalPlayerIndex, *scene, firstTarget.Get());
         }
-        // TODO: report "TutorialPhase_CastCitySpell" to the world once it
-        // records tutorial phases; nothing reads them before that.
+        world->OnTutorialPhase("TutorialPhase_CastCitySpell", 0);
     }
     OverrideWorldLightForCast(*spell);
     return 1;

@@ -9,7 +9,7 @@ class CPlayer;
 // team, alliances, technologies, power rating, allegiance, and the setting
 // of relation levels and move lists. Those parts install their answers; the
 // default knows no team, no alliance, no technology, a power rating of 0,
-// no shared allegiance, and sets nothing.
+// no shared allegiance, no war, and sets nothing.
 //
 // Threads: the game thread.
 class IPlayerStandings
@@ -41,6 +41,8 @@ public:
         (void)level;
     }
     virtual void RebuildMoveLists(CPlayer& player) { (void)player; }
+    // At war with a living major player; the map music turns grim then.
+    virtual bool IsAtWarWithMajorPlayer(const CPlayer& player) const { (void)player; return false; }
 };
 
 // Borrowed; null puts the default back. Never null.

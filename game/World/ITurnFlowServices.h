@@ -35,7 +35,7 @@ public:
     // clean-ups of tile designs, portraits and map icon billboards, and the
     // collection of scene nodes nothing holds.
     virtual void RunEndOfTurnCleanups() {}
-    // After the territory update: the turn's music step and the two
+    // After the territory update and the world's music step: the two
     // refreshes of the main game window.
     virtual void OnTurnEnded() {}
 

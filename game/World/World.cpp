@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <climits>
+#include <ctime>
 #include <new>
 
 namespace
@@ -65,6 +66,7 @@ CWorld::CWorld()
 {
     Players.assign(MAX_PLAYERS, nullptr);
     MusicTheme = GetMapThemeForRandomValue(platform::CrtRand());
+    MusicRandom.Seed(uint32_t(std::time(nullptr)));
     MusicArrangement = "Arrangement1";
     StartAIThread();
 }

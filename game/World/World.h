@@ -2,6 +2,7 @@
 
 #include "engine/Core/RecursiveLock.h"
 #include "game/World/MapStartRecords.h"
+#include "platform/os/CrtRandom.h"
 
 #include <atomic>
 #include <cstdint>
@@ -1664,6 +1665,69 @@ public:
     void BindModifierTargets(const char* targetName, const CBasicGameObject* object);
     // ---- Tutorial, ambient sound, play time, music, selection cycling (WorldTutorial.cpp, WorldAmbience.cpp,
     // WorldMusic.cpp, WorldSelectionCycle.cpp) ----
+    // Game thread only.
+    //
+    // The tutorial's phase names, in the order the phases end; the phase is
+    // the count of leading names the local player has recorded.
+    static constexpr int32_t TUTORIAL_PHASE_COUNT = 12;
+    static const char* const TUTORIAL_PHASE_NAMES[TUTORIAL_PHASE_COUNT];
+    // In the tutorial only: the local player records the name (an empty or
+    // null name is not recorded), the phase is worked out again and, when
+    // it changed, stored in TutorialPhase and handed to the tutorial page
+    // display. Nothing outside the tutorial. The second argument is unused.
+    void OnTutorialPhase(const char* phaseName, int32_t unused);
+    // The phase the local player's recorded names give (0..12); 0 without
+    // a local player.
+    int32_t ComputeTutorialPhase() const;
+
+    // Steps the ambient loop under the world map: without force only every
+    // 22nd call changes it (the 7th after a storm); force changes it now.
+    void UpdateAmbientSound(int32_t force);
+    // Adds a frame's time to the time played; the seconds keep their
+    // fraction across a minute's carry.
+    void AddPlayTime(float seconds);
+    // The wall-clock second the game started (low 32 bits), taken on the
+    // first call after the world was reset.
+    int32_t GetGameStartTime();
+    // The environment type of the tile's environment code (0 barren, 1
+    // dead, 2 grassland), with a reference for the caller; null for another
+    // code, a tile off the map or a world without map data.
+    class CEnvironmentType* GetTileEnvironmentType(int32_t x, int32_t y) const;
+
+    // The map music: a theme played as a layered music group in one of four
+    // arrangement levels; cues are "<theme><arrangement><level>".
+    //
+    // The music's and the ambient loops' draws: a stream of their own, so
+    // that what is only heard never moves the game's numbers. Seeded from
+    // the clock when the world is made.
+    platform::CCrtRandomStream MusicRandom;
+    void PlayMusicArrangement();
+    void SetMusicTheme(const char* themeName, int32_t play);
+    // Levels above 4 are 4.
+    void SetMusicArrangementLevel(int32_t level);
+    void StepMusicArrangement();
+    // "ItemShop_Theme3" for null or empty; 1 when the music group exists.
+    int32_t PlaySubWindowMusic(const char* cueName, int32_t flag);
+    void PlayConstructionModeMusic();
+    // Picks a theme for the local player's situation (war, allegiance,
+    // MusicSituation) and starts it; nothing without a local player.
+    void ChooseMapMusicTheme();
+    const char* PickEarlyMapTheme(bool empire);
+    const char* PickMidMapTheme(bool empire);
+    const char* PickEpicMapTheme(bool empire);
+    // The turn's music step: counts the turn, sometimes steps the
+    // arrangement, chooses a new theme at the game's phase changes (turns
+    // 75, 200, 500) or after "TurnToForceNewMusic" turns, then steps the
+    // ambient loop.
+    void UpdateTurnMusic();
+
+    // The selection steps to the local player's next (direction 1) or
+    // previous (0) unit on the map outside cities, or city; with wrap the
+    // search starts over from the other end. True when one was selected.
+    // Units compare by object id, cities by their hub's object id; the
+    // selected object -1 means nothing is selected.
+    bool SelectNextUnit(int32_t direction, int32_t wrap);
+    bool SelectNextCity(int32_t direction, int32_t wrap);
     // ---- Road networks, tile effects, stack markers; creation of units, items, players and map objects
     // (WorldRoadNetworks.cpp, WorldCreation*.cpp) ----
     // Road networks: RoadNetworks maps every city id (and every road end's

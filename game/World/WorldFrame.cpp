@@ -19,8 +19,9 @@ void CWorld::Update(float frameSeconds)
     if (IsWorldInitialized != 1 || IsGameRunning != 1 || IsPaused != 0) {
         return;
     }
-    // TODO: play time, the map generation's frame step, changed terrain
-    // graphics and the battle resolution join here as they are built.
+    AddPlayTime(frameSeconds);
+    // TODO: the map generation's frame step, changed terrain graphics and
+    // the battle resolution join here as they are built.
     if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {
         UpdatePlayers(frameSeconds);
     }

@@ -238,5 +238,7 @@ int32_t CWorld::KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t sho
                                                                                     : CUE_OTHER_KILLER,
                                1, 1);
     }
+    // One rival fewer can end a war: the music follows the new situation.
+    ChooseMapMusicTheme();
     return 1;
 }

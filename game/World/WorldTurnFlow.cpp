@@ -134,6 +134,7 @@ void CWorld::EndTurn()
     UpdateTerritoryOwnership();
     // TODO: the second end-of-turn step of the game modifiers follows the
     // refreshes.
+    UpdateTurnMusic();
     GetTurnFlowServices().OnTurnEnded();
 
     WorldReady = 0;

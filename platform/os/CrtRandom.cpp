@@ -5,12 +5,22 @@ namespace platform
 namespace
 {
 thread_local uint32_t t_Seed = 1;
+
+int NextCrtValue(uint32_t& seed)
+{
+    seed = seed * 214013u + 2531011u;
+    return int((seed >> 16) & 0x7FFF);
+}
 } // namespace
 
 int CrtRand()
 {
-    t_Seed = t_Seed * 214013u + 2531011u;
-    return int((t_Seed >> 16) & 0x7FFF);
+    return NextCrtValue(t_Seed);
+}
+
+int CCrtRandomStream::Next()
+{
+    return NextCrtValue(m_Seed);
 }
 
 void CrtSrand(uint32_t seed)

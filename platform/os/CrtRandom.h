@@ -13,4 +13,20 @@ constexpr int CRT_RAND_MAX = 0x7FFF;
 int CrtRand();
 // Seeds this thread's generator.
 void CrtSrand(uint32_t seed);
+
+// The same generator with a state of its own, for draws that must not move
+// the thread's stream: what the player only hears (the map music, the
+// ambient loops) would otherwise change the game's numbers, and a game
+// continued from a save would not repeat the game played through.
+class CCrtRandomStream
+{
+public:
+    explicit CCrtRandomStream(uint32_t seed = 1) : m_Seed(seed) {}
+    // 0..CRT_RAND_MAX, the sequence CrtRand gives after CrtSrand(seed).
+    int Next();
+    void Seed(uint32_t seed) { m_Seed = seed; }
+
+private:
+    uint32_t m_Seed;
+};
 } // namespace platform

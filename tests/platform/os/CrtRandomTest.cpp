@@ -17,3 +17,15 @@ TEST(CrtRandom, MatchesTheClassicSequenceAndIsPerThread)
     other.join();
     EXPECT_EQ(otherFirst, 41);   // a new thread starts at seed 1
 }
+
+TEST(CrtRandom, AStreamRepeatsTheSequenceWithoutMovingTheThreads)
+{
+    platform::CrtSrand(7);
+    platform::CCrtRandomStream stream(1);
+    const int expected[] = {41, 18467, 6334};
+    for (int value : expected) {
+        EXPECT_EQ(stream.Next(), value);
+    }
+    platform::CCrtRandomStream seven(7);
+    EXPECT_EQ(platform::CrtRand(), seven.Next()) << "the thread's stream is where the seed left it";
+}
