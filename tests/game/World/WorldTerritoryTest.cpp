@@ -20,10 +20,10 @@
 
 namespace
 {
-constexpr int32_t FOUNDER = 0;
-constexpr int32_t RIVAL = 1;
-constexpr int32_t WILDLANDS = 2;
-constexpr int32_t GRASSLAND = 2;
+constexpr int32_t TERRITORY_FOUNDER = 0;
+constexpr int32_t TERRITORY_RIVAL = 1;
+constexpr int32_t TERRITORY_WILDLANDS = 2;
+constexpr int32_t TERRITORY_GRASSLAND = 2;
 
 // The program's world on a 12 x 12 land map (environment 0 everywhere) with
 // its sector mapper (sectors of 4 tiles), three players (the third the
@@ -51,8 +51,8 @@ protected:
         for (int32_t index = 0; index < 3; ++index) {
             m_World->AddPlayer(new CPlayer());
         }
-        m_World->LocalPlayerIndex = FOUNDER;
-        m_World->WildlandsPlayerIndex = WILDLANDS;
+        m_World->LocalPlayerIndex = TERRITORY_FOUNDER;
+        m_World->WildlandsPlayerIndex = TERRITORY_WILDLANDS;
         DeleteAllEnvironmentTypes();
         CEnvironmentType* grassland = FindOrCreateEnvironmentType("GrasslandEnvironment");
         grassland->SetField("EnvironmentChangeEffect", "Fx_Greening");
@@ -107,55 +107,55 @@ TEST_F(WorldTerritoryTest, TerritoryFollowsACityFoundedAndRazed)
 {
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 0);   // nothing pending
 
-    m_World->MapData->SetTileEnvironment(5, 5, GRASSLAND);
-    CTestMapObject* city = FoundCity(FOUNDER, 5, 5, 2, GRASSLAND);
+    m_World->MapData->SetTileEnvironment(5, 5, TERRITORY_GRASSLAND);
+    CTestMapObject* city = FoundCity(TERRITORY_FOUNDER, 5, 5, 2, TERRITORY_GRASSLAND);
     EXPECT_TRUE(m_Mapper->NeedsTerritoryRedraw());
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
     EXPECT_FALSE(m_Mapper->NeedsTerritoryRedraw());
     EXPECT_TRUE(m_Mapper->GetTerritoryGrid()->GetChangedCells().empty());
-    EXPECT_EQ(m_World->CountTerritoryTiles(FOUNDER), 25);
-    EXPECT_EQ(m_World->GetTileOwner(3, 7), FOUNDER);
+    EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_FOUNDER), 25);
+    EXPECT_EQ(m_World->GetTileOwner(3, 7), TERRITORY_FOUNDER);
     EXPECT_EQ(m_World->GetTileOwner(2, 5), -1);
     // The land takes the founder's environment; the rest keeps its own.
-    EXPECT_EQ(Environment(7, 3), GRASSLAND);
+    EXPECT_EQ(Environment(7, 3), TERRITORY_GRASSLAND);
     EXPECT_EQ(Environment(8, 5), 0);
     // Its change effect plays on every tile but the one already green.
     EXPECT_EQ(m_Effects.Count("StartEffect"), 24u);
     EXPECT_EQ(m_Effects.m_Calls[0].rfind("StartEffect Fx_Greening|", 0), 0u);
     // The founder's border is drawn; the map sections around are marked.
-    ASSERT_EQ(m_World->MapData->GetTerritoryOutlines(FOUNDER)->size(), 1u);
+    ASSERT_EQ(m_World->MapData->GetTerritoryOutlines(TERRITORY_FOUNDER)->size(), 1u);
     EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 1);
     EXPECT_EQ(m_World->MapData->IsBorderSectionChanged(5, 5), 1);
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 0);   // applied once
 
     // A rival's city next door takes the tiles where it is stronger.
-    FoundCity(RIVAL, 8, 5, 2, 1);
+    FoundCity(TERRITORY_RIVAL, 8, 5, 2, 1);
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
-    EXPECT_EQ(m_World->GetTileOwner(9, 5), RIVAL);
-    EXPECT_EQ(m_World->GetTileOwner(4, 5), FOUNDER);
-    EXPECT_EQ(m_World->MapData->GetTerritoryOutlines(RIVAL)->size(), 1u);
+    EXPECT_EQ(m_World->GetTileOwner(9, 5), TERRITORY_RIVAL);
+    EXPECT_EQ(m_World->GetTileOwner(4, 5), TERRITORY_FOUNDER);
+    EXPECT_EQ(m_World->MapData->GetTerritoryOutlines(TERRITORY_RIVAL)->size(), 1u);
 
     // Razed: the founder's land goes back to nobody and its border goes.
     city->SetDestroyed(true, true);
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
-    EXPECT_EQ(m_World->CountTerritoryTiles(FOUNDER), 0);
+    EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_FOUNDER), 0);
     EXPECT_EQ(m_World->GetTileOwner(4, 5), -1);
-    EXPECT_TRUE(m_World->MapData->GetTerritoryOutlines(FOUNDER)->empty());
+    EXPECT_TRUE(m_World->MapData->GetTerritoryOutlines(TERRITORY_FOUNDER)->empty());
     EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 1);
 }
 
 TEST_F(WorldTerritoryTest, WildlandsKeepTheirLandAndTheFirstTurnRebuildsFromEverySource)
 {
-    m_Mapper->AddTerritoryInfluenceTiles({CGridPoint(1, 1), CGridPoint(2, 1)}, WILDLANDS, 1, 1.0f);
+    m_Mapper->AddTerritoryInfluenceTiles({CGridPoint(1, 1), CGridPoint(2, 1)}, TERRITORY_WILDLANDS, 1, 1.0f);
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
-    EXPECT_EQ(m_World->GetTileOwner(1, 1), WILDLANDS);
+    EXPECT_EQ(m_World->GetTileOwner(1, 1), TERRITORY_WILDLANDS);
     EXPECT_EQ(Environment(1, 1), 0);
 
     // The mapper passes over a source of radius 0 as it is laid; the full
     // rebuild of the first turn gives it its own tile.
-    FoundCity(FOUNDER, 9, 9, 0, GRASSLAND);
+    FoundCity(TERRITORY_FOUNDER, 9, 9, 0, TERRITORY_GRASSLAND);
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 0);
     EXPECT_EQ(m_World->RebuildTerritoryOwnership(), 1);
-    EXPECT_EQ(m_World->CountTerritoryTiles(FOUNDER), 1);
-    EXPECT_EQ(Environment(9, 9), GRASSLAND);
+    EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_FOUNDER), 1);
+    EXPECT_EQ(Environment(9, 9), TERRITORY_GRASSLAND);
 }
