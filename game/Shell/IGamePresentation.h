@@ -119,6 +119,9 @@ public:
     // The notice list drops its entries of the category about the tile.
     // Nothing by default.
     virtual void RemoveTileReports(int32_t x, int32_t y, int32_t category) {}
+    // An explorer of the local player found nothing left to explore and its
+    // directive ended: the notice list says so. Nothing by default.
+    virtual void ShowExplorationEndedNotice(CBasicGameObject* /*unit*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts
