@@ -9,6 +9,7 @@
 #include "game/Events/CheatListener.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/QuickMove.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/World.h"
@@ -345,6 +346,10 @@ void CScriptRunner::DriveAutomatedUnits(CWorld& world, int32_t turn)
             }
         }
     }
+    // Nobody watches a headless game: every step is made at once, as with
+    // the quick-move preference.
+    const bool quickMove = IsQuickMove();
+    SetQuickMove(true);
     for (CWorldUnit* unit : units) {
         const int32_t mode = unit->GetMoveModeCode();
         // The turn gives the unit its moves; it walks them off as the
@@ -373,4 +378,5 @@ void CScriptRunner::DriveAutomatedUnits(CWorld& world, int32_t turn)
         }
         unit->Release();
     }
+    SetQuickMove(quickMove);
 }
