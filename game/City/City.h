@@ -187,6 +187,8 @@ public:
     int32_t GetCityID() const { return m_CityID; }
     int32_t GetHubTileX() const { return m_HubTileX; }
     int32_t GetHubTileY() const { return m_HubTileY; }
+    // The hub's tile or a tile of one of the city's tile objects.
+    bool IsCityTile(int32_t x, int32_t y);
     int32_t GetLevel() const { return m_Level; }
     bool IsBeingRemoved() const { return m_IsBeingRemoved != 0; }
     // Both territory marks set: the city's territory is worked out again

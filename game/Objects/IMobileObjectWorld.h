@@ -53,8 +53,6 @@ public:
     virtual bool IsLocalPlayer(int32_t player) const;
     // The player's zone of control lets its units through the tile.
     virtual bool IsTileTraversableBy(int32_t /*player*/, int32_t /*x*/, int32_t /*y*/) const { return true; }
-    virtual void ReleaseExplorationSector(int32_t /*player*/, int32_t /*sector*/) {}
-    virtual void ReserveExplorationSector(int32_t /*player*/, int32_t /*sector*/) {}
     // A unit got a path from the host and waits for orders: the owner's
     // CPlayer::UpdateUnitAwaitingOrders through IWorldQueries unless overridden.
     virtual void OnUnitAwaitingOrders(CMobileGameObject* object);

@@ -4,6 +4,7 @@
 #include "engine/SectorMapper.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
+#include "game/Player/Player.h"
 
 CMobileGameObject::CMobileGameObject() = default;
 
@@ -280,9 +281,8 @@ void CMobileGameObject::ClearOrder()
     SetOrderState(ORDER_NONE);
     m_MoveMode = MOVE_MODE_NONE;
     if (m_ReservedSector != -1) {
-        IMobileObjectWorld* world = GetMobileObjectWorld();
-        if (world != nullptr && GetOwner() != -1) {
-            world->ReleaseExplorationSector(GetOwner(), m_ReservedSector);
+        if (CPlayer* player = GetOwnerPlayer()) {
+            player->ReleaseExplorationSector(m_ReservedSector);
         }
         m_ReservedSector = -1;
     }

@@ -11,6 +11,7 @@
 
 class CCity;
 class CObjectMoveStatus;
+class CPlayer;
 class CTerrainType;
 
 // The selectable map object that moves along tile paths: units and caravans
@@ -84,6 +85,8 @@ public:
     // to the loaded destination again (the object's mapper must be set).
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
+    // Every mobile object looks around it (it sees first-sighted movers).
+    bool IsMobile() const override { return true; }
     // An owned object loses its destination and orders first.
     void SetOwner(int32_t player) override;
     // checkTerritory non-zero adds CanCrossTile.
@@ -233,6 +236,49 @@ public:
     // here, the unit layer's caravans answer true.
     virtual bool IsCaravan() const;
 
+    // ---- Automated orders (MobileObjectOrders.cpp) ----
+    // The order's next move: 1 when the object has a destination and a path
+    // (planned now if needed) or keeps a standing order; 0 without moves;
+    // otherwise what the move mode's step answers (explore, roam, route).
+    virtual int ContinueAutomatedOrder();
+    // Heads for the farthest reachable unexplored tile of the nearest sector
+    // with one (free sectors before those other explorers reserved). 0
+    // after choosing, and 0 with the order ended when nothing is left.
+    virtual int Explore();
+    // 1 when a tile of the sector became the destination.
+    virtual int ExploreSector(int32_t sectorX, int32_t sectorY);
+    // A tile within the roam square; walks stay inside the square.
+    virtual int Roam();
+    // The next tile of the route; the order ends when the route is used up.
+    virtual int FollowRoute();
+    // ClearOrder and CancelMove, then roam the square of the radius around
+    // (x, y) (move mode 3).
+    void SetRoamArea(int32_t x, int32_t y, int32_t radius);
+    // Whether the tile lies in the object's own land or water region: tiles
+    // it may stand on, joined through tiles it may stand on.
+    bool IsInOwnRegion(int32_t x, int32_t y);
+
+    // ---- First sighting (MobileObjectSighting.cpp) ----
+    // The objects of the sectors within sight of (x, y) that the owner has
+    // not seen yet are discovered (known-by sets, the player's discovered
+    // objects, first contacts, first-discovery pages), and their owners
+    // discover the mover. Nothing without a sector mapper.
+    void RevealNearbyObjects(int32_t x, int32_t y);
+
+    // ---- Turning (MobileObjectTurning.cpp) ----
+    // A change of yaw is turned over 0.15 seconds per radian, the short way.
+    void SetRotation(const SVector3& rotation) override;
+    void UpdateTurning(float elapsedSeconds);
+    bool IsTurning() const { return m_Turning; }
+    // Turning and still more than a quarter turn away from the end yaw.
+    bool IsTurningSharply() const;
+    float GetTurnDuration() const { return m_TurnDuration; }
+    const SVector3& GetTurnEndRotation() const { return m_TurnEnd; }
+    // One frame of the owner's update of a unit: the turn, then the walk
+    // unless the unit still turns sharply. UpdateMovement's answer, 0 while
+    // waiting for the turn.
+    int UpdateMotion(float elapsedSeconds);
+
     // ---- Non-virtual operations ----
     // Plans from the object's tile to the destination. 1 with a path (the
     // own tile dropped, path pending); 0 without a mapper or a path, and the
@@ -288,6 +334,10 @@ public:
     const SVector3& GetTargetPosition() const { return m_TargetPosition; }
     void SetInterpolatedPosition(const SVector3& position) { m_InterpolatedPosition = position; }
     bool GetSnapRotation() const { return m_SnapRotation; }
+    // The curve of the step under way: sample points (ground x, y) and the
+    // curve's whole length.
+    const std::vector<SVector3>& GetStepPoints() const { return m_StepPoints; }
+    float GetStepLength() const { return m_StepLength; }
     void SetSnapRotation(bool snap) { m_SnapRotation = snap; }
     // Battle marks that battle modifiers set: the unit sits out its next
     // turn; its attacks provoke no counterattack.
@@ -297,6 +347,8 @@ public:
     bool ProvokesNoCounterattack() const { return m_ProvokesNoCounterattack; }
 
 protected:
+    // The owner's player of the world; null without a world or owner.
+    CPlayer* GetOwnerPlayer() const;
     // Interactions in list order; a non-zero answer makes the result 1 and,
     // unless the code is 3, ends the walk.
     int InteractWithList(const std::vector<CBasicGameObject*>& objects, int32_t code);
@@ -359,4 +411,15 @@ private:
     bool m_NoAnimation = false;
     bool m_HoldFlag = false;
     bool m_SnapRotation = true;
+
+    // The turn under way: from the start to the end rotation.
+    SVector3 m_TurnStart;
+    SVector3 m_TurnEnd;
+    float m_TurnElapsed = 0.0f;
+    float m_TurnDuration = 0.0f;
+    bool m_Turning = false;
+
+    // Explore's region of the object's tile: one byte a tile, filled while
+    // Explore chooses and emptied after.
+    std::vector<uint8_t> m_Region;
 };

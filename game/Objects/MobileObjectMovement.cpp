@@ -8,6 +8,7 @@
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
 #include "game/Objects/QuickMove.h"
+#include "game/Objects/SelectionCursorNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@ constexpr float MIN_STEP_LENGTH = 0.001f;
 // A tangent's length in world units: small against a tile, so a step is a
 // near-straight line that leaves along the facing and arrives along the step.
 constexpr float TANGENT_SCALE = 0.01f;
+constexpr float CLOTH_START_TANGENT = 300.0f;
+constexpr float CLOTH_END_TANGENT = 0.00001f;
 
 // (dx, dy) of direction codes 0 to 7; code 8 is no direction.
 const int32_t DIRECTION_DX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
@@ -271,12 +274,23 @@ void CMobileGameObject::SetHermitePathToTile(int32_t fromX, int32_t fromY, int32
     float t0y = 0.0f;
     float t1x = 0.0f;
     float t1y = 0.0f;
-    DirectionVector(GetFacing(), t0x, t0y);
-    DirectionVector(m_StepDirection, t1x, t1y);
-    t0x *= TANGENT_SCALE;
-    t0y *= TANGENT_SCALE;
-    t1x *= TANGENT_SCALE;
-    t1y *= TANGENT_SCALE;
+    if (IsClothMapShown()) {
+        // On the flat cloth map a step leaves straight along its direction
+        // and settles on the tile without a curl.
+        DirectionVector(m_StepDirection, t0x, t0y);
+        DirectionVector(m_StepDirection, t1x, t1y);
+        t0x *= CLOTH_START_TANGENT;
+        t0y *= CLOTH_START_TANGENT;
+        t1x *= CLOTH_END_TANGENT;
+        t1y *= CLOTH_END_TANGENT;
+    } else {
+        DirectionVector(GetFacing(), t0x, t0y);
+        DirectionVector(m_StepDirection, t1x, t1y);
+        t0x *= TANGENT_SCALE;
+        t0y *= TANGENT_SCALE;
+        t1x *= TANGENT_SCALE;
+        t1y *= TANGENT_SCALE;
+    }
 
     m_StepSegmentCount = float(segments);
     const size_t samples = size_t(segments) + 1;
@@ -311,6 +325,13 @@ void CMobileGameObject::SetHermitePathToTile(int32_t fromX, int32_t fromY, int32
 
 int CMobileGameObject::MoveAlongHermitePath(int32_t x, int32_t y, float elapsedSeconds)
 {
+    if (m_SnapRotation && m_Turning) {
+        // A snapping object does not wait for its turn: it faces the end.
+        SVector3 rotation = GetRotation();
+        rotation.y = m_TurnEnd.y;
+        CSelectableObject::SetRotation(rotation);
+        m_Turning = false;
+    }
     if (!m_StepInProgress) {
         if (SetNextStep(x, y) != 1) {
             return 1;

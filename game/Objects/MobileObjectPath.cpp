@@ -112,33 +112,3 @@ uint32_t CMobileGameObject::TileMovementStepCost(void* context, CAStarPathFinder
     }
     return uint32_t(object->GetWorldTileMovementCost(toX, toY));
 }
-
-int CMobileGameObject::ContinueToDestination()
-{
-    if (!CanMove() || IsMultiplayerClient()) {
-        return 0;
-    }
-    if (HasDestination()) {
-        if (!m_Path.empty() || PlanPath() != 0) {
-            return 1;
-        }
-        EndMovesIfAutomatic();
-        return 0;
-    }
-    if (m_MovementPaused) {
-        return 1;
-    }
-    if (!HasOrderOrMove()) {
-        // Computer players and creatures end an idle unit's turn so that the
-        // turn can end.
-        IMobileObjectWorld* world = GetMobileObjectWorld();
-        const int32_t owner = GetOwner();
-        if (world != nullptr && owner != -1 && (world->IsPlayerAI(owner) || world->IsWildCreaturesPlayer(owner))) {
-            SetMovesLeft(0);
-        }
-    }
-    // TODO: the automated orders (explore, roam, follow a route) belong here
-    // once the world's region and sector-reservation queries exist; until then
-    // an automated unit keeps only a destination it was given.
-    return HasDestination() && !m_Path.empty() ? 1 : 0;
-}

@@ -7,6 +7,7 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
+#include "game/Player/Player.h"
 
 namespace
 {
@@ -243,14 +244,9 @@ void CMobileGameObject::ApplyMoveStatus(const CObjectMoveStatus& status)
         m_MoveMode = status.GetMoveMode();
         SetOrderState(status.GetOrderState());
         if (status.GetReservedSector() != m_ReservedSector) {
-            const int32_t owner = GetOwner();
-            if (world != nullptr && owner != -1) {
-                if (m_ReservedSector != -1) {
-                    world->ReleaseExplorationSector(owner, m_ReservedSector);
-                }
-                if (status.GetReservedSector() != -1) {
-                    world->ReserveExplorationSector(owner, status.GetReservedSector());
-                }
+            if (CPlayer* player = GetOwnerPlayer()) {
+                player->ReleaseExplorationSector(m_ReservedSector);
+                player->ReserveExplorationSector(status.GetReservedSector());
             }
             m_ReservedSector = status.GetReservedSector();
         }

@@ -101,6 +101,9 @@ public:
     // object as a plain group member and cancels the object's destination.
     int AddToGroup(CBasicGameObject* object) override;
     bool IsCaravan() const override { return false; }
+    // The step, then what the unit's owner sees for the first time around
+    // the tile it arrived on (and who sees the unit).
+    int MoveToTile(int32_t x, int32_t y) override;
 
     // ---- Meetings with the map objects of a tile (UnitMapObjectMeetings.cpp) ----
     // code is the mobile object's COLLISION_ code; the answer 1 when the

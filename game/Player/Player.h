@@ -382,6 +382,19 @@ public:
     COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
     // Claims an exploration target key once; 0 when already claimed.
     int32_t ClaimExplorationTarget(int32_t key);
+    // Sectors of the world map an explorer of this player is heading for,
+    // so other explorers prefer other sectors. A sector may be reserved more
+    // than once; a release takes back one reservation. Not saved: explorers
+    // reserve again when they next choose.
+    void ReserveExplorationSector(int32_t sector);
+    void ReleaseExplorationSector(int32_t sector);
+    bool IsExplorationSectorReserved(int32_t sector) const;
+    // Map objects this player's units have come upon, by object id, each
+    // once; null and objects without an id are not recorded.
+    void AddDiscoveredObject(const CBasicGameObject* object);
+    void AddDiscoveredObjects(const std::vector<CBasicGameObject*>& objects);
+    bool HasDiscoveredObject(int32_t objectId) const;
+    uint32_t GetNumDiscoveredObjects() const { return uint32_t(m_DiscoveredObjectIds.size()); }
 
     // --- Resources ---
 
@@ -746,6 +759,8 @@ private:
     CPlayerListener* m_Listener = nullptr;   // owned by the game event centre once registered
     uint32_t m_ListenerId = 0;
     std::vector<std::string> m_FirstTimeEventsSeen;   // sorted
+    std::vector<int32_t> m_ReservedExplorationSectors;
+    std::vector<int32_t> m_DiscoveredObjectIds;   // sorted
     float m_IncomeBonus = 0.0f;
     float m_ResearchPointsBonus = 0.0f;
     float m_TributeFromOthers = 0.0f;

@@ -145,6 +145,10 @@ public:
     // default.
     virtual void SelectObjectOnMap(CBasicGameObject* /*object*/, int32_t /*flagA*/, int32_t /*flagB*/,
                                    int32_t /*flagC*/) {}
+
+    // An explorer of the local player found nothing left to explore and its
+    // directive ended: the notice list says so. Nothing by default.
+    virtual void ShowExplorationEndedNotice(CBasicGameObject* /*unit*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

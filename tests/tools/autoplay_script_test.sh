@@ -1,7 +1,6 @@
 #!/bin/bash
 # autoplay --script posts a file's timed actions when their turns start and
-# says so; the commands that are not available yet are accepted and named as
-# such; a game saved after turn 3 and continued with the same script plays
+# says so; a game saved after turn 3 and continued with the same script plays
 # the same later turns; a restart plays the game again as a fresh start
 # (its start lines and turn digests equal a new game's); a script with a line
 # that is no action stops the run.
@@ -27,7 +26,7 @@ cat >"$work/script.txt" <<'SCRIPT'
 2 cheat waive 0
 3 spawnrating GOODIEHUT
 4 cheat teleport 2 2 0 1
-4 explore
+4 explore 0
 5 cheat reveal
 SCRIPT
 
@@ -40,7 +39,7 @@ grep -q '^script: turn 2: cheat reveal posted$' "$work/full.txt" || fail "the re
 grep -q '^script: turn 2: cheat waive 0 posted$' "$work/full.txt" || fail "the waiver was not posted"
 grep -q '^script: turn 3: spawnrating GOODIEHUT posted$' "$work/full.txt" || fail "the rating was not posted"
 grep -q '^script: turn 4: cheat teleport 2 2 0 1 posted$' "$work/full.txt" || fail "the teleport was not posted"
-grep -q '^script: explore not available yet$' "$work/full.txt" || fail "explore was not named unavailable"
+grep -q '^script: turn 4: explore 0 posted$' "$work/full.txt" || fail "the explore order was not given"
 grep -q '^script: turn 2' "$work/resumed.txt" && fail "the continued game replayed the turns before its save"
 
 later_turns() {

@@ -9,10 +9,14 @@
 #include "game/Events/CheatListener.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/QuickMove.h"
+#include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/World.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
@@ -56,9 +60,39 @@ bool ParseRatingKind(const std::string& text, int32_t& kind)
     return true;
 }
 
-bool IsUnavailableCommand(const std::string& command)
+// A bound on one turn's walk: a unit spends its moves in a few updates.
+constexpr int32_t MAX_UPDATES_PER_TURN = 64;
+constexpr int64_t MAX_ROAM_RADIUS = 64;
+
+bool ParseUnitID(const std::string& text, int32_t& id)
 {
-    return command == "explore" || command == "roam" || command == "route";
+    int64_t number = 0;
+    if (!ParseToolNumber(text.c_str(), 0, INT32_MAX, number)) {
+        return false;
+    }
+    id = int32_t(number);
+    return true;
+}
+
+const char* OrderName(int32_t moveMode)
+{
+    switch (moveMode) {
+    case CMobileGameObject::MOVE_MODE_EXPLORE:
+        return "explore";
+    case CMobileGameObject::MOVE_MODE_ROAM:
+        return "roam";
+    case CMobileGameObject::MOVE_MODE_FOLLOW_ROUTE:
+        return "route";
+    default:
+        return "order";
+    }
+}
+
+bool IsInsideRoamSquare(const CMobileGameObject& unit)
+{
+    const CGridPoint centre = unit.GetRoamCentre();
+    return std::abs(unit.GetTileX() - centre.m_X) <= unit.GetRoamRadius() &&
+           std::abs(unit.GetTileY() - centre.m_Y) <= unit.GetRoamRadius();
 }
 
 // The player the action names, or the local player without one.
@@ -150,7 +184,24 @@ bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
     if (command == "restart") {
         return args == 0;
     }
-    if (IsUnavailableCommand(command)) {
+    if (command == "explore") {
+        return args == 1 && ParseUnitID(words[1], number);
+    }
+    if (command == "roam") {
+        int64_t radius = 0;
+        return args == 2 && ParseUnitID(words[1], number) &&
+               ParseToolNumber(words[2].c_str(), 0, MAX_ROAM_RADIUS, radius);
+    }
+    if (command == "route") {
+        int64_t value = 0;
+        if (args < 3 || args % 2 == 0 || !ParseUnitID(words[1], number)) {
+            return false;
+        }
+        for (size_t i = 2; i < words.size(); ++i) {
+            if (!ParseToolNumber(words[i].c_str(), 0, MAX_TILE, value)) {
+                return false;
+            }
+        }
         return true;
     }
     if (command != "cheat" || args == 0) {
@@ -181,6 +232,7 @@ bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
 
 int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
 {
+    DriveAutomatedUnits(world, turn);
     int result = 1;
     for (size_t index = m_FirstActive; index < m_Actions.size(); ++index) {
         const SAction& action = m_Actions[index];
@@ -194,10 +246,6 @@ int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
             return result != 0 ? RESTART_REQUESTED : 0;
         }
         if (action.turn != turn) {
-            continue;
-        }
-        if (IsUnavailableCommand(action.words.front())) {
-            std::printf("script: %s not available yet\n", action.words.front().c_str());
             continue;
         }
         const int posted = Post(world, action);
@@ -216,6 +264,9 @@ int CScriptRunner::Post(CWorld& world, const SAction& action)
 {
     const std::vector<std::string>& words = action.words;
     const std::string& command = words.front();
+    if (command == "explore" || command == "roam" || command == "route") {
+        return GiveOrder(world, words);
+    }
     if (command == "kill") {
         // Killing a player on request travels as the cheat that makes a
         // player lose: the cheat listener hands it to the world's kill.
@@ -252,4 +303,82 @@ int CScriptRunner::Post(CWorld& world, const SAction& action)
                                               : CEventData_CheatPlayerGeneric::COMMAND_LOSE;
     return PostCheat(CEventData_CheatPlayerGeneric::EVENT_NAME,
                      new CEventData_CheatPlayerGeneric(ActionPlayer(world, words, 2), cheatCommand));
+}
+
+int CScriptRunner::GiveOrder(CWorld& world, const std::vector<std::string>& words)
+{
+    const std::string& command = words.front();
+    int32_t id = 0;
+    ParseUnitID(words[1], id);
+    CUnit* unit = world.GetUnitByID(id);
+    if (unit == nullptr) {
+        EchoDebugMessage("ERROR: autoplay script: no unit %d for \"%s\"", int(id), command.c_str());
+        return 0;
+    }
+    int given = 1;
+    if (command == "explore") {
+        // As the explore button: the order alone; the unit chooses when it
+        // next moves.
+        unit->ClearOrder();
+        unit->SetMoveModeCode(CMobileGameObject::MOVE_MODE_EXPLORE);
+    } else if (command == "roam") {
+        unit->SetRoamArea(unit->GetTileX(), unit->GetTileY(), std::stoi(words[2]));
+    } else {
+        std::deque<CGridPoint> route{CGridPoint(unit->GetTileX(), unit->GetTileY())};
+        for (size_t i = 2; i + 1 < words.size(); i += 2) {
+            route.emplace_back(std::stoi(words[i]), std::stoi(words[i + 1]));
+        }
+        unit->SetRoute(route);
+        given = unit->GetMoveModeCode() == CMobileGameObject::MOVE_MODE_FOLLOW_ROUTE ? 1 : 0;
+    }
+    unit->Release();
+    return given;
+}
+
+void CScriptRunner::DriveAutomatedUnits(CWorld& world, int32_t turn)
+{
+    std::vector<CWorldUnit*> units;
+    {
+        CRecursiveLockGuard hold(world.UnitLock);
+        for (CWorldUnit* unit : world.Units) {
+            if (unit != nullptr && !unit->IsDestroyed() && unit->GetOwner() == world.LocalPlayerIndex &&
+                unit->GetMoveModeCode() != CMobileGameObject::MOVE_MODE_NONE) {
+                unit->AddRef();
+                units.push_back(unit);
+            }
+        }
+    }
+    // Nobody watches a headless game: every step is made at once, as with
+    // the quick-move preference.
+    const bool quickMove = IsQuickMove();
+    SetQuickMove(true);
+    for (CWorldUnit* unit : units) {
+        const int32_t mode = unit->GetMoveModeCode();
+        // The turn gives the unit its moves; it walks them off as the
+        // frames of a turn would.
+        unit->RestoreMovesLeft();
+        for (int32_t update = 0; update < MAX_UPDATES_PER_TURN; ++update) {
+            const int32_t x = unit->GetTileX();
+            const int32_t y = unit->GetTileY();
+            const int32_t moves = unit->GetMovesLeft();
+            unit->UpdateMotion(1.0f);
+            if (unit->GetTileX() == x && unit->GetTileY() == y && unit->GetMovesLeft() == moves &&
+                !unit->IsMovingAlongPath()) {
+                break;
+            }
+        }
+        if (unit->GetMoveModeCode() == CMobileGameObject::MOVE_MODE_NONE) {
+            std::printf("script: turn %d: unit %d: %s ended on (%d, %d)\n", turn, int(unit->GetObjectID()),
+                        OrderName(mode), int(unit->GetTileX()), int(unit->GetTileY()));
+        } else if (mode == CMobileGameObject::MOVE_MODE_ROAM) {
+            std::printf("script: turn %d: unit %d: roams on (%d, %d), %s its square\n", turn,
+                        int(unit->GetObjectID()), int(unit->GetTileX()), int(unit->GetTileY()),
+                        IsInsideRoamSquare(*unit) ? "inside" : "outside");
+        } else {
+            std::printf("script: turn %d: unit %d: %s on (%d, %d)\n", turn, int(unit->GetObjectID()),
+                        OrderName(mode), int(unit->GetTileX()), int(unit->GetTileY()));
+        }
+        unit->Release();
+    }
+    SetQuickMove(quickMove);
 }

@@ -17,11 +17,18 @@ class CWorld;
 //   cheat teleport X Y ID...    units by object id to tile (X, Y)
 //   spawnrating KIND [P]        raise a spawn rating: a number, or NPC,
 //                               CREATURE, QUEST, GOODIEHUT
+//   explore ID                  unit ID explores until nothing is left
+//   roam ID R                   unit ID roams the square of radius R
+//                               around its tile
+//   route ID X Y [X Y]...       unit ID follows the route through the tiles
 //   restart                     the game starts again as a fresh start
 //                               would (RestartHeadlessGame); the lines
 //                               above it belong to the first game, those
 //                               below it to the restarted one
-//   explore, roam, route        accepted; not available yet (printed so)
+//
+// The local player's units with such an order walk it at the start of each
+// turn: their moves restored, then updated until they stop; a line says
+// where each stands, and when its order ended.
 //
 // Threads: the game thread.
 class CScriptRunner
@@ -53,6 +60,9 @@ private:
 
     static bool IsActionValid(const std::vector<std::string>& words);
     static int Post(CWorld& world, const SAction& action);
+    // 0 without such a unit or for a route that gives no order.
+    static int GiveOrder(CWorld& world, const std::vector<std::string>& words);
+    static void DriveAutomatedUnits(CWorld& world, int32_t turn);
 
     std::vector<SAction> m_Actions;
     size_t m_FirstActive = 0;   // actions before it were done before a restart

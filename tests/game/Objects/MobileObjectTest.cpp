@@ -12,6 +12,8 @@
 #include "game/Map/MapSaver.h"
 #include "game/Objects/MapDataMobileWorld.h"
 #include "game/Objects/QuickMove.h"
+#include "game/Objects/SelectionCursorNode.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
 #include "../../engine/TerritoryTestSupport.h"
@@ -56,6 +58,15 @@ public:
         return float(m_Modifiers);
     }
 
+    bool HasBoatOfPlayerAtTile(int32_t x, int32_t y, int32_t player) const override
+    {
+        return player == m_BoatOwner && x == m_BoatTile.m_X && y == m_BoatTile.m_Y;
+    }
+    bool IsTileTraversableBy(int32_t, int32_t, int32_t) const override { return !m_ZoneOfControlShut; }
+
+    int32_t m_BoatOwner = -2;
+    CGridPoint m_BoatTile;
+    bool m_ZoneOfControlShut = false;
     int32_t m_AIPlayer = -2;
     int32_t m_MajorPlayer = -2;
     bool m_AtWar = false;
@@ -545,4 +556,238 @@ TEST_F(MobileObjectTest, MeetsTheObjectsOfATileInPriorityOrder)
     unit->m_Met.clear();
     EXPECT_EQ(unit->ResolveCollision(CMobileGameObject::COLLISION_ARRIVAL, 6, 1, nullptr), 0);
     EXPECT_TRUE(unit->m_Met.empty());
+}
+
+// The standing tests: terrain for the movement type, a boat of the owner's,
+// and foreign territory behind a closed zone of control.
+TEST_F(MobileObjectTest, TileEntryChecks)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t movementType;
+        int32_t x, y;
+        bool ownBoat;          // a boat of the unit's owner on the tile
+        bool zocShut;
+        int32_t checkTerritory;
+        bool enters;
+    };
+    const SCase cases[] = {
+        {"land on land", 0, 5, 5, false, false, 1, true},
+        {"land on sea", 0, 2, 2, false, false, 1, false},
+        {"land boards its boat at sea", 0, 2, 2, true, false, 1, true},
+        {"water on sea", 1, 2, 2, false, false, 1, true},
+        {"water on land", 1, 5, 5, false, false, 1, false},
+        {"water beside its own boat", 1, 2, 2, true, false, 1, false},
+        {"own territory", 0, 4, 6, false, true, 1, true},
+        {"foreign territory, zone open", 0, 5, 6, false, false, 1, true},
+        {"foreign territory, zone shut", 0, 5, 6, false, true, 1, false},
+        {"zone shut, territory not asked", 0, 5, 6, false, true, 0, true},
+        {"off the map", 0, 8, 5, false, false, 1, false},
+    };
+    ClaimTiles(*m_Mapper.GetTerritoryGrid(), PLAYER, {CGridPoint(4, 6)});
+    ClaimTiles(*m_Mapper.GetTerritoryGrid(), ENEMY, {CGridPoint(5, 6)});
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->m_BoatOwner = c.ownBoat ? PLAYER : -2;
+        m_World->m_BoatTile = CGridPoint(c.x, c.y);
+        m_World->m_ZoneOfControlShut = c.zocShut;
+        SmartPtr<CMobileGameObject> unit = MakeUnit(6, 6, 8);
+        unit->SetMovementType(c.movementType);
+        EXPECT_EQ(unit->CanEnterTile(c.x, c.y, c.checkTerritory), c.enters);
+    }
+    // Before a step a blocked tile refuses even a tile the unit could stand on.
+    SmartPtr<CMobileGameObject> unit = MakeUnit(4, 4, 8);
+    m_Map->SetTileBlocked(5, 4, 1);
+    EXPECT_EQ(unit->ResolveCollision(CMobileGameObject::COLLISION_BEFORE_STEP, 5, 4, nullptr), 1);
+    m_Map->SetTileBlocked(5, 4, 0);
+    EXPECT_EQ(unit->ResolveCollision(CMobileGameObject::COLLISION_BEFORE_STEP, 5, 4, nullptr), 0);
+}
+
+namespace
+{
+class CExploreNotices : public CRecordingPresentation
+{
+public:
+    void ShowExplorationEndedNotice(CBasicGameObject* unit) override { m_Ended.push_back(unit); }
+    std::vector<CBasicGameObject*> m_Ended;
+};
+
+// A human player at this machine: its units' sight explores the map.
+class CHumanLocalPlayerQueries : public CLocalPlayerQueries
+{
+public:
+    bool IsHumanPlayer(int32_t player) const override { return player == PLAYER; }
+};
+
+// Turns of restored moves and one update each, until the test says stop.
+template <typename Stop>
+int32_t PlayTurns(CMobileGameObject& unit, int32_t maxTurns, Stop stop)
+{
+    for (int32_t turn = 1; turn <= maxTurns; ++turn) {
+        unit.RestoreMovesLeft();
+        unit.UpdateMovement(0.05f);
+        if (stop()) {
+            return turn;
+        }
+    }
+    return 0;
+}
+} // namespace
+
+// An explorer heads for unexplored land until every tile it can reach is
+// explored; then the order ends, once, with the local player's notice. The
+// sea it cannot reach does not keep it going.
+TEST_F(MobileObjectTest, ExploreEndsWhenNothingIsLeft)
+{
+    CHumanLocalPlayerQueries local;
+    SetGameObjectPlayerQueries(&local);
+    CExploreNotices notices;
+    SetGamePresentation(&notices);
+    SmartPtr<CMobileGameObject> unit = MakeUnit(0, 0, 3 * CMobileGameObject::PLAIN_TILE_COST);
+    unit->SetSightRadius(1);
+    unit->SetTilePosition(0, 0, 0.0f, 0.0f, true);
+    unit->SetMoveModeCode(CMobileGameObject::MOVE_MODE_EXPLORE);
+
+    const int32_t turns = PlayTurns(*unit, 60, [&] { return unit->GetMoveModeCode() == CMobileGameObject::MOVE_MODE_NONE; });
+    EXPECT_GT(turns, 1);
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 8; ++x) {
+            EXPECT_TRUE(m_Mapper.IsTileExploredByPlayer(x, y, PLAYER)) << x << ", " << y;
+        }
+    }
+    EXPECT_FALSE(unit->HasDestination());
+    EXPECT_EQ(unit->GetReservedSector(), -1);
+    EXPECT_EQ(notices.m_Ended, (std::vector<CBasicGameObject*>{unit.Get()}));
+    // Without an order nothing more happens.
+    unit->RestoreMovesLeft();
+    EXPECT_EQ(unit->UpdateMovement(0.05f), 0);
+    EXPECT_EQ(notices.m_Ended.size(), 1u);
+    SetGamePresentation(nullptr);
+}
+
+// A roamer inside its square never leaves it; one placed outside walks in.
+TEST_F(MobileObjectTest, RoamStaysInsideItsSquare)
+{
+    SmartPtr<CMobileGameObject> unit = MakeUnit(5, 5, 2 * CMobileGameObject::PLAIN_TILE_COST);
+    unit->SetRoamArea(5, 5, 1);
+    EXPECT_EQ(unit->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_ROAM);
+    std::set<std::pair<int32_t, int32_t>> visited;
+    for (int32_t turn = 0; turn < 30; ++turn) {
+        unit->RestoreMovesLeft();
+        unit->UpdateMovement(0.05f);
+        EXPECT_LE(std::abs(unit->GetTileX() - 5), 1);
+        EXPECT_LE(std::abs(unit->GetTileY() - 5), 1);
+        visited.insert({unit->GetTileX(), unit->GetTileY()});
+    }
+    EXPECT_GT(visited.size(), 2u);
+    EXPECT_EQ(unit->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_ROAM);
+
+    SmartPtr<CMobileGameObject> outside = MakeUnit(0, 7, 2 * CMobileGameObject::PLAIN_TILE_COST);
+    outside->SetRoamArea(6, 1, 1);
+    ASSERT_TRUE(outside->HasDestination());
+    EXPECT_LE(std::abs(outside->GetDestination().m_X - 6), 1);
+    EXPECT_LE(std::abs(outside->GetDestination().m_Y - 1), 1);
+    PlayTurns(*outside, 10, [&] { return std::abs(outside->GetTileX() - 6) <= 1 && std::abs(outside->GetTileY() - 1) <= 1; });
+    EXPECT_LE(std::abs(outside->GetTileX() - 6), 1);
+    EXPECT_LE(std::abs(outside->GetTileY() - 1), 1);
+}
+
+// A route is walked tile by tile of the route to its end, where the order
+// ends; an empty route leaves no order.
+TEST_F(MobileObjectTest, FollowsARouteToItsEnd)
+{
+    SmartPtr<CMobileGameObject> unit = MakeUnit(0, 0, 2 * CMobileGameObject::PLAIN_TILE_COST);
+    unit->SetRoute({CGridPoint(0, 0), CGridPoint(4, 0), CGridPoint(4, 5), CGridPoint(7, 7)});
+    EXPECT_EQ(unit->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_FOLLOW_ROUTE);
+    const int32_t turns = PlayTurns(*unit, 20, [&] { return unit->GetMoveModeCode() == CMobileGameObject::MOVE_MODE_NONE; });
+    EXPECT_GT(turns, 3);
+    ExpectOnTile(*unit, 7, 7);
+    EXPECT_FALSE(unit->HasDestination());
+
+    unit->SetRoute({});
+    EXPECT_EQ(unit->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_NONE);
+}
+
+// One step's curve between two tile centres 100 units apart: near straight
+// along the facing, and on the cloth map a wide swing out along the step
+// (P(1/2) = (P0 + P1) / 2 + (T0 - T1) / 8 with T0 = 300 along the step).
+TEST_F(MobileObjectTest, StepCurveFollowsTheTangents)
+{
+    SmartPtr<CMobileGameObject> unit = MakeUnit(1, 1, 8);
+    unit->SetFacing(6);   // east, the direction of the step
+    unit->SetHermitePathToTile(1, 1, 2, 1, 0, CMobileGameObject::STEP_SEGMENTS);
+    ASSERT_EQ(unit->GetStepPoints().size(), 21u);
+    EXPECT_NEAR(unit->GetStepLength(), 100.0f, 0.01f);
+    EXPECT_NEAR(unit->GetStepPoints()[10].x, 200.0f, 0.01f);
+    EXPECT_NEAR(unit->GetStepPoints()[10].y, 150.0f, 0.01f);
+
+    SetClothMapShownQuery([] { return true; });
+    unit->SetFacing(0);   // the facing does not count on the cloth map
+    unit->SetHermitePathToTile(1, 1, 2, 1, 0, CMobileGameObject::STEP_SEGMENTS);
+    SetClothMapShownQuery(nullptr);
+    EXPECT_NEAR(unit->GetStepPoints()[10].x, 237.5f, 0.01f);
+    EXPECT_NEAR(unit->GetStepPoints()[10].y, 150.0f, 0.01f);
+    EXPECT_NEAR(unit->GetStepPoints()[20].x, 250.0f, 0.01f);
+}
+
+// Turns go the short way at 0.15 s a radian: 7 pi / 4 to 0 is a quarter of
+// a half turn, about 0.118 s; the walk waits while a turn is sharp.
+TEST_F(MobileObjectTest, TurnsTheShortWayAndWaitsOnSharpTurns)
+{
+    constexpr float PI_F = 3.14159265f;
+    SmartPtr<CMobileGameObject> unit = MakeUnit(1, 1, 8);
+    unit->CSelectableObject::SetRotation(SVector3{0.0f, 7.0f * PI_F / 4.0f, 0.0f});
+    unit->SetRotation(SVector3{0.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(unit->IsTurning());
+    EXPECT_NEAR(unit->GetTurnDuration(), 0.15f * PI_F / 4.0f, 0.0001f);
+    EXPECT_FALSE(unit->IsTurningSharply());
+    unit->UpdateTurning(0.059f);
+    EXPECT_NEAR(unit->GetRotation().y, -PI_F / 8.0f, 0.01f);
+    unit->UpdateTurning(1.0f);
+    EXPECT_FALSE(unit->IsTurning());
+    EXPECT_FLOAT_EQ(unit->GetRotation().y, 0.0f);
+
+    // A half turn: the unit does not walk until it faces within a quarter turn.
+    ASSERT_EQ(unit->SetDestinationTile(3, 1), 1);
+    unit->SetRotation(SVector3{0.0f, PI_F, 0.0f});
+    EXPECT_TRUE(unit->IsTurningSharply());
+    EXPECT_EQ(unit->UpdateMotion(0.05f), 0);
+    ExpectOnTile(*unit, 1, 1);
+    unit->SetSnapRotation(false);
+    EXPECT_EQ(unit->UpdateMotion(0.3f), 1);
+    EXPECT_FALSE(unit->IsTurningSharply());
+}
+
+// A mover sees what is within its sight once; the owner of a unit that sees
+// the mover learns of it in turn; a sector with nothing left is skipped.
+TEST_F(MobileObjectTest, FirstSightingIsRecordedOnce)
+{
+    SmartPtr<CBasicGameObject> hut(new CBasicGameObject());
+    hut->SetKind(9);
+    hut->SetSectorMapper(&m_Mapper);
+    hut->SetTilePosition(6, 5, 0.0f, 0.0f, false);
+    SmartPtr<CBasicGameObject> farHut(new CBasicGameObject());
+    farHut->SetKind(9);
+    farHut->SetSectorMapper(&m_Mapper);
+    farHut->SetTilePosition(0, 7, 0.0f, 0.0f, false);
+    SmartPtr<CMobileGameObject> enemy = MakeUnit(7, 5, 8, ENEMY);
+    enemy->SetSightRadius(2);
+    SmartPtr<CMobileGameObject> unit = MakeUnit(5, 5, 8);
+    unit->SetSightRadius(2);
+
+    unit->RevealNearbyObjects(5, 5);
+    EXPECT_TRUE(hut->IsKnownByPlayer(PLAYER));
+    EXPECT_TRUE(enemy->IsKnownByPlayer(PLAYER));
+    EXPECT_TRUE(unit->IsKnownByPlayer(ENEMY));
+    EXPECT_FALSE(farHut->IsKnownByPlayer(PLAYER));
+    // The far hut is left to find in the map's one sector.
+    EXPECT_TRUE(m_Mapper.HasUndiscoveredObjects(hut->GetSectorIndex(), PLAYER));
+    const std::set<int32_t> knownBy = hut->GetKnownByPlayers();
+    unit->RevealNearbyObjects(5, 5);
+    EXPECT_EQ(hut->GetKnownByPlayers(), knownBy);
+    unit->SetTilePosition(1, 6, 0.0f, 0.0f, false);
+    unit->RevealNearbyObjects(1, 6);
+    EXPECT_TRUE(farHut->IsKnownByPlayer(PLAYER));
+    EXPECT_FALSE(m_Mapper.HasUndiscoveredObjects(hut->GetSectorIndex(), PLAYER));
 }
