@@ -91,6 +91,7 @@ protected:
     CUnit* Recruit(int32_t owner, int32_t id, int32_t x, int32_t y)
     {
         auto* unit = new CUnit(nullptr, nullptr, nullptr);
+        unit->SetKeepAlive(0);   // its holders' releases free it
         unit->SetObjectID(id);
         unit->SetOwner(owner);
         unit->SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);

@@ -113,6 +113,8 @@ protected:
     CUnit* Place(int32_t id, int32_t x, int32_t y, int32_t owner = 0)
     {
         auto* unit = new CUnit(nullptr, nullptr, nullptr);
+        // The world's list and the mapper hold it; it goes with their release.
+        unit->SetKeepAlive(0);
         unit->SetObjectID(id);
         unit->SetOwner(owner);
         unit->SetSectorMapper(m_Mapper);
