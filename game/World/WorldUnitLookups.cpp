@@ -206,8 +206,8 @@ void CWorld::DestroyGroupMembers(CUnit* group)
     }
     std::vector<CBasicGameObject*> members;
     for (uint32_t i = 0; i < group->GetGroupedObjectCount(); ++i) {
+        // The group hands each member out with a reference for the caller.
         if (CBasicGameObject* member = group->GetGroupedObject(i)) {
-            member->AddRef();
             members.push_back(member);
         }
     }
@@ -241,9 +241,13 @@ void CWorld::DisperseUnitsAtTile(int32_t x, int32_t y, int32_t radius)
         if (unit != nullptr && record != nullptr) {
             for (uint32_t i = 0; i < unit->GetGroupedObjectCount(); ++i) {
                 CBasicGameObject* member = unit->GetGroupedObject(i);
-                if (member != nullptr && FindDispersalTile(*this, *mapper, x, y, radius, targetX, targetY)) {
+                if (member == nullptr) {
+                    continue;
+                }
+                if (FindDispersalTile(*this, *mapper, x, y, radius, targetX, targetY)) {
                     record->AddUnit(member->GetObjectID(), targetX, targetY);
                 }
+                member->Release();
             }
             if (FindDispersalTile(*this, *mapper, x, y, radius, targetX, targetY)) {
                 record->AddUnit(unit->GetObjectID(), targetX, targetY);

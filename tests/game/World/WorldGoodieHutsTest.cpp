@@ -251,7 +251,10 @@ TEST_F(WorldGoodieHutsTest, CheckingASavedDungeonWithEncountersLeftLogsNothing)
     SmartPtr<CDungeon> dungeon;
     dungeon.Attach(m_World->CreateDungeon(nullptr, 2, 2, deep.Get(), 0));
     ASSERT_TRUE(dungeon);
-    ASSERT_GT(dungeon->GetRoom(0)->GetEncounterCount(), 0) << "the room must have encounters left";
+    SmartPtr<CDungeonRoom> room;
+    room.Attach(dungeon->GetRoom(0));
+    ASSERT_TRUE(room);
+    ASSERT_GT(room->GetEncounterCount(), 0) << "the room must have encounters left";
     const std::vector<uint8_t> bytes = SaveSections();
 
     // The check pass reads the rooms through scratch rooms, which drew no

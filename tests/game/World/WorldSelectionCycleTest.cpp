@@ -64,12 +64,12 @@ TEST_F(WorldSelectionCycleTest, UnitsCycleInListOrderAndWrap)
     AddUnit(4, LOCAL)->SetRegistered(false);
     AddUnit(9, LOCAL);
     AddUnit(3, LOCAL);
+    // The world's list holds the unit, the unit its city: both go with the world.
     auto* stationed = new CUnit(nullptr, nullptr, nullptr);
+    stationed->SetKeepAlive(0);
     stationed->SetObjectID(11);
     stationed->SetOwner(LOCAL);
-    CCity* city = new CCity(1);
-    stationed->SetCity(city);
-    city->Release();
+    stationed->SetCity(new CCity(1));
     m_World->AddUnit(stationed);
 
     const struct
