@@ -1,5 +1,6 @@
 #include "game/Shell/GameStart.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SaveArchive.h"
@@ -135,6 +136,20 @@ void QueueFirstTurnMessage(const CWorld& world)
         GetGameStartScreens().QueuePopup(POPUP_FIRST_TURN_MESSAGE);
     }
 }
+// Step 10: the local player's units take the sight radius their stats give
+// now, so its first look at the map is what its units see.
+void RefreshLocalPlayerUnits(const CWorld& world)
+{
+    const CPlayer* local = world.GetLocalPlayer();
+    if (local == nullptr) {
+        return;
+    }
+    local->ForEachUnit([](CBasicGameObject* unit) {
+        if (unit->IsRegistered() && !unit->IsDestroyed()) {
+            unit->RefreshSightRadius();
+        }
+    });
+}
 } // namespace
 
 int StartNewGame()
@@ -210,10 +225,11 @@ int StartNewGame()
         // The world's reader leaves the flag alone: the game is complete here.
         SetGameLoaded(1);
     }
-    // The world's post-set-up update, the campaign's carried-over data and
-    // the local player's unit refresh come with their subsystems.
+    world->UpdateAfterSetUp();
+    // The campaign's carried-over data comes with campaigns.
     screens.AdvanceLoadingScreen(1);
     QueueFirstTurnMessage(*world);
+    RefreshLocalPlayerUnits(*world);
     screens.AdvanceLoadingScreen(1);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ class CImprovement;
 class CGoodieHut;
 class CGoodieHutType;
 class CMapData;
+class CMapObjectPlacementDef;
 class CMapSettings;
 class CMobileGameObject;
 class CMountain;
@@ -51,6 +53,7 @@ class CWildlandsInstance;
 class CWildlandsType;
 class CWorldProp;
 class CThread;
+class CWorldUnitMeetsCriteria;
 class EventSem;
 class ITacticalBattle;
 struct SModifierResult;
@@ -1427,6 +1430,53 @@ public:
     // The screen drops its entries of the category about the tile (a tile
     // of the world map, while a game is loaded).
     void RemoveTileReports(int32_t x, int32_t y, int32_t category);
+    // Terrain type ids below are positions in the terrain type list.
+    // Clears the tile's block value (needs the world map).
+    void ClearTileBlockValue(int32_t x, int32_t y);
+    // Codes 0 to 2; the grid refuses another code and refreshes the tile's
+    // tint and graphics for an accepted one.
+    void SetTileEnvironmentCode(int32_t x, int32_t y, int32_t code);
+    // With a reference for the caller; null by default.
+    CTerrainType* GetTileTerrainType(int32_t x, int32_t y) const;
+    CTerrainType* GetMapTileTerrainType(int32_t x, int32_t y) const;
+    // The type kept under the tile's feature terrain; -1 when the tile
+    // keeps none, 0 without a world map.
+    int32_t GetTileUnderlyingTerrainTypeID(int32_t x, int32_t y) const;
+    // The definition's terrain rule for the tile's terrain type; false
+    // without a definition or a world map.
+    bool IsTileTerrainAllowed(const CMapObjectPlacementDef* placement, int32_t x, int32_t y) const;
+    // The cloth-map shape class the grid works out from the categories
+    // around the tile; 8 by default.
+    int32_t GetTileEdgeClass(int32_t x, int32_t y) const;
+    // Whether a tile meeting at the grid vertex under the world position
+    // (x, z on the ground) is a cliff (5), a beach (4) or a chasm or its
+    // edge (8, 9); false off the grid.
+    bool IsPositionOnTerrainCategoryFive(float worldX, float worldZ) const;
+    bool IsPositionOnTerrainCategoryFour(float worldX, float worldZ) const;
+    bool IsPositionOnTerrainCategoryEightOrNine(float worldX, float worldZ) const;
+    // The tile's change mark in the grid (1 when its graphics are to be
+    // rebuilt); 0 by default.
+    int32_t GetTileChangeByte(int32_t x, int32_t y) const;
+    // The world map without a reference; null without one.
+    CMapData* PeekMapData() const { return MapData; }
+    // Of the tactical map: the type with a reference (null off the map),
+    // and the height at a ground position (0 without the map).
+    CTerrainType* GetTacticalTileTerrainType(int32_t x, int32_t y) const;
+    float GetTacticalTerrainHeight(float worldX, float worldZ) const;
+    // True without a visibility grid; false when visibleCounts is set and
+    // the local player sees the tile, or when it has explored the tile.
+    bool IsTileUnexploredByLocalPlayer(int32_t x, int32_t y, bool visibleCounts) const;
+    // The owners of every cell of the inclusive rectangle, when both
+    // corners lie on the world map and the world has territory.
+    void CollectTileOwnersInRect(std::set<int32_t>& owners, int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    // Every registered, live object on the world map rebuilds its look
+    // (after a change of the graphics options).
+    void MarkAllObjectsForGraphicUpdate();
+    // Gives the tile the terrain type at that list position; while the
+    // game runs a change to or from mountains (category 2) sets
+    // TerrainChanged. The grid's answer (1 changed); 0 without a world map
+    // or such a type.
+    int32_t SetTileTerrainType(int32_t x, int32_t y, int32_t terrainTypeId);
 
     // ---- Unit lookups (WorldUnitLookups.cpp) ----
     // GetUnitByID and CollectUnitsAtTile stand with the modifier dispatch.
@@ -1464,6 +1514,20 @@ public:
     // The player's capital's tile, else its sovereign's, else its start
     // tile. 0 when none is known.
     int32_t GetPlayerHomeTile(const CPlayer& player, int32_t& x, int32_t& y) const;
+    // Appends every unit of Units that the criterion's switches offer and
+    // its Test passes, with a reference each, in list order (under
+    // UnitLock). 1 when the call appended a unit; 0 otherwise and for a
+    // null criterion (units the list held before do not count).
+    int32_t CollectUnitsMatching(std::vector<CUnit*>& out, const CWorldUnitMeetsCriteria* criterion) const;
+    // CollectUnitsMatching with CUnitIsThreatToPlayer for the player, only
+    // shown units and no destroyed ones.
+    int32_t FindThreatsToPlayer(std::vector<CUnit*>& out, int32_t playerIndex) const;
+    // The world's update once a game is built or restored (WorldSetUpUpdate.cpp),
+    // run once by StartNewGame: every registered, live unit of the world map
+    // puts its sight source on its tile, then the objects of the whole world
+    // map take their hidden flags for the local player. Logs "World set-up
+    // update: %d units". Nothing without the world's sector mapper.
+    void UpdateAfterSetUp();
     // ---- Map-start placements, random placement and spawn ratings (WorldMapStart.cpp, WorldRandomPlacement.cpp,
     // WorldSpawnRatings.cpp) ----
     // Also WorldMapStartCreatures.cpp, WorldPlacementQuotas.cpp, WorldResourcePlacement.cpp,

@@ -18,6 +18,7 @@
 #include "game/Objects/RallyPoint.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/World/World.h"
 #include "game/World/WorldMapImage.h"
 #include "game/World/WorldUnitWorld.h"
@@ -110,7 +111,7 @@ public:
     {
         return IsMapTile(m_World, x, y) && m_World.MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
     }
-    int32_t GetTileClass(int32_t x, int32_t y) const override { return m_Fallback.GetTileClass(x, y); }
+    int32_t GetTileClass(int32_t x, int32_t y) const override { return m_World.GetTileEdgeClass(x, y); }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_Fallback.HasTileTerrainVariant(x, y); }
     bool IsTileOpenToMovement(int32_t x, int32_t y, int32_t movementType) const override
     {
@@ -118,7 +119,7 @@ public:
     }
     float GetMapHeightAtPosition(float x, float y, int32_t mapLayer) const override
     {
-        return m_Fallback.GetMapHeightAtPosition(x, y, mapLayer);
+        return ::GetMapHeightAtPosition(x, y, mapLayer);
     }
     const char* GetTerrainTypeName(int32_t terrainTypeId) const override
     {

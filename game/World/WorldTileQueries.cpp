@@ -1,7 +1,16 @@
 #include "game/World/World.h"
 
+#include "engine/ObjectVisitFunctors.h"
+#include "engine/SectorMapper.h"
+#include "engine/TerritoryGrid.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Defs/MapObjectPlacementDef.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Game/ReportItem.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Shell/IGamePresentation.h"
 
@@ -14,6 +23,8 @@ namespace
 constexpr const char* TILE_REPORT_PICTURE = "Gfx\\Icons\\Event_Important.png";
 constexpr float NO_SPAWN_DISTANCE = 99999.99f;
 constexpr int32_t TERRAIN_CATEGORY_ONE = 1;
+constexpr int32_t TILE_EDGE_CLASS_NONE = 8;
+constexpr int32_t UNDERLYING_TERRAIN_NO_MAP = 0;
 
 bool IsGridTile(const CMapData* map, int32_t x, int32_t y)
 {
@@ -232,4 +243,134 @@ void CWorld::RemoveTileReports(int32_t x, int32_t y, int32_t category)
         return;
     }
     GetGamePresentation().RemoveTileReports(x, y, category);
+}
+
+void CWorld::ClearTileBlockValue(int32_t x, int32_t y)
+{
+    if (IsGridTile(MapData, x, y)) {
+        MapData->SetTileBlocked(uint32_t(x), uint32_t(y), 0);
+    }
+}
+
+void CWorld::SetTileEnvironmentCode(int32_t x, int32_t y, int32_t code)
+{
+    if (IsGridTile(MapData, x, y)) {
+        MapData->SetTileEnvironment(uint32_t(x), uint32_t(y), code);
+    }
+}
+
+CTerrainType* CWorld::GetTileTerrainType(int32_t x, int32_t y) const
+{
+    return IsGridTile(MapData, x, y) ? MapData->GetTileTerrainType(uint32_t(x), uint32_t(y)) : nullptr;
+}
+
+CTerrainType* CWorld::GetMapTileTerrainType(int32_t x, int32_t y) const
+{
+    return GetTileTerrainType(x, y);
+}
+
+int32_t CWorld::GetTileUnderlyingTerrainTypeID(int32_t x, int32_t y) const
+{
+    if (MapData == nullptr) {
+        return UNDERLYING_TERRAIN_NO_MAP;
+    }
+    return IsGridTile(MapData, x, y) ? MapData->GetTileTerrainSubTypeIndex(uint32_t(x), uint32_t(y)) : -1;
+}
+
+bool CWorld::IsTileTerrainAllowed(const CMapObjectPlacementDef* placement, int32_t x, int32_t y) const
+{
+    return placement != nullptr && IsGridTile(MapData, x, y) &&
+           placement->IsTerrainAllowed(MapData->GetTileTerrainTypeIndex(uint32_t(x), uint32_t(y)));
+}
+
+int32_t CWorld::GetTileEdgeClass(int32_t x, int32_t y) const
+{
+    return IsGridTile(MapData, x, y) ? MapData->GetTileEdgeShape(uint32_t(x), uint32_t(y)) : TILE_EDGE_CLASS_NONE;
+}
+
+bool CWorld::IsPositionOnTerrainCategoryFive(float worldX, float worldZ) const
+{
+    return MapData != nullptr && MapData->IsPositionOnCliff(worldX, worldZ) != 0;
+}
+
+bool CWorld::IsPositionOnTerrainCategoryFour(float worldX, float worldZ) const
+{
+    return MapData != nullptr && MapData->IsPositionOnBeach(worldX, worldZ) != 0;
+}
+
+bool CWorld::IsPositionOnTerrainCategoryEightOrNine(float worldX, float worldZ) const
+{
+    return MapData != nullptr && MapData->IsPositionOnChasm(worldX, worldZ) != 0;
+}
+
+int32_t CWorld::GetTileChangeByte(int32_t x, int32_t y) const
+{
+    return IsGridTile(MapData, x, y) ? MapData->IsTileChanged(uint32_t(x), uint32_t(y)) : 0;
+}
+
+CTerrainType* CWorld::GetTacticalTileTerrainType(int32_t x, int32_t y) const
+{
+    return IsGridTile(TacticalMapData, x, y) ? TacticalMapData->GetTileTerrainType(uint32_t(x), uint32_t(y))
+                                             : nullptr;
+}
+
+float CWorld::GetTacticalTerrainHeight(float worldX, float worldZ) const
+{
+    return TacticalMapData != nullptr ? TacticalMapData->GetTerrainHeightAt(worldX, worldZ, 0) : 0.0f;
+}
+
+bool CWorld::IsTileUnexploredByLocalPlayer(int32_t x, int32_t y, bool visibleCounts) const
+{
+    const CSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr || mapper->GetVisibilityGrid() == nullptr) {
+        return true;
+    }
+    if (visibleCounts && IsVisibleToLocalPlayer(x, y)) {
+        return false;
+    }
+    return !IsExploredByLocalPlayer(x, y);
+}
+
+void CWorld::CollectTileOwnersInRect(std::set<int32_t>& owners, int32_t x1, int32_t y1, int32_t x2,
+                                     int32_t y2) const
+{
+    const CSectorMapper* mapper = GetWorldSectorMapper();
+    if (!IsGridTile(MapData, x1, y1) || !IsGridTile(MapData, x2, y2) || mapper == nullptr ||
+        mapper->GetTerritoryGrid() == nullptr) {
+        return;
+    }
+    mapper->GetTerritoryGrid()->CollectOwnersInRect(owners, x1, y1, x2, y2);
+}
+
+void CWorld::MarkAllObjectsForGraphicUpdate()
+{
+    CSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr || MapData == nullptr || MapData->GetWidth() == 0 || MapData->GetHeight() == 0) {
+        return;
+    }
+    CSetNeedToModifyGfxFunctor refresh;
+    mapper->ForEachObjectInRect(0, 0, int32_t(MapData->GetWidth()) - 1, int32_t(MapData->GetHeight()) - 1,
+                                &refresh);
+}
+
+int32_t CWorld::SetTileTerrainType(int32_t x, int32_t y, int32_t terrainTypeId)
+{
+    if (!IsGridTile(MapData, x, y)) {
+        return 0;
+    }
+    CTerrainType* type = GetTerrainTypeByIndex(terrainTypeId);
+    if (type == nullptr) {
+        return 0;
+    }
+    // The mountains are graphics of their own, rebuilt when a tile becomes
+    // or stops being one; the new type is judged by its category, as the
+    // old one is.
+    const int32_t oldCategory = MapData->GetTileTerrainCategory(x, y);
+    if (IsGameRunning != 0 &&
+        (oldCategory == TERRAIN_CATEGORY_MOUNTAIN || type->GetCategory() == TERRAIN_CATEGORY_MOUNTAIN)) {
+        TerrainChanged = 1;
+    }
+    const int32_t changed = MapData->ApplyTerrainTypeToTile(uint32_t(x), uint32_t(y), type, 0, nullptr);
+    type->Release();
+    return changed;
 }

@@ -25,6 +25,7 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
+#include "game/World/UnitIsThreatToPlayerCriteria.h"
 #include "platform/os/CrtRandom.h"
 
 #include <cstdlib>
@@ -352,4 +353,30 @@ const char* CWorld::GetDirectionTextToPlayer(const CPlayer* player, const CPlaye
     int32_t y = -1;
     GetPlayerHomeTile(*other, x, y);
     return GetDirectionTextToTile(player, x, y);
+}
+
+int32_t CWorld::CollectUnitsMatching(std::vector<CUnit*>& out, const CWorldUnitMeetsCriteria* criterion) const
+{
+    if (criterion == nullptr) {
+        return 0;
+    }
+    // The answer says whether this search found a unit: units the caller's
+    // list held before would otherwise report a threat that is not there.
+    const size_t before = out.size();
+    CRecursiveLockGuard hold(UnitLock);
+    for (CWorldUnit* object : Units) {
+        CUnit* unit = dynamic_cast<CUnit*>(object);
+        if (unit == nullptr || !criterion->IsOffered(*unit) || criterion->Test(unit) == 0) {
+            continue;
+        }
+        unit->AddRef();
+        out.push_back(unit);
+    }
+    return out.size() > before ? 1 : 0;
+}
+
+int32_t CWorld::FindThreatsToPlayer(std::vector<CUnit*>& out, int32_t playerIndex) const
+{
+    const CUnitIsThreatToPlayer threat(playerIndex, 1, 1);
+    return CollectUnitsMatching(out, &threat);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/TerritoryGrid.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/City/City.h"
@@ -18,6 +19,16 @@
 
 namespace
 {
+int32_t CountThreats(const CWorld& world, int32_t playerIndex)
+{
+    std::vector<CUnit*> threats;
+    world.FindThreatsToPlayer(threats, playerIndex);
+    for (CUnit* unit : threats) {
+        unit->Release();
+    }
+    return int32_t(threats.size());
+}
+
 // FNV-1a over 32-bit words, in little-endian byte order.
 class CDigest
 {
@@ -118,6 +129,7 @@ STurnReport MakeTurnReport(const CWorld& world)
     }
     for (size_t index = 0; index < slots; ++index) {
         report.tilesOwned.push_back(world.Players[index] != nullptr ? world.CountTerritoryTiles(int32_t(index)) : 0);
+        report.threats.push_back(world.Players[index] != nullptr ? CountThreats(world, int32_t(index)) : 0);
     }
     if (const COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
         const CTerritoryGrid* territory = mapper->GetTerritoryGrid();
@@ -146,6 +158,13 @@ std::string FormatTurnLine(const STurnReport& report, uint32_t milliseconds)
         line += (index == 0 ? "" : "/") + std::to_string(report.tilesOwned[index]);
     }
     if (report.tilesOwned.empty()) {
+        line += "-";
+    }
+    line += ", threats ";
+    for (size_t index = 0; index < report.threats.size(); ++index) {
+        line += (index == 0 ? "" : "/") + std::to_string(report.threats[index]);
+    }
+    if (report.threats.empty()) {
         line += "-";
     }
     char state[32];

@@ -19,10 +19,13 @@ struct STurnReport
     // World-map tiles owned, one entry per player slot in index order up to
     // the last slot in use.
     std::vector<int32_t> tilesOwned;
+    // Enemy units each player sees inside its territory, the same slots.
+    std::vector<int32_t> threats;
     uint32_t digest = 0;
 };
 
 STurnReport MakeTurnReport(const CWorld& world);
 
-// "turn 4: 12 ms, players 3, cities 3, units 6, tiles 25/0/9, state 1a2b3c4d".
+// "turn 4: 12 ms, players 3, cities 3, units 6, tiles 25/0/9, threats 0/1/0,
+// state 1a2b3c4d".
 std::string FormatTurnLine(const STurnReport& report, uint32_t milliseconds);

@@ -1,11 +1,17 @@
 #include "WorldTestSupport.h"
+#include "tests/game/Objects/ObjectsTestWorld.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include "engine/Core/EventCenter.h"
 #include "engine/Core/EventListener.h"
 #include "engine/Core/Event.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
+#include "engine/TerritoryGrid.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Defs/MapObjectPlacementDef.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Events/GameEventCenter.h"
@@ -18,11 +24,13 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/World/WorldUnitMeetsCriteria.h"
 #include "platform/os/CrtRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -318,4 +326,154 @@ TEST_F(WorldUnitLookupsTest, TileReportIsPostedWithOrWithoutAMapTile)
     m_World->RemoveTileReports(-5, -5, 1);
     m_World->RemoveTileReports(2, 3, 1);
     EXPECT_EQ(presentation.m_Presentation.Count("RemoveTileReports"), 1u);
+}
+
+TEST_F(WorldUnitLookupsTest, TheWorldMapsTileQueriesAnswerTheirDefaults)
+{
+    auto* placement = new CMapObjectPlacementDef();
+    placement->AddRef();
+    // Off the map, and then with no world map at all: the same defaults,
+    // except the underlying terrain (-1 off the grid, 0 without a map).
+    for (bool withMap : {true, false}) {
+        CMapData* map = m_World->MapData;
+        if (!withMap) {
+            m_World->MapData = nullptr;
+        }
+        const int32_t x = withMap ? LOOKUP_MAP_TILES : 2;
+        const int32_t y = withMap ? -1 : 2;
+        SCOPED_TRACE(withMap ? "off the map" : "no world map");
+        EXPECT_EQ(m_World->GetTileTerrainType(x, y), nullptr);
+        EXPECT_EQ(m_World->GetMapTileTerrainType(x, y), nullptr);
+        EXPECT_EQ(m_World->GetTileUnderlyingTerrainTypeID(x, y), withMap ? -1 : 0);
+        EXPECT_FALSE(m_World->IsTileTerrainAllowed(placement, x, y));
+        EXPECT_EQ(m_World->GetTileEdgeClass(x, y), 8);
+        EXPECT_FALSE(m_World->IsPositionOnTerrainCategoryFive(-50.0f, 250.0f));
+        EXPECT_FALSE(m_World->IsPositionOnTerrainCategoryFour(-50.0f, 250.0f));
+        EXPECT_FALSE(m_World->IsPositionOnTerrainCategoryEightOrNine(-50.0f, 250.0f));
+        EXPECT_EQ(m_World->GetTileChangeByte(x, y), 0);
+        EXPECT_EQ(m_World->GetTacticalTileTerrainType(2, 2), nullptr) << "no tactical map";
+        EXPECT_FLOAT_EQ(m_World->GetTacticalTerrainHeight(250.0f, 250.0f), 0.0f);
+        EXPECT_EQ(m_World->SetTileTerrainType(x, y, 0), 0);
+        std::set<int32_t> owners;
+        m_World->CollectTileOwnersInRect(owners, 0, 0, x, y);
+        EXPECT_TRUE(owners.empty());
+        m_World->ClearTileBlockValue(x, y);
+        m_World->SetTileEnvironmentCode(x, y, 1);
+        m_World->MarkAllObjectsForGraphicUpdate();
+        m_World->MapData = map;
+    }
+    EXPECT_EQ(m_World->PeekMapData(), m_World->MapData);
+
+    // On the map: the tile's own answers.
+    SmartPtr<CTerrainType> type;
+    type.Attach(m_World->GetTileTerrainType(3, 3));
+    EXPECT_EQ(type.Get(), m_Land);
+    EXPECT_EQ(m_World->GetTileUnderlyingTerrainTypeID(3, 3), -1) << "plain land keeps nothing under it";
+    EXPECT_NE(m_World->GetTileEdgeClass(3, 3), 8);
+    m_World->SetTileEnvironmentCode(3, 3, 1);
+    EXPECT_EQ(m_World->GetTileEnvironment(3, 3), 1);
+    m_World->SetTileEnvironmentCode(3, 3, 7);
+    EXPECT_EQ(m_World->GetTileEnvironment(3, 3), 1) << "a code outside 0..2 is refused";
+    placement->Release();
+}
+
+TEST_F(WorldUnitLookupsTest, TerrainChangesMarkTheMountainsOnlyWhileTheGameRuns)
+{
+    SmartPtr<CTerrainType> mountain;
+    mountain.Attach(FindFirstTerrainTypeOfCategory(TERRAIN_CATEGORY_MOUNTAIN));
+    ASSERT_TRUE(mountain);
+    const int32_t mountainId = FindTerrainTypePosition(mountain->GetInternalName());
+    const int32_t landId = FindTerrainTypePosition("Land");
+    ASSERT_GE(mountainId, 0);
+
+    m_World->IsGameRunning = 0;
+    EXPECT_EQ(m_World->SetTileTerrainType(2, 2, mountainId), 1);
+    EXPECT_EQ(m_World->GetTerrainCategory(2, 2), TERRAIN_CATEGORY_MOUNTAIN);
+    EXPECT_EQ(m_World->TerrainChanged, 0) << "before the game runs";
+    EXPECT_EQ(m_World->SetTileTerrainType(2, 2, -7), 0) << "no such type";
+
+    m_World->IsGameRunning = 1;
+    EXPECT_EQ(m_World->SetTileTerrainType(4, 4, landId), 1);
+    EXPECT_EQ(m_World->TerrainChanged, 0) << "land to land";
+    EXPECT_EQ(m_World->SetTileTerrainType(2, 2, landId), 1);
+    EXPECT_EQ(m_World->TerrainChanged, 1) << "a mountain went";
+    m_World->IsGameRunning = 0;
+}
+
+TEST_F(WorldUnitLookupsTest, ExplorationAndOwnersOfTheLocalPlayersTiles)
+{
+    m_World->LocalPlayerIndex = 0;
+    EXPECT_TRUE(m_World->IsTileUnexploredByLocalPlayer(5, 5, true));
+    m_Mapper->GetVisibilityGrid()->AddSightSource(5, 5, 1.0f, 0, 77);
+    EXPECT_FALSE(m_World->IsTileUnexploredByLocalPlayer(5, 5, true));
+    EXPECT_FALSE(m_World->IsTileUnexploredByLocalPlayer(5, 5, false)) << "seen tiles are explored";
+    EXPECT_TRUE(m_World->IsTileUnexploredByLocalPlayer(12, 12, false));
+
+    m_Mapper->GetTerritoryGrid()->AddInfluence(2, 2, 3, 0, 10.0f, 0.0f);
+    m_Mapper->GetTerritoryGrid()->AddInfluence(4, 2, 1, 0, 10.0f, 0.0f);
+    std::set<int32_t> owners;
+    m_World->CollectTileOwnersInRect(owners, 2, 2, 4, 2);
+    EXPECT_EQ(owners, std::set<int32_t>({-1, 1, 3}));
+    owners.clear();
+    m_World->CollectTileOwnersInRect(owners, 2, 2, 4, LOOKUP_MAP_TILES);
+    EXPECT_TRUE(owners.empty()) << "a corner off the map";
+}
+
+// Player 0 owns the land around (8, 8) and sees it; player 1 is at war with
+// it, player 2 is not.
+TEST_F(WorldUnitLookupsTest, ThreatsAreVisibleEnemyUnitsInsideThePlayersLand)
+{
+    for (int32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
+    }
+    m_Mapper->GetTerritoryGrid()->AddInfluence(8, 8, 0, 0, 10.0f, 3.0f);
+    ASSERT_EQ(m_World->GetTileOwner(8, 8), 0);
+    ASSERT_EQ(m_World->GetTileOwner(14, 14), -1);
+    m_Mapper->GetVisibilityGrid()->AddSightSource(8, 8, 2.0f, 0, 77);
+    ASSERT_FALSE(m_Mapper->IsTileHiddenFromPlayer(9, 9, 0));
+
+    CUnit* enemy = Place(1, 9, 9, 1);
+    Place(2, 8, 8, 0);                               // own
+    Place(3, 8, 9, 2);                               // at peace
+    Place(4, 14, 14, 1);                             // outside the land
+    m_Mapper->GetTerritoryGrid()->AddInfluence(12, 4, 0, 0, 10.0f, 0.0f);
+    Place(5, 12, 4, 1);                              // inside, in the fog
+    CUnit* destroyed = Place(6, 9, 8, 1);
+    destroyed->SetDestroyed(true, true);
+    CUnit* unshown = Place(7, 7, 7, 1);
+    unshown->SetRegistered(false);
+
+    IWorldQueries* worldQueries = GetWorldQueries();
+    std::vector<CUnit*> threats;
+    {
+        CTestWorld relations;
+        relations.m_Wars.insert({0, 1});
+        EXPECT_EQ(m_World->FindThreatsToPlayer(threats, 0), 1);
+        EXPECT_EQ(threats, std::vector<CUnit*>({enemy}));
+        // A list that already holds the threat: a search that finds none
+        // says so.
+        EXPECT_EQ(m_World->FindThreatsToPlayer(threats, 2), 0);
+        EXPECT_EQ(threats.size(), 1u);
+        EXPECT_EQ(m_World->FindThreatsToPlayer(threats, 9), 0) << "no such player";
+        EXPECT_EQ(m_World->CollectUnitsMatching(threats, nullptr), 0);
+
+        // Without the switches the base criterion takes every unit.
+        const CWorldUnitMeetsCriteria every(0, 0);
+        std::vector<CUnit*> all;
+        EXPECT_EQ(m_World->CollectUnitsMatching(all, &every), 1);
+        EXPECT_EQ(all.size(), 7u);
+        const CWorldUnitMeetsCriteria shownAndLive(1, 1);
+        for (CUnit* unit : all) {
+            EXPECT_EQ(shownAndLive.IsOffered(*unit), unit != destroyed && unit != unshown) << unit->GetObjectID();
+            unit->Release();
+        }
+    }
+    SetWorldQueries(worldQueries);
+    for (CUnit* unit : threats) {
+        unit->Release();
+    }
+    // Without a war nobody threatens anyone.
+    threats.clear();
+    EXPECT_EQ(m_World->FindThreatsToPlayer(threats, 0), 0);
+    EXPECT_TRUE(threats.empty());
 }

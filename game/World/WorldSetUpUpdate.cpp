@@ -1,0 +1,32 @@
+#include "game/World/World.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/Objects/MobileObject.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+
+void CWorld::UpdateAfterSetUp()
+{
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr) {
+        return;
+    }
+    // A restored game reads its units without their sight, and a new game's
+    // units may have been placed before their owners' sight counted: both
+    // see what their units see from the first turn on.
+    int32_t units = 0;
+    {
+        CRecursiveLockGuard hold(UnitLock);
+        for (CWorldUnit* unit : Units) {
+            if (unit == nullptr || !unit->IsRegistered() || unit->IsDestroyed()) {
+                continue;
+            }
+            unit->UpdateSightSource(false);
+            ++units;
+        }
+    }
+    mapper->RefreshHiddenInSectorRect(mapper->GetSectorX(0), mapper->GetSectorY(0),
+                                      mapper->GetSectorX(mapper->GetMapWidth()),
+                                      mapper->GetSectorY(mapper->GetMapHeight()), LocalPlayerIndex);
+    DebugMessage("World set-up update: %d units", int(units));
+}
