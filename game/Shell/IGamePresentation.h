@@ -149,6 +149,13 @@ public:
     // An explorer of the local player found nothing left to explore and its
     // directive ended: the notice list says so. Nothing by default.
     virtual void ShowExplorationEndedNotice(CBasicGameObject* /*unit*/) {}
+
+    // --- tile reports ---
+    // The main map view marks the world-map tile of a turn report entry with
+    // the image, 100 units above the ground, and drops the marker with the
+    // entry. Nothing by default.
+    virtual void PlaceTileReportMarker(CReportItem* /*item*/, const char* /*image*/, int32_t /*x*/,
+                                       int32_t /*y*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -143,6 +143,12 @@ void CRecordingPresentation::RemoveTileReports(int32_t x, int32_t y, int32_t cat
     Record("RemoveTileReports", {std::to_string(x), std::to_string(y), std::to_string(category)});
 }
 
+void CRecordingPresentation::PlaceTileReportMarker(CReportItem* item, const char* image, int32_t x, int32_t y)
+{
+    (void)item;
+    Record("PlaceTileReportMarker", {image != nullptr ? image : "", std::to_string(x), std::to_string(y)});
+}
+
 void CRecordingPresentation::ShowTutorialPhasePage(int32_t phase)
 {
     Record("ShowTutorialPhasePage", {std::to_string(phase)});

@@ -38,6 +38,8 @@ public:
     void ShowReportItem(CReportItem* item, int32_t showNow) override;
     void OnPlayerLeftGame(int32_t playerIndex) override;
     void RemoveTileReports(int32_t x, int32_t y, int32_t category) override;
+    // "PlaceTileReportMarker <image>|<x>|<y>".
+    void PlaceTileReportMarker(CReportItem* item, const char* image, int32_t x, int32_t y) override;
     void ShowTutorialPhasePage(int32_t phase) override;
     // Answers m_MusicAnswer.
     int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;

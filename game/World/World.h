@@ -1424,13 +1424,14 @@ public:
     static uint32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // A turn report entry about the tile: text, tile, lifetime n, category
     // and the picture "Gfx\\Icons\\Event_Important.png", shown at once
-    // with show. 1 when handed to the screen.
+    // with show; a tile of the world map is marked with markerImage on the
+    // map view. 1 when handed to the screen.
     int32_t PostTileReport(int32_t x, int32_t y, const char* text, int32_t show, int32_t lifetime,
                            int32_t category, const char* markerImage);
     // The screen drops its entries of the category about the tile (a tile
     // of the world map, while a game is loaded).
     void RemoveTileReports(int32_t x, int32_t y, int32_t category);
-    // Terrain type ids below are positions in the terrain type list.
+    // Terrain type ids below are terrain indexes (CTerrainType::GetTerrainIndex).
     // Clears the tile's block value (needs the world map).
     void ClearTileBlockValue(int32_t x, int32_t y);
     // Codes 0 to 2; the grid refuses another code and refreshes the tile's
@@ -1472,7 +1473,7 @@ public:
     // Every registered, live object on the world map rebuilds its look
     // (after a change of the graphics options).
     void MarkAllObjectsForGraphicUpdate();
-    // Gives the tile the terrain type at that list position; while the
+    // Gives the tile the terrain type of that id; while the
     // game runs a change to or from mountains (category 2) sets
     // TerrainChanged. The grid's answer (1 changed); 0 without a world map
     // or such a type.

@@ -229,9 +229,9 @@ int32_t CWorld::PostTileReport(int32_t x, int32_t y, const char* text, int32_t s
     report->SetCategory(category);
     report->SetMedallionImage(TILE_REPORT_PICTURE);
     report->SetIconImage(TILE_REPORT_PICTURE);
-    // The map marker (markerImage over the tile) comes with the HUD
-    // graphics of the map view; the entry is shown without it until then.
-    (void)markerImage;
+    if (IsGridTile(MapData, x, y)) {
+        GetGamePresentation().PlaceTileReportMarker(report, markerImage, x, y);
+    }
     GetGamePresentation().ShowReportItem(report, show);
     report->Release();
     return 1;
@@ -358,7 +358,7 @@ int32_t CWorld::SetTileTerrainType(int32_t x, int32_t y, int32_t terrainTypeId)
     if (!IsGridTile(MapData, x, y)) {
         return 0;
     }
-    CTerrainType* type = GetTerrainTypeByIndex(terrainTypeId);
+    CTerrainType* type = FindTerrainTypeByIndex(terrainTypeId);
     if (type == nullptr) {
         return 0;
     }

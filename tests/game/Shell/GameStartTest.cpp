@@ -96,7 +96,9 @@ protected:
 
 TEST_F(GameStartTest, NewGameOnTheTinyMapMakesTheWorldWithItsPlayers)
 {
+    CTestLog log;
     ASSERT_EQ(StartTinyGame(), 1);
+    EXPECT_EQ(log.Count("World set-up update: "), 1u) << "the update after the set-up runs once";
     const CWorld* world = GetWorld();
     ASSERT_NE(world, nullptr);
     EXPECT_NE(world->MapData, nullptr);
@@ -179,6 +181,7 @@ TEST_F(GameStartTest, SavedGameLoadsBackIntoTheSameWorld)
     EXPECT_EQ(log.Read().find("leaked"), std::string::npos) << log.Read();
     EXPECT_EQ(m_Screens.processesStarted, 1);
     EXPECT_EQ(GetPendingSavedGame(), nullptr) << "the start applied the pending saved game";
+    EXPECT_EQ(log.Count("World set-up update: "), 1u);
     world = GetWorld();
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(world->TurnNumber, turn);

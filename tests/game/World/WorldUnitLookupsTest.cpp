@@ -323,6 +323,10 @@ TEST_F(WorldUnitLookupsTest, TileReportIsPostedWithOrWithoutAMapTile)
     EXPECT_EQ(m_World->PostTileReport(-5, -5, "Ruins stir", 1, 999, 1, "gfx/icons/exclamation_icon.png"), 1);
     ASSERT_EQ(presentation.m_Presentation.m_Calls.size(), 1u);
     EXPECT_EQ(presentation.m_Presentation.m_Calls[0], "ShowReportItem Ruins stir|1|Gfx\\Icons\\Event_Important.png|1");
+    // A tile of the map gets its marker.
+    EXPECT_EQ(m_World->PostTileReport(2, 3, "Ruins stir", 0, 990, 1, "gfx/icons/exclamation_icon.png"), 1);
+    ASSERT_EQ(presentation.m_Presentation.m_Calls.size(), 3u);
+    EXPECT_EQ(presentation.m_Presentation.m_Calls[1], "PlaceTileReportMarker gfx/icons/exclamation_icon.png|2|3");
     m_World->RemoveTileReports(-5, -5, 1);
     m_World->RemoveTileReports(2, 3, 1);
     EXPECT_EQ(presentation.m_Presentation.Count("RemoveTileReports"), 1u);
@@ -369,7 +373,9 @@ TEST_F(WorldUnitLookupsTest, TheWorldMapsTileQueriesAnswerTheirDefaults)
     type.Attach(m_World->GetTileTerrainType(3, 3));
     EXPECT_EQ(type.Get(), m_Land);
     EXPECT_EQ(m_World->GetTileUnderlyingTerrainTypeID(3, 3), -1) << "plain land keeps nothing under it";
-    EXPECT_NE(m_World->GetTileEdgeClass(3, 3), 8);
+    EXPECT_EQ(m_World->GetTileEdgeClass(3, 3), 8) << "land all round";
+    Paint(9, 9, 9, 9, m_Water);
+    EXPECT_NE(m_World->GetTileEdgeClass(9, 9), 8) << "a lake of one tile";
     m_World->SetTileEnvironmentCode(3, 3, 1);
     EXPECT_EQ(m_World->GetTileEnvironment(3, 3), 1);
     m_World->SetTileEnvironmentCode(3, 3, 7);
@@ -382,9 +388,8 @@ TEST_F(WorldUnitLookupsTest, TerrainChangesMarkTheMountainsOnlyWhileTheGameRuns)
     SmartPtr<CTerrainType> mountain;
     mountain.Attach(FindFirstTerrainTypeOfCategory(TERRAIN_CATEGORY_MOUNTAIN));
     ASSERT_TRUE(mountain);
-    const int32_t mountainId = FindTerrainTypePosition(mountain->GetInternalName());
-    const int32_t landId = FindTerrainTypePosition("Land");
-    ASSERT_GE(mountainId, 0);
+    const int32_t mountainId = mountain->GetTerrainIndex();
+    const int32_t landId = m_Land->GetTerrainIndex();
 
     m_World->IsGameRunning = 0;
     EXPECT_EQ(m_World->SetTileTerrainType(2, 2, mountainId), 1);
@@ -413,7 +418,7 @@ TEST_F(WorldUnitLookupsTest, ExplorationAndOwnersOfTheLocalPlayersTiles)
     m_Mapper->GetTerritoryGrid()->AddInfluence(4, 2, 1, 0, 10.0f, 0.0f);
     std::set<int32_t> owners;
     m_World->CollectTileOwnersInRect(owners, 2, 2, 4, 2);
-    EXPECT_EQ(owners, std::set<int32_t>({-1, 1, 3}));
+    EXPECT_EQ(owners, std::set<int32_t>({1, 3})) << "land of nobody adds no owner";
     owners.clear();
     m_World->CollectTileOwnersInRect(owners, 2, 2, 4, LOOKUP_MAP_TILES);
     EXPECT_TRUE(owners.empty()) << "a corner off the map";
