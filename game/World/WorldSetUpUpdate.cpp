@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/SelectableObject.h"
 #include "game/Objects/WorldSectorMapper.h"
 
 void CWorld::UpdateAfterSetUp()
@@ -21,7 +22,9 @@ void CWorld::UpdateAfterSetUp()
             if (unit == nullptr || !unit->IsRegistered() || unit->IsDestroyed()) {
                 continue;
             }
-            unit->UpdateSightSource(false);
+            // Every machine of a networked game runs this update itself:
+            // the host tells no client where its units stand here.
+            unit->CSelectableObject::UpdateSightSource(false);
             ++units;
         }
     }
