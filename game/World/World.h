@@ -1377,7 +1377,8 @@ public:
     // Each needs the world map (MapData) and answers its default without
     // it or for a tile off the map. The terrain category of a tile is
     // GetTerrainCategory, its owner GetTileOwner, what the local player sees
-    // IsVisibleToLocalPlayer / IsExploredByLocalPlayer.
+    // IsVisibleToLocalPlayer / IsExploredByLocalPlayer, whether it lies on
+    // the map IsTileOnMap (GetTileEnvironment checks that too).
     // The environment code (0 barren, 1 dead, 2 grassland); -1 by default,
     // 0 (barren) for GetTileEnvironmentOrBarren.
     int32_t GetTileEnvironment(int32_t x, int32_t y) const;
