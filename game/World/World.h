@@ -1442,7 +1442,7 @@ public:
     CTerrainType* GetTileTerrainType(int32_t x, int32_t y) const;
     CTerrainType* GetMapTileTerrainType(int32_t x, int32_t y) const;
     // The type kept under the tile's feature terrain; -1 when the tile
-    // keeps none, 0 without a world map.
+    // keeps none, 0 by default.
     int32_t GetTileUnderlyingTerrainTypeID(int32_t x, int32_t y) const;
     // The definition's terrain rule for the tile's terrain type; false
     // without a definition or a world map.

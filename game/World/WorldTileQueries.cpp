@@ -24,7 +24,7 @@ constexpr const char* TILE_REPORT_PICTURE = "Gfx\\Icons\\Event_Important.png";
 constexpr float NO_SPAWN_DISTANCE = 99999.99f;
 constexpr int32_t TERRAIN_CATEGORY_ONE = 1;
 constexpr int32_t TILE_EDGE_CLASS_NONE = 8;
-constexpr int32_t UNDERLYING_TERRAIN_NO_MAP = 0;
+constexpr int32_t UNDERLYING_TERRAIN_NO_TILE = 0;
 
 bool IsGridTile(const CMapData* map, int32_t x, int32_t y)
 {
@@ -271,10 +271,8 @@ CTerrainType* CWorld::GetMapTileTerrainType(int32_t x, int32_t y) const
 
 int32_t CWorld::GetTileUnderlyingTerrainTypeID(int32_t x, int32_t y) const
 {
-    if (MapData == nullptr) {
-        return UNDERLYING_TERRAIN_NO_MAP;
-    }
-    return IsGridTile(MapData, x, y) ? MapData->GetTileTerrainSubTypeIndex(uint32_t(x), uint32_t(y)) : -1;
+    return IsGridTile(MapData, x, y) ? MapData->GetTileTerrainSubTypeIndex(uint32_t(x), uint32_t(y))
+                                     : UNDERLYING_TERRAIN_NO_TILE;
 }
 
 bool CWorld::IsTileTerrainAllowed(const CMapObjectPlacementDef* placement, int32_t x, int32_t y) const

@@ -336,8 +336,7 @@ TEST_F(WorldUnitLookupsTest, TheWorldMapsTileQueriesAnswerTheirDefaults)
 {
     auto* placement = new CMapObjectPlacementDef();
     placement->AddRef();
-    // Off the map, and then with no world map at all: the same defaults,
-    // except the underlying terrain (-1 off the grid, 0 without a map).
+    // Off the map, and then with no world map at all: the same defaults.
     for (bool withMap : {true, false}) {
         CMapData* map = m_World->MapData;
         if (!withMap) {
@@ -348,7 +347,7 @@ TEST_F(WorldUnitLookupsTest, TheWorldMapsTileQueriesAnswerTheirDefaults)
         SCOPED_TRACE(withMap ? "off the map" : "no world map");
         EXPECT_EQ(m_World->GetTileTerrainType(x, y), nullptr);
         EXPECT_EQ(m_World->GetMapTileTerrainType(x, y), nullptr);
-        EXPECT_EQ(m_World->GetTileUnderlyingTerrainTypeID(x, y), withMap ? -1 : 0);
+        EXPECT_EQ(m_World->GetTileUnderlyingTerrainTypeID(x, y), 0);
         EXPECT_FALSE(m_World->IsTileTerrainAllowed(placement, x, y));
         EXPECT_EQ(m_World->GetTileEdgeClass(x, y), 8);
         EXPECT_FALSE(m_World->IsPositionOnTerrainCategoryFive(-50.0f, 250.0f));
