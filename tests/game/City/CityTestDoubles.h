@@ -58,6 +58,23 @@ public:
         placement[0] = placement[1] = placement[2] = 6;
     }
 
+    bool IsBuilt() const override { return built; }
+    float GetInfluence() const override { return influence; }
+    int32_t GetInfluenceRange() const override { return influenceRange; }
+    int32_t GetInfluenceEnvironment() const override { return environment; }
+    int32_t GetTypeSight() const override { return typeSight; }
+    int32_t GetPlacementCount() const override { return int32_t(placements.size()); }
+    bool GetPlacement(int32_t index, int32_t& x, int32_t& y, uint32_t& mask) const override
+    {
+        if (index < 0 || index >= int32_t(placements.size())) {
+            return false;
+        }
+        x = placements[size_t(index)].x;
+        y = placements[size_t(index)].y;
+        mask = placements[size_t(index)].mask;
+        return true;
+    }
+
     int Save(CSaveArchive* archive) override { return archive->WriteInt32(RECORD_MARKER); }
     int Load(CSaveArchive* archive) override { return archive->ReadInt32() == RECORD_MARKER ? 1 : 0; }
 
@@ -66,6 +83,18 @@ public:
     std::vector<CBasicGameObject*> grouped;   // borrowed from the test
     int32_t markCount = 0;
     int32_t destroyCount = 0;
+    struct SPlacement
+    {
+        int32_t x;
+        int32_t y;
+        uint32_t mask;
+    };
+    bool built = true;
+    float influence = 0.0f;
+    int32_t influenceRange = 0;
+    int32_t environment = -1;
+    int32_t typeSight = 0;
+    std::vector<SPlacement> placements;
 };
 
 class CCityTestUnit : public CBasicGameObject
