@@ -298,8 +298,12 @@ void CCity::SetCityHub(ICityImprovement* hub)
     m_InfluenceDirty = 0;
 
     // The hub stands on the whole of its tile, whose object claims the
-    // city's land once the hub is built.
-    CCityTileObject* hubTile = CreateTileObject(m_HubTileX, m_HubTileY, 1);
+    // city's land once the hub is built. A hub replacing another takes the
+    // tile object the first one stood on, so the old hub is not held there.
+    CCityTileObject* hubTile = FindTileObject(m_HubTileX, m_HubTileY);
+    if (hubTile == nullptr) {
+        hubTile = CreateTileObject(m_HubTileX, m_HubTileY, 1);
+    }
     if (hubTile != nullptr) {
         hubTile->PlaceImprovement(hub, CCityTileObject::WHOLE_TILE);
         hubTile->Release();

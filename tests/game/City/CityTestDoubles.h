@@ -136,7 +136,14 @@ public:
     float GetPlayerGold(int32_t playerIndex) const override { return players.count(playerIndex) ? gold : 0.0f; }
     float GetPlayerAbilityValue(int32_t playerIndex, const char* name) const override
     {
-        return players.count(playerIndex) != 0 && std::string(name) == "A_Trading" ? trading : 0.0f;
+        if (players.count(playerIndex) == 0) {
+            return 0.0f;
+        }
+        if (std::string(name) == "A_Trading") {
+            return trading;
+        }
+        auto found = abilities.find(name);
+        return found != abilities.end() ? found->second : 0.0f;
     }
     void MarkPlayerResourcesDirty(int32_t, bool) override { ++resourcesDirtyCount; }
     CDataDefObject* GetPlayerWallSet(int32_t) const override
@@ -204,6 +211,7 @@ public:
     std::set<int32_t> players;
     float gold = 0.0f;
     float trading = 0.0f;
+    std::map<std::string, float> abilities;   // any other ability by name
     int32_t terrainCategory = -1;
     std::vector<std::string> resourceTypes;
     std::set<const CBasicGameObject*> guardians;
