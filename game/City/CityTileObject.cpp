@@ -211,6 +211,19 @@ bool CCityTileObject::IsAnySubTileOccupied(const ICityImprovement* except, bool 
     return false;
 }
 
+int32_t CCityTileObject::CountFreeSubTiles() const
+{
+    const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (mapper == nullptr) {
+        return 0;
+    }
+    int32_t free = 0;
+    for (int32_t mask : {1, 2, 4, 8}) {
+        free += mapper->IsQuadrantMarked(m_TileColumn, m_TileRow, 0, mask) ? 0 : 1;
+    }
+    return free;
+}
+
 int32_t CCityTileObject::GetCityId() const
 {
     return m_City != nullptr ? m_City->GetCityID() : -1;

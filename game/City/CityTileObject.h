@@ -70,6 +70,9 @@ public:
     bool IsSubTileOccupied(int32_t index, bool finishedOnly, const ICityImprovement* except,
                            bool skipExcepted) const;
     bool IsAnySubTileOccupied(const ICityImprovement* except, bool finishedOnly, bool skipExcepted) const;
+    // Quarters the world sector mapper does not mark as taken; 0 without
+    // the mapper.
+    int32_t CountFreeSubTiles() const;
 
     int32_t GetOccupiedCount() const { return m_OccupiedCount; }
     bool IsBuildable() const { return m_Buildable != 0; }

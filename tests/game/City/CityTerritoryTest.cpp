@@ -92,6 +92,17 @@ TEST_F(CityTerritoryTest, HubTileClaimsTheLandAroundTheHubAndRazingFreesIt)
     ASSERT_NE(city, nullptr);
     EXPECT_EQ(city->GetTileObjectCount(), 1);
     EXPECT_TRUE(city->HasTileObjectAt(5, 5));
+    // The hub takes its whole tile on the map; a tile beside it is free.
+    CCityTileObject* hubTile = city->FindTileObject(5, 5);
+    ASSERT_NE(hubTile, nullptr);
+    EXPECT_EQ(hubTile->CountFreeSubTiles(), 0);
+    hubTile->Release();
+    CCityTileObject* beside = city->CreateTileObject(6, 5, 0);
+    ASSERT_NE(beside, nullptr);
+    EXPECT_EQ(beside->CountFreeSubTiles(), 4);
+    // Without a built improvement it claims nothing.
+    EXPECT_FLOAT_EQ(beside->GetInfluenceStrength(), 0.0f);
+    beside->Release();
 
     m_World->RebuildTerritoryOwnership();
     // A reach of 2: the 5 x 5 square around the hub.
