@@ -1331,7 +1331,7 @@ public:
     bool IsTerritoryContactOpen() const;
     // First contact through territory: the local player, having explored
     // the tile, meets the tile's owner (both ask for first contact) unless
-    // already met or in met; the owner joins met.
+    // already met, in met or one of the special players; the owner joins met.
     void MeetTerritoryOwner(int32_t x, int32_t y, int32_t owner, std::set<int32_t>& met);
     // ---- Removing objects, purging the lists and killing a player (WorldRemoveObjects.cpp, WorldPurge.cpp,
     // WorldKillPlayer.cpp), unit lookups (WorldUnitLookups.cpp) ----

@@ -102,6 +102,11 @@ void CWorld::MeetTerritoryOwner(int32_t x, int32_t y, int32_t owner, std::set<in
         !IsExploredByLocalPlayer(x, y) || local->GetRelationLevelWith(owner) != 0.0f) {
         return;
     }
+    // Nobody is ever met from the special players: their land would ask
+    // again with every change.
+    if (IsWildCreaturesPlayer(owner) != 0 || IsWildlandsPlayer(owner) != 0 || IsChampNPCPlayer(owner) != 0) {
+        return;
+    }
     local->RequestFirstContact(owner, TurnNumber);
     if (CPlayer* other = GetPlayer(owner)) {
         other->RequestFirstContact(LocalPlayerIndex, TurnNumber);

@@ -164,3 +164,20 @@ TEST_F(CityTerritoryTest, TerritoryOnExploredLandMeetsItsOwnerOnce)
     m_World->RebuildTerritoryOwnership();
     EXPECT_EQ(QueuedEvents(), after);
 }
+
+TEST_F(CityTerritoryTest, TheSpecialPlayersLandMeetsNobody)
+{
+    auto* wildlands = new CPlayer();
+    wildlands->SetControllerKind(CPlayer::CONTROLLER_AI);
+    const int32_t index = m_World->AddPlayer(wildlands);
+    ASSERT_NE(index, -1);
+    wildlands->CreateListener();
+    m_World->WildlandsPlayerIndex = index;
+    m_Mapper->GetVisibilityGrid()->AddSightSource(2, 2, 3.0f, TERRITORY_HUMAN, 900);
+
+    const size_t before = QueuedEvents();
+    m_Mapper->AddTerritoryInfluenceTiles({CGridPoint(2, 3), CGridPoint(3, 3)}, index, -1, 1000.0f);
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
+    EXPECT_EQ(m_World->GetTileOwner(2, 3), index);
+    EXPECT_EQ(QueuedEvents(), before);
+}
