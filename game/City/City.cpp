@@ -8,6 +8,7 @@
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
 #include "game/City/CityListener.h"
+#include "game/City/CityTileObject.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/ICityBuildingManager.h"
 #include "game/City/ICityImprovement.h"
@@ -166,18 +167,7 @@ void CCity::Reset()
         m_DefenderStatMultipliers.clear();
         m_DefenderStatPercentBonuses.clear();
         m_BuildTileCount = 0;
-        {
-            CRecursiveLockGuard tiles(m_TileObjectLock);
-            for (CBasicGameObject* tile : m_TileObjects) {
-                tile->Release();
-            }
-            m_TileObjects.clear();
-            CRecursiveLockGuard buildTiles(m_BuildTileLock);
-            for (CBasicGameObject* tile : m_BuildTiles) {
-                tile->Release();
-            }
-            m_BuildTiles.clear();
-        }
+        DestroyTileObjects();
         m_NearbyResourceObjects.clear();
         m_SmallLots.clear();
         m_SmallLotsAll.clear();
@@ -230,18 +220,8 @@ void CCity::RemoveFromGame()
         world->RemovePlayerCity(GetOwnerPlayerId(), m_CityID);
     }
     RemoveWalls();
-    {
-        CRecursiveLockGuard tiles(m_TileObjectLock);
-        for (CBasicGameObject* tile : m_TileObjects) {
-            tile->Release();
-        }
-        m_TileObjects.clear();
-        CRecursiveLockGuard buildTiles(m_BuildTileLock);
-        for (CBasicGameObject* tile : m_BuildTiles) {
-            tile->Release();
-        }
-        m_BuildTiles.clear();
-    }
+    // The city's land goes with it.
+    DestroyTileObjects();
     if (m_HUDGraphic != nullptr) {
         CSceneNode* parent = m_HUDGraphic->GetParent();
         if (parent != nullptr) {
@@ -308,19 +288,32 @@ void CCity::SetCityHub(ICityImprovement* hub)
     }
     m_Hub = hub;
     CBasicGameObject* hubObject = hub->GetGameObject();
+    ICityWorld* world = GetCityWorld();
     m_HubTileX = hubObject->GetTileX();
     m_HubTileY = hubObject->GetTileY();
     WidenTileBounds(m_HubTileX, m_HubTileY);
+    m_OwnerPlayer = world != nullptr ? world->GetPlayer(hubObject->GetOwner()) : nullptr;
+    RecalculateInfluence();
     m_NeedsTerritoryUpdate = 1;
     m_InfluenceDirty = 0;
 
-    ICityWorld* world = GetCityWorld();
+    // The hub stands on the whole of its tile, whose object claims the
+    // city's land once the hub is built. A hub replacing another takes the
+    // tile object the first one stood on, so the old hub is not held there.
+    CCityTileObject* hubTile = FindTileObject(m_HubTileX, m_HubTileY);
+    if (hubTile == nullptr) {
+        hubTile = CreateTileObject(m_HubTileX, m_HubTileY, 1);
+    }
+    if (hubTile != nullptr) {
+        hubTile->PlaceImprovement(hub, CCityTileObject::WHOLE_TILE);
+        hubTile->Release();
+    }
+
     if (world != nullptr && world->GetTileTerrainCategory(m_HubTileX, m_HubTileY) == 0) {
         world->PaintTileTerrainByName(m_HubTileX, m_HubTileY, "City", 1, 0, 1, 1);
     }
     hub->MarkAsCityHub();
     const int32_t owner = hubObject->GetOwner();
-    m_OwnerPlayer = world != nullptr ? world->GetPlayer(owner) : nullptr;
     RecomputeBuildableTiles();
 
     CSectorMapper* mapper = hubObject->GetSectorMapper();

@@ -14,6 +14,7 @@
 
 class CBasicGameObject;
 class CCityListener;
+class CCityTileObject;
 class CCityTradeInfo;
 class CRallyPoint;
 class CDataDefObject;
@@ -191,12 +192,14 @@ public:
     bool IsCityTile(int32_t x, int32_t y);
     int32_t GetLevel() const { return m_Level; }
     bool IsBeingRemoved() const { return m_IsBeingRemoved != 0; }
-    // Both territory marks set: the city's territory is worked out again
-    // (a zone of control grew).
+    // Both territory marks and the influence mark set: the city's
+    // influence and territory are worked out again (a zone of control grew).
     void RequestTerritoryUpdate()
     {
         m_NeedsTerritoryUpdate = 1;
         m_TerritoryDirty = 1;
+        // The wider zone counts only once the sums are taken again.
+        m_InfluenceDirty = 1;
     }
     bool IsCapital() const { return m_IsCapital != 0; }
     void SetCapital(int32_t capital) { m_IsCapital = capital != 0 ? 1 : 0; }
@@ -231,6 +234,40 @@ public:
     // Values kept for other code and saved with the city.
     void SetNamedCounter(const char* name, float value);
     const std::map<std::string, float>& GetNamedCounters() const { return m_NamedCounters; }
+
+    // ---- Influence, sight and tile objects (CityTileObjects.cpp) ----
+    // What the city's tile objects carry into the territory grid: the
+    // strength, the reach in tiles and the environment its land takes.
+    float GetInfluenceStrength() const { return m_InfluenceRadius; }
+    float GetInfluenceRange() const { return m_InfluenceRadius2; }
+    int32_t GetEnvironmentTerrainType() const { return m_EnvironmentTerrainType; }
+    int32_t GetSightRadius() const { return m_SightRadius; }
+    // The influence and sight sums again from the owner's "A_Influence" and
+    // "A_Sight", the hub and every built improvement. The new sight radius.
+    int32_t RecalculateInfluence();
+    // The hub and every live improvement take the city's sight radius
+    // (force: even when it did not change).
+    void ApplySightRadius(int32_t force);
+    // Every live tile object takes the city's influence again; the
+    // territory update is done.
+    void RefreshTileObjects();
+    // The influence step of the city's turn: the sums when they are stale,
+    // the sight when it changed, the tile objects when the territory must
+    // be worked out again.
+    void UpdateInfluence();
+    // With a reference, or null.
+    CCityTileObject* FindTileObject(int32_t x, int32_t y) const;
+    bool HasTileObjectAt(int32_t x, int32_t y) const;
+    // A new tile object on a tile the city has none on (not buildable,
+    // isHubTile its hub mark), listed and returned with a reference; null
+    // when the tile has one already or it cannot be made.
+    CCityTileObject* CreateTileObject(int32_t x, int32_t y, int32_t isHubTile);
+    // The tile object there is destroyed and taken out; nothing without one.
+    void RemoveTileObject(int32_t x, int32_t y);
+    // The improvement takes the quarters of each tile it stands on, on the
+    // tile's object (made when missing).
+    void ClaimTileObjects(ICityImprovement* improvement);
+    int32_t GetTileObjectCount() const;
 
     // ---- Caravans ----
     int32_t GetCaravanCount() const { return m_CaravanCount; }
@@ -349,6 +386,8 @@ private:
     void DropListener();
     void RemoveWalls();
     void WidenTileBounds(int32_t x, int32_t y);
+    // Destroys and releases every tile object and build tile.
+    void DestroyTileObjects();
     // The hub type's "BuildableTiles" times (1 + the routes' road bonuses),
     // truncated; the free count moves by the same difference.
     void RecomputeBuildableTiles();
@@ -411,10 +450,10 @@ private:
     std::map<std::string, float> m_DefenderStatBonuses;          // missing = 0
     std::map<std::string, float> m_DefenderStatMultipliers;      // missing = 1
     std::map<std::string, float> m_DefenderStatPercentBonuses;   // missing = 0; under m_StateLock
-    CRecursiveLock m_TileObjectLock;
-    CRecursiveLock m_BuildTileLock;
-    std::list<CBasicGameObject*> m_TileObjects;   // the city's tile objects; under m_TileObjectLock
-    std::list<CBasicGameObject*> m_BuildTiles;    // under m_BuildTileLock
+    mutable CRecursiveLock m_TileObjectLock;
+    mutable CRecursiveLock m_BuildTileLock;
+    std::list<CCityTileObject*> m_TileObjects;   // the city's tile objects; under m_TileObjectLock
+    std::list<CCityTileObject*> m_BuildTiles;    // under m_BuildTileLock
     int32_t m_BuildTileCount = 0;
     std::vector<CBasicGameObject*> m_NearbyResourceObjects;   // borrowed: the sector mapper files them
     std::vector<SCityLot> m_SmallLots;

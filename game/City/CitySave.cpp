@@ -179,6 +179,7 @@ int CCity::Load(CSaveArchive* archive)
             return 0;
         }
     }
+    RecalculateInfluence();
 
     m_NamedCounters.clear();
     const uint32_t namedCount = archive->ReadCount(MIN_NAMED_VALUE_BYTES);
@@ -248,6 +249,10 @@ int CCity::Load(CSaveArchive* archive)
     }
 
     m_NearbyResourceObjects.clear();
+    // The tile objects are made again from the hub and the improvements,
+    // not saved: they take the influence the loaded city gives them.
+    RefreshTileObjects();
+    ApplySightRadius(1);
     m_TerritoryDirty = 1;
     GetPopulation();
     return archive->HasError() ? 0 : 1;

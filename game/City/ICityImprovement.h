@@ -54,4 +54,21 @@ public:
     // placement and the three trailing integers of the placement record.
     virtual void GetPlacementRecord(int32_t& tileFirst, int32_t& tileSecond, int32_t& sourceKind,
                                     int32_t& itemValue, int32_t& subTile, int32_t placement[3]) const = 0;
+
+    // ---- What the improvement lends its city's territory and sight ----
+    // Construction is complete.
+    virtual bool IsBuilt() const = 0;
+    // Its zone-of-control strength and reach in tiles: what it adds to the
+    // city's influence while built.
+    virtual float GetInfluence() const = 0;
+    virtual int32_t GetInfluenceRange() const = 0;
+    // The environment terrain type it imposes on the land it claims; -1 none.
+    virtual int32_t GetInfluenceEnvironment() const = 0;
+    // The type's "Sight": what it adds to the city's sight radius; 0 without
+    // a type.
+    virtual int32_t GetTypeSight() const = 0;
+    // The tiles it stands on: the count, and one tile with the mask of its
+    // quarters (1, 2, 4, 8; 15 the whole tile). false outside the count.
+    virtual int32_t GetPlacementCount() const = 0;
+    virtual bool GetPlacement(int32_t index, int32_t& x, int32_t& y, uint32_t& mask) const = 0;
 };

@@ -701,6 +701,18 @@ void CImprovement::GetPlacementRecord(int32_t& tileFirst, int32_t& tileSecond, i
     placement[2] = 0;
 }
 
+bool CImprovement::GetPlacement(int32_t index, int32_t& x, int32_t& y, uint32_t& mask) const
+{
+    if (index < 0 || size_t(index) >= m_PlacedTiles.size()) {
+        return false;
+    }
+    const SPlacedTile& tile = m_PlacedTiles[size_t(index)];
+    x = tile.TileX;
+    y = tile.TileY;
+    mask = tile.SubTiles.m_Value;
+    return true;
+}
+
 CPlayer* CImprovement::GetOwnerPlayer() const
 {
     CWorld* world = GetWorld();

@@ -145,7 +145,8 @@ public:
                                          float& multiplied, float& percent, const char* strVal) const;
     // The type's item-shop entries; 0 (out untouched) without a type.
     int32_t CopyTypeUnlocksShopItems(std::vector<std::string>& out) const;
-    int32_t GetTypeSight() const;
+    // Also what the improvement adds to its city's sight (ICityImprovement).
+    int32_t GetTypeSight() const override;
     int32_t GetTypeAllowedPerGame() const;
     int32_t GetTypeAllowedPerFaction() const;
     // The type's CitywideDuplicateImpLimit for a city hub, else -1.
@@ -456,6 +457,12 @@ public:
     void Destroy(int32_t flagA, int32_t flagB) override;
     void GetPlacementRecord(int32_t& tileFirst, int32_t& tileSecond, int32_t& sourceKind, int32_t& itemValue,
                             int32_t& subTile, int32_t placement[3]) const override;
+    bool IsBuilt() const override { return m_ConstructionComplete != 0; }
+    float GetInfluence() const override { return m_ZOCInfluence; }
+    int32_t GetInfluenceRange() const override { return m_ZOCRadius; }
+    int32_t GetInfluenceEnvironment() const override { return m_ImposedEnvironment; }
+    int32_t GetPlacementCount() const override { return int32_t(m_PlacedTiles.size()); }
+    bool GetPlacement(int32_t index, int32_t& x, int32_t& y, uint32_t& mask) const override;
     void SetCreationWord(int32_t word) { m_CreationWord = word; }
 
     // The maker of modifier instances (null restores the default); tests

@@ -1321,6 +1321,20 @@ public:
     int32_t RebuildTerritoryOwnership();
     // Tiles of the world map the player owns; 0 without a world mapper.
     int32_t CountTerritoryTiles(int32_t playerIndex) const;
+    // Every city's influence step (CCity::UpdateInfluence): stale sums
+    // taken again, sight applied, tile objects laid again on the territory
+    // grid. Before the territory is applied each turn and with a rebuild.
+    void UpdateCityTerritory();
+    // A living player other than the player and the special players (wild
+    // creatures, wildlands, champion non-player characters) it has not met.
+    bool HasUnmetPlayer(int32_t playerIndex) const;
+    // The shell says the world is loaded; without one, a running game that
+    // is not being loaded or cleared.
+    bool IsTerritoryContactOpen() const;
+    // First contact through territory: the local player, having explored
+    // the tile, meets the tile's owner (both ask for first contact) unless
+    // already met, in met or one of the special players; the owner joins met.
+    void MeetTerritoryOwner(int32_t x, int32_t y, int32_t owner, std::set<int32_t>& met);
     // ---- Removing objects, purging the lists and killing a player (WorldRemoveObjects.cpp, WorldPurge.cpp,
     // WorldKillPlayer.cpp), unit lookups (WorldUnitLookups.cpp) ----
     // Objects go in two steps: an operation here marks them destroyed and

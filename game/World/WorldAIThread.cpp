@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
+#include "game/City/CityTileObject.h"
 #include "game/Events/CheatListener.h"
 #include "game/Events/UnitListener.h"
 #include "game/Objects/Forest.h"
@@ -214,6 +215,7 @@ void CWorld::StartAIThread()
     RegisterDungeonFactory();
     RegisterResourceHoardFactory();
     RegisterQuestLocationFactory();
+    RegisterCityTileObjectFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     CreateCheatListener();

@@ -5,6 +5,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/IEffectManager.h"
 #include "engine/TerritoryGrid.h"
+#include "game/City/City.h"
+#include "game/World/IWorldCreationHooks.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
@@ -15,6 +17,8 @@
 #include "game/Player/Player.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 namespace
 {
@@ -62,6 +66,72 @@ void AddSectorIndices(const CSectorMapper& mapper, int32_t x, int32_t y, std::ve
 }
 } // namespace
 
+bool CWorld::IsTerritoryContactOpen() const
+{
+    if (GetWorldCreationHooks().IsWorldLoaded() != 0) {
+        return true;
+    }
+    // Without a shell to say so, a game is loaded once it runs and is not
+    // being read from a saved game.
+    return NoGameLoaded == 0 && IsLoadingGame == 0 && IsClearing == 0;
+}
+
+bool CWorld::HasUnmetPlayer(int32_t playerIndex) const
+{
+    const CPlayer* player = GetPlayer(playerIndex);
+    if (player == nullptr) {
+        return false;
+    }
+    for (size_t index = 0; index < Players.size(); ++index) {
+        const int32_t other = int32_t(index);
+        if (other == playerIndex || !IsLivingPlayer(Players[index]) || IsWildCreaturesPlayer(other) != 0 ||
+            IsWildlandsPlayer(other) != 0 || IsChampNPCPlayer(other) != 0) {
+            continue;
+        }
+        if (player->GetRelationLevelWith(other) == 0.0f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CWorld::MeetTerritoryOwner(int32_t x, int32_t y, int32_t owner, std::set<int32_t>& met)
+{
+    CPlayer* local = GetLocalPlayer();
+    if (local == nullptr || owner == -1 || owner == LocalPlayerIndex || met.count(owner) != 0 ||
+        !IsExploredByLocalPlayer(x, y) || local->GetRelationLevelWith(owner) != 0.0f) {
+        return;
+    }
+    // Nobody is ever met from the special players: their land would ask
+    // again with every change.
+    if (IsWildCreaturesPlayer(owner) != 0 || IsWildlandsPlayer(owner) != 0 || IsChampNPCPlayer(owner) != 0) {
+        return;
+    }
+    local->RequestFirstContact(owner, TurnNumber);
+    if (CPlayer* other = GetPlayer(owner)) {
+        other->RequestFirstContact(LocalPlayerIndex, TurnNumber);
+    }
+    met.insert(owner);
+}
+
+void CWorld::UpdateCityTerritory()
+{
+    std::vector<CCity*> cities;
+    {
+        CRecursiveLockGuard hold(CityLock);
+        for (CCity* city : Cities) {
+            if (city != nullptr) {
+                city->AddRef();
+                cities.push_back(city);
+            }
+        }
+    }
+    for (CCity* city : cities) {
+        city->UpdateInfluence();
+        city->Release();
+    }
+}
+
 int32_t CWorld::UpdateTerritoryOwnership()
 {
     COrvaneSectorMapper* mapper = GetWorldSectorMapper();
@@ -69,6 +139,10 @@ int32_t CWorld::UpdateTerritoryOwnership()
         return 0;
     }
     const CTerritoryGrid* grid = mapper->GetTerritoryGrid();
+    // First contact is looked for while the local player has someone
+    // left to meet; each owner is met once per run.
+    const bool lookForContact = HasUnmetPlayer(LocalPlayerIndex) && IsTerritoryContactOpen();
+    std::set<int32_t> met;
     if (MapData != nullptr) {
         STerritoryBorderRequest request;
         for (const CGridPoint& cell : grid->GetChangedCells()) {
@@ -76,6 +150,9 @@ int32_t CWorld::UpdateTerritoryOwnership()
             const int32_t y = cell.m_Y;
             const int32_t owner = grid->GetTileOwner(x, y);
             const int32_t environment = grid->GetTileEnvironment(x, y);
+            if (lookForContact) {
+                MeetTerritoryOwner(x, y, owner, met);
+            }
             // The wildlands keep the land they stand on as it is.
             if (IsWildlandsPlayer(owner) == 0) {
                 const int32_t current = MapData->GetTileEnvironment(uint32_t(x), uint32_t(y));
@@ -143,6 +220,7 @@ void CWorld::RefreshTerritoryDisplay()
 
 int32_t CWorld::RebuildTerritoryOwnership()
 {
+    UpdateCityTerritory();
     if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
         mapper->SetTerritoryOverlay(true, true);
     }

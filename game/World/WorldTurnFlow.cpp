@@ -131,6 +131,7 @@ void CWorld::EndTurn()
         return;
     }
 
+    UpdateCityTerritory();
     UpdateTerritoryOwnership();
     // TODO: the second end-of-turn step of the game modifiers follows the
     // refreshes.

@@ -1,6 +1,7 @@
 #include "game/City/City.h"
 
 #include "engine/Core/Hash.h"
+#include "game/City/CityTileObject.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -29,6 +30,7 @@ protected:
         hub->SetObjectID(40);
         hub->SetName("Emberfall");
         hub->SetTilePosition(4, 6, 0.0f, 0.0f, false);
+        RegisterCityTileObjectFactory();
     }
 
     CTestCityWorld& World() { return installed.world; }
@@ -233,9 +235,12 @@ TEST_F(CityTest, AttachingTheHubTakesItsTileOwnerAndTypeValues)
     World().terrainCategory = 0;
     hub->typeValues = {{"BuildableTiles", 12.0}, {"CitywideDuplicateImpLimit", 2.0},
                        {"ItemShopCostMultiplier", 0.8}};
+    // The city and the four quarters of its hub tile hold the hub.
+    constexpr int32_t HELD_BY_CITY = 1 + CCityTileObject::SUB_TILE_COUNT;
     CCity city(3);
     city.SetCityHub(hub.Get());
-    EXPECT_EQ(hub->GetRefCount(), 2);
+    EXPECT_EQ(hub->GetRefCount(), 1 + HELD_BY_CITY);
+    EXPECT_EQ(city.GetTileObjectCount(), 1);
     EXPECT_EQ(hub->markCount, 1);
     EXPECT_EQ(city.GetOwnerPlayerId(), 1);
     EXPECT_NE(city.GetOwnerPlayer(), nullptr);
@@ -251,20 +256,23 @@ TEST_F(CityTest, AttachingTheHubTakesItsTileOwnerAndTypeValues)
 
     SmartPtr<CTestHub> other(new CTestHub());
     other->SetOwner(2);
+    other->SetTilePosition(4, 6, 0.0f, 0.0f, false);
     World().terrainCategory = 3;
     CTestLog log;
     city.SetCityHub(other.Get());
     EXPECT_EQ(log.Count("CCity::SetCityHub - Overwriting a Preexisting City Hub."), 1u);
+    // The new hub takes the old one's tile object: the old hub is let go.
     EXPECT_EQ(hub->GetRefCount(), 1);
-    EXPECT_EQ(other->GetRefCount(), 2);
+    EXPECT_EQ(other->GetRefCount(), 1 + HELD_BY_CITY);
+    EXPECT_EQ(city.GetTileObjectCount(), 1);
     EXPECT_EQ(city.GetOwnerPlayerId(), 2);
     EXPECT_EQ(World().painted.size(), 1u);
 
     // The same hub again must survive its own replacement.
     city.SetCityHub(other.Get());
-    EXPECT_EQ(other->GetRefCount(), 2);
+    EXPECT_EQ(other->GetRefCount(), 1 + HELD_BY_CITY);
     city.SetCityHub(nullptr);
-    EXPECT_EQ(other->GetRefCount(), 2);
+    EXPECT_EQ(other->GetRefCount(), 1 + HELD_BY_CITY);
 }
 
 TEST_F(CityTest, CountsStationedUnitsByOwnerAndGuardianship)
@@ -511,7 +519,7 @@ TEST_F(CityTest, ReleasesEveryReferenceItHolds)
         city.SetRallyPoint(rally.Get());
         EXPECT_EQ(rally->GetRefCount(), 2);
         EXPECT_EQ(wallSet->GetRefCount(), 2);
-        EXPECT_EQ(hub->GetRefCount(), 2);
+        EXPECT_EQ(hub->GetRefCount(), 2 + CCityTileObject::SUB_TILE_COUNT);
         city.SetUnderSiege(1);
         EXPECT_TRUE(city.IsUnderSiege());
         EXPECT_EQ(installed.presentation.m_Presentation.Count("RequestMainScreenRefresh"), 1u);

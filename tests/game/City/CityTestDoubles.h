@@ -58,6 +58,23 @@ public:
         placement[0] = placement[1] = placement[2] = 6;
     }
 
+    bool IsBuilt() const override { return built; }
+    float GetInfluence() const override { return influence; }
+    int32_t GetInfluenceRange() const override { return influenceRange; }
+    int32_t GetInfluenceEnvironment() const override { return environment; }
+    int32_t GetTypeSight() const override { return typeSight; }
+    int32_t GetPlacementCount() const override { return int32_t(placements.size()); }
+    bool GetPlacement(int32_t index, int32_t& x, int32_t& y, uint32_t& mask) const override
+    {
+        if (index < 0 || index >= int32_t(placements.size())) {
+            return false;
+        }
+        x = placements[size_t(index)].x;
+        y = placements[size_t(index)].y;
+        mask = placements[size_t(index)].mask;
+        return true;
+    }
+
     int Save(CSaveArchive* archive) override { return archive->WriteInt32(RECORD_MARKER); }
     int Load(CSaveArchive* archive) override { return archive->ReadInt32() == RECORD_MARKER ? 1 : 0; }
 
@@ -66,6 +83,18 @@ public:
     std::vector<CBasicGameObject*> grouped;   // borrowed from the test
     int32_t markCount = 0;
     int32_t destroyCount = 0;
+    struct SPlacement
+    {
+        int32_t x;
+        int32_t y;
+        uint32_t mask;
+    };
+    bool built = true;
+    float influence = 0.0f;
+    int32_t influenceRange = 0;
+    int32_t environment = -1;
+    int32_t typeSight = 0;
+    std::vector<SPlacement> placements;
 };
 
 class CCityTestUnit : public CBasicGameObject
@@ -107,7 +136,14 @@ public:
     float GetPlayerGold(int32_t playerIndex) const override { return players.count(playerIndex) ? gold : 0.0f; }
     float GetPlayerAbilityValue(int32_t playerIndex, const char* name) const override
     {
-        return players.count(playerIndex) != 0 && std::string(name) == "A_Trading" ? trading : 0.0f;
+        if (players.count(playerIndex) == 0) {
+            return 0.0f;
+        }
+        if (std::string(name) == "A_Trading") {
+            return trading;
+        }
+        auto found = abilities.find(name);
+        return found != abilities.end() ? found->second : 0.0f;
     }
     void MarkPlayerResourcesDirty(int32_t, bool) override { ++resourcesDirtyCount; }
     CDataDefObject* GetPlayerWallSet(int32_t) const override
@@ -175,6 +211,7 @@ public:
     std::set<int32_t> players;
     float gold = 0.0f;
     float trading = 0.0f;
+    std::map<std::string, float> abilities;   // any other ability by name
     int32_t terrainCategory = -1;
     std::vector<std::string> resourceTypes;
     std::set<const CBasicGameObject*> guardians;
