@@ -230,8 +230,10 @@ void CCity::ClaimTileObjects(ICityImprovement* improvement)
             }
         }
         tile->Release();
-        // TODO: a forest standing on a claimed tile is cleared once the
-        // city's improvements are built through the city.
+        // A building does not stand in a forest: the forest on the tile goes.
+        if (ICityWorld* world = GetCityWorld(); world != nullptr && world->GetTileTerrainCategory(x, y) == 3) {
+            world->DestroyForestAtTile(x, y);
+        }
     }
 }
 

@@ -45,6 +45,8 @@ public:
     // CWorld::PaintTileTerrainByName with its four flags.
     virtual void PaintTileTerrainByName(int32_t x, int32_t y, const char* terrainName, int32_t flagA,
                                         int32_t flagB, int32_t flagC, int32_t flagD) = 0;
+    // CWorld::DestroyForestAtTile on the world map, the terrain left as it is.
+    virtual void DestroyForestAtTile(int32_t x, int32_t y) = 0;
 
     // ---- Definitions ----
     // The internal name of the resource type of that name (looked up by

@@ -263,6 +263,7 @@ public:
     {
         m_World.PaintTileTerrainByName(x, y, typeName, terrainArg, clear != 0, clearShards != 0, clearUnits != 0);
     }
+    void DestroyForestAtTile(int32_t x, int32_t y) override { m_World.DestroyForestAtTile(x, y, -1, 0); }
 
     const char* FindResourceTypeName(const char*) const override { return nullptr; }
     CDataDefObject* FindWallSet(const char* internalName) const override { return FindCityWallSet(internalName); }

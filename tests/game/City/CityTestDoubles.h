@@ -173,6 +173,10 @@ public:
     {
         painted.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + terrainName);
     }
+    void DestroyForestAtTile(int32_t x, int32_t y) override
+    {
+        forestsCleared.push_back(std::to_string(x) + "," + std::to_string(y));
+    }
     const char* FindResourceTypeName(const char* name) const override
     {
         for (const std::string& type : resourceTypes) {
@@ -221,6 +225,7 @@ public:
     CRallyPoint* rallyObject = nullptr;   // borrowed from the test
     bool bannersHidden = false;
     std::vector<std::string> painted;
+    std::vector<std::string> forestsCleared;
     std::vector<int32_t> removedCities;
     int32_t resourcesDirtyCount = 0;
     int32_t hudTextureCount = 0;

@@ -242,7 +242,9 @@ TEST_F(CityInfluenceTest, ImprovementsClaimTheQuartersOfTheirTiles)
     SmartPtr<CTestHub> hall(new CTestHub());
     hall->SetOwner(1);
     hall->placements = {{5, 6, 15}, {4, 7, 2 | 8}};
+    installed.world.terrainCategory = 3;   // forest under both tiles: it goes
     city.ClaimTileObjects(hall.Get());
+    EXPECT_EQ(installed.world.forestsCleared, (std::vector<std::string>{"5,6", "4,7"}));
     EXPECT_EQ(city.GetTileObjectCount(), 3);
     EXPECT_EQ(TileAt(city, 5, 6)->GetOccupiedCount(), 4);
     CCityTileObject* straddled = TileAt(city, 4, 7);
