@@ -85,9 +85,8 @@ uint32_t CUnit::GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t
     const int32_t movementType = GetMovementType();
     if (stop) {
         cost = 10;
-    } else if (world != nullptr) {
-        const int32_t allows = TerrainAllows(*world, x, y, movementType);
-        if (allows == 0) {
+    } else {
+        if (world != nullptr && TerrainAllows(*world, x, y, movementType) == 0) {
             const bool onFoot = IsMovementTypeLand();
             const bool boat = GetOwner() != -1 && world->HasBoatOfPlayerAtTile(x, y, GetOwner());
             if (TerrainAllows(*world, fromX, fromY, movementType) != 0) {
@@ -106,9 +105,9 @@ uint32_t CUnit::GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t
                 }
             }
         }
-        if (allows != -1) {
-            cost += uint32_t(GetWorldTileMovementCost(x, y));
-        }
+        // Without a world or terrain the tile costs a plain step: free steps
+        // would let the search wander.
+        cost += uint32_t(GetWorldTileMovementCost(x, y));
     }
     if (x == fromX && y == fromY && GetDistanceToTile(x, y, 0) > 1) {
         return cost;
@@ -134,12 +133,9 @@ uint32_t CUnit::GetPathStepCostSimple(int32_t fromX, int32_t fromY, int32_t x, i
     uint32_t cost = 0;
     bool stop = false;
     if (world != nullptr) {
-        const int32_t allows = TerrainAllows(*world, x, y, GetMovementType());
-        if (allows != -1) {
-            stop = allows == 0;
-            cost = uint32_t(GetWorldTileMovementCost(x, y));
-        }
+        stop = TerrainAllows(*world, x, y, GetMovementType()) == 0;
     }
+    cost = uint32_t(GetWorldTileMovementCost(x, y));
     if (x == fromX && y == fromY && GetDistanceToTile(x, y, 0) > 1) {
         return cost;
     }
