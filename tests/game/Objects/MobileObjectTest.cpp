@@ -1,5 +1,9 @@
 #include "game/Objects/MobileObject.h"
 
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "tests/game/Objects/UnitPtr.h"
+
 #include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/SectorMapper.h"
@@ -790,4 +794,138 @@ TEST_F(MobileObjectTest, FirstSightingIsRecordedOnce)
     unit->RevealNearbyObjects(1, 6);
     EXPECT_TRUE(farHut->IsKnownByPlayer(PLAYER));
     EXPECT_FALSE(m_Mapper.HasUndiscoveredObjects(hut->GetSectorIndex(), PLAYER));
+}
+
+namespace
+{
+// A unit as the game makes it (its own step costs installed), on the tile,
+// with its moves for the turn.
+UnitPtr<CUnit> MakeGameUnit(CSectorMapper& mapper, int32_t x, int32_t y, int32_t movesPerTurn)
+{
+    UnitPtr<CUnit> unit(new CUnit(nullptr, nullptr, nullptr));
+    unit->SetSectorMapper(&mapper);
+    unit->SetOwner(PLAYER);
+    unit->SetTilePosition(x, y, 0.0f, 0.0f, false);
+    unit->SetMovesPerTurn(movesPerTurn);
+    unit->RestoreMovesLeft();
+    return unit;
+}
+
+bool IsSea(int32_t x, int32_t y)
+{
+    return x >= 2 && x <= 3 && y >= 2 && y <= 3;
+}
+} // namespace
+
+// A unit's own step costs: terrain it cannot use and blocked tiles close
+// the tile (a boat of its owner there is noted as where it boards), and a
+// zone of control its owner may not cross is closed to an explorer and
+// costs anyone else 100 more on crossing into it.
+TEST_F(MobileObjectTest, UnitStepCosts)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t fromX, fromY, x, y;
+        bool ownBoat;
+        bool blocked;
+        bool zocShut;
+        bool exploring;
+        uint32_t cost;
+    };
+    constexpr uint32_t CLOSED = CAStarPathFinder::STEP_IMPOSSIBLE;
+    const SCase cases[] = {
+        {"land to land", 1, 1, 1, 0, false, false, false, false, 8},
+        {"land to sea", 1, 2, 2, 2, false, false, false, false, CLOSED},
+        {"land to its boat at sea", 1, 2, 2, 2, true, false, false, false, CLOSED},
+        {"blocked land", 4, 4, 5, 4, false, true, false, false, CLOSED},
+        {"zone shut, from own land", 4, 6, 5, 6, false, false, true, false, 108},
+        {"zone shut, inside the zone", 5, 5, 5, 6, false, false, true, false, 8},
+        {"zone shut, explorer", 4, 6, 5, 6, false, false, true, true, CLOSED},
+        {"zone open", 4, 6, 5, 6, false, false, false, true, 8},
+    };
+    ClaimTiles(*m_Mapper.GetTerritoryGrid(), PLAYER, {CGridPoint(4, 6)});
+    ClaimTiles(*m_Mapper.GetTerritoryGrid(), ENEMY, {CGridPoint(5, 6), CGridPoint(5, 5)});
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->m_BoatOwner = c.ownBoat ? PLAYER : -2;
+        m_World->m_BoatTile = CGridPoint(c.x, c.y);
+        m_World->m_ZoneOfControlShut = c.zocShut;
+        m_Map->SetTileBlocked(uint32_t(c.x), uint32_t(c.y), c.blocked ? 1 : 0);
+        UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, c.fromX, c.fromY, 8);
+        ASSERT_EQ(unit->GetStepCostFunction(), &CUnit::UnitPathStepCost);
+        if (c.exploring) {
+            unit->SetMoveModeCode(CMobileGameObject::MOVE_MODE_EXPLORE);
+        }
+        EXPECT_EQ(CUnit::UnitPathStepCost(unit.get(), nullptr, c.fromX, c.fromY, c.x, c.y, 0, 0x89, nullptr),
+                  c.cost);
+        const CGridPoint boarding = c.ownBoat ? CGridPoint(c.x, c.y) : CGridPoint();
+        EXPECT_EQ(unit->GetEncounterTile(), boarding);
+        m_Map->SetTileBlocked(uint32_t(c.x), uint32_t(c.y), 0);
+    }
+    // The tile counts see terrain alone; an object that is no unit gets no
+    // step at all.
+    UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, 1, 2, 8);
+    EXPECT_EQ(unit->CountPathTiles(1, 2, 4, 2), 4) << "over (2, 1) and (3, 1), both ends counted";
+    SmartPtr<CMobileGameObject> plain = MakeUnit(1, 1, 8);
+    EXPECT_EQ(CUnit::UnitPathStepCost(plain.Get(), nullptr, 1, 1, 1, 0, 0, 0x89, nullptr), CLOSED);
+}
+
+// Across the water the game's own step costs lead a unit around the sea:
+// it never stands on it and arrives on the far shore.
+TEST_F(MobileObjectTest, GameUnitWalksAroundTheSea)
+{
+    UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, 1, 2, 2 * CMobileGameObject::PLAIN_TILE_COST);
+    ASSERT_EQ(unit->SetDestinationTile(4, 2), 1);
+    for (const CGridPoint& tile : unit->GetPath()) {
+        EXPECT_FALSE(IsSea(tile.m_X, tile.m_Y)) << tile.m_X << ", " << tile.m_Y;
+    }
+    const int32_t turns = PlayTurns(*unit, 10, [&] {
+        EXPECT_FALSE(IsSea(unit->GetTileX(), unit->GetTileY()));
+        return unit->GetTileX() == 4 && unit->GetTileY() == 2;
+    });
+    EXPECT_GE(turns, 2);
+    ExpectOnTile(*unit, 4, 2);
+}
+
+// An explorer of the game's own kind uncovers every land tile, never
+// stepping into the sea, and then its order ends.
+TEST_F(MobileObjectTest, GameUnitExploresAroundTheSeaUntilDone)
+{
+    CHumanLocalPlayerQueries local;
+    SetGameObjectPlayerQueries(&local);
+    UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, 0, 0, 3 * CMobileGameObject::PLAIN_TILE_COST);
+    unit->SetSightRadius(1);
+    unit->SetTilePosition(0, 0, 0.0f, 0.0f, true);
+    unit->SetMoveModeCode(CMobileGameObject::MOVE_MODE_EXPLORE);
+    const int32_t turns = PlayTurns(*unit, 60, [&] {
+        EXPECT_FALSE(IsSea(unit->GetTileX(), unit->GetTileY()));
+        return unit->GetMoveModeCode() == CMobileGameObject::MOVE_MODE_NONE;
+    });
+    EXPECT_GT(turns, 1);
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 8; ++x) {
+            EXPECT_TRUE(IsSea(x, y) || m_Mapper.IsTileExploredByPlayer(x, y, PLAYER)) << x << ", " << y;
+        }
+    }
+    unit->UpdateSightSource(true);
+}
+
+// The owner's turn step gives each of its units the moves of the new turn
+// (and leaves a destroyed one alone); nobody else restores them.
+TEST_F(MobileObjectTest, OwnersTurnStepRestoresItsUnitsMoves)
+{
+    UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, 0, 0, 24);
+    UnitPtr<CUnit> destroyed = MakeGameUnit(m_Mapper, 1, 0, 24);
+    CPlayer player;
+    player.AddUnit(unit.get());
+    player.AddUnit(destroyed.get());
+    unit->SetMovesLeft(0);
+    destroyed->SetMovesLeft(0);
+    destroyed->SetDestroyed(true, false);
+    player.ProcessTurnEconomy();
+    EXPECT_EQ(unit->GetMovesLeft(), 24);
+    EXPECT_EQ(destroyed->GetMovesLeft(), 0);
+    player.RemoveUnit(unit.get());
+    player.RemoveUnit(destroyed.get());
 }
