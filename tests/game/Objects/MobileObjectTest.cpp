@@ -2,6 +2,8 @@
 
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "tests/engine/RecordingSceneSink.h"
+#include "tests/game/Objects/ObjectsTestWorld.h"
 #include "tests/game/Objects/UnitPtr.h"
 
 #include "engine/Core/SmartPtr.h"
@@ -928,4 +930,85 @@ TEST_F(MobileObjectTest, OwnersTurnStepRestoresItsUnitsMoves)
     EXPECT_EQ(destroyed->GetMovesLeft(), 0);
     player.RemoveUnit(unit.get());
     player.RemoveUnit(destroyed.get());
+}
+
+namespace
+{
+// The last recorded call that begins with the prefix, or "".
+std::string LastCall(const CRecordingSceneSink& sink, const std::string& prefix)
+{
+    const std::vector<std::string> calls = sink.CallsStartingWith(prefix);
+    return calls.empty() ? std::string() : calls.back();
+}
+} // namespace
+
+// The local player's selected object shows a dotted line along its path (4
+// dots a step, none on steps that touch unexplored tiles, tinted with the
+// local player's colour) and a marker on its destination, tinted with its
+// owner's colour. After each step the line starts at the tile reached; on
+// arrival the marker hides and the line empties; the graphic's removal lets
+// both go. Another player's object shows neither.
+TEST_F(MobileObjectTest, PathLineAndDestinationMarker)
+{
+    CRecordingSceneSink sink;
+    SetSceneSink(&sink);
+    CTestWorld queries;
+    queries.m_Colours[PLAYER] = 0x80112233u;
+    CHumanLocalPlayerQueries human;
+    SetGameObjectPlayerQueries(&human);
+    SetQuickMove(true);
+    SmartPtr<CMobileGameObject> unit = MakeUnit(0, 0, 8);
+    unit->SetName("Scout");
+    // The owner has explored columns 0 to 2 of the top rows only.
+    unit->SetSightRadius(2);
+    unit->SetTilePosition(0, 0, 0.0f, 0.0f, true);
+    unit->UpdateSightSource(true);
+    CLocalPlayerQueries local;
+    SetGameObjectPlayerQueries(&local);
+
+    ASSERT_EQ(unit->SetDestinationTile(6, 0), 1);
+    unit->SetSelectedLook(true);
+    unit->ShowSelectionLook();
+    EXPECT_EQ(sink.CallsStartingWith("Create GROUND_MARKER"),
+              (std::vector<std::string>{"Create GROUND_MARKER DestinationCursor_Scout|||100"}));
+    EXPECT_EQ(LastCall(sink, "Colours DestinationCursor_Scout"),
+              "Colours DestinationCursor_Scout|0.0666667,0.133333,0.2,0.501961");
+    EXPECT_EQ(LastCall(sink, "Place DestinationCursor_Scout"), "Place DestinationCursor_Scout|650,0,50");
+    EXPECT_EQ(sink.CallsStartingWith("Create PATH_LINE"),
+              (std::vector<std::string>{"Create PATH_LINE PathLine_Scout|Gfx//Path_Dot.png|"
+                                        "Gfx//fx//fxo//pathline_batch.fxo|1"}));
+    // Own tile, (1, 0), (2, 0) explored: two steps of dots, 30 + 12.5 high.
+    EXPECT_EQ(LastCall(sink, "PathLine "), "PathLine PathLine_Scout|8|75,42.5,50|100,42.5,50|125,42.5,50|"
+                                           "150,42.5,50|175,42.5,50|200,42.5,50|225,42.5,50|250,42.5,50|"
+                                           "11223380|1");
+    SetClothMapShownQuery([] { return true; });
+    unit->UpdatePathLine();
+    SetClothMapShownQuery(nullptr);
+    EXPECT_NE(LastCall(sink, "PathLine ").find("|75,35,50|"), std::string::npos);
+
+    // One step: the line goes on from (1, 0).
+    unit->RestoreMovesLeft();
+    unit->UpdateMovement(0.05f);
+    ExpectOnTile(*unit, 1, 0);
+    EXPECT_EQ(LastCall(sink, "PathLine "), "PathLine PathLine_Scout|4|175,42.5,50|200,42.5,50|225,42.5,50|"
+                                           "250,42.5,50|11223380|1");
+    PlayTurns(*unit, 10, [&] { return !unit->HasDestination(); });
+    ExpectOnTile(*unit, 6, 0);
+    sink.m_Calls.clear();
+    unit->ShowSelectionLook();
+    EXPECT_EQ(sink.CallsStartingWith("Show DestinationCursor_Scout"),
+              (std::vector<std::string>{"Show DestinationCursor_Scout|0"}));
+    EXPECT_EQ(LastCall(sink, "PathLine "), "PathLine PathLine_Scout|0|11223380|1");
+    unit->RemoveGraphic();
+    EXPECT_EQ(sink.CallsStartingWith("Release "),
+              (std::vector<std::string>{"Release DestinationCursor_Scout", "Release PathLine_Scout"}));
+    EXPECT_EQ(unit->PeekPathLine(), nullptr);
+    EXPECT_EQ(unit->PeekDestinationMarker(), nullptr);
+
+    SmartPtr<CMobileGameObject> enemy = MakeUnit(0, 7, 8, ENEMY);
+    ASSERT_EQ(enemy->SetDestinationTile(5, 7), 1);
+    sink.m_Calls.clear();
+    enemy->ShowSelectionLook();
+    EXPECT_TRUE(sink.CallsStartingWith("Create ").empty());
+    SetSceneSink(nullptr);
 }
