@@ -145,7 +145,7 @@ public:
     // units, STEP_IMPOSSIBLE where the path must not go: a blocked tile,
     // terrain the unit cannot use (a boat of its owner there becomes the
     // encounter tile), and for an explorer a zone of control its owner may
-    // not cross (others pay ZONE_OF_CONTROL_COST more on entering it).
+    // not cross (others pay 100 more on crossing into it).
     uint32_t GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t y);
     // Terrain alone: the tile's cost, or STEP_IMPOSSIBLE.
     uint32_t GetPathStepCostSimple(int32_t fromX, int32_t fromY, int32_t x, int32_t y);

@@ -130,12 +130,8 @@ uint32_t CUnit::GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t
 uint32_t CUnit::GetPathStepCostSimple(int32_t fromX, int32_t fromY, int32_t x, int32_t y)
 {
     IMobileObjectWorld* world = GetMobileObjectWorld();
-    uint32_t cost = 0;
-    bool stop = false;
-    if (world != nullptr) {
-        stop = TerrainAllows(*world, x, y, GetMovementType()) == 0;
-    }
-    cost = uint32_t(GetWorldTileMovementCost(x, y));
+    const bool stop = world != nullptr && TerrainAllows(*world, x, y, GetMovementType()) == 0;
+    const uint32_t cost = uint32_t(GetWorldTileMovementCost(x, y));
     if (x == fromX && y == fromY && GetDistanceToTile(x, y, 0) > 1) {
         return cost;
     }
