@@ -65,7 +65,8 @@ std::atomic<ISceneSink*> g_SceneSink{nullptr};
 const char* GetSceneNodeKindName(ESceneNodeKind kind)
 {
     static const char* const NAMES[SCENE_NODE_KIND_COUNT] = {"GROUP",      "CHARACTER",      "PARTICLES", "TILE_DESIGN",
-                                                             "HUD_MARKER", "TACTICAL_ICON", "PATH_LINE"};
+                                                             "HUD_MARKER", "TACTICAL_ICON", "PATH_LINE",
+                                                             "GROUND_MARKER"};
     return kind >= 0 && kind < SCENE_NODE_KIND_COUNT ? NAMES[kind] : "?";
 }
 

@@ -27,6 +27,11 @@ enum ESceneNodeKind : int32_t
     // A line along a path of points (an outpost's link to its city, a
     // planned road): resource is the line texture, effect its effect file.
     SCENE_NODE_PATH_LINE,
+    // A flat marker lying on a tile (a moving object's destination):
+    // resource is its texture, effect its tintable texture, overlay its
+    // animated texture, scale its width in world units; tinted through
+    // SetNodeColours.
+    SCENE_NODE_GROUND_MARKER,
     SCENE_NODE_KIND_COUNT
 };
 
@@ -66,6 +71,8 @@ struct SSceneNodeRequest
     const char* resource = nullptr;
     const char* effect = nullptr;
     float scale = 1.0f;
+    // A third texture, for the kinds that name one.
+    const char* overlay = nullptr;
 };
 
 // The one way the game model and the definitions put nodes into the 3D

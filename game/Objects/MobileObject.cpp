@@ -11,6 +11,7 @@ CMobileGameObject::CMobileGameObject() = default;
 CMobileGameObject::~CMobileGameObject()
 {
     ReleaseInteractionList();
+    ReleasePathLineNodes();
 }
 
 void CMobileGameObject::SetOwner(int32_t player)

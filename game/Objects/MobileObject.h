@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 class CCity;
@@ -279,6 +280,49 @@ public:
     // waiting for the turn.
     int UpdateMotion(float elapsedSeconds);
 
+    // ---- Path line and destination marker (MobileObjectPathLine.cpp) ----
+    // The local player's selected object shows its planned path as a line
+    // of dots (four per step, tinted with the local player's colour; none on
+    // a step that touches a tile its owner has not explored) and a marker on
+    // the destination tile, both through the scene sink.
+    static constexpr const char* PATH_LINE_TEXTURE = "Gfx//Path_Dot.png";
+    static constexpr const char* PATH_LINE_EFFECT = "Gfx//fx//fxo//pathline_batch.fxo";
+    static constexpr int32_t PATH_LINE_DOTS_PER_STEP = 4;
+    // The dots float this far over the ground, or at a fixed height over the
+    // flat cloth map.
+    static constexpr float PATH_LINE_LIFT = 12.5f;
+    static constexpr float PATH_LINE_CLOTH_HEIGHT = 35.0f;
+    // A point of the line that stands for an unexplored tile.
+    static constexpr float PATH_LINE_UNEXPLORED = -999.0f;
+    // Rebuilds the line from the path (cleared for an empty path).
+    void UpdatePathLine();
+    // The ground under the line at world (x, y): 0.5 over the cloth map,
+    // else the terrain height, at least 30.
+    float GetPathLineHeight(float x, float y) const;
+    // Empties the line (hide, empty, show).
+    void ClearPathLine();
+    void SetPathLineVisible(bool on);
+    // The three destination cursor texts of the game's constants; empty
+    // without them.
+    void GetDestinationCursorTextures(std::string& texture, std::string& tintable, std::string& animated) const;
+    // The marker on the centre of the destination tile (lifted for a water
+    // object unless the cloth map shows), under the tile's sector node.
+    void PlaceDestinationMarker();
+    // The local player's object with a destination it does not stand on
+    // shows the marker (made when missing); otherwise the marker hides and
+    // the line is cleared. The local player's object then redraws its line.
+    void ShowSelectionLook() override;
+    // Hides the marker and clears the line, then the base.
+    void HideSelectionLook() override;
+    // A selected object without a destination ahead hides the marker.
+    void SetGraphicPosition(const SVector3& position, const SVector3& rotation) override;
+    // Lets the marker and the line go, then the base.
+    void RemoveGraphic() override;
+    // The ring, and the marker in the owner's colour (dark red without one).
+    void TintSelectionCursor() override;
+    CSceneNode* PeekPathLine() const { return m_PathLine; }
+    CSceneNode* PeekDestinationMarker() const { return m_DestinationMarker; }
+
     // ---- Non-virtual operations ----
     // Plans from the object's tile to the destination. 1 with a path (the
     // own tile dropped, path pending); 0 without a mapper or a path, and the
@@ -362,6 +406,8 @@ protected:
     void FreeStepSamples();
     // The animated step reached (x, y): the object is placed there.
     void FinishAnimatedStep(int32_t x, int32_t y, bool refreshSight);
+    // Lets the path line and the destination marker go.
+    void ReleasePathLineNodes();
 
 private:
     float m_MoveSpeed = 1.0f;
@@ -411,6 +457,12 @@ private:
     bool m_NoAnimation = false;
     bool m_HoldFlag = false;
     bool m_SnapRotation = true;
+
+    // Scene nodes of the path line and the destination marker, one
+    // reference each; the refresh flag drops the own tile from the line.
+    CSceneNode* m_PathLine = nullptr;
+    CSceneNode* m_DestinationMarker = nullptr;
+    bool m_PathLineRefresh = false;
 
     // The turn under way: from the start to the end rotation.
     SVector3 m_TurnStart;

@@ -135,6 +135,12 @@ int CMobileGameObject::MoveToTile(int32_t x, int32_t y)
     if (IsMultiplayerGame()) {
         OnMultiplayerStepDone();
     }
+    if (IsSelected() && IsOwnedByLocalPlayer()) {
+        // The path still begins with the tile just reached, so the line
+        // leaves out the object's own tile.
+        m_PathLineRefresh = true;
+        UpdatePathLine();
+    }
     return 1;
 }
 

@@ -64,8 +64,8 @@ CUnit::CUnit(CUnitType* unitType, CUnitGroupingType* groupingType, CUnitFormatio
     }
     RefreshHitPointsFromStats();
     ResetMovesForTurn();
-    // The unit's own step-cost functions belong to its path rules; until
-    // they are installed the mobile object's default stands.
+    InstallPathStepCost();
+    InstallPathStepCostSimple();
 
     m_CounterAttacksLeft = TruncateToLow32(GetUnitStat("UnitStat_MaxCounterAttack"));
     m_SpareFloat = 0.0f;

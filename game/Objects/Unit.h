@@ -128,6 +128,35 @@ public:
     // local player sees the area type's mini cut-scene. Always 0.
     int OnMeetWildlandsTile(CBasicGameObject* other, const SVector3& position, int32_t code) override;
 
+    // ---- Path step costs (UnitPathStepCost.cpp) ----
+    // Installed at construction: UnitPathStepCost for the path searches,
+    // UnitPathStepCostSimple for the tile counts.
+    void InstallPathStepCost();
+    void InstallPathStepCostSimple();
+    // The step-cost functions, context being the unit; STEP_IMPOSSIBLE for
+    // any other object.
+    static uint32_t UnitPathStepCost(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY,
+                                     int32_t toX, int32_t toY, int32_t direction, uint32_t flags,
+                                     const SAStarNode* node);
+    static uint32_t UnitPathStepCostSimple(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY,
+                                           int32_t toX, int32_t toY, int32_t direction, uint32_t flags,
+                                           const SAStarNode* node);
+    // The cost of the step from (fromX, fromY) onto (x, y) in movement-cost
+    // units, STEP_IMPOSSIBLE where the path must not go: a blocked tile,
+    // terrain the unit cannot use (a boat of its owner there becomes the
+    // encounter tile), and for an explorer a zone of control its owner may
+    // not cross (others pay 100 more on crossing into it).
+    uint32_t GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t y);
+    // Terrain alone: the tile's cost, or STEP_IMPOSSIBLE.
+    uint32_t GetPathStepCostSimple(int32_t fromX, int32_t fromY, int32_t x, int32_t y);
+
+    // ---- Turn update (UnitTurn.cpp) ----
+    // The unit's step when its owner's turn starts, in this order: a timed
+    // cast goes on, hit points follow the stats (full stays full), moves per
+    // turn are recomputed, spell cooldowns count down, temporary modifiers
+    // age, and the moves of the new turn are given.
+    virtual void UpdateTurn();
+
     // ---- Life ----
     // Takes the unit out of play; destroyed 0, or a unit already destroyed,
     // does nothing. ignored is not used. Holds m_ModifierLock throughout.
@@ -420,6 +449,8 @@ private:
     // Maximum hit points from the stats; full units stay full.
     void RefreshHitPointsFromStats();
     void DropListener();
+    // A member of the unit's group may use the terrain of (x, y).
+    bool GroupMayUseTerrainAt(int32_t x, int32_t y) const;
     // The unit's own float names of GetFloatValue; false for other names.
     bool GetOwnFloatValue(const char* name, double& value) const;
     // The record fields after the base record (also the state record's).

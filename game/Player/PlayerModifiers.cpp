@@ -121,11 +121,9 @@ void CPlayer::AgeHeldModifiers()
     }
     for (CUnit* unit : units) {
         if (!unit->IsDestroyed()) {
-            // A timed cast ends (or is called off) before the turn's
-            // cooldowns count down.
-            unit->UpdateChanneling();
-            unit->CountDownSpellCooldowns();
-            unit->UpdateTemporaryModifiers();
+            // The unit's own turn step ages what it holds and gives it the
+            // moves of the new turn.
+            unit->UpdateTurn();
         }
         unit->Release();
     }

@@ -2,8 +2,8 @@
 # autoplay --script posts a file's timed actions when their turns start and
 # says so; a game saved after turn 3 and continued with the same script plays
 # the same later turns; a restart plays the game again as a fresh start
-# (its start lines and turn digests equal a new game's); a script with a line
-# that is no action stops the run.
+# (its start lines and turn digests equal a new game's); an explorer moves on
+# every turn; a script with a line that is no action stops the run.
 #   autoplay_script_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
@@ -70,6 +70,15 @@ digests "$work/fresh.txt" >"$work/fresh_digests.txt"
 grep -q '^script: turn 2: cheat reveal' "$work/after_restart.txt" && fail "the action above the restart ran again"
 diff "$work/restart_digests.txt" "$work/fresh_digests.txt" >/dev/null ||
     fail "the restarted game differs from a fresh start"
+
+# The game gives the explorer its moves when each turn starts: it stands on
+# another tile after every turn.
+printf '2 explore 0\n' >"$work/explore.txt"
+"$autoplay" --install "$install" --user "$work/explorer" --map Tiny_Test --players 3 --turns 6 --seed 11 \
+    --script "$work/explore.txt" >"$work/explorer.txt" 2>&1 || fail "the exploring game failed"
+sed -n 's/^script: turn [0-9]*: unit 0: explore on \(.*\)$/\1/p' "$work/explorer.txt" >"$work/explorer_tiles.txt"
+[ "$(wc -l <"$work/explorer_tiles.txt")" -eq 4 ] || fail "the explorer did not explore on turns 3 to 6"
+[ "$(uniq "$work/explorer_tiles.txt" | wc -l)" -eq 4 ] || fail "the explorer stood still for a turn"
 
 printf '2 cheat fly\n' >"$work/bad.txt"
 if "$autoplay" --install "$install" --user "$work/bad" --map Tiny_Test --players 2 --turns 2 \

@@ -354,9 +354,8 @@ void CScriptRunner::DriveAutomatedUnits(CWorld& world, int32_t turn)
     SetQuickMove(true);
     for (CWorldUnit* unit : units) {
         const int32_t mode = unit->GetMoveModeCode();
-        // The turn gives the unit its moves; it walks them off as the
-        // frames of a turn would.
-        unit->RestoreMovesLeft();
+        // The turn gave the unit its moves (its owner's turn steps); it
+        // walks them off as the frames of a turn would.
         for (int32_t update = 0; update < MAX_UPDATES_PER_TURN; ++update) {
             const int32_t x = unit->GetTileX();
             const int32_t y = unit->GetTileY();

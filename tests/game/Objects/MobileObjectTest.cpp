@@ -1,5 +1,11 @@
 #include "game/Objects/MobileObject.h"
 
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "tests/engine/RecordingSceneSink.h"
+#include "tests/game/Objects/ObjectsTestWorld.h"
+#include "tests/game/Objects/UnitPtr.h"
+
 #include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/SectorMapper.h"
@@ -790,4 +796,219 @@ TEST_F(MobileObjectTest, FirstSightingIsRecordedOnce)
     unit->RevealNearbyObjects(1, 6);
     EXPECT_TRUE(farHut->IsKnownByPlayer(PLAYER));
     EXPECT_FALSE(m_Mapper.HasUndiscoveredObjects(hut->GetSectorIndex(), PLAYER));
+}
+
+namespace
+{
+// A unit as the game makes it (its own step costs installed), on the tile,
+// with its moves for the turn.
+UnitPtr<CUnit> MakeGameUnit(CSectorMapper& mapper, int32_t x, int32_t y, int32_t movesPerTurn)
+{
+    UnitPtr<CUnit> unit(new CUnit(nullptr, nullptr, nullptr));
+    unit->SetSectorMapper(&mapper);
+    unit->SetOwner(PLAYER);
+    unit->SetTilePosition(x, y, 0.0f, 0.0f, false);
+    unit->SetMovesPerTurn(movesPerTurn);
+    unit->RestoreMovesLeft();
+    return unit;
+}
+
+bool IsSea(int32_t x, int32_t y)
+{
+    return x >= 2 && x <= 3 && y >= 2 && y <= 3;
+}
+} // namespace
+
+// A unit's own step costs: terrain it cannot use and blocked tiles close
+// the tile (a boat of its owner there is noted as where it boards), and a
+// zone of control its owner may not cross is closed to an explorer and
+// costs anyone else 100 more on crossing into it.
+TEST_F(MobileObjectTest, UnitStepCosts)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t fromX, fromY, x, y;
+        bool ownBoat;
+        bool blocked;
+        bool zocShut;
+        bool exploring;
+        uint32_t cost;
+    };
+    constexpr uint32_t CLOSED = CAStarPathFinder::STEP_IMPOSSIBLE;
+    const SCase cases[] = {
+        {"land to land", 1, 1, 1, 0, false, false, false, false, 8},
+        {"land to sea", 1, 2, 2, 2, false, false, false, false, CLOSED},
+        {"land to its boat at sea", 1, 2, 2, 2, true, false, false, false, CLOSED},
+        {"blocked land", 4, 4, 5, 4, false, true, false, false, CLOSED},
+        {"zone shut, from own land", 4, 6, 5, 6, false, false, true, false, 108},
+        {"zone shut, inside the zone", 5, 5, 5, 6, false, false, true, false, 8},
+        {"zone shut, explorer", 4, 6, 5, 6, false, false, true, true, CLOSED},
+        {"zone open", 4, 6, 5, 6, false, false, false, true, 8},
+    };
+    ClaimTiles(*m_Mapper.GetTerritoryGrid(), PLAYER, {CGridPoint(4, 6)});
+    ClaimTiles(*m_Mapper.GetTerritoryGrid(), ENEMY, {CGridPoint(5, 6), CGridPoint(5, 5)});
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->m_BoatOwner = c.ownBoat ? PLAYER : -2;
+        m_World->m_BoatTile = CGridPoint(c.x, c.y);
+        m_World->m_ZoneOfControlShut = c.zocShut;
+        m_Map->SetTileBlocked(uint32_t(c.x), uint32_t(c.y), c.blocked ? 1 : 0);
+        UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, c.fromX, c.fromY, 8);
+        ASSERT_EQ(unit->GetStepCostFunction(), &CUnit::UnitPathStepCost);
+        if (c.exploring) {
+            unit->SetMoveModeCode(CMobileGameObject::MOVE_MODE_EXPLORE);
+        }
+        EXPECT_EQ(CUnit::UnitPathStepCost(unit.get(), nullptr, c.fromX, c.fromY, c.x, c.y, 0, 0x89, nullptr),
+                  c.cost);
+        const CGridPoint boarding = c.ownBoat ? CGridPoint(c.x, c.y) : CGridPoint();
+        EXPECT_EQ(unit->GetEncounterTile(), boarding);
+        m_Map->SetTileBlocked(uint32_t(c.x), uint32_t(c.y), 0);
+    }
+    // The tile counts see terrain alone; an object that is no unit gets no
+    // step at all.
+    UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, 1, 2, 8);
+    EXPECT_EQ(unit->CountPathTiles(1, 2, 4, 2), 4) << "over (2, 1) and (3, 1), both ends counted";
+    SmartPtr<CMobileGameObject> plain = MakeUnit(1, 1, 8);
+    EXPECT_EQ(CUnit::UnitPathStepCost(plain.Get(), nullptr, 1, 1, 1, 0, 0, 0x89, nullptr), CLOSED);
+}
+
+// Across the water the game's own step costs lead a unit around the sea:
+// it never stands on it and arrives on the far shore.
+TEST_F(MobileObjectTest, GameUnitWalksAroundTheSea)
+{
+    UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, 1, 2, 2 * CMobileGameObject::PLAIN_TILE_COST);
+    ASSERT_EQ(unit->SetDestinationTile(4, 2), 1);
+    for (const CGridPoint& tile : unit->GetPath()) {
+        EXPECT_FALSE(IsSea(tile.m_X, tile.m_Y)) << tile.m_X << ", " << tile.m_Y;
+    }
+    const int32_t turns = PlayTurns(*unit, 10, [&] {
+        EXPECT_FALSE(IsSea(unit->GetTileX(), unit->GetTileY()));
+        return unit->GetTileX() == 4 && unit->GetTileY() == 2;
+    });
+    EXPECT_GE(turns, 2);
+    ExpectOnTile(*unit, 4, 2);
+}
+
+// An explorer of the game's own kind uncovers every land tile, never
+// stepping into the sea, and then its order ends.
+TEST_F(MobileObjectTest, GameUnitExploresAroundTheSeaUntilDone)
+{
+    CHumanLocalPlayerQueries local;
+    SetGameObjectPlayerQueries(&local);
+    UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, 0, 0, 3 * CMobileGameObject::PLAIN_TILE_COST);
+    unit->SetSightRadius(1);
+    unit->SetTilePosition(0, 0, 0.0f, 0.0f, true);
+    unit->SetMoveModeCode(CMobileGameObject::MOVE_MODE_EXPLORE);
+    const int32_t turns = PlayTurns(*unit, 60, [&] {
+        EXPECT_FALSE(IsSea(unit->GetTileX(), unit->GetTileY()));
+        return unit->GetMoveModeCode() == CMobileGameObject::MOVE_MODE_NONE;
+    });
+    EXPECT_GT(turns, 1);
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 8; ++x) {
+            EXPECT_TRUE(IsSea(x, y) || m_Mapper.IsTileExploredByPlayer(x, y, PLAYER)) << x << ", " << y;
+        }
+    }
+    unit->UpdateSightSource(true);
+}
+
+// The owner's turn step gives each of its units the moves of the new turn
+// (and leaves a destroyed one alone); nobody else restores them.
+TEST_F(MobileObjectTest, OwnersTurnStepRestoresItsUnitsMoves)
+{
+    UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, 0, 0, 24);
+    UnitPtr<CUnit> destroyed = MakeGameUnit(m_Mapper, 1, 0, 24);
+    CPlayer player;
+    player.AddUnit(unit.get());
+    player.AddUnit(destroyed.get());
+    unit->SetMovesLeft(0);
+    destroyed->SetMovesLeft(0);
+    destroyed->SetDestroyed(true, false);
+    player.ProcessTurnEconomy();
+    EXPECT_EQ(unit->GetMovesLeft(), 24);
+    EXPECT_EQ(destroyed->GetMovesLeft(), 0);
+    player.RemoveUnit(unit.get());
+    player.RemoveUnit(destroyed.get());
+}
+
+namespace
+{
+// The last recorded call that begins with the prefix, or "".
+std::string LastCall(const CRecordingSceneSink& sink, const std::string& prefix)
+{
+    const std::vector<std::string> calls = sink.CallsStartingWith(prefix);
+    return calls.empty() ? std::string() : calls.back();
+}
+} // namespace
+
+// The local player's selected object shows a dotted line along its path (4
+// dots a step, none on steps that touch unexplored tiles, tinted with the
+// local player's colour) and a marker on its destination, tinted with its
+// owner's colour. After each step the line starts at the tile reached; on
+// arrival the marker hides and the line empties; the graphic's removal lets
+// both go. Another player's object shows neither.
+TEST_F(MobileObjectTest, PathLineAndDestinationMarker)
+{
+    CRecordingSceneSink sink;
+    SetSceneSink(&sink);
+    CTestWorld queries;
+    queries.m_Colours[PLAYER] = 0x80112233u;
+    CHumanLocalPlayerQueries human;
+    SetGameObjectPlayerQueries(&human);
+    SetQuickMove(true);
+    SmartPtr<CMobileGameObject> unit = MakeUnit(0, 0, 8);
+    unit->SetName("Scout");
+    // The owner has explored columns 0 to 2 of the top rows only.
+    unit->SetSightRadius(2);
+    unit->SetTilePosition(0, 0, 0.0f, 0.0f, true);
+    unit->UpdateSightSource(true);
+    CLocalPlayerQueries local;
+    SetGameObjectPlayerQueries(&local);
+
+    ASSERT_EQ(unit->SetDestinationTile(6, 0), 1);
+    unit->SetSelectedLook(true);
+    unit->ShowSelectionLook();
+    EXPECT_EQ(sink.CallsStartingWith("Create GROUND_MARKER"),
+              (std::vector<std::string>{"Create GROUND_MARKER DestinationCursor_Scout|||100"}));
+    EXPECT_EQ(LastCall(sink, "Colours DestinationCursor_Scout"),
+              "Colours DestinationCursor_Scout|0.0666667,0.133333,0.2,0.501961");
+    EXPECT_EQ(LastCall(sink, "Place DestinationCursor_Scout"), "Place DestinationCursor_Scout|650,0,50");
+    EXPECT_EQ(sink.CallsStartingWith("Create PATH_LINE"),
+              (std::vector<std::string>{"Create PATH_LINE PathLine_Scout|Gfx//Path_Dot.png|"
+                                        "Gfx//fx//fxo//pathline_batch.fxo|1"}));
+    // Own tile, (1, 0), (2, 0) explored: two steps of dots, 30 + 12.5 high.
+    EXPECT_EQ(LastCall(sink, "PathLine "), "PathLine PathLine_Scout|8|75,42.5,50|100,42.5,50|125,42.5,50|"
+                                           "150,42.5,50|175,42.5,50|200,42.5,50|225,42.5,50|250,42.5,50|"
+                                           "11223380|1");
+    SetClothMapShownQuery([] { return true; });
+    unit->UpdatePathLine();
+    SetClothMapShownQuery(nullptr);
+    EXPECT_NE(LastCall(sink, "PathLine ").find("|75,35,50|"), std::string::npos);
+
+    // One step: the line goes on from (1, 0).
+    unit->RestoreMovesLeft();
+    unit->UpdateMovement(0.05f);
+    ExpectOnTile(*unit, 1, 0);
+    EXPECT_EQ(LastCall(sink, "PathLine "), "PathLine PathLine_Scout|4|175,42.5,50|200,42.5,50|225,42.5,50|"
+                                           "250,42.5,50|11223380|1");
+    PlayTurns(*unit, 10, [&] { return !unit->HasDestination(); });
+    ExpectOnTile(*unit, 6, 0);
+    sink.m_Calls.clear();
+    unit->ShowSelectionLook();
+    EXPECT_EQ(sink.CallsStartingWith("Show DestinationCursor_Scout"),
+              (std::vector<std::string>{"Show DestinationCursor_Scout|0"}));
+    EXPECT_EQ(LastCall(sink, "PathLine "), "PathLine PathLine_Scout|0|11223380|1");
+    unit->RemoveGraphic();
+    EXPECT_EQ(sink.CallsStartingWith("Release "),
+              (std::vector<std::string>{"Release DestinationCursor_Scout", "Release PathLine_Scout"}));
+    EXPECT_EQ(unit->PeekPathLine(), nullptr);
+    EXPECT_EQ(unit->PeekDestinationMarker(), nullptr);
+
+    SmartPtr<CMobileGameObject> enemy = MakeUnit(0, 7, 8, ENEMY);
+    ASSERT_EQ(enemy->SetDestinationTile(5, 7), 1);
+    sink.m_Calls.clear();
+    enemy->ShowSelectionLook();
+    EXPECT_TRUE(sink.CallsStartingWith("Create ").empty());
+    SetSceneSink(nullptr);
 }
