@@ -2,6 +2,7 @@
 
 #include "engine/SectorMapper.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/World.h"
