@@ -128,7 +128,6 @@ public:
         Mark(MARK_MAPGEN_END);
         return made;
     }
-    void ResetUnitTypeCounts() override { m_Inner->ResetUnitTypeCounts(); }
     bool IsFogDisabled() const override { return m_Inner->IsFogDisabled(); }
     void AdvanceLoadingProgress() override
     {

@@ -350,6 +350,9 @@ int Play(const SOptions& options)
     // The last turn ends the game through the world's turn-limit rule; the
     // bound only guards against a game whose rules keep no limit.
     while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
+        // Seeded before the script's actions: a roaming unit's draws come
+        // out the same whether the game ran from its start or was continued.
+        SeedTurn(options.seed, world->TurnNumber);
         const int scripted = script.RunTurn(*world, world->TurnNumber);
         if (scripted == 0) {
             ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) + " were not posted");
@@ -365,7 +368,6 @@ int Play(const SOptions& options)
             PrintRestartedWorld(*world);
             continue;
         }
-        SeedTurn(options.seed, world->TurnNumber);
         const int64_t start = platform::GetPerformanceCounter();
         const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
         const int64_t ticks = platform::GetPerformanceCounter() - start;
