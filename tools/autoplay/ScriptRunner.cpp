@@ -382,12 +382,17 @@ void CScriptRunner::PrintPlayerReport(const CWorld& world, int32_t turn, int32_t
             ++(asUnit != nullptr && asUnit->IsChampion() ? champions : units);
         }
     }
+    int32_t allHuts = 0;
     int32_t huts = 0;
     int32_t lairs = 0;
-    if (capitalX >= 0) {
+    {
         CRecursiveLockGuard hold(world.GoodieHutLock);
         for (const CGoodieHut* hut : world.GoodieHuts) {
-            if (hut != nullptr && !hut->IsDestroyed() && std::abs(hut->GetTileX() - capitalX) <= REPORT_HUT_RADIUS &&
+            if (hut == nullptr || hut->IsDestroyed()) {
+                continue;
+            }
+            ++allHuts;
+            if (capitalX >= 0 && std::abs(hut->GetTileX() - capitalX) <= REPORT_HUT_RADIUS &&
                 std::abs(hut->GetTileY() - capitalY) <= REPORT_HUT_RADIUS) {
                 ++huts;
                 lairs += hut->GetGuardianKind() == CGoodieHutType::GUARD_GUARDED ? 1 : 0;
@@ -403,16 +408,16 @@ void CScriptRunner::PrintPlayerReport(const CWorld& world, int32_t turn, int32_t
         }
     }
     const char* state = owner == nullptr ? "none" : owner->IsDead() != 0 ? "dead" : "alive";
+    const bool minor = owner != nullptr && owner->GetControllerKind() == CPlayer::CONTROLLER_MINOR_FACTION;
+    std::printf("script: turn %d: player %d%s: %s, cities %d, units %d, champions %d, tiles explored %d", turn,
+                int(player), minor ? ", minor faction" : "", state, int(cities), int(units), int(champions),
+                int(explored));
     if (capitalX < 0) {
-        std::printf("script: turn %d: player %d: %s, cities %d, units %d, champions %d, tiles explored %d, no "
-                    "capital\n",
-                    turn, int(player), state, int(cities), int(units), int(champions), int(explored));
+        std::printf(", no capital\n");
         return;
     }
-    std::printf("script: turn %d: player %d: %s, cities %d, units %d, champions %d, tiles explored %d, capital (%d, "
-                "%d), huts %d near it, lairs %d among them\n",
-                turn, int(player), state, int(cities), int(units), int(champions), int(explored), int(capitalX),
-                int(capitalY), int(huts), int(lairs));
+    std::printf(", capital (%d, %d), huts %d of %d within %d tiles, lairs %d among them\n", int(capitalX),
+                int(capitalY), int(huts), int(allHuts), int(REPORT_HUT_RADIUS), int(lairs));
 }
 
 void CScriptRunner::DriveAutomatedUnits(CWorld& world, int32_t turn)
