@@ -10,10 +10,15 @@
 //
 // The phases are timed inside the one real run, not by calling the world's
 // steps one by one: the start services, the turn-zero steps and the
-// game-end shell the world calls between its phases are wrapped here (each
-// forwards to the one it stands in front of, and the game installs none of
-// the latter two) and stamp the clock. The counters, in milliseconds, the
-// mean over the iterations:
+// game-end shell and start screens the world and the start call between
+// their phases are wrapped here (each forwards to the one it stands in front
+// of; without a window the game installs none of the last three) and stamp
+// the clock. The counters, in milliseconds of the wall clock, the mean over
+// the iterations:
+//   prepare_ms           StartNewGame before the world's initialisation:
+//                        the world emptied (its computer-player thread
+//                        stopped and started again), the map file read,
+//                        the sector mapper
 //   init_ms              InitializeWorld without its random placement (the
 //                        map built and analysed, the starting tiles, the
 //                        terrain objects, the terrain look-ups)
@@ -46,6 +51,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameStartWorldServices.h"
 #include "game/Shell/HeadlessGame.h"
+#include "game/Shell/IGameStartScreens.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/ITurnZeroSteps.h"
 #include "game/World/IWorldStartServices.h"
@@ -69,6 +75,7 @@ constexpr uint32_t WORLD_START_BENCH_SEED = 11;
 enum EMark
 {
     MARK_START,
+    MARK_WORLD_BEGIN,           // the start's loading step before InitializeWorld
     MARK_MAPGEN_BEGIN,
     MARK_MAPGEN_END,
     MARK_TERRAIN_OBJECTS_END,   // just before the random placement
@@ -88,6 +95,7 @@ enum EMark
 int64_t g_Marks[MARK_COUNT];
 int32_t g_LoadingProgressCalls = 0;
 int32_t g_LoadingScreenCalls = 0;
+int32_t g_StartScreenCalls = 0;
 bool g_InGenerator = false;
 
 void Mark(EMark mark)
@@ -102,6 +110,7 @@ void ResetMarks()
     }
     g_LoadingProgressCalls = 0;
     g_LoadingScreenCalls = 0;
+    g_StartScreenCalls = 0;
     g_InGenerator = false;
 }
 
@@ -201,9 +210,24 @@ public:
     }
 };
 
+// The start screens' answers are the defaults too. StartNewGame's first
+// loading step comes just before the world's initialisation (the start
+// services' own steps reach these screens only after it).
+class CTimedStartScreens : public IGameStartScreens
+{
+public:
+    void AdvanceLoadingScreen(int32_t) override
+    {
+        if (++g_StartScreenCalls == 1) {
+            Mark(MARK_WORLD_BEGIN);
+        }
+    }
+};
+
 CTimedStartServices g_TimedStartServices;
 CTimedTurnZeroSteps g_TimedTurnZeroSteps;
 CTimedGameEndShell g_TimedGameEndShell;
+CTimedStartScreens g_TimedStartScreens;
 
 void MarkTurnZero(const CWorld&)
 {
@@ -270,6 +294,7 @@ double Milliseconds(EMark from, EMark to)
 
 struct SPhaseTotals
 {
+    double prepare = 0.0;
     double init = 0.0;
     double mapgen = 0.0;
     double placement = 0.0;
@@ -284,7 +309,9 @@ struct SPhaseTotals
 
     void Add()
     {
-        init += Milliseconds(MARK_START, MARK_TERRAIN_OBJECTS_END) + Milliseconds(MARK_PLACEMENT_END, MARK_WORLD_END);
+        prepare += Milliseconds(MARK_START, MARK_WORLD_BEGIN);
+        init += Milliseconds(MARK_WORLD_BEGIN, MARK_TERRAIN_OBJECTS_END) +
+                Milliseconds(MARK_PLACEMENT_END, MARK_WORLD_END);
         mapgen += Milliseconds(MARK_MAPGEN_BEGIN, MARK_MAPGEN_END);
         placement += Milliseconds(MARK_TERRAIN_OBJECTS_END, MARK_PLACEMENT_END);
         players += Milliseconds(MARK_WORLD_END, MARK_PLAYERS_END);
@@ -311,6 +338,7 @@ int RunTimedStart(benchmark::State& state, int32_t sectorsAcross, int32_t sector
     g_TimedTurnZeroSteps.m_Inner = &GetTurnZeroSteps();
     SetTurnZeroSteps(&g_TimedTurnZeroSteps);
     SetGameEndShell(&g_TimedGameEndShell);
+    SetGameStartScreens(&g_TimedStartScreens);
     if (!PrepareSettings(sectorsAcross, sectorsDown)) {
         state.ResumeTiming();
         return 0;
@@ -339,6 +367,7 @@ void EndTimedStart(benchmark::State& state)
     EndHeadlessGame();
     SetTurnZeroSteps(g_TimedTurnZeroSteps.m_Inner);
     SetGameEndShell(nullptr);
+    SetGameStartScreens(nullptr);
     state.ResumeTiming();
 }
 
@@ -367,6 +396,7 @@ void BM_WorldStart(benchmark::State& state)
         EndTimedStart(state);
     }
     const double runs = state.iterations() > 0 ? double(state.iterations()) : 1.0;
+    state.counters["prepare_ms"] = totals.prepare / runs;
     state.counters["init_ms"] = totals.init / runs;
     state.counters["mapgen_ms"] = totals.mapgen / runs;
     state.counters["random_placement_ms"] = totals.placement / runs;
