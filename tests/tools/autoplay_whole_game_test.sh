@@ -28,9 +28,9 @@ fail() {
 cat >"$work/script.txt" <<'SCRIPT'
 2 report 4
 2 kill 4
+2 explore 0
 3 report 4
-3 explore 0
-5 cheat reveal
+3 cheat reveal
 9 roam 0 2
 11 report 0
 11 spawnrating GOODIEHUT 0
@@ -62,7 +62,7 @@ read -r players3 cities3 <<<"$(living 3)"
     fail "turn 3 does not count one player and one city fewer"
 
 # Exploring until the order ends, then roaming inside the square.
-grep -q '^script: turn 3: explore 0 posted$' "$out" || fail "the explore order was not given"
+grep -q '^script: turn 2: explore 0 posted$' "$out" || fail "the explore order was not given"
 grep -q '^script: turn [0-9]*: unit 0: explore on ' "$out" || fail "the explorer was not driven"
 ended="$(sed -n 's/^script: turn \([0-9]*\): unit 0: explore ended on .*/\1/p' "$out")"
 [ -n "$ended" ] && [ "$ended" -le 9 ] || fail "the explore order did not end before the roam order"
