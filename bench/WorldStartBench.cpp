@@ -5,8 +5,8 @@
 // in sectors of 16 tiles) and on the 64 x 64 sample map file Highmoor_Vale,
 // four computer players, minor factions on, a fixed seed. 192 x 128 is the
 // largest map grid there is (CMapSaver::MAX_TILES): a 256 x 256 world is
-// refused ("fits no map grid"), and a start whose map was refused is
-// reported as an error here.
+// refused ("fits no map grid"), StartNewGame answers that no game started,
+// and that size is reported here as skipped with the reason.
 //
 // The phases are timed inside the one real run, not by calling the world's
 // steps one by one: the start services, the turn-zero steps and the
@@ -42,6 +42,7 @@
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Map/MapSaver.h"
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
@@ -371,6 +372,17 @@ void EndTimedStart(benchmark::State& state)
     state.ResumeTiming();
 }
 
+// Why a start was refused: a generated map larger than any map grid, or
+// (the log tells) a start that failed otherwise.
+std::string MakeRefusalText(const benchmark::State& state)
+{
+    if (state.range(2) == 0 && !CMapSaver::IsValidSize(int32_t(state.range(0)), int32_t(state.range(1)))) {
+        return "StartNewGame refused the start: a map of " + std::to_string(state.range(0)) + " x " +
+               std::to_string(state.range(1)) + " tiles fits no map grid";
+    }
+    return "StartNewGame refused the start (the log says why)";
+}
+
 void BM_WorldStart(benchmark::State& state)
 {
     if (!LoadDefinitions()) {
@@ -384,10 +396,9 @@ void BM_WorldStart(benchmark::State& state)
     size_t objects = 0;
     for (auto _ : state) {
         const int started = RunTimedStart(state, sectorsAcross, sectorsDown);
-        // The start goes on without a map when its grid was refused.
-        if (started == 0 || GetWorld() == nullptr || GetWorld()->MapData == nullptr) {
+        if (started == 0 || GetWorld() == nullptr) {
             EndTimedStart(state);
-            state.SkipWithError("no game could be started");
+            state.SkipWithError(MakeRefusalText(state).c_str());
             return;
         }
         totals.Add();
@@ -417,6 +428,7 @@ void BM_WorldStart(benchmark::State& state)
 BENCHMARK(BM_WorldStart)
     ->Args({64, 64, 0})
     ->Args({192, 128, 0})
+    ->Args({256, 256, 0})
     ->Args({64, 64, 1})
     ->ArgNames({"width", "height", "map_file"})
     ->Unit(benchmark::kMillisecond);

@@ -21,6 +21,7 @@
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/IGameStartScreens.h"
+#include "game/Shell/LoadedGameSettings.h"
 #include "game/Shell/IRandomMapSource.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -186,6 +187,12 @@ int StartNewGame()
     screens.AdvanceLoadingScreen(1);
     EnableLocalGameEvents();
     world->InitializeWorld(mapSettings, image.Get());
+    if (world->MapData == nullptr || !world->MapData->HasTiles()) {
+        // The world's set-up logged why; a game without a map cannot start.
+        DebugMessage("ERROR: StartNewGame: the world has no map, the game does not start");
+        ClearPendingSavedGame();
+        return 0;
+    }
     if (pending != nullptr) {
         world->IsLoadingGame = 1;
     } else {
@@ -209,6 +216,8 @@ int StartNewGame()
         }
         // The world's reader leaves the flag alone: the game is complete here.
         SetGameLoaded(1);
+        // The loaded game is the current one: a restart starts it again.
+        AdoptLoadedGameSettings(*world);
     }
     // The world's post-set-up update, the campaign's carried-over data and
     // the local player's unit refresh come with their subsystems.

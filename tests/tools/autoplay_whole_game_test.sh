@@ -5,8 +5,10 @@
 # ends (the map revealed: computer players keep no sight of their own) and
 # then roams inside its square; the goodie-hut rating is raised and every
 # new hut stands near the capital; the game restarts as a fresh start would
-# and ends by "cheat win". The same game saved at turn 10 and continued
-# prints the same lines up to the restart.
+# and ends by "cheat win". The same game saved at turn 10 (its new huts
+# standing where forests stood) and continued loads with the same map
+# objects and prints the same lines to its end, the restart and the win
+# among them.
 #   autoplay_whole_game_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
@@ -24,17 +26,20 @@ fail() {
 }
 
 # Player 4 is the map's minor faction, unit 0 the sovereign of player 0 (the
-# player autoplay watches the game from, whose orders it walks).
+# player autoplay watches the game from, whose orders it walks). The map is
+# revealed ("cheat reveal") as computer players keep no sight of their own,
+# so the explorer finds its end.
 cat >"$work/script.txt" <<'SCRIPT'
 2 report 4
 2 kill 4
 2 explore 0
 3 report 4
 3 cheat reveal
+8 report 0
+8 spawnrating GOODIEHUT 0
+9 report 0
 9 roam 0 2
 11 report 0
-11 spawnrating GOODIEHUT 0
-12 report 0
 14 restart
 4 cheat win
 SCRIPT
@@ -46,11 +51,12 @@ run --user "$work/full" --turns 20 --save-turn 10 --script "$work/script.txt" >"
     fail "the scripted game failed"
 out="$work/full.txt"
 
-# The kill: the minor faction lived with its city, then is dead with no city
-# and no unit left but its sovereign (a champion, reported apart).
-grep -q '^script: turn 2: player 4, minor faction: alive, cities 1, ' "$out" || fail "player 4 is no living minor faction"
+# The kill: the minor faction lived with its city and its sovereign (a
+# champion, reported apart), then is dead with no city and no unit left.
+grep -q '^script: turn 2: player 4, minor faction: alive, cities 1, units [0-9]*, champions 1, ' "$out" ||
+    fail "player 4 is no living minor faction with its sovereign"
 grep -q '^script: turn 2: kill 4 posted$' "$out" || fail "the kill was not posted"
-grep -q '^script: turn 3: player 4, minor faction: dead, cities 0, units 0, ' "$out" ||
+grep -q '^script: turn 3: player 4, minor faction: dead, cities 0, units 0, champions 0, ' "$out" ||
     fail "the minor faction was not killed with its city and units"
 grep -q 'Killing Player 4$' "$work/full/debug.err" || fail "the kill was not logged"
 living() {
@@ -76,12 +82,12 @@ roams="$(grep '^script: turn [0-9]*: unit 0: roams on .*, inside its square$' "$
 huts() {
     sed -n "s/^script: turn $1: player 0: alive, .* huts \([0-9]*\) of \([0-9]*\) within 20 tiles, .*/\1 \2/p" "$out"
 }
-read -r near11 all11 <<<"$(huts 11)"
-read -r near12 all12 <<<"$(huts 12)"
-[ -n "$near11" ] && [ -n "$near12" ] || fail "no capital to report the huts around"
-grep -q '^script: turn 11: spawnrating GOODIEHUT 0 posted$' "$out" || fail "the rating was not posted"
-[ $((near12 - near11)) -gt 0 ] || fail "the raised rating brought no hut near the capital"
-[ $((near12 - near11)) -eq $((all12 - all11)) ] || fail "a hut of the raised rating stands away from the capital"
+read -r near8 all8 <<<"$(huts 8)"
+read -r near9 all9 <<<"$(huts 9)"
+[ -n "$near8" ] && [ -n "$near9" ] || fail "no capital to report the huts around"
+grep -q '^script: turn 8: spawnrating GOODIEHUT 0 posted$' "$out" || fail "the rating was not posted"
+[ $((near9 - near8)) -gt 0 ] || fail "the raised rating brought no hut near the capital"
+[ $((near9 - near8)) -eq $((all9 - all8)) ] || fail "a hut of the raised rating stands away from the capital"
 
 # The restart plays as a fresh start that ends by the same cheat.
 grep -q '^script: turn 14: restart$' "$out" || fail "the restart was not run at turn 14"
@@ -97,20 +103,29 @@ grep -q '^outcome: conquest victory at turn 4$' "$work/restart_digests.txt" || f
 diff "$work/restart_digests.txt" "$work/fresh_digests.txt" >/dev/null ||
     fail "the restarted game differs from a fresh start"
 
-# Continued from the save of turn 10 up to the turn before the restart: the
-# same turn and script lines.
+# Continued from the save of turn 10 to the end: the map objects the save
+# held (the huts raised before it took their tiles' forests) and the same
+# lines after it, the restart and "cheat win" among them.
 run_loaded() {
     "$autoplay" --install "$install" --seed 11 "$@"
 }
-run_loaded --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn10.sav" --turns 13 \
+run_loaded --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn10.sav" --turns 20 \
     --script "$work/script.txt" >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
-turns_10_to_13() {
-    sed -n "/^$2/,\$p" "$1" | sed '/^restarted game/,$d' | grep '^turn \|^script: turn ' |
-        sed 's/: [0-9]* ms,/:/' | awk '{ turn = ($1 == "script:") ? $3 : $2; if (turn + 0 >= 10 && turn + 0 <= 13) print }'
+saved_objects="$(sed -n 's/^at the save, map objects: //p' "$out")"
+[ -n "$saved_objects" ] || fail "the save's map objects were not printed"
+forests() {
+    sed -n "s/^$1map objects: .* forests \([0-9]*\),.*/\1/p" "$out" | head -1
 }
-turns_10_to_13 "$out" 'saved .*AutoPlay_Turn10.sav$' >"$work/full_later.txt"
-turns_10_to_13 "$work/resumed.txt" 'loaded game, turn 10' >"$work/resumed_later.txt"
-[ "$(grep -c '^turn ' "$work/full_later.txt")" -eq 3 ] || fail "the game did not play turns 11 to 13 after its save"
-grep -q '^script: turn 12: player 0: ' "$work/full_later.txt" || fail "the lines after the save lack the hut report"
+[ "$(forests 'at the save, ')" -lt "$(forests 'after turn zero, ')" ] ||
+    fail "no forest gave way before the save: the load's forests go untested"
+grep -qx "map objects: $saved_objects" "$work/resumed.txt" || fail "the continued game loaded other map objects"
+after_save() {
+    sed -n "/^$2/,\$p" "$1" | sed 1d | grep '^turn \|^script: \|^restarted game\|^after turn zero\|^outcome\|^at the end' |
+        sed 's/: [0-9]* ms,/:/'
+}
+after_save "$out" 'saved .*AutoPlay_Turn10.sav$' >"$work/full_later.txt"
+after_save "$work/resumed.txt" 'map objects: ' >"$work/resumed_later.txt"
+grep -q '^script: turn 11: player 0: ' "$work/full_later.txt" || fail "the lines after the save lack the hut report"
+grep -q '^restarted game' "$work/full_later.txt" || fail "the lines after the save lack the restart"
 diff "$work/full_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the continued game differs"
 echo "PASS"
