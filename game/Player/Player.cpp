@@ -427,6 +427,7 @@ int32_t CPlayer::AddChampion(CBasicGameObject* champion)
     // A champion is one of the player's units as well: it counts in the
     // player's strength and leaves the map with its owner.
     AddUnit(champion);
+    RebuildAbilities();
     return 1;
 }
 
