@@ -288,6 +288,7 @@ bool CPlayer::RemoveChampion(CBasicGameObject* champion)
         removed = RemoveHeld(m_Champions, champion) != 0;
     }
     if (removed) {
+        RemoveUnit(champion);
         SetMilitaryPowerStale(1);
         SetPowerRatingStale(1);
     }
@@ -417,8 +418,17 @@ int32_t CPlayer::RemoveBoat(CBasicGameObject* unit)
 
 int32_t CPlayer::AddChampion(CBasicGameObject* champion)
 {
-    CRecursiveLockGuard hold(m_ChampionLock);
-    return AppendUnique(m_Champions, champion);
+    {
+        CRecursiveLockGuard hold(m_ChampionLock);
+        if (AppendUnique(m_Champions, champion) == 0) {
+            return 0;
+        }
+    }
+    // A champion is one of the player's units as well: it counts in the
+    // player's strength and leaves the map with its owner.
+    AddUnit(champion);
+    RebuildAbilities();
+    return 1;
 }
 
 uint32_t CPlayer::GetNumChampions() const

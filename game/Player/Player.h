@@ -113,8 +113,8 @@ public:
     // Makes a unit the sovereign (null removes the sovereign); a unit that
     // is not a champion is warned about and made sovereign all the same.
     void SetSovereign(CBasicGameObject* unit);
-    // True when the champion was on the list. Clears the dynasty champion
-    // when it is that champion, listed or not.
+    // True when the champion was on the list; it then leaves the units too.
+    // Clears the dynasty champion when it is that champion, listed or not.
     bool RemoveChampion(CBasicGameObject* champion);
     // Null clears it.
     void SetDynastyChampion(CBasicGameObject* champion);
@@ -170,8 +170,8 @@ public:
     // Removes from the boats (1 when it was there) and, in every case, from
     // the units.
     int32_t RemoveBoat(CBasicGameObject* unit);
-    // Appends with a reference under m_ChampionLock; 0 for null or a
-    // champion already held.
+    // Appends with a reference under m_ChampionLock and lists the champion
+    // among the units too; 0 for null or a champion already held.
     int32_t AddChampion(CBasicGameObject* champion);
     uint32_t GetNumChampions() const;
 

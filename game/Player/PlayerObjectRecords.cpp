@@ -185,7 +185,8 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
     // The record's own reading leaves the unit unfiled.
     unit->NotifyMapperMoved();
     // Listed as the world's creation lists each class: champions on the
-    // player's champion list only, boats on both boat lists.
+    // player's champion list (which lists them among the units too), boats
+    // on both boat lists.
     world->AddUnit(unit);
     if (champion != 0 || npcChampion != 0) {
         AddChampion(unit);

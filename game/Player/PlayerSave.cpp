@@ -291,8 +291,8 @@ int CPlayer::Save(CSaveArchive* archive)
             }
         }
         {
-            // Champions are kept on their own list; their records say they
-            // are champions, so they travel with the units.
+            // Champions are among the units; one not listed there still
+            // travels with them (its record says it is a champion), once.
             CRecursiveLockGuard champions(m_ChampionLock);
             for (CBasicGameObject* object : m_Champions) {
                 CUnit* unit = dynamic_cast<CUnit*>(object);

@@ -23,6 +23,7 @@
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/Shell/IRandomMapSource.h"
+#include "game/Shell/LoadedGameSettings.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
@@ -201,6 +202,12 @@ int StartNewGame()
     screens.AdvanceLoadingScreen(1);
     EnableLocalGameEvents();
     world->InitializeWorld(mapSettings, image.Get());
+    if (world->MapData == nullptr || !world->MapData->HasTiles()) {
+        // The world's set-up logged why; a game without a map cannot start.
+        DebugMessage("ERROR: StartNewGame: the world has no map, the game does not start");
+        ClearPendingSavedGame();
+        return 0;
+    }
     if (pending != nullptr) {
         world->IsLoadingGame = 1;
     } else {
@@ -224,6 +231,8 @@ int StartNewGame()
         }
         // The world's reader leaves the flag alone: the game is complete here.
         SetGameLoaded(1);
+        // The loaded game is the current one: a restart starts it again.
+        AdoptLoadedGameSettings(*world);
     }
     world->UpdateAfterSetUp();
     // The campaign's carried-over data comes with campaigns.

@@ -46,7 +46,6 @@ public:
     }
 
     // ---- Around the set-up ----
-    virtual void ResetUnitTypeCounts() {}
     virtual bool IsFogDisabled() const { return false; }
     virtual void AdvanceLoadingProgress() {}
     // The preferred environment code of the faction of that name; -1 when

@@ -62,9 +62,14 @@ void CWorld::CreateGoodieHut(const char* name, int32_t x, int32_t y, CGoodieHutT
             }
         } else if (IsLoadingGame == 0) {
             // What stood on the tile gives way to the hut, the river and the
-            // terrain excepted; a saved game's huts come back beside what
-            // the save kept.
+            // terrain excepted.
             ClearTileObjects(x, y, true, clearUnits, true, false, true, true, true, true, true, true);
+        } else {
+            // A saved game's hut comes back beside what the save kept; only
+            // the mountain, forest or swamp its terrain made again before
+            // the objects came back gives way, as it did when the hut was
+            // made.
+            ClearTileObjects(x, y, false, false, true, false, true, false, false, false, false, false);
         }
         hut->SetTilePosition(x, y, 0.0f, 0.0f, true);
         hut->SetRegistered(true);

@@ -142,9 +142,13 @@ CResourceHoard* CWorld::CreateResourceHoard(const char* name, int32_t x, int32_t
     }
     if (IsTileOnMap(x, y) && IsLoadingGame == 0) {
         // One deposit a tile: what stood there gives way, units, the river
-        // and the terrain excepted. A saved game's hoards come back to the
-        // tiles they shared with the saved improvements.
+        // and the terrain excepted.
         ClearTileObjects(x, y, true, false, true, false, true, true, true, true, true, true);
+    } else if (IsTileOnMap(x, y)) {
+        // A saved game's hoards come back to the tiles they shared with the
+        // saved improvements; only the mountain, forest or swamp the
+        // terrain made again before the objects came back gives way.
+        ClearTileObjects(x, y, false, false, true, false, true, false, false, false, false, false);
     }
     SetUpHoard(hoard, x, y, facing, true);
     AddResourceHoard(hoard);

@@ -12,6 +12,7 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/IMapTriggerManager.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileLoader.h"
@@ -80,7 +81,8 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
     // generator and the terraforming spells use are counted afresh.
     FinishLoadingMapDefinitions();
     GetMapTriggerManager().ResetForNewMap();
-    services.ResetUnitTypeCounts();
+    // The unique NPCs of the last game may stand again in this one.
+    SetNPCSpawnedForAllUnitTypes(0);
 
     settings->AddRef();
     if (MapSettings != nullptr) {

@@ -21,10 +21,11 @@
 // with); --threads runs the computer players on their threads (by default
 // they run on the game thread in player order, so the same seed gives the
 // same game); --save-turn N also saves the game when turn N has started, as
-// "Saves/AutoPlay_Turn<N>.sav"; --save names the file the game is saved to
-// at the end (default "Saves/AutoPlay.sav"); --load continues a saved game;
-// --script posts the file's timed actions as the game would, each when its
-// turn starts (ScriptRunner.h gives the commands).
+// "Saves/AutoPlay_Turn<N>.sav", and prints its map objects; --save names
+// the file the game is saved to at the end (default "Saves/AutoPlay.sav");
+// --load continues a saved game; --script posts the file's timed actions
+// as the game would, each when its turn starts (ScriptRunner.h gives the
+// commands).
 // --road plans a road between two tiles of the new game's map instead of
 // playing: it prints the road's tiles, cost and search expansions, raises
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
@@ -350,6 +351,9 @@ int Play(const SOptions& options)
     // The last turn ends the game through the world's turn-limit rule; the
     // bound only guards against a game whose rules keep no limit.
     while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
+        // Seeded before the script's actions: a roaming unit's draws come
+        // out the same whether the game ran from its start or was continued.
+        SeedTurn(options.seed, world->TurnNumber);
         const int scripted = script.RunTurn(*world, world->TurnNumber);
         if (scripted == 0) {
             ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) + " were not posted");
@@ -365,7 +369,6 @@ int Play(const SOptions& options)
             PrintRestartedWorld(*world);
             continue;
         }
-        SeedTurn(options.seed, world->TurnNumber);
         const int64_t start = platform::GetPerformanceCounter();
         const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
         const int64_t ticks = platform::GetPerformanceCounter() - start;
@@ -379,9 +382,12 @@ int Play(const SOptions& options)
         const uint32_t milliseconds = uint32_t(ticks * 1000 / platform::GetPerformanceFrequency());
         std::printf("%s\n", FormatTurnLine(MakeTurnReport(*world), milliseconds).c_str());
         std::fflush(stdout);
-        if (options.saveTurn > 0 && world->TurnNumber == options.saveTurn &&
-            !Save(savesFolder + "/AutoPlay_Turn" + std::to_string(options.saveTurn) + ".sav")) {
-            return 1;
+        if (options.saveTurn > 0 && world->TurnNumber == options.saveTurn) {
+            if (!Save(savesFolder + "/AutoPlay_Turn" + std::to_string(options.saveTurn) + ".sav")) {
+                return 1;
+            }
+            // What the saved game holds, as its load prints it.
+            std::printf("at the save, %s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
         }
     }
     if (IsHeadlessGameOver()) {

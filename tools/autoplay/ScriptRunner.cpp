@@ -5,13 +5,17 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
+#include "game/City/City.h"
+#include "game/Defs/GoodieHutType.h"
 #include "game/Events/CheatEventRecords.h"
 #include "game/Events/CheatListener.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuickMove.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
 #include "game/World/World.h"
 
 #include <cstdio>
@@ -63,6 +67,8 @@ bool ParseRatingKind(const std::string& text, int32_t& kind)
 // A bound on one turn's walk: a unit spends its moves in a few updates.
 constexpr int32_t MAX_UPDATES_PER_TURN = 64;
 constexpr int64_t MAX_ROAM_RADIUS = 64;
+// The square around a capital in which a rising hut rating places huts.
+constexpr int32_t REPORT_HUT_RADIUS = 20;
 
 bool ParseUnitID(const std::string& text, int32_t& id)
 {
@@ -184,6 +190,9 @@ bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
     if (command == "restart") {
         return args == 0;
     }
+    if (command == "report") {
+        return args == 1 && ParsePlayer(words[1], number);
+    }
     if (command == "explore") {
         return args == 1 && ParseUnitID(words[1], number);
     }
@@ -246,6 +255,12 @@ int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
             return result != 0 ? RESTART_REQUESTED : 0;
         }
         if (action.turn != turn) {
+            continue;
+        }
+        if (action.words.front() == "report") {
+            int32_t player = 0;
+            ParsePlayer(action.words[1], player);
+            PrintPlayerReport(world, turn, player);
             continue;
         }
         const int posted = Post(world, action);
@@ -333,6 +348,76 @@ int CScriptRunner::GiveOrder(CWorld& world, const std::vector<std::string>& word
     }
     unit->Release();
     return given;
+}
+
+void CScriptRunner::PrintPlayerReport(const CWorld& world, int32_t turn, int32_t player)
+{
+    const CPlayer* owner = player < int32_t(world.Players.size()) ? world.Players[size_t(player)] : nullptr;
+    int32_t cities = 0;
+    int32_t capitalX = -1;
+    int32_t capitalY = -1;
+    {
+        CRecursiveLockGuard hold(world.CityLock);
+        for (const CCity* city : world.Cities) {
+            if (city == nullptr || city->GetOwnerPlayerId() != player) {
+                continue;
+            }
+            ++cities;
+            if (city->IsCapital()) {
+                capitalX = city->GetHubTileX();
+                capitalY = city->GetHubTileY();
+            }
+        }
+    }
+    // Champions (the sovereign among them) apart from the other units.
+    int32_t units = 0;
+    int32_t champions = 0;
+    {
+        CRecursiveLockGuard hold(world.UnitLock);
+        for (const CWorldUnit* unit : world.Units) {
+            if (unit == nullptr || unit->IsDestroyed() || unit->GetOwner() != player) {
+                continue;
+            }
+            const auto* asUnit = dynamic_cast<const CUnit*>(unit);
+            ++(asUnit != nullptr && asUnit->IsChampion() ? champions : units);
+        }
+    }
+    int32_t allHuts = 0;
+    int32_t huts = 0;
+    int32_t lairs = 0;
+    {
+        CRecursiveLockGuard hold(world.GoodieHutLock);
+        for (const CGoodieHut* hut : world.GoodieHuts) {
+            if (hut == nullptr || hut->IsDestroyed()) {
+                continue;
+            }
+            ++allHuts;
+            if (capitalX >= 0 && std::abs(hut->GetTileX() - capitalX) <= REPORT_HUT_RADIUS &&
+                std::abs(hut->GetTileY() - capitalY) <= REPORT_HUT_RADIUS) {
+                ++huts;
+                lairs += hut->GetGuardianKind() == CGoodieHutType::GUARD_GUARDED ? 1 : 0;
+            }
+        }
+    }
+    int32_t explored = 0;
+    if (const COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+        for (int32_t y = 0; y < mapper->GetMapHeight(); ++y) {
+            for (int32_t x = 0; x < mapper->GetMapWidth(); ++x) {
+                explored += mapper->IsTileExploredByPlayer(x, y, player) ? 1 : 0;
+            }
+        }
+    }
+    const char* state = owner == nullptr ? "none" : owner->IsDead() != 0 ? "dead" : "alive";
+    const bool minor = owner != nullptr && owner->GetControllerKind() == CPlayer::CONTROLLER_MINOR_FACTION;
+    std::printf("script: turn %d: player %d%s: %s, cities %d, units %d, champions %d, tiles explored %d", turn,
+                int(player), minor ? ", minor faction" : "", state, int(cities), int(units), int(champions),
+                int(explored));
+    if (capitalX < 0) {
+        std::printf(", no capital\n");
+        return;
+    }
+    std::printf(", capital (%d, %d), huts %d of %d within %d tiles, lairs %d among them\n", int(capitalX),
+                int(capitalY), int(huts), int(allHuts), int(REPORT_HUT_RADIUS), int(lairs));
 }
 
 void CScriptRunner::DriveAutomatedUnits(CWorld& world, int32_t turn)

@@ -21,6 +21,15 @@ class CWorld;
 //   roam ID R                   unit ID roams the square of radius R
 //                               around its tile
 //   route ID X Y [X Y]...       unit ID follows the route through the tiles
+//   report P                    prints player P's state: whether it is a
+//                               minor faction, alive or dead, its cities,
+//                               units and champions (the sovereign among
+//                               them) on the map, the tiles it has
+//                               explored, the capital's tile and the
+//                               goodie huts (lairs among them) within the
+//                               square of 20 tiles around it, where a
+//                               rising hut rating places them, of all the
+//                               world's huts
 //   restart                     the game starts again as a fresh start
 //                               would (RestartHeadlessGame); the lines
 //                               above it belong to the first game, those
@@ -62,6 +71,7 @@ private:
     static int Post(CWorld& world, const SAction& action);
     // 0 without such a unit or for a route that gives no order.
     static int GiveOrder(CWorld& world, const std::vector<std::string>& words);
+    static void PrintPlayerReport(const CWorld& world, int32_t turn, int32_t player);
     static void DriveAutomatedUnits(CWorld& world, int32_t turn);
 
     std::vector<SAction> m_Actions;

@@ -408,7 +408,7 @@ TEST_F(PlayerObjectSaveTest, UnitsAndCityComeBackWhereTheyStoodWithTheirIds)
     CCity* city = m_World->CreateCity(0, "Harbour", 4, 10, 10, nullptr, 0, 0, 0, 20, 1, 1);
     ASSERT_NE(city, nullptr);
     city->Release();
-    ASSERT_EQ(m_Player->GetNumUnits(), 2u);
+    ASSERT_EQ(m_Player->GetNumUnits(), 3u);   // the champion among them
     const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
 
     NewGame();
@@ -430,8 +430,9 @@ TEST_F(PlayerObjectSaveTest, UnitsAndCityComeBackWhereTheyStoodWithTheirIds)
         EXPECT_EQ(asUnit->GetLevel(), expected.level);
         unit->Release();
     }
+    // The champion, on both of the player's lists, came back once.
     EXPECT_EQ(m_World->GetNumUnits(), 3);
-    EXPECT_EQ(m_Player->GetNumUnits(), 2u);
+    EXPECT_EQ(m_Player->GetNumUnits(), 3u);
     EXPECT_EQ(m_Player->GetNumChampions(), 1u);
     EXPECT_GE(m_World->NextUnitID, 31);
 

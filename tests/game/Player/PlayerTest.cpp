@@ -465,18 +465,21 @@ TEST_F(PlayerTest, SovereignAndChampions)
     EXPECT_EQ(player.GetSovereignTypeName(), "Unit_Sovereign");
     EXPECT_EQ(soldier->GetRefCount(), 2);
 
+    // A champion is one of the player's units too.
     player.AddChampion(hero.Get());
+    EXPECT_EQ(player.GetNumUnits(), 1u);
     player.SetDynastyChampion(hero.Get());
     player.SetSovereign(hero.Get());
     EXPECT_EQ(soldier->GetRefCount(), 1);
     EXPECT_EQ(log.Count("non-champion"), 1u);
 
-    // Clearing the sovereign takes it off the champions as well.
+    // Clearing the sovereign takes it off the champions and the units.
     player.SetSovereign(nullptr);
     SmartPtr<CBasicGameObject> sovereign;
     sovereign.Attach(player.GetSovereign());
     EXPECT_EQ(sovereign.Get(), nullptr);
     EXPECT_EQ(player.GetNumChampions(), 0u);
+    EXPECT_EQ(player.GetNumUnits(), 0u);
     EXPECT_EQ(hero->GetRefCount(), 1);
 
     // A champion not on the list still stops being the dynasty champion.
@@ -506,7 +509,7 @@ TEST_F(PlayerTest, ListsBalanceTheirReferences)
         EXPECT_EQ(player.AddImprovement(objects[4].Get(), 0), 1);
         EXPECT_EQ(player.AddKnownObject(objects[5].Get()), 1);
         player.SetSovereign(objects[2].Get());
-        EXPECT_EQ(player.GetNumUnits(), 2u);
+        EXPECT_EQ(player.GetNumUnits(), 3u);   // the champion among them
         EXPECT_EQ(objects[1]->GetRefCount(), 3);   // the test, the boats and the units
 
         SmartPtr<CBasicGameObject> improvement;
@@ -516,7 +519,7 @@ TEST_F(PlayerTest, ListsBalanceTheirReferences)
         EXPECT_EQ(improvement.Get(), nullptr);
 
         EXPECT_EQ(player.RemoveBoat(objects[1].Get()), 1);
-        EXPECT_EQ(player.GetNumUnits(), 1u);
+        EXPECT_EQ(player.GetNumUnits(), 2u);
         EXPECT_EQ(objects[1]->GetRefCount(), 1);
         player.AddBoat(objects[1].Get(), 0);
     }

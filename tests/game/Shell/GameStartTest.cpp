@@ -3,6 +3,7 @@
 #include "engine/Core/Hash.h"
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Data/DataDefObject.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
@@ -516,4 +517,58 @@ TEST_F(GameStartTest, APrePlacedImprovementOutsideACityIsKeptByTheSavedGame)
     if (loaded != nullptr) {
         loaded->Release();
     }
+}
+
+TEST_F(GameStartTest, ALoadedGameKnowsItsSettingsAndRestartsAsAFreshStart)
+{
+    CScratchFolder folder;
+    const std::string path = folder.File("Restart.sav");
+    ASSERT_EQ(StartTinyGame(), 1);
+    ASSERT_EQ(SaveGameFile(path.c_str()), 1);
+    const auto fresh = PlayTurns(3);
+    ASSERT_EQ(fresh.size(), 3u);
+
+    EndHeadlessGame();
+    SetGameStartScreens(&m_Screens);
+    ASSERT_EQ(LoadHeadlessGame(path.c_str(), false), 1);
+    const CMapSettings* map = GetCurrentMapSettings();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetMapFileName(), "Tiny_Test");
+    EXPECT_EQ(map->GetSeed(), 7);
+    // The computer players of the loaded game, no human player among them.
+    const CGameSettings* settings = GetCurrentGameSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetComputerPlayerCount(), COMPUTER_PLAYERS);
+    SmartPtr<CPlayerSettings> local;
+    local.Attach(settings->GetLocalPlayerSettings());
+    EXPECT_FALSE(local);
+    SmartPtr<CPlayerSettings> first;
+    first.Attach(settings->GetComputerPlayerSettings(0));
+    ASSERT_TRUE(first);
+    SmartPtr<CDataDefObject> faction;
+    faction.Attach(GetWorld()->GetPlayer(0)->GetFaction());
+    ASSERT_TRUE(faction);
+    EXPECT_EQ(first->GetFaction(), faction->GetInternalName());
+
+    ASSERT_EQ(RestartHeadlessGame(false), 1);
+    EXPECT_EQ(GetWorld()->TurnNumber, 1);
+    EXPECT_EQ(PlayTurns(3), fresh);
+}
+
+TEST_F(GameStartTest, NoGameStartsWhenItsMapCannotBeMade)
+{
+    SHeadlessGameSetup setup;
+    setup.mapType = "TinyMaps";
+    setup.mapStyle = "Continents";
+    setup.computerPlayers = COMPUTER_PLAYERS;
+    setup.seed = 7;
+    ASSERT_EQ(StartHeadlessGame(setup), 1);
+    // 16 x 16 sectors of 16 tiles: a map larger than any map grid.
+    GetCurrentMapSettings()->SetSectorSize(16, 16);
+    RestartGame();
+    CTestLog log;
+    EXPECT_EQ(StartNewGame(), 0);
+    EXPECT_EQ(log.Count("fits no map grid"), 1u) << log.Read();
+    EXPECT_EQ(log.Count("ERROR: StartNewGame: the world has no map, the game does not start"), 1u);
+    EXPECT_EQ(GetWorld()->IsGameRunning, 0);
 }

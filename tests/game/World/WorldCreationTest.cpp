@@ -275,12 +275,12 @@ TEST_F(WorldCreationTest, EachUnitClassIsListedAndOwnedAsItsClassRequires)
     EXPECT_EQ(unnamedChampion->GetName(), "");
     EXPECT_EQ(defaultChampion->GetName(), "Troop " + std::to_string(defaultChampion->GetObjectID()));
     EXPECT_EQ(owner->GetNumChampions(), 2u);
-    EXPECT_EQ(owner->GetNumUnits(), 1u);   // the boat
+    EXPECT_EQ(owner->GetNumUnits(), 3u);   // the boat and the champions
 
     CWorldUnit* roamer = m_World->CreateUnit(0, "Roamer", 4, 4, m_Soldier, 1, -1, 3);
     ASSERT_NE(roamer, nullptr);
     EXPECT_EQ(roamer->GetRoamRadius(), 3);
-    EXPECT_EQ(owner->GetNumUnits(), 2u);
+    EXPECT_EQ(owner->GetNumUnits(), 4u);
 
     for (CWorldUnit* unit : {boat, unnamedChampion, defaultChampion, roamer}) {
         unit->Release();

@@ -3,6 +3,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapImageApply.h"
@@ -188,4 +190,18 @@ TEST_F(WorldInitializeTest, EnvironmentRadiusUsesTwiceTheSquaredRadius)
     EXPECT_EQ(m_World->ChangeTileEnvironment(8, 0, 0, 1), 0);
     EXPECT_EQ(m_World->ChangeTileEnvironment(-1, 0, 0, 1), 0);
     EXPECT_EQ(m_World->ChangeTileEnvironment(3, 3, 0, 1), 0);
+}
+
+// A unique NPC the last game placed may stand again in the next one: the
+// world's set-up clears every unit type's spawned mark.
+TEST_F(WorldInitializeTest, NewWorldClearsEveryUnitTypesSpawnedMark)
+{
+    auto* hermit = new CUnitType();
+    hermit->SetInternalName("Hermit", 1);
+    ASSERT_EQ(RegisterUnitType(hermit), 1);
+    hermit->SetNPCSpawned(1);
+    m_Settings->SetMapFile("Tiny_Test", 0);
+    m_World->InitializeWorld(m_Settings.Get(), nullptr);
+    EXPECT_EQ(hermit->IsNPCSpawned(), 0);
+    RemoveUnitType(hermit);
 }

@@ -87,8 +87,9 @@ protected:
         return city;
     }
 
-    // A unit of the owner on the tile, held by the world and its owner.
-    CUnit* Recruit(int32_t owner, int32_t id, int32_t x, int32_t y)
+    // A unit of the owner on the tile, held by the world and its owner
+    // (as one of its champions when asked).
+    CUnit* Recruit(int32_t owner, int32_t id, int32_t x, int32_t y, bool champion = false)
     {
         auto* unit = new CUnit(nullptr, nullptr, nullptr);
         unit->SetKeepAlive(0);   // its holders' releases free it
@@ -96,7 +97,11 @@ protected:
         unit->SetOwner(owner);
         unit->SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
         m_World->AddUnit(unit);
-        Player(owner)->AddUnit(unit);
+        if (champion) {
+            Player(owner)->AddChampion(unit);
+        } else {
+            Player(owner)->AddUnit(unit);
+        }
         return unit;
     }
 
@@ -129,6 +134,7 @@ TEST_F(WorldKillPlayerTest, KilledPlayerLosesCitiesAndUnitsAndTheGameEnds)
     leader->AddToGroup(member);
     member->SetArmy(leader);
     CUnit* mine = Recruit(KILL_TEST_HUMAN, 42, 3, 3);
+    CUnit* sovereign = Recruit(KILL_TEST_RIVAL, 43, 11, 11, true);
 
     EXPECT_EQ(m_World->KillPlayer(KILL_TEST_RIVAL, nullptr, 1), 1);
 
@@ -140,6 +146,7 @@ TEST_F(WorldKillPlayerTest, KilledPlayerLosesCitiesAndUnitsAndTheGameEnds)
     EXPECT_EQ(CitiesOf(KILL_TEST_HUMAN), 1);
     EXPECT_TRUE(leader->IsDestroyed());
     EXPECT_TRUE(member->IsDestroyed());
+    EXPECT_TRUE(sovereign->IsDestroyed()) << "a champion leaves the map with its owner";
     EXPECT_FALSE(mine->IsDestroyed());
     // The rival's own listener hears of its defeat and hands it to the triggers.
     GetGameEventCenter()->ProcessQueue();
@@ -157,6 +164,7 @@ TEST_F(WorldKillPlayerTest, KilledPlayerLosesCitiesAndUnitsAndTheGameEnds)
     ASSERT_EQ(m_World->Units.size(), 1u);
     EXPECT_EQ(m_World->Units.front(), mine);
     EXPECT_EQ(Player(KILL_TEST_RIVAL)->GetNumUnits(), 0u);
+    EXPECT_EQ(Player(KILL_TEST_RIVAL)->GetNumChampions(), 0u);
     EXPECT_EQ(Player(KILL_TEST_HUMAN)->GetNumUnits(), 1u);
 
     // The game-over check sees the local player alone.

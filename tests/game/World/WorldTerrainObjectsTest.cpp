@@ -2,8 +2,11 @@
 
 #include "WorldTestSupport.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Defs/GoodieHutType.h"
+#include "game/Defs/GoodieHutTypeList.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainType.h"
@@ -15,6 +18,7 @@
 #include "game/Objects/Forest.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/Mountain.h"
 #include "game/Objects/RiverObject.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -427,4 +431,38 @@ TEST_F(WorldTerrainObjects, TerrainMakesItsMountainsAndForestsOnce)
     highlands->Release();
     woodland->Release();
     land->Release();
+}
+
+TEST_F(WorldTerrainObjects, AHutBackFromASaveTakesTheForestItsTerrainMadeAgain)
+{
+    const std::string huts = "<GoodieHutTypes><GoodieHutType InternalName='Ruins'><Rarity>5</Rarity>"
+                             "</GoodieHutType></GoodieHutTypes>";
+    ASSERT_EQ(GenericLoadXMLBuffer(huts.data(), huts.size(), "huts.xml", nullptr, nullptr, 0), S_OK);
+    RegisterGoodieHutFactory();
+    SmartPtr<CGoodieHutType> ruins;
+    ruins.Attach(FindGoodieHutType("Ruins"));
+    ASSERT_NE(ruins.Get(), nullptr);
+    CTerrainType* woodland = FindTerrainType("Terrain_Woodland");
+    ASSERT_NE(woodland, nullptr);
+    m_World->MapData->ApplyTerrainTypeToTile(1, 1, woodland, 0, nullptr);
+    m_World->MapData->ApplyTerrainTypeToTile(2, 1, woodland, 0, nullptr);
+    woodland->Release();
+    m_World->RebuildTerrainObjects(-1, -1, -1, -1);
+    ASSERT_EQ(m_World->CountForests(false), 2);
+
+    // In play the hut takes the forest; the terrain stays woodland.
+    m_World->CreateGoodieHut(nullptr, 1, 1, ruins.Get(), 0, nullptr, false, nullptr, false);
+    EXPECT_EQ(m_World->TileHasForest(1, 1), 0);
+
+    // A load makes the terrain's forests before the saved objects come back:
+    // the hut takes its forest again, and the world ends as it was saved.
+    m_World->DestroyGoodieHutAtTile(1, 1);
+    m_World->RebuildTerrainObjects(-1, -1, -1, -1);
+    ASSERT_EQ(m_World->CountForests(false), 2);
+    m_World->IsLoadingGame = 1;
+    m_World->CreateGoodieHut(nullptr, 1, 1, ruins.Get(), 0, nullptr, false, nullptr, false);
+    m_World->IsLoadingGame = 0;
+    EXPECT_EQ(m_World->TileHasForest(1, 1), 0);
+    EXPECT_EQ(m_World->TileHasForest(2, 1), 1);
+    EXPECT_EQ(m_World->CountForests(false), 1);
 }
