@@ -194,8 +194,9 @@ int32_t CWorld::RefreshShardEnvironment(int32_t x, int32_t y, int32_t playerInde
     }
     const CPlayer* player = GetPlayer(playerIndex);
     if (IsMajorFactionPlayer(player)) {
-        if (const CFactionConfig* faction = player->GetFactionConfig()) {
+        if (CFactionConfig* faction = player->GetFactionConfig()) {
             environment = faction->GetEnvironmentTerrainType();
+            faction->Release();
         }
     }
     COrvaneSectorMapper* mapper = GetWorldSectorMapper();

@@ -2,6 +2,7 @@
 
 #include "engine/Core/Hash.h"
 #include "game/City/CityTileObject.h"
+#include "game/Objects/GameObjectManager.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -31,6 +32,12 @@ protected:
         hub->SetName("Emberfall");
         hub->SetTilePosition(4, 6, 0.0f, 0.0f, false);
         RegisterCityTileObjectFactory();
+    }
+    // The tile objects the cities made are the object manager's to free.
+    ~CityTest() override
+    {
+        DestroyAllGameObjects();
+        ResetGameObjectFactories();
     }
 
     CTestCityWorld& World() { return installed.world; }

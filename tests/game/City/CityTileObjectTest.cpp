@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/Objects/GameObjectManager.h"
 
 #include "tests/engine/BasicGameObjectTestDoubles.h"
 #include "tests/game/City/CityTestDoubles.h"
@@ -41,6 +42,12 @@ protected:
         hub->environment = 7;
         hub->typeSight = 3;
         RegisterCityTileObjectFactory();
+    }
+    // The tile objects the cities made are the object manager's to free.
+    ~CityInfluenceTest() override
+    {
+        DestroyAllGameObjects();
+        ResetGameObjectFactories();
     }
 
     // The tile object on the tile, its reference dropped (the city keeps one).

@@ -335,6 +335,7 @@ TEST_F(WorldUnitLookupsTest, TileReportIsPostedWithOrWithoutAMapTile)
 TEST_F(WorldUnitLookupsTest, TheWorldMapsTileQueriesAnswerTheirDefaults)
 {
     auto* placement = new CMapObjectPlacementDef();
+    placement->SetKeepAlive(0);
     placement->AddRef();
     // Off the map, and then with no world map at all: the same defaults.
     for (bool withMap : {true, false}) {
