@@ -6,17 +6,7 @@
 set -u
 autoplay="$1"
 install="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $1"
-    for file in "$work"/*.txt; do
-        echo "--- $file"
-        cat "$file"
-    done
-    exit 1
-}
+source "$(dirname "$0")/tool_test_common.sh"
 
 for run in first second; do
     "$autoplay" --install "$install" --user "$work/$run" --generate TinyMaps --style Continents --players 3 \

@@ -9,17 +9,7 @@ set -u
 autoplay="$1"
 mapcheck="$2"
 install="$3"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $1"
-    for file in "$work"/*.txt; do
-        echo "--- $file"
-        cat "$file"
-    done
-    exit 1
-}
+source "$(dirname "$0")/tool_test_common.sh"
 
 "$mapcheck" --install "$install" --user "$work/check" Highmoor_Vale >"$work/mapcheck.txt" 2>&1 ||
     fail "mapcheck failed"

@@ -8,17 +8,7 @@
 set -u
 autoplay="$1"
 install="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $1"
-    for file in "$work"/*.txt; do
-        echo "--- $file"
-        cat "$file"
-    done
-    exit 1
-}
+source "$(dirname "$0")/tool_test_common.sh"
 
 "$autoplay" --install "$install" --user "$work/full" --map Tiny_Test --players 3 --turns 6 --seed 11 \
     --save-turn 3 >"$work/full.txt" 2>&1 || fail "the uninterrupted game failed"

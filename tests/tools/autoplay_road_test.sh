@@ -6,17 +6,7 @@
 set -u
 autoplay="$1"
 install="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $1"
-    for file in "$work"/*.txt; do
-        echo "--- $file"
-        cat "$file"
-    done
-    exit 1
-}
+source "$(dirname "$0")/tool_test_common.sh"
 
 "$autoplay" --install "$install" --user "$work/road" --map Tiny_Test --road 1,1,6,4 >"$work/road.txt" 2>&1 ||
     fail "the road could not be planned"

@@ -13,17 +13,7 @@
 set -u
 autoplay="$1"
 install="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $1"
-    for file in "$work"/*.txt; do
-        echo "--- $file"
-        cat "$file"
-    done
-    exit 1
-}
+source "$(dirname "$0")/tool_test_common.sh"
 
 # Player 4 is the map's minor faction, unit 0 the sovereign of player 0 (the
 # player autoplay watches the game from, whose orders it walks). The map is

@@ -8,17 +8,7 @@
 set -u
 spellcast="$1"
 install="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $1"
-    for file in "$work"/*.txt; do
-        echo "--- $file"
-        cat "$file"
-    done
-    exit 1
-}
+source "$(dirname "$0")/tool_test_common.sh"
 
 "$spellcast" --install "$install" --user "$work/buff" --spell Spell_WardOfClarity --turns 2 --multiplier 0.5 \
     >"$work/buff.txt" 2>&1 || fail "the buff could not be cast"
