@@ -48,6 +48,7 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneDefsTypeList.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/PlayerAbilityType.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/ProductionRequirementType.h"
 #include "game/Defs/QuestLocationType.h"
@@ -211,6 +212,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CRoadLevelDef::TAG, CreateRoadLevelDefList());
     RegisterDataDefTypeList(CSoundPack::TAG, CreateSoundPackDefList());
     RegisterDataDefTypeList(CTaxRateDef::TAG, CreateTaxRateDefList());
+    RegisterDataDefTypeList(CPlayerAbilityType::TAG, CreatePlayerAbilityTypeList());
     RegisterDataDefTypeList(CImprovementTypeArtDef::TAG, CreateImprovementTypeArtDefList());
     RegisterDataDefClass(CImprovementTypeArtSubPack::TAG, &NewRegisteredChildDef<CImprovementTypeArtSubPack>);
     RegisterDataDefTypeList(CInfoCardBackground::TAG, CreateInfoCardBackgroundDefList());

@@ -5,6 +5,7 @@
 #include "game/Defs/Allegiance.h"
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/PlayerAbilityType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "platform/os/AsciiText.h"
@@ -340,17 +341,36 @@ int CFactionConfig::SetField(const char* name, const char* value)
 
 int CFactionConfig::OnEndLoadData()
 {
-    // TODO: keep the values of player ability types and fill their defaults
-    // once ability types are loaded; until then every name is unknown.
-    for (const auto& entry : m_AbilityValues) {
-        EchoDebugMessage("Faction Ability %s is Unknown: Being Purged from %s", entry.first.c_str(),
+    for (auto it = m_AbilityValues.begin(); it != m_AbilityValues.end();) {
+        if (IsPlayerAbilityTypeName(it->first.c_str())) {
+            ++it;
+            continue;
+        }
+        EchoDebugMessage("Faction Ability %s is Unknown: Being Purged from %s", it->first.c_str(),
                          m_DisplayName.c_str());
+        it = m_AbilityValues.erase(it);
     }
-    m_AbilityValues.clear();
+    FillDefaultAbilityValues();
     // TODO: fill unset unit types and colours from the faction's race type
     // once race types are loaded.
     Validate();
     return 1;
+}
+
+void CFactionConfig::FillDefaultAbilityValues()
+{
+    const int32_t count = GetPlayerAbilityTypeCount();
+    for (int32_t index = 0; index < count; ++index) {
+        CPlayerAbilityType* type = GetPlayerAbilityTypeByIndex(index);
+        if (type == nullptr) {
+            continue;
+        }
+        // Only a non-zero default is given: a missing value reads as 0 anyway.
+        if (type->GetDefaultValue() != 0.0f && m_AbilityValues.count(type->GetInternalName()) == 0) {
+            m_AbilityValues[type->GetInternalName()] = type->GetDefaultValue();
+        }
+        type->Release();
+    }
 }
 
 HRESULT CFactionConfig::WriteXML(const char*, int)

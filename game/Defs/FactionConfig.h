@@ -55,7 +55,9 @@ public:
     int AddChild(CDataDefObject* child) override;
     // Every tag is taken (1), known or not; tags compare ignoring case.
     int SetField(const char* name, const char* value) override;
-    // Purges unknown ability values, then Validate. Always 1.
+    // Purges ability values that no player ability type declares, fills the
+    // types' non-zero defaults (FillDefaultAbilityValues), then Validate.
+    // Always 1.
     int OnEndLoadData() override;
     // Not written as XML here: E_FAIL.
     HRESULT WriteXML(const char* path, int flag) override;
@@ -145,6 +147,9 @@ public:
     // 0 for a null, empty or absent name.
     float GetAbilityValue(const char* name) const;
     const std::map<std::string, float>& GetAbilityValues() const { return m_AbilityValues; }
+    // Every player ability type, in list order, that this faction gives no
+    // value gets the type's default when that is not 0.
+    void FillDefaultAbilityValues();
 
     // The first kept text of a field that has no value of its own yet
     // ("FactionColor", "TechTree" aside, ...), or null.

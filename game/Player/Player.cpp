@@ -18,6 +18,8 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/Player/IPlayerUnitQueries.h"
 #include "game/Player/PlayerCityRefs.h"
+#include "game/Player/PlayerHistory.h"
+#include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/World.h"
@@ -124,9 +126,13 @@ CPlayer::~CPlayer()
 
 void CPlayer::Initialize()
 {
-    // TODO: create the technology manager, the quest state, the history and
-    // the history log here once their classes exist; the player works
-    // without them meanwhile (their records are simply absent).
+    // TODO: create the technology manager and the quest state here once
+    // their classes exist; the player works without them meanwhile (their
+    // records are simply absent).
+    if (m_History == nullptr) {
+        m_History = new CPlayerHistory();
+    }
+    m_History->Clear();
     ReleaseAndNull(m_TaxRate);
     const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     const char* defaultRate = definitions.GetDefaultTaxRateName();
@@ -160,12 +166,13 @@ void CPlayer::Reset()
         m_Abilities.clear();
     }
     m_KnownSpells.clear();
-    // TODO: delete the technology manager, quest state, profile and history
-    // here once their classes exist; until then they are never created.
+    // TODO: delete the technology manager and quest state here once their
+    // classes exist; until then they are never created.
     m_TechManager = nullptr;
     m_QuestState = nullptr;
-    m_Profile = nullptr;
+    ReleaseAndNull(m_Profile);
     m_ProfileName.clear();
+    delete m_History;
     m_History = nullptr;
     ReleaseAndNull(m_Faction);
     ReleaseAndNull(m_Sovereign);
@@ -658,8 +665,20 @@ bool CPlayer::IsLocalPlayer() const
 
 void CPlayer::RebuildAbilities()
 {
-    // TODO: add the faction's abilities and the champions' ability bonuses
-    // once those definitions exist; the player's own grants are the base.
+    // TODO: add the ability bonuses the champions carry once units can
+    // list their carried modifiers.
     CRecursiveLockGuard hold(m_AbilityLock);
-    m_Abilities = m_BaseAbilities;
+    m_Abilities.clear();
+    if (const CFactionConfig* faction = dynamic_cast<const CFactionConfig*>(m_Faction)) {
+        m_Abilities = faction->GetAbilityValues();
+    }
+    for (const auto& [name, value] : m_BaseAbilities) {
+        m_Abilities[name] += value;
+    }
+}
+
+const char* CPlayer::GetFactionDisplayName() const
+{
+    const CFactionConfig* faction = dynamic_cast<const CFactionConfig*>(m_Faction);
+    return faction != nullptr ? faction->GetDisplayName().c_str() : "";
 }

@@ -305,10 +305,24 @@ public:
     // null or empty name; HasSeenEvent compares without regard to case.
     void AddSeenEvent(const char* eventName);
     bool HasSeenEvent(const char* eventName) const;
-    // Adds to the granted value and rebuilds the effective abilities.
-    void AdjustAbility(const char* abilityName, float delta);
-    // The effective value; 0 for an ability the player lacks.
-    float GetAbilityValue(const char* abilityName) const;
+    // Adds to the granted value (exact name; created by the first
+    // adjustment), rebuilds the effective abilities and runs the ability's
+    // side effects. 0 for a null or empty name and for a name no player
+    // ability type declares (logged); 1 when applied.
+    int32_t AdjustAbility(const char* abilityName, float delta);
+    // The effective value under exactly that name; 0 for a null or empty
+    // name or an ability the player lacks. With warn, a name that no ability
+    // type declares is logged.
+    float GetAbilityValue(const char* abilityName, bool warn = false) const;
+    // Ability types, history and profile group.
+    // The faction's display name; empty without a faction.
+    const char* GetFactionDisplayName() const;
+    // Made and cleared at Initialize; null before.
+    CPlayerHistory* GetHistory() const { return m_History; }
+    // Made only when a saved record names a profile; null otherwise.
+    CProfile* GetProfile() const { return m_Profile; }
+    // AdjustAbility's effects of particular names on cities and screens.
+    void ApplyAbilitySideEffects(const char* abilityName);
     void AddLimitedUnitCap(const char* unitTypeName, int32_t delta);
     // The player's units of a limited type and its cap, by the type's
     // internal name (exact); 0 for null or none.
@@ -723,7 +737,7 @@ private:
     CQuestState* m_QuestState = nullptr;     // owned once its class exists
     ObjectList m_KnownObjects;
     std::vector<int32_t> m_ClaimedKeys;
-    CProfile* m_Profile = nullptr;           // owned once its class exists
+    CProfile* m_Profile = nullptr;           // one reference; made when a saved record names a profile
     std::string m_ProfileName;               // saved so that the profile comes back with its class
     std::string m_Name;
     int32_t m_ZoneOfControlColor = 0;
@@ -734,7 +748,7 @@ private:
     int32_t m_KillerIndex = -1;
     int32_t m_SpareValue2 = 0;
     CDataDefObject* m_Faction = nullptr;
-    CPlayerHistory* m_History = nullptr;     // owned once its class exists
+    CPlayerHistory* m_History = nullptr;     // owned; made at Initialize
     RecordList m_Relations;                  // CPlayerRelationsType records
     std::vector<int32_t> m_LastDiplomaticContact;
     RecordList m_Treaties;                   // CTreaty records

@@ -3,6 +3,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/IPlayerNotices.h"
+#include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameTextTables.h"
@@ -235,8 +236,14 @@ void CPlayer::AdjustResourceOfType(CDataDefObject* type, float amount, int32_t c
     const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     const char* name = definitions.GetResourceName(type);
     const bool report = notify != 0 && definitions.IsResourceStored(type) != 0 && amount != 0.0f;
-    // TODO: record the amount as gained or spent in the profile once the
-    // profile exists.
+    if (m_Profile != nullptr) {
+        // Nothing counts as spent that did not lower the amount.
+        if (amount >= 0.0f) {
+            m_Profile->AddGainedResource(type, amount);
+        } else {
+            m_Profile->AddSpentResource(type, amount);
+        }
+    }
     CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
     if (entry != nullptr) {
         // An existing entry keeps its own cap: the arguments only shape a

@@ -12,6 +12,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/PlayerActionNames.h"
+#include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
@@ -441,8 +442,13 @@ void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
     m_TurnEnded = 0;
     m_UnitsAutoMoved = 0;
     m_DoneMoving = 0;
-    // TODO: create the profile of this name once the profile exists.
     archive->ReadString(m_ProfileName);
+    ReleaseAndNull(m_Profile);
+    if (!m_ProfileName.empty()) {
+        m_Profile = new CProfile();
+        m_Profile->AddRef();
+        m_Profile->SetName(m_ProfileName.c_str());
+    }
     ReadStrings(archive, m_KnownSpells);
 }
 

@@ -2,6 +2,9 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/PlayerAbilityType.h"
+#include "game/Objects/GoodieHut.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Player/PlayerActionNames.h"
 #include "platform/os/AsciiText.h"
 
@@ -65,27 +68,77 @@ bool CPlayer::HasSeenEvent(const char* eventName) const
                        [eventName](const std::string& seen) { return platform::EqualsNoCase(seen, eventName); });
 }
 
-void CPlayer::AdjustAbility(const char* abilityName, float delta)
+int32_t CPlayer::AdjustAbility(const char* abilityName, float delta)
 {
     if (abilityName == nullptr || abilityName[0] == '\0') {
-        return;
+        return 0;
+    }
+    if (!IsPlayerAbilityTypeName(abilityName)) {
+        EchoDebugMessage("%s Tried to Adjust Invalid Ability: %s", GetFactionDisplayName(), abilityName);
+        return 0;
     }
     {
         CRecursiveLockGuard hold(m_AbilityLock);
         m_BaseAbilities[abilityName] += delta;
     }
-    // TODO: the ability's side effects once the ability types exist.
     RebuildAbilities();
+    ApplyAbilitySideEffects(abilityName);
+    return 1;
 }
 
-float CPlayer::GetAbilityValue(const char* abilityName) const
+void CPlayer::ApplyAbilitySideEffects(const char* abilityName)
 {
-    if (abilityName == nullptr) {
+    // First match wins, without regard to case.
+    if (platform::EqualsNoCase(abilityName, "A_ResourceSharing")) {
+        return;
+    }
+    if (platform::EqualsNoCase(abilityName, "A_CityDefense")) {
+        // TODO: every city recomputes its defender adjustments once cities
+        // keep them.
+        return;
+    }
+    if (platform::EqualsNoCase(abilityName, "A_RoadLevel")) {
+        // TODO: the cities request their trade-route roads (and outposts
+        // theirs at the configured level) once cities build roads.
+        return;
+    }
+    if (platform::EqualsNoCase(abilityName, "A_GoodieRating")) {
+        return;
+    }
+    bool tileYieldIcon = false;
+    if (ParseResourceAbilityName(abilityName, &tileYieldIcon) ||
+        ParseAdditiveResourceAbilityName(abilityName, &tileYieldIcon)) {
+        if (tileYieldIcon) {
+            MarkResourcesDirty(1);
+        }
+        return;
+    }
+    if (!IsLocalPlayer()) {
+        return;
+    }
+    if (platform::EqualsNoCase(abilityName, "A_NPCSpawnRating")) {
+        CGoodieHut::SetDisplayOptionChanged(1);
+    } else if (platform::EqualsNoCase(abilityName, "A_QuestingRating")) {
+        CQuestLocation::SetDisplayOptionChanged(1);
+    }
+}
+
+float CPlayer::GetAbilityValue(const char* abilityName, bool warn) const
+{
+    if (abilityName == nullptr || abilityName[0] == '\0') {
         return 0.0f;
     }
-    CRecursiveLockGuard hold(m_AbilityLock);
-    auto it = m_Abilities.find(abilityName);
-    return it != m_Abilities.end() ? it->second : 0.0f;
+    {
+        CRecursiveLockGuard hold(m_AbilityLock);
+        auto it = m_Abilities.find(abilityName);
+        if (it != m_Abilities.end()) {
+            return it->second;
+        }
+    }
+    if (warn && !IsPlayerAbilityTypeName(abilityName)) {
+        EchoDebugMessage("%s Tried to Get Invalid Ability: %s", GetFactionDisplayName(), abilityName);
+    }
+    return 0.0f;
 }
 
 void CPlayer::AddLimitedUnitCap(const char* unitTypeName, int32_t delta)
