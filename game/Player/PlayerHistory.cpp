@@ -7,7 +7,7 @@
 
 namespace
 {
-bool IsInTable(int32_t row, int32_t column)
+bool IsHistoryCell(int32_t row, int32_t column)
 {
     return row >= 0 && row < CPlayerHistory::ROWS && column >= 0 && column < CPlayerHistory::COLUMNS;
 }
@@ -26,12 +26,12 @@ void CPlayerHistory::Clear()
 
 int32_t CPlayerHistory::GetCell(int32_t row, int32_t column) const
 {
-    return IsInTable(row, column) ? m_Cells[size_t(row) * COLUMNS + size_t(column)] : 0;
+    return IsHistoryCell(row, column) ? m_Cells[size_t(row) * COLUMNS + size_t(column)] : 0;
 }
 
 void CPlayerHistory::SetCell(int32_t row, int32_t column, int32_t value)
 {
-    if (IsInTable(row, column)) {
+    if (IsHistoryCell(row, column)) {
         m_Cells[size_t(row) * COLUMNS + size_t(column)] = value;
     }
 }

@@ -6,7 +6,7 @@
 
 namespace
 {
-void AddToFirstMatch(std::vector<CResourceQuantity>& list, const CDataDefObject* type, float amount)
+void AddToFirstMatchingTotal(std::vector<CResourceQuantity>& list, const CDataDefObject* type, float amount)
 {
     if (type == nullptr) {
         return;
@@ -66,10 +66,10 @@ void CProfile::SetName(const char* name)
 
 void CProfile::AddSpentResource(const CDataDefObject* type, float amount)
 {
-    AddToFirstMatch(m_Spent, type, amount);
+    AddToFirstMatchingTotal(m_Spent, type, amount);
 }
 
 void CProfile::AddGainedResource(const CDataDefObject* type, float amount)
 {
-    AddToFirstMatch(m_Gained, type, amount);
+    AddToFirstMatchingTotal(m_Gained, type, amount);
 }

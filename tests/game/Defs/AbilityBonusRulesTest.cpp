@@ -10,6 +10,7 @@
 #include "game/Player/ResourceQuantity.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,7 @@ TEST_F(AbilityBonusRulesTest, CollectionGoesBonusByBonusLowestCostFirst)
 
 TEST_F(AbilityBonusRulesTest, UnitDesignPerksNeedTraitsPrerequisitesAndTheModelType)
 {
+    CScopedAbilityTypes abilityTypes{"A_Traits"};
     CPlayer player;
     std::vector<CAbilityBonusOption*> options;
     CollectAbilityBonusOptions(options, CIsAvailableUnitDesignPerk(CAbilityBonus::KIND_UNIT_DESIGN, &player, "Pikeman"));
@@ -173,6 +175,7 @@ TEST_F(AbilityBonusRulesTest, OptionQueries)
 
 TEST_F(AbilityBonusRulesTest, ChosenOptionsModifiersReachThePlayerAsInstances)
 {
+    CScopedAbilityTypes abilityTypes{"A_Speed", "A_Lore"};
     SmartPtr<CAbilityBonusOption> scholar = Option("H_Scholar");
     ASSERT_TRUE(scholar);
     scholar->ApplyModifiersToPlayer(nullptr);

@@ -8,6 +8,7 @@
 #include "game/World/IGameTextTables.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/TechTestSupport.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,7 @@ TEST_F(TechBonus, UnlockTextIsACheckedFormat)
 
 TEST_F(TechBonus, DeclaredBonusReadsFieldsAndAppliesItsModifiers)
 {
+    CScopedAbilityTypes abilityTypes{"A_Ward"};
     // Read without the link step, which releases the declared bonuses.
     ReadXml("<Techs>" +
             TechXml("Tech_Read", "<TechBonus InternalName='Bonus_Read'><DisplayName>Read</DisplayName>"

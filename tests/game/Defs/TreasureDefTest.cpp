@@ -18,6 +18,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Objects/UnitPtr.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,7 @@ TEST_F(TreasureDefTest, GivesExperienceItemsResourcesAndTrophiesToItsReceivers)
 
 TEST_F(TreasureDefTest, ReceiversDecideWhatIsGiven)
 {
+    CScopedAbilityTypes abilityTypes{"A_Adventure"};
     struct SCase
     {
         const char* name;
@@ -444,6 +446,7 @@ TEST_F(TreasureDefTest, EveryFieldRoundTripsAndHostileCountsAreRefused)
 
 TEST_F(TreasureDefTest, QuestExperienceIsSharedWithTheChampionsOfTheArmy)
 {
+    CScopedAbilityTypes abilityTypes{"A_Adventure"};
     m_World->GetPlayer(1)->AdjustAbility("A_Adventure", 50.0f);
     UnitPtr<CChampion> companion(new CChampion(1, nullptr, nullptr, nullptr));
     companion->SetOwner(1);

@@ -17,6 +17,7 @@
 #include "game/World/IGameTextTables.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,7 @@ TEST_F(UnitTypeQueriesTest, AvailabilityFollowsPrerequisitesDesignFlagAndCreator
 
 TEST_F(UnitTypeQueriesTest, TraitCountLimitsTheSelectedOptionsAndNegativeCountsAsNone)
 {
+    CScopedAbilityTypes abilityTypes{"A_Traits"};
     struct SCase
     {
         float traits;

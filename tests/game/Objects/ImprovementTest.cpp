@@ -1,6 +1,7 @@
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/ImprovementTestWorld.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/TileFootprint.h"
@@ -29,6 +30,7 @@ float ImprovementAbilityOf(CWorld* world, int32_t player, const char* ability)
 
 TEST_F(ImprovementWorldTest, PlayerModifiersFollowTheOwnerAndAFailedInstanceIsLoggedAndPassedOver)
 {
+    CScopedAbilityTypes abilityTypes{"A_First", "A_Second"};
     CTestLog log;
     CImprovement::SetModifierInstanceMaker(&FailFirstModifier);
     SmartPtr<CImprovement> hall = MakeImprovement("Hall");
@@ -62,6 +64,7 @@ TEST_F(ImprovementWorldTest, PlayerModifiersFollowTheOwnerAndAFailedInstanceIsLo
 
 TEST_F(ImprovementWorldTest, TypeChangesMoveTheModifiersAndTheSameTypeChangesNothing)
 {
+    CScopedAbilityTypes abilityTypes{"A_First", "A_Second"};
     SmartPtr<CImprovement> hall = MakeImprovement("Hall");
     hall->SetOwner(0);
     ASSERT_EQ(hall->OnConstructionComplete(1, 0), 1);

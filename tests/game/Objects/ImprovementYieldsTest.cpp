@@ -2,6 +2,7 @@
 #include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/World/WorldTestSupport.h"
 #include "tests/game/Objects/ImprovementTestWorld.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include "game/City/CityResourceData.h"
 #include "game/Defs/GameObjectKind.h"
@@ -162,6 +163,7 @@ TEST_F(ImprovementYieldsTest, ACoveredHoardsProductionMultipliesTheHarvest)
 
 TEST_F(ImprovementYieldsTest, OutpostYieldTakesTheServedCitysBonusElseTheOwnersAbility)
 {
+    CScopedAbilityTypes abilityTypes{"A_Food"};
     SmartPtr<CImprovement> outpost = Make("Granary");
     outpost->SetIsOutpost(1);
     ASSERT_EQ(outpost->OnConstructionComplete(1, 0), 1);

@@ -13,6 +13,7 @@
 #include "tests/game/Objects/ImprovementTestTypes.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "tests/game/World/WorldTestSupport.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include "game/City/City.h"
 #include "game/Defs/UnitType.h"
@@ -49,6 +50,7 @@ protected:
 
 TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
 {
+    CScopedAbilityTypes abilityTypes{"A_Speed", "A_Old"};
     CPlayer source;
     source.SetName("Queen Ada");
     source.SetPlayerIndex(1);
@@ -241,6 +243,7 @@ std::vector<uint8_t> WriteOldRecord(int32_t version)
 
 TEST_F(PlayerSaveTest, OlderVersionsLeaveLaterFieldsAlone)
 {
+    CScopedAbilityTypes abilityTypes{"A_Speed", "A_Old"};
     struct SCase
     {
         int32_t version;
@@ -472,6 +475,7 @@ TEST_F(PlayerObjectSaveTest, UnitOfAVanishedTypeRefusesTheLoad)
 
 TEST_F(PlayerSaveTest, TemporaryModifiersTravelAndAgeOut)
 {
+    CScopedAbilityTypes abilityTypes{"A_Speed", "A_Old"};
     SmartPtr<COrvaneGameModifier> bonus(new COrvaneGameModifier());
     bonus->SetField("ModType", "player");
     bonus->SetField("Attribute", "AbilityBonus");

@@ -11,6 +11,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/World/SmallSpellWorld.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,7 @@ TEST_F(SpellWorldTargetRulesTest, CaseTableOfUnitAndTileTargets)
 
 TEST_F(SpellWorldTargetRulesTest, CooldownRefusesWithoutReasonAndSovereignReachesFurther)
 {
+    CScopedAbilityTypes abilityTypes{"A_SpellRange"};
     caster->SetSpellCooldown("Buff", 2);
     EXPECT_EQ(CheckUnit("Buff", friendUnit.get()).answer, 0);
     EXPECT_EQ(CheckUnit("Buff", friendUnit.get()).key, "");

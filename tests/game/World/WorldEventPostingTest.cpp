@@ -9,6 +9,7 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/WorldEventSenderFilter.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,7 @@ TEST(WorldEventLevelRules, SummonAndGuardianLevelCounts)
 
 TEST_F(WorldEventPostingTest, SummonedLevelCountReadsThePlayersBonus)
 {
+    CScopedAbilityTypes abilityTypes{"A_SummonedBonusLevels"};
     m_World->GetPlayer(1)->AdjustAbility("A_SummonedBonusLevels", -2.7f);
     m_World->GetPlayer(2)->AdjustAbility("A_SummonedBonusLevels", 2.0f);
     EXPECT_EQ(m_World->GetSummonedLevelCount(1, 3), 1);   // truncated to -2

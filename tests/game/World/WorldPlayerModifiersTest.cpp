@@ -15,6 +15,7 @@
 #include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <functional>
 #include <string>
@@ -131,6 +132,7 @@ private:
 // PerTurn).
 TEST_F(WorldPlayerModifiersTest, PlayerEffectsByAttribute)
 {
+    CScopedAbilityTypes abilityTypes{"A_Range"};
     const struct
     {
         const char* name;

@@ -6,6 +6,7 @@
 #include "game/Player/Player.h"
 #include "game/World/RandomPlacementSupport.h"
 #include "WorldTestSupport.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ TEST_F(WorldRandomPlacementTest, RisingHutRatingBringsTenOrTwoHutsOnFifteenHundr
 
 TEST_F(WorldRandomPlacementTest, RatingsFollowOnlyAPlayerWhoCaughtUp)
 {
+    CScopedAbilityTypes abilityTypes{"A_GoodieRating"};
     CPlayer* first = new CPlayer();
     CPlayer* second = new CPlayer();
     ASSERT_EQ(m_World->AddPlayer(first), 0);
