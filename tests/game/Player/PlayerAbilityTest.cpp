@@ -97,7 +97,7 @@ TEST_F(PlayerAbilityTest, FactionValuesUnderlieTheAdjustments)
 
     // Without the faction only the grants remain.
     player.SetFaction(nullptr, 0);
-    player.RebuildAbilities();
+    player.AdjustAbility("A_Sight", 0.0f);   // any adjustment rebuilds
     EXPECT_FLOAT_EQ(player.GetAbilityValue("A_Sight"), 1.0f);
     EXPECT_FLOAT_EQ(player.GetAbilityValue("A_MaxArmySize"), 0.0f);
     EXPECT_STREQ(player.GetFactionDisplayName(), "");

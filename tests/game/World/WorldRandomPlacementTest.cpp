@@ -62,7 +62,7 @@ TEST_F(WorldRandomPlacementTest, RisingHutRatingBringsTenOrTwoHutsOnFifteenHundr
 
 TEST_F(WorldRandomPlacementTest, RatingsFollowOnlyAPlayerWhoCaughtUp)
 {
-    CScopedAbilityTypes abilityTypes{"A_GoodieRating"};
+    CScopedAbilityTypes abilityTypes{"A_GoodieRating", "A_NPCSpawnRating", "A_QuestingRating"};
     CPlayer* first = new CPlayer();
     CPlayer* second = new CPlayer();
     ASSERT_EQ(m_World->AddPlayer(first), 0);
