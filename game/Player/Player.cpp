@@ -18,6 +18,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/Player/IPlayerUnitQueries.h"
 #include "game/Player/PlayerCityRefs.h"
+#include "game/Player/TechManager.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/World.h"
@@ -124,9 +125,13 @@ CPlayer::~CPlayer()
 
 void CPlayer::Initialize()
 {
-    // TODO: create the technology manager, the quest state, the history and
-    // the history log here once their classes exist; the player works
-    // without them meanwhile (their records are simply absent).
+    if (m_TechManager == nullptr) {
+        m_TechManager = new CTechManager();
+    }
+    m_TechManager->SetPlayer(this);
+    // TODO: create the quest state, the history and the history log here
+    // once their classes exist; the player works without them meanwhile
+    // (their records are simply absent).
     ReleaseAndNull(m_TaxRate);
     const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     const char* defaultRate = definitions.GetDefaultTaxRateName();
@@ -160,9 +165,10 @@ void CPlayer::Reset()
         m_Abilities.clear();
     }
     m_KnownSpells.clear();
-    // TODO: delete the technology manager, quest state, profile and history
-    // here once their classes exist; until then they are never created.
+    delete m_TechManager;
     m_TechManager = nullptr;
+    // TODO: delete the quest state, profile and history here once their
+    // classes exist; until then they are never created.
     m_QuestState = nullptr;
     m_Profile = nullptr;
     m_ProfileName.clear();
@@ -245,9 +251,10 @@ void CPlayer::SetFaction(CDataDefObject* faction, int32_t fullSetUp)
     // computer-player classes exist (they override SetFaction meanwhile).
     m_LogoType = definitions.GetFactionLogoType(m_Faction);   // the lookup's reference
     if (fullSetUp != 0) {
-        // TODO: the faction's technology tree ("TechTree_Vuzoviz" when it
-        // names none), its starting technologies and its ability bonus
-        // options, once the technology manager and the ability bonuses exist.
+        SetUpFactionTechTree();
+        // TODO: the faction's starting technologies and its ability bonus
+        // options, once factions carry "KnownStartingTech" and the ability
+        // bonuses exist.
     }
     RebuildAbilities();
     AssignCString(m_FactionShortName, definitions.GetFactionShortName(m_Faction));
