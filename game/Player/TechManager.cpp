@@ -32,6 +32,7 @@ void CTechManager::ReleaseTree()
     ReleaseAllAndClear(m_Categories);
     m_Knowledge.clear();
     ReleaseAllAndClear(m_Techs);
+    m_TechIndexByHash.clear();
     m_TechStates.clear();
     m_UnlockedPerCategory.assign(COUNTED_CATEGORIES, 0);
     m_TechsPerCategory.assign(COUNTED_CATEGORIES, 0);
@@ -110,6 +111,7 @@ int CTechManager::AddTech(CTechData* tech, int32_t forced)
         }
     }
     tech->AddRef();
+    m_TechIndexByHash[tech->GetNameHash()] = int32_t(m_Techs.size());
     m_Techs.push_back(tech);
     const int32_t category = CountedCategoryIndex(tech);
     if (category >= 0) {
@@ -126,12 +128,8 @@ int CTechManager::AddTech(CTechData* tech, int32_t forced)
 
 int32_t CTechManager::FindTechIndexByHash(int32_t hash) const
 {
-    for (size_t i = 0; i < m_Techs.size(); ++i) {
-        if (m_Techs[i]->GetNameHash() == hash) {
-            return int32_t(i);
-        }
-    }
-    return -1;
+    const auto found = m_TechIndexByHash.find(hash);
+    return found != m_TechIndexByHash.end() ? found->second : -1;
 }
 
 int32_t CTechManager::FindTechIndex(const char* name) const
@@ -146,6 +144,13 @@ int32_t CTechManager::FindStateIndex(const char* name) const
 {
     if (name == nullptr) {
         return -1;
+    }
+    // States run parallel to the technologies: try the technology's slot
+    // first, and scan only when the names differ there.
+    const int32_t slot = FindTechIndex(name);
+    if (slot >= 0 && size_t(slot) < m_TechStates.size() &&
+        platform::EqualsNoCase(m_TechStates[size_t(slot)]->Name, name)) {
+        return slot;
     }
     for (size_t i = 0; i < m_TechStates.size(); ++i) {
         if (platform::EqualsNoCase(m_TechStates[i]->Name, name)) {

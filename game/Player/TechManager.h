@@ -277,6 +277,7 @@ private:
     CPlayer* m_Player = nullptr;                          // the owner; no reference
     std::vector<CTechCategory*> m_Categories;             // one reference each
     std::vector<CTechData*> m_Techs;                      // one reference each
+    std::unordered_map<int32_t, int32_t> m_TechIndexByHash;   // name hash -> position in m_Techs
     std::vector<std::unique_ptr<STechState>> m_TechStates;
     std::vector<int32_t> m_UnlockedPerCategory;
     std::vector<int32_t> m_TechsPerCategory;

@@ -190,6 +190,12 @@ void CTechManager::AdoptTreeLists(SLoadedState& loaded)
             continue;
         }
         loaded.techs[i] = nullptr;   // the reference moves to m_Techs
+        if (FindTechIndexByHash(tech->GetNameHash()) >= 0) {
+            // Named twice in the record: one entry, as AddTech keeps it.
+            tech->Release();
+            continue;
+        }
+        m_TechIndexByHash[tech->GetNameHash()] = int32_t(m_Techs.size());
         m_Techs.push_back(tech);
         const int32_t category = CountedCategoryIndex(tech);
         if (category >= 0) {

@@ -7,6 +7,9 @@
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace
 {
 template <class T>
@@ -182,11 +185,59 @@ float CTechManager::GetQueueRemainingCost(const std::deque<std::string>& queue) 
 
 void CTechManager::UpdateTechCostsToReach() const
 {
-    for (CTechData* tech : m_Techs) {
-        DepthMap depths;
-        ComputeTechDepth(depths, tech, 1, 0, 0);
-        std::deque<std::string> queue;
-        BuildResearchQueue(queue, depths);
-        tech->SetCostToReach(GetQueueRemainingCost(queue));
+    // Each technology's queue is its own missing prerequisites by depth,
+    // then name; a technology's depth does not depend on the target, so
+    // the depths and the prerequisite lists are found once for the whole
+    // tree and every queue is gathered from them.
+    const size_t count = m_Techs.size();
+    std::unordered_map<const CTechData*, int32_t> depthOf;
+    std::unordered_set<const CTechData*> onChain;
+    DepthMap unused;
+    std::vector<std::vector<int32_t>> missing(count);
+    std::vector<CTechData*> prereqs;
+    for (size_t i = 0; i < count; ++i) {
+        WalkDepth(unused, m_Techs[i], 1, 0, 0, depthOf, onChain);
+        GetTreePrereqs(m_Techs[i], 1, prereqs);
+        for (const CTechData* prereq : prereqs) {
+            missing[i].push_back(FindTechIndexByHash(prereq->GetNameHash()));
+        }
+    }
+    std::vector<char> reached(count, 0);
+    std::vector<int32_t> pending;
+    std::vector<int32_t> queue;
+    for (size_t target = 0; target < count; ++target) {
+        std::fill(reached.begin(), reached.end(), 0);
+        queue.clear();
+        pending.assign(1, int32_t(target));
+        reached[target] = 1;
+        while (!pending.empty()) {
+            const int32_t index = pending.back();
+            pending.pop_back();
+            queue.push_back(index);
+            for (int32_t prereq : missing[size_t(index)]) {
+                if (reached[size_t(prereq)] == 0) {
+                    reached[size_t(prereq)] = 1;
+                    pending.push_back(prereq);
+                }
+            }
+        }
+        std::sort(queue.begin(), queue.end(), [this, &depthOf](int32_t a, int32_t b) {
+            const int32_t depthA = depthOf[m_Techs[size_t(a)]];
+            const int32_t depthB = depthOf[m_Techs[size_t(b)]];
+            if (depthA != depthB) {
+                return depthA < depthB;
+            }
+            return std::string_view(m_Techs[size_t(a)]->GetInternalName()) <
+                   std::string_view(m_Techs[size_t(b)]->GetInternalName());
+        });
+        uint32_t unlocks = uint32_t(m_UnlockedCount);
+        float sum = 0.0f;
+        for (int32_t index : queue) {
+            const CTechData* tech = m_Techs[size_t(index)];
+            const float left = 1.0f - GetResearchFraction(tech, unlocks);
+            sum += left * float(tech->GetResearchCost(unlocks));
+            ++unlocks;
+        }
+        m_Techs[target]->SetCostToReach(sum);
     }
 }

@@ -249,6 +249,13 @@ TEST_F(TechManager, TiersAndDiamondCosts)
     EXPECT_FLOAT_EQ(Tech("Top")->GetCostToReach(), 1110.0f);
     EXPECT_FLOAT_EQ(Tech("Right")->GetCostToReach(), 100.0f);
     EXPECT_FLOAT_EQ(Tech("Base")->GetCostToReach(), 0.0f);
+    // The figure is the price of the queue that choosing the technology
+    // would give.
+    for (const char* name : {"Left", "Right", "Top"}) {
+        Target(manager, name);
+        EXPECT_FLOAT_EQ(manager.GetQueueRemainingCost(manager.GetResearchQueue()), Tech(name)->GetCostToReach())
+            << name;
+    }
 }
 
 TEST_F(TechManager, PrerequisiteCyclesEndEveryWalk)
