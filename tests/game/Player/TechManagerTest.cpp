@@ -53,7 +53,9 @@ std::string TreeXml(const char* name, const std::vector<const char*>& categories
 // The diamond: Top needs Left and Right, both need Base; Right is of
 // another category. Loop_X and Loop_Y need each other.
 const std::string TECHS_XML =
-    CategoryXml("Lore") + CategoryXml("War") + CategoryXml("Craft") +
+    "<TechCategory InternalName='Lore'><Color>1, 2, 3</Color><Image_ResearchLevel>one.png</Image_ResearchLevel>"
+    "<Image_ResearchLevel>two.png</Image_ResearchLevel></TechCategory>" +
+    CategoryXml("War") + CategoryXml("Craft") +
     TechIn("A", "Lore", 10) + TechIn("C", "Lore", 10) + TechIn("B", "Lore", 10, TechPrereqXml("C")) +
     TechIn("T", "Lore", 10, TechPrereqXml("B") + TechPrereqXml("A") + TechPrereqXml("Outside")) +
     TechIn("Outside", "Lore", 10) + TechIn("Again", "Craft", 10, "<Infinite>1</Infinite>") +
@@ -471,5 +473,65 @@ TEST_F(TechManager, TradedKnowledgeFinishesAResearchableTechnology)
     manager.ApplyTradedTechKnowledge(war.Get(), 10);
     EXPECT_NE(log.Read().find("couldn't find a backup tech, knowledge lost"), std::string::npos);
     EXPECT_EQ(manager.GetUnlockedCount(), 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TechManager, CampaignStateLearnsTheCarriedTechnologiesAgain)
+{
+    CTechManager carried;
+    Fill(carried, "TechTree_Queue");
+    ASSERT_EQ(carried.UnlockTech("C"), 1);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(carried.UnlockTech("Again"), 1);
+    }
+    carried.AddResearchPoints("A", 4.0f);
+    CSaveArchive archive("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+    ASSERT_EQ(carried.SaveCampaignState(&archive), 1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(archive.GetBuffer(&bytes, &length), 1);
+
+    CResearchPlayer player;
+    player.SetPlayerIndex(0);
+    player.Initialize();
+    CTechManager& manager = *player.GetTechManager();
+    manager.AddResearchPoints("A", 1.0f);
+    CSaveArchive reader("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_TRUE(reader.OpenFromMemory(bytes, length, 0, 1));
+    ASSERT_EQ(manager.LoadCampaignState(&reader), 1);
+    EXPECT_EQ(reader.GetRemaining(), 0u);
+    // The stored 4 unlocks and the 4 made again; Again learned 3 times more.
+    EXPECT_EQ(manager.GetUnlockedCount(), 8);
+    EXPECT_EQ(manager.IsTechUnlocked("C"), 1);
+    EXPECT_EQ(manager.FindTechState("C")->TimesUnlocked, 1);
+    EXPECT_EQ(manager.FindTechState("Again")->TimesUnlocked, 3);
+    EXPECT_EQ(manager.IsTechUnlocked("Again"), 0);
+    // Points held before the load keep their value.
+    EXPECT_FLOAT_EQ(manager.GetCurrentResearchFraction("A"), 0.1f);
+}
+
+TEST_F(TechManager, CategoryAccessorsAndUnlearnedList)
+{
+    CTechManager manager;
+    Fill(manager, "TechTree_Queue");
+    EXPECT_EQ(manager.GetTechCategoryCount(), 3);
+    EXPECT_STREQ(manager.GetTechCategoryName(1), "War");
+    EXPECT_EQ(manager.GetTechCategoryName(3), nullptr);
+    EXPECT_EQ(manager.GetTechCategoryColor(0), 0xFF010203u);
+    EXPECT_EQ(manager.GetTechCategoryColor(-1), CTechManager::DEFAULT_CATEGORY_COLOR);
+    EXPECT_STREQ(manager.GetTechCategoryResearchLevelImage(0, 5), "two.png");
+    EXPECT_EQ(manager.GetTechCategoryResearchLevelImage(1, 0), nullptr);
+    EXPECT_EQ(manager.GetTechCountInCategory(0), 4);
+    EXPECT_EQ(manager.GetTechCountInCategory(7), 0);
+    ASSERT_EQ(manager.UnlockTech("A"), 1);
+    ASSERT_EQ(manager.UnlockTech("Again"), 1);
+    std::vector<CTechData*> open;
+    // A repeatable technology is back among the unlearned after its unlock.
+    EXPECT_EQ(manager.CollectTechsNotUnlocked(open), 4);
+    for (CTechData* tech : open) {
+        tech->Release();
+    }
 }
 } // namespace
