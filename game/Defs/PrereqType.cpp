@@ -340,7 +340,7 @@ int CPrereqType::IsSatisfiedForTechManager(const ITechManager* manager, int defa
         return defaultResult;
     }
     const char* tech = m_Attribute.c_str();
-    return manager->HasTech(tech) != 0 && manager->FindTechCategoryByName(tech) != 0.0f ? 1 : 0;
+    return manager->HasTech(tech) != 0 && manager->IsTechUnlocked(tech) != 0 ? 1 : 0;
 }
 
 void CPrereqType::WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node parent) const

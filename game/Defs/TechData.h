@@ -115,6 +115,12 @@ public:
     // GetResearchCost of the manager's researched count; 0 researched for
     // a null manager.
     uint32_t GetResearchCostFor(const ITechManager* manager) const;
+    // The research points a player still needs to reach this technology, as
+    // the last player's manager to ask (CTechManager::UpdateTechCostsToReach)
+    // priced it. Neither read from XML nor stored; written on the game
+    // thread only, for the screens.
+    float GetCostToReach() const { return m_CostToReach; }
+    void SetCostToReach(float cost) { m_CostToReach = cost; }
 
     // The AI hints by personality name.
     float GetAIHintValue(const char* personality, bool atWar, bool earlyBuildUp) const;
@@ -140,6 +146,7 @@ private:
     int32_t m_AppearanceChance = 100;
     int32_t m_IsUnique = 0;
     int32_t m_Cost = 1;
+    float m_CostToReach = 0.0f;
     std::vector<CPrereqType*> m_Prereqs;            // one reference each
     std::vector<CTechBonus*> m_Bonuses;             // one reference each
     std::vector<COrvaneGameModifier*> m_Modifiers;  // one reference each

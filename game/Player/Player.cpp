@@ -20,6 +20,7 @@
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Player/PlayerHistory.h"
 #include "game/Player/PlayerProfile.h"
+#include "game/Player/TechManager.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/World.h"
@@ -126,13 +127,16 @@ CPlayer::~CPlayer()
 
 void CPlayer::Initialize()
 {
-    // TODO: create the technology manager and the quest state here once
-    // their classes exist; the player works without them meanwhile (their
-    // records are simply absent).
+    if (m_TechManager == nullptr) {
+        m_TechManager = new CTechManager();
+    }
+    m_TechManager->SetPlayer(this);
     if (m_History == nullptr) {
         m_History = new CPlayerHistory();
     }
     m_History->Clear();
+    // TODO: create the quest state here once its class exists; the player
+    // works without it meanwhile (its record is simply absent).
     ReleaseAndNull(m_TaxRate);
     const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     const char* defaultRate = definitions.GetDefaultTaxRateName();
@@ -166,9 +170,10 @@ void CPlayer::Reset()
         m_Abilities.clear();
     }
     m_KnownSpells.clear();
-    // TODO: delete the technology manager and quest state here once their
-    // classes exist; until then they are never created.
+    delete m_TechManager;
     m_TechManager = nullptr;
+    // TODO: delete the quest state here once its class exists; until then
+    // it is never created.
     m_QuestState = nullptr;
     ReleaseAndNull(m_Profile);
     m_ProfileName.clear();
@@ -252,9 +257,10 @@ void CPlayer::SetFaction(CDataDefObject* faction, int32_t fullSetUp)
     // computer-player classes exist (they override SetFaction meanwhile).
     m_LogoType = definitions.GetFactionLogoType(m_Faction);   // the lookup's reference
     if (fullSetUp != 0) {
-        // TODO: the faction's technology tree ("TechTree_Vuzoviz" when it
-        // names none), its starting technologies and its ability bonus
-        // options, once the technology manager and the ability bonuses exist.
+        SetUpFactionTechTree();
+        // TODO: the faction's starting technologies and its ability bonus
+        // options, once factions carry "KnownStartingTech" and the ability
+        // bonuses exist.
     }
     RebuildAbilities();
     AssignCString(m_FactionShortName, definitions.GetFactionShortName(m_Faction));

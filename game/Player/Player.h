@@ -264,8 +264,23 @@ public:
     CDataDefObject* GetLogoType() const;
     CBasicGameObject* GetSovereign() const;
     CBasicGameObject* GetDynastyChampion() const;
-    // Borrowed; null until the owned sub-objects exist.
+    // Borrowed; made by Initialize, null before it and after Reset.
     CTechManager* GetTechManager() const { return m_TechManager; }
+
+    // --- Research (PlayerResearch.cpp; technology manager group) ---
+
+    // The manager learns the technology; 0 without a manager or when the
+    // technology is not in the player's tree.
+    int32_t OnTechnologyUnlocked(const char* techName, int32_t notify);
+    // The technology becomes the research target; carried points go to it
+    // at once. Unknown names change nothing.
+    void SetCurrentTechResearch(const char* techName);
+    // The player's research choice: set here first.
+    void RequestSetCurrentTechResearch(const char* techName);
+    // The manager's tree becomes the faction's tech tree ("TechTree_Vuzoviz"
+    // when the faction names none or an unknown one); the queue, the unlock
+    // count and the weights stay.
+    void SetUpFactionTechTree();
 
     // --- History log (PlayerHistoryLog.cpp) ---
 
@@ -732,7 +747,7 @@ private:
     std::vector<CResourceQuantity*> m_ResourcePerTurn;   // owned
     std::atomic<int32_t> m_ResourcesDirty{1};
     CDataDefObject* m_TaxRate = nullptr;
-    CTechManager* m_TechManager = nullptr;   // owned once its class exists
+    CTechManager* m_TechManager = nullptr;   // owned: made by Initialize, deleted by Reset
     float m_SpareFloat = 0.0f;
     CQuestState* m_QuestState = nullptr;     // owned once its class exists
     ObjectList m_KnownObjects;

@@ -5,6 +5,7 @@
 class CBasicGameObject;
 class CMiniCutSceneData;
 class CReportItem;
+class CTechData;
 
 // An RGBA colour of the world light, each channel 0..1.
 struct SPresentationColor
@@ -156,6 +157,13 @@ public:
     // entry. Nothing by default.
     virtual void PlaceTileReportMarker(CReportItem* /*item*/, const char* /*image*/, int32_t /*x*/,
                                        int32_t /*y*/) {}
+
+    // --- research ---
+    // Queues the research-complete popup of the player for the technology
+    // learned (borrowed; a popup that keeps it takes its own reference).
+    // When it closes, the player's carried research points go on to the next
+    // research. Nothing by default.
+    virtual void ShowResearchLearnedPopup(int32_t /*playerIndex*/, CTechData* /*tech*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
+#include "game/Defs/TechData.h"
 #include "game/Game/ReportItem.h"
 
 #include <algorithm>
@@ -53,6 +54,12 @@ void CRecordingPresentation::RequestMapViewRefresh()
 void CRecordingPresentation::OnPlayerTurnStateChanged(int32_t playerIndex)
 {
     Record("OnPlayerTurnStateChanged", {std::to_string(playerIndex)});
+}
+
+void CRecordingPresentation::ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech)
+{
+    Record("ShowResearchLearnedPopup",
+           {std::to_string(playerIndex), tech != nullptr ? std::string(tech->GetInternalName()) : std::string()});
 }
 
 int32_t CRecordingPresentation::OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject*)

@@ -41,6 +41,8 @@ public:
     // "PlaceTileReportMarker <image>|<x>|<y>".
     void PlaceTileReportMarker(CReportItem* item, const char* image, int32_t x, int32_t y) override;
     void ShowTutorialPhasePage(int32_t phase) override;
+    // "ShowResearchLearnedPopup <player>|<tech internal name or empty>".
+    void ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech) override;
     // Answers m_MusicAnswer.
     int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;
     void FlagMusicGroupLayers(const char* cueName, int32_t value) override;

@@ -5,6 +5,7 @@
 #include "game/City/City.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Mountain.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/RiverObject.h"
 #include "game/Objects/TacticalSectorMapper.h"

@@ -50,7 +50,7 @@ public:
     int32_t GetResearchedTechCount() const override { return int32_t(m_Techs.size()); }
     int32_t HasTech(const char* name) const override { return Knows(name) ? 1 : 0; }
     // A known technology's entry counts as present.
-    float FindTechCategoryByName(const char* name) const override { return Knows(name) ? 1.0f : 0.0f; }
+    int32_t IsTechUnlocked(const char* name) const override { return Knows(name) ? 1 : 0; }
 
 private:
     bool Knows(const char* name) const

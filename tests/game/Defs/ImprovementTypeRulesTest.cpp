@@ -36,7 +36,7 @@ public:
     explicit CKnownTechs(std::set<std::string> names) : m_Names(std::move(names)) {}
     int32_t GetResearchedTechCount() const override { return int32_t(m_Names.size()); }
     int32_t HasTech(const char* name) const override { return m_Names.count(name) != 0 ? 1 : 0; }
-    float FindTechCategoryByName(const char*) const override { return 0.0f; }
+    int32_t IsTechUnlocked(const char*) const override { return 0; }
 
 private:
     std::set<std::string> m_Names;

@@ -32,14 +32,14 @@ public:
         }
         return 0;
     }
-    float FindTechCategoryByName(const char* name) const override
+    int32_t IsTechUnlocked(const char* name) const override
     {
         for (const auto& entry : techs) {
             if (strcasecmp(entry.first.c_str(), name) == 0) {
-                return entry.second;
+                return entry.second != 0.0f ? 1 : 0;
             }
         }
-        return 0.0f;
+        return 0;
     }
 };
 

@@ -53,7 +53,7 @@ class CUnitQueryTechs : public ITechManager
 public:
     int32_t GetResearchedTechCount() const override { return int32_t(known.size()); }
     int32_t HasTech(const char* name) const override { return known.count(name) != 0 ? 1 : 0; }
-    float FindTechCategoryByName(const char*) const override { return 0.0f; }
+    int32_t IsTechUnlocked(const char*) const override { return 0; }
     std::set<std::string> known;
 };
 
