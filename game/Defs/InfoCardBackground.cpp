@@ -10,7 +10,6 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "platform/os/AsciiText.h"
 
-#include <mutex>
 
 namespace
 {
@@ -182,9 +181,11 @@ void DeleteAllInfoCardBackgrounds()
 
 void LinkUnitTypeInfoCardBackgrounds()
 {
-    // Held across the walk, as every list operation is; the finds below
-    // take the same recursive lock again on this thread.
-    std::lock_guard<std::recursive_mutex> hold(GetInfoCardList().GetLock());
+    // No list lock is held across the walk: loading the unit types takes the
+    // unit type lock and then this list's (to find a background), so holding
+    // this one while asking for unit types would take the two the other way
+    // round. Each look-up locks on its own, and a background found is kept
+    // by its reference, as the unlinking walk does.
     const int32_t count = GetUnitTypeCount();
     for (int32_t i = 0; i < count; ++i) {
         SmartPtr<CUnitType> type;

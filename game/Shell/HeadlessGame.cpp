@@ -1,5 +1,6 @@
 #include "game/Shell/HeadlessGame.h"
 
+#include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
@@ -246,6 +247,13 @@ int RunHeadlessTurn(uint32_t maxFrames)
         }
         if (IsHeadlessGameOver()) {
             return 0;
+        }
+        // With the turns on the computer-player thread the frames only wait
+        // for it; at full speed a few hundred milliseconds of its work
+        // outlast the frame bound. A millisecond a frame, as a real frame
+        // would wait, makes the bound a time of at least maxFrames ms.
+        if (!world->IsInlineTurnProcessing()) {
+            platform::SleepMs(1);
         }
     }
     return 0;

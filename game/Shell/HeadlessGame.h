@@ -53,8 +53,9 @@ int LoadHeadlessGame(const char* fileName, bool threadedTurns);
 int RestartHeadlessGame(bool threadedTurns);
 
 // Runs frames of the game (GameUpdate, then the delivery of queued events)
-// until a new turn has started or the game has ended, at most maxFrames.
-// 1 when a turn started.
+// until a new turn has started or the game has ended, at most maxFrames
+// (with threaded turns each frame waits a millisecond for the computer-player
+// thread). 1 when a turn started.
 int RunHeadlessTurn(uint32_t maxFrames);
 // Runs up to that many frames of the game, as a turn's, and stops early when
 // a new turn starts or the game ends (the developer programs deliver the
