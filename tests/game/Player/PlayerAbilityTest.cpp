@@ -80,6 +80,7 @@ TEST_F(PlayerAbilityTest, ValuesWithoutAFactionAreTheAdjustmentsAlone)
 TEST_F(PlayerAbilityTest, FactionValuesUnderlieTheAdjustments)
 {
     SmartPtr<CFactionConfig> faction(new CFactionConfig());
+    faction->SetKeepAlive(0);   // definitions live on by default; this one goes with the test
     faction->SetField("DisplayName", "The Crown");
     faction->SetAbilityValue("A_Sight", 3.0f);
     faction->SetAbilityValue("A_MaxArmySize", 4.0f);
@@ -181,8 +182,10 @@ TEST(PlayerProfile, NamesAndTotalsOfTheEntriesPresent)
 
     SmartPtr<CPlayerAbilityType> gold(new CPlayerAbilityType());   // any definition named like a resource
     gold->SetInternalName("Gold", 1);
+    gold->SetKeepAlive(0);
     SmartPtr<CPlayerAbilityType> mana(new CPlayerAbilityType());
     mana->SetInternalName("Mana", 1);
+    mana->SetKeepAlive(0);
     CResourceQuantity goldEntry(gold.Get(), 1.0f, 0, 0.0f);
     profile.AddGainedEntry(goldEntry);
     profile.AddSpentEntry(goldEntry);
