@@ -296,4 +296,7 @@ void EndHeadlessGame()
     DestroySectorMapper();
     ResetCurrentGame();
     RemoveGameStartWorldServices();
+    // Clearing the world makes a fresh event centre for the next game; the
+    // game's services end here, so the next start makes its own.
+    DestroyGameEventCenter();
 }

@@ -291,6 +291,8 @@ TEST_F(GameEventCenterTest, SharedRecordClassKeepsTheRowOfItsName)
 
 TEST(GameEventCenterGlobal, CreateDestroyAndLimit)
 {
+    // A cleared world leaves a fresh centre for the next game.
+    DestroyGameEventCenter();
     EXPECT_EQ(GetGameEventCenter(), nullptr);
     CreateGameEventCenter();
     CGameEventCenter* first = GetGameEventCenter();

@@ -346,7 +346,9 @@ TEST_F(WorldUnitWorldTest, TheInstalledUnitWorldAnswersFromTheWorldAndGoesWithIt
 
 TEST_F(WorldUnitWorldTest, LootingTheLastHutOfAClearTheHutsAreaConquersIt)
 {
-    CWildlandsType* type = FindOrCreateWildlandsType("Wildlands_TestHutFen");
+    SmartPtr<CWildlandsType> held;
+    held.Attach(FindOrCreateWildlandsType("Wildlands_TestHutFen"));
+    CWildlandsType* type = held.Get();
     ASSERT_NE(type, nullptr);
     type->SetField("Stamp", "Stamp_Wildlands_Barrow");
     type->SetField("ConquerCondition", "ClearGoodieHuts");
