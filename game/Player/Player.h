@@ -729,7 +729,7 @@ private:
     bool RunStandingOrdersPass(float elapsedSeconds, bool& requestTurn);
     // selections: the units to select next, a reference each.
     bool RunAwaitingOrdersPass(float elapsedSeconds, ObjectList& selections);
-    bool RunMovingPass(float elapsedSeconds, bool& stop);
+    bool RunMovingPass(float elapsedSeconds);
 
 public:
     // ==== End of requests and unit orders ====
@@ -767,7 +767,7 @@ private:
 
     int32_t m_LastTurnPopulation = 0;
     int32_t m_LastTurnSpecialists = 0;
-    int32_t m_PendingBattlePopups = 0;
+    std::atomic<int32_t> m_PendingBattlePopups{0};   // read by the frames while the turn step clears it
 
     mutable CRecursiveLock m_PlayerLock;
     mutable CRecursiveLock m_CityLock;

@@ -234,7 +234,7 @@ void CPlayer::RebuildUnitOrderLists()
     }
 }
 
-bool CPlayer::RunMovingPass(float elapsedSeconds, bool& stop)
+bool CPlayer::RunMovingPass(float elapsedSeconds)
 {
     bool changed = false;
     CRecursiveLockGuard hold(m_OrderLock);
@@ -244,8 +244,9 @@ bool CPlayer::RunMovingPass(float elapsedSeconds, bool& stop)
         if (live && IsStillInMotion(*unit)) {
             unit->UpdateMovement(elapsedSeconds);
             if (unit->IsMovementPaused()) {
+                // Paused by a conversation or a battle window: the rest of
+                // the list waits for the next frame.
                 unit->SetMovementPaused(false);
-                stop = true;
                 return changed;
             }
             ++entry;
@@ -382,8 +383,7 @@ void CPlayer::ProcessUnitOrders(float elapsedSeconds)
     if (m_IsDead != 0) {
         MarkTurnEnded();
     }
-    bool stop = false;
-    bool changed = RunMovingPass(elapsedSeconds, stop);
+    bool changed = RunMovingPass(elapsedSeconds);
     if (m_UnitsAutoMoved != 0) {
         CheckDoneMoving();
         if (m_DoneMoving != 0) {
@@ -406,27 +406,25 @@ void CPlayer::ProcessUnitOrders(float elapsedSeconds)
             RequestReadyForAutoTurn(1);
         }
     }
-    if (!stop) {
-        // The requests and selections that follow a pass post events and call
-        // the screens: they are made once the order lock is let go.
-        if (m_UnitsAutoMoved != 0 && m_BusyCount == 0) {
-            bool requestTurn = false;
-            changed = RunStandingOrdersPass(elapsedSeconds, requestTurn) || changed;
-            if (requestTurn) {
-                RequestNewTurn();
-            }
-        } else if (GetAwaitingOrdersCount() != 0) {
-            ObjectList selections;
-            changed = RunAwaitingOrdersPass(elapsedSeconds, selections) || changed;
-            for (CBasicGameObject* candidate : selections) {
-                if (!GetGameContext().IsMultiplayer()) {
-                    GetGamePresentation().SelectUnit(candidate, 1);
-                } else {
-                    RequestSelectNextUnit(candidate->GetObjectID());
-                }
-            }
-            ReleaseOrders(selections);
+    // The requests and selections that follow a pass post events and call
+    // the screens: they are made once the order lock is let go.
+    if (m_UnitsAutoMoved != 0 && m_BusyCount == 0) {
+        bool requestTurn = false;
+        changed = RunStandingOrdersPass(elapsedSeconds, requestTurn) || changed;
+        if (requestTurn) {
+            RequestNewTurn();
         }
+    } else if (GetAwaitingOrdersCount() != 0) {
+        ObjectList selections;
+        changed = RunAwaitingOrdersPass(elapsedSeconds, selections) || changed;
+        for (CBasicGameObject* candidate : selections) {
+            if (!GetGameContext().IsMultiplayer()) {
+                GetGamePresentation().SelectUnit(candidate, 1);
+            } else {
+                RequestSelectNextUnit(candidate->GetObjectID());
+            }
+        }
+        ReleaseOrders(selections);
     }
     if (changed && m_ReadyForAutoTurn == 0 && GetAwaitingOrdersCount() == 0 && GetMovingUnitsCount() == 0) {
         RequestReadyForAutoTurn(1);

@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/Event.h"
+#include "engine/Core/EventListener.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Improvement.h"

@@ -82,6 +82,14 @@ public:
     int32_t m_Sender = -1;
 };
 
+class CComputerPlayer : public CPlayer
+{
+public:
+    bool IsAI() const override { return true; }
+};
+
+// Players 0 and 1 are human, player 2 a computer player; each has its
+// listener.
 class PlayerOrdersTest : public WorldTest
 {
 protected:
@@ -91,7 +99,7 @@ protected:
         SetGameContext(&m_Context);
         SetEventDispatchLimit(0);
         for (int32_t i = 0; i < 3; ++i) {
-            ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
+            ASSERT_EQ(m_World->AddPlayer(i == 2 ? new CComputerPlayer() : new CPlayer()), i);
             ASSERT_EQ(m_World->GetPlayer(i)->CreateListener(), 1);
         }
     }
@@ -158,9 +166,8 @@ TEST_F(PlayerOrdersTest, EndTurnFrameLoopPostsRequestNewTurn)
         SCOPED_TRACE(c.name);
         m_Context.m_GameType = c.gameType;
         m_Context.m_Host = c.host;
-        CPlayer& player = *m_World->GetPlayer(1);
+        CPlayer& player = *m_World->GetPlayer(c.computer ? 2 : 1);
         m_World->LocalPlayerIndex = 1;
-        player.SetControllerKind(c.computer ? CPlayer::CONTROLLER_AI : CPlayer::CONTROLLER_HUMAN);
         player.ResetTurnOrders();
         player.SetTurnEnded(0);
         CWalkingUnit* unit = GiveUnit(player, ++unitId, 3);
