@@ -54,10 +54,13 @@ bool MovesAutomatically(const CMobileGameObject& unit)
     return unit.IsCaravan();
 }
 
-// Executing a move order: on its way to a destination not reached yet.
+// Executing a move order: walking a step, or on its way to a destination not
+// reached yet with moves left this turn. A unit whose journey takes more
+// turns has finished for this one once its moves are spent.
 bool IsOnMoveOrder(const CMobileGameObject& unit)
 {
-    return unit.IsMovingAlongPath() || (unit.HasDestination() && !unit.IsAtDestination());
+    return unit.IsMovingAlongPath() ||
+           (unit.HasDestination() && !unit.IsAtDestination() && unit.GetMovesLeft() > 0);
 }
 
 // Still in motion for the moving list: walking a step, or its move
@@ -197,6 +200,9 @@ void CPlayer::ResetTurnOrders()
     m_UnitsMoving = 0;
     m_DoneMoving = 0;
     CRecursiveLockGuard hold(m_OrderLock);
+    // The busy count belongs to the awaiting list it was counted on: kept
+    // past the list, it would hold the standing-orders pass off for good.
+    m_BusyCount = 0;
     if (!m_AwaitingOrders.empty()) {
         m_RescanAwaitingOrders = 1;
     }
@@ -414,7 +420,10 @@ void CPlayer::ProcessUnitOrders(float elapsedSeconds)
         if (requestTurn) {
             RequestNewTurn();
         }
-    } else if (GetAwaitingOrdersCount() != 0) {
+    } else if (GetAwaitingOrdersCount() == 0) {
+        // No unit is left to be busy (the list was let go elsewhere).
+        m_BusyCount = 0;
+    } else {
         ObjectList selections;
         changed = RunAwaitingOrdersPass(elapsedSeconds, selections) || changed;
         for (CBasicGameObject* candidate : selections) {
