@@ -1,11 +1,13 @@
 #include "game/Player/Player.h"
 
 #include "engine/Core/Event.h"
+#include "engine/Core/Prefs.h"
 #include "engine/Core/Hash.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameContext.h"
 #include "tests/game/World/WorldTestSupport.h"
 #include "../../engine/Core/TestLog.h"
@@ -14,8 +16,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -52,6 +58,14 @@ public:
     }
 
     int32_t m_Steps;
+};
+
+// A caravan walks its route on its own: never the next unit to select.
+class CWalkingCaravan : public CWalkingUnit
+{
+public:
+    using CWalkingUnit::CWalkingUnit;
+    bool IsCaravan() const override { return true; }
 };
 
 // Stands in for the network: every event the centre would send to the host
@@ -284,4 +298,81 @@ TEST_F(PlayerOrdersTest, ResourceLevelChangePostedOnlyForAChange)
         EXPECT_EQ(transport.m_Sent.size(), size_t(c.posted));
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
     }
+}
+
+// A finished unit of the local player leaves the awaiting list and, with
+// "AutoSelectNextUnit" on, the entry after it is selected (the head after
+// the last entry); a caravan there means no selection, even when a later
+// entry could be selected.
+TEST_F(PlayerOrdersTest, FinishedUnitSelectsTheEntryAfterIt)
+{
+    struct SCase
+    {
+        const char* name;
+        bool option;
+        std::vector<int32_t> steps;   // per entry; 0 finishes, -1 a walking caravan
+        std::vector<std::string> calls;
+    };
+    const SCase cases[] = {
+        {"option off", false, {5, 0, 5}, {}},
+        {"next entry", true, {5, 0, 5}, {"SelectUnit 3|1"}},
+        {"last entry wraps", true, {5, 5, 0}, {"SelectUnit 1|1"}},
+        {"caravan next", true, {5, 0, -1, 5}, {}},
+    };
+    const std::string prefsPath =
+        (std::filesystem::temp_directory_path() / ("sundermoor_orders_" + std::to_string(::getpid()) + ".ini"))
+            .string();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPrefs(std::make_unique<CPrefs>(prefsPath, 0));
+        GetPrefs()->SetInt("GameOptions", "AutoSelectNextUnit", c.option ? 1 : 0);
+        CScopedRecordingPresentation presentation;
+        CPlayer& player = *m_World->GetPlayer(1);
+        m_World->LocalPlayerIndex = 1;
+        player.ResetTurnOrders();
+        player.SetTurnEnded(0);
+        std::vector<CWalkingUnit*> units;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const int32_t id = int32_t(i) + 1;
+            CWalkingUnit* unit = c.steps[i] < 0 ? new CWalkingCaravan(id, 1, 5) : new CWalkingUnit(id, 1, c.steps[i]);
+            player.AddUnit(unit);
+            units.push_back(unit);
+            player.UpdateUnitAwaitingOrders(unit);
+        }
+        player.ProcessUnitOrders(0.1f);
+        EXPECT_EQ(presentation.m_Presentation.m_Calls, c.calls);
+        for (CWalkingUnit* unit : units) {
+            unit->SetDestroyed(true, false);
+        }
+        player.ResetTurnOrders();
+        player.DropDestroyedObjects();
+        SetPrefs(nullptr);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(prefsPath, ignored);
+}
+
+// The next movable unit after the given one, wrapping: none when the given
+// unit is the only one that can move.
+TEST_F(PlayerOrdersTest, SelectNextMovableUnitSkipsTheGivenUnit)
+{
+    // Moves left and no destination: a unit waiting for its orders.
+    class CIdleUnit : public CMobileGameObject
+    {
+    public:
+        CIdleUnit(int32_t id, bool canMove) : m_CanMove(canMove) { SetObjectID(id); }
+        bool CanMove() const override { return m_CanMove; }
+        bool HasDestination() const override { return false; }
+        bool m_CanMove;
+    };
+    CScopedRecordingPresentation presentation;
+    CPlayer& player = *m_World->GetPlayer(0);
+    CIdleUnit* movable = new CIdleUnit(1, true);
+    CIdleUnit* spent = new CIdleUnit(2, false);
+    player.AddUnit(movable);
+    player.AddUnit(spent);
+    EXPECT_EQ(player.SelectNextMovableUnit(movable), 0);
+    EXPECT_TRUE(presentation.m_Presentation.m_Calls.empty());
+    EXPECT_EQ(player.SelectNextMovableUnit(spent), 1);
+    EXPECT_EQ(presentation.m_Presentation.m_Calls, std::vector<std::string>{"SelectUnit 1|1"});
 }
