@@ -412,18 +412,26 @@ void CPlayer::ProcessUnitOrders(float elapsedSeconds)
             RequestReadyForAutoTurn(1);
         }
     }
+    // The turn threads reset the lists (and the busy count with them) under
+    // the order lock: it is read under it too.
+    bool busy = false;
+    {
+        CRecursiveLockGuard hold(m_OrderLock);
+        if (m_AwaitingOrders.empty()) {
+            // No unit is left to be busy (the list was let go elsewhere).
+            m_BusyCount = 0;
+        }
+        busy = m_BusyCount != 0;
+    }
     // The requests and selections that follow a pass post events and call
     // the screens: they are made once the order lock is let go.
-    if (m_UnitsAutoMoved != 0 && m_BusyCount == 0) {
+    if (m_UnitsAutoMoved != 0 && !busy) {
         bool requestTurn = false;
         changed = RunStandingOrdersPass(elapsedSeconds, requestTurn) || changed;
         if (requestTurn) {
             RequestNewTurn();
         }
-    } else if (GetAwaitingOrdersCount() == 0) {
-        // No unit is left to be busy (the list was let go elsewhere).
-        m_BusyCount = 0;
-    } else {
+    } else if (GetAwaitingOrdersCount() != 0) {
         ObjectList selections;
         changed = RunAwaitingOrdersPass(elapsedSeconds, selections) || changed;
         for (CBasicGameObject* candidate : selections) {
