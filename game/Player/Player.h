@@ -650,9 +650,9 @@ public:
     // (the turn threads run ResetTurnOrders and RebuildUnitOrderLists); the
     // four order lists are guarded by m_OrderLock.
 
-    // Sets the research here, then (multiplayer only) posts the choice as
+    // RequestSetCurrentTechResearch, declared with the research, lives with
+    // these: in a multiplayer game it also posts the choice as command
     // "SetCurrentTechResearch" of "Event_GenericPlayerMsg".
-    // (RequestSetCurrentTechResearch is declared with the research above.)
     // Each of these posts its event; 1 when handed to the centre, else 0.
     int RequestTechnologyUnlocked(const char* techName);
     int RequestAddEmpireTreeNode(int32_t unitId, int32_t cityId, int32_t questId, int32_t wildlandsKey,
