@@ -3,6 +3,9 @@
 #include "game/Events/WorldIntRecords.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 
 // The player events whose records carry only int32 values; they share the
 // world's int record encoding (values on the wire in their order).
@@ -32,5 +35,214 @@ public:
     int32_t GetIntValue() const { return GetValue(2); }
 };
 
-// Gives the two rows their record factories (RegisterEventRecordFactories).
+// "Event_PlayerRequestNewTurn": the player asking for the next turn.
+class CEventData_PlayerRequestNewTurn : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerRequestNewTurn";
+
+    explicit CEventData_PlayerRequestNewTurn(int32_t player = -1);
+
+    int32_t GetPlayer() const { return GetValue(0); }
+};
+
+// "Event_DestroyPioneerImprovement": improvement object id (-1 none), unit
+// object id (-1 none), the keep-linked mark.
+class CEventData_DestroyPioneerImprovement : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_DestroyPioneerImprovement";
+
+    CEventData_DestroyPioneerImprovement(int32_t improvementId = -1, int32_t unitId = -1, int32_t keepLinked = 0);
+
+    int32_t GetImprovementID() const { return GetValue(0); }
+    int32_t GetUnitID() const { return GetValue(1); }
+    int32_t GetKeepLinked() const { return GetValue(2); }
+};
+
+// "Event_FlipPioneerImprovement": improvement object id, the player who
+// takes it over, the list flag (1: still under construction, looked up
+// among the secondary improvements; 0: among the finished ones). The
+// territory flag stays with the poster.
+class CEventData_FlipPioneerImprovement : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_FlipPioneerImprovement";
+
+    CEventData_FlipPioneerImprovement(int32_t improvementId = -1, int32_t newOwner = -1, int32_t listFlag = 0);
+
+    int32_t GetImprovementID() const { return GetValue(0); }
+    int32_t GetNewOwner() const { return GetValue(1); }
+    int32_t GetListFlag() const { return GetValue(2); }
+};
+
+// "Event_PlayerReadyForAutoTurn": the ready value.
+class CEventData_ReadyForAutoTurn : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerReadyForAutoTurn";
+
+    explicit CEventData_ReadyForAutoTurn(int32_t ready = 0);
+
+    int32_t GetReady() const { return GetValue(0); }
+};
+
+// "Event_PlayerSelectNextUnit": the unit's object id.
+class CEventData_SelectNextUnit : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerSelectNextUnit";
+
+    explicit CEventData_SelectNextUnit(int32_t unitId = -1);
+
+    int32_t GetUnitID() const { return GetValue(0); }
+};
+
+// "Event_CancelEnchantment": the 0-based position in the player's list of
+// active enchantments.
+class CEventData_CancelEnchantment : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_CancelEnchantment";
+
+    explicit CEventData_CancelEnchantment(int32_t position = -1);
+
+    int32_t GetPosition() const { return GetValue(0); }
+};
+
+// "Event_PlayerPowerRatingChanged": the player whose rating changed.
+class CEventData_PlayerPowerRatingChanged : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerPowerRatingChanged";
+
+    explicit CEventData_PlayerPowerRatingChanged(int32_t player = -1);
+
+    int32_t GetPlayer() const { return GetValue(0); }
+};
+
+// "Event_PlayerRelationsChanged": the player whose relations changed.
+class CEventData_PlayerRelationsChanged : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerRelationsChanged";
+
+    explicit CEventData_PlayerRelationsChanged(int32_t player = -1);
+
+    int32_t GetPlayer() const { return GetValue(0); }
+};
+
+// "Event_GenericPlayerMsg": string command, string text, int32 value,
+// position x, y, z, float value. The acting player is held, not sent: the
+// listener's player is the actor.
+class CEventData_GenericPlayerMsg : public COrvaneEventData
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_GenericPlayerMsg";
+
+    CEventData_GenericPlayerMsg();
+    CEventData_GenericPlayerMsg(int32_t player, const std::string& command, const std::string& text,
+                                int32_t intValue, float x, float y, float z, float floatValue);
+
+    int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
+    int Deserialize(const uint8_t* buffer, uint32_t length) override;
+
+    int32_t GetPlayer() const { return m_Player; }
+    const std::string& GetCommand() const { return m_Command; }
+    const std::string& GetText() const { return m_Text; }
+    int32_t GetIntValue() const { return m_IntValue; }
+    float GetX() const { return m_Position[0]; }
+    float GetY() const { return m_Position[1]; }
+    float GetZ() const { return m_Position[2]; }
+    float GetFloatValue() const { return m_FloatValue; }
+
+private:
+    int32_t m_Player = -1;
+    std::string m_Command;
+    std::string m_Text;
+    int32_t m_IntValue = -1;
+    float m_Position[3] = {0.0f, 0.0f, 0.0f};
+    float m_FloatValue = -1.0f;
+};
+
+// "Event_PlayerTechnologyUnlocked": int32 player, string technology name.
+class CEventData_PlayerTechnologyUnlocked : public COrvaneEventData
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerTechnologyUnlocked";
+
+    CEventData_PlayerTechnologyUnlocked(int32_t player = -1, const std::string& techName = std::string());
+
+    int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
+    int Deserialize(const uint8_t* buffer, uint32_t length) override;
+
+    int32_t GetPlayer() const { return m_Player; }
+    const std::string& GetTechName() const { return m_TechName; }
+
+private:
+    int32_t m_Player;
+    std::string m_TechName;
+};
+
+// "Event_PlayerResourceLevelChanged": int32 player, int32 entry count, then
+// per entry the resource name and two floats (the new amount, the old
+// one), in name order. Reading bounds the count by the bytes left and
+// MAX_ENTRIES, and replaces the entries only when the whole record read.
+class CEventData_PlayerResourceLevelChanged : public COrvaneEventData
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerResourceLevelChanged";
+    static constexpr uint32_t MAX_ENTRIES = 1024;
+    using LevelMap = std::map<std::string, std::pair<float, float>>;
+
+    explicit CEventData_PlayerResourceLevelChanged(int32_t player = -1);
+
+    int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
+    int Deserialize(const uint8_t* buffer, uint32_t length) override;
+
+    // Nothing for a null or empty name.
+    void SetResource(const char* name, float first, float second);
+    // Exact comparison of the name; false (0 values) for null or unknown.
+    bool HasResource(const char* name) const;
+    float GetFirstValue(const char* name) const;
+    float GetSecondValue(const char* name) const;
+    int32_t GetPlayer() const { return m_Player; }
+    const LevelMap& GetLevels() const { return m_Levels; }
+
+private:
+    int32_t m_Player;
+    LevelMap m_Levels;
+};
+
+// "Event_AddEmpireTreeNode": unit id, city id, quest id, wildlands tile key
+// (each -1 for none), text, player index.
+class CEventData_AddEmpireTreeNode : public COrvaneEventData
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_AddEmpireTreeNode";
+
+    CEventData_AddEmpireTreeNode(int32_t unitId = -1, int32_t cityId = -1, int32_t questId = -1,
+                                 int32_t wildlandsKey = -1, const std::string& text = std::string(),
+                                 int32_t player = -1);
+
+    int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
+    int Deserialize(const uint8_t* buffer, uint32_t length) override;
+
+    int32_t GetUnitID() const { return m_UnitId; }
+    int32_t GetCityID() const { return m_CityId; }
+    int32_t GetQuestID() const { return m_QuestId; }
+    int32_t GetWildlandsKey() const { return m_WildlandsKey; }
+    const std::string& GetText() const { return m_Text; }
+    int32_t GetPlayer() const { return m_Player; }
+
+private:
+    int32_t m_UnitId;
+    int32_t m_CityId;
+    int32_t m_QuestId;
+    int32_t m_WildlandsKey;
+    std::string m_Text;
+    int32_t m_Player;
+};
+
+// Gives the player rows their record factories (RegisterEventRecordFactories).
 void RegisterPlayerEventRecordFactories();

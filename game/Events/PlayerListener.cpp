@@ -1,17 +1,117 @@
 #include "game/Events/PlayerListener.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/Core/Event.h"
+#include "engine/Core/Prefs.h"
+#include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Map/IMapTriggerManager.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
+#include "game/World/WorldEventSenderFilter.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr const char* EVENT_AUTO_MOVE_UNITS = "Event_PlayerRequestAutoMoveUnits";
+constexpr const char* EVENT_DONE_MOVING = "Event_PlayerDoneMoving";
+constexpr const char* EVENT_REQUEST_AUTO_TURN = "Event_PlayerRequestAutoTurn";
+
+bool GetGameOption(const char* key)
+{
+    CPrefs* prefs = GetPrefs();
+    return prefs != nullptr && prefs->GetInt("GameOptions", key, 0) != 0;
+}
+
+bool IsHost()
+{
+    return GetGameContext().IsHost();
+}
+
+bool IsMultiplayer()
+{
+    return GetGameContext().IsMultiplayer();
+}
+
+// The acting player a player record names; -1 for records naming none.
+int32_t GetActingPlayer(const CEventData* payload)
+{
+    if (const auto* record = dynamic_cast<const CEventData_PlayerRequestNewTurn*>(payload)) {
+        return record->GetPlayer();
+    }
+    if (const auto* record = dynamic_cast<const CEventData_PlayerTechnologyUnlocked*>(payload)) {
+        return record->GetPlayer();
+    }
+    if (const auto* record = dynamic_cast<const CEventData_PlayerResourceLevelChanged*>(payload)) {
+        return record->GetPlayer();
+    }
+    if (const auto* record = dynamic_cast<const CEventData_PlayerKilled*>(payload)) {
+        return record->GetPlayer();
+    }
+    if (const auto* record = dynamic_cast<const CEventData_PlayerPowerRatingChanged*>(payload)) {
+        return record->GetPlayer();
+    }
+    if (const auto* record = dynamic_cast<const CEventData_PlayerRelationsChanged*>(payload)) {
+        return record->GetPlayer();
+    }
+    if (const auto* record = dynamic_cast<const CEventData_AddEmpireTreeNode*>(payload)) {
+        return record->GetPlayer();
+    }
+    return -1;
+}
+}
 
 CPlayerListener::CPlayerListener(const char* name, CPlayer* player)
     : CEventListener(name)
     , m_Player(player)
     , m_FirstContactID(MakeEventTypeID(CEventData_PlayerFirstContact::EVENT_NAME))
     , m_PlayerKilledID(MakeEventTypeID(CEventData_PlayerKilled::EVENT_NAME))
+    , m_GenericMessageID(MakeEventTypeID(CEventData_GenericPlayerMsg::EVENT_NAME))
+    , m_RequestNewTurnID(MakeEventTypeID(CEventData_PlayerRequestNewTurn::EVENT_NAME))
+    , m_AutoMoveUnitsID(MakeEventTypeID(EVENT_AUTO_MOVE_UNITS))
+    , m_DoneMovingID(MakeEventTypeID(EVENT_DONE_MOVING))
+    , m_TechnologyUnlockedID(MakeEventTypeID(CEventData_PlayerTechnologyUnlocked::EVENT_NAME))
+    , m_ResourceLevelID(MakeEventTypeID(CEventData_PlayerResourceLevelChanged::EVENT_NAME))
+    , m_ReadyForAutoTurnID(MakeEventTypeID(CEventData_ReadyForAutoTurn::EVENT_NAME))
+    , m_SelectNextUnitID(MakeEventTypeID(CEventData_SelectNextUnit::EVENT_NAME))
+    , m_RequestAutoTurnID(MakeEventTypeID(EVENT_REQUEST_AUTO_TURN))
+    , m_CancelEnchantmentID(MakeEventTypeID(CEventData_CancelEnchantment::EVENT_NAME))
+    , m_PowerRatingID(MakeEventTypeID(CEventData_PlayerPowerRatingChanged::EVENT_NAME))
+    , m_RelationsID(MakeEventTypeID(CEventData_PlayerRelationsChanged::EVENT_NAME))
 {
+}
+
+bool CPlayerListener::RefuseFromSender(CEvent& event, int32_t actingPlayer) const
+{
+    const auto* record = dynamic_cast<const COrvaneEventData*>(event.GetPayload());
+    // A received event always has a record: the centre gives the events
+    // that carry none one holding only the sender.
+    const int32_t sender = record != nullptr ? record->GetSenderPlayer() : COrvaneEventData::LOCAL_SENDER;
+    // A client replays what the host sent on; only the host judges who may
+    // act for whom.
+    if (sender == COrvaneEventData::LOCAL_SENDER || (IsMultiplayer() && !IsHost())) {
+        return false;
+    }
+    const int32_t eventIndex = record->GetRecordIndex();
+    // The filter logs its own "ERROR: " line for a refusal.
+    bool allowed = IsWorldEventAllowedFromSender(eventIndex, sender, m_Player->GetPlayerIndex()) != 0;
+    if (allowed && actingPlayer >= 0) {
+        allowed = IsWorldEventAllowedFromSender(eventIndex, sender, actingPlayer) != 0;
+    }
+    if (!allowed) {
+        event.MarkFailed();
+    }
+    return !allowed;
+}
+
+bool CPlayerListener::IsLocalPlayer() const
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && world->LocalPlayerIndex == m_Player->GetPlayerIndex();
 }
 
 void CPlayerListener::OnEvent(CEvent& event)
@@ -19,20 +119,139 @@ void CPlayerListener::OnEvent(CEvent& event)
     if (m_Player == nullptr) {
         return;
     }
-    if (event.GetTypeID() == m_FirstContactID) {
-        const auto* record = dynamic_cast<const CEventData_PlayerFirstContact*>(event.GetPayload());
-        if (record == nullptr) {
-            return;
-        }
-        const CWorld* world = GetWorld();
-        const bool local = world != nullptr && world->LocalPlayerIndex == m_Player->GetPlayerIndex();
-        m_Player->MeetPlayer(record->GetOtherPlayer(), record->GetIntValue(), local ? 1 : 0);
+    const uint32_t type = event.GetTypeID();
+    if (RefuseFromSender(event, GetActingPlayer(event.GetPayload()))) {
         return;
     }
-    if (event.GetTypeID() == m_PlayerKilledID) {
+    if (type == m_FirstContactID) {
+        const auto* record = dynamic_cast<const CEventData_PlayerFirstContact*>(event.GetPayload());
+        if (record != nullptr) {
+            m_Player->MeetPlayer(record->GetOtherPlayer(), record->GetIntValue(), IsLocalPlayer() ? 1 : 0);
+        }
+    } else if (type == m_PlayerKilledID) {
         const auto* record = dynamic_cast<const CEventData_PlayerKilled*>(event.GetPayload());
         if (record != nullptr) {
             GetMapTriggerManager().OnGameEvent(TRIGGER_KIND_PLAYER_KILLED, record);
         }
+    } else if (type == m_ResourceLevelID) {
+        const auto* record = dynamic_cast<const CEventData_PlayerResourceLevelChanged*>(event.GetPayload());
+        if (record != nullptr) {
+            GetMapTriggerManager().OnGameEvent(TRIGGER_KIND_RESOURCE_LEVEL, record);
+            GetMapTriggerManager().OnGameEvent(TRIGGER_KIND_RESOURCE_CHANGE, record);
+        }
+    } else if (type == m_GenericMessageID) {
+        OnGenericMessage(event);
+    } else if (type == m_RequestNewTurnID) {
+        OnRequestNewTurn(event);
+    } else if (type == m_AutoMoveUnitsID) {
+        if (IsHost()) {
+            m_Player->AutoMoveUnits();
+        }
+    } else if (type == m_DoneMovingID) {
+        m_Player->SetDoneMoving(1);
+    } else if (type == m_TechnologyUnlockedID) {
+        OnTechnologyUnlocked(event);
+    } else if (type == m_ReadyForAutoTurnID) {
+        OnReadyForAutoTurn(event);
+    } else if (type == m_SelectNextUnitID) {
+        OnSelectNextUnit(event);
+    } else if (type == m_RequestAutoTurnID) {
+        const bool wanted = GetGameOption("AutoTurn") || m_Player->AreUnitsAutoMoved() != 0;
+        if (wanted && IsLocalPlayer()) {
+            m_Player->RequestNewTurn();
+        }
+    } else if (type == m_CancelEnchantmentID) {
+        OnCancelEnchantment(event);
+    } else if (type == m_PowerRatingID || type == m_RelationsID) {
+        if (event.GetPayload() != nullptr) {
+            GetGamePresentation().RequestMainScreenRefresh();
+        }
+    }
+}
+
+void CPlayerListener::OnGenericMessage(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_GenericPlayerMsg*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    // Commands compare byte for byte: "setCurrentTechResearch" is no command.
+    if (std::strcmp(record->GetCommand().c_str(), "SetCurrentTechResearch") == 0) {
+        m_Player->SetCurrentTechResearch(record->GetText().c_str());
+    }
+}
+
+void CPlayerListener::OnRequestNewTurn(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_PlayerRequestNewTurn*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    if (IsHost()) {
+        if (record->GetPlayer() == m_Player->GetPlayerIndex()) {
+            m_Player->MarkTurnRequested();
+        }
+    } else if (IsMultiplayer()) {
+        GetGamePresentation().OnPlayerTurnStateChanged(record->GetPlayer());
+    }
+}
+
+void CPlayerListener::OnTechnologyUnlocked(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_PlayerTechnologyUnlocked*>(event.GetPayload());
+    if (record == nullptr || !IsMultiplayer()) {
+        return;
+    }
+    const CWorld* world = GetWorld();
+    if (world == nullptr || record->GetPlayer() == world->LocalPlayerIndex) {
+        return;
+    }
+    // The host learned its computer players' technologies as they found them.
+    const CPlayer* learner = world->GetPlayer(record->GetPlayer());
+    if (learner != nullptr && learner->IsAI() && IsHost()) {
+        return;
+    }
+    m_Player->OnTechnologyUnlocked(record->GetTechName().c_str(), 1);
+}
+
+void CPlayerListener::OnReadyForAutoTurn(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_ReadyForAutoTurn*>(event.GetPayload());
+    if (record == nullptr || !IsLocalPlayer()) {
+        return;
+    }
+    m_Player->SetReadyForAutoTurn(record->GetReady());
+    GetGamePresentation().RequestMainScreenRefresh();
+}
+
+void CPlayerListener::OnSelectNextUnit(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_SelectNextUnit*>(event.GetPayload());
+    const CWorld* world = GetWorld();
+    if (record == nullptr || world == nullptr || !GetGameOption("AutoSelectNextUnit") || !IsLocalPlayer()) {
+        return;
+    }
+    CUnit* unit = world->GetUnitByID(record->GetUnitID());
+    if (unit == nullptr) {
+        return;
+    }
+    if (unit->GetOwner() == m_Player->GetPlayerIndex()) {
+        GetGamePresentation().SelectUnit(unit, 1);
+    }
+    unit->Release();
+}
+
+void CPlayerListener::OnCancelEnchantment(CEvent& event)
+{
+    // A client applies only what the host has applied (status 0).
+    if (IsMultiplayer() && !IsHost() && event.GetResult() != CEvent::RESULT_SUCCEEDED) {
+        return;
+    }
+    const auto* record = dynamic_cast<const CEventData_CancelEnchantment*>(event.GetPayload());
+    if (record != nullptr && record->GetPosition() >= 0 &&
+        m_Player->RemoveEnchantmentAt(uint32_t(record->GetPosition())) != 0) {
+        event.MarkSucceeded();
+    } else {
+        event.MarkFailed();
     }
 }

@@ -8,10 +8,17 @@ class CPlayer;
 
 // The event listener of one player, named after the player's number: the
 // player's own requests and the notices about it arrive here and are
-// applied on the game thread of every machine alike. It applies first
-// contact (the player meets the other player of the record) and hands the
-// player's defeat to the map's triggers; the other player events join it
-// with the player's diplomacy and economy.
+// applied on the game thread of every machine alike. It applies the turn
+// requests (units sent on, done moving, turn requested, automatic turn and
+// its ready value), the research choice, learned technologies, the next
+// unit's selection, cancelled enchantments, first contact, and hands the
+// player's defeat and its resource changes to the map's triggers; the main
+// screen hears of changed power ratings and relations. The market, war,
+// treaty offers and computer-player relations join with diplomacy.
+//
+// An event another machine sent is applied only when it acts for the
+// sender's own player (the listener's player, and the player its record
+// names); a forged one is refused with an "ERROR: " line.
 //
 // Ownership: the game event centre owns it once registered; the player is
 // borrowed and unregisters its listener before it goes.
@@ -20,8 +27,10 @@ class CPlayer;
 class CPlayerListener : public CEventListener
 {
 public:
-    // The trigger kind of a player's defeat.
+    // The trigger kinds of a player's defeat and of its resource levels.
     static constexpr int32_t TRIGGER_KIND_PLAYER_KILLED = 8;
+    static constexpr int32_t TRIGGER_KIND_RESOURCE_LEVEL = 11;
+    static constexpr int32_t TRIGGER_KIND_RESOURCE_CHANGE = 12;
 
     CPlayerListener(const char* name, CPlayer* player);
 
@@ -31,7 +40,31 @@ public:
     CPlayer* GetPlayer() const { return m_Player; }
 
 private:
+    // True (the event marked failed) when another machine sent it for a
+    // player other than its own; actingPlayer -1 when the record names none.
+    bool RefuseFromSender(CEvent& event, int32_t actingPlayer) const;
+    bool IsLocalPlayer() const;
+
+    void OnGenericMessage(CEvent& event);
+    void OnRequestNewTurn(CEvent& event);
+    void OnTechnologyUnlocked(CEvent& event);
+    void OnReadyForAutoTurn(CEvent& event);
+    void OnSelectNextUnit(CEvent& event);
+    void OnCancelEnchantment(CEvent& event);
+
     CPlayer* m_Player;
     uint32_t m_FirstContactID;
     uint32_t m_PlayerKilledID;
+    uint32_t m_GenericMessageID;
+    uint32_t m_RequestNewTurnID;
+    uint32_t m_AutoMoveUnitsID;
+    uint32_t m_DoneMovingID;
+    uint32_t m_TechnologyUnlockedID;
+    uint32_t m_ResourceLevelID;
+    uint32_t m_ReadyForAutoTurnID;
+    uint32_t m_SelectNextUnitID;
+    uint32_t m_RequestAutoTurnID;
+    uint32_t m_CancelEnchantmentID;
+    uint32_t m_PowerRatingID;
+    uint32_t m_RelationsID;
 };

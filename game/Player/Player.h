@@ -566,11 +566,6 @@ public:
     // computer player ends its next turn at once (SetWantsToEndTurn(1)).
     // Returns 0.
     virtual int32_t TakeTurn();
-    // The per-frame step of the player, game thread: a computer player runs
-    // UpdateAI and, having nothing else to do, asks for the end of its turn
-    // (RequestNewTurn); once its units have been sent on (AreUnitsAutoMoved)
-    // the done-moving check runs, which ends the turn.
-    void Update(float frameSeconds);
 
     // The turn steps every living player runs between two turns, in this
     // order, on a worker thread of its own (or the game thread).
@@ -578,26 +573,9 @@ public:
     // figures of the turn recorded, resources marked for recalculation.
     void ProcessTurnEconomy();
     void RecalculateResources();
-    // Clears the units-auto-moved, moving and done-moving flags and empties
-    // the four unit order lists, releasing their references.
-    void ClearUnitMoveLists();
-    // Refills the order lists for the new turn; nothing until the units have
-    // orders of their own to wait for.
-    void BuildUnitMoveLists();
     // Expiry of treaties; nothing until treaties exist.
     void UpdateTreaties(uint32_t turn);
 
-    // Start of a turn: the units deferred last turn await orders again.
-    void FlushDeferredAwaitingOrders();
-    // The end-of-turn requests. RequestAutoMoveUnits: 1 when the units-auto-
-    // moved flag was set here. RequestNewTurn: sends the units on first when
-    // that has not happened; marks the turn ended (1) only once the player is
-    // done moving. CheckDoneMoving: sets done-moving when no unit awaits
-    // orders or stands on orders, then requests the new turn when the units
-    // were sent on; 1 when it set the flag.
-    int32_t RequestAutoMoveUnits();
-    int32_t RequestNewTurn();
-    int32_t CheckDoneMoving();
     // 0 until cities wait for orders.
     int32_t HasCityAwaitingOrders() const;
 
@@ -665,6 +643,97 @@ private:
 public:
     // ==== End of turn flow ====
 
+    // Requests, unit orders and the end of a player's turn
+    // (PlayerRequests.cpp, PlayerOrders.cpp). The requests post their event
+    // to the player's own listener through the game event centre; without a
+    // centre nothing is posted. The order operations run on the game thread
+    // (the turn threads run ResetTurnOrders and RebuildUnitOrderLists); the
+    // four order lists are guarded by m_OrderLock.
+
+    // RequestSetCurrentTechResearch, declared with the research, lives with
+    // these: in a multiplayer game it also posts the choice as command
+    // "SetCurrentTechResearch" of "Event_GenericPlayerMsg".
+    // Each of these posts its event; 1 when handed to the centre, else 0.
+    int RequestTechnologyUnlocked(const char* techName);
+    int RequestAddEmpireTreeNode(int32_t unitId, int32_t cityId, int32_t questId, int32_t wildlandsKey,
+                                 const std::string& text);
+    int RequestPowerRatingChanged();
+    int RequestRelationsChanged();
+    // Only when the amounts differ; a NaN on either side counts as a change.
+    int RequestResourceLevelChanged(const char* resourceName, float newAmount, float oldAmount);
+    // Every entry of name -> (new amount, old amount); empty names skipped.
+    int RequestResourceLevelsChanged(const std::map<std::string, std::pair<float, float>>& levels);
+    // Object ids, -1 for a null object.
+    int RequestDestroyPioneerImprovement(CBasicGameObject* improvement, CBasicGameObject* unit, int32_t keepLinked);
+    int RequestFlipPioneerImprovement(CBasicGameObject* improvement, int32_t newOwner, int32_t updateTerritory);
+    // Single player, or a computer player on the host: the value is set here
+    // and returned; otherwise posted.
+    int32_t RequestReadyForAutoTurn(int32_t value);
+    // Multiplayer only.
+    int RequestSelectNextUnit(int32_t unitId);
+    // The enchantment's 0-based position in the active list; 0 (nothing
+    // posted) for null or an enchantment not listed.
+    int RequestCancelEnchantment(const CActiveEnchantment* enchantment);
+    // The end-of-turn requests. RequestAutoMoveUnits: sets units-auto-moved
+    // (after posting, where this machine may post for the player); 1 when
+    // it got that far. RequestNewTurn: sends the units on first when that has
+    // not happened; posts "Event_PlayerRequestNewTurn" and marks the turn
+    // ended (1) only once the player is done moving. RequestAutoTurn: once
+    // per turn; RequestNewTurn in a single-player game, else posted.
+    // CheckDoneMoving: sets done-moving when no unit awaits orders or stands
+    // on orders (the host tells the others), then requests the new turn when
+    // the units were sent on; 1 when it set the flag.
+    int32_t RequestAutoMoveUnits();
+    int32_t RequestNewTurn();
+    int32_t RequestAutoTurn();
+    int32_t CheckDoneMoving();
+    // The listener's side of the requests: the units are sent on (the
+    // units-auto-moved flag); the turn is marked requested (= ended, once).
+    void AutoMoveUnits() { SetUnitsAutoMoved(1); }
+    void MarkTurnRequested() { MarkTurnEnded(); }
+
+    // Puts a unit that needs orders on the awaiting-orders list (deferred
+    // while the turn is ended; on the standing-orders list when it moves on
+    // its own). Nothing on a multiplayer client.
+    void UpdateUnitAwaitingOrders(CBasicGameObject* unit);
+    // Start of a turn, when the turn is not ended: the deferred units go
+    // through UpdateUnitAwaitingOrders; the deferred list is emptied.
+    void FlushDeferredUnitOrders();
+    // Appends the unit to the moving list once (a reference added).
+    void AddMovingUnit(CBasicGameObject* unit);
+    // Clears units-auto-moved and done-moving and empties the four lists.
+    void ResetTurnOrders();
+    // Refills the lists from the units that can still move: a computer
+    // player's all await orders; a human's are moving, on standing orders or
+    // awaiting, each list sorted by sector column then row.
+    void RebuildUnitOrderLists();
+    // The per-frame processing of the lists, which ends the turn through
+    // the requests above once the units are done.
+    void ProcessUnitOrders(float elapsedSeconds);
+    // Selects the next unit of the unit list after the given one (wrapping)
+    // that can move on its own account; 1 when one was selected.
+    int32_t SelectNextMovableUnit(CBasicGameObject* unit);
+    // Until computer players plan their turns, one that is not done asks for
+    // the end of its turn at once (its frame step, run before
+    // ProcessUnitOrders).
+    void RunComputerPlayerFrame();
+    int32_t GetBusyCount() const { return m_BusyCount; }
+    uint32_t GetAwaitingOrdersCount() const;
+    uint32_t GetStandingOrdersCount() const;
+    uint32_t GetMovingUnitsCount() const;
+    uint32_t GetDeferredOrdersCount() const;
+
+private:
+    // The moving, standing and awaiting passes of ProcessUnitOrders; each
+    // returns whether a list changed.
+    bool RunStandingOrdersPass(float elapsedSeconds, bool& requestTurn);
+    // selections: the units to select next, a reference each.
+    bool RunAwaitingOrdersPass(float elapsedSeconds, ObjectList& selections);
+    bool RunMovingPass(float elapsedSeconds);
+
+public:
+    // ==== End of requests and unit orders ====
+
 protected:
     // The per-turn recalculation's computer-player "Mana" bonus, in tenths.
     int32_t m_AIManaBonusTenths = 0;
@@ -698,7 +767,7 @@ private:
 
     int32_t m_LastTurnPopulation = 0;
     int32_t m_LastTurnSpecialists = 0;
-    int32_t m_PendingBattlePopups = 0;
+    std::atomic<int32_t> m_PendingBattlePopups{0};   // read by the frames while the turn step clears it
 
     mutable CRecursiveLock m_PlayerLock;
     mutable CRecursiveLock m_CityLock;

@@ -37,14 +37,6 @@ void CPlayer::SetCurrentTechResearch(const char* techName)
     // tutorial phases are built.
 }
 
-void CPlayer::RequestSetCurrentTechResearch(const char* techName)
-{
-    SetCurrentTechResearch(techName);
-    // TODO: in a multiplayer game post the choice ("SetCurrentTechResearch"
-    // of "Event_GenericPlayerMsg") once the player's request events exist;
-    // a single-player game posts nothing.
-}
-
 void CPlayer::SetUpFactionTechTree()
 {
     const auto* config = dynamic_cast<const CFactionConfig*>(m_Faction);

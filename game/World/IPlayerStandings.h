@@ -40,7 +40,6 @@ public:
         (void)other;
         (void)level;
     }
-    virtual void RebuildMoveLists(CPlayer& player) { (void)player; }
     // At war with a living major player; the map music turns grim then.
     virtual bool IsAtWarWithMajorPlayer(const CPlayer& player) const { (void)player; return false; }
 };

@@ -50,8 +50,8 @@ void RunPlayerTurnSteps(CPlayer& player, uint32_t turn)
 {
     player.ProcessTurnEconomy();
     player.RecalculateResources();
-    player.ClearUnitMoveLists();
-    player.BuildUnitMoveLists();
+    player.ResetTurnOrders();
+    player.RebuildUnitOrderLists();
     player.UpdateTreaties(turn);
     player.RecordHistoryTurn(int32_t(turn));
 }
@@ -173,9 +173,12 @@ uint32_t AIThreadProc(void* argument)
     }
 }
 
+// A computer player's own frame step comes first, so that one which has
+// just asked for the end of its turn has its units sent on the same frame.
 void UpdatePlayerForFrame(CPlayer& player, float frameSeconds)
 {
-    player.Update(frameSeconds);
+    player.RunComputerPlayerFrame();
+    player.ProcessUnitOrders(frameSeconds);
 }
 
 uint32_t MakeSeed()

@@ -322,7 +322,7 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
         }
     }
     player->AdjustResource("AvailableSpecialists", 0.0f, 0, 0.0f, 1);
-    player->BuildUnitMoveLists();
+    player->RebuildUnitOrderLists();
     player->SetCreated(1);
     if (faction != nullptr) {
         faction->Release();

@@ -149,7 +149,7 @@ int32_t CWorld::KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t sho
             object->SetDestroyed(true, true);
         }
     });
-    player->ClearUnitMoveLists();
+    player->ResetTurnOrders();
 
     player->ForEachImprovement([](CBasicGameObject* object) {
         const auto* improvement = dynamic_cast<const CImprovement*>(object);

@@ -77,7 +77,9 @@ public:
     int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
     void UpdateUnitAwaitingOrders(int32_t player, CBasicGameObject* unit) override
     {
-        m_Fallback.UpdateUnitAwaitingOrders(player, unit);
+        if (CPlayer* owner = m_World.GetPlayer(player)) {
+            owner->UpdateUnitAwaitingOrders(unit);
+        }
     }
 
     int32_t GetCityCount() const override { return m_World.GetNumCities(); }

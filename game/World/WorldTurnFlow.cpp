@@ -153,7 +153,7 @@ int32_t CWorld::StartTurnForPlayers()
             continue;
         }
         player->SetTurnEnded(0);
-        player->FlushDeferredAwaitingOrders();
+        player->FlushDeferredUnitOrders();
         if (player == GetLocalPlayer()) {
             GetTurnFlowServices().ShowLocalTurnPrompts(LocalPlayerIndex);
             player->CheckNegativeGoldWarning();
@@ -177,6 +177,11 @@ int32_t CWorld::StartTurnForPlayers()
     return 1;
 }
 
+// The relay of the players' wishes to end their turn. Asking is all it does:
+// RequestNewTurn sends the units on first, and the turn of a player ends
+// only through its requests once its units are done (RequestNewTurn marks it
+// ended here; on a networked host the player's listener marks it when the
+// request arrives), which CheckEndOfTurn then reads from the flags.
 void CWorld::RequestNewTurnForPlayers()
 {
     const bool networkedHost = GetGameContext().IsMultiplayer() && GetGameContext().IsHost();

@@ -34,7 +34,7 @@ void SetStartingRelations(CWorld& world)
     CPlayer* wild = world.GetWildCreaturesPlayer();
     CPlayer* wildlands = world.GetWildlandsPlayer();
     if (wild != nullptr) {
-        standings.RebuildMoveLists(*wild);
+        wild->RebuildUnitOrderLists();
         for (CPlayer* other : world.Players) {
             if (other != nullptr && other != wild && other->IsChampNPCFaction() == 0 && other != wildlands) {
                 SetBothWays(standings, *wild, *other, RELATION_PERMANENT_WAR);
@@ -52,7 +52,7 @@ void SetStartingRelations(CWorld& world)
         if (champNPC == nullptr || champNPC->IsChampNPCFaction() == 0) {
             continue;
         }
-        standings.RebuildMoveLists(*champNPC);
+        champNPC->RebuildUnitOrderLists();
         for (CPlayer* other : world.Players) {
             if (other == nullptr || other == champNPC) {
                 continue;
