@@ -274,17 +274,16 @@ TEST_F(PlayerUnlocksOnSampleData, TechModifiersTeachThePlayer)
     apply({{"Attribute", "UnlockExistingTech"}, {"StrVal", "Tech_HedgeLore"}});
     EXPECT_EQ(techs->IsTechUnlocked("Tech_HedgeLore"), 1);
 
-    player.SetCurrentTechResearch("Tech_Smelting");
-    apply({{"Attribute", "Research"}, {"Value", "1000"}});
-    EXPECT_EQ(techs->IsTechUnlocked("Tech_Smelting"), 1);
-    EXPECT_FLOAT_EQ(player.GetAbilityValue("A_MaxArmySize"), 5.0f);
-    EXPECT_TRUE(techs->GetResearchQueue().empty());
-
     // Complete research learns the front of the queue and moves on.
     player.SetCurrentTechResearch("Tech_Engineering");
     apply({{"Attribute", "CompleteResearch"}});
     EXPECT_EQ(techs->IsTechUnlocked("Tech_Masonry"), 1);
-    EXPECT_EQ(techs->IsTechUnlocked("Tech_Engineering"), 0);
+    EXPECT_EQ(techs->GetCurrentResearchName(), "Tech_Smelting");
+
+    // Research points go to the technology in research.
+    apply({{"Attribute", "Research"}, {"Value", "1000"}});
+    EXPECT_EQ(techs->IsTechUnlocked("Tech_Smelting"), 1);
+    EXPECT_FLOAT_EQ(player.GetAbilityValue("A_MaxArmySize"), 5.0f);
     EXPECT_EQ(techs->GetCurrentResearchName(), "Tech_Engineering");
     EXPECT_EQ(techs->GetUnlockedCount(), 4);
     player.Reset();
