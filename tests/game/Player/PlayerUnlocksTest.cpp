@@ -125,7 +125,7 @@ protected:
     {
         CDefinitionsTest::SetUp();
         for (const char* file : {"ResourceTypes.xml", "PlayerAbilityTypes.xml", "Techs.xml", "TechsExpansion.xml",
-                                 "WorldArt.xml", "ImprovementTypes.xml", "Factions.xml"}) {
+                                 "WorldArt.xml", "ImprovementTypes.xml", "Factions.xml", "AbilityBonuses.xml"}) {
             const std::string text = ReadDataFile(file);
             ASSERT_FALSE(text.empty()) << file;
             ReadXml(text, file);
@@ -214,6 +214,25 @@ TEST_F(PlayerUnlocksOnSampleData, StartingTechsAreLearnedInOrderAtSetFaction)
     EXPECT_EQ(bare.GetTechManager()->GetUnlockedCount(), 0);
     EXPECT_FALSE(bare.IsImprovementAvailable(granary.Get()));
     EXPECT_FALSE(granary->ArePrerequisitesSatisfied(&bare));
+}
+
+TEST_F(PlayerUnlocksOnSampleData, FactionAbilityBonusOptionsApplyTheirModifiers)
+{
+    ReadXml("<RaceConfigs><RaceConfig InternalName='Faction_Scholars'>"
+            "<SelAbilityBonusOption>History_Scholar</SelAbilityBonusOption>"
+            "<SelAbilityBonusOption>History_Nobody</SelAbilityBonusOption>"
+            "<SelAbilityBonusOption>History_Farmhand</SelAbilityBonusOption></RaceConfig></RaceConfigs>");
+    CPlayer player;
+    Join(player, "Faction_Scholars");
+    // One lasting modifier per modifier of a known option, in order.
+    ASSERT_EQ(player.GetNumTemporaryModifiers(), 2u);
+    SmartPtr<COrvaneGameModifierInstance> first;
+    first.Attach(player.GetTemporaryModifier(0));
+    EXPECT_EQ(first->GetSourceName(), "History_Scholar");
+
+    CPlayer bare;
+    Join(bare, "Faction_Scholars", 0);
+    EXPECT_EQ(bare.GetNumTemporaryModifiers(), 0u);
 }
 
 TEST_F(PlayerUnlocksOnSampleData, RefusedTechChangesNothing)
