@@ -347,7 +347,6 @@ public:
     // Appends a known diplomacy-window ability once; 0 for an unknown code
     // or one already held.
     int32_t AddDiplomacyWndAbility(int32_t ability);
-
     // Appends an improvement type name once (compared without case).
     int32_t UnlockImprovement(const char* improvementTypeName);
     // 1 when the type's internal name is unlocked; 0 for null.
