@@ -125,7 +125,8 @@ protected:
     {
         CDefinitionsTest::SetUp();
         for (const char* file : {"ResourceTypes.xml", "PlayerAbilityTypes.xml", "Techs.xml", "TechsExpansion.xml",
-                                 "WorldArt.xml", "ImprovementTypes.xml", "Factions.xml", "AbilityBonuses.xml"}) {
+                                 "WorldArt.xml", "ImprovementTypes.xml", "Factions.xml", "AbilityBonuses.xml", "UnitStatTypes.xml",
+                                 "GameItems.xml"}) {
             const std::string text = ReadDataFile(file);
             ASSERT_FALSE(text.empty()) << file;
             ReadXml(text, file);
@@ -365,6 +366,15 @@ TEST_F(PlayerUnlocksOnSampleData, UnlockSummariesOfTheSampleTechs)
     player.CollectTechAbilityUnlocks(Tech("Tech_StarCharts").Get(), list);
     player.CollectTechAbilityUnlocks(nullptr, list);
     EXPECT_TRUE(list.empty());
+
+    // Items: the prerequisite test asks the player's own manager, so the
+    // helm shows once the player has learned Hedge Lore.
+    player.CollectTechDefUnlocks(Tech("Tech_HedgeLore").Get(), list);
+    EXPECT_TRUE(list.empty());
+    player.UnlockTechnology("Tech_HedgeLore", 1);
+    player.CollectTechDefUnlocks(Tech("Tech_HedgeLore").Get(), list);
+    EXPECT_EQ(Titles(list), std::vector<std::string>{"Spangen Helm"});
+    list.clear();
 
     // Improvements: only for a player whose technologies open them.
     player.CollectTechImprovementUnlocks(Tech("Tech_HedgeLore").Get(), list, 0);
