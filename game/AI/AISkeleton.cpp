@@ -15,3 +15,10 @@ void CAISkeleton::SetDifficultyLevel(const char* difficultyName)
 {
     m_DifficultyName = difficultyName != nullptr ? difficultyName : "";
 }
+
+void CAISkeleton::SetAIPersonality(const char* personalityName)
+{
+    if (personalityName != nullptr && personalityName[0] != '\0') {
+        m_PersonalityName = personalityName;
+    }
+}

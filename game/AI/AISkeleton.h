@@ -22,6 +22,8 @@ public:
     // Null or empty removes the level.
     void SetDifficultyLevel(const char* difficultyName);
     const std::string& GetPersonalityName() const { return m_PersonalityName; }
+    // The faction's personality; null or empty keeps the present one.
+    void SetAIPersonality(const char* personalityName) override;
 
 protected:
     explicit CAISkeleton(const char* personalityName);

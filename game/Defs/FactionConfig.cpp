@@ -566,3 +566,51 @@ const char* CFactionConfig::FindKeptField(const char* tag) const
 {
     return FindPair(m_KeptFields, tag);
 }
+
+std::vector<std::string> CFactionConfig::GetKnownStartingTechs() const
+{
+    std::vector<std::string> techs;
+    for (const auto& [tag, text] : m_KeptFields) {
+        if (!platform::EqualsNoCase(tag, "KnownStartingTech") || text.empty()) {
+            continue;
+        }
+        const bool listed = std::any_of(techs.begin(), techs.end(),
+                                        [&text](const std::string& tech) { return platform::EqualsNoCase(tech, text); });
+        if (!listed) {
+            techs.push_back(text);
+        }
+    }
+    return techs;
+}
+
+int32_t CFactionConfig::GetKnownStartingTechCount() const
+{
+    return int32_t(GetKnownStartingTechs().size());
+}
+
+std::string CFactionConfig::GetKnownStartingTech(int32_t index) const
+{
+    const std::vector<std::string> techs = GetKnownStartingTechs();
+    return index >= 0 && size_t(index) < techs.size() ? techs[size_t(index)] : std::string();
+}
+
+bool CFactionConfig::HasKnownStartingTech(const char* name) const
+{
+    if (name == nullptr) {
+        return false;
+    }
+    const std::vector<std::string> techs = GetKnownStartingTechs();
+    return std::any_of(techs.begin(), techs.end(),
+                       [name](const std::string& tech) { return platform::EqualsNoCase(tech, name); });
+}
+
+std::vector<std::string> CFactionConfig::GetAbilityBonusOptionNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [tag, text] : m_KeptFields) {
+        if (platform::EqualsNoCase(tag, "SelAbilityBonusOption") && !text.empty()) {
+            names.push_back(text);
+        }
+    }
+    return names;
+}

@@ -151,6 +151,19 @@ public:
     // value gets the type's default when that is not 0.
     void FillDefaultAbilityValues();
 
+    // "KnownStartingTech": the technologies a player of the faction knows
+    // from the start, in document order, empty texts and repeats (ignoring
+    // case) left out.
+    std::vector<std::string> GetKnownStartingTechs() const;
+    int32_t GetKnownStartingTechCount() const;
+    // Empty outside the list.
+    std::string GetKnownStartingTech(int32_t index) const;
+    // Ignoring case; false for null.
+    bool HasKnownStartingTech(const char* name) const;
+    // "SelAbilityBonusOption": the ability bonus options the faction chose,
+    // in document order (a name may repeat).
+    std::vector<std::string> GetAbilityBonusOptionNames() const;
+
     // The first kept text of a field that has no value of its own yet
     // ("FactionColor", "TechTree" aside, ...), or null.
     const char* FindKeptField(const char* tag) const;

@@ -197,8 +197,8 @@ public:
     // With a reference; null out of range.
     CPrereqType* GetPrereq(int32_t index) const;
     // Kinds are alternatives within themselves and must all hold; Tech
-    // prerequisites ask the player's technology manager (null: the player
-    // knows no technology) whether it knows the technology; with requireTech
+    // prerequisites ask techs (null: the player's own manager; no manager:
+    // no technology known) whether it knows the technology; with requireTech
     // the item needs a Tech prerequisite and every one of them known. Kinds
     // that no player test covers (Resource, BuildingRequirement, UnitStat
     // and unknown types) make the item unavailable.

@@ -11,6 +11,7 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/ITechManager.h"
+#include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
@@ -251,6 +252,7 @@ bool AreItemPrereqsMet(const std::vector<CPrereqType*>& prereqs, const CPlayer* 
 
 bool CGameItemType::IsAvailableToPlayer(const CPlayer* player, const ITechManager* techs, int32_t requireTech) const
 {
+    techs = CPlayer::GetTechManagerOf(player, techs);
     return AreItemPrereqsMet(m_Prereqs, player, requireTech, [techs](const CPrereqType& prereq) {
         return techs != nullptr && techs->HasTech(prereq.GetAttribute().c_str()) != 0;
     });
@@ -259,6 +261,7 @@ bool CGameItemType::IsAvailableToPlayer(const CPlayer* player, const ITechManage
 bool CGameItemType::ArePrereqsMetByPlayer(const CPlayer* player, const ITechManager* techs,
                                           int32_t requireTech) const
 {
+    techs = CPlayer::GetTechManagerOf(player, techs);
     return AreItemPrereqsMet(m_Prereqs, player, requireTech, [techs](const CPrereqType& prereq) {
         return prereq.IsSatisfiedForTechManager(techs, 0) != 0;
     });

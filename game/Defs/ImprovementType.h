@@ -194,7 +194,7 @@ public:
     // its "Production".
     int32_t GetTurnsToBuildInCity(const CCity* city) const;
     // False without a player. Every prerequisite must pass: Tech ones when
-    // the technologies know it (none known without them),
+    // the technologies (null: the player's own) know it (none without),
     // BuildingRequirement ones always, the others by the player test.
     bool AreTechRequirementsMet(const CPlayer* player, const ITechManager* techs = nullptr) const;
     // False without a player; else every prerequisite's player test. On

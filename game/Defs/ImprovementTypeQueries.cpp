@@ -116,6 +116,7 @@ bool CImprovementType::AreTechRequirementsMet(const CPlayer* player, const ITech
     if (player == nullptr) {
         return false;
     }
+    techs = CPlayer::GetTechManagerOf(player, techs);
     for (const CPrereqType* prereq : m_Prereqs) {
         switch (prereq->GetKind()) {
         case CPrereqType::KIND_TECH:

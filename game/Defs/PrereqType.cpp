@@ -217,9 +217,8 @@ int CPrereqType::IsSatisfied(const CPlayer* player, int defaultResult) const
 {
     switch (m_Kind) {
     case KIND_TECH:
-        // Known technologies live in the technology manager, which does not
-        // exist yet: no technology is known.
-        return 0;
+        // Whether the player has learned it (no player, no manager: no).
+        return IsSatisfiedForTechManager(CPlayer::GetTechManagerOf(player, nullptr), 0);
     case KIND_RACE:
     case KIND_ALLEGIANCE:
     case KIND_ALIGNMENT:

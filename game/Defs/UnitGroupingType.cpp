@@ -13,6 +13,7 @@
 #include "game/Defs/TechDataList.h"
 #include "game/Defs/TechUnlockBonuses.h"
 #include "game/Player/ITechManager.h"
+#include "game/Player/Player.h"
 #include "game/World/IGameTextTables.h"
 #include "platform/os/AsciiText.h"
 
@@ -184,6 +185,7 @@ int32_t CUnitGroupingType::IsUnlockedForPlayer(const CPlayer* player, const ITec
     if (player == nullptr) {
         return 0;
     }
+    techs = CPlayer::GetTechManagerOf(player, techs);
     for (const CPrereqType* prereq : m_Prereqs) {
         if (!prereq->IsPlayerTarget()) {
             continue;

@@ -64,8 +64,8 @@ public:
     // fails its full test.
     int32_t MeetsPlayerPrereqs(const CPlayer* player) const;
     // As MeetsPlayerPrereqs, except that a "Tech" prerequisite only asks
-    // whether the player's technology manager has the technology (no
-    // manager: it fails).
+    // whether the technology manager (null: the player's own) has the
+    // technology (no manager: it fails).
     int32_t IsUnlockedForPlayer(const CPlayer* player, const ITechManager* techs) const;
     // 0 for a null city, else 0 when a "BuildingRequirement" fails for it.
     int32_t MeetsCityPrereqs(const CCity* city) const;

@@ -343,8 +343,9 @@ public:
 
     // ---- Stats of the design (UnitTypeStats.cpp, UnitTypeEquipment.cpp) ----
     // GetEquipmentForPlayer with the player and its technologies given (each
-    // may be null: no cost test, prerequisites judged without
-    // technologies), for callers without a running world.
+    // may be null: no cost test without a player; null technologies are the
+    // player's own, none without a player), for callers without a running
+    // world.
     void GetEquipmentForPlayerWith(std::vector<CGameItemType*>& out, const CPlayer* player,
                                    const ITechManager* techs, int32_t* outMissingWeapon) const;
     // The stat of the design with the player's equipment at the level; the
@@ -449,7 +450,8 @@ public:
     bool FitsTextureDef(const CUnitTextureDef* def) const;
     // An animation pack that lists no model types fits no type.
     bool FitsAnimationPack(const SUnitAnimationPackInfo* pack) const;
-    // The technologies are asked of techs (null: the player knows none);
+    // The technologies are asked of techs (null: the player's own manager;
+    // the player knows none without one);
     // the other kinds of CPrereqType::IsSatisfied (player, 1).
     // The Attribute of the first "Tech" prerequisite not met, or null.
     const char* GetFirstUnmetTechName(const CPlayer* player, const ITechManager* techs) const;

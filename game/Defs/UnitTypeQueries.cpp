@@ -36,6 +36,7 @@ const char* const UNIT_QUERY_TEXT_TABLE = "General";
 // kind of the player test with its default 1.
 bool IsUnitQueryPrereqMet(const CPrereqType& prereq, const CPlayer* player, const ITechManager* techs)
 {
+    techs = CPlayer::GetTechManagerOf(player, techs);
     if (prereq.GetKind() == CPrereqType::KIND_TECH) {
         return techs != nullptr && techs->HasTech(prereq.GetAttribute().c_str()) != 0;
     }

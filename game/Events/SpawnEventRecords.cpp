@@ -63,7 +63,7 @@ void AddOwnerUnitTypeCount(CWorld& world, const CUnit& unit)
 {
     CPlayer* owner = world.GetPlayer(unit.GetOwner());
     if (owner != nullptr && unit.GetUnitType() != nullptr) {
-        owner->AddLimitedUnitCount(unit.GetUnitType()->GetInternalName(), 1);
+        owner->AdjustUnitTypeCount(unit.GetUnitType()->GetInternalName(), 1);
     }
 }
 

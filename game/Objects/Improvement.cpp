@@ -209,7 +209,7 @@ void CImprovement::SetOwner(int32_t player)
             previous->UnregisterLimitedImprovement(m_Type->GetInternalName());
         }
         if (owner != nullptr) {
-            owner->RegisterLimitedImprovement(m_Type->GetInternalName());
+            owner->IncrementLimitedImprovementCount(m_Type->GetInternalName());
         }
     }
     if (owner == nullptr) {

@@ -322,7 +322,7 @@ bool CImprovement::UpdateLimitedUnitSpawn()
         ++m_LimitedUnitTurnCounter;
         if (m_LimitedUnitTurnCounter >= m_LimitedUnitTurnInterval) {
             m_LimitedUnitTurnCounter = 0;
-            owner->AddLimitedUnitCount(typeName, 1);
+            owner->AdjustUnitTypeCount(typeName, 1);
             const int32_t rating = unitType->GetSpawnRating() > 0 ? unitType->GetSpawnRating() : 1;
             const int32_t level = rating + int32_t(owner->GetAbilityValue("A_RecruitedMonsterBonusLevels"));
             SSpawnUnitFields fields;

@@ -253,14 +253,14 @@ void CPlayer::SetFaction(CDataDefObject* faction, int32_t fullSetUp)
         return;
     }
     const IPlayerDefinitions& definitions = GetPlayerDefinitions();
-    // TODO: a computer player hears the faction's personality here once the
-    // computer-player classes exist (they override SetFaction meanwhile).
+    if (IsAI()) {
+        if (const auto* config = dynamic_cast<const CFactionConfig*>(m_Faction)) {
+            SetAIPersonality(config->GetAIPersonality().c_str());
+        }
+    }
     m_LogoType = definitions.GetFactionLogoType(m_Faction);   // the lookup's reference
     if (fullSetUp != 0) {
-        SetUpFactionTechTree();
-        // TODO: the faction's starting technologies and its ability bonus
-        // options, once factions carry "KnownStartingTech" and the ability
-        // bonuses exist.
+        ApplyFactionStartingSetUp();
     }
     RebuildAbilities();
     AssignCString(m_FactionShortName, definitions.GetFactionShortName(m_Faction));

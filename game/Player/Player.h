@@ -28,6 +28,7 @@ class CRallyPoint;
 class CResourceQuantity;
 class CSaveArchive;
 class CTechManager;
+class ITechManager;
 
 // One empire of a game: a human player, a computer player (the computer
 // players derive from it), the wild creatures, the owner of the wildlands or
@@ -269,8 +270,9 @@ public:
 
     // --- Research (PlayerResearch.cpp; technology manager group) ---
 
-    // The manager learns the technology; 0 without a manager or when the
-    // technology is not in the player's tree.
+    // The manager learns the technology, then the improvement types it
+    // opens that the player may use become available. 0 without a manager
+    // or when the manager refuses (nothing else changes then).
     int32_t OnTechnologyUnlocked(const char* techName, int32_t notify);
     // The technology becomes the research target; carried points go to it
     // at once. Unknown names change nothing.
@@ -311,8 +313,6 @@ public:
 
     // --- Unlocks and records kept by name ---
 
-    // Appends a spell name not known yet; 0 for null, empty or known.
-    int32_t AddKnownSpell(const char* spellName);
     // Keeps the list sorted and free of duplicates; 0 when already seen.
     int32_t MarkFirstTimeEventSeen(const char* eventName);
     bool HasSeenFirstTimeEvent(const char* eventName) const;
@@ -343,13 +343,9 @@ public:
     // internal name (exact); 0 for null or none.
     int32_t GetLimitedUnitCount(const char* unitTypeName) const;
     int32_t GetLimitedUnitCap(const char* unitTypeName) const;
-    // Nothing for null or empty; never below 0.
-    void AddLimitedUnitCount(const char* unitTypeName, int32_t delta);
     void AddUnitAttackImmunity(const char* unitTypeName, int32_t delta);
-    // Appends a known action or ability once; 0 for an unknown code or one
-    // already held.
-    int32_t UnlockUnitAction(int32_t action);
-    int32_t UnlockCityAction(int32_t action);
+    // Appends a known diplomacy-window ability once; 0 for an unknown code
+    // or one already held.
     int32_t AddDiplomacyWndAbility(int32_t ability);
     // Appends an improvement type name once (compared without case).
     int32_t UnlockImprovement(const char* improvementTypeName);
@@ -358,10 +354,9 @@ public:
     // The player's improvements of a type with a per-faction limit (by
     // internal name, exact); 0 for null or none.
     int32_t GetLimitedImprovementCount(const char* typeName) const;
-    // The count after raising or lowering it; lowering a count of 0 logs
-    // "Removed an instance of limited improvement %s, but none were
-    // registered" and answers 0. Nothing for null (0).
-    int32_t RegisterLimitedImprovement(const char* typeName);
+    // The count after lowering it; lowering a count of 0 logs "Removed an
+    // instance of limited improvement %s, but none were registered" and
+    // answers 0. Nothing for null (0).
     int32_t UnregisterLimitedImprovement(const char* typeName);
     const std::vector<std::string>& GetUnbuildableReasons() const { return m_UnbuildableReasons; }
     // --- Active enchantments (PlayerEnchantments.cpp); game thread ---
@@ -453,8 +448,6 @@ public:
     float GetManaPerTurn();
     float GetGoldPerTurn();
     int32_t IsResourceUnlocked(CDataDefObject* type) const;
-    // Appends with a reference; 0 for null or a type already unlocked.
-    int32_t UnlockResourceType(CDataDefObject* type);
     float GetIncomeBonus() const { return m_IncomeBonus; }
     // 1 when the main game screen was asked to refresh (refreshScreen and
     // the local player).
@@ -733,6 +726,63 @@ private:
 
 public:
     // ==== End of requests and unit orders ====
+
+    // ==== Player unlocks and named counters (PlayerUnlocks.cpp,
+    // PlayerResearch.cpp, PlayerUnlockSummaries.cpp) ====
+    // Takes over the caller's reference on the type. unlock 1: a type the
+    // player already counts as unlocked (one that needs no unlocking too) is
+    // released at once; else it is listed and, for the local player, the map
+    // shows its hoards. unlock 0: the listed entry of that very type goes
+    // (released), then the caller's reference.
+    void UnlockResource(CDataDefObject* resourceType, int32_t unlock);
+    // The technology enters the manager (forced: whatever its appearance
+    // chance) and the player learns it; "Player %ld doesn't have a tech
+    // manager!" without a manager. Nothing for an unknown name.
+    void UnlockTechnology(const char* techName, int32_t forced);
+    // Action numbers by name (any case; PlayerActionNames.h), appended once.
+    // A name outside the table stands as 0, so a second one adds nothing.
+    // 1 when appended.
+    int32_t UnlockUnitAction(const char* actionName);
+    int32_t UnlockCityAction(const char* actionName);
+    // Appends a spell name not known yet (compared without case); 0 for
+    // null, empty or known.
+    int32_t UnlockSpell(const char* spellName);
+    // Adds (a negative count subtracts) to the unit count of the type,
+    // creating the entry; a count may go below 0 and stays listed at 0.
+    void AdjustUnitTypeCount(const char* unitTypeName, int32_t delta);
+    // Adds to the effective value (created when missing), under the ability
+    // lock; nothing for a null or empty name.
+    void AddEffectiveAbility(const char* abilityName, float amount);
+    // The new count: 1, 2, 3... for one name; 0 for null.
+    int32_t IncrementLimitedImprovementCount(const char* typeName);
+    // A type shown in the build list, not a city hub and not yet listed
+    // joins the available improvement types with a reference; 1 when
+    // appended.
+    int32_t AddAvailableImprovement(class CImprovementType* type);
+    bool IsImprovementAvailable(const CDataDefObject* type) const;
+    // The faction's starting set-up (SetFaction with fullSetUp): its tech
+    // tree, its "KnownStartingTech" learned in order, and the game modifiers
+    // of every ability bonus option it names (unknown names skipped).
+    void ApplyFactionStartingSetUp();
+    // The manager given, else the player's own (null for neither): the
+    // prerequisite tests of units, items and improvements ask this.
+    static const ITechManager* GetTechManagerOf(const CPlayer* player, const ITechManager* given);
+    // A computer player takes the personality its faction names (an empty
+    // name keeps its own); nothing for other players.
+    virtual void SetAIPersonality(const char* /*personalityName*/) {}
+
+    // Technology unlock summaries: what learning the technology gives this
+    // player, one entry per thing, appended to the list in the order of the
+    // technology's lists. A null technology adds nothing.
+    void CollectTechDefUnlocks(const class CTechData* tech, std::vector<struct SUnlockInfo>& list) const;
+    // artText 1: the icon is the art definition's text for the player's
+    // building style; else the art's icon.
+    void CollectTechImprovementUnlocks(const class CTechData* tech, std::vector<struct SUnlockInfo>& list,
+                                       int32_t artText) const;
+    void CollectTechUnitTypeUnlocks(const class CTechData* tech, std::vector<struct SUnlockInfo>& list) const;
+    void CollectTechListedUnlocks(const class CTechData* tech, std::vector<struct SUnlockInfo>& list) const;
+    void CollectTechAbilityUnlocks(const class CTechData* tech, std::vector<struct SUnlockInfo>& list) const;
+    // ==== End of player unlocks ====
 
 protected:
     // The per-turn recalculation's computer-player "Mana" bonus, in tenths.

@@ -1,6 +1,6 @@
 #include "game/Player/PlayerActionNames.h"
 
-#include <cstring>
+#include "platform/os/AsciiText.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ const SNamedCode* FindByName(const SNamedCode (&table)[N], const char* name)
         return nullptr;
     }
     for (const SNamedCode& entry : table) {
-        if (std::strcmp(entry.name, name) == 0) {
+        if (platform::EqualsNoCase(entry.name, name)) {
             return &entry;
         }
     }

@@ -5,8 +5,9 @@
 // The names under which the player's unlocked unit actions, city actions
 // and diplomacy-window abilities are saved and named by game modifiers.
 
-// Unit actions: 1 "BuildTown", 3 "BuildRoad", 12 "BuildImprovement",
-// 14 "LaySiege", 16 "Fortify"; 0 for any other name or null.
+// Names compare without regard to case. Unit actions: 1 "BuildTown",
+// 3 "BuildRoad", 12 "BuildImprovement", 14 "LaySiege", 16 "Fortify"; 0 for
+// any other name or null.
 int32_t GetUnitActionFromName(const char* name);
 // Null for an action without a name.
 const char* GetUnitActionName(int32_t action);

@@ -1,25 +1,111 @@
 #include "game/Player/Player.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
 #include "game/Defs/TechTree.h"
 #include "game/Defs/TechTreeLists.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Player/TechManager.h"
+#include "game/World/IGameContext.h"
+
+#include <string>
+#include <vector>
 
 int32_t CPlayer::OnTechnologyUnlocked(const char* techName, int32_t notify)
 {
     if (m_TechManager == nullptr) {
         return 0;
     }
-    // TODO: bring the available improvement types and the stationed units'
-    // equipment up to date, and with notify post the technology-unlocked
-    // event, once the player's unlock bookkeeping and its events are built;
-    // the manager's own unlock (counters, modifiers, bonuses) is complete.
+    const int32_t unlocked = m_TechManager->UnlockTech(techName);
+    if (unlocked == 0) {
+        return 0;
+    }
+    SmartPtr<CTechData> tech;
+    tech.Attach(FindTechData(techName));
+    if (tech) {
+        // TODO: when a bonus of the technology opens an item type, the
+        // cities re-equip their stationed units, once cities keep them.
+        std::vector<CImprovementType*> types;
+        GetImprovementTypesForTech(tech.Get(), types);
+        int32_t added = 0;
+        int32_t needResource = 0;
+        for (CImprovementType* type : types) {
+            if (IsImprovementUnlocked(type) == 0 && !type->ArePrerequisitesSatisfiedExceptBuildings(this)) {
+                continue;
+            }
+            if (type->RequiresResource() != 0) {
+                ++needResource;
+            }
+            added += AddAvailableImprovement(type);
+        }
+        ReleaseAllAndClear(types);
+        if (added > 0) {
+            m_BuildCacheInvalid = 1;
+        }
+        const IGameContext& game = GetGameContext();
+        if (needResource > 0 && IsLocalPlayer() && (!game.IsMultiplayer() || game.IsHost())) {
+            CResourceHoard::SetDisplayOptionChanged(1);
+        }
+    }
+    // TODO: with notify, the technology-unlocked request
+    // ("Event_PlayerTechnologyUnlocked", RequestTechnologyUnlocked) once the
+    // player's request events exist; its result is then the answer.
     (void)notify;
-    return m_TechManager->UnlockTech(techName);
+    return unlocked;
+}
+
+void CPlayer::UnlockTechnology(const char* techName, int32_t forced)
+{
+    SmartPtr<CTechData> tech;
+    tech.Attach(FindTechData(techName));
+    if (!tech) {
+        return;
+    }
+    if (m_TechManager != nullptr) {
+        m_TechManager->AddTech(tech.Get(), forced);
+    } else {
+        EchoDebugMessage("Player %ld doesn't have a tech manager!", long(m_PlayerIndex));
+    }
+    OnTechnologyUnlocked(techName, 1);
+}
+
+void CPlayer::ApplyFactionStartingSetUp()
+{
+    const auto* config = dynamic_cast<const CFactionConfig*>(m_Faction);
+    if (config == nullptr) {
+        return;
+    }
+    if (m_TechManager != nullptr) {
+        SetUpFactionTechTree();
+        // Learned in the faction's order, without the technology-unlocked
+        // request: every machine sets up every player's faction itself.
+        for (const std::string& name : config->GetKnownStartingTechs()) {
+            OnTechnologyUnlocked(name.c_str(), 0);
+        }
+    }
+    for (const std::string& name : config->GetAbilityBonusOptionNames()) {
+        SmartPtr<CAbilityBonusOption> option;
+        option.Attach(FindAbilityBonusOption(name.c_str()));
+        if (option) {
+            option->ApplyModifiersToPlayer(this);
+        }
+    }
+}
+
+const ITechManager* CPlayer::GetTechManagerOf(const CPlayer* player, const ITechManager* given)
+{
+    if (given != nullptr || player == nullptr) {
+        return given;
+    }
+    return player->GetTechManager();
 }
 
 void CPlayer::SetCurrentTechResearch(const char* techName)

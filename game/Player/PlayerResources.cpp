@@ -203,21 +203,6 @@ int32_t CPlayer::IsResourceUnlocked(CDataDefObject* type) const
     return 0;
 }
 
-int32_t CPlayer::UnlockResourceType(CDataDefObject* type)
-{
-    if (type == nullptr) {
-        return 0;
-    }
-    for (const CDataDefObject* unlocked : m_UnlockedResourceTypes) {
-        if (unlocked == type) {
-            return 0;
-        }
-    }
-    type->AddRef();
-    m_UnlockedResourceTypes.push_back(type);
-    return 1;
-}
-
 int32_t CPlayer::MarkResourcesDirty(int32_t refreshScreen)
 {
     m_ResourcesDirty = 1;

@@ -2,10 +2,12 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/ImprovementType.h"
 #include "game/Defs/PlayerAbilityType.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Player/PlayerActionNames.h"
+#include "game/Shell/IGamePresentation.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
@@ -22,11 +24,15 @@ int32_t AppendCodeOnce(std::vector<int32_t>& list, int32_t code)
 }
 } // namespace
 
-int32_t CPlayer::AddKnownSpell(const char* spellName)
+int32_t CPlayer::UnlockSpell(const char* spellName)
 {
-    if (spellName == nullptr || spellName[0] == '\0' ||
-        std::find(m_KnownSpells.begin(), m_KnownSpells.end(), spellName) != m_KnownSpells.end()) {
+    if (spellName == nullptr || spellName[0] == '\0') {
         return 0;
+    }
+    for (const std::string& known : m_KnownSpells) {
+        if (platform::EqualsNoCase(known, spellName)) {
+            return 0;
+        }
     }
     m_KnownSpells.emplace_back(spellName);
     return 1;
@@ -170,14 +176,16 @@ int32_t CPlayer::GetLimitedUnitCap(const char* unitTypeName) const
     return found != m_LimitedUnitCaps.end() ? found->second : 0;
 }
 
-void CPlayer::AddLimitedUnitCount(const char* unitTypeName, int32_t delta)
+void CPlayer::AdjustUnitTypeCount(const char* unitTypeName, int32_t delta)
 {
     if (unitTypeName == nullptr || unitTypeName[0] == '\0') {
         return;
     }
+    // A count may go below 0 (a unit of the type destroyed before its
+    // arrival was counted) and stays listed at 0: the adjustments of one
+    // unit always balance.
     CRecursiveLockGuard hold(m_ImprovementLock);
-    int32_t& count = m_LimitedUnitCounts[unitTypeName];
-    count = count + delta > 0 ? count + delta : 0;
+    m_LimitedUnitCounts[unitTypeName] += delta;
 }
 
 void CPlayer::AddUnitAttackImmunity(const char* unitTypeName, int32_t delta)
@@ -188,14 +196,15 @@ void CPlayer::AddUnitAttackImmunity(const char* unitTypeName, int32_t delta)
     m_UnitAttackImmunities[unitTypeName] += delta;
 }
 
-int32_t CPlayer::UnlockUnitAction(int32_t action)
+int32_t CPlayer::UnlockUnitAction(const char* actionName)
 {
-    return GetUnitActionName(action) != nullptr ? AppendCodeOnce(m_UnlockedUnitActions, action) : 0;
+    // A name outside the table stands as action 0, kept once.
+    return AppendCodeOnce(m_UnlockedUnitActions, GetUnitActionFromName(actionName));
 }
 
-int32_t CPlayer::UnlockCityAction(int32_t action)
+int32_t CPlayer::UnlockCityAction(const char* actionName)
 {
-    return GetCityActionName(action) != nullptr ? AppendCodeOnce(m_UnlockedCityActions, action) : 0;
+    return AppendCodeOnce(m_UnlockedCityActions, GetCityActionFromName(actionName));
 }
 
 int32_t CPlayer::AddDiplomacyWndAbility(int32_t ability)
@@ -243,7 +252,7 @@ int32_t CPlayer::GetLimitedImprovementCount(const char* typeName) const
     return found != m_LimitedImprovementCounts.end() ? found->second : 0;
 }
 
-int32_t CPlayer::RegisterLimitedImprovement(const char* typeName)
+int32_t CPlayer::IncrementLimitedImprovementCount(const char* typeName)
 {
     if (typeName == nullptr) {
         return 0;
@@ -267,4 +276,59 @@ int32_t CPlayer::UnregisterLimitedImprovement(const char* typeName)
 int32_t CPlayer::ClaimExplorationTarget(int32_t key)
 {
     return AppendCodeOnce(m_ClaimedKeys, key);
+}
+
+void CPlayer::UnlockResource(CDataDefObject* resourceType, int32_t unlock)
+{
+    if (resourceType == nullptr) {
+        return;
+    }
+    if (unlock != 0) {
+        if (IsResourceUnlocked(resourceType) != 0) {
+            resourceType->Release();
+            return;
+        }
+        m_UnlockedResourceTypes.push_back(resourceType);   // the caller's reference
+        if (IsLocalPlayer()) {
+            GetGamePresentation().RevealResourceHoards(resourceType);
+        }
+        return;
+    }
+    const auto found = std::find(m_UnlockedResourceTypes.begin(), m_UnlockedResourceTypes.end(), resourceType);
+    if (found != m_UnlockedResourceTypes.end()) {
+        (*found)->Release();
+        m_UnlockedResourceTypes.erase(found);
+    }
+    resourceType->Release();
+}
+
+void CPlayer::AddEffectiveAbility(const char* abilityName, float amount)
+{
+    if (abilityName == nullptr || abilityName[0] == '\0') {
+        return;
+    }
+    CRecursiveLockGuard hold(m_AbilityLock);
+    m_Abilities[abilityName] += amount;
+}
+
+int32_t CPlayer::AddAvailableImprovement(CImprovementType* type)
+{
+    if (type == nullptr || type->IsShownInBuildList() == 0 || type->IsCityHub() != 0) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    if (std::find(m_CandidateImprovementTypes.begin(), m_CandidateImprovementTypes.end(), type) !=
+        m_CandidateImprovementTypes.end()) {
+        return 0;
+    }
+    type->AddRef();
+    m_CandidateImprovementTypes.push_back(type);
+    return 1;
+}
+
+bool CPlayer::IsImprovementAvailable(const CDataDefObject* type) const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    return type != nullptr && std::find(m_CandidateImprovementTypes.begin(), m_CandidateImprovementTypes.end(),
+                                        type) != m_CandidateImprovementTypes.end();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CBasicGameObject;
+class CDataDefObject;
 class CMiniCutSceneData;
 class CReportItem;
 class CTechData;
@@ -164,6 +165,12 @@ public:
     // When it closes, the player's carried research points go on to the next
     // research. Nothing by default.
     virtual void ShowResearchLearnedPopup(int32_t /*playerIndex*/, CTechData* /*tech*/) {}
+
+    // --- Player unlocks ---
+    // The local player has unlocked a resource that must be unlocked to be
+    // seen: the world map shows the hoards of that resource (borrowed).
+    // Nothing by default.
+    virtual void RevealResourceHoards(CDataDefObject* /*resourceType*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

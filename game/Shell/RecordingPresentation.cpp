@@ -62,6 +62,12 @@ void CRecordingPresentation::ShowResearchLearnedPopup(int32_t playerIndex, CTech
            {std::to_string(playerIndex), tech != nullptr ? std::string(tech->GetInternalName()) : std::string()});
 }
 
+void CRecordingPresentation::RevealResourceHoards(CDataDefObject* resourceType)
+{
+    Record("RevealResourceHoards",
+           {resourceType != nullptr ? std::string(resourceType->GetInternalName()) : std::string()});
+}
+
 int32_t CRecordingPresentation::OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject*)
 {
     Record("OpenTutorialPage", {RecordingPresentationText(pageName), std::to_string(playerIndex)});

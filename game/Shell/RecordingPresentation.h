@@ -43,6 +43,7 @@ public:
     void ShowTutorialPhasePage(int32_t phase) override;
     // "ShowResearchLearnedPopup <player>|<tech internal name or empty>".
     void ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech) override;
+    void RevealResourceHoards(CDataDefObject* resourceType) override;
     // Answers m_MusicAnswer.
     int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;
     void FlagMusicGroupLayers(const char* cueName, int32_t value) override;

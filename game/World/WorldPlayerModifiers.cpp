@@ -10,6 +10,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/PlayerActionNames.h"
+#include "game/Player/TechManager.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
@@ -93,6 +94,17 @@ std::string CheckOneTimeResource(const COrvaneGameModifier& modifier, const char
     return name;
 }
 
+// "Research": the points go to the technology in research, which the
+// player learns when they complete it; with nothing in research they are
+// lost.
+void AddResearchToCurrentTech(CTechManager& techs, float points)
+{
+    const std::string current = techs.GetCurrentResearchName();
+    if (!current.empty() && techs.AddResearchPoints(current.c_str(), points) != 0) {
+        techs.AdvanceResearchQueue();
+    }
+}
+
 void WarnPlayerModifierNotCarriedOut(const std::string& attribute)
 {
     EchoDebugMessage("WARNING: Player modifier %s is not carried out yet", attribute.c_str());
@@ -121,7 +133,7 @@ void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPl
     const int32_t amount = WorldModifierTruncate(modifier.Value);
     const bool local = player->GetPlayerIndex() == LocalPlayerIndex;
     if (platform::EqualsNoCase(attribute, "UnlockSpell")) {
-        player->AddKnownSpell(text);
+        player->UnlockSpell(text);
     } else if (platform::EqualsNoCase(attribute, "DamageAllUnits")) {
         DamageAllUnits(modifier.Value);
     } else if (platform::EqualsNoCase(attribute, "AllUnitsGainLevel")) {
@@ -140,22 +152,27 @@ void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPl
         player->AdjustAbility(text, modifier.Value);
     } else if (platform::EqualsNoCase(attribute, "UnlockResource")) {
         if (CResourceType* type = FindModifierResourceType(text)) {
-            player->UnlockResourceType(type);
-            type->Release();
+            player->UnlockResource(type, 1);   // the player takes the lookup's reference
         }
     } else if (platform::EqualsNoCase(attribute, "UnlockImprovement")) {
         player->UnlockImprovement(text);
     } else if (platform::EqualsNoCase(attribute, "UnlockUnitAction")) {
-        player->UnlockUnitAction(GetUnitActionFromName(text));
+        player->UnlockUnitAction(text);
     } else if (platform::EqualsNoCase(attribute, "UnlockCityAction")) {
-        player->UnlockCityAction(GetCityActionFromName(text));
+        player->UnlockCityAction(text);
+    } else if (platform::EqualsNoCase(attribute, "UnlockTech")) {
+        player->UnlockTechnology(text, 1);
+    } else if (platform::EqualsNoCase(attribute, "UnlockExistingTech")) {
+        player->OnTechnologyUnlocked(text, 1);
     } else if (platform::EqualsNoCase(attribute, "UnlockDiplomacyWndAbility")) {
         UnlockDiplomacyWndAbility(*player, modifier.StrVal);
     } else if (platform::EqualsNoCase(attribute, "Research")) {
-        // No player holds a technology manager yet: the research points
-        // have nowhere to go.
-        if (player->GetTechManager() == nullptr) {
+        CTechManager* techs = player->GetTechManager();
+        if (techs == nullptr) {
             EchoDebugMessage("CWorld::ApplyGameModifier_Player- No Tech Manager");
+        } else {
+            EchoDebugMessage("CWorld::ApplyGameModifier_Player- Adding Research (%f)", double(modifier.Value));
+            AddResearchToCurrentTech(*techs, modifier.Value);
         }
     } else if (platform::EqualsNoCase(modifier.ModType, "Resource")) {
         if (!CheckOneTimeResource(modifier, "Using").empty()) {
@@ -185,13 +202,21 @@ void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPl
         player->AddLimitedUnitCap(text, amount);
     } else if (platform::EqualsNoCase(attribute, "UnitAttackImmunity")) {
         player->AddUnitAttackImmunity(text, amount);
+    } else if (platform::EqualsNoCase(attribute, "CompleteResearch")) {
+        // The technology in research is learned and leaves the queue, so
+        // that research goes on to the next one instead of learning it again.
+        CTechManager* techs = player->GetTechManager();
+        if (player->IsDead() == 0 && IsMajorFactionPlayer(player) && techs != nullptr &&
+            !techs->GetCurrentResearchName().empty()) {
+            techs->AdvanceResearchQueue();
+        }
     } else if (WorldModifierAttributeIn(
-                   attribute, {"AllTrainedUnitsGainLevel", "UnlockTech", "UnlockExistingTech", "Population",
-                               "ExposeCity", "ExposeSovereign", "ExposeGoodieHut", "SpawnQuestLocations",
-                               "MarriageProposal", "CompleteUnitTraining", "AllRecruitedMonstersGainLevel",
-                               "StoredResourceAdjustment", "AllCitiesUnitTrainingComplete", "CompleteResearch"})) {
-        // These need technologies, training queues, dynasties and the
-        // player's exposure of others, which players do not carry yet.
+                   attribute, {"AllTrainedUnitsGainLevel", "Population", "ExposeCity", "ExposeSovereign",
+                               "ExposeGoodieHut", "SpawnQuestLocations", "MarriageProposal", "CompleteUnitTraining",
+                               "AllRecruitedMonstersGainLevel", "StoredResourceAdjustment",
+                               "AllCitiesUnitTrainingComplete"})) {
+        // These need training queues, dynasties and the player's exposure
+        // of others, which players do not carry yet.
         WarnPlayerModifierNotCarriedOut(attribute);
     }
 }

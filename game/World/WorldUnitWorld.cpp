@@ -80,7 +80,7 @@ int32_t CWorldUnitWorld::GetPlayerShardCount(int32_t player, int32_t shardKind) 
 void CWorldUnitWorld::AdjustLimitedUnitCount(int32_t player, const char* typeName, int32_t delta)
 {
     if (CPlayer* found = m_World.GetPlayer(player)) {
-        found->AddLimitedUnitCount(typeName, delta);
+        found->AdjustUnitTypeCount(typeName, delta);
     }
 }
 

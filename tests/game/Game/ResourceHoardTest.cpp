@@ -137,9 +137,7 @@ protected:
     CPlayer* Local() const { return m_World->GetPlayer(LOCAL); }
     void Unlock(const char* typeName)
     {
-        SmartPtr<CResourceType> type;
-        type.Attach(FindResourceTypeTimed(typeName));
-        Local()->UnlockResourceType(type.Get());
+        Local()->UnlockResource(FindResourceTypeTimed(typeName), 1);
     }
     void See(int32_t x, int32_t y) { m_Mapper->GetVisibilityGrid()->AddSightSource(x, y, 1.5f, LOCAL, 77); }
 

@@ -226,7 +226,7 @@ TEST_F(ImprovementYieldsTest, LimitedUnitsSpawnAtCompletionThenEveryIntervalUnti
     }
     EXPECT_EQ(den->GetLimitedUnitTurnCounter(), 0);
     // A unit lost frees a place again.
-    Owner().AddLimitedUnitCount("TestWolf", -1);
+    Owner().AdjustUnitTypeCount("TestWolf", -1);
     EXPECT_FALSE(den->UpdateLimitedUnitSpawn());
     EXPECT_TRUE(den->UpdateLimitedUnitSpawn());
 }

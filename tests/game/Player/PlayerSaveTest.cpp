@@ -66,16 +66,17 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
     source.SetDoneMoving(1);
     source.AdjustResourceOfType(m_Gold, 150.0f, 1, 200.0f, 0);
     source.AdjustResourceOfType(m_Iron, 3.0f, 0, 0.0f, 0);
-    source.UnlockResourceType(m_Iron);
+    m_Iron->AddRef();   // the player takes this reference
+    source.UnlockResource(m_Iron, 1);
     source.AdjustAbility("A_Speed", 1.5f);
-    source.AddKnownSpell("Spell_B");
-    source.AddKnownSpell("Spell_A");
+    source.UnlockSpell("Spell_B");
+    source.UnlockSpell("Spell_A");
     source.MarkFirstTimeEventSeen("FIRST_Z");
     source.MarkFirstTimeEventSeen("FIRST_A");
     source.AddLimitedUnitCap("Unit_Dragon", 2);
     source.AddUnitAttackImmunity("Unit_Ghost", 1);
-    source.UnlockUnitAction(16);
-    source.UnlockCityAction(9);
+    source.UnlockUnitAction("Fortify");
+    source.UnlockCityAction("Raze");
     source.AddDiplomacyWndAbility(2);
     source.UnlockImprovement("Imp_Mill");
     source.ClaimExplorationTarget(41);

@@ -123,7 +123,7 @@ TEST_F(PlayerTest, ConstructionAndResetValues)
     player.SetMilitaryPowerStale(0);
     player.AdjustResource("Gold", 10.0f, 0, 0.0f, 0);
     player.AdjustAbility("A_Speed", 1.0f);
-    player.AddKnownSpell("Spell_Fire");
+    player.UnlockSpell("Spell_Fire");
     player.SetTurnEnded(1);
     player.RecalculateResourcesPerTurn();
     SmartPtr<CBasicGameObject> unit(new CBasicGameObject());
