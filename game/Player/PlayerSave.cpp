@@ -438,8 +438,17 @@ void CPlayer::RunAfterLoadSteps()
 {
     RebuildAbilities();
     {
+        // The champions among the units, and any champion listed only as a
+        // champion, once each.
         CRecursiveLockGuard hold(m_UnitLock);
-        for (CBasicGameObject* object : m_Units) {
+        CRecursiveLockGuard champions(m_ChampionLock);
+        ObjectList units = m_Units;
+        for (CBasicGameObject* object : m_Champions) {
+            if (std::find(units.begin(), units.end(), object) == units.end()) {
+                units.push_back(object);
+            }
+        }
+        for (CBasicGameObject* object : units) {
             CUnit* unit = dynamic_cast<CUnit*>(object);
             if (unit != nullptr && !unit->IsDestroyed()) {
                 unit->OnGameLoaded();

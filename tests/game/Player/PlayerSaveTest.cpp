@@ -5,6 +5,7 @@
 #include "game/Player/HistoryLog.h"
 #include "game/Player/HistoryLogEntry.h"
 #include "game/Player/PlayerHistory.h"
+#include "game/Player/PlayerProfile.h"
 #include "game/Player/TechManager.h"
 #include "game/Player/ResourceQuantity.h"
 #include "engine/Core/SmartPtr.h"
@@ -340,7 +341,8 @@ std::vector<uint8_t> WriteOldRecord(int32_t version, bool withHistory = false)
     if (version >= 116) {
         a->WriteInt32(0);
     }
-    a->WriteString(std::string());   // no profile
+    // The newest record names a profile; the older ones have none.
+    a->WriteString(std::string(withHistory ? "Ada Smith" : ""));
     a->WriteInt32(0);                // spells
     a->WriteInt32(0);                // enchantments
     a->WriteInt32(1);                // one ability
@@ -462,6 +464,10 @@ TEST_F(PlayerSaveTest, OlderVersionsLeaveLaterFieldsAlone)
         EXPECT_EQ(player.GetHistory()->GetCell(10, 9999), c.withHistory ? 5 : 0);
         EXPECT_EQ(player.GetHistory()->GetCell(0, 0), 0);
         EXPECT_EQ(player.GetLastNegativeGoldWarningTurn(), -1);
+        ASSERT_EQ(player.GetProfile() != nullptr, c.withHistory);
+        if (c.withHistory) {
+            EXPECT_EQ(player.GetProfile()->GetProfileDisplayName(), "Ada Smith");
+        }
     }
 }
 
