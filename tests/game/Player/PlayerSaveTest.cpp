@@ -25,6 +25,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
 #include <gtest/gtest.h>
@@ -671,6 +672,49 @@ TEST_F(PlayerObjectSaveTest, UnitOfAVanishedTypeIsSteppedOver)
     EXPECT_EQ(m_Player->GetLimitedUnitCaps().at("Archer"), 3);
     EXPECT_EQ(m_Player->IsRestoredFromSave(), 1);
     RemoveUnitType(archer);
+}
+
+// The same for improvements and cities whose types are gone: a mill and a
+// city (its hub's type gone) are stepped over, and the unit behind them
+// comes back.
+TEST_F(PlayerObjectSaveTest, ImprovementAndCityOfVanishedTypesAreSteppedOver)
+{
+    m_Types.Add("Mill", 15);
+    CImprovementBuildInfo request(0, "Mill");
+    request.SetTile(6, 6, SubTileData(15), 0);
+    request.Founding = 1;
+    request.CompletionWord = 1;
+    request.Built = 1;
+    CImprovement* mill = m_World->CreateImprovement(&request);
+    ASSERT_NE(mill, nullptr);
+    m_Player->AddImprovement(mill, 1);
+    mill->Release();
+    ASSERT_EQ(m_Player->GetNumImprovements(), 1u);
+    CCity* city = m_World->CreateCity(0, "Harbour", 4, 10, 10, nullptr, 0, 0, 0, 20, 1, 1);
+    ASSERT_NE(city, nullptr);
+    city->Release();
+    CWorldUnit* scout = m_World->CreateUnit(0, "Scout", 2, 3, m_Soldier, 1, 7, -1);
+    ASSERT_NE(scout, nullptr);
+    scout->Release();
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+    NewGame();
+    ASSERT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    EXPECT_EQ(m_Player->GetNumImprovements(), 1u);
+    EXPECT_EQ(m_Player->GetNumCities(), 1u);
+    EXPECT_EQ(m_World->GetNumUnits(), 1);
+
+    NewGame();
+    DestroyImprovementTypes();
+    CTestLog log;
+    EXPECT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(log.Count("WARNING: CPlayer::ReadImprovementRecord: no improvement type Mill"), 1u);
+    EXPECT_EQ(m_Player->GetNumImprovements(), 0u);
+    EXPECT_EQ(log.Count("WARNING: CPlayer::ReadCityRecord: couldn't rebuild city Harbour"), 1u);
+    EXPECT_EQ(m_World->GetNumCities(), 0);
+    EXPECT_EQ(m_Player->GetNumCities(), 0u);
+    EXPECT_EQ(m_World->GetNumUnits(), 1);
+    EXPECT_EQ(m_Player->IsRestoredFromSave(), 1);
 }
 
 // The length word of the first unit's own record: behind the type name,
