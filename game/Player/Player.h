@@ -847,10 +847,10 @@ public:
     int32_t ReadStoredResources(CSaveArchive* archive);
 
 private:
-    // Items 50 and 52 of the record: the technology manager's record and
-    // the history's record, always written (a player without one writes
-    // the empty form) and always read (into a scratch object when the
-    // reading player has none).
+    // The technology manager's record and the history's record, between
+    // the resource lists and the negative gold warning turn: always
+    // written (a player without one writes the empty form) and always read
+    // (into a scratch object when the reading player has none).
     void SaveOwnedRecords(CSaveArchive* archive) const;
     int LoadOwnedRecords(CSaveArchive* archive);
     // What depends on the read record: abilities, units, order lists.
