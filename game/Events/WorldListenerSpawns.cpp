@@ -35,25 +35,20 @@ const char* FirstNonEmpty(const char* first, const char* second)
     return first != nullptr && first[0] != '\0' ? first : second;
 }
 
-// The units the host created, saved for the other machines: the leader,
-// then the count of party members and each of them.
-void WriteSpawnedUnits(CEventData_SpawnUnit& record, CPlayer& owner, CUnit* leader,
-                       const std::vector<SmartPtr<CUnit>>& party)
+// The units the host created, saved for the other machines as the
+// leader's army record: every unit the spawn joined to the leader's army.
+void WriteSpawnedUnits(CEventData_SpawnUnit& record, CPlayer& owner, CUnit* leader)
 {
     CSaveArchive* archive = record.CreateUnitInfoBlock();
     if (archive == nullptr) {
         return;
     }
-    owner.WriteUnitRecord(archive, leader);
-    archive->WriteInt32(int32_t(party.size()));
-    for (const SmartPtr<CUnit>& member : party) {
-        owner.WriteUnitRecord(archive, member.Get());
-    }
+    owner.WriteArmyRecord(archive, leader);
 }
 
-// A client's copy of the host's units: the leader and its party, each
-// member joined to the leader's army. The leader with a reference, or null
-// when the block is absent or does not read whole.
+// A client's copy of the host's units: the leader and its army. The leader
+// with a reference, or null when the block is absent or does not read
+// whole.
 CUnit* ReadSpawnedUnits(const CEventData_SpawnUnit& record, CPlayer& owner)
 {
     CSaveArchive* archive = record.GetUnitInfo().GetArchive();
@@ -61,20 +56,7 @@ CUnit* ReadSpawnedUnits(const CEventData_SpawnUnit& record, CPlayer& owner)
         return nullptr;
     }
     CUnit* leader = nullptr;
-    if (owner.ReadUnitRecord(archive, &leader) == 0 || leader == nullptr) {
-        return nullptr;
-    }
-    // Every unit record is far larger than 4 bytes; the archive's own count
-    // check keeps a bad count from running past its end.
-    const uint32_t memberCount = archive->ReadCount(4);
-    for (uint32_t i = 0; i < memberCount && !archive->HasError(); ++i) {
-        CUnit* member = nullptr;
-        if (owner.ReadUnitRecord(archive, &member) == 0 || member == nullptr) {
-            break;
-        }
-        JoinUnitToArmy(member, leader);
-        member->Release();
-    }
+    owner.ReadArmyRecord(archive, &leader);
     return leader;
 }
 
@@ -111,7 +93,6 @@ void CWorldListener::OnSpawnUnit(CWorld& world, CEvent& event, int32_t which)
     }
     const SSpawnUnitFields& fields = record->GetFields();
     SmartPtr<CUnit> leader;
-    std::vector<SmartPtr<CUnit>> party;
 
     if (IsMultiplayerClient()) {
         CPlayer* owner = world.GetPlayer(fields.owner);
@@ -175,13 +156,12 @@ void CWorldListener::OnSpawnUnit(CWorld& world, CEvent& event, int32_t which)
                 member.Attach(CreateSpawnedUnit(world, *record, memberName, memberType.Get(), -1));
                 if (member.Get() != nullptr) {
                     JoinUnitToArmy(member.Get(), leader.Get());
-                    party.push_back(member);
                 }
             }
         }
         CPlayer* owner = world.GetPlayer(fields.owner);
         if (IsMultiplayerGame() && leader.Get() != nullptr && owner != nullptr) {
-            WriteSpawnedUnits(*record, *owner, leader.Get(), party);
+            WriteSpawnedUnits(*record, *owner, leader.Get());
         }
     }
 
@@ -210,19 +190,9 @@ void CWorldListener::OnSpawnNPC(CWorld& world, CEvent& event)
         }
         CSaveArchive* archive = record->GetNPCInfo().GetArchive();
         if (record->GetNPCInfo().IsPresent() && archive != nullptr) {
-            // The NPC's army travels as the leader followed by its members,
-            // as the spawned units do.
+            // The NPC travels as its army record, as the spawned units do.
             CUnit* npc = nullptr;
-            if (player->ReadUnitRecord(archive, &npc) != 0 && npc != nullptr) {
-                const uint32_t memberCount = archive->ReadCount(4);
-                for (uint32_t i = 0; i < memberCount && !archive->HasError(); ++i) {
-                    CUnit* member = nullptr;
-                    if (player->ReadUnitRecord(archive, &member) == 0 || member == nullptr) {
-                        break;
-                    }
-                    JoinUnitToArmy(member, npc);
-                    member->Release();
-                }
+            if (player->ReadArmyRecord(archive, &npc) != 0 && npc != nullptr) {
                 npc->Release();
             }
         }
@@ -239,17 +209,7 @@ void CWorldListener::OnSpawnNPC(CWorld& world, CEvent& event)
     if (IsMultiplayerGame() && npc != nullptr && player != nullptr) {
         CSaveArchive* archive = record->CreateNPCInfoBlock();
         if (archive != nullptr) {
-            std::vector<CUnit*> members;
-            for (const SmartPtr<CUnit>& other : CollectWorldUnitsAtTile(world, npc->GetTileX(), npc->GetTileY())) {
-                if (other->GetArmy() == npc) {
-                    members.push_back(other.Get());
-                }
-            }
-            player->WriteUnitRecord(archive, npc);
-            archive->WriteInt32(int32_t(members.size()));
-            for (CUnit* member : members) {
-                player->WriteUnitRecord(archive, member);
-            }
+            player->WriteArmyRecord(archive, npc);
         }
     }
     created->Release();
@@ -301,16 +261,7 @@ void CWorldListener::OnSpawnGoodieHutEncounter(CWorld& world, CEvent& event)
         CSaveArchive* archive = record->GetUnitInfo().GetArchive();
         if (owner != nullptr && record->GetUnitInfo().IsPresent() && archive != nullptr) {
             CUnit* read = nullptr;
-            if (owner->ReadUnitRecord(archive, &read) != 0 && read != nullptr) {
-                const uint32_t memberCount = archive->ReadCount(4);
-                for (uint32_t i = 0; i < memberCount && !archive->HasError(); ++i) {
-                    CUnit* member = nullptr;
-                    if (owner->ReadUnitRecord(archive, &member) == 0 || member == nullptr) {
-                        break;
-                    }
-                    JoinUnitToArmy(member, read);
-                    member->Release();
-                }
+            if (owner->ReadArmyRecord(archive, &read) != 0 && read != nullptr) {
                 leader.Attach(read);
             }
         }
@@ -328,18 +279,7 @@ void CWorldListener::OnSpawnGoodieHutEncounter(CWorld& world, CEvent& event)
             if (archive == nullptr) {
                 SetOutcome(event, OUTCOME_CONSUMED);
             } else {
-                std::vector<CUnit*> members;
-                for (const SmartPtr<CUnit>& other :
-                     CollectWorldUnitsAtTile(world, leaderUnit->GetTileX(), leaderUnit->GetTileY())) {
-                    if (other->GetArmy() == leaderUnit) {
-                        members.push_back(other.Get());
-                    }
-                }
-                owner->WriteUnitRecord(archive, leaderUnit);
-                archive->WriteInt32(int32_t(members.size()));
-                for (CUnit* member : members) {
-                    owner->WriteUnitRecord(archive, member);
-                }
+                owner->WriteArmyRecord(archive, leaderUnit);
             }
         }
     }

@@ -436,6 +436,22 @@ public:
         return index < m_PersonalItems.size() ? m_PersonalItems[index] : nullptr;
     }
 
+    // ---- Army members and the after-load step (UnitArmy.cpp) ----
+    // An army is the leader's group plus each member's reference to it.
+    // The members in group order; 0 for a unit that leads no army.
+    uint32_t GetArmyMemberCount() const;
+    // With a reference for the caller; null past the end or for a grouped
+    // object that is not a unit.
+    CUnit* GetArmyMember(uint32_t index) const;
+    // Makes member one of this unit's army: it leaves any army it was in,
+    // joins the group and refers to this unit. 1 when it joined; 0 for null,
+    // this unit itself, or a member the group refuses. notify is kept for
+    // callers that tell the screens; nothing is told yet.
+    int32_t AddArmyMember(CUnit* member, int32_t notify);
+    // The unit's step once the whole saved game is back: its cached figures
+    // are recomputed and its modifier instances take effect again.
+    void OnGameLoaded();
+
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();

@@ -937,6 +937,44 @@ private:
     std::vector<std::string> m_KnownSpells;
     std::vector<CActiveEnchantment*> m_ActiveEnchantments;   // one reference each
     std::vector<COrvaneGameModifierInstance*> m_TemporaryModifiers;   // one reference each
+
+public:
+    // ==== Saved records: armies, campaign carry-over, after-load steps
+    // (PlayerObjectRecords.cpp, PlayerCarryOver.cpp, PlayerSave.cpp) ====
+    // The leader's unit record, the member count, then each member's unit
+    // record; the count is the number of records that follow. Nothing for
+    // a null archive or leader.
+    void WriteArmyRecord(CSaveArchive* archive, class CUnit* leader) const;
+    // Reads the leader and its members and joins each member made to the
+    // leader's army. 1 when the record was read whole (units of types that
+    // are gone are stepped over), 0 with the archive's error set otherwise.
+    // *leader, when given, gets the leader with a reference, or null.
+    int32_t ReadArmyRecord(CSaveArchive* archive, class CUnit** leader = nullptr);
+    // The campaign carry-over: the stored resources (count, then name,
+    // amount, capped flag, cap) and the known spells (count, then names in
+    // the order they were learned). Nothing for a null archive.
+    void WriteStoredResources(CSaveArchive* archive) const;
+    void WriteUnlockedSpells(CSaveArchive* archive) const;
+    // The known spells are replaced by the names read (no duplicates,
+    // compared without case). 1 when read whole; 0 (archive error set, the
+    // list unchanged) for a count beyond the bytes left or a cap.
+    int32_t ReadUnlockedSpells(CSaveArchive* archive);
+    // The stored resources are replaced by the records read, each added
+    // through AdjustResourceOfType; names of no resource type are skipped.
+    // A resource keeps its per-turn entry: none is added beside it. 1 when
+    // read whole; 0 (archive error set, the stock unchanged) otherwise.
+    int32_t ReadStoredResources(CSaveArchive* archive);
+
+private:
+    // The technology manager's record and the history's record, between
+    // the resource lists and the negative gold warning turn: always
+    // written (a player without one writes the empty form) and always read
+    // (into a scratch object when the reading player has none).
+    void SaveOwnedRecords(CSaveArchive* archive) const;
+    int LoadOwnedRecords(CSaveArchive* archive);
+    // What depends on the read record: abilities, units, order lists.
+    void RunAfterLoadSteps();
+    // ==== End of saved records: armies, campaign carry-over ====
 };
 
 // A player that is there and not dead.

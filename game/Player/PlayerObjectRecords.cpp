@@ -1,7 +1,9 @@
-// The records a player writes for its units, cities and improvements: what
-// the world needs to make each object again, followed by the object's own
-// record. A record that cannot be rebuilt stops the load: the object's own
-// record that follows has a length only the object knows.
+// The records a player writes for its units, armies, cities and
+// improvements: what the world needs to make each object again, then the
+// length in bytes of the object's own record (an int32) and that record.
+// The length lets a reader that cannot make the object again (its type is
+// gone) step over its record and read on; an object that reads more or
+// less than its length refuses the load, as the stream is then askew.
 #include "game/Player/Player.h"
 
 #include "engine/BasicGameObject.h"
@@ -35,6 +37,63 @@ int32_t RefuseRecord(CSaveArchive* archive, const std::string& reason)
     EchoDebugMessage("ERROR: %s", reason.c_str());
     archive->SetError(reason.c_str());
     return 0;
+}
+
+// Small objects: the scratch archive of one record starts small.
+constexpr size_t RECORD_SCRATCH_BYTES = 512;
+constexpr size_t RECORD_SCRATCH_GROWTH = 4096;
+
+// Writes what write puts in an archive of the same version, behind its
+// length. Every place that embeds a unit, city or improvement record goes
+// through the writers here, so all of them carry the length.
+template <class Write>
+void WriteSizedRecord(CSaveArchive* archive, Write write)
+{
+    CSaveArchive record(RECORD_SCRATCH_BYTES, RECORD_SCRATCH_GROWTH, archive->GetPath().c_str(),
+                        archive->GetVersion(), archive->GetBuildNumber(), 0);
+    write(&record);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    record.GetBuffer(&bytes, &length);
+    if (record.HasError() || length > size_t(INT32_MAX)) {
+        archive->SetError("an object record could not be written");
+        return;
+    }
+    archive->WriteInt32(int32_t(length));
+    if (length != 0) {
+        archive->Write(bytes, length);
+    }
+}
+
+// The length of the object's own record, checked against the bytes left
+// (0 with the archive's error set when it passes the end).
+uint32_t ReadRecordLength(CSaveArchive* archive)
+{
+    return archive->ReadCount(1);
+}
+
+// Steps over an object's record that no object will read.
+void SkipRecord(CSaveArchive* archive, uint32_t length)
+{
+    if (length != 0) {
+        archive->Skip(length);
+    }
+}
+
+// After an object read its own record from start: 1 when it read exactly
+// the stored length; otherwise the archive's error is set.
+int32_t CheckRecordRead(CSaveArchive* archive, size_t start, uint32_t length, const char* what)
+{
+    if (archive->HasError()) {
+        return 0;
+    }
+    const size_t read = archive->GetPosition() - start;
+    if (read != length) {
+        std::string reason;
+        FormatString(reason, "%s read %zu bytes of a record of %u", what, read, length);
+        return RefuseRecord(archive, reason);
+    }
+    return 1;
 }
 
 bool IsWorldBoat(const CWorld& world, const CBasicGameObject* unit)
@@ -99,7 +158,7 @@ void CPlayer::WriteUnitRecord(CSaveArchive* archive, CUnit* unit) const
     archive->WriteInt32(unit->GetTroopCount());
     archive->WriteInt32(unit->GetLevel());
     archive->WriteInt32(unit->GetObjectID());
-    unit->Save(archive);
+    WriteSizedRecord(archive, [unit](CSaveArchive* record) { unit->Save(record); });
 }
 
 int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
@@ -133,6 +192,7 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
     archive->ReadInt32();   // troops: the unit's own record holds them
     const int32_t level = archive->ReadInt32();
     int32_t id = archive->ReadInt32();
+    const uint32_t length = ReadRecordLength(archive);
     if (archive->HasError()) {
         return 0;
     }
@@ -150,9 +210,10 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
         type = FindUnitTypeByName(FALLBACK_UNIT_TYPE);
     }
     if (type == nullptr) {
-        FormatString(reason, "CPlayer::ReadUnitRecord: no unit type %s nor %s for unit %s of player %d",
-                     typeName.c_str(), FALLBACK_UNIT_TYPE, name.c_str(), m_PlayerIndex);
-        return RefuseRecord(archive, reason);
+        EchoDebugMessage("WARNING: CPlayer::ReadUnitRecord: no unit type %s nor %s: unit %s of player %d is left out",
+                         typeName.c_str(), FALLBACK_UNIT_TYPE, name.c_str(), m_PlayerIndex);
+        SkipRecord(archive, length);
+        return archive->HasError() ? 0 : 1;
     }
     CUnitGroupingType* grouping =
         groupingName.empty() ? nullptr : definitions.FindUnitGroupingType(groupingName.c_str());
@@ -169,13 +230,15 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
         if (made != nullptr) {
             DiscardObject(made);
         }
-        FormatString(reason, "CPlayer::ReadUnitRecord: couldn't make unit %s of player %d", name.c_str(),
-                     m_PlayerIndex);
-        return RefuseRecord(archive, reason);
+        EchoDebugMessage("WARNING: CPlayer::ReadUnitRecord: couldn't make unit %s of player %d: left out",
+                         name.c_str(), m_PlayerIndex);
+        SkipRecord(archive, length);
+        return archive->HasError() ? 0 : 1;
     }
     unit->SetOwner(m_PlayerIndex);
     unit->SetTilePosition(tileX, tileY, 0.0f, 0.0f, false);
-    if (unit->Load(archive) == 0) {
+    const size_t start = archive->GetPosition();
+    if (unit->Load(archive) == 0 || CheckRecordRead(archive, start, length, "a unit") == 0) {
         DiscardObject(unit);
         if (!archive->HasError()) {
             archive->SetError("CPlayer::ReadUnitRecord: unit record unreadable");
@@ -207,6 +270,68 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
     return 1;
 }
 
+void CPlayer::WriteArmyRecord(CSaveArchive* archive, CUnit* leader) const
+{
+    if (archive == nullptr || leader == nullptr) {
+        return;
+    }
+    std::vector<CUnit*> members;
+    const uint32_t count = leader->GetArmyMemberCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        CUnit* member = leader->GetArmyMember(i);
+        if (member == nullptr) {
+            continue;
+        }
+        // A destroyed member writes no record: it is not counted either.
+        if (member->IsDestroyed()) {
+            member->Release();
+            continue;
+        }
+        members.push_back(member);
+    }
+    WriteUnitRecord(archive, leader);
+    archive->WriteInt32(int32_t(members.size()));
+    for (CUnit* member : members) {
+        WriteUnitRecord(archive, member);
+        member->Release();
+    }
+}
+
+int32_t CPlayer::ReadArmyRecord(CSaveArchive* archive, CUnit** leaderOut)
+{
+    if (leaderOut != nullptr) {
+        *leaderOut = nullptr;
+    }
+    if (archive == nullptr) {
+        return 0;
+    }
+    CUnit* leader = nullptr;
+    if (ReadUnitRecord(archive, &leader) == 0) {
+        return 0;
+    }
+    // A unit record holds a presence word, four texts, nine integers and a
+    // length at least.
+    const uint32_t count = archive->ReadCount(4 + 4 * 4 + 9 * 4 + 4);
+    int32_t read = archive->HasError() ? 0 : 1;
+    for (uint32_t i = 0; i < count && read != 0; ++i) {
+        CUnit* member = nullptr;
+        read = ReadUnitRecord(archive, &member);
+        if (member == nullptr) {
+            continue;
+        }
+        if (leader != nullptr) {
+            leader->AddArmyMember(member, 0);
+        }
+        member->Release();
+    }
+    if (leaderOut != nullptr && read != 0) {
+        *leaderOut = leader;
+    } else if (leader != nullptr) {
+        leader->Release();
+    }
+    return read;
+}
+
 void CPlayer::WriteCityRecord(CSaveArchive* archive, CCity* city) const
 {
     if (archive == nullptr || city == nullptr || city->IsBeingRemoved()) {
@@ -226,7 +351,7 @@ void CPlayer::WriteCityRecord(CSaveArchive* archive, CCity* city) const
     if (hub != nullptr) {
         hub->GetGameObject()->Release();
     }
-    city->Save(archive);
+    WriteSizedRecord(archive, [city](CSaveArchive* record) { city->Save(record); });
 }
 
 int32_t CPlayer::ReadCityRecord(CSaveArchive* archive)
@@ -243,18 +368,19 @@ int32_t CPlayer::ReadCityRecord(CSaveArchive* archive)
     const int32_t colorIndex = archive->ReadInt32();
     const int32_t cityId = archive->ReadInt32();
     const int32_t hubId = archive->ReadInt32();
+    const uint32_t length = ReadRecordLength(archive);
     if (archive->HasError()) {
         return 0;
     }
-    std::string reason;
     CWorld* world = GetWorld();
     CCity* city = world != nullptr ? world->CreateCity(m_PlayerIndex, name.c_str(), cityId, tileX, tileY,
                                                        hubType.c_str(), 0, 0, 0, hubId, 0, 1)
                                    : nullptr;
     if (city == nullptr) {
-        FormatString(reason, "CPlayer::ReadCityRecord: couldn't rebuild city %s (%d) of player %d", name.c_str(),
-                     cityId, m_PlayerIndex);
-        return RefuseRecord(archive, reason);
+        EchoDebugMessage("WARNING: CPlayer::ReadCityRecord: couldn't rebuild city %s (%d) of player %d: left out",
+                         name.c_str(), cityId, m_PlayerIndex);
+        SkipRecord(archive, length);
+        return archive->HasError() ? 0 : 1;
     }
     ICityImprovement* hub = city->GetCityHub();
     if (hub != nullptr) {
@@ -264,7 +390,8 @@ int32_t CPlayer::ReadCityRecord(CSaveArchive* archive)
         }
         hub->GetGameObject()->Release();
     }
-    const int loaded = city->Load(archive);
+    const size_t start = archive->GetPosition();
+    const int loaded = city->Load(archive) != 0 && CheckRecordRead(archive, start, length, "a city") != 0;
     if (hub != nullptr) {
         // The hub's own record left it unfiled.
         hub->GetGameObject()->NotifyMapperMoved();
@@ -287,7 +414,7 @@ void CPlayer::WriteImprovementRecord(CSaveArchive* archive, CImprovement* improv
     archive->WriteInt32(improvement->GetTileX());
     archive->WriteInt32(improvement->GetTileY());
     archive->WriteInt32(improvement->GetOwner());
-    improvement->Save(archive);
+    WriteSizedRecord(archive, [improvement](CSaveArchive* record) { improvement->Save(record); });
 }
 
 CImprovement* CPlayer::ReadImprovementRecord(CSaveArchive* archive, int32_t built)
@@ -302,20 +429,26 @@ CImprovement* CPlayer::ReadImprovementRecord(CSaveArchive* archive, int32_t buil
     const int32_t tileX = archive->ReadInt32();
     const int32_t tileY = archive->ReadInt32();
     const int32_t owner = archive->ReadInt32();
+    const uint32_t length = ReadRecordLength(archive);
     if (archive->HasError()) {
         return nullptr;
     }
     std::string reason;
     CWorld* world = GetWorld();
+    if (world == nullptr) {
+        FormatString(reason, "CPlayer::ReadImprovementRecord: no world to make improvement %s in", name.c_str());
+        RefuseRecord(archive, reason);
+        return nullptr;
+    }
     CImprovementType* type = FindImprovementTypeByName(typeName.c_str());
     const bool known = type != nullptr;
     if (type != nullptr) {
         type->Release();
     }
-    if (world == nullptr || !known) {
-        FormatString(reason, "CPlayer::ReadImprovementRecord: couldn't rebuild improvement %s of type %s",
-                     name.c_str(), typeName.c_str());
-        RefuseRecord(archive, reason);
+    if (!known) {
+        EchoDebugMessage("WARNING: CPlayer::ReadImprovementRecord: no improvement type %s: improvement %s is left out",
+                         typeName.c_str(), name.c_str());
+        SkipRecord(archive, length);
         return nullptr;
     }
     CImprovementBuildInfo request(owner, typeName.c_str());
@@ -326,12 +459,13 @@ CImprovement* CPlayer::ReadImprovementRecord(CSaveArchive* archive, int32_t buil
     request.Name = name;
     CImprovement* improvement = world->CreateImprovement(&request);
     if (improvement == nullptr) {
-        FormatString(reason, "CPlayer::ReadImprovementRecord: couldn't make improvement %s of type %s",
-                     name.c_str(), typeName.c_str());
-        RefuseRecord(archive, reason);
+        EchoDebugMessage("WARNING: CPlayer::ReadImprovementRecord: couldn't make improvement %s of type %s: left out",
+                         name.c_str(), typeName.c_str());
+        SkipRecord(archive, length);
         return nullptr;
     }
-    if (improvement->Load(archive) == 0) {
+    const size_t start = archive->GetPosition();
+    if (improvement->Load(archive) == 0 || CheckRecordRead(archive, start, length, "an improvement") == 0) {
         DiscardObject(improvement);
         if (!archive->HasError()) {
             archive->SetError("CPlayer::ReadImprovementRecord: improvement record unreadable");

@@ -12,12 +12,15 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/PlayerActionNames.h"
+#include "game/Player/PlayerHistory.h"
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Player/TechManager.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -127,11 +130,12 @@ int ExpectNoRecords(CSaveArchive* archive, const char* what)
 }
 
 // Least bytes of a saved object record, for ReadCount: an improvement is two
-// texts and three integers ahead of its own record; a city two texts and
-// five integers; a unit a presence word, four texts and nine integers.
-constexpr size_t MIN_IMPROVEMENT_RECORD_BYTES = 2 * 4 + 3 * 4;
-constexpr size_t MIN_CITY_RECORD_BYTES = 2 * 4 + 5 * 4;
-constexpr size_t MIN_UNIT_RECORD_BYTES = 4 + 4 * 4 + 9 * 4;
+// texts and three integers ahead of the length of its own record; a city
+// two texts and five integers; a unit a presence word, four texts and nine
+// integers.
+constexpr size_t MIN_IMPROVEMENT_RECORD_BYTES = 2 * 4 + 3 * 4 + 4;
+constexpr size_t MIN_CITY_RECORD_BYTES = 2 * 4 + 5 * 4 + 4;
+constexpr size_t MIN_UNIT_RECORD_BYTES = 4 + 4 * 4 + 9 * 4 + 4;
 
 // Objects on the unit list that are not units have no record to write.
 size_t CountNonUnits(const CPlayer::ObjectList& list)
@@ -183,8 +187,11 @@ int ReadImprovementList(CPlayer& player, CSaveArchive* archive, int32_t built)
     const uint32_t count = archive->ReadCount(MIN_IMPROVEMENT_RECORD_BYTES);
     for (uint32_t i = 0; i < count; ++i) {
         CImprovement* improvement = player.ReadImprovementRecord(archive, built);
-        if (improvement == nullptr) {
+        if (archive->HasError()) {
             return 0;
+        }
+        if (improvement == nullptr) {
+            continue;   // of a type that is gone: its record was stepped over
         }
         player.AddImprovement(improvement, built);
         improvement->Release();
@@ -320,8 +327,8 @@ int CPlayer::Save(CSaveArchive* archive)
     WriteDefinitionNames(archive, m_UnlockedResourceTypes);
     SaveResourceList(archive, m_ResourceStock);
     SaveResourceList(archive, m_ResourcePerTurn);
-    // The technology manager, quest state and history write their records
-    // here once they exist; absent sub-objects write nothing.
+    SaveOwnedRecords(archive);
+    // The negative gold warning turn, as a list of one.
     archive->WriteInt32(1);
     archive->WriteInt32(m_LastNegativeGoldWarningTurn);
     SaveHistoryLog(archive);
@@ -382,12 +389,79 @@ int CPlayer::Load(CSaveArchive* archive)
     if (archive->HasError()) {
         return 0;
     }
+    RunAfterLoadSteps();
+    return 1;
+}
+
+void CPlayer::SaveOwnedRecords(CSaveArchive* archive) const
+{
+    // Every player the world makes has a manager and a history; a player
+    // without one writes what an empty one would, so that the record reads
+    // the same whoever reads it.
+    if (m_TechManager != nullptr) {
+        m_TechManager->Save(archive);
+    } else {
+        CTechManager().Save(archive);
+    }
+    // The quest state's record goes between these two once quest states
+    // exist; until then no player has one and nothing is written.
+    if (m_History != nullptr) {
+        m_History->Save(archive);
+    } else {
+        archive->WriteInt32(0);   // no rows
+        archive->WriteInt32(0);
+    }
+}
+
+int CPlayer::LoadOwnedRecords(CSaveArchive* archive)
+{
+    std::unique_ptr<CTechManager> scratchManager;
+    CTechManager* manager = m_TechManager;
+    if (manager == nullptr) {
+        scratchManager = std::make_unique<CTechManager>();
+        manager = scratchManager.get();
+    }
+    if (manager->Load(archive) == 0) {
+        EchoDebugMessage("ERROR: CPlayer::Load: the technology record of player %s is refused", m_Name.c_str());
+        return 0;
+    }
+    std::unique_ptr<CPlayerHistory> scratchHistory;
+    CPlayerHistory* history = m_History;
+    if (history == nullptr) {
+        scratchHistory = std::make_unique<CPlayerHistory>();
+        history = scratchHistory.get();
+    }
+    return history->Load(archive);
+}
+
+void CPlayer::RunAfterLoadSteps()
+{
     RebuildAbilities();
-    // TODO: the units' and cities' after-load steps and the rebuilt unit
-    // order lists, once those classes exist.
+    {
+        // The champions among the units, and any champion listed only as a
+        // champion, once each.
+        CRecursiveLockGuard hold(m_UnitLock);
+        CRecursiveLockGuard champions(m_ChampionLock);
+        ObjectList units = m_Units;
+        for (CBasicGameObject* object : m_Champions) {
+            if (std::find(units.begin(), units.end(), object) == units.end()) {
+                units.push_back(object);
+            }
+        }
+        for (CBasicGameObject* object : units) {
+            CUnit* unit = dynamic_cast<CUnit*>(object);
+            if (unit != nullptr && !unit->IsDestroyed()) {
+                unit->OnGameLoaded();
+            }
+        }
+    }
+    // A city re-applies its modifiers while it reads its own record and
+    // marks its figures for recalculation there: applying them here again
+    // would count a discount twice.
+    // The order lists are refilled for the turn the game goes on with.
+    BuildUnitMoveLists();
     m_ResourcesDirty = 1;
     m_RestoredFromSave = 1;
-    return 1;
 }
 
 void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
@@ -561,6 +635,9 @@ int CPlayer::LoadSubRecords(CSaveArchive* archive)
     ReadResourceTypeNames(archive, m_UnlockedResourceTypes);
     LoadResourceList(archive, m_ResourceStock);
     LoadResourceList(archive, m_ResourcePerTurn);
+    if (archive->HasError() || LoadOwnedRecords(archive) == 0) {
+        return 0;
+    }
     // Only one value is ever written; more are read past, never stored.
     const uint32_t warningCount = archive->ReadCount(INT32_BYTES);
     for (uint32_t i = 0; i < warningCount; ++i) {

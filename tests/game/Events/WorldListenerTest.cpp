@@ -19,6 +19,7 @@
 #include "game/Events/WorldListRecords.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
+#include "tests/game/Events/EventRecordsTestSupport.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "tests/game/World/WorldTestSupport.h"
 
@@ -401,6 +402,47 @@ TEST_F(WorldListenerSpawnTest, OnlyTheFirstUnitTakesTheRecordsId)
     ASSERT_EQ(units.size(), 2u);
     EXPECT_EQ(units[0]->GetObjectID(), 50);
     EXPECT_NE(units[1]->GetObjectID(), 50);
+}
+
+// The host sends the leader's whole army: a client makes the same units,
+// with the host's ids, the second spawned unit and every party member in
+// the leader's army.
+TEST_F(WorldListenerSpawnTest, AClientMakesTheHostsWholeArmy)
+{
+    BeNetworkedHost();
+    CEventData_SpawnUnit sent(Fields("Warlord", 2));
+    Deliver(CEventData_SpawnUnit::EVENT_NAME, &sent);
+    const std::vector<CUnit*> hostUnits = ListedUnits();
+    ASSERT_EQ(hostUnits.size(), 6u);   // two warlords, each with two goblins
+    std::vector<int32_t> hostIds;
+    for (CUnit* unit : hostUnits) {
+        hostIds.push_back(unit->GetObjectID());
+    }
+    const RecordBytes bytes = Encode(sent);
+    // The client's world has none of the host's units yet.
+    for (CUnit* unit : hostUnits) {
+        unit->SetDestroyed(true, false);
+        unit->RemoveFromWorld();
+    }
+    m_World->PurgeDestroyedObjects();
+    ASSERT_EQ(m_World->GetNumUnits(), 0);
+
+    m_Context.m_Host = false;
+    std::unique_ptr<CEventData> received = MakeBlank(CEventData_SpawnUnit::EVENT_NAME);
+    ASSERT_NE(received, nullptr);
+    ASSERT_EQ(Decode(*received, bytes), 1);
+    Deliver(CEventData_SpawnUnit::EVENT_NAME, dynamic_cast<COrvaneEventData*>(received.get()));
+    const std::vector<CUnit*> units = ListedUnits();
+    ASSERT_EQ(units.size(), 6u);
+    std::vector<int32_t> ids;
+    for (CUnit* unit : units) {
+        ids.push_back(unit->GetObjectID());
+        EXPECT_EQ(unit->GetOwner(), 1);
+    }
+    EXPECT_EQ(ids, hostIds);
+    for (size_t i = 1; i < units.size(); ++i) {
+        EXPECT_EQ(units[i]->GetArmy(), units[0]) << "unit " << i;
+    }
 }
 
 }   // namespace

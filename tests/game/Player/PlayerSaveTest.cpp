@@ -4,6 +4,9 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/Player/HistoryLog.h"
 #include "game/Player/HistoryLogEntry.h"
+#include "game/Player/PlayerHistory.h"
+#include "game/Player/PlayerProfile.h"
+#include "game/Player/TechManager.h"
 #include "game/Player/ResourceQuantity.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -22,12 +25,16 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -52,6 +59,8 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
 {
     CScopedAbilityTypes abilityTypes{"A_Speed", "A_Old"};
     CPlayer source;
+    source.Initialize();
+    source.GetHistory()->SetCell(3, 9999, 41);
     source.SetName("Queen Ada");
     source.SetPlayerIndex(1);
     source.SetControllerKind(CPlayer::CONTROLLER_MINOR_FACTION);
@@ -88,6 +97,7 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
 
     const std::vector<uint8_t> bytes = SaveToBytes(source, CPlayer::SAVE_VERSION);
     CPlayer loaded;
+    loaded.Initialize();
     loaded.SetControllerKind(CPlayer::CONTROLLER_HUMAN);
     ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
 
@@ -130,6 +140,7 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
     EXPECT_STREQ(loaded.GetTaxRateName(), "TaxRate_High");
     EXPECT_EQ(loaded.GetLastNegativeGoldWarningTurn(), 8);
     EXPECT_EQ(loaded.GetLastDiplomaticContact().size(), 2u);
+    EXPECT_EQ(loaded.GetHistory()->GetCell(3, 9999), 41);
 
     // A loaded game starts its turn afresh and recalculates its figures.
     EXPECT_EQ(loaded.IsTurnEnded(), 0);
@@ -139,8 +150,143 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
 
     // Saving again gives the same bytes, but for the restored flag.
     CPlayer again;
+    again.Initialize();
     ASSERT_EQ(LoadFromBytes(again, SaveToBytes(loaded, CPlayer::SAVE_VERSION)), 1);
     EXPECT_EQ(SaveToBytes(again, CPlayer::SAVE_VERSION), SaveToBytes(loaded, CPlayer::SAVE_VERSION));
+}
+
+// The manager's and the history's records are in every record: a player
+// without them (never initialised) writes their empty forms and reads
+// theirs into scratch objects, so writer and reader never disagree.
+TEST_F(PlayerSaveTest, ManagerAndHistoryRecordsReadWhoeverHoldsThem)
+{
+    for (const bool writerInitialised : {false, true}) {
+        for (const bool readerInitialised : {false, true}) {
+            SCOPED_TRACE(std::to_string(writerInitialised) + " " + std::to_string(readerInitialised));
+            CPlayer source;
+            if (writerInitialised) {
+                source.Initialize();
+                source.GetHistory()->SetCell(1, 1, 6);
+            }
+            source.SetName("Either");
+            CPlayer loaded;
+            if (readerInitialised) {
+                loaded.Initialize();
+                loaded.GetHistory()->SetCell(1, 1, 3);
+            }
+            ASSERT_EQ(LoadFromBytes(loaded, SaveToBytes(source, CPlayer::SAVE_VERSION)), 1);
+            EXPECT_STREQ(loaded.GetName(), "Either");
+            if (readerInitialised) {
+                EXPECT_EQ(loaded.GetHistory()->GetCell(1, 1), writerInitialised ? 6 : 0);
+            }
+        }
+    }
+}
+
+// The record around the history's shape words (11, then 10000), found in
+// the bytes of an initialised player.
+size_t FindHistoryShape(const std::vector<uint8_t>& bytes)
+{
+    const uint8_t shape[8] = {11, 0, 0, 0, 0x10, 0x27, 0, 0};
+    const auto found = std::search(bytes.begin(), bytes.end(), std::begin(shape), std::end(shape));
+    return found == bytes.end() ? 0 : size_t(found - bytes.begin());
+}
+
+TEST_F(PlayerSaveTest, HistoryOfAnotherShapeFailsTheLoad)
+{
+    CPlayer source;
+    source.Initialize();
+    const std::vector<uint8_t> good = SaveToBytes(source, CPlayer::SAVE_VERSION);
+    const size_t shape = FindHistoryShape(good);
+    ASSERT_NE(shape, 0u);
+    std::vector<uint8_t> fewerRows = good;
+    fewerRows[shape] = 10;
+    std::vector<uint8_t> moreColumns = good;
+    moreColumns[shape + 4] = 0x11;
+    const std::vector<uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(shape + 8 + 1000));
+    for (const auto& [name, bytes] : std::vector<std::pair<const char*, std::vector<uint8_t>>>{
+             {"10 rows", fewerRows}, {"more columns", moreColumns}, {"cut short", cut}}) {
+        SCOPED_TRACE(name);
+        CTestLog log;
+        CPlayer loaded;
+        loaded.Initialize();
+        EXPECT_EQ(LoadFromBytes(loaded, bytes), 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+        EXPECT_EQ(loaded.IsRestoredFromSave(), 0);
+    }
+}
+
+// The campaign carry-over: stored resources and known spells written at a
+// chapter's end and read into the next chapter's player.
+TEST_F(PlayerSaveTest, CarryOverReplacesStockAndSpellsAndKeepsPerTurnEntries)
+{
+    CPlayer source;
+    source.AdjustResourceOfType(m_Gold, 150.0f, 1, 200.0f, 0);
+    source.AdjustResourceOfType(m_Iron, 3.0f, 0, 0.0f, 0);
+    source.AddKnownSpell("Spell_B");
+    source.AddKnownSpell("Spell_A");
+    CSaveArchive archive("carry-over", CPlayer::SAVE_VERSION, 1983, 1);
+    source.WriteUnlockedSpells(&archive);
+    source.WriteStoredResources(&archive);
+    // A second pair by hand: a spell twice in another case, a resource
+    // this chapter lacks, and Gold twice.
+    archive.WriteInt32(3);
+    archive.WriteString(std::string("Spell_C"));
+    archive.WriteString(std::string("SPELL_C"));
+    archive.WriteString(std::string("Spell_D"));
+    archive.WriteInt32(3);
+    for (const char* name : {"Salt", "Gold", "Gold"}) {
+        archive.WriteString(std::string(name));
+        archive.WriteFloat(10.0f);
+        archive.WriteInt32(0);
+        archive.WriteFloat(0.0f);
+    }
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(archive.GetBuffer(&bytes, &length), 1);
+    CSaveArchive reader("carry-over", CPlayer::SAVE_VERSION, 1983, 0);
+    ASSERT_EQ(reader.OpenFromMemory(bytes, length, 0, 1), 1);
+
+    CPlayer next;
+    next.AdjustResourceOfType(m_Gold, 7.0f, 0, 0.0f, 0);
+    next.AdjustResourceOfType(m_Iron, 1.0f, 0, 0.0f, 0);
+    next.AddKnownSpell("Spell_Old");
+    ASSERT_EQ(next.ReadUnlockedSpells(&reader), 1);
+    ASSERT_EQ(next.ReadStoredResources(&reader), 1);
+    EXPECT_EQ(next.GetKnownSpells(), (std::vector<std::string>{"Spell_B", "Spell_A"}));
+    EXPECT_FLOAT_EQ(next.GetGold(), 150.0f);
+    EXPECT_FLOAT_EQ(next.GetResourceAmount("Iron"), 3.0f);
+    ASSERT_EQ(next.GetResourceStock().size(), 2u);
+    EXPECT_EQ(next.GetResourceStock()[0]->IsCapped(), 1);
+    EXPECT_FLOAT_EQ(next.GetResourceStock()[0]->GetCap(), 200.0f);
+    EXPECT_EQ(next.GetResourcePerTurnList().size(), 2u) << "no second per-turn entry beside the kept one";
+
+    ASSERT_EQ(next.ReadUnlockedSpells(&reader), 1);
+    ASSERT_EQ(next.ReadStoredResources(&reader), 1);
+    EXPECT_EQ(next.GetKnownSpells(), (std::vector<std::string>{"Spell_C", "Spell_D"}));
+    EXPECT_FLOAT_EQ(next.GetGold(), 20.0f);
+    EXPECT_EQ(next.GetResourceStock().size(), 1u) << "Iron was not carried; Salt does not exist";
+    EXPECT_EQ(next.GetResourcePerTurnList().size(), 2u);
+    EXPECT_EQ(reader.GetRemaining(), 0u);
+
+    // Hostile counts are refused whole and change nothing.
+    for (const int32_t count : {-1, 0x7FFFFFFF}) {
+        CSaveArchive hostile("carry-over", CPlayer::SAVE_VERSION, 1983, 1);
+        hostile.WriteInt32(count);
+        hostile.WriteInt32(0);
+        ASSERT_EQ(hostile.GetBuffer(&bytes, &length), 1);
+        for (int list = 0; list < 2; ++list) {
+            CSaveArchive read("carry-over", CPlayer::SAVE_VERSION, 1983, 0);
+            ASSERT_EQ(read.OpenFromMemory(bytes, length, 0, 1), 1);
+            CTestLog log;
+            EXPECT_EQ(list == 0 ? next.ReadUnlockedSpells(&read) : next.ReadStoredResources(&read), 0);
+            EXPECT_GE(log.Count("ERROR: "), 1u);
+        }
+    }
+    EXPECT_EQ(next.GetKnownSpells().size(), 2u);
+    EXPECT_FLOAT_EQ(next.GetGold(), 20.0f);
+    next.WriteStoredResources(nullptr);
+    EXPECT_EQ(next.ReadStoredResources(nullptr), 0);
 }
 
 TEST_F(PlayerSaveTest, VanishedDefinitionsAreSkipped)
@@ -162,7 +308,7 @@ TEST_F(PlayerSaveTest, VanishedDefinitionsAreSkipped)
 // A record in the layout of an older version, item by item, with marker
 // values, so the version gates of the reader are checked against the list
 // of what each version holds.
-std::vector<uint8_t> WriteOldRecord(int32_t version)
+std::vector<uint8_t> WriteOldRecord(int32_t version, bool withHistory = false)
 {
     CSaveArchive archive("old record", version, 1983, 1);
     CSaveArchive* a = &archive;
@@ -197,7 +343,8 @@ std::vector<uint8_t> WriteOldRecord(int32_t version)
     if (version >= 116) {
         a->WriteInt32(0);
     }
-    a->WriteString(std::string());   // no profile
+    // The newest record names a profile; the older ones have none.
+    a->WriteString(std::string(withHistory ? "Ada Smith" : ""));
     a->WriteInt32(0);                // spells
     a->WriteInt32(0);                // enchantments
     a->WriteInt32(1);                // one ability
@@ -209,6 +356,31 @@ std::vector<uint8_t> WriteOldRecord(int32_t version)
     }
     for (int i = 0; i < 12; ++i) {
         a->WriteInt32(0);   // rally points .. resources per turn
+    }
+    // The technology manager's record of that version: a reserved index
+    // and an overflow to tell it was read in step.
+    a->WriteString(std::string("Last"));
+    a->WriteInt32(-1);
+    a->WriteInt32(0);
+    a->WriteInt32(0);
+    if (version >= CTechManager::VERSION_RESEARCH_OVERFLOW) {
+        a->WriteFloat(1.5f);
+    }
+    for (int i = 0; i < 5; ++i) {
+        a->WriteInt32(0);   // categories, techs, states, queue, per category
+    }
+    if (version >= CTechManager::VERSION_KNOWLEDGE) {
+        a->WriteInt32(0);
+    }
+    a->WriteInt32(0);   // weights
+    a->WriteInt32(0);   // progress
+    if (withHistory) {
+        CPlayerHistory history;
+        history.SetCell(10, 9999, 5);
+        history.Save(a);
+    } else {
+        a->WriteInt32(0);   // a history of no rows
+        a->WriteInt32(0);
     }
     a->WriteInt32(1);
     a->WriteInt32(-1);   // negative gold warning turn
@@ -252,21 +424,24 @@ TEST_F(PlayerSaveTest, OlderVersionsLeaveLaterFieldsAlone)
         float ability;
         float tribute;
         std::vector<int32_t> contacts;
+        bool withHistory;
     };
     const SCase cases[] = {
-        {63, CPlayer::CONTROLLER_MINOR_FACTION, 3.0f, 0.0f, {-1, -1}},
-        {83, CPlayer::CONTROLLER_WILDLANDS, 3.0f, 0.0f, {-1, -1}},
-        {154, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 0.0f, {-1, -1}},
-        {157, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 0.0f, {20, 21}},
-        {230, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 4.0f, {20, 21}},
+        {63, CPlayer::CONTROLLER_MINOR_FACTION, 3.0f, 0.0f, {-1, -1}, false},
+        {83, CPlayer::CONTROLLER_WILDLANDS, 3.0f, 0.0f, {-1, -1}, false},
+        {154, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 0.0f, {-1, -1}, false},
+        {157, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 0.0f, {20, 21}, false},
+        {230, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 4.0f, {20, 21}, true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.version);
         CPlayer player;
+        player.Initialize();
+        player.GetHistory()->SetCell(0, 0, 9);
         player.SetControllerKind(CPlayer::CONTROLLER_MINOR_FACTION);
         CSaveArchive archive("old record", CPlayer::SAVE_VERSION, 1983, 0);
         archive.SetAcceptOlderVersions(1);
-        const std::vector<uint8_t> bytes = WriteOldRecord(c.version);
+        const std::vector<uint8_t> bytes = WriteOldRecord(c.version, c.withHistory);
         ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
         ASSERT_EQ(archive.GetVersion(), c.version);
         ASSERT_EQ(player.Load(&archive), 1);
@@ -283,6 +458,18 @@ TEST_F(PlayerSaveTest, OlderVersionsLeaveLaterFieldsAlone)
         mana->Release();
         EXPECT_EQ(player.IsTurnEnded(), 0);
         EXPECT_EQ(player.IsReadyForAutoTurn(), 0);
+        // The manager's and the history's records sit between the resources
+        // and the warning turn in every version; a history of no rows
+        // clears the table.
+        EXPECT_EQ(player.GetTechManager()->GetLastUnlockedTech(), "Last");
+        EXPECT_FLOAT_EQ(player.GetTechManager()->GetResearchOverflow(), 1.5f);
+        EXPECT_EQ(player.GetHistory()->GetCell(10, 9999), c.withHistory ? 5 : 0);
+        EXPECT_EQ(player.GetHistory()->GetCell(0, 0), 0);
+        EXPECT_EQ(player.GetLastNegativeGoldWarningTurn(), -1);
+        ASSERT_EQ(player.GetProfile() != nullptr, c.withHistory);
+        if (c.withHistory) {
+            EXPECT_EQ(player.GetProfile()->GetProfileDisplayName(), "Ada Smith");
+        }
     }
 }
 
@@ -455,22 +642,170 @@ TEST_F(PlayerObjectSaveTest, UnitsAndCityComeBackWhereTheyStoodWithTheirIds)
     EXPECT_GE(m_World->NextImprovementID, 21);
 }
 
-TEST_F(PlayerObjectSaveTest, UnitOfAVanishedTypeRefusesTheLoad)
+// The unit's own record sits behind its length: a unit whose type is gone
+// (and no "Sentinel" to stand in) is stepped over and the rest reads on.
+TEST_F(PlayerObjectSaveTest, UnitOfAVanishedTypeIsSteppedOver)
 {
+    CUnitType* archer = new CUnitType();
+    archer->SetInternalName("Archer", 1);
+    ASSERT_EQ(RegisterUnitType(archer), 1);
     CWorldUnit* scout = m_World->CreateUnit(0, "Scout", 2, 3, m_Soldier, 1, 7, -1);
+    CWorldUnit* bowman = m_World->CreateUnit(0, "Bowman", 4, 4, archer, 2, 8, -1);
     ASSERT_NE(scout, nullptr);
+    ASSERT_NE(bowman, nullptr);
     scout->Release();
+    bowman->Release();
+    m_Player->AddLimitedUnitCap("Archer", 3);
     const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
 
     NewGame();
     RemoveUnitType(m_Soldier);
     m_Soldier = nullptr;
     CTestLog log;
-    EXPECT_EQ(LoadFromBytes(*m_Player, bytes), 0);
+    EXPECT_EQ(LoadFromBytes(*m_Player, bytes), 1);
     EXPECT_EQ(log.Count("WARNING: Couldn't find unit type Soldier on load for player 0"), 1u);
-    EXPECT_EQ(log.Count("ERROR: CPlayer::ReadUnitRecord"), 1u);
-    EXPECT_EQ(m_World->GetNumUnits(), 0);
-    EXPECT_EQ(m_Player->IsRestoredFromSave(), 0);
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(m_World->GetNumUnits(), 1);
+    CWorldUnit* back = m_World->FindUnitAtTile(4, 4);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetName(), "Bowman");
+    back->Release();
+    EXPECT_EQ(m_Player->GetLimitedUnitCaps().at("Archer"), 3);
+    EXPECT_EQ(m_Player->IsRestoredFromSave(), 1);
+    RemoveUnitType(archer);
+}
+
+// The same for improvements and cities whose types are gone: a mill and a
+// city (its hub's type gone) are stepped over, and the unit behind them
+// comes back.
+TEST_F(PlayerObjectSaveTest, ImprovementAndCityOfVanishedTypesAreSteppedOver)
+{
+    m_Types.Add("Mill", 15);
+    CImprovementBuildInfo request(0, "Mill");
+    request.SetTile(6, 6, SubTileData(15), 0);
+    request.Founding = 1;
+    request.CompletionWord = 1;
+    request.Built = 1;
+    CImprovement* mill = m_World->CreateImprovement(&request);
+    ASSERT_NE(mill, nullptr);
+    m_Player->AddImprovement(mill, 1);
+    mill->Release();
+    ASSERT_EQ(m_Player->GetNumImprovements(), 1u);
+    CCity* city = m_World->CreateCity(0, "Harbour", 4, 10, 10, nullptr, 0, 0, 0, 20, 1, 1);
+    ASSERT_NE(city, nullptr);
+    city->Release();
+    CWorldUnit* scout = m_World->CreateUnit(0, "Scout", 2, 3, m_Soldier, 1, 7, -1);
+    ASSERT_NE(scout, nullptr);
+    scout->Release();
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+    NewGame();
+    ASSERT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    EXPECT_EQ(m_Player->GetNumImprovements(), 1u);
+    EXPECT_EQ(m_Player->GetNumCities(), 1u);
+    EXPECT_EQ(m_World->GetNumUnits(), 1);
+
+    NewGame();
+    DestroyImprovementTypes();
+    CTestLog log;
+    EXPECT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(log.Count("WARNING: CPlayer::ReadImprovementRecord: no improvement type Mill"), 1u);
+    EXPECT_EQ(m_Player->GetNumImprovements(), 0u);
+    EXPECT_EQ(log.Count("WARNING: CPlayer::ReadCityRecord: couldn't rebuild city Harbour"), 1u);
+    EXPECT_EQ(m_World->GetNumCities(), 0);
+    EXPECT_EQ(m_Player->GetNumCities(), 0u);
+    EXPECT_EQ(m_World->GetNumUnits(), 1);
+    EXPECT_EQ(m_Player->IsRestoredFromSave(), 1);
+}
+
+// The length word of the first unit's own record: behind the type name,
+// two empty texts and nine integers (a plain unit has no sovereign word).
+size_t FindUnitRecordLength(const std::vector<uint8_t>& bytes, const std::string& typeName)
+{
+    const auto found = std::search(bytes.begin(), bytes.end(), typeName.begin(), typeName.end());
+    return found == bytes.end() ? 0 : size_t(found - bytes.begin()) + typeName.size() + 2 * 4 + 9 * 4;
+}
+
+TEST_F(PlayerObjectSaveTest, ARecordReadShortOrLongOfItsLengthFailsTheLoad)
+{
+    CWorldUnit* scout = m_World->CreateUnit(0, "Scout", 2, 3, m_Soldier, 1, 7, -1);
+    ASSERT_NE(scout, nullptr);
+    scout->Release();
+    const std::vector<uint8_t> good = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+    const size_t at = FindUnitRecordLength(good, "Soldier");
+    ASSERT_NE(at, 0u);
+    const int32_t length = int32_t(good[at] | good[at + 1] << 8 | good[at + 2] << 16 | good[at + 3] << 24);
+    ASSERT_GT(length, 8);
+    ASSERT_LT(at + 4 + size_t(length), good.size());
+    for (const int32_t delta : {-4, 4}) {
+        SCOPED_TRACE(delta);
+        std::vector<uint8_t> bytes = good;
+        const uint32_t patched = uint32_t(length + delta);
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + size_t(i)] = uint8_t(patched >> (8 * i));
+        }
+        NewGame();
+        CTestLog log;
+        EXPECT_EQ(LoadFromBytes(*m_Player, bytes), 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+        EXPECT_EQ(m_World->GetNumUnits(), 0);
+        EXPECT_EQ(m_Player->IsRestoredFromSave(), 0);
+    }
+}
+
+TEST_F(PlayerObjectSaveTest, ArmyRecordBringsTheLeaderAndItsMembersBack)
+{
+    CWorldUnit* leaderObject = m_World->CreateUnit(0, "Captain", 3, 3, m_Soldier, 2, 10, -1);
+    CWorldUnit* firstObject = m_World->CreateUnit(0, "Pike", 3, 3, m_Soldier, 1, 11, -1);
+    CWorldUnit* secondObject = m_World->CreateUnit(0, "Bow", 3, 3, m_Soldier, 1, 12, -1);
+    CUnit* leader = dynamic_cast<CUnit*>(leaderObject);
+    CUnit* first = dynamic_cast<CUnit*>(firstObject);
+    CUnit* second = dynamic_cast<CUnit*>(secondObject);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(leader->AddArmyMember(first, 0), 1);
+    EXPECT_EQ(leader->AddArmyMember(second, 0), 1);
+    EXPECT_EQ(leader->AddArmyMember(leader, 0), 0);
+    EXPECT_EQ(leader->AddArmyMember(nullptr, 0), 0);
+    ASSERT_EQ(leader->GetArmyMemberCount(), 2u);
+    EXPECT_EQ(first->GetArmy(), leader);
+    EXPECT_EQ(leader->GetArmyMember(2), nullptr);
+
+    CSaveArchive archive("army", CPlayer::SAVE_VERSION, 1983, 1);
+    m_Player->WriteArmyRecord(&archive, leader);
+    m_Player->WriteArmyRecord(&archive, nullptr);
+    m_Player->WriteArmyRecord(&archive, second);   // no members: the count 0
+    leaderObject->Release();
+    firstObject->Release();
+    secondObject->Release();
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(archive.GetBuffer(&bytes, &length), 1);
+    const std::vector<uint8_t> saved(bytes, bytes + length);
+
+    NewGame();
+    CSaveArchive reader("army", CPlayer::SAVE_VERSION, 1983, 0);
+    ASSERT_EQ(reader.OpenFromMemory(saved.data(), saved.size(), 0, 1), 1);
+    CUnit* back = nullptr;
+    ASSERT_EQ(m_Player->ReadArmyRecord(&reader, &back), 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetName(), "Captain");
+    ASSERT_EQ(back->GetArmyMemberCount(), 2u);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < 2; ++i) {
+        CUnit* member = back->GetArmyMember(i);
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->GetArmy(), back);
+        names.push_back(member->GetName());
+        member->Release();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Pike", "Bow"}));
+    back->Release();
+    ASSERT_EQ(m_Player->ReadArmyRecord(&reader), 1);
+    EXPECT_EQ(reader.GetRemaining(), 0u);
+    EXPECT_EQ(m_World->GetNumUnits(), 4);
+    EXPECT_EQ(m_Player->ReadArmyRecord(nullptr), 0);
 }
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerHistory.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 
@@ -188,6 +189,27 @@ TEST_F(WorldSave, SavedGamePlaysOnFromTheSameState)
     EXPECT_EQ(human->IsCreated(), 1);
     EXPECT_FLOAT_EQ(human->GetResourceAmount("Gold"), 125.0f);
     EXPECT_FLOAT_EQ(rival->GetResourceAmount("Mana"), 40.5f);
+}
+
+// Save, load, save: the same bytes but for each player's restored-from-save
+// word, which the load sets; from then on saving and loading repeats the
+// bytes exactly (the technology and history records included).
+TEST_F(WorldSave, SaveLoadSaveGivesTheSameBytes)
+{
+    BuildGame();
+    m_World->GetPlayer(0)->GetHistory()->SetCell(2, 11, 1250);
+    const std::vector<uint8_t> first = SaveBytes();
+    ASSERT_EQ(Load(first), 1);
+    EXPECT_EQ(m_World->GetPlayer(0)->GetHistory()->GetCell(2, 11), 1250);
+    const std::vector<uint8_t> second = SaveBytes();
+    ASSERT_EQ(first.size(), second.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        differing += first[i] != second[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 2u) << "one restored word per player";
+    ASSERT_EQ(Load(second), 1);
+    EXPECT_EQ(SaveBytes(), second);
 }
 
 // The save keeps no cast-id counter: after a load a new cast must not take

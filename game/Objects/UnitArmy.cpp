@@ -1,0 +1,50 @@
+// A unit's army as the saved army records and the spawn events see it: the
+// leader's group of members, each member referring back to its leader.
+#include "game/Objects/Unit.h"
+
+#include "game/Spells/OrvaneGameModifierInstance.h"
+
+uint32_t CUnit::GetArmyMemberCount() const
+{
+    return IsArmy() ? GetGroupedObjectCount() : 0;
+}
+
+CUnit* CUnit::GetArmyMember(uint32_t index) const
+{
+    if (index >= GetArmyMemberCount()) {
+        return nullptr;
+    }
+    CBasicGameObject* object = GetGroupedObject(index);
+    CUnit* member = dynamic_cast<CUnit*>(object);
+    if (member == nullptr && object != nullptr) {
+        object->Release();
+    }
+    return member;
+}
+
+int32_t CUnit::AddArmyMember(CUnit* member, int32_t /*notify*/)
+{
+    if (member == nullptr || member == this) {
+        return 0;
+    }
+    if (member->IsInArmy()) {
+        member->LeaveArmy();
+    }
+    if (AddToGroup(member) == 0) {
+        return 0;
+    }
+    member->SetArmy(this);
+    return 1;
+}
+
+void CUnit::OnGameLoaded()
+{
+    AfterLoad();
+    std::vector<COrvaneGameModifierInstance*> instances = GetModifierInstances();
+    for (COrvaneGameModifierInstance* instance : instances) {
+        ApplyModifierEffect(instance, 0);
+        if (instance != nullptr) {
+            instance->Release();
+        }
+    }
+}
