@@ -459,7 +459,7 @@ void CPlayer::RunAfterLoadSteps()
     // marks its figures for recalculation there: applying them here again
     // would count a discount twice.
     // The order lists are refilled for the turn the game goes on with.
-    BuildUnitMoveLists();
+    RebuildUnitOrderLists();
     m_ResourcesDirty = 1;
     m_RestoredFromSave = 1;
 }

@@ -1,6 +1,7 @@
 // What a technology gives a player, one summary entry per thing, for the
 // research screens and the technology's information card.
 #include "game/Player/Player.h"
+#include "game/Player/TechManager.h"
 
 #include "engine/Core/CheckedFormat.h"
 #include "engine/Core/ContainerUtils.h"

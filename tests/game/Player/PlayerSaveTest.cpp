@@ -223,8 +223,8 @@ TEST_F(PlayerSaveTest, CarryOverReplacesStockAndSpellsAndKeepsPerTurnEntries)
     CPlayer source;
     source.AdjustResourceOfType(m_Gold, 150.0f, 1, 200.0f, 0);
     source.AdjustResourceOfType(m_Iron, 3.0f, 0, 0.0f, 0);
-    source.AddKnownSpell("Spell_B");
-    source.AddKnownSpell("Spell_A");
+    source.UnlockSpell("Spell_B");
+    source.UnlockSpell("Spell_A");
     CSaveArchive archive("carry-over", CPlayer::SAVE_VERSION, 1983, 1);
     source.WriteUnlockedSpells(&archive);
     source.WriteStoredResources(&archive);
@@ -250,7 +250,7 @@ TEST_F(PlayerSaveTest, CarryOverReplacesStockAndSpellsAndKeepsPerTurnEntries)
     CPlayer next;
     next.AdjustResourceOfType(m_Gold, 7.0f, 0, 0.0f, 0);
     next.AdjustResourceOfType(m_Iron, 1.0f, 0, 0.0f, 0);
-    next.AddKnownSpell("Spell_Old");
+    next.UnlockSpell("Spell_Old");
     ASSERT_EQ(next.ReadUnlockedSpells(&reader), 1);
     ASSERT_EQ(next.ReadStoredResources(&reader), 1);
     EXPECT_EQ(next.GetKnownSpells(), (std::vector<std::string>{"Spell_B", "Spell_A"}));

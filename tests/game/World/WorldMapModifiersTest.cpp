@@ -1,5 +1,6 @@
 #include "WorldTestSupport.h"
 
+#include "engine/SectorMapper.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
@@ -8,6 +9,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
