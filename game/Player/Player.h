@@ -401,10 +401,6 @@ public:
     // The turn step: every instance counts a turn; expired ones are taken
     // back and released, null entries removed with a warning.
     void UpdateTemporaryModifiers();
-    // The turn step of the player's units and champions (CUnit::UpdateTurn:
-    // their modifiers age and they get the new turn's moves) and of the
-    // modifiers on its cities: each counts a turn and the expired ones end.
-    void AgeHeldModifiers();
     // "AbilityBonus" moves the base ability named by "StrVal" by "Value".
     void ApplyTemporaryModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing);
     uint32_t GetNumTemporaryModifiers() const { return uint32_t(m_TemporaryModifiers.size()); }

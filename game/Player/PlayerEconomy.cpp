@@ -204,11 +204,15 @@ void CPlayer::RunCityTurnSteps()
 void CPlayer::UpdateUnitsForTurn()
 {
     CRecursiveLockGuard hold(m_UnitLock);
+    // A unit's step may cast a spell that takes units off the list (the
+    // lock lets this thread in): the pass walks a held copy.
+    std::vector<SmartPtr<CUnit>> units;
     for (CBasicGameObject* object : m_Units) {
-        CUnit* unit = dynamic_cast<CUnit*>(object);
-        if (unit == nullptr) {
-            continue;
+        if (auto* unit = dynamic_cast<CUnit*>(object)) {
+            units.emplace_back(unit);
         }
+    }
+    for (const SmartPtr<CUnit>& unit : units) {
         if (unit->IsDestroyed()) {
             EchoDebugMessage("WARNING: Player %s - Unit %s is marked as destroyed but still in its list.",
                              m_Name.c_str(), unit->GetName().c_str());

@@ -21,7 +21,7 @@ later_turns() {
 }
 later_turns "$work/full.txt" >"$work/full_later.txt"
 later_turns "$work/resumed.txt" >"$work/resumed_later.txt"
-[ "$(wc -l <"$work/full_later.txt")" -eq 3 ] || fail "the uninterrupted game did not play turns 4 to 6"
+[ "$(grep -c "^turn [0-9]*: " "$work/full_later.txt")" -eq 3 ] || fail "the uninterrupted game did not play turns 4 to 6"
 diff "$work/full_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the continued game differs"
 grep -q '^outcome: ' "$work/resumed.txt" || fail "no outcome line"
 grep -q -- '- Ending Turn 5 -' "$work/full/debug.err" || fail "debug.err lacks the world's end-of-turn lines"
