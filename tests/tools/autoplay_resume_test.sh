@@ -1,9 +1,9 @@
 #!/bin/bash
 # autoplay plays a game of three computer players on the tiny sample map and
 # saves it when turn 3 has started; a second run continues that save. The
-# turns after the save must come out as in the uninterrupted game (the lines
-# compared without their milliseconds), and the log must hold the world's
-# end-of-turn lines.
+# turns after the save must come out as in the uninterrupted game (the turn
+# lines and the players' lines compared without the milliseconds), and the
+# log must hold the world's end-of-turn lines.
 #   autoplay_resume_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"

@@ -617,6 +617,24 @@ TEST_F(UnitTest, DestroyingAnArmyLeaderFreesItsMembers)
     EXPECT_TRUE(m_Definitions.AllReleased());
 }
 
+TEST_F(UnitTest, AnArmyCastsWhileAMemberDoesAndHoldsNoExtraReference)
+{
+    {
+        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> member = MakeUnit(&m_Archer);
+        ASSERT_EQ(leader->AddToGroup(member.get()), 1);
+        member->SetArmy(leader.get());
+        const int32_t held = member->GetRefCount();
+        EXPECT_EQ(leader->IsCasting(), 0);
+        member->SetCasting(1);
+        EXPECT_EQ(leader->IsCasting(), 1);
+        EXPECT_EQ(member->GetRefCount(), held);
+        member->SetCasting(0);
+        leader->Destroy(1, 0);
+    }
+    EXPECT_TRUE(m_Definitions.AllReleased());
+}
+
 TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
 {
     CSectorMapper mapper;

@@ -40,6 +40,8 @@ protected:
         Defs().AddResource("Mana", {1, 0, 0});
         Defs().AddResource("Research", {0, 0, 0});
         Defs().AddResource("AvailableSpecialists", {1, 0, 0});
+        // Index -1 would be the wild creatures, who research nothing.
+        Notices().m_WildCreatures = 7;
     }
     void TearDown() override
     {
