@@ -23,6 +23,7 @@ class COrvaneGameModifierInstance;
 class CPlayer;
 class CSaveArchive;
 class CSceneNode;
+class CTaxRateDef;
 class CityResourceData;
 class ICityBuildingManager;
 class ICityImprovement;
@@ -377,6 +378,26 @@ public:
     // "CityPopulation" ignore letter case; "IsProductionQueueEmpty" and
     // "IsNotContiguousWithCapitalZOC" must match exactly.
     int32_t GetValueType(const char* name) const override;
+
+    // ---- Resource figures the owner's sums read (CityEconomy.cpp) ----
+    // Cities have no economy of their own yet: these answer from the
+    // city's resource records, and the tax rate changes nothing.
+    // The record's per-turn amount; "Population" gives the population.
+    // 0 without the record.
+    float GetResourceValue(const char* name, const CTaxRateDef* taxRate) const;
+    float GetResourceValueByTypeName(const char* name) const;
+    // The record's per-turn amount (no harvest model yet).
+    float GetResourceHarvest(const char* name) const;
+    // The gold harvest of the last evaluation.
+    float GetCachedGoldHarvest() const { return m_LastGoldHarvest; }
+    // 0: trade routes yield no income.
+    float GetTradeIncome() const { return 0.0f; }
+    // The "Gold" record's upkeep as a cost (0 or below).
+    float GetGoldUpkeep() const;
+    // The level alone (levels below 1 become 1): what a level brings comes
+    // with the city's level-ups, which are not built yet.
+    void SetLevel(int32_t level) { m_Level = level < 1 ? 1 : level; }
+    // ---- End of resource figures ----
 
 private:
     // A modifier that changes the city's resource figures (a building cost

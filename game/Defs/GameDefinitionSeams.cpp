@@ -180,6 +180,14 @@ public:
         return ::FindAbilityBonusOption(internalName);
     }
 
+    void CollectUnitTypeModifiers(const CUnitType* type, std::vector<COrvaneGameModifier*>& out) const override
+    {
+        if (type != nullptr) {
+            type->CopyModifiers(out);
+            type->CollectAbilityOptionModifiers(out);
+        }
+    }
+
     void ReleaseUnitType(CUnitType* type) const override
     {
         if (type != nullptr) {

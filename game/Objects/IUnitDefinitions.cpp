@@ -108,6 +108,8 @@ CDataDefObject* IUnitDefinitions::FindAbilityBonusOption(const char*) const
     return nullptr;
 }
 
+void IUnitDefinitions::CollectUnitTypeModifiers(const CUnitType*, std::vector<COrvaneGameModifier*>&) const {}
+
 int32_t IUnitDefinitions::GetTreasureWeight(const CDataDefObject*) const
 {
     return 100;

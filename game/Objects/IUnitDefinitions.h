@@ -6,6 +6,7 @@
 #include <vector>
 
 class CDataDefObject;
+class COrvaneGameModifier;
 class CUnitFormation;
 class CUnitGroupingType;
 class CUnitType;
@@ -68,6 +69,9 @@ public:
     virtual CDataDefObject* FindAbilityBonusOption(const char* internalName) const;
     // A treasure's likelihood weight; 100 by default.
     virtual int32_t GetTreasureWeight(const CDataDefObject* treasure) const;
+    // Appends the type's own game modifiers, then those of its ability
+    // bonus options, a reference each; nothing by default.
+    virtual void CollectUnitTypeModifiers(const CUnitType* type, std::vector<COrvaneGameModifier*>& out) const;
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which

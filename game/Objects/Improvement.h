@@ -178,6 +178,10 @@ public:
     int32_t GetOwnerCityID() const { return m_OwnerCityID; }
     // The world's city of OwnerCityID with a reference, or null.
     CCity* GetOwnerCity() const;
+    // Its city exists, is not being removed and is not under siege (and,
+    // when city is given, is that city): the city then counts the
+    // improvement's yields. (ImprovementCityOwnership.cpp)
+    bool IsOwnedByCity(const CCity* city) const;
     // Null without world or owner player.
     const char* GetOwnerFactionShortName() const;
     void SetIsOutpost(int32_t outpost);

@@ -195,6 +195,7 @@ void CUnit::SetOwner(int32_t player)
 {
     CMobileGameObject::SetOwner(player);
     m_LearnedSpells.clear();
+    RecalculateResourceProduction();
 }
 
 void CUnit::SetGraphicStateFlagB(bool flag)

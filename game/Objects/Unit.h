@@ -153,8 +153,10 @@ public:
     // ---- Turn update (UnitTurn.cpp) ----
     // The unit's step when its owner's turn starts, in this order: a timed
     // cast goes on, hit points follow the stats (full stays full), moves per
-    // turn are recomputed, spell cooldowns count down, temporary modifiers
-    // age, and the moves of the new turn are given.
+    // turn are recomputed, the owner pays the wages, spell cooldowns count
+    // down, the unit heals, its production is rebuilt and paid to the
+    // owner, temporary modifiers age, and the moves of the new turn are
+    // given. Runs on the owner's end-of-turn thread.
     virtual void UpdateTurn();
 
     // ---- Life ----
@@ -361,6 +363,34 @@ public:
     bool HasUpkeepOrProduction() const;
     // Wages drawn per turn: "Gold" of the upkeep while the unit has wages.
     virtual float GetWages() const;
+
+    // ---- Produced resources (UnitResources.cpp) ----
+    // Rebuilds the net amount per resource of a turn: "ProduceResource"
+    // unit modifiers (StrVal, Value), per-turn "Resource" and
+    // "ConstructionResourceCost" modifiers (Attribute, Value), less the
+    // upkeep. Gold that the unit pays as wages is left out: the turn update
+    // charges it once, as wages.
+    virtual void RecalculateResourceProduction();
+    // Under m_Lock; names compared with case.
+    void AddResourceProduction(const char* name, float amount);
+    // Replaces the upkeep, rebuilds the production and marks the owner's
+    // per-turn figures stale when the unit produces anything.
+    void SetResourceUpkeep(const std::map<std::string, float>& upkeep);
+    // Under m_Lock; 0 when absent.
+    float GetResourceProduction(const char* name) const;
+    // The gold the unit costs each turn outside its production: its wages.
+    float GetGoldUpkeep() const { return GetWages(); }
+    // The owner gains each produced amount; skipStored leaves out the
+    // stored resources.
+    void PayProducedResources(int32_t skipStored);
+    // The type's modifiers, its ability options' and the unit's own
+    // options', a reference each.
+    virtual void GetTypeAndAbilityModifiers(std::vector<COrvaneGameModifier*>& out) const;
+    // "UnitStat_HealthRegen" (the whole maximum with the owner's
+    // "A_HealUnitsFullyEachTurn"), no more than the heal limit when one is set.
+    uint32_t GetHealAmountPerTurn() const;
+    int32_t GetUnpaidTurns() const { return m_UnpaidTurns; }
+    // ---- End of produced resources ----
 
     // ---- City and army ----
     // Stations the unit in the city (a reference; null leaves any city).

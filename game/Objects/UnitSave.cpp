@@ -530,6 +530,7 @@ void CUnit::AfterLoad()
                            : counterAttacks == counterAttacks ? int32_t(counterAttacks)
                                                               : 0;
     m_PowerRatingDirty = 1;
+    RecalculateResourceProduction();
 }
 
 int CUnit::ReadStoredStats(CSaveArchive& archive, std::map<std::string, float>& stats)

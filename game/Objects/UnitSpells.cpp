@@ -223,8 +223,14 @@ int32_t CUnit::IsCasting() const
 {
     if (IsArmy()) {
         for (uint32_t index = 0; index < GetGroupedObjectCount(); ++index) {
-            const auto* member = dynamic_cast<const CUnit*>(GetGroupedObject(index));
-            if (member != nullptr && member->IsCasting() != 0) {
+            // The member comes with a reference of its own.
+            CBasicGameObject* object = GetGroupedObject(index);
+            const auto* member = dynamic_cast<const CUnit*>(object);
+            const bool casting = member != nullptr && member->IsCasting() != 0;
+            if (object != nullptr) {
+                object->Release();
+            }
+            if (casting) {
                 return 1;
             }
         }

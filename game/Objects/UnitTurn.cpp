@@ -1,14 +1,62 @@
 // The unit's step at the start of its owner's turn.
 #include "game/Objects/Unit.h"
 
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+
+#include <algorithm>
+
+namespace
+{
+// The owner that pays the unit's wages: a living player of the world that
+// is neither the wild creatures nor a champion-NPC player.
+CPlayer* FindWagePayer(int32_t owner)
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr || world->IsWildCreaturesPlayer(owner) != 0 || world->IsChampNPCPlayer(owner) != 0) {
+        return nullptr;
+    }
+    return world->GetPlayer(owner);
+}
+} // namespace
+
 void CUnit::UpdateTurn()
 {
+    // TODO: the per-turn effects of the unit's modifiers, the tile
+    // modifiers, the tile work and the look of hidden units join this step
+    // with those parts of the unit.
     // A timed cast ends (or is called off) before the turn's cooldowns
     // count down.
     UpdateChanneling();
     RefreshHitPointsFromStats();
     CalculateMaxMoves();
+
+    if (CPlayer* owner = FindWagePayer(GetOwner())) {
+        const float wages = GetWages();
+        if (wages > 0.0f) {
+            const float gold = owner->GetResourceAmount("Gold");
+            owner->AdjustResource("Gold", -wages, 0, 0.0f, 1);
+            // A champion pays but never counts unpaid turns.
+            if (!IsChampion()) {
+                // TODO: an unpaid unit may desert (single player or host)
+                // once desertion is built; the count is kept meanwhile.
+                m_UnpaidTurns = wages < gold ? 0 : m_UnpaidTurns + 1;
+            }
+        }
+    }
+
     CountDownSpellCooldowns();
+
+    int32_t heal = int32_t(std::min<uint32_t>(GetHealAmountPerTurn(), uint32_t(INT32_MAX)));
+    if (IsCasting() != 0) {
+        heal = std::max(heal / 10, 1);
+    }
+    if (heal > 0) {
+        ChangeHitPoints(heal);
+    }
+
+    RecalculateResourceProduction();
+    PayProducedResources(0);
     UpdateTemporaryModifiers();
     ResetMovesForTurn();
 }

@@ -29,6 +29,8 @@ class CResourceQuantity;
 class CSaveArchive;
 class CTechManager;
 class ITechManager;
+class CTaxRateDef;
+class CTechData;
 
 // One empire of a game: a human player, a computer player (the computer
 // players derive from it), the wild creatures, the owner of the wildlands or
@@ -394,10 +396,6 @@ public:
     // The turn step: every instance counts a turn; expired ones are taken
     // back and released, null entries removed with a warning.
     void UpdateTemporaryModifiers();
-    // The turn step of the player's units and champions (CUnit::UpdateTurn:
-    // their modifiers age and they get the new turn's moves) and of the
-    // modifiers on its cities: each counts a turn and the expired ones end.
-    void AgeHeldModifiers();
     // "AbilityBonus" moves the base ability named by "StrVal" by "Value".
     void ApplyTemporaryModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing);
     uint32_t GetNumTemporaryModifiers() const { return uint32_t(m_TemporaryModifiers.size()); }
@@ -468,7 +466,8 @@ public:
     // player's sources. Returns 0.
     int32_t RecalculateResourcesPerTurn();
     // Adds each source's per-turn contribution to the list's amounts.
-    virtual void AccumulateResourceIncome(std::vector<CResourceQuantity>& list, CDataDefObject* taxRate);
+    // taxRate null: each city's own rate. The amounts are not reset first.
+    virtual void AccumulateResourceIncome(std::vector<CResourceQuantity>& list, const CTaxRateDef* taxRate);
     const std::vector<CResourceQuantity*>& GetResourceStock() const { return m_ResourceStock; }
     const std::vector<CResourceQuantity*>& GetResourcePerTurnList() const { return m_ResourcePerTurn; }
 
@@ -561,11 +560,10 @@ public:
     virtual int32_t TakeTurn();
 
     // The turn steps every living player runs between two turns, in this
-    // order, on a worker thread of its own (or the game thread).
-    // The economy step as far as the economy exists: treaty income paid,
-    // figures of the turn recorded, resources marked for recalculation.
-    void ProcessTurnEconomy();
-    void RecalculateResources();
+    // order, on a worker thread of its own (or the game thread):
+    // DoEndOfTurnResources and RecalculateResourcesPerTurn (economy block
+    // below), ResetTurnOrders and RebuildUnitOrderLists (orders block
+    // below), then these.
     // Expiry of treaties; nothing until treaties exist.
     void UpdateTreaties(uint32_t turn);
 
@@ -783,6 +781,78 @@ public:
     void CollectTechListedUnlocks(const class CTechData* tech, std::vector<struct SUnlockInfo>& list) const;
     void CollectTechAbilityUnlocks(const class CTechData* tech, std::vector<struct SUnlockInfo>& list) const;
     // ==== End of player unlocks ====
+
+    // ==== Economy turn step, turn update and totals (PlayerEconomy.cpp,
+    // PlayerTotals.cpp, PlayerResources.cpp) ====
+    // Stored resource name (exact) -> (new amount, old amount).
+    using ResourceLevelTable = std::map<std::string, std::pair<float, float>>;
+
+    // The economy step of the end of a turn, on the player's turn thread:
+    // temporary modifiers, history, non-stored resources reset, the yields
+    // of improvements outside cities, treaty income, units, cities, power,
+    // research, enchantments; then the report of the stored resources that
+    // changed, the population change and the figures of the last turn.
+    void DoEndOfTurnResources();
+    // Its parts.
+    void RecordTurnHistory();
+    void ResetUnstoredResources();
+    void CollectImprovementYields();
+    void PayTreatyIncome();
+    void RunCityTurnSteps();
+    // Under m_UnitLock: each unit not destroyed takes its turn step; a
+    // destroyed one still listed is logged and left alone.
+    void UpdateUnitsForTurn();
+    // Sum of the recomputed power ratings of the units outside armies.
+    void RecalculateMilitaryPower();
+    uint32_t GetMilitaryPower(int32_t recalculateIfStale);
+    // Cached powers of the living major players at war (level exactly 2)
+    // with this one.
+    uint32_t GetEnemyMilitaryPower() const;
+    // 1 when the world's total is 0 or there is no world.
+    float GetMilitaryPowerShare() const;
+    // The per-turn figure of one resource computed afresh (null rate: the
+    // cities' own); 0 for an unknown name. The per-turn list is untouched.
+    float CalculateResourcePerTurn(const char* name, const CTaxRateDef* taxRate);
+    // The population plus the "AvailableSpecialists" income, truncated.
+    int32_t GetAvailableSpecialists();
+    // Unit gold upkeep + city and improvement expenses - "TributeToOthers".
+    float GetExpenses();
+
+    // Sums over cities, units and enchantments (PlayerTotals.cpp).
+    uint32_t GetTotalPopulation();
+    float GetCityGoldHarvest() const;
+    float GetCachedCityGoldHarvest() const;
+    float GetTradeIncome() const;
+    float GetCityManaPerTurn() const;
+    float GetProductionPerTurn(const CTaxRateDef* rate) const;
+    float GetEnchantmentManaUpkeep(int32_t excludeSummons) const;
+    float GetSummonManaUpkeep() const;
+    float GetUnitGoldUpkeep() const;
+    // Power rating: cities + units / 50 + research / 5 + income / 10.
+    uint32_t RecalculatePowerRating();
+    uint32_t GetPowerRating() const { return m_PowerRating; }
+    float GetIncome(int32_t includeBonuses) const;
+    float GetUnitGoldProduction() const;
+    float GetUnitManaProduction() const;
+    float GetCityAndImprovementExpenses() const;
+    float GetResearchPerTurn(int32_t includeBonus, const CTaxRateDef* taxRate) const;
+    float GetLastTurnResearch() const { return m_LastTurnResearch; }
+    float GetLastTurnGold() const { return m_LastTurnGold; }
+    float GetLastTurnMana() const { return m_LastTurnMana; }
+    int32_t GetLastTurnPopulation() const { return m_LastTurnPopulation; }
+    int32_t GetLastTurnSpecialists() const { return m_LastTurnSpecialists; }
+    float GetNonTributeIncome() const { return m_NonTributeIncome; }
+    // -1 / 0 / empty / null without a technology manager.
+    int32_t GetTurnsToResearchTech(const char* techName) const;
+    int32_t GetTurnsToResearchPoints(float remaining) const;
+    float GetCurrentResearchFraction() const;
+    std::string GetCurrentResearchName() const;
+    CTechData* GetCurrentResearchTech() const;
+    float GetTotalHarvestMultiplier(const char* resourceName) const;
+    float GetBaseAbilityValue(const char* abilityName) const;
+    float GetTrainingAbilityValue(const char* name) const;
+    void SetValueFromText(const char* valueName, const char* text);
+    // ==== End of economy turn step ====
 
 protected:
     // The per-turn recalculation's computer-player "Mana" bonus, in tenths.

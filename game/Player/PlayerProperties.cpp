@@ -178,10 +178,11 @@ double CPlayer::GetFloatValue(const char* name, double defaultValue) const
     if (name == nullptr) {
         return defaultValue;
     }
-    if (IsNamed(name, "Income") || IsNamed(name, "ResearchPoints")) {
-        // TODO: the cities' gold harvest, trade income and the units' gold,
-        // and the research points, once the player totals exist.
-        return 0.0;
+    if (IsNamed(name, "Income")) {
+        return GetIncome(0);
+    }
+    if (IsNamed(name, "ResearchPoints")) {
+        return GetResearchPerTurn(0, nullptr);
     }
     if (IsNamed(name, "IncomeBonus")) {
         return m_IncomeBonus;
@@ -224,8 +225,7 @@ int32_t CPlayer::GetIntValue(const char* name, int32_t defaultValue) const
         return level;
     }
     if (IsNamed(name, "TradeIncome")) {
-        // TODO: the cities' trade income once the cities report it.
-        return 0;
+        return int32_t(GetTradeIncome());
     }
     std::string text;
     GetValueAsText(name, text);

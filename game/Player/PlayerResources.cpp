@@ -5,6 +5,10 @@
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/City/City.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
+#include "game/Spells/ActiveEnchantment.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameTextTables.h"
 #include "platform/os/AsciiText.h"
@@ -326,13 +330,17 @@ int32_t CPlayer::RecalculateResourcesPerTurn()
     m_ResourcesDirty = 0;
     std::vector<CResourceQuantity> working;
     working.reserve(m_ResourcePerTurn.size());
+    std::map<std::string, float> figures;   // exact names, as the lists hold them
     for (const CResourceQuantity* entry : m_ResourcePerTurn) {
         const char* name = entry->GetName();
-        // TODO: "Research" and "AvailableSpecialists" take the research
-        // points and the available specialists once the player totals
-        // exist; until then they keep their amounts.
-        if (name != nullptr &&
-            (platform::EqualsNoCase(name, "Research") || platform::EqualsNoCase(name, "AvailableSpecialists"))) {
+        // Research and the specialists come from their own computations,
+        // not from the sources' pass.
+        if (name != nullptr && platform::EqualsNoCase(name, "Research")) {
+            figures[name] = GetResearchPerTurn(1, nullptr);
+            continue;
+        }
+        if (name != nullptr && platform::EqualsNoCase(name, "AvailableSpecialists")) {
+            figures[name] = float(GetAvailableSpecialists());
             continue;
         }
         CResourceQuantity copy(*entry);
@@ -340,7 +348,6 @@ int32_t CPlayer::RecalculateResourcesPerTurn()
         working.push_back(copy);
     }
     AccumulateResourceIncome(working, nullptr);
-    std::map<std::string, float> figures;   // exact names, as the lists hold them
     for (const CResourceQuantity& entry : working) {
         const char* name = entry.GetName();
         if (name != nullptr) {
@@ -365,13 +372,107 @@ int32_t CPlayer::RecalculateResourcesPerTurn()
     return 0;
 }
 
-void CPlayer::AccumulateResourceIncome(std::vector<CResourceQuantity>& list, CDataDefObject* taxRate)
+void CPlayer::AccumulateResourceIncome(std::vector<CResourceQuantity>& list, const CTaxRateDef* taxRate)
 {
-    // TODO: add the contributions of the cities, units, improvements and
-    // enchantments once their classes exist; the player itself yields
-    // nothing per turn.
-    (void)list;
-    (void)taxRate;
+    if (list.empty()) {
+        return;
+    }
+    // The locks are taken one at a time, each released before the next.
+    {
+        CRecursiveLockGuard hold(m_CityLock);
+        for (const CCity* city : m_Cities) {
+            if (city == nullptr) {
+                continue;
+            }
+            // TODO: a city's units in training use their non-stored
+            // resources here once training queues hold entries; no city
+            // trains anything yet.
+            if (city->IsUnderSiege()) {
+                continue;
+            }
+            for (CResourceQuantity& entry : list) {
+                entry.AddAmountClamped(city->GetResourceValue(entry.GetName(), taxRate));
+            }
+        }
+    }
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        for (CBasicGameObject* object : m_Units) {
+            const CUnit* unit = dynamic_cast<const CUnit*>(object);
+            if (unit == nullptr || unit->IsDestroyed()) {
+                continue;
+            }
+            for (CResourceQuantity& entry : list) {
+                entry.AddAmountClamped(unit->GetResourceProduction(entry.GetName()));
+                if (entry.IsGold() != 0) {
+                    entry.AddAmountClamped(unit->GetGoldUpkeep() * -1.0f);
+                }
+            }
+        }
+    }
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        for (const ObjectList* improvements : {&m_Improvements, &m_SecondaryImprovements}) {
+            for (CBasicGameObject* object : *improvements) {
+                const CImprovement* improvement = dynamic_cast<const CImprovement*>(object);
+                if (improvement == nullptr || improvement->IsDestroyed() || improvement->IsOwnedByCity(nullptr)) {
+                    continue;
+                }
+                for (CResourceQuantity& entry : list) {
+                    entry.AddAmountClamped(improvement->GetResourceYield(entry.GetName(), 0));
+                }
+            }
+        }
+    }
+    CRecursiveLockGuard hold(m_PlayerLock);
+    for (const CActiveEnchantment* enchantment : m_ActiveEnchantments) {
+        if (enchantment == nullptr) {
+            continue;
+        }
+        for (CResourceQuantity& entry : list) {
+            entry.AddAmountClamped(enchantment->GetMaintenanceCost(entry.GetName()) * -1.0f);
+        }
+    }
+    for (CResourceQuantity& entry : list) {
+        if (entry.IsGold() != 0) {
+            entry.AddAmountClamped(m_IncomeBonus);
+            entry.AddAmountClamped(m_TributeFromOthers);
+            entry.AddAmountClamped(m_TributeToOthers);
+        }
+    }
+}
+
+float CPlayer::CalculateResourcePerTurn(const char* name, const CTaxRateDef* taxRate)
+{
+    CTypeLookup type(name);
+    if (type.Get() == nullptr) {
+        return 0.0f;
+    }
+    if (platform::EqualsNoCase(type.Get()->GetInternalName(), "Research")) {
+        return GetResearchPerTurn(1, taxRate);
+    }
+    std::vector<CResourceQuantity> list;
+    list.emplace_back(type.Get(), 0.0f, 0, 0.0f);
+    AccumulateResourceIncome(list, taxRate);
+    return list.front().GetAmount();
+}
+
+int32_t CPlayer::GetAvailableSpecialists()
+{
+    CTypeLookup type("AvailableSpecialists");
+    std::vector<CResourceQuantity> list;
+    list.emplace_back(type.Get(), float(GetTotalPopulation()), 0, 0.0f);
+    if (type.Get() == nullptr) {
+        // No such resource: nothing but the population counts.
+        return int32_t(list.front().GetAmount());
+    }
+    AccumulateResourceIncome(list, nullptr);
+    return int32_t(list.front().GetAmount());
+}
+
+float CPlayer::GetExpenses()
+{
+    return GetUnitGoldUpkeep() + GetCityAndImprovementExpenses() - m_TributeToOthers;
 }
 
 void CPlayer::SetTaxRate(CDataDefObject* rate)

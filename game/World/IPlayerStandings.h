@@ -8,8 +8,8 @@ class CPlayer;
 // but that belong to the diplomacy, research and computer-player parts:
 // team, alliances, technologies, power rating, allegiance, and the setting
 // of relation levels and move lists. Those parts install their answers; the
-// default knows no team, no alliance, no technology, a power rating of 0,
-// no shared allegiance, no war, and sets nothing.
+// default knows no team, no alliance, no shared allegiance, no war, and sets
+// nothing; it answers the player's own technology count and power rating.
 //
 // Threads: the game thread.
 class IPlayerStandings
@@ -25,8 +25,10 @@ public:
         (void)other;
         return false;
     }
-    virtual uint32_t GetTechnologiesAcquired(const CPlayer& player) const { (void)player; return 0; }
-    virtual uint32_t GetPowerRating(const CPlayer& player) const { (void)player; return 0; }
+    // The technologies the player's manager has unlocked (0 without one).
+    virtual uint32_t GetTechnologiesAcquired(const CPlayer& player) const;
+    // The player's power rating as its last economy step left it.
+    virtual uint32_t GetPowerRating(const CPlayer& player) const;
     virtual bool IsSameAllegiance(const CPlayer& player, const CPlayer& other) const
     {
         (void)player;

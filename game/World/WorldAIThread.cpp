@@ -48,12 +48,12 @@ struct SWorkerTask
 
 void RunPlayerTurnSteps(CPlayer& player, uint32_t turn)
 {
-    player.ProcessTurnEconomy();
-    player.RecalculateResources();
+    // The economy step records the turn's history itself.
+    player.DoEndOfTurnResources();
+    player.RecalculateResourcesPerTurn();
     player.ResetTurnOrders();
     player.RebuildUnitOrderLists();
     player.UpdateTreaties(turn);
-    player.RecordHistoryTurn(int32_t(turn));
 }
 
 uint32_t ComputerPlayerTurnProc(void* argument)

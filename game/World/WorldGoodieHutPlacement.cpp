@@ -7,6 +7,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/TileGeometry.h"
 #include "engine/SectorMapper.h"
+#include "game/Map/MapSettings.h"
 #include "game/City/City.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"

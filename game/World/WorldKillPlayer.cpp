@@ -185,7 +185,7 @@ int32_t CWorld::KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t sho
         return 1;
     }
     presentation.RequestMainScreenRefresh();
-    player->ProcessTurnEconomy();
+    player->DoEndOfTurnResources();
 
     const std::string killedName = FactionDisplayName(player);
     if (auto* report = new (std::nothrow) CReportItem()) {

@@ -1,9 +1,9 @@
 #!/bin/bash
 # autoplay plays a game of three computer players on the tiny sample map and
 # saves it when turn 3 has started; a second run continues that save. The
-# turns after the save must come out as in the uninterrupted game (the lines
-# compared without their milliseconds), and the log must hold the world's
-# end-of-turn lines.
+# turns after the save must come out as in the uninterrupted game (the turn
+# lines and the players' lines compared without the milliseconds), and the
+# log must hold the world's end-of-turn lines.
 #   autoplay_resume_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
@@ -21,7 +21,7 @@ later_turns() {
 }
 later_turns "$work/full.txt" >"$work/full_later.txt"
 later_turns "$work/resumed.txt" >"$work/resumed_later.txt"
-[ "$(wc -l <"$work/full_later.txt")" -eq 3 ] || fail "the uninterrupted game did not play turns 4 to 6"
+[ "$(grep -c "^turn [0-9]*: " "$work/full_later.txt")" -eq 3 ] || fail "the uninterrupted game did not play turns 4 to 6"
 diff "$work/full_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the continued game differs"
 grep -q '^outcome: ' "$work/resumed.txt" || fail "no outcome line"
 grep -q -- '- Ending Turn 5 -' "$work/full/debug.err" || fail "debug.err lacks the world's end-of-turn lines"

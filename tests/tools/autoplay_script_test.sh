@@ -37,7 +37,7 @@ later_turns() {
 }
 later_turns "$work/full.txt" >"$work/full_later.txt"
 later_turns "$work/resumed.txt" >"$work/resumed_later.txt"
-[ "$(wc -l <"$work/full_later.txt")" -eq 3 ] || fail "the scripted game did not play turns 4 to 6"
+[ "$(grep -c "^turn [0-9]*: " "$work/full_later.txt")" -eq 3 ] || fail "the scripted game did not play turns 4 to 6"
 diff "$work/full_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the continued game differs"
 
 printf '2 cheat reveal\n3 restart\n' >"$work/restart.txt"

@@ -15,12 +15,14 @@ source "$(dirname "$0")/tool_test_common.sh"
 grep -q '^cast: requested' "$work/buff.txt" || fail "the buff was not requested"
 [ "$(grep -c 'enchantment Spell_WardOfClarity, targets 1, upkeep Mana 2$' "$work/buff.txt")" = 2 ] ||
     fail "the enchantment's upkeep is not 2 in the two turns it lasts"
-# The player's Mana at each report: the cast's 20, then 2 a turn while the
-# enchantment lasts, nothing once it has ended.
+# The player's Mana at each report: the sovereign yields 1 a turn, the
+# enchantment costs 2 a turn while it lasts: down by 1, then up by 1 once it
+# has ended.
 mana="$(grep -o 'player 0: Mana [0-9.]*' "$work/buff.txt" | awk '{print $4}' | tr '\n' ' ')"
 set -- $mana
-[ $# -ge 3 ] && [ "$(awk -v a="$1" -v b="$2" 'BEGIN { print a - b }')" = 2 ] && [ "$2" = "$3" ] ||
-    fail "Mana did not fall by 2 for one turn and then stay ($mana)"
+[ $# -ge 3 ] && [ "$(awk -v a="$1" -v b="$2" 'BEGIN { print a - b }')" = 1 ] &&
+    [ "$(awk -v b="$2" -v c="$3" 'BEGIN { print c - b }')" = 1 ] ||
+    fail "Mana did not fall by the upkeep less the sovereign's yield, then rise by the yield ($mana)"
 grep -q 'unit Friend (hit points [0-9]*): Spell_WardOfClarity: Mana 4, turns left 2' "$work/buff.txt" ||
     fail "the friend does not carry the buff's instance"
 grep -q 'unit Friend (hit points [0-9]*): Spell_WardOfClarity: Mana 4, turns left 1' "$work/buff.txt" ||

@@ -34,8 +34,14 @@
 //
 // Prints one line per turn ("turn 4: 12 ms, players 3, cities 3, units 6,
 // state 1a2b3c4d": the turn that started, the milliseconds it took, the
-// living players, cities and units, and a digest of the state), then the
-// outcome. A line of the map objects' counts per kind follows the world's
+// living players, cities and units, and a digest of the state), each
+// followed by a line per living player ("turn 4 player 0 Brightwater: gold
+// 112.0, mana 20.0, research 7.9, researching Tech_Mining 35%, techs 3": its
+// faction, stored Gold and Mana, the research points of the turn, the
+// current research and how far it is, the technologies learned), then the
+// outcome. Until computer players choose research, a player with an empty
+// research queue asks at the start of each turn for its unlearned
+// technology of the highest tier (ResearchStandIn.h). A line of the map objects' counts per kind follows the world's
 // initialisation (or the load) and the outcome; a new game also prints the
 // counts per kind "after creation" (before the turn-zero placements) and
 // "after turn zero". The random numbers are seeded from the seed and the
@@ -45,6 +51,7 @@
 
 #include "tools/common/ToolArguments.h"
 #include "MapObjectCounts.h"
+#include "ResearchStandIn.h"
 #include "ScriptRunner.h"
 #include "TurnReport.h"
 
@@ -355,6 +362,7 @@ int Play(const SOptions& options)
         // out the same whether the game ran from its start or was continued.
         SeedTurn(options.seed, world->TurnNumber);
         const int scripted = script.RunTurn(*world, world->TurnNumber);
+        ChooseResearchForIdlePlayers(*world);
         if (scripted == 0) {
             ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) + " were not posted");
             return 1;
@@ -381,6 +389,9 @@ int Play(const SOptions& options)
         }
         const uint32_t milliseconds = uint32_t(ticks * 1000 / platform::GetPerformanceFrequency());
         std::printf("%s\n", FormatTurnLine(MakeTurnReport(*world), milliseconds).c_str());
+        for (const std::string& line : FormatPlayerLines(*world)) {
+            std::printf("%s\n", line.c_str());
+        }
         std::fflush(stdout);
         if (options.saveTurn > 0 && world->TurnNumber == options.saveTurn) {
             if (!Save(savesFolder + "/AutoPlay_Turn" + std::to_string(options.saveTurn) + ".sav")) {

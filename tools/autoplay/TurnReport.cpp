@@ -9,10 +9,14 @@
 #include "game/City/City.h"
 #include "game/Player/HistoryLog.h"
 #include "game/Player/HistoryLogEntry.h"
+#include "game/Defs/TechData.h"
 #include "game/Player/Player.h"
+#include "game/Player/ResourceQuantity.h"
+#include "game/Player/TechManager.h"
 #include "game/World/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <vector>
@@ -68,6 +72,26 @@ void AddHistoryLog(CDigest& digest, const CHistoryLog* log)
         series->Release();
     }
 }
+// The learned technologies, the queue and the progress of its front.
+void AddResearch(CDigest& digest, const CTechManager* manager)
+{
+    if (manager == nullptr) {
+        digest.Add(-1);
+        return;
+    }
+    digest.Add(manager->GetUnlockedCount());
+    for (const CTechData* tech : manager->GetTechs()) {
+        digest.Add(manager->IsTechUnlocked(tech->GetInternalName()));
+    }
+    digest.Add(int32_t(manager->GetResearchQueue().size()));
+    for (const std::string& name : manager->GetResearchQueue()) {
+        for (char letter : name) {
+            digest.Add(letter);
+        }
+    }
+    digest.Add(int32_t(std::lround(double(manager->GetCurrentResearchFraction(std::string())) * 10000.0)));
+    digest.Add(int32_t(std::lround(double(manager->GetResearchOverflow()) * 100.0)));
+}
 } // namespace
 
 STurnReport MakeTurnReport(const CWorld& world)
@@ -89,8 +113,12 @@ STurnReport MakeTurnReport(const CWorld& world)
         report.players += living ? 1 : 0;
         digest.Add(player->GetPlayerIndex());
         digest.Add(living ? 1 : 0);
-        // Whole units of gold: the stored amount is a float.
-        digest.Add(int32_t(player->GetResourceAmount("Gold")));
+        // Hundredths of the stored amounts and the research: floats.
+        for (const CResourceQuantity* quantity : player->GetResourceStock()) {
+            digest.Add(int32_t(std::lround(double(quantity->GetAmount()) * 100.0)));
+        }
+        digest.Add(int32_t(std::lround(double(player->GetLastTurnResearch()) * 100.0)));
+        AddResearch(digest, player->GetTechManager());
         AddHistoryLog(digest, player->GetHistoryLog());
     }
     {

@@ -925,7 +925,7 @@ TEST_F(MobileObjectTest, OwnersTurnStepRestoresItsUnitsMoves)
     unit->SetMovesLeft(0);
     destroyed->SetMovesLeft(0);
     destroyed->SetDestroyed(true, false);
-    player.ProcessTurnEconomy();
+    player.DoEndOfTurnResources();
     EXPECT_EQ(unit->GetMovesLeft(), 24);
     EXPECT_EQ(destroyed->GetMovesLeft(), 0);
     player.RemoveUnit(unit.get());

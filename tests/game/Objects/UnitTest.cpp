@@ -43,6 +43,8 @@ struct STestUnitType
     int32_t hasEssence = 0;
     int32_t perksOnLevelUp = 0;
     std::vector<std::string> nameRecords;
+    // The type's own game modifiers, not held.
+    std::vector<COrvaneGameModifier*> modifiers;
     // Stats by level; level 1 is used for every level not listed.
     std::map<int32_t, std::map<std::string, float>> levelStats;
 };
@@ -140,6 +142,16 @@ public:
         }
     }
     bool IsUnitStatName(const char* name) const override { return std::string(name).rfind("UnitStat_", 0) == 0; }
+    void CollectUnitTypeModifiers(const CUnitType* type, std::vector<COrvaneGameModifier*>& out) const override
+    {
+        if (type == nullptr) {
+            return;
+        }
+        for (COrvaneGameModifier* modifier : FromType(type).modifiers) {
+            modifier->AddRef();
+            out.push_back(modifier);
+        }
+    }
     void GetUnitTypeNameRecords(const CUnitType* type, std::vector<std::string>& names) const override
     {
         const STestUnitType& unitType = FromType(type);
@@ -615,6 +627,62 @@ TEST_F(UnitTest, DestroyingAnArmyLeaderFreesItsMembers)
         EXPECT_EQ(member->GetRefCount(), 0);
     }
     EXPECT_TRUE(m_Definitions.AllReleased());
+}
+
+TEST_F(UnitTest, AnArmyCastsWhileAMemberDoesAndHoldsNoExtraReference)
+{
+    {
+        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> member = MakeUnit(&m_Archer);
+        ASSERT_EQ(leader->AddToGroup(member.get()), 1);
+        member->SetArmy(leader.get());
+        const int32_t held = member->GetRefCount();
+        EXPECT_EQ(leader->IsCasting(), 0);
+        member->SetCasting(1);
+        EXPECT_EQ(leader->IsCasting(), 1);
+        EXPECT_EQ(member->GetRefCount(), held);
+        member->SetCasting(0);
+        leader->Destroy(1, 0);
+    }
+    EXPECT_TRUE(m_Definitions.AllReleased());
+}
+
+TEST_F(UnitTest, ProductionIsTheModifiersYieldsLessTheUpkeepButWages)
+{
+    auto makeModifier = [](const char* modType, const char* attribute, const char* strVal, const char* value,
+                           const char* perTurn) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", modType);
+        modifier->SetField("Attribute", attribute);
+        modifier->SetField("StrVal", strVal);
+        modifier->SetField("Value", value);
+        modifier->SetField("PerTurn", perTurn);
+        return modifier;
+    };
+    SmartPtr<COrvaneGameModifier> mana = makeModifier("unit", "ProduceResource", "Mana", "3", "0");
+    SmartPtr<COrvaneGameModifier> stone = makeModifier("Resource", "Stone", "", "1.5", "1");
+    SmartPtr<COrvaneGameModifier> oneOff = makeModifier("Resource", "Stone", "", "7", "0");
+    m_Archer.modifiers = {mana.Get(), stone.Get(), oneOff.Get()};
+    {
+        // The archer draws wages: its gold upkeep is charged as wages, not
+        // as production.
+        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+        unit->SetResourceUpkeep(std::map<std::string, float>{{"Gold", 2.0f}, {"Mana", 1.0f}});
+        unit->RecalculateResourceProduction();
+        EXPECT_FLOAT_EQ(unit->GetResourceProduction("Mana"), 2.0f);
+        EXPECT_FLOAT_EQ(unit->GetResourceProduction("Stone"), 1.5f);
+        EXPECT_FLOAT_EQ(unit->GetResourceProduction("Gold"), 0.0f);
+        EXPECT_FLOAT_EQ(unit->GetResourceProduction("mana"), 0.0f);
+        EXPECT_FLOAT_EQ(unit->GetGoldUpkeep(), 2.0f);
+        m_Archer.hasWages = 0;
+        UnitPtr<CUnit> unpaid = MakeUnit(&m_Archer);
+        unpaid->SetResourceUpkeep(std::map<std::string, float>{{"Gold", 2.0f}});
+        unpaid->RecalculateResourceProduction();
+        EXPECT_FLOAT_EQ(unpaid->GetResourceProduction("Gold"), -2.0f);
+        EXPECT_FLOAT_EQ(unpaid->GetGoldUpkeep(), 0.0f);
+    }
+    m_Archer.modifiers.clear();
+    EXPECT_EQ(mana->GetRefCount(), 1);
 }
 
 TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)

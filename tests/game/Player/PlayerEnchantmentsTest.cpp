@@ -99,7 +99,7 @@ TEST_F(PlayerEnchantmentsTest, UpkeepIsChargedEachTurnUntilTheEffectEnds)
         uint32_t enchantments;
     } turns[] = {{8.0f, 1}, {6.0f, 1}, {6.0f, 0}};
     for (size_t turn = 0; turn < std::size(turns); ++turn) {
-        m_Player->ProcessTurnEconomy();
+        m_Player->DoEndOfTurnResources();
         EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), turns[turn].mana) << "turn " << turn + 1;
         EXPECT_EQ(m_Player->GetNumActiveEnchantments(), turns[turn].enchantments) << "turn " << turn + 1;
     }
@@ -120,7 +120,7 @@ TEST_F(PlayerEnchantmentsTest, DispelTakesTheEffectOffAndDropsIt)
     left.Attach(m_Unit->FindModifierInstance(instance->GetName().c_str()));
     EXPECT_EQ(left.Get(), nullptr);
     EXPECT_EQ(m_Player->RemoveEnchantment(enchantment.Get()), 0) << "no longer held";
-    m_Player->ProcessTurnEconomy();
+    m_Player->DoEndOfTurnResources();
     EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), 10.0f) << "a dispelled enchantment costs nothing";
 }
 
@@ -217,7 +217,7 @@ TEST_F(PlayerEnchantmentsTest, EnchantmentsAndInstancesTravelWithThePlayer)
     SmartPtr<CActiveEnchantment> enchantment = MakeEnchantment();
     enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(onUnit.Get(), m_Unit.get()));
     ASSERT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
-    m_Player->ProcessTurnEconomy();
+    m_Player->DoEndOfTurnResources();
     m_Unit->UpdateTemporaryModifiers();
     ASSERT_EQ(onUnit->GetRemainingTurns(), 2);
 

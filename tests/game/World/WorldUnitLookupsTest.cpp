@@ -9,6 +9,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "engine/TerritoryGrid.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 #include "game/Defs/Terrain/TerrainCategory.h"

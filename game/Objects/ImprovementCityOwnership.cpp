@@ -1,0 +1,15 @@
+// Whether an improvement's yields are counted by its city or by its owner.
+#include "game/Objects/Improvement.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+
+bool CImprovement::IsOwnedByCity(const CCity* city) const
+{
+    SmartPtr<CCity> owner;
+    owner.Attach(GetOwnerCity());
+    if (!owner || owner->IsBeingRemoved() || owner->IsUnderSiege()) {
+        return false;
+    }
+    return city == nullptr || owner.Get() == city;
+}

@@ -1,0 +1,281 @@
+// The player's economy step at the end of a turn, the turn step of its
+// units and cities, and its military power.
+#include "game/Player/Player.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/IPlayerDefinitions.h"
+#include "game/Player/IPlayerNotices.h"
+#include "game/Player/ResourceQuantity.h"
+#include "game/Player/TechManager.h"
+#include "game/World/World.h"
+
+#include <mutex>
+
+namespace
+{
+// A finished research unlocks its technology, whose game modifiers reach
+// the world; the players' turn threads take their research steps one at a
+// time.
+std::mutex g_ResearchStepMutex;
+
+// The report of the stored resources that changed in the step.
+// TODO: one "Event_PlayerResourceLevelChanged" carrying the whole table once
+// the player's requests are game events; until then each entry goes as the
+// single-resource request.
+void ReportResourceLevels(int32_t playerIndex, const CPlayer::ResourceLevelTable& table)
+{
+    for (const auto& [name, amounts] : table) {
+        GetPlayerNotices().RequestResourceLevelChanged(playerIndex, name.c_str(), amounts.first, amounts.second);
+    }
+}
+
+bool IsStoredEntry(const CResourceQuantity& entry)
+{
+    const char* name = entry.GetName();
+    return name != nullptr && name[0] != '\0' && entry.IsStored() != 0;
+}
+} // namespace
+
+void CPlayer::DoEndOfTurnResources()
+{
+    const uint32_t populationBefore = GetTotalPopulation();
+    UpdateTemporaryModifiers();
+
+    ResourceLevelTable levels;
+    {
+        CRecursiveLockGuard hold(m_PlayerLock);
+        for (const CResourceQuantity* entry : m_ResourceStock) {
+            if (entry != nullptr && IsStoredEntry(*entry)) {
+                levels[entry->GetName()] = {0.0f, entry->GetAmount()};
+            }
+        }
+    }
+
+    RecordTurnHistory();
+    ResetUnstoredResources();
+    CollectImprovementYields();
+    PayTreatyIncome();
+    UpdateUnitsForTurn();
+    RunCityTurnSteps();
+
+    RecalculateMilitaryPower();
+    if (CWorld::IsMajorFactionPlayer(this) && m_PowerRatingStale != 0) {
+        RecalculatePowerRating();
+    }
+
+    if (m_TechManager != nullptr) {
+        std::lock_guard<std::mutex> hold(g_ResearchStepMutex);
+        m_LastTurnResearch = GetResearchPerTurn(1, nullptr);
+        m_TechManager->DoResearch(m_LastTurnResearch);
+    }
+    // TODO: the quest state's turn step once players keep a quest state.
+
+    UpdateActiveEnchantments();
+
+    // Unchanged stored amounts leave the table; changed ones carry both.
+    for (const CResourceQuantity* entry : m_ResourceStock) {
+        if (entry == nullptr || !IsStoredEntry(*entry)) {
+            continue;
+        }
+        const float current = entry->GetAmount();
+        auto found = levels.find(entry->GetName());
+        if (found != levels.end() && found->second.second == current) {
+            levels.erase(found);
+            continue;
+        }
+        const float old = found != levels.end() ? found->second.second : 0.0f;
+        levels[entry->GetName()] = {current, old};
+    }
+    if (!levels.empty()) {
+        ReportResourceLevels(m_PlayerIndex, levels);
+    }
+
+    const uint32_t populationAfter = GetTotalPopulation();
+    if (populationAfter != populationBefore) {
+        if (CWorld* world = GetWorld()) {
+            world->PostFactionPopulationChange(int32_t(populationBefore), int32_t(populationAfter), m_PlayerIndex);
+        }
+    }
+
+    RebuildAbilities();
+
+    m_LastTurnGold = CalculateResourcePerTurn("Gold", nullptr);
+    m_NonTributeIncome = m_LastTurnGold - m_TributeFromOthers - m_TributeToOthers;
+    m_LastTurnPopulation = int32_t(populationAfter);
+    m_LastTurnSpecialists = GetAvailableSpecialists();
+    m_LastTurnMana = GetResourceAmount("Mana");
+    m_PendingBattlePopups = 0;
+    MarkResourcesDirty(0);
+}
+
+void CPlayer::RecordTurnHistory()
+{
+    RecordHistoryTurn(GetPlayerNotices().GetTurnNumber());
+}
+
+void CPlayer::ResetUnstoredResources()
+{
+    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
+    for (CResourceQuantity* entry : m_ResourceStock) {
+        if (entry == nullptr) {
+            continue;
+        }
+        SmartPtr<CDataDefObject> type;
+        type.Attach(definitions.FindResourceType(entry->GetName()));
+        if (type && definitions.IsResourceStored(type.Get()) == 0) {
+            entry->SetAmountClamped(0.0f);
+        }
+    }
+}
+
+void CPlayer::CollectImprovementYields()
+{
+    // The improvements' own turn step runs once for the whole world on the
+    // game thread (CWorld::ProcessImprovementTurns), where it may make units
+    // and replace improvements; here only the yields are paid.
+    std::vector<SmartPtr<CImprovement>> improvements;
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        for (const ObjectList* list : {&m_Improvements, &m_SecondaryImprovements}) {
+            for (CBasicGameObject* object : *list) {
+                if (auto* improvement = dynamic_cast<CImprovement*>(object)) {
+                    improvements.emplace_back(improvement);
+                }
+            }
+        }
+    }
+    // Every resource type an improvement could yield.
+    std::vector<std::string> names;
+    for (int32_t index = 0; index < GetResourceTypeCount(); ++index) {
+        SmartPtr<CResourceType> type;
+        type.Attach(GetResourceTypeByIndex(index));
+        if (type && type->GetInternalName() != nullptr) {
+            names.emplace_back(type->GetInternalName());
+        }
+    }
+    for (const SmartPtr<CImprovement>& improvement : improvements) {
+        if (improvement->IsDestroyed() || improvement->IsOwnedByCity(nullptr)) {
+            continue;
+        }
+        for (const std::string& name : names) {
+            const float yield = improvement->GetResourceYield(name.c_str(), 0);
+            if (yield != 0.0f) {
+                AdjustResource(name.c_str(), yield, 0, 0.0f, 1);
+            }
+        }
+    }
+}
+
+void CPlayer::PayTreatyIncome()
+{
+    AdjustResource("Gold", m_IncomeBonus, 0, 0.0f, 1);
+    AdjustResource("Research", m_ResearchPointsBonus, 0, 0.0f, 1);
+    AdjustResource("Gold", m_TributeFromOthers, 0, 0.0f, 1);
+    AdjustResource("Gold", m_TributeToOthers, 0, 0.0f, 1);
+}
+
+void CPlayer::RunCityTurnSteps()
+{
+    std::vector<CCity*> cities;
+    {
+        CRecursiveLockGuard hold(m_CityLock);
+        for (CCity* city : m_Cities) {
+            if (city != nullptr) {
+                city->AddRef();
+                cities.push_back(city);
+            }
+        }
+    }
+    for (CCity* city : cities) {
+        // TODO: the rest of the city's turn step (harvests, growth,
+        // production) once cities have an economy; their modifiers age now.
+        city->ExpireModifiers();
+        city->Release();
+    }
+}
+
+void CPlayer::UpdateUnitsForTurn()
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    // A unit's step may cast a spell that takes units off the list (the
+    // lock lets this thread in): the pass walks a held copy.
+    std::vector<SmartPtr<CUnit>> units;
+    for (CBasicGameObject* object : m_Units) {
+        if (auto* unit = dynamic_cast<CUnit*>(object)) {
+            units.emplace_back(unit);
+        }
+    }
+    for (const SmartPtr<CUnit>& unit : units) {
+        if (unit->IsDestroyed()) {
+            EchoDebugMessage("WARNING: Player %s - Unit %s is marked as destroyed but still in its list.",
+                             m_Name.c_str(), unit->GetName().c_str());
+            continue;
+        }
+        // TODO: dead army members leave the army and the cached
+        // intelligence is kept once armies and that cache exist.
+        unit->UpdateTurn();
+    }
+}
+
+void CPlayer::RecalculateMilitaryPower()
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    uint32_t power = 0;
+    for (CBasicGameObject* object : m_Units) {
+        const CUnit* unit = dynamic_cast<const CUnit*>(object);
+        // An army counts through its leader.
+        if (unit != nullptr && !unit->IsInArmy()) {
+            power += uint32_t(unit->GetPowerRating());
+        }
+    }
+    m_MilitaryPower = power;
+    m_MilitaryPowerStale = 0;
+}
+
+uint32_t CPlayer::GetMilitaryPower(int32_t recalculateIfStale)
+{
+    if (recalculateIfStale != 0 && m_MilitaryPowerStale != 0) {
+        RecalculateMilitaryPower();
+    }
+    return m_MilitaryPower;
+}
+
+uint32_t CPlayer::GetEnemyMilitaryPower() const
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    uint32_t power = 0;
+    for (int32_t index = 0; index < world->GetNumPlayers(); ++index) {
+        const CPlayer* other = world->GetPlayer(index);
+        if (IsLivingPlayer(other) && CWorld::IsMajorFactionPlayer(other) &&
+            other->GetRelationLevelWith(m_PlayerIndex) == 2.0f) {
+            power += other->m_MilitaryPower;
+        }
+    }
+    return power;
+}
+
+float CPlayer::GetMilitaryPowerShare() const
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 1.0f;
+    }
+    uint32_t total = 0;
+    for (int32_t index = 0; index < world->GetNumPlayers(); ++index) {
+        const CPlayer* other = world->GetPlayer(index);
+        if (IsLivingPlayer(other) && CWorld::IsMajorFactionPlayer(other)) {
+            total += other->m_MilitaryPower;
+        }
+    }
+    return total == 0 ? 1.0f : float(m_MilitaryPower) / float(total);
+}

@@ -1,0 +1,81 @@
+#include "ResearchStandIn.h"
+
+#include "game/Defs/TechData.h"
+#include "game/Player/Player.h"
+#include "game/Player/TechManager.h"
+#include "game/World/World.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+// The unlearned technology of the highest tier (ties: the first name in
+// byte order); empty when every technology is learned.
+std::string PickHighestTier(const CTechManager& manager)
+{
+    std::vector<CTechData*> open;
+    manager.CollectTechsNotUnlocked(open);
+    CTechManager::DepthMap tiers;
+    manager.ComputeTechTiers(tiers);
+    std::string best;
+    int32_t bestTier = -1;
+    for (CTechData* tech : open) {
+        const std::string name = tech->GetInternalName();
+        auto found = tiers.find(name);
+        const int32_t tier = found != tiers.end() ? found->second : 0;
+        if (tier > bestTier || (tier == bestTier && name < best)) {
+            best = name;
+            bestTier = tier;
+        }
+        tech->Release();
+    }
+    return best;
+}
+} // namespace
+
+int32_t ChooseResearchForIdlePlayers(CWorld& world)
+{
+    int32_t asked = 0;
+    for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
+        CPlayer* player = world.GetPlayer(index);
+        if (!CWorld::IsPlayerLiving(player) || player->GetTechManager() == nullptr ||
+            !player->GetTechManager()->GetResearchQueue().empty()) {
+            continue;
+        }
+        const std::string choice = PickHighestTier(*player->GetTechManager());
+        if (!choice.empty()) {
+            player->RequestSetCurrentTechResearch(choice.c_str());
+            ++asked;
+        }
+    }
+    return asked;
+}
+
+std::vector<std::string> FormatPlayerLines(const CWorld& world)
+{
+    std::vector<std::string> lines;
+    for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
+        const CPlayer* player = world.GetPlayer(index);
+        if (!CWorld::IsPlayerLiving(player)) {
+            continue;
+        }
+        const CTechManager* manager = player->GetTechManager();
+        const std::string current = player->GetCurrentResearchName();
+        const std::string faction = player->GetFactionShortName().empty() ? "-" : player->GetFactionShortName();
+        char researching[160];
+        if (current.empty()) {
+            std::snprintf(researching, sizeof(researching), "researching nothing");
+        } else {
+            std::snprintf(researching, sizeof(researching), "researching %s %d%%", current.c_str(),
+                          int(std::floor(double(player->GetCurrentResearchFraction()) * 100.0)));
+        }
+        char line[400];
+        std::snprintf(line, sizeof(line), "turn %d player %d %s: gold %.1f, mana %.1f, research %.1f, %s, techs %d",
+                      int(world.TurnNumber), int(index), faction.c_str(), double(player->GetResourceAmount("Gold")),
+                      double(player->GetResourceAmount("Mana")), double(player->GetLastTurnResearch()),
+                      researching, manager != nullptr ? int(manager->GetUnlockedCount()) : 0);
+        lines.emplace_back(line);
+    }
+    return lines;
+}
