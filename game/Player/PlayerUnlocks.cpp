@@ -2,6 +2,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/PlayerAbilityType.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/QuestLocation.h"
@@ -218,6 +220,11 @@ int32_t CPlayer::UnlockImprovement(const char* improvementTypeName)
         }
     }
     m_UnlockedImprovements.emplace_back(improvementTypeName);
+    CImprovementType* type = FindImprovementTypeByName(improvementTypeName);
+    if (type != nullptr) {
+        AddAvailableImprovement(type);
+        type->Release();
+    }
     return 1;
 }
 

@@ -1,0 +1,262 @@
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/Map/MapTestGrid.h"
+#include "tests/game/Player/PlayerTestDoubles.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
+#include "game/Game/ResourceHoard.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/Player/ResourceQuantity.h"
+#include "game/Shell/RecordingPresentation.h"
+#include "game/World/ImprovementBuildInfo.h"
+#include "game/World/World.h"
+#include "platform/os/CrtRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t LOCAL = 0;
+
+// "Workshop" costs Gold twice (30 and 30) and yields Materials 10;
+// "Shrine" costs nothing; "IronMine" stands on iron ore and "Lodge" on open
+// land, both finished at once; "Tower" two a player; "Keep" needs city level 2.
+const char* const IMPROVEMENT_XML = R"(<ImprovementTypes>
+<ImprovementType InternalName="Workshop"><DisplayName>Workshop</DisplayName><LaborToBuild>5</LaborToBuild>
+  <GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Gold</Attribute><Value>-30</Value></GameModifier>
+  <GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Gold</Attribute><Value>-30</Value></GameModifier>
+  <GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Materials</Attribute><Value>10</Value></GameModifier>
+</ImprovementType>
+<ImprovementType InternalName="Shrine"><DisplayName>Shrine</DisplayName><LaborToBuild>5</LaborToBuild></ImprovementType>
+<ImprovementType InternalName="IronMine"><DisplayName>Iron Mine</DisplayName><LaborToBuild>-1</LaborToBuild>
+  <RequiresResource>1</RequiresResource><SupportedResourceType>Resource_IronOre</SupportedResourceType>
+  <GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Gold</Attribute><Value>-20</Value></GameModifier>
+</ImprovementType>
+<ImprovementType InternalName="Lodge"><DisplayName>Lodge</DisplayName><LaborToBuild>-1</LaborToBuild></ImprovementType>
+<ImprovementType InternalName="Tower"><DisplayName>Tower</DisplayName><AllowedPerFaction>2</AllowedPerFaction>
+</ImprovementType>
+<ImprovementType InternalName="Keep"><DisplayName>Keep</DisplayName><ReqCityLevel>2</ReqCityLevel></ImprovementType>
+</ImprovementTypes>)";
+
+const char* const ORE_XML = R"(<ResourceTypes>
+<ResourceType InternalName="Resource_IronOre"><Type>IronOre</Type><DisplayName>Iron Ore</DisplayName>
+  <NeedsToBeUnlocked>0</NeedsToBeUnlocked></ResourceType>
+</ResourceTypes>)";
+
+// Two players on an 8 x 8 map of land with its sector mapper and the
+// improvement and hoard factories; the local player keeps Gold.
+class PlayerImprovementsTest : public CDefinitionsTest
+{
+protected:
+    void SetUp() override
+    {
+        CDefinitionsTest::SetUp();
+        ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
+        ReadXml(ORE_XML, "ore.xml");
+        ReadXml(IMPROVEMENT_XML, "improvements.xml");
+        FinishLoadingAllDefinitions();
+        m_Defs = CreateGlobalDefs();
+        ASSERT_NE(m_Defs, nullptr);
+        m_PlayerDefinitions.AddResource("Gold", {1, 1, 0});
+        SetPlayerDefinitions(&m_PlayerDefinitions);
+        m_Grid = std::make_unique<CTestGrid>();
+        m_Grid->Build(std::vector<std::string>(8, "LLLLLLLL"));
+        CreateWorldObject();
+        m_World = GetWorld();
+        ASSERT_NE(m_World, nullptr);
+        m_Grid->Map().AddRef();
+        m_World->MapData = &m_Grid->Map();
+        ASSERT_NE(CreateWorldSectorMapper(100, 4, 2, 2), nullptr);
+        RegisterImprovementFactories();
+        RegisterResourceHoardFactory();
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), LOCAL);
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 1);
+        m_World->LocalPlayerIndex = LOCAL;
+    }
+
+    void TearDown() override
+    {
+        m_World->Clear();
+        DestroyAllGameObjects();
+        ResetGameObjectFactories();
+        DestroyWorldSectorMapper();
+        DestroyWorldObject();
+        m_Grid.reset();
+        SetPlayerDefinitions(nullptr);
+        if (m_Defs != nullptr) {
+            m_Defs->Release();
+        }
+        CDefinitionsTest::TearDown();
+    }
+
+    CPlayer& Local() { return *m_World->GetPlayer(LOCAL); }
+    static SmartPtr<CImprovementType> Type(const char* name)
+    {
+        SmartPtr<CImprovementType> type;
+        type.Attach(FindImprovementTypeByName(name));
+        return type;
+    }
+    void SetGold(float gold) { Local().SetResourceAmount("Gold", gold, 1); }
+    void PlaceOre(int32_t x, int32_t y)
+    {
+        SmartPtr<CResourceType> ore;
+        ore.Attach(FindResourceTypeTimed("Resource_IronOre"));
+        CResourceHoard* hoard = m_World->CreateResourceHoard(nullptr, x, y, ore.Get(), 0, -1);
+        ASSERT_NE(hoard, nullptr);
+        hoard->Release();
+    }
+    CImprovementBuildInfo Request(const char* type, int32_t x, int32_t y)
+    {
+        CImprovementBuildInfo request(LOCAL, Type(type).Get());
+        request.SetTile(x, y, SubTileData(15), 0);
+        request.Facing = 0;   // no random facing
+        return request;
+    }
+    // The improvement on the tile, borrowed (the world keeps it).
+    CImprovement* At(int32_t x, int32_t y)
+    {
+        CImprovement* improvement = m_World->GetImprovementAtTile(x, y);
+        if (improvement != nullptr) {
+            improvement->Release();
+        }
+        return improvement;
+    }
+
+    COrvaneDefs* m_Defs = nullptr;
+    CTestPlayerDefinitions m_PlayerDefinitions;
+    std::unique_ptr<CTestGrid> m_Grid;
+    CWorld* m_World = nullptr;
+    CScopedRecordingPresentation m_Presentation;
+};
+} // namespace
+
+TEST_F(PlayerImprovementsTest, CostsAreSummedToBuildButTakenOneByOneToAfford)
+{
+    SmartPtr<CImprovementType> workshop = Type("Workshop");
+    SmartPtr<CImprovementType> shrine = Type("Shrine");
+    SetGold(50.0f);
+    // Each 30 alone is covered; the 60 they make together is not.
+    EXPECT_EQ(Local().CanAffordConstructionCost(workshop.Get()), 1);
+    CResourceQuantity missing;
+    EXPECT_EQ(Local().HasResourcesToBuild(workshop.Get(), nullptr, &missing), 0);
+    EXPECT_STREQ(missing.GetInternalName(), "Gold");
+    EXPECT_EQ(missing.GetAmount(), 60.0f);
+    SetGold(60.0f);
+    EXPECT_EQ(Local().HasResourcesToBuild(workshop.Get(), nullptr, nullptr), 1);
+    // Nothing to pay: always payable.
+    SetGold(0.0f);
+    EXPECT_EQ(Local().CanAffordConstructionCost(shrine.Get()), 1);
+    EXPECT_EQ(Local().HasResourcesToBuild(shrine.Get(), nullptr, nullptr), 1);
+    EXPECT_EQ(Local().CanAffordConstructionCost(nullptr), 0);
+    EXPECT_EQ(Local().HasResourcesToBuild(nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(PlayerImprovementsTest, APlayersLimitedImprovementsCountAgainstItsAllowance)
+{
+    SmartPtr<CImprovementType> tower = Type("Tower");
+    EXPECT_EQ(Local().CanBuildLimitedImprovement(tower.Get()), 1);
+    Local().RegisterLimitedImprovement("Tower");
+    Local().RegisterLimitedImprovement("Tower");
+    EXPECT_EQ(Local().CanBuildLimitedImprovement(tower.Get()), 0);
+    Local().UnregisterLimitedImprovement("Tower");
+    EXPECT_EQ(Local().CanBuildLimitedImprovement(tower.Get()), 1);
+    EXPECT_EQ(Local().CanBuildLimitedImprovement(Type("Shrine").Get()), 1);
+}
+
+TEST_F(PlayerImprovementsTest, UnlockingMakesATypeAvailableOnce)
+{
+    Local().RebuildAvailableImprovements();
+    const uint32_t before = Local().GetNumAvailableImprovements();
+    EXPECT_EQ(Local().AddAvailableImprovement(Type("Shrine").Get()), before > 0 ? 0 : 1);
+    EXPECT_EQ(Local().AddAvailableImprovement(Type("Shrine").Get()), 0);
+    EXPECT_EQ(Local().AddAvailableImprovement(nullptr), 0);
+}
+
+TEST_F(PlayerImprovementsTest, TheBuildListIsRebuiltPerCityAndTurnInOneSlot)
+{
+    SmartPtr<CCity> a;
+    a.Attach(new CCity(1));
+    SmartPtr<CCity> b;
+    b.Attach(new CCity(2));
+    Local().RefreshCityBuildList(a.Get());
+    Local().RefreshCityBuildList(a.Get());
+    EXPECT_EQ(Local().GetCityBuildListRebuilds(), 1u);
+    Local().RefreshCityBuildList(b.Get());
+    Local().RefreshCityBuildList(a.Get());
+    EXPECT_EQ(Local().GetCityBuildListRebuilds(), 3u) << "A, B, A: one slot";
+    // A newly available type or a new turn makes the list stale.
+    Local().RebuildAvailableImprovements();
+    Local().RefreshCityBuildList(a.Get());
+    EXPECT_EQ(Local().GetCityBuildListRebuilds(), 4u);
+    ++m_World->TurnNumber;
+    Local().RefreshCityBuildList(a.Get());
+    EXPECT_EQ(Local().GetCityBuildListRebuilds(), 5u);
+    Local().RefreshCityBuildList(nullptr);
+    EXPECT_EQ(Local().GetCityBuildListRebuilds(), 5u);
+}
+
+TEST_F(PlayerImprovementsTest, ABuildOnTheWrongGroundIsRefused)
+{
+    SetGold(100.0f);
+    PlaceOre(2, 2);
+    // A type without a resource may not stand on a hoard, a resource type
+    // only on a hoard it harvests.
+    EXPECT_EQ(Local().BuildWildImprovement(Request("Lodge", 2, 2)), 0);
+    EXPECT_EQ(Local().BuildWildImprovement(Request("IronMine", 4, 4)), 0);
+    EXPECT_EQ(Local().BuildWildImprovement(Request("IronMine", 9, 9)), 0) << "off the map";
+    EXPECT_EQ(At(2, 2), nullptr);
+    EXPECT_EQ(Local().GetNumImprovements(), 0u);
+
+    ASSERT_EQ(Local().BuildWildImprovement(Request("IronMine", 2, 2)), 1);
+    CImprovement* mine = At(2, 2);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->IsConstructionComplete());
+    EXPECT_TRUE(mine->IsOutpost()) << "placed outside cities";
+    EXPECT_EQ(Local().GetNumImprovements(), 1u);
+    EXPECT_EQ(Local().GetGold(), 80.0f);
+}
+
+TEST_F(PlayerImprovementsTest, ARefusedReplacementLeavesTheStandingImprovement)
+{
+    ASSERT_EQ(Local().BuildWildImprovement(Request("Lodge", 5, 5)), 1);
+    CImprovement* lodge = At(5, 5);
+    ASSERT_NE(lodge, nullptr);
+    // The mine needs ore, which the tile lacks: refused before the lodge
+    // is touched.
+    CImprovementBuildInfo replace = Request("IronMine", 5, 5);
+    replace.Replace = 1;
+    EXPECT_EQ(Local().BuildWildImprovement(replace), 0);
+    EXPECT_EQ(At(5, 5), lodge);
+    EXPECT_FALSE(lodge->IsBeingReplaced());
+}
+
+TEST_F(PlayerImprovementsTest, ThePlacementSoundLeavesTheGameGeneratorAlone)
+{
+    platform::CrtSrand(77);
+    const int expected = platform::CrtRand();
+    platform::CrtSrand(77);
+    ASSERT_EQ(Local().BuildWildImprovement(Request("Lodge", 3, 3)), 1);
+    EXPECT_EQ(platform::CrtRand(), expected);
+    size_t sounds = 0;
+    for (const std::string& call : m_Presentation.m_Presentation.m_Calls) {
+        if (call.rfind("PlaySound PlaceBuilding_", 0) == 0) {
+            ++sounds;
+            const char number = call[std::string("PlaySound PlaceBuilding_").size()];
+            EXPECT_TRUE(number >= '1' && number <= '3') << call;
+        }
+    }
+    EXPECT_EQ(sounds, 1u);
+}
