@@ -13,6 +13,7 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,12 +37,12 @@ constexpr int32_t LOCAL = 0;
 // "Shrine" costs nothing; "IronMine" stands on iron ore and "Lodge" on open
 // land, both finished at once; "Tower" two a player; "Keep" needs city level 2.
 const char* const IMPROVEMENT_XML = R"(<ImprovementTypes>
-<ImprovementType InternalName="Workshop"><DisplayName>Workshop</DisplayName><LaborToBuild>5</LaborToBuild>
+<ImprovementType InternalName="Workshop"><DisplayName>Workshop</DisplayName><RequiresCity>0</RequiresCity><LaborToBuild>5</LaborToBuild>
   <GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Gold</Attribute><Value>-30</Value></GameModifier>
   <GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Gold</Attribute><Value>-30</Value></GameModifier>
   <GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Materials</Attribute><Value>10</Value></GameModifier>
 </ImprovementType>
-<ImprovementType InternalName="Shrine"><DisplayName>Shrine</DisplayName><LaborToBuild>5</LaborToBuild></ImprovementType>
+<ImprovementType InternalName="Shrine"><DisplayName>Shrine</DisplayName><RequiresCity>0</RequiresCity><LaborToBuild>5</LaborToBuild></ImprovementType>
 <ImprovementType InternalName="IronMine"><DisplayName>Iron Mine</DisplayName><LaborToBuild>-1</LaborToBuild>
   <RequiresResource>1</RequiresResource><SupportedResourceType>Resource_IronOre</SupportedResourceType>
   <GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Gold</Attribute><Value>-20</Value></GameModifier>
@@ -51,11 +53,6 @@ const char* const IMPROVEMENT_XML = R"(<ImprovementTypes>
 <ImprovementType InternalName="Keep"><DisplayName>Keep</DisplayName><ReqCityLevel>2</ReqCityLevel></ImprovementType>
 </ImprovementTypes>)";
 
-const char* const ORE_XML = R"(<ResourceTypes>
-<ResourceType InternalName="Resource_IronOre"><Type>IronOre</Type><DisplayName>Iron Ore</DisplayName>
-  <NeedsToBeUnlocked>0</NeedsToBeUnlocked></ResourceType>
-</ResourceTypes>)";
-
 // Two players on an 8 x 8 map of land with its sector mapper and the
 // improvement and hoard factories; the local player keeps Gold.
 class PlayerImprovementsTest : public CDefinitionsTest
@@ -65,7 +62,6 @@ protected:
     {
         CDefinitionsTest::SetUp();
         ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
-        ReadXml(ORE_XML, "ore.xml");
         ReadXml(IMPROVEMENT_XML, "improvements.xml");
         FinishLoadingAllDefinitions();
         m_Defs = CreateGlobalDefs();
@@ -178,19 +174,23 @@ TEST_F(PlayerImprovementsTest, APlayersLimitedImprovementsCountAgainstItsAllowan
 
 TEST_F(PlayerImprovementsTest, UnlockingMakesATypeAvailableOnce)
 {
-    Local().RebuildAvailableImprovements();
-    const uint32_t before = Local().GetNumAvailableImprovements();
-    EXPECT_EQ(Local().AddAvailableImprovement(Type("Shrine").Get()), before > 0 ? 0 : 1);
-    EXPECT_EQ(Local().AddAvailableImprovement(Type("Shrine").Get()), 0);
-    EXPECT_EQ(Local().AddAvailableImprovement(nullptr), 0);
+    CPlayer& rival = *m_World->GetPlayer(1);
+    EXPECT_EQ(rival.GetNumAvailableImprovements(), 0u);
+    EXPECT_EQ(rival.UnlockImprovement("Shrine"), 1);
+    EXPECT_EQ(rival.GetNumAvailableImprovements(), 1u);
+    EXPECT_EQ(rival.UnlockImprovement("shrine"), 0) << "names compare without case";
+    EXPECT_EQ(rival.AddAvailableImprovement(Type("Shrine").Get()), 0);
+    EXPECT_EQ(rival.AddAvailableImprovement(nullptr), 0);
+    // Every shown type without prerequisites is available after a rebuild.
+    rival.RebuildAvailableImprovements();
+    EXPECT_EQ(rival.GetNumAvailableImprovements(), 6u);
 }
 
 TEST_F(PlayerImprovementsTest, TheBuildListIsRebuiltPerCityAndTurnInOneSlot)
 {
-    SmartPtr<CCity> a;
-    a.Attach(new CCity(1));
-    SmartPtr<CCity> b;
-    b.Attach(new CCity(2));
+    // Cities are made without a reference: the pointers take the first.
+    SmartPtr<CCity> a(new CCity(1));
+    SmartPtr<CCity> b(new CCity(2));
     Local().RefreshCityBuildList(a.Get());
     Local().RefreshCityBuildList(a.Get());
     EXPECT_EQ(Local().GetCityBuildListRebuilds(), 1u);
@@ -245,8 +245,14 @@ TEST_F(PlayerImprovementsTest, ARefusedReplacementLeavesTheStandingImprovement)
 
 TEST_F(PlayerImprovementsTest, ThePlacementSoundLeavesTheGameGeneratorAlone)
 {
+    // The same build by a player of another machine draws what the game
+    // draws (the new improvement's own value); the local one may add no draw.
+    CImprovementBuildInfo rivals = Request("Lodge", 6, 6);
+    rivals.Owner = 1;
     platform::CrtSrand(77);
+    ASSERT_EQ(m_World->GetPlayer(1)->BuildWildImprovement(rivals), 1);
     const int expected = platform::CrtRand();
+    EXPECT_TRUE(m_Presentation.m_Presentation.m_Calls.empty());
     platform::CrtSrand(77);
     ASSERT_EQ(Local().BuildWildImprovement(Request("Lodge", 3, 3)), 1);
     EXPECT_EQ(platform::CrtRand(), expected);
@@ -259,4 +265,43 @@ TEST_F(PlayerImprovementsTest, ThePlacementSoundLeavesTheGameGeneratorAlone)
         }
     }
     EXPECT_EQ(sounds, 1u);
+}
+
+TEST_F(PlayerImprovementsTest, ListsTakeObjectsOnceWhereTheyMust)
+{
+    ASSERT_EQ(Local().BuildWildImprovement(Request("Lodge", 1, 1)), 1);
+    CImprovement* lodge = At(1, 1);
+    ASSERT_NE(lodge, nullptr);
+    // A finished improvement is filed once however often it is added.
+    Local().AddImprovement(lodge);
+    EXPECT_EQ(Local().GetNumImprovements(), 1u);
+    EXPECT_EQ(Local().GetNumSecondaryImprovements(), 0u);
+    CPlayer::ObjectList outposts;
+    Local().CollectOutposts(outposts);
+    EXPECT_EQ(outposts.size(), 1u);
+    CPlayer::ObjectList outside;
+    Local().CollectImprovementsOutsideCities(outside);
+    EXPECT_EQ(outside.size(), 1u);
+
+    // Without unique a city is appended again.
+    SmartPtr<CCity> city(new CCity(4));
+    EXPECT_EQ(Local().AddCity(city.Get(), 1), 1);
+    EXPECT_EQ(Local().AddCity(city.Get(), 1), 0);
+    EXPECT_EQ(Local().AddCity(city.Get(), 0), 1);
+    EXPECT_EQ(Local().GetNumCities(), 2u);
+    EXPECT_TRUE(Local().HasSeenEvent("FirstCity"));
+
+    // The known-object count is the caller's list afterwards.
+    EXPECT_EQ(Local().AddKnownObject(lodge), 1);
+    CPlayer::ObjectList known = {lodge};
+    lodge->AddRef();
+    EXPECT_EQ(Local().CollectKnownObjects(0, known), 2);
+    EXPECT_EQ(Local().CollectKnownObjects(lodge->GetKind() + 1, known), 2);
+    for (CPlayer::ObjectList* list : {&outposts, &outside, &known}) {
+        for (CBasicGameObject* object : *list) {
+            object->Release();
+        }
+    }
+    Local().RemoveCity(city.Get());
+    Local().RemoveCity(city.Get());
 }
