@@ -502,6 +502,10 @@ CBasicGameObject* CPlayer::GetSecondaryImprovement(uint32_t index) const
 
 int32_t CPlayer::AddKnownObject(CBasicGameObject* object)
 {
+    // A destroyed object is nothing to know of.
+    if (object != nullptr && object->IsDestroyed()) {
+        return 0;
+    }
     CRecursiveLockGuard hold(m_KnownObjectsLock);
     return AppendUnique(m_KnownObjects, object);
 }

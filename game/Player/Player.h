@@ -185,7 +185,7 @@ public:
     uint32_t GetNumSecondaryImprovements() const;
     CBasicGameObject* GetSecondaryImprovement(uint32_t index) const;
 
-    // Appends with a reference; 0 for null or an object already known.
+    // Appends with a reference; 0 for null, destroyed or already known.
     int32_t AddKnownObject(CBasicGameObject* object);
     uint32_t GetNumKnownObjects() const;
 
@@ -755,6 +755,10 @@ public:
     void CollectEnchantmentsOnCity(const CCity* city, std::vector<CActiveEnchantment*>& out) const;
     // kind 0 or -1: every known object; out's size afterwards.
     int32_t CollectKnownObjects(int32_t kind, ObjectList& out) const;
+    // The first unit the predicate holds for, borrowed; null for none.
+    CBasicGameObject* FindUnit(const std::function<bool(CBasicGameObject*)>& predicate) const;
+    // Units that are no member of an army; out's size afterwards.
+    int32_t CollectUnitsNotInArmy(ObjectList& out) const;
 
 private:
     uint32_t m_BuildListRebuilds = 0;

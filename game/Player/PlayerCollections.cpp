@@ -293,3 +293,26 @@ int32_t CPlayer::CollectKnownObjects(int32_t kind, ObjectList& out) const
     }
     return int32_t(out.size());
 }
+
+CBasicGameObject* CPlayer::FindUnit(const std::function<bool(CBasicGameObject*)>& predicate) const
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    for (CBasicGameObject* unit : m_Units) {
+        if (unit != nullptr && predicate(unit)) {
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CPlayer::CollectUnitsNotInArmy(ObjectList& out) const
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    for (CBasicGameObject* object : m_Units) {
+        const auto* unit = dynamic_cast<const CUnit*>(object);
+        if (unit != nullptr && !unit->IsInArmy()) {
+            AppendHeld(out, object);
+        }
+    }
+    return int32_t(out.size());
+}

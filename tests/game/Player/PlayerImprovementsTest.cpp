@@ -1,6 +1,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
+#include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 
 #include "engine/Core/SmartPtr.h"
@@ -304,4 +305,23 @@ TEST_F(PlayerImprovementsTest, ListsTakeObjectsOnceWhereTheyMust)
     }
     Local().RemoveCity(city.Get());
     Local().RemoveCity(city.Get());
+}
+
+TEST_F(PlayerImprovementsTest, UnitCollectorsLeaveArmyMembersOut)
+{
+    UnitPtr<CUnit> leader(new CUnit(nullptr, nullptr, nullptr));
+    UnitPtr<CUnit> member(new CUnit(nullptr, nullptr, nullptr));
+    member->SetArmy(leader.get());
+    Local().AddUnit(leader.get());
+    Local().AddUnit(member.get());
+    CPlayer::ObjectList outside;
+    EXPECT_EQ(Local().CollectUnitsNotInArmy(outside), 1);
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_EQ(outside[0], leader.get());
+    outside[0]->Release();
+    EXPECT_EQ(Local().FindUnit([&](CBasicGameObject* unit) { return unit == member.get(); }), member.get());
+    EXPECT_EQ(Local().FindUnit([](CBasicGameObject*) { return false; }), nullptr);
+    member->SetArmy(nullptr);
+    Local().RemoveUnit(member.get());
+    Local().RemoveUnit(leader.get());
 }
