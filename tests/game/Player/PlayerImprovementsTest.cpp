@@ -3,6 +3,7 @@
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
+#include "tests/game/World/GameEndTestDoubles.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
@@ -52,6 +53,10 @@ const char* const IMPROVEMENT_XML = R"(<ImprovementTypes>
 <ImprovementType InternalName="Tower"><DisplayName>Tower</DisplayName><AllowedPerFaction>2</AllowedPerFaction>
 </ImprovementType>
 <ImprovementType InternalName="Keep"><DisplayName>Keep</DisplayName><ReqCityLevel>2</ReqCityLevel></ImprovementType>
+<ImprovementType InternalName="CityHub1"><DisplayName>Town Hall</DisplayName><IsCityHub>1</IsCityHub>
+  <RequiresCity>0</RequiresCity>
+  <GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Gold</Attribute><Value>-100</Value></GameModifier>
+</ImprovementType>
 </ImprovementTypes>)";
 
 // Two players on an 8 x 8 map of land with its sector mapper and the
@@ -324,4 +329,31 @@ TEST_F(PlayerImprovementsTest, UnitCollectorsLeaveArmyMembersOut)
     member->SetArmy(nullptr);
     Local().RemoveUnit(member.get());
     Local().RemoveUnit(leader.get());
+}
+
+TEST_F(PlayerImprovementsTest, RefusalTextsComeFromTheTablesThroughTheCheckedFormatter)
+{
+    CTestTextTables tables;
+    tables.m_Entries["MainGameWnd/ResourceHoardBuild"] = "Build ";
+    tables.m_Entries["MainGameWnd/ResourceHoardCannotBuild"] = "Cannot build. ";
+    tables.m_Entries["MainGameWnd/ResourceHoardRequiresResource"] = "Needs ";
+    // A table text whose conversions do not fit its arguments.
+    tables.m_Entries["Warnings/CityBuildNotEnoughResource"] = "%d more %s";
+    SmartPtr<CImprovementType> mine = Type("IronMine");
+
+    SetGold(10.0f);
+    std::string text;
+    EXPECT_EQ(Local().CheckResourceHoardBuild(mine.Get(), &text), 0);
+    EXPECT_EQ(text, "Cannot build. Needs 20 Gold");
+    SetGold(30.0f);
+    text.clear();
+    EXPECT_EQ(Local().CheckResourceHoardBuild(mine.Get(), &text), 1);
+    EXPECT_EQ(text, "Build Iron Mine: 20 Gold");
+
+    CTestLog log;
+    EXPECT_EQ(Local().CheckCityHubCost(&text), 0);
+    EXPECT_EQ(text, "Not enough 100 Gold");
+    EXPECT_NE(log.Read().find("ERROR: city hub cost warning"), std::string::npos) << log.Read();
+    SetGold(100.0f);
+    EXPECT_EQ(Local().CheckCityHubCost(nullptr), 1);
 }
