@@ -26,6 +26,8 @@ class CSceneNode;
 class CTaxRateDef;
 class CityResourceData;
 class ICityBuildingManager;
+class CImprovement;
+class CImprovementType;
 class ICityImprovement;
 
 // A free place for an improvement on a tile: the tile and the mask of its
@@ -399,6 +401,45 @@ public:
     void SetLevel(int32_t level) { m_Level = level < 1 ? 1 : level; }
     // ---- End of resource figures ----
 
+    // ---- Build permission, the least the player's build list asks
+    // (CityBuildChecks.cpp); game thread and computer players' threads,
+    // under m_ImprovementLock and m_TileObjectLock ----
+    // Every type but a city hub and the empty lot: cities carry no list of
+    // accepted kinds yet.
+    bool AcceptsImprovementType(const CImprovementType* type) const;
+    // "AllowedPerCity" is -1 or the city's improvements of the type are
+    // fewer.
+    bool IsUnderImprovementLimit(const CImprovementType* type) const;
+    // The hub's tile or a tile of the city's tile objects has a terrain the
+    // type may stand on; false without a world.
+    bool CanPlaceImprovementType(const CImprovementType* type) const;
+    // The city's improvements (built or being built) of the type.
+    int32_t CountImprovementsOfType(const CImprovementType* type) const;
+    // The hub type's "CitywideDuplicateImpLimit"; -1 for none.
+    int32_t GetDuplicateImprovementLimit() const { return GetCitywideDuplicateImpLimit(); }
+    // A live improvement of the city whose type upgrades to the type and
+    // which is not already being replaced, with a reference; null for none.
+    // The production queue is not searched: it holds no improvements yet.
+    CImprovement* FindImprovementUpgradingTo(const CImprovementType* type) const;
+    // No city modifier unlocks improvements yet: false.
+    bool IsImprovementUnlockedByModifier(const CImprovementType* type) const;
+    // Counts the free quarters of the buildable tiles (not the hub's) and
+    // the tiles free as a whole, again when marked stale.
+    void PrepareFreeBuildingSpots();
+    int32_t GetFreeSingleSpots() const { return m_FreeSingleSpots; }
+    int32_t GetFreeWholeTiles() const { return m_FreeWholeTiles; }
+    // The stored amount of the city's record of the resource; 0 without one.
+    float GetResourceValueOfType(const char* resourceName) const;
+    int32_t freeSpotsStale = 1;
+    int32_t freeTilesStale = 1;
+
+private:
+    int32_t m_FreeSingleSpots = 0;
+    int32_t m_FreeWholeTiles = 0;
+
+public:
+    // ---- End of build permission ----
+
 private:
     // A modifier that changes the city's resource figures (a building cost
     // of a stored resource paid once does not).
@@ -509,6 +550,6 @@ private:
     int32_t m_HUDTextureUpdated = 0;
     int32_t m_DefenseStrength = 0;
     CRecursiveLock m_StateLock;
-    CRecursiveLock m_ImprovementLock;
+    mutable CRecursiveLock m_ImprovementLock;
     std::map<int32_t, int32_t> m_DefenderSavedMoves;   // unit object id -> moves left
 };

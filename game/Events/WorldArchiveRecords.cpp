@@ -6,6 +6,9 @@
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Objects/Improvement.h"
+#include "game/World/ImprovementBuildInfo.h"
+#include "game/World/World.h"
 
 #include <utility>
 
@@ -123,6 +126,52 @@ int CEventData_BuildWildImprovement::Deserialize(const uint8_t* buffer, uint32_t
         return 0;
     }
     m_Params = std::move(params);
+    return 1;
+}
+
+int CEventData_BuildWildImprovement::WriteBuildRequest(const CImprovementBuildInfo& request)
+{
+    CSaveArchive* archive = m_Params.Create();
+    if (archive == nullptr) {
+        return 0;
+    }
+    request.Save(archive);
+    return 1;
+}
+
+int CEventData_BuildWildImprovement::ReadBuildRequest(CImprovementBuildInfo& out) const
+{
+    CSaveArchive* archive = m_Params.GetArchive();
+    if (!m_Params.IsPresent() || archive == nullptr) {
+        EchoDebugMessage("ERROR: CEventData_BuildWildImprovement: no \"%s\" block", m_Params.GetName());
+        return 0;
+    }
+    CImprovementBuildInfo request;
+    if (request.Load(archive) == 0) {
+        EchoDebugMessage("ERROR: CEventData_BuildWildImprovement: the build request cannot be read");
+        return 0;
+    }
+    const int32_t sender = GetSenderPlayer();
+    if (sender != LOCAL_SENDER) {
+        // A client asks; what it may claim is decided here.
+        if (request.Owner != sender) {
+            EchoDebugMessage("ERROR: CEventData_BuildWildImprovement: player %d asked to build for player %d",
+                             sender, request.Owner);
+            return 0;
+        }
+        request.Built = 0;
+        request.CostsPaid = 0;
+        if (request.Replace != 0) {
+            CWorld* world = GetWorld();
+            CImprovement* standing =
+                world != nullptr ? world->GetImprovementAtTile(request.GetTileX(), request.GetTileY()) : nullptr;
+            request.Replace = standing != nullptr && standing->GetOwner() == sender ? 1 : 0;
+            if (standing != nullptr) {
+                standing->Release();
+            }
+        }
+    }
+    out = request;
     return 1;
 }
 

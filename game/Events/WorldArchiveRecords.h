@@ -8,6 +8,7 @@
 
 class CBasicGameObject;
 class CCity;
+class CImprovementBuildInfo;
 class CSaveArchive;
 
 // The world's event records that carry game objects as embedded save
@@ -80,6 +81,16 @@ public:
 
     CSaveArchive* CreateParamsBlock() { return m_Params.Create(); }
     const CEmbeddedArchive& GetParams() const { return m_Params; }
+    // Saves the request into a new "Params" block; 0 when the block cannot
+    // be made.
+    int WriteBuildRequest(const CImprovementBuildInfo& request);
+    // The request as the deciding machine may apply it; reads the block
+    // once. From another machine (a sender other than LOCAL_SENDER) the
+    // owner must be the sender, built and costs-paid are cleared and
+    // replace stands only over the sender's own improvement on the tile.
+    // 0 ("ERROR: " logged) for an absent or unreadable block, tile or
+    // sub-tile counts other than 4, or a foreign owner.
+    int ReadBuildRequest(CImprovementBuildInfo& out) const;
 
 private:
     CEmbeddedArchive m_Params{"Params"};

@@ -1,14 +1,18 @@
 #include "game/Events/WorldListener.h"
 
 #include "engine/Core/Event.h"
+#include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldIntRecords.h"
+#include "game/Player/Player.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
 // The handlers below reach subsystems that are not part of the build yet:
 // the quests and triggers, battles, dynasties, goodie huts,
-// attacks, trade offers and routes, wild improvements and the main screen.
-// Each keeps its place in the listener's table and does nothing until its
-// subsystem exists, except where the outcome kind must already be right.
+// attacks, trade offers and routes and the main screen. Each keeps its place
+// in the listener's table and does nothing until its subsystem exists,
+// except where the outcome kind must already be right. Wild improvements
+// are built here already.
 
 void CWorldListener::NotifyPlayerQuests(CWorld& /*world*/, int32_t /*kind*/, CEvent* /*event*/)
 {
@@ -44,10 +48,20 @@ void CWorldListener::OnSpawnMapObject(CWorld& /*world*/, CEvent& /*event*/, int3
 {
 }
 
-void CWorldListener::OnBuildWildImprovement(CWorld& /*world*/, CEvent& event)
+void CWorldListener::OnBuildWildImprovement(CWorld& world, CEvent& event)
 {
-    // No build can be made yet: a refused build is the honest answer.
-    SetOutcome(event, OUTCOME_REFUSED);
+    // The record checks a client's request (owner = sender, no claimed
+    // build or payment); the owner then places it or refuses.
+    const auto* record = dynamic_cast<const CEventData_BuildWildImprovement*>(event.GetPayload());
+    CImprovementBuildInfo request;
+    if (record == nullptr || record->ReadBuildRequest(request) == 0) {
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    CPlayer* owner = world.GetPlayer(request.Owner);
+    if (owner == nullptr || owner->BuildWildImprovement(request) == 0) {
+        SetOutcome(event, OUTCOME_REFUSED);
+    }
 }
 
 void CWorldListener::OnApplyTradeOffer(CWorld& /*world*/, CEvent& /*event*/)

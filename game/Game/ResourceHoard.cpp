@@ -390,7 +390,7 @@ int CResourceHoard::PerformAction(int32_t action, int32_t playerIndex)
     if (chosen == nullptr) {
         return 0;
     }
-    CImprovementBuildInfo request(playerIndex, chosen->GetInternalName());
+    CImprovementBuildInfo request(playerIndex, chosen);
     chosen->Release();
     request.SetTile(x, y, SubTileData(), 0);
     CImprovement* built = world->CreateImprovement(&request);

@@ -270,6 +270,11 @@ void CPlayer::SetFaction(CDataDefObject* faction, int32_t fullSetUp)
 
 void CPlayer::SetSovereign(CBasicGameObject* unit)
 {
+    // Already the sovereign: taking the old one off would drop it from the
+    // champions and units.
+    if (unit != nullptr && unit == m_Sovereign) {
+        return;
+    }
     if (m_Sovereign != nullptr) {
         RemoveChampion(m_Sovereign);
         ReleaseAndNull(m_Sovereign);
@@ -356,17 +361,6 @@ CCity* CPlayer::GetCityByIndex(uint32_t index) const
     }
     AddCityRef(m_Cities[index]);
     return m_Cities[index];
-}
-
-int32_t CPlayer::AddCity(CCity* city)
-{
-    CRecursiveLockGuard hold(m_CityLock);
-    if (city == nullptr || std::find(m_Cities.begin(), m_Cities.end(), city) != m_Cities.end()) {
-        return 0;
-    }
-    AddCityRef(city);
-    m_Cities.push_back(city);
-    return 1;
 }
 
 int32_t CPlayer::RemoveCity(CCity* city)
@@ -508,6 +502,10 @@ CBasicGameObject* CPlayer::GetSecondaryImprovement(uint32_t index) const
 
 int32_t CPlayer::AddKnownObject(CBasicGameObject* object)
 {
+    // A destroyed object is nothing to know of.
+    if (object != nullptr && object->IsDestroyed()) {
+        return 0;
+    }
     CRecursiveLockGuard hold(m_KnownObjectsLock);
     return AppendUnique(m_KnownObjects, object);
 }

@@ -19,6 +19,8 @@ class CCoreRefCount;
 class CDataDefObject;
 class CFactionConfig;
 class CHistoryLog;
+class CImprovement;
+class CImprovementType;
 class COrvaneGameModifierInstance;
 class CPlayerHistory;
 class CPlayerListener;
@@ -156,8 +158,6 @@ public:
     // No lock; null when out of range; a reference added.
     uint32_t GetNumCities() const;
     CCity* GetCityByIndex(uint32_t index) const;
-    // Appends with a reference; 0 for null or a city already held.
-    int32_t AddCity(CCity* city);
     // Releases and removes it; 0 when not held.
     int32_t RemoveCity(CCity* city);
 
@@ -178,7 +178,8 @@ public:
     int32_t AddChampion(CBasicGameObject* champion);
     uint32_t GetNumChampions() const;
 
-    // improvementList 1: the finished improvements; 0: the secondary list.
+    // The saved game's filing: improvementList 1 the finished improvements,
+    // 0 the secondary list, without the effects of AddImprovement(object).
     // Appends with a reference; 0 for null or an improvement already held.
     int32_t AddImprovement(CBasicGameObject* improvement, int32_t improvementList);
     uint32_t GetNumImprovements() const;
@@ -187,7 +188,7 @@ public:
     uint32_t GetNumSecondaryImprovements() const;
     CBasicGameObject* GetSecondaryImprovement(uint32_t index) const;
 
-    // Appends with a reference; 0 for null or an object already known.
+    // Appends with a reference; 0 for null, destroyed or already known.
     int32_t AddKnownObject(CBasicGameObject* object);
     uint32_t GetNumKnownObjects() const;
 
@@ -753,10 +754,8 @@ public:
     void AddEffectiveAbility(const char* abilityName, float amount);
     // The new count: 1, 2, 3... for one name; 0 for null.
     int32_t IncrementLimitedImprovementCount(const char* typeName);
-    // A type shown in the build list, not a city hub and not yet listed
-    // joins the available improvement types with a reference; 1 when
-    // appended.
-    int32_t AddAvailableImprovement(class CImprovementType* type);
+    // Whether the type is among the available improvement types
+    // (AddAvailableImprovement).
     bool IsImprovementAvailable(const CDataDefObject* type) const;
     // The faction's starting set-up (SetFaction with fullSetUp): its tech
     // tree, its "KnownStartingTech" learned in order, and the game modifiers
@@ -853,6 +852,106 @@ public:
     float GetTrainingAbilityValue(const char* name) const;
     void SetValueFromText(const char* valueName, const char* text);
     // ==== End of economy turn step ====
+
+    // ==== Improvement building and object lists (PlayerImprovements.cpp,
+    // PlayerCollections.cpp) ====
+    // The available improvement types again from the registry: shown in the
+    // build list, not a city hub, and unlocked or of met prerequisites (all
+    // but building prerequisites). Marks the city build list stale.
+    void RebuildAvailableImprovements();
+    // 1 when appended (a reference taken): a type shown in the build list,
+    // not a city hub, not yet available; 0 otherwise and for null.
+    int32_t AddAvailableImprovement(CImprovementType* type);
+    uint32_t GetNumAvailableImprovements() const { return uint32_t(m_CandidateImprovementTypes.size()); }
+    // Empties out (releasing), then appends with a reference the resource
+    // improvement types the player may build; out's size.
+    int32_t CollectBuildableResourceImprovements(std::vector<CImprovementType*>& out) const;
+    // 0 for null; 1 for "AllowedPerFaction" -1 or a count below it.
+    int32_t CanBuildLimitedImprovement(const CImprovementType* type) const;
+    // Every "ConstructionResourceCost" entry on its own: amount + stored
+    // amount (truncated) not below 0. 0 for null.
+    int32_t CanAffordConstructionCost(const CImprovementType* type) const;
+    // The costs summed per resource (only negative values), compared in
+    // name order with the city's amount (the player's for a "Global"
+    // resource outside a siege) or, without a city, the player's "Global"
+    // amount. missing (may be null) gets the first short resource's name
+    // and the summed cost.
+    int32_t HasResourcesToBuild(const CImprovementType* type, CCity* city, CResourceQuantity* missing);
+    // Whether the player may build the type on a resource hoard and pay for
+    // it; text (may be null) gets the explanation appended.
+    int32_t CheckResourceHoardBuild(const CImprovementType* type, std::string* text);
+    // Whether the player can pay for its next city hub; text (may be null)
+    // gets the warning.
+    int32_t CheckCityHubCost(std::string* text);
+    // 1 when the city can build the type now. *showGreyed (may be null):
+    // a refused type is still shown greyed; *reason (may be null): the
+    // refusal text, for the local player.
+    int32_t CanBuildImprovementInCity(CImprovementType* type, CCity* city, int32_t* showGreyed,
+                                      std::string* reason);
+    // One cache slot: the same city in the same turn with nothing stale is
+    // not rebuilt.
+    void RefreshCityBuildList(CCity* city);
+    // Refreshes and appends the buildable types (a reference each); out's
+    // size.
+    int32_t GetCityBuildList(CCity* city, std::vector<CImprovementType*>& out);
+    // The greyed types of the list last refreshed (the city is not asked);
+    // out's size.
+    int32_t GetCityBuildListGreyed(CCity* city, std::vector<CImprovementType*>& out) const;
+    // How many times the city build list was rebuilt.
+    uint32_t GetCityBuildListRebuilds() const { return m_BuildListRebuilds; }
+    // The first buildable resource improvement type harvesting the
+    // resource type, with a reference; null otherwise or for null.
+    CImprovementType* FindBuildableImprovementForResource(const CDataDefObject* resourceType) const;
+    // Places an improvement outside any city. Everything is checked before
+    // an improvement standing on the tile is taken off the map, and that one
+    // is put back when the new one cannot be made. 1 when placed.
+    int32_t BuildWildImprovement(const class CImprovementBuildInfo& request);
+
+    // Appends the city with a reference; 0 for null or, with unique 1, a
+    // city already held.
+    int32_t AddCity(CCity* city, int32_t unique);
+    // Files the improvement by its state: finished (owned, its city
+    // recorded, resources dirty) or under construction, then handed to the
+    // best city (improvementLock is not held meanwhile). Once only.
+    void AddImprovement(CBasicGameObject* improvement);
+    // Moves it to the finished list.
+    void MarkImprovementFinished(CBasicGameObject* improvement);
+    // An unfinished improvement's city: the owner's nearest one, recorded
+    // as the city it serves. Without a city the improvement is destroyed
+    // (logged); 0 then.
+    int32_t AddWildImprovementToBestCityQueue(CImprovement* improvement);
+    // 0 for null or, with unique 1 and a non-empty list, a champion held.
+    // A sovereign becomes the sovereign; the unit list takes it with value;
+    // the abilities are rebuilt; unless quiet its modifiers' unlocks apply.
+    int32_t AddChampion(CBasicGameObject* champion, int32_t unique, int32_t value, int32_t quiet);
+    // "UnlockImprovement" and "UnlockTech" modifiers of the unit unlock for
+    // this player (not for champion-NPC or wild-creature players).
+    void ApplyModifierUnlocks(CBasicGameObject* unit);
+    // As a champion, a boat or another unit; a claimed key is released.
+    int32_t RemoveUnitOfAnyKind(CBasicGameObject* unit);
+    // The city's hub, for a live city.
+    void AddKnownCity(CCity* city);
+    // The point of that key pair with a reference, made from the four
+    // values when missing; null only when it cannot be made.
+    CRallyPoint* GetRallyPoint(int32_t keyA, int32_t keyB, int32_t valueA, int32_t valueB);
+    // Collectors: each appends to out with a reference per entry.
+    void CollectChampionsExceptSovereign(ObjectList& out) const;
+    void CollectFinishedImprovements(ObjectList& out) const;
+    void CollectOutposts(ObjectList& out) const;
+    void CollectImprovementsOutsideCities(ObjectList& out) const;
+    void CollectEnchantmentsOnCity(const CCity* city, std::vector<CActiveEnchantment*>& out) const;
+    // kind 0 or -1: every known object; out's size afterwards.
+    int32_t CollectKnownObjects(int32_t kind, ObjectList& out) const;
+    // The first unit the predicate holds for, borrowed; null for none.
+    CBasicGameObject* FindUnit(const std::function<bool(CBasicGameObject*)>& predicate) const;
+    // Units that are no member of an army; out's size afterwards.
+    int32_t CollectUnitsNotInArmy(ObjectList& out) const;
+
+private:
+    uint32_t m_BuildListRebuilds = 0;
+
+public:
+    // ==== End of improvement building and object lists ====
 
 protected:
     // The per-turn recalculation's computer-player "Mana" bonus, in tenths.

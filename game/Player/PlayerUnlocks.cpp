@@ -3,6 +3,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/ImprovementType.h"
+
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/PlayerAbilityType.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/QuestLocation.h"
@@ -227,6 +229,11 @@ int32_t CPlayer::UnlockImprovement(const char* improvementTypeName)
         }
     }
     m_UnlockedImprovements.emplace_back(improvementTypeName);
+    CImprovementType* type = FindImprovementTypeByName(improvementTypeName);
+    if (type != nullptr) {
+        AddAvailableImprovement(type);
+        type->Release();
+    }
     return 1;
 }
 
@@ -309,21 +316,6 @@ void CPlayer::AddEffectiveAbility(const char* abilityName, float amount)
     }
     CRecursiveLockGuard hold(m_AbilityLock);
     m_Abilities[abilityName] += amount;
-}
-
-int32_t CPlayer::AddAvailableImprovement(CImprovementType* type)
-{
-    if (type == nullptr || type->IsShownInBuildList() == 0 || type->IsCityHub() != 0) {
-        return 0;
-    }
-    CRecursiveLockGuard hold(m_ImprovementLock);
-    if (std::find(m_CandidateImprovementTypes.begin(), m_CandidateImprovementTypes.end(), type) !=
-        m_CandidateImprovementTypes.end()) {
-        return 0;
-    }
-    type->AddRef();
-    m_CandidateImprovementTypes.push_back(type);
-    return 1;
 }
 
 bool CPlayer::IsImprovementAvailable(const CDataDefObject* type) const

@@ -1864,6 +1864,24 @@ public:
     void ClearDynastyMembers();
     // ==== End of the world's remaining rules ====
 
+    // ==== Improvement build request and the resource market
+    // (WorldHarbor.cpp, WorldMarket.cpp); game thread ====
+    // The side of the tile a harbour there faces: 0, 1, 2 or 3 for water
+    // at (x, y - 1), (x - 1, y), (x, y + 1), (x + 1, y), the later in that
+    // order winning; -1 without water next to the tile or without a map.
+    int32_t GetHarborDirection(int32_t x, int32_t y) const;
+    // The market's net amount sold of a resource (NamedValues, exact
+    // names): the entry is made by the first amount.
+    void AddToNamedValue(const char* name, int32_t amount);
+    // 0 for a name never traded.
+    float GetMarketQuantity(const char* name) const;
+    // The gold of the living major players over the market's amount, at
+    // least 1; 1000 while the market holds none. Worked out at every call.
+    float GetMarketBuyPrice(const char* name) const;
+    // Half the buying price.
+    float GetMarketSellPrice(const char* name) const;
+    // ==== End of improvement build request and the resource market ====
+
 private:
     void EmptyObjectLists();
 };

@@ -121,9 +121,8 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
                          hubType.c_str());
         return nullptr;
     }
+    CImprovementBuildInfo request(playerIndex, hubTypeDef);
     hubTypeDef->Release();
-
-    CImprovementBuildInfo request(playerIndex, hubType.c_str());
     request.SetTile(x, y, SubTileData(GetImprovementTypeQuarters(hubType.c_str())), 0);
     request.Founding = 1;
     request.FlagWord = buildFlag;
@@ -169,7 +168,7 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
         if (owner->GetNumCities() == 0) {
             city->SetCapital(1);
         }
-        owner->AddCity(city);
+        owner->AddCity(city, 1);
         // TODO: with foundedInPlay, the owner's "A_CityLevelUp" level-ups and
         // a first city's "A_FreePopulation", once cities level and grow.
         (void)foundedInPlay;

@@ -128,21 +128,10 @@ CImprovement* CWorld::CreateImprovement(CImprovementBuildInfo* buildInfo)
         }
         return nullptr;
     }
-    const char* typeName = buildInfo->TypeName.empty() ? nullptr : buildInfo->TypeName.c_str();
-    CImprovementType* type = FindImprovementTypeByName(typeName);
-    if (typeName != nullptr && type == nullptr) {
-        // A name no definition has is no type: the improvement is made
-        // without one rather than with a name nothing can answer for.
-        EchoDebugMessage("WARNING: CWorld::CreateImprovement: no improvement type %s, improvement %d has none",
-                         typeName, id);
-        typeName = nullptr;
-    }
+    CImprovementType* type = buildInfo->GetType();
+    // The improvement holds its own reference.
     improvement->SetImprovementType(type);
-    if (type != nullptr) {
-        // The improvement holds its own reference now.
-        typeName = type->GetInternalName();
-        type->Release();
-    }
+    const char* typeName = type != nullptr ? type->GetInternalName() : nullptr;
     improvement->SetCreationWord(buildInfo->CompletionWord);
 
     const int32_t facing = buildInfo->Facing;

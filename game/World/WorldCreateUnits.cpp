@@ -48,7 +48,7 @@ void SetUpNewChampion(CWorld& world, CMobileGameObject* unit, int32_t owner, int
     hooks.CalculatePowerRating(unit);
     world.AddUnit(unit);
     if (CPlayer* player = world.GetPlayer(owner)) {
-        player->AddChampion(unit);
+        player->AddChampion(unit, 1, 0, 0);
     }
     if (announceOwner) {
         unit->OnOwnerChanged();

@@ -240,7 +240,7 @@ void CWorld::PlaceObjectFromCreationParams(const CGameObjectCreationParams* para
         city->Release();
         // The city's own search for the nearest lot is not built: the
         // position's quarter of the tile is taken as it is.
-        CImprovementBuildInfo request(params->GetOwner(), type->GetInternalName());
+        CImprovementBuildInfo request(params->GetOwner(), type.Get());
         request.SetTile(x, y, SubTileData(GetQuarterMask(*mapper, position, x, y)), 0);
         request.Facing = facing;
         request.Founding = 1;

@@ -17,6 +17,7 @@
 #include "game/World/IWorldSaveServices.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <string>
@@ -36,6 +37,22 @@ constexpr int32_t COUNTER_COUNT = 18;
 constexpr uint32_t MAX_SAVED_PLAYER_SLOTS = 256;
 constexpr size_t WORLD_INT32_BYTES = 4;
 constexpr size_t NAMED_VALUE_MIN_BYTES = 8;   // name length, value
+
+// A market amount as a whole number; a value out of int range (or NaN, from
+// a damaged save) is held at the range's edge (0 for NaN).
+int32_t TruncateMarketValue(float value)
+{
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value >= 2147483520.0f) {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0f) {
+        return INT32_MIN;
+    }
+    return int32_t(value);
+}
 
 // A prop takes at least two string lengths, its tile and its record's
 // first fields.
@@ -76,7 +93,7 @@ struct SLoadedWorld
     size_t roadSection = 0;
     int32_t counters[COUNTER_COUNT] = {};
     int32_t unitDesignVersion = 0;
-    std::map<std::string, float> namedValues;
+    std::vector<std::pair<std::string, float>> namedValues;
     std::string musicTheme;
     int32_t musicLevel = 1;
     int32_t musicCueCount = 0;
@@ -286,7 +303,8 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
     for (uint32_t i = 0; i < valueCount && !archive->HasError(); ++i) {
         std::string name;
         archive->ReadString(name);
-        loaded.namedValues[name] += archive->ReadFloat();
+        const float value = archive->ReadFloat();
+        loaded.namedValues.emplace_back(std::move(name), value);
     }
 
     archive->ReadString(loaded.musicTheme);
@@ -479,7 +497,12 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     }
     WildlandsCount = uint32_t(loaded.counters[COUNTER_COUNT - 1]);
     UnitDesignVersion = loaded.unitDesignVersion;
-    NamedValues = loaded.namedValues;
+    // The market keeps whole amounts across a load: each value re-enters
+    // truncated (12.75 becomes 12).
+    NamedValues.clear();
+    for (const auto& [name, value] : loaded.namedValues) {
+        AddToNamedValue(name.c_str(), TruncateMarketValue(value));
+    }
     MusicTheme = loaded.musicTheme;
     MusicArrangementLevel = loaded.musicLevel;
     MusicCueCount = loaded.musicCueCount;

@@ -156,7 +156,7 @@ void CWorld::PlaceMapStartImprovements()
                 continue;
             }
             const SMapStartFootprint& first = record.footprint[0];
-            CImprovementBuildInfo request(owner, type->GetInternalName());
+            CImprovementBuildInfo request(owner, type.Get());
             request.SetTile(first.x, first.y, SubTileData(first.quarterMask), record.facing);
             request.Founding = 1;
             request.FlagWord = 1;

@@ -107,7 +107,7 @@ TEST_F(PrereqTypeTest, ListsCombineKindsAsTheRulesSay)
     {
         CPlayer player;
         player.SetFaction(faction, 0);
-        player.AddCity(city);
+        player.AddCity(city, 1);
         for (const SCase& c : cases) {
             SCOPED_TRACE(c.name);
             std::vector<CPrereqType*> prereqs;

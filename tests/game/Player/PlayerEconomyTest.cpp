@@ -92,7 +92,7 @@ TEST_F(PlayerEconomyTest, PowerRatingParts)
     CPlayer player;
     player.Initialize();
     SmartPtr<CCity> scholars = MakeCity(1, 1, 7.9f);
-    player.AddCity(scholars.Get());
+    player.AddCity(scholars.Get(), 1);
     player.DoEndOfTurnResources();
     EXPECT_FLOAT_EQ(player.GetLastTurnResearch(), 7.9f);
     player.RemoveCity(scholars.Get());
@@ -106,9 +106,9 @@ TEST_F(PlayerEconomyTest, PowerRatingParts)
     CPlayer builder;
     SmartPtr<CCity> first = MakeCity(2, 2, 0.0f);
     SmartPtr<CCity> second = MakeCity(3, 2, 0.0f);
-    builder.AddCity(first.Get());
+    builder.AddCity(first.Get(), 1);
     EXPECT_EQ(builder.RecalculatePowerRating(), 2u);
-    builder.AddCity(second.Get());
+    builder.AddCity(second.Get(), 1);
     EXPECT_EQ(builder.RecalculatePowerRating(), 4u);
     EXPECT_EQ(builder.GetPowerRating(), 4u);
     builder.RemoveCity(first.Get());
@@ -144,7 +144,7 @@ TEST_F(PlayerEconomyTest, ResearchOfTheTurnNeedsAManager)
 {
     SmartPtr<CCity> city = MakeCity(4, 1, 12.0f);
     CPlayer unmanaged;
-    unmanaged.AddCity(city.Get());
+    unmanaged.AddCity(city.Get(), 1);
     unmanaged.DoEndOfTurnResources();
     EXPECT_EQ(unmanaged.GetTechManager(), nullptr);
     EXPECT_FLOAT_EQ(unmanaged.GetLastTurnResearch(), 0.0f);
@@ -168,7 +168,7 @@ TEST_F(PlayerEconomyTest, TurnOfResearchLearnsTheTechnology)
     ASSERT_EQ(player.GetCurrentResearchName(), "Alpha");
 
     SmartPtr<CCity> city = MakeCity(5, 1, 1000.0f);
-    player.AddCity(city.Get());
+    player.AddCity(city.Get(), 1);
     player.DoEndOfTurnResources();
     EXPECT_FLOAT_EQ(player.GetLastTurnResearch(), 1000.0f);
     EXPECT_EQ(player.GetTechManager()->IsTechUnlocked("Alpha"), 1);
@@ -193,7 +193,7 @@ TEST_F(PlayerEconomyTest, SpecialistsAreThePopulationPlusTheirIncomeTruncated)
         city->FindResourceData("Population")->SetStored(c.population);
         city->NewCityResourceData("AvailableSpecialists", 0.0f)->SetPerTurn(c.income);
         CPlayer player;
-        player.AddCity(city.Get());
+        player.AddCity(city.Get(), 1);
         EXPECT_EQ(player.GetAvailableSpecialists(), c.expected) << c.income;
         player.RemoveCity(city.Get());
     }

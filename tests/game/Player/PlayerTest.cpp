@@ -531,9 +531,9 @@ TEST_F(PlayerTest, ListsBalanceTheirReferences)
     SmartPtr<CCity> second(new CCity(2));
     {
         CPlayer player;
-        EXPECT_EQ(player.AddCity(first.Get()), 1);
-        EXPECT_EQ(player.AddCity(first.Get()), 0);
-        EXPECT_EQ(player.AddCity(second.Get()), 1);
+        EXPECT_EQ(player.AddCity(first.Get(), 1), 1);
+        EXPECT_EQ(player.AddCity(first.Get(), 1), 0);
+        EXPECT_EQ(player.AddCity(second.Get(), 1), 1);
         SmartPtr<CCity> city;
         city.Attach(player.GetCityByIndex(1));
         EXPECT_EQ(city.Get(), second.Get());

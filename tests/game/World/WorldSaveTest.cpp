@@ -113,7 +113,8 @@ protected:
         m_World->NextCityID = 5;
         m_World->NextDynastyID = 3;
         m_World->WildlandsCount = 2;
-        m_World->NamedValues["Harvest"] = 2.5f;
+        m_World->NamedValues["Harvest"] = 12.75f;
+        m_World->NamedValues["Iron"] = -3.5f;
         m_World->NPCNamesToSpawn = {"Orla", "Brun"};
         m_World->MusicTheme = "MapTheme7";
         m_World->PlayTimeHours = 1;
@@ -166,7 +167,9 @@ TEST_F(WorldSave, SavedGamePlaysOnFromTheSameState)
     EXPECT_EQ(m_World->WildlandsCount.load(), 2u);
     EXPECT_EQ(m_World->PlayerCount, 2);
     EXPECT_EQ(m_World->LocalPlayerIndex, 0);
-    EXPECT_FLOAT_EQ(m_World->NamedValues["Harvest"], 2.5f);
+    // The market comes back in whole amounts, truncated towards zero.
+    EXPECT_FLOAT_EQ(m_World->NamedValues["Harvest"], 12.0f);
+    EXPECT_FLOAT_EQ(m_World->NamedValues["Iron"], -3.0f);
     EXPECT_EQ(m_World->NPCNamesToSpawn, (std::vector<std::string>{"Orla", "Brun"}));
     EXPECT_EQ(m_World->MusicTheme, "MapTheme7");
     EXPECT_EQ(m_World->PlayTimeHours, 1);
@@ -197,6 +200,9 @@ TEST_F(WorldSave, SavedGamePlaysOnFromTheSameState)
 TEST_F(WorldSave, SaveLoadSaveGivesTheSameBytes)
 {
     BuildGame();
+    // The market is read back in whole amounts: whole amounts repeat.
+    m_World->NamedValues["Harvest"] = 12.0f;
+    m_World->NamedValues["Iron"] = -3.0f;
     m_World->GetPlayer(0)->GetHistory()->SetCell(2, 11, 1250);
     const std::vector<uint8_t> first = SaveBytes();
     ASSERT_EQ(Load(first), 1);

@@ -1,0 +1,135 @@
+#include "game/City/City.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/RecursiveLock.h"
+#include "game/City/CityResourceData.h"
+#include "game/City/CityTileObject.h"
+#include "game/City/ICityImprovement.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/Improvement.h"
+#include "game/World/World.h"
+#include "platform/os/AsciiText.h"
+
+namespace
+{
+bool IsOfType(ICityImprovement* improvement, const CImprovementType* type)
+{
+    const char* name = improvement != nullptr ? improvement->GetTypeInternalName() : nullptr;
+    return name != nullptr && platform::EqualsNoCase(name, type->GetInternalName());
+}
+
+bool IsTileTerrainAllowed(const CWorld& world, const CImprovementType& type, int32_t x, int32_t y)
+{
+    if (world.MapData == nullptr || x < 0 || y < 0 || world.MapData->IsValidTile(uint32_t(x), uint32_t(y)) == 0) {
+        return false;
+    }
+    return type.IsTerrainAllowed(world.MapData->GetTileTerrainTypeIndex(uint32_t(x), uint32_t(y)));
+}
+} // namespace
+
+bool CCity::AcceptsImprovementType(const CImprovementType* type) const
+{
+    return type != nullptr && type->IsCityHub() == 0 && type->IsEmptyLot() == 0;
+}
+
+bool CCity::IsUnderImprovementLimit(const CImprovementType* type) const
+{
+    if (type == nullptr) {
+        return false;
+    }
+    const int32_t limit = type->GetAllowedPerCity();
+    return limit == -1 || CountImprovementsOfType(type) < limit;
+}
+
+bool CCity::CanPlaceImprovementType(const CImprovementType* type) const
+{
+    const CWorld* world = GetWorld();
+    if (type == nullptr || world == nullptr) {
+        return false;
+    }
+    if (IsTileTerrainAllowed(*world, *type, m_HubTileX, m_HubTileY)) {
+        return true;
+    }
+    CRecursiveLockGuard hold(m_TileObjectLock);
+    for (const CCityTileObject* tile : m_TileObjects) {
+        if (tile != nullptr && IsTileTerrainAllowed(*world, *type, tile->GetTileColumn(), tile->GetTileRow())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t CCity::CountImprovementsOfType(const CImprovementType* type) const
+{
+    if (type == nullptr) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    int32_t count = 0;
+    for (ICityImprovement* improvement : m_Improvements) {
+        if (IsOfType(improvement, type)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+CImprovement* CCity::FindImprovementUpgradingTo(const CImprovementType* type) const
+{
+    if (type == nullptr) {
+        return nullptr;
+    }
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    for (ICityImprovement* entry : m_Improvements) {
+        auto* improvement = entry != nullptr ? dynamic_cast<CImprovement*>(entry->GetGameObject()) : nullptr;
+        if (improvement != nullptr && !improvement->IsDestroyed() && !improvement->IsBeingReplaced() &&
+            improvement->UpgradesToType(type->GetInternalName())) {
+            improvement->AddRef();
+            return improvement;
+        }
+    }
+    return nullptr;
+}
+
+bool CCity::IsImprovementUnlockedByModifier(const CImprovementType* /*type*/) const
+{
+    return false;
+}
+
+void CCity::PrepareFreeBuildingSpots()
+{
+    if (freeSpotsStale == 0 && freeTilesStale == 0) {
+        return;
+    }
+    int32_t singles = 0;
+    int32_t wholes = 0;
+    {
+        CRecursiveLockGuard hold(m_TileObjectLock);
+        for (const CCityTileObject* tile : m_TileObjects) {
+            if (tile == nullptr || !tile->IsBuildable() || tile->IsHubTile()) {
+                continue;
+            }
+            int32_t free = 0;
+            for (int32_t quarter = 0; quarter < 4; ++quarter) {
+                if (!tile->IsSubTileOccupied(quarter, false, nullptr, false)) {
+                    ++free;
+                }
+            }
+            singles += free;
+            if (free == 4) {
+                ++wholes;
+            }
+        }
+    }
+    m_FreeSingleSpots = singles;
+    m_FreeWholeTiles = wholes;
+    freeSpotsStale = 0;
+    freeTilesStale = 0;
+}
+
+float CCity::GetResourceValueOfType(const char* resourceName) const
+{
+    CityResourceData* record = FindResourceData(resourceName);
+    return record != nullptr ? record->GetStored() : 0.0f;
+}

@@ -1,0 +1,318 @@
+// The player's object lists: cities, improvements, champions, known objects
+// and rally points going in, and the filtered copies screens and computer
+// players take of them.
+
+#include "game/Player/Player.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/DebugLog.h"
+#include "game/City/City.h"
+#include "game/City/ICityImprovement.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Objects/Champion.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/RallyPoint.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/PlayerCityRefs.h"
+#include "game/Spells/ActiveEnchantment.h"
+#include "game/World/World.h"
+#include "platform/os/AsciiText.h"
+
+#include <algorithm>
+
+namespace
+{
+template <class T>
+bool Holds(const std::vector<T*>& list, const T* object)
+{
+    return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+void AppendHeld(CPlayer::ObjectList& out, CBasicGameObject* object)
+{
+    object->AddRef();
+    out.push_back(object);
+}
+
+// Releases and removes the first entry; false when not held.
+bool DropHeld(CPlayer::ObjectList& list, CBasicGameObject* object)
+{
+    const auto found = std::find(list.begin(), list.end(), object);
+    if (object == nullptr || found == list.end()) {
+        return false;
+    }
+    list.erase(found);
+    object->Release();
+    return true;
+}
+} // namespace
+
+int32_t CPlayer::AddCity(CCity* city, int32_t unique)
+{
+    if (city == nullptr) {
+        return 0;
+    }
+    bool wasEmpty = false;
+    {
+        CRecursiveLockGuard hold(m_CityLock);
+        if (unique != 0 && Holds(m_Cities, city)) {
+            return 0;
+        }
+        AddCityRef(city);
+        wasEmpty = m_Cities.empty();
+        m_Cities.push_back(city);
+    }
+    SetPowerRatingStale(1);
+    if (wasEmpty && !HasSeenEvent("FirstCity")) {
+        // Only noted: the first city's message belongs to the tutorial.
+        AddSeenEvent("FirstCity");
+    }
+    // TODO: the local screens list the city once the presentation offers a
+    // call for it; a sovereign's multiplier waits for the champion's own.
+    return 1;
+}
+
+void CPlayer::AddImprovement(CBasicGameObject* object)
+{
+    auto* improvement = dynamic_cast<CImprovement*>(object);
+    if (improvement == nullptr) {
+        return;
+    }
+    bool queueInCity = false;
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        if (Holds(m_Improvements, object) || Holds(m_SecondaryImprovements, object)) {
+            return;
+        }
+        if (improvement->IsConstructionComplete()) {
+            AppendHeld(m_Improvements, object);
+            improvement->SetOwner(m_PlayerIndex);
+            improvement->UpdateServedCity();
+            MarkResourcesDirty(0);
+        } else {
+            AppendHeld(m_SecondaryImprovements, object);
+            queueInCity = true;
+        }
+    }
+    // Queuing reaches the city's locks: improvementLock is not held then.
+    if (queueInCity) {
+        AddWildImprovementToBestCityQueue(improvement);
+    }
+    ReportIronMineToTutorial(object);
+}
+
+void CPlayer::MarkImprovementFinished(CBasicGameObject* improvement)
+{
+    if (improvement == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    if (!Holds(m_Improvements, improvement)) {
+        AppendHeld(m_Improvements, improvement);
+    }
+    DropHeld(m_SecondaryImprovements, improvement);
+}
+
+int32_t CPlayer::AddWildImprovementToBestCityQueue(CImprovement* improvement)
+{
+    if (improvement == nullptr) {
+        return 0;
+    }
+    improvement->UpdateServedCity();
+    if (improvement->GetServedCityID() != -1) {
+        // The production queue takes no improvements from outside yet: the
+        // chosen city is recorded as the one the improvement serves.
+        return 1;
+    }
+    EchoDebugMessage("AddWildImprovementToBestCityQueue failed to find a city, wild improvement being destroyed "
+                     "instead");
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        DropHeld(m_SecondaryImprovements, improvement);
+    }
+    improvement->SetDestroyed(true, true);
+    return 0;
+}
+
+int32_t CPlayer::AddChampion(CBasicGameObject* champion, int32_t unique, int32_t value, int32_t quiet)
+{
+    (void)value;   // the unit list takes no value until units carry it
+    if (champion == nullptr) {
+        return 0;
+    }
+    {
+        CRecursiveLockGuard hold(m_ChampionLock);
+        if (unique != 0 && !m_Champions.empty() && Holds(m_Champions, champion)) {
+            return 0;
+        }
+        AppendHeld(m_Champions, champion);
+    }
+    const auto* unit = dynamic_cast<const CUnit*>(champion);
+    if (unit != nullptr && unit->IsSovereign()) {
+        if (m_Sovereign != champion) {
+            SetSovereign(champion);
+        }
+    }
+    AddUnit(champion);
+    RebuildAbilities();
+    if (quiet == 0) {
+        ApplyModifierUnlocks(champion);
+    }
+    return 1;
+}
+
+void CPlayer::ApplyModifierUnlocks(CBasicGameObject* object)
+{
+    const auto* unit = dynamic_cast<const CUnit*>(object);
+    if (unit == nullptr || m_ControllerKind == CONTROLLER_CHAMP_NPC ||
+        m_ControllerKind == CONTROLLER_WILD_CREATURES || IsChampNPCFaction() != 0) {
+        return;
+    }
+    for (const COrvaneGameModifier* modifier : unit->GetGameModifiers()) {
+        if (modifier == nullptr) {
+            continue;
+        }
+        if (platform::EqualsNoCase(modifier->Attribute, "UnlockImprovement")) {
+            UnlockImprovement(modifier->StrVal.c_str());
+        } else if (platform::EqualsNoCase(modifier->Attribute, "UnlockTech")) {
+            OnTechnologyUnlocked(modifier->StrVal.c_str(), 1);
+        }
+        // "UnlockUnitAbility" waits for units to take new modifier
+        // instances from their owner.
+    }
+}
+
+int32_t CPlayer::RemoveUnitOfAnyKind(CBasicGameObject* unit)
+{
+    if (unit == nullptr) {
+        return 0;
+    }
+    const auto* asUnit = dynamic_cast<const CUnit*>(unit);
+    if (asUnit != nullptr && asUnit->IsChampion()) {
+        return RemoveChampion(unit) ? 1 : 0;
+    }
+    bool isBoat = false;
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        isBoat = Holds(m_Boats, unit);
+    }
+    // Units hold no claimed exploration key yet, so none is released here.
+    return isBoat ? RemoveBoat(unit) : RemoveUnit(unit);
+}
+
+void CPlayer::AddKnownCity(CCity* city)
+{
+    if (city == nullptr || city->IsBeingRemoved()) {
+        return;
+    }
+    ICityImprovement* hub = city->GetCityHub();
+    if (hub == nullptr) {
+        return;
+    }
+    CBasicGameObject* object = hub->GetGameObject();
+    if (object != nullptr && !object->IsDestroyed()) {
+        CRecursiveLockGuard hold(m_KnownObjectsLock);
+        if (!Holds(m_KnownObjects, object)) {
+            AppendHeld(m_KnownObjects, object);
+        }
+    }
+    if (object != nullptr) {
+        object->Release();
+    }
+}
+
+CRallyPoint* CPlayer::GetRallyPoint(int32_t keyA, int32_t keyB, int32_t valueA, int32_t valueB)
+{
+    return GetOrCreateRallyPoint(keyA, keyB, valueA, valueB);
+}
+
+void CPlayer::CollectChampionsExceptSovereign(ObjectList& out) const
+{
+    CRecursiveLockGuard hold(m_ChampionLock);
+    for (CBasicGameObject* champion : m_Champions) {
+        if (champion != nullptr && !champion->IsDestroyed() && champion != m_Sovereign) {
+            AppendHeld(out, champion);
+        }
+    }
+}
+
+void CPlayer::CollectFinishedImprovements(ObjectList& out) const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    for (CBasicGameObject* improvement : m_Improvements) {
+        if (improvement != nullptr) {
+            AppendHeld(out, improvement);
+        }
+    }
+}
+
+void CPlayer::CollectOutposts(ObjectList& out) const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    for (CBasicGameObject* object : m_Improvements) {
+        const auto* improvement = dynamic_cast<const CImprovement*>(object);
+        if (improvement != nullptr && improvement->IsStandaloneOutpost()) {
+            AppendHeld(out, object);
+        }
+    }
+}
+
+void CPlayer::CollectImprovementsOutsideCities(ObjectList& out) const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    for (const ObjectList* list : {&m_Improvements, &m_SecondaryImprovements}) {
+        for (CBasicGameObject* object : *list) {
+            const auto* improvement = dynamic_cast<const CImprovement*>(object);
+            if (improvement != nullptr && improvement->IsOutpost()) {
+                AppendHeld(out, object);
+            }
+        }
+    }
+}
+
+void CPlayer::CollectEnchantmentsOnCity(const CCity* city, std::vector<CActiveEnchantment*>& out) const
+{
+    for (CActiveEnchantment* enchantment : m_ActiveEnchantments) {
+        if (enchantment != nullptr && enchantment->IsOnCity(city)) {
+            enchantment->AddRef();
+            out.push_back(enchantment);
+        }
+    }
+}
+
+int32_t CPlayer::CollectKnownObjects(int32_t kind, ObjectList& out) const
+{
+    CRecursiveLockGuard hold(m_KnownObjectsLock);
+    if (m_KnownObjects.empty()) {
+        return 0;
+    }
+    for (CBasicGameObject* object : m_KnownObjects) {
+        if (object != nullptr && (kind == 0 || kind == -1 || object->GetKind() == kind)) {
+            AppendHeld(out, object);
+        }
+    }
+    return int32_t(out.size());
+}
+
+CBasicGameObject* CPlayer::FindUnit(const std::function<bool(CBasicGameObject*)>& predicate) const
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    for (CBasicGameObject* unit : m_Units) {
+        if (unit != nullptr && predicate(unit)) {
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CPlayer::CollectUnitsNotInArmy(ObjectList& out) const
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    for (CBasicGameObject* object : m_Units) {
+        const auto* unit = dynamic_cast<const CUnit*>(object);
+        if (unit != nullptr && !unit->IsInArmy()) {
+            AppendHeld(out, object);
+        }
+    }
+    return int32_t(out.size());
+}
