@@ -9,7 +9,6 @@
 #include "game/Spells/EnchantmentTarget.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
-#include "game/Spells/SpellResourceCost.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -102,24 +101,6 @@ float CActiveEnchantment::GetMaintenanceCost(const char* resource) const
     return m_Spell->GetPerTurnResourceCostAmount(resource) * GetMaintenanceMultiplier();
 }
 
-void CActiveEnchantment::ChargeMaintenance(CPlayer* player) const
-{
-    if (player == nullptr || m_Spell == nullptr) {
-        return;
-    }
-    const float multiplier = GetMaintenanceMultiplier();
-    for (int32_t i = 0; i < m_Spell->GetResourceCostCount(); ++i) {
-        CSpellResourceCost* cost = m_Spell->GetResourceCost(i);
-        if (cost == nullptr) {
-            continue;
-        }
-        if (cost->IsPerTurn()) {
-            player->AdjustResource(cost->GetResource().c_str(), -(cost->GetAmount() * multiplier), 0, 0.0f, 1);
-        }
-        cost->Release();
-    }
-}
-
 int32_t CActiveEnchantment::UpdateTargets()
 {
     if (m_Ended != 0) {
@@ -175,6 +156,56 @@ void CActiveEnchantment::RemoveEffects()
             world->RemoveMapModifier(instance);
         }
     }
+}
+
+CUnit* CActiveEnchantment::GetCasterUnit() const
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return nullptr;
+    }
+    for (const auto& target : m_Targets) {
+        if (target->instance != nullptr && target->instance->GetActingUnitID() != -1) {
+            return world->GetUnitByID(target->instance->GetActingUnitID());
+        }
+    }
+    return nullptr;
+}
+
+CCity* CActiveEnchantment::GetTargetCity() const
+{
+    for (const auto& target : m_Targets) {
+        if (target->city != nullptr) {
+            target->city->AddRef();
+            return target->city;
+        }
+        if (target->cityId != -1) {
+            CWorld* world = GetWorld();
+            return world != nullptr ? world->GetCityByID(target->cityId) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool CActiveEnchantment::ChangesCityMaintenance() const
+{
+    if (m_Spell == nullptr || m_Spell->HasModifierWithAttribute("EnchantmentMaintenanceMultiplier") == 0) {
+        return false;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(GetTargetCity());
+    return city.Get() != nullptr;
+}
+
+bool CActiveEnchantment::IsSummoning() const
+{
+    return m_Spell != nullptr && m_Spell->HasSummonUnitModifier() != 0;
+}
+
+void CActiveEnchantment::Cancel()
+{
+    RemoveEffects();
+    m_Ended = 1;
 }
 
 int CActiveEnchantment::Save(CSaveArchive* archive) const

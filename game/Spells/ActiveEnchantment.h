@@ -11,11 +11,13 @@ class CCity;
 class CPlayer;
 class CSaveArchive;
 class CSpellDef;
+class CUnit;
 
 // A lasting spell a player has cast: the spell and the targets it was cast
 // on, each with the instance the cast left there. The caster's player keeps
-// it, drops finished targets each turn (UpdateTargets), charges its upkeep
-// (ChargeMaintenance) and can dispel it (RemoveEffects).
+// it, drops finished targets each turn (UpdateTargets) and can cancel it
+// (Cancel). Its upkeep is part of the player's per-turn figures
+// (GetMaintenanceCost), paid with them by the economy step.
 //
 // Ownership: owns its target records and holds a reference on the spell.
 // Threads: game thread only.
@@ -59,16 +61,39 @@ public:
     // The spell's per-turn cost of the resource times the multiplier; 0
     // without spell.
     float GetMaintenanceCost(const char* resource) const;
-    // Takes every per-turn cost of the spell, times the multiplier, from
-    // the player. Nothing without player or spell.
-    void ChargeMaintenance(CPlayer* player) const;
     // Drops the finished targets (keeping the order of the rest); ended
-    // once none is left. Returns the ended flag.
+    // once none is left. Returns the ended flag. This is the enchantment's
+    // turn step.
     int32_t UpdateTargets();
     // Dispel: every target's instance is taken off its player, unit or city
     // (a player-wide one off the owner player); tile targets leave the
     // world's tile modifiers.
     void RemoveEffects();
+
+    // The unit that cast it: the acting unit named by the first target's
+    // instance that names one, found through the world, with a reference
+    // added; null when none is named or the world no longer lists it.
+    CUnit* GetCasterUnit() const;
+    // The first city target's city with a reference added (found by id
+    // through the world for a loaded target); null without one.
+    CCity* GetTargetCity() const;
+    // It changes its target city's enchantment maintenance: a city target
+    // exists and the spell has a modifier on "EnchantmentMaintenanceMultiplier".
+    bool ChangesCityMaintenance() const;
+    // One of the spell's modifiers summons a unit ("SummonUnit").
+    bool IsSummoning() const;
+    // Takes every effect off (RemoveEffects) and ends it.
+    void Cancel();
+    // Drops the finished targets first (UpdateTargets): true once ended.
+    bool IsFinished() { return UpdateTargets() != 0; }
+    // After a load: every target finds its objects again (ResolveTargets).
+    void RelinkAfterLoad() { ResolveTargets(); }
+    // The further saved flag: set when another enchantment that changed the
+    // maintenance of this one's city has gone, so this one's upkeep is
+    // read afresh.
+    void MarkCityMaintenanceChanged() { m_FurtherWord = 1; }
+    int32_t GetFurtherFlag() const { return m_FurtherWord; }
+    void SetFurtherFlag(int32_t flag) { m_FurtherWord = flag; }
 
     // The record: further word (from version 42 on), ended, has-spell and
     // the spell's record, the target count and per target a present flag
@@ -83,6 +108,6 @@ private:
     std::vector<std::unique_ptr<SEnchantmentTarget>> m_Targets;
     CSpellDef* m_Spell = nullptr;   // one reference
     int32_t m_Ended = 0;
-    // Kept and saved; nothing reads it.
+    // Kept and saved; see MarkCityMaintenanceChanged.
     int32_t m_FurtherWord = 1;
 };

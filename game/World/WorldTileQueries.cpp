@@ -10,6 +10,7 @@
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Game/ReportItem.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Shell/IGamePresentation.h"
