@@ -671,8 +671,8 @@ public:
     // cancelled, highest upkeep first, until the upkeep fits. 1 when any
     // was cancelled.
     int32_t CancelEnchantmentsForManaDeficit();
-    // Under m_PlayerLock: an enchantment whose casting unit is destroyed
-    // leaves the list without being cancelled.
+    // An enchantment whose casting unit is destroyed leaves the list
+    // (changed under m_PlayerLock) without being cancelled.
     void DropEnchantmentsOfDestroyedUnits();
     // The finished (underConstruction 0) or secondary list only; a reference
     // added, or null.
@@ -701,6 +701,10 @@ public:
     // local player's view of the map shows every tile; the rules' fog of
     // war stays as it is.
     int32_t GetRevealMapCount() const { return m_RevealMapCount; }
+    // What a champion of that level adds to the ability of a carried
+    // ability bonus: its "Value", or with "PerLevel" the value times the
+    // level and at least 1.
+    static float GetChampionAbilityBonus(const class COrvaneGameModifier& modifier, int32_t level);
     // After a load: the count again from the temporary modifiers, and the
     // local view to match.
     void RestoreRevealedView();

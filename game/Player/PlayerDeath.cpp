@@ -72,8 +72,8 @@ void CPlayer::ForEachImprovement(const std::function<void(CBasicGameObject*)>& v
 int32_t CPlayer::PurgeDestroyedObjects()
 {
     int32_t dropped = 0;
-    CRecursiveLockGuard player(m_PlayerLock);
     {
+        CRecursiveLockGuard player(m_PlayerLock);
         CRecursiveLockGuard units(m_UnitLock);
         CRecursiveLockGuard known(m_KnownObjectsLock);
         {
@@ -88,8 +88,9 @@ int32_t CPlayer::PurgeDestroyedObjects()
         }
     }
     // The casters are found through the world's unit list, whose lock the
-    // world may hold while it reaches the player's unit lock: the unit and
-    // known-object locks are let go first.
+    // world may hold while it reaches the player's locks: the drop runs
+    // after the player's locks are let go (it takes m_PlayerLock itself
+    // only to change the list).
     DropEnchantmentsOfDestroyedUnits();
     return dropped;
 }

@@ -221,22 +221,32 @@ int32_t CPlayer::RemoveEnchantmentAt(uint32_t position)
 
 void CPlayer::DropEnchantmentsOfDestroyedUnits()
 {
+    // The casters are looked up through the world's unit list outside the
+    // player's lock; the list is changed under it.
+    std::vector<SmartPtr<CActiveEnchantment>> held;
+    {
+        CRecursiveLockGuard hold(m_PlayerLock);
+        held.assign(m_ActiveEnchantments.begin(), m_ActiveEnchantments.end());
+    }
     std::vector<CActiveEnchantment*> dropped;
-    CRecursiveLockGuard hold(m_PlayerLock);
-    for (CActiveEnchantment* enchantment : m_ActiveEnchantments) {
-        if (enchantment == nullptr) {
+    for (const SmartPtr<CActiveEnchantment>& enchantment : held) {
+        if (enchantment.Get() == nullptr) {
             continue;
         }
         SmartPtr<CUnit> caster;
         caster.Attach(enchantment->GetCasterUnit());
         if (caster.Get() != nullptr && caster->IsDestroyed()) {
             DebugMessage("NOTICE: Removing Enchantment From Destroyed Unit.");
-            dropped.push_back(enchantment);
+            dropped.push_back(enchantment.Get());
         }
     }
-    EraseListed(m_ActiveEnchantments, dropped);
+    CRecursiveLockGuard hold(m_PlayerLock);
     for (CActiveEnchantment* enchantment : dropped) {
-        enchantment->Release();
+        const auto found = std::find(m_ActiveEnchantments.begin(), m_ActiveEnchantments.end(), enchantment);
+        if (found != m_ActiveEnchantments.end()) {
+            m_ActiveEnchantments.erase(found);
+            enchantment->Release();
+        }
     }
 }
 

@@ -51,12 +51,13 @@ void CPlayer::MergeDiscoveredObjects(const std::vector<CBasicGameObject*>& found
     }
     CRecursiveLockGuard hold(m_KnownObjectsLock);
     if (m_KnownObjects.empty()) {
-        // The first discoveries are taken as they come.
+        // The first discoveries are taken as they come (a null entry is
+        // never listed: nothing would use it).
         for (CBasicGameObject* object : found) {
             if (object != nullptr) {
                 object->AddRef();
+                m_KnownObjects.push_back(object);
             }
-            m_KnownObjects.push_back(object);
         }
         return;
     }

@@ -146,6 +146,14 @@ int32_t CPlayer::CollectUnitTemporaryModifiers(std::vector<COrvaneGameModifier*>
     return appended;
 }
 
+float CPlayer::GetChampionAbilityBonus(const COrvaneGameModifier& modifier, int32_t level)
+{
+    if (modifier.PerLevel == 0) {
+        return modifier.Value;
+    }
+    return std::max(modifier.Value * float(level), 1.0f);
+}
+
 void CPlayer::AddChampionAbilityBonuses()
 {
     std::vector<CBasicGameObject*> champions;
@@ -178,11 +186,7 @@ void CPlayer::AddChampionAbilityBonuses()
             }
             for (COrvaneGameModifier* modifier : carried) {
                 if (modifier->IsPlayerAbilityBonusModifier()) {
-                    float amount = modifier->Value;
-                    if (modifier->PerLevel != 0) {
-                        amount = std::max(modifier->Value * float(champion->GetLevel()), 1.0f);
-                    }
-                    m_Abilities[modifier->StrVal] += amount;
+                    m_Abilities[modifier->StrVal] += GetChampionAbilityBonus(*modifier, champion->GetLevel());
                 }
                 modifier->Release();
             }

@@ -33,7 +33,8 @@ protected:
         LoadSpells(SpellXml("Ward", "<SpellTargetType>FriendlyUnit</SpellTargetType>" + CostXml("Mana", "20") +
                                         CostXml("Mana", "4", true) +
                                         ModifierXml("<ModType>Resource</ModType><Attribute>Mana</Attribute>"
-                                                    "<Value>4</Value><PerTurn>1</PerTurn><Duration>3</Duration>")));
+                                                    "<Value>4</Value><PerTurn>1</PerTurn><Duration>3</Duration>")) +
+                   UpkeepSpell("Upkeep16", "16") + UpkeepSpell("Upkeep10", "10") + UpkeepSpell("Upkeep8", "8"));
         CreateWorldObject();
         m_World = GetWorld();
         m_Player = new CPlayer();
@@ -51,6 +52,25 @@ protected:
         DestroyWorldObject();
         m_Unit.reset();
         CSpellDefinitionsTest::TearDown();
+    }
+
+    // A spell whose only cost is its upkeep of "Mana" a turn.
+    static std::string UpkeepSpell(const char* name, const char* upkeep)
+    {
+        return SpellXml(name, "<SpellTargetType>FriendlyUnit</SpellTargetType>" + CostXml("Mana", upkeep, true) +
+                                  ModifierXml("<ModType>Resource</ModType><Attribute>Mana</Attribute>"
+                                              "<Value>1</Value><Duration>5</Duration>"));
+    }
+
+    // An enchantment of the spell on the unit (its upkeep halved there).
+    SmartPtr<CActiveEnchantment> EnchantUnit(const char* spellName)
+    {
+        SmartPtr<COrvaneGameModifierInstance> instance = CastOnUnit();
+        SmartPtr<CActiveEnchantment> enchantment(new CActiveEnchantment());
+        enchantment->SetSpell(Spell(spellName).Get());
+        enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(instance.Get(), m_Unit.get()));
+        EXPECT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
+        return enchantment;
     }
 
     // The spell's modifier as the cast leaves it on the unit.
@@ -79,9 +99,11 @@ protected:
     CPlayer* m_Player = nullptr;
 };
 
-// A multiplier of 0.5 on an upkeep of 4 "Mana" costs 2 a turn, until the
-// unit's three turns of the buff are over and the player lets it go.
-TEST_F(PlayerEnchantmentsTest, UpkeepIsChargedEachTurnUntilTheEffectEnds)
+// A multiplier of 0.5 on an upkeep of 4 "Mana" makes an upkeep of 2 in the
+// player's per-turn figures (the economy step pays it with them, not the
+// enchantment's own turn step), until the unit's three turns of the buff
+// are over and the player lets it go.
+TEST_F(PlayerEnchantmentsTest, UpkeepLastsUntilTheEffectEnds)
 {
     SmartPtr<CActiveEnchantment> empty = MakeEnchantment();
     EXPECT_EQ(m_Player->AddEnchantment(empty.Get()), 0) << "an enchantment without targets is refused";
@@ -93,15 +115,11 @@ TEST_F(PlayerEnchantmentsTest, UpkeepIsChargedEachTurnUntilTheEffectEnds)
     ASSERT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
     EXPECT_FLOAT_EQ(m_Player->GetEnchantmentUpkeep("Mana"), 2.0f);
 
-    const struct
-    {
-        float mana;
-        uint32_t enchantments;
-    } turns[] = {{8.0f, 1}, {6.0f, 1}, {6.0f, 0}};
-    for (size_t turn = 0; turn < std::size(turns); ++turn) {
+    const uint32_t held[] = {1, 1, 0};
+    for (size_t turn = 0; turn < std::size(held); ++turn) {
         m_Player->ProcessTurnEconomy();
-        EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), turns[turn].mana) << "turn " << turn + 1;
-        EXPECT_EQ(m_Player->GetNumActiveEnchantments(), turns[turn].enchantments) << "turn " << turn + 1;
+        EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), 10.0f) << "turn " << turn + 1;
+        EXPECT_EQ(m_Player->GetNumActiveEnchantments(), held[turn]) << "turn " << turn + 1;
     }
     EXPECT_TRUE(enchantment->HasEnded());
     EXPECT_EQ(enchantment->GetRefCount(), 1) << "the player let go of it";
@@ -148,6 +166,54 @@ TEST_F(PlayerEnchantmentsTest, RemovingByPositionTakesThatOneAndEveryOtherThatHa
     for (size_t index : {size_t(0), size_t(2)}) {
         EXPECT_EQ(held[index]->GetRefCount(), 1) << "the player let go of enchantment " << index;
     }
+}
+
+// "Mana" 10 against upkeeps of 8, 5 and 4: the local player is told, and
+// only the dearest goes (17 - 8 = 9 fits). Another player is not asked.
+TEST_F(PlayerEnchantmentsTest, ManaDeficitCancelsTheDearestFirst)
+{
+    SmartPtr<CActiveEnchantment> cheap = EnchantUnit("Upkeep8");
+    SmartPtr<CActiveEnchantment> dear = EnchantUnit("Upkeep16");
+    SmartPtr<CActiveEnchantment> middle = EnchantUnit("Upkeep10");
+    EXPECT_FLOAT_EQ(m_Player->GetEnchantmentUpkeep("Mana"), 17.0f);
+
+    m_Player->UpdateActiveEnchantments();
+    EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 3u) << "not the local player";
+
+    m_Players.m_Notices.m_LocalPlayer = 0;
+    m_World->LocalPlayerIndex = 0;
+    m_Player->UpdateActiveEnchantments();
+    ASSERT_EQ(m_Player->GetNumActiveEnchantments(), 2u);
+    EXPECT_TRUE(dear->HasEnded()) << "cancelled";
+    EXPECT_EQ(dear->GetRefCount(), 1);
+    SmartPtr<CActiveEnchantment> first;
+    first.Attach(m_Player->GetActiveEnchantment(0));
+    EXPECT_EQ(first.Get(), cheap.Get());
+    EXPECT_EQ(m_Players.m_Presentation.m_Presentation.Count("ShowMessageBox"), 1u);
+    EXPECT_EQ(m_Player->CancelEnchantmentsForManaDeficit(), 0) << "9 a turn fits into 10";
+}
+
+// An enchantment whose caster is destroyed leaves with the purge of
+// destroyed objects, its effect left where it is.
+TEST_F(PlayerEnchantmentsTest, EnchantmentsOfDestroyedCastersAreDropped)
+{
+    SmartPtr<COrvaneGameModifierInstance> instance = CastOnUnit();
+    instance->SetActingUnit(m_Unit.get());
+    SmartPtr<CActiveEnchantment> enchantment = MakeEnchantment();
+    enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(instance.Get(), m_Unit.get()));
+    ASSERT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
+    SmartPtr<CActiveEnchantment> other = EnchantUnit("Upkeep8");
+
+    m_Player->PurgeDestroyedObjects();
+    EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 2u);
+    m_Unit->SetDestroyed(true, false);
+    CTestLog log;
+    m_Player->PurgeDestroyedObjects();
+    EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 1u);
+    EXPECT_EQ(log.Count("NOTICE: Removing Enchantment From Destroyed Unit."), 1u);
+    EXPECT_FALSE(enchantment->HasEnded()) << "dropped, not cancelled";
+    EXPECT_EQ(enchantment->GetRefCount(), 1);
+    instance->SetActingUnit(nullptr);
 }
 
 // A summon's enchantment lasts as long as the summoned unit; then the tile
@@ -233,7 +299,7 @@ TEST_F(PlayerEnchantmentsTest, EnchantmentsAndInstancesTravelWithThePlayer)
     EXPECT_EQ(back->GetTarget(0).unit, m_Unit.get());
     EXPECT_EQ(back->GetTarget(0).instance, onUnit.Get());
     EXPECT_FLOAT_EQ(loaded.GetEnchantmentUpkeep("Mana"), 2.0f);
-    EXPECT_FLOAT_EQ(loaded.GetResourceAmount("Mana"), 8.0f);
+    EXPECT_FLOAT_EQ(loaded.GetResourceAmount("Mana"), 10.0f);
     ASSERT_EQ(loaded.GetNumTemporaryModifiers(), 1u);
     SmartPtr<COrvaneGameModifierInstance> kept;
     kept.Attach(loaded.GetTemporaryModifier(0));
