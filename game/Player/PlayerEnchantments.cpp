@@ -118,8 +118,9 @@ void CPlayer::UpdateActiveEnchantments()
     {
         CRecursiveLockGuard hold(m_PlayerLock);
         for (CActiveEnchantment* enchantment : m_ActiveEnchantments) {
-            // The turn step drops the enchantment's finished targets.
-            if (enchantment == nullptr || enchantment->UpdateTargets() != 0) {
+            // The turn step drops the finished targets and charges the
+            // upkeep of one still in force.
+            if (enchantment == nullptr || enchantment->UpdateTurn(this) != 0) {
                 ended.push_back(enchantment);
             }
         }

@@ -9,6 +9,7 @@
 #include "game/Spells/EnchantmentTarget.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellResourceCost.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -99,6 +100,32 @@ float CActiveEnchantment::GetMaintenanceCost(const char* resource) const
         return 0.0f;
     }
     return m_Spell->GetPerTurnResourceCostAmount(resource) * GetMaintenanceMultiplier();
+}
+
+void CActiveEnchantment::ChargeMaintenance(CPlayer* player) const
+{
+    if (player == nullptr || m_Spell == nullptr) {
+        return;
+    }
+    const float multiplier = GetMaintenanceMultiplier();
+    for (int32_t i = 0; i < m_Spell->GetResourceCostCount(); ++i) {
+        CSpellResourceCost* cost = m_Spell->GetResourceCost(i);
+        if (cost == nullptr) {
+            continue;
+        }
+        if (cost->IsPerTurn()) {
+            player->AdjustResource(cost->GetResource().c_str(), -(cost->GetAmount() * multiplier), 0, 0.0f, 1);
+        }
+        cost->Release();
+    }
+}
+
+int32_t CActiveEnchantment::UpdateTurn(CPlayer* player)
+{
+    if (UpdateTargets() == 0) {
+        ChargeMaintenance(player);
+    }
+    return m_Ended;
 }
 
 int32_t CActiveEnchantment::UpdateTargets()

@@ -15,9 +15,9 @@ class CUnit;
 
 // A lasting spell a player has cast: the spell and the targets it was cast
 // on, each with the instance the cast left there. The caster's player keeps
-// it, drops finished targets each turn (UpdateTargets) and can cancel it
-// (Cancel). Its upkeep is part of the player's per-turn figures
-// (GetMaintenanceCost), paid with them by the economy step.
+// it, takes its turn step each turn (UpdateTurn: finished targets dropped,
+// upkeep charged) and can cancel it (Cancel). Its upkeep also shows in the
+// player's per-turn figures (GetMaintenanceCost).
 //
 // Ownership: owns its target records and holds a reference on the spell.
 // Threads: game thread only.
@@ -61,10 +61,16 @@ public:
     // The spell's per-turn cost of the resource times the multiplier; 0
     // without spell.
     float GetMaintenanceCost(const char* resource) const;
+    // Takes every per-turn cost of the spell, times the multiplier, from
+    // the player. Nothing without player or spell.
+    void ChargeMaintenance(CPlayer* player) const;
     // Drops the finished targets (keeping the order of the rest); ended
-    // once none is left. Returns the ended flag. This is the enchantment's
-    // turn step.
+    // once none is left. Returns the ended flag.
     int32_t UpdateTargets();
+    // The turn step for the caster's player: the finished targets go
+    // (UpdateTargets); one still in force charges its upkeep. Returns the
+    // ended flag.
+    int32_t UpdateTurn(CPlayer* player);
     // Dispel: every target's instance is taken off its player, unit or city
     // (a player-wide one off the owner player); tile targets leave the
     // world's tile modifiers.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -99,11 +100,9 @@ protected:
     CPlayer* m_Player = nullptr;
 };
 
-// A multiplier of 0.5 on an upkeep of 4 "Mana" makes an upkeep of 2 in the
-// player's per-turn figures (the economy step pays it with them, not the
-// enchantment's own turn step), until the unit's three turns of the buff
-// are over and the player lets it go.
-TEST_F(PlayerEnchantmentsTest, UpkeepLastsUntilTheEffectEnds)
+// A multiplier of 0.5 on an upkeep of 4 "Mana" costs 2 a turn, until the
+// unit's three turns of the buff are over and the player lets it go.
+TEST_F(PlayerEnchantmentsTest, UpkeepIsChargedEachTurnUntilTheEffectEnds)
 {
     SmartPtr<CActiveEnchantment> empty = MakeEnchantment();
     EXPECT_EQ(m_Player->AddEnchantment(empty.Get()), 0) << "an enchantment without targets is refused";
@@ -115,11 +114,15 @@ TEST_F(PlayerEnchantmentsTest, UpkeepLastsUntilTheEffectEnds)
     ASSERT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
     EXPECT_FLOAT_EQ(m_Player->GetEnchantmentUpkeep("Mana"), 2.0f);
 
-    const uint32_t held[] = {1, 1, 0};
-    for (size_t turn = 0; turn < std::size(held); ++turn) {
+    const struct
+    {
+        float mana;
+        uint32_t enchantments;
+    } turns[] = {{8.0f, 1}, {6.0f, 1}, {6.0f, 0}};
+    for (size_t turn = 0; turn < std::size(turns); ++turn) {
         m_Player->ProcessTurnEconomy();
-        EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), 10.0f) << "turn " << turn + 1;
-        EXPECT_EQ(m_Player->GetNumActiveEnchantments(), held[turn]) << "turn " << turn + 1;
+        EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), turns[turn].mana) << "turn " << turn + 1;
+        EXPECT_EQ(m_Player->GetNumActiveEnchantments(), turns[turn].enchantments) << "turn " << turn + 1;
     }
     EXPECT_TRUE(enchantment->HasEnded());
     EXPECT_EQ(enchantment->GetRefCount(), 1) << "the player let go of it";
@@ -168,17 +171,32 @@ TEST_F(PlayerEnchantmentsTest, RemovingByPositionTakesThatOneAndEveryOtherThatHa
     }
 }
 
-// "Mana" 10 against upkeeps of 8, 5 and 4: the local player is told, and
-// only the dearest goes (17 - 8 = 9 fits). Another player is not asked.
+// "Ward" costs 20 "Mana" to cast and the player holds 10; skipping the
+// costs still refuses a spell already in effect on one of its units.
+TEST_F(PlayerEnchantmentsTest, AffordabilityChecksActiveSpellThenCosts)
+{
+    SmartPtr<CSpellDef> ward = Spell("Ward");
+    std::string reason;
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), &reason, 0), 0) << "10 Mana of 20";
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), nullptr, 1), 1);
+    m_Player->AdjustResource("Mana", 10.0f, 0, 0.0f, 0);
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), nullptr, 0), 1);
+    EXPECT_EQ(m_Player->CanAffordSpell(nullptr, &reason, 1), 0);
+
+    SmartPtr<COrvaneGameModifierInstance> instance = CastOnUnit();
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), nullptr, 1), 0) << "already active on the unit";
+    m_Unit->RemoveTemporaryModifier(instance.Get());
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), nullptr, 1), 1);
+}
+
+// "Mana" 10 against upkeeps of 8, 5 and 4: the local player is told, only
+// the dearest goes (17 - 8 = 9 fits) and the other two are paid for.
 TEST_F(PlayerEnchantmentsTest, ManaDeficitCancelsTheDearestFirst)
 {
     SmartPtr<CActiveEnchantment> cheap = EnchantUnit("Upkeep8");
     SmartPtr<CActiveEnchantment> dear = EnchantUnit("Upkeep16");
     SmartPtr<CActiveEnchantment> middle = EnchantUnit("Upkeep10");
     EXPECT_FLOAT_EQ(m_Player->GetEnchantmentUpkeep("Mana"), 17.0f);
-
-    m_Player->UpdateActiveEnchantments();
-    EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 3u) << "not the local player";
 
     m_Players.m_Notices.m_LocalPlayer = 0;
     m_World->LocalPlayerIndex = 0;
@@ -189,8 +207,8 @@ TEST_F(PlayerEnchantmentsTest, ManaDeficitCancelsTheDearestFirst)
     SmartPtr<CActiveEnchantment> first;
     first.Attach(m_Player->GetActiveEnchantment(0));
     EXPECT_EQ(first.Get(), cheap.Get());
+    EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), 1.0f);
     EXPECT_EQ(m_Players.m_Presentation.m_Presentation.Count("ShowMessageBox"), 1u);
-    EXPECT_EQ(m_Player->CancelEnchantmentsForManaDeficit(), 0) << "9 a turn fits into 10";
 }
 
 // An enchantment whose caster is destroyed leaves with the purge of
@@ -299,7 +317,7 @@ TEST_F(PlayerEnchantmentsTest, EnchantmentsAndInstancesTravelWithThePlayer)
     EXPECT_EQ(back->GetTarget(0).unit, m_Unit.get());
     EXPECT_EQ(back->GetTarget(0).instance, onUnit.Get());
     EXPECT_FLOAT_EQ(loaded.GetEnchantmentUpkeep("Mana"), 2.0f);
-    EXPECT_FLOAT_EQ(loaded.GetResourceAmount("Mana"), 10.0f);
+    EXPECT_FLOAT_EQ(loaded.GetResourceAmount("Mana"), 8.0f);
     ASSERT_EQ(loaded.GetNumTemporaryModifiers(), 1u);
     SmartPtr<COrvaneGameModifierInstance> kept;
     kept.Attach(loaded.GetTemporaryModifier(0));
