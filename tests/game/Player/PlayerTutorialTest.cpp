@@ -5,6 +5,7 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FlavorText.h"
 #include "game/Defs/FlavorTextManager.h"
+#include "game/Defs/UnitType.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -51,7 +52,9 @@ protected:
         CFlavorTextManager* manager = CreateFlavorTextManager();
         for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
                  {"Dragon_Title", "[ShortFactionName] sees a dragon"},
-                 {"Dragon_Text", "<[CapitalName]|[SovereignName]|[UnitName]>"}}) {
+                 {"Dragon_Text", "<[CapitalName]|[SovereignName]|[UnitName]>"},
+                 {"Introduction_Kingdom", "K [L_LeaderName] [NPCName]"},
+                 {"Introduction_Empire", "E [L_LeaderName] [NPCName]"}}) {
             CFlavorText* flavor = manager->NewFlavorText(name);
             flavor->SetField("Topic", name);
             flavor->SetField("Text", text);
@@ -115,6 +118,31 @@ TEST_F(PlayerTutorialTest, CampaignRecordsSilently)
     SetGameContext(nullptr);
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(m_Player->HasSeenEvent("FirstTimeEvent_Dragon_Text_Scene_Kingdom"));
+}
+
+// The advisor is taken and introduced in the empire's words unless the
+// player is a kingdom: no faction counts as the empire's side.
+TEST_F(PlayerTutorialTest, AdvisorIntroductionByAllegiance)
+{
+    SmartPtr<CUnitType> advisor(new CUnitType());
+    advisor->SetField("DisplayName", "Old Maren");
+    m_Player->SetupNPCIntroduction(advisor.Get());
+    EXPECT_EQ(advisor->GetNPCRecruitmentTextWhenFree(), "E  Old Maren");
+    EXPECT_EQ(advisor->IsNPCSpawned(), 1);
+    EXPECT_EQ(advisor->GetNPCFreeRecruit(), 1);
+    m_Player->SetupNPCIntroduction(nullptr);
+
+    CFactionConfig* faction = new CFactionConfig();
+    faction->SetKeepAlive(0);
+    faction->AddRef();
+    faction->SetAllegiance("Kingdom");
+    faction->SetField("DisplayName", "Aldmark");
+    SetPlayerDefinitions(nullptr);
+    m_Player->SetFaction(faction, 0);
+    SetPlayerDefinitions(&m_Players.m_Definitions);
+    faction->Release();
+    m_Player->SetupNPCIntroduction(advisor.Get());
+    EXPECT_EQ(advisor->GetNPCRecruitmentTextWhenFree(), "K Aldmark Old Maren");
 }
 
 // Names go in at their sorted place; an outside caller may record twice.
