@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/RecursiveLock.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/IPropertyBucket.h"
 
 #include <array>
@@ -747,6 +748,10 @@ public:
                                    CPlayer* otherPlayer, class CUnit* unit, const char* extra);
 
 private:
+    // A copy of the enchantment list taken under m_PlayerLock, each entry
+    // held, so the caller may walk it without the lock while the list
+    // changes.
+    std::vector<SmartPtr<CActiveEnchantment>> HeldEnchantments() const;
     // The ability bonuses of the champions' carried modifiers, added to
     // the effective abilities (m_AbilityLock held by the caller).
     void AddChampionAbilityBonuses();

@@ -23,14 +23,29 @@ constexpr const char* MANA_TABLE = "NotEnoughManaMessageBox";
 constexpr const char* MANA_PICTURE = "Anti_Icon.png";
 
 // Takes every listed entry out of the list, keeping the order of the rest.
-void EraseListed(std::vector<CActiveEnchantment*>& list, const std::vector<CActiveEnchantment*>& gone)
+// Returns the non-null entries it took: the list's references now belong to
+// the caller.
+std::vector<CActiveEnchantment*> EraseListed(std::vector<CActiveEnchantment*>& list,
+                                             const std::vector<CActiveEnchantment*>& gone)
 {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&gone](CActiveEnchantment* entry) {
-                                  return std::find(gone.begin(), gone.end(), entry) != gone.end();
-                              }),
-               list.end());
+    std::vector<CActiveEnchantment*> taken;
+    auto kept = list.begin();
+    for (CActiveEnchantment* entry : list) {
+        if (std::find(gone.begin(), gone.end(), entry) == gone.end()) {
+            *kept++ = entry;
+        } else if (entry != nullptr) {
+            taken.push_back(entry);
+        }
+    }
+    list.erase(kept, list.end());
+    return taken;
 }
+}
+
+std::vector<SmartPtr<CActiveEnchantment>> CPlayer::HeldEnchantments() const
+{
+    CRecursiveLockGuard hold(m_PlayerLock);
+    return {m_ActiveEnchantments.begin(), m_ActiveEnchantments.end()};
 }
 
 CActiveEnchantment* CPlayer::GetActiveEnchantment(uint32_t index) const
@@ -63,16 +78,11 @@ int32_t CPlayer::AddEnchantment(CActiveEnchantment* enchantment)
 
 int32_t CPlayer::CancelEnchantmentsForManaDeficit()
 {
-    std::vector<CActiveEnchantment*> byUpkeep;
+    std::vector<SmartPtr<CActiveEnchantment>> byUpkeep = HeldEnchantments();
+    byUpkeep.erase(std::remove(byUpkeep.begin(), byUpkeep.end(), SmartPtr<CActiveEnchantment>()), byUpkeep.end());
     float total = 0.0f;
-    {
-        CRecursiveLockGuard hold(m_PlayerLock);
-        for (CActiveEnchantment* enchantment : m_ActiveEnchantments) {
-            if (enchantment != nullptr) {
-                total += enchantment->GetMaintenanceCost("Mana");
-                byUpkeep.push_back(enchantment);
-            }
-        }
+    for (const SmartPtr<CActiveEnchantment>& enchantment : byUpkeep) {
+        total += enchantment->GetMaintenanceCost("Mana");
     }
     const float mana = GetResourceAmount("Mana");
     if (mana >= total) {
@@ -83,20 +93,21 @@ int32_t CPlayer::CancelEnchantmentsForManaDeficit()
                                              GetGameText(MANA_TABLE, "DeficitNoticeMessage"), MANA_PICTURE, 0);
     }
     // Highest upkeep first; equal upkeeps keep their list order.
-    std::stable_sort(byUpkeep.begin(), byUpkeep.end(), [](CActiveEnchantment* a, CActiveEnchantment* b) {
-        return a->GetMaintenanceCost("Mana") > b->GetMaintenanceCost("Mana");
-    });
+    std::stable_sort(byUpkeep.begin(), byUpkeep.end(),
+                     [](const SmartPtr<CActiveEnchantment>& a, const SmartPtr<CActiveEnchantment>& b) {
+                         return a->GetMaintenanceCost("Mana") > b->GetMaintenanceCost("Mana");
+                     });
     std::vector<CActiveEnchantment*> cancelled;
-    for (CActiveEnchantment* enchantment : byUpkeep) {
+    for (const SmartPtr<CActiveEnchantment>& enchantment : byUpkeep) {
         if (total <= mana) {
             break;
         }
         total -= enchantment->GetMaintenanceCost("Mana");
-        cancelled.push_back(enchantment);
+        cancelled.push_back(enchantment.Get());
     }
     {
         CRecursiveLockGuard hold(m_PlayerLock);
-        EraseListed(m_ActiveEnchantments, cancelled);
+        cancelled = EraseListed(m_ActiveEnchantments, cancelled);
     }
     for (CActiveEnchantment* enchantment : cancelled) {
         enchantment->Cancel();
@@ -114,24 +125,24 @@ void CPlayer::UpdateActiveEnchantments()
         }
     }
     const int32_t cancelled = IsLocalPlayer() ? CancelEnchantmentsForManaDeficit() : 0;
+    // The turn steps run on a held copy outside the player's lock: they
+    // charge resources and look up units and cities through the world.
     std::vector<CActiveEnchantment*> ended;
+    for (const SmartPtr<CActiveEnchantment>& enchantment : HeldEnchantments()) {
+        // The turn step drops the finished targets and charges the upkeep
+        // of one still in force.
+        if (enchantment.Get() == nullptr || enchantment->UpdateTurn(this) != 0) {
+            ended.push_back(enchantment.Get());
+        }
+    }
     {
         CRecursiveLockGuard hold(m_PlayerLock);
-        for (CActiveEnchantment* enchantment : m_ActiveEnchantments) {
-            // The turn step drops the finished targets and charges the
-            // upkeep of one still in force.
-            if (enchantment == nullptr || enchantment->UpdateTurn(this) != 0) {
-                ended.push_back(enchantment);
-            }
-        }
-        EraseListed(m_ActiveEnchantments, ended);
+        ended = EraseListed(m_ActiveEnchantments, ended);
     }
     bool endedWithCosts = false;
     for (CActiveEnchantment* enchantment : ended) {
-        if (enchantment != nullptr) {
-            endedWithCosts = endedWithCosts || enchantment->HasResourceCosts();
-            enchantment->Release();
-        }
+        endedWithCosts = endedWithCosts || enchantment->HasResourceCosts();
+        enchantment->Release();
     }
     if (cancelled == 0 && IsLocalPlayer() && GetResourceAmount("Mana") + GetManaPerTurn() < 0.0f) {
         GetGamePresentation().ShowMessageBox(GetGameText(MANA_TABLE, "DeficitWarningTitle"),
@@ -177,22 +188,19 @@ int32_t CPlayer::RemoveEnchantment(CActiveEnchantment* enchantment)
     // The cancel may have ended others (their instances gone with it, or
     // their city's maintenance changed): they go in the same call.
     std::vector<CActiveEnchantment*> ended;
+    for (const SmartPtr<CActiveEnchantment>& other : HeldEnchantments()) {
+        if (other.Get() != nullptr && city.Get() != nullptr && other->IsOnCity(city.Get())) {
+            other->MarkCityMaintenanceChanged();
+        }
+        if (other.Get() == nullptr || other->IsFinished()) {
+            ended.push_back(other.Get());
+        }
+    }
     {
         CRecursiveLockGuard hold(m_PlayerLock);
-        for (CActiveEnchantment* other : m_ActiveEnchantments) {
-            if (other != nullptr && city.Get() != nullptr && other->IsOnCity(city.Get())) {
-                other->MarkCityMaintenanceChanged();
-            }
-            if (other == nullptr || other->IsFinished()) {
-                ended.push_back(other);
-            }
-        }
-        EraseListed(m_ActiveEnchantments, ended);
+        ended = EraseListed(m_ActiveEnchantments, ended);
     }
     for (CActiveEnchantment* other : ended) {
-        if (other == nullptr) {
-            continue;
-        }
         if (other->HasResourceCosts()) {
             m_ResourcesDirty = 1;
             refresh = refresh || IsLocalPlayer();
@@ -224,13 +232,8 @@ void CPlayer::DropEnchantmentsOfDestroyedUnits()
 {
     // The casters are looked up through the world's unit list outside the
     // player's lock; the list is changed under it.
-    std::vector<SmartPtr<CActiveEnchantment>> held;
-    {
-        CRecursiveLockGuard hold(m_PlayerLock);
-        held.assign(m_ActiveEnchantments.begin(), m_ActiveEnchantments.end());
-    }
     std::vector<CActiveEnchantment*> dropped;
-    for (const SmartPtr<CActiveEnchantment>& enchantment : held) {
+    for (const SmartPtr<CActiveEnchantment>& enchantment : HeldEnchantments()) {
         if (enchantment.Get() == nullptr) {
             continue;
         }
@@ -241,13 +244,12 @@ void CPlayer::DropEnchantmentsOfDestroyedUnits()
             dropped.push_back(enchantment.Get());
         }
     }
-    CRecursiveLockGuard hold(m_PlayerLock);
+    {
+        CRecursiveLockGuard hold(m_PlayerLock);
+        dropped = EraseListed(m_ActiveEnchantments, dropped);
+    }
     for (CActiveEnchantment* enchantment : dropped) {
-        const auto found = std::find(m_ActiveEnchantments.begin(), m_ActiveEnchantments.end(), enchantment);
-        if (found != m_ActiveEnchantments.end()) {
-            m_ActiveEnchantments.erase(found);
-            enchantment->Release();
-        }
+        enchantment->Release();
     }
 }
 
