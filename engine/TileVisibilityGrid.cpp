@@ -54,6 +54,7 @@ HRESULT CTileVisibilityGrid::Initialize(int32_t mapWidth, int32_t mapHeight, int
     m_SectorCells.clear();
     m_FogEdgeCodes.clear();
     m_RevealAll = false;
+    m_ViewRevealed = false;
     if (mapWidth < 1 || mapHeight < 1 || mapWidth > MAX_SIDE || mapHeight > MAX_SIDE) {
         EchoDebugMessage("ERROR: CTileVisibilityGrid::Initialize: map size %d x %d refused", mapWidth,
                          mapHeight);
@@ -142,7 +143,7 @@ int32_t CTileVisibilityGrid::GetFogEdgeCode(int32_t x, int32_t y) const
 
 float CTileVisibilityGrid::GetFogLevel(int32_t x, int32_t y, int32_t player) const
 {
-    if (m_RevealAll) {
+    if (m_RevealAll || m_ViewRevealed) {
         return 0.0f;
     }
     const STileVisibilityEntry* entry = FindEntry(x, y, player);
@@ -266,7 +267,7 @@ float CTileVisibilityGrid::ComputeFogEdgeCode(int32_t x, int32_t y, int32_t play
         for (int32_t d = 0; d < 8; ++d) {
             const int32_t nx = x + NEIGHBOUR_DX[d];
             const int32_t ny = y + NEIGHBOUR_DY[d];
-            n[d] = (m_RevealAll || (IsInGrid(nx, ny) && IsTileExplored(nx, ny, player))) ? 1 : 0;
+            n[d] = (m_RevealAll || m_ViewRevealed || (IsInGrid(nx, ny) && IsTileExplored(nx, ny, player))) ? 1 : 0;
         }
         // First match wins: outer corners, inner corners, then straight edges.
         if (n[4] == 0 && n[2] == 0 && n[3] == 0 && n[7] == 1) {
@@ -360,6 +361,14 @@ void CTileVisibilityGrid::SetAllSectorFlags(bool value)
             cell.m_FogDirty = value;
             cell.m_ViewDirty = false;
         }
+    }
+}
+
+void CTileVisibilityGrid::SetViewRevealed(bool value)
+{
+    if (m_ViewRevealed != value) {
+        m_ViewRevealed = value;
+        SetAllSectorFlags(true);
     }
 }
 

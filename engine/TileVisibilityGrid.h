@@ -111,6 +111,12 @@ public:
     void SetAllSectorFlags(bool value);
     void SetRevealAll(bool value);
     bool IsRevealAll() const { return m_RevealAll; }
+    // The drawn fog only (GetFogLevel): the local player's view shows every
+    // tile while a reveal is in effect for that player. The explored and
+    // visible tests, which the rules read, do not change. Not saved: the
+    // player sets it again after a load.
+    void SetViewRevealed(bool value);
+    bool IsViewRevealed() const { return m_ViewRevealed; }
 
     int32_t GetMapWidth() const { return m_MapWidth; }
     int32_t GetMapHeight() const { return m_MapHeight; }
@@ -161,4 +167,5 @@ private:
     int32_t m_SectorWidth = 1;
     int32_t m_SectorHeight = 1;
     bool m_RevealAll = false;
+    bool m_ViewRevealed = false;
 };

@@ -206,6 +206,9 @@ public:
     }
     bool IsCapital() const { return m_IsCapital != 0; }
     void SetCapital(int32_t capital) { m_IsCapital = capital != 0 ? 1 : 0; }
+    // A level gained that the owner's level-up window has not shown yet.
+    int32_t HasPendingLevelUp() const { return m_LevelUpPending; }
+    void SetPendingLevelUp(int32_t pending) { m_LevelUpPending = pending != 0 ? 1 : 0; }
     bool IsContiguousWithCapitalZOC() const { return m_IsContiguousWithCapitalZOC != 0; }
     void SetContiguousWithCapitalZOC(int32_t contiguous)
     {

@@ -211,6 +211,10 @@ public:
     const std::string& GetAIMilitaryStrategy() const { return m_AIMilitaryStrategy; }
     const std::string& GetCreatorFactionName() const { return m_CreatorFactionName; }
     const std::string& GetNPCRecruitmentText() const { return m_NPCRecruitmentText; }
+    // The starting advisor's introduction, tagged for the player it advises
+    // (set by CPlayer::SetupNPCIntroduction, not read from the definition).
+    const std::string& GetNPCRecruitmentTextWhenFree() const { return m_NPCRecruitmentTextWhenFree; }
+    void SetNPCRecruitmentTextWhenFree(const std::string& text) { m_NPCRecruitmentTextWhenFree = text; }
     int32_t GetGender() const { return m_Gender; }
     int32_t GetCreatureType() const { return m_CreatureType; }
     // -1 for none.

@@ -113,7 +113,7 @@ void CCheckForUnknownObjectsFunctor::Visit(CBasicGameObject* object)
         m_Mover->AddKnownByPlayer(otherOwner);
         CWorld* world = GetWorld();
         if (CPlayer* other = world != nullptr ? world->GetPlayer(otherOwner) : nullptr) {
-            other->AddDiscoveredObject(m_Mover);
+            other->MergeDiscoveredObjects({m_Mover});
         }
         if (m_Mapper != nullptr) {
             m_Mapper->DecrementUndiscoveredCount(object->GetSectorIndex(), otherOwner);
@@ -136,7 +136,7 @@ void CCheckForUnknownObjectsFunctor::OpenFirstDiscoveryPage(CBasicGameObject* ob
 void CCheckForUnknownObjectsFunctor::FlushSector(int32_t sector)
 {
     if (m_Player != nullptr && !m_Found.empty()) {
-        m_Player->AddDiscoveredObjects(m_Found);
+        m_Player->MergeDiscoveredObjects(m_Found);
     }
     if (m_Mapper != nullptr && m_Sector != -1) {
         m_Mapper->SetUndiscoveredCount(m_Sector, m_Owner, m_Skipped);

@@ -459,23 +459,6 @@ int32_t CPlayer::AddImprovement(CBasicGameObject* improvement, int32_t improveme
     return added;
 }
 
-void CPlayer::ReportIronMineToTutorial(const CBasicGameObject* improvement) const
-{
-    CWorld* world = GetWorld();
-    if (world == nullptr || world->IsLoadingGame != 0 || !IsLocalPlayer() || !GetGameEndShell().IsTutorial()) {
-        return;
-    }
-    const auto* built = dynamic_cast<const CImprovement*>(improvement);
-    const char* typeName = built != nullptr ? built->GetTypeInternalName() : nullptr;
-    if (typeName == nullptr || !platform::EqualsNoCase(typeName, "IronMine")) {
-        return;
-    }
-    // The mine brings iron into the territory and is the mine itself: both
-    // steps end at once.
-    world->OnTutorialPhase("TutorialPhase_IronInTerritory", 0);
-    world->OnTutorialPhase("TutorialPhase_BuiltIronMine", 0);
-}
-
 uint32_t CPlayer::GetNumImprovements() const
 {
     CRecursiveLockGuard hold(m_ImprovementLock);
@@ -669,8 +652,6 @@ bool CPlayer::IsLocalPlayer() const
 
 void CPlayer::RebuildAbilities()
 {
-    // TODO: add the ability bonuses the champions carry once units can
-    // list their carried modifiers.
     CRecursiveLockGuard hold(m_AbilityLock);
     m_Abilities.clear();
     if (const CFactionConfig* faction = dynamic_cast<const CFactionConfig*>(m_Faction)) {
@@ -679,6 +660,7 @@ void CPlayer::RebuildAbilities()
     for (const auto& [name, value] : m_BaseAbilities) {
         m_Abilities[name] += value;
     }
+    AddChampionAbilityBonuses();
 }
 
 const char* CPlayer::GetFactionDisplayName() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/RecursiveLock.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/IPropertyBucket.h"
 
 #include <array>
@@ -403,7 +404,7 @@ public:
     // With a reference; null out of range or for an empty entry.
     COrvaneGameModifierInstance* GetTemporaryModifier(uint32_t index) const;
     // The instance of that name (any case) with a reference, or null.
-    COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
+    COrvaneGameModifierInstance* FindTemporaryModifier(const char* name) const;
     // Claims an exploration target key once; 0 when already claimed.
     int32_t ClaimExplorationTarget(int32_t key);
     // Sectors of the world map an explorer of this player is heading for,
@@ -413,12 +414,6 @@ public:
     void ReserveExplorationSector(int32_t sector);
     void ReleaseExplorationSector(int32_t sector);
     bool IsExplorationSectorReserved(int32_t sector) const;
-    // Map objects this player's units have come upon, by object id, each
-    // once; null and objects without an id are not recorded.
-    void AddDiscoveredObject(const CBasicGameObject* object);
-    void AddDiscoveredObjects(const std::vector<CBasicGameObject*>& objects);
-    bool HasDiscoveredObject(int32_t objectId) const;
-    uint32_t GetNumDiscoveredObjects() const { return uint32_t(m_DiscoveredObjectIds.size()); }
 
     // --- Resources ---
 
@@ -597,8 +592,10 @@ public:
     void ForEachImprovement(const std::function<void(CBasicGameObject*)>& visit) const;
     // Takes the destroyed champions, units, boats, known objects and the
     // destroyed entries of the further object lists out, releasing each;
-    // null entries stay. The number taken. Run by the world's purge.
-    int32_t DropDestroyedObjects();
+    // null entries stay; then the enchantments of destroyed casters go
+    // (DropEnchantmentsOfDestroyedUnits). The number of objects taken. Run
+    // by the world's purge.
+    int32_t PurgeDestroyedObjects();
     // Makes the listener "<player number>", registers it with the game event
     // centre and subscribes it to channel 0 (a previous one is dropped
     // first). 1 when registered; 0 without a centre.
@@ -953,6 +950,107 @@ private:
 public:
     // ==== End of improvement building and object lists ====
 
+    // ==== Enchantments, known objects, abilities in effect, tutorial and
+    // text tags (PlayerEnchantments.cpp, PlayerExploration.cpp,
+    // PlayerWildImprovements.cpp, PlayerModifiers.cpp, PlayerExposure.cpp,
+    // PlayerSpells.cpp, PlayerTutorial.cpp, PlayerTextTags.cpp) ====
+
+    // Local player only: when the whole "Mana" upkeep of the enchantments
+    // exceeds the stored "Mana", the notice is shown and enchantments are
+    // cancelled, highest upkeep first, until the upkeep fits. 1 when any
+    // was cancelled.
+    int32_t CancelEnchantmentsForManaDeficit();
+    // An enchantment whose casting unit is destroyed leaves the list
+    // (changed under m_PlayerLock) without being cancelled.
+    void DropEnchantmentsOfDestroyedUnits();
+    // The finished (underConstruction 0) or secondary list only; a reference
+    // added, or null.
+    class CImprovement* FindImprovementById(int32_t objectId, int32_t underConstruction) const;
+    // An improvement outside any city goes: off both lists, its city's
+    // panels refreshed when it was unfinished, the "Raze" sound with
+    // playSound. Nothing for null.
+    void RemoveWildImprovement(class CImprovement* improvement, int32_t playSound);
+    // Null, destroyed and own objects leave the known objects.
+    void PurgeKnownObjects();
+    // The objects a unit's sight check found for the first time join the
+    // known objects: all of them into an empty list, else only the live
+    // ones not known yet.
+    void MergeDiscoveredObjects(const std::vector<CBasicGameObject*>& found);
+    // 1 when the object is among the known objects.
+    bool IsObjectKnown(const CBasicGameObject* object) const;
+
+    // The first temporary modifier whose definition has that "ModType" and
+    // "Attribute" (any case): out gets its value as text, 1. 0 for none or
+    // a null name.
+    int32_t FindTemporaryModifierValue(const char* modType, const char* attribute, std::string& out) const;
+    // Appends each "Unit" temporary modifier's definition with a reference;
+    // 1 when any was appended.
+    int32_t CollectUnitTemporaryModifiers(std::vector<class COrvaneGameModifier*>& out) const;
+    // "UnhideFOW" modifiers in effect on the player. While there is one, the
+    // local player's view of the map shows every tile; the rules' fog of
+    // war stays as it is.
+    int32_t GetRevealMapCount() const { return m_RevealMapCount; }
+    // What a champion of that level adds to the ability of a carried
+    // ability bonus: its "Value", or with "PerLevel" the value times the
+    // level and at least 1.
+    static float GetChampionAbilityBonus(const class COrvaneGameModifier& modifier, int32_t level);
+    // After a load: the count again from the temporary modifiers, and the
+    // local view to match.
+    void RestoreRevealedView();
+    // Human players: lifts the fog of war of the circle once (a sight
+    // source added and removed). 1 when the source was removed again.
+    int32_t RevealArea(int32_t x, int32_t y, int32_t radius);
+    // The exposure modifiers. ExposeCity returns 1; ExposeSovereign the
+    // exposed sovereign's owner index or -1; ExposeGoodieHut -1.
+    int32_t ExposeCity(int32_t radius, uint32_t choice);
+    int32_t ExposeSovereign(int32_t radius, uint32_t choice);
+    int32_t ExposeGoodieHut(int32_t radius, uint32_t choice);
+    // Whether the player's units may enter the tile (its zone-of-control
+    // rule). 0 for a null mapper.
+    int32_t IsZOCTileTraverseable(int32_t row, int32_t column, class CSectorMapper* mapper) const;
+    int32_t CanHoldDiplomacyWith(int32_t playerIndex) const;
+    // Treaty types that could be proposed to that player now.
+    uint32_t CountAvailableTreatyTypes(int32_t playerIndex) const;
+
+    // 1 when the player may cast the spell now; reasonText (may be null)
+    // gets the reason of a 0. skipCosts leaves the mana and resource costs
+    // out.
+    int32_t CanAffordSpell(class CSpellDef* spell, std::string* reasonText, int32_t skipCosts);
+    // The local player's start-of-turn level-up windows of its cities.
+    void ShowPendingCityLevelUps();
+
+    // Adds the name at its sorted place, duplicates included; nothing for
+    // null or empty.
+    void RecordFirstTimeEvent(const char* name);
+    // The event's message once per player and side (kingdom or empire).
+    void TriggerFirstTimeEvent(const class CMiniCutSceneData* scene, CPlayer* otherPlayer, class CUnit* unit,
+                               const char* extra);
+    // The local player's start-of-turn prompt to choose a research path,
+    // once per game.
+    void CheckFirstResearchTrack();
+    // The starting advisor's introduction text, tagged for this player.
+    void SetupNPCIntroduction(class CUnitType* npcType);
+    // A cut-scene message whose title and body are flavour texts tagged for
+    // this player; nothing in a campaign game.
+    void ShowTaggedCutSceneMessage(const char* cutScene, const char* titleName, const char* textName,
+                                   CPlayer* otherPlayer, class CUnit* unit, const char* extra);
+
+private:
+    // A copy of the enchantment list taken under m_PlayerLock, each entry
+    // held, so the caller may walk it without the lock while the list
+    // changes.
+    std::vector<SmartPtr<CActiveEnchantment>> HeldEnchantments() const;
+    // The ability bonuses of the champions' carried modifiers, added to
+    // the effective abilities (m_AbilityLock held by the caller).
+    void AddChampionAbilityBonuses();
+    // Shows or hides the local view's whole map by m_RevealMapCount.
+    void ApplyRevealedView() const;
+    int32_t m_RevealMapCount = 0;
+
+public:
+    // ==== End of enchantments, known objects, abilities in effect, tutorial
+    // and text tags ====
+
 protected:
     // The per-turn recalculation's computer-player "Mana" bonus, in tenths.
     int32_t m_AIManaBonusTenths = 0;
@@ -968,8 +1066,12 @@ private:
     int32_t HasUnlimitedMana() const;
     bool IsLocalPlayer() const;
     void RebuildAbilities();
-    // In the tutorial, the local player's iron mine ends two tutorial steps.
+    // In the tutorial, the local player's iron mine ends two tutorial steps
+    // and brings the champion's goodie hut (PlayerTutorial.cpp).
     void ReportIronMineToTutorial(const CBasicGameObject* improvement) const;
+    // In the tutorial, the local player's choice of "Mining" (or its
+    // tutorial twin) ends the research step (PlayerTutorial.cpp).
+    void ReportResearchToTutorial(const char* techName) const;
 
     // Saved-record helpers (PlayerSave.cpp).
     void LoadFigures(CSaveArchive* archive, int32_t version);
@@ -1078,7 +1180,6 @@ private:
     uint32_t m_ListenerId = 0;
     std::vector<std::string> m_FirstTimeEventsSeen;   // sorted
     std::vector<int32_t> m_ReservedExplorationSectors;
-    std::vector<int32_t> m_DiscoveredObjectIds;   // sorted
     float m_IncomeBonus = 0.0f;
     float m_ResearchPointsBonus = 0.0f;
     float m_TributeFromOthers = 0.0f;

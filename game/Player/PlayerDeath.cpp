@@ -69,22 +69,29 @@ void CPlayer::ForEachImprovement(const std::function<void(CBasicGameObject*)>& v
     VisitAndRelease(copy, visit);
 }
 
-int32_t CPlayer::DropDestroyedObjects()
+int32_t CPlayer::PurgeDestroyedObjects()
 {
     int32_t dropped = 0;
-    CRecursiveLockGuard player(m_PlayerLock);
-    CRecursiveLockGuard units(m_UnitLock);
-    CRecursiveLockGuard known(m_KnownObjectsLock);
     {
-        CRecursiveLockGuard champions(m_ChampionLock);
-        dropped += DropDestroyed(m_Champions);
+        CRecursiveLockGuard player(m_PlayerLock);
+        CRecursiveLockGuard units(m_UnitLock);
+        CRecursiveLockGuard known(m_KnownObjectsLock);
+        {
+            CRecursiveLockGuard champions(m_ChampionLock);
+            dropped += DropDestroyed(m_Champions);
+        }
+        dropped += DropDestroyed(m_Units);
+        dropped += DropDestroyed(m_Boats);
+        dropped += DropDestroyed(m_KnownObjects);
+        for (ObjectList& list : m_ObjectLists) {
+            dropped += DropDestroyed(list);
+        }
     }
-    dropped += DropDestroyed(m_Units);
-    dropped += DropDestroyed(m_Boats);
-    dropped += DropDestroyed(m_KnownObjects);
-    for (ObjectList& list : m_ObjectLists) {
-        dropped += DropDestroyed(list);
-    }
+    // The casters are found through the world's unit list, whose lock the
+    // world may hold while it reaches the player's locks: the drop runs
+    // after the player's locks are let go (it takes m_PlayerLock itself
+    // only to change the list).
+    DropEnchantmentsOfDestroyedUnits();
     return dropped;
 }
 

@@ -1,5 +1,5 @@
 // What a player's explorers share: the sectors they are heading for and the
-// map objects the player's units have come upon.
+// map objects the player's units have come upon (its known objects).
 #include "game/Player/Player.h"
 
 #include "engine/BasicGameObject.h"
@@ -27,26 +27,59 @@ bool CPlayer::IsExplorationSectorReserved(int32_t sector) const
            m_ReservedExplorationSectors.end();
 }
 
-void CPlayer::AddDiscoveredObject(const CBasicGameObject* object)
+void CPlayer::PurgeKnownObjects()
 {
-    if (object == nullptr || object->GetObjectID() < 0) {
+    CRecursiveLockGuard hold(m_KnownObjectsLock);
+    auto kept = m_KnownObjects.begin();
+    for (CBasicGameObject* object : m_KnownObjects) {
+        if (object == nullptr) {
+            continue;
+        }
+        if (object->IsDestroyed() || object->GetOwner() == m_PlayerIndex) {
+            object->Release();
+            continue;
+        }
+        *kept++ = object;
+    }
+    m_KnownObjects.erase(kept, m_KnownObjects.end());
+}
+
+void CPlayer::MergeDiscoveredObjects(const std::vector<CBasicGameObject*>& found)
+{
+    if (found.empty()) {
         return;
     }
-    const int32_t id = object->GetObjectID();
-    auto it = std::lower_bound(m_DiscoveredObjectIds.begin(), m_DiscoveredObjectIds.end(), id);
-    if (it == m_DiscoveredObjectIds.end() || *it != id) {
-        m_DiscoveredObjectIds.insert(it, id);
+    CRecursiveLockGuard hold(m_KnownObjectsLock);
+    if (m_KnownObjects.empty()) {
+        // The first discoveries are taken as they come (a null entry is
+        // never listed: nothing would use it).
+        for (CBasicGameObject* object : found) {
+            if (object != nullptr) {
+                object->AddRef();
+                m_KnownObjects.push_back(object);
+            }
+        }
+        return;
+    }
+    const size_t knownBefore = m_KnownObjects.size();
+    for (CBasicGameObject* object : found) {
+        if (object == nullptr || object->IsDestroyed()) {
+            continue;
+        }
+        const auto knownEnd = m_KnownObjects.begin() + std::ptrdiff_t(knownBefore);
+        if (std::find(m_KnownObjects.begin(), knownEnd, object) != knownEnd) {
+            continue;
+        }
+        object->AddRef();
+        m_KnownObjects.push_back(object);
     }
 }
 
-void CPlayer::AddDiscoveredObjects(const std::vector<CBasicGameObject*>& objects)
+bool CPlayer::IsObjectKnown(const CBasicGameObject* object) const
 {
-    for (const CBasicGameObject* object : objects) {
-        AddDiscoveredObject(object);
+    if (object == nullptr) {
+        return false;
     }
-}
-
-bool CPlayer::HasDiscoveredObject(int32_t objectId) const
-{
-    return std::binary_search(m_DiscoveredObjectIds.begin(), m_DiscoveredObjectIds.end(), objectId);
+    CRecursiveLockGuard hold(m_KnownObjectsLock);
+    return std::find(m_KnownObjects.begin(), m_KnownObjects.end(), object) != m_KnownObjects.end();
 }

@@ -4,10 +4,18 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/StringUtils.h"
+#include "engine/SectorMapper.h"
+#include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
+#include "game/Defs/GameItemType.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
@@ -66,9 +74,124 @@ void CPlayer::ApplyTemporaryModifierEffect(COrvaneGameModifierInstance* instance
     if (modifier == nullptr) {
         return;
     }
-    // TODO: "UnhideFOW" once the world can toggle its reveal-all state.
     if (platform::EqualsNoCase(modifier->Attribute, "AbilityBonus")) {
         AdjustAbility(modifier->StrVal.c_str(), removing != 0 ? -modifier->Value : modifier->Value);
+    } else if (platform::EqualsNoCase(modifier->Attribute, "UnhideFOW")) {
+        // Counted per player, so two overlapping reveals end with the later
+        // one, and shown on the local player's view only: the other
+        // players' fog of war, and the rules that read it, stay as they are.
+        m_RevealMapCount = std::max(0, m_RevealMapCount + (removing != 0 ? -1 : 1));
+        ApplyRevealedView();
+    }
+}
+
+void CPlayer::RestoreRevealedView()
+{
+    m_RevealMapCount = 0;
+    for (const COrvaneGameModifierInstance* instance : m_TemporaryModifiers) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && platform::EqualsNoCase(modifier->Attribute, "UnhideFOW")) {
+            ++m_RevealMapCount;
+        }
+    }
+    ApplyRevealedView();
+}
+
+void CPlayer::ApplyRevealedView() const
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr || world->GetLocalPlayer() != this) {
+        return;
+    }
+    CSectorMapper* mapper = GetWorldSectorMapper();
+    CTileVisibilityGrid* grid = mapper != nullptr ? mapper->GetVisibilityGrid() : nullptr;
+    if (grid == nullptr) {
+        return;
+    }
+    const bool revealed = m_RevealMapCount > 0;
+    if (grid->IsViewRevealed() != revealed) {
+        grid->SetViewRevealed(revealed);
+        GetGamePresentation().RequestMapViewRefresh();
+    }
+}
+
+int32_t CPlayer::FindTemporaryModifierValue(const char* modType, const char* attribute, std::string& out) const
+{
+    if (modType == nullptr || attribute == nullptr) {
+        return 0;
+    }
+    for (COrvaneGameModifierInstance* instance : m_TemporaryModifiers) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && platform::EqualsNoCase(modifier->ModType, modType) &&
+            platform::EqualsNoCase(modifier->Attribute, attribute)) {
+            FormatString(out, "%g", double(instance->GetRolledValue()));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t CPlayer::CollectUnitTemporaryModifiers(std::vector<COrvaneGameModifier*>& out) const
+{
+    int32_t appended = 0;
+    for (const COrvaneGameModifierInstance* instance : m_TemporaryModifiers) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && platform::EqualsNoCase(modifier->ModType, "Unit")) {
+            auto* held = const_cast<COrvaneGameModifier*>(modifier);
+            held->AddRef();
+            out.push_back(held);
+            appended = 1;
+        }
+    }
+    return appended;
+}
+
+float CPlayer::GetChampionAbilityBonus(const COrvaneGameModifier& modifier, int32_t level)
+{
+    if (modifier.PerLevel == 0) {
+        return modifier.Value;
+    }
+    return std::max(modifier.Value * float(level), 1.0f);
+}
+
+void CPlayer::AddChampionAbilityBonuses()
+{
+    std::vector<CBasicGameObject*> champions;
+    {
+        CRecursiveLockGuard hold(m_ChampionLock);
+        for (CBasicGameObject* champion : m_Champions) {
+            if (champion != nullptr) {
+                champion->AddRef();
+                champions.push_back(champion);
+            }
+        }
+    }
+    for (CBasicGameObject* object : champions) {
+        const CUnit* champion = dynamic_cast<const CUnit*>(object);
+        if (champion != nullptr && !champion->IsDestroyed()) {
+            // What a champion carries: its own modifiers and those of the
+            // items it has equipped.
+            std::vector<COrvaneGameModifier*> carried;
+            for (COrvaneGameModifier* modifier : champion->GetGameModifiers()) {
+                if (modifier != nullptr) {
+                    modifier->AddRef();
+                    carried.push_back(modifier);
+                }
+            }
+            std::vector<CGameItemType*> items;
+            champion->GetEquippedItemTypes(items);
+            for (CGameItemType* item : items) {
+                item->GetModifiers(carried);
+                item->Release();
+            }
+            for (COrvaneGameModifier* modifier : carried) {
+                if (modifier->IsPlayerAbilityBonusModifier()) {
+                    m_Abilities[modifier->StrVal] += GetChampionAbilityBonus(*modifier, champion->GetLevel());
+                }
+                modifier->Release();
+            }
+        }
+        object->Release();
     }
 }
 
@@ -81,7 +204,7 @@ COrvaneGameModifierInstance* CPlayer::GetTemporaryModifier(uint32_t index) const
     return m_TemporaryModifiers[index];
 }
 
-COrvaneGameModifierInstance* CPlayer::FindModifierInstance(const char* name) const
+COrvaneGameModifierInstance* CPlayer::FindTemporaryModifier(const char* name) const
 {
     if (name == nullptr) {
         return nullptr;

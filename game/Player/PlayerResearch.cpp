@@ -119,8 +119,7 @@ void CPlayer::SetCurrentTechResearch(const char* techName)
     if (m_TechManager->GetResearchOverflow() > 0.0f) {
         m_TechManager->DoResearch(0.0f);
     }
-    // TODO: the tutorial's "set mining to research" phase, once the
-    // tutorial phases are built.
+    ReportResearchToTutorial(techName);
 }
 
 void CPlayer::SetUpFactionTechTree()

@@ -4,6 +4,8 @@
 
 class CBasicGameObject;
 class CDataDefObject;
+
+class CCity;
 class CMiniCutSceneData;
 class CReportItem;
 class CTechData;
@@ -171,6 +173,24 @@ public:
     // seen: the world map shows the hoards of that resource (borrowed).
     // Nothing by default.
     virtual void RevealResourceHoards(CDataDefObject* /*resourceType*/) {}
+
+    // Enchantments, tutorial and cut-scene messages
+    // The kingdom ledger panel refreshes when it is shown. Nothing by
+    // default.
+    virtual void RequestKingdomLedgerRefresh() {}
+    // A map object's panel refreshes one section at once (section 7: the
+    // building and training queues of a city's hub). Nothing by default.
+    virtual void RequestObjectPanelRefresh(CBasicGameObject* /*object*/, int32_t /*section*/) {}
+    // The city level-up window for a city of the local player (borrowed).
+    // Nothing by default.
+    virtual void ShowCityLevelUp(CCity* /*city*/) {}
+    // The prompt to choose a research path, for the local player. Nothing
+    // by default.
+    virtual void ShowSetResearchPathMessage(int32_t /*playerIndex*/) {}
+    // Queues a cut-scene message popup: the cut-scene, its title and body
+    // (tags filled) and an extra text (may be null). Nothing by default.
+    virtual void ShowCutSceneMessage(const char* /*cutScene*/, const char* /*title*/, const char* /*body*/,
+                                     const char* /*extra*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

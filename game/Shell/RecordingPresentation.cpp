@@ -68,6 +68,18 @@ void CRecordingPresentation::RevealResourceHoards(CDataDefObject* resourceType)
            {resourceType != nullptr ? std::string(resourceType->GetInternalName()) : std::string()});
 }
 
+void CRecordingPresentation::ShowSetResearchPathMessage(int32_t playerIndex)
+{
+    Record("ShowSetResearchPathMessage", {std::to_string(playerIndex)});
+}
+
+void CRecordingPresentation::ShowCutSceneMessage(const char* cutScene, const char* title, const char* body,
+                                                 const char* extra)
+{
+    Record("ShowCutSceneMessage", {RecordingPresentationText(cutScene), RecordingPresentationText(title),
+                                   RecordingPresentationText(body), RecordingPresentationText(extra)});
+}
+
 int32_t CRecordingPresentation::OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject*)
 {
     Record("OpenTutorialPage", {RecordingPresentationText(pageName), std::to_string(playerIndex)});

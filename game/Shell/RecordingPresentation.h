@@ -44,6 +44,11 @@ public:
     // "ShowResearchLearnedPopup <player>|<tech internal name or empty>".
     void ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech) override;
     void RevealResourceHoards(CDataDefObject* resourceType) override;
+
+    // "ShowSetResearchPathMessage <player>".
+    void ShowSetResearchPathMessage(int32_t playerIndex) override;
+    // "ShowCutSceneMessage <cut-scene>|<title>|<body>|<extra>".
+    void ShowCutSceneMessage(const char* cutScene, const char* title, const char* body, const char* extra) override;
     // Answers m_MusicAnswer.
     int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;
     void FlagMusicGroupLayers(const char* cueName, int32_t value) override;

@@ -120,6 +120,14 @@ void CActiveEnchantment::ChargeMaintenance(CPlayer* player) const
     }
 }
 
+int32_t CActiveEnchantment::UpdateTurn(CPlayer* player)
+{
+    if (UpdateTargets() == 0) {
+        ChargeMaintenance(player);
+    }
+    return m_Ended;
+}
+
 int32_t CActiveEnchantment::UpdateTargets()
 {
     if (m_Ended != 0) {
@@ -175,6 +183,56 @@ void CActiveEnchantment::RemoveEffects()
             world->RemoveMapModifier(instance);
         }
     }
+}
+
+CUnit* CActiveEnchantment::GetCasterUnit() const
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return nullptr;
+    }
+    for (const auto& target : m_Targets) {
+        if (target->instance != nullptr && target->instance->GetActingUnitID() != -1) {
+            return world->GetUnitByID(target->instance->GetActingUnitID());
+        }
+    }
+    return nullptr;
+}
+
+CCity* CActiveEnchantment::GetTargetCity() const
+{
+    for (const auto& target : m_Targets) {
+        if (target->city != nullptr) {
+            target->city->AddRef();
+            return target->city;
+        }
+        if (target->cityId != -1) {
+            CWorld* world = GetWorld();
+            return world != nullptr ? world->GetCityByID(target->cityId) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool CActiveEnchantment::ChangesCityMaintenance() const
+{
+    if (m_Spell == nullptr || m_Spell->HasModifierWithAttribute("EnchantmentMaintenanceMultiplier") == 0) {
+        return false;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(GetTargetCity());
+    return city.Get() != nullptr;
+}
+
+bool CActiveEnchantment::IsSummoning() const
+{
+    return m_Spell != nullptr && m_Spell->HasSummonUnitModifier() != 0;
+}
+
+void CActiveEnchantment::Cancel()
+{
+    RemoveEffects();
+    m_Ended = 1;
 }
 
 int CActiveEnchantment::Save(CSaveArchive* archive) const

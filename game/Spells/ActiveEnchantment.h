@@ -11,11 +11,13 @@ class CCity;
 class CPlayer;
 class CSaveArchive;
 class CSpellDef;
+class CUnit;
 
 // A lasting spell a player has cast: the spell and the targets it was cast
 // on, each with the instance the cast left there. The caster's player keeps
-// it, drops finished targets each turn (UpdateTargets), charges its upkeep
-// (ChargeMaintenance) and can dispel it (RemoveEffects).
+// it, takes its turn step each turn (UpdateTurn: finished targets dropped,
+// upkeep charged) and can cancel it (Cancel). Its upkeep also shows in the
+// player's per-turn figures (GetMaintenanceCost).
 //
 // Ownership: owns its target records and holds a reference on the spell.
 // Threads: game thread only.
@@ -65,10 +67,39 @@ public:
     // Drops the finished targets (keeping the order of the rest); ended
     // once none is left. Returns the ended flag.
     int32_t UpdateTargets();
+    // The turn step for the caster's player: the finished targets go
+    // (UpdateTargets); one still in force charges its upkeep. Returns the
+    // ended flag.
+    int32_t UpdateTurn(CPlayer* player);
     // Dispel: every target's instance is taken off its player, unit or city
     // (a player-wide one off the owner player); tile targets leave the
     // world's tile modifiers.
     void RemoveEffects();
+
+    // The unit that cast it: the acting unit named by the first target's
+    // instance that names one, found through the world, with a reference
+    // added; null when none is named or the world no longer lists it.
+    CUnit* GetCasterUnit() const;
+    // The first city target's city with a reference added (found by id
+    // through the world for a loaded target); null without one.
+    CCity* GetTargetCity() const;
+    // It changes its target city's enchantment maintenance: a city target
+    // exists and the spell has a modifier on "EnchantmentMaintenanceMultiplier".
+    bool ChangesCityMaintenance() const;
+    // One of the spell's modifiers summons a unit ("SummonUnit").
+    bool IsSummoning() const;
+    // Takes every effect off (RemoveEffects) and ends it.
+    void Cancel();
+    // Drops the finished targets first (UpdateTargets): true once ended.
+    bool IsFinished() { return UpdateTargets() != 0; }
+    // After a load: every target finds its objects again (ResolveTargets).
+    void RelinkAfterLoad() { ResolveTargets(); }
+    // The further saved flag: set when another enchantment that changed the
+    // maintenance of this one's city has gone, so this one's upkeep is
+    // read afresh.
+    void MarkCityMaintenanceChanged() { m_FurtherWord = 1; }
+    int32_t GetFurtherFlag() const { return m_FurtherWord; }
+    void SetFurtherFlag(int32_t flag) { m_FurtherWord = flag; }
 
     // The record: further word (from version 42 on), ended, has-spell and
     // the spell's record, the target count and per target a present flag
@@ -83,6 +114,6 @@ private:
     std::vector<std::unique_ptr<SEnchantmentTarget>> m_Targets;
     CSpellDef* m_Spell = nullptr;   // one reference
     int32_t m_Ended = 0;
-    // Kept and saved; nothing reads it.
+    // Kept and saved; see MarkCityMaintenanceChanged.
     int32_t m_FurtherWord = 1;
 };

@@ -93,7 +93,7 @@ bool SEnchantmentTarget::Resolve()
     if (instance == nullptr && !instanceName.empty()) {
         const char* name = instanceName.c_str();
         if (player != nullptr) {
-            instance = player->FindModifierInstance(name);
+            instance = player->FindTemporaryModifier(name);
         } else if (unit != nullptr) {
             instance = unit->FindModifierInstance(name);
         } else if (city != nullptr) {

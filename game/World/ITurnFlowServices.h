@@ -43,11 +43,6 @@ public:
     // game the chat line and a refresh of the main game window; the trigger
     // manager's game events 4 and 5.
     virtual void OnTurnStarted(uint32_t turn, bool networked) { (void)turn; (void)networked; }
-
-    // The local player's start-of-turn prompts of the screens: pending city
-    // level-ups, then the first research (the negative-gold warning is the
-    // player's own).
-    virtual void ShowLocalTurnPrompts(int32_t localPlayerIndex) { (void)localPlayerIndex; }
 };
 
 // Borrowed: the caller keeps it alive until it puts null back, which

@@ -201,7 +201,7 @@ void CWorld::PurgeDestroyedObjects()
     }
     for (CPlayer* player : Players) {
         if (player != nullptr) {
-            player->DropDestroyedObjects();
+            player->PurgeDestroyedObjects();
         }
     }
     // Boats are listed in Units too: both under UnitLock.

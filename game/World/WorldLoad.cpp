@@ -548,10 +548,11 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         }
     }
     // Enchantments find their units, cities and instances once every player
-    // is back.
+    // is back; the local view shows the map again when a reveal lasts.
     for (CPlayer* player : Players) {
         if (player != nullptr) {
             player->ResolveEnchantmentTargets();
+            player->RestoreRevealedView();
         }
     }
     IsGameRunning = 1;

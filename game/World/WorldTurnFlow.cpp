@@ -155,8 +155,9 @@ int32_t CWorld::StartTurnForPlayers()
         player->SetTurnEnded(0);
         player->FlushDeferredUnitOrders();
         if (player == GetLocalPlayer()) {
-            GetTurnFlowServices().ShowLocalTurnPrompts(LocalPlayerIndex);
+            player->ShowPendingCityLevelUps();
             player->CheckNegativeGoldWarning();
+            player->CheckFirstResearchTrack();
         }
     }
     const bool networked = GetGameContext().IsMultiplayer();

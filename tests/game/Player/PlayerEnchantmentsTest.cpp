@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -33,7 +34,8 @@ protected:
         LoadSpells(SpellXml("Ward", "<SpellTargetType>FriendlyUnit</SpellTargetType>" + CostXml("Mana", "20") +
                                         CostXml("Mana", "4", true) +
                                         ModifierXml("<ModType>Resource</ModType><Attribute>Mana</Attribute>"
-                                                    "<Value>4</Value><PerTurn>1</PerTurn><Duration>3</Duration>")));
+                                                    "<Value>4</Value><PerTurn>1</PerTurn><Duration>3</Duration>")) +
+                   UpkeepSpell("Upkeep16", "16") + UpkeepSpell("Upkeep10", "10") + UpkeepSpell("Upkeep8", "8"));
         CreateWorldObject();
         m_World = GetWorld();
         m_Player = new CPlayer();
@@ -51,6 +53,25 @@ protected:
         DestroyWorldObject();
         m_Unit.reset();
         CSpellDefinitionsTest::TearDown();
+    }
+
+    // A spell whose only cost is its upkeep of "Mana" a turn.
+    static std::string UpkeepSpell(const char* name, const char* upkeep)
+    {
+        return SpellXml(name, "<SpellTargetType>FriendlyUnit</SpellTargetType>" + CostXml("Mana", upkeep, true) +
+                                  ModifierXml("<ModType>Resource</ModType><Attribute>Mana</Attribute>"
+                                              "<Value>1</Value><Duration>5</Duration>"));
+    }
+
+    // An enchantment of the spell on the unit (its upkeep halved there).
+    SmartPtr<CActiveEnchantment> EnchantUnit(const char* spellName)
+    {
+        SmartPtr<COrvaneGameModifierInstance> instance = CastOnUnit();
+        SmartPtr<CActiveEnchantment> enchantment(new CActiveEnchantment());
+        enchantment->SetSpell(Spell(spellName).Get());
+        enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(instance.Get(), m_Unit.get()));
+        EXPECT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
+        return enchantment;
     }
 
     // The spell's modifier as the cast leaves it on the unit.
@@ -148,6 +169,69 @@ TEST_F(PlayerEnchantmentsTest, RemovingByPositionTakesThatOneAndEveryOtherThatHa
     for (size_t index : {size_t(0), size_t(2)}) {
         EXPECT_EQ(held[index]->GetRefCount(), 1) << "the player let go of enchantment " << index;
     }
+}
+
+// "Ward" costs 20 "Mana" to cast and the player holds 10; skipping the
+// costs still refuses a spell already in effect on one of its units.
+TEST_F(PlayerEnchantmentsTest, AffordabilityChecksActiveSpellThenCosts)
+{
+    SmartPtr<CSpellDef> ward = Spell("Ward");
+    std::string reason;
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), &reason, 0), 0) << "10 Mana of 20";
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), nullptr, 1), 1);
+    m_Player->AdjustResource("Mana", 10.0f, 0, 0.0f, 0);
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), nullptr, 0), 1);
+    EXPECT_EQ(m_Player->CanAffordSpell(nullptr, &reason, 1), 0);
+
+    SmartPtr<COrvaneGameModifierInstance> instance = CastOnUnit();
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), nullptr, 1), 0) << "already active on the unit";
+    m_Unit->RemoveTemporaryModifier(instance.Get());
+    EXPECT_EQ(m_Player->CanAffordSpell(ward.Get(), nullptr, 1), 1);
+}
+
+// "Mana" 10 against upkeeps of 8, 5 and 4: the local player is told, only
+// the dearest goes (17 - 8 = 9 fits) and the other two are paid for.
+TEST_F(PlayerEnchantmentsTest, ManaDeficitCancelsTheDearestFirst)
+{
+    SmartPtr<CActiveEnchantment> cheap = EnchantUnit("Upkeep8");
+    SmartPtr<CActiveEnchantment> dear = EnchantUnit("Upkeep16");
+    SmartPtr<CActiveEnchantment> middle = EnchantUnit("Upkeep10");
+    EXPECT_FLOAT_EQ(m_Player->GetEnchantmentUpkeep("Mana"), 17.0f);
+
+    m_Players.m_Notices.m_LocalPlayer = 0;
+    m_World->LocalPlayerIndex = 0;
+    m_Player->UpdateActiveEnchantments();
+    ASSERT_EQ(m_Player->GetNumActiveEnchantments(), 2u);
+    EXPECT_TRUE(dear->HasEnded()) << "cancelled";
+    EXPECT_EQ(dear->GetRefCount(), 1);
+    SmartPtr<CActiveEnchantment> first;
+    first.Attach(m_Player->GetActiveEnchantment(0));
+    EXPECT_EQ(first.Get(), cheap.Get());
+    EXPECT_FLOAT_EQ(m_Player->GetResourceAmount("Mana"), 1.0f);
+    EXPECT_EQ(m_Players.m_Presentation.m_Presentation.Count("ShowMessageBox"), 1u);
+}
+
+// An enchantment whose caster is destroyed leaves with the purge of
+// destroyed objects, its effect left where it is.
+TEST_F(PlayerEnchantmentsTest, EnchantmentsOfDestroyedCastersAreDropped)
+{
+    SmartPtr<COrvaneGameModifierInstance> instance = CastOnUnit();
+    instance->SetActingUnit(m_Unit.get());
+    SmartPtr<CActiveEnchantment> enchantment = MakeEnchantment();
+    enchantment->AddTarget(std::make_unique<SEnchantmentTarget>(instance.Get(), m_Unit.get()));
+    ASSERT_EQ(m_Player->AddEnchantment(enchantment.Get()), 1);
+    SmartPtr<CActiveEnchantment> other = EnchantUnit("Upkeep8");
+
+    m_Player->PurgeDestroyedObjects();
+    EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 2u);
+    m_Unit->SetDestroyed(true, false);
+    CTestLog log;
+    m_Player->PurgeDestroyedObjects();
+    EXPECT_EQ(m_Player->GetNumActiveEnchantments(), 1u);
+    EXPECT_EQ(log.Count("NOTICE: Removing Enchantment From Destroyed Unit."), 1u);
+    EXPECT_FALSE(enchantment->HasEnded()) << "dropped, not cancelled";
+    EXPECT_EQ(enchantment->GetRefCount(), 1);
+    instance->SetActingUnit(nullptr);
 }
 
 // A summon's enchantment lasts as long as the summoned unit; then the tile

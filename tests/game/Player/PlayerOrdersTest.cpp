@@ -200,7 +200,7 @@ TEST_F(PlayerOrdersTest, EndTurnFrameLoopPostsRequestNewTurn)
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
         unit->SetDestroyed(true, false);
         player.ResetTurnOrders();
-        player.DropDestroyedObjects();
+        player.PurgeDestroyedObjects();
     }
 }
 
@@ -345,7 +345,7 @@ TEST_F(PlayerOrdersTest, FinishedUnitSelectsTheEntryAfterIt)
             unit->SetDestroyed(true, false);
         }
         player.ResetTurnOrders();
-        player.DropDestroyedObjects();
+        player.PurgeDestroyedObjects();
         SetPrefs(nullptr);
     }
     std::error_code ignored;

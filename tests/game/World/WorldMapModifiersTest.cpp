@@ -2,6 +2,7 @@
 
 #include "engine/SectorMapper.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GameObjectCreationParams.h"
@@ -11,6 +12,7 @@
 #include "game/Objects/GameItem.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
