@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CBasicGameObject;
+class CCity;
 class CMiniCutSceneData;
 class CReportItem;
 class CTechData;
@@ -164,6 +165,19 @@ public:
     // When it closes, the player's carried research points go on to the next
     // research. Nothing by default.
     virtual void ShowResearchLearnedPopup(int32_t /*playerIndex*/, CTechData* /*tech*/) {}
+
+    // Player identity and cities
+    // The main map selects the city (its hub). Nothing by default.
+    virtual void SelectCity(CCity* /*city*/) {}
+    // A city of the local player is taken out of its lists: the main game
+    // screen's city list drops it. Nothing by default.
+    virtual void OnLocalCityGoing(CCity* /*city*/) {}
+    // A unit joins the local player: the main game screen lists it. Nothing
+    // by default.
+    virtual void OnLocalUnitAdded(CBasicGameObject* /*unit*/) {}
+    // A text line of the turn report about a subject (a city's name).
+    // Nothing by default.
+    virtual void ShowTextReportItem(const char* /*text*/, const char* /*subject*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -43,6 +43,9 @@ public:
     void ShowTutorialPhasePage(int32_t phase) override;
     // "ShowResearchLearnedPopup <player>|<tech internal name or empty>".
     void ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech) override;
+    // Player identity and cities: the city's name; the text and subject.
+    void SelectCity(CCity* city) override;
+    void ShowTextReportItem(const char* text, const char* subject) override;
     // Answers m_MusicAnswer.
     int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;
     void FlagMusicGroupLayers(const char* cueName, int32_t value) override;
