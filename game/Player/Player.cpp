@@ -438,7 +438,9 @@ int32_t CPlayer::RemoveUnit(CBasicGameObject* unit)
     }
     SetMilitaryPowerStale(1);
     SetPowerRatingStale(1);
-    if (IsLocalPlayer()) {
+    // A destroyed unit told the screens on its way out; a unit that changes
+    // hands or leaves otherwise goes from their lists here.
+    if (IsLocalPlayer() && !unit->IsDestroyed()) {
         IGamePresentation& presentation = GetGamePresentation();
         presentation.OnLocalUnitGoing(unit, presentation.GetSelectedObjectID() == unit->GetObjectID() ? 1 : 0);
     }

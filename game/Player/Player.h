@@ -814,6 +814,8 @@ public:
     // count times the experience each unit needs for its next level.
     void GrantLevelsToRegularUnits(int32_t count);
     void GrantLevelsToAllUnits(int32_t count);
+    // The regular units that count against their type's allowance.
+    void GrantLevelsToLimitedUnits(int32_t count);
     void RefreshUnitGraphics() const;
     // The turn report's desertion notice; nothing for a count of 0.
     void ReportUnitsDeserted(int32_t count, const CCity* city) const;

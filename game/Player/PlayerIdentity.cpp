@@ -141,12 +141,6 @@ const char* KeptTextOrNull(const CFactionConfig* faction, const char* tag)
     return faction != nullptr ? faction->FindKeptField(tag) : nullptr;
 }
 
-// Null for an empty text, as the faction's optional names answer.
-const char* TextOrNull(const std::string& text)
-{
-    return text.empty() ? nullptr : text.c_str();
-}
-
 // The interface's own generator for colour noise: per thread, so that the
 // graphics thread and the game thread never share it, and never the game's
 // seeded sequence, which every machine of a game must draw alike.

@@ -119,6 +119,20 @@ void CPlayer::GrantLevelsToAllUnits(int32_t count)
     }
 }
 
+void CPlayer::GrantLevelsToLimitedUnits(int32_t count)
+{
+    if (count < 1) {
+        return;
+    }
+    CRecursiveLockGuard hold(m_UnitLock);
+    for (CBasicGameObject* object : m_Units) {
+        auto* unit = dynamic_cast<CUnit*>(object);
+        if (unit != nullptr && IsRegularUnit(*unit) && unit->IsCountedInOwnerTally()) {
+            GrantLevels(*unit, count);
+        }
+    }
+}
+
 void CPlayer::RefreshUnitGraphics() const
 {
     CRecursiveLockGuard hold(m_UnitLock);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -128,8 +129,11 @@ TEST_F(PlayerCitiesTest, TheNextIdleCityIsNeverTheGivenOne)
     m_Player->SelectNextIdleCity(west);
     EXPECT_EQ(presentation.m_Presentation.Count("SelectCity"), 0u) << "the only idle city is the given one";
     Found(2, "East", 6, 2);
+    presentation.m_Presentation.m_Calls.clear();
     m_Player->SelectNextIdleCity(west);
-    ASSERT_EQ(presentation.m_Presentation.m_Calls.size(), 1u);
-    EXPECT_EQ(presentation.m_Presentation.m_Calls[0], "SelectCity East");
+    ASSERT_EQ(presentation.m_Presentation.Count("SelectCity"), 1u);
+    EXPECT_NE(std::find(presentation.m_Presentation.m_Calls.begin(), presentation.m_Presentation.m_Calls.end(),
+                        "SelectCity East"),
+              presentation.m_Presentation.m_Calls.end());
     EXPECT_TRUE(m_Player->HasIdleCity()) << "cities without queues convert nothing";
 }

@@ -241,3 +241,30 @@ TEST_F(PlayerDisplayColorTest, RelationColoursFallInTheirBandsAndNeverMoveTheGam
     m_World->LocalPlayerIndex = -1;
     EXPECT_EQ(other->GetDisplayColor(1), 0xFF102030u);
 }
+
+TEST_F(PlayerIdentityTest, BuildPermissionsWithoutUnlocks)
+{
+    SmartPtr<CFactionConfig> faction = MakeFaction({});
+    faction->SetAbilityValue("A_MaxArmySize", 3.9f);
+    CPlayer player;
+    player.SetFaction(faction.Get(), 0);
+    EXPECT_EQ(player.GetMaxArmySize(), 3) << "truncated";
+    EXPECT_EQ(player.IsCityActionAvailable(5), 1) << "needs no unlock";
+    EXPECT_EQ(player.IsCityActionAvailable(3), 0) << "rushing production needs its unlock";
+    EXPECT_EQ(player.IsUnitActionUnlocked(1), 0);
+    EXPECT_EQ(player.CanBuildAnotherOf(nullptr), 0);
+    EXPECT_EQ(player.GetUnitTypeAllowanceLeft("Unit_Golem"), 0);
+    EXPECT_EQ(player.HasUnitAttackImmunity("Unit_Golem"), 0);
+
+    // A design is held once, with one reference, until it is removed.
+    SmartPtr<CGenericDataDef> design(new CGenericDataDef());
+    design->SetKeepAlive(0);
+    const int32_t references = design->GetRefCount();
+    player.AddUnitDesign(design.Get());
+    player.AddUnitDesign(design.Get());
+    EXPECT_EQ(player.HasUnitDesign(design.Get()), 1);
+    EXPECT_EQ(design->GetRefCount(), references + 1);
+    player.RemoveUnitDesign(design.Get());
+    EXPECT_EQ(player.HasUnitDesign(design.Get()), 0);
+    EXPECT_EQ(design->GetRefCount(), references);
+}

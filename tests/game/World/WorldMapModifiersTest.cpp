@@ -8,6 +8,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
