@@ -46,7 +46,7 @@ int32_t FindAdvisorOwner(const CWorld& world, int32_t allegiance)
     }
     for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
         const CPlayer* player = world.GetPlayer(index);
-        if (player != nullptr && player->IsChampNPCFaction() != 0) {
+        if (player != nullptr && player->GetFactionKind() == CPlayer::FACTION_KIND_CHAMP_NPC) {
             return index;
         }
     }
