@@ -95,6 +95,15 @@ TEST_F(PlayerCitiesTest, NextAndPreviousCityWrapAndSkipTheGivenOne)
     CCity stranger(7);
     EXPECT_EQ(NameOf(m_Player->GetNextCity(&stranger)), "East");
     EXPECT_EQ(NameOf(m_Player->GetPreviousCity(&stranger)), "East");
+
+    // A city being taken out of the game is skipped; with no other city
+    // alive there is none to go to.
+    south->RemoveFromGame();
+    EXPECT_EQ(NameOf(m_Player->GetNextCity(east)), "West");
+    EXPECT_EQ(NameOf(m_Player->GetPreviousCity(west)), "East");
+    east->RemoveFromGame();
+    EXPECT_EQ(NameOf(m_Player->GetNextCity(west)), "-");
+    EXPECT_EQ(NameOf(m_Player->GetPreviousCity(west)), "-");
 }
 
 TEST_F(PlayerCitiesTest, RemovingTheCapitalCrownsTheFirstCityLeft)
