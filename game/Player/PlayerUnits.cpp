@@ -58,8 +58,7 @@ CBasicGameObject* CPlayer::FindChampionInTerritoryOf(int32_t playerIndex) const
     if (world == nullptr) {
         return nullptr;
     }
-    CRecursiveLockGuard hold(m_UnitLock);
-    CRecursiveLockGuard holdChampions(m_ChampionLock);
+    CRecursiveLockGuard hold(m_ChampionLock);
     for (CBasicGameObject* champion : m_Champions) {
         if (champion != nullptr && world->GetTileOwner(champion->GetTileX(), champion->GetTileY()) == playerIndex) {
             champion->AddRef();
