@@ -5,6 +5,8 @@
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/Improvement.h"
@@ -39,7 +41,11 @@ protected:
     {
         CDefinitionsTest::SetUp();
         ReadXml("<ImprovementTypes><ImprovementType InternalName=\"CityHub1\"><IsCityHub>1</IsCityHub>"
-                "</ImprovementType></ImprovementTypes>");
+                "</ImprovementType>"
+                "<ImprovementType InternalName=\"Smithy\"><DisplayName>Smithy Hall</DisplayName></ImprovementType>"
+                "<ImprovementType InternalName=\"Forge\"><AllowedPerFaction>2</AllowedPerFaction>"
+                "<Prereq><Type>BuildingRequirement</Type><Target>Player</Target><Attribute>Smithy</Attribute>"
+                "</Prereq></ImprovementType></ImprovementTypes>");
         FinishLoadingAllDefinitions();
         COrvaneDefs* defs = CreateGlobalDefs();
         ASSERT_NE(defs, nullptr);
@@ -99,6 +105,7 @@ protected:
             m_Texts.m_Entries[std::string("Warnings/") + key] = key;
         }
         m_Texts.m_Entries["Warnings/CityBuildCityTooClose"] = "CityBuildCityTooClose %d %d";
+        m_Texts.m_Entries["LoreBookWnd/ImpLocked_PlayerBuildingReq"] = "Needs a %s";
     }
 
     void TearDown() override
@@ -171,4 +178,19 @@ TEST_F(PlayerFoundingTest, TheFirstFailingCheckWarnsAndAGrainlessSiteAlwaysFails
     // The rival may found in its own territory.
     yields.clear();
     EXPECT_EQ(m_World->GetPlayer(RIVAL)->CheckCityFoundingSite(10, 1, message, yields), 1);
+}
+
+TEST_F(PlayerFoundingTest, ABuildingTheFounderLacksNamesItselfAsTheReason)
+{
+    const CPlayer* founder = m_World->GetPlayer(FOUNDER);
+    SmartPtr<CImprovementType> forge;
+    forge.Attach(FindImprovementTypeByName("Forge"));
+    ASSERT_NE(forge.Get(), nullptr);
+    std::string reason;
+    EXPECT_EQ(founder->MeetsImprovementPrerequisites(forge.Get(), &reason), 0);
+    EXPECT_EQ(reason, "Needs a Smithy Hall");
+    EXPECT_EQ(founder->MeetsImprovementPrerequisitesExceptBuildings(forge.Get()), 1)
+        << "a learned technology asks without the buildings";
+    EXPECT_EQ(founder->MeetsImprovementPrerequisites(nullptr, &reason), 0);
+    EXPECT_EQ(founder->CanBuildAnotherOf(forge.Get()), 1) << "none of two built yet";
 }
