@@ -822,6 +822,8 @@ public:
     // Turns left of the quickest unit charging the spell; UINT32_MAX none.
     uint32_t GetFewestTurnsToCastSpell(int32_t spellNameHash) const;
     bool AnyUnitHasActiveSpell(int32_t spellId) const;
+    // Some unit that is not destroyed may found a city (unit action 1) now.
+    bool CanAnyUnitFoundCity() const;
     void ReleaseExplorationTarget(int32_t key);
     bool IsExplorationTargetClaimed(int32_t key) const;
     // The criteria collector: appends, with a reference each, the player's

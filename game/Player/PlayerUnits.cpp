@@ -19,6 +19,7 @@ namespace
 {
 constexpr float RELATION_PERMANENT_WAR = 1.0f;
 constexpr float RELATION_WAR = 2.0f;
+constexpr int32_t UNIT_ACTION_FOUND_CITY = 1;
 
 bool IsLiveUnit(const CBasicGameObject* unit)
 {
@@ -205,6 +206,18 @@ bool CPlayer::AnyUnitHasActiveSpell(int32_t spellId) const
             }
         }
         if (found) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPlayer::CanAnyUnitFoundCity() const
+{
+    CRecursiveLockGuard hold(m_UnitLock);
+    for (const CBasicGameObject* object : m_Units) {
+        const auto* unit = dynamic_cast<const CUnit*>(object);
+        if (IsLiveUnit(unit) && unit->CanPerformActionByItself(UNIT_ACTION_FOUND_CITY)) {
             return true;
         }
     }
