@@ -443,6 +443,21 @@ private:
 public:
     // ---- End of build permission ----
 
+    // ---- Player identity and cities: the owner's passes over its cities
+    // (CityOwnerPasses.cpp) ----
+    // What the city's idle production turns into while it builds nothing:
+    // the gold and research percents and the prestige of the modifier
+    // instances on the city whose condition is an empty production queue
+    // (Attribute "Gold"/"Research": 100 x Value - 100 each; "Prestige": Value).
+    void GetIdleConversion(float& gold, float& research, float& prestige) const;
+    // A walled city whose wall set is weaker (a lower "DefenseBonus") takes
+    // the new set (a reference); 1 when it did. A city without walls stays so.
+    int32_t UpgradeWalls(CDataDefObject* wallSet);
+    // The stored amount of the resource; 0 without a record of it.
+    float GetResourceStock(const char* resourceName) const;
+    // Nothing without a record of the resource.
+    void SetResourceStock(const char* resourceName, float amount);
+
 private:
     // A modifier that changes the city's resource figures (a building cost
     // of a stored resource paid once does not).

@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/GameObjectPlayerQueries.h"
+#include "game/City/CityTileObject.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 

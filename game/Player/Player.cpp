@@ -1,28 +1,35 @@
 #include "game/Player/Player.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/CheckedFormat.h"
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
 #include "engine/Data/DataDefObject.h"
 #include "engine/GameObjectPlayerQueries.h"
+#include "game/City/City.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/PrereqType.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
-#include "game/Player/IPlayerDefinitions.h"
-#include "game/Spells/ActiveEnchantment.h"
-#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/HistoryLog.h"
+#include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/IPlayerNotices.h"
-#include "game/Shell/IGamePresentation.h"
 #include "game/Player/IPlayerUnitQueries.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Player/PlayerHistory.h"
 #include "game/Player/PlayerProfile.h"
-#include "game/Player/TechManager.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Player/TechManager.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/Spells/ActiveEnchantment.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameEndShell.h"
+#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
@@ -67,6 +74,22 @@ int32_t RemoveHeld(std::vector<T*>& list, T* object)
     }
     list.erase(it);
     object->Release();
+    return 1;
+}
+
+// Takes the first entry out and hands the list's reference to the caller;
+// 0 when not held.
+template <class T>
+int32_t RemoveHeldKeepingReference(std::vector<T*>& list, T* object)
+{
+    if (object == nullptr) {
+        return 0;
+    }
+    auto it = std::find(list.begin(), list.end(), object);
+    if (it == list.end()) {
+        return 0;
+    }
+    list.erase(it);
     return 1;
 }
 
@@ -281,18 +304,19 @@ void CPlayer::SetSovereign(CBasicGameObject* unit)
     }
     const IPlayerUnitQueries& units = GetPlayerUnitQueries();
     if (unit != nullptr && !units.IsChampion(unit)) {
-        const char* factionName = m_FactionShortName.c_str();
-        EchoDebugMessage("WARNING: Player (%s) is setting sovereign unit to non-champion unit: %s", factionName,
-                         units.GetUnitName(unit));
+        EchoDebugMessage("WARNING: Player (%s) is setting sovereign unit to non-champion unit: %s",
+                         GetFactionDisplayName(), units.GetUnitName(unit));
     }
     Hold(m_Sovereign, unit);
     if (m_Sovereign != nullptr) {
         AssignCString(m_SovereignTypeName, units.GetUnitTypeName(m_Sovereign));
     }
-    // TODO: a new dynasty headed by the sovereign once the dynasty exists;
-    // the old one goes in any case.
+    // TODO: a new dynasty headed by the sovereign once the dynasty class
+    // exists; until then the player has none, and the old one goes.
     ReleaseAndNull(m_Dynasty);
     RebuildAbilities();
+    // TODO: a champion sovereign drawn at another size returns to 1.0 once
+    // units carry a size factor.
 }
 
 bool CPlayer::RemoveChampion(CBasicGameObject* champion)
@@ -331,8 +355,12 @@ void CPlayer::UpgradeCityWalls(const char* wallSetName)
     }
     ReleaseAndNull(m_CityWallSet);
     m_CityWallSet = set;   // the lookup's reference
-    // TODO: upgrade the walls of the cities whose set has a lower level once
-    // the cities expose their wall sets.
+    CRecursiveLockGuard hold(m_CityLock);
+    for (CCity* city : m_Cities) {
+        if (city != nullptr) {
+            city->UpgradeWalls(m_CityWallSet);
+        }
+    }
 }
 
 CDataDefObject* CPlayer::GetCityWallSet() const
@@ -363,18 +391,6 @@ CCity* CPlayer::GetCityByIndex(uint32_t index) const
     return m_Cities[index];
 }
 
-int32_t CPlayer::RemoveCity(CCity* city)
-{
-    CRecursiveLockGuard hold(m_CityLock);
-    auto it = std::find(m_Cities.begin(), m_Cities.end(), city);
-    if (city == nullptr || it == m_Cities.end()) {
-        return 0;
-    }
-    m_Cities.erase(it);
-    ReleaseCityRef(city);
-    return 1;
-}
-
 uint32_t CPlayer::GetNumUnits() const
 {
     return uint32_t(m_Units.size());
@@ -382,23 +398,47 @@ uint32_t CPlayer::GetNumUnits() const
 
 int32_t CPlayer::AddUnit(CBasicGameObject* unit)
 {
-    CRecursiveLockGuard hold(m_UnitLock);
-    if (AppendUnique(m_Units, unit) == 0) {
+    if (unit == nullptr) {
         return 0;
+    }
+    int32_t appended = 0;
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        appended = AppendUnique(m_Units, unit);
+    }
+    // A unit added twice is listed once; the displays and flags still hear
+    // of it.
+    if (IsLocalPlayer()) {
+        GetGamePresentation().OnLocalUnitAdded(unit);
+    }
+    const auto* added = dynamic_cast<const CUnit*>(unit);
+    if (added != nullptr && added->HasUpkeepOrProduction()) {
+        MarkResourcesDirty(1);
     }
     SetMilitaryPowerStale(1);
     SetPowerRatingStale(1);
-    return 1;
+    // TODO: the owner's unit modifiers reach the new unit here once units
+    // take them from their owner.
+    return appended;
 }
 
 int32_t CPlayer::RemoveUnit(CBasicGameObject* unit)
 {
-    CRecursiveLockGuard hold(m_UnitLock);
-    if (RemoveHeld(m_Units, unit) == 0) {
-        return 0;
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        if (RemoveHeldKeepingReference(m_Units, unit) == 0) {
+            return 0;
+        }
     }
     SetMilitaryPowerStale(1);
     SetPowerRatingStale(1);
+    // A destroyed unit told the screens on its way out; a unit that changes
+    // hands or leaves otherwise goes from their lists here.
+    if (IsLocalPlayer() && !unit->IsDestroyed()) {
+        IGamePresentation& presentation = GetGamePresentation();
+        presentation.OnLocalUnitGoing(unit, presentation.GetSelectedObjectID() == unit->GetObjectID() ? 1 : 0);
+    }
+    unit->Release();
     return 1;
 }
 
@@ -663,8 +703,115 @@ void CPlayer::RebuildAbilities()
     AddChampionAbilityBonuses();
 }
 
-const char* CPlayer::GetFactionDisplayName() const
+float CPlayer::GetPowerShare() const
 {
-    const CFactionConfig* faction = dynamic_cast<const CFactionConfig*>(m_Faction);
-    return faction != nullptr ? faction->GetDisplayName().c_str() : "";
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 1.0f;
+    }
+    uint32_t total = 0;
+    for (int32_t index = 0; index < world->GetNumPlayers(); ++index) {
+        const CPlayer* player = world->GetPlayer(index);
+        if (IsLivingPlayer(player) && player->IsMajorFaction() != 0) {
+            total += player->m_PowerRating;
+        }
+    }
+    return total != 0 ? float(m_PowerRating) / float(total) : 1.0f;
+}
+
+float CPlayer::GetProposalReputation() const
+{
+    // The total population of the player's cities.
+    float population = 0.0f;
+    {
+        CRecursiveLockGuard hold(m_CityLock);
+        for (const CCity* city : m_Cities) {
+            if (city != nullptr) {
+                population += city->GetCachedPopulation();
+            }
+        }
+    }
+    const auto* sovereign = dynamic_cast<const CUnit*>(m_Sovereign);
+    const int32_t level = sovereign != nullptr ? sovereign->GetLevel() : 1;
+    return float(int32_t(population) / 10) * GetPowerShare() + float(level - 1);
+}
+
+void CPlayer::DestroyOutposts()
+{
+    // Destroying an improvement reaches back into the player's lists, so
+    // the outposts are gathered first and destroyed after.
+    std::vector<CImprovement*> outposts;
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        for (CBasicGameObject* object : m_Improvements) {
+            auto* improvement = dynamic_cast<CImprovement*>(object);
+            if (improvement != nullptr && !improvement->IsDestroyed() && improvement->IsOutpost()) {
+                improvement->AddRef();
+                outposts.push_back(improvement);
+            }
+        }
+    }
+    for (CImprovement* outpost : outposts) {
+        outpost->Destroy(1, 1);
+        outpost->Release();
+    }
+}
+
+int32_t CPlayer::MeetsImprovementPrerequisites(const CDataDefObject* improvementType, std::string* reasonText) const
+{
+    const auto* type = dynamic_cast<const CImprovementType*>(improvementType);
+    if (type == nullptr) {
+        return 0;
+    }
+    if (IsImprovementUnlocked(type) != 0) {
+        return 1;
+    }
+    CPrereqType* failed = nullptr;
+    if (type->ArePrerequisitesSatisfied(this, &failed)) {
+        return 1;
+    }
+    if (failed != nullptr) {
+        if (reasonText != nullptr && failed->GetKind() == CPrereqType::KIND_BUILDING_REQUIREMENT) {
+            CImprovementType* building = FindImprovementTypeByName(failed->GetAttribute().c_str());
+            const char* buildingName = building != nullptr ? building->GetDisplayName().c_str() : "";
+            *reasonText = FormatCheckedText("building requirement reason",
+                                            GetGameText("LoreBookWnd", "ImpLocked_PlayerBuildingReq"),
+                                            "Requires a %s.", {SFormatArg::Text(buildingName)});
+            if (building != nullptr) {
+                building->Release();
+            }
+        }
+        failed->Release();
+    }
+    return 0;
+}
+
+int32_t CPlayer::MeetsImprovementPrerequisitesExceptBuildings(const CDataDefObject* improvementType) const
+{
+    const auto* type = dynamic_cast<const CImprovementType*>(improvementType);
+    if (type == nullptr) {
+        return 0;
+    }
+    return IsImprovementUnlocked(type) != 0 || type->ArePrerequisitesSatisfiedExceptBuildings(this) ? 1 : 0;
+}
+
+CHistoryLog* CPlayer::AcquireHistoryLog()
+{
+    if (m_HistoryLog == nullptr) {
+        m_HistoryLog = new CHistoryLog(m_PlayerIndex);
+        m_HistoryLog->AddRef();
+    }
+    m_HistoryLog->AddRef();
+    return m_HistoryLog;
+}
+
+void CPlayer::CreateProfile(const char* profileName)
+{
+    ReleaseAndNull(m_Profile);
+    AssignCString(m_ProfileName, profileName);
+    // TODO: the profile's saved totals are read here once profiles are kept
+    // on disk; a new profile starts with none.
+    m_Profile = new CProfile();
+    m_Profile->AddRef();
+    m_Profile->SetName(m_ProfileName.c_str());
 }

@@ -216,7 +216,9 @@ public:
     const char* GetName() const { return m_Name.c_str(); }
     // Null is taken as empty.
     void SetName(const char* name);
-    const std::string& GetFactionShortName() const { return m_FactionShortName; }
+    // The faction's short name; the player's own name instead in a
+    // multiplayer game in progress; empty without a faction.
+    const std::string& GetFactionShortName() const;
     const std::string& GetSovereignTypeName() const { return m_SovereignTypeName; }
     // 1 when the faction is of kind "ChampNPC".
     int32_t IsChampNPCFaction() const;
@@ -1050,6 +1052,189 @@ private:
 public:
     // ==== End of enchantments, known objects, abilities in effect, tutorial
     // and text tags ====
+
+    // ==== Player identity and cities (PlayerIdentity.cpp, PlayerCities.cpp,
+    // PlayerFounding.cpp, PlayerUnits.cpp, PlayerAdvisor.cpp) ====
+
+    // Faction queries. Each answers a fixed empty value without a faction
+    // (or with a faction that is no faction configuration): "" for the
+    // names, null for the type and style names, -1 for the kind, the
+    // allegiance and the terrain type, 0 for the tests, 0xFFFFFFFF for the
+    // colours (0 for GetFactionColor).
+    const char* GetFactionInternalName() const;
+    const char* GetFactionDescription() const;
+    const char* GetAlignmentText() const;
+    const char* GetAllegianceText() const;
+    const char* GetMusicTheme() const;
+    const char* GetRaceInternalName() const;
+    const char* GetBuildingStyle() const;
+    const char* GetDefaultCityWallSetName() const;
+    const char* GetTraderUnitType() const;
+    const char* GetSageUnitType() const;
+    const char* GetShopkeeperUnitType() const;
+    // The main picture of the faction's preferred crest; "" without one.
+    const char* GetFactionLogoName() const;
+    // The main picture of the player's own crest; null without one.
+    const char* GetLogoName() const;
+    int32_t GetFactionKind() const;
+    int32_t IsMajorFaction() const;
+    int32_t IsMinorFaction() const;
+    int32_t GetAllegiance() const;
+    int32_t IsKingdom() const;
+    int32_t IsClassifiedAsMen() const;
+    int32_t IsClassifiedAsGrumlins() const;
+    int32_t GetEnvironmentTerrainType() const;
+    int32_t HasKnownStartingTech(const char* techName) const;
+    int32_t HasStartingUnitType(const CDataDefObject* unitType) const;
+    int32_t HasAbilityBonusOption(const char* optionName) const;
+    float GetFactionAbilityValue(const char* abilityName) const;
+    uint32_t GetFactionColor() const;
+    uint32_t GetUnitSkinColor() const;
+    uint32_t GetUnitHairColor() const;
+    uint32_t GetUnitClothing1Color() const;
+    uint32_t GetUnitClothing2Color() const;
+    uint32_t GetBuildingPrimaryColor() const;
+    uint32_t GetBuildingSecondaryColor() const;
+    uint32_t GetBuildingRoofColor() const;
+    // Zero-fills count entries, then writes the faction's nine fixed colours
+    // (faction, skin, hair, clothing 1 and 2, metal, building primary,
+    // secondary, roof) into entries 0..8 that count covers. Null does nothing.
+    void GetFactionColors(float (*out)[4], int32_t count) const;
+    // The faction's "NewCityHubType" once the player has a city, else its
+    // "CapitalHubType"; "CityHub1" without a faction or for an empty name.
+    void GetCityHubTypeName(std::string& out) const;
+
+    // Sovereign queries: "" / null / 0 without a sovereign.
+    const char* GetSovereignName() const;
+    // Null for the default (male) gender.
+    const char* GetSovereignGender() const;
+    // Words of the string table "General" by the sovereign's gender.
+    const char* GetSovereignPossessive() const;
+    const char* GetSovereignTitle() const;
+    const char* GetSovereignRank() const;
+    const char* GetSovereignSibling() const;
+    const char* GetSovereignNoun() const;
+    // The outputs stay as they were without a sovereign.
+    void GetSovereignTile(int32_t& x, int32_t& y) const;
+    float GetSovereignStat(const char* statName) const;
+    // With a reference; without a sovereign the type named by the saved
+    // sovereign type name, or null.
+    CDataDefObject* GetSovereignUnitType() const;
+
+    // Technology manager forwarders; the empty answer without a manager.
+    int32_t IsTechUnlocked(const char* techName) const;
+    int32_t HasTech(const char* techName) const;
+    // 3.4028235e38 without a manager.
+    float GetTechTotalCostWithPrereqs(const char* techName) const;
+    const char* GetLastUnlockedTechDisplayName() const;
+    const char* GetTechCategoryDisplayName(int32_t index) const;
+    const char* GetTechCategoryThumbnail(int32_t index) const;
+    int32_t FindTechCategoryIndex(const char* categoryName) const;
+    int32_t GetUnlockedCountInCategory(int32_t index) const;
+    int32_t GetUnlockedTechCount() const;
+    int SaveTechCampaignState(CSaveArchive* archive) const;
+    int LoadTechCampaignState(CSaveArchive* archive);
+
+    // The colour the player is drawn in. With useRelations, the option
+    // "SmartPlayerColors" on (or no options table) and a local player:
+    // opaque relation colours (own blue, war red, friendly green, else
+    // yellow) with 0..9 of noise per channel from the interface's own
+    // generator (the game's seeded sequence never moves for a colour).
+    // Otherwise the multiplayer colour, else the faction's, else 0xFFFFFFFF.
+    uint32_t GetDisplayColor(int32_t useRelations) const;
+    uint32_t GetClothMapDisplayColor(int32_t useRelations) const;
+
+    // Cities. With a reference added where a city is returned.
+    CCity* GetCapitalCity() const;
+    // 1 when the first city became the capital; 0 for no city.
+    int32_t MakeFirstCityCapital();
+    // "" without a capital.
+    const char* GetCapitalCityName() const;
+    // The capital's tile, else the sovereign's, else the start tile.
+    void GetHomeTile(int32_t& x, int32_t& y) const;
+    // Chebyshev distance; ties go to the earlier city; null for no city.
+    CCity* FindNearestCity(int32_t x, int32_t y) const;
+    CCity* FindNearestOtherCity(const CCity* city) const;
+    // Appends every city with a reference; the vector's new size.
+    int32_t GetCities(std::vector<CCity*>& out) const;
+    // The next (previous) living city after (before) the given one, wrapping;
+    // null with fewer than two cities or none other alive.
+    CCity* GetNextCity(const CCity* city) const;
+    CCity* GetPreviousCity(const CCity* city) const;
+    // Selects on the main map the next city after the given one that builds
+    // and trains nothing; nothing when none.
+    void SelectNextIdleCity(const CCity* city) const;
+    bool HasIdleCity() const;
+    // The city's stored amount of the resource grows by amount x fraction.
+    void BoostCityResourceStocks(const char* resourceName, float fraction);
+    CCity* FindCityById(int32_t cityId) const;
+    void RefreshCityGraphics() const;
+    void RefreshCityBanners() const;
+
+    // Founding and build permissions. 1 when the player may found a city on
+    // the tile; message gets the warning of the last reason against it and
+    // yields the summed yields around the tile.
+    int32_t CheckCityFoundingSite(int32_t x, int32_t y, std::string& message,
+                                  std::map<std::string, float>& yields) const;
+    int32_t CanBuildAnotherOf(const CDataDefObject* improvementType) const;
+    int32_t GetUnitTypeAllowanceLeft(const char* unitTypeName) const;
+    int32_t GetUnitTypeAllowance(const char* unitTypeName) const;
+    int32_t HasUnitAttackImmunity(const char* unitTypeName) const;
+    int32_t CanUseUnitType(const CDataDefObject* unitType) const;
+    void AddUnitDesign(CDataDefObject* unitType);
+    void RemoveUnitDesign(const CDataDefObject* unitType);
+    int32_t HasUnitDesign(const CDataDefObject* unitType) const;
+    int32_t IsUnitActionUnlocked(int32_t action) const;
+    // True for every action but 3, which needs its unlock.
+    int32_t IsCityActionAvailable(int32_t action) const;
+    // Compared without case.
+    int32_t IsSpellUnlocked(const char* spellName) const;
+    // "A_MaxArmySize" truncated.
+    int32_t GetMaxArmySize() const;
+
+    // Units.
+    // With a reference; null when none.
+    CBasicGameObject* FindUnitById(int32_t objectId) const;
+    CBasicGameObject* FindChampionInTerritoryOf(int32_t playerIndex) const;
+    bool HasUnitInTerritoryOf(int32_t playerIndex) const;
+    // count times the experience each unit needs for its next level.
+    void GrantLevelsToRegularUnits(int32_t count);
+    void GrantLevelsToAllUnits(int32_t count);
+    // The regular units that count against their type's allowance.
+    void GrantLevelsToLimitedUnits(int32_t count);
+    void RefreshUnitGraphics() const;
+    // The turn report's desertion notice; nothing for a count of 0.
+    void ReportUnitsDeserted(int32_t count, const CCity* city) const;
+    // Turns left of the quickest unit charging the spell; UINT32_MAX none.
+    uint32_t GetFewestTurnsToCastSpell(int32_t spellNameHash) const;
+    bool AnyUnitHasActiveSpell(int32_t spellId) const;
+    // Some unit that is not destroyed may found a city (unit action 1) now.
+    bool CanAnyUnitFoundCity() const;
+    void ReleaseExplorationTarget(int32_t key);
+    bool IsExplorationTargetClaimed(int32_t key) const;
+    // The criteria collector: appends, with a reference each, the player's
+    // units that the criterion's switches offer and its test passes (a
+    // CNotASubUnit gathers the units outside armies); the vector's new size.
+    int32_t CollectUnitsMeeting(const class CWorldUnitMeetsCriteria& criterion, ObjectList& out) const;
+
+    // The rest of the player object.
+    // The player's power rating over that of all living major players; 1
+    // without a world or when the sum is 0.
+    float GetPowerShare() const;
+    float GetProposalReputation() const;
+    // Destroys the player's outposts (improvements outside its cities).
+    void DestroyOutposts();
+    // Null for a null type; a reason text for a missing building of the
+    // player when asked.
+    int32_t MeetsImprovementPrerequisites(const CDataDefObject* improvementType, std::string* reasonText) const;
+    int32_t MeetsImprovementPrerequisitesExceptBuildings(const CDataDefObject* improvementType) const;
+    // The history log with a reference, made for the index when missing.
+    CHistoryLog* AcquireHistoryLog();
+    // A new profile of that name replaces the player's.
+    void CreateProfile(const char* profileName);
+    // A starting champion NPC beside the sovereign, owned by the champion-NPC
+    // player of the faction's allegiance; with a reference, or null.
+    CBasicGameObject* CreateStartingNPCAdvisor();
 
 protected:
     // The per-turn recalculation's computer-player "Mana" bonus, in tenths.

@@ -42,7 +42,6 @@ namespace
 {
 constexpr const char* BUILD_LIST_TABLE = "BuildListWnd";
 constexpr const char* HOARD_TABLE = "MainGameWnd";
-constexpr const char* DEFAULT_CITY_HUB = "CityHub1";
 constexpr int32_t TERRAIN_CATEGORY_FOREST_TILE = 3;
 
 // One "ConstructionResourceCost" entry: the resource's name and the
@@ -308,14 +307,8 @@ int32_t CPlayer::CheckResourceHoardBuild(const CImprovementType* type, std::stri
 
 int32_t CPlayer::CheckCityHubCost(std::string* text)
 {
-    // Factions name one hub type so far: it serves every city.
-    std::string hubName = DEFAULT_CITY_HUB;
-    if (CFactionConfig* faction = GetFactionConfig()) {
-        if (!faction->GetCapitalHubType().empty()) {
-            hubName = faction->GetCapitalHubType();
-        }
-        faction->Release();
-    }
+    std::string hubName;
+    GetCityHubTypeName(hubName);
     CImprovementType* hub = FindImprovementTypeByName(hubName.c_str());
     if (hub == nullptr) {
         return 0;

@@ -4,7 +4,6 @@
 
 class CBasicGameObject;
 class CDataDefObject;
-
 class CCity;
 class CMiniCutSceneData;
 class CReportItem;
@@ -191,6 +190,19 @@ public:
     // (tags filled) and an extra text (may be null). Nothing by default.
     virtual void ShowCutSceneMessage(const char* /*cutScene*/, const char* /*title*/, const char* /*body*/,
                                      const char* /*extra*/) {}
+
+    // Player identity and cities
+    // The main map selects the city (its hub). Nothing by default.
+    virtual void SelectCity(CCity* /*city*/) {}
+    // A city of the local player is taken out of its lists: the main game
+    // screen's city list drops it. Nothing by default.
+    virtual void OnLocalCityGoing(CCity* /*city*/) {}
+    // A unit joins the local player: the main game screen lists it. Nothing
+    // by default.
+    virtual void OnLocalUnitAdded(CBasicGameObject* /*unit*/) {}
+    // A text line of the turn report about a subject (a city's name).
+    // Nothing by default.
+    virtual void ShowTextReportItem(const char* /*text*/, const char* /*subject*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -1,6 +1,7 @@
 #include "game/Shell/RecordingPresentation.h"
 
 #include "engine/BasicGameObject.h"
+#include "game/City/City.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/TechData.h"
 #include "game/Game/ReportItem.h"
@@ -78,6 +79,16 @@ void CRecordingPresentation::ShowCutSceneMessage(const char* cutScene, const cha
 {
     Record("ShowCutSceneMessage", {RecordingPresentationText(cutScene), RecordingPresentationText(title),
                                    RecordingPresentationText(body), RecordingPresentationText(extra)});
+}
+
+void CRecordingPresentation::SelectCity(CCity* city)
+{
+    Record("SelectCity", {city != nullptr ? city->GetCityName() : std::string()});
+}
+
+void CRecordingPresentation::ShowTextReportItem(const char* text, const char* subject)
+{
+    Record("ShowTextReportItem", {RecordingPresentationText(text), RecordingPresentationText(subject)});
 }
 
 int32_t CRecordingPresentation::OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject*)

@@ -49,6 +49,10 @@ public:
     void ShowSetResearchPathMessage(int32_t playerIndex) override;
     // "ShowCutSceneMessage <cut-scene>|<title>|<body>|<extra>".
     void ShowCutSceneMessage(const char* cutScene, const char* title, const char* body, const char* extra) override;
+
+    // Player identity and cities: the city's name; the text and subject.
+    void SelectCity(CCity* city) override;
+    void ShowTextReportItem(const char* text, const char* subject) override;
     // Answers m_MusicAnswer.
     int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;
     void FlagMusicGroupLayers(const char* cueName, int32_t value) override;

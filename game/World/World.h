@@ -17,6 +17,7 @@
 class CBasicGameObject;
 class CCity;
 class CCoreRefCount;
+class CDataDefObject;
 class CDungeon;
 class CDungeonType;
 class CDynastyMember;
@@ -1881,6 +1882,32 @@ public:
     // Half the buying price.
     float GetMarketSellPrice(const char* name) const;
     // ==== End of improvement build request and the resource market ====
+
+    // ==== City founding queries (WorldFoundingQueries.cpp) ====
+    // Narrow answers for a player's founding-site check; game thread and the
+    // computer players' threads (they read, never change).
+    // True when the nearest city hub of any player is nearer than
+    // minDistance; distance gets that hub's tile distance (0xFFFFFFFF when
+    // there is no city).
+    bool IsTileTooCloseToCity(int32_t x, int32_t y, int32_t minDistance, uint32_t& distance) const;
+    // 0 when a city cannot stand on the tile's terrain at all: no terrain or
+    // a terrain no land unit may enter (terrain types carry no variant
+    // tables yet); 1 otherwise.
+    int32_t GetTileTerrainVariant(int32_t x, int32_t y) const;
+    // Whether the improvement type may stand on the tile's terrain: a tile
+    // of the land category (improvement types name no terrains of their own
+    // yet). False for a null type or a tile off the map.
+    bool CanPlaceImprovementOnTerrain(const CDataDefObject* improvementType, int32_t x, int32_t y) const;
+    // No registered hoard, shard, dungeon, goodie hut, improvement, city
+    // tile or quest location stands on the tile (units, props and rivers do
+    // not count). False without the world sector mapper.
+    bool IsTileClearForCity(int32_t x, int32_t y) const;
+    // Adds the "Resource" yields that the terrain types of the tile and its
+    // eight neighbours grant (one tile in the tutorial) into yields, then
+    // rounds them as a city site counts them (square roots, the materials
+    // minimum, the total minimum, entries below 1 dropped).
+    void SumTileYieldsAround(std::map<std::string, float>& yields, int32_t x, int32_t y) const;
+    // ==== End of city founding queries ====
 
 private:
     void EmptyObjectLists();

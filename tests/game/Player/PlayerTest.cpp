@@ -439,7 +439,7 @@ TEST_F(PlayerTest, FactionSetsCrestAndWallSet)
         player.SetFaction(nullptr, 1);
         crest.Attach(player.GetLogoType());
         EXPECT_EQ(crest.Get(), nullptr);
-        EXPECT_EQ(player.GetFactionShortName(), "Bare");
+        EXPECT_EQ(player.GetFactionShortName(), "") << "the names answer empty without a faction";
         walls.Attach(player.GetCityWallSet());
         EXPECT_EQ(walls.Get(), m_Fence);
 

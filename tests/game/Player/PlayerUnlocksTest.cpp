@@ -26,15 +26,15 @@
 
 namespace
 {
-constexpr int32_t LOCAL = 0;
+constexpr int32_t LOCAL_PLAYER = 0;
 
 class PlayerUnlocks : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_World.m_Notices.m_LocalPlayer = LOCAL;
-        m_Player.SetPlayerIndex(LOCAL);
+        m_World.m_Notices.m_LocalPlayer = LOCAL_PLAYER;
+        m_Player.SetPlayerIndex(LOCAL_PLAYER);
     }
 
     std::vector<std::string>& Calls() { return m_World.m_Presentation.m_Presentation.m_Calls; }

@@ -651,3 +651,30 @@ TEST_F(WorldCreationTest, CreationParamsFileUnitsForTheNextStartEvenInARunningGa
     EXPECT_EQ(m_World->GetNumUnits(), 0);
     DestroyWorldSectorMapper();
 }
+
+TEST_F(WorldCreationTest, StartingNPCAdvisorTriesTheNextSpawnLevelAndUsesItsType)
+{
+    UseMap({"LLL", "LLL", "LLL"});
+    AddFaction("ChampNPCPlayer_Empire", CFactionConfig::KIND_CHAMP_NPC, "", "Empire");
+    m_World->CreateChampNPCPlayers();
+    AddUnitType("Sage", {{"DisplayName", "Old Sage"}, {"Allegiance", "Empire"}, {"SpawnRating", "2"},
+                         {"NPCSpawnLikelihood", "5"}});
+    CPlayer* founder = new CPlayer();
+    founder->SetPlayerIndex(m_World->AddPlayer(founder));
+    founder->SetStartTile(1, 1);
+
+    CTestLog log;
+    CWorldUnit* advisor = dynamic_cast<CWorldUnit*>(founder->CreateStartingNPCAdvisor());
+    ASSERT_NE(advisor, nullptr);
+    EXPECT_EQ(log.Count("CPlayer::CreateStartingNPCAdvisor: No available spawn level 1 NPCs"), 1u);
+    EXPECT_EQ(log.Count("No available spawn level 2 NPCs"), 0u);
+    EXPECT_EQ(advisor->GetName(), "Old Sage");
+    EXPECT_EQ(advisor->GetOwner(), 0) << "the first champion-NPC player when none shares the allegiance";
+    EXPECT_EQ(advisor->GetTileX(), 0) << "beside the home tile";
+    EXPECT_EQ(advisor->GetTileY(), 0);
+    advisor->Release();
+
+    // The type is used now: nothing is left at any level.
+    EXPECT_EQ(founder->CreateStartingNPCAdvisor(), nullptr);
+    EXPECT_EQ(log.Count("No available spawn level 3 NPCs"), 1u);
+}

@@ -1,0 +1,61 @@
+#include "game/City/City.h"
+
+#include "engine/Core/ContainerUtils.h"
+#include "game/City/CityResourceData.h"
+#include "game/Defs/City/CityWallSet.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "platform/os/AsciiText.h"
+
+#include <cmath>
+
+void CCity::GetIdleConversion(float& gold, float& research, float& prestige) const
+{
+    gold = 0.0f;
+    research = 0.0f;
+    prestige = 0.0f;
+    // TODO: the instances of the city's improvements and hub count too once
+    // improvements carry modifier instances of their own.
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (const COrvaneGameModifierInstance* instance : m_Modifiers) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier == nullptr || !instance->IsProductionQueueEmptyCondition()) {
+            continue;
+        }
+        const std::string& attribute = modifier->Attribute;
+        if (platform::EqualsNoCase(attribute, "Research")) {
+            research += 100.0f * modifier->Value - 100.0f;
+        } else if (platform::EqualsNoCase(attribute, "Gold")) {
+            gold += std::trunc(100.0f * modifier->Value) - 100.0f;
+        } else if (platform::EqualsNoCase(attribute, "Prestige")) {
+            prestige += modifier->Value;
+        }
+    }
+}
+
+int32_t CCity::UpgradeWalls(CDataDefObject* wallSet)
+{
+    const auto* next = dynamic_cast<const CCityWallSet*>(wallSet);
+    const auto* current = dynamic_cast<const CCityWallSet*>(m_WallSet);
+    if (next == nullptr || current == nullptr || current->GetDefenseBonus() >= next->GetDefenseBonus()) {
+        return 0;
+    }
+    wallSet->AddRef();
+    ReleaseAndNull(m_WallSet);
+    m_WallSet = wallSet;
+    return 1;
+}
+
+float CCity::GetResourceStock(const char* resourceName) const
+{
+    CityResourceData* record = FindResourceData(resourceName);
+    return record != nullptr ? record->GetStored() : 0.0f;
+}
+
+void CCity::SetResourceStock(const char* resourceName, float amount)
+{
+    CityResourceData* record = FindResourceData(resourceName);
+    if (record != nullptr) {
+        record->SetStored(amount);
+    }
+}

@@ -1,0 +1,616 @@
+#include "game/Player/Player.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/PrefsOptionTable.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/IPlayerDefinitions.h"
+#include "game/Player/IPlayerNotices.h"
+#include "game/Player/TechManager.h"
+#include "game/Shell/CurrentGame.h"
+#include "game/World/IGameTextTables.h"
+#include "game/World/World.h"
+#include "platform/os/AsciiText.h"
+#include "platform/os/CrtRandom.h"
+
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t UNSET_COLOR = 0xFFFFFFFFu;
+constexpr int32_t SMART_PLAYER_COLORS_OPTION = 6;
+constexpr const char* DEFAULT_CITY_HUB = "CityHub1";
+constexpr const char* PRONOUN_TABLE = "General";
+
+const CFactionConfig* AsFaction(const CDataDefObject* faction)
+{
+    return dynamic_cast<const CFactionConfig*>(faction);
+}
+
+const CUnit* AsUnit(const CBasicGameObject* object)
+{
+    return dynamic_cast<const CUnit*>(object);
+}
+
+// A colour text of up to three integers "r, g, b" (blanks and commas
+// separate, empty items are skipped, a missing value reads 0) as an opaque
+// packed colour.
+uint32_t ParseColorText(const char* text)
+{
+    uint32_t channels[3] = {0, 0, 0};
+    int32_t count = 0;
+    const char* cursor = text;
+    while (cursor != nullptr && *cursor != '\0' && count < 3) {
+        while (*cursor == ' ' || *cursor == ',' || *cursor == '\t') {
+            ++cursor;
+        }
+        if (*cursor == '\0') {
+            break;
+        }
+        char* end = nullptr;
+        const long value = std::strtol(cursor, &end, 10);
+        if (end == cursor) {
+            // Not a number: skip the item.
+            while (*cursor != '\0' && *cursor != ',' && *cursor != ' ') {
+                ++cursor;
+            }
+            continue;
+        }
+        channels[count++] = uint32_t(value) & 0xFFu;
+        cursor = end;
+    }
+    return 0xFF000000u | (channels[0] << 16) | (channels[1] << 8) | channels[2];
+}
+
+uint32_t PackChannel(float value)
+{
+    if (value >= 1.0f) {
+        return 255;
+    }
+    if (value <= 0.0f) {
+        return 0;
+    }
+    return uint32_t(value * 255.0f + 0.5f);
+}
+
+uint32_t PackFloatColor(float red, float green, float blue, float alpha)
+{
+    return (PackChannel(alpha) << 24) | (PackChannel(red) << 16) | (PackChannel(green) << 8) | PackChannel(blue);
+}
+
+// The colour the faction colour gives the derived tag, or false when the
+// tag is not derived from it.
+bool DeriveFromFactionColor(const char* tag, uint32_t factionColor, uint32_t& out)
+{
+    const float scale = 0.003921568859368563f;
+    const float red = float((factionColor >> 16) & 0xFFu) * scale;
+    const float green = float((factionColor >> 8) & 0xFFu) * scale;
+    const float blue = float(factionColor & 0xFFu) * scale;
+    const float alpha = float((factionColor >> 24) & 0xFFu) * scale;
+    if (platform::EqualsNoCase(tag, "BuildingRoofColor") || platform::EqualsNoCase(tag, "ZoneOfControlColor") ||
+        platform::EqualsNoCase(tag, "ClothMapColor") || platform::EqualsNoCase(tag, "UnitClothing1Color")) {
+        out = PackFloatColor(red, green, blue, alpha);
+        return true;
+    }
+    const float grey = (green + red + blue) / 3.0f;
+    if (platform::EqualsNoCase(tag, "BuildingPrimaryColor")) {
+        out = PackFloatColor(grey, grey, grey, 1.0f);
+        return true;
+    }
+    if (platform::EqualsNoCase(tag, "UnitClothing2Color")) {
+        const float shade = double(grey) < double(0.2f) ? 1.0f - grey : grey;
+        out = PackFloatColor(shade, shade, shade, 1.0f);
+        return true;
+    }
+    if (platform::EqualsNoCase(tag, "BuildingSecondaryColor")) {
+        out = PackFloatColor(0.393f * red + 0.769f * green + 0.189f * blue,
+                             0.349f * red + 0.686f * green + 0.168f * blue,
+                             0.272f * red + 0.534f * green + 0.131f * blue, alpha);
+        return true;
+    }
+    return false;
+}
+
+// A packed colour field of the faction as its texts set it in document
+// order: the tag's own text, or what a "FactionColor" before it derives.
+// Unset (0xFFFFFFFF) when neither appears.
+uint32_t FactionColorField(const CFactionConfig& faction, const char* tag)
+{
+    uint32_t color = UNSET_COLOR;
+    for (const auto& [name, text] : faction.GetKeptFields()) {
+        if (platform::EqualsNoCase(name, tag)) {
+            color = ParseColorText(text.c_str());
+        } else if (platform::EqualsNoCase(name, "FactionColor")) {
+            uint32_t derived = 0;
+            if (DeriveFromFactionColor(tag, ParseColorText(text.c_str()), derived)) {
+                color = derived;
+            }
+        }
+    }
+    return color;
+}
+
+const char* KeptTextOrNull(const CFactionConfig* faction, const char* tag)
+{
+    return faction != nullptr ? faction->FindKeptField(tag) : nullptr;
+}
+
+// The interface's own generator for colour noise: per thread, so that the
+// graphics thread and the game thread never share it, and never the game's
+// seeded sequence, which every machine of a game must draw alike.
+int32_t DrawColorNoise()
+{
+    thread_local platform::CCrtRandomStream stream(0x5D1Cu);
+    return stream.Next() % 10;
+}
+
+uint32_t RelationColor(int32_t red, int32_t green, int32_t blue)
+{
+    const uint32_t r = uint32_t(red + DrawColorNoise());
+    const uint32_t g = uint32_t(green + DrawColorNoise());
+    const uint32_t b = uint32_t(blue + DrawColorNoise());
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+// The crest's main picture; crests are read as generic definitions until
+// their class exists.
+const char* MainLogoOf(const CDataDefObject* logo)
+{
+    const auto* generic = dynamic_cast<const CGenericDataDef*>(logo);
+    return generic != nullptr ? generic->FindFieldValue("MainLogo") : nullptr;
+}
+
+// The relation colour of the player as the local player sees it, when the
+// option "SmartPlayerColors" is on (or there are no options) and there is a
+// local player: false otherwise.
+bool GetRelationDisplayColor(const CPlayer& player, uint32_t& color)
+{
+    const CPrefsOptionTable* options = GetPrefsOptionTable();
+    if (options != nullptr && options->GetBoolOption(SMART_PLAYER_COLORS_OPTION) == 0) {
+        return false;
+    }
+    const CWorld* world = GetWorld();
+    const CPlayer* local = world != nullptr ? world->GetLocalPlayer() : nullptr;
+    if (local == nullptr) {
+        return false;
+    }
+    if (local == &player) {
+        color = RelationColor(61, 79, 187);
+        return true;
+    }
+    const float level = local->GetRelationLevelWith(player.GetPlayerIndex());
+    if (level == 1.0f || level == 2.0f) {
+        color = RelationColor(204, 77, 53);
+    } else if (level >= 8.0f) {
+        color = RelationColor(148, 202, 78);
+    } else {
+        color = RelationColor(244, 230, 78);
+    }
+    return true;
+}
+
+const char* GenderWord(const CBasicGameObject* sovereign, const char* maleKey, const char* femaleKey)
+{
+    const CUnit* unit = AsUnit(sovereign);
+    if (unit == nullptr) {
+        return nullptr;
+    }
+    const CUnitType* type = unit->GetUnitType();
+    const bool female = type != nullptr && type->GetGender() != 0;
+    return GetGameText(PRONOUN_TABLE, female ? femaleKey : maleKey);
+}
+} // namespace
+
+const std::string& CPlayer::GetFactionShortName() const
+{
+    static const std::string empty;
+    if (m_Faction == nullptr) {
+        return empty;
+    }
+    if (GetPlayerNotices().IsMultiplayer() != 0 && IsGameInProgress() && !m_Name.empty()) {
+        return m_Name;
+    }
+    return m_FactionShortName;
+}
+
+const char* CPlayer::GetFactionDisplayName() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    if (faction == nullptr) {
+        return "";
+    }
+    if (GetPlayerNotices().IsMultiplayer() != 0 && IsGameInProgress() && !m_Name.empty()) {
+        return m_Name.c_str();
+    }
+    return faction->GetDisplayName().c_str();
+}
+
+const char* CPlayer::GetFactionInternalName() const
+{
+    return m_Faction != nullptr ? m_Faction->GetInternalName() : "";
+}
+
+const char* CPlayer::GetFactionDescription() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetDescription().c_str() : "";
+}
+
+const char* CPlayer::GetAlignmentText() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetAlignmentText().c_str() : "";
+}
+
+const char* CPlayer::GetAllegianceText() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetAllegianceText().c_str() : "";
+}
+
+const char* CPlayer::GetMusicTheme() const
+{
+    const char* theme = KeptTextOrNull(AsFaction(m_Faction), "MusicTheme");
+    return theme != nullptr ? theme : "";
+}
+
+const char* CPlayer::GetRaceInternalName() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetRaceInternalName().c_str() : nullptr;
+}
+
+const char* CPlayer::GetBuildingStyle() const
+{
+    return KeptTextOrNull(AsFaction(m_Faction), "BuildingStyle");
+}
+
+const char* CPlayer::GetDefaultCityWallSetName() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetDefaultCityWallSet().c_str() : nullptr;
+}
+
+const char* CPlayer::GetTraderUnitType() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetTraderUnitType().c_str() : nullptr;
+}
+
+const char* CPlayer::GetSageUnitType() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetSageUnitType().c_str() : nullptr;
+}
+
+const char* CPlayer::GetShopkeeperUnitType() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetShopkeeperUnitType().c_str() : nullptr;
+}
+
+const char* CPlayer::GetFactionLogoName() const
+{
+    if (AsFaction(m_Faction) == nullptr) {
+        return "";
+    }
+    CDataDefObject* logo = GetPlayerDefinitions().GetFactionLogoType(m_Faction);
+    const char* name = MainLogoOf(logo);
+    // The crest list keeps the crest alive; its text outlives our reference.
+    if (logo != nullptr) {
+        logo->Release();
+    }
+    return name != nullptr ? name : "";
+}
+
+const char* CPlayer::GetLogoName() const
+{
+    return MainLogoOf(m_LogoType);
+}
+
+int32_t CPlayer::GetFactionKind() const
+{
+    if (m_Faction == nullptr) {
+        return -1;
+    }
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetFactionKind() : GetPlayerDefinitions().GetFactionKind(m_Faction);
+}
+
+int32_t CPlayer::IsMajorFaction() const
+{
+    return GetFactionKind() == FACTION_KIND_STANDARD ? 1 : 0;
+}
+
+int32_t CPlayer::IsMinorFaction() const
+{
+    return GetFactionKind() == FACTION_KIND_MINOR ? 1 : 0;
+}
+
+int32_t CPlayer::GetAllegiance() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetAllegiance() : -1;
+}
+
+int32_t CPlayer::IsKingdom() const
+{
+    return GetAllegiance() == 0 ? 1 : 0;
+}
+
+int32_t CPlayer::IsClassifiedAsMen() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr && platform::EqualsNoCase(faction->GetRaceClassification(), "Men") ? 1 : 0;
+}
+
+int32_t CPlayer::IsClassifiedAsGrumlins() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr && platform::EqualsNoCase(faction->GetRaceClassification(), "Grumlins") ? 1 : 0;
+}
+
+int32_t CPlayer::GetEnvironmentTerrainType() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetEnvironmentTerrainType() : -1;
+}
+
+int32_t CPlayer::HasKnownStartingTech(const char* techName) const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    if (faction == nullptr || techName == nullptr) {
+        return 0;
+    }
+    for (const auto& [tag, text] : faction->GetKeptFields()) {
+        if (platform::EqualsNoCase(tag, "KnownStartingTech") && platform::EqualsNoCase(text, techName)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t CPlayer::HasStartingUnitType(const CDataDefObject* unitType) const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr && unitType != nullptr && faction->HasStartingUnitType(unitType->GetInternalName()) ? 1
+                                                                                                                 : 0;
+}
+
+int32_t CPlayer::HasAbilityBonusOption(const char* optionName) const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    if (faction == nullptr || optionName == nullptr) {
+        return 0;
+    }
+    for (const auto& [tag, text] : faction->GetKeptFields()) {
+        if (platform::EqualsNoCase(tag, "SelAbilityBonusOption") && platform::EqualsNoCase(text, optionName)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+float CPlayer::GetFactionAbilityValue(const char* abilityName) const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetAbilityValue(abilityName) : 0.0f;
+}
+
+uint32_t CPlayer::GetFactionColor() const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? FactionColorField(*faction, "ZoneOfControlColor") : 0;
+}
+
+#define PLAYER_FACTION_COLOR(Operation, tag)                                            \
+    uint32_t CPlayer::Operation() const                                                 \
+    {                                                                                   \
+        const CFactionConfig* faction = AsFaction(m_Faction);                           \
+        return faction != nullptr ? FactionColorField(*faction, tag) : UNSET_COLOR;     \
+    }
+
+PLAYER_FACTION_COLOR(GetUnitSkinColor, "UnitSkinColor")
+PLAYER_FACTION_COLOR(GetUnitHairColor, "UnitHairColor")
+PLAYER_FACTION_COLOR(GetUnitClothing1Color, "UnitClothing1Color")
+PLAYER_FACTION_COLOR(GetUnitClothing2Color, "UnitClothing2Color")
+PLAYER_FACTION_COLOR(GetBuildingPrimaryColor, "BuildingPrimaryColor")
+PLAYER_FACTION_COLOR(GetBuildingSecondaryColor, "BuildingSecondaryColor")
+PLAYER_FACTION_COLOR(GetBuildingRoofColor, "BuildingRoofColor")
+
+#undef PLAYER_FACTION_COLOR
+
+void CPlayer::GetFactionColors(float (*out)[4], int32_t count) const
+{
+    if (out == nullptr || count <= 0) {
+        return;
+    }
+    for (int32_t index = 0; index < count; ++index) {
+        for (float& channel : out[index]) {
+            channel = 0.0f;
+        }
+    }
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    if (faction == nullptr) {
+        return;
+    }
+    static const char* const FIXED_COLORS[] = {
+        "FactionColor",       "UnitSkinColor",        "UnitHairColor",          "UnitClothing1Color", "UnitClothing2Color",
+        "UnitMetalColor",     "BuildingPrimaryColor", "BuildingSecondaryColor", "BuildingRoofColor",
+    };
+    const float scale = 0.003921568859368563f;
+    for (int32_t index = 0; index < 9 && index < count; ++index) {
+        const uint32_t color = FactionColorField(*faction, FIXED_COLORS[index]);
+        out[index][0] = float((color >> 16) & 0xFFu) * scale;
+        out[index][1] = float((color >> 8) & 0xFFu) * scale;
+        out[index][2] = float(color & 0xFFu) * scale;
+        out[index][3] = float((color >> 24) & 0xFFu) * scale;
+    }
+}
+
+void CPlayer::GetCityHubTypeName(std::string& out) const
+{
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    const char* name = nullptr;
+    if (faction != nullptr) {
+        name = !m_Cities.empty() ? faction->FindKeptField("NewCityHubType") : faction->GetCapitalHubType().c_str();
+    }
+    out = name != nullptr && name[0] != '\0' ? name : DEFAULT_CITY_HUB;
+}
+
+const char* CPlayer::GetSovereignName() const
+{
+    return m_Sovereign != nullptr ? m_Sovereign->GetName().c_str() : "";
+}
+
+const char* CPlayer::GetSovereignGender() const
+{
+    const CUnit* unit = AsUnit(m_Sovereign);
+    const CUnitType* type = unit != nullptr ? unit->GetUnitType() : nullptr;
+    return type != nullptr && type->GetGender() != 0 ? "Female" : nullptr;
+}
+
+const char* CPlayer::GetSovereignPossessive() const
+{
+    return GenderWord(m_Sovereign, "His", "Her");
+}
+
+const char* CPlayer::GetSovereignTitle() const
+{
+    return GenderWord(m_Sovereign, "MLord", "MLady");
+}
+
+const char* CPlayer::GetSovereignRank() const
+{
+    return GenderWord(m_Sovereign, "King", "Queen");
+}
+
+const char* CPlayer::GetSovereignSibling() const
+{
+    return GenderWord(m_Sovereign, "Brother", "Sister");
+}
+
+const char* CPlayer::GetSovereignNoun() const
+{
+    return GenderWord(m_Sovereign, "Man", "Woman");
+}
+
+void CPlayer::GetSovereignTile(int32_t& x, int32_t& y) const
+{
+    if (m_Sovereign != nullptr) {
+        x = m_Sovereign->GetTileX();
+        y = m_Sovereign->GetTileY();
+    }
+}
+
+float CPlayer::GetSovereignStat(const char* statName) const
+{
+    const CUnit* unit = AsUnit(m_Sovereign);
+    return unit != nullptr && statName != nullptr ? unit->GetUnitStat(statName) : 0.0f;
+}
+
+CDataDefObject* CPlayer::GetSovereignUnitType() const
+{
+    const CUnit* unit = AsUnit(m_Sovereign);
+    if (unit != nullptr && unit->GetUnitType() != nullptr) {
+        CUnitType* type = unit->GetUnitType();
+        type->AddRef();
+        return type;
+    }
+    if (m_SovereignTypeName.empty()) {
+        return nullptr;
+    }
+    return FindUnitTypeByName(m_SovereignTypeName.c_str());
+}
+
+int32_t CPlayer::IsTechUnlocked(const char* techName) const
+{
+    return m_TechManager != nullptr ? m_TechManager->IsTechUnlocked(techName) : 0;
+}
+
+int32_t CPlayer::HasTech(const char* techName) const
+{
+    return m_TechManager != nullptr ? m_TechManager->HasTech(techName) : 0;
+}
+
+float CPlayer::GetTechTotalCostWithPrereqs(const char* techName) const
+{
+    return m_TechManager != nullptr ? m_TechManager->GetTotalCostWithPrereqs(techName) : FLT_MAX;
+}
+
+const char* CPlayer::GetLastUnlockedTechDisplayName() const
+{
+    return m_TechManager != nullptr ? m_TechManager->GetLastUnlockedTechDisplayName() : nullptr;
+}
+
+const char* CPlayer::GetTechCategoryDisplayName(int32_t index) const
+{
+    return m_TechManager != nullptr ? m_TechManager->GetTechCategoryDisplayName(index) : nullptr;
+}
+
+const char* CPlayer::GetTechCategoryThumbnail(int32_t index) const
+{
+    return m_TechManager != nullptr ? m_TechManager->GetTechCategoryThumbnail(index) : nullptr;
+}
+
+int32_t CPlayer::FindTechCategoryIndex(const char* categoryName) const
+{
+    return m_TechManager != nullptr ? m_TechManager->FindTechCategoryIndex(categoryName) : -1;
+}
+
+int32_t CPlayer::GetUnlockedCountInCategory(int32_t index) const
+{
+    return m_TechManager != nullptr ? m_TechManager->GetUnlockedCountInCategory(index) : 0;
+}
+
+int32_t CPlayer::GetUnlockedTechCount() const
+{
+    return m_TechManager != nullptr ? m_TechManager->GetUnlockedCount() : 0;
+}
+
+int CPlayer::SaveTechCampaignState(CSaveArchive* archive) const
+{
+    return m_TechManager != nullptr ? m_TechManager->SaveCampaignState(archive) : 0;
+}
+
+int CPlayer::LoadTechCampaignState(CSaveArchive* archive)
+{
+    return m_TechManager != nullptr ? m_TechManager->LoadCampaignState(archive) : 0;
+}
+
+uint32_t CPlayer::GetDisplayColor(int32_t useRelations) const
+{
+    uint32_t color = 0;
+    if (useRelations != 0 && GetRelationDisplayColor(*this, color)) {
+        return color;
+    }
+    if (m_ZoneOfControlColor != 0) {
+        return uint32_t(m_ZoneOfControlColor);
+    }
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? FactionColorField(*faction, "ZoneOfControlColor") : UNSET_COLOR;
+}
+
+uint32_t CPlayer::GetClothMapDisplayColor(int32_t useRelations) const
+{
+    uint32_t color = 0;
+    if (useRelations != 0 && GetRelationDisplayColor(*this, color)) {
+        return color;
+    }
+    if (m_ClothMapColor != 0) {
+        return uint32_t(m_ClothMapColor);
+    }
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    if (faction == nullptr) {
+        return UNSET_COLOR;
+    }
+    // An unset cloth-map colour falls back to the zone-of-control colour.
+    const uint32_t cloth = FactionColorField(*faction, "ClothMapColor");
+    return cloth != UNSET_COLOR ? cloth : FactionColorField(*faction, "ZoneOfControlColor");
+}
