@@ -211,7 +211,8 @@ void CPlayerListener::OnTechnologyUnlocked(CEvent& event)
     if (learner != nullptr && learner->IsAI() && IsHost()) {
         return;
     }
-    m_Player->OnTechnologyUnlocked(record->GetTechName().c_str(), 1);
+    // Learned without announcing it again: the event came from its owner.
+    m_Player->OnTechnologyUnlocked(record->GetTechName().c_str(), 0);
 }
 
 void CPlayerListener::OnReadyForAutoTurn(CEvent& event)

@@ -319,13 +319,12 @@ public:
 
     // --- Unlocks and records kept by name ---
 
-    // Keeps the list sorted and free of duplicates; 0 when already seen.
-    int32_t MarkFirstTimeEventSeen(const char* eventName);
+    // The first-time events seen (RecordFirstTimeEvent keeps them in byte
+    // order): HasSeenFirstTimeEvent compares without regard to case and
+    // answers false for a null or empty name; AddSeenEvent records a name
+    // not seen yet.
     bool HasSeenFirstTimeEvent(const char* eventName) const;
-    // The seen-events list as the tutorial uses it: AddSeenEvent ignores a
-    // null or empty name; HasSeenEvent compares without regard to case.
     void AddSeenEvent(const char* eventName);
-    bool HasSeenEvent(const char* eventName) const;
     // Adds to the granted value (exact name; created by the first
     // adjustment), rebuilds the effective abilities and runs the ability's
     // side effects. 0 for a null or empty name and for a name no player

@@ -63,7 +63,7 @@ int32_t CPlayer::AddCity(CCity* city, int32_t unique)
         m_Cities.push_back(city);
     }
     SetPowerRatingStale(1);
-    if (wasEmpty && !HasSeenEvent("FirstCity")) {
+    if (wasEmpty && !HasSeenFirstTimeEvent("FirstCity")) {
         // Only noted: the first city's message belongs to the tutorial.
         AddSeenEvent("FirstCity");
     }

@@ -55,10 +55,10 @@ int32_t CPlayer::OnTechnologyUnlocked(const char* techName, int32_t notify)
             CResourceHoard::SetDisplayOptionChanged(1);
         }
     }
-    // TODO: with notify, the technology-unlocked request
-    // ("Event_PlayerTechnologyUnlocked", RequestTechnologyUnlocked) once the
-    // player's request events exist; its result is then the answer.
-    (void)notify;
+    // The other machines learn it through the technology-unlocked event.
+    if (notify != 0) {
+        return RequestTechnologyUnlocked(techName);
+    }
     return unlocked;
 }
 

@@ -21,21 +21,7 @@ void SetReason(std::string* reasonText, const char* text)
         *reasonText = text != nullptr ? text : "";
     }
 }
-
-// A modifier instance that the spell (by its id, the name hash) left on the
-// unit is still on it.
-bool UnitHasSpellActive(const CUnit& unit, int32_t spellId)
-{
-    bool active = false;
-    for (COrvaneGameModifierInstance* instance : unit.GetModifierInstances()) {
-        if (instance->GetSourceType() == CSpellDef::TYPE_ID && instance->GetSourceNameHash() == spellId) {
-            active = true;
-        }
-        instance->Release();
-    }
-    return active;
-}
-}
+} // namespace
 
 int32_t CPlayer::CanAffordSpell(CSpellDef* spell, std::string* reasonText, int32_t skipCosts)
 {
@@ -44,14 +30,7 @@ int32_t CPlayer::CanAffordSpell(CSpellDef* spell, std::string* reasonText, int32
     }
     const int32_t spellId = spell->GetNameHash();
     if (spellId != 0) {
-        bool active = false;
-        ForEachUnit([&active, spellId](CBasicGameObject* object) {
-            const CUnit* unit = dynamic_cast<const CUnit*>(object);
-            if (!active && unit != nullptr && UnitHasSpellActive(*unit, spellId)) {
-                active = true;
-            }
-        });
-        if (active) {
+        if (AnyUnitHasActiveSpell(spellId)) {
             SetReason(reasonText, GetGameText(SPELL_TEXT_TABLE, "SpellAlreadyActive"));
             return 0;
         }

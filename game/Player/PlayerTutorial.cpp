@@ -57,7 +57,7 @@ void CPlayer::TriggerFirstTimeEvent(const CMiniCutSceneData* scene, CPlayer* oth
     // kingdom's.
     const std::string& cutScene = IsEmpire() ? scene->GetFallenCutScene() : scene->GetKingdomCutScene();
     const std::string key = "FirstTimeEvent_" + eventName + "_" + cutScene;
-    if (HasSeenEvent(key.c_str())) {
+    if (HasSeenFirstTimeEvent(key.c_str())) {
         return;
     }
     ShowTaggedCutSceneMessage(cutScene.c_str(), titleName.c_str(), eventName.c_str(), otherPlayer, unit, extra);
@@ -66,7 +66,7 @@ void CPlayer::TriggerFirstTimeEvent(const CMiniCutSceneData* scene, CPlayer* oth
 
 void CPlayer::CheckFirstResearchTrack()
 {
-    if (HasSeenEvent(FIRST_RESEARCH_TRACK)) {
+    if (HasSeenFirstTimeEvent(FIRST_RESEARCH_TRACK)) {
         return;
     }
     if (m_TechManager != nullptr && !m_TechManager->GetResearchQueue().empty()) {

@@ -8,6 +8,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "game/World/WorldUnitMeetsCriteria.h"
@@ -198,7 +199,8 @@ bool CPlayer::AnyUnitHasActiveSpell(int32_t spellId) const
         std::vector<COrvaneGameModifierInstance*> instances = unit->GetModifierInstances();
         bool found = false;
         for (COrvaneGameModifierInstance* instance : instances) {
-            if (instance != nullptr && instance->GetSourceNameHash() == spellId) {
+            if (instance != nullptr && instance->GetSourceType() == CSpellDef::TYPE_ID &&
+                instance->GetSourceNameHash() == spellId) {
                 found = true;
             }
             if (instance != nullptr) {

@@ -40,40 +40,20 @@ int32_t CPlayer::UnlockSpell(const char* spellName)
     return 1;
 }
 
-int32_t CPlayer::MarkFirstTimeEventSeen(const char* eventName)
-{
-    if (eventName == nullptr) {
-        return 0;
-    }
-    const std::string name(eventName);
-    auto it = std::lower_bound(m_FirstTimeEventsSeen.begin(), m_FirstTimeEventsSeen.end(), name);
-    if (it != m_FirstTimeEventsSeen.end() && *it == name) {
-        return 0;
-    }
-    m_FirstTimeEventsSeen.insert(it, name);
-    return 1;
-}
-
 bool CPlayer::HasSeenFirstTimeEvent(const char* eventName) const
 {
-    return eventName != nullptr &&
-           std::binary_search(m_FirstTimeEventsSeen.begin(), m_FirstTimeEventsSeen.end(), std::string(eventName));
-}
-
-void CPlayer::AddSeenEvent(const char* eventName)
-{
-    if (eventName != nullptr && eventName[0] != '\0' && !HasSeenEvent(eventName)) {
-        MarkFirstTimeEventSeen(eventName);
-    }
-}
-
-bool CPlayer::HasSeenEvent(const char* eventName) const
-{
-    if (eventName == nullptr) {
+    if (eventName == nullptr || eventName[0] == '\0') {
         return false;
     }
     return std::any_of(m_FirstTimeEventsSeen.begin(), m_FirstTimeEventsSeen.end(),
                        [eventName](const std::string& seen) { return platform::EqualsNoCase(seen, eventName); });
+}
+
+void CPlayer::AddSeenEvent(const char* eventName)
+{
+    if (!HasSeenFirstTimeEvent(eventName)) {
+        RecordFirstTimeEvent(eventName);
+    }
 }
 
 int32_t CPlayer::AdjustAbility(const char* abilityName, float delta)

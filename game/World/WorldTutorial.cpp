@@ -18,7 +18,7 @@ int32_t CWorld::ComputeTutorialPhase() const
     }
     // A name recorded out of order waits for the names before it.
     int32_t phase = 0;
-    while (phase < TUTORIAL_PHASE_COUNT && local->HasSeenEvent(TUTORIAL_PHASE_NAMES[phase])) {
+    while (phase < TUTORIAL_PHASE_COUNT && local->HasSeenFirstTimeEvent(TUTORIAL_PHASE_NAMES[phase])) {
         ++phase;
     }
     return phase;

@@ -295,7 +295,7 @@ TEST_F(PlayerImprovementsTest, ListsTakeObjectsOnceWhereTheyMust)
     EXPECT_EQ(Local().AddCity(city.Get(), 1), 0);
     EXPECT_EQ(Local().AddCity(city.Get(), 0), 1);
     EXPECT_EQ(Local().GetNumCities(), 2u);
-    EXPECT_TRUE(Local().HasSeenEvent("FirstCity"));
+    EXPECT_TRUE(Local().HasSeenFirstTimeEvent("FirstCity"));
 
     // The known-object count is the caller's list afterwards.
     EXPECT_EQ(Local().AddKnownObject(lodge), 1);

@@ -80,8 +80,8 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
     source.AdjustAbility("A_Speed", 1.5f);
     source.UnlockSpell("Spell_B");
     source.UnlockSpell("Spell_A");
-    source.MarkFirstTimeEventSeen("FIRST_Z");
-    source.MarkFirstTimeEventSeen("FIRST_A");
+    source.RecordFirstTimeEvent("FIRST_Z");
+    source.RecordFirstTimeEvent("FIRST_A");
     source.AddLimitedUnitCap("Unit_Dragon", 2);
     source.AddUnitAttackImmunity("Unit_Ghost", 1);
     source.UnlockUnitAction("Fortify");

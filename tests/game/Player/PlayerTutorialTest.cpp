@@ -104,13 +104,13 @@ TEST_F(PlayerTutorialTest, FirstTimeEventsShowOncePerSide)
     EXPECT_EQ(Calls()[0], "ShowCutSceneMessage Scene_Kingdom| sees a dragon|<||[UnitName]>|extra")
         << "no faction: empty faction names, no capital and no sovereign give empty texts; without a unit its "
            "tag is not set";
-    EXPECT_TRUE(m_Player->HasSeenEvent("FirstTimeEvent_Dragon_Text_Scene_Kingdom"));
+    EXPECT_TRUE(m_Player->HasSeenFirstTimeEvent("FirstTimeEvent_Dragon_Text_Scene_Kingdom"));
 
     MakeEmpire("Vuz");
     m_Player->TriggerFirstTimeEvent(m_Scene.Get(), nullptr, nullptr, nullptr);
     ASSERT_EQ(Calls().size(), 2u);
     EXPECT_EQ(Calls()[1], "ShowCutSceneMessage Scene_Empire|Vuz sees a dragon|<||[UnitName]>|");
-    EXPECT_TRUE(m_Player->HasSeenEvent("FirstTimeEvent_Dragon_Text_Scene_Empire"));
+    EXPECT_TRUE(m_Player->HasSeenFirstTimeEvent("FirstTimeEvent_Dragon_Text_Scene_Empire"));
 }
 
 // In a campaign nothing shows, but the event counts as seen.
@@ -121,7 +121,7 @@ TEST_F(PlayerTutorialTest, CampaignRecordsSilently)
     m_Player->TriggerFirstTimeEvent(m_Scene.Get(), nullptr, nullptr, nullptr);
     SetGameContext(nullptr);
     EXPECT_TRUE(Calls().empty());
-    EXPECT_TRUE(m_Player->HasSeenEvent("FirstTimeEvent_Dragon_Text_Scene_Kingdom"));
+    EXPECT_TRUE(m_Player->HasSeenFirstTimeEvent("FirstTimeEvent_Dragon_Text_Scene_Kingdom"));
 }
 
 // The advisor is taken and introduced in the empire's words unless the
@@ -185,7 +185,7 @@ TEST_F(PlayerTutorialTest, ResearchPromptTurnGates)
         GetWorld()->TurnNumber = c.turn;
         Calls().clear();
         player.CheckFirstResearchTrack();
-        EXPECT_EQ(player.HasSeenEvent("FirstResearchTrack"), c.prompted) << "turn " << c.turn;
+        EXPECT_EQ(player.HasSeenFirstTimeEvent("FirstResearchTrack"), c.prompted) << "turn " << c.turn;
         EXPECT_EQ(Calls().size(), c.prompted ? 1u : 0u) << "turn " << c.turn;
         player.CheckFirstResearchTrack();
         SetGameContext(nullptr);

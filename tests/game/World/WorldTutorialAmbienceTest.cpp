@@ -76,7 +76,7 @@ TEST_F(WorldTutorialAmbienceTest, TutorialPhaseAdvancesInTableOrderAndShowsEachP
     // Out of order: recorded, but the phase waits for the names before it.
     m_World->OnTutorialPhase("TutorialPhase_AdjustTaxes", 0);
     EXPECT_EQ(m_World->TutorialPhase, 1);
-    EXPECT_TRUE(Local().HasSeenEvent("TutorialPhase_AdjustTaxes"));
+    EXPECT_TRUE(Local().HasSeenFirstTimeEvent("TutorialPhase_AdjustTaxes"));
 
     // An empty name records nothing but the phase is still worked out.
     m_World->OnTutorialPhase("", 0);
@@ -116,7 +116,7 @@ TEST_F(WorldTutorialAmbienceTest, OutsideTheTutorialNothingIsRecorded)
 {
     m_Shell.m_Tutorial = false;
     m_World->OnTutorialPhase("TutorialPhase_BuildCity", 0);
-    EXPECT_FALSE(Local().HasSeenEvent("TutorialPhase_BuildCity"));
+    EXPECT_FALSE(Local().HasSeenFirstTimeEvent("TutorialPhase_BuildCity"));
     EXPECT_EQ(m_World->TutorialPhase, 0);
     EXPECT_TRUE(Calls("ShowTutorialPhasePage").empty());
 }
