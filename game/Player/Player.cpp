@@ -61,22 +61,6 @@ int32_t AppendUnique(std::vector<T*>& list, T* object)
     return 1;
 }
 
-// Releases and removes the first entry; 0 when not held.
-template <class T>
-int32_t RemoveHeld(std::vector<T*>& list, T* object)
-{
-    if (object == nullptr) {
-        return 0;
-    }
-    auto it = std::find(list.begin(), list.end(), object);
-    if (it == list.end()) {
-        return 0;
-    }
-    list.erase(it);
-    object->Release();
-    return 1;
-}
-
 // Takes the first entry out and hands the list's reference to the caller;
 // 0 when not held.
 template <class T>
@@ -90,6 +74,17 @@ int32_t RemoveHeldKeepingReference(std::vector<T*>& list, T* object)
         return 0;
     }
     list.erase(it);
+    return 1;
+}
+
+// Releases and removes the first entry; 0 when not held.
+template <class T>
+int32_t RemoveHeld(std::vector<T*>& list, T* object)
+{
+    if (RemoveHeldKeepingReference(list, object) == 0) {
+        return 0;
+    }
+    object->Release();
     return 1;
 }
 
