@@ -807,6 +807,7 @@ void CPlayer::CreateProfile(const char* profileName)
     // TODO: the profile's saved totals are read here once profiles are kept
     // on disk; a new profile starts with none.
     m_Profile = new CProfile();
+    m_Profile->SetKeepAlive(0);
     m_Profile->AddRef();
     m_Profile->SetName(m_ProfileName.c_str());
 }

@@ -520,6 +520,7 @@ void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
     ReleaseAndNull(m_Profile);
     if (!m_ProfileName.empty()) {
         m_Profile = new CProfile();
+        m_Profile->SetKeepAlive(0);
         m_Profile->AddRef();
         m_Profile->SetName(m_ProfileName.c_str());
     }

@@ -420,7 +420,9 @@ TEST_F(WorldListenerSpawnTest, AClientMakesTheHostsWholeArmy)
     }
     const RecordBytes bytes = Encode(sent);
     // The client's world has none of the host's units yet.
+    // Their listeners go too: the client's units take the same ids.
     for (CUnit* unit : hostUnits) {
+        GetGameEventCenter()->UnregisterListener(unit->GetListenerId());
         unit->SetDestroyed(true, false);
         unit->RemoveFromWorld();
     }

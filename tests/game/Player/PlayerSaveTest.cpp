@@ -775,7 +775,12 @@ TEST_F(PlayerObjectSaveTest, ArmyRecordBringsTheLeaderAndItsMembersBack)
     CSaveArchive archive("army", CPlayer::SAVE_VERSION, 1983, 1);
     m_Player->WriteArmyRecord(&archive, leader);
     m_Player->WriteArmyRecord(&archive, nullptr);
-    m_Player->WriteArmyRecord(&archive, second);   // no members: the count 0
+    // A unit of its own id (ids are unique in a saved game): no members,
+    // the count 0.
+    CWorldUnit* loneObject = m_World->CreateUnit(0, "Sling", 4, 4, m_Soldier, 1, 13, -1);
+    ASSERT_NE(loneObject, nullptr);
+    m_Player->WriteArmyRecord(&archive, dynamic_cast<CUnit*>(loneObject));
+    loneObject->Release();
     leaderObject->Release();
     firstObject->Release();
     secondObject->Release();

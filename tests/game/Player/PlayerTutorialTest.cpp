@@ -44,6 +44,7 @@ class PlayerTutorialTest : public testing::Test
 protected:
     void SetUp() override
     {
+        m_Scene->SetKeepAlive(0);
         m_Players.m_Definitions.AddResource("Research", {0, 0, 0});
         CreateWorldObject();
         m_Player = new CPlayer();
@@ -129,6 +130,7 @@ TEST_F(PlayerTutorialTest, CampaignRecordsSilently)
 TEST_F(PlayerTutorialTest, AdvisorIntroductionByAllegiance)
 {
     SmartPtr<CUnitType> advisor(new CUnitType());
+    advisor->SetKeepAlive(0);
     advisor->SetField("DisplayName", "Old Maren");
     m_Player->SetupNPCIntroduction(advisor.Get());
     EXPECT_EQ(advisor->GetNPCRecruitmentTextWhenFree(), "E  Old Maren");
