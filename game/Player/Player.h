@@ -849,6 +849,9 @@ public:
     float GetBaseAbilityValue(const char* abilityName) const;
     float GetTrainingAbilityValue(const char* name) const;
     void SetValueFromText(const char* valueName, const char* text);
+    // The player's improvements, finished and not, each held (a reference),
+    // for a walk outside the improvement lock.
+    std::vector<SmartPtr<CImprovement>> HoldImprovements() const;
     // ==== End of economy turn step ====
 
     // ==== Improvement building and object lists (PlayerImprovements.cpp,

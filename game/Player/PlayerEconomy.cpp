@@ -140,17 +140,7 @@ void CPlayer::CollectImprovementYields()
     // The improvements' own turn step runs once for the whole world on the
     // game thread (CWorld::ProcessImprovementTurns), where it may make units
     // and replace improvements; here only the yields are paid.
-    std::vector<SmartPtr<CImprovement>> improvements;
-    {
-        CRecursiveLockGuard hold(m_ImprovementLock);
-        for (const ObjectList* list : {&m_Improvements, &m_SecondaryImprovements}) {
-            for (CBasicGameObject* object : *list) {
-                if (auto* improvement = dynamic_cast<CImprovement*>(object)) {
-                    improvements.emplace_back(improvement);
-                }
-            }
-        }
-    }
+    const std::vector<SmartPtr<CImprovement>> improvements = HoldImprovements();
     // Every resource type an improvement could yield.
     std::vector<std::string> names;
     for (int32_t index = 0; index < GetResourceTypeCount(); ++index) {

@@ -244,22 +244,26 @@ float CPlayer::GetUnitManaProduction() const
     return sum;
 }
 
+std::vector<SmartPtr<CImprovement>> CPlayer::HoldImprovements() const
+{
+    std::vector<SmartPtr<CImprovement>> improvements;
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    for (const ObjectList* list : {&m_Improvements, &m_SecondaryImprovements}) {
+        for (CBasicGameObject* object : *list) {
+            if (auto* improvement = dynamic_cast<CImprovement*>(object)) {
+                improvements.emplace_back(improvement);
+            }
+        }
+    }
+    return improvements;
+}
+
 float CPlayer::GetCityAndImprovementExpenses() const
 {
     float total = SumOverCities(*this, [](const CCity& city) {
         return city.IsUnderSiege() ? 0.0f : city.GetGoldUpkeep();
     });
-    std::vector<SmartPtr<CImprovement>> improvements;
-    {
-        CRecursiveLockGuard hold(m_ImprovementLock);
-        for (const ObjectList* list : {&m_Improvements, &m_SecondaryImprovements}) {
-            for (CBasicGameObject* object : *list) {
-                if (auto* improvement = dynamic_cast<CImprovement*>(object)) {
-                    improvements.emplace_back(improvement);
-                }
-            }
-        }
-    }
+    const std::vector<SmartPtr<CImprovement>> improvements = HoldImprovements();
     for (const SmartPtr<CImprovement>& improvement : improvements) {
         if (improvement->IsOwnedByCity(nullptr)) {
             continue;
