@@ -81,7 +81,7 @@ public:
                         record->SetPerTurn(1.5f);
                     }
                 }
-                player->AddCity(city.Get());
+                player->AddCity(city.Get(), 1);
                 m_Cities.push_back(city);
             }
             for (int32_t n = 0; n < BENCH_UNITS; ++n) {

@@ -157,12 +157,12 @@ void BM_LoadGame(benchmark::State& state)
         const auto found = loaded.m_ByKind.find(kind);
         const int64_t now = found != loaded.m_ByKind.end() ? found->second : 0;
         if (now != count) {
-            state.counters["d" + std::to_string(kind)] = double(now - count);
+            state.counters[std::string("d").append(std::to_string(kind))] = double(now - count);
         }
     }
     for (const auto& [kind, count] : loaded.m_ByKind) {
         if (g_BuiltByKind.count(kind) == 0) {
-            state.counters["d" + std::to_string(kind)] = double(count);
+            state.counters[std::string("d").append(std::to_string(kind))] = double(count);
         }
     }
 }

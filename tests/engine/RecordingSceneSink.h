@@ -189,7 +189,8 @@ public:
         }
         std::string line = std::string("PathLine ") + node->GetName() + "|" + std::to_string(count);
         for (int32_t i = 0; points != nullptr && i < count; ++i) {
-            line += "|" + Number(points[i * 3]) + "," + Number(points[i * 3 + 1]) + "," + Number(points[i * 3 + 2]);
+            line.append("|").append(Number(points[i * 3])).append(",").append(Number(points[i * 3 + 1]));
+            line.append(",").append(Number(points[i * 3 + 2]));
         }
         char tint[16];
         std::snprintf(tint, sizeof(tint), "%08X", colour);
@@ -219,8 +220,8 @@ public:
         }
         std::string line = std::string("Colours ") + node->GetName();
         for (int32_t i = 0; rgba != nullptr && i < count; ++i) {
-            line += "|" + Number(rgba[i * 4]) + "," + Number(rgba[i * 4 + 1]) + "," + Number(rgba[i * 4 + 2]) + "," +
-                    Number(rgba[i * 4 + 3]);
+            line.append("|").append(Number(rgba[i * 4])).append(",").append(Number(rgba[i * 4 + 1]));
+            line.append(",").append(Number(rgba[i * 4 + 2])).append(",").append(Number(rgba[i * 4 + 3]));
         }
         m_Calls.push_back(line);
     }

@@ -183,14 +183,16 @@ std::string FormatTurnLine(const STurnReport& report, uint32_t milliseconds)
                   int(report.turn), milliseconds, int(report.players), int(report.cities), int(report.units));
     std::string line = head;
     for (size_t index = 0; index < report.tilesOwned.size(); ++index) {
-        line += (index == 0 ? "" : "/") + std::to_string(report.tilesOwned[index]);
+        line += index == 0 ? "" : "/";
+        line += std::to_string(report.tilesOwned[index]);
     }
     if (report.tilesOwned.empty()) {
         line += "-";
     }
     line += ", threats ";
     for (size_t index = 0; index < report.threats.size(); ++index) {
-        line += (index == 0 ? "" : "/") + std::to_string(report.threats[index]);
+        line += index == 0 ? "" : "/";
+        line += std::to_string(report.threats[index]);
     }
     if (report.threats.empty()) {
         line += "-";
