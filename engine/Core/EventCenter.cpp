@@ -45,9 +45,14 @@ CEventCenter::~CEventCenter()
         m_Types.clear();
     }
     std::unordered_map<uint32_t, CEventListener*> listeners;
+    std::vector<CEventListener*> displaced;
     {
         CRecursiveLockGuard hold(&m_ListenerLock);
         listeners.swap(m_Listeners);
+        displaced.swap(m_Displaced);
+    }
+    for (CEventListener* listener : displaced) {
+        delete listener;   // out of every channel since it was displaced
     }
     for (const auto& [id, listener] : listeners) {
         const std::vector<uint16_t> channels = listener->GetChannels();
@@ -157,13 +162,30 @@ uint32_t CEventCenter::RegisterListener(CEventListener* listener)
     }
     const uint32_t listenerID = listener->GetNameHash();
     listener->SetListenerID(listenerID);
-    CRecursiveLockGuard hold(&m_ListenerLock);
-    CEventListener*& slot = m_Listeners[listenerID];
-    if (slot != nullptr && slot != listener) {
-        EchoDebugMessage("WARNING: CEventCenter: listener %08X registered twice, the later one is kept",
-                         listenerID);
+    CEventListener* displaced = nullptr;
+    {
+        CRecursiveLockGuard hold(&m_ListenerLock);
+        CEventListener*& slot = m_Listeners[listenerID];
+        if (slot != nullptr && slot != listener) {
+            EchoDebugMessage("WARNING: CEventCenter: listener %08X registered twice, the later one is kept",
+                             listenerID);
+            displaced = slot;
+            m_Displaced.push_back(displaced);
+        }
+        // A displaced listener registered again is filed, no longer set aside.
+        m_Displaced.erase(std::remove(m_Displaced.begin(), m_Displaced.end(), listener), m_Displaced.end());
+        slot = listener;
     }
-    slot = listener;
+    if (displaced != nullptr) {
+        std::vector<uint16_t> channels;
+        {
+            CRecursiveLockGuard hold(&m_ChannelLock);
+            channels = displaced->GetChannels();
+        }
+        for (uint16_t channel : channels) {
+            RemoveFromChannel(channel, displaced);
+        }
+    }
     return listenerID;
 }
 

@@ -78,7 +78,10 @@ public:
 
     // Takes ownership and returns the listener's id (its name hash), or
     // INVALID_LISTENER_ID for null. A listener already held under that id is
-    // displaced, not deleted: whoever built it still holds it.
+    // displaced: it leaves its channels (its owner may be gone before the next
+    // broadcast) and is freed with the centre, never earlier, since its owner
+    // may still hold its address. Owners unregister only the listener the
+    // centre still files under their id.
     uint32_t RegisterListener(CEventListener* listener);
     // Borrowed: valid until the listener is unregistered.
     CEventListener* FindListener(uint32_t listenerID) const;
@@ -145,6 +148,7 @@ private:
 
     mutable CRecursiveLock m_ListenerLock;
     std::unordered_map<uint32_t, CEventListener*> m_Listeners;   // owned
+    std::vector<CEventListener*> m_Displaced;                     // owned; hear nothing
 
     mutable CRecursiveLock m_QueueLock;
     uint8_t m_ActiveQueue = 0;   // the queue posts go to

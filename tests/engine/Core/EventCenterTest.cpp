@@ -204,12 +204,11 @@ TEST_F(EventCenterTest, ListenersAreFoundByTheHashOfTheirName)
     EXPECT_EQ(centre.FindListener(id), first);
     EXPECT_EQ(centre.FindListener(HashFNV1("Player1")), nullptr);
 
-    // The later of two same-named listeners wins; the displaced one is still
-    // its builder's to delete.
+    // The later of two same-named listeners wins; the displaced one stays
+    // the centre's (freed with it: the sanitizers see a double free or leak).
     CRecordingListener* second = new CRecordingListener("Player0", &m_Log);
     EXPECT_EQ(centre.RegisterListener(second), id);
     EXPECT_EQ(centre.FindListener(id), second);
-    delete first;
 }
 
 TEST_F(EventCenterTest, ChannelsCarryBroadcastsToTheirSubscribers)
@@ -254,25 +253,49 @@ TEST_F(EventCenterTest, UnregisteringRemovesTheListenerFromItsChannels)
     const uint32_t typeID = MakeEventTypeID("Event_Tick");
     centre.RegisterEventType(typeID);
     centre.AddTypeToChannel(typeID, 0);
-
-    // A displaced listener of the same name stays subscribed; unregistering
-    // must take out the entry of the one it deletes, not the first of that id.
-    CRecordingListener* displaced = new CRecordingListener("City", &m_Log);
-    const uint32_t id = centre.RegisterListener(displaced);
-    centre.Subscribe(0, id);
-    bool destroyed = false;
-    AddListener(centre, "City", {}, &destroyed);
-    centre.Subscribe(0, id);
-
-    centre.UnregisterListener(id);
-    EXPECT_TRUE(destroyed);
-    EXPECT_EQ(centre.FindListener(id), nullptr);
-
     CEvent tick("Event_Tick", nullptr);
+
+    bool gone = false;
+    const uint32_t id = AddListener(centre, "City", {}, &gone);
+    centre.Subscribe(0, id);
+    centre.UnregisterListener(id);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(centre.FindListener(id), nullptr);
     centre.DispatchToListener(INVALID_LISTENER_ID, tick);
-    EXPECT_EQ(m_Log, Names({"City:Event_Tick"}));   // only the displaced one is left
-    centre.RemoveFromChannel(0, displaced);
-    delete displaced;
+    EXPECT_TRUE(m_Log.empty());
+}
+
+TEST_F(EventCenterTest, ADisplacedListenerHearsNothingAndLivesAsLongAsTheCentre)
+{
+    // Two objects of one id (a broken save, a forged message): the earlier
+    // one's owner may be gone before the next broadcast, and may still hold
+    // its listener's address, so the listener leaves its channels but is
+    // not freed before the centre.
+    bool displacedGone = false;
+    {
+        CEventCenter centre(10, 10, 1, 10);
+        const uint32_t typeID = MakeEventTypeID("Event_Tick");
+        centre.RegisterEventType(typeID);
+        centre.AddTypeToChannel(typeID, 0);
+        CEvent tick("Event_Tick", nullptr);
+
+        const uint32_t id = AddListener(centre, "City", {}, &displacedGone);
+        centre.Subscribe(0, id);
+        bool laterGone = false;
+        AddListener(centre, "City", {}, &laterGone);
+        centre.Subscribe(0, id);
+        EXPECT_FALSE(displacedGone);
+        centre.DispatchToListener(INVALID_LISTENER_ID, tick);
+        EXPECT_EQ(m_Log, Names({"City:Event_Tick"}));   // the later one only
+
+        centre.UnregisterListener(id);
+        EXPECT_TRUE(laterGone);
+        EXPECT_FALSE(displacedGone);
+        m_Log.clear();
+        centre.DispatchToListener(INVALID_LISTENER_ID, tick);
+        EXPECT_TRUE(m_Log.empty());
+    }
+    EXPECT_TRUE(displacedGone);
 }
 
 TEST_F(EventCenterTest, UnregisterDuringDeliveryWaitsForTheEndOfThePass)
