@@ -2,21 +2,12 @@
 
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
-#include "game/Defs/City/CityWallSet.h"
-#include "game/Defs/DataDefTypeRegistry.h"
-#include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GenericDataDef.h"
-#include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementTypeArtDef.h"
 #include "game/Defs/ImprovementTypeSeams.h"
-#include "game/Defs/IDataDefTypeList.h"
-#include "game/Defs/OrvaneDefs.h"
-#include "game/Defs/ResourceType.h"
-#include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/SoundPack.h"
-#include "game/Defs/TaxRateDef.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitFormation.h"
 #include "game/Defs/UnitFormationList.h"
@@ -24,140 +15,11 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/IUnitDefinitions.h"
-#include "game/Player/IPlayerDefinitions.h"
 
 #include <cstring>
 
 namespace
 {
-// A definition of a tag whose class is not built yet, found by exact
-// internal name in its type's list; a reference added, or null.
-CDataDefObject* FindListedDefinition(const char* tag, const char* name)
-{
-    if (name == nullptr || name[0] == '\0') {
-        return nullptr;
-    }
-    IDataDefTypeList* list = GetDataDefTypeListByTag(tag);
-    if (list == nullptr) {
-        return nullptr;
-    }
-    std::vector<CDataDefObject*> definitions;
-    list->CollectDefinitions(definitions);
-    for (CDataDefObject* definition : definitions) {
-        if (std::strcmp(definition->GetInternalName(), name) == 0) {
-            definition->AddRef();
-            return definition;
-        }
-    }
-    return nullptr;
-}
-
-const CResourceType* AsResource(const CDataDefObject* definition)
-{
-    return dynamic_cast<const CResourceType*>(definition);
-}
-
-const CFactionConfig* AsFaction(const CDataDefObject* definition)
-{
-    return dynamic_cast<const CFactionConfig*>(definition);
-}
-
-class CPlayerDefinitionAnswers : public IPlayerDefinitions
-{
-public:
-    CDataDefObject* FindResourceType(const char* name) const override
-    {
-        if (name == nullptr) {
-            return nullptr;
-        }
-        // By internal name first, then by the economic key.
-        if (CResourceType* type = FindResourceTypeTimed(name)) {
-            return type;
-        }
-        return ::FindResourceType(name);
-    }
-
-    const char* GetResourceDisplayName(const CDataDefObject* type) const override
-    {
-        const CResourceType* resource = AsResource(type);
-        if (resource != nullptr && !resource->GetDisplayName().empty()) {
-            return resource->GetDisplayName().c_str();
-        }
-        return type->GetInternalName();
-    }
-
-    int32_t IsResourceStored(const CDataDefObject* type) const override
-    {
-        const CResourceType* resource = AsResource(type);
-        return resource != nullptr ? resource->IsStored() : 0;
-    }
-
-    int32_t IsGoldResource(const CDataDefObject* type) const override
-    {
-        return std::strcmp(type->GetInternalName(), "Gold") == 0 ? 1 : 0;
-    }
-
-    int32_t DoesResourceNeedUnlock(const CDataDefObject* type) const override
-    {
-        const CResourceType* resource = AsResource(type);
-        return resource != nullptr ? resource->NeedsToBeUnlocked() : 0;
-    }
-
-    CDataDefObject* FindTaxRateDefByName(const char* name) const override { return ::FindTaxRateDefByName(name); }
-
-    float GetTaxRateValue(const CDataDefObject* rate) const override
-    {
-        const CTaxRateDef* taxRate = dynamic_cast<const CTaxRateDef*>(rate);
-        return taxRate != nullptr ? taxRate->GetTaxRate() : 0.0f;
-    }
-
-    float GetTaxRateUnrest(const CDataDefObject* rate) const override
-    {
-        const CTaxRateDef* taxRate = dynamic_cast<const CTaxRateDef*>(rate);
-        return taxRate != nullptr ? taxRate->GetUnrest() : 0.0f;
-    }
-
-    const char* GetDefaultTaxRateName() const override
-    {
-        const COrvaneDefs* defs = GetGlobalDefs();
-        return defs != nullptr ? defs->DefaultTaxRateDef.c_str() : nullptr;
-    }
-
-    CDataDefObject* FindCityWallSet(const char* name) const override { return ::FindCityWallSet(name); }
-
-    CDataDefObject* FindUnitTypeByNameHash(int32_t nameHash) const override
-    {
-        return ::FindUnitTypeByNameHash(nameHash);
-    }
-
-    const char* GetFactionShortName(const CDataDefObject* faction) const override
-    {
-        const CFactionConfig* config = AsFaction(faction);
-        return config != nullptr ? config->GetShortName().c_str() : "";
-    }
-
-    int32_t GetFactionKind(const CDataDefObject* faction) const override
-    {
-        const CFactionConfig* config = AsFaction(faction);
-        return config != nullptr ? config->GetFactionKind() : 0;
-    }
-
-    CDataDefObject* GetFactionLogoType(const CDataDefObject* faction) const override
-    {
-        const CFactionConfig* config = AsFaction(faction);
-        if (config == nullptr) {
-            return nullptr;
-        }
-        return FindListedDefinition("LogoType", config->GetPreferredLogoType().c_str());
-    }
-
-    const char* GetFactionCityWallSetName(const CDataDefObject* faction) const override
-    {
-        const CFactionConfig* config = AsFaction(faction);
-        return config != nullptr ? config->GetDefaultCityWallSet().c_str() : "";
-    }
-};
-
 class CUnitDefinitionAnswers : public IUnitDefinitions
 {
 public:
@@ -318,13 +180,11 @@ public:
     }
 };
 
-CPlayerDefinitionAnswers g_PlayerAnswers;
 CUnitDefinitionAnswers g_UnitAnswers;
 } // namespace
 
 void InstallGameDefinitionSeams()
 {
-    SetPlayerDefinitions(&g_PlayerAnswers);
     SetUnitDefinitions(&g_UnitAnswers);
     InstallImprovementTypeArtSeam();
 }
@@ -332,6 +192,5 @@ void InstallGameDefinitionSeams()
 void UninstallGameDefinitionSeams()
 {
     UninstallImprovementTypeArtSeam();
-    SetPlayerDefinitions(nullptr);
     SetUnitDefinitions(nullptr);
 }

@@ -9,18 +9,21 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
+#include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/PrereqType.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/TaxRateDef.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/HistoryLog.h"
-#include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/IPlayerUnitQueries.h"
 #include "game/Player/PlayerCityRefs.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/PlayerHistory.h"
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
@@ -98,15 +101,14 @@ T* GetHeldAt(const std::vector<T*>& list, uint32_t index)
     return list[index];
 }
 
-CDataDefObject* FindWallSetOrFence(const char* name)
+CCityWallSet* FindWallSetOrFence(const char* name)
 {
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
-    CDataDefObject* set = nullptr;
+    CCityWallSet* set = nullptr;
     if (name != nullptr && name[0] != '\0') {
-        set = definitions.FindCityWallSet(name);
+        set = FindCityWallSet(name);
     }
     if (set == nullptr) {
-        set = definitions.FindCityWallSet(DEFAULT_CITY_WALL_SET);
+        set = FindCityWallSet(DEFAULT_CITY_WALL_SET);
     }
     return set;
 }
@@ -117,8 +119,7 @@ CPlayer::CPlayer()
     // Every list starts empty; the reset only has to set the values that
     // differ from the constructed ones.
     Reset();
-    CDataDefObject* set = GetPlayerDefinitions().FindCityWallSet(DEFAULT_CITY_WALL_SET);
-    m_CityWallSet = set;   // the lookup's reference becomes ours
+    m_CityWallSet = FindCityWallSet(DEFAULT_CITY_WALL_SET);   // the lookup's reference becomes ours
 }
 
 CPlayer::~CPlayer()
@@ -156,11 +157,7 @@ void CPlayer::Initialize()
     // TODO: create the quest state here once its class exists; the player
     // works without it meanwhile (its record is simply absent).
     ReleaseAndNull(m_TaxRate);
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
-    const char* defaultRate = definitions.GetDefaultTaxRateName();
-    if (defaultRate != nullptr) {
-        m_TaxRate = definitions.FindTaxRateDefByName(defaultRate);   // the lookup's reference
-    }
+    m_TaxRate = FindDefaultTaxRateDef();   // the lookup's reference
 }
 
 void CPlayer::Reset()
@@ -263,27 +260,24 @@ void CPlayer::Reset()
     m_LastNegativeGoldWarningTurn = -1;
 }
 
-void CPlayer::SetFaction(CDataDefObject* faction, int32_t fullSetUp)
+void CPlayer::SetFaction(CFactionConfig* faction, int32_t fullSetUp)
 {
     Hold(m_Faction, faction);
     ReleaseAndNull(m_LogoType);
     if (m_Faction == nullptr) {
         return;
     }
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     if (IsAI()) {
-        if (const auto* config = dynamic_cast<const CFactionConfig*>(m_Faction)) {
-            SetAIPersonality(config->GetAIPersonality().c_str());
-        }
+        SetAIPersonality(m_Faction->GetAIPersonality().c_str());
     }
-    m_LogoType = definitions.GetFactionLogoType(m_Faction);   // the lookup's reference
+    m_LogoType = FindFactionLogoType(*m_Faction);   // the lookup's reference
     if (fullSetUp != 0) {
         ApplyFactionStartingSetUp();
     }
     RebuildAbilities();
-    AssignCString(m_FactionShortName, definitions.GetFactionShortName(m_Faction));
+    AssignCString(m_FactionShortName, m_Faction->GetShortName().c_str());
     ReleaseAndNull(m_CityWallSet);
-    m_CityWallSet = FindWallSetOrFence(definitions.GetFactionCityWallSetName(m_Faction));
+    m_CityWallSet = FindWallSetOrFence(m_Faction->GetDefaultCityWallSet().c_str());
 }
 
 void CPlayer::SetSovereign(CBasicGameObject* unit)
@@ -343,7 +337,7 @@ void CPlayer::UpgradeCityWalls(const char* wallSetName)
     if (wallSetName == nullptr) {
         return;
     }
-    CDataDefObject* set = GetPlayerDefinitions().FindCityWallSet(wallSetName);
+    CCityWallSet* set = FindCityWallSet(wallSetName);
     if (set == nullptr) {
         EchoDebugMessage("CPlayer::UpgradeCityWalls could not find new city wall set: %s", wallSetName);
         return;
@@ -358,7 +352,7 @@ void CPlayer::UpgradeCityWalls(const char* wallSetName)
     }
 }
 
-CDataDefObject* CPlayer::GetCityWallSet() const
+CCityWallSet* CPlayer::GetCityWallSet() const
 {
     if (m_CityWallSet != nullptr) {
         m_CityWallSet->AddRef();
@@ -584,7 +578,7 @@ int32_t CPlayer::IsChampNPCFaction() const
     if (m_Faction == nullptr) {
         return 0;
     }
-    return GetPlayerDefinitions().GetFactionKind(m_Faction) == FACTION_KIND_CHAMP_NPC ? 1 : 0;
+    return m_Faction->GetFactionKind() == FACTION_KIND_CHAMP_NPC ? 1 : 0;
 }
 
 void CPlayer::SetStartTile(int32_t x, int32_t y)
@@ -633,7 +627,7 @@ void CPlayer::MarkTurnEnded()
     m_AutoTurnRequested = 0;
 }
 
-CDataDefObject* CPlayer::GetFaction() const
+CFactionConfig* CPlayer::GetFaction() const
 {
     if (m_Faction != nullptr) {
         m_Faction->AddRef();
@@ -643,17 +637,12 @@ CDataDefObject* CPlayer::GetFaction() const
 
 CFactionConfig* CPlayer::GetFactionConfig() const
 {
-    auto* config = dynamic_cast<CFactionConfig*>(m_Faction);
-    if (config != nullptr) {
-        config->AddRef();
-    }
-    return config;
+    return GetFaction();
 }
 
 bool CPlayer::IsEmpire() const
 {
-    const auto* config = dynamic_cast<const CFactionConfig*>(m_Faction);
-    return config != nullptr && config->IsEmpire();
+    return m_Faction != nullptr && m_Faction->IsEmpire();
 }
 
 CDataDefObject* CPlayer::GetLogoType() const
@@ -689,7 +678,7 @@ void CPlayer::RebuildAbilities()
 {
     CRecursiveLockGuard hold(m_AbilityLock);
     m_Abilities.clear();
-    if (const CFactionConfig* faction = dynamic_cast<const CFactionConfig*>(m_Faction)) {
+    if (const CFactionConfig* faction = m_Faction) {
         m_Abilities = faction->GetAbilityValues();
     }
     for (const auto& [name, value] : m_BaseAbilities) {

@@ -16,6 +16,7 @@ class CActiveEnchantment;
 class CAIDifficultyLevel;
 class CBasicGameObject;
 class CCity;
+class CCityWallSet;
 class CCoreRefCount;
 class CDataDefObject;
 class CFactionConfig;
@@ -29,6 +30,7 @@ class CProfile;
 class CQuestState;
 class CRallyPoint;
 class CResourceQuantity;
+class CResourceType;
 class CSaveArchive;
 class CTechManager;
 class ITechManager;
@@ -44,9 +46,9 @@ class CTechData;
 // turn flags, and answers its live figures as named values.
 //
 // Held objects: every reference-counted object the player points to is held
-// with one reference, lists holding one per entry. Until their own classes
-// exist, the definitions it holds (faction, crest, city wall set, tax rate,
-// resource, unit and improvement types) are held through CDataDefObject,
+// with one reference, lists holding one per entry. The faction, city wall
+// set, tax rate and resource types are held as their own classes; the crest
+// and the unit and improvement types are held through CDataDefObject,
 // the units, champions, boats, improvements and known objects through
 // CBasicGameObject, and the relation, treaty, enchantment, modifier, rally
 // point, dynasty and history-log records through CCoreRefCount. The owned
@@ -115,7 +117,7 @@ public:
     void Reset();
     // Null leaves the player without faction and crest. fullSetUp nonzero
     // also applies the faction's starting set-up.
-    virtual void SetFaction(CDataDefObject* faction, int32_t fullSetUp);
+    virtual void SetFaction(CFactionConfig* faction, int32_t fullSetUp);
     // Makes a unit the sovereign (null removes the sovereign); a unit that
     // is not a champion is warned about and made sovereign all the same.
     void SetSovereign(CBasicGameObject* unit);
@@ -127,7 +129,7 @@ public:
     // Logs and changes nothing when no set has that name.
     void UpgradeCityWalls(const char* wallSetName);
     // With a reference added, or null.
-    CDataDefObject* GetCityWallSet() const;
+    CCityWallSet* GetCityWallSet() const;
 
     // --- Virtual operations the computer players replace ---
 
@@ -262,9 +264,8 @@ public:
     void MarkTurnEnded();
 
     // A reference added, or null.
-    CDataDefObject* GetFaction() const;
-    // The faction as a faction configuration, a reference added; null
-    // without a faction or for a faction of another class.
+    CFactionConfig* GetFaction() const;
+    // The same as GetFaction.
     CFactionConfig* GetFactionConfig() const;
     // The faction has the empire allegiance; false without a faction.
     bool IsEmpire() const;
@@ -423,7 +424,7 @@ public:
     // the wildlands owner and champion-NPC players is 9999.
     float GetResourceAmount(const char* name) const;
     // As above, but a stale per-turn list is recalculated first.
-    float GetResourceAmountOfType(CDataDefObject* type);
+    float GetResourceAmountOfType(CResourceType* type);
     float GetGold() const;
     uint32_t GetEarthMana() const;
     uint32_t GetFireMana() const;
@@ -439,10 +440,10 @@ public:
     float GetResourcePerTurn(const char* name, int32_t noRecalculation);
     // Without recalculation, for const readers.
     float GetResourcePerTurnNoRecalc(const char* name) const;
-    float GetResourcePerTurnOfType(CDataDefObject* type, int32_t noRecalculation);
+    float GetResourcePerTurnOfType(CResourceType* type, int32_t noRecalculation);
     float GetManaPerTurn();
     float GetGoldPerTurn();
-    int32_t IsResourceUnlocked(CDataDefObject* type) const;
+    int32_t IsResourceUnlocked(CResourceType* type) const;
     float GetIncomeBonus() const { return m_IncomeBonus; }
     // 1 when the main game screen was asked to refresh (refreshScreen and
     // the local player).
@@ -450,7 +451,7 @@ public:
     int32_t AreResourcesDirty() const { return m_ResourcesDirty; }
     // Adds to the stored amount (clamped to an existing entry's cap), or
     // creates the entry pair with the amount unclamped, capped and cap.
-    void AdjustResourceOfType(CDataDefObject* type, float amount, int32_t capped, float cap, int32_t notify);
+    void AdjustResourceOfType(CResourceType* type, float amount, int32_t capped, float cap, int32_t notify);
     void AdjustResource(const char* name, float amount, int32_t capped, float cap, int32_t notify);
     void AddGold(float amount);
     // Raises the cap of the first stored entry of that name.
@@ -458,7 +459,7 @@ public:
     // Replaces the stored amount (clamped); with create nonzero a missing
     // entry pair is made uncapped.
     void SetResourceAmount(const char* name, float amount, int32_t create);
-    void SetResourceAmountOfType(CDataDefObject* type, float amount, int32_t create);
+    void SetResourceAmountOfType(CResourceType* type, float amount, int32_t create);
     // Clears the stale flag and refills the per-turn amounts from the
     // player's sources. Returns 0.
     int32_t RecalculateResourcesPerTurn();
@@ -469,10 +470,10 @@ public:
     const std::vector<CResourceQuantity*>& GetResourcePerTurnList() const { return m_ResourcePerTurn; }
 
     // Null allowed.
-    void SetTaxRate(CDataDefObject* rate);
+    void SetTaxRate(CTaxRateDef* rate);
     void SetTaxRateByName(const char* name);
     // A reference added, or null.
-    CDataDefObject* GetTaxRate() const;
+    CTaxRateDef* GetTaxRate() const;
     float GetTaxRateValue() const;
     float GetTaxRateUnrest() const;
     // Null without a tax rate.
@@ -731,7 +732,7 @@ public:
     // released at once; else it is listed and, for the local player, the map
     // shows its hoards. unlock 0: the listed entry of that very type goes
     // (released), then the caller's reference.
-    void UnlockResource(CDataDefObject* resourceType, int32_t unlock);
+    void UnlockResource(CResourceType* resourceType, int32_t unlock);
     // The technology enters the manager (forced: whatever its appearance
     // chance) and the player learns it; "Player %ld doesn't have a tech
     // manager!" without a manager. Nothing for an unknown name.
@@ -1248,7 +1249,7 @@ private:
     static CResourceQuantity* FindQuantity(const std::vector<CResourceQuantity*>& list, const char* name);
     static void DeleteQuantities(std::vector<CResourceQuantity*>& list);
     // Appends the stored entry and an empty per-turn entry.
-    void AddQuantityPair(CDataDefObject* type, float amount, int32_t capped, float cap);
+    void AddQuantityPair(CResourceType* type, float amount, int32_t capped, float cap);
     // 1 for the players whose "Mana" is always 9999.
     int32_t HasUnlimitedMana() const;
     bool IsLocalPlayer() const;
@@ -1302,7 +1303,7 @@ private:
     int32_t m_StartTileX = -1;
     int32_t m_StartTileY = -1;
     std::vector<CCity*> m_Cities;
-    CDataDefObject* m_CityWallSet = nullptr;
+    CCityWallSet* m_CityWallSet = nullptr;
     std::map<std::string, int32_t> m_LimitedImprovementCounts;   // by improvement type name
     int32_t m_SpareValue = 0;
     ObjectList m_Improvements;
@@ -1319,11 +1320,11 @@ private:
     ObjectList m_StandingOrders;
     ObjectList m_DeferredAwaitingOrders;
     int32_t m_BusyCount = 0;
-    DefinitionList m_UnlockedResourceTypes;
+    std::vector<CResourceType*> m_UnlockedResourceTypes;
     std::vector<CResourceQuantity*> m_ResourceStock;     // owned
     std::vector<CResourceQuantity*> m_ResourcePerTurn;   // owned
     std::atomic<int32_t> m_ResourcesDirty{1};
-    CDataDefObject* m_TaxRate = nullptr;
+    CTaxRateDef* m_TaxRate = nullptr;
     CTechManager* m_TechManager = nullptr;   // owned: made by Initialize, deleted by Reset
     float m_SpareFloat = 0.0f;
     CQuestState* m_QuestState = nullptr;     // owned once its class exists
@@ -1339,7 +1340,7 @@ private:
     int32_t m_DeathTurn = -1;
     int32_t m_KillerIndex = -1;
     int32_t m_SpareValue2 = 0;
-    CDataDefObject* m_Faction = nullptr;
+    CFactionConfig* m_Faction = nullptr;
     CPlayerHistory* m_History = nullptr;     // owned; made at Initialize
     RecordList m_Relations;                  // CPlayerRelationsType records
     std::vector<int32_t> m_LastDiplomaticContact;
@@ -1386,7 +1387,7 @@ private:
     std::vector<int32_t> m_UnlockedUnitActions;
     std::vector<int32_t> m_UnlockedCityActions;
     std::vector<int32_t> m_DiplomacyWndAbilities;
-    DefinitionList m_DiplomacyTradeResources;
+    std::vector<CResourceType*> m_DiplomacyTradeResources;
     DefinitionList m_MarkedUnitTypes;
     int32_t m_RescanAwaitingOrders = 0;
     int32_t m_SpareValue4 = -1;

@@ -6,7 +6,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
-#include "game/Player/IPlayerDefinitions.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/ResourceQuantity.h"
 #include "platform/os/AsciiText.h"
 
@@ -117,13 +118,12 @@ int32_t CPlayer::ReadStoredResources(CSaveArchive* archive)
     }
     // Only the stock goes: the per-turn entries stay and are recalculated.
     DeleteQuantities(m_ResourceStock);
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     for (const SCarriedResource& resource : carried) {
-        CDataDefObject* type = definitions.FindResourceType(resource.name.c_str());
+        CResourceType* type = FindPlayerResourceType(resource.name.c_str());
         if (type == nullptr) {
             continue;   // a resource this chapter does not have
         }
-        const char* name = definitions.GetResourceName(type);
+        const char* name = type->GetInternalName();
         // Adding a resource makes a stored and a per-turn entry as a pair;
         // where the per-turn entry is still there, only the stored entry is
         // made, so that no resource has two per-turn entries.

@@ -10,8 +10,8 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/IPlayerNotices.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Player/TechManager.h"
 #include "game/World/World.h"
@@ -122,14 +122,13 @@ void CPlayer::RecordTurnHistory()
 
 void CPlayer::ResetUnstoredResources()
 {
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     for (CResourceQuantity* entry : m_ResourceStock) {
         if (entry == nullptr) {
             continue;
         }
-        SmartPtr<CDataDefObject> type;
-        type.Attach(definitions.FindResourceType(entry->GetName()));
-        if (type && definitions.IsResourceStored(type.Get()) == 0) {
+        SmartPtr<CResourceType> type;
+        type.Attach(FindPlayerResourceType(entry->GetName()));
+        if (type && type->IsStored() == 0) {
             entry->SetAmountClamped(0.0f);
         }
     }

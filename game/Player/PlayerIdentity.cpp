@@ -8,8 +8,8 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/IPlayerNotices.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/TechManager.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/World/IGameTextTables.h"
@@ -27,11 +27,6 @@ constexpr uint32_t UNSET_COLOR = 0xFFFFFFFFu;
 constexpr int32_t SMART_PLAYER_COLORS_OPTION = 6;
 constexpr const char* DEFAULT_CITY_HUB = "CityHub1";
 constexpr const char* PRONOUN_TABLE = "General";
-
-const CFactionConfig* AsFaction(const CDataDefObject* faction)
-{
-    return dynamic_cast<const CFactionConfig*>(faction);
-}
 
 const CUnit* AsUnit(const CBasicGameObject* object)
 {
@@ -221,7 +216,7 @@ const std::string& CPlayer::GetFactionShortName() const
 
 const char* CPlayer::GetFactionDisplayName() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     if (faction == nullptr) {
         return "";
     }
@@ -238,69 +233,69 @@ const char* CPlayer::GetFactionInternalName() const
 
 const char* CPlayer::GetFactionDescription() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetDescription().c_str() : "";
 }
 
 const char* CPlayer::GetAlignmentText() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetAlignmentText().c_str() : "";
 }
 
 const char* CPlayer::GetAllegianceText() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetAllegianceText().c_str() : "";
 }
 
 const char* CPlayer::GetMusicTheme() const
 {
-    const char* theme = KeptTextOrNull(AsFaction(m_Faction), "MusicTheme");
+    const char* theme = KeptTextOrNull(m_Faction, "MusicTheme");
     return theme != nullptr ? theme : "";
 }
 
 const char* CPlayer::GetRaceInternalName() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetRaceInternalName().c_str() : nullptr;
 }
 
 const char* CPlayer::GetBuildingStyle() const
 {
-    return KeptTextOrNull(AsFaction(m_Faction), "BuildingStyle");
+    return KeptTextOrNull(m_Faction, "BuildingStyle");
 }
 
 const char* CPlayer::GetDefaultCityWallSetName() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetDefaultCityWallSet().c_str() : nullptr;
 }
 
 const char* CPlayer::GetTraderUnitType() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetTraderUnitType().c_str() : nullptr;
 }
 
 const char* CPlayer::GetSageUnitType() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetSageUnitType().c_str() : nullptr;
 }
 
 const char* CPlayer::GetShopkeeperUnitType() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetShopkeeperUnitType().c_str() : nullptr;
 }
 
 const char* CPlayer::GetFactionLogoName() const
 {
-    if (AsFaction(m_Faction) == nullptr) {
+    if (m_Faction == nullptr) {
         return "";
     }
-    CDataDefObject* logo = GetPlayerDefinitions().GetFactionLogoType(m_Faction);
+    CDataDefObject* logo = FindFactionLogoType(*m_Faction);
     const char* name = MainLogoOf(logo);
     // The crest list keeps the crest alive; its text outlives our reference.
     if (logo != nullptr) {
@@ -316,11 +311,7 @@ const char* CPlayer::GetLogoName() const
 
 int32_t CPlayer::GetFactionKind() const
 {
-    if (m_Faction == nullptr) {
-        return -1;
-    }
-    const CFactionConfig* faction = AsFaction(m_Faction);
-    return faction != nullptr ? faction->GetFactionKind() : GetPlayerDefinitions().GetFactionKind(m_Faction);
+    return m_Faction != nullptr ? m_Faction->GetFactionKind() : -1;
 }
 
 int32_t CPlayer::IsMajorFaction() const
@@ -335,7 +326,7 @@ int32_t CPlayer::IsMinorFaction() const
 
 int32_t CPlayer::GetAllegiance() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetAllegiance() : -1;
 }
 
@@ -346,25 +337,25 @@ int32_t CPlayer::IsKingdom() const
 
 int32_t CPlayer::IsClassifiedAsMen() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr && platform::EqualsNoCase(faction->GetRaceClassification(), "Men") ? 1 : 0;
 }
 
 int32_t CPlayer::IsClassifiedAsGrumlins() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr && platform::EqualsNoCase(faction->GetRaceClassification(), "Grumlins") ? 1 : 0;
 }
 
 int32_t CPlayer::GetEnvironmentTerrainType() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetEnvironmentTerrainType() : -1;
 }
 
 int32_t CPlayer::HasKnownStartingTech(const char* techName) const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     if (faction == nullptr || techName == nullptr) {
         return 0;
     }
@@ -378,14 +369,14 @@ int32_t CPlayer::HasKnownStartingTech(const char* techName) const
 
 int32_t CPlayer::HasStartingUnitType(const CDataDefObject* unitType) const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr && unitType != nullptr && faction->HasStartingUnitType(unitType->GetInternalName()) ? 1
                                                                                                                  : 0;
 }
 
 int32_t CPlayer::HasAbilityBonusOption(const char* optionName) const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     if (faction == nullptr || optionName == nullptr) {
         return 0;
     }
@@ -399,20 +390,20 @@ int32_t CPlayer::HasAbilityBonusOption(const char* optionName) const
 
 float CPlayer::GetFactionAbilityValue(const char* abilityName) const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? faction->GetAbilityValue(abilityName) : 0.0f;
 }
 
 uint32_t CPlayer::GetFactionColor() const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? FactionColorField(*faction, "ZoneOfControlColor") : 0;
 }
 
 #define PLAYER_FACTION_COLOR(Operation, tag)                                            \
     uint32_t CPlayer::Operation() const                                                 \
     {                                                                                   \
-        const CFactionConfig* faction = AsFaction(m_Faction);                           \
+        const CFactionConfig* faction = m_Faction;                           \
         return faction != nullptr ? FactionColorField(*faction, tag) : UNSET_COLOR;     \
     }
 
@@ -436,7 +427,7 @@ void CPlayer::GetFactionColors(float (*out)[4], int32_t count) const
             channel = 0.0f;
         }
     }
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     if (faction == nullptr) {
         return;
     }
@@ -456,7 +447,7 @@ void CPlayer::GetFactionColors(float (*out)[4], int32_t count) const
 
 void CPlayer::GetCityHubTypeName(std::string& out) const
 {
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     const char* name = nullptr;
     if (faction != nullptr) {
         name = !m_Cities.empty() ? faction->FindKeptField("NewCityHubType") : faction->GetCapitalHubType().c_str();
@@ -593,7 +584,7 @@ uint32_t CPlayer::GetDisplayColor(int32_t useRelations) const
     if (m_ZoneOfControlColor != 0) {
         return uint32_t(m_ZoneOfControlColor);
     }
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     return faction != nullptr ? FactionColorField(*faction, "ZoneOfControlColor") : UNSET_COLOR;
 }
 
@@ -606,7 +597,7 @@ uint32_t CPlayer::GetClothMapDisplayColor(int32_t useRelations) const
     if (m_ClothMapColor != 0) {
         return uint32_t(m_ClothMapColor);
     }
-    const CFactionConfig* faction = AsFaction(m_Faction);
+    const CFactionConfig* faction = m_Faction;
     if (faction == nullptr) {
         return UNSET_COLOR;
     }

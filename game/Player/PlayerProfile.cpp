@@ -1,12 +1,13 @@
 #include "game/Player/PlayerProfile.h"
 
+#include "game/Defs/ResourceType.h"
 #include "platform/os/AsciiText.h"
 
 #include <cctype>
 
 namespace
 {
-void AddToFirstMatchingTotal(std::vector<CResourceQuantity>& list, const CDataDefObject* type, float amount)
+void AddToFirstMatchingTotal(std::vector<CResourceQuantity>& list, const CResourceType* type, float amount)
 {
     if (type == nullptr) {
         return;
@@ -64,12 +65,12 @@ void CProfile::SetName(const char* name)
     }
 }
 
-void CProfile::AddSpentResource(const CDataDefObject* type, float amount)
+void CProfile::AddSpentResource(const CResourceType* type, float amount)
 {
     AddToFirstMatchingTotal(m_Spent, type, amount);
 }
 
-void CProfile::AddGainedResource(const CDataDefObject* type, float amount)
+void CProfile::AddGainedResource(const CResourceType* type, float amount)
 {
     AddToFirstMatchingTotal(m_Gained, type, amount);
 }

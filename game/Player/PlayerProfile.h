@@ -33,8 +33,8 @@ public:
 
     // The first entry of the list whose name matches the type's internal
     // name without regard to case gets the amount (AddAmountClamped).
-    void AddSpentResource(const CDataDefObject* type, float amount);
-    void AddGainedResource(const CDataDefObject* type, float amount);
+    void AddSpentResource(const CResourceType* type, float amount);
+    void AddGainedResource(const CResourceType* type, float amount);
 
     const std::vector<CResourceQuantity>& GetSpentResources() const { return m_Spent; }
     const std::vector<CResourceQuantity>& GetGainedResources() const { return m_Gained; }

@@ -2,7 +2,8 @@
 
 #include "engine/Data/DataDefObject.h"
 #include "engine/Data/DataNumberText.h"
-#include "game/Player/IPlayerDefinitions.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/RelationLevels.h"
 #include "platform/os/AsciiText.h"
 
@@ -120,12 +121,11 @@ void CPlayer::SetFloatValue(const char* name, double value)
         // overwrite any value written into it: such writes are ignored.
         return;
     }
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
-    CDataDefObject* type = definitions.FindResourceType(resourceName);
+    CResourceType* type = FindPlayerResourceType(resourceName);
     if (type == nullptr) {
         return;
     }
-    const bool stored = definitions.IsResourceStored(type) != 0;
+    const bool stored = type->IsStored() != 0;
     type->Release();
     if (stored) {
         SetResourceAmount(resourceName, GetResourceAmount(resourceName) + amount, 1);
@@ -258,13 +258,12 @@ int CPlayer::SetFloatValueAt(const char* name, double value)
     if (ClassifyResourceName(name, resourceName) != EResourceName::AMOUNT) {
         return 0;
     }
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
-    CDataDefObject* type = definitions.FindResourceType(resourceName);
+    CResourceType* type = FindPlayerResourceType(resourceName);
     if (type == nullptr) {
         return 0;
     }
     int result = 0;
-    if (definitions.IsResourceStored(type) != 0) {
+    if (type->IsStored() != 0) {
         SetResourceAmountOfType(type, float(value), 1);
         result = 1;
     }

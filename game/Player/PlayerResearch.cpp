@@ -79,7 +79,7 @@ void CPlayer::UnlockTechnology(const char* techName, int32_t forced)
 
 void CPlayer::ApplyFactionStartingSetUp()
 {
-    const auto* config = dynamic_cast<const CFactionConfig*>(m_Faction);
+    const CFactionConfig* config = m_Faction;
     if (config == nullptr) {
         return;
     }
@@ -124,7 +124,7 @@ void CPlayer::SetCurrentTechResearch(const char* techName)
 
 void CPlayer::SetUpFactionTechTree()
 {
-    const auto* config = dynamic_cast<const CFactionConfig*>(m_Faction);
+    const CFactionConfig* config = m_Faction;
     if (m_TechManager == nullptr || config == nullptr) {
         return;
     }

@@ -1,8 +1,10 @@
 #include "game/Player/Player.h"
 
 #include "engine/Data/DataDefObject.h"
-#include "game/Player/IPlayerDefinitions.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/TaxRateDef.h"
 #include "game/Player/IPlayerNotices.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/City/City.h"
@@ -21,7 +23,7 @@ constexpr float UNLIMITED_MANA = 9999.0f;
 constexpr int32_t NEGATIVE_GOLD_WARNING_GAP = 9;   // turns that must pass between two warnings
 constexpr const char* NEGATIVE_GOLD_TABLE = "NegativeGoldWarningMessageBox";
 
-bool IsManaType(const CDataDefObject* type)
+bool IsManaType(const CResourceType* type)
 {
     return platform::EqualsNoCase(type->GetInternalName(), "Mana");
 }
@@ -31,7 +33,7 @@ class CTypeLookup
 {
 public:
     explicit CTypeLookup(const char* name)
-        : m_Type(name != nullptr ? GetPlayerDefinitions().FindResourceType(name) : nullptr)
+        : m_Type(FindPlayerResourceType(name))
     {
     }
     ~CTypeLookup()
@@ -42,10 +44,10 @@ public:
     }
     CTypeLookup(const CTypeLookup&) = delete;
     CTypeLookup& operator=(const CTypeLookup&) = delete;
-    CDataDefObject* Get() const { return m_Type; }
+    CResourceType* Get() const { return m_Type; }
 
 private:
-    CDataDefObject* m_Type;
+    CResourceType* m_Type;
 };
 } // namespace
 
@@ -72,7 +74,7 @@ void CPlayer::DeleteQuantities(std::vector<CResourceQuantity*>& list)
     }
 }
 
-void CPlayer::AddQuantityPair(CDataDefObject* type, float amount, int32_t capped, float cap)
+void CPlayer::AddQuantityPair(CResourceType* type, float amount, int32_t capped, float cap)
 {
     m_ResourceStock.push_back(new CResourceQuantity(type, amount, capped, cap));
     m_ResourcePerTurn.push_back(new CResourceQuantity(type, 0.0f, 0, 0.0f));
@@ -90,9 +92,8 @@ int32_t CPlayer::HasUnlimitedMana() const
 float CPlayer::GetResourceAmount(const char* name) const
 {
     CTypeLookup type(name);
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     if (type.Get() != nullptr) {
-        if (definitions.IsResourceStored(type.Get()) == 0) {
+        if (type.Get()->IsStored() == 0) {
             // Not kept from turn to turn: the amount is what the turn yields.
             return GetResourcePerTurnNoRecalc(name);
         }
@@ -104,14 +105,13 @@ float CPlayer::GetResourceAmount(const char* name) const
     return entry != nullptr ? entry->GetAmount() : 0.0f;
 }
 
-float CPlayer::GetResourceAmountOfType(CDataDefObject* type)
+float CPlayer::GetResourceAmountOfType(CResourceType* type)
 {
     if (type == nullptr) {
         return 0.0f;
     }
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
-    if (definitions.IsResourceStored(type) == 0) {
-        return GetResourcePerTurn(definitions.GetResourceName(type), 0);
+    if (type->IsStored() == 0) {
+        return GetResourcePerTurn(type->GetInternalName(), 0);
     }
     if (IsManaType(type) && HasUnlimitedMana() != 0) {
         return UNLIMITED_MANA;
@@ -173,12 +173,12 @@ float CPlayer::GetResourcePerTurnNoRecalc(const char* name) const
     return entry != nullptr ? entry->GetAmount() : 0.0f;
 }
 
-float CPlayer::GetResourcePerTurnOfType(CDataDefObject* type, int32_t noRecalculation)
+float CPlayer::GetResourcePerTurnOfType(CResourceType* type, int32_t noRecalculation)
 {
     if (type == nullptr) {
         return 0.0f;
     }
-    return GetResourcePerTurn(GetPlayerDefinitions().GetResourceName(type), noRecalculation);
+    return GetResourcePerTurn(type->GetInternalName(), noRecalculation);
 }
 
 float CPlayer::GetManaPerTurn()
@@ -191,15 +191,15 @@ float CPlayer::GetGoldPerTurn()
     return GetResourcePerTurn("Gold", 0);
 }
 
-int32_t CPlayer::IsResourceUnlocked(CDataDefObject* type) const
+int32_t CPlayer::IsResourceUnlocked(CResourceType* type) const
 {
     if (type == nullptr) {
         return 0;
     }
-    if (GetPlayerDefinitions().DoesResourceNeedUnlock(type) == 0) {
+    if (type->NeedsToBeUnlocked() == 0) {
         return 1;
     }
-    for (const CDataDefObject* unlocked : m_UnlockedResourceTypes) {
+    for (const CResourceType* unlocked : m_UnlockedResourceTypes) {
         if (unlocked == type) {
             return 1;
         }
@@ -217,14 +217,13 @@ int32_t CPlayer::MarkResourcesDirty(int32_t refreshScreen)
     return 0;
 }
 
-void CPlayer::AdjustResourceOfType(CDataDefObject* type, float amount, int32_t capped, float cap, int32_t notify)
+void CPlayer::AdjustResourceOfType(CResourceType* type, float amount, int32_t capped, float cap, int32_t notify)
 {
     if (type == nullptr) {
         return;
     }
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
-    const char* name = definitions.GetResourceName(type);
-    const bool report = notify != 0 && definitions.IsResourceStored(type) != 0 && amount != 0.0f;
+    const char* name = type->GetInternalName();
+    const bool report = notify != 0 && type->IsStored() != 0 && amount != 0.0f;
     if (m_Profile != nullptr) {
         // Nothing counts as spent that did not lower the amount.
         if (amount >= 0.0f) {
@@ -277,7 +276,6 @@ void CPlayer::AdjustResourceCap(const char* name, float delta)
 void CPlayer::SetResourceAmount(const char* name, float amount, int32_t create)
 {
     const float oldAmount = GetResourceAmount(name);
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
     if (entry != nullptr) {
         entry->SetAmountClamped(amount);
@@ -294,20 +292,19 @@ void CPlayer::SetResourceAmount(const char* name, float amount, int32_t create)
         return;
     }
     AddQuantityPair(type.Get(), amount, 0, 0.0f);
-    if (definitions.IsResourceStored(type.Get()) != 0) {
+    if (type.Get()->IsStored() != 0) {
         GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, amount, oldAmount);
     }
 }
 
-void CPlayer::SetResourceAmountOfType(CDataDefObject* type, float amount, int32_t create)
+void CPlayer::SetResourceAmountOfType(CResourceType* type, float amount, int32_t create)
 {
     if (type == nullptr) {
         return;
     }
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     const char* name = type->GetInternalName();
     const float oldAmount = GetResourceAmountOfType(type);
-    const bool stored = definitions.IsResourceStored(type) != 0;
+    const bool stored = type->IsStored() != 0;
     CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
     if (entry != nullptr) {
         entry->SetAmountClamped(amount);
@@ -475,7 +472,7 @@ float CPlayer::GetExpenses()
     return GetUnitGoldUpkeep() + GetCityAndImprovementExpenses() - m_TributeToOthers;
 }
 
-void CPlayer::SetTaxRate(CDataDefObject* rate)
+void CPlayer::SetTaxRate(CTaxRateDef* rate)
 {
     if (rate != nullptr) {
         rate->AddRef();
@@ -497,7 +494,7 @@ void CPlayer::SetTaxRateByName(const char* name)
     if (name == nullptr) {
         return;
     }
-    CDataDefObject* rate = GetPlayerDefinitions().FindTaxRateDefByName(name);
+    CTaxRateDef* rate = FindTaxRateDefByName(name);
     if (rate == nullptr) {
         return;
     }
@@ -505,7 +502,7 @@ void CPlayer::SetTaxRateByName(const char* name)
     rate->Release();
 }
 
-CDataDefObject* CPlayer::GetTaxRate() const
+CTaxRateDef* CPlayer::GetTaxRate() const
 {
     if (m_TaxRate != nullptr) {
         m_TaxRate->AddRef();
@@ -515,12 +512,12 @@ CDataDefObject* CPlayer::GetTaxRate() const
 
 float CPlayer::GetTaxRateValue() const
 {
-    return m_TaxRate != nullptr ? GetPlayerDefinitions().GetTaxRateValue(m_TaxRate) : 0.0f;
+    return m_TaxRate != nullptr ? m_TaxRate->GetTaxRate() : 0.0f;
 }
 
 float CPlayer::GetTaxRateUnrest() const
 {
-    return m_TaxRate != nullptr ? GetPlayerDefinitions().GetTaxRateUnrest(m_TaxRate) : 0.0f;
+    return m_TaxRate != nullptr ? m_TaxRate->GetUnrest() : 0.0f;
 }
 
 const char* CPlayer::GetTaxRateName() const

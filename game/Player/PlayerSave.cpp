@@ -8,10 +8,14 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
 #include "game/City/ICityImprovement.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/TaxRateDef.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/PlayerActionNames.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/PlayerHistory.h"
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
@@ -70,19 +74,20 @@ void WriteNamedCounts(CSaveArchive* archive, const std::map<std::string, int32_t
     }
 }
 
-void WriteDefinitionNames(CSaveArchive* archive, const std::vector<CDataDefObject*>& definitions)
+template <class T>
+void WriteDefinitionNames(CSaveArchive* archive, const std::vector<T*>& definitions)
 {
     archive->WriteInt32(int32_t(definitions.size()));
-    for (const CDataDefObject* definition : definitions) {
+    for (const T* definition : definitions) {
         archive->WriteCString(definition->GetInternalName());
     }
 }
 
 // Replaces the list with the resource types of the names read; names that
 // match no type are dropped.
-void ReadResourceTypeNames(CSaveArchive* archive, std::vector<CDataDefObject*>& types)
+void ReadResourceTypeNames(CSaveArchive* archive, std::vector<CResourceType*>& types)
 {
-    for (CDataDefObject* type : types) {
+    for (CResourceType* type : types) {
         type->Release();
     }
     types.clear();
@@ -90,7 +95,7 @@ void ReadResourceTypeNames(CSaveArchive* archive, std::vector<CDataDefObject*>& 
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         std::string name;
         archive->ReadString(name);
-        CDataDefObject* type = GetPlayerDefinitions().FindResourceType(name.c_str());
+        CResourceType* type = FindPlayerResourceType(name.c_str());
         if (type != nullptr) {
             types.push_back(type);   // the lookup's reference
         }
@@ -675,7 +680,7 @@ void CPlayer::LoadResourceList(CSaveArchive* archive, std::vector<CResourceQuant
         const float amount = archive->ReadFloat();
         const int32_t capped = archive->ReadInt32();
         const float cap = archive->ReadFloat();
-        CDataDefObject* type = GetPlayerDefinitions().FindResourceType(name.c_str());
+        CResourceType* type = FindPlayerResourceType(name.c_str());
         if (type == nullptr || archive->HasError()) {
             // A resource that no longer exists is dropped from this list only.
             if (type != nullptr) {
@@ -734,7 +739,7 @@ void CPlayer::LoadUnlocks(CSaveArchive* archive, int32_t version)
                 m_TaxRate->Release();
             }
             // A rate that no longer exists leaves the player without one.
-            m_TaxRate = GetPlayerDefinitions().FindTaxRateDefByName(rateName.c_str());
+            m_TaxRate = FindTaxRateDefByName(rateName.c_str());
         }
     }
     if (version >= VERSION_MARKED_UNIT_TYPES) {
@@ -745,7 +750,7 @@ void CPlayer::LoadUnlocks(CSaveArchive* archive, int32_t version)
         const uint32_t count = archive->ReadCount(INT32_BYTES);
         for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
             const int32_t hash = archive->ReadInt32();
-            CDataDefObject* type = hash != 0 ? GetPlayerDefinitions().FindUnitTypeByNameHash(hash) : nullptr;
+            CDataDefObject* type = hash != 0 ? FindUnitTypeByNameHash(hash) : nullptr;
             if (type != nullptr) {
                 m_MarkedUnitTypes.push_back(type);   // the lookup's reference
             }

@@ -6,6 +6,7 @@
 
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/PlayerAbilityType.h"
+#include "game/Defs/ResourceType.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Player/PlayerActionNames.h"
@@ -265,7 +266,7 @@ int32_t CPlayer::ClaimExplorationTarget(int32_t key)
     return AppendCodeOnce(m_ClaimedKeys, key);
 }
 
-void CPlayer::UnlockResource(CDataDefObject* resourceType, int32_t unlock)
+void CPlayer::UnlockResource(CResourceType* resourceType, int32_t unlock)
 {
     if (resourceType == nullptr) {
         return;

@@ -2,10 +2,12 @@
 
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
-#include "engine/Data/DataDefObject.h"
-#include "game/Player/IPlayerDefinitions.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 
-CResourceQuantity::CResourceQuantity(CDataDefObject* type, float amount, int32_t capped, float cap)
+#include <cstring>
+
+CResourceQuantity::CResourceQuantity(CResourceType* type, float amount, int32_t capped, float cap)
     : m_Amount(amount), m_Capped(capped), m_Cap(cap)
 {
     SetResourceType(type);
@@ -49,7 +51,7 @@ CResourceQuantity::~CResourceQuantity()
     }
 }
 
-void CResourceQuantity::SetResourceType(CDataDefObject* type)
+void CResourceQuantity::SetResourceType(CResourceType* type)
 {
     if (type != nullptr) {
         type->AddRef();
@@ -74,16 +76,16 @@ void CResourceQuantity::AddAmountClamped(float delta)
     SetAmountClamped(m_Amount + delta);
 }
 
-const CDataDefObject* CResourceQuantity::ResolveType() const
+const CResourceType* CResourceQuantity::ResolveType() const
 {
     if (m_ResourceType == nullptr && !m_ResourceName.empty()) {
         // The lookup's reference becomes the one this quantity keeps.
-        m_ResourceType = GetPlayerDefinitions().FindResourceType(m_ResourceName.c_str());
+        m_ResourceType = FindPlayerResourceType(m_ResourceName.c_str());
     }
     return m_ResourceType;
 }
 
-CDataDefObject* CResourceQuantity::GetResourceType() const
+CResourceType* CResourceQuantity::GetResourceType() const
 {
     ResolveType();
     if (m_ResourceType != nullptr) {
@@ -94,32 +96,35 @@ CDataDefObject* CResourceQuantity::GetResourceType() const
 
 const char* CResourceQuantity::GetInternalName() const
 {
-    const CDataDefObject* type = ResolveType();
+    const CResourceType* type = ResolveType();
     return type != nullptr ? type->GetInternalName() : nullptr;
 }
 
 const char* CResourceQuantity::GetName() const
 {
-    const CDataDefObject* type = ResolveType();
-    return type != nullptr ? GetPlayerDefinitions().GetResourceName(type) : nullptr;
+    const CResourceType* type = ResolveType();
+    return type != nullptr ? type->GetInternalName() : nullptr;
 }
 
 const char* CResourceQuantity::GetDisplayName() const
 {
-    const CDataDefObject* type = ResolveType();
-    return type != nullptr ? GetPlayerDefinitions().GetResourceDisplayName(type) : nullptr;
+    const CResourceType* type = ResolveType();
+    if (type == nullptr) {
+        return nullptr;
+    }
+    return !type->GetDisplayName().empty() ? type->GetDisplayName().c_str() : type->GetInternalName();
 }
 
 int32_t CResourceQuantity::IsStored() const
 {
-    const CDataDefObject* type = ResolveType();
-    return type != nullptr ? GetPlayerDefinitions().IsResourceStored(type) : 0;
+    const CResourceType* type = ResolveType();
+    return type != nullptr ? type->IsStored() : 0;
 }
 
 int32_t CResourceQuantity::IsGold() const
 {
-    const CDataDefObject* type = ResolveType();
-    return type != nullptr ? GetPlayerDefinitions().IsGoldResource(type) : 0;
+    const CResourceType* type = ResolveType();
+    return type != nullptr && std::strcmp(type->GetInternalName(), "Gold") == 0 ? 1 : 0;
 }
 
 int CResourceQuantity::Save(CSaveArchive* archive) const

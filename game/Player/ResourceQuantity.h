@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-class CDataDefObject;
+class CResourceType;
 class CSaveArchive;
 
 // An amount of one resource, with an optional upper limit: the element of a
@@ -20,30 +20,34 @@ public:
     CResourceQuantity() = default;
     // Holds type (null allowed) and takes its internal name. The amount is
     // stored as given, not clamped.
-    CResourceQuantity(CDataDefObject* type, float amount, int32_t capped, float cap);
+    CResourceQuantity(CResourceType* type, float amount, int32_t capped, float cap);
     CResourceQuantity(const CResourceQuantity& other);
     CResourceQuantity& operator=(const CResourceQuantity& other);
     ~CResourceQuantity();
 
     // Holds the new type and, when it is not null, takes its internal name;
     // a null type keeps the name.
-    void SetResourceType(CDataDefObject* type);
+    void SetResourceType(CResourceType* type);
     // With capped 1 a value above the cap becomes the cap.
     void SetAmountClamped(float amount);
     void AddAmountClamped(float delta);
 
     // With a reference added for the caller; null when no type has the name.
-    CDataDefObject* GetResourceType() const;
-    // Null without a type.
+    CResourceType* GetResourceType() const;
+    // Null without a type. The name resources are compared under is the
+    // internal name; the display name falls back to it when the type has
+    // none.
     const char* GetInternalName() const;
     const char* GetName() const;
     const char* GetDisplayName() const;
-    // 0 without a type.
+    // 0 without a type. The type's "Stored" flag: its stored amount carries
+    // from turn to turn.
     int32_t IsStored() const;
+    // The type of internal name "Gold".
     int32_t IsGold() const;
 
     // Whether the quantity holds that very type object (no lookup).
-    bool HasResourceType(const CDataDefObject* type) const { return type != nullptr && m_ResourceType == type; }
+    bool HasResourceType(const CResourceType* type) const { return type != nullptr && m_ResourceType == type; }
     // The resource name as kept (also without a type).
     const std::string& GetResourceName() const { return m_ResourceName; }
     float GetAmount() const { return m_Amount; }
@@ -60,9 +64,9 @@ public:
 
 private:
     // Borrowed from the type, or null; looks the type up by name first.
-    const CDataDefObject* ResolveType() const;
+    const CResourceType* ResolveType() const;
 
-    mutable CDataDefObject* m_ResourceType = nullptr;   // one reference held
+    mutable CResourceType* m_ResourceType = nullptr;    // one reference held
     std::string m_ResourceName;                         // internal name of the type
     float m_Amount = 0.0f;
     int32_t m_Capped = 0;

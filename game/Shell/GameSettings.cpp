@@ -5,7 +5,8 @@
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
-#include "game/Player/IPlayerDefinitions.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/PlayerSettings.h"
 
@@ -76,7 +77,7 @@ void CGameSettings::SetResourceQuantity(const char* resourceName, float amount, 
         if (strcasecmp(quantity->GetResourceName().c_str(), resourceName) == 0) {
             if (capped != 0) {
                 // The cap first, so the amount is clamped against the new one.
-                SmartPtr<CDataDefObject> type;
+                SmartPtr<CResourceType> type;
                 type.Attach(quantity->GetResourceType());
                 if (type) {
                     *quantity = CResourceQuantity(type.Get(), quantity->GetAmount(), capped, cap);
@@ -88,7 +89,7 @@ void CGameSettings::SetResourceQuantity(const char* resourceName, float amount, 
             return;
         }
     }
-    CDataDefObject* type = GetPlayerDefinitions().FindResourceType(resourceName);
+    CResourceType* type = FindPlayerResourceType(resourceName);
     if (type == nullptr) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemTypeArtDefList.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"

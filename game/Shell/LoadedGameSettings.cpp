@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
 #include "game/Shell/CurrentGame.h"

@@ -5,6 +5,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/AllDefinitions.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
 #include "game/Objects/OrvaneSectorMapper.h"

@@ -3,10 +3,10 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/City/ICityImprovement.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/SelectableObject.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
@@ -57,9 +57,9 @@ int32_t CWorldUnitWorld::GetPlayerFactionKind(int32_t player) const
     if (found == nullptr) {
         return -1;
     }
-    SmartPtr<CDataDefObject> faction;
+    SmartPtr<CFactionConfig> faction;
     faction.Attach(found->GetFaction());
-    return faction ? GetPlayerDefinitions().GetFactionKind(faction.Get()) : CPlayer::FACTION_KIND_STANDARD;
+    return faction ? faction->GetFactionKind() : CPlayer::FACTION_KIND_STANDARD;
 }
 
 float CWorldUnitWorld::GetPlayerResource(int32_t player, const char* resourceName) const

@@ -1,10 +1,13 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/ResourceType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/IUnitDefinitions.h"
-#include "game/Player/IPlayerDefinitions.h"
+#include "game/Player/Player.h"
+#include "game/Player/PlayerDefinitionLookups.h"
+#include "game/Player/ResourceQuantity.h"
 #include "engine/Core/SmartPtr.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -17,7 +20,7 @@
 namespace
 {
 // The authored factions, unit types and resource types loaded, and the
-// seams installed for the test.
+// unit seam installed for the test.
 class AuthoredDefinitionsTest : public CDefinitionsTest
 {
 protected:
@@ -95,9 +98,8 @@ TEST_F(AuthoredDefinitionsTest, DataLoadsWithoutComplaint)
     EXPECT_EQ(log.Count("Being Purged"), 0u) << log.Read();
 }
 
-TEST_F(AuthoredDefinitionsTest, PlayerSeamAnswersFromResourcesAndFactions)
+TEST_F(AuthoredDefinitionsTest, PlayerReadsAuthoredResourcesAndFactions)
 {
-    const IPlayerDefinitions& definitions = GetPlayerDefinitions();
     struct SCase
     {
         const char* name;
@@ -108,23 +110,30 @@ TEST_F(AuthoredDefinitionsTest, PlayerSeamAnswersFromResourcesAndFactions)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CDataDefObject> type;
-        type.Attach(definitions.FindResourceType(c.name));
+        SmartPtr<CResourceType> type;
+        type.Attach(FindPlayerResourceType(c.name));
         ASSERT_TRUE(type);
-        EXPECT_STREQ(definitions.GetResourceName(type.Get()), c.name);
-        EXPECT_EQ(definitions.IsGoldResource(type.Get()), c.gold);
-        EXPECT_EQ(definitions.DoesResourceNeedUnlock(type.Get()), 0);
+        const CResourceQuantity quantity(type.Get(), 1.0f, 0, 0.0f);
+        EXPECT_STREQ(quantity.GetName(), c.name);
+        EXPECT_EQ(quantity.IsGold(), c.gold);
+        CPlayer player;
+        EXPECT_EQ(player.IsResourceUnlocked(type.Get()), 1) << "no authored resource waits for an unlock";
     }
-    EXPECT_EQ(definitions.FindResourceType("Nothing"), nullptr);
+    EXPECT_EQ(FindPlayerResourceType("Nothing"), nullptr);
 
     SmartPtr<CFactionConfig> faction;
     faction.Attach(FindFactionByName("ChampNPCPlayer_Empire"));
     ASSERT_TRUE(faction);
-    EXPECT_EQ(definitions.GetFactionKind(faction.Get()), CFactionConfig::KIND_CHAMP_NPC);
-    EXPECT_STREQ(definitions.GetFactionShortName(faction.Get()), faction->GetShortName().c_str());
+    {
+        CPlayer player;
+        player.SetFaction(faction.Get(), 0);
+        EXPECT_EQ(player.GetFactionKind(), CFactionConfig::KIND_CHAMP_NPC);
+        EXPECT_EQ(player.IsChampNPCFaction(), 1);
+        EXPECT_EQ(player.GetFactionShortName(), faction->GetShortName());
+    }
 
-    SmartPtr<CDataDefObject> byHash;
-    byHash.Attach(definitions.FindUnitTypeByNameHash(HashDefName("militia")));
+    SmartPtr<CUnitType> byHash;
+    byHash.Attach(FindUnitTypeByNameHash(HashDefName("militia")));
     ASSERT_TRUE(byHash);
     EXPECT_STREQ(byHash->GetInternalName(), "Militia");
 }
@@ -154,5 +163,4 @@ TEST_F(AuthoredDefinitionsTest, UnitSeamAnswersFromUnitTypes)
     UninstallGameDefinitionSeams();
     EXPECT_EQ(GetUnitDefinitions().GetUnitTypeMovementType(boat.Get()), 0);
     EXPECT_EQ(GetUnitDefinitions().FindGameItemType("Item_YewLongbow"), nullptr);
-    EXPECT_EQ(GetPlayerDefinitions().FindResourceType("Gold"), nullptr);
 }

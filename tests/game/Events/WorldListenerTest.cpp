@@ -136,7 +136,6 @@ protected:
         SetGameContext(nullptr);
         // The players hold references on the definitions: they go first.
         WorldTest::TearDown();
-        SetPlayerDefinitions(nullptr);
     }
 
     void BeNetworkedHost()
@@ -189,9 +188,8 @@ TEST_F(WorldListenerTest, HostRefusesTurnEventsSentByAClient)
 TEST_F(WorldListenerTest, ForestClearingIsPaidOnlyByItsSender)
 {
     BeNetworkedHost();
-    m_Definitions.AddResource("Gold", {1, 1, 0});
+    m_Definitions.AddResource("Gold", {1, 0});
     m_Definitions.AddResource("Materials", {});
-    SetPlayerDefinitions(&m_Definitions);
     COrvaneDefs* defs = CreateGlobalDefs();
     ASSERT_NE(defs, nullptr);
     defs->CostToClearForest = 25.0f;

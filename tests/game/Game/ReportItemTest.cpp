@@ -45,7 +45,7 @@ protected:
         for (int32_t i = 0; i < 3; ++i) {
             CTestPlayerDefinitions::SFaction info;
             info.shortName = names[i];
-            CDataDefObject* faction = m_World.m_Definitions.AddFaction(names[i], info);
+            CFactionConfig* faction = m_World.m_Definitions.AddFaction(names[i], info);
             m_Players[i].SetPlayerIndex(i);
             m_Players[i].SetFaction(faction, 0);
         }
@@ -119,7 +119,7 @@ TEST_F(ReportItemTest, ConqueredCityFormatsNamesAsTextOnly)
     // conversion is printed, never read as a format.
     CTestPlayerDefinitions::SFaction info;
     info.shortName = "%s%n";
-    CDataDefObject* faction = m_World.m_Definitions.AddFaction("Odd", info);
+    CFactionConfig* faction = m_World.m_Definitions.AddFaction("Odd", info);
     m_Players[2].SetFaction(faction, 0);
     CReportItem_CityConquered item(&m_Players[2], &m_Players[1], nullptr);
     EXPECT_EQ(item.GetText(), "%s%n took Blues from .");

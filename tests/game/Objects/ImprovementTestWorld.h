@@ -66,8 +66,7 @@ protected:
         m_Defs = CreateGlobalDefs();
         ASSERT_NE(m_Defs, nullptr);
         m_Defs->MinTurnsToConstructOrTrain = 2;
-        m_PlayerDefinitions.AddResource("Gold", {1, 1, 0});
-        SetPlayerDefinitions(&m_PlayerDefinitions);
+        m_PlayerDefinitions.AddResource("Gold", {1, 0});
         CreateWorldObject();
         m_World = GetWorld();
         ASSERT_NE(m_World, nullptr);
@@ -80,7 +79,6 @@ protected:
         SetGameContext(nullptr);
         CImprovement::SetModifierInstanceMaker(nullptr);
         DestroyWorldObject();
-        SetPlayerDefinitions(nullptr);
         if (m_Defs != nullptr) {
             m_Defs->Release();
         }

@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/PlayerAbilityType.h"
+#include "game/Defs/ResourceType.h"
 #include "game/Player/PlayerHistory.h"
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
@@ -180,10 +181,10 @@ TEST(PlayerProfile, NamesAndTotalsOfTheEntriesPresent)
     EXPECT_EQ(profile.GetProfileDisplayName(), "  Sir Lance\tLot \r\n");
     EXPECT_EQ(profile.GetKeyName(), "sirlancelot");
 
-    SmartPtr<CPlayerAbilityType> gold(new CPlayerAbilityType());   // any definition named like a resource
+    SmartPtr<CResourceType> gold(new CResourceType());
     gold->SetInternalName("Gold", 1);
     gold->SetKeepAlive(0);
-    SmartPtr<CPlayerAbilityType> mana(new CPlayerAbilityType());
+    SmartPtr<CResourceType> mana(new CResourceType());
     mana->SetInternalName("Mana", 1);
     mana->SetKeepAlive(0);
     CResourceQuantity goldEntry(gold.Get(), 1.0f, 0, 0.0f);

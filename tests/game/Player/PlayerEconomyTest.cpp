@@ -36,10 +36,10 @@ protected:
         CTechDefinitionsTest::SetUp();
         SetCityWorld(&m_CityWorld);
         m_CityWorld.resourceTypes = {"Gold", "Research", "Population", "AvailableSpecialists"};
-        Defs().AddResource("Gold", {1, 1, 0});
-        Defs().AddResource("Mana", {1, 0, 0});
-        Defs().AddResource("Research", {0, 0, 0});
-        Defs().AddResource("AvailableSpecialists", {1, 0, 0});
+        Defs().AddResource("Gold", {1, 0});
+        Defs().AddResource("Mana", {1, 0});
+        Defs().AddResource("Research", {0, 0});
+        Defs().AddResource("AvailableSpecialists", {1, 0});
         // Index -1 would be the wild creatures, who research nothing.
         Notices().m_WildCreatures = 7;
     }

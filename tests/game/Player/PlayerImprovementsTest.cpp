@@ -72,8 +72,7 @@ protected:
         FinishLoadingAllDefinitions();
         m_Defs = CreateGlobalDefs();
         ASSERT_NE(m_Defs, nullptr);
-        m_PlayerDefinitions.AddResource("Gold", {1, 1, 0});
-        SetPlayerDefinitions(&m_PlayerDefinitions);
+        m_PlayerDefinitions.AddResource("Gold", {1, 0});
         m_Grid = std::make_unique<CTestGrid>();
         m_Grid->Build(std::vector<std::string>(8, "LLLLLLLL"));
         CreateWorldObject();
@@ -97,7 +96,6 @@ protected:
         DestroyWorldSectorMapper();
         DestroyWorldObject();
         m_Grid.reset();
-        SetPlayerDefinitions(nullptr);
         if (m_Defs != nullptr) {
             m_Defs->Release();
         }

@@ -44,15 +44,15 @@ class PlayerSaveTest : public ::testing::Test
 protected:
     PlayerSaveTest()
     {
-        m_Gold = m_World.m_Definitions.AddResource("Gold", {1, 1, 0});
-        m_Iron = m_World.m_Definitions.AddResource("Iron", {1, 0, 1});
+        m_Gold = m_World.m_Definitions.AddResource("Gold", {1, 0});
+        m_Iron = m_World.m_Definitions.AddResource("Iron", {1, 1});
         m_World.m_Definitions.AddTaxRate("TaxRate_High", 0.4f, 3.0f);
         m_World.m_Notices.m_NumPlayers = 2;
     }
 
     CPlayerTestWorld m_World;
-    CDataDefObject* m_Gold = nullptr;
-    CDataDefObject* m_Iron = nullptr;
+    CResourceType* m_Gold = nullptr;
+    CResourceType* m_Iron = nullptr;
 };
 
 TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
@@ -291,7 +291,7 @@ TEST_F(PlayerSaveTest, CarryOverReplacesStockAndSpellsAndKeepsPerTurnEntries)
 
 TEST_F(PlayerSaveTest, VanishedDefinitionsAreSkipped)
 {
-    CDataDefObject* salt = m_World.m_Definitions.AddResource("Salt", {1, 0, 0});
+    CResourceType* salt = m_World.m_Definitions.AddResource("Salt", {1, 0});
     CPlayer source;
     source.AdjustResourceOfType(m_Gold, 5.0f, 0, 0.0f, 0);
     source.AdjustResourceOfType(salt, 9.0f, 0, 0.0f, 0);

@@ -23,10 +23,10 @@ class PlayerTest : public ::testing::Test
 protected:
     PlayerTest()
     {
-        m_Gold = Defs().AddResource("Gold", {1, 1, 0});
-        m_Mana = Defs().AddResource("Mana", {1, 0, 0});
-        m_EarthMana = Defs().AddResource("EarthMana", {1, 0, 0});
-        m_Food = Defs().AddResource("Food", {0, 0, 0});
+        m_Gold = Defs().AddResource("Gold", {1, 0});
+        m_Mana = Defs().AddResource("Mana", {1, 0});
+        m_EarthMana = Defs().AddResource("EarthMana", {1, 0});
+        m_Food = Defs().AddResource("Food", {0, 0});
         m_Fence = Defs().AddWallSet("CityWalls_Fence");
     }
 
@@ -37,17 +37,15 @@ protected:
     // Every definition's references back to none once the players are gone.
     void ExpectDefinitionsReleased() const
     {
-        for (const auto& definition : m_World.m_Definitions.GetAll()) {
-            EXPECT_EQ(definition->GetRefCount(), 0) << definition->GetInternalName();
-        }
+        EXPECT_EQ(m_World.m_Definitions.DescribeHeld(), "");
     }
 
     CPlayerTestWorld m_World;
-    CDataDefObject* m_Gold = nullptr;
-    CDataDefObject* m_Mana = nullptr;
-    CDataDefObject* m_EarthMana = nullptr;
-    CDataDefObject* m_Food = nullptr;
-    CDataDefObject* m_Fence = nullptr;
+    CResourceType* m_Gold = nullptr;
+    CResourceType* m_Mana = nullptr;
+    CResourceType* m_EarthMana = nullptr;
+    CResourceType* m_Food = nullptr;
+    CCityWallSet* m_Fence = nullptr;
 };
 
 struct SPlayerField
@@ -110,7 +108,7 @@ TEST_F(PlayerTest, ConstructionAndResetValues)
 
     // Fill every group the reset clears; the dirty flag is cleared as the
     // recalculation would and the reset must leave it alone.
-    CDataDefObject* faction = Defs().AddFaction("Faction_A", {"Alta", 0, nullptr, "CityWalls_Fence"});
+    CFactionConfig* faction = Defs().AddFaction("Faction_A", {"Alta", 0, "", "CityWalls_Fence"});
     player.SetFaction(faction, 0);
     player.SetPlayerIndex(2);
     player.SetControllerKind(CPlayer::CONTROLLER_AI);
@@ -181,11 +179,11 @@ TEST_F(PlayerTest, QuantityCopiesHoldTheirOwnReference)
         c = b;
         const CResourceQuantity& same = c;
         c = same;
-        EXPECT_EQ(m_Gold->GetRefCount(), 3);
+        EXPECT_EQ(Defs().ExtraReferences(m_Gold), 3);
         EXPECT_STREQ(c.GetInternalName(), "Gold");
         EXPECT_EQ(c.IsGold(), 1);
     }
-    EXPECT_EQ(m_Gold->GetRefCount(), 0);
+    EXPECT_EQ(Defs().ExtraReferences(m_Gold), 0);
 }
 
 TEST_F(PlayerTest, QuantityArchiveFormAndHashMatch)
@@ -260,7 +258,7 @@ TEST_F(PlayerTest, UnlimitedManaOnlyForSpecialPlayers)
 {
     Notices().m_WildCreatures = 1;
     Notices().m_Wildlands = 2;
-    CDataDefObject* champFaction = Defs().AddFaction("Faction_Champs", {"Champs", 3, nullptr, ""});
+    CFactionConfig* champFaction = Defs().AddFaction("Faction_Champs", {"Champs", 3, "", ""});
     struct SCase
     {
         const char* name;
@@ -393,9 +391,9 @@ TEST_F(PlayerTest, NegativeGoldWarningAtMostOnceInTenTurns)
 
 TEST_F(PlayerTest, TaxRateFromDefaultAndByName)
 {
-    CDataDefObject* normal = Defs().AddTaxRate("TaxRate_Normal", 0.2f, 1.0f);
+    CTaxRateDef* normal = Defs().AddTaxRate("TaxRate_Normal", 0.2f, 1.0f);
     Defs().AddTaxRate("TaxRate_High", 0.4f, 3.0f);
-    Defs().m_DefaultTaxRate = "TaxRate_Normal";
+    Defs().SetDefaultTaxRate("TaxRate_Normal");
     {
         CPlayer player;
         EXPECT_EQ(player.GetTaxRateName(), nullptr);
@@ -408,17 +406,17 @@ TEST_F(PlayerTest, TaxRateFromDefaultAndByName)
         EXPECT_EQ(player.AreResourcesDirty(), 1);
         player.SetTaxRateByName("NoSuchRate");
         EXPECT_STREQ(player.GetTaxRateName(), "TaxRate_High");
-        EXPECT_EQ(normal->GetRefCount(), 0);
+        EXPECT_EQ(Defs().ExtraReferences(normal), 0);
     }
     ExpectDefinitionsReleased();
 }
 
 TEST_F(PlayerTest, FactionSetsCrestAndWallSet)
 {
-    CDataDefObject* logo = Defs().AddPlain("Logo_Lion");
+    CDataDefObject* logo = Defs().AddLogo("Logo_Lion");
     Defs().AddWallSet("CityWalls_Stone");
-    CDataDefObject* stone = Defs().AddFaction("Faction_Stone", {"Stone", 0, logo, "CityWalls_Stone"});
-    CDataDefObject* bare = Defs().AddFaction("Faction_Bare", {"Bare", 0, nullptr, "NoSuchWalls"});
+    CFactionConfig* stone = Defs().AddFaction("Faction_Stone", {"Stone", 0, "Logo_Lion", "CityWalls_Stone"});
+    CFactionConfig* bare = Defs().AddFaction("Faction_Bare", {"Bare", 0, "", "NoSuchWalls"});
     {
         CPlayer player;
         player.SetFaction(stone, 1);

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         m_Scene->SetKeepAlive(0);
-        m_Players.m_Definitions.AddResource("Research", {0, 0, 0});
+        m_Players.m_Definitions.AddResource("Research", {0, 0});
         CreateWorldObject();
         m_Player = new CPlayer();
         ASSERT_EQ(GetWorld()->AddPlayer(m_Player), 0);
@@ -80,10 +80,7 @@ protected:
         faction->AddRef();
         faction->SetAllegiance("Empire");
         faction->SetField("ShortName", shortName);
-        // The real definitions answer for a real faction.
-        SetPlayerDefinitions(nullptr);
         m_Player->SetFaction(faction, 0);
-        SetPlayerDefinitions(&m_Players.m_Definitions);
         faction->Release();
         ASSERT_TRUE(m_Player->IsEmpire());
     }
@@ -143,9 +140,7 @@ TEST_F(PlayerTutorialTest, AdvisorIntroductionByAllegiance)
     faction->AddRef();
     faction->SetAllegiance("Kingdom");
     faction->SetField("DisplayName", "Aldmark");
-    SetPlayerDefinitions(nullptr);
     m_Player->SetFaction(faction, 0);
-    SetPlayerDefinitions(&m_Players.m_Definitions);
     faction->Release();
     m_Player->SetupNPCIntroduction(advisor.Get());
     EXPECT_EQ(advisor->GetNPCRecruitmentTextWhenFree(), "K Aldmark Old Maren");

@@ -45,12 +45,12 @@ protected:
 
 TEST_F(PlayerUnlocks, UnlockResourceKeepsOneReferenceWhileListed)
 {
-    CDataDefObject* iron = m_World.m_Definitions.AddResource("Iron", {1, 0, 1});
-    CDataDefObject* gold = m_World.m_Definitions.AddResource("Gold", {1, 1, 0});
+    CResourceType* iron = m_World.m_Definitions.AddResource("Iron", {1, 1});
+    CResourceType* gold = m_World.m_Definitions.AddResource("Gold", {1, 0});
     const int32_t ironBase = iron->GetRefCount();
     const int32_t goldBase = gold->GetRefCount();
     // Each call hands a reference on, as a lookup's would be.
-    auto unlock = [this](CDataDefObject* type, int32_t on) {
+    auto unlock = [this](CResourceType* type, int32_t on) {
         type->AddRef();
         m_Player.UnlockResource(type, on);
     };

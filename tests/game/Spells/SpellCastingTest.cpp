@@ -88,7 +88,6 @@ protected:
             m_World->AddUnit(unit);
         }
         m_Definitions.AddResource("Mana", {});
-        SetPlayerDefinitions(&m_Definitions);
         CasterPlayer().AdjustResource("Mana", 100.0f, 0, 0.0f, 0);
     }
     void TearDown() override
@@ -98,7 +97,6 @@ protected:
         // The world lets go of the units and the players' enchantments
         // before the test's units go.
         CSmallSpellWorldTest::TearDown();
-        SetPlayerDefinitions(nullptr);
         SetEffectManager(nullptr);
         SetGamePresentation(nullptr);
     }

@@ -35,11 +35,6 @@ TEST_F(SpellDefRequirementsTest, ShardsShortNameTheLastKindShortUnlessWaived)
     CTestPlayerDefinitions definitions;
     definitions.AddResource("FireMana", {});
     definitions.AddResource("DeathMana", {});
-    struct SInstalledDefinitions
-    {
-        explicit SInstalledDefinitions(IPlayerDefinitions* installed) { SetPlayerDefinitions(installed); }
-        ~SInstalledDefinitions() { SetPlayerDefinitions(nullptr); }
-    } installed(&definitions);
     SmartPtr<CSpellDef> pyre = Spell("Pyre");
     ASSERT_TRUE(pyre && Spell("Plain"));
     CPlayer player;

@@ -1,6 +1,7 @@
 #include "WorldTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Player/PlayerTestDefinitions.h"
 
 #include "game/AI/AISkeleton.h"
 #include "game/Defs/FactionConfig.h"
@@ -15,7 +16,6 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
-#include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/IWorldCreationDefinitions.h"
@@ -89,49 +89,6 @@ public:
     }
 
     std::vector<std::pair<int32_t, int32_t>> parties;
-};
-
-// Two stored resources, "Gold" and "Materials", and the factions' kinds
-// read from the faction definitions themselves.
-class CCreationPlayerDefinitions : public IPlayerDefinitions
-{
-public:
-    CCreationPlayerDefinitions()
-    {
-        // Members: the last release must not free them.
-        gold.SetKeepAlive(1);
-        materials.SetKeepAlive(1);
-        gold.SetInternalName("Gold", 1);
-        materials.SetInternalName("Materials", 1);
-    }
-    CDataDefObject* FindResourceType(const char* name) const override
-    {
-        CGenericDataDef* type = std::string(name) == "Gold"        ? &gold
-                                : std::string(name) == "Materials" ? &materials
-                                                                   : nullptr;
-        if (type != nullptr) {
-            type->AddRef();
-        }
-        return type;
-    }
-    int32_t IsResourceStored(const CDataDefObject*) const override { return 1; }
-    int32_t IsGoldResource(const CDataDefObject* type) const override { return type == &gold ? 1 : 0; }
-    int32_t DoesResourceNeedUnlock(const CDataDefObject*) const override { return 0; }
-    CDataDefObject* FindTaxRateDefByName(const char*) const override { return nullptr; }
-    float GetTaxRateValue(const CDataDefObject*) const override { return 0.0f; }
-    float GetTaxRateUnrest(const CDataDefObject*) const override { return 0.0f; }
-    const char* GetDefaultTaxRateName() const override { return nullptr; }
-    CDataDefObject* FindCityWallSet(const char*) const override { return nullptr; }
-    const char* GetFactionShortName(const CDataDefObject*) const override { return ""; }
-    int32_t GetFactionKind(const CDataDefObject* faction) const override
-    {
-        return static_cast<const CFactionConfig*>(faction)->GetFactionKind();
-    }
-    CDataDefObject* GetFactionLogoType(const CDataDefObject*) const override { return nullptr; }
-    const char* GetFactionCityWallSetName(const CDataDefObject*) const override { return ""; }
-
-    mutable CGenericDataDef gold;
-    mutable CGenericDataDef materials;
 };
 
 class WorldCreationTest : public WorldTest
@@ -496,11 +453,11 @@ TEST_F(WorldCreationTest, CreateNPCOnAFullMapGivesUpAtOnce)
 
 TEST_F(WorldCreationTest, OnlyAComputerPlayersGoldIsScaledByItsDifficulty)
 {
-    CCreationPlayerDefinitions definitions;
-    SetPlayerDefinitions(&definitions);
+    CTestPlayerDefinitions definitions;
     AddFaction("Aldmark", CFactionConfig::KIND_STANDARD);
-    const std::vector<CResourceQuantity> starting = {CResourceQuantity(&definitions.gold, 100.0f, 0, 0.0f),
-                                                     CResourceQuantity(&definitions.materials, 5.0f, 0, 0.0f)};
+    const std::vector<CResourceQuantity> starting = {
+        CResourceQuantity(definitions.AddResource("Gold", {}), 100.0f, 0, 0.0f),
+        CResourceQuantity(definitions.AddResource("Materials", {}), 5.0f, 0, 0.0f)};
     CPlayer* human = m_World->CreatePlayer("Aldmark", nullptr, 1, &starting, 0, "Hard", 0, 0);
     CPlayer* computer = m_World->CreatePlayer("Aldmark", nullptr, 0, &starting, 6, "Hard", 0, 0);
     ASSERT_NE(human, nullptr);
@@ -509,7 +466,6 @@ TEST_F(WorldCreationTest, OnlyAComputerPlayersGoldIsScaledByItsDifficulty)
     EXPECT_FLOAT_EQ(computer->GetResourceAmount("Gold"), 200.0f);
     EXPECT_FLOAT_EQ(computer->GetResourceAmount("Materials"), 5.0f);
     DestroyWorldObject();   // the players let go of the types before they go
-    SetPlayerDefinitions(nullptr);
 }
 
 TEST_F(WorldCreationTest, MinorFactionOnWaterWithoutFoundingTileGetsNoCity)

@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        SetPlayerDefinitions(&m_Definitions);
         for (int32_t i = 0; i < 2; ++i) {
             CPlayer* player = new CPlayer();
             player->SetControllerKind(0);
@@ -52,7 +51,6 @@ protected:
         while (!m_Units.empty()) {
             m_Units.pop_back();
         }
-        SetPlayerDefinitions(nullptr);
         DestroyGameItemTypes();
     }
 

@@ -15,8 +15,7 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        m_Definitions.AddResource("Gold", {1, 1, 0});
-        SetPlayerDefinitions(&m_Definitions);
+        m_Definitions.AddResource("Gold", {1, 0});
         for (int32_t i = 0; i < 3; ++i) {
             ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
         }
@@ -25,7 +24,6 @@ protected:
     void TearDown() override
     {
         WorldTest::TearDown();
-        SetPlayerDefinitions(nullptr);
     }
     void SetGold(int32_t player, float gold) { m_World->GetPlayer(player)->SetResourceAmount("Gold", gold, 1); }
 

@@ -28,9 +28,8 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        m_Definitions.AddResource("Gold", {1, 1, 0});
+        m_Definitions.AddResource("Gold", {1, 0});
         m_Definitions.AddResource("Mana", {});
-        SetPlayerDefinitions(&m_Definitions);
         for (int32_t i = 0; i < 2; ++i) {
             CPlayer* player = new CPlayer();
             player->SetControllerKind(0);
@@ -80,7 +79,6 @@ protected:
         while (!m_Units.empty()) {
             m_Units.pop_back();
         }
-        SetPlayerDefinitions(nullptr);
     }
 
     CTestPlayerDefinitions m_Definitions;

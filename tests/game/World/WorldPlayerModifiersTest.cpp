@@ -32,8 +32,7 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        m_Definitions.AddResource("Gold", {1, 1, 0});
-        SetPlayerDefinitions(&m_Definitions);
+        m_Definitions.AddResource("Gold", {1, 0});
         for (int32_t i = 0; i < 3; ++i) {
             CPlayer* player = new CPlayer();
             player->SetControllerKind(0);
@@ -52,7 +51,6 @@ protected:
         while (!m_Units.empty()) {
             m_Units.pop_back();
         }
-        SetPlayerDefinitions(nullptr);
     }
 
     CUnit* PlaceUnit(int32_t id, int32_t owner, int32_t hitPoints)

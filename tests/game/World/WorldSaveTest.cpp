@@ -35,20 +35,6 @@
 
 namespace
 {
-// Resources by name as the player double has them; the factions are the
-// registered faction configurations.
-class CSaveTestDefinitions : public CTestPlayerDefinitions
-{
-public:
-    const char* GetFactionShortName(const CDataDefObject*) const override { return ""; }
-    int32_t GetFactionKind(const CDataDefObject* faction) const override
-    {
-        return static_cast<const CFactionConfig*>(faction)->GetFactionKind();
-    }
-    CDataDefObject* GetFactionLogoType(const CDataDefObject*) const override { return nullptr; }
-    const char* GetFactionCityWallSetName(const CDataDefObject*) const override { return ""; }
-};
-
 class WorldSave : public WorldTest
 {
 protected:
@@ -60,19 +46,17 @@ protected:
         m_PreviousFactory = GetDataDefFactory();
         RegisterDataDefTypes();
         UnloadDefinitions();
-        SetPlayerDefinitions(&m_Definitions);
         CFactionConfig* faction = new CFactionConfig();
         faction->SetInternalName("Aldmark", 1);
         faction->SetField("DisplayName", "Aldmark");
         faction->SetFactionKind(CFactionConfig::KIND_STANDARD);
         RegisterFaction(faction);
-        m_Definitions.AddResource("Gold", {1, 1, 0});
-        m_Definitions.AddResource("Mana", {1, 0, 0});
+        m_Definitions.AddResource("Gold", {1, 0});
+        m_Definitions.AddResource("Mana", {1, 0});
     }
     void TearDown() override
     {
         WorldTest::TearDown();
-        SetPlayerDefinitions(nullptr);
         UnloadDefinitions();
         ClearFactionList();
         SetDataDefFactory(m_PreviousFactory);
@@ -148,7 +132,7 @@ protected:
         return m_World->LoadGameWorld(&archive);
     }
 
-    CSaveTestDefinitions m_Definitions;
+    CTestPlayerDefinitions m_Definitions;
     DataDefFactoryFn m_PreviousFactory = nullptr;
 };
 }
