@@ -33,11 +33,6 @@ const CFactionConfig* AsFaction(const CDataDefObject* faction)
     return dynamic_cast<const CFactionConfig*>(faction);
 }
 
-const CUnit* AsUnit(const CBasicGameObject* object)
-{
-    return dynamic_cast<const CUnit*>(object);
-}
-
 // A colour text of up to three integers "r, g, b" (blanks and commas
 // separate, empty items are skipped, a missing value reads 0) as an opaque
 // packed colour.
@@ -195,9 +190,8 @@ bool GetRelationDisplayColor(const CPlayer& player, uint32_t& color)
     return true;
 }
 
-const char* GenderWord(const CBasicGameObject* sovereign, const char* maleKey, const char* femaleKey)
+const char* GenderWord(const CUnit* unit, const char* maleKey, const char* femaleKey)
 {
-    const CUnit* unit = AsUnit(sovereign);
     if (unit == nullptr) {
         return nullptr;
     }
@@ -471,7 +465,7 @@ const char* CPlayer::GetSovereignName() const
 
 const char* CPlayer::GetSovereignGender() const
 {
-    const CUnit* unit = AsUnit(m_Sovereign);
+    const CUnit* unit = m_Sovereign;
     const CUnitType* type = unit != nullptr ? unit->GetUnitType() : nullptr;
     return type != nullptr && type->GetGender() != 0 ? "Female" : nullptr;
 }
@@ -511,13 +505,13 @@ void CPlayer::GetSovereignTile(int32_t& x, int32_t& y) const
 
 float CPlayer::GetSovereignStat(const char* statName) const
 {
-    const CUnit* unit = AsUnit(m_Sovereign);
+    const CUnit* unit = m_Sovereign;
     return unit != nullptr && statName != nullptr ? unit->GetUnitStat(statName) : 0.0f;
 }
 
 CDataDefObject* CPlayer::GetSovereignUnitType() const
 {
-    const CUnit* unit = AsUnit(m_Sovereign);
+    const CUnit* unit = m_Sovereign;
     if (unit != nullptr && unit->GetUnitType() != nullptr) {
         CUnitType* type = unit->GetUnitType();
         type->AddRef();

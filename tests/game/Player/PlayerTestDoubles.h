@@ -4,7 +4,6 @@
 #include "game/Defs/GenericDataDef.h"
 #include "game/Player/IPlayerDefinitions.h"
 #include "game/Player/IPlayerNotices.h"
-#include "game/Player/IPlayerUnitQueries.h"
 #include "platform/os/AsciiText.h"
 #include "game/Shell/RecordingPresentation.h"
 
@@ -171,18 +170,7 @@ public:
     std::vector<SLevelChange> m_LevelChanges;
 };
 
-// Champions are the objects the test names so.
-class CTestPlayerUnitQueries : public IPlayerUnitQueries
-{
-public:
-    bool IsChampion(const CBasicGameObject* unit) const override { return m_Champions.count(unit) != 0; }
-    const char* GetUnitTypeName(const CBasicGameObject*) const override { return "Unit_Sovereign"; }
-    const char* GetUnitName(const CBasicGameObject*) const override { return "Bob"; }
-
-    std::set<const CBasicGameObject*> m_Champions;
-};
-
-// Installs the three doubles for the life of a test.
+// Installs the doubles for the life of a test.
 class CPlayerTestWorld
 {
 public:
@@ -191,11 +179,9 @@ public:
         SetPlayerDefinitions(&m_Definitions);
         SetPlayerNotices(&m_Notices);
         SetGameObjectPlayerQueries(&m_Notices);
-        SetPlayerUnitQueries(&m_Units);
     }
     ~CPlayerTestWorld()
     {
-        SetPlayerUnitQueries(nullptr);
         SetGameObjectPlayerQueries(nullptr);
         SetPlayerNotices(nullptr);
         SetPlayerDefinitions(nullptr);
@@ -205,6 +191,5 @@ public:
 
     CTestPlayerDefinitions m_Definitions;
     CTestPlayerNotices m_Notices;
-    CTestPlayerUnitQueries m_Units;
     CScopedRecordingPresentation m_Presentation;
 };
