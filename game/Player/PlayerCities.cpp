@@ -3,7 +3,6 @@
 #include "engine/BasicGameObject.h"
 #include "game/City/City.h"
 #include "game/City/ICityWorld.h"
-#include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Shell/IGamePresentation.h"
