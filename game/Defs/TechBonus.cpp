@@ -188,9 +188,9 @@ void CTechBonus::ApplyTechBonus(CPlayer* player)
         instance->SetSourceName(GetInternalName());
         instance->SetSourceType(GetTypeID());
         // Formulas of the modifier may read the sovereign's values.
-        SmartPtr<CBasicGameObject> sovereign;
+        SmartPtr<CUnit> sovereign;
         sovereign.Attach(player->GetSovereign());
-        instance->BindUnitValueOwner(dynamic_cast<CUnit*>(sovereign.Get()), "PlayerSovereign");
+        instance->BindUnitValueOwner(sovereign.Get(), "PlayerSovereign");
         player->AddTemporaryModifier(instance.Get());
     }
 }

@@ -661,10 +661,5 @@ private:
 
 // Fills the game object manager's slots for ordinary units, champions,
 // recruitable champions and caravans and the unit's level and listener
-// steps, and installs the unit classes' answers to the player's questions
-// about its units (InstallUnitPlayerQueries). Called once by the world at
-// start-up.
+// steps. Called once by the world at start-up.
 void RegisterUnitFactories();
-// Lets players tell champions from other units and read their units' types
-// and names (the player's unit-query seam).
-void InstallUnitPlayerQueries();

@@ -52,5 +52,4 @@ void RegisterUnitFactories()
     factories.constructUnit[UNIT_CLASS_CHAMPION] = &ConstructChampion;
     factories.setUnitLevel = &SetUnitLevel;
     factories.createUnitListener = &CreateUnitListener;
-    InstallUnitPlayerQueries();
 }

@@ -16,12 +16,12 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/TaxRateDef.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/HistoryLog.h"
 #include "game/Player/IPlayerNotices.h"
-#include "game/Player/IPlayerUnitQueries.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/PlayerHistory.h"
@@ -280,7 +280,7 @@ void CPlayer::SetFaction(CFactionConfig* faction, int32_t fullSetUp)
     m_CityWallSet = FindWallSetOrFence(m_Faction->GetDefaultCityWallSet().c_str());
 }
 
-void CPlayer::SetSovereign(CBasicGameObject* unit)
+void CPlayer::SetSovereign(CUnit* unit)
 {
     // Already the sovereign: taking the old one off would drop it from the
     // champions and units.
@@ -291,14 +291,14 @@ void CPlayer::SetSovereign(CBasicGameObject* unit)
         RemoveChampion(m_Sovereign);
         ReleaseAndNull(m_Sovereign);
     }
-    const IPlayerUnitQueries& units = GetPlayerUnitQueries();
-    if (unit != nullptr && !units.IsChampion(unit)) {
+    if (unit != nullptr && !unit->IsChampion()) {
         EchoDebugMessage("WARNING: Player (%s) is setting sovereign unit to non-champion unit: %s",
-                         GetFactionDisplayName(), units.GetUnitName(unit));
+                         GetFactionDisplayName(), unit->GetName().c_str());
     }
     Hold(m_Sovereign, unit);
     if (m_Sovereign != nullptr) {
-        AssignCString(m_SovereignTypeName, units.GetUnitTypeName(m_Sovereign));
+        const CUnitType* type = m_Sovereign->GetUnitType();
+        AssignCString(m_SovereignTypeName, type != nullptr ? type->GetInternalName() : "");
     }
     // TODO: a new dynasty headed by the sovereign once the dynasty class
     // exists; until then the player has none, and the old one goes.
@@ -308,7 +308,7 @@ void CPlayer::SetSovereign(CBasicGameObject* unit)
     // units carry a size factor.
 }
 
-bool CPlayer::RemoveChampion(CBasicGameObject* champion)
+bool CPlayer::RemoveChampion(CUnit* champion)
 {
     if (champion != nullptr && champion == m_DynastyChampion) {
         ReleaseAndNull(m_DynastyChampion);
@@ -327,7 +327,7 @@ bool CPlayer::RemoveChampion(CBasicGameObject* champion)
     return removed;
 }
 
-void CPlayer::SetDynastyChampion(CBasicGameObject* champion)
+void CPlayer::SetDynastyChampion(CUnit* champion)
 {
     Hold(m_DynastyChampion, champion);
 }
@@ -385,7 +385,7 @@ uint32_t CPlayer::GetNumUnits() const
     return uint32_t(m_Units.size());
 }
 
-int32_t CPlayer::AddUnit(CBasicGameObject* unit)
+int32_t CPlayer::AddUnit(CUnit* unit)
 {
     if (unit == nullptr) {
         return 0;
@@ -400,8 +400,7 @@ int32_t CPlayer::AddUnit(CBasicGameObject* unit)
     if (IsLocalPlayer()) {
         GetGamePresentation().OnLocalUnitAdded(unit);
     }
-    const auto* added = dynamic_cast<const CUnit*>(unit);
-    if (added != nullptr && added->HasUpkeepOrProduction()) {
+    if (unit->HasUpkeepOrProduction()) {
         MarkResourcesDirty(1);
     }
     SetMilitaryPowerStale(1);
@@ -411,7 +410,7 @@ int32_t CPlayer::AddUnit(CBasicGameObject* unit)
     return appended;
 }
 
-int32_t CPlayer::RemoveUnit(CBasicGameObject* unit)
+int32_t CPlayer::RemoveUnit(CUnit* unit)
 {
     {
         CRecursiveLockGuard hold(m_UnitLock);
@@ -431,7 +430,7 @@ int32_t CPlayer::RemoveUnit(CBasicGameObject* unit)
     return 1;
 }
 
-int32_t CPlayer::AddBoat(CBasicGameObject* unit, int32_t checkDuplicates)
+int32_t CPlayer::AddBoat(CUnit* unit, int32_t checkDuplicates)
 {
     if (unit == nullptr) {
         return 0;
@@ -445,14 +444,14 @@ int32_t CPlayer::AddBoat(CBasicGameObject* unit, int32_t checkDuplicates)
     return 1;
 }
 
-int32_t CPlayer::RemoveBoat(CBasicGameObject* unit)
+int32_t CPlayer::RemoveBoat(CUnit* unit)
 {
     const int32_t held = RemoveHeld(m_Boats, unit);
     RemoveUnit(unit);
     return held;
 }
 
-int32_t CPlayer::AddChampion(CBasicGameObject* champion)
+int32_t CPlayer::AddChampion(CUnit* champion)
 {
     {
         CRecursiveLockGuard hold(m_ChampionLock);
@@ -473,7 +472,7 @@ uint32_t CPlayer::GetNumChampions() const
     return uint32_t(m_Champions.size());
 }
 
-int32_t CPlayer::AddImprovement(CBasicGameObject* improvement, int32_t improvementList)
+int32_t CPlayer::AddImprovement(CImprovement* improvement, int32_t improvementList)
 {
     CRecursiveLockGuard hold(m_ImprovementLock);
     // An improvement is in at most one of the two lists.
@@ -494,7 +493,7 @@ uint32_t CPlayer::GetNumImprovements() const
     return uint32_t(m_Improvements.size());
 }
 
-CBasicGameObject* CPlayer::GetImprovement(uint32_t index) const
+CImprovement* CPlayer::GetImprovement(uint32_t index) const
 {
     CRecursiveLockGuard hold(m_ImprovementLock);
     return GetHeldAt(m_Improvements, index);
@@ -506,7 +505,7 @@ uint32_t CPlayer::GetNumSecondaryImprovements() const
     return uint32_t(m_SecondaryImprovements.size());
 }
 
-CBasicGameObject* CPlayer::GetSecondaryImprovement(uint32_t index) const
+CImprovement* CPlayer::GetSecondaryImprovement(uint32_t index) const
 {
     CRecursiveLockGuard hold(m_ImprovementLock);
     return GetHeldAt(m_SecondaryImprovements, index);
@@ -528,12 +527,13 @@ uint32_t CPlayer::GetNumKnownObjects() const
     return uint32_t(m_KnownObjects.size());
 }
 
-int32_t CPlayer::PurgeDestroyedFromList(ObjectList& list)
+template <class T>
+int32_t CPlayer::PurgeDestroyedFromList(std::vector<T*>& list)
 {
     int32_t purged = 0;
-    ObjectList kept;
+    std::vector<T*> kept;
     kept.reserve(list.size());
-    for (CBasicGameObject* object : list) {
+    for (T* object : list) {
         if (object != nullptr && object->IsDestroyed()) {
             object->Release();
             ++purged;
@@ -544,6 +544,10 @@ int32_t CPlayer::PurgeDestroyedFromList(ObjectList& list)
     list.swap(kept);
     return purged;
 }
+
+template int32_t CPlayer::PurgeDestroyedFromList(std::vector<CBasicGameObject*>& list);
+template int32_t CPlayer::PurgeDestroyedFromList(std::vector<CUnit*>& list);
+template int32_t CPlayer::PurgeDestroyedFromList(std::vector<CImprovement*>& list);
 
 int32_t CPlayer::GetNumUnitsAwaitingOrders(bool includeStanding) const
 {
@@ -653,7 +657,7 @@ CDataDefObject* CPlayer::GetLogoType() const
     return m_LogoType;
 }
 
-CBasicGameObject* CPlayer::GetSovereign() const
+CUnit* CPlayer::GetSovereign() const
 {
     if (m_Sovereign != nullptr) {
         m_Sovereign->AddRef();
@@ -661,7 +665,7 @@ CBasicGameObject* CPlayer::GetSovereign() const
     return m_Sovereign;
 }
 
-CBasicGameObject* CPlayer::GetDynastyChampion() const
+CUnit* CPlayer::GetDynastyChampion() const
 {
     if (m_DynastyChampion != nullptr) {
         m_DynastyChampion->AddRef();
@@ -715,8 +719,7 @@ float CPlayer::GetProposalReputation() const
             }
         }
     }
-    const auto* sovereign = dynamic_cast<const CUnit*>(m_Sovereign);
-    const int32_t level = sovereign != nullptr ? sovereign->GetLevel() : 1;
+    const int32_t level = m_Sovereign != nullptr ? m_Sovereign->GetLevel() : 1;
     return float(int32_t(population) / 10) * GetPowerShare() + float(level - 1);
 }
 
@@ -727,8 +730,7 @@ void CPlayer::DestroyOutposts()
     std::vector<CImprovement*> outposts;
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        for (CBasicGameObject* object : m_Improvements) {
-            auto* improvement = dynamic_cast<CImprovement*>(object);
+        for (CImprovement* improvement : m_Improvements) {
             if (improvement != nullptr && !improvement->IsDestroyed() && improvement->IsOutpost()) {
                 improvement->AddRef();
                 outposts.push_back(improvement);

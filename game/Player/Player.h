@@ -36,6 +36,7 @@ class CTechManager;
 class ITechManager;
 class CTaxRateDef;
 class CTechData;
+class CUnit;
 
 // One empire of a game: a human player, a computer player (the computer
 // players derive from it), the wild creatures, the owner of the wildlands or
@@ -47,11 +48,11 @@ class CTechData;
 //
 // Held objects: every reference-counted object the player points to is held
 // with one reference, lists holding one per entry. The faction, city wall
-// set, tax rate and resource types are held as their own classes; the crest
-// and the unit and improvement types are held through CDataDefObject,
-// the units, champions, boats, improvements and known objects through
-// CBasicGameObject, and the relation, treaty, enchantment, modifier, rally
-// point, dynasty and history-log records through CCoreRefCount. The owned
+// set, tax rate and resource types are held as their own classes, units,
+// champions and boats as CUnit, improvements as CImprovement; the crest and
+// the unit and improvement types through CDataDefObject, the known objects
+// through CBasicGameObject, and the relation, treaty and dynasty records
+// through CCoreRefCount. The owned
 // sub-objects (technology manager, quest state, profile, history) stay null
 // until their classes exist.
 //
@@ -120,12 +121,12 @@ public:
     virtual void SetFaction(CFactionConfig* faction, int32_t fullSetUp);
     // Makes a unit the sovereign (null removes the sovereign); a unit that
     // is not a champion is warned about and made sovereign all the same.
-    void SetSovereign(CBasicGameObject* unit);
+    void SetSovereign(CUnit* unit);
     // True when the champion was on the list; it then leaves the units too.
     // Clears the dynasty champion when it is that champion, listed or not.
-    bool RemoveChampion(CBasicGameObject* champion);
+    bool RemoveChampion(CUnit* champion);
     // Null clears it.
-    void SetDynastyChampion(CBasicGameObject* champion);
+    void SetDynastyChampion(CUnit* champion);
     // Logs and changes nothing when no set has that name.
     void UpgradeCityWalls(const char* wallSetName);
     // With a reference added, or null.
@@ -167,29 +168,29 @@ public:
     uint32_t GetNumUnits() const;
     // Appends with a reference under m_UnitLock and marks the military power
     // and power rating stale; 0 for null or a unit already held.
-    int32_t AddUnit(CBasicGameObject* unit);
+    int32_t AddUnit(CUnit* unit);
     // 1 when the unit was held and is now released.
-    int32_t RemoveUnit(CBasicGameObject* unit);
+    int32_t RemoveUnit(CUnit* unit);
     // With checkDuplicates nonzero a boat already held gives 0. Also adds
     // the boat to the units.
-    int32_t AddBoat(CBasicGameObject* unit, int32_t checkDuplicates);
+    int32_t AddBoat(CUnit* unit, int32_t checkDuplicates);
     // Removes from the boats (1 when it was there) and, in every case, from
     // the units.
-    int32_t RemoveBoat(CBasicGameObject* unit);
+    int32_t RemoveBoat(CUnit* unit);
     // Appends with a reference under m_ChampionLock and lists the champion
     // among the units too; 0 for null or a champion already held.
-    int32_t AddChampion(CBasicGameObject* champion);
+    int32_t AddChampion(CUnit* champion);
     uint32_t GetNumChampions() const;
 
     // The saved game's filing: improvementList 1 the finished improvements,
     // 0 the secondary list, without the effects of AddImprovement(object).
     // Appends with a reference; 0 for null or an improvement already held.
-    int32_t AddImprovement(CBasicGameObject* improvement, int32_t improvementList);
+    int32_t AddImprovement(CImprovement* improvement, int32_t improvementList);
     uint32_t GetNumImprovements() const;
     // A reference added; null out of range.
-    CBasicGameObject* GetImprovement(uint32_t index) const;
+    CImprovement* GetImprovement(uint32_t index) const;
     uint32_t GetNumSecondaryImprovements() const;
-    CBasicGameObject* GetSecondaryImprovement(uint32_t index) const;
+    CImprovement* GetSecondaryImprovement(uint32_t index) const;
 
     // Appends with a reference; 0 for null, destroyed or already known.
     int32_t AddKnownObject(CBasicGameObject* object);
@@ -197,7 +198,8 @@ public:
 
     // Takes every destroyed object out of the list, releasing it; returns
     // how many it took.
-    static int32_t PurgeDestroyedFromList(ObjectList& list);
+    template <class T>
+    static int32_t PurgeDestroyedFromList(std::vector<T*>& list);
 
     int32_t GetNumUnitsAwaitingOrders(bool includeStanding) const;
 
@@ -270,8 +272,8 @@ public:
     // The faction has the empire allegiance; false without a faction.
     bool IsEmpire() const;
     CDataDefObject* GetLogoType() const;
-    CBasicGameObject* GetSovereign() const;
-    CBasicGameObject* GetDynastyChampion() const;
+    CUnit* GetSovereign() const;
+    CUnit* GetDynastyChampion() const;
     // Borrowed; made by Initialize, null before it and after Reset.
     CTechManager* GetTechManager() const { return m_TechManager; }
 
@@ -590,8 +592,8 @@ public:
     // Runs visit on every unit (then on every improvement of both lists)
     // under the player's unit (improvement) lock, over a copy taken with a
     // reference each, so visit may destroy the object and the lists change.
-    void ForEachUnit(const std::function<void(CBasicGameObject*)>& visit) const;
-    void ForEachImprovement(const std::function<void(CBasicGameObject*)>& visit) const;
+    void ForEachUnit(const std::function<void(CUnit*)>& visit) const;
+    void ForEachImprovement(const std::function<void(CImprovement*)>& visit) const;
     // Takes the destroyed champions, units, boats, known objects and the
     // destroyed entries of the further object lists out, releasing each;
     // null entries stay; then the enchantments of destroyed casters go
@@ -655,8 +657,8 @@ public:
     // Every entry of name -> (new amount, old amount); empty names skipped.
     int RequestResourceLevelsChanged(const std::map<std::string, std::pair<float, float>>& levels);
     // Object ids, -1 for a null object.
-    int RequestDestroyPioneerImprovement(CBasicGameObject* improvement, CBasicGameObject* unit, int32_t keepLinked);
-    int RequestFlipPioneerImprovement(CBasicGameObject* improvement, int32_t newOwner, int32_t updateTerritory);
+    int RequestDestroyPioneerImprovement(CImprovement* improvement, CUnit* unit, int32_t keepLinked);
+    int RequestFlipPioneerImprovement(CImprovement* improvement, int32_t newOwner, int32_t updateTerritory);
     // Single player, or a computer player on the host: the value is set here
     // and returned; otherwise posted.
     int32_t RequestReadyForAutoTurn(int32_t value);
@@ -686,12 +688,12 @@ public:
     // Puts a unit that needs orders on the awaiting-orders list (deferred
     // while the turn is ended; on the standing-orders list when it moves on
     // its own). Nothing on a multiplayer client.
-    void UpdateUnitAwaitingOrders(CBasicGameObject* unit);
+    void UpdateUnitAwaitingOrders(CUnit* unit);
     // Start of a turn, when the turn is not ended: the deferred units go
     // through UpdateUnitAwaitingOrders; the deferred list is emptied.
     void FlushDeferredUnitOrders();
     // Appends the unit to the moving list once (a reference added).
-    void AddMovingUnit(CBasicGameObject* unit);
+    void AddMovingUnit(CUnit* unit);
     // Clears units-auto-moved and done-moving and empties the four lists.
     void ResetTurnOrders();
     // Refills the lists from the units that can still move: a computer
@@ -703,7 +705,7 @@ public:
     void ProcessUnitOrders(float elapsedSeconds);
     // Selects the next unit of the unit list after the given one (wrapping)
     // that can move on its own account; 1 when one was selected.
-    int32_t SelectNextMovableUnit(CBasicGameObject* unit);
+    int32_t SelectNextMovableUnit(CUnit* unit);
     // Until computer players plan their turns, one that is not done asks for
     // the end of its turn at once (its frame step, run before
     // ProcessUnitOrders).
@@ -719,7 +721,7 @@ private:
     // returns whether a list changed.
     bool RunStandingOrdersPass(float elapsedSeconds, bool& requestTurn);
     // selections: the units to select next, a reference each.
-    bool RunAwaitingOrdersPass(float elapsedSeconds, ObjectList& selections);
+    bool RunAwaitingOrdersPass(float elapsedSeconds, std::vector<CUnit*>& selections);
     bool RunMovingPass(float elapsedSeconds);
 
 public:
@@ -915,9 +917,9 @@ public:
     // Files the improvement by its state: finished (owned, its city
     // recorded, resources dirty) or under construction, then handed to the
     // best city (improvementLock is not held meanwhile). Once only.
-    void AddImprovement(CBasicGameObject* improvement);
+    void AddImprovement(CImprovement* improvement);
     // Moves it to the finished list.
-    void MarkImprovementFinished(CBasicGameObject* improvement);
+    void MarkImprovementFinished(CImprovement* improvement);
     // An unfinished improvement's city: the owner's nearest one, recorded
     // as the city it serves. Without a city the improvement is destroyed
     // (logged); 0 then.
@@ -925,29 +927,29 @@ public:
     // 0 for null or, with unique 1 and a non-empty list, a champion held.
     // A sovereign becomes the sovereign; the unit list takes it with value;
     // the abilities are rebuilt; unless quiet its modifiers' unlocks apply.
-    int32_t AddChampion(CBasicGameObject* champion, int32_t unique, int32_t value, int32_t quiet);
+    int32_t AddChampion(CUnit* champion, int32_t unique, int32_t value, int32_t quiet);
     // "UnlockImprovement" and "UnlockTech" modifiers of the unit unlock for
     // this player (not for champion-NPC or wild-creature players).
-    void ApplyModifierUnlocks(CBasicGameObject* unit);
+    void ApplyModifierUnlocks(CUnit* unit);
     // As a champion, a boat or another unit; a claimed key is released.
-    int32_t RemoveUnitOfAnyKind(CBasicGameObject* unit);
+    int32_t RemoveUnitOfAnyKind(CUnit* unit);
     // The city's hub, for a live city.
     void AddKnownCity(CCity* city);
     // The point of that key pair with a reference, made from the four
     // values when missing; null only when it cannot be made.
     CRallyPoint* GetRallyPoint(int32_t keyA, int32_t keyB, int32_t valueA, int32_t valueB);
     // Collectors: each appends to out with a reference per entry.
-    void CollectChampionsExceptSovereign(ObjectList& out) const;
-    void CollectFinishedImprovements(ObjectList& out) const;
-    void CollectOutposts(ObjectList& out) const;
-    void CollectImprovementsOutsideCities(ObjectList& out) const;
+    void CollectChampionsExceptSovereign(std::vector<CUnit*>& out) const;
+    void CollectFinishedImprovements(std::vector<CImprovement*>& out) const;
+    void CollectOutposts(std::vector<CImprovement*>& out) const;
+    void CollectImprovementsOutsideCities(std::vector<CImprovement*>& out) const;
     void CollectEnchantmentsOnCity(const CCity* city, std::vector<CActiveEnchantment*>& out) const;
     // kind 0 or -1: every known object; out's size afterwards.
     int32_t CollectKnownObjects(int32_t kind, ObjectList& out) const;
     // The first unit the predicate holds for, borrowed; null for none.
-    CBasicGameObject* FindUnit(const std::function<bool(CBasicGameObject*)>& predicate) const;
+    CUnit* FindUnit(const std::function<bool(CUnit*)>& predicate) const;
     // Units that are no member of an army; out's size afterwards.
-    int32_t CollectUnitsNotInArmy(ObjectList& out) const;
+    int32_t CollectUnitsNotInArmy(std::vector<CUnit*>& out) const;
 
 private:
     uint32_t m_BuildListRebuilds = 0;
@@ -1197,8 +1199,8 @@ public:
 
     // Units.
     // With a reference; null when none.
-    CBasicGameObject* FindUnitById(int32_t objectId) const;
-    CBasicGameObject* FindChampionInTerritoryOf(int32_t playerIndex) const;
+    CUnit* FindUnitById(int32_t objectId) const;
+    CUnit* FindChampionInTerritoryOf(int32_t playerIndex) const;
     bool HasUnitInTerritoryOf(int32_t playerIndex) const;
     // count times the experience each unit needs for its next level.
     void GrantLevelsToRegularUnits(int32_t count);
@@ -1218,7 +1220,7 @@ public:
     // The criteria collector: appends, with a reference each, the player's
     // units that the criterion's switches offer and its test passes (a
     // CNotASubUnit gathers the units outside armies); the vector's new size.
-    int32_t CollectUnitsMeeting(const class CWorldUnitMeetsCriteria& criterion, ObjectList& out) const;
+    int32_t CollectUnitsMeeting(const class CWorldUnitMeetsCriteria& criterion, std::vector<CUnit*>& out) const;
 
     // The rest of the player object.
     // The player's power rating over that of all living major players; 1
@@ -1237,7 +1239,7 @@ public:
     void CreateProfile(const char* profileName);
     // A starting champion NPC beside the sovereign, owned by the champion-NPC
     // player of the faction's allegiance; with a reference, or null.
-    CBasicGameObject* CreateStartingNPCAdvisor();
+    CUnit* CreateStartingNPCAdvisor();
 
 protected:
     // The per-turn recalculation's computer-player "Mana" bonus, in tenths.
@@ -1256,7 +1258,7 @@ private:
     void RebuildAbilities();
     // In the tutorial, the local player's iron mine ends two tutorial steps
     // and brings the champion's goodie hut (PlayerTutorial.cpp).
-    void ReportIronMineToTutorial(const CBasicGameObject* improvement) const;
+    void ReportIronMineToTutorial(const CImprovement* improvement) const;
     // In the tutorial, the local player's choice of "Mining" (or its
     // tutorial twin) ends the research step (PlayerTutorial.cpp).
     void ReportResearchToTutorial(const char* techName) const;
@@ -1306,19 +1308,19 @@ private:
     CCityWallSet* m_CityWallSet = nullptr;
     std::map<std::string, int32_t> m_LimitedImprovementCounts;   // by improvement type name
     int32_t m_SpareValue = 0;
-    ObjectList m_Improvements;
-    ObjectList m_SecondaryImprovements;
-    ObjectList m_Champions;
-    ObjectList m_Units;
+    std::vector<CImprovement*> m_Improvements;
+    std::vector<CImprovement*> m_SecondaryImprovements;
+    std::vector<CUnit*> m_Champions;
+    std::vector<CUnit*> m_Units;
     std::array<ObjectList, OBJECT_LIST_COUNT> m_ObjectLists;
     std::map<std::string, int32_t> m_LimitedUnitCounts;
     std::map<std::string, int32_t> m_LimitedUnitCaps;
     std::map<std::string, int32_t> m_UnitAttackImmunities;
-    ObjectList m_Boats;
-    ObjectList m_AwaitingOrders;
-    ObjectList m_MovingUnits;
-    ObjectList m_StandingOrders;
-    ObjectList m_DeferredAwaitingOrders;
+    std::vector<CUnit*> m_Boats;
+    std::vector<CUnit*> m_AwaitingOrders;
+    std::vector<CUnit*> m_MovingUnits;
+    std::vector<CUnit*> m_StandingOrders;
+    std::vector<CUnit*> m_DeferredAwaitingOrders;
     int32_t m_BusyCount = 0;
     std::vector<CResourceType*> m_UnlockedResourceTypes;
     std::vector<CResourceQuantity*> m_ResourceStock;     // owned
@@ -1345,8 +1347,8 @@ private:
     RecordList m_Relations;                  // CPlayerRelationsType records
     std::vector<int32_t> m_LastDiplomaticContact;
     RecordList m_Treaties;                   // CTreaty records
-    CBasicGameObject* m_Sovereign = nullptr;
-    CBasicGameObject* m_DynastyChampion = nullptr;
+    CUnit* m_Sovereign = nullptr;
+    CUnit* m_DynastyChampion = nullptr;
     CCoreRefCount* m_Dynasty = nullptr;      // CDynasty
     CDataDefObject* m_LogoType = nullptr;
     uint32_t m_PowerRating = 0;

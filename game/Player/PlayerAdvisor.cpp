@@ -6,6 +6,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
@@ -54,7 +55,7 @@ int32_t FindAdvisorOwner(const CWorld& world, int32_t allegiance)
 }
 } // namespace
 
-CBasicGameObject* CPlayer::CreateStartingNPCAdvisor()
+CUnit* CPlayer::CreateStartingNPCAdvisor()
 {
     CWorld* world = GetWorld();
     if (world == nullptr) {
@@ -109,5 +110,11 @@ CBasicGameObject* CPlayer::CreateStartingNPCAdvisor()
                          chosen->GetInternalName());
     }
     chosen->Release();
-    return advisor;
+    // The world makes champion NPCs as units; it hands them out through its
+    // base type.
+    CUnit* unit = dynamic_cast<CUnit*>(advisor);
+    if (unit == nullptr && advisor != nullptr) {
+        advisor->Release();
+    }
+    return unit;
 }

@@ -3,7 +3,7 @@
 #include "engine/BasicGameObject.h"
 #include "game/City/City.h"
 #include "game/City/ICityWorld.h"
-#include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"

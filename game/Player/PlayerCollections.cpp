@@ -28,14 +28,16 @@ bool Holds(const std::vector<T*>& list, const T* object)
     return std::find(list.begin(), list.end(), object) != list.end();
 }
 
-void AppendHeld(CPlayer::ObjectList& out, CBasicGameObject* object)
+template <class T>
+void AppendHeld(std::vector<T*>& out, T* object)
 {
     object->AddRef();
     out.push_back(object);
 }
 
 // Releases and removes the first entry; false when not held.
-bool DropHeld(CPlayer::ObjectList& list, CBasicGameObject* object)
+template <class T>
+bool DropHeld(std::vector<T*>& list, T* object)
 {
     const auto found = std::find(list.begin(), list.end(), object);
     if (object == nullptr || found == list.end()) {
@@ -72,25 +74,24 @@ int32_t CPlayer::AddCity(CCity* city, int32_t unique)
     return 1;
 }
 
-void CPlayer::AddImprovement(CBasicGameObject* object)
+void CPlayer::AddImprovement(CImprovement* improvement)
 {
-    auto* improvement = dynamic_cast<CImprovement*>(object);
     if (improvement == nullptr) {
         return;
     }
     bool queueInCity = false;
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        if (Holds(m_Improvements, object) || Holds(m_SecondaryImprovements, object)) {
+        if (Holds(m_Improvements, improvement) || Holds(m_SecondaryImprovements, improvement)) {
             return;
         }
         if (improvement->IsConstructionComplete()) {
-            AppendHeld(m_Improvements, object);
+            AppendHeld(m_Improvements, improvement);
             improvement->SetOwner(m_PlayerIndex);
             improvement->UpdateServedCity();
             MarkResourcesDirty(0);
         } else {
-            AppendHeld(m_SecondaryImprovements, object);
+            AppendHeld(m_SecondaryImprovements, improvement);
             queueInCity = true;
         }
     }
@@ -98,10 +99,10 @@ void CPlayer::AddImprovement(CBasicGameObject* object)
     if (queueInCity) {
         AddWildImprovementToBestCityQueue(improvement);
     }
-    ReportIronMineToTutorial(object);
+    ReportIronMineToTutorial(improvement);
 }
 
-void CPlayer::MarkImprovementFinished(CBasicGameObject* improvement)
+void CPlayer::MarkImprovementFinished(CImprovement* improvement)
 {
     if (improvement == nullptr) {
         return;
@@ -134,7 +135,7 @@ int32_t CPlayer::AddWildImprovementToBestCityQueue(CImprovement* improvement)
     return 0;
 }
 
-int32_t CPlayer::AddChampion(CBasicGameObject* champion, int32_t unique, int32_t value, int32_t quiet)
+int32_t CPlayer::AddChampion(CUnit* champion, int32_t unique, int32_t value, int32_t quiet)
 {
     (void)value;   // the unit list takes no value until units carry it
     if (champion == nullptr) {
@@ -147,8 +148,7 @@ int32_t CPlayer::AddChampion(CBasicGameObject* champion, int32_t unique, int32_t
         }
         AppendHeld(m_Champions, champion);
     }
-    const auto* unit = dynamic_cast<const CUnit*>(champion);
-    if (unit != nullptr && unit->IsSovereign()) {
+    if (champion->IsSovereign()) {
         if (m_Sovereign != champion) {
             SetSovereign(champion);
         }
@@ -161,9 +161,8 @@ int32_t CPlayer::AddChampion(CBasicGameObject* champion, int32_t unique, int32_t
     return 1;
 }
 
-void CPlayer::ApplyModifierUnlocks(CBasicGameObject* object)
+void CPlayer::ApplyModifierUnlocks(CUnit* unit)
 {
-    const auto* unit = dynamic_cast<const CUnit*>(object);
     if (unit == nullptr || m_ControllerKind == CONTROLLER_CHAMP_NPC ||
         m_ControllerKind == CONTROLLER_WILD_CREATURES || IsChampNPCFaction() != 0) {
         return;
@@ -182,13 +181,12 @@ void CPlayer::ApplyModifierUnlocks(CBasicGameObject* object)
     }
 }
 
-int32_t CPlayer::RemoveUnitOfAnyKind(CBasicGameObject* unit)
+int32_t CPlayer::RemoveUnitOfAnyKind(CUnit* unit)
 {
     if (unit == nullptr) {
         return 0;
     }
-    const auto* asUnit = dynamic_cast<const CUnit*>(unit);
-    if (asUnit != nullptr && asUnit->IsChampion()) {
+    if (unit->IsChampion()) {
         return RemoveChampion(unit) ? 1 : 0;
     }
     bool isBoat = false;
@@ -226,45 +224,43 @@ CRallyPoint* CPlayer::GetRallyPoint(int32_t keyA, int32_t keyB, int32_t valueA, 
     return GetOrCreateRallyPoint(keyA, keyB, valueA, valueB);
 }
 
-void CPlayer::CollectChampionsExceptSovereign(ObjectList& out) const
+void CPlayer::CollectChampionsExceptSovereign(std::vector<CUnit*>& out) const
 {
     CRecursiveLockGuard hold(m_ChampionLock);
-    for (CBasicGameObject* champion : m_Champions) {
+    for (CUnit* champion : m_Champions) {
         if (champion != nullptr && !champion->IsDestroyed() && champion != m_Sovereign) {
             AppendHeld(out, champion);
         }
     }
 }
 
-void CPlayer::CollectFinishedImprovements(ObjectList& out) const
+void CPlayer::CollectFinishedImprovements(std::vector<CImprovement*>& out) const
 {
     CRecursiveLockGuard hold(m_ImprovementLock);
-    for (CBasicGameObject* improvement : m_Improvements) {
+    for (CImprovement* improvement : m_Improvements) {
         if (improvement != nullptr) {
             AppendHeld(out, improvement);
         }
     }
 }
 
-void CPlayer::CollectOutposts(ObjectList& out) const
+void CPlayer::CollectOutposts(std::vector<CImprovement*>& out) const
 {
     CRecursiveLockGuard hold(m_ImprovementLock);
-    for (CBasicGameObject* object : m_Improvements) {
-        const auto* improvement = dynamic_cast<const CImprovement*>(object);
+    for (CImprovement* improvement : m_Improvements) {
         if (improvement != nullptr && improvement->IsStandaloneOutpost()) {
-            AppendHeld(out, object);
+            AppendHeld(out, improvement);
         }
     }
 }
 
-void CPlayer::CollectImprovementsOutsideCities(ObjectList& out) const
+void CPlayer::CollectImprovementsOutsideCities(std::vector<CImprovement*>& out) const
 {
     CRecursiveLockGuard hold(m_ImprovementLock);
-    for (const ObjectList* list : {&m_Improvements, &m_SecondaryImprovements}) {
-        for (CBasicGameObject* object : *list) {
-            const auto* improvement = dynamic_cast<const CImprovement*>(object);
+    for (const std::vector<CImprovement*>* list : {&m_Improvements, &m_SecondaryImprovements}) {
+        for (CImprovement* improvement : *list) {
             if (improvement != nullptr && improvement->IsOutpost()) {
-                AppendHeld(out, object);
+                AppendHeld(out, improvement);
             }
         }
     }
@@ -294,10 +290,10 @@ int32_t CPlayer::CollectKnownObjects(int32_t kind, ObjectList& out) const
     return int32_t(out.size());
 }
 
-CBasicGameObject* CPlayer::FindUnit(const std::function<bool(CBasicGameObject*)>& predicate) const
+CUnit* CPlayer::FindUnit(const std::function<bool(CUnit*)>& predicate) const
 {
     CRecursiveLockGuard hold(m_UnitLock);
-    for (CBasicGameObject* unit : m_Units) {
+    for (CUnit* unit : m_Units) {
         if (unit != nullptr && predicate(unit)) {
             return unit;
         }
@@ -305,13 +301,12 @@ CBasicGameObject* CPlayer::FindUnit(const std::function<bool(CBasicGameObject*)>
     return nullptr;
 }
 
-int32_t CPlayer::CollectUnitsNotInArmy(ObjectList& out) const
+int32_t CPlayer::CollectUnitsNotInArmy(std::vector<CUnit*>& out) const
 {
     CRecursiveLockGuard hold(m_UnitLock);
-    for (CBasicGameObject* object : m_Units) {
-        const auto* unit = dynamic_cast<const CUnit*>(object);
+    for (CUnit* unit : m_Units) {
         if (unit != nullptr && !unit->IsInArmy()) {
-            AppendHeld(out, object);
+            AppendHeld(out, unit);
         }
     }
     return int32_t(out.size());

@@ -6,6 +6,8 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Events/PlayerListener.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
 
 #include <new>
 #include <string>
@@ -14,11 +16,12 @@ namespace
 {
 // A copy of the list with a reference on each entry, so the caller may
 // change the list (destroy, remove) while it walks the copy.
-std::vector<CBasicGameObject*> HeldCopy(const CPlayer::ObjectList& list)
+template <class T>
+std::vector<T*> HeldCopy(const std::vector<T*>& list)
 {
-    std::vector<CBasicGameObject*> copy;
+    std::vector<T*> copy;
     copy.reserve(list.size());
-    for (CBasicGameObject* object : list) {
+    for (T* object : list) {
         if (object != nullptr) {
             object->AddRef();
             copy.push_back(object);
@@ -27,20 +30,22 @@ std::vector<CBasicGameObject*> HeldCopy(const CPlayer::ObjectList& list)
     return copy;
 }
 
-void VisitAndRelease(std::vector<CBasicGameObject*>& copy, const std::function<void(CBasicGameObject*)>& visit)
+template <class T>
+void VisitAndRelease(std::vector<T*>& copy, const std::function<void(T*)>& visit)
 {
-    for (CBasicGameObject* object : copy) {
+    for (T* object : copy) {
         visit(object);
         object->Release();
     }
 }
 
 // Takes the destroyed entries out, releasing each; null entries stay.
-int32_t DropDestroyed(CPlayer::ObjectList& list)
+template <class T>
+int32_t DropDestroyed(std::vector<T*>& list)
 {
     int32_t dropped = 0;
     auto kept = list.begin();
-    for (CBasicGameObject* object : list) {
+    for (T* object : list) {
         if (object != nullptr && object->IsDestroyed()) {
             object->Release();
             ++dropped;
@@ -53,18 +58,18 @@ int32_t DropDestroyed(CPlayer::ObjectList& list)
 }
 }
 
-void CPlayer::ForEachUnit(const std::function<void(CBasicGameObject*)>& visit) const
+void CPlayer::ForEachUnit(const std::function<void(CUnit*)>& visit) const
 {
     CRecursiveLockGuard hold(m_UnitLock);
-    std::vector<CBasicGameObject*> copy = HeldCopy(m_Units);
+    std::vector<CUnit*> copy = HeldCopy(m_Units);
     VisitAndRelease(copy, visit);
 }
 
-void CPlayer::ForEachImprovement(const std::function<void(CBasicGameObject*)>& visit) const
+void CPlayer::ForEachImprovement(const std::function<void(CImprovement*)>& visit) const
 {
     CRecursiveLockGuard hold(m_ImprovementLock);
-    std::vector<CBasicGameObject*> copy = HeldCopy(m_Improvements);
-    std::vector<CBasicGameObject*> secondary = HeldCopy(m_SecondaryImprovements);
+    std::vector<CImprovement*> copy = HeldCopy(m_Improvements);
+    std::vector<CImprovement*> secondary = HeldCopy(m_SecondaryImprovements);
     copy.insert(copy.end(), secondary.begin(), secondary.end());
     VisitAndRelease(copy, visit);
 }

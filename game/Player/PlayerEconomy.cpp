@@ -196,8 +196,8 @@ void CPlayer::UpdateUnitsForTurn()
     // A unit's step may cast a spell that takes units off the list (the
     // lock lets this thread in): the pass walks a held copy.
     std::vector<SmartPtr<CUnit>> units;
-    for (CBasicGameObject* object : m_Units) {
-        if (auto* unit = dynamic_cast<CUnit*>(object)) {
+    for (CUnit* unit : m_Units) {
+        if (unit != nullptr) {
             units.emplace_back(unit);
         }
     }
@@ -217,8 +217,7 @@ void CPlayer::RecalculateMilitaryPower()
 {
     CRecursiveLockGuard hold(m_UnitLock);
     uint32_t power = 0;
-    for (CBasicGameObject* object : m_Units) {
-        const CUnit* unit = dynamic_cast<const CUnit*>(object);
+    for (const CUnit* unit : m_Units) {
         // An army counts through its leader.
         if (unit != nullptr && !unit->IsInArmy()) {
             power += uint32_t(unit->GetPowerRating());

@@ -11,6 +11,7 @@
 #include "game/City/ICityImprovement.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/IPlayerStandings.h"
 #include "game/Player/RelationLevels.h"
@@ -93,7 +94,7 @@ int32_t CPlayer::ExposeSovereign(int32_t radius, uint32_t choice)
             // The own sovereign counts as known.
             continue;
         }
-        SmartPtr<CBasicGameObject> sovereign;
+        SmartPtr<CUnit> sovereign;
         sovereign.Attach(player->GetSovereign());
         if (sovereign.Get() == nullptr || sovereign->IsKnownByPlayer(m_PlayerIndex)) {
             continue;

@@ -31,8 +31,8 @@ std::array<float, 5> CPlayer::CollectHistoryFigures() const
     uint32_t might = 0;
     {
         CRecursiveLockGuard hold(m_UnitLock);
-        for (CBasicGameObject* object : m_Units) {
-            if (const CUnit* unit = dynamic_cast<const CUnit*>(object)) {
+        for (const CUnit* unit : m_Units) {
+            if (unit != nullptr) {
                 might += uint32_t(unit->GetPowerRating());
             }
         }

@@ -28,11 +28,6 @@ constexpr int32_t SMART_PLAYER_COLORS_OPTION = 6;
 constexpr const char* DEFAULT_CITY_HUB = "CityHub1";
 constexpr const char* PRONOUN_TABLE = "General";
 
-const CUnit* AsUnit(const CBasicGameObject* object)
-{
-    return dynamic_cast<const CUnit*>(object);
-}
-
 // A colour text of up to three integers "r, g, b" (blanks and commas
 // separate, empty items are skipped, a missing value reads 0) as an opaque
 // packed colour.
@@ -190,9 +185,8 @@ bool GetRelationDisplayColor(const CPlayer& player, uint32_t& color)
     return true;
 }
 
-const char* GenderWord(const CBasicGameObject* sovereign, const char* maleKey, const char* femaleKey)
+const char* GenderWord(const CUnit* unit, const char* maleKey, const char* femaleKey)
 {
-    const CUnit* unit = AsUnit(sovereign);
     if (unit == nullptr) {
         return nullptr;
     }
@@ -462,7 +456,7 @@ const char* CPlayer::GetSovereignName() const
 
 const char* CPlayer::GetSovereignGender() const
 {
-    const CUnit* unit = AsUnit(m_Sovereign);
+    const CUnit* unit = m_Sovereign;
     const CUnitType* type = unit != nullptr ? unit->GetUnitType() : nullptr;
     return type != nullptr && type->GetGender() != 0 ? "Female" : nullptr;
 }
@@ -502,13 +496,13 @@ void CPlayer::GetSovereignTile(int32_t& x, int32_t& y) const
 
 float CPlayer::GetSovereignStat(const char* statName) const
 {
-    const CUnit* unit = AsUnit(m_Sovereign);
+    const CUnit* unit = m_Sovereign;
     return unit != nullptr && statName != nullptr ? unit->GetUnitStat(statName) : 0.0f;
 }
 
 CDataDefObject* CPlayer::GetSovereignUnitType() const
 {
-    const CUnit* unit = AsUnit(m_Sovereign);
+    const CUnit* unit = m_Sovereign;
     if (unit != nullptr && unit->GetUnitType() != nullptr) {
         CUnitType* type = unit->GetUnitType();
         type->AddRef();

@@ -156,19 +156,18 @@ float CPlayer::GetChampionAbilityBonus(const COrvaneGameModifier& modifier, int3
 
 void CPlayer::AddChampionAbilityBonuses()
 {
-    std::vector<CBasicGameObject*> champions;
+    std::vector<CUnit*> champions;
     {
         CRecursiveLockGuard hold(m_ChampionLock);
-        for (CBasicGameObject* champion : m_Champions) {
+        for (CUnit* champion : m_Champions) {
             if (champion != nullptr) {
                 champion->AddRef();
                 champions.push_back(champion);
             }
         }
     }
-    for (CBasicGameObject* object : champions) {
-        const CUnit* champion = dynamic_cast<const CUnit*>(object);
-        if (champion != nullptr && !champion->IsDestroyed()) {
+    for (CUnit* champion : champions) {
+        if (!champion->IsDestroyed()) {
             // What a champion carries: its own modifiers and those of the
             // items it has equipped.
             std::vector<COrvaneGameModifier*> carried;
@@ -191,7 +190,7 @@ void CPlayer::AddChampionAbilityBonuses()
                 modifier->Release();
             }
         }
-        object->Release();
+        champion->Release();
     }
 }
 

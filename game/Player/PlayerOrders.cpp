@@ -12,23 +12,25 @@
 
 namespace
 {
-void ReleaseOrders(CPlayer::ObjectList& list)
+using UnitList = std::vector<CUnit*>;
+
+void ReleaseOrders(UnitList& list)
 {
-    for (CBasicGameObject* object : list) {
-        if (object != nullptr) {
-            object->Release();
+    for (CUnit* unit : list) {
+        if (unit != nullptr) {
+            unit->Release();
         }
     }
     list.clear();
 }
 
-bool IsListed(const CPlayer::ObjectList& list, const CBasicGameObject* unit)
+bool IsListed(const UnitList& list, const CUnit* unit)
 {
     return std::find(list.begin(), list.end(), unit) != list.end();
 }
 
 // Releases the entry and takes it out; the next entry's position.
-CPlayer::ObjectList::iterator DropEntry(CPlayer::ObjectList& list, CPlayer::ObjectList::iterator entry)
+UnitList::iterator DropEntry(UnitList& list, UnitList::iterator entry)
 {
     if (*entry != nullptr) {
         (*entry)->Release();
@@ -42,9 +44,8 @@ bool GetGameOption(const char* key)
     return prefs != nullptr && prefs->GetInt("GameOptions", key, 0) != 0;
 }
 
-bool IsUnitInArmy(const CBasicGameObject* object)
+bool IsUnitInArmy(const CUnit* unit)
 {
-    const auto* unit = dynamic_cast<const CUnit*>(object);
     return unit != nullptr && unit->IsInArmy();
 }
 
@@ -65,14 +66,13 @@ bool IsOnMoveOrder(const CMobileGameObject& unit)
 
 // Still in motion for the moving list: walking a step, or its move
 // animation (status 2) still running.
-bool IsStillInMotion(const CMobileGameObject& unit)
+bool IsStillInMotion(const CUnit& unit)
 {
-    const auto* asUnit = dynamic_cast<const CUnit*>(&unit);
-    return unit.IsMovingAlongPath() || (asUnit != nullptr && asUnit->GetAnimationStatus() == 2);
+    return unit.IsMovingAlongPath() || unit.GetAnimationStatus() == 2;
 }
 
 // The reasons a listed unit has nothing left to do whatever its moves.
-bool IsOffTheList(const CMobileGameObject& unit, int32_t owner)
+bool IsOffTheList(const CUnit& unit, int32_t owner)
 {
     return unit.IsDestroyed() || unit.GetOwner() != owner || IsUnitInArmy(&unit) || !unit.IsRegistered() ||
            (unit.GetTileX() == -1 && unit.GetTileY() == -1);
@@ -90,7 +90,7 @@ void AdvanceOrder(CMobileGameObject& unit, float elapsedSeconds)
     }
 }
 
-bool IsSortedBefore(const CBasicGameObject* first, const CBasicGameObject* second)
+bool IsSortedBefore(const CUnit* first, const CUnit* second)
 {
     if (first->GetSectorX() != second->GetSectorX()) {
         return first->GetSectorX() < second->GetSectorX();
@@ -123,7 +123,7 @@ uint32_t CPlayer::GetDeferredOrdersCount() const
     return uint32_t(m_DeferredAwaitingOrders.size());
 }
 
-void CPlayer::UpdateUnitAwaitingOrders(CBasicGameObject* unit)
+void CPlayer::UpdateUnitAwaitingOrders(CUnit* unit)
 {
     const IGameContext& context = GetGameContext();
     if (unit == nullptr || (context.IsMultiplayer() && !context.IsHost())) {
@@ -140,8 +140,7 @@ void CPlayer::UpdateUnitAwaitingOrders(CBasicGameObject* unit)
     if (m_UnitsAutoMoved != 0) {
         return;
     }
-    const auto* mobile = dynamic_cast<const CMobileGameObject*>(unit);
-    if (mobile != nullptr && MovesAutomatically(*mobile)) {
+    if (MovesAutomatically(*unit)) {
         unit->AddRef();
         m_StandingOrders.push_back(unit);
     }
@@ -171,18 +170,18 @@ void CPlayer::FlushDeferredUnitOrders()
     if (m_TurnEnded != 0) {
         return;
     }
-    ObjectList deferred;
+    UnitList deferred;
     {
         CRecursiveLockGuard hold(m_OrderLock);
         deferred.swap(m_DeferredAwaitingOrders);
     }
-    for (CBasicGameObject* unit : deferred) {
+    for (CUnit* unit : deferred) {
         UpdateUnitAwaitingOrders(unit);
     }
     ReleaseOrders(deferred);
 }
 
-void CPlayer::AddMovingUnit(CBasicGameObject* unit)
+void CPlayer::AddMovingUnit(CUnit* unit)
 {
     if (unit == nullptr) {
         return;
@@ -217,12 +216,11 @@ void CPlayer::RebuildUnitOrderLists()
     CRecursiveLockGuard orders(m_OrderLock);
     CRecursiveLockGuard units(m_UnitLock);
     const bool computer = IsAI();
-    for (CBasicGameObject* object : m_Units) {
-        auto* unit = dynamic_cast<CMobileGameObject*>(object);
+    for (CUnit* unit : m_Units) {
         if (unit == nullptr || unit->IsDestroyed() || !unit->CanMove() || IsUnitInArmy(unit)) {
             continue;
         }
-        ObjectList* list = &m_AwaitingOrders;
+        UnitList* list = &m_AwaitingOrders;
         if (!computer) {
             if (unit->IsMovingAlongPath()) {
                 list = &m_MovingUnits;
@@ -234,7 +232,7 @@ void CPlayer::RebuildUnitOrderLists()
         list->push_back(unit);
     }
     if (!computer) {
-        for (ObjectList* list : {&m_AwaitingOrders, &m_MovingUnits, &m_StandingOrders}) {
+        for (UnitList* list : {&m_AwaitingOrders, &m_MovingUnits, &m_StandingOrders}) {
             std::stable_sort(list->begin(), list->end(), IsSortedBefore);
         }
     }
@@ -245,7 +243,7 @@ bool CPlayer::RunMovingPass(float elapsedSeconds)
     bool changed = false;
     CRecursiveLockGuard hold(m_OrderLock);
     for (auto entry = m_MovingUnits.begin(); entry != m_MovingUnits.end();) {
-        auto* unit = dynamic_cast<CMobileGameObject*>(*entry);
+        CUnit* unit = *entry;
         const bool live = unit != nullptr && unit->IsRegistered() && !unit->IsDestroyed();
         if (live && IsStillInMotion(*unit)) {
             unit->UpdateMovement(elapsedSeconds);
@@ -276,7 +274,7 @@ bool CPlayer::RunStandingOrdersPass(float elapsedSeconds, bool& requestTurn)
     CRecursiveLockGuard hold(m_OrderLock);
     ReleaseOrders(m_AwaitingOrders);
     for (auto entry = m_StandingOrders.begin(); entry != m_StandingOrders.end();) {
-        auto* unit = dynamic_cast<CMobileGameObject*>(*entry);
+        CUnit* unit = *entry;
         bool finished = unit == nullptr || IsOffTheList(*unit, m_PlayerIndex);
         if (!finished && unit->IsMovementPaused()) {
             unit->SetMovementPaused(false);
@@ -309,7 +307,7 @@ bool CPlayer::RunStandingOrdersPass(float elapsedSeconds, bool& requestTurn)
     return changed;
 }
 
-bool CPlayer::RunAwaitingOrdersPass(float elapsedSeconds, ObjectList& selections)
+bool CPlayer::RunAwaitingOrdersPass(float elapsedSeconds, UnitList& selections)
 {
     bool changed = false;
     const CWorld* world = GetWorld();
@@ -323,7 +321,7 @@ bool CPlayer::RunAwaitingOrdersPass(float elapsedSeconds, ObjectList& selections
     m_BusyCount = 0;
     m_RescanAwaitingOrders = 0;
     for (auto entry = m_AwaitingOrders.begin(); entry != m_AwaitingOrders.end();) {
-        auto* unit = dynamic_cast<CMobileGameObject*>(*entry);
+        CUnit* unit = *entry;
         bool finished = unit == nullptr || !unit->IsRegistered() || IsOffTheList(*unit, m_PlayerIndex) ||
                         (!unit->CanMove() && !IsOnMoveOrder(*unit));
         if (!finished && turnRunning) {
@@ -367,9 +365,8 @@ bool CPlayer::RunAwaitingOrdersPass(float elapsedSeconds, ObjectList& selections
         }
         // The entry after the finished unit, else the head; no other is tried.
         const bool wrapped = entry == m_AwaitingOrders.end();
-        CBasicGameObject* candidate = wrapped ? m_AwaitingOrders.front() : *entry;
-        const auto* mobile = dynamic_cast<const CMobileGameObject*>(candidate);
-        if (candidate == nullptr || (mobile != nullptr && mobile->IsCaravan()) ||
+        CUnit* candidate = wrapped ? m_AwaitingOrders.front() : *entry;
+        if (candidate == nullptr || candidate->IsCaravan() ||
             (!wrapped && candidate->IsDestroyed()) || autoTurn) {
             continue;
         }
@@ -432,9 +429,9 @@ void CPlayer::ProcessUnitOrders(float elapsedSeconds)
             RequestNewTurn();
         }
     } else if (GetAwaitingOrdersCount() != 0) {
-        ObjectList selections;
+        UnitList selections;
         changed = RunAwaitingOrdersPass(elapsedSeconds, selections) || changed;
-        for (CBasicGameObject* candidate : selections) {
+        for (CUnit* candidate : selections) {
             if (!GetGameContext().IsMultiplayer()) {
                 GetGamePresentation().SelectUnit(candidate, 1);
             } else {
@@ -448,7 +445,7 @@ void CPlayer::ProcessUnitOrders(float elapsedSeconds)
     }
 }
 
-int32_t CPlayer::SelectNextMovableUnit(CBasicGameObject* unit)
+int32_t CPlayer::SelectNextMovableUnit(CUnit* unit)
 {
     if (m_Units.empty()) {
         return 0;
@@ -457,10 +454,9 @@ int32_t CPlayer::SelectNextMovableUnit(CBasicGameObject* unit)
     const size_t start = given != m_Units.end() ? size_t(given - m_Units.begin()) + 1 : 0;
     const size_t count = m_Units.size();
     for (size_t step = 0; step < count; ++step) {
-        CBasicGameObject* candidate = m_Units[(start + step) % count];
-        const auto* mobile = dynamic_cast<const CMobileGameObject*>(candidate);
-        if (mobile == nullptr || candidate == unit || !mobile->CanMove() || MovesAutomatically(*mobile) ||
-            mobile->GetMoveModeCode() != CMobileGameObject::MOVE_MODE_NONE || mobile->HasDestination()) {
+        CUnit* candidate = m_Units[(start + step) % count];
+        if (candidate == nullptr || candidate == unit || !candidate->CanMove() || MovesAutomatically(*candidate) ||
+            candidate->GetMoveModeCode() != CMobileGameObject::MOVE_MODE_NONE || candidate->HasDestination()) {
             continue;
         }
         GetGamePresentation().SelectUnit(candidate, 1);

@@ -127,8 +127,7 @@ int CPlayer::RequestResourceLevelsChanged(const std::map<std::string, std::pair<
     return PostToPlayerListener(*this, CEventData_PlayerResourceLevelChanged::EVENT_NAME, record);
 }
 
-int CPlayer::RequestDestroyPioneerImprovement(CBasicGameObject* improvement, CBasicGameObject* unit,
-                                              int32_t keepLinked)
+int CPlayer::RequestDestroyPioneerImprovement(CImprovement* improvement, CUnit* unit, int32_t keepLinked)
 {
     const int32_t improvementId = GetObjectIdOrNone(improvement);
     const int32_t unitId = GetObjectIdOrNone(unit);
@@ -137,13 +136,12 @@ int CPlayer::RequestDestroyPioneerImprovement(CBasicGameObject* improvement, CBa
                                     CEventData_DestroyPioneerImprovement(improvementId, unitId, keepLinked));
 }
 
-int CPlayer::RequestFlipPioneerImprovement(CBasicGameObject* improvement, int32_t newOwner, int32_t updateTerritory)
+int CPlayer::RequestFlipPioneerImprovement(CImprovement* improvement, int32_t newOwner, int32_t updateTerritory)
 {
     (void)updateTerritory;   // the receiving machine recomputes territory with its own turn step
     // An improvement still under construction is filed among the secondary
     // improvements, where the receiving machine looks for it.
-    const auto* built = dynamic_cast<const CImprovement*>(improvement);
-    const int32_t listFlag = built != nullptr && !built->IsBuilt() ? 1 : 0;
+    const int32_t listFlag = improvement != nullptr && !improvement->IsBuilt() ? 1 : 0;
     return PostToPlayerListener(*this, CEventData_FlipPioneerImprovement::EVENT_NAME,
                                 new (std::nothrow) CEventData_FlipPioneerImprovement(
                                     GetObjectIdOrNone(improvement), newOwner, listFlag));

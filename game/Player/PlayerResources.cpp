@@ -394,8 +394,7 @@ void CPlayer::AccumulateResourceIncome(std::vector<CResourceQuantity>& list, con
     }
     {
         CRecursiveLockGuard hold(m_UnitLock);
-        for (CBasicGameObject* object : m_Units) {
-            const CUnit* unit = dynamic_cast<const CUnit*>(object);
+        for (const CUnit* unit : m_Units) {
             if (unit == nullptr || unit->IsDestroyed()) {
                 continue;
             }
@@ -409,9 +408,8 @@ void CPlayer::AccumulateResourceIncome(std::vector<CResourceQuantity>& list, con
     }
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        for (const ObjectList* improvements : {&m_Improvements, &m_SecondaryImprovements}) {
-            for (CBasicGameObject* object : *improvements) {
-                const CImprovement* improvement = dynamic_cast<const CImprovement*>(object);
+        for (const std::vector<CImprovement*>* improvements : {&m_Improvements, &m_SecondaryImprovements}) {
+            for (const CImprovement* improvement : *improvements) {
                 if (improvement == nullptr || improvement->IsDestroyed() || improvement->IsOwnedByCity(nullptr)) {
                     continue;
                 }

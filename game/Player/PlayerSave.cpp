@@ -142,18 +142,6 @@ constexpr size_t MIN_IMPROVEMENT_RECORD_BYTES = 2 * 4 + 3 * 4 + 4;
 constexpr size_t MIN_CITY_RECORD_BYTES = 2 * 4 + 5 * 4 + 4;
 constexpr size_t MIN_UNIT_RECORD_BYTES = 4 + 4 * 4 + 9 * 4 + 4;
 
-// Objects on the unit list that are not units have no record to write.
-size_t CountNonUnits(const CPlayer::ObjectList& list)
-{
-    size_t count = 0;
-    for (CBasicGameObject* object : list) {
-        if (dynamic_cast<CUnit*>(object) == nullptr) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 // A city without a hub cannot write the hub record its reader expects.
 bool IsCityWritable(CCity* city)
 {
@@ -171,11 +159,10 @@ bool IsCityWritable(CCity* city)
 }
 
 // The count is the number of records actually written.
-void WriteImprovementList(const CPlayer& player, CSaveArchive* archive, const CPlayer::ObjectList& list)
+void WriteImprovementList(const CPlayer& player, CSaveArchive* archive, const std::vector<CImprovement*>& list)
 {
     std::vector<CImprovement*> improvements;
-    for (CBasicGameObject* object : list) {
-        CImprovement* improvement = dynamic_cast<CImprovement*>(object);
+    for (CImprovement* improvement : list) {
         if (improvement != nullptr && !improvement->IsDestroyed()) {
             improvements.push_back(improvement);
         }
@@ -297,8 +284,7 @@ int CPlayer::Save(CSaveArchive* archive)
     {
         CRecursiveLockGuard hold(m_UnitLock);
         std::vector<CUnit*> units;
-        for (CBasicGameObject* object : m_Units) {
-            CUnit* unit = dynamic_cast<CUnit*>(object);
+        for (CUnit* unit : m_Units) {
             if (unit != nullptr && !unit->IsDestroyed()) {
                 units.push_back(unit);
             }
@@ -307,15 +293,13 @@ int CPlayer::Save(CSaveArchive* archive)
             // Champions are among the units; one not listed there still
             // travels with them (its record says it is a champion), once.
             CRecursiveLockGuard champions(m_ChampionLock);
-            for (CBasicGameObject* object : m_Champions) {
-                CUnit* unit = dynamic_cast<CUnit*>(object);
+            for (CUnit* unit : m_Champions) {
                 if (unit != nullptr && !unit->IsDestroyed() &&
                     std::find(units.begin(), units.end(), unit) == units.end()) {
                     units.push_back(unit);
                 }
             }
         }
-        WarnUnsaved("objects of other classes among the units", CountNonUnits(m_Units));
         archive->WriteInt32(int32_t(units.size()));
         for (CUnit* unit : units) {
             WriteUnitRecord(archive, unit);
@@ -447,14 +431,13 @@ void CPlayer::RunAfterLoadSteps()
         // champion, once each.
         CRecursiveLockGuard hold(m_UnitLock);
         CRecursiveLockGuard champions(m_ChampionLock);
-        ObjectList units = m_Units;
-        for (CBasicGameObject* object : m_Champions) {
-            if (std::find(units.begin(), units.end(), object) == units.end()) {
-                units.push_back(object);
+        std::vector<CUnit*> units = m_Units;
+        for (CUnit* champion : m_Champions) {
+            if (std::find(units.begin(), units.end(), champion) == units.end()) {
+                units.push_back(champion);
             }
         }
-        for (CBasicGameObject* object : units) {
-            CUnit* unit = dynamic_cast<CUnit*>(object);
+        for (CUnit* unit : units) {
             if (unit != nullptr && !unit->IsDestroyed()) {
                 unit->OnGameLoaded();
             }

@@ -33,7 +33,7 @@ void CPlayer::SetupNPCIntroduction(CUnitType* npcType)
     // Taken: it is no longer offered when advisors are chosen.
     npcType->SetNPCSpawned(1);
     npcType->SetNPCFreeRecruit(1);
-    SmartPtr<CBasicGameObject> sovereign;
+    SmartPtr<CUnit> sovereign;
     sovereign.Attach(GetSovereign());
 
     CFlavorText_GenericTagReplacer replacer;
@@ -49,7 +49,7 @@ void CPlayer::SetupNPCIntroduction(CUnitType* npcType)
         faction.Get() != nullptr && faction->IsKingdom() ? "Introduction_Kingdom" : "Introduction_Empire";
     std::string text;
     if (CFlavorTextManager* manager = GetFlavorTextManager()) {
-        manager->GetFlavorText(textName, text, this, this, dynamic_cast<CUnit*>(sovereign.Get()), &replacer);
+        manager->GetFlavorText(textName, text, this, this, sovereign.Get(), &replacer);
     }
     npcType->SetNPCRecruitmentTextWhenFree(text);
 }
@@ -64,7 +64,7 @@ void CPlayer::ShowTaggedCutSceneMessage(const char* cutScene, const char* titleN
     if (CWorld* world = GetWorld()) {
         replacer.SetTagText("[WorldName]", world->MapName.c_str());
     }
-    SmartPtr<CBasicGameObject> sovereign;
+    SmartPtr<CUnit> sovereign;
     sovereign.Attach(GetSovereign());
     replacer.SetTagText("[SovereignName]", NameOf(sovereign.Get()).c_str());
     // A player without a faction reads its names as empty texts.
@@ -84,7 +84,7 @@ void CPlayer::ShowTaggedCutSceneMessage(const char* cutScene, const char* titleN
     }
     replacer.SetTagText("[CapitalName]", capitalName.c_str());
     if (otherPlayer != nullptr) {
-        SmartPtr<CBasicGameObject> otherSovereign;
+        SmartPtr<CUnit> otherSovereign;
         otherSovereign.Attach(otherPlayer->GetSovereign());
         replacer.SetTagText("[OtherSovereignName]", NameOf(otherSovereign.Get()).c_str());
     }

@@ -159,8 +159,7 @@ float CPlayer::GetUnitGoldUpkeep() const
 {
     CRecursiveLockGuard hold(m_UnitLock);
     float sum = 0.0f;
-    for (CBasicGameObject* object : m_Units) {
-        const CUnit* unit = dynamic_cast<const CUnit*>(object);
+    for (const CUnit* unit : m_Units) {
         if (unit != nullptr && !unit->IsDestroyed()) {
             sum += unit->GetGoldUpkeep();
         }
@@ -187,8 +186,8 @@ uint32_t CPlayer::RecalculatePowerRating()
         // Under the lock, unlike the stored ratings' other readers: the list
         // may change on the game thread meanwhile.
         CRecursiveLockGuard hold(m_UnitLock);
-        for (CBasicGameObject* object : m_Units) {
-            if (const CUnit* unit = dynamic_cast<const CUnit*>(object)) {
+        for (const CUnit* unit : m_Units) {
+            if (unit != nullptr) {
                 unitPart += uint32_t(unit->GetPowerRating());
             }
         }
@@ -219,8 +218,8 @@ float CPlayer::GetUnitGoldProduction() const
 {
     CRecursiveLockGuard hold(m_UnitLock);
     float sum = 0.0f;
-    for (CBasicGameObject* object : m_Units) {
-        if (const CUnit* unit = dynamic_cast<const CUnit*>(object)) {
+    for (const CUnit* unit : m_Units) {
+        if (unit != nullptr) {
             sum += unit->GetResourceProduction("Gold");
         }
     }
@@ -232,8 +231,7 @@ float CPlayer::GetUnitManaProduction() const
     float sum = 0.0f;
     {
         CRecursiveLockGuard hold(m_UnitLock);
-        for (CBasicGameObject* object : m_Units) {
-            const CUnit* unit = dynamic_cast<const CUnit*>(object);
+        for (const CUnit* unit : m_Units) {
             if (unit != nullptr && !unit->IsDestroyed()) {
                 sum += unit->GetResourceProduction("Mana");
             }
@@ -248,9 +246,9 @@ std::vector<SmartPtr<CImprovement>> CPlayer::HoldImprovements() const
 {
     std::vector<SmartPtr<CImprovement>> improvements;
     CRecursiveLockGuard hold(m_ImprovementLock);
-    for (const ObjectList* list : {&m_Improvements, &m_SecondaryImprovements}) {
-        for (CBasicGameObject* object : *list) {
-            if (auto* improvement = dynamic_cast<CImprovement*>(object)) {
+    for (const std::vector<CImprovement*>* list : {&m_Improvements, &m_SecondaryImprovements}) {
+        for (CImprovement* improvement : *list) {
+            if (improvement != nullptr) {
                 improvements.emplace_back(improvement);
             }
         }
@@ -295,8 +293,7 @@ float CPlayer::GetResearchPerTurn(int32_t includeBonus, const CTaxRateDef* taxRa
     }
     {
         CRecursiveLockGuard hold(m_UnitLock);
-        for (CBasicGameObject* object : m_Units) {
-            const CUnit* unit = dynamic_cast<const CUnit*>(object);
+        for (const CUnit* unit : m_Units) {
             if (unit != nullptr && !unit->IsDestroyed()) {
                 total += unit->GetResourceProduction("Research");
             }
@@ -304,9 +301,8 @@ float CPlayer::GetResearchPerTurn(int32_t includeBonus, const CTaxRateDef* taxRa
     }
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        for (const ObjectList* list : {&m_Improvements, &m_SecondaryImprovements}) {
-            for (CBasicGameObject* object : *list) {
-                const auto* improvement = dynamic_cast<const CImprovement*>(object);
+        for (const std::vector<CImprovement*>* list : {&m_Improvements, &m_SecondaryImprovements}) {
+            for (const CImprovement* improvement : *list) {
                 if (improvement != nullptr && !improvement->IsOwnedByCity(nullptr)) {
                     total += improvement->GetResourceYield("Research", 0);
                 }

@@ -107,14 +107,13 @@ void CPlayer::ShowPendingCityLevelUps()
     }
 }
 
-void CPlayer::ReportIronMineToTutorial(const CBasicGameObject* improvement) const
+void CPlayer::ReportIronMineToTutorial(const CImprovement* improvement) const
 {
     CWorld* world = GetWorld();
     if (world == nullptr || world->IsLoadingGame != 0 || !IsLocalPlayer() || !GetGameEndShell().IsTutorial()) {
         return;
     }
-    const auto* built = dynamic_cast<const CImprovement*>(improvement);
-    const char* typeName = built != nullptr ? built->GetTypeInternalName() : nullptr;
+    const char* typeName = improvement != nullptr ? improvement->GetTypeInternalName() : nullptr;
     if (typeName == nullptr || !platform::EqualsNoCase(typeName, "IronMine")) {
         return;
     }

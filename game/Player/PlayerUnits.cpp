@@ -22,7 +22,7 @@ constexpr float RELATION_PERMANENT_WAR = 1.0f;
 constexpr float RELATION_WAR = 2.0f;
 constexpr int32_t UNIT_ACTION_FOUND_CITY = 1;
 
-bool IsLiveUnit(const CBasicGameObject* unit)
+bool IsLiveUnit(const CUnit* unit)
 {
     return unit != nullptr && !unit->IsDestroyed();
 }
@@ -42,10 +42,10 @@ void GrantLevels(CUnit& unit, int32_t count)
 }
 } // namespace
 
-CBasicGameObject* CPlayer::FindUnitById(int32_t objectId) const
+CUnit* CPlayer::FindUnitById(int32_t objectId) const
 {
     CRecursiveLockGuard hold(m_UnitLock);
-    for (CBasicGameObject* unit : m_Units) {
+    for (CUnit* unit : m_Units) {
         if (unit != nullptr && unit->GetObjectID() == objectId) {
             unit->AddRef();
             return unit;
@@ -54,14 +54,14 @@ CBasicGameObject* CPlayer::FindUnitById(int32_t objectId) const
     return nullptr;
 }
 
-CBasicGameObject* CPlayer::FindChampionInTerritoryOf(int32_t playerIndex) const
+CUnit* CPlayer::FindChampionInTerritoryOf(int32_t playerIndex) const
 {
     const CWorld* world = GetWorld();
     if (world == nullptr) {
         return nullptr;
     }
     CRecursiveLockGuard hold(m_ChampionLock);
-    for (CBasicGameObject* champion : m_Champions) {
+    for (CUnit* champion : m_Champions) {
         if (champion != nullptr && world->GetTileOwner(champion->GetTileX(), champion->GetTileY()) == playerIndex) {
             champion->AddRef();
             return champion;
@@ -83,8 +83,7 @@ bool CPlayer::HasUnitInTerritoryOf(int32_t playerIndex) const
         return false;
     }
     CRecursiveLockGuard hold(m_UnitLock);
-    for (const CBasicGameObject* object : m_Units) {
-        const auto* unit = dynamic_cast<const CUnit*>(object);
+    for (const CUnit* unit : m_Units) {
         if (IsLiveUnit(unit) && !unit->IsCaravan() &&
             world->GetTileOwner(unit->GetTileX(), unit->GetTileY()) == playerIndex) {
             return true;
@@ -99,8 +98,7 @@ void CPlayer::GrantLevelsToRegularUnits(int32_t count)
         return;
     }
     CRecursiveLockGuard hold(m_UnitLock);
-    for (CBasicGameObject* object : m_Units) {
-        auto* unit = dynamic_cast<CUnit*>(object);
+    for (CUnit* unit : m_Units) {
         if (unit != nullptr && IsRegularUnit(*unit)) {
             GrantLevels(*unit, count);
         }
@@ -113,8 +111,8 @@ void CPlayer::GrantLevelsToAllUnits(int32_t count)
         return;
     }
     CRecursiveLockGuard hold(m_UnitLock);
-    for (CBasicGameObject* object : m_Units) {
-        if (auto* unit = dynamic_cast<CUnit*>(object)) {
+    for (CUnit* unit : m_Units) {
+        if (unit != nullptr) {
             GrantLevels(*unit, count);
         }
     }
@@ -126,8 +124,7 @@ void CPlayer::GrantLevelsToLimitedUnits(int32_t count)
         return;
     }
     CRecursiveLockGuard hold(m_UnitLock);
-    for (CBasicGameObject* object : m_Units) {
-        auto* unit = dynamic_cast<CUnit*>(object);
+    for (CUnit* unit : m_Units) {
         if (unit != nullptr && IsRegularUnit(*unit) && unit->IsCountedInOwnerTally()) {
             GrantLevels(*unit, count);
         }
@@ -137,7 +134,7 @@ void CPlayer::GrantLevelsToLimitedUnits(int32_t count)
 void CPlayer::RefreshUnitGraphics() const
 {
     CRecursiveLockGuard hold(m_UnitLock);
-    for (CBasicGameObject* unit : m_Units) {
+    for (CUnit* unit : m_Units) {
         if (IsLiveUnit(unit) && unit->IsRegistered() && !unit->IsHiddenFromLocalPlayer()) {
             // Its look and its selection graphic follow its relation to the
             // local player.
@@ -170,8 +167,7 @@ uint32_t CPlayer::GetFewestTurnsToCastSpell(int32_t spellNameHash) const
 {
     uint32_t fewest = UINT32_MAX;
     CRecursiveLockGuard hold(m_UnitLock);
-    for (const CBasicGameObject* object : m_Units) {
-        const auto* unit = dynamic_cast<const CUnit*>(object);
+    for (const CUnit* unit : m_Units) {
         if (!IsLiveUnit(unit) || unit->GetChannelingTurns() <= 0) {
             continue;
         }
@@ -191,8 +187,7 @@ bool CPlayer::AnyUnitHasActiveSpell(int32_t spellId) const
     // A spell is known to a unit by its name hash, which its modifier
     // instances carry as their source.
     CRecursiveLockGuard hold(m_UnitLock);
-    for (const CBasicGameObject* object : m_Units) {
-        const auto* unit = dynamic_cast<const CUnit*>(object);
+    for (const CUnit* unit : m_Units) {
         if (unit == nullptr) {
             continue;
         }
@@ -217,8 +212,7 @@ bool CPlayer::AnyUnitHasActiveSpell(int32_t spellId) const
 bool CPlayer::CanAnyUnitFoundCity() const
 {
     CRecursiveLockGuard hold(m_UnitLock);
-    for (const CBasicGameObject* object : m_Units) {
-        const auto* unit = dynamic_cast<const CUnit*>(object);
+    for (const CUnit* unit : m_Units) {
         if (IsLiveUnit(unit) && unit->CanPerformActionByItself(UNIT_ACTION_FOUND_CITY)) {
             return true;
         }
@@ -239,14 +233,13 @@ bool CPlayer::IsExplorationTargetClaimed(int32_t key) const
     return std::find(m_ClaimedKeys.begin(), m_ClaimedKeys.end(), key) != m_ClaimedKeys.end();
 }
 
-int32_t CPlayer::CollectUnitsMeeting(const CWorldUnitMeetsCriteria& criterion, ObjectList& out) const
+int32_t CPlayer::CollectUnitsMeeting(const CWorldUnitMeetsCriteria& criterion, std::vector<CUnit*>& out) const
 {
     CRecursiveLockGuard hold(m_UnitLock);
-    for (CBasicGameObject* object : m_Units) {
-        const auto* unit = dynamic_cast<const CUnit*>(object);
+    for (CUnit* unit : m_Units) {
         if (unit != nullptr && criterion.IsOffered(*unit) && criterion.Test(unit) != 0) {
-            object->AddRef();
-            out.push_back(object);
+            unit->AddRef();
+            out.push_back(unit);
         }
     }
     return int32_t(out.size());

@@ -15,7 +15,7 @@ namespace
 // The panel section that a city's building and training queues refresh.
 constexpr int32_t CITY_QUEUE_PANEL_SECTION = 7;
 
-void EraseFirst(CPlayer::ObjectList& list, CBasicGameObject* object)
+void EraseFirst(std::vector<CImprovement*>& list, CImprovement* object)
 {
     const auto found = std::find(list.begin(), list.end(), object);
     if (found != list.end()) {
@@ -28,9 +28,8 @@ void EraseFirst(CPlayer::ObjectList& list, CBasicGameObject* object)
 CImprovement* CPlayer::FindImprovementById(int32_t objectId, int32_t underConstruction) const
 {
     CRecursiveLockGuard hold(m_ImprovementLock);
-    const ObjectList& list = underConstruction != 0 ? m_SecondaryImprovements : m_Improvements;
-    for (CBasicGameObject* object : list) {
-        auto* improvement = dynamic_cast<CImprovement*>(object);
+    const std::vector<CImprovement*>& list = underConstruction != 0 ? m_SecondaryImprovements : m_Improvements;
+    for (CImprovement* improvement : list) {
         if (improvement != nullptr && improvement->GetObjectID() == objectId) {
             improvement->AddRef();
             return improvement;

@@ -17,6 +17,7 @@
 #include "game/Map/MapSaver.h"
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapSizeWarning.h"
+#include "game/Objects/Unit.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/CurrentGame.h"
@@ -146,7 +147,7 @@ void RefreshLocalPlayerUnits(const CWorld& world)
     if (local == nullptr) {
         return;
     }
-    local->ForEachUnit([](CBasicGameObject* unit) {
+    local->ForEachUnit([](CUnit* unit) {
         if (unit->IsRegistered() && !unit->IsDestroyed()) {
             unit->RefreshSightRadius();
         }

@@ -261,7 +261,7 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
             sovereign = CreateChampion(index, type->GetDisplayName().c_str(), x, y, 0, type, 1, NO_ID, -1, 0);
             type->Release();
             if (sovereign != nullptr) {
-                player->SetSovereign(sovereign);
+                player->SetSovereign(dynamic_cast<CUnit*>(sovereign));
             }
         }
     }

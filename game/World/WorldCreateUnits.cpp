@@ -7,6 +7,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/IWorldCreationDefinitions.h"
 #include "game/World/IWorldCreationHooks.h"
@@ -25,6 +26,13 @@ std::string MakeDefaultName(const char* key, int32_t number)
 bool IsBoatType(const CUnitType* unitType)
 {
     return unitType != nullptr && unitType->IsBoat();
+}
+
+// The unit factories make units; the world lists them through their base
+// class, the players as units.
+CUnit* AsUnit(CMobileGameObject* object)
+{
+    return dynamic_cast<CUnit*>(object);
 }
 
 // The steps every class shares before its own set-up.
@@ -48,7 +56,7 @@ void SetUpNewChampion(CWorld& world, CMobileGameObject* unit, int32_t owner, int
     hooks.CalculatePowerRating(unit);
     world.AddUnit(unit);
     if (CPlayer* player = world.GetPlayer(owner)) {
-        player->AddChampion(unit, 1, 0, 0);
+        player->AddChampion(AsUnit(unit), 1, 0, 0);
     }
     if (announceOwner) {
         unit->OnOwnerChanged();
@@ -74,7 +82,7 @@ CWorldUnit* CWorld::CreateUnit(int32_t owner, const char* name, int32_t x, int32
     PlaceNewUnit(unit, owner, x, y);
     AddUnit(unit);
     if (CPlayer* player = GetPlayer(owner)) {
-        player->AddUnit(unit);
+        player->AddUnit(AsUnit(unit));
     }
     IWorldCreationHooks& hooks = GetWorldCreationHooks();
     unit->OnOwnerChanged();
@@ -104,7 +112,7 @@ CWorldUnit* CWorld::CreateCaravan(int32_t owner, const char* name, int32_t x, in
     PlaceNewUnit(unit, owner, x, y);
     AddUnit(unit);
     if (CPlayer* player = GetPlayer(owner)) {
-        player->AddUnit(unit);
+        player->AddUnit(AsUnit(unit));
     }
     IWorldCreationHooks& hooks = GetWorldCreationHooks();
     if (hooks.IsWorldLoaded() != 0) {
@@ -134,7 +142,7 @@ CWorldUnit* CWorld::CreateBoat(int32_t owner, const char* name, int32_t x, int32
     AddUnit(unit);
     AddBoat(unit);
     if (CPlayer* player = GetPlayer(owner)) {
-        player->AddBoat(unit, 1);
+        player->AddBoat(AsUnit(unit), 1);
     }
     return unit;
 }

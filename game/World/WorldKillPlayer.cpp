@@ -139,22 +139,17 @@ int32_t CWorld::KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t sho
     player->SetDeathTurn(TurnNumber);
 
     // No unit outlives its owner: each leaves the map, its army with it.
-    player->ForEachUnit([this](CBasicGameObject* object) {
-        if (CSectorMapper* mapper = object->GetSectorMapper()) {
-            mapper->RemoveObject(object);
+    player->ForEachUnit([this](CUnit* unit) {
+        if (CSectorMapper* mapper = unit->GetSectorMapper()) {
+            mapper->RemoveObject(unit);
         }
-        if (auto* unit = dynamic_cast<CUnit*>(object)) {
-            DestroyGroupMembers(unit);
-        } else if (!object->IsDestroyed()) {
-            object->SetDestroyed(true, true);
-        }
+        DestroyGroupMembers(unit);
     });
     player->ResetTurnOrders();
 
-    player->ForEachImprovement([](CBasicGameObject* object) {
-        const auto* improvement = dynamic_cast<const CImprovement*>(object);
-        if (improvement != nullptr && !object->IsDestroyed() && IsCityOwnedAndUnupgradable(*improvement)) {
-            object->SetDestroyed(true, true);
+    player->ForEachImprovement([](CImprovement* improvement) {
+        if (!improvement->IsDestroyed() && IsCityOwnedAndUnupgradable(*improvement)) {
+            improvement->SetDestroyed(true, true);
         }
     });
 

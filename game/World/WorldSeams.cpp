@@ -15,6 +15,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/QuestLocation.h"
+#include "game/Objects/Unit.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
@@ -78,7 +79,7 @@ public:
     void UpdateUnitAwaitingOrders(int32_t player, CBasicGameObject* unit) override
     {
         if (CPlayer* owner = m_World.GetPlayer(player)) {
-            owner->UpdateUnitAwaitingOrders(unit);
+            owner->UpdateUnitAwaitingOrders(dynamic_cast<CUnit*>(unit));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Objects/Champion.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
@@ -25,8 +26,10 @@ protected:
             m_Players.push_back(player);
         }
         for (int i = 1; i < 3; ++i) {
-            m_Sovereigns.emplace_back(new CBasicGameObject());
-            m_World.m_Units.m_Champions.insert(m_Sovereigns.back().Get());
+            CUnit* sovereign = new CChampion(0, nullptr, nullptr, nullptr);
+            sovereign->SetKeepAlive(0);
+            sovereign->SetObjectID(i);
+            m_Sovereigns.emplace_back(sovereign);
             m_Sovereigns.back()->SetOwner(i);
             m_Players[size_t(i)]->SetSovereign(m_Sovereigns.back().Get());
         }
@@ -35,7 +38,7 @@ protected:
     void TearDown() override { DestroyWorldObject(); }
 
     CPlayerTestWorld m_World;
-    std::vector<SmartPtr<CBasicGameObject>> m_Sovereigns;
+    std::vector<SmartPtr<CUnit>> m_Sovereigns;
     std::vector<CPlayer*> m_Players;
 };
 

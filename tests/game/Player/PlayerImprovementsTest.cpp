@@ -280,10 +280,10 @@ TEST_F(PlayerImprovementsTest, ListsTakeObjectsOnceWhereTheyMust)
     Local().AddImprovement(lodge);
     EXPECT_EQ(Local().GetNumImprovements(), 1u);
     EXPECT_EQ(Local().GetNumSecondaryImprovements(), 0u);
-    CPlayer::ObjectList outposts;
+    std::vector<CImprovement*> outposts;
     Local().CollectOutposts(outposts);
     EXPECT_EQ(outposts.size(), 1u);
-    CPlayer::ObjectList outside;
+    std::vector<CImprovement*> outside;
     Local().CollectImprovementsOutsideCities(outside);
     EXPECT_EQ(outside.size(), 1u);
 
@@ -301,10 +301,13 @@ TEST_F(PlayerImprovementsTest, ListsTakeObjectsOnceWhereTheyMust)
     lodge->AddRef();
     EXPECT_EQ(Local().CollectKnownObjects(0, known), 2);
     EXPECT_EQ(Local().CollectKnownObjects(lodge->GetKind() + 1, known), 2);
-    for (CPlayer::ObjectList* list : {&outposts, &outside, &known}) {
-        for (CBasicGameObject* object : *list) {
-            object->Release();
+    for (std::vector<CImprovement*>* list : {&outposts, &outside}) {
+        for (CImprovement* improvement : *list) {
+            improvement->Release();
         }
+    }
+    for (CBasicGameObject* object : known) {
+        object->Release();
     }
     Local().RemoveCity(city.Get());
     Local().RemoveCity(city.Get());
@@ -317,13 +320,13 @@ TEST_F(PlayerImprovementsTest, UnitCollectorsLeaveArmyMembersOut)
     member->SetArmy(leader.get());
     Local().AddUnit(leader.get());
     Local().AddUnit(member.get());
-    CPlayer::ObjectList outside;
+    std::vector<CUnit*> outside;
     EXPECT_EQ(Local().CollectUnitsNotInArmy(outside), 1);
     ASSERT_EQ(outside.size(), 1u);
     EXPECT_EQ(outside[0], leader.get());
     outside[0]->Release();
-    EXPECT_EQ(Local().FindUnit([&](CBasicGameObject* unit) { return unit == member.get(); }), member.get());
-    EXPECT_EQ(Local().FindUnit([](CBasicGameObject*) { return false; }), nullptr);
+    EXPECT_EQ(Local().FindUnit([&](CUnit* unit) { return unit == member.get(); }), member.get());
+    EXPECT_EQ(Local().FindUnit([](CUnit*) { return false; }), nullptr);
     member->SetArmy(nullptr);
     Local().RemoveUnit(member.get());
     Local().RemoveUnit(leader.get());

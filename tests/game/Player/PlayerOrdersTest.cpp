@@ -6,7 +6,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Events/PlayerEventRecords.h"
-#include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameContext.h"
 #include "tests/game/World/WorldTestSupport.h"
@@ -34,11 +34,12 @@ constexpr const char* RESOURCE_LEVEL = "Event_PlayerResourceLevelChanged";
 
 // A unit that walks to its destination in a fixed number of frames: it can
 // move, and has somewhere to go, while steps are left.
-class CWalkingUnit : public CMobileGameObject
+class CWalkingUnit : public CUnit
 {
 public:
-    CWalkingUnit(int32_t id, int32_t owner, int32_t steps) : m_Steps(steps)
+    CWalkingUnit(int32_t id, int32_t owner, int32_t steps) : CUnit(nullptr, nullptr, nullptr), m_Steps(steps)
     {
+        SetKeepAlive(0);
         SetObjectID(id);
         SetOwner(owner);
         SetPosition(250.0f, 250.0f, 0.0f);
@@ -357,10 +358,14 @@ TEST_F(PlayerOrdersTest, FinishedUnitSelectsTheEntryAfterIt)
 TEST_F(PlayerOrdersTest, SelectNextMovableUnitSkipsTheGivenUnit)
 {
     // Moves left and no destination: a unit waiting for its orders.
-    class CIdleUnit : public CMobileGameObject
+    class CIdleUnit : public CUnit
     {
     public:
-        CIdleUnit(int32_t id, bool canMove) : m_CanMove(canMove) { SetObjectID(id); }
+        CIdleUnit(int32_t id, bool canMove) : CUnit(nullptr, nullptr, nullptr), m_CanMove(canMove)
+        {
+            SetKeepAlive(0);
+            SetObjectID(id);
+        }
         bool CanMove() const override { return m_CanMove; }
         bool HasDestination() const override { return false; }
         bool m_CanMove;

@@ -4,6 +4,10 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
+#include "game/Defs/UnitType.h"
+#include "game/Objects/Champion.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/ResourceQuantity.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
@@ -18,6 +22,31 @@
 
 namespace
 {
+// Units and improvements the test alone holds, freed with their last
+// reference; unit ids differ within a test.
+SmartPtr<CUnit> MakeUnit(int32_t id)
+{
+    CUnit* unit = new CUnit(nullptr, nullptr, nullptr);
+    unit->SetKeepAlive(0);
+    unit->SetObjectID(id);
+    return SmartPtr<CUnit>(unit);
+}
+
+SmartPtr<CUnit> MakeChampion(int32_t id, CUnitType* type)
+{
+    CUnit* champion = new CChampion(1, type, nullptr, nullptr);
+    champion->SetKeepAlive(0);
+    champion->SetObjectID(id);
+    return SmartPtr<CUnit>(champion);
+}
+
+SmartPtr<CImprovement> MakeImprovement()
+{
+    CImprovement* improvement = new CImprovement(nullptr);
+    improvement->SetKeepAlive(0);
+    return SmartPtr<CImprovement>(improvement);
+}
+
 class PlayerTest : public ::testing::Test
 {
 protected:
@@ -124,7 +153,7 @@ TEST_F(PlayerTest, ConstructionAndResetValues)
     player.UnlockSpell("Spell_Fire");
     player.SetTurnEnded(1);
     player.RecalculateResourcesPerTurn();
-    SmartPtr<CBasicGameObject> unit(new CBasicGameObject());
+    SmartPtr<CUnit> unit = MakeUnit(1);
     player.AddUnit(unit.Get());
     Notices().m_NumPlayers = 3;
 
@@ -453,14 +482,18 @@ TEST_F(PlayerTest, FactionSetsCrestAndWallSet)
 TEST_F(PlayerTest, SovereignAndChampions)
 {
     CTestLog log;
+    SmartPtr<CUnitType> heroType(new CUnitType());
+    heroType->SetKeepAlive(0);
+    heroType->SetInternalName("Unit_Sovereign", 1);
+    SmartPtr<CUnit> soldier = MakeUnit(1);
+    soldier->SetName("Bob");
+    SmartPtr<CUnit> hero = MakeChampion(2, heroType.Get());
     CPlayer player;
-    SmartPtr<CBasicGameObject> soldier(new CBasicGameObject());
-    SmartPtr<CBasicGameObject> hero(new CBasicGameObject());
-    m_World.m_Units.m_Champions.insert(hero.Get());
 
+    // A unit without a type leaves the sovereign's type name empty.
     player.SetSovereign(soldier.Get());
     EXPECT_EQ(log.Count("WARNING: Player () is setting sovereign unit to non-champion unit: Bob"), 1u);
-    EXPECT_EQ(player.GetSovereignTypeName(), "Unit_Sovereign");
+    EXPECT_EQ(player.GetSovereignTypeName(), "");
     EXPECT_EQ(soldier->GetRefCount(), 2);
 
     // A champion is one of the player's units too.
@@ -470,10 +503,11 @@ TEST_F(PlayerTest, SovereignAndChampions)
     player.SetSovereign(hero.Get());
     EXPECT_EQ(soldier->GetRefCount(), 1);
     EXPECT_EQ(log.Count("non-champion"), 1u);
+    EXPECT_EQ(player.GetSovereignTypeName(), "Unit_Sovereign");
 
     // Clearing the sovereign takes it off the champions and the units.
     player.SetSovereign(nullptr);
-    SmartPtr<CBasicGameObject> sovereign;
+    SmartPtr<CUnit> sovereign;
     sovereign.Attach(player.GetSovereign());
     EXPECT_EQ(sovereign.Get(), nullptr);
     EXPECT_EQ(player.GetNumChampions(), 0u);
@@ -483,7 +517,7 @@ TEST_F(PlayerTest, SovereignAndChampions)
     // A champion not on the list still stops being the dynasty champion.
     player.SetDynastyChampion(soldier.Get());
     EXPECT_FALSE(player.RemoveChampion(soldier.Get()));
-    SmartPtr<CBasicGameObject> dynastyChampion;
+    SmartPtr<CUnit> dynastyChampion;
     dynastyChampion.Attach(player.GetDynastyChampion());
     EXPECT_EQ(dynastyChampion.Get(), nullptr);
     EXPECT_EQ(soldier->GetRefCount(), 1);
@@ -491,39 +525,42 @@ TEST_F(PlayerTest, SovereignAndChampions)
 
 TEST_F(PlayerTest, ListsBalanceTheirReferences)
 {
-    std::vector<SmartPtr<CBasicGameObject>> objects;
-    for (int i = 0; i < 6; ++i) {
-        objects.emplace_back(new CBasicGameObject());
-    }
+    std::vector<SmartPtr<CUnit>> units = {MakeUnit(1), MakeUnit(2), MakeChampion(3, nullptr)};
+    std::vector<SmartPtr<CImprovement>> improvements = {MakeImprovement(), MakeImprovement()};
+    SmartPtr<CBasicGameObject> known(new CBasicGameObject());
     {
         CPlayer player;
-        EXPECT_EQ(player.AddUnit(objects[0].Get()), 1);
-        EXPECT_EQ(player.AddUnit(objects[0].Get()), 0);
-        EXPECT_EQ(player.AddBoat(objects[1].Get(), 1), 1);
-        EXPECT_EQ(player.AddBoat(objects[1].Get(), 1), 0);
-        EXPECT_EQ(player.AddChampion(objects[2].Get()), 1);
-        EXPECT_EQ(player.AddImprovement(objects[3].Get(), 1), 1);
-        EXPECT_EQ(player.AddImprovement(objects[3].Get(), 0), 0);
-        EXPECT_EQ(player.AddImprovement(objects[4].Get(), 0), 1);
-        EXPECT_EQ(player.AddKnownObject(objects[5].Get()), 1);
-        player.SetSovereign(objects[2].Get());
+        EXPECT_EQ(player.AddUnit(units[0].Get()), 1);
+        EXPECT_EQ(player.AddUnit(units[0].Get()), 0);
+        EXPECT_EQ(player.AddBoat(units[1].Get(), 1), 1);
+        EXPECT_EQ(player.AddBoat(units[1].Get(), 1), 0);
+        EXPECT_EQ(player.AddChampion(units[2].Get()), 1);
+        EXPECT_EQ(player.AddImprovement(improvements[0].Get(), 1), 1);
+        EXPECT_EQ(player.AddImprovement(improvements[0].Get(), 0), 0);
+        EXPECT_EQ(player.AddImprovement(improvements[1].Get(), 0), 1);
+        EXPECT_EQ(player.AddKnownObject(known.Get()), 1);
+        player.SetSovereign(units[2].Get());
         EXPECT_EQ(player.GetNumUnits(), 3u);   // the champion among them
-        EXPECT_EQ(objects[1]->GetRefCount(), 3);   // the test, the boats and the units
+        EXPECT_EQ(units[1]->GetRefCount(), 3);   // the test, the boats and the units
 
-        SmartPtr<CBasicGameObject> improvement;
+        SmartPtr<CImprovement> improvement;
         improvement.Attach(player.GetImprovement(0));
-        EXPECT_EQ(improvement.Get(), objects[3].Get());
+        EXPECT_EQ(improvement.Get(), improvements[0].Get());
         improvement.Attach(player.GetSecondaryImprovement(1));
         EXPECT_EQ(improvement.Get(), nullptr);
 
-        EXPECT_EQ(player.RemoveBoat(objects[1].Get()), 1);
+        EXPECT_EQ(player.RemoveBoat(units[1].Get()), 1);
         EXPECT_EQ(player.GetNumUnits(), 2u);
-        EXPECT_EQ(objects[1]->GetRefCount(), 1);
-        player.AddBoat(objects[1].Get(), 0);
+        EXPECT_EQ(units[1]->GetRefCount(), 1);
+        player.AddBoat(units[1].Get(), 0);
     }
-    for (const SmartPtr<CBasicGameObject>& object : objects) {
-        EXPECT_EQ(object->GetRefCount(), 1);
+    for (const SmartPtr<CUnit>& unit : units) {
+        EXPECT_EQ(unit->GetRefCount(), 1);
     }
+    for (const SmartPtr<CImprovement>& improvement : improvements) {
+        EXPECT_EQ(improvement->GetRefCount(), 1);
+    }
+    EXPECT_EQ(known->GetRefCount(), 1);
 
     SmartPtr<CCity> first(new CCity(1));
     SmartPtr<CCity> second(new CCity(2));

@@ -2,7 +2,6 @@
 
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Player/IPlayerNotices.h"
-#include "game/Player/IPlayerUnitQueries.h"
 #include "platform/os/AsciiText.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
@@ -48,17 +47,6 @@ public:
     std::vector<SLevelChange> m_LevelChanges;
 };
 
-// Champions are the objects the test names so.
-class CTestPlayerUnitQueries : public IPlayerUnitQueries
-{
-public:
-    bool IsChampion(const CBasicGameObject* unit) const override { return m_Champions.count(unit) != 0; }
-    const char* GetUnitTypeName(const CBasicGameObject*) const override { return "Unit_Sovereign"; }
-    const char* GetUnitName(const CBasicGameObject*) const override { return "Bob"; }
-
-    std::set<const CBasicGameObject*> m_Champions;
-};
-
 // Installs the doubles, and holds the definitions made, for the life of a
 // test.
 class CPlayerTestWorld
@@ -68,11 +56,9 @@ public:
     {
         SetPlayerNotices(&m_Notices);
         SetGameObjectPlayerQueries(&m_Notices);
-        SetPlayerUnitQueries(&m_Units);
     }
     ~CPlayerTestWorld()
     {
-        SetPlayerUnitQueries(nullptr);
         SetGameObjectPlayerQueries(nullptr);
         SetPlayerNotices(nullptr);
     }
@@ -81,6 +67,5 @@ public:
 
     CTestPlayerDefinitions m_Definitions;
     CTestPlayerNotices m_Notices;
-    CTestPlayerUnitQueries m_Units;
     CScopedRecordingPresentation m_Presentation;
 };

@@ -4,6 +4,7 @@
 #include "GameEndTestDoubles.h"
 #include "WorldTestSupport.h"
 #include "game/Map/MapSettings.h"
+#include "game/Objects/Champion.h"
 #include "game/Player/Player.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,10 @@ TEST_F(WorldGameOver, FinalScoreFollowsTheFormulaAndClampsInsteadOfWrapping)
 TEST_F(WorldGameOver, AutoTurnEndsTheLocalTurnWithoutMovingTheSovereign)
 {
     CPlayer* local = AddLocal();
-    CCountedUnit* sovereign = MakeUnit(7, 5, 6);
+    CUnit* sovereign = new CChampion(0, nullptr, nullptr, nullptr);
+    sovereign->SetKeepAlive(0);
+    sovereign->SetObjectID(7);
+    sovereign->SetPosition(550.0f, 650.0f, 0.0f);
     m_World->AddUnit(sovereign);
     local->SetSovereign(sovereign);
     const float x = sovereign->GetPosition().x;
