@@ -180,8 +180,16 @@ void CPlayer::ApplyModifierUnlocks(CBasicGameObject* object)
         m_ControllerKind == CONTROLLER_WILD_CREATURES || IsChampNPCFaction() != 0) {
         return;
     }
-    // A copy: a new instance applied to the unit may change its lists.
-    const std::vector<COrvaneGameModifier*> modifiers = unit->GetGameModifiers();
+    // The type's, the ability options' and the unit's own modifiers, held
+    // here: a new instance applied to the unit may change its lists.
+    std::vector<COrvaneGameModifier*> modifiers;
+    unit->GetTypeAndAbilityModifiers(modifiers);
+    for (COrvaneGameModifier* own : unit->GetGameModifiers()) {
+        if (own != nullptr) {
+            own->AddRef();
+            modifiers.push_back(own);
+        }
+    }
     for (const COrvaneGameModifier* modifier : modifiers) {
         if (modifier == nullptr) {
             continue;
@@ -192,6 +200,11 @@ void CPlayer::ApplyModifierUnlocks(CBasicGameObject* object)
             UnlockTechnology(modifier->StrVal.c_str(), 1);
         } else if (platform::EqualsNoCase(modifier->Attribute, "UnlockUnitAbility")) {
             ApplyUnitAbilityUnlock(*unit, *modifier);
+        }
+    }
+    for (COrvaneGameModifier* modifier : modifiers) {
+        if (modifier != nullptr) {
+            modifier->Release();
         }
     }
 }
