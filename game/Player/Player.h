@@ -1438,6 +1438,10 @@ public:
     // stops and goes to the nearest tile outside it that it may stand on
     // (none found: it stays).
     void MoveUnitsOutOfTerritoryOf(int32_t playerIndex);
+    // Every live unit leaves the map (unregistered) and, but for the
+    // sovereign, is destroyed with the army it leads; the order lists are
+    // emptied.
+    void DestroyAllUnits();
     // Walks over a copy of the units or champions taken under m_UnitLock /
     // m_ChampionLock.
     void InitUnitIterator(class CObjectListIterator& iterator) const;

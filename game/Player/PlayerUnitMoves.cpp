@@ -197,3 +197,34 @@ void CPlayer::MoveUnitsOutOfTerritoryOf(int32_t playerIndex)
         }
     }
 }
+
+void CPlayer::DestroyAllUnits()
+{
+    std::vector<SmartPtr<CUnit>> units;
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        for (CBasicGameObject* object : m_Units) {
+            auto* unit = dynamic_cast<CUnit*>(object);
+            if (unit != nullptr && !unit->IsDestroyed()) {
+                units.emplace_back(unit);
+            }
+        }
+    }
+    // Destroyed outside the list's lock: a unit's end reaches the world.
+    for (const SmartPtr<CUnit>& unit : units) {
+        unit->SetRegistered(false);
+        // The sovereign outlives the units, off the map.
+        if (unit->IsSovereign() || unit->IsDestroyed()) {
+            continue;
+        }
+        for (uint32_t index = 0; index < unit->GetArmyMemberCount(); ++index) {
+            SmartPtr<CUnit> member;
+            member.Attach(unit->GetArmyMember(index));
+            if (member && !member->IsSovereign()) {
+                member->Destroy(1, 1);
+            }
+        }
+        unit->Destroy(1, 1);
+    }
+    ResetTurnOrders();
+}

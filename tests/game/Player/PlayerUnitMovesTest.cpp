@@ -318,3 +318,29 @@ TEST_F(PlayerUnitMovesTest, IteratorsOwnerCollectorAndSectorMerge)
         unit->Release();
     }
 }
+
+TEST_F(PlayerUnitMovesTest, DestroyingAllUnitsKeepsTheSovereignOffTheMap)
+{
+    CUnit* sovereign = Place(0, 2, 2, 0.0f, true, true);
+    CUnit* leader = Place(0, 3, 3);
+    CUnit* member = Place(0, 3, 3);
+    ASSERT_EQ(leader->AddArmyMember(member, 1), 1);
+    CUnit* guard = Place(0, 2, 2);
+    ASSERT_EQ(guard->AddArmyMember(sovereign, 1), 1);   // the sovereign rides in another's army
+    CUnit* stranger = Place(1, 5, 5);
+    for (CUnit* unit : {leader, guard}) {
+        unit->SetMovesLeft(8);
+    }
+    m_Player->RebuildUnitOrderLists();
+    ASSERT_GT(m_Player->GetNumUnitsAwaitingOrders(true), 0);
+
+    m_Player->DestroyAllUnits();
+    for (CUnit* unit : {leader, member, guard}) {
+        EXPECT_TRUE(unit->IsDestroyed()) << unit->GetObjectID();
+        EXPECT_FALSE(unit->IsRegistered()) << unit->GetObjectID();
+    }
+    EXPECT_FALSE(sovereign->IsDestroyed());
+    EXPECT_FALSE(sovereign->IsRegistered());
+    EXPECT_FALSE(stranger->IsDestroyed());
+    EXPECT_EQ(m_Player->GetNumUnitsAwaitingOrders(true), 0);
+}
