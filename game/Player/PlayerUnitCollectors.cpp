@@ -157,11 +157,12 @@ void CPlayer::CollectCastableSpells(std::vector<CSpellDef*>& out, int32_t spellT
 
 void CPlayer::CollectAvailableItemTypes(std::vector<CGameItemType*>& out) const
 {
-    // The types with a production value: the sellable ones.
+    // The types with a production value: the sellable ones. Their
+    // technologies must be learned, not merely in the player's tree.
     std::vector<CGameItemType*> types;
     GetSellableGameItemTypes(types);
     for (CGameItemType* type : types) {
-        if (type->IsAvailableToPlayer(this, nullptr, 0)) {
+        if (type->ArePrereqsMetByPlayer(this, nullptr, 0)) {
             out.push_back(type);
         } else {
             type->Release();

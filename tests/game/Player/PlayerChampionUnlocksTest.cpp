@@ -4,6 +4,7 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/GameItemType.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Objects/Champion.h"
@@ -16,6 +17,10 @@
 #include "tests/game/Objects/UnitPtr.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -47,7 +52,7 @@ protected:
     {
         CDefinitionsTest::SetUp();
         for (const char* file : {"ResourceTypes.xml", "PlayerAbilityTypes.xml", "Techs.xml", "WorldArt.xml",
-                                 "ImprovementTypes.xml", "Factions.xml", "UnitStatTypes.xml"}) {
+                                 "ImprovementTypes.xml", "Factions.xml", "UnitStatTypes.xml", "GameItems.xml"}) {
             ReadXml(ReadDataFile(file), file);
         }
         ReadXml("<AbilityBonuses><AbilityBonus InternalName='ChampionTraits'>"
@@ -87,6 +92,24 @@ protected:
         player.SetFaction(faction.Get(), 1);
     }
 
+    // The item types the player may make, by name.
+    static std::vector<std::string> AvailableItems(const CPlayer& player)
+    {
+        std::vector<CGameItemType*> types;
+        player.CollectAvailableItemTypes(types);
+        std::vector<std::string> names;
+        for (CGameItemType* type : types) {
+            names.emplace_back(type->GetInternalName());
+            type->Release();
+        }
+        return names;
+    }
+
+    static bool Holds(const std::vector<std::string>& names, const char* name)
+    {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
     static void GiveTrait(CUnit& unit, const char* name)
     {
         SmartPtr<CAbilityBonusOption> option;
@@ -110,8 +133,12 @@ TEST_F(PlayerChampionUnlocks, UnlocksRunOnceAndNotForChampionNPCs)
     CPlayer player;
     Join(player);
     ASSERT_EQ(player.GetTechManager()->GetUnlockedCount(), 0);
+    const std::vector<std::string> before = AvailableItems(player);
+    EXPECT_TRUE(Holds(before, "Item_IronShortsword"));
+    EXPECT_FALSE(Holds(before, "Item_RunedGreatsword")) << "its technology is not known yet";
 
     EXPECT_EQ(player.AddChampion(scholar.get(), 1, 0, 0), 1);
+    EXPECT_TRUE(Holds(AvailableItems(player), "Item_RunedGreatsword"));
     EXPECT_EQ(player.GetTechManager()->IsTechUnlocked("Tech_RuneCarving"), 1);
     EXPECT_EQ(player.GetTechManager()->GetUnlockedCount(), 1);
     EXPECT_EQ(player.IsImprovementUnlocked(m_Granary.Get()), 1);
