@@ -11,6 +11,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -160,6 +161,12 @@ TEST_F(PlayerChampionUnlocks, UnlocksRunOnceAndNotForChampionNPCs)
     EXPECT_EQ(holder.GetTechManager()->GetUnlockedCount(), 0);
     EXPECT_EQ(holder.IsImprovementUnlocked(m_Granary.Get()), 0);
     EXPECT_FALSE(wanderer->HasAbilityBonusOption("Trait_Tough"));
+    // Taking the instance off takes the ability with it.
+    std::vector<COrvaneGameModifierInstance*> instances = scholar->GetModifierInstances();
+    ASSERT_EQ(instances.size(), 1u);
+    scholar->RemoveTemporaryModifier(instances[0]);
+    instances[0]->Release();
+    EXPECT_FALSE(scholar->HasAbilityBonusOption("Trait_Tough"));
     for (CPlayer* owner : {&player, &holder}) {
         owner->Reset();
     }
