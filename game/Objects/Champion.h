@@ -39,6 +39,9 @@ public:
     EUnitClass GetUnitClass() const override { return UNIT_CLASS_CHAMPION; }
     bool IsChampion() const override { return true; }
     bool IsSovereign() const override { return m_NotSovereign == 0; }
+    // Adds a unit action the champion may take (the sovereign's founding of
+    // the realm).
+    void AddUnitAction(int32_t action) { AddAvailableAction(action); }
 
     // ---- Saving ----
     // The champion's fields after the unit record. Load: 1 when read whole;

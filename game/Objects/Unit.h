@@ -230,6 +230,8 @@ public:
     // Takes the option (a reference added) unless the unit holds one of
     // its name already. 1 when taken; 0 for null or one already held.
     int32_t AddAbilityBonusOption(CDataDefObject* option);
+    // Lets go of the unit's own option of that name (any case); 1 when held.
+    int32_t RemoveAbilityBonusOption(const char* name);
     CUnitGroupingType* GetGroupingType() const { return m_GroupingType; }
     CUnitFormation* GetFormation() const { return m_Formation; }
     CUnitFormation* GetFormation3() const { return m_Formation3; }
@@ -331,6 +333,7 @@ public:
     bool IsSpellcaster() const { return m_CanCastSpells != 0 && m_PreventSpellcasting == 0; }
     void SetCanCastSpells(int32_t flag) { m_CanCastSpells = flag != 0 ? 1 : 0; }
     void SetPreventSpellcasting(int32_t flag) { m_PreventSpellcasting = flag != 0 ? 1 : 0; }
+    bool IsPreventedFromSpellcasting() const { return m_PreventSpellcasting != 0; }
     // A modifier instance of the spell is on the unit. 0 for null.
     int32_t HasSpell(const CSpellDef* spell) const;
     // Posts the cast to the unit's listener: "Event_UnitCastSpell" when

@@ -42,3 +42,20 @@ int32_t CUnit::AddAbilityBonusOption(CDataDefObject* option)
     m_AbilityOptions.push_back(option);
     return 1;
 }
+
+int32_t CUnit::RemoveAbilityBonusOption(const char* name)
+{
+    if (name == nullptr) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_Lock);
+    for (auto it = m_AbilityOptions.begin(); it != m_AbilityOptions.end(); ++it) {
+        if (*it != nullptr && platform::EqualsNoCase((*it)->GetInternalName(), name)) {
+            CDataDefObject* option = *it;
+            m_AbilityOptions.erase(it);
+            option->Release();
+            return 1;
+        }
+    }
+    return 0;
+}

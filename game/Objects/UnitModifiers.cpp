@@ -4,6 +4,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "platform/os/AsciiText.h"
@@ -181,12 +183,20 @@ void CUnit::ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t r
     if (modifier == nullptr) {
         return;
     }
-    // TODO: summons, unlocked ability options, the immobilisation report and
-    // the tactical counterpart's rescaling once those parts of the unit exist.
+    // TODO: summons, the immobilisation report and the tactical
+    // counterpart's rescaling once those parts of the unit exist.
     const int32_t applying = removing != 0 ? 0 : 1;
     if (platform::EqualsNoCase(modifier->Attribute, "DeathWard")) {
         m_DeathWard = applying;
     } else if (platform::EqualsNoCase(modifier->Attribute, "ManaShield")) {
         m_ManaShield = applying;
+    } else if (platform::EqualsNoCase(modifier->Attribute, "UnlockUnitAbility")) {
+        if (applying == 0) {
+            RemoveAbilityBonusOption(modifier->StrVal.c_str());
+            return;
+        }
+        SmartPtr<CAbilityBonusOption> option;
+        option.Attach(FindAbilityBonusOption(modifier->StrVal.c_str()));
+        AddAbilityBonusOption(option.Get());
     }
 }

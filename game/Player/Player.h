@@ -925,11 +925,14 @@ public:
     // (logged); 0 then.
     int32_t AddWildImprovementToBestCityQueue(CImprovement* improvement);
     // 0 for null or, with unique 1 and a non-empty list, a champion held.
-    // A sovereign becomes the sovereign; the unit list takes it with value;
-    // the abilities are rebuilt; unless quiet its modifiers' unlocks apply.
+    // A sovereign becomes the sovereign and may found the realm (action 2);
+    // the unit list takes it with value; the abilities are rebuilt; unless
+    // quiet its modifiers' unlocks apply and, in a campaign whose champions
+    // are bound, it joins the sovereign.
     int32_t AddChampion(CUnit* champion, int32_t unique, int32_t value, int32_t quiet);
-    // "UnlockImprovement" and "UnlockTech" modifiers of the unit unlock for
-    // this player (not for champion-NPC or wild-creature players).
+    // The unit's "UnlockImprovement" and "UnlockTech" modifiers unlock for
+    // this player, its "UnlockUnitAbility" ones apply to it as new modifier
+    // instances (not for champion-NPC or wild-creature players).
     void ApplyModifierUnlocks(CUnit* unit);
     // As a champion, a boat or another unit; a claimed key is released.
     int32_t RemoveUnitOfAnyKind(CUnit* unit);
@@ -1425,6 +1428,55 @@ public:
     // read whole; 0 (archive error set, the stock unchanged) otherwise.
     int32_t ReadStoredResources(CSaveArchive* archive);
 
+    // ==== Unit moves and unit collectors (PlayerUnitMoves.cpp,
+    // PlayerUnitCollectors.cpp) ====
+    // Every unit outside a city (with combatUnitsOnly, only units that are
+    // no caravan and have a physical attack) goes to the tile with its
+    // army, its destination cancelled. On a city's tile it is stationed
+    // there; otherwise, on the deciding machine, it joins the army standing
+    // on the tile (an army's leader keeps its own army).
+    void TeleportAllUnits(int32_t x, int32_t y, int32_t combatUnitsOnly);
+    // Not in a networked game: each registered, live unit outside armies
+    // that does not move by itself and stands in that player's territory
+    // stops and goes to the nearest tile outside it that it may stand on
+    // (none found: it stays).
+    void MoveUnitsOutOfTerritoryOf(int32_t playerIndex);
+    // Every live unit leaves the map (unregistered) and, but for the
+    // sovereign, is destroyed with the army it leads; the order lists are
+    // emptied.
+    void DestroyAllUnits();
+    // Walks over a copy of the units or champions taken under m_UnitLock /
+    // m_ChampionLock.
+    void InitUnitIterator(class CObjectListIterator& iterator) const;
+    void InitChampionIterator(class CObjectListIterator& iterator) const;
+    // The owner collector: appends, with a reference each, the live objects
+    // of that owner (-1: of every owner); out's new size.
+    static int32_t CollectObjectsOfOwner(const ObjectList& objects, int32_t owner, ObjectList& out);
+    // Two lists ordered by sector column, then row, merged into out in that
+    // order (with a reference each); on equal keys the first list's unit
+    // comes first.
+    static void MergeUnitsBySector(const std::vector<class CUnit*>& first, const std::vector<class CUnit*>& second,
+                                   std::vector<class CUnit*>& out);
+    // A unit that may act now: not destroyed and not bound to a timed cast.
+    static bool IsUnitFreeToAct(const class CUnit& unit);
+    // Whether the spell is among those the unit may cast for this player:
+    // no attack or ability, castable, a sovereign's spell only for the
+    // sovereign; known to all, learned by the unit, or, when its
+    // prerequisites hold, automatic or known to this player.
+    bool CanUnitCastSpell(const class CUnit& unit, const class CSpellDef* spell) const;
+    // Collectors: each appends to out with a reference per entry.
+    void CollectUnitsFreeToAct(std::vector<class CUnit*>& out) const;
+    // Free to act, not held back from casting, and the spell is theirs.
+    void CollectUnitsAbleToCast(const class CSpellDef* spell, std::vector<class CUnit*>& out) const;
+    // The repository's spells of that type (or of type 2 with withType2)
+    // that some unit free to act may cast.
+    void CollectCastableSpells(std::vector<class CSpellDef*>& out, int32_t spellType, int32_t withType2) const;
+    // Item types with a production value (not 0, not -1) this player may use.
+    void CollectAvailableItemTypes(std::vector<class CGameItemType*>& out) const;
+    // The player's modifier instances that come from a spell of that type.
+    void CollectSpellInstancesOfType(std::vector<COrvaneGameModifierInstance*>& out, int32_t spellType) const;
+    // ==== End of unit moves and unit collectors ====
+
 private:
     // The technology manager's record and the history's record, between
     // the resource lists and the negative gold warning turn: always
@@ -1435,6 +1487,14 @@ private:
     // What depends on the read record: abilities, units, order lists.
     void RunAfterLoadSteps();
     // ==== End of saved records: armies, campaign carry-over ====
+
+    // ==== Champion unlocks (PlayerCollections.cpp) ====
+    // A new instance of the modifier applied to the unit through the world.
+    void ApplyUnitAbilityUnlock(class CUnit& unit, const class COrvaneGameModifier& modifier);
+    // In a campaign whose champions are bound, the champion joins the
+    // sovereign: its city when it stands in one, else its army.
+    void BindChampionToSovereign(class CUnit* champion);
+    // ==== End of champion unlocks ====
 };
 
 // A player that is there and not dead.

@@ -6,6 +6,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/City/ICityImprovement.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -15,6 +16,9 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Spells/ActiveEnchantment.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/IGameContext.h"
+#include "game/World/NotASubUnitCriteria.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
@@ -22,6 +26,9 @@
 
 namespace
 {
+// The unit action of founding the kingdom or the empire.
+constexpr int32_t UNIT_ACTION_FOUND_REALM = 2;
+
 template <class T>
 bool Holds(const std::vector<T*>& list, const T* object)
 {
@@ -152,11 +159,16 @@ int32_t CPlayer::AddChampion(CUnit* champion, int32_t unique, int32_t value, int
         if (m_Sovereign != champion) {
             SetSovereign(champion);
         }
+        // The sovereign may found the kingdom or the empire.
+        if (auto* sovereign = dynamic_cast<CChampion*>(champion)) {
+            sovereign->AddUnitAction(UNIT_ACTION_FOUND_REALM);
+        }
     }
     AddUnit(champion);
     RebuildAbilities();
     if (quiet == 0) {
         ApplyModifierUnlocks(champion);
+        BindChampionToSovereign(champion);
     }
     return 1;
 }
@@ -167,18 +179,62 @@ void CPlayer::ApplyModifierUnlocks(CUnit* unit)
         m_ControllerKind == CONTROLLER_WILD_CREATURES || IsChampNPCFaction() != 0) {
         return;
     }
-    for (const COrvaneGameModifier* modifier : unit->GetGameModifiers()) {
+    // The type's, the ability options' and the unit's own modifiers, held
+    // here: a new instance applied to the unit may change its lists.
+    std::vector<COrvaneGameModifier*> modifiers;
+    unit->GetTypeAndAbilityModifiers(modifiers);
+    for (COrvaneGameModifier* own : unit->GetGameModifiers()) {
+        if (own != nullptr) {
+            own->AddRef();
+            modifiers.push_back(own);
+        }
+    }
+    for (const COrvaneGameModifier* modifier : modifiers) {
         if (modifier == nullptr) {
             continue;
         }
         if (platform::EqualsNoCase(modifier->Attribute, "UnlockImprovement")) {
             UnlockImprovement(modifier->StrVal.c_str());
         } else if (platform::EqualsNoCase(modifier->Attribute, "UnlockTech")) {
-            OnTechnologyUnlocked(modifier->StrVal.c_str(), 1);
+            UnlockTechnology(modifier->StrVal.c_str(), 1);
+        } else if (platform::EqualsNoCase(modifier->Attribute, "UnlockUnitAbility")) {
+            ApplyUnitAbilityUnlock(*unit, *modifier);
         }
-        // "UnlockUnitAbility" waits for units to take new modifier
-        // instances from their owner.
     }
+    for (COrvaneGameModifier* modifier : modifiers) {
+        if (modifier != nullptr) {
+            modifier->Release();
+        }
+    }
+}
+
+void CPlayer::ApplyUnitAbilityUnlock(CUnit& unit, const COrvaneGameModifier& modifier)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(&modifier));
+    if (instance) {
+        world->ApplyGameModifier_Unit(instance.Get(), &unit, nullptr);
+    }
+}
+
+void CPlayer::BindChampionToSovereign(CUnit* champion)
+{
+    CUnit* sovereign = m_Sovereign;
+    const IGameContext& context = GetGameContext();
+    if (champion == nullptr || sovereign == nullptr || champion == sovereign || !context.IsCampaign() ||
+        !context.AreChampionsBound()) {
+        return;
+    }
+    if (CCity* city = sovereign->GetCity()) {
+        champion->SetCity(city);
+        return;
+    }
+    CUnit* leader = sovereign->IsInArmy() ? sovereign->GetArmy() : sovereign;
+    leader->AddArmyMember(champion, 1);
 }
 
 int32_t CPlayer::RemoveUnitOfAnyKind(CUnit* unit)
@@ -303,11 +359,5 @@ CUnit* CPlayer::FindUnit(const std::function<bool(CUnit*)>& predicate) const
 
 int32_t CPlayer::CollectUnitsNotInArmy(std::vector<CUnit*>& out) const
 {
-    CRecursiveLockGuard hold(m_UnitLock);
-    for (CUnit* unit : m_Units) {
-        if (unit != nullptr && !unit->IsInArmy()) {
-            AppendHeld(out, unit);
-        }
-    }
-    return int32_t(out.size());
+    return CollectUnitsMeeting(CNotASubUnit(), out);
 }

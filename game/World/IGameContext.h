@@ -41,6 +41,9 @@ public:
     // The campaign's "ProductionCostMod": building costs in percent; 100
     // without a campaign definition.
     virtual int32_t GetProductionCostPercent() const { return 100; }
+    // The campaign's "AreChampionsBound": champions join the sovereign when
+    // they are added; false without a campaign definition.
+    virtual bool AreChampionsBound() const { return false; }
 };
 
 // Borrowed; null puts the default back. Never null.

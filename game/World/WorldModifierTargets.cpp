@@ -287,8 +287,7 @@ void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit
     } else if (platform::EqualsNoCase(attribute, "GiveExperience")) {
         unit->GainExperience(WorldModifierTruncate(value), 0, caster.Get());
     } else if (WorldModifierAttributeIn(
-                   attribute, {"TargetUnitLevelUp", "StealSpirit", "Lifesteal", "UnlockUnitAbility",
-                               "ChangeMovementType", "CharmTarget", "PermanentDeath", "HealInjuries",
+                   attribute, {"TargetUnitLevelUp", "StealSpirit", "Lifesteal", "ChangeMovementType", "CharmTarget", "PermanentDeath", "HealInjuries",
                                "DefendableDamage", "UnitJoinArmy", "TargetMovesBack",
                                "DisperseStack", "SummonUnit", "SpellVictory", "UnlockSpell", "LockSpell"})) {
         WarnWorldModifierNotCarriedOut("Unit", attribute);
@@ -311,8 +310,16 @@ void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_
     }
     const COrvaneGameModifier& modifier = *held.Get();
     const std::string attribute = modifier.Attribute;
-    if (!WorldModifierAttributeIn(attribute, {"PlacesBonusTiles", "PlacesTerrainTiles", "PlacesRiver", "PlacesStamp",
-                                              "SummonedUnit"})) {
+    if (platform::EqualsNoCase(attribute, "TeleportAllUnits")) {
+        // The caster's owner gathers its combat units on the tile.
+        SmartPtr<CUnit> caster;
+        caster.Attach(instance->GetActingUnit());
+        CPlayer* owner = caster.Get() != nullptr ? GetPlayer(caster->GetOwner()) : nullptr;
+        if (tactical == 0 && owner != nullptr) {
+            owner->TeleportAllUnits(x, y, 1);
+        }
+    } else if (!WorldModifierAttributeIn(attribute, {"PlacesBonusTiles", "PlacesTerrainTiles", "PlacesRiver",
+                                                     "PlacesStamp", "SummonedUnit"})) {
         WarnWorldModifierNotCarriedOut("Map", attribute);
     }
     if (modifier.Duration == 0 && modifier.PerTurn == 0) {

@@ -6,6 +6,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "engine/SectorMapper.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainType.h"
