@@ -199,6 +199,7 @@ int32_t CPlayer::IsResourceUnlocked(CDataDefObject* type) const
     if (GetPlayerDefinitions().DoesResourceNeedUnlock(type) == 0) {
         return 1;
     }
+    CRecursiveLockGuard hold(m_ImprovementLock);
     for (const CDataDefObject* unlocked : m_UnlockedResourceTypes) {
         if (unlocked == type) {
             return 1;
@@ -240,14 +241,14 @@ void CPlayer::AdjustResourceOfType(CDataDefObject* type, float amount, int32_t c
         entry->AddAmountClamped(amount);
         if (report) {
             const float newAmount = GetResourceAmountOfType(type);
-            GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, newAmount, newAmount - amount);
+            RequestResourceLevelChanged(name, newAmount, newAmount - amount);
         }
         return;
     }
     AddQuantityPair(type, amount, capped, cap);
     if (report) {
         const float newAmount = GetResourceAmountOfType(type);
-        GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, newAmount, newAmount - amount);
+        RequestResourceLevelChanged(name, newAmount, newAmount - amount);
     }
     if (IsLocalPlayer()) {
         GetGamePresentation().RequestMainScreenRefresh();
@@ -282,7 +283,7 @@ void CPlayer::SetResourceAmount(const char* name, float amount, int32_t create)
     if (entry != nullptr) {
         entry->SetAmountClamped(amount);
         if (entry->IsStored() != 0) {
-            GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, entry->GetAmount(), oldAmount);
+            RequestResourceLevelChanged(name, entry->GetAmount(), oldAmount);
         }
         return;
     }
@@ -295,7 +296,7 @@ void CPlayer::SetResourceAmount(const char* name, float amount, int32_t create)
     }
     AddQuantityPair(type.Get(), amount, 0, 0.0f);
     if (definitions.IsResourceStored(type.Get()) != 0) {
-        GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, amount, oldAmount);
+        RequestResourceLevelChanged(name, amount, oldAmount);
     }
 }
 
@@ -312,7 +313,7 @@ void CPlayer::SetResourceAmountOfType(CDataDefObject* type, float amount, int32_
     if (entry != nullptr) {
         entry->SetAmountClamped(amount);
         if (stored) {
-            GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, entry->GetAmount(), oldAmount);
+            RequestResourceLevelChanged(name, entry->GetAmount(), oldAmount);
         }
         return;
     }
@@ -321,7 +322,7 @@ void CPlayer::SetResourceAmountOfType(CDataDefObject* type, float amount, int32_
     }
     AddQuantityPair(type, amount, 0, 0.0f);
     if (stored) {
-        GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, amount, oldAmount);
+        RequestResourceLevelChanged(name, amount, oldAmount);
     }
 }
 

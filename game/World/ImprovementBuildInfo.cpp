@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/ImprovementTypeSeams.h"
@@ -148,13 +149,10 @@ int32_t CImprovementBuildInfo::GetTileY() const
 
 const char* CImprovementBuildInfo::GetOwnerBuildingStyle() const
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr || world->GetPlayer(Owner) == nullptr) {
-        return nullptr;
-    }
-    // Factions name no building style yet; the improvement then takes its
-    // type's default art.
-    return nullptr;
+    const CWorld* world = GetWorld();
+    const CPlayer* owner = world != nullptr ? world->GetPlayer(Owner) : nullptr;
+    const auto* faction = owner != nullptr ? dynamic_cast<const CFactionConfig*>(owner->GetFaction()) : nullptr;
+    return faction != nullptr ? faction->GetBuildingStyle() : nullptr;
 }
 
 void CImprovementBuildInfo::FaceHarborWater()
