@@ -9,6 +9,7 @@
 #include "game/Events/IGameEventTransport.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameContext.h"
@@ -213,6 +214,50 @@ TEST_F(PlayerListenerTest, DestroyPioneerImprovementFromTheListener)
                 Player(c.owner).RemoveWildImprovement(left, 0);
             }
         }
+    }
+}
+
+// An improvement given up to a unit: its owner, when local, sees the
+// message; the razing sound plays when the owner or the unit's owner is
+// the local player.
+TEST_F(PlayerListenerTest, GivingUpToAUnitTellsTheLocalParties)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t owner;
+        int32_t unitOwner;
+        bool message;
+        bool sound;
+    };
+    const SCase cases[] = {
+        {"local owner", 0, 1, true, true},
+        {"local unit", 1, 0, false, true},
+        {"neither local", 1, 2, false, false},
+    };
+    int32_t id = 60;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Screen.m_Presentation.m_Calls.clear();
+        CUnit* unit = new CUnit(nullptr, nullptr, nullptr);
+        unit->SetKeepAlive(0);
+        unit->SetObjectID(++id);
+        unit->SetOwner(c.unitOwner);
+        m_World->AddUnit(unit);
+        CImprovement* improvement = Place(++id, c.owner, true, 1);
+
+        ASSERT_EQ(Player(c.owner).RequestDestroyPioneerImprovement(improvement, unit, 0), 1);
+        GetGameEventCenter()->ProcessQueue();
+
+        EXPECT_TRUE(improvement->IsDestroyed());
+        const CRecordingPresentation& screen = m_Screen.m_Presentation;
+        const std::string message =
+            "ShowPioneerImprovementMessage " + std::to_string(improvement->GetObjectID()) + "|" + std::to_string(id - 1);
+        EXPECT_EQ(screen.Count("ShowPioneerImprovementMessage"), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(screen.m_Calls.front(), message);
+        }
+        EXPECT_EQ(screen.Count("PlaySound"), c.sound ? 1u : 0u);
     }
 }
 
