@@ -268,7 +268,8 @@ const char* CPlayer::GetRaceInternalName() const
 
 const char* CPlayer::GetBuildingStyle() const
 {
-    return KeptTextOrNull(AsFaction(m_Faction), "BuildingStyle");
+    const CFactionConfig* faction = AsFaction(m_Faction);
+    return faction != nullptr ? faction->GetBuildingStyle() : nullptr;
 }
 
 const char* CPlayer::GetDefaultCityWallSetName() const

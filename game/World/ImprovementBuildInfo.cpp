@@ -2,7 +2,6 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
-#include "game/Defs/FactionConfig.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/ImprovementTypeSeams.h"
@@ -151,8 +150,7 @@ const char* CImprovementBuildInfo::GetOwnerBuildingStyle() const
 {
     const CWorld* world = GetWorld();
     const CPlayer* owner = world != nullptr ? world->GetPlayer(Owner) : nullptr;
-    const auto* faction = owner != nullptr ? dynamic_cast<const CFactionConfig*>(owner->GetFaction()) : nullptr;
-    return faction != nullptr ? faction->GetBuildingStyle() : nullptr;
+    return owner != nullptr ? owner->GetBuildingStyle() : nullptr;
 }
 
 void CImprovementBuildInfo::FaceHarborWater()
