@@ -567,6 +567,17 @@ const char* CFactionConfig::FindKeptField(const char* tag) const
     return FindPair(m_KeptFields, tag);
 }
 
+const char* CFactionConfig::GetBuildingStyle() const
+{
+    // A stored text: a later "BuildingStyle" replaces an earlier one.
+    for (auto it = m_KeptFields.rbegin(); it != m_KeptFields.rend(); ++it) {
+        if (platform::EqualsNoCase(it->first, "BuildingStyle")) {
+            return it->second.c_str();
+        }
+    }
+    return nullptr;
+}
+
 std::vector<std::string> CFactionConfig::GetKnownStartingTechs() const
 {
     std::vector<std::string> techs;

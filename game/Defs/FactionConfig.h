@@ -140,6 +140,9 @@ public:
     const std::string& GetDefaultCityWallSet() const { return m_DefaultCityWallSet; }
     const std::string& GetPreferredLogoType() const { return m_PreferredLogoType; }
     const std::string& GetTechTree() const { return m_TechTree; }
+    // "BuildingStyle": the art style of the faction's improvements, the
+    // last text the document gives; null when it gives none.
+    const char* GetBuildingStyle() const;
     int32_t GetEnvironmentTerrainType() const { return m_EnvironmentTerrainType; }
     float GetUnitScale() const { return m_UnitScale; }
     int32_t GetRemainingCustomizationPoints() const { return m_RemCustomizationPts; }

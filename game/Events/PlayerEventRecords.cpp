@@ -1,9 +1,17 @@
 #include "game/Events/PlayerEventRecords.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
+#include "game/City/City.h"
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
 #include "game/Events/EventRegistrationTable.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WildlandsInstance.h"
+#include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/World.h"
 
 #include <initializer_list>
 #include <new>
@@ -27,12 +35,6 @@ CEventData_PlayerRequestNewTurn::CEventData_PlayerRequestNewTurn(int32_t player)
 CEventData_DestroyPioneerImprovement::CEventData_DestroyPioneerImprovement(int32_t improvementId, int32_t unitId,
                                                                            int32_t keepLinked)
     : CWorldIntRecord(EVENT_NAME, 3, std::initializer_list<int32_t>{improvementId, unitId, keepLinked}.begin())
-{
-}
-
-CEventData_FlipPioneerImprovement::CEventData_FlipPioneerImprovement(int32_t improvementId, int32_t newOwner,
-                                                                     int32_t listFlag)
-    : CWorldIntRecord(EVENT_NAME, 3, std::initializer_list<int32_t>{improvementId, newOwner, listFlag}.begin())
 {
 }
 
@@ -222,26 +224,170 @@ float CEventData_PlayerResourceLevelChanged::GetSecondValue(const char* name) co
     return m_Levels.at(name).second;
 }
 
-CEventData_AddEmpireTreeNode::CEventData_AddEmpireTreeNode(int32_t unitId, int32_t cityId, int32_t questId,
-                                                           int32_t wildlandsKey, const std::string& text,
+CEventData_FlipPioneerImprovement::CEventData_FlipPioneerImprovement()
+    : COrvaneEventData(EVENT_NAME)
+{
+}
+
+CEventData_FlipPioneerImprovement::CEventData_FlipPioneerImprovement(CImprovement* improvement, int32_t owner,
+                                                                     int32_t updateTerritory)
+    : COrvaneEventData(EVENT_NAME)
+    , m_Improvement(improvement)
+    , m_Owner(owner)
+    , m_UpdateTerritory(updateTerritory)
+{
+    if (m_Improvement != nullptr) {
+        m_Improvement->AddRef();
+    }
+}
+
+CEventData_FlipPioneerImprovement::~CEventData_FlipPioneerImprovement()
+{
+    if (m_Improvement != nullptr) {
+        m_Improvement->Release();
+    }
+}
+
+int32_t CEventData_FlipPioneerImprovement::GetImprovementID() const
+{
+    return m_Improvement != nullptr ? m_Improvement->GetObjectID() : m_ImprovementId;
+}
+
+int32_t CEventData_FlipPioneerImprovement::GetListFlag() const
+{
+    // The list the owner files it in: an improvement is moved to the
+    // finished ones when its construction completes.
+    if (m_Improvement != nullptr) {
+        return m_Improvement->IsConstructionComplete() ? 0 : 1;
+    }
+    return m_ListFlag;
+}
+
+int CEventData_FlipPioneerImprovement::Serialize(uint8_t** outBuffer, uint32_t* outLength) const
+{
+    CEventRecordWriter writer;
+    writer.WriteInt32(GetImprovementID());
+    writer.WriteInt32(m_Owner);
+    writer.WriteInt32(GetListFlag());
+    return writer.Finish(outBuffer, outLength);
+}
+
+int CEventData_FlipPioneerImprovement::Deserialize(const uint8_t* buffer, uint32_t length)
+{
+    CEventRecordReader reader(buffer, length);
+    const int32_t improvementId = reader.ReadInt32();
+    const int32_t owner = reader.ReadInt32();
+    const int32_t listFlag = reader.ReadInt32();
+    if (reader.IsComplete() == 0) {
+        return 0;
+    }
+    if (m_Improvement != nullptr) {
+        m_Improvement->Release();
+        m_Improvement = nullptr;
+    }
+    m_ImprovementId = improvementId;
+    m_Owner = owner;
+    m_ListFlag = listFlag;
+    m_UpdateTerritory = 0;
+    const CWorld* world = GetWorld();
+    const CPlayer* player = world != nullptr ? world->GetPlayer(owner) : nullptr;
+    if (player != nullptr) {
+        m_Improvement = player->FindImprovementById(improvementId, listFlag != 0 ? 1 : 0);
+    }
+    return 1;
+}
+
+int CEventData_FlipPioneerImprovement::Apply(CPlayer* newOwner)
+{
+    // A record overtaken by another change of owner, or by the
+    // improvement's end, moves nothing.
+    if (m_Improvement == nullptr || newOwner == nullptr || m_Improvement->IsDestroyed() ||
+        m_Improvement->GetOwner() != m_Owner) {
+        return 0;
+    }
+    CWorld* world = GetWorld();
+    CPlayer* oldOwner = world != nullptr ? world->GetPlayer(m_Owner) : nullptr;
+    if (oldOwner != nullptr) {
+        oldOwner->RemoveWildImprovement(m_Improvement, 0);
+    }
+    m_Improvement->SetOwner(newOwner->GetPlayerIndex());
+    newOwner->AddImprovement(m_Improvement);
+    if (m_UpdateTerritory != 0 && world != nullptr) {
+        world->UpdateTerritoryOwnership();
+    }
+    return 1;
+}
+
+CEventData_AddEmpireTreeNode::CEventData_AddEmpireTreeNode()
+    : COrvaneEventData(EVENT_NAME)
+{
+}
+
+CEventData_AddEmpireTreeNode::CEventData_AddEmpireTreeNode(CBasicGameObject* unit, CCity* city, int32_t questId,
+                                                           CWildlandsInstance* area, const std::string& text,
                                                            int32_t player)
     : COrvaneEventData(EVENT_NAME)
-    , m_UnitId(unitId)
-    , m_CityId(cityId)
+    , m_Unit(unit)
+    , m_City(city)
+    , m_Area(area)
     , m_QuestId(questId)
-    , m_WildlandsKey(wildlandsKey)
     , m_Text(text)
     , m_Player(player)
 {
+    if (m_Unit != nullptr) {
+        m_Unit->AddRef();
+    }
+    if (m_City != nullptr) {
+        m_City->AddRef();
+    }
+    if (m_Area != nullptr) {
+        m_Area->AddRef();
+    }
+}
+
+CEventData_AddEmpireTreeNode::~CEventData_AddEmpireTreeNode()
+{
+    ReleaseObjects();
+}
+
+void CEventData_AddEmpireTreeNode::ReleaseObjects()
+{
+    if (m_Unit != nullptr) {
+        m_Unit->Release();
+        m_Unit = nullptr;
+    }
+    if (m_City != nullptr) {
+        m_City->Release();
+        m_City = nullptr;
+    }
+    if (m_Area != nullptr) {
+        m_Area->Release();
+        m_Area = nullptr;
+    }
+}
+
+int32_t CEventData_AddEmpireTreeNode::GetUnitID() const
+{
+    return m_Unit != nullptr ? m_Unit->GetObjectID() : m_UnitId;
+}
+
+int32_t CEventData_AddEmpireTreeNode::GetCityID() const
+{
+    return m_City != nullptr ? m_City->GetCityID() : m_CityId;
+}
+
+int32_t CEventData_AddEmpireTreeNode::GetWildlandsKey() const
+{
+    return m_Area != nullptr ? m_Area->GetID() : m_WildlandsKey;
 }
 
 int CEventData_AddEmpireTreeNode::Serialize(uint8_t** outBuffer, uint32_t* outLength) const
 {
     CEventRecordWriter writer;
-    writer.WriteInt32(m_UnitId);
-    writer.WriteInt32(m_CityId);
+    writer.WriteInt32(GetUnitID());
+    writer.WriteInt32(GetCityID());
     writer.WriteInt32(m_QuestId);
-    writer.WriteInt32(m_WildlandsKey);
+    writer.WriteInt32(GetWildlandsKey());
     writer.WriteString(m_Text);
     writer.WriteInt32(m_Player);
     return writer.Finish(outBuffer, outLength);
@@ -260,13 +406,43 @@ int CEventData_AddEmpireTreeNode::Deserialize(const uint8_t* buffer, uint32_t le
     if (reader.IsComplete() == 0) {
         return 0;
     }
+    ReleaseObjects();
     m_UnitId = unitId;
     m_CityId = cityId;
     m_QuestId = questId;
     m_WildlandsKey = wildlandsKey;
     m_Text = std::move(text);
     m_Player = player;
+    const CWorld* world = GetWorld();
+    const CPlayer* owner = world != nullptr ? world->GetPlayer(player) : nullptr;
+    if (owner != nullptr) {
+        m_Unit = unitId != -1 ? owner->FindUnitById(unitId) : nullptr;
+        m_City = cityId != -1 ? owner->FindCityById(cityId) : nullptr;
+    }
+    if (world != nullptr && wildlandsKey != -1) {
+        m_Area = world->FindWildlandsTileObjectByKey(wildlandsKey);
+        if (m_Area != nullptr) {
+            m_Area->AddRef();
+        }
+    }
     return 1;
+}
+
+void CEventData_AddEmpireTreeNode::Apply() const
+{
+    IGamePresentation& presentation = GetGamePresentation();
+    if (m_Unit != nullptr) {
+        presentation.AddEmpireTreeEntry(m_Player, IGamePresentation::EMPIRE_TREE_UNIT, m_Unit->GetObjectID(),
+                                        m_Text.c_str());
+    }
+    if (m_City != nullptr) {
+        presentation.AddEmpireTreeEntry(m_Player, IGamePresentation::EMPIRE_TREE_CITY, m_City->GetCityID(),
+                                        m_Text.c_str());
+    }
+    if (m_Area != nullptr) {
+        presentation.AddEmpireTreeEntry(m_Player, IGamePresentation::EMPIRE_TREE_WILDLANDS, m_Area->GetID(),
+                                        m_Text.c_str());
+    }
 }
 
 namespace

@@ -7,6 +7,12 @@
 #include <string>
 #include <utility>
 
+class CBasicGameObject;
+class CCity;
+class CImprovement;
+class CPlayer;
+class CWildlandsInstance;
+
 // The player events whose records carry only int32 values; they share the
 // world's int record encoding (values on the wire in their order).
 
@@ -60,20 +66,48 @@ public:
     int32_t GetKeepLinked() const { return GetValue(2); }
 };
 
-// "Event_FlipPioneerImprovement": improvement object id, the player who
-// takes it over, the list flag (1: still under construction, looked up
-// among the secondary improvements; 0: among the finished ones). The
-// territory flag stays with the poster.
-class CEventData_FlipPioneerImprovement : public CWorldIntRecord
+// "Event_FlipPioneerImprovement": an improvement built by a pioneer passes
+// to the player whose listener it is posted to. On the wire: the
+// improvement's object id, the index of its owner when posted, the list
+// flag (1: still under construction, so filed among the owner's secondary
+// improvements; 0: among the finished ones). Reading finds the improvement
+// in that list of that owner (none found: the record holds none). The
+// update-territory flag stays with the poster's machine.
+//
+// Ownership: the record holds one reference on its improvement.
+class CEventData_FlipPioneerImprovement : public COrvaneEventData
 {
 public:
     static constexpr const char* EVENT_NAME = "Event_FlipPioneerImprovement";
 
-    CEventData_FlipPioneerImprovement(int32_t improvementId = -1, int32_t newOwner = -1, int32_t listFlag = 0);
+    CEventData_FlipPioneerImprovement();
+    // improvement may be null; a reference is taken.
+    CEventData_FlipPioneerImprovement(CImprovement* improvement, int32_t owner, int32_t updateTerritory);
+    ~CEventData_FlipPioneerImprovement() override;
+    CEventData_FlipPioneerImprovement(const CEventData_FlipPioneerImprovement&) = delete;
+    CEventData_FlipPioneerImprovement& operator=(const CEventData_FlipPioneerImprovement&) = delete;
 
-    int32_t GetImprovementID() const { return GetValue(0); }
-    int32_t GetNewOwner() const { return GetValue(1); }
-    int32_t GetListFlag() const { return GetValue(2); }
+    int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
+    int Deserialize(const uint8_t* buffer, uint32_t length) override;
+
+    // The owner it was posted for takes the improvement off its lists, the
+    // new owner files it as its own and, with the update-territory flag,
+    // the world redraws territory ownership. 0 without an improvement or a
+    // new owner.
+    int Apply(CPlayer* newOwner);
+
+    int32_t GetImprovementID() const;
+    int32_t GetOwner() const { return m_Owner; }
+    int32_t GetListFlag() const;
+    int32_t GetUpdateTerritory() const { return m_UpdateTerritory; }
+    CImprovement* GetImprovement() const { return m_Improvement; }
+
+private:
+    CImprovement* m_Improvement = nullptr;   // one reference, or null
+    int32_t m_ImprovementId = -1;             // as read, when unresolved
+    int32_t m_Owner = -1;
+    int32_t m_ListFlag = 0;                   // as read
+    int32_t m_UpdateTerritory = 0;            // not sent
 };
 
 // "Event_PlayerReadyForAutoTurn": the ready value.
@@ -214,34 +248,56 @@ private:
     LevelMap m_Levels;
 };
 
-// "Event_AddEmpireTreeNode": unit id, city id, quest id, wildlands tile key
-// (each -1 for none), text, player index.
+// "Event_AddEmpireTreeNode": unit id, city id, quest id, wildlands area key
+// (each -1 for none), text, player index. Reading finds the unit and the
+// city among that player's own and the area in the world; one not found
+// leaves its place empty (its id is kept for the wire). Quests keep only
+// their id: players hold no quest tracker to find them in.
+//
+// Ownership: one reference on each object held.
 class CEventData_AddEmpireTreeNode : public COrvaneEventData
 {
 public:
     static constexpr const char* EVENT_NAME = "Event_AddEmpireTreeNode";
 
-    CEventData_AddEmpireTreeNode(int32_t unitId = -1, int32_t cityId = -1, int32_t questId = -1,
-                                 int32_t wildlandsKey = -1, const std::string& text = std::string(),
-                                 int32_t player = -1);
+    CEventData_AddEmpireTreeNode();
+    // Each object may be null; a reference is taken on each.
+    CEventData_AddEmpireTreeNode(CBasicGameObject* unit, CCity* city, int32_t questId, CWildlandsInstance* area,
+                                 const std::string& text, int32_t player);
+    ~CEventData_AddEmpireTreeNode() override;
+    CEventData_AddEmpireTreeNode(const CEventData_AddEmpireTreeNode&) = delete;
+    CEventData_AddEmpireTreeNode& operator=(const CEventData_AddEmpireTreeNode&) = delete;
 
     int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
     int Deserialize(const uint8_t* buffer, uint32_t length) override;
 
-    int32_t GetUnitID() const { return m_UnitId; }
-    int32_t GetCityID() const { return m_CityId; }
+    // One empire-tree entry of the record's player for each object held
+    // (unit, city, wildlands area), through the game presentation.
+    void Apply() const;
+
+    int32_t GetUnitID() const;
+    int32_t GetCityID() const;
     int32_t GetQuestID() const { return m_QuestId; }
-    int32_t GetWildlandsKey() const { return m_WildlandsKey; }
+    int32_t GetWildlandsKey() const;
     const std::string& GetText() const { return m_Text; }
     int32_t GetPlayer() const { return m_Player; }
+    CBasicGameObject* GetUnit() const { return m_Unit; }
+    CCity* GetCity() const { return m_City; }
+    CWildlandsInstance* GetWildlandsArea() const { return m_Area; }
 
 private:
-    int32_t m_UnitId;
-    int32_t m_CityId;
-    int32_t m_QuestId;
-    int32_t m_WildlandsKey;
+    void ReleaseObjects();
+
+    CBasicGameObject* m_Unit = nullptr;   // one reference each, or null
+    CCity* m_City = nullptr;
+    CWildlandsInstance* m_Area = nullptr;
+    // The ids as read (kept for an object not found).
+    int32_t m_UnitId = -1;
+    int32_t m_CityId = -1;
+    int32_t m_QuestId = -1;
+    int32_t m_WildlandsKey = -1;
     std::string m_Text;
-    int32_t m_Player;
+    int32_t m_Player = -1;
 };
 
 // Gives the player rows their record factories (RegisterEventRecordFactories).

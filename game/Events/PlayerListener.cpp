@@ -3,9 +3,11 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/Prefs.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Map/IMapTriggerManager.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -82,6 +84,9 @@ CPlayerListener::CPlayerListener(const char* name, CPlayer* player)
     , m_CancelEnchantmentID(MakeEventTypeID(CEventData_CancelEnchantment::EVENT_NAME))
     , m_PowerRatingID(MakeEventTypeID(CEventData_PlayerPowerRatingChanged::EVENT_NAME))
     , m_RelationsID(MakeEventTypeID(CEventData_PlayerRelationsChanged::EVENT_NAME))
+    , m_DestroyPioneerID(MakeEventTypeID(CEventData_DestroyPioneerImprovement::EVENT_NAME))
+    , m_FlipPioneerID(MakeEventTypeID(CEventData_FlipPioneerImprovement::EVENT_NAME))
+    , m_EmpireTreeNodeID(MakeEventTypeID(CEventData_AddEmpireTreeNode::EVENT_NAME))
 {
 }
 
@@ -162,9 +167,24 @@ void CPlayerListener::OnEvent(CEvent& event)
         }
     } else if (type == m_CancelEnchantmentID) {
         OnCancelEnchantment(event);
-    } else if (type == m_PowerRatingID || type == m_RelationsID) {
+    } else if (type == m_PowerRatingID) {
+        const auto* record = dynamic_cast<const CEventData_PlayerPowerRatingChanged*>(event.GetPayload());
+        if (record != nullptr) {
+            GetGamePresentation().OnPlayerPowerRatingChanged(record->GetPlayer());
+        }
+    } else if (type == m_RelationsID) {
         if (event.GetPayload() != nullptr) {
             GetGamePresentation().RequestMainScreenRefresh();
+        }
+    } else if (type == m_DestroyPioneerID) {
+        OnDestroyPioneerImprovement(event);
+    } else if (type == m_FlipPioneerID) {
+        if (auto* record = dynamic_cast<CEventData_FlipPioneerImprovement*>(event.GetPayload())) {
+            record->Apply(m_Player);
+        }
+    } else if (type == m_EmpireTreeNodeID) {
+        if (const auto* record = dynamic_cast<const CEventData_AddEmpireTreeNode*>(event.GetPayload())) {
+            record->Apply();
         }
     }
 }
@@ -255,4 +275,62 @@ void CPlayerListener::OnCancelEnchantment(CEvent& event)
     } else {
         event.MarkFailed();
     }
+}
+
+void CPlayerListener::OnDestroyPioneerImprovement(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_DestroyPioneerImprovement*>(event.GetPayload());
+    CWorld* world = GetWorld();
+    if (record == nullptr || world == nullptr) {
+        return;
+    }
+    SmartPtr<CImprovement> improvement;
+    improvement.Attach(world->GetImprovementByID(record->GetImprovementID()));
+    if (!improvement || improvement->GetOwner() != m_Player->GetPlayerIndex() ||
+        improvement->IsBuiltByPioneer() == 0) {
+        return;
+    }
+    SmartPtr<CUnit> unit;
+    unit.Attach(world->GetUnitByID(record->GetUnitID()));
+    const int32_t local = world->LocalPlayerIndex;
+    if (improvement->GetOwner() == local && unit) {
+        GetGamePresentation().ShowPioneerImprovementMessage(improvement.Get(), unit.Get());
+    }
+    const bool localParty = m_Player->GetPlayerIndex() == local || (unit && unit->GetOwner() == local);
+    DestroyAndRemove(*improvement, localParty);
+
+    const int32_t linkedId = improvement->GetLinkedImprovementID();
+    if (linkedId != -1) {
+        SmartPtr<CImprovement> linked;
+        linked.Attach(world->GetImprovementByID(linkedId));
+        if (linked && record->GetKeepLinked() == 0) {
+            DestroyAndRemove(*linked, false);
+        } else if (linked) {
+            // A second unit holds the other one: it stays, no longer a pair.
+            linked->SetRegistered(false);
+            linked->SetLinkedPioneerMark(0);
+            linked->RefreshLookIfShown();
+        }
+    }
+
+    const int32_t x = improvement->GetTileX();
+    const int32_t y = improvement->GetTileY();
+    const int32_t tileOwner = world->GetTileOwner(x, y);
+    if (tileOwner != m_Player->GetPlayerIndex()) {
+        world->RefreshShardEnvironment(x, y, tileOwner, -1);
+    }
+    if (IsLocalPlayer()) {
+        GetGamePresentation().RequestCityViewRefresh();
+        m_Player->MarkCityBuildListStale();
+    }
+    m_Player->MarkResourcesDirty(0);
+}
+
+void CPlayerListener::DestroyAndRemove(CImprovement& improvement, bool localParty) const
+{
+    SmartPtr<CImprovement> held(&improvement);
+    improvement.SetDestroyed(true, true);
+    const CWorld* world = GetWorld();
+    CPlayer* owner = world != nullptr ? world->GetPlayer(improvement.GetOwner()) : nullptr;
+    (owner != nullptr ? owner : m_Player)->RemoveWildImprovement(&improvement, localParty ? 1 : 0);
 }

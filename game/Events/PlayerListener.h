@@ -11,9 +11,11 @@ class CPlayer;
 // applied on the game thread of every machine alike. It applies the turn
 // requests (units sent on, done moving, turn requested, automatic turn and
 // its ready value), the research choice, learned technologies, the next
-// unit's selection, cancelled enchantments, first contact, and hands the
-// player's defeat and its resource changes to the map's triggers; the main
-// screen hears of changed power ratings and relations. The market, war,
+// unit's selection, cancelled enchantments, first contact, the improvements
+// pioneers built (given up or passing to another player), and hands the
+// player's defeat and its resource changes to the map's triggers; the
+// screens hear of empire-tree entries and changed power ratings and
+// relations. The market, war,
 // treaty offers and computer-player relations join with diplomacy.
 //
 // An event another machine sent is applied only when it acts for the
@@ -51,6 +53,11 @@ private:
     void OnReadyForAutoTurn(CEvent& event);
     void OnSelectNextUnit(CEvent& event);
     void OnCancelEnchantment(CEvent& event);
+    void OnDestroyPioneerImprovement(CEvent& event);
+    // Marks the improvement destroyed and takes it off its owner's lists
+    // (the listener's player when the owner is gone); localParty plays the
+    // razing sound.
+    void DestroyAndRemove(class CImprovement& improvement, bool localParty) const;
 
     CPlayer* m_Player;
     uint32_t m_FirstContactID;
@@ -67,4 +74,7 @@ private:
     uint32_t m_CancelEnchantmentID;
     uint32_t m_PowerRatingID;
     uint32_t m_RelationsID;
+    uint32_t m_DestroyPioneerID;
+    uint32_t m_FlipPioneerID;
+    uint32_t m_EmpireTreeNodeID;
 };

@@ -145,6 +145,9 @@ void CImprovement::Clear()
     m_IsBeingReplaced = 0;
     m_QueuedInCityID = -1;
     m_AttachedToOutpostID = -1;
+    m_BuiltByPioneer = 0;
+    m_LinkedImprovementID = -1;
+    m_LinkedPioneerMark = 0;
     m_PendingAttachedIDs.clear();
     ReleaseAttachedUpgrades();
 }

@@ -209,6 +209,16 @@ public:
     void SetImposedEnvironment(int32_t environment) { m_ImposedEnvironment = environment; }
     int32_t GetImposedEnvironment() const { return m_ImposedEnvironment; }
     void SetBuildingStyle(const char* style) { m_BuildingStyle = style != nullptr ? style : ""; }
+    // An improvement a pioneer built: its mark, the improvement built with
+    // it (-1 none) and the mark that this link came from a pioneer (cleared
+    // when the pair is parted). The three ride in the record's three spare
+    // words; the link is kept only while a mark is set.
+    void SetBuiltByPioneer(int32_t mark) { m_BuiltByPioneer = mark; }
+    int32_t IsBuiltByPioneer() const { return m_BuiltByPioneer; }
+    void SetLinkedImprovementID(int32_t id) { m_LinkedImprovementID = id; }
+    int32_t GetLinkedImprovementID() const { return m_LinkedImprovementID; }
+    void SetLinkedPioneerMark(int32_t mark) { m_LinkedPioneerMark = mark; }
+    int32_t GetLinkedPioneerMark() const { return m_LinkedPioneerMark; }
 
     // ---- Tiles ----
     void AddPlacedTile(int32_t x, int32_t y, uint32_t quadrantMask);
@@ -560,6 +570,9 @@ private:
     int32_t m_ImposedEnvironment = -1;
     int32_t m_CreationWord = 0;
     std::string m_BuildingStyle;
+    int32_t m_BuiltByPioneer = 0;
+    int32_t m_LinkedImprovementID = -1;
+    int32_t m_LinkedPioneerMark = 0;
     int32_t m_ProjectsZOC = 0;
     float m_ZOCInfluence = 0.0f;
     int32_t m_ZOCRadius = 0;

@@ -15,7 +15,6 @@ namespace
 // and an integer; an attached upgrade an id.
 constexpr size_t IMPROVEMENT_MIN_TABLE_ENTRY_BYTES = 4 + 4;
 constexpr size_t IMPROVEMENT_MIN_ID_BYTES = 4;
-constexpr int32_t IMPROVEMENT_RESERVED_WORDS = 3;
 
 void WriteImprovementTable(CSaveArchive* archive, const std::map<std::string, int32_t>& table)
 {
@@ -83,6 +82,9 @@ struct CImprovement::SSavedRecord
     int32_t UpgradeFromID = -1;
     int32_t QueuedInCityID = -1;
     int32_t AttachedToOutpostID = -1;
+    int32_t BuiltByPioneer = 0;
+    int32_t LinkedImprovementID = -1;
+    int32_t LinkedPioneerMark = 0;
     int32_t IsCityHub = 0;
     int32_t IconShown = 0;
     int32_t IconHidden = 0;
@@ -118,9 +120,13 @@ int CImprovement::Save(CSaveArchive* archive)
     archive->WriteString(m_ResourceHoardName);
     archive->WriteString(m_CurrentIcon);
     archive->WriteString(m_CurrentDefendedIcon);
-    for (int32_t i = 0; i < IMPROVEMENT_RESERVED_WORDS; ++i) {
-        archive->WriteInt32(0);
-    }
+    // Records written before pioneers marked improvements hold three zeros
+    // here: an improvement without a mark is written so too, its link (which
+    // only a pioneer makes) as 0.
+    const bool pioneerWords = m_BuiltByPioneer != 0 || m_LinkedPioneerMark != 0;
+    archive->WriteInt32(m_BuiltByPioneer);
+    archive->WriteInt32(pioneerWords ? m_LinkedImprovementID : 0);
+    archive->WriteInt32(m_LinkedPioneerMark);
     archive->WriteFloat(m_DesignDepth);
     archive->WriteFloat(m_DesignWidth);
     archive->WriteFloat(m_ConstructionProgress);
@@ -180,9 +186,9 @@ int CImprovement::Load(CSaveArchive* archive)
     archive->ReadString(record.ResourceHoardName);
     archive->ReadString(record.CurrentIcon);
     archive->ReadString(record.CurrentDefendedIcon);
-    for (int32_t i = 0; i < IMPROVEMENT_RESERVED_WORDS; ++i) {
-        archive->ReadInt32();
-    }
+    record.BuiltByPioneer = archive->ReadInt32();
+    record.LinkedImprovementID = archive->ReadInt32();
+    record.LinkedPioneerMark = archive->ReadInt32();
     record.DesignDepth = archive->ReadFloat();
     record.DesignWidth = archive->ReadFloat();
     record.ConstructionProgress = archive->ReadFloat();
@@ -270,6 +276,10 @@ void CImprovement::TakeSavedRecord(SSavedRecord& record, int32_t version)
     m_UpgradeFromID = record.UpgradeFromID;
     m_QueuedInCityID = record.QueuedInCityID;
     m_AttachedToOutpostID = record.AttachedToOutpostID;
+    m_BuiltByPioneer = record.BuiltByPioneer;
+    m_LinkedPioneerMark = record.LinkedPioneerMark;
+    m_LinkedImprovementID = record.BuiltByPioneer != 0 || record.LinkedPioneerMark != 0 ? record.LinkedImprovementID
+                                                                                         : -1;
     m_IsCityHub = record.IsCityHub;
     m_IconShown = record.IconShown;
     m_IconHidden = record.IconHidden;

@@ -4,7 +4,7 @@
 
 namespace
 {
-// No world: no players, turn 0, a single-player game, nothing posted.
+// No world: no players, turn 0, a single-player game.
 class CNoPlayerNotices : public IPlayerNotices
 {
 public:
@@ -13,7 +13,6 @@ public:
     int32_t IsWildlandsPlayer(int32_t) const override { return 0; }
     int32_t GetTurnNumber() const override { return 0; }
     int32_t IsMultiplayer() const override { return 0; }
-    void RequestResourceLevelChanged(int32_t, const char*, float, float) override {}
 };
 
 CNoPlayerNotices g_NoNotices;

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 // What the player asks of the world without owning it: the world's facts it
-// reads (the number of players, the special players, the turn) and the
-// requests it posts as game events. What it shows goes through the game
-// presentation (IGamePresentation.h). The world installs an implementation;
-// until then the default answers as if there were no world (no players,
-// turn 0, single player) and posts nothing.
+// reads (the number of players, the special players, the turn). Its
+// requests go to its own listener as game events (PlayerRequests.cpp); what
+// it shows goes through the game presentation (IGamePresentation.h). The
+// world installs an implementation; until then the default answers as if
+// there were no world (no players, turn 0, single player).
 //
 // Threads: any thread may ask; the installer installs before and uninstalls
 // after every asker runs.
@@ -22,10 +22,6 @@ public:
     virtual int32_t IsWildlandsPlayer(int32_t playerIndex) const = 0;
     virtual int32_t GetTurnNumber() const = 0;
     virtual int32_t IsMultiplayer() const = 0;
-
-    // The player's resource-level-changed request, posted as a game event.
-    virtual void RequestResourceLevelChanged(int32_t playerIndex, const char* resourceName, float newAmount,
-                                             float oldAmount) = 0;
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which

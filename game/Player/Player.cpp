@@ -362,8 +362,12 @@ CCityWallSet* CPlayer::GetCityWallSet() const
 
 void CPlayer::OnGameLoaded()
 {
-    // TODO: the after-load steps of the turn update, once the cities and
-    // units they revisit exist.
+    // The saved game keeps no list of available improvements: it follows
+    // from the unlocks and technologies read back.
+    RebuildAvailableImprovements();
+    // Every player is back by now: the enchantments find their units,
+    // cities and instances. Treaties find their players with diplomacy.
+    ResolveEnchantmentTargets();
 }
 
 uint32_t CPlayer::GetNumCities() const

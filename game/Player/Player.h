@@ -134,7 +134,9 @@ public:
 
     // --- Virtual operations the computer players replace ---
 
-    // Called by the world once for each player after a saved game is read.
+    // Called by the world once for each player after a saved game is read
+    // (every player is loaded by then): the available improvements are
+    // rebuilt and the enchantments relinked.
     virtual void OnGameLoaded();
     virtual bool IsAI() const { return false; }
     virtual int32_t UpdateAI() { return 0; }
@@ -648,8 +650,9 @@ public:
     // "SetCurrentTechResearch" of "Event_GenericPlayerMsg".
     // Each of these posts its event; 1 when handed to the centre, else 0.
     int RequestTechnologyUnlocked(const char* techName);
-    int RequestAddEmpireTreeNode(int32_t unitId, int32_t cityId, int32_t questId, int32_t wildlandsKey,
-                                 const std::string& text);
+    // Each object may be null; the record holds a reference on each.
+    int RequestAddEmpireTreeNode(CBasicGameObject* unit, CCity* city, int32_t questId,
+                                 class CWildlandsInstance* area, const std::string& text);
     int RequestPowerRatingChanged();
     int RequestRelationsChanged();
     // Only when the amounts differ; a NaN on either side counts as a change.
@@ -658,7 +661,9 @@ public:
     int RequestResourceLevelsChanged(const std::map<std::string, std::pair<float, float>>& levels);
     // Object ids, -1 for a null object.
     int RequestDestroyPioneerImprovement(CImprovement* improvement, CUnit* unit, int32_t keepLinked);
-    int RequestFlipPioneerImprovement(CImprovement* improvement, int32_t newOwner, int32_t updateTerritory);
+    // Posted to the player taking the improvement over, naming its owner
+    // now; the territory is redrawn on this machine when updateTerritory.
+    int RequestFlipPioneerImprovement(CImprovement* improvement, int32_t currentOwner, int32_t updateTerritory);
     // Single player, or a computer player on the host: the value is set here
     // and returned; otherwise posted.
     int32_t RequestReadyForAutoTurn(int32_t value);
@@ -828,7 +833,8 @@ public:
     float GetEnchantmentManaUpkeep(int32_t excludeSummons) const;
     float GetSummonManaUpkeep() const;
     float GetUnitGoldUpkeep() const;
-    // Power rating: cities + units / 50 + research / 5 + income / 10.
+    // Power rating: cities + units / 50 + research / 5 + income / 10;
+    // "Event_PlayerPowerRatingChanged" is posted after each recalculation.
     uint32_t RecalculatePowerRating();
     uint32_t GetPowerRating() const { return m_PowerRating; }
     float GetIncome(int32_t includeBonuses) const;
@@ -1325,7 +1331,7 @@ private:
     std::vector<CUnit*> m_StandingOrders;
     std::vector<CUnit*> m_DeferredAwaitingOrders;
     int32_t m_BusyCount = 0;
-    std::vector<CResourceType*> m_UnlockedResourceTypes;
+    std::vector<CResourceType*> m_UnlockedResourceTypes;   // guarded by m_ImprovementLock
     std::vector<CResourceQuantity*> m_ResourceStock;     // owned
     std::vector<CResourceQuantity*> m_ResourcePerTurn;   // owned
     std::atomic<int32_t> m_ResourcesDirty{1};
@@ -1495,6 +1501,12 @@ private:
     // sovereign: its city when it stands in one, else its army.
     void BindChampionToSovereign(class CUnit* champion);
     // ==== End of champion unlocks ====
+public:
+    // ==== Player events: pioneer improvements, empire tree, resource
+    // reports (PlayerRequests.cpp, game/Events/PlayerListener.cpp) ====
+    // The city build list is rebuilt at its next refresh.
+    void MarkCityBuildListStale() { m_BuildCacheInvalid = 1; }
+    // ==== End of player events ====
 };
 
 // A player that is there and not dead.

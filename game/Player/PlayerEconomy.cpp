@@ -25,17 +25,6 @@ namespace
 // time.
 std::mutex g_ResearchStepMutex;
 
-// The report of the stored resources that changed in the step.
-// TODO: one "Event_PlayerResourceLevelChanged" carrying the whole table once
-// the player's requests are game events; until then each entry goes as the
-// single-resource request.
-void ReportResourceLevels(int32_t playerIndex, const CPlayer::ResourceLevelTable& table)
-{
-    for (const auto& [name, amounts] : table) {
-        GetPlayerNotices().RequestResourceLevelChanged(playerIndex, name.c_str(), amounts.first, amounts.second);
-    }
-}
-
 bool IsStoredEntry(const CResourceQuantity& entry)
 {
     const char* name = entry.GetName();
@@ -93,8 +82,9 @@ void CPlayer::DoEndOfTurnResources()
         const float old = found != levels.end() ? found->second.second : 0.0f;
         levels[entry->GetName()] = {current, old};
     }
+    // One event for the whole step: the triggers see every change at once.
     if (!levels.empty()) {
-        ReportResourceLevels(m_PlayerIndex, levels);
+        RequestResourceLevelsChanged(levels);
     }
 
     const uint32_t populationAfter = GetTotalPopulation();

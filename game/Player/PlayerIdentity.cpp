@@ -257,7 +257,7 @@ const char* CPlayer::GetRaceInternalName() const
 
 const char* CPlayer::GetBuildingStyle() const
 {
-    return KeptTextOrNull(m_Faction, "BuildingStyle");
+    return m_Faction != nullptr ? m_Faction->GetBuildingStyle() : nullptr;
 }
 
 const char* CPlayer::GetDefaultCityWallSetName() const

@@ -81,12 +81,12 @@ int CPlayer::RequestTechnologyUnlocked(const char* techName)
                                     m_PlayerIndex, techName != nullptr ? techName : ""));
 }
 
-int CPlayer::RequestAddEmpireTreeNode(int32_t unitId, int32_t cityId, int32_t questId, int32_t wildlandsKey,
+int CPlayer::RequestAddEmpireTreeNode(CBasicGameObject* unit, CCity* city, int32_t questId, CWildlandsInstance* area,
                                       const std::string& text)
 {
     return PostToPlayerListener(*this, CEventData_AddEmpireTreeNode::EVENT_NAME,
-                                new (std::nothrow) CEventData_AddEmpireTreeNode(unitId, cityId, questId,
-                                                                                wildlandsKey, text, m_PlayerIndex));
+                                new (std::nothrow)
+                                    CEventData_AddEmpireTreeNode(unit, city, questId, area, text, m_PlayerIndex));
 }
 
 int CPlayer::RequestPowerRatingChanged()
@@ -136,15 +136,12 @@ int CPlayer::RequestDestroyPioneerImprovement(CImprovement* improvement, CUnit* 
                                     CEventData_DestroyPioneerImprovement(improvementId, unitId, keepLinked));
 }
 
-int CPlayer::RequestFlipPioneerImprovement(CImprovement* improvement, int32_t newOwner, int32_t updateTerritory)
+int CPlayer::RequestFlipPioneerImprovement(CImprovement* improvement, int32_t currentOwner,
+                                           int32_t updateTerritory)
 {
-    (void)updateTerritory;   // the receiving machine recomputes territory with its own turn step
-    // An improvement still under construction is filed among the secondary
-    // improvements, where the receiving machine looks for it.
-    const int32_t listFlag = improvement != nullptr && !improvement->IsBuilt() ? 1 : 0;
     return PostToPlayerListener(*this, CEventData_FlipPioneerImprovement::EVENT_NAME,
                                 new (std::nothrow) CEventData_FlipPioneerImprovement(
-                                    GetObjectIdOrNone(improvement), newOwner, listFlag));
+                                    improvement, currentOwner, updateTerritory));
 }
 
 int32_t CPlayer::RequestReadyForAutoTurn(int32_t value)

@@ -199,6 +199,7 @@ int32_t CPlayer::IsResourceUnlocked(CResourceType* type) const
     if (type->NeedsToBeUnlocked() == 0) {
         return 1;
     }
+    CRecursiveLockGuard hold(m_ImprovementLock);
     for (const CResourceType* unlocked : m_UnlockedResourceTypes) {
         if (unlocked == type) {
             return 1;
@@ -239,14 +240,14 @@ void CPlayer::AdjustResourceOfType(CResourceType* type, float amount, int32_t ca
         entry->AddAmountClamped(amount);
         if (report) {
             const float newAmount = GetResourceAmountOfType(type);
-            GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, newAmount, newAmount - amount);
+            RequestResourceLevelChanged(name, newAmount, newAmount - amount);
         }
         return;
     }
     AddQuantityPair(type, amount, capped, cap);
     if (report) {
         const float newAmount = GetResourceAmountOfType(type);
-        GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, newAmount, newAmount - amount);
+        RequestResourceLevelChanged(name, newAmount, newAmount - amount);
     }
     if (IsLocalPlayer()) {
         GetGamePresentation().RequestMainScreenRefresh();
@@ -280,7 +281,7 @@ void CPlayer::SetResourceAmount(const char* name, float amount, int32_t create)
     if (entry != nullptr) {
         entry->SetAmountClamped(amount);
         if (entry->IsStored() != 0) {
-            GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, entry->GetAmount(), oldAmount);
+            RequestResourceLevelChanged(name, entry->GetAmount(), oldAmount);
         }
         return;
     }
@@ -293,7 +294,7 @@ void CPlayer::SetResourceAmount(const char* name, float amount, int32_t create)
     }
     AddQuantityPair(type.Get(), amount, 0, 0.0f);
     if (type.Get()->IsStored() != 0) {
-        GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, amount, oldAmount);
+        RequestResourceLevelChanged(name, amount, oldAmount);
     }
 }
 
@@ -309,7 +310,7 @@ void CPlayer::SetResourceAmountOfType(CResourceType* type, float amount, int32_t
     if (entry != nullptr) {
         entry->SetAmountClamped(amount);
         if (stored) {
-            GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, entry->GetAmount(), oldAmount);
+            RequestResourceLevelChanged(name, entry->GetAmount(), oldAmount);
         }
         return;
     }
@@ -318,7 +319,7 @@ void CPlayer::SetResourceAmountOfType(CResourceType* type, float amount, int32_t
     }
     AddQuantityPair(type, amount, 0, 0.0f);
     if (stored) {
-        GetPlayerNotices().RequestResourceLevelChanged(m_PlayerIndex, name, amount, oldAmount);
+        RequestResourceLevelChanged(name, amount, oldAmount);
     }
 }
 

@@ -313,7 +313,10 @@ int CPlayer::Save(CSaveArchive* archive)
     for (int32_t key : m_ClaimedKeys) {
         archive->WriteInt32(key);
     }
-    WriteDefinitionNames(archive, m_UnlockedResourceTypes);
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        WriteDefinitionNames(archive, m_UnlockedResourceTypes);
+    }
     SaveResourceList(archive, m_ResourceStock);
     SaveResourceList(archive, m_ResourcePerTurn);
     SaveOwnedRecords(archive);
@@ -621,7 +624,10 @@ int CPlayer::LoadSubRecords(CSaveArchive* archive)
     for (int32_t& key : m_ClaimedKeys) {
         key = archive->ReadInt32();
     }
-    ReadResourceTypeNames(archive, m_UnlockedResourceTypes);
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        ReadResourceTypeNames(archive, m_UnlockedResourceTypes);
+    }
     LoadResourceList(archive, m_ResourceStock);
     LoadResourceList(archive, m_ResourcePerTurn);
     if (archive->HasError() || LoadOwnedRecords(archive) == 0) {

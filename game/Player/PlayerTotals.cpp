@@ -197,8 +197,8 @@ uint32_t CPlayer::RecalculatePowerRating()
     m_PowerRatingStale = 0;
     m_PowerRating =
         cityPart + unitPart / UNIT_RATING_DIVISOR + researchPart / RESEARCH_DIVISOR + incomePart / INCOME_DIVISOR;
-    // TODO: post "Event_PlayerPowerRatingChanged" once the player's requests
-    // are game events.
+    // Every machine's main screen hears of it through the player's listener.
+    RequestPowerRatingChanged();
     return m_PowerRating;
 }
 

@@ -271,21 +271,30 @@ void CPlayer::UnlockResource(CResourceType* resourceType, int32_t unlock)
     if (resourceType == nullptr) {
         return;
     }
+    // The unlocked resources change on the turn threads (a technology's
+    // modifiers) while the game thread reads them: like the other unlock
+    // lists, they are guarded by m_ImprovementLock, held only for the list.
     if (unlock != 0) {
-        if (IsResourceUnlocked(resourceType) != 0) {
-            resourceType->Release();
-            return;
+        {
+            CRecursiveLockGuard hold(m_ImprovementLock);
+            if (IsResourceUnlocked(resourceType) != 0) {
+                resourceType->Release();
+                return;
+            }
+            m_UnlockedResourceTypes.push_back(resourceType);   // the caller's reference
         }
-        m_UnlockedResourceTypes.push_back(resourceType);   // the caller's reference
         if (IsLocalPlayer()) {
             GetGamePresentation().RevealResourceHoards(resourceType);
         }
         return;
     }
-    const auto found = std::find(m_UnlockedResourceTypes.begin(), m_UnlockedResourceTypes.end(), resourceType);
-    if (found != m_UnlockedResourceTypes.end()) {
-        (*found)->Release();
-        m_UnlockedResourceTypes.erase(found);
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        const auto found = std::find(m_UnlockedResourceTypes.begin(), m_UnlockedResourceTypes.end(), resourceType);
+        if (found != m_UnlockedResourceTypes.end()) {
+            (*found)->Release();
+            m_UnlockedResourceTypes.erase(found);
+        }
     }
     resourceType->Release();
 }

@@ -203,6 +203,26 @@ public:
     // A text line of the turn report about a subject (a city's name).
     // Nothing by default.
     virtual void ShowTextReportItem(const char* /*text*/, const char* /*subject*/) {}
+
+    // Player events
+    // The kinds of an empire-tree entry.
+    static constexpr int32_t EMPIRE_TREE_UNIT = 0;
+    static constexpr int32_t EMPIRE_TREE_CITY = 1;
+    static constexpr int32_t EMPIRE_TREE_QUEST = 2;
+    static constexpr int32_t EMPIRE_TREE_WILDLANDS = 3;
+    // The player's empire tree gains one entry: the object of that kind
+    // and id (a wildlands area by its key) with the text. Nothing by default.
+    virtual void AddEmpireTreeEntry(int32_t /*playerIndex*/, int32_t /*kind*/, int32_t /*objectId*/,
+                                    const char* /*text*/) {}
+    // The main screen shows that the player's power rating changed.
+    // Nothing by default.
+    virtual void OnPlayerPowerRatingChanged(int32_t /*playerIndex*/) {}
+    // The local player's improvement built by a pioneer is given up to the
+    // unit: its message (both borrowed). Nothing by default.
+    virtual void ShowPioneerImprovementMessage(CBasicGameObject* /*improvement*/, CBasicGameObject* /*unit*/) {}
+    // The local player's city view redraws its city when shown. Nothing by
+    // default.
+    virtual void RequestCityViewRefresh() {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

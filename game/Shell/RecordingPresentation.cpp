@@ -215,6 +215,28 @@ void CRecordingPresentation::SelectObjectOnMap(CBasicGameObject* object, int32_t
                                  std::to_string(flagC)});
 }
 
+void CRecordingPresentation::AddEmpireTreeEntry(int32_t playerIndex, int32_t kind, int32_t objectId, const char* text)
+{
+    Record("AddEmpireTreeEntry", {std::to_string(playerIndex), std::to_string(kind), std::to_string(objectId),
+                                  RecordingPresentationText(text)});
+}
+
+void CRecordingPresentation::OnPlayerPowerRatingChanged(int32_t playerIndex)
+{
+    Record("OnPlayerPowerRatingChanged", {std::to_string(playerIndex)});
+}
+
+void CRecordingPresentation::ShowPioneerImprovementMessage(CBasicGameObject* improvement, CBasicGameObject* unit)
+{
+    Record("ShowPioneerImprovementMessage", {std::to_string(improvement != nullptr ? improvement->GetObjectID() : -1),
+                                             std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
+}
+
+void CRecordingPresentation::RequestCityViewRefresh()
+{
+    Record("RequestCityViewRefresh", {});
+}
+
 void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)
 {
     std::string call = name;

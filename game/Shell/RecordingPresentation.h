@@ -63,6 +63,14 @@ public:
     // "SelectObjectOnMap <object id>|<a>|<b>|<c>"; the selection becomes that id.
     void SelectObjectOnMap(CBasicGameObject* object, int32_t flagA, int32_t flagB, int32_t flagC) override;
 
+    // Player events: "AddEmpireTreeEntry <player>|<kind>|<id>|<text>",
+    // "OnPlayerPowerRatingChanged <player>", "ShowPioneerImprovementMessage
+    // <improvement id>|<unit id>", "RequestCityViewRefresh".
+    void AddEmpireTreeEntry(int32_t playerIndex, int32_t kind, int32_t objectId, const char* text) override;
+    void OnPlayerPowerRatingChanged(int32_t playerIndex) override;
+    void ShowPioneerImprovementMessage(CBasicGameObject* improvement, CBasicGameObject* unit) override;
+    void RequestCityViewRefresh() override;
+
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
     void RemoveEffect(EffectHandle effect) override;

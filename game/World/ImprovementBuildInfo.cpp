@@ -148,13 +148,9 @@ int32_t CImprovementBuildInfo::GetTileY() const
 
 const char* CImprovementBuildInfo::GetOwnerBuildingStyle() const
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr || world->GetPlayer(Owner) == nullptr) {
-        return nullptr;
-    }
-    // Factions name no building style yet; the improvement then takes its
-    // type's default art.
-    return nullptr;
+    const CWorld* world = GetWorld();
+    const CPlayer* owner = world != nullptr ? world->GetPlayer(Owner) : nullptr;
+    return owner != nullptr ? owner->GetBuildingStyle() : nullptr;
 }
 
 void CImprovementBuildInfo::FaceHarborWater()

@@ -60,8 +60,8 @@ public:
 
     void SetFlag(int32_t founding) { Founding = founding; }
 
-    // The owner's building style; null without a world or owner, and null
-    // for now with one: factions carry no "BuildingStyle" yet.
+    // The owner's faction's "BuildingStyle"; null without a world, an owner
+    // player, its faction, or a style the faction names.
     const char* GetOwnerBuildingStyle() const;
 
     // The archive form: owner, name, the type's internal name ("" without),

@@ -547,11 +547,9 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
             player->OnGameLoaded();
         }
     }
-    // Enchantments find their units, cities and instances once every player
-    // is back; the local view shows the map again when a reveal lasts.
+    // The local view shows the map again when a reveal lasts.
     for (CPlayer* player : Players) {
         if (player != nullptr) {
-            player->ResolveEnchantmentTargets();
             player->RestoreRevealedView();
         }
     }

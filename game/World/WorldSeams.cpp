@@ -282,7 +282,7 @@ private:
     CWorld& m_World;
 };
 
-// The world's facts; the requests stay with what stood before.
+// The world's facts; multiplayer as what stood before says.
 class CWorldPlayerNotices final : public IPlayerNotices
 {
 public:
@@ -296,12 +296,6 @@ public:
     int32_t IsWildlandsPlayer(int32_t playerIndex) const override { return m_World.IsWildlandsPlayer(playerIndex); }
     int32_t GetTurnNumber() const override { return m_World.TurnNumber; }
     int32_t IsMultiplayer() const override { return m_Fallback.IsMultiplayer(); }
-
-    void RequestResourceLevelChanged(int32_t playerIndex, const char* resourceName, float newAmount,
-                                     float oldAmount) override
-    {
-        m_Fallback.RequestResourceLevelChanged(playerIndex, resourceName, newAmount, oldAmount);
-    }
 
 private:
     CWorld& m_World;

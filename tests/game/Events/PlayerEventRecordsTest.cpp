@@ -1,5 +1,7 @@
 #include "game/Events/PlayerEventRecords.h"
 
+#include "game/Objects/Improvement.h"
+
 #include "tests/game/Events/EventRecordsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +58,15 @@ std::vector<SPlayerRecordCase> AllPlayerRecords()
         {CEventData_DestroyPioneerImprovement::EVENT_NAME,
          [] { return std::make_unique<CEventData_DestroyPioneerImprovement>(40, -1, 1); },
          CWire().I32(40).I32(-1).I32(1).Get()},
+        // The list flag follows the improvement: one still being built is
+        // looked for among the secondary improvements.
         {CEventData_FlipPioneerImprovement::EVENT_NAME,
-         [] { return std::make_unique<CEventData_FlipPioneerImprovement>(41, 2, 1); },
+         [] {
+             CImprovement* building = new CImprovement(nullptr);
+             building->SetKeepAlive(0);
+             building->SetObjectID(41);
+             return std::make_unique<CEventData_FlipPioneerImprovement>(building, 2, 1);
+         },
          CWire().I32(41).I32(2).I32(1).Get()},
         {CEventData_ReadyForAutoTurn::EVENT_NAME, [] { return std::make_unique<CEventData_ReadyForAutoTurn>(1); },
          CWire().I32(1).Get()},
@@ -66,8 +75,8 @@ std::vector<SPlayerRecordCase> AllPlayerRecords()
         {CEventData_CancelEnchantment::EVENT_NAME, [] { return std::make_unique<CEventData_CancelEnchantment>(2); },
          CWire().I32(2).Get()},
         {CEventData_AddEmpireTreeNode::EVENT_NAME,
-         [] { return std::make_unique<CEventData_AddEmpireTreeNode>(5, -1, 9, -1, "Quest", 1); },
-         CWire().I32(5).I32(-1).I32(9).I32(-1).Str("Quest").I32(1).Get()},
+         [] { return std::make_unique<CEventData_AddEmpireTreeNode>(nullptr, nullptr, 9, nullptr, "Quest", 1); },
+         CWire().I32(-1).I32(-1).I32(9).I32(-1).Str("Quest").I32(1).Get()},
         {CEventData_PlayerPowerRatingChanged::EVENT_NAME,
          [] { return std::make_unique<CEventData_PlayerPowerRatingChanged>(3); }, CWire().I32(3).Get()},
         {CEventData_PlayerRelationsChanged::EVENT_NAME,

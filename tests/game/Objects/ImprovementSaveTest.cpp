@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ struct SImprovementRecordShape
     int32_t attachedCount = 2;
     // Only the count is written when set: a hostile count.
     bool countOnly = false;
+    // The pioneer mark, the linked improvement, the link's pioneer mark.
+    int32_t pioneerWords[3] = {0, 0, 0};
 };
 
 // The improvement's record, written field by field in the layout of the
@@ -43,8 +47,8 @@ std::vector<uint8_t> WriteTestImprovementRecord(int32_t version, const SImprovem
                              "IconNow", "IconGuardNow"}) {
         archive.WriteString(text);
     }
-    for (int32_t i = 0; i < 3; ++i) {
-        archive.WriteInt32(0);
+    for (int32_t word : shape.pioneerWords) {
+        archive.WriteInt32(word);
     }
     archive.WriteFloat(12.5f);   // design depth
     archive.WriteFloat(7.25f);   // design width
@@ -203,5 +207,37 @@ TEST(ImprovementSave, HostileOrShortRecordsAreRefusedWholeAndChangeNothing)
         EXPECT_EQ(target->GetArtStyle(), "Before");
         EXPECT_EQ(target->GetOwnerCityID(), -1);
         EXPECT_TRUE(target->GetPendingAttachedIDs().empty());
+    }
+}
+
+// The pioneer words come back and are written again the same; a record
+// without marks (any written before pioneers marked improvements) links to
+// nothing, although its link word reads 0.
+TEST(ImprovementSave, PioneerMarksAndLinkKeepTheirWords)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t words[3];
+        int32_t pioneer;
+        int32_t linkedId;
+        int32_t linkMark;
+    };
+    const SCase cases[] = {
+        {"built by a pioneer", {1, 77, 0}, 1, 77, 0},
+        {"kept by a pioneer's link", {0, 0, 1}, 0, 0, 1},
+        {"no marks", {0, 0, 0}, 0, -1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SImprovementRecordShape shape;
+        std::copy(std::begin(c.words), std::end(c.words), shape.pioneerWords);
+        const std::vector<uint8_t> bytes = WriteTestImprovementRecord(TEST_ARCHIVE_VERSION, shape);
+        SmartPtr<CImprovement> loaded = MakeBareImprovement();
+        ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+        EXPECT_EQ(loaded->IsBuiltByPioneer(), c.pioneer);
+        EXPECT_EQ(loaded->GetLinkedImprovementID(), c.linkedId);
+        EXPECT_EQ(loaded->GetLinkedPioneerMark(), c.linkMark);
+        EXPECT_EQ(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION), bytes);
     }
 }

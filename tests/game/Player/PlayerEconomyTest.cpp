@@ -118,26 +118,36 @@ TEST_F(PlayerEconomyTest, PowerRatingParts)
 TEST_F(PlayerEconomyTest, StepReportsOnlyChangedStoredResources)
 {
     CPlayer player;
+    player.SetPlayerIndex(0);
     player.AdjustResource("Gold", 100.0f, 0, 0.0f, 0);
     player.AdjustResource("Mana", 20.0f, 0, 0.0f, 0);
     player.AdjustResource("Research", 7.0f, 0, 0.0f, 0);
     player.SetFloatValue("IncomeBonus", 5.0);
-    Notices().m_LevelChanges.clear();
+    CResourceLevelRecorder levels(player);
     player.DoEndOfTurnResources();
 
-    // The step's report comes last: Gold with both amounts, Mana not at all.
-    ASSERT_FALSE(Notices().m_LevelChanges.empty());
-    const CTestPlayerNotices::SLevelChange& report = Notices().m_LevelChanges.back();
-    EXPECT_EQ(report.name, "Gold");
-    EXPECT_FLOAT_EQ(report.newAmount, 105.0f);
-    EXPECT_FLOAT_EQ(report.oldAmount, 100.0f);
-    for (const CTestPlayerNotices::SLevelChange& change : Notices().m_LevelChanges) {
-        EXPECT_NE(change.name, "Mana");
+    // The step's report is one record, posted last: Gold with its amounts
+    // after and before, Mana (unchanged) and Research (not stored) left out.
+    const auto& records = levels.Deliver();
+    ASSERT_FALSE(records.empty());
+    const CEventData_PlayerResourceLevelChanged::LevelMap expected = {{"Gold", {105.0f, 100.0f}}};
+    EXPECT_EQ(records.back(), expected);
+    for (const auto& record : records) {
+        EXPECT_EQ(record.count("Mana"), 0u);
     }
     // A resource that is not stored starts the step at 0 again.
     EXPECT_FLOAT_EQ(player.GetResourceStock()[2]->GetAmount(), 0.0f);
     EXPECT_FLOAT_EQ(player.GetLastTurnGold(), 5.0f);
     EXPECT_EQ(player.AreResourcesDirty(), 1);
+
+    // The stale power rating was recalculated and the main screen told;
+    // the next step finds it fresh and tells nothing.
+    const CRecordingPresentation& screen = m_World.m_Presentation.m_Presentation;
+    EXPECT_EQ(screen.Count("OnPlayerPowerRatingChanged"), 1u);
+    player.DoEndOfTurnResources();
+    levels.Deliver();
+    EXPECT_EQ(screen.Count("OnPlayerPowerRatingChanged"), 1u);
+    EXPECT_EQ(player.IsPowerRatingStale(), 0);
 }
 
 TEST_F(PlayerEconomyTest, ResearchOfTheTurnNeedsAManager)

@@ -190,6 +190,16 @@ TEST_F(PlayerImprovementsTest, UnlockingMakesATypeAvailableOnce)
     EXPECT_EQ(rival.GetNumAvailableImprovements(), 6u);
 }
 
+// A saved game keeps no list of available improvements: a loaded player's
+// list follows again from what it may build.
+TEST_F(PlayerImprovementsTest, ALoadedPlayerHasItsAvailableImprovementsAgain)
+{
+    CPlayer& rival = *m_World->GetPlayer(1);
+    ASSERT_EQ(rival.GetNumAvailableImprovements(), 0u);
+    rival.OnGameLoaded();
+    EXPECT_EQ(rival.GetNumAvailableImprovements(), 6u);
+}
+
 TEST_F(PlayerImprovementsTest, TheBuildListIsRebuiltPerCityAndTurnInOneSlot)
 {
     // Cities are made without a reference: the pointers take the first.

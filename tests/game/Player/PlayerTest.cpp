@@ -265,13 +265,13 @@ TEST_F(PlayerTest, AdjustResourceCreatesUnclampedThenClamps)
     EXPECT_FLOAT_EQ(player.GetGold(), 20.0f);
 
     // Zero posts nothing; a loss reports the old amount as new minus change.
-    Notices().m_LevelChanges.clear();
+    CResourceLevelRecorder levels(player);
     player.AdjustResourceOfType(m_Gold, 0.0f, 0, 0.0f, 1);
-    EXPECT_TRUE(Notices().m_LevelChanges.empty());
+    EXPECT_TRUE(levels.Deliver().empty());
     player.AdjustResourceOfType(m_Gold, -5.0f, 0, 0.0f, 1);
-    ASSERT_EQ(Notices().m_LevelChanges.size(), 1u);
-    EXPECT_FLOAT_EQ(Notices().m_LevelChanges[0].newAmount, 15.0f);
-    EXPECT_FLOAT_EQ(Notices().m_LevelChanges[0].oldAmount, 20.0f);
+    ASSERT_EQ(levels.Deliver().size(), 1u);
+    const CEventData_PlayerResourceLevelChanged::LevelMap expected = {{"Gold", {15.0f, 20.0f}}};
+    EXPECT_EQ(levels.Deliver()[0], expected);
 
     // Unknown names and null types change nothing.
     player.AdjustResource("Unobtainium", 5.0f, 0, 0.0f, 1);

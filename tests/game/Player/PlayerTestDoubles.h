@@ -1,7 +1,12 @@
 #pragma once
 
 #include "engine/GameObjectPlayerQueries.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/PlayerEventRecords.h"
+#include "game/Events/PlayerListener.h"
+#include "game/Map/IMapTriggerManager.h"
 #include "game/Player/IPlayerNotices.h"
+#include "game/Player/Player.h"
 #include "platform/os/AsciiText.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
@@ -17,22 +22,11 @@
 class CTestPlayerNotices : public IPlayerNotices, public IGameObjectPlayerQueries
 {
 public:
-    struct SLevelChange
-    {
-        std::string name;
-        float newAmount;
-        float oldAmount;
-    };
-
     int32_t GetNumPlayers() const override { return m_NumPlayers; }
     int32_t IsWildCreaturesPlayer(int32_t index) const override { return index == m_WildCreatures ? 1 : 0; }
     int32_t IsWildlandsPlayer(int32_t index) const override { return index == m_Wildlands ? 1 : 0; }
     int32_t GetTurnNumber() const override { return m_Turn; }
     int32_t IsMultiplayer() const override { return m_Multiplayer; }
-    void RequestResourceLevelChanged(int32_t, const char* name, float newAmount, float oldAmount) override
-    {
-        m_LevelChanges.push_back({name, newAmount, oldAmount});
-    }
 
     int32_t GetLocalPlayerIndex() const override { return m_LocalPlayer; }
     bool IsHumanPlayer(int32_t index) const override { return index >= 0; }
@@ -44,7 +38,53 @@ public:
     int32_t m_Turn = 0;
     int32_t m_Multiplayer = 0;
     int32_t m_LocalPlayer = -1;
-    std::vector<SLevelChange> m_LevelChanges;
+};
+
+// The resource-level records a player posts, as its listener hands them to
+// the map's triggers: the player gets a listener on a local game event
+// centre (made for the recorder when there is none), and Deliver runs the
+// centre's queue.
+class CResourceLevelRecorder : public IMapTriggerManager
+{
+public:
+    explicit CResourceLevelRecorder(CPlayer& player)
+    {
+        if (GetGameEventCenter() == nullptr) {
+            CreateGameEventCenter();
+            m_OwnsCentre = true;
+        }
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        player.CreateListener();
+        SetMapTriggerManager(this);
+    }
+    ~CResourceLevelRecorder() override
+    {
+        SetMapTriggerManager(nullptr);
+        if (m_OwnsCentre) {
+            DestroyGameEventCenter();
+        }
+    }
+    CResourceLevelRecorder(const CResourceLevelRecorder&) = delete;
+    CResourceLevelRecorder& operator=(const CResourceLevelRecorder&) = delete;
+
+    // Every record delivered so far, in posting order.
+    const std::vector<CEventData_PlayerResourceLevelChanged::LevelMap>& Deliver()
+    {
+        GetGameEventCenter()->ProcessQueue();
+        return m_Records;
+    }
+
+    void OnGameEvent(int32_t kind, const CEventData* record) override
+    {
+        const auto* levels = dynamic_cast<const CEventData_PlayerResourceLevelChanged*>(record);
+        if (kind == CPlayerListener::TRIGGER_KIND_RESOURCE_LEVEL && levels != nullptr) {
+            m_Records.push_back(levels->GetLevels());
+        }
+    }
+
+private:
+    bool m_OwnsCentre = false;
+    std::vector<CEventData_PlayerResourceLevelChanged::LevelMap> m_Records;
 };
 
 // Installs the doubles, and holds the definitions made, for the life of a

@@ -9,6 +9,8 @@
 #include "game/Player/Player.h"
 #include "game/World/ImprovementBuildInfo.h"
 
+#include "game/Defs/FactionConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -223,4 +225,33 @@ TEST_F(ImprovementBuildInfoTest, TheHostDecidesWhatAClientsBuildRequestMayClaim)
                       std::string::npos);
         }
     }
+}
+
+// The owner's faction names the art style, a later "BuildingStyle" over an
+// earlier one; no owner player, no faction, or a faction naming no style
+// gives none.
+TEST_F(ImprovementBuildInfoTest, OwnerBuildingStyleComesFromTheFaction)
+{
+    // Not in the faction list: the players' references alone keep them.
+    auto makeFaction = [](const std::vector<const char*>& styles) {
+        CFactionConfig* faction = new CFactionConfig();
+        faction->SetKeepAlive(0);
+        faction->SetInternalName("Kingdom", 1);
+        for (const char* style : styles) {
+            faction->SetField("BuildingStyle", style);
+        }
+        return faction;
+    };
+    CImprovementBuildInfo request = Request("Dock", 1, 1);
+    request.Owner = 0;
+    EXPECT_EQ(request.GetOwnerBuildingStyle(), nullptr) << "no faction";
+
+    m_World->GetPlayer(0)->SetFaction(makeFaction({"Timber", "Stone"}), 0);
+    m_World->GetPlayer(1)->SetFaction(makeFaction({}), 0);
+    ASSERT_NE(request.GetOwnerBuildingStyle(), nullptr);
+    EXPECT_STREQ(request.GetOwnerBuildingStyle(), "Stone");
+    request.Owner = 1;
+    EXPECT_EQ(request.GetOwnerBuildingStyle(), nullptr) << "no style named";
+    request.Owner = 7;
+    EXPECT_EQ(request.GetOwnerBuildingStyle(), nullptr) << "no such player";
 }
