@@ -121,6 +121,16 @@ protected:
 
     SmartPtr<CImprovementType> m_Granary;
 };
+
+// The unit's modifier instances, counted; the references handed out go back.
+size_t CountInstances(const CUnit& unit)
+{
+    const std::vector<COrvaneGameModifierInstance*> instances = unit.GetModifierInstances();
+    for (COrvaneGameModifierInstance* instance : instances) {
+        instance->Release();
+    }
+    return instances.size();
+}
 } // namespace
 
 TEST_F(PlayerChampionUnlocks, UnlocksRunOnceAndNotForChampionNPCs)
@@ -144,11 +154,11 @@ TEST_F(PlayerChampionUnlocks, UnlocksRunOnceAndNotForChampionNPCs)
     EXPECT_EQ(player.GetTechManager()->GetUnlockedCount(), 1);
     EXPECT_EQ(player.IsImprovementUnlocked(m_Granary.Get()), 1);
     EXPECT_TRUE(scholar->HasAbilityBonusOption("Trait_Tough")) << "the unit ability came as a modifier instance";
-    EXPECT_EQ(scholar->GetModifierInstances().size(), 1u);
+    EXPECT_EQ(CountInstances(*scholar), 1u);
 
     // Added again: refused, nothing applied twice.
     EXPECT_EQ(player.AddChampion(scholar.get(), 1, 0, 0), 0);
-    EXPECT_EQ(scholar->GetModifierInstances().size(), 1u);
+    EXPECT_EQ(CountInstances(*scholar), 1u);
     EXPECT_EQ(player.GetTechManager()->GetUnlockedCount(), 1);
 
     EXPECT_EQ(player.AddChampion(quiet.get(), 1, 0, 1), 1);
