@@ -126,7 +126,9 @@ void CUnit::PayProducedResources(int32_t skipStored)
                 continue;
             }
         }
-        owner->AdjustResource(name.c_str(), amount, 0, 0.0f, 1);
+        // Unreported: the owner's economy step, which runs this payment,
+        // reports every stored resource the turn changed once at its end.
+        owner->AdjustResource(name.c_str(), amount, 0, 0.0f, 0);
     }
 }
 

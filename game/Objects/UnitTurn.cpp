@@ -35,7 +35,9 @@ void CUnit::UpdateTurn()
         const float wages = GetWages();
         if (wages > 0.0f) {
             const float gold = owner->GetResourceAmount("Gold");
-            owner->AdjustResource("Gold", -wages, 0, 0.0f, 1);
+            // Unreported, as the production paid below: the economy step's
+            // end report carries the turn's change of gold.
+            owner->AdjustResource("Gold", -wages, 0, 0.0f, 0);
             // A champion pays but never counts unpaid turns.
             if (!IsChampion()) {
                 // TODO: an unpaid unit may desert (single player or host)
