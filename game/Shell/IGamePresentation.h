@@ -8,6 +8,8 @@ class CCity;
 class CMiniCutSceneData;
 class CReportItem;
 class CTechData;
+class CUnit;
+struct SModifierResult;
 
 // An RGBA colour of the world light, each channel 0..1.
 struct SPresentationColor
@@ -203,6 +205,14 @@ public:
     // A text line of the turn report about a subject (a city's name).
     // Nothing by default.
     virtual void ShowTextReportItem(const char* /*text*/, const char* /*subject*/) {}
+
+    // Game modifiers on units
+    // What a modifier did to a battle object (its damage or healing shown
+    // over it). Nothing by default.
+    virtual void ShowModifierResult(CBasicGameObject* /*object*/, const SModifierResult& /*result*/) {}
+    // The local player's caster took the target's spirit: the window that
+    // offers what to do with it. Nothing by default.
+    virtual void ShowStealSpiritChoice(CUnit* /*caster*/, CUnit* /*target*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

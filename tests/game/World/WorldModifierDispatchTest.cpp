@@ -175,7 +175,8 @@ TEST_F(WorldModifierDispatchTest, UnitEffectsActOnce)
         size_t kept;
     } cases[] = {
         {"adjust", {{"Attribute", "AdjustUnitStat"}, {"StrVal", "Power"}, {"Value", "2"}}, 5.0f, 2.0f, -1, false, 0},
-        {"set adds the sum", {{"Attribute", "SetUnitStat"}, {"StrVal", "Power"}, {"Value", "1"}}, 7.0f, 2.0f, -1,
+        {"set", {{"Attribute", "SetUnitStat"}, {"StrVal", "Power"}, {"Value", "1"}}, 1.0f, 2.0f, -1, false, 0},
+        {"set above", {{"Attribute", "SetUnitStat"}, {"StrVal", "Guard"}, {"Value", "6"}}, 3.0f, 6.0f, -1,
          false, 0},
         {"one up, one down", {{"Attribute", "IncreaseDecreaseUnitStats"}, {"StrVal", "Power"}, {"StrVal2", "Guard"},
                               {"Value", "1.5"}},
