@@ -34,7 +34,8 @@ bool IsPlainTacticalMapName(const std::string& name)
            name.find("..") == std::string::npos;
 }
 
-// The user's copy of a tactical map wins over the install's.
+// The user's copy of a tactical map wins over the install's; a user copy
+// that cannot be read leaves the install's.
 CMapSaver* ReadTacticalMapFile(const std::string& name)
 {
     const SMapFolders folders = GetMapFolders();
@@ -44,7 +45,9 @@ CMapSaver* ReadTacticalMapFile(const std::string& name)
         const std::string found = platform::ResolvePathCase(path.string());
         std::error_code error;
         if (!found.empty() && std::filesystem::is_regular_file(found, error)) {
-            return LoadMapFileFrom(found.c_str(), 1, nullptr, folders);
+            if (CMapSaver* image = LoadMapFileFrom(found.c_str(), 1, nullptr, folders)) {
+                return image;
+            }
         }
     }
     return LoadMapFileFrom(name.c_str(), 1, nullptr, folders);
