@@ -488,8 +488,9 @@ public:
     // ---- Effects of game modifiers (UnitModifierRequests.cpp) ----
     // Asks for amount experience through the unit's listener
     // ("Event_GenericUnitMsg" "IncrementExpPoints"), so that every machine
-    // gains it from the same event. 1 when posted; 0 without an event
-    // centre or a listener.
+    // gains it from the same event; without an event centre or a listener
+    // the unit gains it at once. 1 when posted or gained; 0 when the event
+    // could not be made.
     int32_t RequestIncrementExperience(int32_t amount);
     // The unit's own flags, for as long as nothing clears them.
     void SetDeathWard(int32_t flag) { m_DeathWard = flag != 0 ? 1 : 0; }

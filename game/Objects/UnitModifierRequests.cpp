@@ -12,7 +12,10 @@ int32_t CUnit::RequestIncrementExperience(int32_t amount)
 {
     CGameEventCenter* centre = GetGameEventCenter();
     if (centre == nullptr || GetListenerId() == 0) {
-        return 0;
+        // No event path (a tool, or a unit not yet listened to): no other
+        // machine to tell, so the unit gains it here.
+        GainExperience(amount, 0, nullptr);
+        return 1;
     }
     auto* record = new (std::nothrow)
         CEventData_GenericUnitMsg("IncrementExpPoints", "", amount, SVector3(), 1, 0);
