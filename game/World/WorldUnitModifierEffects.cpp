@@ -233,7 +233,7 @@ void CWorld::CreateUnitJoiningArmy(COrvaneGameModifierInstance& instance, const 
     }
     CWorldUnit* made = CreateUnitByClass(ParseUnitClassName(modifier.UnitClass.c_str()), target.GetOwner(),
                                          type->GetDisplayName().c_str(), target.GetTileX(), target.GetTileY(),
-                                         type.Get(), 1, level, 0, instance.GetCreatedUnitID(), -1);
+                                         type.Get(), 1, level, -1, instance.GetCreatedUnitID(), -1);
     SmartPtr<CUnit> unit;
     unit.Attach(dynamic_cast<CUnit*>(made));
     if (unit.Get() == nullptr) {
