@@ -1,6 +1,9 @@
 #include "game/Events/UnitListener.h"
 
 #include "engine/Core/Event.h"
+#include "game/Events/UnitItemEventRecords.h"
+#include "game/Objects/Unit.h"
+#include "platform/os/AsciiText.h"
 
 // The handlers below act through subsystems that do not exist yet (generic
 // unit commands, founding, cities and sieges, items, quests,
@@ -9,7 +12,17 @@
 // that filling it in needs no change to the dispatch; until then the order
 // is left as delivered.
 
-void CUnitListener::OnGenericUnitMsg(CEvent& /*event*/) {}
+// Of the named commands only the experience increment is carried out yet.
+void CUnitListener::OnGenericUnitMsg(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_GenericUnitMsg*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    if (platform::EqualsNoCase(record->GetCommand(), "IncrementExpPoints")) {
+        m_Unit->GainExperience(record->GetValue(), 0, nullptr);
+    }
+}
 
 void CUnitListener::OnFounding(CEvent& /*event*/, int32_t /*which*/) {}
 

@@ -485,6 +485,17 @@ public:
     // are recomputed and its modifier instances take effect again.
     void OnGameLoaded();
 
+    // ---- Effects of game modifiers (UnitModifierRequests.cpp) ----
+    // Asks for amount experience through the unit's listener
+    // ("Event_GenericUnitMsg" "IncrementExpPoints"), so that every machine
+    // gains it from the same event; without an event centre or a listener
+    // the unit gains it at once. 1 when posted or gained; 0 when the event
+    // could not be made.
+    int32_t RequestIncrementExperience(int32_t amount);
+    // The unit's own flags, for as long as nothing clears them.
+    void SetDeathWard(int32_t flag) { m_DeathWard = flag != 0 ? 1 : 0; }
+    void SetManaShield(int32_t flag) { m_ManaShield = flag != 0 ? 1 : 0; }
+
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();

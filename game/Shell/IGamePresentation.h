@@ -8,6 +8,8 @@ class CCity;
 class CMiniCutSceneData;
 class CReportItem;
 class CTechData;
+class CUnit;
+struct SModifierResult;
 
 // An RGBA colour of the world light, each channel 0..1.
 struct SPresentationColor
@@ -223,6 +225,14 @@ public:
     // The local player's city view redraws its city when shown. Nothing by
     // default.
     virtual void RequestCityViewRefresh() {}
+
+    // Game modifiers on units
+    // What a modifier did to a battle object (its damage or healing shown
+    // over it). Nothing by default.
+    virtual void ShowModifierResult(CBasicGameObject* /*object*/, const SModifierResult& /*result*/) {}
+    // The local player's caster took the target's spirit: the window that
+    // offers what to do with it. Nothing by default.
+    virtual void ShowStealSpiritChoice(CUnit* /*caster*/, CUnit* /*target*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -7,6 +7,7 @@
 #include "game/Events/CheatListener.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapData.h"
+#include "game/Map/MapSaver.h"
 #include "game/Map/MapSettings.h"
 #include "game/Objects/WildlandsTileObject.h"
 #include "game/World/IWorldClearListener.h"
@@ -172,6 +173,7 @@ void CWorld::ReleaseMapData()
 void CWorld::ReleaseTacticalMapData()
 {
     ReleaseAndNull(TacticalMapData);
+    ReleaseAndNull(TacticalMapImage);
 }
 
 void CWorld::ReleaseMapResources()

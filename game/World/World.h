@@ -1188,8 +1188,11 @@ public:
     // null.
     void ApplyGameModifierToObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
                                    SModifierResult* result);
-    // A battle unit modifier on a mobile object: ApplyGameModifier_TacticalUnit
-    // and 1. Anything else: 0 with a "WARNING: ".
+    // A modifier on an object of the battle map, routed as its kind says: the
+    // map (the battle map's tile), a battle unit, the object as a unit, an
+    // item gift, or its owner. What it did is shown over the object, and a
+    // unit it left without hit points is destroyed. 1 for an object; 0 for
+    // a null instance or object.
     int32_t ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
                                               SModifierResult* result);
     // A map modifier at the tile; unit modifiers to every unit standing on a
@@ -1909,8 +1912,50 @@ public:
     void SumTileYieldsAround(std::map<std::string, float>& yields, int32_t x, int32_t y) const;
     // ==== End of city founding queries ====
 
+    // ==== Game modifiers acting on a unit at once, tactical map choice ====
+    // (WorldUnitModifierEffects.cpp, WorldTacticalMapChoice.cpp)
+    // The immediate effect of the modifier's "Attribute" on target: true
+    // when the attribute is one of them (and it acted), false otherwise.
+    bool ApplyUnitModifierEffect(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
+                                 CUnit& target, CUnit* caster, struct SModifierResult* result);
+    // Heals the caster up to "UnitStat_HPFromKills" and gives its owner
+    // "UnitStat_ManaFromKills" mana: the reward for a kill.
+    void GiveUnitKillReward(CUnit& caster);
+    // 1 when the player exists and no spell victory is counting down.
+    int32_t BeginSpellVictory(int32_t player);
+    // Turns left of the running spell victory, and whether one runs.
+    float SpellVictoryTurns = 0.0f;
+    int32_t SpellVictoryRunning = 0;
+    // The tactical map a battle on the tile is fought on: a goodie hut's
+    // map, else that of wildlands not yet conquered over the tile, else one
+    // of the terrain's lists for the tile's environment ("TacticalMapFortify"
+    // when fortified). Borrowed; null when none names one.
+    const char* GenerateTacticalMapForTile(int32_t x, int32_t y, int32_t fortified, int32_t unitCount,
+                                           CCity* city);
+    // Reads the named tactical map ("" is "T_Generic_01") into the world's
+    // tactical map image. 1 when read; 0 without tactical map data, for a
+    // name that is not a plain map name or a map not found.
+    int32_t LoadNamedTacticalMap(const char* name);
+    // Chooses and reads the map of a battle between the attacker's army and
+    // the defender's (or the city's), falling back to "T_Generic_01". 1 when
+    // a map was read.
+    int32_t GenerateTacticalMap(CUnit* attacker, CUnit* defender, CCity* city);
+    // The tactical map image last read, with a reference; null before.
+    class CMapSaver* GetTacticalMapImage() const;
+    // ==== End of unit modifier effects and tactical map choice ====
+
 private:
     void EmptyObjectLists();
+
+    // ---- Game modifiers acting on a unit at once, tactical map choice ----
+    void DrainUnitLife(COrvaneGameModifierInstance& instance, CUnit& target, CUnit* caster,
+                       struct SModifierResult* result);
+    void CharmUnit(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier, CUnit& target,
+                   CUnit* caster);
+    void CreateUnitJoiningArmy(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
+                               CUnit& target);
+    void MoveUnitBack(CUnit& target);
+    class CMapSaver* TacticalMapImage = nullptr;   // one reference
 };
 
 // The music theme the constructor picks for a random value (taken modulo 12).

@@ -8,6 +8,7 @@
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/ModifierResult.h"
 
@@ -49,15 +50,38 @@ void CWorld::ApplyGameModifierToObject(COrvaneGameModifierInstance* instance, CB
 int32_t CWorld::ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
                                                   SModifierResult* result)
 {
-    (void)result;
-    CMobileGameObject* target = dynamic_cast<CMobileGameObject*>(object);
-    if (instance != nullptr && target != nullptr && instance->IsTacticalUnitModifier()) {
-        ApplyGameModifier_TacticalUnit(instance, target);
-        return 1;
+    if (instance == nullptr) {
+        return 0;
     }
-    EchoDebugMessage("WARNING: CWorld::ApplyGameModifierToTacticalObject: no battle objects in the world; %s not applied",
-                     instance != nullptr ? instance->GetName().c_str() : "(null)");
-    return 0;
+    // A spell's effect keeps its own record when the caller passes none, so
+    // that what it did can be shown over the object.
+    SModifierResult local;
+    SModifierResult* record = result != nullptr ? result : &local;
+    CMobileGameObject* target = dynamic_cast<CMobileGameObject*>(object);
+    CUnit* unit = dynamic_cast<CUnit*>(object);
+    if (instance->IsMapModifier()) {
+        if (object != nullptr) {
+            ApplyGameModifier_Map(instance, object->GetTileX(), object->GetTileY(), 1);
+        }
+    } else if (instance->IsTacticalUnitModifier()) {
+        ApplyGameModifier_TacticalUnit(instance, target);
+    } else if (instance->IsUnitModifier()) {
+        ApplyGameModifier_Unit(instance, unit, record);
+    } else if (instance->IsGiveItem()) {
+        ApplyGiveItemModifier(instance, unit);
+    } else if (instance->IsPlayerWideModifier() && object != nullptr) {
+        if (CPlayer* player = GetPlayer(object->GetOwner())) {
+            ApplyGameModifier_Player(instance, player);
+        }
+    }
+    if (object == nullptr) {
+        return 0;
+    }
+    GetGamePresentation().ShowModifierResult(object, *record);
+    if (unit != nullptr && !unit->IsDestroyed() && unit->GetHitPoints() <= 0) {
+        unit->Destroy(1, 1);
+    }
+    return 1;
 }
 
 void CWorld::ApplyGameModifierAtTile(COrvaneGameModifierInstance* instance, int32_t x, int32_t y, int32_t tactical)

@@ -36,23 +36,6 @@ void WarnWorldModifierNotCarriedOut(const char* target, const std::string& attri
     EchoDebugMessage("WARNING: %s modifier %s is not carried out yet", target, attribute.c_str());
 }
 
-// The caster's reward when its damage killed the target: hit points up to
-// "UnitStat_HPFromKills" and "UnitStat_ManaFromKills" mana for its owner.
-void GiveWorldKillReward(CWorld& world, CUnit& caster)
-{
-    const float perKill = caster.GetUnitStat("UnitStat_HPFromKills");
-    const float missing = float(caster.GetMaxHitPoints() - caster.GetHitPoints());
-    const float heal = missing <= perKill ? missing : perKill;
-    if (heal > 0.001f) {
-        caster.ChangeHitPoints(WorldModifierTruncate(heal));
-    }
-    const float mana = caster.GetUnitStat("UnitStat_ManaFromKills");
-    CPlayer* owner = world.GetPlayer(caster.GetOwner());
-    if (mana > 0.001f && owner != nullptr) {
-        owner->AdjustResource("Mana", mana, 0, 0.0f, 1);
-    }
-}
-
 // Damage (negative) or healing of the target's hit points, the kill reward
 // for a caster whose damage killed another unit.
 void ApplyWorldHealthChange(CWorld& world, CUnit& target, CUnit* caster, int32_t amount, SModifierResult* result)
@@ -71,7 +54,7 @@ void ApplyWorldHealthChange(CWorld& world, CUnit& target, CUnit* caster, int32_t
         }
     }
     if (target.GetHitPoints() <= 0 && caster != nullptr && caster != &target) {
-        GiveWorldKillReward(world, *caster);
+        world.GiveUnitKillReward(*caster);
     }
 }
 
@@ -278,22 +261,19 @@ void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit
         unit->AdjustUnitStat(stat, value);
         unit->AdjustUnitStat(modifier.StrVal2.c_str(), -value);
     } else if (platform::EqualsNoCase(attribute, "SetUnitStat")) {
-        // By the sum, not the difference: what the effect has always done.
-        unit->AdjustUnitStat(stat, unit->GetUnitStat(stat) + modifier.Value);
+        // The stat becomes "Value": adjusted by the difference.
+        unit->AdjustUnitStat(stat, modifier.Value - unit->GetUnitStat(stat));
     } else if (platform::EqualsNoCase(attribute, "MaxHPRegen")) {
         unit->SetHealLimit(WorldModifierTruncate(modifier.Value));
     } else if (platform::EqualsNoCase(attribute, "SetHasEssence")) {
         unit->SetHasEssence(modifier.Value != 0.0f ? 1 : 0);
-    } else if (platform::EqualsNoCase(attribute, "GiveExperience")) {
-        unit->GainExperience(WorldModifierTruncate(value), 0, caster.Get());
-    } else if (WorldModifierAttributeIn(
-                   attribute, {"TargetUnitLevelUp", "StealSpirit", "Lifesteal", "ChangeMovementType", "CharmTarget", "PermanentDeath", "HealInjuries",
-                               "DefendableDamage", "UnitJoinArmy", "TargetMovesBack",
-                               "DisperseStack", "SummonUnit", "SpellVictory", "UnlockSpell", "LockSpell"})) {
+    } else if (WorldModifierAttributeIn(attribute, {"HealInjuries", "DefendableDamage"})) {
+        // Injuries as ability categories and the defended damage roll come
+        // with the units' abilities and the battles' damage rules.
         WarnWorldModifierNotCarriedOut("Unit", attribute);
-    } else if (modifier.Duration == 0 && modifier.PerTurn == 0) {
-        // Unlisted effects act through the unit's list; "DeathWard" and
-        // "ManaShield" set their flags there for as long as they stay.
+    } else if (!ApplyUnitModifierEffect(*instance, modifier, *unit, caster.Get(), result) && modifier.Duration == 0 &&
+               modifier.PerTurn == 0) {
+        // Unlisted effects act through the unit's list.
         unit->AddTemporaryModifier(instance);
     }
 }

@@ -56,6 +56,18 @@ public:
     int32_t GetNumProps() const { return int32_t(m_Props.size()); }
     const std::vector<std::string>& GetTacticalMaps() const { return m_TacticalMaps; }
     const std::vector<std::string>& GetFortifiedTacticalMaps() const { return m_FortifiedTacticalMaps; }
+    // Tactical map choice (TerrainSubTypeDataTacticalMaps.cpp). list 0 is
+    // "TacticalMap", 1 "TacticalMapFortify"; battleSize grows with the units
+    // in the battle. Borrowed names; null when the list is empty.
+    // Battle size 0 draws any entry (platform::CrtRand); a larger one aims at
+    // the entry of its share of the list, jittered by one either way and
+    // held inside the list.
+    const char* ChooseTacticalMap(int32_t list, uint32_t battleSize) const;
+    // The list read as groups of three (small, medium, large battle), group 1
+    // first: battle sizes 0-2 the first entry of the group, 3-5 the second,
+    // 6 and more the third. An index below 0 (a group below 1) or past the
+    // list's end gives entry 0.
+    const char* ChooseTacticalMapForGroup(int32_t list, int32_t group, uint32_t battleSize) const;
     const float* GetDistanceFogColor() const { return m_DistanceFogColor; }
     const float* GetTacticalDistanceFogColor() const { return m_TacticalDistanceFogColor; }
     const float* GetClothMapColor() const { return m_ClothMapColor; }

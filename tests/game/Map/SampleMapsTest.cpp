@@ -166,6 +166,7 @@ TEST_F(SampleMapsTest, SampleMapsSurviveAWriteAndAReadUnchanged)
         {"Highmoor_Vale", 0, "Maps/Highmoor_Vale.xml"},
         {"Tiny_Test", 0, "Maps/Tiny_Test.xml"},
         {"T_Generic_01", 1, "Maps/TacticalMaps/T_Generic_01.xml"},
+        {"Tactical_Woodland_Clearing", 1, "Maps/TacticalMaps/Tactical_Woodland_Clearing.xml"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,7 +32,7 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
     FinishLoadingAllDefinitions();
     EXPECT_EQ(log.Read().find("WARNING: Spell"), std::string::npos) << log.Read();
-    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 6);
+    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 8);
 
     SmartPtr<CSpellDef> bolt = Spell("Spell_Firebolt");
     ASSERT_TRUE(bolt);
@@ -56,6 +56,12 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     EXPECT_EQ(storm->AllowsFriendlyFireInRadius(), 1);
     EXPECT_EQ(Spell("Spell_RaiseEarth")->GetTerrainStamp(), "Stamp_SmallHill");
     EXPECT_EQ(Spell("Spell_DeepVeins")->GetCityTargetResourcePrereq(), "Metal");
+    for (const char* name : {"Spell_DrainLife", "Spell_Beguile"}) {
+        SmartPtr<CSpellDef> unitSpell = Spell(name);
+        ASSERT_TRUE(unitSpell) << name;
+        ASSERT_EQ(unitSpell->GetModifierCount(), 1);
+        EXPECT_TRUE(SampleModifier(unitSpell->GetModifiers()[0]).IsUnitModifier()) << name;
+    }
 
     SmartPtr<CSpellDef> wither = Spell("Spell_WitherAll");
     ASSERT_TRUE(wither);

@@ -175,7 +175,8 @@ TEST_F(WorldModifierDispatchTest, UnitEffectsActOnce)
         size_t kept;
     } cases[] = {
         {"adjust", {{"Attribute", "AdjustUnitStat"}, {"StrVal", "Power"}, {"Value", "2"}}, 5.0f, 2.0f, -1, false, 0},
-        {"set adds the sum", {{"Attribute", "SetUnitStat"}, {"StrVal", "Power"}, {"Value", "1"}}, 7.0f, 2.0f, -1,
+        {"set", {{"Attribute", "SetUnitStat"}, {"StrVal", "Power"}, {"Value", "1"}}, 1.0f, 2.0f, -1, false, 0},
+        {"set above", {{"Attribute", "SetUnitStat"}, {"StrVal", "Guard"}, {"Value", "6"}}, 3.0f, 6.0f, -1,
          false, 0},
         {"one up, one down", {{"Attribute", "IncreaseDecreaseUnitStats"}, {"StrVal", "Power"}, {"StrVal2", "Guard"},
                               {"Value", "1.5"}},
@@ -249,8 +250,154 @@ TEST_F(WorldModifierDispatchTest, CityAndPlayerModifiersFindTheirTargets)
     m_World->ApplyGameModifier_Player(bonus.Get(), m_World->GetPlayer(0));
     EXPECT_EQ(m_World->GetPlayer(0)->GetNumTemporaryModifiers(), 1u) << "a lasting player modifier is only stored";
 
-    EXPECT_EQ(m_World->ApplyGameModifierToTacticalObject(treasury.Get(), unit, nullptr), 0);
-    EXPECT_FLOAT_EQ(m_World->GetPlayer(1)->GetResourceAmount("Gold"), 50.0f);
+}
+
+// A modifier on a battle object goes where its kind says; a unit it leaves
+// without hit points is destroyed.
+TEST_F(WorldModifierDispatchTest, BattleObjectModifiersRouteByKind)
+{
+    const struct
+    {
+        const char* name;
+        ModifierFields fields;
+        float power;
+        int32_t hitPoints;
+        float gold;
+        bool destroyed;
+    } cases[] = {
+        {"unit", {{"ModType", "Unit"}, {"Attribute", "AdjustUnitStat"}, {"StrVal", "Power"}, {"Value", "2"}}, 5.0f,
+         10, 0.0f, false},
+        {"battle unit", {{"ModType", "TacticalUnit"}, {"Attribute", "HealOverTime"}, {"Value", "5"}}, 3.0f, 15, 0.0f,
+         false},
+        {"player", {{"ModType", "Player"}, {"Attribute", "Treasury"}, {"Value", "25"}}, 3.0f, 10, 25.0f, false},
+        {"city does nothing", {{"ModType", "City"}, {"Attribute", "Earthquake"}}, 3.0f, 10, 0.0f, false},
+        {"killed", {{"ModType", "Unit"}, {"Attribute", "CurHealth"}, {"Value", "-30"}}, 3.0f, 0, 0.0f, true},
+    };
+    int32_t id = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlayer* owner = m_World->GetPlayer(1);
+        owner->SetResourceAmount("Gold", 0.0f, 1);
+        CUnit* unit = PlaceUnit(id++, 1, 3, 3);
+        unit->SetStoredStat("Power", 3.0f);
+        unit->SetHitPoints(10);
+        SmartPtr<COrvaneGameModifierInstance> instance = MakeInstance(c.fields);
+        SModifierResult result;
+        EXPECT_EQ(m_World->ApplyGameModifierToTacticalObject(instance.Get(), unit, &result), 1);
+        EXPECT_FLOAT_EQ(unit->GetUnitStat("Power"), c.power);
+        EXPECT_EQ(unit->GetHitPoints() < 0 ? 0 : unit->GetHitPoints(), c.hitPoints);
+        EXPECT_FLOAT_EQ(owner->GetResourceAmount("Gold"), c.gold);
+        EXPECT_EQ(unit->IsDestroyed(), c.destroyed);
+    }
+    SmartPtr<COrvaneGameModifierInstance> none = MakeInstance({{"ModType", "Unit"}, {"Attribute", "Glow"}});
+    EXPECT_EQ(m_World->ApplyGameModifierToTacticalObject(none.Get(), nullptr, nullptr), 0);
+}
+
+// Lifesteal deals the whole value and heals the caster by what the target
+// had; a kill pays the reward first.
+TEST_F(WorldModifierDispatchTest, LifestealDrainsWhatTheTargetHad)
+{
+    const struct
+    {
+        const char* value;
+        int32_t targetHitPoints;
+        int32_t casterAfter;
+        bool killed;
+        float mana;
+    } cases[] = {
+        {"30", 10, 5 + 4 + 10, true, 3.0f},
+        {"-6", 20, 5 + 6, false, 0.0f},
+    };
+    int32_t id = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        m_World->GetPlayer(0)->SetResourceAmount("Mana", 0.0f, 1);
+        CUnit* caster = PlaceUnit(id++, 0, 1, 1);
+        caster->SetHitPoints(5);
+        caster->SetStoredStat("UnitStat_HPFromKills", 4.0f);
+        caster->SetStoredStat("UnitStat_ManaFromKills", 3.0f);
+        CUnit* target = PlaceUnit(id++, 1, 1, 2);
+        target->SetHitPoints(c.targetHitPoints);
+        SmartPtr<COrvaneGameModifierInstance> drain =
+            MakeInstance({{"ModType", "Unit"}, {"Attribute", "Lifesteal"}, {"Value", c.value}}, caster);
+        SModifierResult result;
+        m_World->ApplyGameModifierToObject(drain.Get(), target, &result);
+        EXPECT_EQ(result.damage, c.value[0] == '-' ? 6 : 30);
+        EXPECT_EQ(result.resultKind, SModifierResult::KIND_DAMAGE);
+        EXPECT_EQ(caster->GetHitPoints(), c.casterAfter);
+        EXPECT_EQ(target->GetHitPoints() <= 0, c.killed);
+        EXPECT_FLOAT_EQ(m_World->GetPlayer(0)->GetResourceAmount("Mana"), c.mana);
+    }
+}
+
+// A charm succeeds when chance and the level difference pass 100, or by the
+// roll below that sum; the unit then changes sides whole.
+TEST_F(WorldModifierDispatchTest, CharmTakesTheUnitOverByChanceAndLevels)
+{
+    const struct
+    {
+        const char* chance;
+        int32_t casterLevel;
+        int32_t targetLevel;
+        int32_t roll;
+        int32_t owner;
+    } cases[] = {
+        {"90", 15, 3, 99, 0},   // 102 above 100: whatever the roll
+        {"10", 1, 1, 50, 1},    // 50 % 100 not below 10
+        {"10", 1, 1, 105, 0},   // 5 below 10
+        {"20", 1, 12, 9, 1},    // a roll of 9 not below a sum of 9
+    };
+    int32_t id = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chance);
+        CUnit* caster = PlaceUnit(id++, 0, 0, 0);
+        caster->SetLevel(c.casterLevel, 0);
+        CUnit* target = PlaceUnit(id++, 1, 0, 1);
+        target->SetLevel(c.targetLevel, 0);
+        m_World->GetPlayer(1)->AddUnit(target);
+        SmartPtr<COrvaneGameModifierInstance> charm =
+            MakeInstance({{"ModType", "Unit"}, {"Attribute", "CharmTarget"}, {"Value", c.chance}}, caster);
+        charm->SetRollSeed(c.roll);
+        m_World->ApplyGameModifierToObject(charm.Get(), target, nullptr);
+        EXPECT_EQ(target->GetOwner(), c.owner);
+        const uint32_t before = c.owner == 0 ? 1u : 0u;
+        EXPECT_EQ(m_World->GetPlayer(0)->GetNumUnits(), before);
+        m_World->GetPlayer(c.owner)->RemoveUnit(target);
+    }
+}
+
+// Flags and movement change on the unit alone, at once, without staying
+// on it as a modifier.
+TEST_F(WorldModifierDispatchTest, UnitFlagsAndMovementChangeOnTheUnitAlone)
+{
+    CUnit* unit = PlaceUnit(80, 0, 2, 2);
+    for (const char* attribute : {"ManaShield", "DeathWard"}) {
+        SmartPtr<COrvaneGameModifierInstance> flag = MakeInstance({{"ModType", "Unit"}, {"Attribute", attribute}});
+        m_World->ApplyGameModifierToObject(flag.Get(), unit, nullptr);
+    }
+    EXPECT_EQ(unit->HasManaShield(), 1);
+    EXPECT_EQ(unit->HasDeathWard(), 0) << "only a champion takes the death ward";
+    EXPECT_EQ(unit->GetModifierInstances().size(), 0u);
+
+    const struct
+    {
+        const char* name;
+        ModifierFields fields;
+        int32_t movement;
+    } cases[] = {
+        {"named", {{"StrVal", "Air"}, {"Value", "1"}}, 2},
+        {"by value", {{"Value", "1"}}, 1},
+        {"neither", {{"StrVal", "Tunnel"}, {"Value", "7"}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModifierFields fields = c.fields;
+        fields.push_back({"ModType", "Unit"});
+        fields.push_back({"Attribute", "ChangeMovementType"});
+        SmartPtr<COrvaneGameModifierInstance> change = MakeInstance(fields);
+        m_World->ApplyGameModifierToObject(change.Get(), unit, nullptr);
+        EXPECT_EQ(unit->GetMovementType(), c.movement);
+    }
 }
 
 // Tile instances: laid on the tile record, found by spell and cast, by

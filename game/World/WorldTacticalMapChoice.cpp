@@ -1,0 +1,189 @@
+// The map a battle is fought on: named by what stands on the battle tile or
+// chosen from the terrain's lists by the size of the battle, then read from
+// the tactical map folders.
+#include "game/World/World.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Defs/GoodieHutType.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Map/MapFileLoader.h"
+#include "game/Map/MapFolders.h"
+#include "game/Map/MapSaver.h"
+#include "game/Objects/GoodieHut.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WildlandsInstance.h"
+#include "platform/os/FileSearch.h"
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+constexpr const char* FALLBACK_TACTICAL_MAP = "T_Generic_01";
+
+// A tactical map is named by its file's base name: a name that could reach
+// outside the tactical map folders (separators, "..", a drive or root) is
+// refused.
+bool IsPlainTacticalMapName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+// The user's copy of a tactical map wins over the install's; a user copy
+// that cannot be read leaves the install's.
+CMapSaver* ReadTacticalMapFile(const std::string& name)
+{
+    const SMapFolders folders = GetMapFolders();
+    if (!folders.userFolder.empty()) {
+        const std::filesystem::path path =
+            std::filesystem::path(folders.userFolder) / "Maps" / "TacticalMaps" / (name + ".xml");
+        const std::string found = platform::ResolvePathCase(path.string());
+        std::error_code error;
+        if (!found.empty() && std::filesystem::is_regular_file(found, error)) {
+            if (CMapSaver* image = LoadMapFileFrom(found.c_str(), 1, nullptr, folders)) {
+                return image;
+            }
+        }
+    }
+    return LoadMapFileFrom(name.c_str(), 1, nullptr, folders);
+}
+
+// The army's members and its leader, or the unit alone.
+int32_t CountArmy(const CUnit& unit)
+{
+    return int32_t(unit.GetArmyMemberCount()) + 1;
+}
+
+// A defender that holds its ground, or whose army does, fights on the
+// fortified maps.
+bool IsFortified(const CUnit& defender)
+{
+    if (defender.GetOrderState() == CMobileGameObject::ORDER_KEEPS_MOVES) {
+        return true;
+    }
+    const CUnit* army = defender.GetArmy();
+    return army != nullptr && army->GetOrderState() == CMobileGameObject::ORDER_KEEPS_MOVES;
+}
+}
+
+const char* CWorld::GenerateTacticalMapForTile(int32_t x, int32_t y, int32_t fortified, int32_t unitCount,
+                                               CCity* city)
+{
+    const int32_t environment = GetTileEnvironmentOrBarren(x, y);
+    const char* terrainName = GetTileTerrainTypeName(x, y);
+    const char* chosen = nullptr;
+    {
+        SmartPtr<CGoodieHut> hut;
+        hut.Attach(FindGoodieHutAtTile(x, y, false));
+        SmartPtr<CGoodieHutType> type;
+        if (hut.Get() != nullptr) {
+            type.Attach(hut->GetGoodieHutType());
+        }
+        if (type.Get() != nullptr && !type->GetTacticalMap().empty()) {
+            return type->GetTacticalMap().c_str();
+        }
+    }
+    if (CWildlandsInstance* wildlands = GetWildlandsTileObject(x, y)) {
+        const char* name = wildlands->GetTacticalMap();
+        if (wildlands->IsConquered() == 0 && name != nullptr) {
+            if (name[0] != '\0') {
+                return name;
+            }
+            chosen = name;
+        }
+    }
+    SmartPtr<CTerrainType> terrain;
+    terrain.Attach(FindTerrainType(terrainName));
+    if (terrain.Get() == nullptr) {
+        EchoDebugMessage("GenerateTacticalMapForTile ERROR: No terrain type with internal name: %s",
+                         terrainName != nullptr ? terrainName : "");
+        return chosen;
+    }
+    SmartPtr<CTerrainTypeEnvironmentData> data;
+    data.Attach(terrain->GetEnvironmentData(environment));
+    if (data.Get() == nullptr) {
+        EchoDebugMessage("GenerateTacticalMapForTile ERROR: No environment data found for terrain type: %s",
+                         terrain->GetInternalName());
+        return chosen;
+    }
+    const int32_t list = fortified != 0 ? 1 : 0;
+    const uint32_t battleSize = unitCount > 0 ? uint32_t(unitCount) : 0;
+    if (city != nullptr) {
+        return data->ChooseTacticalMapForGroup(list, city->GetLevel(), battleSize);
+    }
+    // A fortified battle in the open takes any of its maps.
+    return data->ChooseTacticalMap(list, fortified != 0 ? 0 : battleSize);
+}
+
+int32_t CWorld::LoadNamedTacticalMap(const char* name)
+{
+    if (TacticalMapData == nullptr) {
+        return 0;
+    }
+    const std::string wanted = name == nullptr || name[0] == '\0' ? FALLBACK_TACTICAL_MAP : name;
+    if (!IsPlainTacticalMapName(wanted)) {
+        EchoDebugMessage("ERROR: CWorld::LoadNamedTacticalMap refuses the tactical map name \"%s\": not a plain map name",
+                         wanted.c_str());
+        return 0;
+    }
+    CMapSaver* image = ReadTacticalMapFile(wanted);
+    if (image == nullptr) {
+        return 0;
+    }
+    if (TacticalMapImage != nullptr) {
+        TacticalMapImage->Release();
+    }
+    TacticalMapImage = image;
+    return 1;
+}
+
+int32_t CWorld::GenerateTacticalMap(CUnit* attacker, CUnit* defender, CCity* city)
+{
+    if (attacker == nullptr) {
+        return 0;
+    }
+    int32_t count = CountArmy(*attacker);
+    int32_t x = -1;
+    int32_t y = -1;
+    if (defender != nullptr) {
+        x = defender->GetTileX();
+        y = defender->GetTileY();
+        count += CountArmy(*defender);
+    } else if (city != nullptr) {
+        x = city->GetHubTileX();
+        y = city->GetHubTileY();
+    } else {
+        return 0;
+    }
+    if (TacticalMapData == nullptr) {
+        return 0;
+    }
+    const bool fortified = defender != nullptr && IsFortified(*defender);
+    const char* chosen = GenerateTacticalMapForTile(x, y, fortified ? 1 : 0, count, city);
+    std::string name = chosen != nullptr ? chosen : "";
+    const bool fallbackLeft = !name.empty();
+    if (name.empty()) {
+        name = FALLBACK_TACTICAL_MAP;
+    }
+    if (LoadNamedTacticalMap(name.c_str()) != 0) {
+        return 1;
+    }
+    if (fallbackLeft && LoadNamedTacticalMap(FALLBACK_TACTICAL_MAP) != 0) {
+        return 1;
+    }
+    EchoDebugMessage("ERROR: CWorld::GenerateTacticalMap FAILED to laod map: %s", FALLBACK_TACTICAL_MAP);
+    return 0;
+}
+
+CMapSaver* CWorld::GetTacticalMapImage() const
+{
+    if (TacticalMapImage != nullptr) {
+        TacticalMapImage->AddRef();
+    }
+    return TacticalMapImage;
+}
