@@ -362,8 +362,9 @@ CCityWallSet* CPlayer::GetCityWallSet() const
 
 void CPlayer::OnGameLoaded()
 {
-    // TODO: the after-load steps of the turn update, once the cities and
-    // units they revisit exist.
+    ResolveTreatyPlayers();
+    // TODO: the other after-load steps of the turn update, once the cities
+    // and units they revisit exist.
 }
 
 uint32_t CPlayer::GetNumCities() const

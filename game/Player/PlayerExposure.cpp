@@ -13,7 +13,6 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
-#include "game/World/IPlayerStandings.h"
 #include "game/Player/RelationLevels.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
@@ -138,15 +137,14 @@ int32_t CPlayer::IsZOCTileTraverseable(int32_t row, int32_t column, CSectorMappe
     }
     CWorld* world = GetWorld();
     const CPlayer* other = world != nullptr ? world->GetPlayer(owner) : nullptr;
-    if (other != nullptr && GetPlayerStandings().IsAlliedWith(*this, *other)) {
+    if (other != nullptr && IsAlliedWith(owner)) {
         return 1;
     }
     int32_t warLevel = 0;
     if (FindRelationLevelByName("RELATIONS_WAR", warLevel) != 0 && int32_t(GetRelationLevelWith(owner)) == warLevel) {
         return 1;
     }
-    // Treaties not to attack come with diplomacy; none binds the player yet.
-    return 0;
+    return IsBoundNotToAttack(owner) ? 1 : 0;
 }
 
 int32_t CPlayer::CanHoldDiplomacyWith(int32_t playerIndex) const

@@ -203,6 +203,12 @@ public:
     // A text line of the turn report about a subject (a city's name).
     // Nothing by default.
     virtual void ShowTextReportItem(const char* /*text*/, const char* /*subject*/) {}
+
+    // Diplomacy
+    // Opens the conversation of that topic ("Talk_FirstContact",
+    // "Talk_DeclareWar") with the speaking and the listening player.
+    // Nothing by default.
+    virtual void OpenConversationPopup(const char* /*topic*/, int32_t /*speakerIndex*/, int32_t /*listenerIndex*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts
