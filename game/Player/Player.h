@@ -1563,6 +1563,9 @@ public:
     int32_t GetWarsOnEmpires() const { return m_WarsOnEmpires; }
     int32_t GetEarlyWar() const { return m_EarlyWar; }
     int32_t GetLastWarYearWithLocal() const { return m_LastWarYearWithLocal; }
+    // The power rating as an economy step or a load leaves it; a treaty's
+    // worth and the end of the game read it.
+    void SetPowerRating(uint32_t rating) { m_PowerRating = rating; }
 
     // A treaty of the type with the other player, unless one of that name
     // is held; a type of duration 0 acts once and is not kept. 1 when made.
