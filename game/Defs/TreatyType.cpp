@@ -109,8 +109,10 @@ CTreatyType::~CTreatyType()
 
 void CTreatyType::ReleaseChildren()
 {
-    DropOwnedCalculator(m_ValueCalculator);
-    m_ValueCalculator = nullptr;
+    if (m_ValueCalculator != nullptr) {
+        DropOwnedCalculator(m_ValueCalculator);
+        m_ValueCalculator = nullptr;
+    }
     std::vector<CValueCalculator*> pending;
     pending.swap(m_PendingCalculators);
     for (CValueCalculator* calculator : pending) {

@@ -46,19 +46,19 @@ int32_t CPlayer::AddTreaty(CPlayer* other, const CTreatyType* type, int32_t appl
             }
         }
     }
-    SmartPtr<CTreaty> treaty;
-    treaty.Attach(new (std::nothrow) CTreaty(this, other, type));
-    if (!treaty) {
+    auto* treaty = new (std::nothrow) CTreaty(this, other, type);
+    if (treaty == nullptr) {
         return 0;
     }
     treaty->AddRef();
     treaty->UpdateTurn(CurrentTurn(), 0, apply, 1);
-    if (type->GetDuration() != 0) {
-        CRecursiveLockGuard hold(m_PlayerLock);
-        treaty->AddRef();
-        m_Treaties.push_back(treaty.Get());
+    if (type->GetDuration() == 0) {
+        // Acts once, kept by no one.
+        treaty->Release();
+        return 1;
     }
-    treaty->Release();
+    CRecursiveLockGuard hold(m_PlayerLock);
+    m_Treaties.push_back(treaty);
     return 1;
 }
 
