@@ -1580,6 +1580,14 @@ public:
     // Appends each treaty with a reference; true when there are any.
     bool GetTreaties(std::vector<class CTreaty*>& out) const;
     void ResolveTreatyPlayers();
+    // What the treaty of the type with the other player is worth to this
+    // one: from the two power ratings for tributes and surrenders, else
+    // 1.2 times the type's formula over the two; 0 without a type.
+    float GetTreatyPerceivedValue(const class CTreatyType* type, const CPlayer* other) const;
+    // Whether this player could propose the type to the other now: its
+    // prerequisites, the relation level, both capitals for a trade route,
+    // and no treaty of the matching kind in force.
+    bool IsTreatyAvailableWith(const class CTreatyType* type, const CPlayer* other) const;
 
 private:
     void NotifyRelationsChanged(int32_t index);

@@ -10,6 +10,8 @@
 #include "game/City/City.h"
 #include "game/City/ICityImprovement.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/TreatyType.h"
+#include "game/Defs/TreatyTypeList.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -169,9 +171,16 @@ int32_t CPlayer::CanHoldDiplomacyWith(int32_t playerIndex) const
 
 uint32_t CPlayer::CountAvailableTreatyTypes(int32_t playerIndex) const
 {
-    // Treaty types and their relation and prerequisite rules come with
-    // diplomacy; until then no treaty type is loaded, so none can be
-    // proposed.
-    (void)playerIndex;
-    return 0;
+    CWorld* world = GetWorld();
+    const CPlayer* other = world != nullptr ? world->GetPlayer(playerIndex) : nullptr;
+    if (other == nullptr) {
+        return 0;
+    }
+    uint32_t count = 0;
+    for (int32_t index = 0; index < GetTreatyTypeCount(); ++index) {
+        SmartPtr<CTreatyType> type;
+        type.Attach(GetTreatyTypeByIndex(index));
+        count += IsTreatyAvailableWith(type.Get(), other) ? 1u : 0u;
+    }
+    return count;
 }

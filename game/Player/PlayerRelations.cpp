@@ -8,6 +8,8 @@
 #include "game/Defs/TreatyType.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Player/PlayerRelationsType.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -82,9 +84,11 @@ float CPlayer::MeetPlayer(int32_t index, int32_t turn, int32_t showConversation)
         return relation->GetValue();
     }
     // Factions carry no starting relations yet: every first meeting is
-    // neutral, and no first-contact conversation opens (showConversation)
-    // until conversations exist.
-    (void)showConversation;
+    // neutral.
+    if (other != nullptr && showConversation != 0 && !GetGameContext().IsCampaign() &&
+        world->LocalPlayerIndex == m_PlayerIndex) {
+        GetGamePresentation().OpenConversationPopup("Talk_FirstContact", index, m_PlayerIndex);
+    }
     auto* relation = new (std::nothrow) CPlayerRelationsType(index, LEVEL_NEUTRAL, turn);
     if (relation == nullptr) {
         return RELATION_UNKNOWN;

@@ -5,6 +5,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/TreatyType.h"
+#include "game/Player/PlayerCityRefs.h"
 #include "game/Player/PlayerRelationsType.h"
 #include "game/Player/Treaty.h"
 #include "game/Shell/IGamePresentation.h"
@@ -189,6 +190,72 @@ bool CPlayer::GetTreaties(std::vector<CTreaty*>& out) const
         }
     }
     return !out.empty();
+}
+
+float CPlayer::GetTreatyPerceivedValue(const CTreatyType* type, const CPlayer* other) const
+{
+    if (type == nullptr) {
+        return 0.0f;
+    }
+    const float own = float(m_PowerRating);
+    const float theirs = other != nullptr ? float(other->GetPowerRating()) : 0.0f;
+    if (type->GetSetRelations() != -1 || strcasecmp(type->GetInternalName(), "Non-Aggression Pact") == 0) {
+        return IsMinorFaction() != 0 ? own / 2.0f : own;
+    }
+    const int32_t kind = type->GetKind();
+    if (kind == CTreatyType::KIND_RECEIVE_TRIBUTE || kind == CTreatyType::KIND_DEMAND_SURRENDER) {
+        if (kind == CTreatyType::KIND_RECEIVE_TRIBUTE && own > 3.0f * theirs) {
+            return -1.0f;
+        }
+        return own;
+    }
+    if (kind == CTreatyType::KIND_GIVE_TRIBUTE || kind == CTreatyType::KIND_OFFER_SURRENDER) {
+        float factor = 1.0f;
+        if (kind == CTreatyType::KIND_OFFER_SURRENDER) {
+            // The map's opponent surrender threshold (0 to 3) is not among
+            // the map settings yet: its default, 2.
+            constexpr float SURRENDER_THRESHOLD = 2.0f;
+            factor = 7.5f / (SURRENDER_THRESHOLD + 0.1f);
+        }
+        // A recent war with the local player doubles it; -1 is no war at
+        // all, never recent.
+        const CWorld* world = GetWorld();
+        if (world != nullptr && m_LastWarYearWithLocal != -1 &&
+            uint32_t(world->GetYearOfTurn(world->TurnNumber) - m_LastWarYearWithLocal) < 10u) {
+            factor *= 2.0f;
+        }
+        return 3.0f * own < theirs ? own * factor : own * 1.5f * factor;
+    }
+    // The formula reads this player and the other: a copy is bound, so the
+    // listed type stays as every other reader finds it.
+    CTreatyType copy(*type);
+    copy.SetKeepAlive(0);
+    copy.BindPlayers(const_cast<CPlayer*>(this), const_cast<CPlayer*>(other));
+    std::string valueName;
+    double value = 0.0;
+    copy.ComputeValue(valueName, value);
+    return float(1.2 * value);
+}
+
+bool CPlayer::IsTreatyAvailableWith(const CTreatyType* type, const CPlayer* other) const
+{
+    if (type == nullptr || other == nullptr || !type->ArePrerequisitesMet(this) ||
+        !type->IsRelationLevelAllowed(int32_t(GetRelationLevelWith(other->GetPlayerIndex())))) {
+        return false;
+    }
+    if (type->IsTradeRouteTreaty()) {
+        CCity* own = GetCapitalCity();
+        CCity* theirs = other->GetCapitalCity();
+        const bool both = own != nullptr && theirs != nullptr;
+        ReleaseCityRef(own);
+        ReleaseCityRef(theirs);
+        if (!both) {
+            return false;
+        }
+    }
+    SmartPtr<CTreatyType> matching;
+    matching.Attach(const_cast<CTreatyType*>(type)->GetMatchingTreatyType());
+    return !matching || !HasTreatyOfKindWith(other->GetPlayerIndex(), matching->GetKind());
 }
 
 void CPlayer::ResolveTreatyPlayers()

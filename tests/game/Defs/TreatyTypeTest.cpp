@@ -239,3 +239,39 @@ TEST_F(TreatyTest, RelationsAndTreatiesRoundTripInThePlayerRecord)
     EXPECT_EQ(LoadFromBytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.end() - 200)), 0);
     EXPECT_GE(log.Count("ERROR: "), 1u);
 }
+
+TEST_F(TreatyTest, WorthFollowsThePowerRatingsOrTheFormula)
+{
+    m_World->TurnNumber = 10;
+    m_First->SetPowerRating(100);
+    const struct
+    {
+        const char* name;
+        uint32_t otherPower;
+        float worth;
+    } cases[] = {
+        {"Non-Aggression Pact", 50, 100.0f},
+        {"AllianceTreaty", 50, 100.0f},   // it sets relations
+        {"ReceiveTributeTreaty", 50, 100.0f},
+        {"ReceiveTributeTreaty", 20, -1.0f},   // far stronger: no tribute wanted
+        {"DemandSurrenderTreaty", 20, 100.0f},
+        {"GiveTributeTreaty", 50, 150.0f},
+        {"GiveTributeTreaty", 400, 100.0f},   // far weaker
+        {"OfferSurrenderTreaty", 50, 100.0f * 1.5f * 7.5f / 2.1f},
+        {"GoldGift", 50, 1.2f * 0.1f * 200.0f},   // the formula over the partner's gold
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.otherPower));
+        m_Second->SetPowerRating(c.otherPower);
+        SmartPtr<CTreatyType> type = Type(c.name);
+        EXPECT_NEAR(m_First->GetTreatyPerceivedValue(type.Get(), m_Second), c.worth, 0.01f);
+    }
+    EXPECT_FLOAT_EQ(m_First->GetTreatyPerceivedValue(nullptr, m_Second), 0.0f);
+    // A war with the local player this year doubles a tribute's worth.
+    m_World->LocalPlayerIndex = m_Second->GetPlayerIndex();
+    m_Second->SetPowerRating(50);
+    ASSERT_EQ(m_First->RequestDeclareWarOn(m_Second->GetPlayerIndex(), 1), 1);
+    EXPECT_NEAR(m_First->GetTreatyPerceivedValue(Type("GiveTributeTreaty").Get(), m_Second), 300.0f, 0.01f);
+    // The listed type keeps no binding to the players asked about.
+    EXPECT_DOUBLE_EQ(Type("GoldGift")->GetLastValue(), 0.0);
+}
