@@ -15,6 +15,8 @@
 #include "game/Defs/DungeonRoomDef.h"
 #include "game/Defs/DungeonType.h"
 #include "game/Defs/DungeonTypeList.h"
+#include "game/Defs/TreatyType.h"
+#include "game/Defs/TreatyTypeList.h"
 #include "game/Defs/EffectAttachment.h"
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GfxAttachment.h"
@@ -131,6 +133,7 @@ void RegisterEncounterAndHutDefClasses()
     RegisterDataDefClass(CDataLinker::TAG, &NewRegisteredChildDef<CDataLinker>);
     RegisterDataDefClass(CDungeonRoomDef::TAG, &NewRegisteredChildDef<CDungeonRoomDef>);
     RegisterDataDefTypeList(CDungeonType::TAG, CreateDungeonTypeDefList());
+    RegisterDataDefTypeList(CTreatyType::TAG, CreateTreatyTypeDefList());
     RegisterDataDefTypeList(CQuestLocationType::TAG, CreateQuestLocationTypeDefList());
 }
 

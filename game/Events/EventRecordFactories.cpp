@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/Events/CheatEventRecords.h"
+#include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/EventRegistrationTable.h"
 #include "game/Events/PlayerEventRecords.h"
@@ -99,4 +100,5 @@ void RegisterEventRecordFactories()
     }
     RegisterWorldEventRecordFactories();
     RegisterPlayerEventRecordFactories();
+    RegisterDiplomacyEventRecordFactories();
 }

@@ -4,6 +4,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Map/IMapTriggerManager.h"
@@ -63,7 +64,21 @@ int32_t GetActingPlayer(const CEventData* payload)
     if (const auto* record = dynamic_cast<const CEventData_AddEmpireTreeNode*>(payload)) {
         return record->GetPlayer();
     }
+    if (const auto* record = dynamic_cast<const CEventData_OnDeclareWarOnPlayer*>(payload)) {
+        return record->GetDeclaringPlayer();
+    }
     return -1;
+}
+
+// The declaration another machine made, made here too; a repeat finds the
+// war declared and changes nothing.
+void ApplyDeclareWar(const CEventData_OnDeclareWarOnPlayer& record)
+{
+    CWorld* world = GetWorld();
+    CPlayer* declaring = world != nullptr ? world->GetPlayer(record.GetDeclaringPlayer()) : nullptr;
+    if (declaring != nullptr && world->GetPlayer(record.GetTargetPlayer()) != nullptr) {
+        declaring->RequestDeclareWarOn(record.GetTargetPlayer(), record.GetOption());
+    }
 }
 }
 
@@ -126,6 +141,10 @@ void CPlayerListener::OnEvent(CEvent& event)
     }
     const uint32_t type = event.GetTypeID();
     if (RefuseFromSender(event, GetActingPlayer(event.GetPayload()))) {
+        return;
+    }
+    if (const auto* war = dynamic_cast<const CEventData_OnDeclareWarOnPlayer*>(event.GetPayload())) {
+        ApplyDeclareWar(*war);
         return;
     }
     if (type == m_FirstContactID) {

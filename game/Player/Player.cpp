@@ -366,8 +366,9 @@ void CPlayer::OnGameLoaded()
     // from the unlocks and technologies read back.
     RebuildAvailableImprovements();
     // Every player is back by now: the enchantments find their units,
-    // cities and instances. Treaties find their players with diplomacy.
+    // cities and instances, and the treaties their players.
     ResolveEnchantmentTargets();
+    ResolveTreatyPlayers();
 }
 
 uint32_t CPlayer::GetNumCities() const

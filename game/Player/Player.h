@@ -566,7 +566,10 @@ public:
     // DoEndOfTurnResources and RecalculateResourcesPerTurn (economy block
     // below), ResetTurnOrders and RebuildUnitOrderLists (orders block
     // below), then these.
-    // Expiry of treaties; nothing until treaties exist.
+    // The treaties' step (PlayerTreaties.cpp): the bonus and tribute
+    // figures start again from 0 and each treaty in force adds its own (the
+    // economy pays them on the next turn); ended treaties are dropped and
+    // the local player's are noted for ShowExpiredTreatyNotices.
     void UpdateTreaties(uint32_t turn);
 
     // 0 until cities wait for orders.
@@ -1507,6 +1510,108 @@ public:
     // The city build list is rebuilt at its next refresh.
     void MarkCityBuildListStale() { m_BuildCacheInvalid = 1; }
     // ==== End of player events ====
+
+public:
+    // ==== Relations and treaties (PlayerRelations.cpp, PlayerWar.cpp,
+    // PlayerTreaties.cpp) ====
+    // Relations-type comparisons of CountRelationsAtLevel.
+    enum ERelationComparison : int32_t
+    {
+        RELATIONS_EQUAL = 0,
+        RELATIONS_LESS = 1,
+        RELATIONS_LESS_OR_EQUAL = 2,
+        RELATIONS_GREATER = 3,
+        RELATIONS_GREATER_OR_EQUAL = 4,
+    };
+    // The record towards the player with a reference; null for the own
+    // index, -1 and a player not met.
+    class CPlayerRelationsType* GetRelationWith(int32_t index) const;
+    // 0 for null.
+    float GetRelationLevelWithPlayer(const CPlayer* other) const;
+    // War or permanent war (value 1 to 2).
+    bool IsAtWarWith(int32_t index) const;
+    // Ally or team (level above 9).
+    bool IsAlliedWith(int32_t index) const;
+    // The lowest index among the player and its team mates (level 11);
+    // -1 without team mates.
+    int32_t GetTeam() const;
+    // Sets the level towards the player (guarded: team and permanent war
+    // stay), making the record on first use. 0 for the own index and -1.
+    int32_t SetRelationLevel(int32_t index, int32_t level);
+    // The new value; 11 for the own index, 0 for -1 and a player not met.
+    float ImproveRelationWith(int32_t index, float amount);
+    float WorsenRelationWith(int32_t index, float amount);
+    // Not the own index or -1, neither side a champion NPC, not at war
+    // already, not the wild creatures against the wildlands.
+    bool CanDeclareWarOn(int32_t index) const;
+    // Declares war (meeting first when unmet); with mutual, the other side
+    // declares too and the war is announced. 0 when refused.
+    int32_t RequestDeclareWarOn(int32_t index, int32_t mutual);
+    // The war's consequences: treaties with the target end, units leave its
+    // territory, notices; the counters and early-war mark only on the
+    // declaring side (mutual).
+    void OnWarDeclared(int32_t index, int32_t mutual);
+    // From war (not permanent) to unfriendly 4, both ways; nothing towards
+    // a player not met who does not exist.
+    void MakePeaceWith(int32_t index);
+    // Level 10 towards the player; with mutual the other side too.
+    void MakeAllianceWith(int32_t index, int32_t mutual);
+    // A non-aggression or tribute treaty in force, or an ally or team mate.
+    bool IsBoundNotToAttack(int32_t index) const;
+    // Always outside war; at war only once the gap (turns, or the rule
+    // "MinTurnsBetweenDiplomaticContact" for 0) has passed since the last
+    // contact. The contact list grows to the world's player count first.
+    bool CanContactDiplomatically(int32_t index, int32_t turns);
+    void RecordDiplomaticContact(int32_t index);
+    // Every other living player inside diplomacy has been met.
+    bool HasMetAllPlayers() const;
+    bool IsAtWarWithAnyMajorFaction() const;
+    // Counts (and with out, appends with a reference) the records whose
+    // level compares so with level.
+    int32_t CountRelationsAtLevel(int32_t level, int32_t comparison,
+                                  std::vector<class CPlayerRelationsType*>* out) const;
+    bool IsAtWarWithAnyone() const;
+    int32_t GetWarsOnKingdoms() const { return m_WarsOnKingdoms; }
+    int32_t GetWarsOnEmpires() const { return m_WarsOnEmpires; }
+    int32_t GetEarlyWar() const { return m_EarlyWar; }
+    int32_t GetLastWarYearWithLocal() const { return m_LastWarYearWithLocal; }
+    // The power rating as an economy step or a load leaves it; a treaty's
+    // worth and the end of the game read it.
+    void SetPowerRating(uint32_t rating) { m_PowerRating = rating; }
+
+    // A treaty of the type with the other player, unless one of that name
+    // is held; a type of duration 0 acts once and is not kept. 1 when made.
+    int32_t AddTreaty(CPlayer* other, const class CTreatyType* type, int32_t apply);
+    // Shows and empties the notices of treaties that ended (game thread).
+    void ShowExpiredTreatyNotices();
+    void RemoveTreatiesWith(int32_t index);
+    bool HasTreatyWith(int32_t index) const;
+    // A treaty of that type name with the player, not ended.
+    bool HasActiveTreaty(int32_t index, const char* typeName) const;
+    bool HasTreatyOfKindWith(int32_t index, int32_t kind) const;
+    // Appends each treaty with a reference; true when there are any.
+    bool GetTreaties(std::vector<class CTreaty*>& out) const;
+    void ResolveTreatyPlayers();
+    // What the treaty of the type with the other player is worth to this
+    // one: from the two power ratings for tributes and surrenders, else
+    // 1.2 times the type's formula over the two; 0 without a type.
+    float GetTreatyPerceivedValue(const class CTreatyType* type, const CPlayer* other) const;
+    // Whether this player could propose the type to the other now: its
+    // prerequisites, the relation level, both capitals for a trade route,
+    // and no treaty of the matching kind in force.
+    bool IsTreatyAvailableWith(const class CTreatyType* type, const CPlayer* other) const;
+
+private:
+    void NotifyRelationsChanged(int32_t index);
+    void GrowDiplomaticContact();
+    static int32_t MinTurnsBetweenContacts();
+    int SaveRelations(CSaveArchive* archive) const;
+    int LoadRelations(CSaveArchive* archive);
+    int SaveTreaties(CSaveArchive* archive) const;
+    int LoadTreaties(CSaveArchive* archive);
+    // (treaty display name, partner's short name) of ended treaties.
+    std::vector<std::pair<std::string, std::string>> m_ExpiredTreatyNotices;
+    // ==== End of relations and treaties ====
 };
 
 // A player that is there and not dead.

@@ -10,10 +10,11 @@
 #include "game/City/City.h"
 #include "game/City/ICityImprovement.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/TreatyType.h"
+#include "game/Defs/TreatyTypeList.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
-#include "game/World/IPlayerStandings.h"
 #include "game/Player/RelationLevels.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
@@ -138,15 +139,14 @@ int32_t CPlayer::IsZOCTileTraverseable(int32_t row, int32_t column, CSectorMappe
     }
     CWorld* world = GetWorld();
     const CPlayer* other = world != nullptr ? world->GetPlayer(owner) : nullptr;
-    if (other != nullptr && GetPlayerStandings().IsAlliedWith(*this, *other)) {
+    if (other != nullptr && IsAlliedWith(owner)) {
         return 1;
     }
     int32_t warLevel = 0;
     if (FindRelationLevelByName("RELATIONS_WAR", warLevel) != 0 && int32_t(GetRelationLevelWith(owner)) == warLevel) {
         return 1;
     }
-    // Treaties not to attack come with diplomacy; none binds the player yet.
-    return 0;
+    return IsBoundNotToAttack(owner) ? 1 : 0;
 }
 
 int32_t CPlayer::CanHoldDiplomacyWith(int32_t playerIndex) const
@@ -171,9 +171,16 @@ int32_t CPlayer::CanHoldDiplomacyWith(int32_t playerIndex) const
 
 uint32_t CPlayer::CountAvailableTreatyTypes(int32_t playerIndex) const
 {
-    // Treaty types and their relation and prerequisite rules come with
-    // diplomacy; until then no treaty type is loaded, so none can be
-    // proposed.
-    (void)playerIndex;
-    return 0;
+    CWorld* world = GetWorld();
+    const CPlayer* other = world != nullptr ? world->GetPlayer(playerIndex) : nullptr;
+    if (other == nullptr) {
+        return 0;
+    }
+    uint32_t count = 0;
+    for (int32_t index = 0; index < GetTreatyTypeCount(); ++index) {
+        SmartPtr<CTreatyType> type;
+        type.Attach(GetTreatyTypeByIndex(index));
+        count += IsTreatyAvailableWith(type.Get(), other) ? 1u : 0u;
+    }
+    return count;
 }

@@ -3,10 +3,16 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/TreatyType.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Player/PlayerRelationsType.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -14,6 +20,8 @@ namespace
 constexpr float RELATION_TEAM = 11.0f;
 constexpr float RELATION_UNKNOWN = 0.0f;
 constexpr int32_t LEVEL_NEUTRAL = 6;
+constexpr int32_t LEVEL_WAR = 2;
+constexpr int32_t LEVEL_ALLY = 10;
 
 CPlayerRelationsType* FindRelation(const CPlayer::RecordList& relations, int32_t index)
 {
@@ -24,6 +32,14 @@ CPlayerRelationsType* FindRelation(const CPlayer::RecordList& relations, int32_t
         }
     }
     return nullptr;
+}
+
+// A player outside diplomacy: the wild creatures, the wildlands, the
+// champion NPCs.
+bool IsOutsideDiplomacy(const CWorld& world, int32_t index)
+{
+    return world.IsWildCreaturesPlayer(index) != 0 || world.IsWildlandsPlayer(index) != 0 ||
+           world.IsChampNPCPlayer(index) != 0;
 }
 }
 
@@ -68,9 +84,11 @@ float CPlayer::MeetPlayer(int32_t index, int32_t turn, int32_t showConversation)
         return relation->GetValue();
     }
     // Factions carry no starting relations yet: every first meeting is
-    // neutral, and no first-contact conversation opens (showConversation)
-    // until conversations exist.
-    (void)showConversation;
+    // neutral.
+    if (other != nullptr && showConversation != 0 && !GetGameContext().IsCampaign() &&
+        world->LocalPlayerIndex == m_PlayerIndex) {
+        GetGamePresentation().OpenConversationPopup("Talk_FirstContact", index, m_PlayerIndex);
+    }
     auto* relation = new (std::nothrow) CPlayerRelationsType(index, LEVEL_NEUTRAL, turn);
     if (relation == nullptr) {
         return RELATION_UNKNOWN;
@@ -92,4 +110,283 @@ int CPlayer::RequestFirstContact(int32_t index, int32_t turn)
                  new (std::nothrow) CEventData_PlayerFirstContact(sender, index, turn));
     centre->PostTo(m_Listener != nullptr ? m_ListenerId : INVALID_LISTENER_ID, event);
     return 1;
+}
+
+CPlayerRelationsType* CPlayer::GetRelationWith(int32_t index) const
+{
+    if (index == m_PlayerIndex || index == -1) {
+        return nullptr;
+    }
+    CPlayerRelationsType* relation = FindRelation(m_Relations, index);
+    if (relation != nullptr) {
+        relation->AddRef();
+    }
+    return relation;
+}
+
+float CPlayer::GetRelationLevelWithPlayer(const CPlayer* other) const
+{
+    return other != nullptr ? GetRelationLevelWith(other->GetPlayerIndex()) : RELATION_UNKNOWN;
+}
+
+bool CPlayer::IsAtWarWith(int32_t index) const
+{
+    const float value = GetRelationLevelWith(index);
+    return value >= 1.0f && value <= 2.0f;
+}
+
+bool CPlayer::IsAlliedWith(int32_t index) const
+{
+    return int32_t(GetRelationLevelWith(index)) > 9;
+}
+
+int32_t CPlayer::GetTeam() const
+{
+    int32_t team = -1;
+    for (CCoreRefCount* entry : m_Relations) {
+        const auto* relation = dynamic_cast<const CPlayerRelationsType*>(entry);
+        if (relation != nullptr && relation->GetValue() >= RELATION_TEAM) {
+            const int32_t other = relation->GetOtherPlayerIndex();
+            team = team == -1 ? std::min(other, m_PlayerIndex) : std::min(team, other);
+        }
+    }
+    return team;
+}
+
+void CPlayer::NotifyRelationsChanged(int32_t index)
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr || index != world->LocalPlayerIndex) {
+        return;
+    }
+    RequestRelationsChanged();
+    RefreshUnitGraphics();
+}
+
+int32_t CPlayer::SetRelationLevel(int32_t index, int32_t level)
+{
+    if (index == m_PlayerIndex || index == -1) {
+        return 0;
+    }
+    if (CPlayerRelationsType* relation = FindRelation(m_Relations, index)) {
+        relation->SetValue(float(level));
+    } else {
+        const CWorld* world = GetWorld();
+        auto* made = new (std::nothrow)
+            CPlayerRelationsType(index, level, world != nullptr ? world->TurnNumber : 0);
+        if (made == nullptr) {
+            return 0;
+        }
+        made->AddRef();
+        m_Relations.push_back(made);
+    }
+    NotifyRelationsChanged(index);
+    return 1;
+}
+
+float CPlayer::ImproveRelationWith(int32_t index, float amount)
+{
+    if (index == m_PlayerIndex || index == -1) {
+        return index == -1 ? RELATION_UNKNOWN : RELATION_TEAM;
+    }
+    CPlayerRelationsType* relation = FindRelation(m_Relations, index);
+    if (relation == nullptr) {
+        return RELATION_UNKNOWN;
+    }
+    const float value = relation->Improve(amount);
+    NotifyRelationsChanged(index);
+    return value;
+}
+
+float CPlayer::WorsenRelationWith(int32_t index, float amount)
+{
+    if (index == m_PlayerIndex || index == -1) {
+        return index == -1 ? RELATION_UNKNOWN : RELATION_TEAM;
+    }
+    CPlayerRelationsType* relation = FindRelation(m_Relations, index);
+    if (relation == nullptr) {
+        return RELATION_UNKNOWN;
+    }
+    const float value = relation->Worsen(amount);
+    NotifyRelationsChanged(index);
+    return value;
+}
+
+bool CPlayer::CanDeclareWarOn(int32_t index) const
+{
+    const CWorld* world = GetWorld();
+    if (index == m_PlayerIndex || index == -1 || world == nullptr) {
+        return false;
+    }
+    if (world->IsChampNPCPlayer(index) != 0 || world->IsChampNPCPlayer(m_PlayerIndex) != 0) {
+        return false;
+    }
+    const int32_t level = int32_t(GetRelationLevelWith(index));
+    if (level == 1 || level == LEVEL_WAR) {
+        return false;
+    }
+    const bool wildPair = (world->IsWildCreaturesPlayer(m_PlayerIndex) != 0 && world->IsWildlandsPlayer(index) != 0) ||
+                          (world->IsWildlandsPlayer(m_PlayerIndex) != 0 && world->IsWildCreaturesPlayer(index) != 0);
+    return !wildPair;
+}
+
+void CPlayer::MakePeaceWith(int32_t index)
+{
+    if (index == m_PlayerIndex || index == -1) {
+        return;
+    }
+    const float value = GetRelationLevelWith(index);
+    if (int32_t(value) == 1 || value > 2.0f) {
+        return;
+    }
+    CWorld* world = GetWorld();
+    // Peace is made between players who have met: an unmet player (value 0)
+    // that does not exist gets no record.
+    if (value == RELATION_UNKNOWN && (world == nullptr || world->GetPlayer(index) == nullptr)) {
+        return;
+    }
+    SetRelationLevel(index, 4);
+    CPlayer* other = world != nullptr ? world->GetPlayer(index) : nullptr;
+    if (other != nullptr) {
+        other->MakePeaceWith(m_PlayerIndex);
+        if (world->LocalPlayerIndex == index || world->LocalPlayerIndex == m_PlayerIndex) {
+            world->ChooseMapMusicTheme();
+        }
+    }
+}
+
+void CPlayer::MakeAllianceWith(int32_t index, int32_t mutual)
+{
+    if (index == m_PlayerIndex || index == -1) {
+        return;
+    }
+    SetRelationLevel(index, LEVEL_ALLY);
+    CWorld* world = GetWorld();
+    CPlayer* other = world != nullptr ? world->GetPlayer(index) : nullptr;
+    if (mutual != 0 && other != nullptr) {
+        other->SetRelationLevel(m_PlayerIndex, LEVEL_ALLY);
+    }
+}
+
+bool CPlayer::IsBoundNotToAttack(int32_t index) const
+{
+    {
+        CRecursiveLockGuard hold(m_PlayerLock);
+        if (HasTreatyOfKindWith(index, CTreatyType::KIND_NON_AGGRESSION) ||
+            HasTreatyOfKindWith(index, CTreatyType::KIND_RECEIVE_TRIBUTE) ||
+            HasTreatyOfKindWith(index, CTreatyType::KIND_GIVE_TRIBUTE)) {
+            return true;
+        }
+    }
+    return index != m_PlayerIndex && int32_t(GetRelationLevelWith(index)) >= LEVEL_ALLY;
+}
+
+void CPlayer::GrowDiplomaticContact()
+{
+    const CWorld* world = GetWorld();
+    const size_t players = world != nullptr ? world->Players.size() : 0;
+    if (m_LastDiplomaticContact.size() < players) {
+        m_LastDiplomaticContact.resize(players, -1);
+    }
+}
+
+bool CPlayer::CanContactDiplomatically(int32_t index, int32_t turns)
+{
+    if (!IsAtWarWith(index)) {
+        return true;
+    }
+    GrowDiplomaticContact();
+    if (index < 0 || size_t(index) >= m_LastDiplomaticContact.size()) {
+        return false;
+    }
+    const int32_t last = m_LastDiplomaticContact[size_t(index)];
+    if (last == -1) {
+        return true;
+    }
+    const CWorld* world = GetWorld();
+    const uint32_t gap = uint32_t(turns != 0 ? turns : MinTurnsBetweenContacts());
+    const uint32_t now = uint32_t(world != nullptr ? world->TurnNumber : 0);
+    return now >= uint32_t(last) + gap;
+}
+
+void CPlayer::RecordDiplomaticContact(int32_t index)
+{
+    GrowDiplomaticContact();
+    const CWorld* world = GetWorld();
+    if (world != nullptr && index >= 0 && size_t(index) < m_LastDiplomaticContact.size()) {
+        m_LastDiplomaticContact[size_t(index)] = world->TurnNumber;
+    }
+}
+
+bool CPlayer::HasMetAllPlayers() const
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return false;
+    }
+    for (const CPlayer* other : world->Players) {
+        if (other == nullptr || other == this || other->IsDead() != 0 ||
+            IsOutsideDiplomacy(*world, other->GetPlayerIndex())) {
+            continue;
+        }
+        if (GetRelationLevelWith(other->GetPlayerIndex()) == RELATION_UNKNOWN) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPlayer::IsAtWarWithAnyMajorFaction() const
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return false;
+    }
+    for (const CPlayer* other : world->Players) {
+        if (IsLivingPlayer(other) && other != this && other->IsMajorFaction() != 0 &&
+            IsAtWarWith(other->GetPlayerIndex())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t CPlayer::CountRelationsAtLevel(int32_t level, int32_t comparison,
+                                        std::vector<CPlayerRelationsType*>* out) const
+{
+    int32_t count = 0;
+    for (CCoreRefCount* entry : m_Relations) {
+        auto* relation = dynamic_cast<CPlayerRelationsType*>(entry);
+        if (relation == nullptr) {
+            continue;
+        }
+        const int32_t own = int32_t(relation->GetValue());
+        bool match = false;
+        switch (comparison) {
+        case RELATIONS_LESS: match = own < level; break;
+        case RELATIONS_LESS_OR_EQUAL: match = own <= level; break;
+        case RELATIONS_GREATER: match = own > level; break;
+        case RELATIONS_GREATER_OR_EQUAL: match = own >= level; break;
+        default: match = own == level; break;
+        }
+        if (match) {
+            ++count;
+            if (out != nullptr) {
+                relation->AddRef();
+                out->push_back(relation);
+            }
+        }
+    }
+    return count;
+}
+
+bool CPlayer::IsAtWarWithAnyone() const
+{
+    return CountRelationsAtLevel(LEVEL_WAR, RELATIONS_EQUAL, nullptr) != 0;
+}
+
+int32_t CPlayer::MinTurnsBetweenContacts()
+{
+    const COrvaneDefs* defs = GetGlobalDefs();
+    return defs != nullptr ? defs->MinTurnsBetweenDiplomaticContact : SOrvaneRuleValues().MinTurnsBetweenDiplomaticContact;
 }

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+
+class CSaveArchive;
 
 // One player's relation towards another it has met: the other player's
 // index, the relation value (0 to 11, its whole part the level: 0 not met,
@@ -15,6 +18,10 @@
 class CPlayerRelationsType : public CCoreRefCount
 {
 public:
+    // Bytes of the saved record: the value, the index, the turn and the
+    // eight reserved words.
+    static constexpr size_t SAVED_BYTES = 11 * 4;
+
     CPlayerRelationsType(int32_t otherIndex, int32_t initialLevel, int32_t firstContactTurn);
 
     // Guarded: no change when value is within 0.0001 of the current one,
@@ -24,6 +31,22 @@ public:
     float GetValue() const { return m_Value; }
     int32_t GetOtherPlayerIndex() const { return m_OtherIndex; }
     int32_t GetFirstContactTurn() const { return m_FirstContactTurn; }
+
+    // Only between war and close (2 < value < 9): value + amount, at most
+    // 9. The value after.
+    float Improve(float amount);
+    // Only above war: value - amount, never below hostile 3 (an ally or a
+    // team mate drops too, but never into war). The value after.
+    float Worsen(float amount);
+    // "RelationsText<level>" of the table "General", the level being the
+    // value's whole part.
+    std::string GetRelationsTextKey() const;
+
+    // The value, the index, the turn and the reserved words, 4 bytes each.
+    int Save(CSaveArchive* archive) const;
+    // 0 with the archive's error set when the record is short or its
+    // value is not a level (NaN or outside 0..11).
+    int Load(CSaveArchive* archive);
 
 private:
     int32_t m_OtherIndex = -1;

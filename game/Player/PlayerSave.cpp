@@ -19,6 +19,7 @@
 #include "game/Player/PlayerHistory.h"
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/World/World.h"
 #include "game/Player/TechManager.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
@@ -121,19 +122,6 @@ const char* DiplomacyAbilityName(int32_t ability)
     return name;
 }
 
-// Record lists whose element classes cannot be read here yet: a saved
-// element would desynchronise the rest of the record, so the load fails.
-int ExpectNoRecords(CSaveArchive* archive, const char* what)
-{
-    const int32_t count = archive->ReadInt32();
-    if (count != 0 && !archive->HasError()) {
-        std::string reason = std::string("CPlayer::Load: cannot read saved ") + what;
-        archive->SetError(reason.c_str());
-        return 0;
-    }
-    return archive->HasError() ? 0 : 1;
-}
-
 // Least bytes of a saved object record, for ReadCount: an improvement is two
 // texts and three integers ahead of the length of its own record; a city
 // two texts and five integers; a unit a presence word, four texts and nine
@@ -190,13 +178,6 @@ int ReadImprovementList(CPlayer& player, CSaveArchive* archive, int32_t built)
     }
     return archive->HasError() ? 0 : 1;
 }
-
-void WarnUnsaved(const char* what, size_t count)
-{
-    if (count != 0) {
-        EchoDebugMessage("WARNING: CPlayer::Save: %zu %s left out of the record", count, what);
-    }
-}
 } // namespace
 
 int CPlayer::Save(CSaveArchive* archive)
@@ -243,8 +224,6 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteString(m_ProfileName);
     WriteStrings(archive, m_KnownSpells);
 
-    // TODO: the records of relations and treaties once their
-    // classes can write them; until then their lists are written empty.
     archive->WriteInt32(int32_t(m_ActiveEnchantments.size()));
     for (CActiveEnchantment* enchantment : m_ActiveEnchantments) {
         archive->WriteInt32(enchantment != nullptr ? 1 : 0);
@@ -307,8 +286,9 @@ int CPlayer::Save(CSaveArchive* archive)
     }
     WriteNamedCounts(archive, m_LimitedUnitCaps);
     WriteNamedCounts(archive, m_UnitAttackImmunities);
-    WarnUnsaved("relations", m_Relations.size());
-    archive->WriteInt32(0);
+    if (SaveRelations(archive) == 0) {
+        return 0;
+    }
     archive->WriteInt32(int32_t(m_ClaimedKeys.size()));
     for (int32_t key : m_ClaimedKeys) {
         archive->WriteInt32(key);
@@ -325,8 +305,9 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteInt32(m_LastNegativeGoldWarningTurn);
     SaveHistoryLog(archive);
     WriteStrings(archive, m_FirstTimeEventsSeen);
-    WarnUnsaved("treaties", m_Treaties.size());
-    archive->WriteInt32(0);
+    if (SaveTreaties(archive) == 0) {
+        return 0;
+    }
     archive->WriteInt32(0);   // no dynasty record
     WriteStrings(archive, m_UnlockedImprovements);
     WriteCodeNames(archive, m_UnlockedUnitActions, GetUnitActionName);
@@ -616,7 +597,7 @@ void CPlayer::LoadNamedLists(CSaveArchive* archive)
 
 int CPlayer::LoadSubRecords(CSaveArchive* archive)
 {
-    if (ExpectNoRecords(archive, "relations") == 0) {
+    if (LoadRelations(archive) == 0) {
         return 0;
     }
     const uint32_t keyCount = archive->ReadCount(INT32_BYTES);
@@ -645,7 +626,7 @@ int CPlayer::LoadSubRecords(CSaveArchive* archive)
         return 0;
     }
     ReadStrings(archive, m_FirstTimeEventsSeen);
-    if (ExpectNoRecords(archive, "treaties") == 0) {
+    if (LoadTreaties(archive) == 0) {
         return 0;
     }
     if (archive->ReadInt32() != 0 && !archive->HasError()) {
@@ -750,10 +731,15 @@ void CPlayer::LoadUnlocks(CSaveArchive* archive, int32_t version)
     }
     if (version >= VERSION_DIPLOMATIC_CONTACT) {
         const uint32_t count = archive->ReadCount(INT32_BYTES);
+        // One entry per player slot: the list grows to the saved entries
+        // (a player who joined late keeps its timer); beyond the slots the
+        // values are read past.
         for (uint32_t i = 0; i < count; ++i) {
             const int32_t turn = archive->ReadInt32();
-            // One entry per player of the world: values beyond are dropped.
-            if (i < m_LastDiplomaticContact.size()) {
+            if (i < uint32_t(CWorld::MAX_PLAYERS)) {
+                if (i >= m_LastDiplomaticContact.size()) {
+                    m_LastDiplomaticContact.resize(size_t(i) + 1, -1);
+                }
                 m_LastDiplomaticContact[i] = turn;
             }
         }

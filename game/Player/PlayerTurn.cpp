@@ -11,12 +11,6 @@ int32_t CPlayer::TakeTurn()
     return 0;
 }
 
-void CPlayer::UpdateTreaties(uint32_t turn)
-{
-    (void)turn;
-    // TODO: expiry and the bonus and tribute figures once treaties exist.
-}
-
 int32_t CPlayer::HasCityAwaitingOrders() const
 {
     return 0;

@@ -233,6 +233,11 @@ public:
     // The local player's caster took the target's spirit: the window that
     // offers what to do with it. Nothing by default.
     virtual void ShowStealSpiritChoice(CUnit* /*caster*/, CUnit* /*target*/) {}
+    // Diplomacy
+    // Opens the conversation of that topic ("Talk_FirstContact",
+    // "Talk_DeclareWar") with the speaking and the listening player.
+    // Nothing by default.
+    virtual void OpenConversationPopup(const char* /*topic*/, int32_t /*speakerIndex*/, int32_t /*listenerIndex*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -658,7 +658,7 @@ public:
     // ==== End of the game, turn zero, calendar and the saved-game stream
     // (WorldGameOver.cpp, WorldScore.cpp, WorldCalendar.cpp, WorldTurnZero.cpp,
     // WorldPlayerUpdate.cpp, WorldSave.cpp, WorldLoad.cpp; seams IGameEndShell,
-    // IGameTextTables, IPlayerStandings, ITurnZeroSteps, IWorldSaveServices,
+    // IGameTextTables, ITurnZeroSteps, IWorldSaveServices,
     // PlayerFrameUpdate) ====
     // Game outcomes (GameEndState).
     static constexpr int32_t OUTCOME_RUNNING = -1;

@@ -7,7 +7,6 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
-#include "game/World/IPlayerStandings.h"
 
 #include <vector>
 
@@ -78,7 +77,6 @@ int CWorld::CheckGameOver()
 {
     const IGameContext& context = GetGameContext();
     const int32_t gameType = context.GetGameType();
-    const IPlayerStandings& standings = GetPlayerStandings();
 
     if (gameType == IGameContext::GAME_NETWORKED) {
         if (GameEndState != OUTCOME_RUNNING) {
@@ -98,13 +96,13 @@ int CWorld::CheckGameOver()
         int32_t winningTeam = -1;
         bool decided = false;
         if (living.size() == 1 || humans == 0) {
-            winningTeam = living.size() == 1 ? standings.GetTeam(*living.front()) : -1;
+            winningTeam = living.size() == 1 ? living.front()->GetTeam() : -1;
             decided = true;
         } else {
-            const int32_t team = standings.GetTeam(*living.front());
+            const int32_t team = living.front()->GetTeam();
             decided = team != -1;
             for (const CPlayer* player : living) {
-                decided = decided && standings.GetTeam(*player) == team;
+                decided = decided && player->GetTeam() == team;
             }
             winningTeam = team;
         }
@@ -140,7 +138,7 @@ int CWorld::CheckGameOver()
             continue;
         }
         ++others;
-        allied += standings.IsAlliedWith(*player, *local) ? 1 : 0;
+        allied += player->IsAlliedWith(local->GetPlayerIndex()) ? 1 : 0;
     }
     if (others == 0 && IsVictoryConditionEnabled(VICTORY_ID_CONQUEST)) {
         GameEndState = OUTCOME_CONQUEST;
@@ -197,7 +195,6 @@ int CWorld::ShowGameOver()
 void CWorld::RecordGameResult(int32_t outcome, int32_t winningTeam)
 {
     IGameEndShell& shell = GetGameEndShell();
-    const IPlayerStandings& standings = GetPlayerStandings();
     const CPlayer* local = GetLocalPlayer();
 
     int32_t code = -1;
@@ -231,7 +228,7 @@ void CWorld::RecordGameResult(int32_t outcome, int32_t winningTeam)
             }
             continue;
         }
-        const int32_t team = standings.GetTeam(*player);
+        const int32_t team = player->GetTeam();
         const bool won = IsPlayerLiving(player) || (team != -1 && team == winningTeam);
         const int32_t playerCode = won ? 1 : 0;
         ComputeFinalScore(player, playerCode);
@@ -325,7 +322,6 @@ int CWorld::EndGameAtTurnLimit()
 
 int32_t CWorld::GetStrongestPlayerIndex() const
 {
-    const IPlayerStandings& standings = GetPlayerStandings();
     float best = 0.0f;
     int32_t bestIndex = -1;
     for (size_t i = 0; i < Players.size(); ++i) {
@@ -333,7 +329,7 @@ int32_t CWorld::GetStrongestPlayerIndex() const
         if (!IsPlayerLiving(player) || !IsMajorFactionPlayer(player)) {
             continue;
         }
-        const float rating = float(standings.GetPowerRating(*player));
+        const float rating = float(player->GetPowerRating());
         if (rating > best) {
             best = rating;
             bestIndex = int32_t(i);

@@ -7,12 +7,14 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/PlayerSettings.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldStartServices.h"
 
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -25,6 +27,7 @@ constexpr int32_t COMPUTER_SOVEREIGN_KIND = 6;
 constexpr int32_t HUMAN_KIND = 0;
 // The human player is always on team 1.
 constexpr int32_t HUMAN_TEAM = 1;
+constexpr int32_t RELATION_LEVEL_TEAM = 11;
 
 float GetStartingMoney()
 {
@@ -114,9 +117,17 @@ void CWorld::InitializeGame(CGameSettings* settings)
         CreateWildCreatures();
         CreateWildlandsPlayer();
         CreateChampNPCPlayers();
-        // Team mates' relation level 11 comes with the players' relations;
-        // the teams are collected for it.
-        teams.clear();
+        // Team mates stand at relation level 11 towards each other, both ways.
+        for (auto first = teams.begin(); first != teams.end(); ++first) {
+            for (auto second = std::next(first); second != teams.end() && second->first == first->first; ++second) {
+                CPlayer* a = GetPlayer(first->second);
+                CPlayer* b = GetPlayer(second->second);
+                if (a != nullptr && b != nullptr && a != b) {
+                    a->SetRelationLevel(second->second, RELATION_LEVEL_TEAM);
+                    b->SetRelationLevel(first->second, RELATION_LEVEL_TEAM);
+                }
+            }
+        }
     }
 
     GetWorldStartServices().AdvanceLoadingProgress();

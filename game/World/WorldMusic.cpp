@@ -4,7 +4,6 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IPlayerStandings.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
@@ -149,7 +148,7 @@ void CWorld::ChooseMapMusicTheme()
         return;
     }
     const char* theme = nullptr;
-    if (GetPlayerStandings().IsAtWarWithMajorPlayer(*local)) {
+    if (local->IsAtWarWithAnyMajorFaction()) {
         if (MusicSituation <= 0) {
             theme = MusicRandom.Next() % 2 == 0 ? "EvilSubtle1" : "EvilSubtle2";
         } else if (MusicSituation == 1) {

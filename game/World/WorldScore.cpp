@@ -1,7 +1,7 @@
 #include "game/World/World.h"
 
 #include "game/Player/Player.h"
-#include "game/World/IPlayerStandings.h"
+#include "game/Player/TechManager.h"
 
 #include <cmath>
 #include <cstdint>
@@ -23,6 +23,13 @@ const SResultMultiplier RESULT_MULTIPLIERS[] = {
 float GetDifficultyFactor(const CPlayer& player)
 {
     return player.IsAI() ? player.GetAIIntelligenceFactor() : 1.0f;
+}
+
+// The technologies the player's manager has unlocked (0 without one).
+uint64_t CountTechnologiesAcquired(const CPlayer& player)
+{
+    const CTechManager* manager = player.GetTechManager();
+    return manager != nullptr && manager->GetUnlockedCount() > 0 ? uint64_t(manager->GetUnlockedCount()) : 0u;
 }
 }
 
@@ -46,7 +53,7 @@ void CWorld::ComputeFinalScore(CPlayer* player, int32_t resultCode)
     const uint64_t multiplier = uint64_t(GetResultMultiplier(resultCode));
     // A long game with many technologies overflows 32 bits in B x M: the
     // whole product is kept in 64 bits and the score clamped at the end.
-    uint64_t base = 10ull * GetPlayerStandings().GetTechnologiesAcquired(*player) +
+    uint64_t base = 10ull * CountTechnologiesAcquired(*player) +
                     player->GetMaxPopulation() / 100u;
     if (base <= 1) {
         base = 1;

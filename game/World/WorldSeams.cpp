@@ -56,7 +56,7 @@ private:
     CWorld& m_World;
 };
 
-// What the world cannot answer yet (relations, colours, terrain shapes,
+// What the world cannot answer yet (colours, terrain shapes,
 // stack markers, the map editor) goes to the answer that stood before.
 class CWorldQueries final : public IWorldQueries
 {
@@ -66,7 +66,8 @@ public:
     bool PlayerExists(int32_t player) const override { return m_World.GetPlayer(player) != nullptr; }
     int32_t GetRelationLevel(int32_t player, int32_t other) const override
     {
-        return m_Fallback.GetRelationLevel(player, other);
+        const CPlayer* owner = m_World.GetPlayer(player);
+        return owner != nullptr ? int32_t(owner->GetRelationLevelWith(other)) : 0;
     }
     bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
     {
@@ -74,7 +75,11 @@ public:
     }
     bool IsPlayerKingdom(int32_t player) const override { return m_Fallback.IsPlayerKingdom(player); }
     bool IsPlayerEmpire(int32_t player) const override { return m_Fallback.IsPlayerEmpire(player); }
-    bool IsAtWarWith(int32_t player, int32_t other) const override { return m_Fallback.IsAtWarWith(player, other); }
+    bool IsAtWarWith(int32_t player, int32_t other) const override
+    {
+        const CPlayer* owner = m_World.GetPlayer(player);
+        return owner != nullptr && owner->IsAtWarWith(other);
+    }
     int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
     void UpdateUnitAwaitingOrders(int32_t player, CBasicGameObject* unit) override
     {

@@ -158,6 +158,7 @@ int32_t CWorld::StartTurnForPlayers()
             player->ShowPendingCityLevelUps();
             player->CheckNegativeGoldWarning();
             player->CheckFirstResearchTrack();
+            player->ShowExpiredTreatyNotices();
         }
     }
     const bool networked = GetGameContext().IsMultiplayer();

@@ -8,7 +8,6 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
-#include "game/World/IPlayerStandings.h"
 #include "game/World/ITurnZeroSteps.h"
 
 #include <vector>
@@ -19,10 +18,15 @@ constexpr int32_t RELATION_PERMANENT_WAR = 1;
 constexpr int32_t RELATION_NEUTRAL = 6;
 constexpr int32_t CAMPAIGN_START_POPUP = 59;
 
-void SetBothWays(IPlayerStandings& standings, CPlayer& first, CPlayer& second, int32_t level)
+void SetBothWays(CPlayer& first, CPlayer& second, int32_t level)
 {
-    standings.SetRelationLevel(first, second, level);
-    standings.SetRelationLevel(second, first, level);
+    first.SetRelationLevel(second.GetPlayerIndex(), level);
+    second.SetRelationLevel(first.GetPlayerIndex(), level);
+}
+
+bool IsSameAllegiance(const CPlayer& player, const CPlayer& other)
+{
+    return player.GetAllegiance() != -1 && player.GetAllegiance() == other.GetAllegiance();
 }
 
 // The relations every game starts with: the wild creatures and the
@@ -30,21 +34,20 @@ void SetBothWays(IPlayerStandings& standings, CPlayer& first, CPlayer& second, i
 // their own kind and to those they may recruit from, and at war otherwise.
 void SetStartingRelations(CWorld& world)
 {
-    IPlayerStandings& standings = GetPlayerStandings();
     CPlayer* wild = world.GetWildCreaturesPlayer();
     CPlayer* wildlands = world.GetWildlandsPlayer();
     if (wild != nullptr) {
         wild->RebuildUnitOrderLists();
         for (CPlayer* other : world.Players) {
             if (other != nullptr && other != wild && other->IsChampNPCFaction() == 0 && other != wildlands) {
-                SetBothWays(standings, *wild, *other, RELATION_PERMANENT_WAR);
+                SetBothWays(*wild, *other, RELATION_PERMANENT_WAR);
             }
         }
     }
     if (wildlands != nullptr) {
         for (CPlayer* other : world.Players) {
             if (other != nullptr && other != wildlands && other->IsChampNPCFaction() == 0) {
-                SetBothWays(standings, *wildlands, *other, RELATION_PERMANENT_WAR);
+                SetBothWays(*wildlands, *other, RELATION_PERMANENT_WAR);
             }
         }
     }
@@ -58,9 +61,9 @@ void SetStartingRelations(CWorld& world)
                 continue;
             }
             const bool friendly = other == wild || other->IsChampNPCFaction() != 0 ||
-                                  standings.IsSameAllegiance(*champNPC, *other) ||
+                                  IsSameAllegiance(*champNPC, *other) ||
                                   other->GetAbilityValue("A_RecruitAnyAllegiance") != 0.0f;
-            SetBothWays(standings, *champNPC, *other, friendly ? RELATION_NEUTRAL : RELATION_PERMANENT_WAR);
+            SetBothWays(*champNPC, *other, friendly ? RELATION_NEUTRAL : RELATION_PERMANENT_WAR);
         }
     }
 }

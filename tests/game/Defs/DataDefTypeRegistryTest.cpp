@@ -1,5 +1,6 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/ItemModType.h"
+#include "game/Defs/TreatyType.h"
 
 #include "engine/Data/UnknownDataDefObject.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -174,8 +175,8 @@ TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
     ReadXml("<Defs>"
             "<PropModelType InternalName='Item_Spear'><Attack>3</Attack><Defense>2</Defense></PropModelType>"
             "<PropModelType InternalName='Item_Spear'><Attack>4</Attack></PropModelType>"
-            "<Treaty InternalName='Treaty_Peace'><Turns>10</Turns><Gold>5</Gold></Treaty>"
-            "<Treaty InternalName='Treaty_Peace'><Turns>20</Turns></Treaty>"
+            "<Treaty InternalName='Treaty_Peace'><Duration>10</Duration><DisplayName>Peace</DisplayName></Treaty>"
+            "<Treaty InternalName='Treaty_Peace'><Duration>20</Duration></Treaty>"
             "<TechDef InternalName='Tech_Smithing'><Cost>40</Cost></TechDef>"
             "<TechDef InternalName='Tech_Smithing'><Cost>50</Cost></TechDef>"
             "<ItemModifierType InternalName='Mod_Keen'><DisplayName>1</DisplayName></ItemModifierType>"
@@ -191,16 +192,10 @@ TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
 
     // Reused as found: the first element's fields stay where the second sets none.
     ASSERT_EQ(CountOf("Treaty"), 1u);
-    CGenericDataDef* peace = FindGeneric("Treaty", "Treaty_Peace");
+    const auto* peace = dynamic_cast<const CTreatyType*>(ListOf("Treaty")[0]);
     ASSERT_NE(peace, nullptr);
-    EXPECT_STREQ(peace->FindFieldValue("Gold"), "5");
-    std::vector<std::string> turns;
-    for (const CGenericDataDef::SEntry& entry : peace->GetEntries()) {
-        if (entry.name == "Turns") {
-            turns.push_back(entry.value);
-        }
-    }
-    EXPECT_EQ(turns, (std::vector<std::string>{"10", "20"}));
+    EXPECT_EQ(peace->GetDisplayName(), "Peace");
+    EXPECT_EQ(peace->GetDuration(), 20);
 
     // Always new: two definitions of one name.
     EXPECT_EQ(CountOf("TechDef"), 2u);

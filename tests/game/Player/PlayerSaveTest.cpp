@@ -430,8 +430,10 @@ TEST_F(PlayerSaveTest, OlderVersionsLeaveLaterFieldsAlone)
         {63, CPlayer::CONTROLLER_MINOR_FACTION, 3.0f, 0.0f, {-1, -1}, false},
         {83, CPlayer::CONTROLLER_WILDLANDS, 3.0f, 0.0f, {-1, -1}, false},
         {154, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 0.0f, {-1, -1}, false},
-        {157, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 0.0f, {20, 21}, false},
-        {230, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 4.0f, {20, 21}, true},
+        // Contact turns of players beyond the count at reset are kept: the
+        // list grows to what was saved.
+        {157, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 0.0f, {20, 21, 22}, false},
+        {230, CPlayer::CONTROLLER_WILDLANDS, 2.5f, 4.0f, {20, 21, 22}, true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.version);

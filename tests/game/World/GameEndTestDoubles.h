@@ -3,7 +3,6 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/IGameTextTables.h"
-#include "game/World/IPlayerStandings.h"
 
 #include <cstdint>
 #include <map>
@@ -28,36 +27,6 @@ public:
     std::vector<std::string> m_Movies;
     std::vector<int32_t> m_Windows;
     int32_t m_LocalTurnsEnded = 0;
-};
-
-// Teams, alliances, technologies and power ratings set by the test, per player.
-class CTestPlayerStandings : public IPlayerStandings
-{
-public:
-    CTestPlayerStandings() { SetPlayerStandings(this); }
-    ~CTestPlayerStandings() override { SetPlayerStandings(nullptr); }
-    CTestPlayerStandings(const CTestPlayerStandings&) = delete;
-    CTestPlayerStandings& operator=(const CTestPlayerStandings&) = delete;
-
-    bool IsAlliedWith(const CPlayer& player, const CPlayer&) const override { return Find(m_Allied, player) != 0; }
-    uint32_t GetTechnologiesAcquired(const CPlayer& player) const override { return Find(m_Techs, player); }
-    uint32_t GetPowerRating(const CPlayer& player) const override { return Find(m_Power, player); }
-    void SetRelationLevel(CPlayer& player, const CPlayer& other, int32_t level) override
-    {
-        m_Relations[{&player, &other}] = level;
-    }
-
-    std::map<const CPlayer*, uint32_t> m_Allied;
-    std::map<const CPlayer*, uint32_t> m_Techs;
-    std::map<const CPlayer*, uint32_t> m_Power;
-    std::map<std::pair<const CPlayer*, const CPlayer*>, int32_t> m_Relations;
-
-private:
-    static uint32_t Find(const std::map<const CPlayer*, uint32_t>& values, const CPlayer& player)
-    {
-        auto it = values.find(&player);
-        return it != values.end() ? it->second : 0;
-    }
 };
 
 // String tables of a few entries.

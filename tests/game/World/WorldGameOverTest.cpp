@@ -1,15 +1,18 @@
 #include "game/World/World.h"
 
+#include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
 #include "GameEndTestDoubles.h"
 #include "WorldTestSupport.h"
 #include "game/Map/MapSettings.h"
 #include "game/Objects/Champion.h"
 #include "game/Player/Player.h"
+#include "game/Player/TechManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -43,8 +46,29 @@ protected:
         m_World->MapSettings->SetVictoryOption(condition, 0);
     }
 
+    // The player's technology manager counts that many technologies: its
+    // record is written, the count changed in place and read back.
+    static void SetTechnologiesAcquired(CPlayer& player, uint32_t count)
+    {
+        if (player.GetTechManager() == nullptr) {
+            player.Initialize();
+        }
+        CTechManager& manager = *player.GetTechManager();
+        struct SEmptyRecord
+        {
+            int Save(CSaveArchive*) { return 1; }
+        } empty;
+        // The stream header, then the last technology's name (an empty
+        // text: its length word) and the reserved index come first.
+        const size_t offset = SaveToBytes(empty, TEST_ARCHIVE_VERSION).size() + 8;
+        std::vector<uint8_t> bytes = SaveToBytes(manager, TEST_ARCHIVE_VERSION);
+        ASSERT_GE(bytes.size(), offset + 4);
+        std::memcpy(&bytes[offset], &count, sizeof(count));
+        ASSERT_EQ(LoadFromBytes(manager, bytes), 1);
+        ASSERT_EQ(uint32_t(manager.GetUnlockedCount()), count);
+    }
+
     CRecordingGameEndShell m_Shell;
-    CTestPlayerStandings m_Standings;
 };
 
 const char* const NO_LINE = "";
@@ -81,7 +105,9 @@ TEST_F(WorldGameOver, OutcomesOfTheGameOverTest)
         AddPlayer(CPlayer::CONTROLLER_MINOR_FACTION);
         if (c.setUp == LOCAL_DEAD || c.setUp == OTHER_ALIVE || c.setUp == OTHER_ALLIED) {
             CPlayer* rival = AddPlayer(CPlayer::CONTROLLER_AI);
-            m_Standings.m_Allied[rival] = c.setUp == OTHER_ALLIED ? 1 : 0;
+            if (c.setUp == OTHER_ALLIED) {
+                rival->MakeAllianceWith(local->GetPlayerIndex(), 1);
+            }
         }
         if (c.setUp == OTHERS_DEAD) {
             AddPlayer(CPlayer::CONTROLLER_AI, true);
@@ -126,15 +152,14 @@ TEST_F(WorldGameOver, TurnLimitGoesToTheStrictlyStrongestLocalPlayer)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_World->Clear();
-        m_Standings.m_Power.clear();
         CTestLog log;
         CPlayer* rival = c.rivalFirst ? AddPlayer(CPlayer::CONTROLLER_AI) : nullptr;
         CPlayer* local = AddLocal();
         if (rival == nullptr) {
             rival = AddPlayer(CPlayer::CONTROLLER_AI);
         }
-        m_Standings.m_Power[local] = c.localPower;
-        m_Standings.m_Power[rival] = c.rivalPower;
+        local->SetPowerRating(c.localPower);
+        rival->SetPowerRating(c.rivalPower);
 
         EXPECT_EQ(m_World->EndGameAtTurnLimit(), 1);
         EXPECT_EQ(m_World->GameEndState, c.outcome);
@@ -168,7 +193,7 @@ TEST_F(WorldGameOver, FinalScoreFollowsTheFormulaAndClampsInsteadOfWrapping)
         m_World->Clear();
         CPlayer* player = AddLocal();
         AddPlayer(CPlayer::CONTROLLER_HUMAN);
-        m_Standings.m_Techs[player] = c.techs;
+        SetTechnologiesAcquired(*player, c.techs);
         m_World->TurnNumber = c.turn;
 
         m_World->ComputeFinalScore(player, c.resultCode);
@@ -212,9 +237,9 @@ TEST_F(WorldGameOver, TurnZeroSetsStartingWarsAndStartsTheGame)
     m_World->OnTurnZero();
 
     EXPECT_EQ(m_World->HasGameStarted, 1);
-    auto relation = [this](const CPlayer* a, const CPlayer* b) {
-        auto it = m_Standings.m_Relations.find({a, b});
-        return it != m_Standings.m_Relations.end() ? it->second : -1;
+    auto relation = [](const CPlayer* a, const CPlayer* b) {
+        return a->HasRelationWith(b->GetPlayerIndex()) != 0 ? int32_t(a->GetRelationLevelWith(b->GetPlayerIndex()))
+                                                            : -1;
     };
     EXPECT_EQ(relation(wild, local), 1);
     EXPECT_EQ(relation(local, wild), 1);
@@ -222,5 +247,9 @@ TEST_F(WorldGameOver, TurnZeroSetsStartingWarsAndStartsTheGame)
     EXPECT_EQ(relation(local, wildlands), 1);
     // The wild creatures leave the wildlands alone; the wildlands do not.
     EXPECT_EQ(relation(wildlands, wild), 1);
-    EXPECT_EQ(m_Standings.m_Relations.size(), 6u);
+    EXPECT_EQ(relation(wild, wildlands), 1);
+    EXPECT_EQ(local->GetNumRelations() + wild->GetNumRelations() + wildlands->GetNumRelations(), 6u);
+    // Permanent war lasts: nothing takes it back.
+    local->MakePeaceWith(wild->GetPlayerIndex());
+    EXPECT_TRUE(local->IsAtWarWith(wild->GetPlayerIndex()));
 }

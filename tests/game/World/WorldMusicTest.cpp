@@ -1,6 +1,8 @@
 #include "WorldTestSupport.h"
 #include "GameEndTestDoubles.h"
 
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "platform/os/CrtRandom.h"
@@ -12,27 +14,35 @@
 
 namespace
 {
-// The standings with the local player at war or at peace.
-class CWarStandings : public CTestPlayerStandings
-{
-public:
-    bool IsAtWarWithMajorPlayer(const CPlayer&) const override { return m_AtWar; }
-    bool m_AtWar = false;
-};
-
 class WorldMusicTest : public WorldTest
 {
 protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
+        CPlayer* local = new CPlayer();
+        ASSERT_EQ(m_World->AddPlayer(local), 0);
+        local->SetPlayerIndex(0);
         m_World->LocalPlayerIndex = 0;
+        // A major faction's player for the local player to fight.
+        m_Rival = new CPlayer();
+        ASSERT_EQ(m_World->AddPlayer(m_Rival), 1);
+        m_Rival->SetPlayerIndex(1);
+        m_Faction = SmartPtr<CFactionConfig>(new CFactionConfig());
+        m_Faction->SetKeepAlive(0);
+        m_Rival->SetFaction(m_Faction.Get(), 0);
+    }
+
+    void SetAtWar(bool atWar)
+    {
+        CPlayer* local = m_World->GetLocalPlayer();
+        local->SetRelationLevel(1, atWar ? 2 : 6);
     }
 
     const std::vector<std::string>& Calls() const { return m_Presentation.m_Presentation.m_Calls; }
 
-    CWarStandings m_Standings;
+    CPlayer* m_Rival = nullptr;
+    SmartPtr<CFactionConfig> m_Faction;
     CScopedRecordingPresentation m_Presentation;
 };
 } // namespace
@@ -89,7 +99,7 @@ TEST_F(WorldMusicTest, ThemeIsChosenByTheDrawnValueForTheSituation)
                     "MapTheme5", "MapTheme10", "MapTheme11", "MapTheme12", "MapTheme15"}},
     };
     for (const auto& c : cases) {
-        m_Standings.m_AtWar = c.atWar;
+        SetAtWar(c.atWar);
         m_World->MusicSituation = c.situation;
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             const int value = platform::CCrtRandomStream(seed).Next();
@@ -140,7 +150,6 @@ TEST_F(WorldMusicTest, TurnMusicChoosesAtThePhaseTurnsAndLeavesTheGameNumbersAlo
 
 TEST_F(WorldMusicTest, KillingARivalChoosesTheMusicAgain)
 {
-    ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 1);
     m_World->SetMusicTheme("NoSuchTheme", 0);
     EXPECT_EQ(m_World->KillPlayer(1, nullptr, 0), 1);
     EXPECT_NE(m_World->MusicTheme, "NoSuchTheme");
