@@ -1950,11 +1950,11 @@ public:
     int32_t LowerLandAt(int32_t x, int32_t y, std::vector<CUnit*>& units);
     std::vector<std::pair<int32_t, int32_t>> TilesToRefresh;
 
-    // Random picks among the tiles of a square (near) or of a square minus
-    // the inner square (ring): land or forest, clear of objects when asked,
-    // not of the excluded terrain (no regard to case). The ring can skip
-    // reserved tiles and reserve the one picked. 1 and the tile, else 0 and
-    // (-1, -1).
+    // Random picks among the tiles of a square without its centre (near) or
+    // of a square minus the inner square (ring): land or forest, clear of
+    // objects when asked, not of the excluded terrain (no regard to case).
+    // The ring can skip reserved tiles and reserve the one picked. 1 and the
+    // tile, else 0 and (-1, -1).
     int32_t PickRandomTileNear(int32_t x, int32_t y, int32_t radius, int32_t& outX, int32_t& outY,
                                int32_t requireClear, const char* excludedName) const;
     int32_t PickRandomTileInRing(int32_t x, int32_t y, int32_t inner, int32_t outer, int32_t& outX, int32_t& outY,

@@ -3,6 +3,8 @@
 // tests they share and the connectivity of two tiles.
 #include "game/World/World.h"
 
+#include "engine/BasicGameObject.h"
+#include "engine/BasicGameObjectFunctor.h"
 #include "engine/Core/GridPoint.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/GameObjectKind.h"
@@ -88,6 +90,41 @@ int32_t WalkRings(int32_t x, int32_t y, int32_t limit, int32_t& outX, int32_t& o
     return -1;
 }
 
+// An object that keeps a tile from being clear: a live, registered one of
+// the kinds that stand in the way (kind 0 counts for itself here, not as
+// "every kind", or forests and props would block too).
+class CObjectOfKindsFunctor : public IBasicGameObjectBaseFunctor
+{
+public:
+    CObjectOfKindsFunctor()
+    {
+        m_RegisteredOnly = true;
+        m_SkipDestroyed = true;
+    }
+    bool Test(CBasicGameObject* object) override
+    {
+        if (object == nullptr) {
+            return false;
+        }
+        switch (object->GetKind()) {
+        case GAME_OBJECT_KIND_ANY:
+        case GAME_OBJECT_KIND_GENERIC:
+        case GAME_OBJECT_KIND_UNIT:
+        case GAME_OBJECT_KIND_IMPROVEMENT:
+        case GAME_OBJECT_KIND_GOODIE_HUT:
+        case GAME_OBJECT_KIND_DUNGEON:
+        case GAME_OBJECT_KIND_QUEST_LOCATION:
+        case GAME_OBJECT_KIND_ORVANE_SHARD:
+        case GAME_OBJECT_KIND_RESOURCE_HOARD:
+        case GAME_OBJECT_KIND_TACTICAL_UNIT:
+        case GAME_OBJECT_KIND_CITY_TILE:
+            return !object->IsDestroyed();
+        default:
+            return false;
+        }
+    }
+};
+
 // The collections below walk the current sector mapper: point it at the
 // world's for the call.
 class CWorldMapperScope
@@ -113,17 +150,18 @@ int32_t CWorld::PickRandomTileNear(int32_t x, int32_t y, int32_t radius, int32_t
 {
     outX = -1;
     outY = -1;
-    CSectorMapper* mapper = GetWorldSectorMapper();
-    if (MapData == nullptr || mapper == nullptr) {
+    if (MapData == nullptr || GetWorldSectorMapper() == nullptr) {
         return 0;
     }
+    // The tile itself is no candidate; reserved tiles are (world generation
+    // reserves forests and props, which units and huts may still take).
     std::vector<CGridPoint> candidates;
     {
         CWorldMapperScope scope;
-        CSectorMapper::CollectTilesInRadius(x, y, radius, candidates, false);
+        CSectorMapper::CollectTilesInRadius(x, y, radius, candidates, true);
     }
     Filter(candidates, [&](const CGridPoint& tile) {
-        return !mapper->IsTileReserved(tile.m_X, tile.m_Y) && IsLandOrForest(MapData, tile.m_X, tile.m_Y) &&
+        return IsLandOrForest(MapData, tile.m_X, tile.m_Y) &&
                (requireClear == 0 || IsTileClearOfObjects(tile.m_X, tile.m_Y)) &&
                !HasTerrainName(MapData, tile.m_X, tile.m_Y, excludedName);
     });
@@ -168,7 +206,7 @@ int32_t CWorld::PickPlacementTileNear(const CMapObjectPlacementDef* def, int32_t
     std::vector<CGridPoint> candidates;
     {
         CWorldMapperScope scope;
-        CSectorMapper::CollectTilesInRadius(x, y, radius, candidates, false);
+        CSectorMapper::CollectTilesInRadius(x, y, radius, candidates, true);
     }
     Filter(candidates, [&](const CGridPoint& tile) { return IsTileSuitableForPlacement(def, tile); });
     return PickCandidate(candidates, outX, outY);
@@ -259,19 +297,8 @@ bool CWorld::IsTileClearOfObjects(int32_t x, int32_t y) const
     if (mapper == nullptr) {
         return false;
     }
-    static const std::vector<int32_t> kinds = {
-        GAME_OBJECT_KIND_ANY,           GAME_OBJECT_KIND_GENERIC,       GAME_OBJECT_KIND_UNIT,
-        GAME_OBJECT_KIND_IMPROVEMENT,   GAME_OBJECT_KIND_GOODIE_HUT,    GAME_OBJECT_KIND_DUNGEON,
-        GAME_OBJECT_KIND_QUEST_LOCATION, GAME_OBJECT_KIND_ORVANE_SHARD, GAME_OBJECT_KIND_RESOURCE_HOARD,
-        GAME_OBJECT_KIND_TACTICAL_UNIT, GAME_OBJECT_KIND_CITY_TILE};
-    std::vector<CBasicGameObject*> found;
-    mapper->CollectObjectsOfKindsAtTile(x, y, kinds, found);
-    bool clear = true;
-    for (CBasicGameObject* object : found) {
-        clear = clear && object->IsDestroyed();
-        object->Release();
-    }
-    return clear;
+    CObjectOfKindsFunctor blocking;
+    return !mapper->FindObjectAtTileIf(x, y, &blocking);
 }
 
 bool CWorld::IsTileEmpty(int32_t x, int32_t y, bool resources, bool dungeons, bool goodieHuts, bool improvements,

@@ -4,6 +4,7 @@
 #include "engine/Core/GridPoint.h"
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Defs/Terrain/ForestType.h"
 #include "game/Map/MapData.h"
 #include "platform/os/CrtRandom.h"
 
@@ -36,9 +37,18 @@ TEST_F(TileSearchWorld, TheRingLeavesOutItsInnerSquareAndReservesItsPick)
         EXPECT_TRUE(distance == 2 || distance == 3) << x << "," << y;
         EXPECT_FALSE(x == 8 && y == 6) << "water is no candidate";
     }
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        platform::CrtSrand(seed);
+        int32_t x = -1;
+        int32_t y = -1;
+        ASSERT_EQ(m_World->PickRandomTileNear(8, 7, 1, x, y, 1, nullptr), 1);
+        EXPECT_EQ(Distance(8, 7, x, y), 1);
+        EXPECT_FALSE(x == 8 && y == 6) << "water is no candidate";
+    }
     int32_t x = -1;
     int32_t y = -1;
     ASSERT_EQ(m_World->PickRandomTileInRing(8, 8, 2, 3, x, y, 0, "Land", 1), 0) << "every land tile excluded";
+    EXPECT_EQ(m_World->PickRandomTileNear(8, 8, 3, x, y, 0, "LAND"), 0);
     EXPECT_EQ(x, -1);
     ASSERT_EQ(m_World->PickRandomTileInRing(8, 8, 0, 0, x, y, 0, nullptr, 1), 1);
     EXPECT_TRUE(mapper->IsTileReserved(8, 8));
@@ -125,4 +135,32 @@ TEST_F(TileSearchWorld, RingWalksAndConnectivity)
     map.CalculateTileGroupFlags();
     EXPECT_FALSE(m_World->AreTilesConnected(0, 0, 15, 15, 0, nullptr)) << "water splits the land";
     EXPECT_TRUE(m_World->AreTilesConnected(0, 0, 5, 15, 0, nullptr));
+}
+
+TEST_F(TileSearchWorld, ForestsLeaveATileClearWhereAShardDoesNot)
+{
+    CForestType* grove = FindForestType("Forest_Pinewood");
+    ASSERT_NE(grove, nullptr);
+    ASSERT_NE(m_World->CreateForest(nullptr, 2, 2, grove, 1.0f, 5, 0, 0), nullptr);
+    grove->Release();
+    EXPECT_TRUE(m_World->IsTileClearOfObjects(2, 2));
+
+    CCountedHoard* shard = new CCountedHoard(41, 4, 4, GAME_OBJECT_KIND_ORVANE_SHARD);
+    CSectorMapper* mapper = GetWorldSectorMapper();
+    shard->SetSectorMapper(mapper);
+    mapper->AddObject(shard);
+    shard->SetPosition(450.0f, 450.0f, 0.0f);
+    shard->SetRegistered(true);
+    m_World->AddShard(shard);
+    EXPECT_FALSE(m_World->IsTileClearOfObjects(4, 4));
+    EXPECT_FALSE(m_World->IsTileEmpty(4, 4, true, false, false, false, false, false, false, false, false));
+    EXPECT_TRUE(m_World->IsTileEmpty(4, 4, false, true, true, true, true, true, true, true, true));
+    int32_t x = -1;
+    int32_t y = -1;
+    Fill(1, 1, 6, 6, "Submerged");
+    Fill(4, 4, 4, 4, "Land");
+    Fill(2, 2, 2, 2, "Land");
+    EXPECT_EQ(m_World->PickRandomTileNear(3, 3, 1, x, y, 1, nullptr), 1);
+    EXPECT_EQ(x, 2) << "the forest's tile, not the shard's";
+    EXPECT_EQ(m_World->PickRandomTileNear(5, 5, 1, x, y, 1, nullptr), 0);
 }
