@@ -1609,7 +1609,7 @@ public:
     int32_t PlaceShardAtTile(int32_t x, int32_t y, int32_t spacing, int32_t minSpacing, std::vector<int32_t>& needs,
                              uint32_t& placedPerPlayer, uint32_t perPlayerTotal);
     // Up to count huts chosen by GoodieHutSpawnRating near the player's
-    // capital (player -1: anywhere on the hills); a type whose rating is
+    // capital (player -1: a random starting tile off the hills); a type whose rating is
     // above the world's goes to the trigger manager's queue. The number
     // placed; the number of hut types when there are none or count is 0.
     int32_t PlaceGoodieHutsForPlayer(int32_t count, int32_t playerIndex);
@@ -1626,10 +1626,6 @@ public:
     // tile, else 0 and (-1, -1).
     int32_t FindPlacementTileNear(const class CMapObjectPlacementDef* rules, int32_t x, int32_t y,
                                   int32_t minDistance, int32_t maxDistance, int32_t& outX, int32_t& outY) const;
-    // A random land tile within the square of radius around (x, y).
-    int32_t PickRandomTileNear(int32_t x, int32_t y, int32_t radius, int32_t& outX, int32_t& outY) const;
-    // A random empty land tile of the terrain type of that internal name.
-    int32_t PickRandomStartingTile(const char* terrainName, int32_t& outX, int32_t& outY) const;
     // Types that may stand once per world and were placed (internal names).
     std::vector<std::string> PlacedUniqueResourceTypes;
     // Set by InitializeWorld for a world that wants no random starting
@@ -1943,6 +1939,109 @@ public:
     // The tactical map image last read, with a reference; null before.
     class CMapSaver* GetTacticalMapImage() const;
     // ==== End of unit modifier effects and tactical map choice ====
+    // ==== Terrain changes, tile searches and map stamps ====
+    // (WorldLandShaping.cpp, WorldTileSearches.cpp, WorldMapStamps.cpp)
+    // Game thread, as the land-shaping modifiers and the editor run there.
+    // Thin reads of the world map; the fallbacks stand for no map data or
+    // a tile off the map.
+    int32_t TileHasRoad(int32_t x, int32_t y) const;                  // 0
+    int32_t TileHasRiver(int32_t x, int32_t y) const;                 // 0
+    // The river byte of side 0..3; -1 for another side or no river.
+    int32_t GetTileRiverEdge(int32_t x, int32_t y, int32_t side) const;
+    // With a reference added; null.
+    class CForestType* GetTileForestType(int32_t x, int32_t y) const;
+    float GetTileHeight(int32_t x, int32_t y) const;                  // 0
+    // 1 when the tile took the height, else 0.
+    int32_t SetTileHeight(int32_t x, int32_t y, float height);
+    // With a reference added; null when absent.
+    CMapData* GetMapData() const;
+    CMapData* GetTacticalMapData() const;
+    class CMapTileInfo* GetMapTile(int32_t x, int32_t y) const;
+    class CMapTileInfo* GetTacticalMapTile(int32_t x, int32_t y) const;
+    // The list index of the cached (or else named) "Forest" / "River"
+    // terrain type; -1 when there is none.
+    int32_t GetForestTerrainIndex() const;
+    int32_t GetRiverTerrainIndex() const;
+    // All eight cached terrain types, as the world's clear drops them.
+    void ReleaseCachedTerrainTypes();
+    // The map's per-frame update; changed rivers get their objects rebuilt.
+    void UpdateMapData(float seconds);
+    // Each valid tile at most once, in the order marked.
+    void MarkTileForRefresh(int32_t x, int32_t y);
+    void MarkTilesForRefresh(int32_t x, int32_t y, int32_t radius);
+    // Works off the marked tiles after land was reshaped: object graphics,
+    // cliffs and beaches, environment props, then the map's passability,
+    // continents, water bodies, tile groups and choke points. The tactical
+    // map when the caster stands on the tactical mapper. Tiles marked while
+    // the list is walked are worked off in the same pass.
+    void ProcessRefreshTiles(CBasicGameObject* caster);
+    // One step of land shaping on a tile of the world map; units standing
+    // there are appended to units with a reference each. 0 when a shard
+    // stands on the tile, else 1 (also when its category keeps its terrain).
+    int32_t GreaterRaiseLandAt(int32_t x, int32_t y, std::vector<CUnit*>& units);
+    int32_t RaiseLandAt(int32_t x, int32_t y, std::vector<CUnit*>& units);
+    int32_t GreaterLowerLandAt(int32_t x, int32_t y, std::vector<CUnit*>& units);
+    int32_t LowerLandAt(int32_t x, int32_t y, std::vector<CUnit*>& units);
+    std::vector<std::pair<int32_t, int32_t>> TilesToRefresh;
+
+    // Random picks among the tiles of a square without its centre (near) or
+    // of a square minus the inner square (ring): land or forest, clear of
+    // objects when asked, not of the excluded terrain (no regard to case).
+    // The ring can skip reserved tiles and reserve the one picked. 1 and the
+    // tile, else 0 and (-1, -1).
+    int32_t PickRandomTileNear(int32_t x, int32_t y, int32_t radius, int32_t& outX, int32_t& outY,
+                               int32_t requireClear, const char* excludedName) const;
+    int32_t PickRandomTileInRing(int32_t x, int32_t y, int32_t inner, int32_t outer, int32_t& outX, int32_t& outY,
+                                 int32_t requireClear, const char* excludedName, int32_t reserve) const;
+    int32_t PickPlacementTileNear(const class CMapObjectPlacementDef* def, int32_t x, int32_t y, int32_t radius,
+                                  int32_t& outX, int32_t& outY) const;
+    int32_t PickPlacementTileInRing(const class CMapObjectPlacementDef* def, int32_t x, int32_t y, int32_t inner,
+                                    int32_t outer, int32_t& outX, int32_t& outY) const;
+    // The first placeable tile on rings 1..ringLimit (9 for 0 or less).
+    int32_t FindQuestLocationTile(const class CMapObjectPlacementDef* def, int32_t x, int32_t y, int32_t ringLimit,
+                                  int32_t& outX, int32_t& outY) const;
+    // Terrain allowed by the definition, clear of objects, not reserved.
+    bool IsTileSuitableForPlacement(const class CMapObjectPlacementDef* def, const class CGridPoint& tile) const;
+    // Up to 50 of the map's random starting points: the first clear one
+    // with a terrain variant 0, not of the excluded terrain, unowned and
+    // hidden from the local player when asked (the last try waives those
+    // two). 0 without a map or when the map runs out of points.
+    int32_t PickRandomStartingTile(int32_t& outX, int32_t& outY, int32_t useStartList, int32_t rebuild,
+                                   int32_t unused, const char* excludedName, int32_t requireUnowned,
+                                   int32_t requireHidden);
+    int32_t PickRandomSpawnTile(int32_t& outX, int32_t& outY, int32_t useStartList, int32_t rebuild);
+    // No registered live object of kinds 0-3, 9-13, 17 or a city tile.
+    bool IsTileClearOfObjects(int32_t x, int32_t y) const;
+    bool IsTileEmpty(int32_t x, int32_t y, bool resources, bool dungeons, bool goodieHuts, bool improvements,
+                     bool roads, bool units, bool worldProps, bool questLocations, bool rivers) const;
+    // A land neighbour of the tile, the eight tried from a random start;
+    // with checkObjects one without road and objects.
+    int32_t FindEmptyTileNear(int32_t x, int32_t y, int32_t& outX, int32_t& outY, int32_t checkObjects) const;
+    // The ring radius 1..9 of the first tile of the type, -1 when none.
+    int32_t FindNearestTileOfTerrain(int32_t x, int32_t y, int32_t& outX, int32_t& outY,
+                                     const CTerrainType* type) const;
+    int32_t FindNearestTileOfTerrainName(int32_t x, int32_t y, int32_t& outX, int32_t& outY,
+                                         const char* internalName) const;
+    // Mode 0 land, 1 water; any other mode is connected.
+    bool AreTilesConnected(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t mode,
+                           const CSectorMapper* mapper) const;
+    int32_t GetNumMountainTiles(int32_t rebuild) const;
+    // The map's shared empty entry out of range or without a map.
+    const class CGridPoint& GetMountainTileAt(int32_t index) const;
+    int32_t GetNumRandomStartingPoints() const;
+
+    // Copies the selected tiles (their terrain, river ids, the editor's
+    // tile modifiers as instances), the objects of the creation parameters
+    // and the start locations inside the selection into the stamp, at
+    // positions relative to the selection's corner. 0, the stamp unchanged,
+    // without a stamp, map or selected tile on the map.
+    // tileModifiers pairs a selected tile with a tile-modifier kind.
+    int32_t CaptureMapStamp(class CMapStamp* stamp, const std::vector<class CGridPoint>& selection,
+                            const std::vector<class CGameObjectCreationParams*>& objects,
+                            const std::vector<std::pair<class CGridPoint, int32_t>>& tileModifiers);
+    int32_t PlaceMapStamp(class CMapStamp* stamp, int32_t x, int32_t y, int32_t mode, float rotation,
+                          std::vector<uint32_t>* placed);
+    // ==== End of terrain changes, tile searches and map stamps ====
 
 private:
     void EmptyObjectLists();

@@ -275,7 +275,7 @@ int32_t CWorld::PlaceGoodieHutsForPlayer(int32_t count, int32_t playerIndex)
         int32_t x = -1;
         int32_t y = -1;
         if (playerIndex == -1) {
-            if (PickRandomStartingTile("HillsTerrain", x, y) == 0) {
+            if (PickRandomStartingTile(x, y, 0, 0, 0, "HillsTerrain", 0, 0) == 0) {
                 ++failures;
                 continue;
             }
@@ -285,7 +285,7 @@ int32_t CWorld::PlaceGoodieHutsForPlayer(int32_t count, int32_t playerIndex)
             if (!FindCapitalTile(*this, playerIndex, capitalX, capitalY)) {
                 break;
             }
-            if (PickRandomTileNear(capitalX, capitalY, CAPITAL_HUT_RADIUS, x, y) == 0) {
+            if (PickRandomTileNear(capitalX, capitalY, CAPITAL_HUT_RADIUS, x, y, 1, nullptr) == 0) {
                 ++failures;
                 continue;
             }

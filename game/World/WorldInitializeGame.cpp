@@ -2,11 +2,15 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/GameSettings.h"
@@ -60,6 +64,23 @@ bool ResolveComputerFaction(CPlayerSettings& settings)
     settings.SetFaction(faction->GetInternalName());
     return true;
 }
+
+// The map editor's test game: a computer sovereign for every sovereign type
+// of the definitions whose faction to lead exists.
+void CreateEditorTestSovereigns(CWorld& world, const std::vector<CResourceQuantity>& resources)
+{
+    std::vector<CUnitType*> types;
+    CollectSovereignUnitTypes(types, 0, 1, nullptr);
+    for (CUnitType* type : types) {
+        SmartPtr<CFactionConfig> faction;
+        faction.Attach(FindFactionByName(type->GetFactionToLead().c_str()));
+        if (faction && type->IsUserDesigned() == 0) {
+            world.CreatePlayer(faction->GetInternalName(), type->GetInternalName(), 0, &resources,
+                               COMPUTER_SOVEREIGN_KIND, "", -1, -1);
+        }
+        type->Release();
+    }
+}
 } // namespace
 
 void CWorld::InitializeGame(CGameSettings* settings)
@@ -80,8 +101,7 @@ void CWorld::InitializeGame(CGameSettings* settings)
         CreateChampNPCPlayers();
         CreateMinorFactionPlayers(&resources);
     } else if (gameType == IGameContext::GAME_EDITOR) {
-        // The map editor's test game of every sovereign type comes with the
-        // editor.
+        CreateEditorTestSovereigns(*this, resources);
     } else {
         SmartPtr<CPlayerSettings> local;
         local.Attach(settings->GetLocalPlayerSettings());
@@ -131,7 +151,7 @@ void CWorld::InitializeGame(CGameSettings* settings)
     }
 
     GetWorldStartServices().AdvanceLoadingProgress();
-    // The sector mapper's reserved tiles come with the random placement.
+    RefreshReservedTiles(true);
     IsGameRunning = 1;
     // The players' set-up for play: the first turn of the new game, unless
     // this machine is a client of a networked game (the host runs it), or the
@@ -141,4 +161,10 @@ void CWorld::InitializeGame(CGameSettings* settings)
         OnTurnZero();
     }
     GetWorldStartServices().AdvanceLoadingProgress();
+    // What the local player sees of the whole map, now that its objects and
+    // players stand.
+    if (CSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->RefreshHiddenInSectorRect(0, 0, mapper->GetSectorsAcross() - 1, mapper->GetSectorsDown() - 1,
+                                          LocalPlayerIndex);
+    }
 }
