@@ -17,6 +17,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/IGameContext.h"
+#include "game/World/TileHolders.h"
 #include "game/World/World.h"
 
 #include <new>
@@ -115,16 +116,7 @@ public:
         if (m_Mapper.GetTileOwner(x, y) == m_TerritoryOwner || !m_Unit.CanEnterTile(x, y, 0)) {
             return false;
         }
-        std::vector<CBasicGameObject*> found;
-        m_Mapper.CollectObjectsOfKindsAtTile(x, y, {GAME_OBJECT_KIND_UNIT, GAME_OBJECT_KIND_IMPROVEMENT}, found);
-        bool free = true;
-        for (CBasicGameObject* object : found) {
-            if (object->GetOwner() != m_Unit.GetOwner() && !object->IsDestroyed()) {
-                free = false;
-            }
-            object->Release();
-        }
-        return free;
+        return !IsTileHeldByAnotherOwner(m_Mapper, x, y, m_Unit.GetOwner());
     }
 
 private:
