@@ -101,7 +101,7 @@ TEST_F(FactionConfigTest, ListsKeepTheirOrderAndRules)
     EXPECT_EQ(faction->GetAccompanyUnitTypeTwo(), "Woman");
     EXPECT_EQ(faction->GetStartingUnitTypeCount(), 2);
     EXPECT_EQ(faction->GetStartingUnitType(2), nullptr);
-    EXPECT_STREQ(faction->FindKeptField("FactionColor"), "255, 0, 0");
+    EXPECT_EQ(faction->GetPackedColor(CFactionConfig::COLOR_FACTION), 0xFFFF0000u);
     faction->SetFactionKind(5);
     EXPECT_EQ(faction->GetFactionKind(), 0);
 }
@@ -226,7 +226,7 @@ TEST_F(FactionConfigTest, ImageRoundTripAndBrokenImage)
     EXPECT_EQ(faction->GetDisplayName(), "Eff");
     EXPECT_EQ(faction->GetAllegiance(), 0);
     EXPECT_EQ(faction->GetCityNames(), std::vector<std::string>{"A"});
-    EXPECT_STREQ(faction->FindKeptField("FactionColor"), "1, 2, 3");
+    EXPECT_EQ(faction->GetPackedColor(CFactionConfig::COLOR_FACTION), 0xFF010203u);
     EXPECT_EQ(GetMinorFactionCount(), 1);
 }
 
