@@ -6,6 +6,7 @@
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/PlayerAbilityType.h"
+#include "game/Defs/RaceType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "platform/os/AsciiText.h"
@@ -312,8 +313,10 @@ int CFactionConfig::OnEndLoadData()
         it = m_AbilityValues.erase(it);
     }
     FillDefaultAbilityValues();
-    // TODO: fill unset unit types and colours from the faction's race type
-    // once race types are loaded.
+    if (CRaceType* race = FindRaceTypeByName(m_RaceInternalName.c_str())) {
+        ApplyRaceType(race, 0);
+        race->Release();
+    }
     Validate();
     return 1;
 }
@@ -573,4 +576,45 @@ void CFactionConfig::SetStartingRelation(const char* faction, int32_t level)
     if (faction != nullptr && faction[0] != '\0') {
         m_StartingRelations[faction] = level;
     }
+}
+
+void CFactionConfig::ApplyRaceType(const CRaceType* race, int force)
+{
+    if (race == nullptr) {
+        return;
+    }
+    const auto takeText = [force](std::string& field, const std::string& value) {
+        if (force != 0 || field.empty()) {
+            field = value;
+        }
+    };
+    takeText(m_RaceInternalName, race->GetInternalName());
+    takeText(m_RaceDisplayName, race->GetDisplayName());
+    takeText(m_MaleUnitType, race->GetMaleUnitType());
+    takeText(m_FemaleUnitType, race->GetFemaleUnitType());
+    takeText(m_GenericMaleUnitType, race->GetGenericMaleUnitType());
+    takeText(m_GenericFemaleUnitType, race->GetGenericFemaleUnitType());
+    takeText(m_GenericOtherUnitType, race->GetGenericOtherUnitType());
+    takeText(m_TraderUnitType, race->GetTraderUnitType());
+    takeText(m_SageUnitType, race->GetSageUnitType());
+    takeText(m_ShopkeeperUnitType, race->GetShopkeeperUnitType());
+    if (force != 0) {
+        m_StartingUnitTypes.clear();
+    }
+    // Through the exact-name check: the end of loading runs again after an
+    // image is read or a faction file is added, and must not list a unit
+    // twice.
+    for (const std::string& unit : race->GetStartingUnitTypes()) {
+        AddStartingUnitType(unit.c_str());
+    }
+    if (force != 0 || m_Colors[COLOR_UNIT_SKIN] == UNSET_COLOR) {
+        m_Colors[COLOR_UNIT_SKIN] = race->GetUnitSkinColor();
+    }
+    if (force != 0 || m_Colors[COLOR_UNIT_HAIR] == UNSET_COLOR) {
+        m_Colors[COLOR_UNIT_HAIR] = race->GetUnitHairColor();
+    }
+    if (force != 0 || m_UnitScale == 1.0f) {
+        m_UnitScale = race->GetUnitScale();
+    }
+    takeText(m_RaceClassification, race->GetRaceClassification());
 }

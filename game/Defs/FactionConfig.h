@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class CRaceType;
 class CSaveArchive;
 
 // A people that a player can lead or meet (XML element "RaceConfig", type
@@ -293,6 +294,13 @@ public:
     const std::vector<std::array<float, 4>>& GetRandomColors(int32_t channel) const;
     void AddRandomTexture(int32_t channel, const char* texture);
     void AddRandomColor(int32_t channel, const float rgba[4]);
+
+    // Takes from the race what the faction leaves unset (every field with
+    // force): the race's names, unit types, skin and hair colours, a scale
+    // of exactly 1.0 and the classification; its starting units are added
+    // where not listed yet (with force the faction's own go first), so that
+    // applying again changes nothing.
+    void ApplyRaceType(const CRaceType* race, int force);
 
     // Starting relations towards other factions (image only); 0 when absent.
     int32_t GetStartingRelation(const char* faction) const;
