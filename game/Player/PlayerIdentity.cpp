@@ -4,7 +4,7 @@
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/FactionConfig.h"
-#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/LogoType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
@@ -45,12 +45,10 @@ uint32_t RelationColor(int32_t red, int32_t green, int32_t blue)
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-// The crest's main picture; crests are read as generic definitions until
-// their class exists.
-const char* MainLogoOf(const CDataDefObject* logo)
+// The crest's main picture, null without a crest.
+const char* MainLogoOf(const CLogoType* logo)
 {
-    const auto* generic = dynamic_cast<const CGenericDataDef*>(logo);
-    return generic != nullptr ? generic->FindFieldValue("MainLogo") : nullptr;
+    return logo != nullptr ? logo->GetMainLogo().c_str() : nullptr;
 }
 
 // The relation colour of the player as the local player sees it, when the
@@ -187,7 +185,7 @@ const char* CPlayer::GetFactionLogoName() const
     if (m_Faction == nullptr) {
         return "";
     }
-    CDataDefObject* logo = FindFactionLogoType(*m_Faction);
+    CLogoType* logo = FindFactionLogoType(*m_Faction);
     const char* name = MainLogoOf(logo);
     // The crest list keeps the crest alive; its text outlives our reference.
     if (logo != nullptr) {

@@ -32,7 +32,8 @@ const char* const RACES =
     "<UnitSkinColor>10,200,30</UnitSkinColor><UnitScale>0.8</UnitScale>"
     "<StartingUnitType>Frogling</StartingUnitType><UnlockableUnitType>Frogling</UnlockableUnitType>"
     "<StartingUnitType>Newt</StartingUnitType><Nonsense>1</Nonsense></RaceType>"
-    "<RaceType InternalName='x'/><RaceType InternalName='X'/></RaceTypes>";
+    "<RaceType InternalName='x'><DisplayName>x</DisplayName></RaceType>"
+    "<RaceType InternalName='X'><DisplayName>X</DisplayName></RaceType></RaceTypes>";
 } // namespace
 
 TEST_F(RaceTypeTest, FieldsDefaultsAndLookups)
