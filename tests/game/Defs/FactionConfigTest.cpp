@@ -246,3 +246,42 @@ TEST_F(FactionConfigTest, ExitWithoutUnloadReportsNoFactionHeld)
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(log.Count("DeleteAllFactions"), 0u) << log.Read();
 }
+
+TEST_F(FactionConfigTest, CustomPreferenceAndSovereignChoice)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* factions;
+        const char* preferred;   // GetFactionByIndex(0, 1)
+        const char* sovereign;   // ChooseFactionForSovereign("Queen"), "" for none
+    };
+    const SCase cases[] = {
+        {"custom of F in capitals", "<RaceConfig InternalName='F'><ShortName>Eff</ShortName></RaceConfig>"
+                                    "<RaceConfig InternalName='CustomFaction_Eff'><OriginalFaction>F</OriginalFaction>"
+                                    "</RaceConfig>",
+         "CustomFaction_Eff", "CustomFaction_Eff"},
+        {"custom of another faction", "<RaceConfig InternalName='F'><ShortName>Eff</ShortName></RaceConfig>"
+                                      "<RaceConfig InternalName='CustomFaction_Eff'><OriginalFaction>G"
+                                      "</OriginalFaction></RaceConfig>",
+         "F", "F"},
+        {"matching sovereign wins", "<RaceConfig InternalName='F'><ShortName>F</ShortName></RaceConfig><RaceConfig InternalName='Q'>"
+                                    "<SovereignUnitType>queen</SovereignUnitType></RaceConfig>",
+         "F", "Q"},
+        {"no visible major", "<RaceConfig InternalName='F'><HideInSetupLists>1</HideInSetupLists></RaceConfig>"
+                             "<RaceConfig InternalName='M'><FactionType>Minor</FactionType></RaceConfig>",
+         "F", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDefinitions();
+        Load(c.factions);
+        SmartPtr<CFactionConfig> preferred;
+        preferred.Attach(GetFactionByIndex(0, 1));
+        ASSERT_TRUE(preferred);
+        EXPECT_STREQ(preferred->GetInternalName(), c.preferred);
+        SmartPtr<CFactionConfig> chosen;
+        chosen.Attach(ChooseFactionForSovereign("Queen"));
+        EXPECT_STREQ(chosen ? chosen->GetInternalName() : "", c.sovereign);
+    }
+}
