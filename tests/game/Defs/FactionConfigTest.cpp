@@ -181,7 +181,8 @@ TEST_F(FactionConfigTest, LookupsAndKindLists)
 
 TEST_F(FactionConfigTest, FactionInPlayIsAnIndependentCopy)
 {
-    Load(Faction("F", "<ShortName>Eff</ShortName><City>A</City><FactionType>Minor</FactionType>"));
+    Load(Faction("F", "<ShortName>Eff</ShortName><City>A</City><FactionType>Minor</FactionType>"
+                      "<FactionColor>0,0,0</FactionColor><UnitHairColor>1,2,3</UnitHairColor>"));
     SmartPtr<CFactionConfig> definition = Find("F");
     ASSERT_TRUE(definition);
     SmartPtr<CFaction> faction;
@@ -192,6 +193,10 @@ TEST_F(FactionConfigTest, FactionInPlayIsAnIndependentCopy)
     EXPECT_EQ(faction->GetFactionKind(), 1);
     faction->AddCityName("B");
     EXPECT_EQ(definition->GetCityNames().size(), 1u);
+    EXPECT_EQ(faction->GetAppearance(CFaction::SLOT_HAIR).color, 0xFF010203u);
+    EXPECT_EQ(faction->GetAppearance(CFaction::SLOT_CLOTHING2).color, 0xFFFFFFFFu);
+    EXPECT_EQ(faction->GetAppearance(CFaction::SLOT_BUILDING_ROOF).color, 0xFF000000u);
+    EXPECT_EQ(faction->GetAppearance(7).texture, "");
     EXPECT_EQ(CreateFactionFromConfig(nullptr), nullptr);
 }
 
