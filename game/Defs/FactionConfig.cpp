@@ -5,6 +5,7 @@
 #include "game/Defs/Allegiance.h"
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/LogoType.h"
 #include "game/Defs/PlayerAbilityType.h"
 #include "game/Defs/RaceType.h"
 #include "game/Defs/UnitType.h"
@@ -617,4 +618,30 @@ void CFactionConfig::ApplyRaceType(const CRaceType* race, int force)
         m_UnitScale = race->GetUnitScale();
     }
     takeText(m_RaceClassification, race->GetRaceClassification());
+}
+
+CLogoType* CFactionConfig::GetLogoType() const
+{
+    return m_PreferredLogoType.empty() ? nullptr : FindLogoTypeByName(m_PreferredLogoType.c_str());
+}
+
+std::string CFactionConfig::GetLogoName() const
+{
+    CLogoType* logo = GetLogoType();
+    if (logo == nullptr) {
+        return std::string();
+    }
+    std::string name = logo->GetMainLogo();
+    logo->Release();
+    return name;
+}
+
+bool CFactionConfig::IsClassifiedAsMen() const
+{
+    return platform::EqualsNoCase(m_RaceClassification, "Men");
+}
+
+bool CFactionConfig::IsClassifiedAsGrumlins() const
+{
+    return platform::EqualsNoCase(m_RaceClassification, "Grumlins");
 }

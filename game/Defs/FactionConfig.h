@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class CLogoType;
 class CRaceType;
 class CSaveArchive;
 
@@ -301,6 +302,14 @@ public:
     // where not listed yet (with force the faction's own go first), so that
     // applying again changes nothing.
     void ApplyRaceType(const CRaceType* race, int force);
+
+    // The crest named by "PreferredLogoType" with a reference for the
+    // caller, or null; GetLogoName answers its "MainLogo", empty without.
+    CLogoType* GetLogoType() const;
+    std::string GetLogoName() const;
+    // "RaceClassification" is "Men" / "Grumlins", ignoring case.
+    bool IsClassifiedAsMen() const;
+    bool IsClassifiedAsGrumlins() const;
 
     // Starting relations towards other factions (image only); 0 when absent.
     int32_t GetStartingRelation(const char* faction) const;

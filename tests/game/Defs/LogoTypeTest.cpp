@@ -1,4 +1,5 @@
 #include "engine/Core/SmartPtr.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/LogoType.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -42,6 +43,12 @@ TEST_F(LogoTypeTest, DefaultsTagsAndIndexes)
     EXPECT_EQ(frog->SetField("Sparkle", "1"), 0);
     EXPECT_FALSE(Find("crest_lion"));
     EXPECT_FALSE(Find(nullptr));
+
+    CFactionConfig faction;
+    faction.SetField("PreferredLogoType", "Crest_Frog");
+    EXPECT_EQ(faction.GetLogoName(), "frog.png");
+    faction.SetField("PreferredLogoType", "crest_frog");
+    EXPECT_EQ(faction.GetLogoName(), "");
 }
 
 TEST_F(LogoTypeTest, ImageRoundTripAndHostileTableCount)
