@@ -681,6 +681,10 @@ void COrvaneShell::LoadCoreXMLData()
     if (const uint32_t failures = LoadUserUnitDesigns(GetMyGamesDirectory()); failures > 0) {
         DebugMessage("WARNING: %u user unit design files could not be read", failures);
     }
+    // The player's customised factions, read like the unit designs.
+    if (const uint32_t failures = LoadUserFactionFiles(GetMyGamesDirectory()); failures > 0) {
+        DebugMessage("WARNING: %u user faction files could not be read", failures);
+    }
     if (FinishLoadingAllDefinitions() == 0) {
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");
     }

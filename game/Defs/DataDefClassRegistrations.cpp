@@ -23,6 +23,8 @@
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/EncumbranceEffectDef.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/LogoType.h"
+#include "game/Defs/RaceType.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/FlavorText.h"
 #include "game/Defs/FlavorTextDefList.h"
@@ -191,6 +193,8 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CEnvironmentCloudType::TAG, &NewRegisteredChildDef<CEnvironmentCloudType>);
     RegisterDataDefClass(CMapTileInfo::TAG, &CreateMapTileInfoDef);
     RegisterDataDefTypeList(CFactionConfig::TAG, CreateFactionConfigDefList());
+    RegisterDataDefTypeList(CRaceType::TAG, CreateRaceTypeDefList());
+    RegisterDataDefTypeList(CLogoType::TAG, CreateLogoTypeDefList());
     RegisterDataDefTypeList(CUnitType::TAG, CreateUnitTypeDefList());
     RegisterDataDefClass(CEquipmentUpgradeDef::TAG, &NewRegisteredChildDef<CEquipmentUpgradeDef>);
     RegisterDataDefTypeList(CImprovementType::TAG, CreateImprovementTypeDefList());

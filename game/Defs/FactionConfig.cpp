@@ -5,7 +5,9 @@
 #include "game/Defs/Allegiance.h"
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/LogoType.h"
 #include "game/Defs/PlayerAbilityType.h"
+#include "game/Defs/RaceType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "platform/os/AsciiText.h"
@@ -16,68 +18,44 @@
 
 namespace
 {
-// Tags of faction fields that nothing reads yet: their texts are kept in
-// document order. Any tag neither here nor read below is an ability value.
-constexpr const char* KEPT_TAGS[] = {
-    "PopulaceName", "LorebookIntroText", "BonusesDesc", "MusicTheme", "ChooseFactionBack",
-    "UnitStyle", "BuildingStyle", "NewCityHubType", "CapitalImprovement",
-    "NonBuildableEnvironmentType", "KnownStartingTech", "Spellbook", "StartingSpell",
-    "SelAbilityBonusOption", "PreferredLeader", "FactionColor", "UnitSkinColor", "UnitHairColor",
-    "UnitClothing1Color", "UnitClothing2Color", "UnitMetalColor", "BuildingPrimaryColor",
-    "BuildingSecondaryColor", "BuildingRoofColor", "ZoneOfControlColor", "ClothMapColor",
-};
-
-// The random appearance lists, kept by the reset like the chosen options.
-constexpr const char* RANDOM_LIST_PREFIXES[] = {"RandomColor_", "RandomTexture_"};
+// The channel names of the random appearance lists ("RandomColor_<name>",
+// "RandomTexture_<name>"), channels 1..14.
 constexpr const char* RANDOM_CHANNELS[] = {
     "Skin", "Hair", "Clothing1", "Clothing2", "Metal", "Primary", "Secondary", "Roof",
     "TerrainBlend", "TerrainOnly", "Trans", "ScrollTransMask", "Eyes", "Crest",
 };
 
-bool IsRandomListTag(const char* tag)
+// The channel of a "<prefix><name>" tag, or -1.
+int32_t RandomListChannel(const char* tag, const char* prefix)
 {
     const std::string_view text(tag);
-    for (const char* prefix : RANDOM_LIST_PREFIXES) {
-        const size_t length = std::strlen(prefix);
-        if (text.size() <= length || !platform::EqualsNoCase(text.substr(0, length), prefix)) {
-            continue;
-        }
-        for (const char* channel : RANDOM_CHANNELS) {
-            if (platform::EqualsNoCase(text.substr(length), channel)) {
-                return true;
-            }
+    const size_t length = std::strlen(prefix);
+    if (text.size() <= length || !platform::EqualsNoCase(text.substr(0, length), prefix)) {
+        return -1;
+    }
+    for (int32_t i = 0; i < int32_t(std::size(RANDOM_CHANNELS)); ++i) {
+        if (platform::EqualsNoCase(text.substr(length), RANDOM_CHANNELS[i])) {
+            return i + 1;
         }
     }
-    return false;
+    return -1;
 }
 
-bool IsKeptTag(const char* tag)
+int32_t EnvironmentFromText(const char* text)
 {
-    for (const char* kept : KEPT_TAGS) {
-        if (platform::EqualsNoCase(tag, kept)) {
-            return true;
-        }
+    if (platform::EqualsNoCase(text, "DeadEnvironment")) {
+        return CFactionConfig::ENVIRONMENT_DEAD;
     }
-    return IsRandomListTag(tag);
+    if (platform::EqualsNoCase(text, "GrasslandEnvironment")) {
+        return CFactionConfig::ENVIRONMENT_GRASSLAND;
+    }
+    return CFactionConfig::ENVIRONMENT_BARREN;
 }
 
-// Survives ResetToDefaults.
-bool IsKeptByReset(const std::string& tag)
+bool ListedNoCase(const std::vector<std::string>& list, const char* name)
 {
-    return platform::EqualsNoCase(tag, "SelAbilityBonusOption") || IsRandomListTag(tag.c_str());
-}
-
-const char* FindPair(const std::vector<std::pair<std::string, std::string>>& pairs, const char* tag)
-{
-    if (tag == nullptr) {
-        return nullptr;
-    }
-    for (const auto& pair : pairs) {
-        if (platform::EqualsNoCase(pair.first, tag)) {
-            return pair.second.c_str();
-        }
-    }
-    return nullptr;
+    return std::any_of(list.begin(), list.end(),
+                       [name](const std::string& entry) { return platform::EqualsNoCase(entry, name); });
 }
 
 void CheckUnitTypeName(const std::string& name, const char* message, const std::string& faction)
@@ -138,8 +116,27 @@ CFactionConfig::CFactionConfig(const CFactionConfig& other)
       m_WorkerNames(other.m_WorkerNames),
       m_WorkerNameCursor(other.m_WorkerNameCursor),
       m_AbilityValues(other.m_AbilityValues),
-      m_KeptFields(other.m_KeptFields)
+      m_PopulaceName(other.m_PopulaceName),
+      m_LorebookIntroText(other.m_LorebookIntroText),
+      m_BonusesDesc(other.m_BonusesDesc),
+      m_MusicTheme(other.m_MusicTheme),
+      m_ChooseFactionBack(other.m_ChooseFactionBack),
+      m_UnitStyle(other.m_UnitStyle),
+      m_BuildingStyle(other.m_BuildingStyle),
+      m_NewCityHubType(other.m_NewCityHubType),
+      m_PreferredLeader(other.m_PreferredLeader),
+      m_CapitalImprovements(other.m_CapitalImprovements),
+      m_NonBuildableEnvironmentTypes(other.m_NonBuildableEnvironmentTypes),
+      m_KnownStartingTechs(other.m_KnownStartingTechs),
+      m_Spellbook(other.m_Spellbook),
+      m_StartingSpells(other.m_StartingSpells),
+      m_SelAbilityBonusOptions(other.m_SelAbilityBonusOptions)
 {
+    std::copy(std::begin(other.m_Colors), std::end(other.m_Colors), std::begin(m_Colors));
+    for (int32_t channel = 0; channel < NUM_CHANNELS; ++channel) {
+        m_RandomColors[channel] = other.m_RandomColors[channel];
+        m_RandomTextures[channel] = other.m_RandomTextures[channel];
+    }
     // The copy is its own definition: same name, no list position yet.
     SetTagName(other.GetTagName());
     SetTypeID(other.GetTypeID());
@@ -147,93 +144,6 @@ CFactionConfig::CFactionConfig(const CFactionConfig& other)
 }
 
 CFactionConfig::~CFactionConfig() = default;
-
-int CFactionConfig::Load(CSaveArchive* archive)
-{
-    if (archive == nullptr || CDataDefObject::Load(archive) == 0) {
-        return 0;
-    }
-    std::string* texts[] = {
-        &m_DisplayName, &m_AIPersonality, &m_ShortName, &m_LeaderName, &m_Description, &m_Allegiance,
-        &m_Alignment, &m_OriginalFaction, &m_RaceInternalName, &m_RaceDisplayName, &m_RaceClassification,
-        &m_MaleUnitType, &m_FemaleUnitType, &m_GenericMaleUnitType, &m_GenericFemaleUnitType,
-        &m_GenericOtherUnitType, &m_TraderUnitType, &m_SageUnitType, &m_ShopkeeperUnitType,
-        &m_AccompanyUnitTypeOne, &m_AccompanyUnitTypeTwo, &m_SovereignUnitType, &m_CapitalHubType,
-        &m_DefaultCityWallSet, &m_PreferredLogoType, &m_TechTree,
-    };
-    for (std::string* text : texts) {
-        archive->ReadString(*text);
-    }
-    m_AllegianceIndex = archive->ReadInt32();
-    m_AlignmentValue = archive->ReadInt32();
-    const int32_t kind = archive->ReadInt32();
-    m_IsCustom = archive->ReadInt32();
-    m_EntityID = archive->ReadInt32();
-    m_HideInSetupLists = archive->ReadInt32();
-    m_RemCustomizationPts = archive->ReadInt32();
-    m_EnvironmentTerrainType = archive->ReadInt32();
-    m_WorkerNameCursor = archive->ReadUInt32();
-    m_UnitScale = archive->ReadFloat();
-    ReadDefStrings(archive, m_StartingUnitTypes);
-    ReadDefStrings(archive, m_CityNames);
-    ReadDefStrings(archive, m_WorkerNames);
-    m_AbilityValues.clear();
-    const uint32_t abilityCount = archive->ReadCount(2 * sizeof(int32_t));
-    for (uint32_t i = 0; i < abilityCount && !archive->HasError(); ++i) {
-        std::string name;
-        archive->ReadString(name);
-        m_AbilityValues[name] = archive->ReadFloat();
-    }
-    ReadDefFieldPairs(archive, m_KeptFields);
-    if (archive->HasError()) {
-        return 0;
-    }
-    if (uint32_t(kind) >= uint32_t(NUM_KINDS)) {
-        archive->SetError("faction kind out of range");
-        EchoDebugMessage("ERROR: CFactionConfig::Load: faction %s has the kind %d", GetInternalName(), kind);
-        return 0;
-    }
-    m_FactionKind = kind;
-    return 1;
-}
-
-int CFactionConfig::Save(CSaveArchive* archive)
-{
-    if (archive == nullptr || CDataDefObject::Save(archive) == 0) {
-        return 0;
-    }
-    const std::string* texts[] = {
-        &m_DisplayName, &m_AIPersonality, &m_ShortName, &m_LeaderName, &m_Description, &m_Allegiance,
-        &m_Alignment, &m_OriginalFaction, &m_RaceInternalName, &m_RaceDisplayName, &m_RaceClassification,
-        &m_MaleUnitType, &m_FemaleUnitType, &m_GenericMaleUnitType, &m_GenericFemaleUnitType,
-        &m_GenericOtherUnitType, &m_TraderUnitType, &m_SageUnitType, &m_ShopkeeperUnitType,
-        &m_AccompanyUnitTypeOne, &m_AccompanyUnitTypeTwo, &m_SovereignUnitType, &m_CapitalHubType,
-        &m_DefaultCityWallSet, &m_PreferredLogoType, &m_TechTree,
-    };
-    for (const std::string* text : texts) {
-        archive->WriteString(*text);
-    }
-    archive->WriteInt32(m_AllegianceIndex);
-    archive->WriteInt32(m_AlignmentValue);
-    archive->WriteInt32(m_FactionKind);
-    archive->WriteInt32(m_IsCustom);
-    archive->WriteInt32(m_EntityID);
-    archive->WriteInt32(m_HideInSetupLists);
-    archive->WriteInt32(m_RemCustomizationPts);
-    archive->WriteInt32(m_EnvironmentTerrainType);
-    archive->WriteUInt32(m_WorkerNameCursor);
-    archive->WriteFloat(m_UnitScale);
-    archive->WriteStringVector(m_StartingUnitTypes);
-    archive->WriteStringVector(m_CityNames);
-    archive->WriteStringVector(m_WorkerNames);
-    archive->WriteInt32(int32_t(m_AbilityValues.size()));
-    for (const auto& entry : m_AbilityValues) {
-        archive->WriteString(entry.first);
-        archive->WriteFloat(entry.second);
-    }
-    WriteDefFieldPairs(archive, m_KeptFields);
-    return 1;
-}
 
 CDataDefObject* CFactionConfig::FindChild(const char*, const char*)
 {
@@ -282,7 +192,39 @@ int CFactionConfig::SetField(const char* name, const char* value)
         {"DefaultCityWallSet", &CFactionConfig::m_DefaultCityWallSet},
         {"PreferredLogoType", &CFactionConfig::m_PreferredLogoType},
         {"TechTree", &CFactionConfig::m_TechTree},
+        {"PopulaceName", &CFactionConfig::m_PopulaceName},
+        {"LorebookIntroText", &CFactionConfig::m_LorebookIntroText},
+        {"BonusesDesc", &CFactionConfig::m_BonusesDesc},
+        {"MusicTheme", &CFactionConfig::m_MusicTheme},
+        {"ChooseFactionBack", &CFactionConfig::m_ChooseFactionBack},
+        {"UnitStyle", &CFactionConfig::m_UnitStyle},
+        {"BuildingStyle", &CFactionConfig::m_BuildingStyle},
+        {"NewCityHubType", &CFactionConfig::m_NewCityHubType},
+        {"PreferredLeader", &CFactionConfig::m_PreferredLeader},
     };
+    struct SColorTag
+    {
+        const char* tag;
+        int32_t which;
+    };
+    static const SColorTag COLOR_TAGS[] = {
+        {"UnitSkinColor", COLOR_UNIT_SKIN},
+        {"UnitHairColor", COLOR_UNIT_HAIR},
+        {"UnitClothing1Color", COLOR_UNIT_CLOTHING1},
+        {"UnitClothing2Color", COLOR_UNIT_CLOTHING2},
+        {"UnitMetalColor", COLOR_UNIT_METAL},
+        {"BuildingPrimaryColor", COLOR_BUILDING_PRIMARY},
+        {"BuildingSecondaryColor", COLOR_BUILDING_SECONDARY},
+        {"BuildingRoofColor", COLOR_BUILDING_ROOF},
+        {"ZoneOfControlColor", COLOR_ZONE_OF_CONTROL},
+        {"ClothMapColor", COLOR_CLOTH_MAP},
+    };
+    for (const SColorTag& entry : COLOR_TAGS) {
+        if (platform::EqualsNoCase(name, entry.tag)) {
+            SetPackedColor(entry.which, ParseFactionColorText(chars));
+            return 1;
+        }
+    }
     for (const STextTag& entry : TEXT_TAGS) {
         if (platform::EqualsNoCase(name, entry.tag)) {
             this->*entry.field = text;
@@ -329,8 +271,29 @@ int CFactionConfig::SetField(const char* name, const char* value)
         m_EnvironmentTerrainType = ParseDefInt(value);
     } else if (platform::EqualsNoCase(name, "WorkerName")) {
         AddWorkerName(chars);
-    } else if (IsKeptTag(name)) {
-        m_KeptFields.emplace_back(name, text);
+    } else if (platform::EqualsNoCase(name, "FactionColor")) {
+        SetFactionColor(ParseFactionColorText(chars));
+    } else if (platform::EqualsNoCase(name, "CapitalImprovement")) {
+        m_CapitalImprovements.emplace_back(text);
+    } else if (platform::EqualsNoCase(name, "NonBuildableEnvironmentType")) {
+        m_NonBuildableEnvironmentTypes.push_back(EnvironmentFromText(chars));
+    } else if (platform::EqualsNoCase(name, "KnownStartingTech")) {
+        AddKnownStartingTech(chars);
+    } else if (platform::EqualsNoCase(name, "Spellbook")) {
+        m_Spellbook.emplace_back(text);
+    } else if (platform::EqualsNoCase(name, "StartingSpell")) {
+        if (!ListedNoCase(m_StartingSpells, chars)) {
+            m_StartingSpells.emplace_back(text);
+        }
+    } else if (platform::EqualsNoCase(name, "SelAbilityBonusOption")) {
+        AddAbilityBonusOption(chars);
+    } else if (const int32_t channel = RandomListChannel(name, "RandomColor_"); channel >= 0) {
+        const uint32_t packed = ParseFactionColorText(chars);
+        const float rgba[4] = {float((packed >> 16) & 0xFFu) / 255.0f, float((packed >> 8) & 0xFFu) / 255.0f,
+                               float(packed & 0xFFu) / 255.0f, 1.0f};
+        AddRandomColor(channel, rgba);
+    } else if (const int32_t textureChannel = RandomListChannel(name, "RandomTexture_"); textureChannel >= 0) {
+        AddRandomTexture(textureChannel, chars);
     } else {
         // Any other tag is a player ability value; the end of loading purges
         // names that no ability type carries.
@@ -351,8 +314,10 @@ int CFactionConfig::OnEndLoadData()
         it = m_AbilityValues.erase(it);
     }
     FillDefaultAbilityValues();
-    // TODO: fill unset unit types and colours from the faction's race type
-    // once race types are loaded.
+    if (CRaceType* race = FindRaceTypeByName(m_RaceInternalName.c_str())) {
+        ApplyRaceType(race, 0);
+        race->Release();
+    }
     Validate();
     return 1;
 }
@@ -371,11 +336,6 @@ void CFactionConfig::FillDefaultAbilityValues()
         }
         type->Release();
     }
-}
-
-HRESULT CFactionConfig::WriteXML(const char*, int)
-{
-    return E_FAIL;
 }
 
 void CFactionConfig::ClearData()
@@ -399,11 +359,19 @@ void CFactionConfig::ResetToDefaults()
         &m_FemaleUnitType, &m_GenericMaleUnitType, &m_GenericFemaleUnitType, &m_GenericOtherUnitType,
         &m_TraderUnitType, &m_SageUnitType, &m_ShopkeeperUnitType, &m_AccompanyUnitTypeOne,
         &m_AccompanyUnitTypeTwo, &m_SovereignUnitType, &m_CapitalHubType, &m_DefaultCityWallSet,
-        &m_PreferredLogoType, &m_TechTree,
+        &m_PreferredLogoType, &m_TechTree, &m_PopulaceName, &m_LorebookIntroText, &m_BonusesDesc,
+        &m_MusicTheme, &m_ChooseFactionBack, &m_UnitStyle, &m_BuildingStyle, &m_NewCityHubType,
+        &m_PreferredLeader,
     };
     for (std::string* text : texts) {
         text->clear();
     }
+    m_CapitalImprovements.clear();
+    m_NonBuildableEnvironmentTypes.clear();
+    m_KnownStartingTechs.clear();
+    m_Spellbook.clear();
+    m_StartingSpells.clear();
+    std::fill(std::begin(m_Colors), std::end(m_Colors), UNSET_COLOR);
     m_AIPersonality = "AI_General";
     m_Alignment = "Neutral";
     m_AlignmentValue = 0;
@@ -420,9 +388,7 @@ void CFactionConfig::ResetToDefaults()
     m_WorkerNames.clear();
     m_WorkerNameCursor = 0xFFFFFFFFu;
     m_AbilityValues.clear();
-    m_KeptFields.erase(std::remove_if(m_KeptFields.begin(), m_KeptFields.end(),
-                                      [](const auto& pair) { return !IsKeptByReset(pair.first); }),
-                       m_KeptFields.end());
+    FillDefaultAbilityValues();
 }
 
 void CFactionConfig::Validate() const
@@ -562,66 +528,120 @@ float CFactionConfig::GetAbilityValue(const char* name) const
     return found != m_AbilityValues.end() ? found->second : 0.0f;
 }
 
-const char* CFactionConfig::FindKeptField(const char* tag) const
-{
-    return FindPair(m_KeptFields, tag);
-}
-
-const char* CFactionConfig::GetBuildingStyle() const
-{
-    // A stored text: a later "BuildingStyle" replaces an earlier one.
-    for (auto it = m_KeptFields.rbegin(); it != m_KeptFields.rend(); ++it) {
-        if (platform::EqualsNoCase(it->first, "BuildingStyle")) {
-            return it->second.c_str();
-        }
-    }
-    return nullptr;
-}
-
-std::vector<std::string> CFactionConfig::GetKnownStartingTechs() const
-{
-    std::vector<std::string> techs;
-    for (const auto& [tag, text] : m_KeptFields) {
-        if (!platform::EqualsNoCase(tag, "KnownStartingTech") || text.empty()) {
-            continue;
-        }
-        const bool listed = std::any_of(techs.begin(), techs.end(),
-                                        [&text](const std::string& tech) { return platform::EqualsNoCase(tech, text); });
-        if (!listed) {
-            techs.push_back(text);
-        }
-    }
-    return techs;
-}
-
 int32_t CFactionConfig::GetKnownStartingTechCount() const
 {
-    return int32_t(GetKnownStartingTechs().size());
+    return int32_t(m_KnownStartingTechs.size());
 }
 
 std::string CFactionConfig::GetKnownStartingTech(int32_t index) const
 {
-    const std::vector<std::string> techs = GetKnownStartingTechs();
-    return index >= 0 && size_t(index) < techs.size() ? techs[size_t(index)] : std::string();
+    return index >= 0 && size_t(index) < m_KnownStartingTechs.size() ? m_KnownStartingTechs[size_t(index)]
+                                                                      : std::string();
 }
 
 bool CFactionConfig::HasKnownStartingTech(const char* name) const
 {
-    if (name == nullptr) {
-        return false;
-    }
-    const std::vector<std::string> techs = GetKnownStartingTechs();
-    return std::any_of(techs.begin(), techs.end(),
-                       [name](const std::string& tech) { return platform::EqualsNoCase(tech, name); });
+    return name != nullptr && ListedNoCase(m_KnownStartingTechs, name);
 }
 
-std::vector<std::string> CFactionConfig::GetAbilityBonusOptionNames() const
+void CFactionConfig::AddKnownStartingTech(const char* name)
 {
-    std::vector<std::string> names;
-    for (const auto& [tag, text] : m_KeptFields) {
-        if (platform::EqualsNoCase(tag, "SelAbilityBonusOption") && !text.empty()) {
-            names.push_back(text);
-        }
+    if (name != nullptr && name[0] != '\0' && !ListedNoCase(m_KnownStartingTechs, name)) {
+        m_KnownStartingTechs.emplace_back(name);
     }
-    return names;
+}
+
+bool CFactionConfig::HasAbilityBonusOption(const char* name) const
+{
+    return name != nullptr && ListedNoCase(m_SelAbilityBonusOptions, name);
+}
+
+void CFactionConfig::AddAbilityBonusOption(const char* name)
+{
+    if (name != nullptr && name[0] != '\0' && !ListedNoCase(m_SelAbilityBonusOptions, name)) {
+        m_SelAbilityBonusOptions.emplace_back(name);
+    }
+}
+
+int32_t CFactionConfig::GetStartingRelation(const char* faction) const
+{
+    if (faction == nullptr) {
+        return 0;
+    }
+    const auto found = m_StartingRelations.find(faction);
+    return found != m_StartingRelations.end() ? found->second : 0;
+}
+
+void CFactionConfig::SetStartingRelation(const char* faction, int32_t level)
+{
+    if (faction != nullptr && faction[0] != '\0') {
+        m_StartingRelations[faction] = level;
+    }
+}
+
+void CFactionConfig::ApplyRaceType(const CRaceType* race, int force)
+{
+    if (race == nullptr) {
+        return;
+    }
+    const auto takeText = [force](std::string& field, const std::string& value) {
+        if (force != 0 || field.empty()) {
+            field = value;
+        }
+    };
+    takeText(m_RaceInternalName, race->GetInternalName());
+    takeText(m_RaceDisplayName, race->GetDisplayName());
+    takeText(m_MaleUnitType, race->GetMaleUnitType());
+    takeText(m_FemaleUnitType, race->GetFemaleUnitType());
+    takeText(m_GenericMaleUnitType, race->GetGenericMaleUnitType());
+    takeText(m_GenericFemaleUnitType, race->GetGenericFemaleUnitType());
+    takeText(m_GenericOtherUnitType, race->GetGenericOtherUnitType());
+    takeText(m_TraderUnitType, race->GetTraderUnitType());
+    takeText(m_SageUnitType, race->GetSageUnitType());
+    takeText(m_ShopkeeperUnitType, race->GetShopkeeperUnitType());
+    if (force != 0) {
+        m_StartingUnitTypes.clear();
+    }
+    // Through the exact-name check: the end of loading runs again after an
+    // image is read or a faction file is added, and must not list a unit
+    // twice.
+    for (const std::string& unit : race->GetStartingUnitTypes()) {
+        AddStartingUnitType(unit.c_str());
+    }
+    if (force != 0 || m_Colors[COLOR_UNIT_SKIN] == UNSET_COLOR) {
+        m_Colors[COLOR_UNIT_SKIN] = race->GetUnitSkinColor();
+    }
+    if (force != 0 || m_Colors[COLOR_UNIT_HAIR] == UNSET_COLOR) {
+        m_Colors[COLOR_UNIT_HAIR] = race->GetUnitHairColor();
+    }
+    if (force != 0 || m_UnitScale == 1.0f) {
+        m_UnitScale = race->GetUnitScale();
+    }
+    takeText(m_RaceClassification, race->GetRaceClassification());
+}
+
+CLogoType* CFactionConfig::GetLogoType() const
+{
+    return m_PreferredLogoType.empty() ? nullptr : FindLogoTypeByName(m_PreferredLogoType.c_str());
+}
+
+std::string CFactionConfig::GetLogoName() const
+{
+    CLogoType* logo = GetLogoType();
+    if (logo == nullptr) {
+        return std::string();
+    }
+    std::string name = logo->GetMainLogo();
+    logo->Release();
+    return name;
+}
+
+bool CFactionConfig::IsClassifiedAsMen() const
+{
+    return platform::EqualsNoCase(m_RaceClassification, "Men");
+}
+
+bool CFactionConfig::IsClassifiedAsGrumlins() const
+{
+    return platform::EqualsNoCase(m_RaceClassification, "Grumlins");
 }

@@ -2,12 +2,15 @@
 
 #include "engine/Data/DataDefObject.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CLogoType;
+class CRaceType;
 class CSaveArchive;
 
 // A people that a player can lead or meet (XML element "RaceConfig", type
@@ -15,12 +18,12 @@ class CSaveArchive;
 // units and its city names. Every faction sits in the faction list
 // (FactionConfigList.h), which also sorts the factions by kind once loaded.
 //
-// The fields the game reads so far are kept as values; the other texts of a
-// faction element that name known fields (colours, styles, techs, spells,
-// random appearance lists, ...) are kept as (tag, text) pairs in document
-// order so that the binary image carries them until their readers exist. A
-// tag that names no field at all is an ability value, and ability values
-// whose name is no player ability type are purged at the end of loading.
+// Every known tag has a typed field. A tag that names no field at all is an
+// ability value, and ability values whose name is no player ability type are
+// purged at the end of loading. Colours are packed ARGB words, 0xFFFFFFFF
+// while unset; "FactionColor" derives the clothing, building, zone-of-control
+// and cloth-map colours (FactionConfigColors.cpp). The binary image record is
+// in FactionConfigArchive.cpp, the faction file in FactionConfigFile.cpp.
 //
 // Threads: filled by one loading thread, then read only.
 class CFactionConfig : public CDataDefObject
@@ -45,9 +48,9 @@ public:
     CFactionConfig& operator=(const CFactionConfig&) = delete;
     ~CFactionConfig() override;
 
-    // After the base: the kept values, lists and pairs (see the .cpp). 1 when
-    // read whole; 0 for a null archive or a short or hostile stream (the
-    // archive's error is set; the faction is then unusable).
+    // After the base: every field (FactionConfigArchive.cpp). 1 when read
+    // whole; 0 for a null archive or a short or hostile stream (the archive's
+    // error is set; the faction is then unusable).
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     // A faction has no child definitions.
@@ -59,8 +62,9 @@ public:
     // types' non-zero defaults (FillDefaultAbilityValues), then Validate.
     // Always 1.
     int OnEndLoadData() override;
-    // Not written as XML here: E_FAIL.
-    HRESULT WriteXML(const char* path, int flag) override;
+    // Writes the faction file of that name in the user folder's "Race"
+    // folder (WriteFactionFile); E_FAIL without a game shell.
+    HRESULT WriteXML(const char* fileName, int overwrite) override;
     // The framework's clearing runs ResetToDefaults.
     void ClearData() override;
 
@@ -68,7 +72,7 @@ public:
     // are overwritten from the first; a customised faction starts again.
     void PrepareForReload();
     // Every field to its default, except the leader name, the chosen ability
-    // options and the kept pairs of the random appearance lists.
+    // options, the random appearance lists and the starting relations.
     void ResetToDefaults();
     // Logs, with "WARNING: ", each unit type name of a standard or special
     // faction that names no unit type; the names are kept.
@@ -140,9 +144,6 @@ public:
     const std::string& GetDefaultCityWallSet() const { return m_DefaultCityWallSet; }
     const std::string& GetPreferredLogoType() const { return m_PreferredLogoType; }
     const std::string& GetTechTree() const { return m_TechTree; }
-    // "BuildingStyle": the art style of the faction's improvements, the
-    // last text the document gives; null when it gives none.
-    const char* GetBuildingStyle() const;
     int32_t GetEnvironmentTerrainType() const { return m_EnvironmentTerrainType; }
     float GetUnitScale() const { return m_UnitScale; }
     int32_t GetRemainingCustomizationPoints() const { return m_RemCustomizationPts; }
@@ -157,26 +158,20 @@ public:
     // "KnownStartingTech": the technologies a player of the faction knows
     // from the start, in document order, empty texts and repeats (ignoring
     // case) left out.
-    std::vector<std::string> GetKnownStartingTechs() const;
+    const std::vector<std::string>& GetKnownStartingTechs() const { return m_KnownStartingTechs; }
     int32_t GetKnownStartingTechCount() const;
     // Empty outside the list.
     std::string GetKnownStartingTech(int32_t index) const;
     // Ignoring case; false for null.
     bool HasKnownStartingTech(const char* name) const;
     // "SelAbilityBonusOption": the ability bonus options the faction chose,
-    // in document order (a name may repeat).
-    std::vector<std::string> GetAbilityBonusOptionNames() const;
+    // in document order, repeats (ignoring case) left out.
+    const std::vector<std::string>& GetAbilityBonusOptionNames() const { return m_SelAbilityBonusOptions; }
 
-    // The first kept text of a field that has no value of its own yet
-    // ("FactionColor", "TechTree" aside, ...), or null.
-    const char* FindKeptField(const char* tag) const;
-    const std::vector<std::pair<std::string, std::string>>& GetKeptFields() const { return m_KeptFields; }
-
-    // A colour for a unit's material slot (1 Skin .. 14 Crest; the texts
-    // "r, g, b" of 0..255, alpha 1): one of the faction's "RandomColor_<slot>"
-    // entries drawn with the game's generator, else its default unit or
-    // building colour of the slot ("UnitHairColor", ...). False, with rgba
-    // untouched, when the faction has neither (FactionConfigColors.cpp).
+    // A colour for a unit's material slot (1 Skin .. 14 Crest): one of the
+    // faction's "RandomColor_<slot>" entries drawn with the game's generator,
+    // else its own colour of the slot (skin .. roof) when that is set. False,
+    // with rgba untouched, when the faction has neither.
     bool GetRandomColor(float rgba[4], int32_t slot) const;
 
     // The position in the faction list, -1 outside it.
@@ -224,7 +219,144 @@ private:
     std::vector<std::string> m_WorkerNames;
     uint32_t m_WorkerNameCursor = 0xFFFFFFFFu;   // 0xFFFFFFFF appends
     std::map<std::string, float> m_AbilityValues;
-    // Texts of known fields without a value here yet, in document order.
-    std::vector<std::pair<std::string, std::string>> m_KeptFields;
     int32_t m_ListIndex = -1;
+
+public:
+    // ---- Typed fields, colours, appearance channels and faction files ----
+    // The packed colour words, in the order of the image record.
+    enum EPackedColor : int32_t
+    {
+        COLOR_FACTION = 0,
+        COLOR_UNIT_SKIN,
+        COLOR_UNIT_HAIR,
+        COLOR_UNIT_CLOTHING1,
+        COLOR_UNIT_CLOTHING2,
+        COLOR_UNIT_METAL,
+        COLOR_BUILDING_PRIMARY,
+        COLOR_BUILDING_SECONDARY,
+        COLOR_BUILDING_ROOF,
+        COLOR_UNTAGGED1,
+        COLOR_UNTAGGED2,
+        COLOR_UNTAGGED3,
+        COLOR_ZONE_OF_CONTROL,
+        COLOR_CLOTH_MAP,
+        NUM_PACKED_COLORS
+    };
+    static constexpr uint32_t UNSET_COLOR = 0xFFFFFFFFu;
+    // Appearance channels 0 "FACTION" .. 17 "CLIFFSIDE"; channels 1..14 are
+    // the unit material slots.
+    static constexpr int32_t NUM_CHANNELS = 18;
+    // "NonBuildableEnvironmentType" values.
+    static constexpr int32_t ENVIRONMENT_BARREN = 0;
+    static constexpr int32_t ENVIRONMENT_DEAD = 1;
+    static constexpr int32_t ENVIRONMENT_GRASSLAND = 2;
+
+    const std::string& GetPopulaceName() const { return m_PopulaceName; }
+    const std::string& GetLorebookIntroText() const { return m_LorebookIntroText; }
+    const std::string& GetBonusesDesc() const { return m_BonusesDesc; }
+    const std::string& GetMusicTheme() const { return m_MusicTheme; }
+    const std::string& GetChooseFactionBack() const { return m_ChooseFactionBack; }
+    const std::string& GetRaceDisplayName() const { return m_RaceDisplayName; }
+    const std::string& GetUnitStyle() const { return m_UnitStyle; }
+    // "BuildingStyle": the art style of the faction's improvements; empty
+    // when the document gives none.
+    const char* GetBuildingStyle() const { return m_BuildingStyle.c_str(); }
+    const std::string& GetNewCityHubType() const { return m_NewCityHubType; }
+    const std::string& GetPreferredLeader() const { return m_PreferredLeader; }
+    const std::vector<std::string>& GetCapitalImprovements() const { return m_CapitalImprovements; }
+    const std::vector<int32_t>& GetNonBuildableEnvironmentTypes() const { return m_NonBuildableEnvironmentTypes; }
+    const std::vector<std::string>& GetSpellbook() const { return m_Spellbook; }
+    const std::vector<std::string>& GetStartingSpells() const { return m_StartingSpells; }
+    // Ignoring case; false for null.
+    bool HasAbilityBonusOption(const char* name) const;
+    // Not added when empty or listed (ignoring case).
+    void AddKnownStartingTech(const char* name);
+    void AddAbilityBonusOption(const char* name);
+
+    // The packed colour word; UNSET_COLOR outside the table.
+    uint32_t GetPackedColor(int32_t which) const;
+    void SetPackedColor(int32_t which, uint32_t color);
+    // Sets "FactionColor" and derives the colours that follow it.
+    void SetFactionColor(uint32_t color);
+    // Roof, zone of control, cloth map and clothing 1 take the colour;
+    // building primary its grey; clothing 2 the grey, turned light when dark;
+    // building secondary a sepia tone of it.
+    void DeriveColorsFromFactionColor(float red, float green, float blue, float alpha);
+    // The cloth map colour, or the zone-of-control colour while it is unset.
+    uint32_t GetClothMapColor() const;
+    // The fixed colour of channels 0..8 as floats; (1,1,1,1) for the others.
+    void GetColor(int32_t channel, float rgba[4]) const;
+    // Zero-fills count entries, then channels 0..8.
+    void GetColorTable(float (*table)[4], int32_t count) const;
+    // A random entry of the channel's "RandomColor_" list, else GetColor.
+    void GetRandomColor(int32_t channel, float rgba[4]) const;
+    // A random entry of the channel's "RandomTexture_" list; null when the
+    // channel has none or is outside the table.
+    const char* GetRandomTexture(int32_t channel) const;
+    const std::vector<std::string>& GetRandomTextures(int32_t channel) const;
+    const std::vector<std::array<float, 4>>& GetRandomColors(int32_t channel) const;
+    void AddRandomTexture(int32_t channel, const char* texture);
+    void AddRandomColor(int32_t channel, const float rgba[4]);
+
+    // Takes from the race what the faction leaves unset (every field with
+    // force): the race's names, unit types, skin and hair colours, a scale
+    // of exactly 1.0 and the classification; its starting units are added
+    // where not listed yet (with force the faction's own go first), so that
+    // applying again changes nothing.
+    void ApplyRaceType(const CRaceType* race, int force);
+
+    // The crest named by "PreferredLogoType" with a reference for the
+    // caller, or null; GetLogoName answers its "MainLogo", empty without.
+    CLogoType* GetLogoType() const;
+    std::string GetLogoName() const;
+    // "RaceClassification" is "Men" / "Grumlins", ignoring case.
+    bool IsClassifiedAsMen() const;
+    bool IsClassifiedAsGrumlins() const;
+
+    // Starting relations towards other factions (image only); 0 when absent.
+    int32_t GetStartingRelation(const char* faction) const;
+    void SetStartingRelation(const char* faction, int32_t level);
+
+    // "Faction_" and the short name made safe for a file name (separators,
+    // dots and blanks become '_'); empty for an empty short name.
+    std::string GetFactionFileName() const;
+    // userFolder/Race/<fileName>.xml; empty for an empty or null name or one
+    // holding a separator or "..", which could leave the folder.
+    static std::string MakeFactionFilePath(const std::string& userFolder, const char* fileName);
+    // Writes the faction file under that name. E_FAIL for a refused name, or
+    // when the file exists and overwrite is 0 (the file is left alone).
+    HRESULT WriteFactionFile(const std::string& userFolder, const char* fileName, int overwrite);
+    // The customised faction's own file, named by GetFactionFileName.
+    HRESULT SaveAsXml(const std::string& userFolder, int overwrite);
+
+private:
+    std::string m_PopulaceName;
+    std::string m_LorebookIntroText;
+    std::string m_BonusesDesc;
+    std::string m_MusicTheme;
+    std::string m_ChooseFactionBack;
+    std::string m_UnitStyle;
+    std::string m_BuildingStyle;
+    std::string m_NewCityHubType;
+    std::string m_PreferredLeader;
+    std::vector<std::string> m_CapitalImprovements;
+    std::vector<int32_t> m_NonBuildableEnvironmentTypes;
+    std::vector<std::string> m_KnownStartingTechs;
+    std::vector<std::string> m_Spellbook;
+    std::vector<std::string> m_StartingSpells;
+    std::vector<std::string> m_SelAbilityBonusOptions;   // kept by the reset
+    uint32_t m_Colors[NUM_PACKED_COLORS] = {};
+    std::vector<std::array<float, 4>> m_RandomColors[NUM_CHANNELS];   // kept by the reset
+    std::vector<std::string> m_RandomTextures[NUM_CHANNELS];          // kept by the reset
+    std::map<std::string, int32_t> m_StartingRelations;                // not copied
 };
+
+// A colour text of up to three integers "r, g, b" (blanks and commas
+// separate, empty items are skipped, a missing value reads 0, extra ones are
+// ignored) as an opaque packed colour: "12, 34" gives 0xFF0C2200.
+uint32_t ParseFactionColorText(const char* text);
+// Float channels to a packed ARGB word, each rounded to the nearest step and
+// clamped to 0..255.
+uint32_t PackFactionColor(float red, float green, float blue, float alpha);
+// A packed word's channels as floats of 0..1.
+void UnpackFactionColor(uint32_t color, float rgba[4]);

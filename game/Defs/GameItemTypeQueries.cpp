@@ -46,13 +46,7 @@ float GetItemRequirementGold(const CProductionRequirementType& requirement)
 
 bool FactionSelectedItemOption(const CFactionConfig& faction, const std::string& option)
 {
-    for (const auto& field : faction.GetKeptFields()) {
-        if (platform::EqualsNoCase(field.first, "SelAbilityBonusOption") &&
-            platform::EqualsNoCase(field.second, option)) {
-            return true;
-        }
-    }
-    return false;
+    return faction.HasAbilityBonusOption(option.c_str());
 }
 } // namespace
 

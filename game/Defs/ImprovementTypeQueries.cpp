@@ -209,13 +209,8 @@ int32_t CImprovementType::IsRestrictedToFaction(const CFactionConfig& faction) c
         if (!prereq->IsAbilityBonusOption()) {
             continue;
         }
-        // The options a faction chose are kept as its "SelAbilityBonusOption"
-        // fields.
-        for (const auto& field : faction.GetKeptFields()) {
-            if (platform::EqualsNoCase(field.first, "SelAbilityBonusOption") &&
-                platform::EqualsNoCase(field.second, prereq->GetAttribute())) {
-                return 1;
-            }
+        if (faction.HasAbilityBonusOption(prereq->GetAttribute().c_str())) {
+            return 1;
         }
     }
     return 0;

@@ -37,13 +37,7 @@ std::once_flag g_PrereqKindTableOnce;
 // Whether the faction chose the option ("SelAbilityBonusOption", any case).
 bool HasPrereqSelectedOption(const CFactionConfig& faction, const std::string& option)
 {
-    for (const auto& field : faction.GetKeptFields()) {
-        if (platform::EqualsNoCase(field.first, "SelAbilityBonusOption") &&
-            platform::EqualsNoCase(field.second, option)) {
-            return true;
-        }
-    }
-    return false;
+    return faction.HasAbilityBonusOption(option.c_str());
 }
 
 bool HasPrereqBuilding(const CCity& city, const std::string& improvement)

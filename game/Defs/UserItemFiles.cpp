@@ -4,6 +4,8 @@
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/DefinitionFolderLoader.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/UnitType.h"
@@ -56,6 +58,11 @@ uint32_t LoadUserDefinitionFolder(const std::string& folder, const char* what, i
     return failures;
 }
 
+CFactionConfig* GetUserFileFaction(int32_t index)
+{
+    return GetFactionByIndex(index, 0);
+}
+
 CGameItemType* GetUserFileItemType(int32_t index)
 {
     return GetGameItemTypeByIndex(index, 0);
@@ -72,4 +79,10 @@ uint32_t LoadUserUnitDesigns(const std::string& userFolder)
 {
     return LoadUserDefinitionFolder<CUnitType>(JoinPath(userFolder, CUnitType::DESIGN_FOLDER), "unit",
                                                &GetUnitTypeCount, &GetUnitTypeByIndex);
+}
+
+uint32_t LoadUserFactionFiles(const std::string& userFolder)
+{
+    return LoadUserDefinitionFolder<CFactionConfig>(JoinPath(userFolder, "Race"), "faction", &GetFactionCount,
+                                                    &GetUserFileFaction);
 }

@@ -5,7 +5,8 @@
 
 // The player's own definition files in the user's folder: every "*.xml" of
 // the "Items" folder (written by CGameItemType::WriteUserItemFile) and of
-// the "Units" folder (unit designs, written by CUnitType::WriteDesignFile).
+// the "Units" folder (unit designs, written by CUnitType::WriteDesignFile)
+// and of the "Race" folder (customised factions).
 // They are read after the game's definitions (from the XML folders or the
 // image), so a definition of a built-in name replaces the built-in one; each
 // such replacement is logged with a "WARNING: " line naming the file and the
@@ -18,3 +19,5 @@
 // none.
 uint32_t LoadUserItemFiles(const std::string& userFolder);
 uint32_t LoadUserUnitDesigns(const std::string& userFolder);
+// The customised factions of the "Race" folder (CFactionConfig::SaveAsXml).
+uint32_t LoadUserFactionFiles(const std::string& userFolder);

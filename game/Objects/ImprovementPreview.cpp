@@ -17,8 +17,8 @@
 namespace
 {
 // The three building colours of a faction, in the design's slot order.
-const char* const BUILDING_COLOUR_FIELDS[3] = {"BuildingPrimaryColor", "BuildingSecondaryColor",
-                                               "BuildingRoofColor"};
+constexpr int32_t BUILDING_COLOURS[3] = {CFactionConfig::COLOR_BUILDING_PRIMARY,
+                                         CFactionConfig::COLOR_BUILDING_SECONDARY, CFactionConfig::COLOR_BUILDING_ROOF};
 } // namespace
 
 void CImprovement::GetOwnerBuildingColours(float rgba[12]) const
@@ -33,9 +33,9 @@ void CImprovement::GetOwnerBuildingColours(float rgba[12]) const
         return;
     }
     for (int32_t i = 0; i < 3; ++i) {
-        const char* text = faction->FindKeptField(BUILDING_COLOUR_FIELDS[i]);
-        if (text != nullptr && text[0] != '\0') {
-            ParseMaterialColorText(text, rgba + i * 4);
+        const uint32_t color = faction->GetPackedColor(BUILDING_COLOURS[i]);
+        if (color != CFactionConfig::UNSET_COLOR) {
+            UnpackFactionColor(color, rgba + i * 4);
         }
     }
     faction->Release();

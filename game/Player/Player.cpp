@@ -9,6 +9,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
+#include "game/Defs/LogoType.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/ImprovementType.h"
@@ -654,7 +655,7 @@ bool CPlayer::IsEmpire() const
     return m_Faction != nullptr && m_Faction->IsEmpire();
 }
 
-CDataDefObject* CPlayer::GetLogoType() const
+CLogoType* CPlayer::GetLogoType() const
 {
     if (m_LogoType != nullptr) {
         m_LogoType->AddRef();

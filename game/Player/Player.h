@@ -23,6 +23,7 @@ class CFactionConfig;
 class CHistoryLog;
 class CImprovement;
 class CImprovementType;
+class CLogoType;
 class COrvaneGameModifierInstance;
 class CPlayerHistory;
 class CPlayerListener;
@@ -273,7 +274,7 @@ public:
     CFactionConfig* GetFactionConfig() const;
     // The faction has the empire allegiance; false without a faction.
     bool IsEmpire() const;
-    CDataDefObject* GetLogoType() const;
+    CLogoType* GetLogoType() const;
     CUnit* GetSovereign() const;
     CUnit* GetDynastyChampion() const;
     // Borrowed; made by Initialize, null before it and after Reset.
@@ -1362,7 +1363,7 @@ private:
     CUnit* m_Sovereign = nullptr;
     CUnit* m_DynastyChampion = nullptr;
     CCoreRefCount* m_Dynasty = nullptr;      // CDynasty
-    CDataDefObject* m_LogoType = nullptr;
+    CLogoType* m_LogoType = nullptr;
     uint32_t m_PowerRating = 0;
     int32_t m_PowerRatingStale = 1;
     uint32_t m_MilitaryPower = 0;

@@ -4,7 +4,7 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
-#include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/LogoType.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
@@ -30,22 +30,8 @@ CTaxRateDef* FindDefaultTaxRateDef()
     return defs != nullptr ? FindTaxRateDefByName(defs->DefaultTaxRateDef.c_str()) : nullptr;
 }
 
-CDataDefObject* FindFactionLogoType(const CFactionConfig& faction)
+CLogoType* FindFactionLogoType(const CFactionConfig& faction)
 {
-    // Crests have no class of their own yet: they stand in the registry's
-    // generic list of their tag.
     const std::string& name = faction.GetPreferredLogoType();
-    IDataDefTypeList* list = name.empty() ? nullptr : GetDataDefTypeListByTag("LogoType");
-    if (list == nullptr) {
-        return nullptr;
-    }
-    std::vector<CDataDefObject*> crests;
-    list->CollectDefinitions(crests);
-    for (CDataDefObject* crest : crests) {
-        if (std::strcmp(crest->GetInternalName(), name.c_str()) == 0) {
-            crest->AddRef();
-            return crest;
-        }
-    }
-    return nullptr;
+    return name.empty() ? nullptr : FindLogoTypeByName(name.c_str());
 }

@@ -2,6 +2,7 @@
 
 class CDataDefObject;
 class CFactionConfig;
+class CLogoType;
 class CResourceType;
 class CTaxRateDef;
 
@@ -18,4 +19,4 @@ CResourceType* FindPlayerResourceType(const char* name);
 CTaxRateDef* FindDefaultTaxRateDef();
 // The crest the faction prefers ("PreferredLogoType"), found by exact
 // internal name in the crest list.
-CDataDefObject* FindFactionLogoType(const CFactionConfig& faction);
+CLogoType* FindFactionLogoType(const CFactionConfig& faction);

@@ -4,7 +4,7 @@
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/FactionConfig.h"
-#include "game/Defs/GenericDataDef.h"
+#include "game/Defs/LogoType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
@@ -23,113 +23,10 @@
 
 namespace
 {
-constexpr uint32_t UNSET_COLOR = 0xFFFFFFFFu;
+constexpr uint32_t UNSET_COLOR = CFactionConfig::UNSET_COLOR;
 constexpr int32_t SMART_PLAYER_COLORS_OPTION = 6;
 constexpr const char* DEFAULT_CITY_HUB = "CityHub1";
 constexpr const char* PRONOUN_TABLE = "General";
-
-// A colour text of up to three integers "r, g, b" (blanks and commas
-// separate, empty items are skipped, a missing value reads 0) as an opaque
-// packed colour.
-uint32_t ParseColorText(const char* text)
-{
-    uint32_t channels[3] = {0, 0, 0};
-    int32_t count = 0;
-    const char* cursor = text;
-    while (cursor != nullptr && *cursor != '\0' && count < 3) {
-        while (*cursor == ' ' || *cursor == ',' || *cursor == '\t') {
-            ++cursor;
-        }
-        if (*cursor == '\0') {
-            break;
-        }
-        char* end = nullptr;
-        const long value = std::strtol(cursor, &end, 10);
-        if (end == cursor) {
-            // Not a number: skip the item.
-            while (*cursor != '\0' && *cursor != ',' && *cursor != ' ') {
-                ++cursor;
-            }
-            continue;
-        }
-        channels[count++] = uint32_t(value) & 0xFFu;
-        cursor = end;
-    }
-    return 0xFF000000u | (channels[0] << 16) | (channels[1] << 8) | channels[2];
-}
-
-uint32_t PackChannel(float value)
-{
-    if (value >= 1.0f) {
-        return 255;
-    }
-    if (value <= 0.0f) {
-        return 0;
-    }
-    return uint32_t(value * 255.0f + 0.5f);
-}
-
-uint32_t PackFloatColor(float red, float green, float blue, float alpha)
-{
-    return (PackChannel(alpha) << 24) | (PackChannel(red) << 16) | (PackChannel(green) << 8) | PackChannel(blue);
-}
-
-// The colour the faction colour gives the derived tag, or false when the
-// tag is not derived from it.
-bool DeriveFromFactionColor(const char* tag, uint32_t factionColor, uint32_t& out)
-{
-    const float scale = 0.003921568859368563f;
-    const float red = float((factionColor >> 16) & 0xFFu) * scale;
-    const float green = float((factionColor >> 8) & 0xFFu) * scale;
-    const float blue = float(factionColor & 0xFFu) * scale;
-    const float alpha = float((factionColor >> 24) & 0xFFu) * scale;
-    if (platform::EqualsNoCase(tag, "BuildingRoofColor") || platform::EqualsNoCase(tag, "ZoneOfControlColor") ||
-        platform::EqualsNoCase(tag, "ClothMapColor") || platform::EqualsNoCase(tag, "UnitClothing1Color")) {
-        out = PackFloatColor(red, green, blue, alpha);
-        return true;
-    }
-    const float grey = (green + red + blue) / 3.0f;
-    if (platform::EqualsNoCase(tag, "BuildingPrimaryColor")) {
-        out = PackFloatColor(grey, grey, grey, 1.0f);
-        return true;
-    }
-    if (platform::EqualsNoCase(tag, "UnitClothing2Color")) {
-        const float shade = double(grey) < double(0.2f) ? 1.0f - grey : grey;
-        out = PackFloatColor(shade, shade, shade, 1.0f);
-        return true;
-    }
-    if (platform::EqualsNoCase(tag, "BuildingSecondaryColor")) {
-        out = PackFloatColor(0.393f * red + 0.769f * green + 0.189f * blue,
-                             0.349f * red + 0.686f * green + 0.168f * blue,
-                             0.272f * red + 0.534f * green + 0.131f * blue, alpha);
-        return true;
-    }
-    return false;
-}
-
-// A packed colour field of the faction as its texts set it in document
-// order: the tag's own text, or what a "FactionColor" before it derives.
-// Unset (0xFFFFFFFF) when neither appears.
-uint32_t FactionColorField(const CFactionConfig& faction, const char* tag)
-{
-    uint32_t color = UNSET_COLOR;
-    for (const auto& [name, text] : faction.GetKeptFields()) {
-        if (platform::EqualsNoCase(name, tag)) {
-            color = ParseColorText(text.c_str());
-        } else if (platform::EqualsNoCase(name, "FactionColor")) {
-            uint32_t derived = 0;
-            if (DeriveFromFactionColor(tag, ParseColorText(text.c_str()), derived)) {
-                color = derived;
-            }
-        }
-    }
-    return color;
-}
-
-const char* KeptTextOrNull(const CFactionConfig* faction, const char* tag)
-{
-    return faction != nullptr ? faction->FindKeptField(tag) : nullptr;
-}
 
 // The interface's own generator for colour noise: per thread, so that the
 // graphics thread and the game thread never share it, and never the game's
@@ -148,12 +45,10 @@ uint32_t RelationColor(int32_t red, int32_t green, int32_t blue)
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-// The crest's main picture; crests are read as generic definitions until
-// their class exists.
-const char* MainLogoOf(const CDataDefObject* logo)
+// The crest's main picture, null without a crest.
+const char* MainLogoOf(const CLogoType* logo)
 {
-    const auto* generic = dynamic_cast<const CGenericDataDef*>(logo);
-    return generic != nullptr ? generic->FindFieldValue("MainLogo") : nullptr;
+    return logo != nullptr ? logo->GetMainLogo().c_str() : nullptr;
 }
 
 // The relation colour of the player as the local player sees it, when the
@@ -245,8 +140,8 @@ const char* CPlayer::GetAllegianceText() const
 
 const char* CPlayer::GetMusicTheme() const
 {
-    const char* theme = KeptTextOrNull(m_Faction, "MusicTheme");
-    return theme != nullptr ? theme : "";
+    const CFactionConfig* faction = m_Faction;
+    return faction != nullptr ? faction->GetMusicTheme().c_str() : "";
 }
 
 const char* CPlayer::GetRaceInternalName() const
@@ -257,7 +152,8 @@ const char* CPlayer::GetRaceInternalName() const
 
 const char* CPlayer::GetBuildingStyle() const
 {
-    return m_Faction != nullptr ? m_Faction->GetBuildingStyle() : nullptr;
+    const CFactionConfig* faction = m_Faction;
+    return faction != nullptr && faction->GetBuildingStyle()[0] != '\0' ? faction->GetBuildingStyle() : nullptr;
 }
 
 const char* CPlayer::GetDefaultCityWallSetName() const
@@ -289,7 +185,7 @@ const char* CPlayer::GetFactionLogoName() const
     if (m_Faction == nullptr) {
         return "";
     }
-    CDataDefObject* logo = FindFactionLogoType(*m_Faction);
+    CLogoType* logo = FindFactionLogoType(*m_Faction);
     const char* name = MainLogoOf(logo);
     // The crest list keeps the crest alive; its text outlives our reference.
     if (logo != nullptr) {
@@ -353,12 +249,7 @@ int32_t CPlayer::HasKnownStartingTech(const char* techName) const
     if (faction == nullptr || techName == nullptr) {
         return 0;
     }
-    for (const auto& [tag, text] : faction->GetKeptFields()) {
-        if (platform::EqualsNoCase(tag, "KnownStartingTech") && platform::EqualsNoCase(text, techName)) {
-            return 1;
-        }
-    }
-    return 0;
+    return faction->HasKnownStartingTech(techName) ? 1 : 0;
 }
 
 int32_t CPlayer::HasStartingUnitType(const CDataDefObject* unitType) const
@@ -374,12 +265,7 @@ int32_t CPlayer::HasAbilityBonusOption(const char* optionName) const
     if (faction == nullptr || optionName == nullptr) {
         return 0;
     }
-    for (const auto& [tag, text] : faction->GetKeptFields()) {
-        if (platform::EqualsNoCase(tag, "SelAbilityBonusOption") && platform::EqualsNoCase(text, optionName)) {
-            return 1;
-        }
-    }
-    return 0;
+    return faction->HasAbilityBonusOption(optionName) ? 1 : 0;
 }
 
 float CPlayer::GetFactionAbilityValue(const char* abilityName) const
@@ -391,23 +277,23 @@ float CPlayer::GetFactionAbilityValue(const char* abilityName) const
 uint32_t CPlayer::GetFactionColor() const
 {
     const CFactionConfig* faction = m_Faction;
-    return faction != nullptr ? FactionColorField(*faction, "ZoneOfControlColor") : 0;
+    return faction != nullptr ? faction->GetPackedColor(CFactionConfig::COLOR_ZONE_OF_CONTROL) : 0;
 }
 
-#define PLAYER_FACTION_COLOR(Operation, tag)                                            \
-    uint32_t CPlayer::Operation() const                                                 \
-    {                                                                                   \
-        const CFactionConfig* faction = m_Faction;                           \
-        return faction != nullptr ? FactionColorField(*faction, tag) : UNSET_COLOR;     \
+#define PLAYER_FACTION_COLOR(Operation, which)                                                  \
+    uint32_t CPlayer::Operation() const                                                         \
+    {                                                                                           \
+        const CFactionConfig* faction = m_Faction;                                              \
+        return faction != nullptr ? faction->GetPackedColor(CFactionConfig::which) : UNSET_COLOR; \
     }
 
-PLAYER_FACTION_COLOR(GetUnitSkinColor, "UnitSkinColor")
-PLAYER_FACTION_COLOR(GetUnitHairColor, "UnitHairColor")
-PLAYER_FACTION_COLOR(GetUnitClothing1Color, "UnitClothing1Color")
-PLAYER_FACTION_COLOR(GetUnitClothing2Color, "UnitClothing2Color")
-PLAYER_FACTION_COLOR(GetBuildingPrimaryColor, "BuildingPrimaryColor")
-PLAYER_FACTION_COLOR(GetBuildingSecondaryColor, "BuildingSecondaryColor")
-PLAYER_FACTION_COLOR(GetBuildingRoofColor, "BuildingRoofColor")
+PLAYER_FACTION_COLOR(GetUnitSkinColor, COLOR_UNIT_SKIN)
+PLAYER_FACTION_COLOR(GetUnitHairColor, COLOR_UNIT_HAIR)
+PLAYER_FACTION_COLOR(GetUnitClothing1Color, COLOR_UNIT_CLOTHING1)
+PLAYER_FACTION_COLOR(GetUnitClothing2Color, COLOR_UNIT_CLOTHING2)
+PLAYER_FACTION_COLOR(GetBuildingPrimaryColor, COLOR_BUILDING_PRIMARY)
+PLAYER_FACTION_COLOR(GetBuildingSecondaryColor, COLOR_BUILDING_SECONDARY)
+PLAYER_FACTION_COLOR(GetBuildingRoofColor, COLOR_BUILDING_ROOF)
 
 #undef PLAYER_FACTION_COLOR
 
@@ -422,20 +308,8 @@ void CPlayer::GetFactionColors(float (*out)[4], int32_t count) const
         }
     }
     const CFactionConfig* faction = m_Faction;
-    if (faction == nullptr) {
-        return;
-    }
-    static const char* const FIXED_COLORS[] = {
-        "FactionColor",       "UnitSkinColor",        "UnitHairColor",          "UnitClothing1Color", "UnitClothing2Color",
-        "UnitMetalColor",     "BuildingPrimaryColor", "BuildingSecondaryColor", "BuildingRoofColor",
-    };
-    const float scale = 0.003921568859368563f;
-    for (int32_t index = 0; index < 9 && index < count; ++index) {
-        const uint32_t color = FactionColorField(*faction, FIXED_COLORS[index]);
-        out[index][0] = float((color >> 16) & 0xFFu) * scale;
-        out[index][1] = float((color >> 8) & 0xFFu) * scale;
-        out[index][2] = float(color & 0xFFu) * scale;
-        out[index][3] = float((color >> 24) & 0xFFu) * scale;
+    if (faction != nullptr) {
+        faction->GetColorTable(out, count);
     }
 }
 
@@ -444,7 +318,7 @@ void CPlayer::GetCityHubTypeName(std::string& out) const
     const CFactionConfig* faction = m_Faction;
     const char* name = nullptr;
     if (faction != nullptr) {
-        name = !m_Cities.empty() ? faction->FindKeptField("NewCityHubType") : faction->GetCapitalHubType().c_str();
+        name = !m_Cities.empty() ? faction->GetNewCityHubType().c_str() : faction->GetCapitalHubType().c_str();
     }
     out = name != nullptr && name[0] != '\0' ? name : DEFAULT_CITY_HUB;
 }
@@ -579,7 +453,7 @@ uint32_t CPlayer::GetDisplayColor(int32_t useRelations) const
         return uint32_t(m_ZoneOfControlColor);
     }
     const CFactionConfig* faction = m_Faction;
-    return faction != nullptr ? FactionColorField(*faction, "ZoneOfControlColor") : UNSET_COLOR;
+    return faction != nullptr ? faction->GetPackedColor(CFactionConfig::COLOR_ZONE_OF_CONTROL) : UNSET_COLOR;
 }
 
 uint32_t CPlayer::GetClothMapDisplayColor(int32_t useRelations) const
@@ -595,7 +469,5 @@ uint32_t CPlayer::GetClothMapDisplayColor(int32_t useRelations) const
     if (faction == nullptr) {
         return UNSET_COLOR;
     }
-    // An unset cloth-map colour falls back to the zone-of-control colour.
-    const uint32_t cloth = FactionColorField(*faction, "ClothMapColor");
-    return cloth != UNSET_COLOR ? cloth : FactionColorField(*faction, "ZoneOfControlColor");
+    return faction->GetClothMapColor();
 }

@@ -19,9 +19,6 @@ namespace
 {
 constexpr float RELATION_TEAM = 11.0f;
 constexpr float RELATION_UNKNOWN = 0.0f;
-constexpr int32_t LEVEL_NEUTRAL = 6;
-constexpr int32_t LEVEL_WAR = 2;
-constexpr int32_t LEVEL_ALLY = 10;
 
 CPlayerRelationsType* FindRelation(const CPlayer::RecordList& relations, int32_t index)
 {
@@ -89,7 +86,7 @@ float CPlayer::MeetPlayer(int32_t index, int32_t turn, int32_t showConversation)
         world->LocalPlayerIndex == m_PlayerIndex) {
         GetGamePresentation().OpenConversationPopup("Talk_FirstContact", index, m_PlayerIndex);
     }
-    auto* relation = new (std::nothrow) CPlayerRelationsType(index, LEVEL_NEUTRAL, turn);
+    auto* relation = new (std::nothrow) CPlayerRelationsType(index, CPlayerRelationsType::LEVEL_NEUTRAL, turn);
     if (relation == nullptr) {
         return RELATION_UNKNOWN;
     }
@@ -222,7 +219,7 @@ bool CPlayer::CanDeclareWarOn(int32_t index) const
         return false;
     }
     const int32_t level = int32_t(GetRelationLevelWith(index));
-    if (level == 1 || level == LEVEL_WAR) {
+    if (level == 1 || level == CPlayerRelationsType::LEVEL_WAR) {
         return false;
     }
     const bool wildPair = (world->IsWildCreaturesPlayer(m_PlayerIndex) != 0 && world->IsWildlandsPlayer(index) != 0) ||
@@ -260,11 +257,11 @@ void CPlayer::MakeAllianceWith(int32_t index, int32_t mutual)
     if (index == m_PlayerIndex || index == -1) {
         return;
     }
-    SetRelationLevel(index, LEVEL_ALLY);
+    SetRelationLevel(index, CPlayerRelationsType::LEVEL_ALLY);
     CWorld* world = GetWorld();
     CPlayer* other = world != nullptr ? world->GetPlayer(index) : nullptr;
     if (mutual != 0 && other != nullptr) {
-        other->SetRelationLevel(m_PlayerIndex, LEVEL_ALLY);
+        other->SetRelationLevel(m_PlayerIndex, CPlayerRelationsType::LEVEL_ALLY);
     }
 }
 
@@ -278,7 +275,7 @@ bool CPlayer::IsBoundNotToAttack(int32_t index) const
             return true;
         }
     }
-    return index != m_PlayerIndex && int32_t(GetRelationLevelWith(index)) >= LEVEL_ALLY;
+    return index != m_PlayerIndex && int32_t(GetRelationLevelWith(index)) >= CPlayerRelationsType::LEVEL_ALLY;
 }
 
 void CPlayer::GrowDiplomaticContact()
@@ -382,7 +379,7 @@ int32_t CPlayer::CountRelationsAtLevel(int32_t level, int32_t comparison,
 
 bool CPlayer::IsAtWarWithAnyone() const
 {
-    return CountRelationsAtLevel(LEVEL_WAR, RELATIONS_EQUAL, nullptr) != 0;
+    return CountRelationsAtLevel(CPlayerRelationsType::LEVEL_WAR, RELATIONS_EQUAL, nullptr) != 0;
 }
 
 int32_t CPlayer::MinTurnsBetweenContacts()

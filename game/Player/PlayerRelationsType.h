@@ -21,6 +21,13 @@ public:
     // Bytes of the saved record: the value, the index, the turn and the
     // eight reserved words.
     static constexpr size_t SAVED_BYTES = 11 * 4;
+    // The levels the rules name.
+    static constexpr int32_t LEVEL_NOT_MET = 0;
+    static constexpr int32_t LEVEL_PERMANENT_WAR = 1;
+    static constexpr int32_t LEVEL_WAR = 2;
+    static constexpr int32_t LEVEL_NEUTRAL = 6;
+    static constexpr int32_t LEVEL_ALLY = 10;
+    static constexpr int32_t LEVEL_TEAM = 11;
 
     CPlayerRelationsType(int32_t otherIndex, int32_t initialLevel, int32_t firstContactTurn);
 

@@ -6,6 +6,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
 #include "game/World/IGameContext.h"
 
 #include <cmath>

@@ -75,7 +75,7 @@ std::string FormatActionUnlock(const char* key, const std::string& actionText)
 const char* BuildingStyleOf(const CDataDefObject* faction)
 {
     const auto* config = dynamic_cast<const CFactionConfig*>(faction);
-    return config != nullptr ? config->GetBuildingStyle() : nullptr;
+    return config != nullptr && config->GetBuildingStyle()[0] != '\0' ? config->GetBuildingStyle() : nullptr;
 }
 } // namespace
 

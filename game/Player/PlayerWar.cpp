@@ -1,4 +1,5 @@
 #include "game/Player/Player.h"
+#include "game/Player/PlayerRelationsType.h"
 
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
@@ -13,7 +14,6 @@
 
 namespace
 {
-constexpr int32_t LEVEL_WAR = 2;
 // A war declared before this turn marks the declaring player's early war.
 constexpr int32_t EARLY_WAR_TURNS = 50;
 }
@@ -36,7 +36,7 @@ int32_t CPlayer::RequestDeclareWarOn(int32_t index, int32_t mutual)
         MeetPlayer(index, world->TurnNumber, 0);
         other->MeetPlayer(m_PlayerIndex, world->TurnNumber, 0);
     }
-    SetRelationLevel(index, LEVEL_WAR);
+    SetRelationLevel(index, CPlayerRelationsType::LEVEL_WAR);
     if (mutual != 0 && other != nullptr) {
         other->RequestDeclareWarOn(m_PlayerIndex, 0);
     }

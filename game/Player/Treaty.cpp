@@ -6,6 +6,7 @@
 #include "game/Defs/TreatyType.h"
 #include "game/City/City.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerRelationsType.h"
 #include "game/World/World.h"
 
 #include <cstdio>
@@ -13,10 +14,6 @@
 
 namespace
 {
-constexpr int32_t LEVEL_PERMANENT_WAR = 1;
-constexpr int32_t LEVEL_WAR = 2;
-constexpr int32_t LEVEL_ALLY = 10;
-constexpr int32_t LEVEL_TEAM = 11;
 
 CPlayer* FindPlayer(int32_t index)
 {
@@ -132,11 +129,11 @@ int CTreaty::UpdateTurn(int32_t turn, int32_t endCheck, int32_t apply, int32_t a
     }
     if (applyRelations != 0 && turn == m_StartTurn && m_Type->GetRequiredRelations() != -1 && m_First != nullptr) {
         const int32_t level = m_Type->GetSetRelations();
-        if (level == LEVEL_PERMANENT_WAR || level == LEVEL_WAR) {
+        if (level == CPlayerRelationsType::LEVEL_PERMANENT_WAR || level == CPlayerRelationsType::LEVEL_WAR) {
             m_First->RequestDeclareWarOn(m_SecondIndex, 1);
-        } else if (level == LEVEL_ALLY || level == LEVEL_TEAM) {
+        } else if (level == CPlayerRelationsType::LEVEL_ALLY || level == CPlayerRelationsType::LEVEL_TEAM) {
             m_First->MakeAllianceWith(m_SecondIndex, 0);
-        } else if (level >= 0 && level < LEVEL_ALLY) {
+        } else if (level >= 0 && level < CPlayerRelationsType::LEVEL_ALLY) {
             if (m_First->IsAtWarWith(m_SecondIndex)) {
                 m_First->MakePeaceWith(m_SecondIndex);
             } else {

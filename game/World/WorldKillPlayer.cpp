@@ -8,6 +8,7 @@
 #include "game/City/City.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/LogoType.h"
 #include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/FlavorTextTagReplacer.h"
 #include "game/Game/ReportItem.h"
@@ -83,7 +84,7 @@ std::string DefeatPicture(const CPlayer& player)
     if (!IsMajorFactionConfig(player)) {
         return picture;
     }
-    if (CDataDefObject* logo = player.GetLogoType()) {
+    if (CLogoType* logo = player.GetLogoType()) {
         if (logo->GetInternalName()[0] != '\0') {
             picture = logo->GetInternalName();
         }

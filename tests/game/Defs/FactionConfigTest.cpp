@@ -101,7 +101,7 @@ TEST_F(FactionConfigTest, ListsKeepTheirOrderAndRules)
     EXPECT_EQ(faction->GetAccompanyUnitTypeTwo(), "Woman");
     EXPECT_EQ(faction->GetStartingUnitTypeCount(), 2);
     EXPECT_EQ(faction->GetStartingUnitType(2), nullptr);
-    EXPECT_STREQ(faction->FindKeptField("FactionColor"), "255, 0, 0");
+    EXPECT_EQ(faction->GetPackedColor(CFactionConfig::COLOR_FACTION), 0xFFFF0000u);
     faction->SetFactionKind(5);
     EXPECT_EQ(faction->GetFactionKind(), 0);
 }
@@ -181,7 +181,8 @@ TEST_F(FactionConfigTest, LookupsAndKindLists)
 
 TEST_F(FactionConfigTest, FactionInPlayIsAnIndependentCopy)
 {
-    Load(Faction("F", "<ShortName>Eff</ShortName><City>A</City><FactionType>Minor</FactionType>"));
+    Load(Faction("F", "<ShortName>Eff</ShortName><City>A</City><FactionType>Minor</FactionType>"
+                      "<FactionColor>0,0,0</FactionColor><UnitHairColor>1,2,3</UnitHairColor>"));
     SmartPtr<CFactionConfig> definition = Find("F");
     ASSERT_TRUE(definition);
     SmartPtr<CFaction> faction;
@@ -192,6 +193,10 @@ TEST_F(FactionConfigTest, FactionInPlayIsAnIndependentCopy)
     EXPECT_EQ(faction->GetFactionKind(), 1);
     faction->AddCityName("B");
     EXPECT_EQ(definition->GetCityNames().size(), 1u);
+    EXPECT_EQ(faction->GetAppearance(CFaction::SLOT_HAIR).color, 0xFF010203u);
+    EXPECT_EQ(faction->GetAppearance(CFaction::SLOT_CLOTHING2).color, 0xFFFFFFFFu);
+    EXPECT_EQ(faction->GetAppearance(CFaction::SLOT_BUILDING_ROOF).color, 0xFF000000u);
+    EXPECT_EQ(faction->GetAppearance(7).texture, "");
     EXPECT_EQ(CreateFactionFromConfig(nullptr), nullptr);
 }
 
@@ -226,7 +231,7 @@ TEST_F(FactionConfigTest, ImageRoundTripAndBrokenImage)
     EXPECT_EQ(faction->GetDisplayName(), "Eff");
     EXPECT_EQ(faction->GetAllegiance(), 0);
     EXPECT_EQ(faction->GetCityNames(), std::vector<std::string>{"A"});
-    EXPECT_STREQ(faction->FindKeptField("FactionColor"), "1, 2, 3");
+    EXPECT_EQ(faction->GetPackedColor(CFactionConfig::COLOR_FACTION), 0xFF010203u);
     EXPECT_EQ(GetMinorFactionCount(), 1);
 }
 
@@ -245,4 +250,43 @@ TEST_F(FactionConfigTest, ExitWithoutUnloadReportsNoFactionHeld)
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(log.Count("DeleteAllFactions"), 0u) << log.Read();
+}
+
+TEST_F(FactionConfigTest, CustomPreferenceAndSovereignChoice)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* factions;
+        const char* preferred;   // GetFactionByIndex(0, 1)
+        const char* sovereign;   // ChooseFactionForSovereign("Queen"), "" for none
+    };
+    const SCase cases[] = {
+        {"custom of F in capitals", "<RaceConfig InternalName='F'><ShortName>Eff</ShortName></RaceConfig>"
+                                    "<RaceConfig InternalName='CustomFaction_Eff'><OriginalFaction>F</OriginalFaction>"
+                                    "</RaceConfig>",
+         "CustomFaction_Eff", "CustomFaction_Eff"},
+        {"custom of another faction", "<RaceConfig InternalName='F'><ShortName>Eff</ShortName></RaceConfig>"
+                                      "<RaceConfig InternalName='CustomFaction_Eff'><OriginalFaction>G"
+                                      "</OriginalFaction></RaceConfig>",
+         "F", "F"},
+        {"matching sovereign wins", "<RaceConfig InternalName='F'><ShortName>F</ShortName></RaceConfig><RaceConfig InternalName='Q'>"
+                                    "<SovereignUnitType>queen</SovereignUnitType></RaceConfig>",
+         "F", "Q"},
+        {"no visible major", "<RaceConfig InternalName='F'><HideInSetupLists>1</HideInSetupLists></RaceConfig>"
+                             "<RaceConfig InternalName='M'><FactionType>Minor</FactionType></RaceConfig>",
+         "F", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDefinitions();
+        Load(c.factions);
+        SmartPtr<CFactionConfig> preferred;
+        preferred.Attach(GetFactionByIndex(0, 1));
+        ASSERT_TRUE(preferred);
+        EXPECT_STREQ(preferred->GetInternalName(), c.preferred);
+        SmartPtr<CFactionConfig> chosen;
+        chosen.Attach(ChooseFactionForSovereign("Queen"));
+        EXPECT_STREQ(chosen ? chosen->GetInternalName() : "", c.sovereign);
+    }
 }

@@ -64,7 +64,7 @@ TEST(PlayerDefinitionLookups, CrestByTheFactionsExactName)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.logo);
         CFactionConfig* faction = definitions.AddFaction("Faction_A", {"A", 0, c.logo, ""});
-        SmartPtr<CDataDefObject> crest;
+        SmartPtr<CLogoType> crest;
         crest.Attach(FindFactionLogoType(*faction));
         EXPECT_EQ(crest.Get(), c.expected);
     }

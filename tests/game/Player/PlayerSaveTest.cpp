@@ -520,10 +520,10 @@ TEST_F(PlayerSaveTest, BrokenRecordsFailTheLoad)
 }
 
 // A champion as its own class will make it.
-class CTestChampion : public CUnit
+class CSavedTestChampion : public CUnit
 {
 public:
-    explicit CTestChampion(const SUnitConstruction& args) : CUnit(args.unitType, args.groupingType, args.formation)
+    explicit CSavedTestChampion(const SUnitConstruction& args) : CUnit(args.unitType, args.groupingType, args.formation)
     {
     }
     EUnitClass GetUnitClass() const override { return UNIT_CLASS_CHAMPION; }
@@ -532,7 +532,7 @@ public:
 
 CMobileGameObject* ConstructTestChampion(const SUnitConstruction& args)
 {
-    return new CTestChampion(args);
+    return new CSavedTestChampion(args);
 }
 
 // A player's units, champions and cities travel in its record and come back

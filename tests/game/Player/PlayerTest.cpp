@@ -450,7 +450,7 @@ TEST_F(PlayerTest, FactionSetsCrestAndWallSet)
         CPlayer player;
         player.SetFaction(stone, 1);
         EXPECT_EQ(player.GetFactionShortName(), "Stone");
-        SmartPtr<CDataDefObject> crest;
+        SmartPtr<CLogoType> crest;
         crest.Attach(player.GetLogoType());
         EXPECT_EQ(crest.Get(), logo);
         SmartPtr<CDataDefObject> walls;

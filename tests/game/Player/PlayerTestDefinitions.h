@@ -2,6 +2,7 @@
 
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/LogoType.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
@@ -84,7 +85,7 @@ public:
 
     CCityWallSet* AddWallSet(const char* name) { return Make<CCityWallSet>("CityWallSet", name); }
 
-    CDataDefObject* AddLogo(const char* name) { return Make<CDataDefObject>("LogoType", name); }
+    CLogoType* AddLogo(const char* name) { return Make<CLogoType>(CLogoType::TAG, name); }
 
     CFactionConfig* AddFaction(const char* name, const SFaction& info)
     {
