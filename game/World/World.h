@@ -826,6 +826,8 @@ public:
     static constexpr int32_t START_TILE_OWN = 1;       // the map's own point of the player
     static constexpr int32_t START_TILE_STRICT = 2;    // a free start location of the map
     static constexpr int32_t START_TILE_RELAXED = 3;   // any location left, else any land tile
+    // Further picks when a relaxed pick lands on a tile another slot was given.
+    static constexpr int32_t START_TILE_RETRIES = 64;
     int32_t FindStartingTile(int32_t slot, int32_t& x, int32_t& y);
     // The land within START_HABITABLE_RADIUS (wildlands excepted) takes the
     // faction's environment, with "Rugged_Land" where the terrain refuses it.

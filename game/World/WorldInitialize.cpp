@@ -26,8 +26,11 @@
 #include "game/World/WorldGeometry.h"
 #include "platform/os/CrtRandom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 // The set-up of the world for a new game and the environment changes it
 // makes first use of.
@@ -277,16 +280,26 @@ void CWorld::GiveStartingTiles()
 {
     IWorldStartServices& services = GetWorldStartServices();
     const int32_t opponents = GetOpponentCountForStart();
+    std::vector<std::pair<int32_t, int32_t>> given;
     for (int32_t slot = 0; slot <= opponents; ++slot) {
         if (!services.HasPlayerSetup(slot)) {
             continue;
         }
         int32_t x = -1;
         int32_t y = -1;
-        const int32_t found = FindStartingTile(slot, x, y);
+        int32_t found = FindStartingTile(slot, x, y);
+        // A random land tile may be one an earlier slot was given: two
+        // players would start on one tile. The picks walk a shuffled pass,
+        // so a few more tries find another.
+        for (int32_t retry = 0; retry < START_TILE_RETRIES && found == START_TILE_RELAXED &&
+                                std::find(given.begin(), given.end(), std::make_pair(x, y)) != given.end();
+             ++retry) {
+            found = FindStartingTile(slot, x, y);
+        }
         if (found == START_TILE_NONE) {
             continue;
         }
+        given.emplace_back(x, y);
         services.SetPlayerStartTile(slot, x, y);
         if (found == START_TILE_RELAXED && slot != IWorldStartServices::HUMAN_SLOT) {
             MakeStartHabitable(x, y, services.GetPlayerFactionName(slot));

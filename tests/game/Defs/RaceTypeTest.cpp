@@ -58,6 +58,7 @@ TEST_F(RaceTypeTest, FieldsDefaultsAndLookups)
     // A run-time race of a listed name is refused; the caller keeps it.
     SmartPtr<CRaceType> copy;
     copy.Attach(new CRaceType(*fen));
+    copy->SetKeepAlive(0);
     EXPECT_EQ(AddRaceType(copy.Get()), 0);
     EXPECT_EQ(AddRaceType(nullptr), 0);
     copy->SetInternalName("Race_Custom", 1);

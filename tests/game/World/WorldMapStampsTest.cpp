@@ -44,6 +44,7 @@ TEST_F(MapStampWorld, CaptureTakesTheSelectionsBoundsObjectsAndStartsInside)
     const std::vector<std::pair<CGridPoint, int32_t>> modifiers = {{CGridPoint(10, 4), 9}};
 
     SmartPtr<CMapStamp> stamp(new CMapStamp());
+    stamp->SetKeepAlive(0);   // freed with its last reference, as a test's own
     ASSERT_EQ(m_World->CaptureMapStamp(stamp.Get(), selection, objects, modifiers), 1);
     EXPECT_EQ(stamp->GetTileWidth(), 3);
     EXPECT_EQ(stamp->GetTileHeight(), 2);
@@ -69,6 +70,7 @@ TEST_F(MapStampWorld, CaptureTakesTheSelectionsBoundsObjectsAndStartsInside)
 TEST_F(MapStampWorld, NothingToCaptureLeavesTheStampAsItWas)
 {
     SmartPtr<CMapStamp> stamp(new CMapStamp());
+    stamp->SetKeepAlive(0);   // freed with its last reference, as a test's own
     ASSERT_EQ(m_World->CaptureMapStamp(stamp.Get(), {{1, 1}}, {}, {}), 1);
     EXPECT_EQ(m_World->CaptureMapStamp(stamp.Get(), {{-1, 2}, {16, 0}, {3, 99}}, {}, {}), 0);
     EXPECT_EQ(m_World->CaptureMapStamp(stamp.Get(), {}, {}, {}), 0);
@@ -91,6 +93,7 @@ TEST_F(MapStampWorld, ACapturedRiverAndTerrainArePlacedElsewhere)
     map.SetTileRiver(3, 3, 1, 7);
 
     SmartPtr<CMapStamp> stamp(new CMapStamp());
+    stamp->SetKeepAlive(0);   // freed with its last reference, as a test's own
     ASSERT_EQ(m_World->CaptureMapStamp(stamp.Get(), {{2, 2}, {3, 2}, {2, 3}, {3, 3}}, {}, {}), 1);
     ASSERT_EQ(stamp->GetRiverCount(), 1u);
     ASSERT_EQ(stamp->GetRiver(0)->GetTiles().size(), 2u);
