@@ -17,6 +17,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/ModifierResult.h"
+#include "game/World/WorldMapModifierEffects.h"
 #include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -298,6 +299,7 @@ void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_
         if (tactical == 0 && owner != nullptr) {
             owner->TeleportAllUnits(x, y, 1);
         }
+    } else if (ApplyMapModifierEffect(*this, *instance, modifier, x, y, tactical)) {
     } else if (!WorldModifierAttributeIn(attribute, {"PlacesBonusTiles", "PlacesTerrainTiles", "PlacesRiver",
                                                      "PlacesStamp", "SummonedUnit"})) {
         WarnWorldModifierNotCarriedOut("Map", attribute);
