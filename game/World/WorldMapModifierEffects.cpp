@@ -17,6 +17,8 @@
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldProp.h"
+#include "game/Player/TechManager.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -81,6 +83,76 @@ void BlockTiles(CWorld& world, const COrvaneGameModifier& modifier, int32_t x, i
     }
 }
 
+// Each tile of the square takes the named terrain, losing its objects but
+// not its shards and units; the reshaped tiles are then refreshed.
+void PlaceTerrain(CWorld& world, const COrvaneGameModifier& modifier, int32_t x, int32_t y)
+{
+    const int32_t radius = WorldModifierTruncate(modifier.Radius);
+    for (int32_t tileY = y - radius; tileY <= y + radius; ++tileY) {
+        for (int32_t tileX = x - radius; tileX <= x + radius; ++tileX) {
+            if (tileX < 0 || tileY < 0 || tileX >= world.GetMapWidth() || tileY >= world.GetMapHeight()) {
+                continue;
+            }
+            if (world.PaintTileTerrainByName(tileX, tileY, modifier.TerrainType.c_str(), 0, true, false, false) ==
+                0) {
+                return;
+            }
+            world.RebuildTileObjects(tileX, tileY);
+        }
+    }
+    world.MarkTilesForRefresh(x, y, radius);
+}
+
+// The instance's own draw at creation picks plain land, hills or mountains.
+void RandomTerraform(CWorld& world, const COrvaneGameModifierInstance& instance, int32_t x, int32_t y)
+{
+    static const char* const TERRAINS[] = {"Land", "HillsTerrain", "MountainRange"};
+    const int32_t draw = instance.GetRollSeed() < 0 ? -instance.GetRollSeed() : instance.GetRollSeed();
+    if (world.PaintTileTerrainByName(x, y, TERRAINS[draw % 3], 0, false, false, false) != 0) {
+        world.MarkTilesForRefresh(x, y, 1);
+    }
+}
+
+void PlaceWorldProp(CWorld& world, COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
+                    int32_t x, int32_t y, int32_t tactical)
+{
+    world.DestroyWorldPropAtTile(x, y, tactical != 0);
+    CWorldProp* prop = nullptr;
+    world.CreateWorldProp("", x, y, modifier.StrVal.c_str(), 0, 0, tactical, &prop, -1, 0, 1.0f, 0);
+    if (prop != nullptr) {
+        instance.SetCreatedUnitID(prop->GetObjectID());
+        prop->Release();
+    }
+}
+
+// Anywhere (radius -1): "Value" props on spawn tiles, the first failure
+// ending the round; otherwise one on the (overridden) tile.
+void CreateWorldProps(CWorld& world, COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
+                      int32_t x, int32_t y, int32_t tactical)
+{
+    if (modifier.Radius != -1.0f) {
+        if (modifier.OverrideX != -1 && modifier.OverrideY != -1) {
+            x = modifier.OverrideX;
+            y = modifier.OverrideY;
+        }
+        if (modifier.Duration != 0 || modifier.PerTurn != 0) {
+            instance.SetTargetTile(x, y);
+        }
+        PlaceWorldProp(world, instance, modifier, x, y, tactical);
+        return;
+    }
+    for (int32_t k = 0; float(k) < modifier.Value; ++k) {
+        int32_t tileX = -1;
+        int32_t tileY = -1;
+        if (world.PickRandomSpawnTile(tileX, tileY, 0, 0) == 0) {
+            EchoDebugMessage("CWorld::ApplyGameModifier_Map Failed to find a valid spawn tile");
+            return;
+        }
+        instance.SetTargetTile(tileX, tileY);
+        PlaceWorldProp(world, instance, modifier, tileX, tileY, tactical);
+    }
+}
+
 // Rings (R/2, R) first, then (k-1, k) for k from R while k stays within the
 // reach past R: a crowded neighbourhood pushes the hut outwards.
 bool PickGoodieHutTile(const CWorld& world, const CGoodieHutType& type, int32_t x, int32_t y, float radius,
@@ -114,6 +186,7 @@ void CreateGoodieHut(CWorld& world, COrvaneGameModifierInstance& instance, const
         EchoDebugMessage("Could not find valid location for goodie hut with type %s", type->GetInternalName());
         return;
     }
+    instance.SetTargetTile(tileX, tileY);
     int32_t id = -1;
     CGoodieHut* hut = nullptr;
     world.CreateGoodieHut(modifier.StrVal.c_str(), tileX, tileY, type, 9, &id, false, &hut, modifier.BoolVal1 == 0);
@@ -232,6 +305,19 @@ bool ApplyMapModifierEffect(CWorld& world, COrvaneGameModifierInstance& instance
         Reveal(world, instance, modifier, x, y);
     } else if (platform::EqualsNoCase(attribute, "AllPlayersDeclareWar")) {
         DeclareGeneralWar(world);
+    } else if (platform::EqualsNoCase(attribute, "PlaceTerrain")) {
+        PlaceTerrain(world, modifier, x, y);
+    } else if (platform::EqualsNoCase(attribute, "RandomTerraform")) {
+        RandomTerraform(world, instance, x, y);
+    } else if (platform::EqualsNoCase(attribute, "CreateWorldProp")) {
+        CreateWorldProps(world, instance, modifier, x, y, tactical);
+    } else if (platform::EqualsNoCase(attribute, "AllPlayersResearchComplete")) {
+        for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
+            CPlayer* player = world.GetPlayer(index);
+            if (IsLivingPlayer(player) && CWorld::IsMajorFactionPlayer(player) && player->GetTechManager() != nullptr) {
+                player->GetTechManager()->CompleteCurrentResearch();
+            }
+        }
     } else {
         return false;
     }

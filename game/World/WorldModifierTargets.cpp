@@ -291,6 +291,12 @@ void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_
     }
     const COrvaneGameModifier& modifier = *held.Get();
     const std::string attribute = modifier.Attribute;
+    const bool lasting = modifier.Duration != 0 || modifier.PerTurn != 0;
+    // A lasting effect is undone where it took place: the effects that move
+    // off the tile they were given record the tile they used instead.
+    if (lasting) {
+        instance->SetTargetTile(x, y);
+    }
     if (platform::EqualsNoCase(attribute, "TeleportAllUnits")) {
         // The caster's owner gathers its combat units on the tile.
         SmartPtr<CUnit> caster;
@@ -304,10 +310,9 @@ void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_
                                                      "PlacesStamp", "SummonedUnit"})) {
         WarnWorldModifierNotCarriedOut("Map", attribute);
     }
-    if (modifier.Duration == 0 && modifier.PerTurn == 0) {
+    if (!lasting) {
         return;
     }
-    instance->SetTargetTile(x, y);
     if (WorldModifierAttributeIn(attribute, {"CreateWorldProp", "CreateGoodieHut", "Reveal", "BlockTile",
                                              "SummonUnit"})) {
         instance->SetTactical(tactical);

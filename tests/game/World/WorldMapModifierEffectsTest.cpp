@@ -1,6 +1,7 @@
 #include "game/World/World.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/TileVisibilityGrid.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -8,9 +9,12 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/World/TerrainWorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +184,42 @@ TEST_F(MapModifierEffectsTest, GoodieHutRingsWidenToTwelvePastTheRadius)
     EXPECT_NE(m_World->FindGoodieHutAtTile(3, 2, false), nullptr);
     Apply({{"Attribute", "CreateGoodieHut"}, {"UnitClass", "NoSuchHut"}}, 6, 6);
     EXPECT_EQ(m_World->FindGoodieHutAtTile(6, 6, false), nullptr);
+}
+
+// A lasting hut placed away from the given tile is taken down where it
+// stands when the modifier ends.
+TEST_F(MapModifierEffectsTest, ALastingHutEndsOnTheTileItWasPlacedOn)
+{
+    GetWorldSectorMapper()->ReserveTiles(7, 7, 7);
+    Apply({{"Attribute", "CreateGoodieHut"}, {"UnitClass", "Ruins"}, {"Radius", "5"}, {"Duration", "2"}}, -1, -1);
+    ASSERT_NE(m_World->FindGoodieHutAtTile(15, 15, false), nullptr);
+    ASSERT_EQ(m_World->GameModifierInstances.size(), 1u);
+    m_World->RemoveMapModifier(m_Instance.Get());
+    EXPECT_EQ(m_World->FindGoodieHutAtTile(15, 15, false), nullptr);
+}
+
+TEST_F(MapModifierEffectsTest, RevealLendsTheOwnerSightUntilItEnds)
+{
+    UnitPtr<CUnit> caster(new CUnit(nullptr, nullptr, nullptr));
+    caster->SetObjectID(40);
+    caster->SetOwner(1);
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    modifier->SetInternalName("Mod_Reveal", 1);
+    for (const auto& [tag, text] : ModifierFields{{"ModType", "Map"}, {"Attribute", "Reveal"}, {"Value", "2"},
+                                                  {"Duration", "3"}}) {
+        modifier->SetField(tag, text);
+    }
+    m_Instance.Attach(CreateGameModifierInstance(modifier.Get()));
+    m_Instance->SetActingUnit(caster.get());
+    CTileVisibilityGrid* grid = GetWorldSectorMapper()->GetVisibilityGrid();
+    ASSERT_FALSE(grid->IsTileVisible(10, 10, 1));
+    m_World->ApplyGameModifier_Map(m_Instance.Get(), 8, 8, 0);
+    EXPECT_TRUE(grid->IsTileVisible(10, 10, 1));
+    EXPECT_FALSE(grid->IsTileVisible(11, 10, 1));
+    EXPECT_FALSE(grid->IsTileVisible(10, 10, 0)) << "only the caster's owner";
+    m_World->RemoveMapModifier(m_Instance.Get());
+    EXPECT_FALSE(grid->IsTileVisible(10, 10, 1));
+    m_Instance.Reset();
 }
 
 TEST_F(MapModifierEffectsTest, SpawnMonsterRadiusZeroSpawnsNothingAndAnywhereStopsAtTheFirstFailure)
