@@ -8,7 +8,10 @@
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/UnitGroupingLookup.h"
+#include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnEventRecords.h"
@@ -33,6 +36,10 @@
 namespace
 {
 using LandStep = int32_t (CWorld::*)(int32_t, int32_t, std::vector<CUnit*>&);
+
+// Our name for the effect that grows every city's stock of the resource
+// "StrVal" by "Value" percent.
+constexpr const char* BOOST_CITY_STOCKS = "BoostCityStocksPercent";
 
 // Monsters of a modifier come at this level for each step of difficulty;
 // the world keeps no difficulty of its own yet, so one step is used.
@@ -176,7 +183,9 @@ void CreateGoodieHut(CWorld& world, COrvaneGameModifierInstance& instance, const
     if (!IsAuthoritative()) {
         return;
     }
-    CGoodieHutType* type = FindGoodieHutType(modifier.UnitClass.c_str());
+    SmartPtr<CGoodieHutType> held;
+    held.Attach(FindGoodieHutType(modifier.UnitClass.c_str()));
+    CGoodieHutType* type = held.Get();
     if (type == nullptr) {
         return;
     }
@@ -198,15 +207,18 @@ void CreateGoodieHut(CWorld& world, COrvaneGameModifierInstance& instance, const
 
 void SpawnMonsters(CWorld& world, const COrvaneGameModifier& modifier, int32_t x, int32_t y)
 {
-    CUnitType* type = FindUnitTypeByName(modifier.UnitClass.c_str());
-    if (type == nullptr) {
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByName(modifier.UnitClass.c_str()));
+    if (type.Get() == nullptr) {
         return;
     }
     SSpawnUnitFields fields;
     fields.owner = world.WildCreaturesPlayerIndex;
     fields.name = modifier.StrVal.empty() ? type->GetDisplayName() : modifier.StrVal;
     fields.unitTypeName = modifier.UnitClass;
-    if (!modifier.StrVal2.empty() && FindUnitGroupingType(modifier.StrVal2.c_str()) != nullptr) {
+    SmartPtr<CUnitGroupingType> grouping;
+    grouping.Attach(FindUnitGroupingType(modifier.StrVal2.c_str()));
+    if (grouping.Get() != nullptr) {
         fields.groupingName = modifier.StrVal2;
     }
     fields.level = MONSTER_LEVEL_PER_DIFFICULTY;
@@ -305,6 +317,15 @@ bool ApplyMapModifierEffect(CWorld& world, COrvaneGameModifierInstance& instance
         Reveal(world, instance, modifier, x, y);
     } else if (platform::EqualsNoCase(attribute, "AllPlayersDeclareWar")) {
         DeclareGeneralWar(world);
+    } else if (platform::EqualsNoCase(attribute, BOOST_CITY_STOCKS)) {
+        SmartPtr<CResourceType> resource;
+        resource.Attach(FindResourceType(modifier.StrVal.c_str()));
+        for (int32_t index = 0; tactical == 0 && resource.Get() != nullptr && index < world.GetNumPlayers(); ++index) {
+            CPlayer* player = world.GetPlayer(index);
+            if (IsLivingPlayer(player)) {
+                player->BoostCityResourceStocks(modifier.StrVal.c_str(), modifier.Value / 100.0f);
+            }
+        }
     } else if (platform::EqualsNoCase(attribute, "PlaceTerrain")) {
         PlaceTerrain(world, modifier, x, y);
     } else if (platform::EqualsNoCase(attribute, "RandomTerraform")) {
