@@ -189,9 +189,11 @@ void CreateGoodieHut(CWorld& world, COrvaneGameModifierInstance& instance, const
     if (type == nullptr) {
         return;
     }
-    int32_t tileX = modifier.OverrideX != -1 ? modifier.OverrideX : x;
-    int32_t tileY = modifier.OverrideY != -1 ? modifier.OverrideY : y;
-    if (modifier.Radius > 0.0f && !PickGoodieHutTile(world, *type, tileX, tileY, modifier.Radius, tileX, tileY)) {
+    const int32_t startX = modifier.OverrideX != -1 ? modifier.OverrideX : x;
+    const int32_t startY = modifier.OverrideY != -1 ? modifier.OverrideY : y;
+    int32_t tileX = startX;
+    int32_t tileY = startY;
+    if (modifier.Radius > 0.0f && !PickGoodieHutTile(world, *type, startX, startY, modifier.Radius, tileX, tileY)) {
         EchoDebugMessage("Could not find valid location for goodie hut with type %s", type->GetInternalName());
         return;
     }

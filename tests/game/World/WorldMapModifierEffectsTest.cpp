@@ -68,6 +68,14 @@ protected:
         m_World->ApplyGameModifier_Map(m_Instance.Get(), x, y, tactical);
     }
 
+    // A hut standing (not destroyed) on the world map's tile.
+    bool HutStandsAt(int32_t x, int32_t y) const
+    {
+        SmartPtr<CGoodieHut> hut;
+        hut.Attach(m_World->FindGoodieHutAtTile(x, y, false));
+        return hut.Get() != nullptr && !hut->IsDestroyed();
+    }
+
     SmartPtr<COrvaneGameModifierInstance> m_Instance;
 };
 } // namespace
@@ -156,10 +164,10 @@ TEST_F(MapModifierEffectsTest, LastingModifiersThatCannotBeUndoneAreWarnedAndNot
     EXPECT_EQ(m_World->MapData->IsTileBlocked(5, 5, 0), 0) << "undone when it ends";
 }
 
-// Only the map's far corner is free: the rings widen from (R/2, R) one step
-// at a time until their inner radius is twelve past R, so from a tile just
-// off the map radius 5 reaches the corner on its last ring (15, 16) and
-// radius 4 stops one ring short.
+// Only the far edges are free, fifteen tiles from the corner: the rings
+// widen from (R/2, R) one step at a time while their outer radius stays
+// below R + 12, so radius 4 reaches them on its ring (14, 15) and radius 3
+// stops one ring short.
 TEST_F(MapModifierEffectsTest, GoodieHutRingsWidenToTwelvePastTheRadius)
 {
     GetWorldSectorMapper()->ReserveTiles(7, 7, 7);
@@ -168,22 +176,28 @@ TEST_F(MapModifierEffectsTest, GoodieHutRingsWidenToTwelvePastTheRadius)
         const char* radius;
         bool placed;
     };
-    for (const SCase& test : {SCase{"4", false}, SCase{"5", true}}) {
+    for (const SCase& test : {SCase{"3", false}, SCase{"4", true}}) {
         SCOPED_TRACE(test.radius);
         CTestLog log;
-        Apply({{"Attribute", "CreateGoodieHut"}, {"UnitClass", "Ruins"}, {"Radius", test.radius}}, -1, -1);
-        EXPECT_EQ(m_World->FindGoodieHutAtTile(15, 15, false) != nullptr, test.placed);
+        Apply({{"Attribute", "CreateGoodieHut"}, {"UnitClass", "Ruins"}, {"Radius", test.radius}}, 0, 0);
+        EXPECT_EQ(m_Instance->GetCreatedUnitID() != -1, test.placed);
         EXPECT_EQ(log.Read().find("Could not find valid location for goodie hut with type Ruins") !=
                       std::string::npos,
                   !test.placed)
             << log.Read();
-        EXPECT_EQ(m_Instance->GetCreatedUnitID() != -1, test.placed);
+        EXPECT_FALSE(HutStandsAt(0, 0));
+        if (test.placed) {
+            const int32_t x = m_Instance->GetTargetTileX();
+            const int32_t y = m_Instance->GetTargetTileY();
+            EXPECT_TRUE(x == 15 || y == 15) << x << "," << y;
+            EXPECT_TRUE(HutStandsAt(x, y));
+        }
     }
     // Without a radius the hut goes on the (overridden) tile itself.
     Apply({{"Attribute", "CreateGoodieHut"}, {"UnitClass", "Ruins"}, {"OverrideY", "2"}}, 3, 9);
-    EXPECT_NE(m_World->FindGoodieHutAtTile(3, 2, false), nullptr);
+    EXPECT_TRUE(HutStandsAt(3, 2));
     Apply({{"Attribute", "CreateGoodieHut"}, {"UnitClass", "NoSuchHut"}}, 6, 6);
-    EXPECT_EQ(m_World->FindGoodieHutAtTile(6, 6, false), nullptr);
+    EXPECT_FALSE(HutStandsAt(6, 6));
 }
 
 // A lasting hut placed away from the given tile is taken down where it
@@ -191,11 +205,13 @@ TEST_F(MapModifierEffectsTest, GoodieHutRingsWidenToTwelvePastTheRadius)
 TEST_F(MapModifierEffectsTest, ALastingHutEndsOnTheTileItWasPlacedOn)
 {
     GetWorldSectorMapper()->ReserveTiles(7, 7, 7);
-    Apply({{"Attribute", "CreateGoodieHut"}, {"UnitClass", "Ruins"}, {"Radius", "5"}, {"Duration", "2"}}, -1, -1);
-    ASSERT_NE(m_World->FindGoodieHutAtTile(15, 15, false), nullptr);
+    Apply({{"Attribute", "CreateGoodieHut"}, {"UnitClass", "Ruins"}, {"Radius", "4"}, {"Duration", "2"}}, 0, 0);
+    const int32_t x = m_Instance->GetTargetTileX();
+    const int32_t y = m_Instance->GetTargetTileY();
+    ASSERT_TRUE(HutStandsAt(x, y));
     ASSERT_EQ(m_World->GameModifierInstances.size(), 1u);
     m_World->RemoveMapModifier(m_Instance.Get());
-    EXPECT_EQ(m_World->FindGoodieHutAtTile(15, 15, false), nullptr);
+    EXPECT_FALSE(HutStandsAt(x, y));
 }
 
 TEST_F(MapModifierEffectsTest, RevealLendsTheOwnerSightUntilItEnds)
@@ -231,8 +247,10 @@ TEST_F(MapModifierEffectsTest, SpawnMonsterRadiusZeroSpawnsNothingAndAnywhereSto
     CTestLog log;
     Apply({{"Attribute", "SpawnMonster"}, {"UnitClass", "Unit_TestWolf"}, {"Value", "3"}, {"Radius", "0"}}, 5, 5);
     EXPECT_EQ(CountOf(log.Read(), failure), 0u);
-    // The map has no starting points to spawn on: the first failure ends it.
-    Apply({{"Attribute", "SpawnMonster"}, {"UnitClass", "Unit_TestWolf"}, {"Value", "3"}, {"Radius", "-1"}}, 5, 5);
+    // Two land tiles in the water: two spawns, then the first failure ends it.
+    Fill(0, 0, MAP_TILES - 1, MAP_TILES - 1, "Submerged");
+    Fill(3, 3, 4, 3, "Land");
+    Apply({{"Attribute", "SpawnMonster"}, {"UnitClass", "Unit_TestWolf"}, {"Value", "5"}, {"Radius", "-1"}}, 5, 5);
     EXPECT_EQ(CountOf(log.Read(), failure), 1u) << log.Read();
     RemoveUnitType(wolf);
 }
