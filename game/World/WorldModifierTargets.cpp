@@ -305,8 +305,8 @@ void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_
         if (tactical == 0 && owner != nullptr) {
             owner->TeleportAllUnits(x, y, 1);
         }
-    } else if (ApplyMapModifierEffect(*this, *instance, modifier, x, y, tactical)) {
-    } else if (!WorldModifierAttributeIn(attribute, {"PlacesBonusTiles", "PlacesTerrainTiles", "PlacesRiver",
+    } else if (!ApplyMapModifierEffect(*this, *instance, modifier, x, y, tactical) &&
+               !WorldModifierAttributeIn(attribute, {"PlacesBonusTiles", "PlacesTerrainTiles", "PlacesRiver",
                                                      "PlacesStamp", "SummonedUnit"})) {
         WarnWorldModifierNotCarriedOut("Map", attribute);
     }
