@@ -278,3 +278,22 @@ TEST_F(MapModifierEffectsTest, AllPlayersDeclareWarSparesAlliesTeamsAndStrangers
         EXPECT_EQ(m_World->GetPlayer(pair.second)->IsAtWarWith(pair.first), pair.war);
     }
 }
+
+TEST_F(MapModifierEffectsTest, RandomTerraformTurnsTheTileIntoOneOfThreeByTheInstancesDraw)
+{
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    modifier->SetInternalName("Mod_Terraform", 1);
+    modifier->SetField("ModType", "Map");
+    modifier->SetField("Attribute", "RandomTerraform");
+    const std::pair<int32_t, const char*> cases[] = {
+        {3, "Land"}, {7, "HillsTerrain"}, {11, "MountainRange"}, {-4, "HillsTerrain"}};
+    for (const auto& [draw, terrain] : cases) {
+        SCOPED_TRACE(draw);
+        Fill(0, 0, MAP_TILES - 1, MAP_TILES - 1, "Submerged");
+        m_Instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        m_Instance->SetRollSeed(draw);
+        m_World->ApplyGameModifier_Map(m_Instance.Get(), 6, 6, 0);
+        EXPECT_EQ(TerrainAt(6, 6), terrain);
+        EXPECT_EQ(TerrainAt(7, 6), "Submerged");
+    }
+}
