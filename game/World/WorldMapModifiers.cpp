@@ -4,9 +4,12 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/TileVisibilityGrid.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
@@ -197,8 +200,12 @@ void CWorld::EndMapModifier(COrvaneGameModifierInstance* instance, int32_t x, in
             MapData->SetTileBlocked(uint32_t(x), uint32_t(y), 0);
         }
     } else if (platform::EqualsNoCase(attribute, "Reveal")) {
-        // Revealing spells lay no sight sources of their own yet, so there
-        // is nothing to withdraw.
+        SmartPtr<CUnit> caster;
+        caster.Attach(instance->GetActingUnit());
+        CSectorMapper* mapper = GetWorldSectorMapper();
+        if (caster.Get() != nullptr && mapper != nullptr && mapper->GetVisibilityGrid() != nullptr) {
+            mapper->GetVisibilityGrid()->RemoveSightSourceById(caster->GetOwner(), int32_t(instance->GetSerial()));
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/ModifierResult.h"
+#include "game/World/WorldMapModifierEffects.h"
 #include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -290,6 +291,12 @@ void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_
     }
     const COrvaneGameModifier& modifier = *held.Get();
     const std::string attribute = modifier.Attribute;
+    const bool lasting = modifier.Duration != 0 || modifier.PerTurn != 0;
+    // A lasting effect is undone where it took place: the effects that move
+    // off the tile they were given record the tile they used instead.
+    if (lasting) {
+        instance->SetTargetTile(x, y);
+    }
     if (platform::EqualsNoCase(attribute, "TeleportAllUnits")) {
         // The caster's owner gathers its combat units on the tile.
         SmartPtr<CUnit> caster;
@@ -298,14 +305,14 @@ void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_
         if (tactical == 0 && owner != nullptr) {
             owner->TeleportAllUnits(x, y, 1);
         }
-    } else if (!WorldModifierAttributeIn(attribute, {"PlacesBonusTiles", "PlacesTerrainTiles", "PlacesRiver",
+    } else if (!ApplyMapModifierEffect(*this, *instance, modifier, x, y, tactical) &&
+               !WorldModifierAttributeIn(attribute, {"PlacesBonusTiles", "PlacesTerrainTiles", "PlacesRiver",
                                                      "PlacesStamp", "SummonedUnit"})) {
         WarnWorldModifierNotCarriedOut("Map", attribute);
     }
-    if (modifier.Duration == 0 && modifier.PerTurn == 0) {
+    if (!lasting) {
         return;
     }
-    instance->SetTargetTile(x, y);
     if (WorldModifierAttributeIn(attribute, {"CreateWorldProp", "CreateGoodieHut", "Reveal", "BlockTile",
                                              "SummonUnit"})) {
         instance->SetTactical(tactical);

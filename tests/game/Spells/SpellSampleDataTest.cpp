@@ -32,7 +32,7 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
     FinishLoadingAllDefinitions();
     EXPECT_EQ(log.Read().find("WARNING: Spell"), std::string::npos) << log.Read();
-    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 8);
+    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 9);
 
     SmartPtr<CSpellDef> bolt = Spell("Spell_Firebolt");
     ASSERT_TRUE(bolt);
@@ -56,6 +56,11 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     EXPECT_EQ(storm->AllowsFriendlyFireInRadius(), 1);
     EXPECT_EQ(Spell("Spell_RaiseEarth")->GetTerrainStamp(), "Stamp_SmallHill");
     EXPECT_EQ(Spell("Spell_DeepVeins")->GetCityTargetResourcePrereq(), "Metal");
+    SmartPtr<CSpellDef> upheaval = Spell("Spell_Upheaval");
+    ASSERT_TRUE(upheaval);
+    ASSERT_EQ(upheaval->GetModifierCount(), 1);
+    EXPECT_EQ(SampleModifier(upheaval->GetModifiers()[0]).Attribute, "RaiseLand");
+    EXPECT_FLOAT_EQ(SampleModifier(upheaval->GetModifiers()[0]).Radius, 1.0f);
     for (const char* name : {"Spell_DrainLife", "Spell_Beguile"}) {
         SmartPtr<CSpellDef> unitSpell = Spell(name);
         ASSERT_TRUE(unitSpell) << name;
