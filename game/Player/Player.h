@@ -1620,7 +1620,7 @@ public:
     // unit lists are locked, lower index first, while it changes lists.
     // Nothing when either is missing or the unit is already the new owner's.
     void TransferUnit(CUnit* unit, CPlayer* newOwner);
-    // TransferUnit for a deal (the unit's army and city ties are not kept).
+    // TransferUnit for a deal: the unit first leaves its army.
     void TradeUnit(CUnit* unit, CPlayer* newOwner);
     // Sells to (buys from) the world's market at the market's own price:
     // the host prices every trade. Refuses with an "ERROR: " line, nothing

@@ -47,6 +47,8 @@ void CPlayer::TradeUnit(CUnit* unit, CPlayer* newOwner)
     if (unit == nullptr || newOwner == nullptr) {
         return;
     }
+    // The unit goes alone: its army stays with the giver.
+    unit->LeaveArmy();
     TransferUnit(unit, newOwner);
 }
 

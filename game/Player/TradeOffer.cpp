@@ -298,7 +298,7 @@ void CTradeOffer::Apply(CWorld& world) const
     }
     for (int32_t id : m_Units) {
         if (CUnit* unit = world.GetUnitByID(id)) {
-            giver->TransferUnit(unit, receiver);
+            giver->TradeUnit(unit, receiver);
             unit->Release();
         }
     }
