@@ -72,8 +72,8 @@ bool CheckMarketRequest(const char* verb, const char* name, int32_t amount, CRes
 int32_t CPlayer::SellToResourceMarket(const char* name, int32_t amount)
 {
     CWorld* world = GetWorld();
-    CResourceType* type = FindResourceType(name);
-    CResourceType* gold = FindResourceType("Gold");
+    CResourceType* type = FindResourceTypeTimed(name);
+    CResourceType* gold = FindResourceTypeTimed("Gold");
     int32_t sold = 0;
     if (world != nullptr && CheckMarketRequest("SellToResourceMarket", name, amount, type, gold)) {
         if (GetResourceAmountOfType(type) < float(amount)) {
@@ -103,8 +103,8 @@ int32_t CPlayer::SellToResourceMarket(const char* name, int32_t amount)
 int32_t CPlayer::BuyFromResourceMarket(const char* name, int32_t amount)
 {
     CWorld* world = GetWorld();
-    CResourceType* type = FindResourceType(name);
-    CResourceType* gold = FindResourceType("Gold");
+    CResourceType* type = FindResourceTypeTimed(name);
+    CResourceType* gold = FindResourceTypeTimed("Gold");
     int32_t bought = 0;
     if (world != nullptr && CheckMarketRequest("BuyFromResourceMarket", name, amount, type, gold)) {
         const float price = world->GetMarketBuyPrice(name);

@@ -132,7 +132,7 @@ void CTradeOffer::Write(CSaveArchive& archive) const
     archive.WriteInt32(int32_t(m_Treaties.size()));
     for (const CTreatyType* type : m_Treaties) {
         archive.WriteInt32(1);
-        archive.WriteCString(type->GetInternalName());
+        archive.WriteString(type->GetInternalName());
     }
     archive.WriteInt32(int32_t(m_Units.size()));
     for (int32_t id : m_Units) {
@@ -142,7 +142,7 @@ void CTradeOffer::Write(CSaveArchive& archive) const
     archive.WriteInt32(0);   // cities
     archive.WriteInt32(int32_t(m_Resources.size()));
     for (const auto& entry : m_Resources) {
-        archive.WriteCString(entry.first->GetInternalName());
+        archive.WriteString(entry.first->GetInternalName());
         archive.WriteInt32(entry.second);
     }
     archive.WriteInt32(-1);   // giver's dynasty member
@@ -209,7 +209,7 @@ int32_t CTradeOffer::Read(CSaveArchive& archive)
         std::string name;
         archive.ReadString(name);
         const int32_t amount = archive.ReadInt32();
-        CResourceType* type = FindResourceType(name.c_str());
+        CResourceType* type = FindResourceTypeTimed(name.c_str());
         if (type == nullptr || m_Resources.count(type) != 0) {
             EchoDebugMessage("ERROR: CTradeOffer: unknown or repeated resource \"%s\"", name.c_str());
             if (type != nullptr) {

@@ -85,7 +85,7 @@ protected:
         archive.WriteInt32(offer.treaty != nullptr ? 1 : 0);
         if (offer.treaty != nullptr) {
             archive.WriteInt32(1);
-            archive.WriteCString(offer.treaty);
+            archive.WriteString(offer.treaty);
         }
         archive.WriteInt32(offer.unit >= 0 ? 1 : 0);
         if (offer.unit >= 0) {
@@ -95,7 +95,7 @@ protected:
         archive.WriteInt32(0);   // cities
         archive.WriteInt32(offer.iron != 0 ? 1 : 0);
         if (offer.iron != 0) {
-            archive.WriteCString("Iron");
+            archive.WriteString("Iron");
             archive.WriteInt32(offer.iron);
         }
         archive.WriteInt32(-1);
@@ -145,7 +145,7 @@ TEST_F(WorldListenerTradeTest, AValidDealAppliesOnce)
     EXPECT_FLOAT_EQ(Stock(0, m_Iron), 25.0f);
     EXPECT_EQ(OwnerOf(7), 0);
     EXPECT_EQ(m_World->GetPlayer(2)->GetNumUnits(), 0u);
-    EXPECT_EQ(m_World->GetPlayer(0)->GetNumUnits(), 1u);
+    EXPECT_EQ(m_World->GetPlayer(0)->GetNumUnits(), 2u) << "unit 8 and the gift";
 
     // The computer player takes 10 Iron for 5 of its own: both halves paid.
     EXPECT_FALSE(Send(2, {2, 1, nullptr, 10}, {1, 2, nullptr, 5}).HasFailed());
