@@ -1,6 +1,7 @@
 #include "game/Events/PlayerListener.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
@@ -16,6 +17,7 @@
 #include "game/World/World.h"
 #include "game/World/WorldEventSenderFilter.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -217,6 +219,37 @@ void CPlayerListener::OnGenericMessage(CEvent& event)
     // Commands compare byte for byte: "setCurrentTechResearch" is no command.
     if (std::strcmp(record->GetCommand().c_str(), "SetCurrentTechResearch") == 0) {
         m_Player->SetCurrentTechResearch(record->GetText().c_str());
+    }
+    const bool sell = std::strcmp(record->GetCommand().c_str(), "SellToResourceMarket") == 0;
+    const bool buy = std::strcmp(record->GetCommand().c_str(), "BuyFromResourceMarket") == 0;
+    if (sell || buy) {
+        OnMarketTrade(event, *record, sell);
+    }
+}
+
+void CPlayerListener::OnMarketTrade(CEvent& event, const CEventData_GenericPlayerMsg& record, bool sell)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        event.MarkFailed();
+        return;
+    }
+    const char* name = record.GetText().c_str();
+    // The deciding machine refuses a trade at any price but the market's
+    // own; every machine then trades at the market's price, never the
+    // record's.
+    constexpr float PRICE_TOLERANCE = 0.01f;
+    const float price = sell ? world->GetMarketSellPrice(name) : world->GetMarketBuyPrice(name);
+    if ((!IsMultiplayer() || IsHost()) && std::fabs(record.GetFloatValue() - price) > PRICE_TOLERANCE) {
+        EchoDebugMessage("ERROR: %s asked to trade %d %s at %.2f; the market's price is %.2f",
+                         m_Player->GetFactionDisplayName(), record.GetIntValue(), name, record.GetFloatValue(), price);
+        event.MarkFailed();
+        return;
+    }
+    const int32_t traded = sell ? m_Player->SellToResourceMarket(name, record.GetIntValue())
+                                : m_Player->BuyFromResourceMarket(name, record.GetIntValue());
+    if (traded == 0) {
+        event.MarkFailed();
     }
 }
 

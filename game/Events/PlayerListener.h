@@ -77,4 +77,9 @@ private:
     uint32_t m_DestroyPioneerID;
     uint32_t m_FlipPioneerID;
     uint32_t m_EmpireTreeNodeID;
+
+    // ==== Market trades ====
+    // A sale or purchase at the market's price; refused (marked failed) at
+    // any other price on the deciding machine.
+    void OnMarketTrade(CEvent& event, const class CEventData_GenericPlayerMsg& record, bool sell);
 };

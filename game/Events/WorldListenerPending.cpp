@@ -3,7 +3,10 @@
 #include "engine/Core/Event.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldIntRecords.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
 #include "game/Player/Player.h"
+#include "game/Player/TradeDeal.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
@@ -64,8 +67,48 @@ void CWorldListener::OnBuildWildImprovement(CWorld& world, CEvent& event)
     }
 }
 
-void CWorldListener::OnApplyTradeOffer(CWorld& /*world*/, CEvent& /*event*/)
+namespace
 {
+// Reads the deal from a copy of the block, so a record written here and one
+// received read alike and the record itself stays as it came.
+int32_t ReadTradeDeal(const CEmbeddedArchive& block, CTradeDeal& deal)
+{
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    if (!block.IsPresent() || block.GetArchive()->GetBuffer(&bytes, &length) == 0) {
+        EchoDebugMessage("ERROR: CWorldListener: a trade offer without its deal");
+        return 0;
+    }
+    CSaveArchive copy(length, 1024, block.GetName(), CEmbeddedArchive::ARCHIVE_VERSION, CEmbeddedArchive::BUILD_NUMBER,
+                      0);
+    if (copy.OpenFromMemory(bytes, length, 0, 1) == 0) {
+        EchoDebugMessage("ERROR: CWorldListener: the trade offer's deal cannot be opened");
+        return 0;
+    }
+    return deal.Read(copy);
+}
+} // namespace
+
+void CWorldListener::OnApplyTradeOffer(CWorld& world, CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_ApplyTradeOffer*>(event.GetPayload());
+    CTradeDeal deal(&world);
+    if (record == nullptr || ReadTradeDeal(record->GetTradeOffer(), deal) == 0) {
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    // The deal applies here and on every other machine through this event
+    // alone; the machine that decides judges it first.
+    if (IsDecidingMachine()) {
+        const int32_t sender = record->GetSenderPlayer() == COrvaneEventData::LOCAL_SENDER
+                                   ? record->GetPlayer()
+                                   : record->GetSenderPlayer();
+        if (deal.CheckFromSender(world, sender) == 0) {
+            SetOutcome(event, OUTCOME_REFUSED);
+            return;
+        }
+    }
+    deal.Apply(world);
 }
 
 void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& /*world*/, CEvent& /*event*/)

@@ -1613,6 +1613,23 @@ private:
     // (treaty display name, partner's short name) of ended treaties.
     std::vector<std::pair<std::string, std::string>> m_ExpiredTreatyNotices;
     // ==== End of relations and treaties ====
+
+public:
+    // ==== Trade: unit hand-over and the resource market ====
+    // Hands the unit, one of this player's, to the new owner: both players'
+    // unit lists are locked, lower index first, while it changes lists.
+    // Nothing when either is missing or the unit is already the new owner's.
+    void TransferUnit(CUnit* unit, CPlayer* newOwner);
+    // TransferUnit for a deal: the unit first leaves its army.
+    void TradeUnit(CUnit* unit, CPlayer* newOwner);
+    // Sells to (buys from) the world's market at the market's own price:
+    // the host prices every trade. Refuses with an "ERROR: " line, nothing
+    // changed, an amount not in 1..MAX_MARKET_AMOUNT, a resource not held
+    // (sale) or gold short (purchase). 1 when traded.
+    static constexpr int32_t MAX_MARKET_AMOUNT = 10000;
+    int32_t SellToResourceMarket(const char* name, int32_t amount);
+    int32_t BuyFromResourceMarket(const char* name, int32_t amount);
+    // ==== End of trade ====
 };
 
 // A player that is there and not dead.

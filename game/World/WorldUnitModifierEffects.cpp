@@ -214,9 +214,7 @@ void CWorld::CharmUnit(COrvaneGameModifierInstance& instance, const COrvaneGameM
     // old owner's list, into the new owner's.
     SmartPtr<CUnit> hold(&target);
     target.LeaveArmy();
-    from->RemoveUnit(&target);
-    target.SetOwner(caster->GetOwner());
-    to->AddUnit(&target);
+    from->TransferUnit(&target, to);
 }
 
 void CWorld::CreateUnitJoiningArmy(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
