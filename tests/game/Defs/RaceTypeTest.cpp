@@ -56,8 +56,7 @@ TEST_F(RaceTypeTest, FieldsDefaultsAndLookups)
     EXPECT_EQ(byDisplay.Get(), fen.Get());
 
     // A run-time race of a listed name is refused; the caller keeps it.
-    SmartPtr<CRaceType> copy;
-    copy.Attach(new CRaceType(*fen));
+    SmartPtr<CRaceType> copy(new CRaceType(*fen));
     copy->SetKeepAlive(0);
     EXPECT_EQ(AddRaceType(copy.Get()), 0);
     EXPECT_EQ(AddRaceType(nullptr), 0);
