@@ -3,6 +3,8 @@
 #include "engine/Core/Event.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldIntRecords.h"
+#include "game/Events/WorldNamedRecords.h"
+#include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
@@ -36,8 +38,17 @@ void CWorldListener::OnBattleFinished(CWorld& world, CEvent& event)
     NotifyTriggers(14, event);
 }
 
-void CWorldListener::OnDynastyEvent(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
+void CWorldListener::OnDynastyEvent(CWorld& world, CEvent& event, int32_t which)
 {
+    if (which != EVENT_CHANGE_DYNASTY_MEMBER_CHILD_NAME) {
+        return;
+    }
+    const auto* record = dynamic_cast<const CEventData_ChangeDynastyMemberChildName*>(event.GetPayload());
+    CDynastyMember* member = record != nullptr ? world.GetDynastyMemberByID(record->GetMemberID()) : nullptr;
+    if (member != nullptr) {
+        member->SetName(record->GetName());
+        member->Release();
+    }
 }
 
 void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
