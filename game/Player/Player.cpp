@@ -309,6 +309,7 @@ void CPlayer::SetSovereign(CUnit* unit)
     if (m_Sovereign != nullptr) {
         const bool ready = world != nullptr && world->IsLoadingGame == 0;
         m_Dynasty = new CDynasty(ready ? world : nullptr, ready ? m_Sovereign : nullptr);
+        m_Dynasty->AddRef();
     }
     RebuildAbilities();
     // TODO: a champion sovereign drawn at another size returns to 1.0 once

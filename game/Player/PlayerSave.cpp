@@ -642,6 +642,7 @@ int CPlayer::LoadSubRecords(CSaveArchive* archive)
     CDynasty* dynasty = nullptr;
     if (hasDynasty == 1) {
         dynasty = new CDynasty(-1);
+        dynasty->AddRef();
         if (dynasty->Load(archive) == 0) {
             dynasty->Release();
             return 0;

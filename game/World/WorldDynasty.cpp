@@ -111,6 +111,9 @@ int LoadDynastySection(CWorld& world, CSaveArchive* archive, bool apply)
             return RefuseDynastyMembers(archive, "record cut short");
         }
         auto* member = new (std::nothrow) CDynastyMember(name.c_str(), home);
+        if (member != nullptr) {
+            member->AddRef();
+        }
         if (member == nullptr || member->Load(archive) == 0) {
             if (member != nullptr) {
                 member->Release();

@@ -24,6 +24,7 @@ TEST_F(DynastyTest, SuccessionRunsFromTheHeadThroughSpouseAndChildren)
     head->AddChildID(second->GetDynastyID());
     first->AddChildID(head->GetDynastyID());   // a damaged loop
     CDynasty* dynasty = new CDynasty(1);
+    dynasty->AddRef();
     for (CDynastyMember* member : {head, spouse, first, second}) {
         dynasty->AddMember(*m_World, member);
     }
@@ -41,6 +42,7 @@ TEST_F(DynastyTest, SuccessionRunsFromTheHeadThroughSpouseAndChildren)
     CSaveArchive reader("dynasty", 230, 1983, 0);
     ASSERT_EQ(reader.OpenFromMemory(bytes, length, 0, 1), 1);
     CDynasty* copy = new CDynasty(-1);
+    copy->AddRef();
     ASSERT_EQ(copy->Load(&reader), 1);
     copy->ResolveMembers(*m_World);
     EXPECT_EQ(copy->GetHead(), head);
