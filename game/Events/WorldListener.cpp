@@ -194,6 +194,15 @@ int32_t CWorldListener::GetNamedPlayer(CWorld& world, CEvent& event, int32_t whi
         }
         return GetUnitOwner(world, record->GetObjectID());
     }
+    case EVENT_CREATE_DYNASTY_MEMBER_CHILD: {
+        // Only a member's own player asks for its child or names it.
+        const auto* record = dynamic_cast<const CEventData_CreateDynastyMemberChild*>(payload);
+        return record != nullptr ? world.GetDynastyMemberPlayer(record->GetMemberID()) : -1;
+    }
+    case EVENT_CHANGE_DYNASTY_MEMBER_CHILD_NAME: {
+        const auto* record = dynamic_cast<const CEventData_ChangeDynastyMemberChildName*>(payload);
+        return record != nullptr ? world.GetDynastyMemberPlayer(record->GetMemberID()) : -1;
+    }
     case EVENT_SPAWN_UNIT:
     case EVENT_SPAWN_UNIT_TRAINING_COMPLETED:
     case EVENT_SPAWN_UNIT_CITY_GUARDIAN:

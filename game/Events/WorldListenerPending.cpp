@@ -5,6 +5,8 @@
 #include "game/Events/WorldIntRecords.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Events/WorldNamedRecords.h"
+#include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
 #include "game/Player/TradeDeal.h"
 #include "game/World/ImprovementBuildInfo.h"
@@ -39,8 +41,17 @@ void CWorldListener::OnBattleFinished(CWorld& world, CEvent& event)
     NotifyTriggers(14, event);
 }
 
-void CWorldListener::OnDynastyEvent(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
+void CWorldListener::OnDynastyEvent(CWorld& world, CEvent& event, int32_t which)
 {
+    if (which != EVENT_CHANGE_DYNASTY_MEMBER_CHILD_NAME) {
+        return;
+    }
+    const auto* record = dynamic_cast<const CEventData_ChangeDynastyMemberChildName*>(event.GetPayload());
+    CDynastyMember* member = record != nullptr ? world.GetDynastyMemberByID(record->GetMemberID()) : nullptr;
+    if (member != nullptr) {
+        member->SetName(record->GetName());
+        member->Release();
+    }
 }
 
 void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)

@@ -4,6 +4,8 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
+#include "game/World/World.h"
 
 namespace
 {
@@ -82,4 +84,59 @@ int CDynastyMember::Load(CSaveArchive* archive)
     }
     m_ChildIDs.swap(children);
     return 1;
+}
+
+bool CDynastyMember::IsChild() const
+{
+    const COrvaneDefs* defs = GetGlobalDefs();
+    return m_Age < (defs != nullptr ? defs->Dynasty_TurnAgeGrown : DEFAULT_TURN_AGE_GROWN);
+}
+
+void CDynastyMember::SetSpouse(CDynastyMember* other)
+{
+    if (other == nullptr) {
+        return;
+    }
+    if (m_Generation < 0) {
+        m_Generation = other->m_Generation;
+    }
+    m_SpouseID = other->m_ID;
+}
+
+void CDynastyMember::AddChildID(int32_t childId)
+{
+    if (childId < 0 || childId == m_ID) {
+        return;
+    }
+    for (int32_t known : m_ChildIDs) {
+        if (known == childId) {
+            return;
+        }
+    }
+    m_ChildIDs.push_back(childId);
+}
+
+bool CDynastyMember::IsDead(const CWorld& world) const
+{
+    if (m_UnitID == -1) {
+        return false;
+    }
+    CUnit* unit = world.GetUnitByID(m_UnitID);
+    if (unit == nullptr) {
+        return true;
+    }
+    const bool destroyed = unit->IsDestroyed();
+    unit->Release();
+    return destroyed;
+}
+
+bool CDynastyMember::IsSpouseAlive(const CWorld& world) const
+{
+    CDynastyMember* spouse = world.GetDynastyMemberByID(m_SpouseID);
+    if (spouse == nullptr) {
+        return false;
+    }
+    const bool alive = !spouse->IsDead(world);
+    spouse->Release();
+    return alive;
 }

@@ -3,6 +3,7 @@
 #include "engine/Core/CoreRefCount.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,55 @@ public:
     int32_t GetMaxChildren() const { return m_MaxChildren; }
     int32_t GetSpouseID() const { return m_SpouseID; }
     const std::vector<int32_t>& GetChildIDs() const { return m_ChildIDs; }
-    bool IsChild() const { return m_Age < DEFAULT_TURN_AGE_GROWN; }
+    // Younger than the rules' grown age.
+    bool IsChild() const;
+
+    int32_t GetMotherID() const { return m_MotherID; }
+    int32_t GetFatherID() const { return m_FatherID; }
+    int32_t GetAge() const { return m_Age; }
+    int32_t IsHead() const { return m_IsHead; }
+    int32_t IsFemale() const { return m_IsFemale; }
+    int32_t GetSuccessionNumber() const { return m_SuccessionNumber; }
+    int32_t GetDestinedPlayer() const { return m_DestinedPlayer; }
+    int32_t GetGeneration() const { return m_Generation; }
+    void SetName(const std::string& name) { m_Name = name; }
+    void SetPlayer(int32_t player) { m_Player = player; }
+    void SetUnitID(int32_t unitId) { m_UnitID = unitId; }
+    void SetAge(int32_t age) { m_Age = age; }
+    void SetHead(int32_t head) { m_IsHead = head; }
+    void SetFemale(int32_t female) { m_IsFemale = female; }
+    void SetParents(int32_t motherId, int32_t fatherId)
+    {
+        m_MotherID = motherId;
+        m_FatherID = fatherId;
+    }
+    void SetSuccessionNumber(int32_t number) { m_SuccessionNumber = number; }
+    void SetDestinedPlayer(int32_t player) { m_DestinedPlayer = player; }
+    void SetGenerationIfUnset(int32_t generation)
+    {
+        if (m_Generation < 0) {
+            m_Generation = generation;
+        }
+    }
+    void SetMaxChildren(int32_t count) { m_MaxChildren = count; }
+    void SetTurnsSinceLastChild(int32_t turns) { m_TurnsSinceLastChild = turns; }
+    int32_t GetTurnsSinceLastChild() const { return m_TurnsSinceLastChild; }
+    // Only this member's side: a trade of spouses sets each side in turn.
+    // The generation is shared when one side has none.
+    void SetSpouse(CDynastyMember* other);
+    void AddChildID(int32_t childId);
+    // A member embodied by no unit yet is alive; one whose unit is gone or
+    // destroyed is dead (the world is asked for the unit).
+    bool IsDead(const class CWorld& world) const;
+    bool IsSpouseAlive(const class CWorld& world) const;
+
+    // A newborn's destined player (DynastyChildAllegiance.cpp): with both
+    // parents, the other parent's home player takes the child by a roll
+    // against the rules' chance to change allegiance. uniform draws the roll
+    // in [0, 1] (only when one is needed); the plain form uses the game's
+    // seeded generator.
+    void ChooseChildAllegiance(const class CWorld& world);
+    void ChooseChildAllegiance(const class CWorld& world, const std::function<float()>& uniform);
 
 private:
     int32_t m_ID = -1;

@@ -21,6 +21,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/Dynasty.h"
 #include "game/Player/HistoryLog.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/PlayerCityRefs.h"
@@ -301,9 +302,15 @@ void CPlayer::SetSovereign(CUnit* unit)
         const CUnitType* type = m_Sovereign->GetUnitType();
         AssignCString(m_SovereignTypeName, type != nullptr ? type->GetInternalName() : "");
     }
-    // TODO: a new dynasty headed by the sovereign once the dynasty class
-    // exists; until then the player has none, and the old one goes.
+    // A new sovereign heads a new dynasty. While a game is read the saved
+    // dynasty replaces it, so none is made then.
     ReleaseAndNull(m_Dynasty);
+    CWorld* world = GetWorld();
+    if (m_Sovereign != nullptr) {
+        const bool ready = world != nullptr && world->IsLoadingGame == 0;
+        m_Dynasty = new CDynasty(ready ? world : nullptr, ready ? m_Sovereign : nullptr);
+        m_Dynasty->AddRef();
+    }
     RebuildAbilities();
     // TODO: a champion sovereign drawn at another size returns to 1.0 once
     // units carry a size factor.

@@ -1362,7 +1362,7 @@ private:
     RecordList m_Treaties;                   // CTreaty records
     CUnit* m_Sovereign = nullptr;
     CUnit* m_DynastyChampion = nullptr;
-    CCoreRefCount* m_Dynasty = nullptr;      // CDynasty
+    class CDynasty* m_Dynasty = nullptr;
     CLogoType* m_LogoType = nullptr;
     uint32_t m_PowerRating = 0;
     int32_t m_PowerRatingStale = 1;
@@ -1630,6 +1630,15 @@ public:
     int32_t SellToResourceMarket(const char* name, int32_t amount);
     int32_t BuyFromResourceMarket(const char* name, int32_t amount);
     // ==== End of trade ====
+public:
+    // ==== Dynasty (PlayerDynasty.cpp) ====
+    // The player's dynasty, no new reference; null before a sovereign.
+    class CDynasty* GetDynasty() const { return m_Dynasty; }
+    // Takes a reference to the dynasty (null drops it).
+    void SetDynasty(class CDynasty* dynasty);
+    // The member joins this player's dynasty (nothing without one).
+    void AddDynastyMember(class CDynastyMember* member);
+    // ==== End of dynasty ====
 };
 
 // A player that is there and not dead.

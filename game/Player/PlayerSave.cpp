@@ -14,6 +14,7 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/Dynasty.h"
 #include "game/Player/PlayerActionNames.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/PlayerHistory.h"
@@ -308,7 +309,10 @@ int CPlayer::Save(CSaveArchive* archive)
     if (SaveTreaties(archive) == 0) {
         return 0;
     }
-    archive->WriteInt32(0);   // no dynasty record
+    archive->WriteInt32(m_Dynasty != nullptr ? 1 : 0);
+    if (m_Dynasty != nullptr && m_Dynasty->Save(archive) == 0) {
+        return 0;
+    }
     WriteStrings(archive, m_UnlockedImprovements);
     WriteCodeNames(archive, m_UnlockedUnitActions, GetUnitActionName);
     WriteCodeNames(archive, m_DiplomacyWndAbilities, DiplomacyAbilityName);
@@ -629,14 +633,25 @@ int CPlayer::LoadSubRecords(CSaveArchive* archive)
     if (LoadTreaties(archive) == 0) {
         return 0;
     }
-    if (archive->ReadInt32() != 0 && !archive->HasError()) {
+    // The dynasty keeps its member ids until the world's members are read.
+    const int32_t hasDynasty = archive->ReadInt32();
+    if (archive->HasError() || (hasDynasty != 0 && hasDynasty != 1)) {
         archive->SetError("CPlayer::Load: cannot read the saved dynasty");
         return 0;
     }
+    CDynasty* dynasty = nullptr;
+    if (hasDynasty == 1) {
+        dynasty = new CDynasty(-1);
+        dynasty->AddRef();
+        if (dynasty->Load(archive) == 0) {
+            dynasty->Release();
+            return 0;
+        }
+    }
     if (m_Dynasty != nullptr) {
         m_Dynasty->Release();
-        m_Dynasty = nullptr;
     }
+    m_Dynasty = dynasty;
     return archive->HasError() ? 0 : 1;
 }
 

@@ -2045,6 +2045,17 @@ public:
                           std::vector<uint32_t>* placed);
     // ==== End of terrain changes, tile searches and map stamps ====
 
+    // ==== Dynasty and family tree (WorldDynasty.cpp) ====
+    // The listed member with the id, with a reference for the caller; null
+    // for -1 or none.
+    CDynastyMember* GetDynastyMemberByID(int32_t id) const;
+    // After a saved game is read: every player's dynasty finds its members
+    // by the ids it read (the members are read after the players).
+    void ResolveDynastyMembers();
+    // The player allowed to act on the member: its player, -1 for none.
+    int32_t GetDynastyMemberPlayer(int32_t memberId) const;
+    // ==== End of dynasty and family tree ====
+
 private:
     void EmptyObjectLists();
 

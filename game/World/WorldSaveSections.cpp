@@ -7,17 +7,6 @@
 
 namespace
 {
-int SaveDynastySection(const CWorld&, CSaveArchive* archive)
-{
-    // Dynasty members are not objects of this build yet.
-    return SaveEmptyWorldSection(archive);
-}
-
-int LoadDynastySection(CWorld&, CSaveArchive* archive, bool)
-{
-    return LoadEmptyWorldSection(archive, "dynasty member");
-}
-
 const SWorldObjectSection SECTIONS_BEFORE_PROPS[] = {
     {"wildlands", SaveWildlandsSection, LoadWildlandsSection},
     {"goodie hut", SaveGoodieHutSection, LoadGoodieHutSection},

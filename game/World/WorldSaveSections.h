@@ -63,5 +63,7 @@ int SaveShardSection(const CWorld& world, CSaveArchive* archive);              /
 int LoadShardSection(CWorld& world, CSaveArchive* archive, bool apply);
 int SaveResourceHoardSection(const CWorld& world, CSaveArchive* archive);
 int LoadResourceHoardSection(CWorld& world, CSaveArchive* archive, bool apply);
+int SaveDynastySection(const CWorld& world, CSaveArchive* archive);          // WorldDynasty.cpp
+int LoadDynastySection(CWorld& world, CSaveArchive* archive, bool apply);
 int SaveRiverSection(const CWorld& world, CSaveArchive* archive);              // WorldSaveRivers.cpp
 int LoadRiverSection(CWorld& world, CSaveArchive* archive, bool apply);

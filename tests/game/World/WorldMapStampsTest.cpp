@@ -1,5 +1,6 @@
 #include "game/World/World.h"
 
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "tests/game/World/TerrainWorldFixture.h"
 #include "engine/Core/GridPoint.h"
 #include "engine/Core/SmartPtr.h"
