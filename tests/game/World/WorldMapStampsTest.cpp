@@ -46,6 +46,12 @@ TEST_F(MapStampWorld, CaptureTakesTheSelectionsBoundsObjectsAndStartsInside)
 
     SmartPtr<CMapStamp> stamp(new CMapStamp());
     stamp->SetKeepAlive(0);   // freed with its last reference, as a test's own
+    // Its tiles hold it until it lets them go, as the stamp list does on unloading.
+    struct SClearAtEnd
+    {
+        CMapStamp* stamp;
+        ~SClearAtEnd() { stamp->Clear(); }
+    } clearAtEnd{stamp.Get()};
     ASSERT_EQ(m_World->CaptureMapStamp(stamp.Get(), selection, objects, modifiers), 1);
     EXPECT_EQ(stamp->GetTileWidth(), 3);
     EXPECT_EQ(stamp->GetTileHeight(), 2);
@@ -72,6 +78,12 @@ TEST_F(MapStampWorld, NothingToCaptureLeavesTheStampAsItWas)
 {
     SmartPtr<CMapStamp> stamp(new CMapStamp());
     stamp->SetKeepAlive(0);   // freed with its last reference, as a test's own
+    // Its tiles hold it until it lets them go, as the stamp list does on unloading.
+    struct SClearAtEnd
+    {
+        CMapStamp* stamp;
+        ~SClearAtEnd() { stamp->Clear(); }
+    } clearAtEnd{stamp.Get()};
     ASSERT_EQ(m_World->CaptureMapStamp(stamp.Get(), {{1, 1}}, {}, {}), 1);
     EXPECT_EQ(m_World->CaptureMapStamp(stamp.Get(), {{-1, 2}, {16, 0}, {3, 99}}, {}, {}), 0);
     EXPECT_EQ(m_World->CaptureMapStamp(stamp.Get(), {}, {}, {}), 0);
@@ -95,6 +107,12 @@ TEST_F(MapStampWorld, ACapturedRiverAndTerrainArePlacedElsewhere)
 
     SmartPtr<CMapStamp> stamp(new CMapStamp());
     stamp->SetKeepAlive(0);   // freed with its last reference, as a test's own
+    // Its tiles hold it until it lets them go, as the stamp list does on unloading.
+    struct SClearAtEnd
+    {
+        CMapStamp* stamp;
+        ~SClearAtEnd() { stamp->Clear(); }
+    } clearAtEnd{stamp.Get()};
     ASSERT_EQ(m_World->CaptureMapStamp(stamp.Get(), {{2, 2}, {3, 2}, {2, 3}, {3, 3}}, {}, {}), 1);
     ASSERT_EQ(stamp->GetRiverCount(), 1u);
     ASSERT_EQ(stamp->GetRiver(0)->GetTiles().size(), 2u);
