@@ -186,6 +186,13 @@ pugi::xml_node CXMLFileCreator::AddTextElement(pugi::xml_node parent, const char
     return AddTextElement(parent, name, text.c_str(), kind);
 }
 
+void CXMLFileCreator::AddTextElements(pugi::xml_node parent, const char* name, const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts) {
+        AddTextElement(parent, name, text);
+    }
+}
+
 pugi::xml_node CXMLFileCreator::AddLongElement(pugi::xml_node parent, const char* name, int32_t value)
 {
     return AddTextElement(parent, name, std::to_string(value));

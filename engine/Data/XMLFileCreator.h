@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Builds the XML of a definition file and saves it in the house form: an
 // optional declaration, one root element, tab indentation, one node a line,
@@ -48,6 +49,8 @@ public:
                                   pugi::xml_node_type kind = pugi::node_pcdata);
     pugi::xml_node AddTextElement(pugi::xml_node parent, const char* name, const std::string& text,
                                   pugi::xml_node_type kind = pugi::node_pcdata);
+    // One element of that name per text, in order: a list field written out.
+    void AddTextElements(pugi::xml_node parent, const char* name, const std::vector<std::string>& texts);
     // Decimal.
     pugi::xml_node AddLongElement(pugi::xml_node parent, const char* name, int32_t value);
     // Four decimals, as "%0.4f" in the C locale.

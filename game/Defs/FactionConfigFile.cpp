@@ -38,13 +38,6 @@ const char* KindName(int32_t kind)
     static const char* const NAMES[] = {"Major", "Minor", "Creature", "ChampNPC", "Special"};
     return kind >= 0 && kind < CFactionConfig::NUM_KINDS ? NAMES[kind] : "Major";
 }
-
-void AddTexts(CXMLFileCreator& creator, pugi::xml_node parent, const char* tag, const std::vector<std::string>& list)
-{
-    for (const std::string& text : list) {
-        creator.AddTextElement(parent, tag, text);
-    }
-}
 } // namespace
 
 std::string CFactionConfig::GetFactionFileName() const
@@ -126,7 +119,7 @@ HRESULT CFactionConfig::WriteFactionFile(const std::string& userFolder, const ch
     creator.AddTextElement(faction, "TraderUnitType", m_TraderUnitType);
     creator.AddTextElement(faction, "SageUnitType", m_SageUnitType);
     creator.AddTextElement(faction, "ShopkeeperUnitType", m_ShopkeeperUnitType);
-    AddTexts(creator, faction, "StartingUnitType", m_StartingUnitTypes);
+    creator.AddTextElements(faction, "StartingUnitType", m_StartingUnitTypes);
     creator.AddFloatElement(faction, "UnitScale", m_UnitScale);
     creator.AddTextElement(faction, "RaceClassification", m_RaceClassification);
     creator.AddTextElement(faction, "LeaderName", m_LeaderName);
@@ -145,13 +138,13 @@ HRESULT CFactionConfig::WriteFactionFile(const std::string& userFolder, const ch
         creator.AddTextElement(faction, "NonBuildableEnvironmentType", EnvironmentName(environment));
     }
     creator.AddTextElement(faction, "TechTree", m_TechTree);
-    AddTexts(creator, faction, "KnownStartingTech", m_KnownStartingTechs);
-    AddTexts(creator, faction, "WorkerName", m_WorkerNames);
-    AddTexts(creator, faction, "Spellbook", m_Spellbook);
-    AddTexts(creator, faction, "StartingSpell", m_StartingSpells);
+    creator.AddTextElements(faction, "KnownStartingTech", m_KnownStartingTechs);
+    creator.AddTextElements(faction, "WorkerName", m_WorkerNames);
+    creator.AddTextElements(faction, "Spellbook", m_Spellbook);
+    creator.AddTextElements(faction, "StartingSpell", m_StartingSpells);
     creator.AddTextElement(faction, "FactionType", KindName(m_FactionKind));
     creator.AddLongElement(faction, "RemCustomizationPts", m_RemCustomizationPts);
-    AddTexts(creator, faction, "SelAbilityBonusOption", m_SelAbilityBonusOptions);
+    creator.AddTextElements(faction, "SelAbilityBonusOption", m_SelAbilityBonusOptions);
     for (const auto& [name, value] : m_AbilityValues) {
         creator.AddFloatElement(faction, name.c_str(), value);
     }

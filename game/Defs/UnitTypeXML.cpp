@@ -53,14 +53,6 @@ void WriteUnitXMLNames(CXMLFileCreator& creator, pugi::xml_node parent, const ch
         }
     }
 }
-
-void WriteUnitXMLTexts(CXMLFileCreator& creator, pugi::xml_node parent, const char* tag,
-                       const std::vector<std::string>& list)
-{
-    for (const std::string& text : list) {
-        creator.AddTextElement(parent, tag, text);
-    }
-}
 } // namespace
 
 HRESULT CUnitType::WriteXML(const char* baseName, int overwrite)
@@ -187,7 +179,7 @@ void CUnitType::WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node parent)
     creator.AddLongElement(unit, "IsSovereign", m_IsSovereign);
     creator.AddTextElement(unit, "FactionToLead", m_FactionToLead);
     creator.AddLongElement(unit, "HasWages", m_HasWages);
-    WriteUnitXMLTexts(creator, unit, "StartingSpellbook", m_StartingSpellbook);
+    creator.AddTextElements(unit, "StartingSpellbook", m_StartingSpellbook);
     creator.AddLongElement(unit, "NPCFreeRecruit", m_NPCFreeRecruit);
     creator.AddTextElement(unit, "Allegiance", m_Allegiance);
     creator.AddTextElement(unit, "RaceType", m_RaceType);
@@ -227,7 +219,7 @@ void CUnitType::WriteRemainingXMLFields(CXMLFileCreator& creator, pugi::xml_node
     // Before "IsNPC": a likelihood above 0 sets the flag when read.
     creator.AddLongElement(unit, "NPCSpawnLikelihood", m_NPCSpawnLikelihood);
     creator.AddLongElement(unit, "IsNPC", m_IsNPC);
-    WriteUnitXMLTexts(creator, unit, "NPCPartyMember", m_NPCPartyMembers);
+    creator.AddTextElements(unit, "NPCPartyMember", m_NPCPartyMembers);
     creator.AddTextElement(unit, "NPCRecruitmentText", m_NPCRecruitmentText);
     creator.AddLongElement(unit, "NPCTalentValue", m_NPCTalentValue);
     creator.AddLongElement(unit, "NPCIsRecruitable", m_NPCIsRecruitable);
@@ -241,7 +233,7 @@ void CUnitType::WriteRemainingXMLFields(CXMLFileCreator& creator, pugi::xml_node
         creator.AddFloatElement(unit, "MaxScaleTacticalMap", m_MaxScaleTacticalMap);
     }
     creator.AddLongElement(unit, "IsUniqueButBuildable", m_IsUniqueButBuildable);
-    WriteUnitXMLTexts(creator, unit, "OnSelectSFX", m_OnSelectSFX);
+    creator.AddTextElements(unit, "OnSelectSFX", m_OnSelectSFX);
     creator.AddLongElement(unit, "IsCaravan", m_IsCaravan);
     creator.AddLongElement(unit, "IsQuestUnit", m_IsQuestUnit);
     creator.AddLongElement(unit, "IsWandering", m_IsWandering);
@@ -257,7 +249,7 @@ void CUnitType::WriteRemainingXMLFields(CXMLFileCreator& creator, pugi::xml_node
     creator.AddTextElement(unit, "LightMap", m_LightMap);
     creator.AddTextElement(unit, "CreatureType", GetMonsterClassName(m_CreatureType));
     creator.AddLongElement(unit, "IsLimitedUnitType", m_IsLimitedUnitType);
-    WriteUnitXMLTexts(creator, unit, "PartyMemberGrouping", m_PartyMemberGroupings);
+    creator.AddTextElements(unit, "PartyMemberGrouping", m_PartyMemberGroupings);
     creator.AddLongElement(unit, "IsCatapult", m_IsCatapult);
     creator.AddLongElement(unit, "IsAIOnlyUnit", m_IsAIOnlyUnit);
     for (const auto& [tag, text] : m_KeptFields) {

@@ -51,7 +51,7 @@ bool IsLandOrForest(const CMapData* map, int32_t x, int32_t y)
     return category == TERRAIN_CATEGORY_LAND || category == TERRAIN_CATEGORY_FOREST;
 }
 
-// The candidate at rand() % count, or 0 and (-1, -1) for none.
+// A candidate drawn by the game's generator (CrtRand), or 0 and (-1, -1) for none.
 int32_t PickCandidate(const std::vector<CGridPoint>& candidates, int32_t& outX, int32_t& outY)
 {
     if (candidates.empty()) {

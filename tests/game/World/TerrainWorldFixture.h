@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <string>
 
-// A world of 16 x 16 tiles of 100 units, every tile "Land", with its sector
-// mapper, the sample terrain, forest and art definitions, the terrain
-// objects' factories and the eight terrain types the world keeps by name.
-class TerrainWorld : public WorldTest
+// A world of 16 x 16 tiles of 100 units with its sector mapper and grid,
+// the sample terrain, forest and art definitions and the terrain objects'
+// factories.
+class TerrainDefinitionsWorld : public WorldTest
 {
 protected:
     static constexpr int32_t MAP_TILES = 16;
@@ -45,6 +45,33 @@ protected:
         RegisterForestFactory();
         RegisterMountainFactory();
         RegisterRiverObjectFactory();
+    }
+
+    void TearDown() override
+    {
+        m_World->Clear();
+        DestroyAllGameObjects();
+        ResetGameObjectFactories();
+        DestroyWorldSectorMapper();
+        UnloadAllDefinitions();
+        SetDataDefFactory(m_PreviousFactory);
+        WorldTest::TearDown();
+    }
+
+    DataDefFactoryFn m_PreviousFactory = nullptr;
+};
+
+// The same world, every tile "Land", with the eight terrain types the world
+// keeps by name.
+class TerrainWorld : public TerrainDefinitionsWorld
+{
+protected:
+    void SetUp() override
+    {
+        TerrainDefinitionsWorld::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_World->LandTerrain = FindTerrainType("Land");
         m_World->SubmergedTerrain = FindTerrainType("Submerged");
         m_World->MountainRangeTerrain = FindTerrainType("MountainRange");
@@ -59,17 +86,6 @@ protected:
             ASSERT_NE(cached, nullptr);
         }
         Fill(0, 0, MAP_TILES - 1, MAP_TILES - 1, "Land");
-    }
-
-    void TearDown() override
-    {
-        m_World->Clear();
-        DestroyAllGameObjects();
-        ResetGameObjectFactories();
-        DestroyWorldSectorMapper();
-        UnloadAllDefinitions();
-        SetDataDefFactory(m_PreviousFactory);
-        WorldTest::TearDown();
     }
 
     // The inclusive rectangle takes the terrain type of that name.
@@ -90,6 +106,4 @@ protected:
         const char* name = m_World->MapData->GetTileTerrainTypeName(uint32_t(x), uint32_t(y));
         return name != nullptr ? name : "";
     }
-
-    DataDefFactoryFn m_PreviousFactory = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "game/World/World.h"
 
-#include "WorldTestSupport.h"
+#include "tests/game/World/TerrainWorldFixture.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
@@ -39,31 +39,16 @@ namespace
 {
 constexpr int32_t MAP_TILES = 16;
 
-// A world of 16 x 16 tiles of 100 units with its sector mapper and grid,
-// the sample terrain, forest and river definitions and the terrain objects'
-// factories.
-class WorldTerrainObjects : public WorldTest
+// The terrain definitions' world with the pinewood forest type at hand.
+class WorldTerrainObjects : public TerrainDefinitionsWorld
 {
 protected:
     void SetUp() override
     {
-        WorldTest::SetUp();
-        m_PreviousFactory = GetDataDefFactory();
-        RegisterDataDefTypes();
-        for (const char* file :
-             {"ForestsAndMountains.xml", "EnvironmentTypes.xml", "TerrainTypes.xml", "WorldArt.xml"}) {
-            const std::string text = ReadDataFile(file);
-            ASSERT_EQ(GenericLoadXMLBuffer(text.data(), text.size(), file, nullptr, nullptr, 0), S_OK) << file;
+        TerrainDefinitionsWorld::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
-        FinishLoadingAllDefinitions();
-        ASSERT_NE(CreateWorldSectorMapper(100, 4, MAP_TILES / 4, MAP_TILES / 4), nullptr);
-        auto* map = new CMapData();
-        ASSERT_EQ(map->Initialize(MAP_TILES, MAP_TILES, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
-        map->AddRef();
-        m_World->MapData = map;
-        RegisterForestFactory();
-        RegisterMountainFactory();
-        RegisterRiverObjectFactory();
         m_Grove = FindForestType("Forest_Pinewood");
         ASSERT_NE(m_Grove, nullptr);
     }
@@ -73,13 +58,7 @@ protected:
         if (m_Grove != nullptr) {
             m_Grove->Release();
         }
-        m_World->Clear();
-        DestroyAllGameObjects();
-        ResetGameObjectFactories();
-        DestroyWorldSectorMapper();
-        UnloadAllDefinitions();
-        SetDataDefFactory(m_PreviousFactory);
-        WorldTest::TearDown();
+        TerrainDefinitionsWorld::TearDown();
     }
 
     // A river down column x, rows y0..y1: each tile entered by its north
@@ -111,7 +90,6 @@ protected:
         return LoadRiverSection(*m_World, &reader, apply);
     }
 
-    DataDefFactoryFn m_PreviousFactory = nullptr;
     CForestType* m_Grove = nullptr;
 };
 
