@@ -16,6 +16,7 @@ class CRecursiveLock
 {
 public:
     CRecursiveLock() = default;
+    ~CRecursiveLock();
     CRecursiveLock(const CRecursiveLock&) = delete;
     CRecursiveLock& operator=(const CRecursiveLock&) = delete;
 
