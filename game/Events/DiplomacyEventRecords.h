@@ -3,6 +3,9 @@
 #include "game/Events/WorldIntRecords.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 // The records of the players' diplomacy that travel between machines.
 
@@ -18,6 +21,62 @@ public:
     int32_t GetDeclaringPlayer() const { return GetValue(0); }
     int32_t GetTargetPlayer() const { return GetValue(1); }
     int32_t GetOption() const { return GetValue(2); }
+};
+
+// "Event_PlayerSetAIRelations": a computer player's relation weights as the
+// machine running it sends them to the others. On the wire: the
+// personality's internal name ("" for none), the entry count, per entry the
+// value count and each value's internal name; the entries' keys stay here.
+// A record read from the wire therefore holds the personality's name and no
+// entries. Reading bounds every count by the bytes left and a cap.
+class CEventData_SetAIRelations : public COrvaneEventData
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerSetAIRelations";
+    static constexpr uint32_t MAX_ENTRIES = 64;
+    static constexpr uint32_t MAX_VALUES = 256;
+
+    using RelationMap = std::map<std::string, std::vector<std::string>>;
+
+    CEventData_SetAIRelations() : COrvaneEventData(EVENT_NAME) {}
+    CEventData_SetAIRelations(const std::string& personality, const RelationMap& relations);
+
+    int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
+    int Deserialize(const uint8_t* buffer, uint32_t length) override;
+
+    const std::string& GetPersonality() const { return m_Personality; }
+    const RelationMap& GetRelations() const { return m_Relations; }
+
+private:
+    std::string m_Personality;
+    RelationMap m_Relations;
+};
+
+// "Event_PlayerAIOfferSpecificTreaty": a computer player offers a treaty to
+// another player. On the wire: the target player, the treaty type's id (its
+// position in the treaty type list), the offer's two terms (floats).
+// Posted to the offering player's own listener.
+class CEventData_AIOfferSpecificTreaty : public COrvaneEventData
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerAIOfferSpecificTreaty";
+
+    CEventData_AIOfferSpecificTreaty(int32_t target = -1, int32_t treatyId = -1, float firstTerm = 0.0f,
+                                     float secondTerm = 0.0f);
+
+    int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
+    int Deserialize(const uint8_t* buffer, uint32_t length) override;
+
+    int32_t GetTargetPlayer() const { return m_Target; }
+    int32_t GetTreatyID() const { return m_TreatyId; }
+    float GetFirstTerm() const { return m_FirstTerm; }
+    float GetSecondTerm() const { return m_SecondTerm; }
+
+private:
+    int32_t m_Target = -1;
+    int32_t m_TreatyId = -1;
+    float m_FirstTerm = 0.0f;
+    float m_SecondTerm = 0.0f;
 };
 
 // Gives the diplomacy records their factories in the registration table.

@@ -8,6 +8,7 @@
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
+#include "game/Events/PlayerListenerDiplomacy.h"
 #include "game/Map/IMapTriggerManager.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
@@ -147,6 +148,14 @@ void CPlayerListener::OnEvent(CEvent& event)
     }
     if (const auto* war = dynamic_cast<const CEventData_OnDeclareWarOnPlayer*>(event.GetPayload())) {
         ApplyDeclareWar(*war);
+        return;
+    }
+    if (const auto* relations = dynamic_cast<const CEventData_SetAIRelations*>(event.GetPayload())) {
+        ApplySetAIRelations(*m_Player, event, *relations);
+        return;
+    }
+    if (const auto* offer = dynamic_cast<const CEventData_AIOfferSpecificTreaty*>(event.GetPayload())) {
+        ShowAITreatyOffer(*m_Player, event, *offer);
         return;
     }
     if (type == m_FirstContactID) {

@@ -387,6 +387,11 @@ void CWorldListener::OnKillPlayer(CWorld& world, CEvent& event)
     if (record == nullptr) {
         return;
     }
+    // A surrendering player's sovereign goes to the victor before the rest
+    // of its units fall with it.
+    if (CPlayer* player = world.GetPlayer(record->GetPlayer())) {
+        player->RunPendingSurrender();
+    }
     world.KillPlayer(record->GetPlayer(), nullptr, 1);
 }
 

@@ -122,10 +122,6 @@ void CWorldListener::OnApplyTradeOffer(CWorld& world, CEvent& event)
     deal.Apply(world);
 }
 
-void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& /*world*/, CEvent& /*event*/)
-{
-}
-
 void CWorldListener::RefreshMainScreen(int32_t /*which*/)
 {
 }

@@ -496,6 +496,12 @@ public:
     void SetDeathWard(int32_t flag) { m_DeathWard = flag != 0 ? 1 : 0; }
     void SetManaShield(int32_t flag) { m_ManaShield = flag != 0 ? 1 : 0; }
 
+    // ---- Service under players (proposals) ----
+    // Turns served under players other than the champion-NPC player, counted
+    // by the turn step; a character just met turns a proposal down kindly.
+    int32_t GetServiceTurns() const { return m_ServiceTurns; }
+    void SetServiceTurns(int32_t turns) { m_ServiceTurns = turns; }
+
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();

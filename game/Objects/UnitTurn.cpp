@@ -28,6 +28,9 @@ void CUnit::UpdateTurn()
     // A timed cast ends (or is called off) before the turn's cooldowns
     // count down.
     UpdateChanneling();
+    if (const CWorld* world = GetWorld(); world != nullptr && world->IsChampNPCPlayer(GetOwner()) == 0) {
+        ++m_ServiceTurns;
+    }
     RefreshHitPointsFromStats();
     CalculateMaxMoves();
 

@@ -1639,6 +1639,30 @@ public:
     // The member joins this player's dynasty (nothing without one).
     void AddDynastyMember(class CDynastyMember* member);
     // ==== End of dynasty ====
+public:
+    // ==== Diplomacy requests, proposals and surrender (PlayerMarketRequests.cpp,
+    // PlayerProposals.cpp, PlayerSurrender.cpp) ====
+    // What a screen sends to trade at the market: "Event_GenericPlayerMsg"
+    // to this player's own listener with the market's current price, which
+    // the deciding machine checks again. 0 without a world or a centre.
+    int32_t RequestSellToResourceMarket(const char* name, int32_t amount);
+    int32_t RequestBuyFromResourceMarket(const char* name, int32_t amount);
+    // The message of a non-player character turning down this player's
+    // proposal, shown in the computer-player message window.
+    void ShowProposalRejected(CUnit* unit);
+    // A surrender: this player's sovereign goes to the receiver. A turn step
+    // that surrenders marks it here; the game thread carries it out before
+    // the surrendering player is killed (RunPendingSurrender).
+    void SetPendingSurrender(int32_t receiverIndex) { m_PendingSurrenderTo.store(receiverIndex); }
+    int32_t GetPendingSurrender() const { return m_PendingSurrenderTo.load(); }
+    // Game thread: hands the sovereign over to the marked receiver (nothing
+    // without a mark); the mark is cleared.
+    void RunPendingSurrender();
+    void HandOverSovereign(CPlayer* receiver);
+
+private:
+    std::atomic<int32_t> m_PendingSurrenderTo{-1};
+    // ==== End of diplomacy requests, proposals and surrender ====
 };
 
 // A player that is there and not dead.

@@ -3,6 +3,8 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
 #include "game/Events/GameEventCenter.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/TreatyType.h"
@@ -37,6 +39,19 @@ bool IsOutsideDiplomacy(const CWorld& world, int32_t index)
 {
     return world.IsWildCreaturesPlayer(index) != 0 || world.IsWildlandsPlayer(index) != 0 ||
            world.IsChampNPCPlayer(index) != 0;
+}
+
+// The level a first meeting starts at: the one this player's faction names
+// for the other's faction, neutral when it names none (0) or none in range.
+int32_t StartingRelationLevel(const CPlayer& self, const CPlayer* other)
+{
+    int32_t level = 0;
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(self.GetFactionConfig());
+    if (other != nullptr && faction) {
+        level = faction->GetStartingRelation(other->GetFactionInternalName());
+    }
+    return level > 0 && level <= CPlayerRelationsType::LEVEL_TEAM ? level : CPlayerRelationsType::LEVEL_NEUTRAL;
 }
 }
 
@@ -80,13 +95,12 @@ float CPlayer::MeetPlayer(int32_t index, int32_t turn, int32_t showConversation)
     if (const CPlayerRelationsType* relation = FindRelation(m_Relations, index)) {
         return relation->GetValue();
     }
-    // Factions carry no starting relations yet: every first meeting is
-    // neutral.
+    const int32_t level = StartingRelationLevel(*this, other);
     if (other != nullptr && showConversation != 0 && !GetGameContext().IsCampaign() &&
         world->LocalPlayerIndex == m_PlayerIndex) {
         GetGamePresentation().OpenConversationPopup("Talk_FirstContact", index, m_PlayerIndex);
     }
-    auto* relation = new (std::nothrow) CPlayerRelationsType(index, CPlayerRelationsType::LEVEL_NEUTRAL, turn);
+    auto* relation = new (std::nothrow) CPlayerRelationsType(index, level, turn);
     if (relation == nullptr) {
         return RELATION_UNKNOWN;
     }

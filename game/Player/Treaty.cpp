@@ -117,6 +117,11 @@ int CTreaty::UpdateTurn(int32_t turn, int32_t endCheck, int32_t apply, int32_t a
         }
     }
     if (m_Type->IsOfferSurrenderTreaty() && m_First != nullptr && world != nullptr) {
+        // The sovereign changes lists of two players: the hand-over waits for
+        // the game thread, which runs it just before the kill below.
+        if (m_Second != nullptr && m_FirstIndex != world->LocalPlayerIndex && m_First->IsDead() == 0) {
+            m_First->SetPendingSurrender(m_SecondIndex);
+        }
         if (m_First->IsDead() != 0) {
             EchoDebugMessage("WARNING: Surrender treaty being applied to player %ld %s, who's already dead",
                              long(m_FirstIndex), m_First->GetFactionInternalName());

@@ -238,6 +238,18 @@ public:
     // "Talk_DeclareWar") with the speaking and the listening player.
     // Nothing by default.
     virtual void OpenConversationPopup(const char* /*topic*/, int32_t /*speakerIndex*/, int32_t /*listenerIndex*/) {}
+
+    // --- diplomacy: proposals and treaty offers ---
+    // The computer-player message window from a player, with the text (its
+    // tags filled) and the unit it is about. Nothing by default.
+    virtual void ShowPlayerMessageWindow(int32_t /*playerIndex*/, const char* /*text*/, CUnit* /*unit*/) {}
+    // A computer player offers the local player a treaty: the conversation
+    // of the topic, with the treaty type's internal name, the offering and
+    // the target player, the treaty id and the offer's two terms. Nothing
+    // by default.
+    virtual void ShowTreatyProposal(const char* /*topic*/, const char* /*treatyName*/, int32_t /*offeringPlayer*/,
+                                    int32_t /*targetPlayer*/, int32_t /*treatyId*/, float /*firstTerm*/,
+                                    float /*secondTerm*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -5,6 +5,7 @@
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/TechData.h"
 #include "game/Game/ReportItem.h"
+#include "game/Objects/Unit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -256,4 +257,20 @@ CScopedRecordingPresentation::~CScopedRecordingPresentation()
 {
     SetEffectManager(nullptr);
     SetGamePresentation(nullptr);
+}
+
+void CRecordingPresentation::ShowPlayerMessageWindow(int32_t playerIndex, const char* text, CUnit* unit)
+{
+    Record("ShowPlayerMessageWindow", {std::to_string(playerIndex), RecordingPresentationText(text),
+                                       std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
+}
+
+void CRecordingPresentation::ShowTreatyProposal(const char* topic, const char* treatyName, int32_t offeringPlayer,
+                                                int32_t targetPlayer, int32_t treatyId, float firstTerm,
+                                                float secondTerm)
+{
+    Record("ShowTreatyProposal",
+           {RecordingPresentationText(topic), RecordingPresentationText(treatyName), std::to_string(offeringPlayer),
+            std::to_string(targetPlayer), std::to_string(treatyId), RecordingPresentationNumber(firstTerm),
+            RecordingPresentationNumber(secondTerm)});
 }

@@ -71,6 +71,12 @@ public:
     void ShowPioneerImprovementMessage(CBasicGameObject* improvement, CBasicGameObject* unit) override;
     void RequestCityViewRefresh() override;
 
+    // Diplomacy: "ShowPlayerMessageWindow <player>|<text>|<unit id or -1>",
+    // "ShowTreatyProposal <topic>|<treaty>|<offering>|<target>|<id>|<a>|<b>".
+    void ShowPlayerMessageWindow(int32_t playerIndex, const char* text, CUnit* unit) override;
+    void ShowTreatyProposal(const char* topic, const char* treatyName, int32_t offeringPlayer, int32_t targetPlayer,
+                            int32_t treatyId, float firstTerm, float secondTerm) override;
+
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
     void RemoveEffect(EffectHandle effect) override;

@@ -1,6 +1,8 @@
 #include "game/Player/Player.h"
 
 #include "engine/Core/Event.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/PlayerListener.h"
 #include "game/Player/PlayerRelationsType.h"
@@ -226,4 +228,31 @@ TEST_F(PlayerRelationsTest, ADeclarationInTheNameOfAnotherPlayerIsRefused)
         EXPECT_EQ(log.Count("ERROR: "), c.declared ? 0u : 1u);
     }
     SetGameContext(nullptr);
+}
+
+TEST_F(PlayerRelationsTest, AFirstMeetingStartsWhereTheFactionSaysWithinTheLevels)
+{
+    const auto makeFaction = [](const char* name) {
+        SmartPtr<CFactionConfig> faction(new CFactionConfig());
+        faction->SetKeepAlive(0);
+        faction->SetInternalName(name, 1);
+        return faction;
+    };
+    SmartPtr<CFactionConfig> wolves = makeFaction("Faction_Wolves");
+    wolves->SetStartingRelation("Faction_Bears", 3);
+    wolves->SetStartingRelation("Faction_Owls", 42);
+    CPlayer* meeting = Add();
+    meeting->SetFaction(wolves.Get(), 0);
+    const struct
+    {
+        const char* faction;
+        float level;
+    } cases[] = {{"Faction_Bears", 3.0f}, {"Faction_Stags", 6.0f}, {"Faction_Owls", 6.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faction);
+        CPlayer* other = Add();
+        other->SetFaction(makeFaction(c.faction).Get(), 0);
+        EXPECT_FLOAT_EQ(meeting->MeetPlayer(other->GetPlayerIndex(), 1, 0), c.level);
+        EXPECT_FLOAT_EQ(other->MeetPlayer(meeting->GetPlayerIndex(), 1, 0), 6.0f) << "the other faction names none";
+    }
 }

@@ -1,0 +1,75 @@
+#include "game/Events/PlayerListenerDiplomacy.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Event.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/AI/AIOpponent.h"
+#include "game/Defs/TreatyType.h"
+#include "game/Defs/TreatyTypeList.h"
+#include "game/Events/DiplomacyEventRecords.h"
+#include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameContext.h"
+#include "game/World/World.h"
+
+namespace
+{
+// True for a record another machine sent to this host.
+bool IsFromRemoteMachine(const COrvaneEventData& record)
+{
+    return GetGameContext().IsHost() && record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER;
+}
+} // namespace
+
+void ApplySetAIRelations(CPlayer& player, CEvent& event, const CEventData_SetAIRelations& record)
+{
+    if (IsFromRemoteMachine(record)) {
+        EchoDebugMessage("ERROR: %s for player %d came from player %d; the host sends computer players' relations",
+                         CEventData_SetAIRelations::EVENT_NAME, int(player.GetPlayerIndex()),
+                         int(record.GetSenderPlayer()));
+        event.MarkFailed();
+        return;
+    }
+    if (GetGameContext().IsHost() || dynamic_cast<CAIOpponent*>(&player) == nullptr) {
+        return;
+    }
+    // TODO: the computer opponent takes the weights once computer players
+    // weigh their relations; the record is read and checked meanwhile.
+    EchoDebugMessage("WARNING: %s: computer player %d keeps its relation weights; they are not built yet",
+                     CEventData_SetAIRelations::EVENT_NAME, int(player.GetPlayerIndex()));
+}
+
+void ShowAITreatyOffer(CPlayer& player, CEvent& event, const CEventData_AIOfferSpecificTreaty& record)
+{
+    if (!player.IsAI()) {
+        EchoDebugMessage("ERROR: %s from player %d, who is no computer player, refused",
+                         CEventData_AIOfferSpecificTreaty::EVENT_NAME, int(player.GetPlayerIndex()));
+        event.MarkFailed();
+        return;
+    }
+    CWorld* world = GetWorld();
+    CPlayer* target = world != nullptr ? world->GetPlayer(record.GetTargetPlayer()) : nullptr;
+    if (target == nullptr || target == &player || world->LocalPlayerIndex != target->GetPlayerIndex()) {
+        return;
+    }
+    SmartPtr<CTreatyType> type;
+    type.Attach(GetTreatyTypeByIndex(record.GetTreatyID()));
+    if (!type) {
+        EchoDebugMessage("WARNING: %s: player %d offers treaty type %d, which does not exist; dropped",
+                         CEventData_AIOfferSpecificTreaty::EVENT_NAME, int(player.GetPlayerIndex()),
+                         int(record.GetTreatyID()));
+        return;
+    }
+    if (type->IsTradeRouteTreaty()) {
+        // TODO: the offer stands when caravans can path-find between the two
+        // capitals both ways; until caravans find trade routes it cannot.
+        EchoDebugMessage("WARNING: %s: no trade route can be found between the capitals of players %d and %d; "
+                         "offer dropped",
+                         CEventData_AIOfferSpecificTreaty::EVENT_NAME, int(player.GetPlayerIndex()),
+                         int(target->GetPlayerIndex()));
+        return;
+    }
+    GetGamePresentation().ShowTreatyProposal(type->GetAIOfferTopic(), type->GetInternalName(),
+                                             player.GetPlayerIndex(), target->GetPlayerIndex(),
+                                             record.GetTreatyID(), record.GetFirstTerm(), record.GetSecondTerm());
+}

@@ -1,0 +1,228 @@
+#include "engine/Core/Event.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/IGameEventTransport.h"
+#include "game/Events/PlayerEventRecords.h"
+#include "game/Events/WorldArchiveRecords.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Player/PlayerTestDefinitions.h"
+#include "tests/game/World/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace
+{
+constexpr int32_t LOOPBACK_CLIENT_PLAYER = 2;
+
+// The network between a client and this host: what the client's centre
+// sends arrives in the host's queue as coming from the client's player.
+class CDiplomacyLoopback : public IGameEventTransport
+{
+public:
+    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
+    {
+        CGameEventCenter* host = GetGameEventCenter();
+        return host != nullptr && host->ReceiveNetworkEvent(LOOPBACK_CLIENT_PLAYER, targetID, bytes, length)
+                   ? S_OK
+                   : E_FAIL;
+    }
+};
+
+// One half of a deal as the test writes it.
+struct SLoopbackOffer
+{
+    int32_t giver = -1;
+    int32_t receiver = -1;
+    const char* treaty = nullptr;
+    int32_t iron = 0;
+    int32_t unit = -1;
+};
+
+class CLoopbackComputerPlayer : public CPlayer
+{
+public:
+    bool IsAI() const override { return true; }
+};
+
+// A networked game hosted here with the listeners the world installs for
+// its players: player 0 the host's human, 1 a computer player, 2 the
+// client's human. Each holds 50 Gold and 20 Iron, the market 100 Iron;
+// player 2 owns unit 7, player 0 unit 8.
+class DiplomacyLoopbackTest : public WorldTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        SetGameContext(&m_Context);
+        SetEventDispatchLimit(0);
+        m_Context.m_GameType = IGameContext::GAME_NETWORKED;
+        m_Context.m_Host = true;
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
+        m_Gold = m_Definitions.AddResource("Gold", {});
+        m_Iron = m_Definitions.AddResource("Iron", {});
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
+        ASSERT_EQ(m_World->AddPlayer(new CLoopbackComputerPlayer()), 1);
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 2);
+        m_World->LocalPlayerIndex = 0;
+        for (int32_t i = 0; i < 3; ++i) {
+            ASSERT_NE(m_World->GetPlayer(i)->GetListenerId(), 0u) << "the world gives every player its listener";
+            m_World->GetPlayer(i)->AdjustResourceOfType(m_Gold, 50.0f, 0, 0.0f, 0);
+            m_World->GetPlayer(i)->AdjustResourceOfType(m_Iron, 20.0f, 0, 0.0f, 0);
+        }
+        m_World->AddToNamedValue("Iron", 100);
+        AddUnit(7, 2);
+        AddUnit(8, 0);
+    }
+
+    void TearDown() override
+    {
+        SetGameContext(nullptr);
+        WorldTest::TearDown();
+    }
+
+    void AddUnit(int32_t id, int32_t owner)
+    {
+        auto* unit = new CUnit(nullptr, nullptr, nullptr);
+        unit->SetKeepAlive(0);
+        unit->SetObjectID(id);
+        unit->SetOwner(owner);
+        m_World->AddUnit(unit);
+        m_World->GetPlayer(owner)->AddUnit(unit);
+    }
+
+    // One half of a deal in its wire form, written by hand as a cheating
+    // client would write it.
+    static void WriteOffer(CSaveArchive& archive, const SLoopbackOffer& offer)
+    {
+        archive.WriteInt32(offer.giver);
+        archive.WriteInt32(offer.receiver);
+        archive.WriteInt32(offer.treaty != nullptr ? 1 : 0);
+        if (offer.treaty != nullptr) {
+            archive.WriteInt32(1);
+            archive.WriteString(offer.treaty);
+        }
+        archive.WriteInt32(offer.unit >= 0 ? 1 : 0);
+        if (offer.unit >= 0) {
+            archive.WriteInt32(offer.unit);
+        }
+        archive.WriteInt32(0);   // techs
+        archive.WriteInt32(0);   // cities
+        archive.WriteInt32(offer.iron != 0 ? 1 : 0);
+        if (offer.iron != 0) {
+            archive.WriteString("Iron");
+            archive.WriteInt32(offer.iron);
+        }
+        archive.WriteInt32(-1);
+        archive.WriteInt32(-1);
+        archive.WriteFloat(0.0f);
+        archive.WriteInt32(0);   // war targets
+        archive.WriteInt32(0);   // knowledge
+    }
+
+    // The client posts an accepted deal to the world's listener on the host.
+    void SendDeal(const SLoopbackOffer& offer, const SLoopbackOffer& counter = {})
+    {
+        auto* record = new CEventData_ApplyTradeOffer(LOOPBACK_CLIENT_PLAYER);
+        CSaveArchive* block = record->CreateTradeOfferBlock();
+        WriteOffer(*block, offer);
+        WriteOffer(*block, counter);
+        m_Client.PostTo(uint32_t(m_World->GetListenerID()), CEvent(CEventData_ApplyTradeOffer::EVENT_NAME, record));
+    }
+
+    // The client posts a market trade for player to that player's listener.
+    void SendMarketTrade(int32_t player, const char* command, int32_t amount, float price)
+    {
+        auto* record = new CEventData_GenericPlayerMsg(player, command, "Iron", amount, 0.0f, 0.0f, 0.0f, price);
+        m_Client.PostTo(m_World->GetPlayer(player)->GetListenerId(),
+                        CEvent(CEventData_GenericPlayerMsg::EVENT_NAME, record));
+    }
+
+    // The host's frames: twice, so that anything applied a second time shows.
+    void RunHost()
+    {
+        GetGameEventCenter()->ProcessQueue();
+        GetGameEventCenter()->ProcessQueue();
+    }
+
+    int32_t OwnerOf(int32_t id)
+    {
+        CUnit* unit = m_World->GetUnitByID(id);
+        const int32_t owner = unit != nullptr ? unit->GetOwner() : -1;
+        if (unit != nullptr) {
+            unit->Release();
+        }
+        return owner;
+    }
+
+    float Stock(int32_t player, CResourceType* type) { return m_World->GetPlayer(player)->GetResourceAmountOfType(type); }
+
+    CTestGameContext m_Context;
+    CDiplomacyLoopback m_Loopback;
+    CGameEventCenter m_Client;
+    CTestPlayerDefinitions m_Definitions;   // outlives the players
+    CResourceType* m_Gold = nullptr;
+    CResourceType* m_Iron = nullptr;
+};
+} // namespace
+
+TEST_F(DiplomacyLoopbackTest, ValidDealAndMarketTradeApplyExactlyOnce)
+{
+    const float price = m_World->GetMarketSellPrice("Iron");
+    CTestLog log;
+    SendDeal({LOOPBACK_CLIENT_PLAYER, 0, nullptr, 5, 7});
+    SendMarketTrade(LOOPBACK_CLIENT_PLAYER, "SellToResourceMarket", 4, price);
+    EXPECT_EQ(OwnerOf(7), LOOPBACK_CLIENT_PLAYER) << "nothing happens before the host's frame";
+    RunHost();
+
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_FLOAT_EQ(Stock(LOOPBACK_CLIENT_PLAYER, m_Iron), 11.0f) << "5 given, 4 sold, each once";
+    EXPECT_FLOAT_EQ(Stock(0, m_Iron), 25.0f);
+    EXPECT_FLOAT_EQ(Stock(LOOPBACK_CLIENT_PLAYER, m_Gold), 50.0f + 4.0f * price);
+    EXPECT_FLOAT_EQ(m_World->GetMarketQuantity("Iron"), 104.0f);
+    EXPECT_EQ(OwnerOf(7), 0);
+    EXPECT_EQ(m_World->GetPlayer(0)->GetNumUnits(), 2u);
+}
+
+TEST_F(DiplomacyLoopbackTest, ForgedRequestsAreRefusedWithAnErrorAndChangeNothing)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> send;
+    };
+    const float sellPrice = m_World->GetMarketSellPrice("Iron");
+    const SCase cases[] = {
+        {"giver is not the sender", [this] { SendDeal({0, LOOPBACK_CLIENT_PLAYER, nullptr, 5}); }},
+        {"negative amount", [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 0, nullptr, -5}); }},
+        {"amount beyond the stock", [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 0, nullptr, 21}); }},
+        {"unit of another player", [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 1, nullptr, 0, 8}); }},
+        {"unknown treaty type", [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 1, "NoSuchTreaty", 1}); }},
+        {"sale at a forged price",
+         [this, sellPrice] { SendMarketTrade(LOOPBACK_CLIENT_PLAYER, "SellToResourceMarket", 10, sellPrice * 4); }},
+        {"sale for another player",
+         [this, sellPrice] { SendMarketTrade(0, "SellToResourceMarket", 10, sellPrice); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        c.send();
+        RunHost();
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(Stock(i, m_Iron), 20.0f) << i;
+            EXPECT_FLOAT_EQ(Stock(i, m_Gold), 50.0f) << i;
+        }
+        EXPECT_FLOAT_EQ(m_World->GetMarketQuantity("Iron"), 100.0f);
+        EXPECT_EQ(OwnerOf(7), LOOPBACK_CLIENT_PLAYER);
+        EXPECT_EQ(OwnerOf(8), 0);
+    }
+}
