@@ -28,6 +28,7 @@ void CUnit::UpdateTurn()
     // A timed cast ends (or is called off) before the turn's cooldowns
     // count down.
     UpdateChanneling();
+    // Service under a player: how well a character knows whom it serves.
     if (const CWorld* world = GetWorld(); world != nullptr && world->IsChampNPCPlayer(GetOwner()) == 0) {
         ++m_ServiceTurns;
     }

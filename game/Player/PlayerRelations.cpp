@@ -2,8 +2,8 @@
 
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
-#include "game/Events/GameEventCenter.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Events/GameEventCenter.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"

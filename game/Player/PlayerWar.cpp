@@ -71,6 +71,8 @@ void CPlayer::OnWarDeclared(int32_t index, int32_t mutual)
     }
     RemoveTreatiesWith(index);
     MoveUnitsOutOfTerritoryOf(index);
+    // TODO: each city cancels its trade routes with the target once cities
+    // keep trade routes; none can be made yet, so none is left to cancel.
     RefreshUnitGraphics();
     // The counters and the notices belong to the side that declared.
     if (mutual == 0 || local == -1) {
