@@ -1,12 +1,14 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/ResourceType.h"
+#include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameContext.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
@@ -197,26 +199,46 @@ TEST_F(DiplomacyLoopbackTest, ForgedRequestsAreRefusedWithAnErrorAndChangeNothin
     struct SCase
     {
         const char* name;
+        const char* error;   // the refusal's own line
         std::function<void()> send;
     };
     const float sellPrice = m_World->GetMarketSellPrice("Iron");
     const SCase cases[] = {
-        {"giver is not the sender", [this] { SendDeal({0, LOOPBACK_CLIENT_PLAYER, nullptr, 5}); }},
-        {"negative amount", [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 0, nullptr, -5}); }},
-        {"amount beyond the stock", [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 0, nullptr, 21}); }},
-        {"unit of another player", [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 1, nullptr, 0, 8}); }},
-        {"unknown treaty type", [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 1, "NoSuchTreaty", 1}); }},
-        {"sale at a forged price",
+        {"giver is not the sender", "sent a deal given by player 0",
+         [this] { SendDeal({0, LOOPBACK_CLIENT_PLAYER, nullptr, 5}); }},
+        {"negative amount", "cannot give -5 Iron",
+         [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 0, nullptr, -5}); }},
+        {"amount beyond the stock", "cannot give 21 Iron",
+         [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 0, nullptr, 21}); }},
+        {"unit of another player", "unit 8 is not player 2's to give",
+         [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 1, nullptr, 0, 8}); }},
+        {"unknown treaty type", "unknown treaty type \"NoSuchTreaty\"",
+         [this] { SendDeal({LOOPBACK_CLIENT_PLAYER, 1, "NoSuchTreaty", 1}); }},
+        {"sale at a forged price", "the market's price is",
          [this, sellPrice] { SendMarketTrade(LOOPBACK_CLIENT_PLAYER, "SellToResourceMarket", 10, sellPrice * 4); }},
-        {"sale for another player",
+        {"sale for another player", "names player 0's objects",
          [this, sellPrice] { SendMarketTrade(0, "SellToResourceMarket", 10, sellPrice); }},
+        {"war declared in another player's name", "names player 0's objects",
+         [this] {
+             m_Client.PostTo(m_World->GetPlayer(LOOPBACK_CLIENT_PLAYER)->GetListenerId(),
+                             CEvent(CEventData_OnDeclareWarOnPlayer::EVENT_NAME,
+                                    new CEventData_OnDeclareWarOnPlayer(0, 1, 1)));
+         }},
+        {"a treaty offer in the computer player's name", "names player 1's objects",
+         [this] {
+             m_Client.PostTo(m_World->GetPlayer(1)->GetListenerId(),
+                             CEvent(CEventData_AIOfferSpecificTreaty::EVENT_NAME,
+                                    new CEventData_AIOfferSpecificTreaty(0, 0, 1.0f, 1.0f)));
+         }},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        CScopedRecordingPresentation presentation;
         CTestLog log;
         c.send();
         RunHost();
         EXPECT_GE(log.Count("ERROR: "), 1u);
+        EXPECT_EQ(log.Count(c.error), 1u);
         for (int32_t i = 0; i < 3; ++i) {
             EXPECT_FLOAT_EQ(Stock(i, m_Iron), 20.0f) << i;
             EXPECT_FLOAT_EQ(Stock(i, m_Gold), 50.0f) << i;
@@ -224,5 +246,7 @@ TEST_F(DiplomacyLoopbackTest, ForgedRequestsAreRefusedWithAnErrorAndChangeNothin
         EXPECT_FLOAT_EQ(m_World->GetMarketQuantity("Iron"), 100.0f);
         EXPECT_EQ(OwnerOf(7), LOOPBACK_CLIENT_PLAYER);
         EXPECT_EQ(OwnerOf(8), 0);
+        EXPECT_FALSE(m_World->GetPlayer(0)->IsAtWarWith(1));
+        EXPECT_EQ(presentation.m_Presentation.m_Calls.size(), 0u);
     }
 }

@@ -154,3 +154,21 @@ TEST_F(PlayerListenerDiplomacyTest, RelationWeightsTravelWithoutTheirEntriesAndO
     EXPECT_TRUE(Deliver(1, new CEventData_SetAIRelations("Aggressive", {}), CEventData_SetAIRelations::EVENT_NAME))
         << "the host's own record";
 }
+
+TEST(AIOfferSpecificTreatyRecord, FieldsTravelInOrderAndAShortRecordIsRefused)
+{
+    CEventData_AIOfferSpecificTreaty sent(3, 5, 1.25f, -2.0f);
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(sent.Serialize(&bytes, &length), 1);
+    EXPECT_EQ(length, 16u);
+    CEventData_AIOfferSpecificTreaty received;
+    EXPECT_EQ(received.Deserialize(bytes, length - 1), 0);
+    EXPECT_EQ(received.GetTargetPlayer(), -1) << "a refused record keeps its fields";
+    ASSERT_EQ(received.Deserialize(bytes, length), 1);
+    sent.FreeSerialized(bytes);
+    EXPECT_EQ(received.GetTargetPlayer(), 3);
+    EXPECT_EQ(received.GetTreatyID(), 5);
+    EXPECT_FLOAT_EQ(received.GetFirstTerm(), 1.25f);
+    EXPECT_FLOAT_EQ(received.GetSecondTerm(), -2.0f);
+}
