@@ -14,10 +14,10 @@
 
 // The handlers below reach subsystems that are not part of the build yet:
 // the quests and triggers, battles, dynasties, goodie huts,
-// attacks, trade offers and routes and the main screen. Each keeps its place
-// in the listener's table and does nothing until its subsystem exists,
-// except where the outcome kind must already be right. Wild improvements
-// are built here already.
+// attacks and the main screen. Each keeps its place in the listener's table
+// and does nothing until its subsystem exists, except where the outcome kind
+// must already be right. Wild improvements and trade offers are built here
+// already; treaty trade routes have their own file.
 
 void CWorldListener::NotifyPlayerQuests(CWorld& /*world*/, int32_t /*kind*/, CEvent* /*event*/)
 {
