@@ -121,13 +121,15 @@ TEST_F(RaceTypeTest, RaceMadeAtRunTimeWrittenToItsFileReadsBackEqual)
          "<SageUnitType>S</SageUnitType><ShopkeeperUnitType>K</ShopkeeperUnitType>"
          "<UnitHairColor>1,2,3</UnitHairColor><UnitScale>1.2345</UnitScale>"
          "<RaceClassification>Grumlins</RaceClassification><StartingUnitType>Newt</StartingUnitType>"
-         "<StartingUnitType>Frogling</StartingUnitType></RaceType></RaceTypes>");
+         "<StartingUnitType>Frogling</StartingUnitType><GameModifier><ModType>Resource</ModType>"
+         "<Attribute>Mana</Attribute><Value>2</Value></GameModifier></RaceType></RaceTypes>");
     // Made the way the customisation screen makes one: a copy renamed, with
     // its own colours (an alpha of 0 comes back opaque).
     SmartPtr<CRaceType> made(new CRaceType(*Find("Race_Full")));
     made->SetKeepAlive(0);
     made->SetInternalName("Race_Mine", 1);
     made->SetUnitSkinColor(0x00102030u);
+    ASSERT_EQ(made->GetModifiers().size(), 1u);
     ASSERT_EQ(AddRaceType(made.Get()), 1);
 
     CScratchFolder folder;
@@ -161,6 +163,8 @@ TEST_F(RaceTypeTest, RaceMadeAtRunTimeWrittenToItsFileReadsBackEqual)
     EXPECT_EQ(read->GetUnitHairColor(), 0xFF010203u);
     EXPECT_FLOAT_EQ(read->GetUnitScale(), 1.2345f);
     EXPECT_EQ(read->GetStartingUnitTypes(), (std::vector<std::string>{"Newt", "Frogling"}));
+    // The file carries no modifiers.
+    EXPECT_TRUE(read->GetModifiers().empty());
 }
 
 TEST_F(RaceTypeTest, RaceFileNamesStayInTheRaceFolder)
