@@ -56,6 +56,9 @@ public:
     void SetClothMapIcon(const SClothMapIcon&) override {}
     void RemoveClothMapIcon(const char*, int32_t, int32_t) override {}
     void SetNodeColours(CSceneNode*, const float*, int32_t) override {}
+    void SetNodeSize(CSceneNode*, float, float) override {}
+    void SetNodeLinkPoint(CSceneNode*, ESceneLinkEnd, float, float, float) override {}
+    void RefreshNodeWindowTexture(CSceneNode*) override {}
 };
 
 CNullSceneSink g_NullSceneSink;
@@ -66,7 +69,8 @@ const char* GetSceneNodeKindName(ESceneNodeKind kind)
 {
     static const char* const NAMES[SCENE_NODE_KIND_COUNT] = {"GROUP",      "CHARACTER",      "PARTICLES", "TILE_DESIGN",
                                                              "HUD_MARKER", "TACTICAL_ICON", "PATH_LINE",
-                                                             "GROUND_MARKER"};
+                                                             "GROUND_MARKER", "FAMILY_TREE",
+                                                             "WINDOW_3D"};
     return kind >= 0 && kind < SCENE_NODE_KIND_COUNT ? NAMES[kind] : "?";
 }
 

@@ -32,6 +32,13 @@ enum ESceneNodeKind : int32_t
     // animated texture, scale its width in world units; tinted through
     // SetNodeColours.
     SCENE_NODE_GROUND_MARKER,
+    // A member's node of the family tree: resource is the medallion
+    // picture, overlay the texture its crest window is rendered into; it
+    // draws the node and the connector line to its parent.
+    SCENE_NODE_FAMILY_TREE,
+    // A GUI window shown as a quad in the scene (the crest window of a
+    // family-tree node): name ends in " MWin3DNode".
+    SCENE_NODE_WINDOW_3D,
     SCENE_NODE_KIND_COUNT
 };
 
@@ -45,6 +52,13 @@ enum ESceneFogState : int32_t
     SCENE_FOG_NONE = 0,
     SCENE_FOG_FOGGED = 1,
     SCENE_FOG_CLEAR = 2,
+};
+
+// The ends of a family-tree node's connector line.
+enum ESceneLinkEnd : int32_t
+{
+    SCENE_LINK_PARENT = 0,
+    SCENE_LINK_NODE = 1,
 };
 
 // An icon of the cloth (parchment) map at a tile. The texts are borrowed for
@@ -131,6 +145,16 @@ public:
     // count colours of four floats each (red, green, blue, alpha, 0..1),
     // copied.
     virtual void SetNodeColours(CSceneNode* node, const float* rgba, int32_t count) = 0;
+
+    // ---- Family tree: its nodes, their connectors and crest windows; each
+    // ignores a null node and a node of another kind. ----
+    // The size in scene units of a family-tree node or a 3D window.
+    virtual void SetNodeSize(CSceneNode* node, float width, float height) = 0;
+    // One end of a family-tree node's connector (x, height, y): the parent's
+    // point or the node's own.
+    virtual void SetNodeLinkPoint(CSceneNode* node, ESceneLinkEnd end, float x, float y, float z) = 0;
+    // A 3D window renders its window into its texture again.
+    virtual void RefreshNodeWindowTexture(CSceneNode* node) = 0;
 };
 
 // The name a node kind goes by in logs and in the recording double.

@@ -681,6 +681,10 @@ void COrvaneShell::LoadCoreXMLData()
     if (const uint32_t failures = LoadUserUnitDesigns(GetMyGamesDirectory()); failures > 0) {
         DebugMessage("WARNING: %u user unit design files could not be read", failures);
     }
+    // The race types made at run time, before the factions that name them.
+    if (const uint32_t failures = LoadUserRaceTypeFiles(GetMyGamesDirectory()); failures > 0) {
+        DebugMessage("WARNING: %u user race type files could not be read", failures);
+    }
     // The player's customised factions, read like the unit designs.
     if (const uint32_t failures = LoadUserFactionFiles(GetMyGamesDirectory()); failures > 0) {
         DebugMessage("WARNING: %u user faction files could not be read", failures);

@@ -222,11 +222,6 @@ int CRaceType::OnEndLoadData()
     return 1;
 }
 
-HRESULT CRaceType::WriteXML(const char*, int)
-{
-    return E_FAIL;
-}
-
 void CRaceType::AddStartingUnitType(const char* name)
 {
     if (name != nullptr && !HasStartingUnitType(name)) {

@@ -47,8 +47,9 @@ public:
     // 0 for a tag the race type does not know.
     int SetField(const char* name, const char* value) override;
     int OnEndLoadData() override;
-    // Race types are not written as files here: E_FAIL.
-    HRESULT WriteXML(const char* path, int flag) override;
+    // The race type's file in the user's folder (WriteRaceTypeFile); E_FAIL
+    // without a game shell.
+    HRESULT WriteXML(const char* fileName, int overwrite) override;
     void ClearData() override;
     void ResetToDefaults();
 
@@ -77,6 +78,22 @@ public:
     // Null outside the list.
     const char* GetStartingUnitType(int32_t index) const;
     const std::vector<std::string>& GetStartingUnitTypes() const { return m_StartingUnitTypes; }
+
+    // ---- The race type's XML file (RaceTypeFile.cpp): "<user folder>/
+    // RaceTypes/<file name>.xml", read back by LoadUserRaceTypeFiles. It
+    // carries no modifiers, and empty texts are left out. ----
+    static constexpr const char* FILE_FOLDER = "RaceTypes";
+    // The internal name made safe for a file name; empty when nothing is left.
+    std::string GetRaceTypeFileName() const;
+    // Empty for a null or empty file name and for one that holds a separator
+    // or "..": a name must not lead out of the folder.
+    static std::string MakeRaceTypeFilePath(const std::string& userFolder, const char* fileName);
+    // E_FAIL after an "ERROR: " line for a refused name or a file that
+    // cannot be written; E_FAIL without a line when the file exists and
+    // overwrite is 0.
+    HRESULT WriteRaceTypeFile(const std::string& userFolder, const char* fileName, int overwrite);
+    // Under the safe form of the internal name.
+    HRESULT SaveAsXml(const std::string& userFolder, int overwrite);
 
 private:
     std::string m_DisplayName;

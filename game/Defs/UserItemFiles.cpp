@@ -8,6 +8,7 @@
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
+#include "game/Defs/RaceType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 
@@ -85,4 +86,10 @@ uint32_t LoadUserFactionFiles(const std::string& userFolder)
 {
     return LoadUserDefinitionFolder<CFactionConfig>(JoinPath(userFolder, "Race"), "faction", &GetFactionCount,
                                                     &GetUserFileFaction);
+}
+
+uint32_t LoadUserRaceTypeFiles(const std::string& userFolder)
+{
+    return LoadUserDefinitionFolder<CRaceType>(JoinPath(userFolder, CRaceType::FILE_FOLDER), "race",
+                                               &GetRaceTypeCount, &GetRaceTypeByIndex);
 }

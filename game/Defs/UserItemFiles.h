@@ -21,3 +21,6 @@ uint32_t LoadUserItemFiles(const std::string& userFolder);
 uint32_t LoadUserUnitDesigns(const std::string& userFolder);
 // The customised factions of the "Race" folder (CFactionConfig::SaveAsXml).
 uint32_t LoadUserFactionFiles(const std::string& userFolder);
+// The race types made at run time, in the "RaceTypes" folder
+// (CRaceType::SaveAsXml); read before the factions that name them.
+uint32_t LoadUserRaceTypeFiles(const std::string& userFolder);

@@ -28,6 +28,7 @@
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/FamilyTreeNode.h"
 #include "game/Player/Player.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/World/ShellShutdown.h"
@@ -216,6 +217,9 @@ void CWorld::EmptyObjectLists()
     ReleaseAll(TacticalWorldProps, WorldPropLock);
     ReleaseAll(TacticalAttachedWorldProps, WorldPropLock);
     ReleaseAll(RiverObjects, RiverObjectLock);
+    // The family tree shows this game's members by their ids, which the
+    // next game gives out again.
+    ClearFamilyTreeNodes();
     ReleaseAll(DynastyMembers, DynastyLock);
     ReleaseAll(ClothObjects, ClothObjectLock);
     ReleaseAll(QuestLocations, QuestLocationLock);

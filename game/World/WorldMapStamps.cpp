@@ -15,6 +15,7 @@
 #include "game/Map/MapStamp.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Map/TileModGameModifier.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 

@@ -226,6 +226,31 @@ public:
         m_Calls.push_back(line);
     }
 
+    // "Size <node>|w,h", "Link <node>|parent|x,y,z" (or "node"),
+    // "RefreshWindow <node>".
+    void SetNodeSize(CSceneNode* node, float width, float height) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("Size ") + node->GetName() + "|" + Number(width) + "," + Number(height));
+        }
+    }
+
+    void SetNodeLinkPoint(CSceneNode* node, ESceneLinkEnd end, float x, float y, float z) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("Link ") + node->GetName() + "|" +
+                              (end == SCENE_LINK_PARENT ? "parent" : "node") + "|" + Number(x) + "," + Number(y) +
+                              "," + Number(z));
+        }
+    }
+
+    void RefreshNodeWindowTexture(CSceneNode* node) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("RefreshWindow ") + node->GetName());
+        }
+    }
+
     // The recorded calls that begin with the prefix ("Fog ", "Create TILE_DESIGN").
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const
     {

@@ -2,8 +2,10 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/RaceType.h"
+#include "game/Defs/UserItemFiles.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +109,92 @@ TEST_F(RaceTypeTest, DeletingLetsAHeldRaceLiveAndLogsTheLeak)
     EXPECT_EQ(GetRaceTypeCount(), 0);
     EXPECT_EQ(log.Count("WARNING: DeleteAllRaceTypes: 'Race_Fenling' is still held"), 1u);
     EXPECT_EQ(held->GetDisplayName(), "Fenling");
+}
+
+TEST_F(RaceTypeTest, RaceMadeAtRunTimeWrittenToItsFileReadsBackEqual)
+{
+    Load(std::string(RACES) +
+         "<RaceTypes><RaceType InternalName='Race_Full'><DisplayName>Full</DisplayName>"
+         "<MaleUnitType>M</MaleUnitType><FemaleUnitType>F</FemaleUnitType>"
+         "<GenericUnitType_Male>GM</GenericUnitType_Male><GenericUnitType_Female>GF</GenericUnitType_Female>"
+         "<GenericUnitType_Other>GO</GenericUnitType_Other><TraderUnitType>T</TraderUnitType>"
+         "<SageUnitType>S</SageUnitType><ShopkeeperUnitType>K</ShopkeeperUnitType>"
+         "<UnitHairColor>1,2,3</UnitHairColor><UnitScale>1.2345</UnitScale>"
+         "<RaceClassification>Grumlins</RaceClassification><StartingUnitType>Newt</StartingUnitType>"
+         "<StartingUnitType>Frogling</StartingUnitType><GameModifier><ModType>Resource</ModType>"
+         "<Attribute>Mana</Attribute><Value>2</Value></GameModifier></RaceType></RaceTypes>");
+    // Made the way the customisation screen makes one: a copy renamed, with
+    // its own colours (an alpha of 0 comes back opaque).
+    SmartPtr<CRaceType> made(new CRaceType(*Find("Race_Full")));
+    made->SetKeepAlive(0);
+    made->SetInternalName("Race_Mine", 1);
+    made->SetUnitSkinColor(0x00102030u);
+    ASSERT_EQ(made->GetModifiers().size(), 1u);
+    ASSERT_EQ(AddRaceType(made.Get()), 1);
+
+    CScratchFolder folder;
+    ASSERT_EQ(made->SaveAsXml(folder.Path(), 0), S_OK);
+    const std::string text = folder.Read("RaceTypes/Race_Mine.xml");
+    EXPECT_NE(text.find("<DataChecksum NoParse=\"1\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<UnitSkinColor>16,32,48,255</UnitSkinColor>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<UnitScale>1.2345</UnitScale>"), std::string::npos) << text;
+    EXPECT_EQ(made->SaveAsXml(folder.Path(), 0), E_FAIL);
+    made.Reset();
+
+    ResetDefinitions();
+    EXPECT_EQ(LoadUserRaceTypeFiles(folder.Path()), 0u);
+    FinishLoadingAllDefinitions();
+    SmartPtr<CRaceType> read = Find("Race_Mine");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetDisplayName(), "Full");
+    for (const auto& [got, expected] :
+         std::vector<std::pair<std::string, std::string>>{{read->GetMaleUnitType(), "M"},
+                                                          {read->GetFemaleUnitType(), "F"},
+                                                          {read->GetGenericMaleUnitType(), "GM"},
+                                                          {read->GetGenericFemaleUnitType(), "GF"},
+                                                          {read->GetGenericOtherUnitType(), "GO"},
+                                                          {read->GetTraderUnitType(), "T"},
+                                                          {read->GetSageUnitType(), "S"},
+                                                          {read->GetShopkeeperUnitType(), "K"},
+                                                          {read->GetRaceClassification(), "Grumlins"}}) {
+        EXPECT_EQ(got, expected);
+    }
+    EXPECT_EQ(read->GetUnitSkinColor(), 0xFF102030u);
+    EXPECT_EQ(read->GetUnitHairColor(), 0xFF010203u);
+    EXPECT_FLOAT_EQ(read->GetUnitScale(), 1.2345f);
+    EXPECT_EQ(read->GetStartingUnitTypes(), (std::vector<std::string>{"Newt", "Frogling"}));
+    // The file carries no modifiers.
+    EXPECT_TRUE(read->GetModifiers().empty());
+}
+
+TEST_F(RaceTypeTest, RaceFileNamesStayInTheRaceFolder)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {"Race_Mine", "user/RaceTypes/Race_Mine.xml"},
+        {"../Race_Mine", ""},
+        {"..", ""},
+        {"a/b", ""},
+        {"a\\b", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name != nullptr ? c.name : "null");
+        EXPECT_EQ(CRaceType::MakeRaceTypeFilePath("user", c.name), c.expected);
+    }
+    CTestLog log;
+    CScratchFolder folder;
+    SmartPtr<CRaceType> race(new CRaceType());
+    race->SetKeepAlive(0);
+    race->SetInternalName("../Fen Race", 1);
+    EXPECT_EQ(race->GetRaceTypeFileName(), "___FenRace");
+    EXPECT_EQ(race->WriteRaceTypeFile(folder.Path(), race->GetInternalName(), 1), E_FAIL);
+    EXPECT_EQ(log.Count("ERROR: RaceType ../Fen Race: refused the file name ../Fen Race"), 1u);
+    EXPECT_EQ(race->SaveAsXml(folder.Path(), 1), S_OK);
+    EXPECT_FALSE(folder.Read("RaceTypes/___FenRace.xml").empty());
 }
