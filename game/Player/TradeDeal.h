@@ -18,6 +18,9 @@ class CTradeDeal
 {
 public:
     explicit CTradeDeal(CWorld* world = nullptr);
+    // A deal the giver proposes to the receiver: the offer runs giver to
+    // receiver, the counter-offer back.
+    CTradeDeal(CWorld* world, int32_t giver, int32_t receiver);
 
     CTradeOffer& GetOffer() { return m_Offer; }
     CTradeOffer& GetCounterOffer() { return m_Counter; }
