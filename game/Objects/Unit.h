@@ -482,7 +482,8 @@ public:
     // callers that tell the screens; nothing is told yet.
     int32_t AddArmyMember(CUnit* member, int32_t notify);
     // The unit's step once the whole saved game is back: its cached figures
-    // are recomputed and its modifier instances take effect again.
+    // are recomputed, a member rejoins the army its record names, and its
+    // modifier instances take effect again.
     void OnGameLoaded();
 
     // ---- Effects of game modifiers (UnitModifierRequests.cpp) ----
@@ -529,6 +530,8 @@ private:
     void WriteResourceUpkeep(CSaveArchive& archive) const;
     int ReadResourceUpkeep(CSaveArchive& archive, std::map<std::string, float>& upkeep);
     void AfterLoad();
+    // A member whose leader is gone stands alone with a "WARNING: ".
+    void RejoinSavedArmy();
     // Side effects of an instance while it is on the unit: death ward and
     // mana shield.
     void ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing);

@@ -215,6 +215,10 @@ int ApplyModifierAction(CWorld& world, int32_t turn, const std::vector<std::stri
         }
         spell->Release();
     }
+    // Units the land pushed off their tiles move by the events the effect
+    // posted; they are delivered now rather than at the turn's first frame,
+    // so the lines say where the units went.
+    world.ProcessGameEvents();
     const SModifierSnapshot after = TakeModifierSnapshot(world, x, y, unit ? unit->GetObjectID() : -1);
     char head[160];
     std::snprintf(head, sizeof(head), "modifier: turn %d: %s at (%d, %d)%s: ", int(turn), name.c_str(), int(x),

@@ -20,7 +20,9 @@ class CWorld;
 // internal name for each of its modifiers. What changed around the tile is
 // returned as lines: the terrain of each tile within REPORT_RADIUS, the map
 // objects' counts, and each unit within the square or named (its tile,
-// owner, hit points, level, experience, or that it is gone).
+// owner, hit points, level, experience, or that it is gone). The events the
+// effect posted (units pushed off raised land) are delivered before the
+// changes are read.
 constexpr int REPORT_MODIFIER_RADIUS = 3;
 
 bool IsModifierActionValid(const std::vector<std::string>& words);
