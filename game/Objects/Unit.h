@@ -530,8 +530,6 @@ private:
     void WriteResourceUpkeep(CSaveArchive& archive) const;
     int ReadResourceUpkeep(CSaveArchive& archive, std::map<std::string, float>& upkeep);
     void AfterLoad();
-    // A member whose leader is gone stands alone with a "WARNING: ".
-    void RejoinSavedArmy();
     // Side effects of an instance while it is on the unit: death ward and
     // mana shield.
     void ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing);
@@ -674,6 +672,10 @@ private:
     // name records and the game modifiers.
     std::vector<std::string> m_NameRecords;
     std::vector<COrvaneGameModifier*> m_GameModifiers;   // one reference each
+
+    // ---- A saved army joined again (UnitArmy.cpp) ----
+    // A member whose leader is gone stands alone with a "WARNING: ".
+    void RejoinSavedArmy();
 };
 
 // Fills the game object manager's slots for ordinary units, champions,

@@ -18,9 +18,6 @@ class CTradeDeal
 {
 public:
     explicit CTradeDeal(CWorld* world = nullptr);
-    // A deal the giver proposes to the receiver: the offer runs giver to
-    // receiver, the counter-offer back.
-    CTradeDeal(CWorld* world, int32_t giver, int32_t receiver);
 
     CTradeOffer& GetOffer() { return m_Offer; }
     CTradeOffer& GetCounterOffer() { return m_Counter; }
@@ -36,6 +33,11 @@ public:
     // worth at least what it gives. 0 with an "ERROR: " line otherwise.
     int32_t CheckFromSender(CWorld& world, int32_t sender) const;
     void Apply(CWorld& world) const;
+
+    // ---- A deal made by its proposer (the script's and screens' posts) ----
+    // A deal the giver proposes to the receiver: the offer runs giver to
+    // receiver, the counter-offer back.
+    CTradeDeal(CWorld* world, int32_t giver, int32_t receiver);
 
 private:
     CTradeOffer m_Offer;
