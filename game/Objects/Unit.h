@@ -482,7 +482,8 @@ public:
     // callers that tell the screens; nothing is told yet.
     int32_t AddArmyMember(CUnit* member, int32_t notify);
     // The unit's step once the whole saved game is back: its cached figures
-    // are recomputed and its modifier instances take effect again.
+    // are recomputed, a member rejoins the army its record names, and its
+    // modifier instances take effect again.
     void OnGameLoaded();
 
     // ---- Effects of game modifiers (UnitModifierRequests.cpp) ----
@@ -677,6 +678,10 @@ private:
     // name records and the game modifiers.
     std::vector<std::string> m_NameRecords;
     std::vector<COrvaneGameModifier*> m_GameModifiers;   // one reference each
+
+    // ---- A saved army joined again (UnitArmy.cpp) ----
+    // A member whose leader is gone stands alone with a "WARNING: ".
+    void RejoinSavedArmy();
 };
 
 // Fills the game object manager's slots for ordinary units, champions,

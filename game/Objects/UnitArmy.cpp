@@ -2,6 +2,8 @@
 // leader's group of members, each member referring back to its leader.
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/DebugLog.h"
+#include "game/Objects/IUnitWorld.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
 uint32_t CUnit::GetArmyMemberCount() const
@@ -40,11 +42,32 @@ int32_t CUnit::AddArmyMember(CUnit* member, int32_t /*notify*/)
 void CUnit::OnGameLoaded()
 {
     AfterLoad();
+    RejoinSavedArmy();
     std::vector<COrvaneGameModifierInstance*> instances = GetModifierInstances();
     for (COrvaneGameModifierInstance* instance : instances) {
         ApplyModifierEffect(instance, 0);
         if (instance != nullptr) {
             instance->Release();
         }
+    }
+}
+
+void CUnit::RejoinSavedArmy()
+{
+    // A member's record keeps its leader's id, not the link: it joins again
+    // once its player's units are all read, so an army moves as one after a
+    // load as it did before the save.
+    if (m_Army != nullptr || m_ArmyId == -1) {
+        return;
+    }
+    const int32_t leaderId = m_ArmyId;
+    CUnit* leader = GetUnitWorld().FindUnitByID(leaderId);
+    if (leader == nullptr || leader->AddArmyMember(this, 0) == 0) {
+        EchoDebugMessage("WARNING: CUnit::OnGameLoaded: unit %d cannot rejoin the army of unit %d; it stands alone",
+                         int(GetObjectID()), int(leaderId));
+        m_ArmyId = -1;
+    }
+    if (leader != nullptr) {
+        leader->Release();
     }
 }

@@ -10,6 +10,14 @@ CTradeDeal::CTradeDeal(CWorld* world)
     m_Counter.SetWorld(world);
 }
 
+CTradeDeal::CTradeDeal(CWorld* world, int32_t giver, int32_t receiver)
+    : m_Offer(giver, receiver)
+    , m_Counter(receiver, giver)
+{
+    m_Offer.SetWorld(world);
+    m_Counter.SetWorld(world);
+}
+
 void CTradeDeal::Write(CSaveArchive& archive) const
 {
     m_Offer.Write(archive);

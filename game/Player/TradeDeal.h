@@ -34,6 +34,11 @@ public:
     int32_t CheckFromSender(CWorld& world, int32_t sender) const;
     void Apply(CWorld& world) const;
 
+    // ---- A deal made by its proposer (the script's and screens' posts) ----
+    // A deal the giver proposes to the receiver: the offer runs giver to
+    // receiver, the counter-offer back.
+    CTradeDeal(CWorld* world, int32_t giver, int32_t receiver);
+
 private:
     CTradeOffer m_Offer;
     CTradeOffer m_Counter;

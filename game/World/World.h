@@ -2056,6 +2056,15 @@ public:
     int32_t GetDynastyMemberPlayer(int32_t memberId) const;
     // ==== End of dynasty and family tree ====
 
+    // ==== Trade deal posting (WorldTradePosting.cpp) ====
+    // The diplomacy screen's post of an accepted deal: one
+    // "Event_ApplyTradeOffer" for the accepting player carrying both halves
+    // (CTradeDeal's form), applied once by the world's listener on every
+    // machine after the deciding machine judged it. G1 on the player. 1
+    // when handed to the centre.
+    int PostApplyTradeOffer(const class CTradeDeal& deal, int32_t playerIndex);
+    // ==== End of trade deal posting ====
+
 private:
     void EmptyObjectLists();
 

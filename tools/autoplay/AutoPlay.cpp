@@ -39,7 +39,9 @@
 // 112.0, mana 20.0, research 7.9, researching Tech_Mining 35%, techs 3": its
 // faction, stored Gold and Mana, the research points of the turn, the
 // current research and how far it is, the technologies learned), then the
-// outcome. Until computer players choose research, a player with an empty
+// diplomacy lines of the turn ("diplomacy: turn 4: ...": relation levels
+// that changed, treaties in force and their figures; DiplomacyReport.h),
+// then the outcome. Until computer players choose research, a player with an empty
 // research queue asks at the start of each turn for its unlearned
 // technology of the highest tier (ResearchStandIn.h). A line of the map objects' counts per kind follows the world's
 // initialisation (or the load) and the outcome; a new game also prints the
@@ -50,6 +52,7 @@
 // game cannot be started, loaded, played or saved.
 
 #include "tools/common/ToolArguments.h"
+#include "DiplomacyReport.h"
 #include "MapObjectCounts.h"
 #include "ResearchStandIn.h"
 #include "ScriptRunner.h"
@@ -347,6 +350,8 @@ int Play(const SOptions& options)
     }
     CWorld* world = GetWorld();
     SetHeadlessTurnLimit(options.turns);
+    CDiplomacyReport diplomacy;
+    diplomacy.Start(*world);
     std::printf("%s game, turn %d, %d players\n", options.loadFile.empty() ? "new" : "loaded",
                 int(world->TurnNumber), int(MakeTurnReport(*world).players));
     std::printf("%s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
@@ -374,6 +379,7 @@ int Play(const SOptions& options)
             }
             world = GetWorld();
             SetHeadlessTurnLimit(options.turns);
+            diplomacy.Start(*world);
             PrintRestartedWorld(*world);
             continue;
         }
@@ -390,6 +396,9 @@ int Play(const SOptions& options)
         const uint32_t milliseconds = uint32_t(ticks * 1000 / platform::GetPerformanceFrequency());
         std::printf("%s\n", FormatTurnLine(MakeTurnReport(*world), milliseconds).c_str());
         for (const std::string& line : FormatPlayerLines(*world)) {
+            std::printf("%s\n", line.c_str());
+        }
+        for (const std::string& line : diplomacy.MakeLines(*world, world->TurnNumber)) {
             std::printf("%s\n", line.c_str());
         }
         std::fflush(stdout);

@@ -57,16 +57,21 @@ SMapObjectCounts CountMapObjects(const CWorld& world)
     return counts;
 }
 
-std::string FormatMapObjectLine(const SMapObjectCounts& counts)
+const char* GetMapObjectKindName(int32_t index)
 {
     static const char* const NAMES[SMapObjectCounts::COUNT] = {
         "improvements", "forests", "swamps", "mountains", "river pieces", "huts",  "lairs",          "dungeons",
         "quest locations", "shards", "hoards", "props", "wildlands areas", "wildlands tiles", "roads"};
+    return index >= 0 && index < SMapObjectCounts::COUNT ? NAMES[index] : "";
+}
+
+std::string FormatMapObjectLine(const SMapObjectCounts& counts)
+{
     int32_t values[SMapObjectCounts::COUNT];
     counts.GetValues(values);
     std::string line = "map objects:";
     for (int32_t i = 0; i < SMapObjectCounts::COUNT; ++i) {
-        line += (i == 0 ? " " : ", ") + std::string(NAMES[i]) + " " + std::to_string(values[i]);
+        line += (i == 0 ? " " : ", ") + std::string(GetMapObjectKindName(i)) + " " + std::to_string(values[i]);
     }
     return line;
 }

@@ -33,6 +33,9 @@ struct SMapObjectCounts
 
 SMapObjectCounts CountMapObjects(const CWorld& world);
 
+// The printed name of the count at that index of GetValues; "" outside.
+const char* GetMapObjectKindName(int32_t index);
+
 // "map objects: improvements 2, forests 3, ..., roads 0".
 std::string FormatMapObjectLine(const SMapObjectCounts& counts);
 

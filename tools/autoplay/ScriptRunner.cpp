@@ -1,4 +1,6 @@
 #include "ScriptRunner.h"
+#include "DiplomacyActions.h"
+#include "ModifierAction.h"
 
 #include "tools/common/ToolArguments.h"
 
@@ -190,6 +192,12 @@ bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
     if (command == "restart") {
         return args == 0;
     }
+    if (command == "meet" || command == "war" || command == "offer") {
+        return IsDiplomacyActionValid(words);
+    }
+    if (command == "modifier") {
+        return IsModifierActionValid(words);
+    }
     if (command == "report") {
         return args == 1 && ParsePlayer(words[1], number);
     }
@@ -263,9 +271,13 @@ int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
             PrintPlayerReport(world, turn, player);
             continue;
         }
-        const int posted = Post(world, action);
+        std::vector<std::string> changes;
+        const int posted = Post(world, action, changes);
         std::printf("script: turn %d: %s %s\n", turn, JoinWords(action.words).c_str(),
                     posted != 0 ? "posted" : "could not be posted");
+        for (const std::string& change : changes) {
+            std::printf("%s\n", change.c_str());
+        }
         if (posted == 0) {
             EchoDebugMessage("ERROR: autoplay script line %d: \"%s\" could not be posted", action.line,
                              JoinWords(action.words).c_str());
@@ -275,10 +287,16 @@ int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
     return result;
 }
 
-int CScriptRunner::Post(CWorld& world, const SAction& action)
+int CScriptRunner::Post(CWorld& world, const SAction& action, std::vector<std::string>& changes)
 {
     const std::vector<std::string>& words = action.words;
     const std::string& command = words.front();
+    if (command == "meet" || command == "war" || command == "offer") {
+        return PostDiplomacyAction(world, words);
+    }
+    if (command == "modifier") {
+        return ApplyModifierAction(world, action.turn, words, changes);
+    }
     if (command == "explore" || command == "roam" || command == "route") {
         return GiveOrder(world, words);
     }

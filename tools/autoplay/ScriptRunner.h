@@ -30,6 +30,13 @@ class CWorld;
 //                               square of 20 tiles around it, where a
 //                               rising hut rating places them, of all the
 //                               world's huts
+//   meet A B, war A B, offer A B ITEM... [for ITEM...]
+//                               first contact, a declaration of war, an
+//                               accepted deal (DiplomacyActions.h)
+//   modifier NAME X Y, modifier NAME unit ID
+//                               a game modifier through the world's
+//                               dispatch at the tile or on the unit, and a
+//                               line per change around it (ModifierAction.h)
 //   restart                     the game starts again as a fresh start
 //                               would (RestartHeadlessGame); the lines
 //                               above it belong to the first game, those
@@ -68,7 +75,8 @@ private:
     };
 
     static bool IsActionValid(const std::vector<std::string>& words);
-    static int Post(CWorld& world, const SAction& action);
+    // changes gets the lines of what a modifier changed.
+    static int Post(CWorld& world, const SAction& action, std::vector<std::string>& changes);
     // 0 without such a unit or for a route that gives no order.
     static int GiveOrder(CWorld& world, const std::vector<std::string>& words);
     static void PrintPlayerReport(const CWorld& world, int32_t turn, int32_t player);

@@ -225,6 +225,43 @@ def tiny_test():
     w.save(os.path.join(OUT, "Tiny_Test.xml"))
 
 
+def ashen_ford():
+    """32 x 32 for the diplomacy script: four starts, a river, a pond beside
+    a meadow to raise, highlands, a wood, an iron hoard and a fire shard."""
+    width = height = 32
+    tiles = []
+    for y in range(height):
+        for x in range(width):
+            edge = min(x, y, width - 1 - x, height - 1 - y)
+            if edge < 1:
+                t = tile(SEA)
+            elif edge < 2:
+                t = tile(SHALLOWS)
+            elif 10 <= x < 12 and 8 <= y < 11:
+                t = tile(SEA)
+            elif 20 <= x < 24 and 12 <= y < 16:
+                t = tile(HIGH, BARREN)
+            elif 4 <= x < 9 and 14 <= y < 19:
+                t = tile(WOOD, GRASSLAND, second=GRASS)
+            else:
+                t = tile(GRASS)
+            tiles.append(t)
+
+    w = MapWriter("OrvaneMap")
+    header(w, "Ashen Ford", width, height, (2, 2), (16, 16), randomize=0)
+    section(w, "ASSIGNED STARTING LOCATIONS", "StartLoc", ["6,6,0", "25,25,1"])
+    section(w, "RANDOM STARTING LOCATIONS", "RandStartLoc", ["6,25", "25,6"])
+    terrain_section(w, tiles)
+    # A river running south from (16, 4) to (16, 20).
+    river = ["16,4,0,0,0,1,2"] + ["16,%d,0,2,0,1,0" % y for y in range(5, 20)] + ["16,20,0,2,0,0,1"]
+    section(w, "RIVER DATA", "RiverTileData", river)
+    w.comment("SHARDS")
+    w.element("MapObjectData", "18,10,0,Shard_AshenFord,ShardType_Fire,9,0,-1,-1,1,1.000000,1")
+    w.comment("RESOURCES")
+    w.element("MapObjectData", "22,18,3,,Resource_IronOre,9,0,-1,-1,1,1.000000,1")
+    w.save(os.path.join(OUT, "Ashen_Ford.xml"))
+
+
 def tactical_generic():
     """24 x 16 tactical field: attackers west, defenders east, escapes behind."""
     width, height = 24, 16
@@ -250,4 +287,5 @@ def tactical_generic():
 if __name__ == "__main__":
     highmoor_vale()
     tiny_test()
+    ashen_ford()
     tactical_generic()

@@ -182,3 +182,27 @@ TEST_F(WorldListenerTradeTest, ForgedDealsAreRefusedAndChangeNothing)
         EXPECT_EQ(OwnerOf(8), 0);
     }
 }
+
+TEST_F(WorldListenerTradeTest, ThePostedDealAppliesOnceWhenDelivered)
+{
+    // The screen's post passes the owner guard: the local player, or a
+    // computer player on the host; a client's player is not this machine's.
+    struct SCase
+    {
+        int32_t giver;
+        int32_t receiver;
+        int posted;
+    };
+    const SCase cases[] = {{0, 2, 1}, {1, 0, 1}, {2, 0, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.giver);
+        CTradeDeal deal(m_World, c.giver, c.receiver);
+        ASSERT_EQ(deal.GetOffer().AddResource(m_Iron, 5), 1);
+        EXPECT_EQ(m_World->PostApplyTradeOffer(deal, c.giver), c.posted);
+        GetGameEventCenter()->ProcessQueue();
+        EXPECT_FLOAT_EQ(Stock(c.giver, m_Iron), c.posted != 0 ? 15.0f : 20.0f);
+        EXPECT_FLOAT_EQ(Stock(c.receiver, m_Iron), c.posted != 0 ? 25.0f : 20.0f);
+        m_World->GetPlayer(c.giver)->AdjustResourceOfType(m_Iron, 20.0f - Stock(c.giver, m_Iron), 0, 0.0f, 0);
+        m_World->GetPlayer(c.receiver)->AdjustResourceOfType(m_Iron, 20.0f - Stock(c.receiver, m_Iron), 0, 0.0f, 0);
+    }
+}

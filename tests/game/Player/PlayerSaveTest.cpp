@@ -755,6 +755,34 @@ TEST_F(PlayerObjectSaveTest, ARecordReadShortOrLongOfItsLengthFailsTheLoad)
     }
 }
 
+// The player's record lists every unit alone; a member comes back in its
+// leader's army, so the two still move as one.
+TEST_F(PlayerObjectSaveTest, ArmyMembersRejoinTheirLeaderAfterALoad)
+{
+    CWorldUnit* leaderObject = m_World->CreateUnit(0, "Captain", 3, 3, m_Soldier, 2, 10, -1);
+    CWorldUnit* memberObject = m_World->CreateUnit(0, "Pike", 3, 3, m_Soldier, 1, 11, -1);
+    ASSERT_NE(leaderObject, nullptr);
+    ASSERT_NE(memberObject, nullptr);
+    ASSERT_EQ(dynamic_cast<CUnit*>(leaderObject)->AddArmyMember(dynamic_cast<CUnit*>(memberObject), 0), 1);
+    leaderObject->Release();
+    memberObject->Release();
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+
+    NewGame();
+    m_World->IsLoadingGame = 1;
+    ASSERT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    m_World->IsLoadingGame = 0;
+    CUnit* leader = m_World->GetUnitByID(10);
+    CUnit* member = m_World->GetUnitByID(11);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->GetArmy(), leader);
+    EXPECT_EQ(leader->GetArmyMemberCount(), 1u);
+    EXPECT_FALSE(leader->IsInArmy());
+    leader->Release();
+    member->Release();
+}
+
 TEST_F(PlayerObjectSaveTest, ArmyRecordBringsTheLeaderAndItsMembersBack)
 {
     CWorldUnit* leaderObject = m_World->CreateUnit(0, "Captain", 3, 3, m_Soldier, 2, 10, -1);
