@@ -135,18 +135,11 @@ void SummonForOwner(CWorld& world, COrvaneGameModifierInstance& instance, const 
                     int32_t x, int32_t y)
 {
     SmartPtr<CUnit> caster;
-    CPlayer* owner = MapModifierCasterOwner(world, instance, caster);
-    if (caster.Get() == nullptr) {
+    caster.Attach(instance.GetActingUnit());
+    // Networked, only the machine that speaks for the owner (the host for a
+    // computer player) posts the summon.
+    if (caster.Get() == nullptr || world.PassesOwnerGuard(caster->GetOwner()) == 0) {
         return;
-    }
-    // Networked, only the machine that speaks for the owner posts the summon.
-    const IGameContext& context = GetGameContext();
-    if (context.IsMultiplayer()) {
-        const bool local = caster->GetOwner() == world.LocalPlayerIndex;
-        const bool hostForComputer = owner != nullptr && owner->IsAI() && context.IsHost();
-        if (!local && !hostForComputer) {
-            return;
-        }
     }
     SSpawnUnitFields fields;
     fields.unitClass = ParseUnitClassName(modifier.StrVal2.c_str());
