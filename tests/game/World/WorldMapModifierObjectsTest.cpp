@@ -370,25 +370,28 @@ TEST_F(MapModifierObjectsTest, RefusedBuildsAndTrainingWarn)
         const char* attribute;
         const char* type;
         bool withCaster;
+        int32_t tactical;
         const char* line;
     } cases[] = {
-        {"BuildWildImprovement", "Imp_Nothing", true,
+        {"BuildWildImprovement", "Imp_Nothing", true, 0,
          "WARNING: Map modifier \"BuildWildImprovement\" failed to place an improvement"},
-        {"BuildWildImprovement", "Imp_Nothing", false,
+        {"BuildWildImprovement", "Imp_Nothing", false, 0,
          "WARNING: Map modifier \"BuildWildImprovement\" failed to place an improvement"},
-        {"AllCitiesUnitTrainingComplete", "", false,
+        {"AllCitiesUnitTrainingComplete", "", false, 0,
          "WARNING: Map modifier AllCitiesUnitTrainingComplete is not carried out yet"},
-        {"TransportUnit", "", false, "GameModifier Failed to Transport a Unit: No ParentUnit was Available"},
+        {"TransportUnit", "", false, 0, "GameModifier Failed to Transport a Unit: No ParentUnit was Available"},
+        {"TransportUnit", "", false, 1, "GameModifier Failed to Transport a Unit: No ParentUnit was Available"},
+        {"TransportUnit", "", true, 1, "WARNING: Map modifier TransportUnit on a battle map is not carried out yet"},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.attribute);
+        SCOPED_TRACE(std::string(test.attribute) + " tactical " + std::to_string(test.tactical));
         CTestLog log;
-        Apply({{"Attribute", test.attribute}, {"StrVal", test.type}}, 3, 3, 0,
+        Apply({{"Attribute", test.attribute}, {"StrVal", test.type}}, 3, 3, test.tactical,
               test.withCaster ? caster.get() : nullptr);
         EXPECT_EQ(log.Count(test.line), 1u) << log.Read();
-        EXPECT_EQ(log.Count("is not carried out yet"), std::string(test.line).find("not carried") == std::string::npos
-                                                           ? 0u
-                                                           : 1u);
+        EXPECT_EQ(log.Count("not carried out yet"), std::string(test.line).find("not carried") == std::string::npos
+                                                        ? 0u
+                                                        : 1u);
         EXPECT_EQ(m_World->GetImprovementAtTile(3, 3), nullptr);
     }
 }
