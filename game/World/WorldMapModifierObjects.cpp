@@ -100,9 +100,6 @@ void TransportCaster(CWorld& world, COrvaneGameModifierInstance& instance, const
     if (owner == nullptr) {
         return;
     }
-    SmartPtr<CUnit> mover(caster->GetArmy() != nullptr ? caster->GetArmy() : caster.Get());
-    // A stationed unit leaves its city before it travels.
-    mover->SetCity(nullptr);
     if (modifier.StrVal == "CapitalCity") {
         SmartPtr<CCity> capital;
         capital.Attach(owner->GetCapitalCity());
@@ -114,6 +111,9 @@ void TransportCaster(CWorld& world, COrvaneGameModifierInstance& instance, const
     if (!IsOnWorldMap(world, x, y)) {
         return;
     }
+    SmartPtr<CUnit> mover(caster->GetArmy() != nullptr ? caster->GetArmy() : caster.Get());
+    // A stationed unit leaves its city before it travels.
+    mover->SetCity(nullptr);
     owner->TeleportUnit(*mover, x, y);
 }
 

@@ -14,6 +14,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IWorldQuests.h"
 #include "tests/engine/Core/TestLog.h"
@@ -343,6 +344,19 @@ TEST_F(MapModifierObjectsTest, QuestLocationsOpenOnOrNearTheTileForAKnownQuest)
     EXPECT_STREQ(near->GetQuestName(), "Quest_LostRelic");
     EXPECT_FALSE(near->GetTileX() == 10 && near->GetTileY() == 10) << "beside the tile, not on it";
     EXPECT_LE(std::max(std::abs(near->GetTileX() - 10), std::abs(near->GetTileY() - 10)), 10);
+
+    // The local caster asking for it sees the new location selected.
+    CScopedRecordingPresentation presentation;
+    UnitPtr<CUnit> caster(new CUnit(nullptr, nullptr, nullptr));
+    caster->SetObjectID(42);
+    for (int32_t owner : {1, 0}) {
+        caster->SetOwner(owner);
+        Apply({{"Attribute", "CreateQuestNearTile"}, {"UnitClass", "Quest_LostRelic"}, {"BoolVal1", "1"}}, 3, 12, 0,
+              caster.get());
+        SmartPtr<CQuestLocation> made;
+        made.Attach(m_World->GetQuestLocation(m_World->GetNumQuestLocations() - 1));
+        EXPECT_EQ(presentation.m_Presentation.m_SelectedObjectID, owner == 0 ? made->GetObjectID() : -1) << owner;
+    }
     SetWorldQuests(nullptr);
 }
 
