@@ -26,7 +26,6 @@
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IGameContext.h"
 #include "game/World/IWorldQuests.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
