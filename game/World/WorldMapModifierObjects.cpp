@@ -167,7 +167,7 @@ CQuestLocationType* DrawQuestLocationTypeForQuest()
 void CreateQuestLocationAtTile(CWorld& world, const COrvaneGameModifier& modifier, int32_t x, int32_t y)
 {
     int32_t level = 0;
-    if (GetWorldQuests().FindQuest(modifier.UnitClass, level) == 0) {
+    if (!IsOnWorldMap(world, x, y) || GetWorldQuests().FindQuest(modifier.UnitClass, level) == 0) {
         return;
     }
     SmartPtr<CQuestLocationType> type;
@@ -224,6 +224,10 @@ void HideFromLocalPlayerIfUnseen(CWorld& world, CResourceHoard& hoard, int32_t x
 void PlaceHoardOrShard(CWorld& world, COrvaneGameModifierInstance& instance, CResourceType& type, int32_t x,
                        int32_t y, int32_t id)
 {
+    // An override tile may point past the edge: nothing is placed there.
+    if (!IsOnWorldMap(world, x, y)) {
+        return;
+    }
     SmartPtr<CResourceHoard> made;
     if (type.IsShard() != 0) {
         made.Attach(world.CreateShard(type.GetDisplayName().c_str(), x, y, &type, MAP_OBJECT_ANY_COLOUR, id));
@@ -286,6 +290,9 @@ void CreateShardOnTile(CWorld& world, COrvaneGameModifierInstance& instance, con
         y = modifier.OverrideY;
     }
     instance.SetTargetTile(x, y);
+    if (!IsOnWorldMap(world, x, y)) {
+        return;
+    }
     SmartPtr<CResourceHoard> shard;
     shard.Attach(world.CreateShard(nullptr, x, y, type.Get(), MAP_OBJECT_ANY_COLOUR, instance.GetCreatedUnitID()));
     if (shard.Get() != nullptr) {

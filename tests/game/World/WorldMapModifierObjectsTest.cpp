@@ -409,3 +409,26 @@ TEST_F(MapModifierObjectsTest, RefusedBuildsAndTrainingWarn)
         EXPECT_EQ(m_World->GetImprovementAtTile(3, 3), nullptr);
     }
 }
+
+// A tile past the edge of the map, given or overridden, receives nothing.
+TEST_F(MapModifierObjectsTest, NothingIsPlacedOffTheMap)
+{
+    CMapObjectsQuests quests;
+    SetWorldQuests(&quests);
+    const MapObjectsFields cases[] = {
+        {{"Attribute", "CreateShard"}, {"StrVal", "ShardType_Fire"}, {"OverrideX", "40"}, {"OverrideY", "3"}},
+        {{"Attribute", "CreateResourceHoard"}, {"StrVal", "Resource_IronOre"}, {"Value", "1"}, {"OverrideX", "2"},
+         {"OverrideY", "-5"}},
+        {{"Attribute", "CreateQuestAtTile"}, {"UnitClass", "Quest_LostRelic"}},
+        {{"Attribute", "PlaceEnvironment"}, {"TerrainType", "DeadEnvironment"}},
+    };
+    for (const MapObjectsFields& fields : cases) {
+        SCOPED_TRACE(fields[0].second);
+        Apply(fields, MAP_TILES, 2);
+        EXPECT_EQ(m_World->GetNumShards(), 0);
+        EXPECT_EQ(m_World->GetNumResourceHoards(), 0);
+        EXPECT_EQ(m_World->GetNumQuestLocations(), 0);
+        EXPECT_EQ(m_Instance->GetCreatedUnitID(), -1);
+    }
+    SetWorldQuests(nullptr);
+}
