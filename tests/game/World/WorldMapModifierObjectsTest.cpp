@@ -36,6 +36,7 @@ using MapObjectsFields = std::vector<std::pair<const char*, const char*>>;
 
 const char* const MAP_OBJECTS_DEFINITIONS = R"(<Definitions>
 <ResourceType InternalName="Resource_IronOre"><Type>IronOre</Type><DisplayName>Iron Ore</DisplayName></ResourceType>
+<ResourceType InternalName="Resource_Glimmer"><Type>Glimmer</Type><IsShard>1</IsShard></ResourceType>
 <ResourceShardType InternalName="ShardType_Fire"><Type>FireShard</Type></ResourceShardType>
 <ResourceShardType InternalName="ShardType_Water"><Type>WaterShard</Type></ResourceShardType>
 <GoodieHutType InternalName="Ruins"><Rarity>5</Rarity></GoodieHutType>
@@ -216,6 +217,11 @@ TEST_F(MapModifierObjectsTest, ResourceHoardsGoOnTheEffectiveTileOrAroundIt)
     EXPECT_NE(ids[1], ids[2]);
 
     Apply({{"Attribute", "CreateResourceHoard"}, {"StrVal", "Resource_Nothing"}, {"Value", "1"}}, 1, 1);
+    EXPECT_EQ(m_World->GetNumResourceHoards(), 3);
+
+    // A resource type that is a shard comes as a shard.
+    Apply({{"Attribute", "CreateResourceHoard"}, {"StrVal", "Resource_Glimmer"}, {"Value", "1"}}, 1, 1);
+    EXPECT_EQ(ShardTypeAt(1, 1), "Glimmer");
     EXPECT_EQ(m_World->GetNumResourceHoards(), 3);
 }
 
