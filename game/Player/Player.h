@@ -1254,6 +1254,13 @@ public:
     // player of the faction's allegiance; with a reference, or null.
     CUnit* CreateStartingNPCAdvisor();
 
+    // ---- Units moved by a map modifier (PlayerUnitMoves.cpp) ----
+    // The unit and its army members go to the tile, their moves and orders
+    // cancelled; a city there takes the unit in unless it is stationed in
+    // one, else (outside networked games or on the host) it joins an army
+    // of the player on the tile.
+    void TeleportUnit(CUnit& unit, int32_t x, int32_t y);
+
 protected:
     // The per-turn recalculation's computer-player "Mana" bonus, in tenths.
     int32_t m_AIManaBonusTenths = 0;

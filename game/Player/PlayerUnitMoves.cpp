@@ -135,26 +135,32 @@ void CPlayer::TeleportAllUnits(int32_t x, int32_t y, int32_t combatUnitsOnly)
     }
     // The units are moved outside the list's lock: placing and joining take
     // the world's and the mapper's locks.
-    CWorld* world = GetWorld();
-    const IGameContext& context = GetGameContext();
-    const bool decides = !context.IsMultiplayer() || context.IsHost();
     for (const SmartPtr<CUnit>& unit : units) {
         if (!IsTeleportedUnit(*unit, combatUnitsOnly)) {
             continue;
         }
-        PlaceUnitWithArmy(*unit, x, y);
-        unit->CancelMove();
-        unit->ClearOrder();
         unit->SetMovesLeft(0);
-        SmartPtr<CCity> city;
-        if (world != nullptr) {
-            city.Attach(world->GetCityAtTile(x, y));
+        TeleportUnit(*unit, x, y);
+    }
+}
+
+void CPlayer::TeleportUnit(CUnit& unit, int32_t x, int32_t y)
+{
+    CWorld* world = GetWorld();
+    const IGameContext& context = GetGameContext();
+    PlaceUnitWithArmy(unit, x, y);
+    unit.CancelMove();
+    unit.ClearOrder();
+    SmartPtr<CCity> city;
+    if (world != nullptr) {
+        city.Attach(world->GetCityAtTile(x, y));
+    }
+    if (city) {
+        if (unit.GetCity() == nullptr) {
+            unit.SetCity(city.Get());
         }
-        if (city) {
-            unit->SetCity(city.Get());
-        } else if (decides) {
-            JoinArmyOnTile(*unit);
-        }
+    } else if (!context.IsMultiplayer() || context.IsHost()) {
+        JoinArmyOnTile(unit);
     }
 }
 

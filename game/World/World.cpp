@@ -12,6 +12,7 @@
 #include "game/Objects/WildlandsTileObject.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/World/WorldSeams.h"
+#include "game/World/WorldSpellVictory.h"
 #include "platform/os/CrtRandom.h"
 
 #include <cctype>
@@ -131,6 +132,7 @@ void CWorld::ResetGameState()
     TerrainChanged = 0;
     HasMapStartSetup = 0;
     GameEndState = -1;
+    SetSpellVictoryState(SSpellVictoryState());
     EmptyLandTilesPending = 1;
     LastWildlandsRefreshTurn = 0;
     PlayTimeMinutes = 0;

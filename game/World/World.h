@@ -1919,7 +1919,8 @@ public:
     // Heals the caster up to "UnitStat_HPFromKills" and gives its owner
     // "UnitStat_ManaFromKills" mana: the reward for a kill.
     void GiveUnitKillReward(CUnit& caster);
-    // 1 when the player exists and no spell victory is counting down.
+    // 1 when the player exists, spells may win this game and no spell
+    // victory is counting down.
     int32_t BeginSpellVictory(int32_t player);
     // Turns left of the running spell victory, and whether one runs.
     float SpellVictoryTurns = 0.0f;
@@ -2064,6 +2065,22 @@ public:
     // when handed to the centre.
     int PostApplyTradeOffer(const class CTradeDeal& deal, int32_t playerIndex);
     // ==== End of trade deal posting ====
+    // ==== Spell victory countdown (WorldSpellVictory.cpp) ====
+    // The player who began the running spell victory; -1 for none.
+    int32_t SpellVictoryPlayer = -1;
+    // Turns above 0 start the countdown for the player; otherwise the
+    // victory is declared at once.
+    void StartSpellVictory(int32_t player, float turns);
+    // Ends any countdown and, when the game lets spells win, ends the game
+    // with the player's spell victory (the local player's win, the others'
+    // defeat). 1 when the game ended.
+    int32_t DeclareSpellVictory(int32_t player);
+    // The end of a turn takes one turn off a running countdown and declares
+    // the victory when none is left. 1 when the game ended.
+    int32_t CountDownSpellVictory();
+    struct SSpellVictoryState GetSpellVictoryState() const;
+    void SetSpellVictoryState(const struct SSpellVictoryState& state);
+    // ==== End of spell victory countdown ====
 
 private:
     void EmptyObjectLists();

@@ -25,6 +25,7 @@
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/PlayerFrameUpdate.h"
 #include "game/World/ShellShutdown.h"
+#include "game/World/WorldSpellVictory.h"
 
 #include <memory>
 #include <new>
@@ -243,6 +244,7 @@ void CWorld::StartAIThread()
     // tactical map data are made by the world's initialisation.
     DelayedActionTime = 0.0f;
     DelayedActionPending = 0;
+    SetSpellVictoryState(SSpellVictoryState());
 }
 
 void CWorld::StopAIThread()

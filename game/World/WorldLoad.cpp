@@ -15,6 +15,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldSaveServices.h"
+#include "game/World/WorldSpellVictory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -101,6 +102,7 @@ struct SLoadedWorld
     int32_t autoTurn = 0;
     int32_t musicSituation = 0;
     int32_t gameEndState = -1;
+    SSpellVictoryState spellVictory;
     // Held until they reach the world; whatever is left is released.
     GameModifierInstanceList modifierInstances;
 
@@ -322,6 +324,9 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
     if (archive->HasError()) {
         return 0;
     }
+    if (ReadSpellVictoryState(archive, loaded.spellVictory) == 0) {
+        return Refuse(archive, "spell victory cannot be read");
+    }
     // B23 ends the stream: bytes left over mean it was read out of step.
     if (archive->GetRemaining() != 0) {
         EchoDebugMessage("ERROR: CWorld::LoadGameWorld: %zu bytes follow the end of the saved game",
@@ -510,6 +515,7 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     AutoTurn = loaded.autoTurn;
     MusicSituation = loaded.musicSituation;
     GameEndState = loaded.gameEndState;
+    SetSpellVictoryState(loaded.spellVictory);
     // The world's old instances go with the loaded record.
     {
         CRecursiveLockGuard holdModifiers(GameModifierLock);

@@ -27,6 +27,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
+#include "game/World/WorldMapModifierObjects.h"
 #include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
 
@@ -342,7 +343,7 @@ bool ApplyMapModifierEffect(CWorld& world, COrvaneGameModifierInstance& instance
             }
         }
     } else {
-        return false;
+        return ApplyMapModifierObjectEffect(world, instance, modifier, x, y, tactical);
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "game/World/IGameTextTables.h"
 #include "game/World/IWorldSaveServices.h"
 #include "game/World/WorldSaveSections.h"
+#include "game/World/WorldSpellVictory.h"
 
 #include <cstdio>
 #include <string>
@@ -253,6 +254,7 @@ int CWorld::SaveGame(CSaveArchive* archive)
     archive->WriteInt32(AutoTurn);
     archive->WriteInt32(MusicSituation);
     archive->WriteInt32(GameEndState);
+    WriteSpellVictoryState(archive, GetSpellVictoryState());
 
     if (archive->HasError()) {
         EchoDebugMessage("ERROR: CWorld::SaveGame: the stream could not be written");

@@ -126,6 +126,9 @@ void CWorld::EndTurn()
         PurgeDeletedUnitTypes([this](const CUnitType& type) { return IsUnitTypeInUse(type); });
     }
 
+    if (CountDownSpellVictory() == 1) {
+        return;
+    }
     if (CheckGameOver() == 1) {
         ShowGameOver();
         return;

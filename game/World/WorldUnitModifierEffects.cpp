@@ -145,12 +145,7 @@ bool CWorld::ApplyUnitModifierEffect(COrvaneGameModifierInstance& instance, cons
         PostSummonUnit(fields, target.GetObjectID(), modifier.GetInternalName());
     } else if (platform::EqualsNoCase(attribute, "SpellVictory")) {
         if (caster != nullptr && BeginSpellVictory(caster->GetOwner()) != 0) {
-            if (modifier.Value > 0.0f) {
-                SpellVictoryTurns = modifier.Value;
-                SpellVictoryRunning = 1;
-            } else {
-                ShowGameOver();
-            }
+            StartSpellVictory(caster->GetOwner(), modifier.Value);
         }
     } else if (WorldModifierAttributeIn(attribute, {"UnlockSpell", "LockSpell"})) {
         CSpellRepository* repository = GetSpellRepository();
@@ -266,13 +261,4 @@ void CWorld::MoveUnitBack(CUnit& target)
     if (mapper->FindNearestFreeTile(&functor, &x, &y)) {
         target.SetTilePosition(x, y, 0.0f, 0.0f, true);
     }
-}
-
-int32_t CWorld::BeginSpellVictory(int32_t player)
-{
-    // One spell victory at a time, for a player of this game.
-    if (SpellVictoryRunning != 0 || GetPlayer(player) == nullptr) {
-        return 0;
-    }
-    return 1;
 }

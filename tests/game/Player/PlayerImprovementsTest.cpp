@@ -11,6 +11,7 @@
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Game/ResourceHoard.h"
@@ -21,6 +22,7 @@
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
@@ -367,4 +369,39 @@ TEST_F(PlayerImprovementsTest, RefusalTextsComeFromTheTablesThroughTheCheckedFor
     EXPECT_NE(log.Read().find("ERROR: city hub cost warning"), std::string::npos) << log.Read();
     SetGold(100.0f);
     EXPECT_EQ(Local().CheckCityHubCost(nullptr), 1);
+}
+
+// The world's "BuildWildImprovement" map modifier builds for the caster's
+// owner on the tile, or says it could not.
+TEST_F(PlayerImprovementsTest, AMapModifierBuildsAWildImprovementForTheCastersOwner)
+{
+    SetGold(100.0f);
+    UnitPtr<CUnit> caster(new CUnit(nullptr, nullptr, nullptr));
+    caster->SetObjectID(60);
+    caster->SetOwner(LOCAL);
+    const struct
+    {
+        const char* type;
+        bool withCaster;
+        bool built;
+    } cases[] = {{"Lodge", false, false}, {"IronMine", true, false}, {"Lodge", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.withCaster ? " cast" : ""));
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", "Map");
+        modifier->SetField("Attribute", "BuildWildImprovement");
+        modifier->SetField("StrVal", c.type);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        if (c.withCaster) {
+            instance->SetActingUnit(caster.get());
+        }
+        CTestLog log;
+        m_World->ApplyGameModifier_Map(instance.Get(), 4, 4, 0);
+        EXPECT_EQ(log.Count("WARNING: Map modifier \"BuildWildImprovement\" failed to place an improvement"),
+                  c.built ? 0u : 1u);
+        EXPECT_EQ(At(4, 4) != nullptr, c.built);
+    }
+    EXPECT_EQ(At(4, 4)->GetOwner(), LOCAL);
+    EXPECT_TRUE(At(4, 4)->IsOutpost());
 }

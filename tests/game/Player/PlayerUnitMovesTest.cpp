@@ -344,3 +344,45 @@ TEST_F(PlayerUnitMovesTest, DestroyingAllUnitsKeepsTheSovereignOffTheMap)
     EXPECT_FALSE(stranger->IsDestroyed());
     EXPECT_EQ(m_Player->GetNumUnitsAwaitingOrders(true), 0);
 }
+
+// The world's "TransportUnit" map modifier moves the caster, or the army it
+// belongs to, out of any city it stood in; "CapitalCity" sends it to its
+// owner's capital, where it is stationed. A lasting instance keeps the
+// tile the caster went to.
+TEST_F(PlayerUnitMovesTest, TransportMovesTheCasterWithItsArmy)
+{
+    CCity* capital = FoundCity(0, 9, 9);
+    ASSERT_NE(capital, nullptr);
+    ASSERT_EQ(m_Player->MakeFirstCityCapital(), 1);
+    CUnit* leader = Place(0, 2, 2);
+    CUnit* caster = Place(0, 2, 2);
+    ASSERT_EQ(leader->AddArmyMember(caster, 1), 1);
+    CUnit* bystander = Place(0, 3, 3);
+
+    auto transport = [&](const char* destination, int32_t x, int32_t y, CUnit* unit) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", "Map");
+        modifier->SetField("Attribute", "TransportUnit");
+        modifier->SetField("StrVal", destination);
+        modifier->SetField("Duration", "2");
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        instance->SetActingUnit(unit);
+        m_World->ApplyGameModifier_Map(instance.Get(), x, y, 0);
+        return Tile(instance->GetTargetTileX(), instance->GetTargetTileY());
+    };
+    EXPECT_EQ(transport("", 6, 5, caster), Tile(6, 5));
+    EXPECT_EQ(TileOf(leader), Tile(6, 5));
+    EXPECT_EQ(TileOf(caster), Tile(6, 5));
+    EXPECT_EQ(caster->GetArmy(), leader);
+    EXPECT_EQ(TileOf(bystander), Tile(3, 3));
+
+    EXPECT_EQ(transport("CapitalCity", 1, 1, bystander), Tile(9, 9));
+    EXPECT_EQ(TileOf(bystander), Tile(9, 9));
+    EXPECT_EQ(bystander->GetCity(), capital);
+
+    // From the city onto the army's tile: out of the city, into the army.
+    EXPECT_EQ(transport("", 6, 5, bystander), Tile(6, 5));
+    EXPECT_EQ(bystander->GetCity(), nullptr);
+    EXPECT_EQ(bystander->GetArmy(), leader);
+}

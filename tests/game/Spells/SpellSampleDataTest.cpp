@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -32,7 +33,7 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
     FinishLoadingAllDefinitions();
     EXPECT_EQ(log.Read().find("WARNING: Spell"), std::string::npos) << log.Read();
-    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 9);
+    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 11);
 
     SmartPtr<CSpellDef> bolt = Spell("Spell_Firebolt");
     ASSERT_TRUE(bolt);
@@ -61,6 +62,13 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ASSERT_EQ(upheaval->GetModifierCount(), 1);
     EXPECT_EQ(SampleModifier(upheaval->GetModifiers()[0]).Attribute, "RaiseLand");
     EXPECT_FLOAT_EQ(SampleModifier(upheaval->GetModifiers()[0]).Radius, 1.0f);
+    for (const auto& [name, attribute] : {std::pair{"Spell_Lodestone", "CreateResourceHoard"},
+                                          std::pair{"Spell_Blight", "PlaceEnvironment"}}) {
+        SmartPtr<CSpellDef> mapSpell = Spell(name);
+        ASSERT_TRUE(mapSpell) << name;
+        ASSERT_EQ(mapSpell->GetModifierCount(), 1);
+        EXPECT_EQ(SampleModifier(mapSpell->GetModifiers()[0]).Attribute, attribute);
+    }
     for (const char* name : {"Spell_DrainLife", "Spell_Beguile"}) {
         SmartPtr<CSpellDef> unitSpell = Spell(name);
         ASSERT_TRUE(unitSpell) << name;

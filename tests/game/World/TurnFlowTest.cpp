@@ -310,3 +310,24 @@ TEST_F(TurnFlowTest, FullTurnsWithTwoComputerPlayersInlineAndThreaded)
     EXPECT_EQ(inlineRun.secondDraws, threadedRun.secondDraws);
     EXPECT_NE(inlineRun.firstDraws, inlineRun.secondDraws);
 }
+
+// A spell victory begun with two turns to go ends the game at the end of
+// the second turn, before the computer players would move again.
+TEST_F(TurnFlowTest, EndTurnCountsTheSpellVictoryDownAndDeclaresIt)
+{
+    m_World->SetInlineTurnProcessing(true);
+    const SGame game = AddGamePlayers();
+    ASSERT_EQ(m_World->BeginSpellVictory(game.local->GetPlayerIndex()), 1);
+    m_World->StartSpellVictory(game.local->GetPlayerIndex(), 2.0f);
+    EXPECT_EQ(m_World->BeginSpellVictory(game.rival->GetPlayerIndex()), 0) << "one at a time";
+
+    m_World->EndTurn();
+    EXPECT_EQ(m_World->GameEndState.load(), CWorld::OUTCOME_RUNNING);
+    EXPECT_FLOAT_EQ(m_World->SpellVictoryTurns, 1.0f);
+    EXPECT_EQ(game.rival->m_Turns.load(), 1);
+
+    m_World->EndTurn();
+    EXPECT_EQ(m_World->GameEndState.load(), CWorld::OUTCOME_SPELL);
+    EXPECT_EQ(m_World->SpellVictoryRunning, 0);
+    EXPECT_EQ(game.rival->m_Turns.load(), 1) << "the game is over";
+}

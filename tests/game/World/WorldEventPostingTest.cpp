@@ -2,18 +2,25 @@
 
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/OrvaneEventData.h"
+#include "game/Events/SpawnEventRecords.h"
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/WorldEventSenderFilter.h"
+#include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -29,10 +36,13 @@ struct SPosted
     std::string name;   // found back from the type id
     bool hasRecord;
     std::vector<SEndOfGameEntry> endOfGame;
+    SSpawnUnitFields summon;
+    std::string summonModifier;
 };
 
 const char* const KNOWN_EVENTS[] = {"Event_KillPlayer", "Event_EndTurn", "Event_StartTurn", "Event_EndOfGame",
-                                    "Event_UpdateSpawnRating", "Event_UnitKilled", "Event_SpawnResourceHoard"};
+                                    "Event_UpdateSpawnRating", "Event_UnitKilled", "Event_SpawnResourceHoard",
+                                    "Event_SpawnUnit_SummonUnit"};
 
 class CWorldRecordingListener : public CEventListener
 {
@@ -53,6 +63,10 @@ public:
         }
         if (const auto* record = dynamic_cast<const CEventData_EndOfGame*>(event.GetPayload())) {
             entry.endOfGame = record->GetEntries();
+        }
+        if (const auto* summon = dynamic_cast<const CEventData_SpawnUnit_SummonUnit*>(event.GetPayload())) {
+            entry.summon = summon->GetFields();
+            entry.summonModifier = summon->GetModifierName();
         }
         m_Posted.push_back(entry);
     }
@@ -271,3 +285,55 @@ TEST_F(WorldEventPostingTest, SenderFilterRefusesHostOnlyCheatAndForeignEvents)
     }
 }
 } // namespace
+
+// The map's "SummonUnit" posts the summon for the caster's owner on the
+// tile, from the machine that speaks for that owner only.
+TEST_F(WorldEventPostingTest, MapSummonIsPostedForTheCastersOwnerByItsMachine)
+{
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    modifier->SetInternalName("Mod_CallWolves", 1);
+    for (const auto& [tag, text] : {std::pair{"ModType", "Map"}, std::pair{"Attribute", "SummonUnit"},
+                                    std::pair{"UnitClass", "Unit_Wolf"}, std::pair{"StrVal", "Grey Wolf"},
+                                    std::pair{"StrVal2", "Champion"}}) {
+        modifier->SetField(tag, text);
+    }
+    UnitPtr<CUnit> caster(new CUnit(nullptr, nullptr, nullptr));
+    caster->SetObjectID(70);
+    const struct
+    {
+        int32_t gameType;
+        bool host;
+        int32_t owner;   // -1: no caster
+        bool posted;
+    } cases[] = {
+        {IGameContext::GAME_STANDARD, false, 2, true},  {IGameContext::GAME_STANDARD, false, -1, false},
+        {IGameContext::GAME_NETWORKED, true, 1, true},  {IGameContext::GAME_NETWORKED, false, 1, false},
+        {IGameContext::GAME_NETWORKED, false, 0, true}, {IGameContext::GAME_NETWORKED, true, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gameType) + " host " + std::to_string(c.host) + " owner " +
+                     std::to_string(c.owner));
+        m_Context.m_GameType = c.gameType;
+        m_Context.m_Host = c.host;
+        caster->SetOwner(c.owner);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        if (c.owner >= 0) {
+            instance->SetActingUnit(caster.get());
+        }
+        m_World->ApplyGameModifier_Map(instance.Get(), 6, 4, 0);
+        const std::vector<SPosted> posted = Deliver();
+        ASSERT_EQ(posted.size(), c.posted ? 1u : 0u);
+        if (c.posted) {
+            EXPECT_EQ(posted[0].name, "Event_SpawnUnit_SummonUnit");
+            EXPECT_EQ(posted[0].summon.owner, c.owner);
+            EXPECT_EQ(posted[0].summon.unitTypeName, "Unit_Wolf");
+            EXPECT_EQ(posted[0].summon.name, "Grey Wolf");
+            EXPECT_EQ(posted[0].summon.unitClass, 3);
+            EXPECT_EQ(posted[0].summon.level, 1) << "no value: level 1";
+            EXPECT_EQ(posted[0].summon.column, 6);
+            EXPECT_EQ(posted[0].summon.row, 4);
+            EXPECT_EQ(posted[0].summonModifier, "Mod_CallWolves");
+        }
+    }
+}

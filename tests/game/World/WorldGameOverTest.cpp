@@ -253,3 +253,55 @@ TEST_F(WorldGameOver, TurnZeroSetsStartingWarsAndStartsTheGame)
     local->MakePeaceWith(wild->GetPlayerIndex());
     EXPECT_TRUE(local->IsAtWarWith(wild->GetPlayerIndex()));
 }
+
+// A spell victory is the local player's win when it began it and a defeat
+// when a rival did; without turns it ends the game at once; a game that
+// lets no spell win starts none.
+TEST_F(WorldGameOver, SpellVictoryEndsTheGameForItsCaster)
+{
+    struct SCase
+    {
+        const char* name;
+        bool byRival;
+        float turns;
+        bool spellsOff;
+        int32_t beginAnswer;
+        int32_t outcome;   // after the turns have run out
+        const char* line;
+    };
+    const SCase cases[] = {
+        {"local, at once", false, 0.0f, false, 1, CWorld::OUTCOME_SPELL, "GAME OVER VICTORY SPELL"},
+        {"local, one turn", false, 1.0f, false, 1, CWorld::OUTCOME_SPELL, "GAME OVER VICTORY SPELL"},
+        {"rival, one turn", true, 1.0f, false, 1, CWorld::OUTCOME_DEFEAT, "GAME OVER CONDITION LOSS"},
+        {"spell victory off", false, 1.0f, true, 0, CWorld::OUTCOME_RUNNING, NO_LINE},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->Clear();
+        if (m_World->MapSettings != nullptr) {
+            m_World->MapSettings->Release();
+            m_World->MapSettings = nullptr;
+        }
+        CTestLog log;
+        CPlayer* local = AddLocal();
+        CPlayer* rival = AddPlayer(CPlayer::CONTROLLER_AI);
+        if (c.spellsOff) {
+            DisableVictory(CMapSettings::VICTORY_SPELL);
+        }
+        const int32_t caster = (c.byRival ? rival : local)->GetPlayerIndex();
+        ASSERT_EQ(m_World->BeginSpellVictory(caster), c.beginAnswer);
+        if (c.beginAnswer == 0) {
+            EXPECT_EQ(m_World->SpellVictoryRunning, 0);
+            continue;
+        }
+        m_World->StartSpellVictory(caster, c.turns);
+        if (c.turns > 0.0f) {
+            EXPECT_EQ(m_World->GameEndState, CWorld::OUTCOME_RUNNING);
+            EXPECT_EQ(m_World->CountDownSpellVictory(), 1);
+        }
+        EXPECT_EQ(m_World->GameEndState, c.outcome);
+        EXPECT_EQ(log.Count(c.line), 1u) << log.Read();
+        EXPECT_EQ(m_World->SpellVictoryRunning, 0);
+        EXPECT_EQ(m_World->CountDownSpellVictory(), 0) << "nothing left to count";
+    }
+}

@@ -460,3 +460,29 @@ TEST_F(WorldModifierDispatchTest, UnitModifierOnATileGivesEachUnitItsOwnInstance
     EXPECT_EQ(dead->GetModifierInstances().size(), 0u);
 }
 } // namespace
+
+// "SpellVictory" from a caster starts the countdown for the caster's
+// owner; without a caster, or while one runs, nothing starts.
+TEST_F(WorldModifierDispatchTest, SpellVictoryStartsTheCountdownForTheCastersOwner)
+{
+    CUnit* caster = PlaceUnit(80, 1, 1, 1);
+    CUnit* target = PlaceUnit(81, 1, 1, 1);
+    SmartPtr<COrvaneGameModifierInstance> orphan =
+        MakeInstance({{"ModType", "Unit"}, {"Attribute", "SpellVictory"}, {"Value", "4"}});
+    m_World->ApplyGameModifierToObject(orphan.Get(), target, nullptr);
+    EXPECT_EQ(m_World->SpellVictoryRunning, 0);
+
+    SmartPtr<COrvaneGameModifierInstance> ritual =
+        MakeInstance({{"ModType", "Unit"}, {"Attribute", "SpellVictory"}, {"Value", "4"}}, caster);
+    m_World->ApplyGameModifierToObject(ritual.Get(), target, nullptr);
+    EXPECT_EQ(m_World->SpellVictoryRunning, 1);
+    EXPECT_FLOAT_EQ(m_World->SpellVictoryTurns, 4.0f);
+    EXPECT_EQ(m_World->SpellVictoryPlayer, 1);
+
+    caster->SetOwner(0);
+    SmartPtr<COrvaneGameModifierInstance> rival =
+        MakeInstance({{"ModType", "Unit"}, {"Attribute", "SpellVictory"}, {"Value", "2"}}, caster);
+    m_World->ApplyGameModifierToObject(rival.Get(), target, nullptr);
+    EXPECT_FLOAT_EQ(m_World->SpellVictoryTurns, 4.0f) << "one at a time";
+    EXPECT_EQ(m_World->SpellVictoryPlayer, 1);
+}

@@ -293,8 +293,8 @@ TEST_F(WorldSave, DamagedStreamIsRefusedWholeAndLeavesTheWorldEmpty)
     const SCase cases[] = {
         {"last value missing", 4},
         {"one byte short", 1},
-        // 160 bytes follow the players: this ends inside the last record.
-        {"cut inside the last player", 170},
+        // 172 bytes follow the players: this ends inside the last record.
+        {"cut inside the last player", 182},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,4 +356,50 @@ TEST_F(WorldSave, DescriptionNamesTheLivingMajorPlayers)
 
     // The first name never carries the computer-player suffix.
     EXPECT_EQ(m_World->BuildSaveDescription(), "Version \nTurn 11\nMap 4 x 3\nLiving Aldmark, Brun (AI Normal)");
+}
+
+// The running spell victory comes back with its turns and caster; a game
+// saved before it was carried ends at the outcome word and has none; a
+// damaged record refuses the game.
+TEST_F(WorldSave, SpellVictoryCountdownIsSavedAndBoundedWhenRead)
+{
+    BuildGame();
+    m_World->StartSpellVictory(1, 3.0f);
+    const std::vector<uint8_t> good = SaveBytes();
+    ASSERT_EQ(Load(good), 1);
+    EXPECT_EQ(m_World->SpellVictoryRunning, 1);
+    EXPECT_FLOAT_EQ(m_World->SpellVictoryTurns, 3.0f);
+    EXPECT_EQ(m_World->SpellVictoryPlayer, 1);
+
+    // The record is the last 12 bytes: flag, turns, player.
+    const size_t at = good.size() - 12;
+    auto withWord = [&](size_t offset, uint32_t word) {
+        std::vector<uint8_t> bytes = good;
+        for (size_t i = 0; i < 4; ++i) {
+            bytes[at + offset + i] = uint8_t(word >> (8 * i));
+        }
+        return bytes;
+    };
+    struct SCase
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int loaded;
+    };
+    const SCase cases[] = {
+        {"older save without it", std::vector<uint8_t>(good.begin(), good.begin() + long(at)), 1},
+        {"flag neither 0 nor 1", withWord(0, 2), 0},
+        {"negative turns", withWord(4, 0xBF800000u), 0},
+        {"turns not a number", withWord(4, 0x7FC00000u), 0},
+        {"player past the slots", withWord(8, 32), 0},
+        {"player -1 while running", withWord(8, 0xFFFFFFFFu), 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->StartSpellVictory(0, 5.0f);
+        CTestLog log;
+        EXPECT_EQ(Load(c.bytes), c.loaded);
+        EXPECT_EQ(m_World->SpellVictoryRunning, 0) << "none running";
+        EXPECT_EQ(log.Count("ERROR: spell victory record damaged"), c.loaded == 1 ? 0u : 1u);
+    }
 }
