@@ -55,7 +55,7 @@ public:
 
     void OnEvent(CEvent& event) override
     {
-        SPosted entry{"?", event.GetPayload() != nullptr, {}};
+        SPosted entry{"?", event.GetPayload() != nullptr, {}, {}, {}};
         for (const char* name : KNOWN_EVENTS) {
             if (MakeEventTypeID(name) == event.GetTypeID()) {
                 entry.name = name;
