@@ -5,6 +5,8 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/Dynasty.h"
+#include "game/Player/Player.h"
 #include "game/World/World.h"
 
 namespace
@@ -122,12 +124,19 @@ bool CDynastyMember::IsDead(const CWorld& world) const
         return false;
     }
     CUnit* unit = world.GetUnitByID(m_UnitID);
-    if (unit == nullptr) {
-        return true;
+    const bool dead = unit == nullptr || unit->IsDestroyed();
+    if (unit != nullptr) {
+        unit->Release();
     }
-    const bool destroyed = unit->IsDestroyed();
-    unit->Release();
-    return destroyed;
+    if (dead && m_DeathNoticed == 0) {
+        // Marked before the renumbering, which asks again.
+        m_DeathNoticed = 1;
+        CPlayer* player = world.GetPlayer(m_Player);
+        if (player != nullptr && player->GetDynasty() != nullptr) {
+            player->GetDynasty()->RenumberSuccession(world);
+        }
+    }
+    return dead;
 }
 
 bool CDynastyMember::IsSpouseAlive(const CWorld& world) const

@@ -7,6 +7,7 @@ class CDataDefObject;
 class CCity;
 class CMiniCutSceneData;
 class CReportItem;
+class CDynastyMember;
 class CTechData;
 class CUnit;
 struct SModifierResult;
@@ -238,6 +239,14 @@ public:
     // "Talk_DeclareWar") with the speaking and the listening player.
     // Nothing by default.
     virtual void OpenConversationPopup(const char* /*topic*/, int32_t /*speakerIndex*/, int32_t /*listenerIndex*/) {}
+
+    // Dynasty
+    // The local player's box naming its newborn (popup kind 63), with the
+    // child's sex. Nothing by default.
+    virtual void ShowNameChildPopup(CDynastyMember* /*child*/, int32_t /*female*/) {}
+    // The marriage proposal to the player's sovereign, with the proposal's
+    // text. Nothing by default.
+    virtual void ShowMarriageProposalPopup(int32_t /*playerIndex*/, const char* /*text*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -71,6 +71,11 @@ public:
     void ShowPioneerImprovementMessage(CBasicGameObject* improvement, CBasicGameObject* unit) override;
     void RequestCityViewRefresh() override;
 
+    // Dynasty: "ShowNameChildPopup <child name>|<female>",
+    // "ShowMarriageProposalPopup <player>|<text>".
+    void ShowNameChildPopup(CDynastyMember* child, int32_t female) override;
+    void ShowMarriageProposalPopup(int32_t playerIndex, const char* text) override;
+
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
     void RemoveEffect(EffectHandle effect) override;
