@@ -292,6 +292,13 @@ TEST_F(DynastyFamilyTest, AChildIsBornGrowsUpAndJoinsItsDestinedPlayer)
     sovereign.Attach(m_World->GetPlayer(1)->GetSovereign());
     EXPECT_EQ(unit->GetTileX(), sovereign->GetTileX()) << "beside its new sovereign";
     EXPECT_EQ(unit->GetTileY(), sovereign->GetTileY());
+    EXPECT_EQ(DynastyOf(1).CountMarriageCandidates(*m_World), 1) << "grown, unmarried and alive";
+
+    // Renaming the unit renames the member.
+    CEventData_RenameObject rename(CEventData_RenameObject::KIND_UNIT, unit->GetObjectID(), "Edric");
+    CEvent renamed(CEventData_RenameObject::EVENT_NAME, &rename);
+    Deliver(renamed);
+    EXPECT_EQ(child->GetName(), "Edric");
 }
 
 TEST_F(DynastyFamilyTest, TurnZeroMarriesWhereTheRulesSayAndTheHostDecides)
