@@ -105,7 +105,8 @@ bool CDynasty::WasHeadSpouseKilledBy(const CWorld& world, int32_t player) const
     }
     SmartPtr<CDynastyMember> spouse;
     spouse.Attach(m_Head->GetSpouse(world));
-    return spouse.Get() != nullptr && spouse->IsDead(world) && spouse->GetKiller() == player;
+    // Asked from the computer players' threads: no renumbering from here.
+    return spouse.Get() != nullptr && spouse->HasLostUnit(world) && spouse->GetKiller() == player;
 }
 
 void CDynasty::SetKillerOfUnit(int32_t unitId, int32_t player)

@@ -118,7 +118,7 @@ void CDynastyMember::AddChildID(int32_t childId)
     m_ChildIDs.push_back(childId);
 }
 
-bool CDynastyMember::IsDead(const CWorld& world) const
+bool CDynastyMember::HasLostUnit(const CWorld& world) const
 {
     if (m_UnitID == -1) {
         return false;
@@ -128,6 +128,12 @@ bool CDynastyMember::IsDead(const CWorld& world) const
     if (unit != nullptr) {
         unit->Release();
     }
+    return dead;
+}
+
+bool CDynastyMember::IsDead(const CWorld& world) const
+{
+    const bool dead = HasLostUnit(world);
     if (dead && m_DeathNoticed == 0) {
         // Marked before the renumbering, which asks again.
         m_DeathNoticed = 1;

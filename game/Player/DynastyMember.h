@@ -89,7 +89,12 @@ public:
     void AddChildID(int32_t childId);
     // A member embodied by no unit yet is alive; one whose unit is gone or
     // destroyed is dead (the world is asked for the unit).
+    // The first time a death is found the member is marked and its
+    // player's line of succession renumbered (the game thread).
     bool IsDead(const class CWorld& world) const;
+    // The same answer without marking or renumbering, for the computer
+    // players' threads.
+    bool HasLostUnit(const class CWorld& world) const;
     bool IsSpouseAlive(const class CWorld& world) const;
 
     // A newborn's destined player (DynastyChildAllegiance.cpp): with both
@@ -129,7 +134,8 @@ public:
     void SetKiller(int32_t player) { m_Killer = player; }
     int32_t IsDeathNoticed() const { return m_DeathNoticed; }
     // A child: the baby picture by sex; an adult with a living unit: the
-    // unit type's medallion; anyone else: the tomb.
+    // unit type's medallion (none when its type has none); anyone else: the
+    // tomb.
     std::string GetMedallionImage(const CWorld& world) const;
 
     // Marries a new member of this member's player: named after the unit

@@ -64,11 +64,12 @@ std::string CDynastyMember::GetMedallionImage(const CWorld& world) const
     std::string image = TOMB_MEDALLION;
     CUnit* unit = GetUnit(world);
     if (unit != nullptr) {
-        // The unit's portrait is its type's first medallion.
+        // The unit's portrait is its type's first medallion; a living unit
+        // without one shows none rather than a tomb.
         const CUnitType* type = unit->GetUnitType();
         const char* portrait = type != nullptr ? type->GetMedallionImage(0) : nullptr;
-        if (!unit->IsDestroyed() && portrait != nullptr && portrait[0] != '\0') {
-            image = portrait;
+        if (!unit->IsDestroyed()) {
+            image = portrait != nullptr ? portrait : "";
         }
         unit->Release();
     }

@@ -524,3 +524,25 @@ TEST_F(DynastyFamilyTest, AFamilySavedAndReadBackWritesTheSameBytes)
     EXPECT_EQ(DynastyOf(0).GetMembers().size(), 3u);
     EXPECT_EQ(save(), first);
 }
+
+TEST_F(DynastyFamilyTest, ASlainSpouseIsMarkedOnceAndRemembersItsKiller)
+{
+    SmartPtr<CDynastyMember> wife = Marry(0);
+    SmartPtr<CUnit> unit;
+    unit.Attach(wife->GetUnit(*m_World));
+    ASSERT_NE(unit.Get(), nullptr);
+    EXPECT_NE(wife->GetMedallionImage(*m_World), CDynastyMember::TOMB_MEDALLION);
+
+    DynastyOf(0).SetKillerOfUnit(unit->GetObjectID(), 1);
+    unit->SetDestroyed(true, false);
+    // The computer players' question marks nothing.
+    EXPECT_TRUE(DynastyOf(0).WasHeadSpouseKilledBy(*m_World, 1));
+    EXPECT_FALSE(DynastyOf(0).WasHeadSpouseKilledBy(*m_World, 0));
+    EXPECT_EQ(wife->IsDeathNoticed(), 0);
+
+    EXPECT_TRUE(wife->IsDead(*m_World));
+    EXPECT_EQ(wife->IsDeathNoticed(), 1);
+    EXPECT_EQ(wife->GetMedallionImage(*m_World), CDynastyMember::TOMB_MEDALLION);
+    EXPECT_EQ(wife->GetSuccessionNumber(), 0) << "her husband lives";
+    EXPECT_EQ(DynastyOf(0).CountMarriageCandidates(*m_World), 0);
+}
