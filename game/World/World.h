@@ -2067,8 +2067,9 @@ public:
     // (computer players, and every player of a networked game, whose host
     // decides and sends the spouse to the others).
     void GiveTurnZeroSpouse(CPlayer& player);
-    // The host sends a spouse it made, with its unit, to the other machines.
-    int PostCreateDynastyMemberSpouse(const CDynastyMember& member, const CDynastyMember& spouse);
+    // The spouse the host made, with its unit, into the record that carries
+    // it to the other machines ("Event_CreateDynastyMemberSpouse").
+    int WriteDynastySpouse(class CEventData_CreateDynastyMemberSpouse& record, const CDynastyMember& spouse) const;
     // "MarriageProposal": a sovereign of the modifier's sex without a
     // spouse is proposed to (the local player) or marries (any other).
     void ApplyMarriageProposal(CPlayer& player, const class COrvaneGameModifier& modifier);

@@ -98,20 +98,25 @@ void CWorld::GiveTurnZeroSpouse(CPlayer& player)
     }
     CDynastyMember* spouse = nullptr;
     if (head->CreateSpouse(*this, nullptr, nullptr, &spouse) != 0 && context.IsMultiplayer()) {
-        PostCreateDynastyMemberSpouse(*head, *spouse);
+        PostWorldEvent(*this, CEventData_CreateDynastyMemberSpouse::EVENT_NAME, [&]() -> CEventData* {
+            auto* record = new (std::nothrow) CEventData_CreateDynastyMemberSpouse(head->GetDynastyID());
+            if (record != nullptr && WriteDynastySpouse(*record, *spouse) == 0) {
+                delete record;
+                record = nullptr;
+            }
+            return record;
+        });
     }
     if (spouse != nullptr) {
         spouse->Release();
     }
 }
 
-int CWorld::PostCreateDynastyMemberSpouse(const CDynastyMember& member, const CDynastyMember& spouse)
+int CWorld::WriteDynastySpouse(CEventData_CreateDynastyMemberSpouse& record, const CDynastyMember& spouse) const
 {
-    auto* record = new (std::nothrow) CEventData_CreateDynastyMemberSpouse(member.GetDynastyID());
-    CSaveArchive* block = record != nullptr ? record->CreateSpouseInfoBlock() : nullptr;
+    CSaveArchive* block = record.CreateSpouseInfoBlock();
     if (block == nullptr || WriteDynastyMember(block, &spouse) == 0) {
-        EchoDebugMessage("ERROR: CWorld: the spouse of %s could not be written", member.GetName().c_str());
-        delete record;
+        EchoDebugMessage("ERROR: CWorld: the spouse %s could not be written", spouse.GetName().c_str());
         return 0;
     }
     SmartPtr<CUnit> unit;
@@ -121,7 +126,7 @@ int CWorld::PostCreateDynastyMemberSpouse(const CDynastyMember& member, const CD
     if (owner != nullptr) {
         owner->WriteArmyRecord(block, unit.Get());
     }
-    return PostWorldEvent(*this, CEventData_CreateDynastyMemberSpouse::EVENT_NAME, [&] { return record; });
+    return block->HasError() ? 0 : 1;
 }
 
 void CWorld::ApplyMarriageProposal(CPlayer& player, const COrvaneGameModifier& modifier)

@@ -30,22 +30,6 @@
 
 namespace
 {
-class CFamilyTestChampion : public CUnit
-{
-public:
-    explicit CFamilyTestChampion(const SUnitConstruction& args)
-        : CUnit(args.unitType, args.groupingType, args.formation)
-    {
-    }
-    EUnitClass GetUnitClass() const override { return UNIT_CLASS_CHAMPION; }
-    bool IsChampion() const override { return true; }
-};
-
-CMobileGameObject* ConstructFamilyTestChampion(const SUnitConstruction& args)
-{
-    return new CFamilyTestChampion(args);
-}
-
 class CFamilyTestAIPlayer : public CPlayer
 {
 public:
@@ -72,7 +56,6 @@ protected:
         m_TypeCount = GetUnitTypeCount();
         ASSERT_NE(CreateWorldSectorMapper(100, 8, 2, 2), nullptr);
         RegisterUnitFactories();
-        GetGameObjectFactories().constructUnit[UNIT_CLASS_CHAMPION] = &ConstructFamilyTestChampion;
         m_Defs.Attach(CreateGlobalDefs());
         m_Defs->EnableDynasties = 1;
         SetGameContext(&m_Context);
@@ -545,4 +528,34 @@ TEST_F(DynastyFamilyTest, ASlainSpouseIsMarkedOnceAndRemembersItsKiller)
     EXPECT_EQ(wife->GetMedallionImage(*m_World), CDynastyMember::TOMB_MEDALLION);
     EXPECT_EQ(wife->GetSuccessionNumber(), 0) << "her husband lives";
     EXPECT_EQ(DynastyOf(0).CountMarriageCandidates(*m_World), 0);
+}
+
+TEST_F(DynastyFamilyTest, AClientTakesTheHostsSpouseWithItsUnit)
+{
+    BeNetworked(true);
+    SmartPtr<CDynastyMember> wife = Marry(0);
+    CEventData_CreateDynastyMemberSpouse sent(Head(0)->GetDynastyID());
+    ASSERT_EQ(m_World->WriteDynastySpouse(sent, *wife), 1);
+    const int32_t wifeId = wife->GetDynastyID();
+    const int32_t unitId = wife->GetUnitID();
+    const std::string name = wife->GetName();
+    CEventData_CreateDynastyMemberSpouse received;
+    Transmit(sent, received);
+    wife = nullptr;
+
+    RestartWorld();
+    BeNetworked(false);
+    CEvent event(CEventData_CreateDynastyMemberSpouse::EVENT_NAME, &received);
+    Deliver(event);
+    EXPECT_EQ(Head(0)->GetSpouseID(), wifeId);
+    SmartPtr<CDynastyMember> taken;
+    taken.Attach(Head(0)->GetSpouse(*m_World));
+    ASSERT_NE(taken.Get(), nullptr);
+    EXPECT_EQ(taken->GetName(), name);
+    EXPECT_TRUE(DynastyOf(0).HasMember(taken.Get()));
+    SmartPtr<CUnit> unit;
+    unit.Attach(taken->GetUnit(*m_World));
+    ASSERT_NE(unit.Get(), nullptr);
+    EXPECT_EQ(unit->GetObjectID(), unitId);
+    EXPECT_EQ(unit->GetOwner(), 0);
 }
