@@ -559,3 +559,35 @@ TEST_F(DynastyFamilyTest, AClientTakesTheHostsSpouseWithItsUnit)
     EXPECT_EQ(unit->GetObjectID(), unitId);
     EXPECT_EQ(unit->GetOwner(), 0);
 }
+
+TEST_F(DynastyFamilyTest, AHostileDynastyRecordIsRefusedAndTheDynastyKept)
+{
+    SmartPtr<CDynastyMember> wife = Marry(0);
+    CDynastyMember* const head = Head(0);
+    struct SCase
+    {
+        const char* name;
+        std::vector<int32_t> words;   // player, count, ids
+    };
+    const SCase cases[] = {
+        {"more members than the cap", {0, int32_t(CDynasty::MAX_SAVED_MEMBERS) + 1}},
+        {"ids cut short", {0, 3, 0}},
+        {"a count far past the end", {0, 0x7FFFFFFF}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        CSaveArchive writer("dynasty", 230, 1983, 1);
+        for (int32_t word : c.words) {
+            writer.WriteInt32(word);
+        }
+        const std::vector<uint8_t> bytes = FamilyArchiveBytes(writer);
+        CSaveArchive reader("dynasty", 230, 1983, 0);
+        ASSERT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+        EXPECT_EQ(DynastyOf(0).Load(&reader), 0);
+        EXPECT_EQ(log.Count("ERROR: CDynasty::Load"), 1u);
+        EXPECT_EQ(DynastyOf(0).GetMembers().size(), 2u);
+        EXPECT_EQ(DynastyOf(0).GetHead(), head);
+        EXPECT_TRUE(DynastyOf(0).HasMember(wife.Get()));
+    }
+}
