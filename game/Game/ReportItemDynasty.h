@@ -1,23 +1,31 @@
 #pragma once
 
+#include "engine/Core/SmartPtr.h"
 #include "game/Game/ReportItem.h"
 
 class CDynastyMember;
-class CPlayer;
 
-// The notices of a dynasty's children: born and grown up. Their texts come
-// from the string table "DynastyMember", formatted with the child's name
-// and the short name of the child's player; a table text that does not fit
-// is logged and our own wording used. The picture is the child's medallion
-// as given. Nothing is set without a child.
-class CReportItem_ChildBorn : public CReportItem
-{
-public:
-    CReportItem_ChildBorn(const CDynastyMember* child, const CPlayer* player, const std::string& medallion);
-};
-
+// The notices of a dynasty's children: grown up and born. Each holds the
+// member it tells of with a reference. Texts come from the string table
+// "ReportItem", formatted with the names of the member, its parent and the
+// players; a table text that does not fit its arguments is logged and our
+// own wording used. Nothing is set without a member or a world.
 class CReportItem_ChildGrown : public CReportItem
 {
 public:
-    CReportItem_ChildGrown(const CDynastyMember* child, const CPlayer* player, const std::string& medallion);
+    explicit CReportItem_ChildGrown(CDynastyMember* member);
+    CDynastyMember* GetMember() const { return m_Member.Get(); }
+
+private:
+    SmartPtr<CDynastyMember> m_Member;
+};
+
+class CReportItem_ChildBorn : public CReportItem
+{
+public:
+    explicit CReportItem_ChildBorn(CDynastyMember* member);
+    CDynastyMember* GetMember() const { return m_Member.Get(); }
+
+private:
+    SmartPtr<CDynastyMember> m_Member;
 };

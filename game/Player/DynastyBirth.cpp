@@ -158,7 +158,7 @@ void CDynastyMember::AnnounceBirth(CWorld& world, int32_t flag)
     if (local == nullptr || player == nullptr || local->GetRelationLevelWithPlayer(player) == 0.0f) {
         return;
     }
-    if (auto* report = new (std::nothrow) CReportItem_ChildBorn(this, player, GetMedallionImage(world))) {
+    if (auto* report = new (std::nothrow) CReportItem_ChildBorn(this)) {
         report->AddRef();
         presentation.ShowReportItem(report, 0);
         report->Release();

@@ -105,7 +105,7 @@ void CDynastyMember::GrowUpChild_UnitCompleted(CWorld& world, CUnit* unit)
     CPlayer* local = world.GetLocalPlayer();
     CPlayer* owner = world.GetPlayer(m_Player);
     if (local != nullptr && owner != nullptr && local->GetRelationLevelWithPlayer(owner) != 0.0f) {
-        if (auto* report = new (std::nothrow) CReportItem_ChildGrown(this, owner, GetMedallionImage(world))) {
+        if (auto* report = new (std::nothrow) CReportItem_ChildGrown(this)) {
             report->AddRef();
             GetGamePresentation().ShowReportItem(report, 0);
             report->Release();

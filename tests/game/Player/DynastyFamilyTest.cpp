@@ -258,8 +258,10 @@ TEST_F(DynastyFamilyTest, AChildIsBornGrowsUpAndJoinsItsDestinedPlayer)
     EXPECT_EQ(design->HasEssence(), 1);
     EXPECT_EQ(shown.m_Presentation.Count("ShowNameChildPopup"), 1u) << "the local player names its child";
 
-    // Promised to the computer player, it serves it once grown.
+    // Promised to the computer player, it serves it once grown; the local
+    // player, who knows that player, hears of it.
     child->SetDestinedPlayer(1);
+    m_World->GetPlayer(0)->SetRelationLevel(1, 6);
     DynastyOf(0).GrowUpFirstChild(*m_World);
     Drain();
     EXPECT_FALSE(child->IsChild());
@@ -276,6 +278,12 @@ TEST_F(DynastyFamilyTest, AChildIsBornGrowsUpAndJoinsItsDestinedPlayer)
     EXPECT_EQ(unit->GetTileX(), sovereign->GetTileX()) << "beside its new sovereign";
     EXPECT_EQ(unit->GetTileY(), sovereign->GetTileY());
     EXPECT_EQ(DynastyOf(1).CountMarriageCandidates(*m_World), 1) << "grown, unmarried and alive";
+    ASSERT_EQ(shown.m_Presentation.Count("ShowReportItem"), 1u);
+    for (const std::string& call : shown.m_Presentation.m_Calls) {
+        if (call.rfind("ShowReportItem ", 0) == 0) {
+            EXPECT_EQ(call.rfind("ShowReportItem ChildGrownDiffKingdom|", 0), 0u) << call;
+        }
+    }
 
     // Renaming the unit renames the member.
     CEventData_RenameObject rename(CEventData_RenameObject::KIND_UNIT, unit->GetObjectID(), "Edric");
