@@ -496,6 +496,11 @@ public:
     void SetDeathWard(int32_t flag) { m_DeathWard = flag != 0 ? 1 : 0; }
     void SetManaShield(int32_t flag) { m_ManaShield = flag != 0 ? 1 : 0; }
 
+    // ---- Dynasty (UnitDynasty.cpp) ----
+    // Children the unit may have as a dynasty member: the rules' number
+    // and each unit modifier "NumberOfChildren" of its type and abilities.
+    int32_t GetMaxChildren() const;
+
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();

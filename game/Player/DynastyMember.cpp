@@ -33,6 +33,9 @@ CDynastyMember::CDynastyMember(const CMobileGameObject* unit) : CDynastyMember(n
     m_HomePlayer = unit->GetOwner();
     m_Player = unit->GetOwner();
     m_UnitID = unit->GetObjectID();
+    if (const auto* full = dynamic_cast<const CUnit*>(unit)) {
+        m_MaxChildren = full->GetMaxChildren();
+    }
 }
 
 int CDynastyMember::Save(CSaveArchive* archive) const

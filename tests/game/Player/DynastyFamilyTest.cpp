@@ -4,6 +4,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -106,9 +107,10 @@ protected:
     }
 
     // A new sovereign, and with it a new dynasty, for the player.
-    void Crown(int32_t player, int32_t x, int32_t y)
+    void Crown(int32_t player, int32_t x, int32_t y, CUnitType* type = nullptr)
     {
-        CWorldUnit* created = m_World->CreateChampion(player, "Lord", x, y, 0, m_Lord, 1, -1, -1, 1);
+        CWorldUnit* created =
+            m_World->CreateChampion(player, "Lord", x, y, 0, type != nullptr ? type : m_Lord, 1, -1, -1, 1);
         ASSERT_NE(created, nullptr);
         m_World->GetPlayer(player)->SetSovereign(dynamic_cast<CUnit*>(created));
         created->Release();
@@ -598,4 +600,25 @@ TEST_F(DynastyFamilyTest, AHostileDynastyRecordIsRefusedAndTheDynastyKept)
         EXPECT_EQ(DynastyOf(0).GetHead(), head);
         EXPECT_TRUE(DynastyOf(0).HasMember(wife.Get()));
     }
+}
+
+TEST_F(DynastyFamilyTest, ASovereignsUnitModifiersAddToItsChildren)
+{
+    CUnitType* fertile = AddType("FertileLord", "Male");
+    const auto addModifier = [&](const char* modType, const char* attribute, float value) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetKeepAlive(0);
+        modifier->SetModType(modType, 1);
+        modifier->Attribute = attribute;
+        modifier->Value = value;
+        fertile->AddModifier(modifier.Get());
+    };
+    addModifier("Unit", "NumberOfChildren", 2.0f);
+    addModifier("unit", "numberofchildren", 1.5f);
+    addModifier("Player", "NumberOfChildren", 5.0f);
+    addModifier("Unit", "AdjustUnitStat", 3.0f);
+    InstallGameDefinitionSeams();   // units read their type's modifiers
+    Crown(0, 2, 2, fertile);
+    UninstallGameDefinitionSeams();
+    EXPECT_EQ(Head(0)->GetMaxChildren(), 4 + 2 + 1);
 }
