@@ -622,3 +622,18 @@ TEST_F(DynastyFamilyTest, ASovereignsUnitModifiersAddToItsChildren)
     UninstallGameDefinitionSeams();
     EXPECT_EQ(Head(0)->GetMaxChildren(), 4 + 2 + 1);
 }
+
+TEST_F(DynastyFamilyTest, ABirthAbroadIsReportedOnlyToThoseWhoKnowTheHouse)
+{
+    SmartPtr<CDynastyMember> wife = Marry(1);
+    for (const int32_t level : {0, 6}) {
+        SCOPED_TRACE(level);
+        CScopedRecordingPresentation shown;
+        m_World->GetPlayer(0)->SetRelationLevel(1, level);
+        CDynastyMember* child = nullptr;
+        ASSERT_EQ(wife->CreateChild(*m_World, 1, &child), 1);
+        child->Release();
+        EXPECT_EQ(shown.m_Presentation.Count("ShowNameChildPopup"), 0u) << "not the local player's child";
+        EXPECT_EQ(shown.m_Presentation.Count("ShowReportItem"), level != 0 ? 1u : 0u);
+    }
+}
