@@ -9,6 +9,8 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Events/SpawnUnitPlacement.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldNamedRecords.h"
 #include "game/Objects/Unit.h"
@@ -65,6 +67,31 @@ void TakeDynastyChildFromHost(CWorld& world, const CEventData_CreateDynastyMembe
     child->AnnounceBirth(world, 1);
 }
 
+// The spouse's unit joins what the host joined it to on the tile where the
+// host put it: the capital, the sovereign's city or the sovereign's army.
+void SettleDynastySpouseUnit(CPlayer& player, CUnit& unit)
+{
+    SmartPtr<CCity> capital;
+    capital.Attach(player.GetCapitalCity());
+    if (capital.Get() != nullptr) {
+        if (capital->GetHubTileX() == unit.GetTileX() && capital->GetHubTileY() == unit.GetTileY()) {
+            unit.SetCity(capital.Get());
+        }
+        return;
+    }
+    SmartPtr<CUnit> sovereign;
+    sovereign.Attach(player.GetSovereign());
+    if (sovereign.Get() == nullptr || sovereign->GetTileX() != unit.GetTileX() ||
+        sovereign->GetTileY() != unit.GetTileY()) {
+        return;
+    }
+    if (sovereign->GetCity() != nullptr) {
+        unit.SetCity(sovereign->GetCity());
+    } else {
+        JoinUnitToArmy(&unit, sovereign.Get());
+    }
+}
+
 // Another machine takes the spouse the host made at the start of the game,
 // with its unit.
 void TakeDynastySpouseFromHost(CWorld& world, const CEventData_CreateDynastyMemberSpouse& record)
@@ -91,9 +118,13 @@ void TakeDynastySpouseFromHost(CWorld& world, const CEventData_CreateDynastyMemb
         return;
     }
     if (archive->ReadInt32() != 0 && !archive->HasError()) {
-        CUnit* unit = nullptr;
-        if (player->ReadArmyRecord(archive, &unit) != 0 && unit != nullptr) {
-            unit->Release();
+        SmartPtr<CUnit> unit;
+        CUnit* read = nullptr;
+        if (player->ReadArmyRecord(archive, &read) != 0) {
+            unit.Attach(read);
+        }
+        if (unit.Get() != nullptr) {
+            SettleDynastySpouseUnit(*player, *unit);
         }
     }
     player->AddDynastyMember(spouse.Get());

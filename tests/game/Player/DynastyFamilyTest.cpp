@@ -544,6 +544,14 @@ TEST_F(DynastyFamilyTest, AClientTakesTheHostsSpouseWithItsUnit)
 {
     BeNetworked(true);
     SmartPtr<CDynastyMember> wife = Marry(0);
+    {
+        // No free tile beside him on this map: she joins his army.
+        SmartPtr<CUnit> hers;
+        hers.Attach(wife->GetUnit(*m_World));
+        SmartPtr<CUnit> his;
+        his.Attach(m_World->GetPlayer(0)->GetSovereign());
+        ASSERT_EQ(hers->GetArmy(), his.Get());
+    }
     CEventData_CreateDynastyMemberSpouse sent(Head(0)->GetDynastyID());
     ASSERT_EQ(m_World->WriteDynastySpouse(sent, *wife), 1);
     const int32_t wifeId = wife->GetDynastyID();
@@ -568,6 +576,9 @@ TEST_F(DynastyFamilyTest, AClientTakesTheHostsSpouseWithItsUnit)
     ASSERT_NE(unit.Get(), nullptr);
     EXPECT_EQ(unit->GetObjectID(), unitId);
     EXPECT_EQ(unit->GetOwner(), 0);
+    SmartPtr<CUnit> sovereign;
+    sovereign.Attach(m_World->GetPlayer(0)->GetSovereign());
+    EXPECT_EQ(unit->GetArmy(), sovereign.Get()) << "in the sovereign's army, as on the host";
 }
 
 TEST_F(DynastyFamilyTest, AHostileDynastyRecordIsRefusedAndTheDynastyKept)
