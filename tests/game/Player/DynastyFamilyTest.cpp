@@ -648,3 +648,10 @@ TEST_F(DynastyFamilyTest, ABirthAbroadIsReportedOnlyToThoseWhoKnowTheHouse)
         EXPECT_EQ(shown.m_Presentation.Count("ShowReportItem"), level != 0 ? 1u : 0u);
     }
 }
+
+TEST_F(DynastyFamilyTest, TheFirstTurnMarriesTheComputerPlayersSovereign)
+{
+    m_World->OnTurnZero();
+    EXPECT_NE(Head(1)->GetSpouseID(), -1);
+    EXPECT_EQ(Head(0)->GetSpouseID(), -1) << "the local human of a single-player game chooses for itself";
+}
