@@ -15,6 +15,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -517,12 +518,21 @@ int CEventData_SpawnUnit_GrowUpDynastyMemberChild::ReadFields(CEventRecordReader
     return 1;
 }
 
-void CEventData_SpawnUnit_GrowUpDynastyMemberChild::FinishSpawnUnitEvent(CUnit* /*unit*/)
+void CEventData_SpawnUnit_GrowUpDynastyMemberChild::FinishSpawnUnitEvent(CUnit* unit)
 {
-    // TODO: link the dynasty member m_MemberId to the unit (and warn
-    // "WARNING: CEventData_SpawnUnit_GrowUpDynastyMemberChild::FinishSpawnUnitEvent
-    // can't find dynasty member with id %d for unit %s" without one) once
-    // dynasty members are part of the build; until then no child grows up.
+    CWorld* world = GetWorld();
+    if (unit == nullptr || world == nullptr) {
+        return;
+    }
+    SmartPtr<CDynastyMember> member;
+    member.Attach(world->GetDynastyMemberByID(m_MemberId));
+    if (member.Get() == nullptr) {
+        EchoDebugMessage("WARNING: CEventData_SpawnUnit_GrowUpDynastyMemberChild::FinishSpawnUnitEvent can't find "
+                         "dynasty member with id %ld for unit %s",
+                         long(m_MemberId), unit->GetName().c_str());
+        return;
+    }
+    member->GrowUpChild_UnitCompleted(*world, unit);
 }
 
 // ---- Event_SpawnUnit_RespawnCaravan ----

@@ -332,8 +332,8 @@ void CWorldListener::OnEvent(CEvent& event)
     case EVENT_BATTLE_FINISHED: OnBattleFinished(*world, event); break;
     case EVENT_END_OF_GAME: OnEndOfGame(*world, event); break;
     case EVENT_CREATE_DYNASTY_MEMBER_CHILD:
+    case EVENT_CREATE_DYNASTY_MEMBER_SPOUSE:
     case EVENT_CHANGE_DYNASTY_MEMBER_CHILD_NAME: OnDynastyEvent(*world, event, which); break;
-    case EVENT_CREATE_DYNASTY_MEMBER_SPOUSE: break;   // has a type id but nothing to do
     case EVENT_SPAWN_UNIT:
     case EVENT_SPAWN_UNIT_TRAINING_COMPLETED:
     case EVENT_SPAWN_UNIT_CITY_GUARDIAN:

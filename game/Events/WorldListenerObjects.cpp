@@ -13,6 +13,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/Dynasty.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 
@@ -61,9 +62,12 @@ void CWorldListener::OnRenameObject(CWorld& world, CEvent& event)
         if (unit.Get() == nullptr || unit->IsDestroyed()) {
             return;
         }
-        // The owner's record of the unit's name follows the unit once players
-        // keep one.
         unit->SetName(record->GetName());
+        // A member of its owner's family carries the new name too.
+        CPlayer* owner = world.GetPlayer(unit->GetOwner());
+        if (owner != nullptr && owner->GetDynasty() != nullptr) {
+            owner->GetDynasty()->RenameMemberOfUnit(unit.Get(), record->GetName().c_str());
+        }
     }
     else {
         return;

@@ -6,18 +6,17 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Events/WorldNamedRecords.h"
-#include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
 #include "game/Player/TradeDeal.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
 // The handlers below reach subsystems that are not part of the build yet:
-// the quests and triggers, battles, dynasties, goodie huts,
+// the quests and triggers, battles, goodie huts,
 // attacks and the main screen. Each keeps its place in the listener's table
 // and does nothing until its subsystem exists, except where the outcome kind
 // must already be right. Wild improvements and trade offers are built here
-// already; treaty trade routes have their own file.
+// already; treaty trade routes and dynasties have their own files.
 
 void CWorldListener::NotifyPlayerQuests(CWorld& /*world*/, int32_t /*kind*/, CEvent* /*event*/)
 {
@@ -39,19 +38,6 @@ void CWorldListener::OnBattleFinished(CWorld& world, CEvent& event)
 {
     NotifyPlayerQuests(world, 10, &event);
     NotifyTriggers(14, event);
-}
-
-void CWorldListener::OnDynastyEvent(CWorld& world, CEvent& event, int32_t which)
-{
-    if (which != EVENT_CHANGE_DYNASTY_MEMBER_CHILD_NAME) {
-        return;
-    }
-    const auto* record = dynamic_cast<const CEventData_ChangeDynastyMemberChildName*>(event.GetPayload());
-    CDynastyMember* member = record != nullptr ? world.GetDynastyMemberByID(record->GetMemberID()) : nullptr;
-    if (member != nullptr) {
-        member->SetName(record->GetName());
-        member->Release();
-    }
 }
 
 void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)

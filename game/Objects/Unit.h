@@ -502,6 +502,10 @@ public:
     // by the turn step; a character just met turns a proposal down kindly.
     int32_t GetServiceTurns() const { return m_ServiceTurns; }
     void SetServiceTurns(int32_t turns) { m_ServiceTurns = turns; }
+    // ---- Dynasty (UnitDynasty.cpp) ----
+    // Children the unit may have as a dynasty member: the rules' number
+    // and each unit modifier "NumberOfChildren" of its type and abilities.
+    int32_t GetMaxChildren() const;
 
 protected:
     // Releases every reference the unit holds on other objects.

@@ -50,6 +50,31 @@ public:
     // flagged head becomes the head.
     void ResolveMembers(CWorld& world);
 
+    // ==== Family events and queries ====
+    // As AddMember, then the member serves this dynasty's player: its unit
+    // leaves its city and army, goes to this player and joins its capital
+    // or sovereign; with removeFromOld it leaves its home player's dynasty.
+    void TakeOverMember(CWorld& world, CDynastyMember* member, bool removeFromOld);
+    // Members other than the head, unmarried, alive and grown; each with a
+    // reference for the caller.
+    void CollectMarriageCandidates(const CWorld& world, std::vector<CDynastyMember*>& out) const;
+    int32_t CountMarriageCandidates(const CWorld& world) const;
+    bool IsHeadMarried() const;
+    bool IsHeadSpouseUnit(const CWorld& world, const CMobileGameObject* unit) const;
+    bool WasHeadSpouseKilledBy(const CWorld& world, int32_t player) const;
+    void SetKillerOfUnit(int32_t unitId, int32_t player);
+    void RenameMemberOfUnit(const CMobileGameObject* unit, const char* name);
+    // The head, when unmarried, weds a new spouse.
+    void MarryHeadIfSingle(CWorld& world);
+    // The first grown woman with a spouse asks the world for a child.
+    void RequestChildForFirstCouple(CWorld& world);
+    // The first child listed grows up.
+    void GrowUpFirstChild(CWorld& world);
+    // The first grown woman whose spouse is missing or no head waits the
+    // rules' turns between children.
+    void MarkFirstWomanReadyForChild(const CWorld& world);
+    // ==== End of family events and queries ====
+
 private:
     void ReleaseMembers();
     // Numbers the member (and with recurse its spouse and descendants) for

@@ -5,6 +5,8 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/Dynasty.h"
+#include "game/Player/Player.h"
 #include "game/World/World.h"
 
 namespace
@@ -31,6 +33,9 @@ CDynastyMember::CDynastyMember(const CMobileGameObject* unit) : CDynastyMember(n
     m_HomePlayer = unit->GetOwner();
     m_Player = unit->GetOwner();
     m_UnitID = unit->GetObjectID();
+    if (const auto* full = dynamic_cast<const CUnit*>(unit)) {
+        m_MaxChildren = full->GetMaxChildren();
+    }
 }
 
 int CDynastyMember::Save(CSaveArchive* archive) const
@@ -116,18 +121,31 @@ void CDynastyMember::AddChildID(int32_t childId)
     m_ChildIDs.push_back(childId);
 }
 
-bool CDynastyMember::IsDead(const CWorld& world) const
+bool CDynastyMember::HasLostUnit(const CWorld& world) const
 {
     if (m_UnitID == -1) {
         return false;
     }
     CUnit* unit = world.GetUnitByID(m_UnitID);
-    if (unit == nullptr) {
-        return true;
+    const bool dead = unit == nullptr || unit->IsDestroyed();
+    if (unit != nullptr) {
+        unit->Release();
     }
-    const bool destroyed = unit->IsDestroyed();
-    unit->Release();
-    return destroyed;
+    return dead;
+}
+
+bool CDynastyMember::IsDead(const CWorld& world) const
+{
+    const bool dead = HasLostUnit(world);
+    if (dead && m_DeathNoticed == 0) {
+        // Marked before the renumbering, which asks again.
+        m_DeathNoticed = 1;
+        CPlayer* player = world.GetPlayer(m_Player);
+        if (player != nullptr && player->GetDynasty() != nullptr) {
+            player->GetDynasty()->RenumberSuccession(world);
+        }
+    }
+    return dead;
 }
 
 bool CDynastyMember::IsSpouseAlive(const CWorld& world) const

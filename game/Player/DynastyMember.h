@@ -9,6 +9,9 @@
 
 class CMobileGameObject;
 class CSaveArchive;
+class CUnit;
+class CUnitType;
+class CWorld;
 
 // One member of a player's dynasty: the sovereign, a spouse or a child. The
 // world's list holds one reference to every member and gives each its
@@ -86,7 +89,12 @@ public:
     void AddChildID(int32_t childId);
     // A member embodied by no unit yet is alive; one whose unit is gone or
     // destroyed is dead (the world is asked for the unit).
+    // The first time a death is found the member is marked and its
+    // player's line of succession renumbered (the game thread).
     bool IsDead(const class CWorld& world) const;
+    // The same answer without marking or renumbering, for the computer
+    // players' threads.
+    bool HasLostUnit(const class CWorld& world) const;
     bool IsSpouseAlive(const class CWorld& world) const;
 
     // A newborn's destined player (DynastyChildAllegiance.cpp): with both
@@ -96,6 +104,65 @@ public:
     // seeded generator.
     void ChooseChildAllegiance(const class CWorld& world);
     void ChooseChildAllegiance(const class CWorld& world, const std::function<float()>& uniform);
+
+    // ==== Relatives, pictures and family events ====
+    // Pictures of the family tree and the notices.
+    static constexpr const char* BABY_GIRL_MEDALLION = "gfx/medallions/babygirl.png";
+    static constexpr const char* BABY_BOY_MEDALLION = "gfx/medallions/babyboy.png";
+    static constexpr const char* TOMB_MEDALLION = "gfx/medallions/TombSnow_Medallion.png";
+    static constexpr const char* SPOUSE_FEMALE_UNIT_TYPE = "Sovereign_FemaleSpouse";
+    static constexpr const char* SPOUSE_MALE_UNIT_TYPE = "Sovereign_MaleSpouse";
+
+    // Relatives by id through the world, each with a reference; null for -1
+    // or an id the world does not know.
+    CDynastyMember* GetSpouse(const CWorld& world) const;
+    CDynastyMember* GetMother(const CWorld& world) const;
+    CDynastyMember* GetFather(const CWorld& world) const;
+    // Null outside the child list.
+    CDynastyMember* GetChild(const CWorld& world, int32_t index) const;
+    // 0 outside the child list.
+    int32_t GetChildID(int32_t index) const;
+    int32_t GetChildCount() const { return int32_t(m_ChildIDs.size()); }
+    // The member's unit, with a reference; null without one.
+    CUnit* GetUnit(const CWorld& world) const;
+    // The type of the member's unit when the world has it, else the type
+    // of the unit type name; a reference, or null.
+    CUnitType* GetUnitType(const CWorld* world) const;
+    const std::string& GetUnitTypeName() const { return m_UnitTypeName; }
+    void SetUnitTypeName(const std::string& name) { m_UnitTypeName = name; }
+    int32_t GetKiller() const { return m_Killer; }
+    void SetKiller(int32_t player) { m_Killer = player; }
+    int32_t IsDeathNoticed() const { return m_DeathNoticed; }
+    // A child: the baby picture by sex; an adult with a living unit: the
+    // unit type's medallion (none when its type has none); anyone else: the
+    // tomb.
+    std::string GetMedallionImage(const CWorld& world) const;
+
+    // Marries a new member of this member's player: named after the unit
+    // when one is given (which then embodies the spouse where it stands),
+    // else by the name generator; typed by the unit, the given type or
+    // ChooseSpouseUnitType; without a unit one is made for it. 1 when the
+    // spouse was made; out (may be null) gets it with a reference.
+    int CreateSpouse(CWorld& world, CUnit* unit, CUnitType* unitType, CDynastyMember** out);
+    // The faction's base type made over for this member, else the fixed
+    // spouse type of its sex; sets the unit type name. A reference, or null.
+    CUnitType* ChooseSpouseUnitType(CWorld& world);
+    // The spouse's champion near the capital or the sovereign.
+    void CreateSpouseUnit(CWorld& world, CUnitType* unitType);
+    // On the mother, on the machine that decides (single player or host):
+    // the child joins her player's dynasty with its type and allegiance
+    // chosen. 1 when born; out (may be null) gets it with a reference.
+    int CreateChild(CWorld& world, int32_t announce, CDynastyMember** out);
+    void ChooseChildUnitType(CWorld& world);
+    // The local player's name box for its own child, else a notice for a
+    // player that knows the child's.
+    void AnnounceBirth(CWorld& world, int32_t flag);
+    // Asks the world to spawn the grown child's unit.
+    void GrowUpChild(CWorld& world);
+    // The spawned unit embodies the member, which goes to its destined
+    // player when that player lives.
+    void GrowUpChild_UnitCompleted(CWorld& world, CUnit* unit);
+    // ==== End of relatives, pictures and family events ====
 
 private:
     int32_t m_ID = -1;
@@ -113,7 +180,7 @@ private:
     std::string m_UnitTypeName;
     int32_t m_SuccessionNumber = -1;
     int32_t m_Generation = -1;
-    int32_t m_DeathNoticed = 0;
+    mutable int32_t m_DeathNoticed = 0;
     int32_t m_Killer = -1;
     int32_t m_TurnsSinceLastChild = 0;
     int32_t m_MaxChildren = DEFAULT_MAX_CHILDREN;

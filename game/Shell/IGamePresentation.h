@@ -7,6 +7,7 @@ class CDataDefObject;
 class CCity;
 class CMiniCutSceneData;
 class CReportItem;
+class CDynastyMember;
 class CTechData;
 class CUnit;
 struct SModifierResult;
@@ -250,6 +251,13 @@ public:
     virtual void ShowTreatyProposal(const char* /*topic*/, const char* /*treatyName*/, int32_t /*offeringPlayer*/,
                                     int32_t /*targetPlayer*/, int32_t /*treatyId*/, float /*firstTerm*/,
                                     float /*secondTerm*/) {}
+    // Dynasty
+    // The local player's box naming its newborn (popup kind 63), with the
+    // child's sex. Nothing by default.
+    virtual void ShowNameChildPopup(CDynastyMember* /*child*/, int32_t /*female*/) {}
+    // The marriage proposal to the player's sovereign, with the proposal's
+    // text. Nothing by default.
+    virtual void ShowMarriageProposalPopup(int32_t /*playerIndex*/, const char* /*text*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

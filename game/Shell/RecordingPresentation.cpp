@@ -6,6 +6,7 @@
 #include "game/Defs/TechData.h"
 #include "game/Game/ReportItem.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/DynastyMember.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -236,6 +237,16 @@ void CRecordingPresentation::ShowPioneerImprovementMessage(CBasicGameObject* imp
 void CRecordingPresentation::RequestCityViewRefresh()
 {
     Record("RequestCityViewRefresh", {});
+}
+
+void CRecordingPresentation::ShowNameChildPopup(CDynastyMember* child, int32_t female)
+{
+    Record("ShowNameChildPopup", {child != nullptr ? child->GetName() : std::string(), std::to_string(female)});
+}
+
+void CRecordingPresentation::ShowMarriageProposalPopup(int32_t playerIndex, const char* text)
+{
+    Record("ShowMarriageProposalPopup", {std::to_string(playerIndex), text != nullptr ? text : ""});
 }
 
 void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)

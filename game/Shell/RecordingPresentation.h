@@ -76,6 +76,10 @@ public:
     void ShowPlayerMessageWindow(int32_t playerIndex, const char* text, CUnit* unit) override;
     void ShowTreatyProposal(const char* topic, const char* treatyName, int32_t offeringPlayer, int32_t targetPlayer,
                             int32_t treatyId, float firstTerm, float secondTerm) override;
+    // Dynasty: "ShowNameChildPopup <child name>|<female>",
+    // "ShowMarriageProposalPopup <player>|<text>".
+    void ShowNameChildPopup(CDynastyMember* child, int32_t female) override;
+    void ShowMarriageProposalPopup(int32_t playerIndex, const char* text) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;

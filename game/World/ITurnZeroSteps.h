@@ -15,7 +15,8 @@ public:
     // The world map data's set-up flag.
     virtual void SetMapSetUpFlag(bool on) { (void)on; }
     virtual void UpdateUnitSight() {}
-    // The player's own first-turn step, with the dynasty spouse rule.
+    // The player's own first-turn step (the world gives the sovereign its
+    // spouse right after it).
     virtual void RunPlayerTurnZero(CPlayer& player) { (void)player; }
 };
 

@@ -2081,6 +2081,24 @@ public:
     struct SSpellVictoryState GetSpellVictoryState() const;
     void SetSpellVictoryState(const struct SSpellVictoryState& state);
     // ==== End of spell victory countdown ====
+    // ==== Dynasty family events (WorldDynastyFamily.cpp) ====
+    // A member as it travels in an event: name, home player, record.
+    int WriteDynastyMember(CSaveArchive* archive, const CDynastyMember* member) const;
+    // A member made elsewhere joins the list under its own id, returned
+    // with a reference. Null, with an "ERROR: " line, for a damaged record,
+    // an id already listed or a player that does not exist.
+    CDynastyMember* ReadDynastyMember(CSaveArchive* archive);
+    // Turn zero: with dynasties on, a sovereign without a spouse marries
+    // (computer players, and every player of a networked game, whose host
+    // decides and sends the spouse to the others).
+    void GiveTurnZeroSpouse(CPlayer& player);
+    // The spouse the host made, with its unit, into the record that carries
+    // it to the other machines ("Event_CreateDynastyMemberSpouse").
+    int WriteDynastySpouse(class CEventData_CreateDynastyMemberSpouse& record, const CDynastyMember& spouse) const;
+    // "MarriageProposal": a sovereign of the modifier's sex without a
+    // spouse is proposed to (the local player) or marries (any other).
+    void ApplyMarriageProposal(CPlayer& player, const class COrvaneGameModifier& modifier);
+    // ==== End of dynasty family events ====
 
 private:
     void EmptyObjectLists();

@@ -12,6 +12,7 @@ const char* const HOST_ONLY_EVENTS[] = {
     "Event_CreatePlayer", "Event_KillPlayer", "Event_TurnZero", "Event_EndTurn", "Event_StartTurn",
     "Event_EndOfGame", "Event_GameInitializationComplete", "Event_UnitKilled", "Event_SpawnResourceHoard",
     "Event_GooditHutCleared",
+    "Event_CreateDynastyMemberSpouse",
 };
 
 // The cheat commands, and the spawns that make units or characters appear

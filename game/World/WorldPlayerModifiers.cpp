@@ -210,13 +210,15 @@ void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPl
             !techs->GetCurrentResearchName().empty()) {
             techs->AdvanceResearchQueue();
         }
+    } else if (platform::EqualsNoCase(attribute, "MarriageProposal")) {
+        ApplyMarriageProposal(*player, modifier);
     } else if (WorldModifierAttributeIn(
                    attribute, {"AllTrainedUnitsGainLevel", "Population", "ExposeCity", "ExposeSovereign",
-                               "ExposeGoodieHut", "SpawnQuestLocations", "MarriageProposal", "CompleteUnitTraining",
+                               "ExposeGoodieHut", "SpawnQuestLocations", "CompleteUnitTraining",
                                "AllRecruitedMonstersGainLevel", "StoredResourceAdjustment",
                                "AllCitiesUnitTrainingComplete"})) {
-        // These need training queues, dynasties and the player's exposure
-        // of others, which players do not carry yet.
+        // These need training queues and the player's exposure of others,
+        // which players do not carry yet.
         WarnPlayerModifierNotCarriedOut(attribute);
     }
 }

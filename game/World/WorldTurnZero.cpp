@@ -83,6 +83,7 @@ void CWorld::OnTurnZero()
         for (CPlayer* player : Players) {
             if (player != nullptr) {
                 steps.RunPlayerTurnZero(*player);
+                GiveTurnZeroSpouse(*player);
             }
         }
     }
