@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,10 @@ protected:
     }
 
     // Delivered to the offering player's listener as its own machine posts it.
+    // The event only borrows its record: the test owns it.
     bool Deliver(int32_t player, CEventData* record, const char* name)
     {
+        std::unique_ptr<CEventData> owned(record);
         CEvent event(name, record);
         GetGameEventCenter()->DispatchToListener(m_World->GetPlayer(player)->GetListenerId(), event);
         return !event.HasFailed();

@@ -63,6 +63,9 @@ protected:
         SetEventDispatchLimit(0);
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
         platform::CrtSrand(11);
+        // Units read their type's modifiers, and take and give back their
+        // type's reference, through the seams: installed for the units' life.
+        InstallGameDefinitionSeams();
         m_Lord = AddType("Lord", "Male");
         AddType("Lady", "Female");
         AddType(CDynastyMember::SPOUSE_FEMALE_UNIT_TYPE, "Female");
@@ -73,6 +76,7 @@ protected:
     void TearDown() override
     {
         WorldTest::TearDown();
+        UninstallGameDefinitionSeams();
         SetGameContext(nullptr);
         m_Defs = nullptr;
         ReleaseGlobalDefs();
@@ -628,9 +632,7 @@ TEST_F(DynastyFamilyTest, ASovereignsUnitModifiersAddToItsChildren)
     addModifier("unit", "numberofchildren", 1.5f);
     addModifier("Player", "NumberOfChildren", 5.0f);
     addModifier("Unit", "AdjustUnitStat", 3.0f);
-    InstallGameDefinitionSeams();   // units read their type's modifiers
     Crown(0, 2, 2, fertile);
-    UninstallGameDefinitionSeams();
     EXPECT_EQ(Head(0)->GetMaxChildren(), 4 + 2 + 1);
 }
 

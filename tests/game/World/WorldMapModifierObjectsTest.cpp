@@ -120,13 +120,13 @@ protected:
     {
         SmartPtr<CResourceHoard> shard;
         shard.Attach(m_World->FindShardAtTile(x, y));
-        if (shard.Get() == nullptr || shard->GetResourceType() == nullptr) {
+        if (shard.Get() == nullptr || shard->PeekResourceType() == nullptr) {
             return "";
         }
         if (facing != nullptr) {
             *facing = shard->GetFacing();
         }
-        return shard->GetResourceType()->GetType();
+        return shard->PeekResourceType()->GetType();
     }
 
     bool HoardAt(int32_t x, int32_t y) const
