@@ -683,6 +683,28 @@ public:
     int32_t IsBorderSectionChanged(uint32_t sx, uint32_t sy) const;
     void ClearBorderSectionChanged(uint32_t sx, uint32_t sy);
 
+    // ---- River starts and cuts, road masks, barriers, starting points ----
+    // (MapDataRiverCuts.cpp, MapDataRoadMasks.cpp, MapDataBarriers.cpp)
+    // A new one-tile river with the next river id on a tile that has no
+    // river and no river beside it (else it would join that one). 1 when
+    // started, else 0.
+    int32_t StartRiverAtTile(uint32_t x, uint32_t y);
+    // Takes the tile out of its river: the part downstream becomes a river
+    // of its own with the next river id; a river left without tiles is
+    // dropped. 1 when the tile had a river, else 0.
+    int32_t CutRiverAtTile(uint32_t x, uint32_t y);
+    // Bits 0..7 (the map directions) for road neighbours; -1 without road.
+    int32_t GetTileRoadMask(uint32_t x, uint32_t y) const;
+    // Road tiles only; bits above 7 are dropped.
+    void SetTileRoadMask(uint32_t x, uint32_t y, uint32_t mask);
+    // The index-th prepared random starting point (a land tile); the shared
+    // (-1, -1) entry out of range.
+    const CGridPoint& GetRandomStartingPoint(uint32_t index) { return GetTileOfCategory(0 /* Land */, index); }
+    // True when a diagonal step between neighbouring tiles squeezes between
+    // two cliff tiles (the two tiles flanking the step); those two tiles are
+    // appended to barrier when given.
+    bool IsStepAcrossBarrier(int32_t x1, int32_t y1, int32_t x2, int32_t y2, std::vector<CGridPoint>* barrier) const;
+
 private:
     struct STileModifierEntry
     {
@@ -857,4 +879,9 @@ private:
     std::map<int32_t, std::vector<STerritoryOutline>> m_TerritoryOutlines;
     std::vector<CSceneNode*> m_TerritoryBorderNodes;
     void ReleaseTerritoryBorderNodes();
+
+    // ---- Road masks (MapDataRoadMasks.cpp) ----
+    // The tile's mask from its road neighbours and each neighbour's bit
+    // toward the tile, after a road was laid on it or taken up.
+    void UpdateRoadMasksAround(uint32_t x, uint32_t y);
 };

@@ -314,6 +314,7 @@ void CMapData::SetTileRoad(uint32_t x, uint32_t y, int32_t present)
     } else {
         tile->RemoveRoad();
     }
+    UpdateRoadMasksAround(x, y);
     if (m_BulkEdit == 0) {
         MarkSectionChanged(x, y, 1, 0, 0, 0);
     }

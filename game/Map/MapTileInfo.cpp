@@ -565,6 +565,13 @@ void CMapTileInfo::SetAdjacentRoadBit(int32_t n, int32_t value)
     m_Road->m_AdjacentRoadMask |= uint32_t(value) << n;
 }
 
+void CMapTileInfo::SetAdjacentRoadMask(uint32_t mask)
+{
+    if (m_Road != nullptr) {
+        m_Road->m_AdjacentRoadMask = mask & ((1u << NUM_ROAD_DIRECTIONS) - 1u);
+    }
+}
+
 uint32_t CMapTileInfo::IsAdjacentRoadBitSet(int32_t n) const
 {
     if (m_Road == nullptr || n < 0 || n >= NUM_ROAD_DIRECTIONS) {

@@ -162,6 +162,9 @@ public:
     int32_t HasRoad() const { return m_Road != nullptr ? 1 : 0; }
     // ORs value << n into the mask for n 0 to 7; larger n are ignored.
     void SetAdjacentRoadBit(int32_t n, int32_t value);
+    // The whole mask at once; nothing without a road.
+    void SetAdjacentRoadMask(uint32_t mask);
+    uint32_t GetAdjacentRoadMask() const { return m_Road != nullptr ? m_Road->m_AdjacentRoadMask : 0; }
     // The mask ANDed with bit n for n below 8; 0 otherwise.
     uint32_t IsAdjacentRoadBitSet(int32_t n) const;
     void SetRoadType(int32_t roadType);

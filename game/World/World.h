@@ -2099,6 +2099,35 @@ public:
     // spouse is proposed to (the local player) or marries (any other).
     void ApplyMarriageProposal(CPlayer& player, const class COrvaneGameModifier& modifier);
     // ==== End of dynasty family events ====
+    // ==== Rivers, road masks, barriers and the map's thin reads ====
+    // (WorldRiverEdits.cpp, WorldRoads.cpp, WorldTileSearches.cpp,
+    // WorldOccupancy.cpp) Game thread.
+    // A new river on a tile of the world map with no river on or beside it,
+    // with its river object. 1 when started, else 0.
+    int32_t StartRiverAtTile(int32_t x, int32_t y);
+    // Takes the tile out of its river; the part downstream becomes a river
+    // of its own with the map's next river id, and the river objects follow
+    // the map. 1 when the tile had a river, else 0.
+    int32_t CutRiverAtTile(int32_t x, int32_t y);
+    // The road tile's neighbour mask (a bit per map direction); -1 without
+    // a road or off the map. Setting: road tiles only.
+    int32_t GetTileRoadMask(int32_t x, int32_t y) const;
+    void SetTileRoadMask(int32_t x, int32_t y, int32_t mask);
+    // A land step (no mover, or one of movement type 0) that cuts between
+    // two cliff tiles: blocked without a mover, else when the mover cannot
+    // enter one of them. The tactical map when mapper is the tactical one.
+    bool IsStepBlockedByBarrier(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CSectorMapper* mapper,
+                                CMobileGameObject* mover) const;
+    // The map's index-th random starting point; (-1, -1) out of range or
+    // without a map.
+    const class CGridPoint& GetRandomStartingPointAt(int32_t index) const;
+    // request 1 asks for the world sector mapper's occupancy (owner) grid to
+    // be rebuilt: at once when the mapper is there, else on a later frame
+    // (ServiceOccupancyRefresh); 0 withdraws the request.
+    void RequestOccupancyRefresh(int32_t request);
+    void ServiceOccupancyRefresh();
+    int32_t OccupancyRefreshRequested = 0;
+    // ==== End of rivers, road masks, barriers and thin reads ====
 
 private:
     void EmptyObjectLists();

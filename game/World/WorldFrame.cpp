@@ -20,6 +20,8 @@ void CWorld::Update(float frameSeconds)
         return;
     }
     AddPlayTime(frameSeconds);
+    // An occupancy rebuild asked for while the mapper was away.
+    ServiceOccupancyRefresh();
     // TODO: the map generation's frame step, changed terrain graphics and
     // the battle resolution join here as they are built.
     if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {

@@ -64,6 +64,18 @@ void CWorld::SetTileRoad(int32_t x, int32_t y, int32_t present)
     }
 }
 
+int32_t CWorld::GetTileRoadMask(int32_t x, int32_t y) const
+{
+    return IsRoadMapTile(*this, x, y) ? MapData->GetTileRoadMask(uint32_t(x), uint32_t(y)) : -1;
+}
+
+void CWorld::SetTileRoadMask(int32_t x, int32_t y, int32_t mask)
+{
+    if (IsRoadMapTile(*this, x, y)) {
+        MapData->SetTileRoadMask(uint32_t(x), uint32_t(y), uint32_t(mask));
+    }
+}
+
 void CWorld::SetTileRoadLevel(int32_t x, int32_t y, int32_t level)
 {
     if (IsRoadMapTile(*this, x, y) && MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0) {

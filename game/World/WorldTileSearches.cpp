@@ -13,6 +13,7 @@
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/MobileObject.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/DoesObjectMakeTileNonEmptyFunctor.h"
@@ -440,4 +441,33 @@ const CGridPoint& CWorld::GetMountainTileAt(int32_t index) const
 int32_t CWorld::GetNumRandomStartingPoints() const
 {
     return MapData != nullptr ? int32_t(MapData->GetNumRandomStartingPoints()) : 0;
+}
+
+const CGridPoint& CWorld::GetRandomStartingPointAt(int32_t index) const
+{
+    static const CGridPoint none;
+    if (MapData == nullptr || index < 0) {
+        return none;
+    }
+    return MapData->GetRandomStartingPoint(uint32_t(index));
+}
+
+bool CWorld::IsStepBlockedByBarrier(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CSectorMapper* mapper,
+                                    CMobileGameObject* mover) const
+{
+    // Only land movers meet barriers: the others fly, swim or walk chasms.
+    if (mover != nullptr && mover->GetMovementType() != 0) {
+        return false;
+    }
+    const bool tactical = mapper != nullptr && mapper == GetTacticalSectorMapper();
+    const CMapData* map = tactical ? TacticalMapData : MapData;
+    std::vector<CGridPoint> barrier;
+    if (map == nullptr || !map->IsStepAcrossBarrier(x1, y1, x2, y2, &barrier)) {
+        return false;
+    }
+    if (mover == nullptr) {
+        return true;
+    }
+    return std::any_of(barrier.begin(), barrier.end(),
+                       [mover](const CGridPoint& tile) { return !mover->CanEnterTile(tile.m_X, tile.m_Y, 0); });
 }

@@ -142,9 +142,7 @@ void CWorld::EndTurn()
     GetTurnFlowServices().OnTurnEnded();
 
     WorldReady = 0;
-    if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
-        mapper->RebuildOwnerGrid();
-    }
+    RequestOccupancyRefresh(1);
     StartAITurns();
 }
 

@@ -125,9 +125,7 @@ void CWorld::OnTurnZero()
         shell.QueuePopup(CAMPAIGN_START_POPUP);
     }
 
-    if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
-        mapper->RebuildOwnerGrid();
-    }
+    RequestOccupancyRefresh(1);
     shell.RefreshMainGameWindowForTurn();
     HasGameStarted = 1;
 }
