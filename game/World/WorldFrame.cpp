@@ -22,8 +22,11 @@ void CWorld::Update(float frameSeconds)
     AddPlayTime(frameSeconds);
     // An occupancy rebuild asked for while the mapper was away.
     ServiceOccupancyRefresh();
-    // TODO: the map generation's frame step, changed terrain graphics and
-    // the battle resolution join here as they are built.
+    // The map's changed tiles and rivers (the editor's and the spells'
+    // edits) catch up before the frame's players act on them.
+    UpdateMapData(frameSeconds);
+    // TODO: the map generation's frame step and the battle resolution join
+    // here as they are built.
     if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {
         UpdatePlayers(frameSeconds);
     }
