@@ -106,9 +106,14 @@ TEST_F(WorldMapThinReadsTest, BarrierStepsBlockLandMoversThatCannotClimb)
     EXPECT_FALSE(m_World->IsStepBlockedByBarrier(0, 1, 1, 2, nullptr, nullptr)) << "no map";
 }
 
-TEST_F(WorldMapThinReadsTest, StartingPointsAreTheMapsLandTilesByIndex)
+TEST_F(WorldMapThinReadsTest, StartingPointsAndMountainTilesAreTheMapsTilesByIndex)
 {
-    UseGrid({"WLW", "WWL"});
+    UseGrid({"WLM", "WWL"});
+    ASSERT_EQ(m_World->GetNumMountainTiles(0), 1);
+    EXPECT_EQ(m_World->GetMountainTileAt(0), CGridPoint(2, 0));
+    for (int32_t index : {-1, 1}) {
+        EXPECT_TRUE(m_World->GetMountainTileAt(index).IsUnset()) << index;
+    }
     const int32_t count = m_World->GetNumRandomStartingPoints();
     ASSERT_EQ(count, 2);
     std::vector<CGridPoint> points;
@@ -116,7 +121,8 @@ TEST_F(WorldMapThinReadsTest, StartingPointsAreTheMapsLandTilesByIndex)
         points.push_back(m_World->GetRandomStartingPointAt(index));
     }
     EXPECT_TRUE((points == std::vector<CGridPoint>{{1, 0}, {2, 1}}) ||
-                (points == std::vector<CGridPoint>{{2, 1}, {1, 0}}));
+                (points == std::vector<CGridPoint>{{2, 1}, {1, 0}}))
+        << "the land tiles, each once";
     for (int32_t index : {-1, count, 1000}) {
         EXPECT_TRUE(m_World->GetRandomStartingPointAt(index).IsUnset()) << index;
     }
@@ -124,6 +130,8 @@ TEST_F(WorldMapThinReadsTest, StartingPointsAreTheMapsLandTilesByIndex)
     m_World->MapData = nullptr;
     EXPECT_EQ(m_World->GetNumRandomStartingPoints(), 0);
     EXPECT_TRUE(m_World->GetRandomStartingPointAt(0).IsUnset());
+    EXPECT_EQ(m_World->GetNumMountainTiles(1), 0);
+    EXPECT_TRUE(m_World->GetMountainTileAt(0).IsUnset());
 }
 
 TEST_F(WorldMapThinReadsTest, AnOccupancyRequestWaitsForTheSectorMapper)

@@ -126,3 +126,15 @@ TEST_F(RiverEditWorld, CuttingAOneTileRiverDropsIt)
     EXPECT_EQ(m_World->MapData->GetNumRivers(), 0);
     EXPECT_TRUE(RiverEditObjects(*m_World).empty());
 }
+
+TEST_F(RiverEditWorld, TheMapsUpdateBringsTheRiverObjectsInStepWithItsOwnEdits)
+{
+    // The map editor paints river tiles on the map data directly.
+    ASSERT_EQ(m_World->MapData->AddRiverTile(3, 3), 1);
+    ASSERT_EQ(m_World->MapData->AddRiverTile(3, 4), 1);
+    EXPECT_TRUE(RiverEditObjects(*m_World).empty());
+    m_World->UpdateMapData(0.1f);
+    const int32_t id = m_World->MapData->GetTileRiverID(3, 3);
+    EXPECT_EQ(RiverEditObjects(*m_World), (std::map<RiverEditTile, int32_t>{{{3, 3}, id}, {{3, 4}, id}}));
+    EXPECT_EQ(m_World->MapData->AreRiversChanged(), 0) << "the report is cleared";
+}
