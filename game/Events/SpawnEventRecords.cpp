@@ -470,6 +470,8 @@ void CEventData_SpawnUnit_SummonUnit::FinishSpawnUnitEvent(CUnit* unit)
     // unit itself: joining oneself does nothing.
     world->BindModifierTargets(m_ModifierName.c_str(), unit);
     const SSpawnUnitFields& fields = GetFields();
+    // A lasting summon on the map takes its unit away when it ends.
+    world->BindSummonedUnit(m_ModifierName.c_str(), fields.column, fields.row, unit);
     for (const SmartPtr<CUnit>& other : CollectWorldUnitsAtTile(*world, fields.column, fields.row)) {
         if (other->GetOwner() != unit->GetOwner()) {
             continue;

@@ -44,6 +44,9 @@ public:
     // The campaign's "AreChampionsBound": champions join the sovereign when
     // they are added; false without a campaign definition.
     virtual bool AreChampionsBound() const { return false; }
+    // The tutorial campaign: the current map settings name the tutorial's
+    // map file, "Campaigns\\tutorial" (either separator, any case).
+    virtual bool IsTutorialCampaign() const;
 };
 
 // Borrowed; null puts the default back. Never null.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/World/IGameContext.h"
+
 #include <cstdint>
 
 // What the end of a game and its first turn ask of the game shell and the
@@ -24,7 +26,8 @@ public:
     virtual const char* GetCampaignText(const char* name) const { (void)name; return nullptr; }
     // "StartingYear" of the campaign; -1 when unset or without campaign.
     virtual int32_t GetCampaignStartingYear() const { return -1; }
-    virtual bool IsTutorial() const { return false; }
+    // The game context's answer unless the shell knows better.
+    virtual bool IsTutorial() const { return GetGameContext().IsTutorialCampaign(); }
 
     virtual bool IsGameInProgress() const { return true; }
     // Clearing it stops the end-of-turn check and parks the computer players.

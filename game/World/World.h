@@ -2128,6 +2128,14 @@ public:
     void ServiceOccupancyRefresh();
     int32_t OccupancyRefreshRequested = 0;
     // ==== End of rivers, road masks, barriers and thin reads ====
+    // ==== Summoned units of lasting map modifiers (WorldSummonedUnits.cpp) ====
+    // The unit a map "SummonUnit" of the modifier named modifierName (the
+    // definition's internal name, any case) brought to the tile (x, y): the
+    // first held instance of that name and tile that has no unit yet
+    // records the unit's id, so that ending the modifier removes the unit.
+    // 1 when an instance took it; 0 for none, a null name or unit.
+    int32_t BindSummonedUnit(const char* modifierName, int32_t x, int32_t y, const CBasicGameObject* unit);
+    // ==== End of summoned units ====
 
 private:
     void EmptyObjectLists();

@@ -18,6 +18,7 @@
 #include "game/Shell/PlayerSettings.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldStartServices.h"
+#include "game/World/WorldTutorialStartTile.h"
 
 #include <iterator>
 #include <map>
@@ -110,8 +111,10 @@ void CWorld::InitializeGame(CGameSettings* settings)
             CPlayer* player = CreatePlayer(local->GetFaction().c_str(), SovereignOrDefault(*local), 1, &resources,
                                            HUMAN_KIND, "", local->GetStartTileX(), local->GetStartTileY());
             LocalPlayerIndex = player != nullptr ? GetPlayerIndex(player) : -1;
+            if (player != nullptr && GetGameContext().IsTutorialCampaign()) {
+                PlaceTutorialStartTileModifiers(*this, *player);
+            }
         }
-        // The tutorial's richer start tile comes with the tile game modifiers.
         std::multimap<int32_t, int32_t> teams;
         teams.emplace(HUMAN_TEAM, LocalPlayerIndex);
         // The count is read again after each player: a player's creation may

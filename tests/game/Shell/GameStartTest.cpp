@@ -7,12 +7,15 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/City/City.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
+#include "game/Map/MapTileInfo.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Player/Player.h"
@@ -25,6 +28,7 @@
 #include "game/Shell/MapFileFinderSource.h"
 #include "game/Shell/PlayerSettings.h"
 #include "game/Shell/WorldLighting.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/MapStartRecords.h"
 #include "game/World/World.h"
@@ -576,4 +580,69 @@ TEST_F(GameStartTest, NoGameStartsWhenItsMapCannotBeMade)
     EXPECT_EQ(log.Count("fits no map grid"), 1u) << log.Read();
     EXPECT_EQ(log.Count("ERROR: StartNewGame: the world has no map, the game does not start"), 1u);
     EXPECT_EQ(GetWorld()->IsGameRunning, 0);
+}
+
+namespace
+{
+// Answers whether the game is the tutorial campaign as the test sets it.
+class CTutorialGameContext : public IGameContext
+{
+public:
+    bool IsTutorialCampaign() const override { return m_Tutorial; }
+    bool m_Tutorial = false;
+};
+} // namespace
+
+// A human player's game: in the tutorial the sovereign's tile carries the
+// three per-turn yields, the essence one also in the map data's list of the
+// tile's modifiers; any other game places none of them.
+TEST_F(GameStartTest, TheTutorialGivesTheHumanSovereignARicherTile)
+{
+    ASSERT_EQ(StartTinyGame(), 1);
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(GetMajorFactionByIndex(0));
+    ASSERT_TRUE(faction);
+    for (const bool tutorial : {true, false}) {
+        SCOPED_TRACE(tutorial ? "tutorial" : "standard game");
+        SmartPtr<CGameSettings> settings(new CGameSettings());
+        settings->SetLocalPlayerFaction(faction.Get());
+        settings->AddComputerPlayer(faction->GetInternalName(), "", "", 0);
+        SetCurrentGameSettings(settings.Get());
+        CTutorialGameContext context;
+        context.m_Tutorial = tutorial;
+        SetGameContext(&context);
+        RestartGame();
+        const int started = StartNewGame();
+        SetGameContext(nullptr);
+        ASSERT_EQ(started, 1);
+
+        CWorld* world = GetWorld();
+        const CPlayer* human = world->GetPlayer(world->LocalPlayerIndex);
+        ASSERT_NE(human, nullptr);
+        EXPECT_TRUE(human->IsHuman());
+        int32_t x = -1;
+        int32_t y = -1;
+        human->GetSovereignTile(x, y);
+        ASSERT_TRUE(world->IsTileOnMap(x, y));
+        std::vector<std::string> yields;
+        for (COrvaneGameModifierInstance* instance :
+             world->MapData->PeekTile(uint32_t(x), uint32_t(y))->GetModifierInstances()) {
+            const COrvaneGameModifier* modifier = instance->PeekModifier();
+            ASSERT_NE(modifier, nullptr);
+            if (modifier->ModType == "Resource" && modifier->PerTurn != 0) {
+                yields.push_back(modifier->Attribute + " " + std::to_string(int(modifier->Value)));
+            }
+        }
+        const std::vector<CDataDefObject*>* listed = world->MapData->GetTileModifiers(uint32_t(x), uint32_t(y));
+        if (tutorial) {
+            EXPECT_EQ(yields, (std::vector<std::string>{"TileYieldEssence 3", "TileYieldGrain 4",
+                                                        "TileYieldMaterials 4"}));
+            ASSERT_NE(listed, nullptr);
+            ASSERT_EQ(listed->size(), 1u);
+            EXPECT_EQ(static_cast<const COrvaneGameModifier*>(listed->front())->Attribute, "TileYieldEssence");
+        } else {
+            EXPECT_TRUE(yields.empty());
+            EXPECT_EQ(listed, nullptr);
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Events/SpawnEventRecords.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/GameItem.h"
@@ -236,5 +237,44 @@ TEST_F(WorldMapModifiersTest, CreationParamsFromAUnit)
     m_World->FillCreationParamsFromObject(scout, *params.Get());
     EXPECT_EQ(params->GetOwner(), 0) << "a major player's unit keeps its owner";
     EXPECT_STREQ(params->GetObjectType(), "Unit");
+}
+
+// The summoned unit arrives through its spawn record, which names the
+// definition: each lasting summon of that name on the unit's tile takes one
+// unit, in arrival order; ending a summon takes its own unit away.
+TEST_F(WorldMapModifiersTest, ALastingSummonRemovesTheUnitItSummoned)
+{
+    const ModifierFields summonFields = {{"ModType", "Map"}, {"Attribute", "SummonUnit"}, {"Duration", "3"}};
+    SmartPtr<COrvaneGameModifierInstance> first = MakeInstance(summonFields);
+    SmartPtr<COrvaneGameModifierInstance> second = MakeInstance(summonFields);
+    m_World->ApplyGameModifier_Map(first.Get(), 1, 1, 0);
+    m_World->ApplyGameModifier_Map(second.Get(), 1, 1, 0);
+    ASSERT_EQ(HeldInstances(), 2u);
+
+    const auto arrive = [&](int32_t id, int32_t owner, int32_t x, int32_t y, const char* name) {
+        CUnit* unit = PlaceUnit(id, owner, x, y);
+        SSpawnUnitFields fields;
+        fields.owner = owner;
+        fields.column = x;
+        fields.row = y;
+        CEventData_SpawnUnit_SummonUnit(-1, name, fields).FinishSpawnUnitEvent(unit);
+        return unit;
+    };
+    CUnit* elsewhere = arrive(7, 0, 3, 3, "Mod_Test");
+    // Owners differ: a summon joins the army of its owner's unit on the tile.
+    m_World->AddPlayer(new CPlayer());
+    CUnit* otherSummon = arrive(8, 1, 1, 1, "Mod_Other");
+    CUnit* wolf = arrive(5, 0, 1, 1, "mod_test");
+    CUnit* bear = arrive(6, 2, 1, 1, "Mod_Test");
+    EXPECT_EQ(first->GetCreatedUnitID(), 5) << "another tile or definition binds nothing; the name in any case";
+    EXPECT_EQ(second->GetCreatedUnitID(), 6) << "a bound summon takes no second unit";
+
+    m_World->RemoveMapModifier(first.Get());
+    EXPECT_TRUE(wolf->IsDestroyed());
+    EXPECT_FALSE(bear->IsDestroyed());
+    EXPECT_FALSE(elsewhere->IsDestroyed());
+    EXPECT_FALSE(otherSummon->IsDestroyed());
+    m_World->RemoveMapModifier(second.Get());
+    EXPECT_TRUE(bear->IsDestroyed());
 }
 } // namespace
