@@ -229,6 +229,19 @@ TEST_F(TradeOfferResearchTest, AGivenTechnologyIsLearnedOnce)
     EXPECT_EQ(m_World->GetPlayer(0)->GetTechManager()->GetUnlockedCount(), before + 1);
 }
 
+TEST_F(TradeOfferResearchTest, GivenKnowledgeBecomesTheReceiversResearch)
+{
+    CTechManager* teacher = m_World->GetPlayer(2)->GetTechManager();
+    teacher->AddKnowledge(Lore().Get(), 1500.0f);
+    CTradeDeal deal(m_World, 2, 0);
+    ASSERT_EQ(deal.GetOffer().AddTechKnowledge(Lore().Get(), 1000), 1);
+    EXPECT_FALSE(Send(deal));
+    EXPECT_FLOAT_EQ(teacher->GetKnowledgeForCategory(Lore().Get()), 500.0f);
+    // Fire is the one Lore technology player 0 can still research: the
+    // points finish it.
+    EXPECT_EQ(Knows(0, "Fire"), 1);
+}
+
 TEST_F(TradeOfferResearchTest, AMarriageWedsBothAndTheBrideJoinsHerHusbandsHouse)
 {
     CTradeDeal deal(m_World, 2, 1);
