@@ -254,6 +254,27 @@ TEST_F(TradeOfferResearchTest, AMarriageWedsBothAndTheBrideJoinsHerHusbandsHouse
     EXPECT_FALSE(m_World->GetPlayer(2)->GetDynasty()->HasMember(m_Anna));
 }
 
+TEST_F(TradeOfferResearchTest, AGroomStaysHomeAndAMarriageWithoutSpouseIsSkipped)
+{
+    // As the screen of a single-player game applies a deal: no host check.
+    CTradeOffer lonely(2, 1);
+    lonely.SetMarriage(m_Anna->GetDynastyID(), -1);
+    CTestLog log;
+    lonely.Apply(*m_World);
+    EXPECT_NE(log.Read().find("WARNING: Trying to apply a marriage trade offer for Anna of player 2 without a valid "
+                              "spouse set"),
+              std::string::npos);
+    EXPECT_EQ(m_Anna->GetSpouseID(), -1);
+
+    CTradeOffer offer(1, 2);
+    offer.SetMarriage(m_Dirk->GetDynastyID(), m_Anna->GetDynastyID());
+    offer.Apply(*m_World);
+    EXPECT_EQ(m_Anna->GetSpouseID(), m_Dirk->GetDynastyID());
+    EXPECT_EQ(m_Dirk->GetSpouseID(), m_Anna->GetDynastyID());
+    EXPECT_EQ(m_Dirk->GetPlayer(), 1);
+    EXPECT_EQ(m_Anna->GetPlayer(), 2);
+}
+
 TEST_F(TradeOfferResearchTest, ForgedResearchAndMarriagesAreRefusedAndChangeNothing)
 {
     const int32_t anna = m_Anna->GetDynastyID();
