@@ -49,7 +49,9 @@ int32_t CTradeDeal::CheckFromSender(CWorld& world, int32_t sender) const
     if (m_Offer.CheckGiverCanPay(world) == 0 || (!counterEmpty && m_Counter.CheckGiverCanPay(world) == 0)) {
         return 0;
     }
-    const bool bindsOther = !counterEmpty || !m_Offer.GetTreatyTypes().empty() || !m_Offer.GetWarTargets().empty();
+    // A marriage weds a member of the other side too.
+    const bool bindsOther = !counterEmpty || !m_Offer.GetTreatyTypes().empty() || !m_Offer.GetWarTargets().empty() ||
+                            m_Offer.HasMarriage();
     if (!bindsOther) {
         return 1;
     }

@@ -28,7 +28,7 @@ public:
     // The host's judgement of a deal a player sent: the offer's giver is the
     // sender, the counter-offer runs the other way, each giver can pay, and
     // the other side consents. A deal that binds the other side (a treaty, a
-    // war, anything it gives) stands only when that side is a computer
+    // war, a marriage, anything it gives) stands only when that side is a computer
     // player, which the host speaks for: it takes what it gets when that is
     // worth at least what it gives. 0 with an "ERROR: " line otherwise.
     int32_t CheckFromSender(CWorld& world, int32_t sender) const;

@@ -106,7 +106,8 @@ int32_t CTradeOffer::AddWarTarget(int32_t player)
 
 bool CTradeOffer::IsEmpty() const
 {
-    return m_Treaties.empty() && m_Units.empty() && m_Resources.empty() && m_WarTargets.empty();
+    return m_Treaties.empty() && m_Units.empty() && m_Resources.empty() && m_WarTargets.empty() && m_Techs.empty() &&
+           m_Knowledge.empty() && !HasMarriage();
 }
 
 void CTradeOffer::Clear()
@@ -119,8 +120,11 @@ void CTradeOffer::Clear()
         entry.first->Release();
     }
     m_Resources.clear();
+    ReleaseResearch();
     m_Units.clear();
     m_WarTargets.clear();
+    m_GiverMember = -1;
+    m_ReceiverMember = -1;
     m_Worth = 0.0f;
     m_TreatyWorth = 0.0f;
 }
@@ -138,21 +142,21 @@ void CTradeOffer::Write(CSaveArchive& archive) const
     for (int32_t id : m_Units) {
         archive.WriteInt32(id);
     }
-    archive.WriteInt32(0);   // techs
+    WriteTechs(archive);
     archive.WriteInt32(0);   // cities
     archive.WriteInt32(int32_t(m_Resources.size()));
     for (const auto& entry : m_Resources) {
         archive.WriteString(entry.first->GetInternalName());
         archive.WriteInt32(entry.second);
     }
-    archive.WriteInt32(-1);   // giver's dynasty member
-    archive.WriteInt32(-1);   // receiver's dynasty member
-    archive.WriteFloat(0.0f);
+    archive.WriteInt32(m_GiverMember);
+    archive.WriteInt32(m_ReceiverMember);
+    archive.WriteFloat(0.0f);   // reserved
     archive.WriteInt32(int32_t(m_WarTargets.size()));
     for (int32_t target : m_WarTargets) {
         archive.WriteInt32(target);
     }
-    archive.WriteInt32(0);   // knowledge
+    WriteKnowledge(archive);
 }
 
 namespace
@@ -198,9 +202,10 @@ int32_t CTradeOffer::Read(CSaveArchive& archive)
         AddUnit(archive.ReadInt32());
     }
     const int32_t techs = ok ? ReadBoundedCount(archive, "tech") : -1;
-    const int32_t cities = techs >= 0 ? ReadBoundedCount(archive, "city") : -1;
-    if (ok && (techs != 0 || cities != 0)) {
-        EchoDebugMessage("ERROR: CTradeOffer: techs and cities cannot be traded");
+    ok = techs >= 0 && ReadTechs(archive, techs) != 0;
+    const int32_t cities = ok ? ReadBoundedCount(archive, "city") : -1;
+    if (ok && cities != 0) {
+        EchoDebugMessage("ERROR: CTradeOffer: cities cannot be traded");
         ok = false;
     }
     const int32_t resources = ok ? ReadBoundedCount(archive, "resource") : -1;
@@ -228,20 +233,19 @@ int32_t CTradeOffer::Read(CSaveArchive& archive)
         const int32_t giverMember = archive.ReadInt32();
         const int32_t receiverMember = archive.ReadInt32();
         const float reserved = archive.ReadFloat();
-        if (giverMember != -1 || receiverMember != -1 || reserved != 0.0f) {
-            EchoDebugMessage("ERROR: CTradeOffer: marriages cannot be traded");
+        if (giverMember < -1 || receiverMember < -1 || reserved != 0.0f) {
+            EchoDebugMessage("ERROR: CTradeOffer: damaged marriage part (%d, %d)", giverMember, receiverMember);
             ok = false;
         }
+        m_GiverMember = ok ? giverMember : -1;
+        m_ReceiverMember = ok ? receiverMember : -1;
     }
     const int32_t targets = ok ? ReadBoundedCount(archive, "war target") : -1;
     ok = ok && targets >= 0;
     for (int32_t i = 0; ok && i < targets; ++i) {
         m_WarTargets.push_back(archive.ReadInt32());
     }
-    if (ok && archive.ReadInt32() != 0) {
-        EchoDebugMessage("ERROR: CTradeOffer: knowledge cannot be traded");
-        ok = false;
-    }
+    ok = ok && ReadKnowledge(archive) != 0;
     if (!ok || archive.HasError()) {
         if (ok) {
             EchoDebugMessage("ERROR: CTradeOffer: offer cut short");
@@ -283,7 +287,7 @@ int32_t CTradeOffer::CheckGiverCanPay(CWorld& world) const
             return 0;
         }
     }
-    return 1;
+    return CheckResearch(world) != 0 && CheckMarriage(world) != 0 ? 1 : 0;
 }
 
 void CTradeOffer::Apply(CWorld& world) const
@@ -302,10 +306,13 @@ void CTradeOffer::Apply(CWorld& world) const
             unit->Release();
         }
     }
+    ApplyTechs(*receiver);
     for (const auto& [type, amount] : m_Resources) {
         giver->AdjustResourceOfType(type, -float(amount), 0, 0.0f, 1);
         receiver->AdjustResourceOfType(type, float(amount), 0, 0.0f, 1);
     }
+    ApplyKnowledge(*giver, *receiver);
+    ApplyMarriage(world);
     for (int32_t target : m_WarTargets) {
         giver->RequestDeclareWarOn(target, 1);
     }

@@ -20,6 +20,7 @@
 #include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"

@@ -71,6 +71,16 @@ done
 printf '2 offer 0 1 NoSuchTreaty\n' >"$work/unknown_script"
 "$autoplay" --install "$install" --user "$work/unknown" --map Ashen_Ford --players 2 --turns 3 \
     --script "$work/unknown_script" >"$work/unknown.txt" 2>&1 && fail "an unknown treaty was offered"
-grep -q 'ERROR: autoplay script: no treaty type NoSuchTreaty to offer' "$work/unknown/debug.err" ||
+grep -q 'ERROR: autoplay script: no treaty type or technology NoSuchTreaty to offer' "$work/unknown/debug.err" ||
     fail "the unknown treaty was not named"
+
+# A technology item: player 1 learns what player 0 knows, once; what player
+# 0 does not know is refused.
+printf '2 offer 0 1 Tech_HedgeLore\n2 offer 0 1 Mining\n3 offer 0 1 Tech_HedgeLore\n' >"$work/tech_script"
+"$autoplay" --install "$install" --user "$work/tech" --map Ashen_Ford --players 2 --turns 4 \
+    --script "$work/tech_script" >"$work/tech.txt" 2>&1 || fail "the technology offers failed"
+grep -q 'ERROR: CTradeOffer: player 0 does not know Mining to give it' "$work/tech/debug.err" ||
+    fail "a technology the giver lacks was not refused"
+[ "$(grep -c 'ERROR: CTradeOffer: player 1 cannot learn Tech_HedgeLore' "$work/tech/debug.err")" = 1 ] ||
+    fail "the first technology offer did not teach exactly once"
 echo "PASS"

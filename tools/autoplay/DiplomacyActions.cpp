@@ -5,6 +5,8 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
 #include "game/Defs/TreatyType.h"
 #include "game/Defs/TreatyTypeList.h"
 #include "game/Player/Player.h"
@@ -44,6 +46,17 @@ bool IsResourceItem(const std::vector<std::string>& words, size_t index)
     return index + 1 < words.size() && ParseOfferAmount(words[index + 1], amount);
 }
 
+// A technology item: the name of a technology definition.
+int AddOfferTech(CTradeOffer& offer, const std::string& name)
+{
+    CTechData* tech = FindTechData(name.c_str());
+    const int added = offer.AddTech(tech);
+    if (tech != nullptr) {
+        tech->Release();
+    }
+    return added;
+}
+
 // Adds the items of words[first, last) to the offer; what a treaty is worth
 // is the receiver's view of it.
 int AddOfferItems(CWorld& world, CTradeOffer& offer, const std::vector<std::string>& words, size_t first,
@@ -69,8 +82,11 @@ int AddOfferItems(CWorld& world, CTradeOffer& offer, const std::vector<std::stri
         }
         CTreatyType* type = FindTreatyTypeByName(name.c_str());
         if (type == nullptr) {
-            EchoDebugMessage("ERROR: autoplay script: no treaty type %s to offer", name.c_str());
-            return 0;
+            if (AddOfferTech(offer, name) == 0) {
+                EchoDebugMessage("ERROR: autoplay script: no treaty type or technology %s to offer", name.c_str());
+                return 0;
+            }
+            continue;
         }
         offer.SetTreaty(type, receiver->GetTreatyPerceivedValue(type, giver));
         type->Release();

@@ -15,8 +15,10 @@ class CWorld;
 //                            a deal A proposes to B and B accepts: the
 //                            items before "for" go from A to B, those after
 //                            it from B to A; an item is a treaty type by
-//                            internal name, or a resource by internal name
-//                            followed by an amount ("Gold 20"). The deal
+//                            internal name, a technology by internal name
+//                            (the receiver learns it), or a resource by
+//                            internal name followed by an amount
+//                            ("Gold 20"). The deal
 //                            travels as one "Event_ApplyTradeOffer"
 //                            (CWorld::PostApplyTradeOffer) and both players
 //                            record the contact.
