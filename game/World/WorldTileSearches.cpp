@@ -14,6 +14,7 @@
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/DoesObjectMakeTileNonEmptyFunctor.h"
