@@ -143,8 +143,9 @@ public:
     // excess becomes the overflow. A name without definition keeps its
     // points and never finishes.
     int AddResearchPoints(const char* name, float points);
-    // The owner learns the front of the queue, which is then removed.
-    void AdvanceResearchQueue();
+    // The owner learns the front of the queue, which is then removed; with
+    // notify 1 the other machines are told through the unlock event.
+    void AdvanceResearchQueue(int32_t notify = 1);
     // Gives the current research exactly the points it lacks.
     void CompleteCurrentResearch();
     // The queue becomes every unlearned technology on the way to the target,
@@ -199,7 +200,9 @@ public:
     void AddKnowledge(const CTechCategory* category, float amount);
     // Research points on a random technology of the category that can be
     // researched now (then one whose only missing prerequisites are of
-    // other categories); lost when there is none.
+    // other categories); lost when there is none. A traded deal is applied
+    // on every machine alike, so a technology it finishes is learned here
+    // without the unlock event (each machine's notice would teach it again).
     void ApplyTradedTechKnowledge(const CTechCategory* category, int32_t points);
 
     // --- Tree queries (TechManagerTree.cpp) ---

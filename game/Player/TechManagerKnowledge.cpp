@@ -71,10 +71,10 @@ void CTechManager::ApplyTradedTechKnowledge(const CTechCategory* category, int32
     }
     int fromQueue = 0;
     if (name == GetCurrentResearchName()) {
-        AdvanceResearchQueue();
+        AdvanceResearchQueue(0);
         fromQueue = 1;
     } else if (m_Player != nullptr) {
-        m_Player->OnTechnologyUnlocked(name.c_str(), 1);
+        m_Player->OnTechnologyUnlocked(name.c_str(), 0);
     } else {
         UnlockTech(name.c_str());
     }

@@ -84,14 +84,14 @@ int CTechManager::AddResearchPoints(const char* name, float points)
     return 1;
 }
 
-void CTechManager::AdvanceResearchQueue()
+void CTechManager::AdvanceResearchQueue(int32_t notify)
 {
     if (m_ResearchQueue.empty()) {
         return;
     }
     const std::string front = m_ResearchQueue.front();
     if (m_Player != nullptr) {
-        m_Player->OnTechnologyUnlocked(front.c_str(), 1);
+        m_Player->OnTechnologyUnlocked(front.c_str(), notify);
     }
     // The unlock may have reset the queue (a new target); drop the learned
     // name only while it still heads the queue.

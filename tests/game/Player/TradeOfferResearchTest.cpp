@@ -231,6 +231,9 @@ TEST_F(TradeOfferResearchTest, AGivenTechnologyIsLearnedOnce)
 
 TEST_F(TradeOfferResearchTest, GivenKnowledgeBecomesTheReceiversResearch)
 {
+    // Watched from a third machine, which learns the receiver's
+    // technologies from the unlock events of the receiver's machine.
+    m_World->LocalPlayerIndex = 1;
     CTechManager* teacher = m_World->GetPlayer(2)->GetTechManager();
     teacher->AddKnowledge(Lore().Get(), 1500.0f);
     CTradeDeal deal(m_World, 2, 0);
@@ -240,6 +243,11 @@ TEST_F(TradeOfferResearchTest, GivenKnowledgeBecomesTheReceiversResearch)
     // Fire is the one Lore technology player 0 can still research: the
     // points finish it.
     EXPECT_EQ(Knows(0, "Fire"), 1);
+    // Every machine applies the deal itself: none posts an unlock notice,
+    // which would teach the technology once more per machine.
+    const int32_t learned = m_World->GetPlayer(0)->GetTechManager()->GetUnlockedCount();
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_EQ(m_World->GetPlayer(0)->GetTechManager()->GetUnlockedCount(), learned);
 }
 
 TEST_F(TradeOfferResearchTest, AMarriageWedsBothAndTheBrideJoinsHerHusbandsHouse)
