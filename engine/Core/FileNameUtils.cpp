@@ -71,3 +71,8 @@ std::string JoinPath(const std::string& folder, const std::string& name)
     }
     return folder + "/" + name;
 }
+
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+}

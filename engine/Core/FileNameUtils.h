@@ -21,6 +21,11 @@ int MakeSafeFileName(const char* text, std::string& result, bool keepBlanks, con
 // is. 1 when the result is not empty.
 int MakeAbsolutePath(const char* path, std::string& result);
 
+// Whether a name taken from data or a player stays inside the folder it is
+// joined to: not empty, no "/", "\\" or ":" (no folder part, drive or root)
+// and no "..".
+bool IsPlainFileName(const std::string& name);
+
 // The name inside the folder: an empty folder gives the name alone, and a
 // folder that ends in "/" or "\" gets no second separator.
 std::string JoinPath(const std::string& folder, const std::string& name);

@@ -5,7 +5,6 @@
 #include "engine/Data/XMLFileCreator.h"
 #include "engine/Shell/BasicGameShell.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -51,8 +50,7 @@ std::string CFactionConfig::GetFactionFileName() const
 
 std::string CFactionConfig::MakeFactionFilePath(const std::string& userFolder, const char* fileName)
 {
-    if (fileName == nullptr || fileName[0] == '\0' || std::strpbrk(fileName, "/\\") != nullptr ||
-        std::strstr(fileName, "..") != nullptr) {
+    if (fileName == nullptr || !IsPlainFileName(fileName)) {
         return std::string();
     }
     return JoinPath(JoinPath(userFolder, FACTION_FOLDER), fileName) + ".xml";

@@ -5,7 +5,6 @@
 #include "engine/Data/XMLFileCreator.h"
 #include "engine/Shell/BasicGameShell.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -37,8 +36,7 @@ std::string CRaceType::GetRaceTypeFileName() const
 
 std::string CRaceType::MakeRaceTypeFilePath(const std::string& userFolder, const char* fileName)
 {
-    if (fileName == nullptr || fileName[0] == '\0' || std::strpbrk(fileName, "/\\") != nullptr ||
-        std::strstr(fileName, "..") != nullptr) {
+    if (fileName == nullptr || !IsPlainFileName(fileName)) {
         return std::string();
     }
     return JoinPath(JoinPath(userFolder, FILE_FOLDER), fileName) + ".xml";

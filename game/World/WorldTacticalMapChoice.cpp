@@ -4,6 +4,7 @@
 #include "game/World/World.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/FileNameUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Defs/GoodieHutType.h"
@@ -24,15 +25,6 @@
 namespace
 {
 constexpr const char* FALLBACK_TACTICAL_MAP = "T_Generic_01";
-
-// A tactical map is named by its file's base name: a name that could reach
-// outside the tactical map folders (separators, "..", a drive or root) is
-// refused.
-bool IsPlainTacticalMapName(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
 
 // The user's copy of a tactical map wins over the install's; a user copy
 // that cannot be read leaves the install's.
@@ -126,7 +118,7 @@ int32_t CWorld::LoadNamedTacticalMap(const char* name)
         return 0;
     }
     const std::string wanted = name == nullptr || name[0] == '\0' ? FALLBACK_TACTICAL_MAP : name;
-    if (!IsPlainTacticalMapName(wanted)) {
+    if (!IsPlainFileName(wanted)) {
         EchoDebugMessage("ERROR: CWorld::LoadNamedTacticalMap refuses the tactical map name \"%s\": not a plain map name",
                          wanted.c_str());
         return 0;

@@ -11,6 +11,7 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameContext.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Events/ForgedTradeOffer.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
 #include "tests/game/World/WorldTestSupport.h"
 
@@ -37,15 +38,7 @@ public:
     }
 };
 
-// One half of a deal as the test writes it.
-struct SLoopbackOffer
-{
-    int32_t giver = -1;
-    int32_t receiver = -1;
-    const char* treaty = nullptr;
-    int32_t iron = 0;
-    int32_t unit = -1;
-};
+using SLoopbackOffer = SForgedTradeOffer;
 
 class CLoopbackComputerPlayer : public CPlayer
 {
@@ -101,42 +94,13 @@ protected:
         m_World->GetPlayer(owner)->AddUnit(unit);
     }
 
-    // One half of a deal in its wire form, written by hand as a cheating
-    // client would write it.
-    static void WriteOffer(CSaveArchive& archive, const SLoopbackOffer& offer)
-    {
-        archive.WriteInt32(offer.giver);
-        archive.WriteInt32(offer.receiver);
-        archive.WriteInt32(offer.treaty != nullptr ? 1 : 0);
-        if (offer.treaty != nullptr) {
-            archive.WriteInt32(1);
-            archive.WriteString(offer.treaty);
-        }
-        archive.WriteInt32(offer.unit >= 0 ? 1 : 0);
-        if (offer.unit >= 0) {
-            archive.WriteInt32(offer.unit);
-        }
-        archive.WriteInt32(0);   // techs
-        archive.WriteInt32(0);   // cities
-        archive.WriteInt32(offer.iron != 0 ? 1 : 0);
-        if (offer.iron != 0) {
-            archive.WriteString("Iron");
-            archive.WriteInt32(offer.iron);
-        }
-        archive.WriteInt32(-1);
-        archive.WriteInt32(-1);
-        archive.WriteFloat(0.0f);
-        archive.WriteInt32(0);   // war targets
-        archive.WriteInt32(0);   // knowledge
-    }
-
     // The client posts an accepted deal to the world's listener on the host.
     void SendDeal(const SLoopbackOffer& offer, const SLoopbackOffer& counter = {})
     {
         auto* record = new CEventData_ApplyTradeOffer(LOOPBACK_CLIENT_PLAYER);
         CSaveArchive* block = record->CreateTradeOfferBlock();
-        WriteOffer(*block, offer);
-        WriteOffer(*block, counter);
+        WriteForgedTradeOffer(*block, offer);
+        WriteForgedTradeOffer(*block, counter);
         m_Client.PostTo(uint32_t(m_World->GetListenerID()), CEvent(CEventData_ApplyTradeOffer::EVENT_NAME, record));
     }
 

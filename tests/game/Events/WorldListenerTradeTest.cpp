@@ -9,6 +9,7 @@
 #include "game/Player/Player.h"
 #include "game/Player/TradeDeal.h"
 #include "game/World/IGameContext.h"
+#include "tests/game/Events/ForgedTradeOffer.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
 #include "tests/game/World/WorldTestSupport.h"
 
@@ -67,51 +68,15 @@ protected:
         WorldTest::TearDown();
     }
 
-    struct SOffer
-    {
-        int32_t giver = -1;
-        int32_t receiver = -1;
-        const char* treaty = nullptr;
-        int32_t iron = 0;
-        int32_t unit = -1;
-    };
-
-    // One side in the wire form, written by hand so that forged values reach
-    // the host as a cheating client would send them.
-    static void WriteOffer(CSaveArchive& archive, const SOffer& offer)
-    {
-        archive.WriteInt32(offer.giver);
-        archive.WriteInt32(offer.receiver);
-        archive.WriteInt32(offer.treaty != nullptr ? 1 : 0);
-        if (offer.treaty != nullptr) {
-            archive.WriteInt32(1);
-            archive.WriteString(offer.treaty);
-        }
-        archive.WriteInt32(offer.unit >= 0 ? 1 : 0);
-        if (offer.unit >= 0) {
-            archive.WriteInt32(offer.unit);
-        }
-        archive.WriteInt32(0);   // techs
-        archive.WriteInt32(0);   // cities
-        archive.WriteInt32(offer.iron != 0 ? 1 : 0);
-        if (offer.iron != 0) {
-            archive.WriteString("Iron");
-            archive.WriteInt32(offer.iron);
-        }
-        archive.WriteInt32(-1);
-        archive.WriteInt32(-1);
-        archive.WriteFloat(0.0f);
-        archive.WriteInt32(0);   // war targets
-        archive.WriteInt32(0);   // knowledge
-    }
+    using SOffer = SForgedTradeOffer;
 
     // The deal as a client's screen posts it: player sender accepted it.
     CEvent Send(int32_t sender, const SOffer& offer, const SOffer& counter)
     {
         CEventData_ApplyTradeOffer record(sender);
         CSaveArchive* block = record.CreateTradeOfferBlock();
-        WriteOffer(*block, offer);
-        WriteOffer(*block, counter);
+        WriteForgedTradeOffer(*block, offer);
+        WriteForgedTradeOffer(*block, counter);
         record.SetSenderPlayer(sender);
         CEvent event(CEventData_ApplyTradeOffer::EVENT_NAME, &record);
         GetGameEventCenter()->DispatchToListener(static_cast<uint32_t>(m_World->GetListenerID()), event);
