@@ -50,6 +50,23 @@ public:
         }
     }
 
+    void CollectUnitTypeStatModifiers(const CUnitType* type, const char* statName,
+                                      std::vector<COrvaneGameModifier*>& out) const override
+    {
+        if (type != nullptr) {
+            type->GetStatModifiers(statName, out);
+        }
+    }
+
+    void CollectUnitTypeAbilityOptions(const CUnitType* type, std::vector<CAbilityBonusOption*>& out) const override
+    {
+        for (int32_t i = 0; type != nullptr && i < type->GetAbilityBonusOptionCount(); ++i) {
+            if (CAbilityBonusOption* option = type->GetAbilityBonusOptionByIndex(i)) {
+                out.push_back(option);
+            }
+        }
+    }
+
     void ReleaseUnitType(CUnitType* type) const override
     {
         if (type != nullptr) {
@@ -81,6 +98,10 @@ public:
             text = type->GetSkeletonPath().c_str();
         } else if (std::strcmp(name, "Text4") == 0) {
             text = type->GetAnimationPack().c_str();
+        } else if (std::strcmp(name, "Class") == 0) {
+            text = type->GetClassName().c_str();
+        } else if (std::strcmp(name, "DisplayName") == 0) {
+            text = type->GetDisplayName().c_str();
         }
         return text != nullptr ? text : "";
     }
@@ -106,6 +127,8 @@ public:
             {"IsLimitedUnitType", &CUnitType::IsLimitedUnitType},
             {"IsSpellcaster", &CUnitType::IsSpellcaster},
             {"DividesBattleExp", &CUnitType::GetDividesBattleExp},
+            {"CreatureType", &CUnitType::GetCreatureType},
+            {"IsQuestUnit", &CUnitType::IsQuestUnit},
         };
         for (const SFlag& flag : FLAGS) {
             if (std::strcmp(name, flag.name) == 0) {

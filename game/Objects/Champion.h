@@ -8,6 +8,7 @@
 class CCoreRefCount;
 class CDataDefObject;
 class CGameItem;
+class CGameItemType;
 class CSaveArchive;
 
 // A hero unit: a player's sovereign, a recruited or hired champion, or a
@@ -83,6 +84,10 @@ public:
     CDataDefObject* GetMilitaryStrategy() const;
     // Takes a reference on strategy (null clears it).
     void SetMilitaryStrategy(CDataDefObject* strategy);
+
+    // ---- Stats (ChampionStatItems.cpp) ----
+    // The item types of the accessories worn, a reference each.
+    void GetAccessoryItemTypes(std::vector<CGameItemType*>& out) const override;
 
 protected:
     // The champion's saved fields after notSovereign; the state record

@@ -110,6 +110,13 @@ CDataDefObject* IUnitDefinitions::FindAbilityBonusOption(const char*) const
 
 void IUnitDefinitions::CollectUnitTypeModifiers(const CUnitType*, std::vector<COrvaneGameModifier*>&) const {}
 
+void IUnitDefinitions::CollectUnitTypeStatModifiers(const CUnitType*, const char*,
+                                                    std::vector<COrvaneGameModifier*>&) const
+{
+}
+
+void IUnitDefinitions::CollectUnitTypeAbilityOptions(const CUnitType*, std::vector<CAbilityBonusOption*>&) const {}
+
 int32_t IUnitDefinitions::GetTreasureWeight(const CDataDefObject*) const
 {
     return 100;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class CAbilityBonusOption;
 class CDataDefObject;
 class COrvaneGameModifier;
 class CUnitFormation;
@@ -39,9 +40,11 @@ public:
     // ---- The unit type ----
     virtual const char* GetUnitTypeInternalName(const CUnitType* type) const;
     // A named text of the type: "GroupingType", "SoundPack", "UnitModelType",
-    // and the four model texts "ModelName", "Texture2", "EyeTexture", "Text4".
+    // the four model texts "ModelName", "Texture2", "EyeTexture", "Text4",
+    // "Class" and "DisplayName".
     virtual const char* GetUnitTypeText(const CUnitType* type, const char* name) const;
-    // A named flag of the type: "HasWages", "HasEssence".
+    // A named flag or number of the type: "HasWages", "HasEssence",
+    // "CreatureType", "IsQuestUnit", ...
     virtual int32_t GetUnitTypeFlag(const CUnitType* type, const char* name) const;
     // 1 by default.
     virtual float GetUnitTypeModelScale(const CUnitType* type) const;
@@ -72,6 +75,15 @@ public:
     // Appends the type's own game modifiers, then those of its ability
     // bonus options, a reference each; nothing by default.
     virtual void CollectUnitTypeModifiers(const CUnitType* type, std::vector<COrvaneGameModifier*>& out) const;
+
+    // ---- What the stat calculation reads of the unit type ----
+    // Appends the type's own modifiers that adjust the stat, a reference
+    // each; nothing by default.
+    virtual void CollectUnitTypeStatModifiers(const CUnitType* type, const char* statName,
+                                              std::vector<COrvaneGameModifier*>& out) const;
+    // Appends the type's selected ability bonus options (its traits), a
+    // reference each; nothing by default.
+    virtual void CollectUnitTypeAbilityOptions(const CUnitType* type, std::vector<CAbilityBonusOption*>& out) const;
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which

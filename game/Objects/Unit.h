@@ -28,6 +28,13 @@ class CSpellDef;
 class CUnitFormation;
 class CUnitGroupingType;
 class CUnitType;
+class CAbilityBonusOption;
+struct SArmyStatEffect;
+struct SUnitStatEffect;
+namespace UnitStatCalcHelpers
+{
+class CUnitStatCalcInfo;
+}
 
 // One army, creature, champion or caravan on the world map: a mobile,
 // selectable game object with a unit type, a troop count, a level and
@@ -235,15 +242,17 @@ public:
     CUnitGroupingType* GetGroupingType() const { return m_GroupingType; }
     CUnitFormation* GetFormation() const { return m_Formation; }
     CUnitFormation* GetFormation3() const { return m_Formation3; }
-    // The stored base value of the stat (any letter case), 0 when none is
-    // stored. The modifiers of the unit are not applied here.
-    virtual float GetUnitStat(const char* statName) const;
+    // The stat computed by name (UnitStats.cpp): as if previewItem (null
+    // allowed) were equipped; other is not read by a unit.
+    virtual float GetUnitStat(const char* statName, CGameItemType* previewItem = nullptr,
+                              CBasicGameObject* other = nullptr) const;
     // Stores a base value under the name.
     void SetStoredStat(const char* statName, float value);
     // Adds amount to the stored value (any letter case), storing amount for
     // a stat not held yet. A negative start is refused and a result below 0
-    // stored as 0, each with a log line. Nothing for an empty name.
-    void AdjustUnitStat(const char* statName, float amount);
+    // stored as 0, each with a log line. Nothing for a name no unit stat
+    // type has. The derived state follows (RefreshStats).
+    virtual void AdjustUnitStat(const char* statName, float amount);
     const std::map<std::string, float>& GetStoredStats() const { return m_StatValues; }
     // Moves per turn, truncate(8 x "UnitStat_Moves") in eighths of a move
     // point, stored and returned; an army takes its slowest member's. 0
@@ -291,7 +300,8 @@ public:
     CDataDefObject* GetSoundPack() const { return m_SoundPack; }
     int32_t GetHealLimit() const { return m_HealLimit; }
     void SetHealLimit(int32_t limit) { m_HealLimit = limit; }
-    int32_t GetPowerRating() const { return m_PowerRating; }
+    // The stored rating, recomputed first when something changed since.
+    int32_t GetPowerRating() const { return int32_t(GetPowerRatingUpdated(0)); }
 
     // ---- Spells ----
     // 0 is never a spell id and is not kept.
@@ -507,6 +517,152 @@ public:
     // and each unit modifier "NumberOfChildren" of its type and abilities.
     int32_t GetMaxChildren() const;
 
+    // ---- Stats by name, their refresh and the power rating (UnitStats.cpp,
+    //      UnitLocationStats.cpp, UnitArmyStat.cpp, UnitPowerRating.cpp) ----
+    static constexpr int32_t ORDER_STATE_GUARDING = 2;
+    static constexpr int32_t ORDER_STATE_FORTIFIED = 3;
+    // The stored base value (any letter case), 0 when none is stored: what
+    // the calculation starts from, without any modifier.
+    float GetStoredStat(const char* statName) const;
+    // Sums over the stat types of a group (every attack stat; the physical
+    // attacks; the physical defences) in list order, through subject, or a
+    // fresh subject over (this unit, previewItem) when subject is null.
+    float GetCombinedAttack(CGameItemType* previewItem, UnitStatCalcHelpers::CUnitStatCalcInfo* subject) const;
+    float GetCombinedPhysicalAttack(CGameItemType* previewItem,
+                                    UnitStatCalcHelpers::CUnitStatCalcInfo* subject) const;
+    float GetCombinedPhysicalDefense(CGameItemType* previewItem,
+                                     UnitStatCalcHelpers::CUnitStatCalcInfo* subject) const;
+    // The hit points the stats allow: (int) "UnitStat_HitPoints".
+    int32_t GetHitPointsStat() const;
+    // Recomputes what hangs on the stats: the maximum hit points (full stays
+    // full; below 1 the unit is destroyed), sight, moves per turn (moves
+    // left no more than them), the ability flags and movement-cost
+    // overrides of its modifiers, and the attack and defence icons.
+    virtual void RefreshStats();
+    // The unit's strength for battles and the computer players, from its
+    // combined attacks and defence, hit points, dodge, speed, accuracy and
+    // critical hits, its options and its type's traits; stored (dirty mark
+    // cleared). With includeArmy, plus each army member's (a transport's
+    // cargo is not counted). 0 for a unit whose combined attack is below 1
+    // or that has no living troops.
+    uint32_t CalculatePowerRating(int32_t includeArmy) const;
+    // The stored ratings (with includeArmy, plus the members' stored ones),
+    // or a fresh calculation when recalculate is set.
+    uint32_t GetPowerRating(int32_t recalculate, int32_t includeArmy) const;
+    // Recomputed only when something changed since the last calculation.
+    uint32_t GetPowerRatingUpdated(int32_t includeArmy) const;
+    bool IsPowerRatingDirty() const { return m_PowerRatingDirty != 0; }
+    // What defeating the unit is worth: a stored "UnitStat_Experience", else
+    // from the level and the power rating.
+    virtual int32_t GetExperienceValue() const;
+    // The stat with every contribution appended to breakdown, for display.
+    float GetStatBreakdown(const char* statName, std::vector<SUnitStatEffect>& breakdown) const;
+    // The stat subject's final step for a live unit: fortification,
+    // terrain, world props, the map tile, improvements covering the tile and
+    // territory change the sums; (percent + 1) * additive * multiplier of
+    // the changed sums. The entries go to breakdown when given.
+    float ApplyLocationStatEffects(const char* statName, float additive, float percent, float multiplier,
+                                   std::vector<SUnitStatEffect>* breakdown, int32_t* noValueFlag) const;
+    // The owner's home or enemy territory scalar for a physical attack or
+    // defence stat; 0 otherwise.
+    float GetTerritoryStatBonus(const char* statName) const;
+    // The modifiers of the unit's own ability options, then its type's,
+    // that adjust the stat; a reference each.
+    void GetAbilityModifiersForStat(const char* statName, std::vector<COrvaneGameModifier*>& out) const;
+    // The "AdjustArmyStat" modifiers that the leader and the other members
+    // of the unit's army pass on to it (never conditional ones); a
+    // reference each. Nothing outside an army.
+    void GetArmyLeaderModifiersForStat(const char* statName, std::vector<COrvaneGameModifier*>& out,
+                                       CGameItemType* previewItem) const;
+    // The stat of the unit with its army: moves of the slowest (or of an
+    // "Organized" owner's sovereign), the best sight, the sum otherwise. A
+    // transport answers its own. One entry per contribution when list is
+    // given.
+    virtual float GetArmyStat(const char* statName, std::vector<SArmyStatEffect>* list) const;
+    // The item types of the unit's accessories, a reference each; none for
+    // units that carry no accessories.
+    virtual void GetAccessoryItemTypes(std::vector<CGameItemType*>& out) const;
+    // The unit, its army, that army's army... has order state 3 (fortified)
+    // or 2 (guarding).
+    bool IsInOrderState3Chain() const;
+    bool IsInOrderState2Chain() const;
+    // The territory of the unit's tile: its owner's; an enemy's (at war);
+    // land of the owner's allegiance (a kingdom's on environment code 2, an
+    // empire's on code 1). false without a world or owner.
+    bool IsOnTileOwnedBy(int32_t player) const;
+    bool IsOnEnemyTerritory() const;
+    bool IsOnAllegianceLand() const;
+    // The unit's own ability bonus options (not its type's), a reference each.
+    void GetOwnAbilityOptions(std::vector<CAbilityBonusOption*>& out) const;
+
+    // ---- Accessors and stat getters (UnitAccessors.cpp) ----
+    // Each is GetUnitStat of its "UnitStat_" name.
+    virtual float GetChanceToCrit() const;
+    virtual float GetChanceToAvoidCrit() const;
+    virtual float GetChanceToAvoidProne() const;
+    virtual float GetArmorPierce() const;
+    virtual float GetStationedCityGrowthBoost() const;
+    virtual float GetMagicResist() const;
+    virtual float GetMagicPower() const;
+    virtual float GetMaxHitPointsStat() const;
+    virtual float GetAccuracy() const;
+    virtual float GetDodge() const;
+    virtual float GetDodgeAgainstRanged() const;
+    virtual float GetCombinedPhysicalDefense() const;
+    virtual float GetCombatSpeed() const;
+    virtual float GetMovesStat() const;
+    virtual float GetSight() const;
+    virtual float GetIntelligence() const;
+    virtual float GetStrength() const;
+    // The carried weight in percent of the capacity, truncated, as if
+    // extraItemType (null allowed) were equipped; the two stats to the outs
+    // when given.
+    int32_t GetWeightPercent(CGameItemType* extraItemType, float* current, float* capacity) const;
+    // ceil(mana cost x "UnitStat_TacticalSpellManaCost_Multiplier"), the
+    // multiplier taken as 0 when negative; 0 without a spell.
+    float GetTacticalSpellManaCost(const CSpellDef* spell) const;
+    // "%ld" of ceil(|x|) with the sign of x.
+    static std::string FormatWholeNumberRoundedUp(float x);
+    // The type's monster class ("CreatureType"); 4 without a type.
+    int32_t GetCreatureType() const;
+    // A unit type of the class "Pioneer"; 0 without a type.
+    int32_t IsPioneer() const;
+    // 1: the unit may not be disbanded; 0 without a type.
+    int32_t IsQuestUnit() const;
+    // The grouping's "TroopCount"; 0 without a grouping.
+    int32_t GetGroupingTroopCount() const;
+    // No grouping, or a grouping of one troop.
+    int32_t IsSingleTroop() const;
+    // The troops with, when withArmy, those of every army member (their
+    // armies included).
+    int32_t GetTroopCount(int32_t withArmy) const;
+    // Refused (nothing stored) above the grouping's "TroopCount".
+    void SetTroopCount(int32_t troops);
+    // Nothing for null. Holds the grouping, takes the formation for its
+    // troop count (keeping the old one when none fits), refreshes the stats
+    // and the production.
+    void SetGroupingType(CUnitGroupingType* groupingType);
+    // The owner's faction kind is the creatures' (2).
+    bool IsOwnedByCreatureFaction() const;
+    // The owner's relation level towards the player; 0 without an owner.
+    float GetOwnerRelationLevelWith(int32_t player) const;
+    int32_t GetPlayerUnitIndex() const { return m_PlayerUnitIndex; }
+    void SetPlayerUnitIndex(int32_t index) { m_PlayerUnitIndex = index; }
+    // The owner and, when withArmy, each army member's owner.
+    void SetOwnerWithArmy(int32_t player, int32_t withArmy);
+    // Stores the moves (eighths of a move point). When they reach or leave
+    // 0 the world's unit lists are marked for a refresh.
+    void SetMovesLeft(int32_t moves) override;
+    // Through the mobile object alone when plain is set, else SetMovesLeft.
+    void SetMovesLeftAs(int32_t moves, int32_t plain);
+    bool HasAIOverride() const { return m_AIOverride != nullptr; }
+    int32_t GetAICounter() const { return m_AICounter; }
+    // Negative counts become 0.
+    void SetAICounter(int32_t count) { m_AICounter = count < 0 ? 0 : count; }
+    // The custom name when set, else the type's display name; null without
+    // either.
+    const char* GetDisplayName() const;
+
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();
@@ -602,8 +758,8 @@ private:
     int32_t m_CounterAttacksLeft = 0;
     int32_t m_SpareValue1 = 0;
     int32_t m_SpareValue2 = 0;
-    int32_t m_PowerRating = 0;
-    int32_t m_PowerRatingDirty = 1;
+    mutable int32_t m_PowerRating = 0;        // a cache of CalculatePowerRating, under m_Lock
+    mutable int32_t m_PowerRatingDirty = 1;
     std::string m_SpareText2;
     int32_t m_AnimationStatus = 0;
     int32_t m_AnimationArgument = -1;
@@ -682,6 +838,8 @@ private:
     // name records and the game modifiers.
     std::vector<std::string> m_NameRecords;
     std::vector<COrvaneGameModifier*> m_GameModifiers;   // one reference each
+
+    int32_t m_PlayerUnitIndex = -1;   // the owner's bookkeeping entry
 
     // ---- A saved army joined again (UnitArmy.cpp) ----
     // A member whose leader is gone stands alone with a "WARNING: ".

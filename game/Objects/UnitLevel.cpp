@@ -1,7 +1,6 @@
 // The unit's type, level, experience, stored stats and moves.
 #include "game/Objects/Unit.h"
 
-#include "engine/Core/DebugLog.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -11,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <strings.h>
 
 namespace
 {
@@ -159,62 +157,12 @@ void CUnit::LevelUp()
     m_PowerRatingDirty = 1;
 }
 
-float CUnit::GetUnitStat(const char* statName) const
-{
-    if (statName == nullptr) {
-        return 0.0f;
-    }
-    auto exact = m_StatValues.find(statName);
-    if (exact != m_StatValues.end()) {
-        return exact->second;
-    }
-    for (const auto& entry : m_StatValues) {
-        if (strcasecmp(entry.first.c_str(), statName) == 0) {
-            return entry.second;
-        }
-    }
-    return 0.0f;
-}
-
 void CUnit::SetStoredStat(const char* statName, float value)
 {
     if (statName == nullptr || statName[0] == '\0') {
         return;
     }
     m_StatValues[statName] = value;
-    m_PowerRatingDirty = 1;
-}
-
-void CUnit::AdjustUnitStat(const char* statName, float amount)
-{
-    if (statName == nullptr || statName[0] == '\0') {
-        return;
-    }
-    auto held = m_StatValues.end();
-    for (auto entry = m_StatValues.begin(); entry != m_StatValues.end(); ++entry) {
-        if (strcasecmp(entry->first.c_str(), statName) == 0) {
-            held = entry;
-            break;
-        }
-    }
-    if (held == m_StatValues.end()) {
-        if (amount < 0.0f) {
-            EchoDebugMessage("CUnit::AdjustUnitStat - Attempted to set unit stat %s to %f (negative stat values are "
-                             "not allowed).",
-                             statName, double(amount));
-            return;
-        }
-        SetStoredStat(statName, amount);
-        return;
-    }
-    float value = held->second + amount;
-    if (value < 0.0f) {
-        EchoDebugMessage("CUnit::AdjustUnitStat - Attempted to set unit stat %s to a negative value of %.2f. This has "
-                         "been changed to 0.0f.",
-                         statName, double(value));
-        value = 0.0f;
-    }
-    held->second = value;
     m_PowerRatingDirty = 1;
 }
 

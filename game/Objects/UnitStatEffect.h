@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // One contribution to a unit stat as the stat breakdown shows it: an amount
@@ -16,4 +17,13 @@ struct SUnitStatEffect
     float perLevelValue = 0.0f;
     std::string description;
     std::string icon;
+};
+
+// One unit's share of an army's stat: its name, its value and, for hit
+// points, its current hit points.
+struct SArmyStatEffect
+{
+    std::string name;
+    float value = 0.0f;
+    int32_t hitPoints = 0;
 };

@@ -18,10 +18,6 @@ void IWorldCreationHooks::SetNeedsUpdate(CMobileGameObject*)
 {
 }
 
-void IWorldCreationHooks::CalculatePowerRating(CMobileGameObject*)
-{
-}
-
 void IWorldCreationHooks::SetUpChampion(CMobileGameObject*, int32_t)
 {
 }

@@ -32,7 +32,6 @@ public:
     // Equipment from the unit type and the owner's upgrades.
     virtual void InitEquipment(CMobileGameObject* unit);
     virtual void SetNeedsUpdate(CMobileGameObject* unit);
-    virtual void CalculatePowerRating(CMobileGameObject* unit);
     // A champion's own set-up: starting items unless skipStartingEquipment,
     // the champion value 1000, its set-up hook, resource production.
     virtual void SetUpChampion(CMobileGameObject* unit, int32_t skipStartingEquipment);

@@ -2136,6 +2136,12 @@ public:
     // 1 when an instance took it; 0 for none, a null name or unit.
     int32_t BindSummonedUnit(const char* modifierName, int32_t x, int32_t y, const CBasicGameObject* unit);
     // ==== End of summoned units ====
+    // ==== Unit list refresh (units' moves) ====
+    // Set when a unit's moves reach or leave 0 (any thread): the main
+    // screen's unit list goes through its entries at its next update and
+    // clears it.
+    std::atomic<int32_t> UnitListRefreshFlag{0};
+    // ==== End of unit list refresh ====
 
 private:
     void EmptyObjectLists();

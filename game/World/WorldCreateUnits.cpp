@@ -53,7 +53,9 @@ void SetUpNewChampion(CWorld& world, CMobileGameObject* unit, int32_t owner, int
     PlaceNewUnit(unit, owner, x, y);
     IWorldCreationHooks& hooks = GetWorldCreationHooks();
     hooks.SetUpChampion(unit, skipStartingEquipment);
-    hooks.CalculatePowerRating(unit);
+    if (CUnit* champion = AsUnit(unit)) {
+        champion->CalculatePowerRating(0);
+    }
     world.AddUnit(unit);
     if (CPlayer* player = world.GetPlayer(owner)) {
         player->AddChampion(AsUnit(unit), 1, 0, 0);
@@ -87,8 +89,8 @@ CWorldUnit* CWorld::CreateUnit(int32_t owner, const char* name, int32_t x, int32
     IWorldCreationHooks& hooks = GetWorldCreationHooks();
     unit->OnOwnerChanged();
     hooks.SetNeedsUpdate(unit);
-    if (owner == LocalPlayerIndex) {
-        hooks.CalculatePowerRating(unit);
+    if (owner == LocalPlayerIndex && AsUnit(unit) != nullptr) {
+        AsUnit(unit)->CalculatePowerRating(0);
     }
     if (roamRadius != -1) {
         unit->SetRoamAreaFields(x, y, roamRadius);

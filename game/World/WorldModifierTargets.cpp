@@ -263,7 +263,7 @@ void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit
         unit->AdjustUnitStat(modifier.StrVal2.c_str(), -value);
     } else if (platform::EqualsNoCase(attribute, "SetUnitStat")) {
         // The stat becomes "Value": adjusted by the difference.
-        unit->AdjustUnitStat(stat, modifier.Value - unit->GetUnitStat(stat));
+        unit->AdjustUnitStat(stat, modifier.Value - unit->GetStoredStat(stat));
     } else if (platform::EqualsNoCase(attribute, "MaxHPRegen")) {
         unit->SetHealLimit(WorldModifierTruncate(modifier.Value));
     } else if (platform::EqualsNoCase(attribute, "SetHasEssence")) {

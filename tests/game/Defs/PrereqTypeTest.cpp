@@ -5,6 +5,8 @@
 #include "game/Defs/DataDefOwnership.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/ProductionRequirementType.h"
+#include "game/Defs/UnitStatType.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Player/Player.h"
 #include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -62,6 +64,10 @@ TEST_F(PrereqTypeTest, ListsCombineKindsAsTheRulesSay)
     faction->SetField("RaceInternalName", "Race_Elf");
     faction->SetField("FactionAllegiance", "Kingdom");
     faction->SetField("SelAbilityBonusOption", "ABO_Tough");
+    // A unit computes only the stats a stat type names.
+    if (CUnitStatType* attack = FindOrCreateUnitStatType("UnitStat_Attack")) {
+        attack->Release();
+    }
     UnitPtr<CUnit> unit(new CUnit(nullptr, nullptr, nullptr));
     unit->SetStoredStat("UnitStat_Attack", 10.0f);
 

@@ -468,7 +468,7 @@ class CNameRoleUnit : public CUnit
 {
 public:
     CNameRoleUnit() : CUnit(nullptr, nullptr, nullptr) {}
-    float GetUnitStat(const char* statName) const override
+    float GetUnitStat(const char* statName, CGameItemType*, CBasicGameObject*) const override
     {
         const auto found = stats.find(statName);
         return found != stats.end() ? found->second : 0.0f;

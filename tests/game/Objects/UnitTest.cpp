@@ -8,6 +8,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/UnitGroupingType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/GameObjectRef.h"
 #include "game/Objects/GameObjectFactories.h"
@@ -17,6 +18,7 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "platform/os/CrtRandom.h"
+#include "tests/game/Objects/TestUnitStatTypes.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
@@ -81,6 +83,11 @@ public:
     {
         m_Groupings.push_back({"Single", 1, 1});
         m_Groupings.push_back({"Squad", 2, 4});
+        // The stat calculation reads a grouping's troops and names itself:
+        // the groupings handed out are real ones.
+        for (const STestGrouping& grouping : m_Groupings) {
+            m_RealGroupings.push_back(MakeRealGrouping(grouping.name.c_str(), grouping.troopCount));
+        }
         m_Formations[1].troopCount = 1;
         m_Formations[3].troopCount = 3;
         m_Formations[4].troopCount = 4;
@@ -160,25 +167,31 @@ public:
 
     CUnitGroupingType* FindUnitGroupingType(const char* name) const override
     {
-        for (STestGrouping& grouping : m_Groupings) {
-            if (grouping.name == name) {
-                return Handed(reinterpret_cast<CUnitGroupingType*>(&grouping));
+        for (size_t i = 0; i < m_Groupings.size(); ++i) {
+            if (m_Groupings[i].name == name) {
+                return Handed(m_RealGroupings[i].Get());
             }
         }
         return nullptr;
     }
     CUnitGroupingType* FindUnitGroupingTypeById(int32_t id) const override
     {
-        for (STestGrouping& grouping : m_Groupings) {
-            if (grouping.id == id) {
-                return Handed(reinterpret_cast<CUnitGroupingType*>(&grouping));
+        for (size_t i = 0; i < m_Groupings.size(); ++i) {
+            if (m_Groupings[i].id == id) {
+                return Handed(m_RealGroupings[i].Get());
             }
         }
         return nullptr;
     }
-    int32_t GetTroopCount(const CUnitGroupingType* type) const override
+    int32_t GetTroopCount(const CUnitGroupingType* type) const override { return type->GetTroopCount(); }
+    // A grouping held by the test alone (keep-alive cleared).
+    static SmartPtr<CUnitGroupingType> MakeRealGrouping(const char* name, int32_t troops)
     {
-        return reinterpret_cast<const STestGrouping*>(type)->troopCount;
+        SmartPtr<CUnitGroupingType> grouping(new CUnitGroupingType());
+        grouping->SetKeepAlive(0);
+        grouping->SetInternalName(name, 1);
+        grouping->SetField("TroopCount", std::to_string(troops).c_str());
+        return grouping;
     }
     CUnitFormation* FindUnitFormationForTroopCount(int32_t troopCount, int32_t) const override
     {
@@ -218,6 +231,7 @@ public:
     CDataDefObject* Named(const char* name) const { return m_Named.at(name).get(); }
 
     mutable std::vector<STestGrouping> m_Groupings;
+    std::vector<SmartPtr<CUnitGroupingType>> m_RealGroupings;   // one per m_Groupings entry
     mutable std::map<int32_t, STestFormation> m_Formations;
     std::map<const CDataDefObject*, int32_t> m_Weights;
 
@@ -322,6 +336,9 @@ protected:
         return unit;
     }
 
+    // The stats the tests' unit type stores; units compute only these.
+    CTestUnitStatTypes m_StatTypes{"UnitStat_HitPoints", "UnitStat_Moves", "UnitStat_Sight",
+                                   "UnitStat_MaxCounterAttack", "UnitStat_ExpBonus", "UnitStat_Accuracy"};
     CTestUnitDefinitions m_Definitions;
     CTestUnitWorld m_World;
     STestUnitType m_Archer;
@@ -330,7 +347,7 @@ protected:
 
 TEST_F(UnitTest, ConstructionTakesTypeGroupingAndFormation)
 {
-    STestGrouping given{"Given", 7, 6};
+    SmartPtr<CUnitGroupingType> given = CTestUnitDefinitions::MakeRealGrouping("Given", 6);
     STestFormation givenFormation{6};
     struct SCase
     {
@@ -345,13 +362,13 @@ TEST_F(UnitTest, ConstructionTakesTypeGroupingAndFormation)
         bool action26;
     };
     const SCase cases[] = {
-        {"named grouping", "Squad", nullptr, nullptr, false, 4, &m_Definitions.m_Groupings[1],
+        {"named grouping", "Squad", nullptr, nullptr, false, 4, m_Definitions.m_RealGroupings[1].Get(),
          &m_Definitions.m_Formations[4], true},
-        {"no name takes id 1", "", nullptr, nullptr, false, 1, &m_Definitions.m_Groupings[0],
+        {"no name takes id 1", "", nullptr, nullptr, false, 1, m_Definitions.m_RealGroupings[0].Get(),
          &m_Definitions.m_Formations[1], true},
         {"unknown name groups nothing", "Horde", nullptr, nullptr, true, 1, nullptr, nullptr, false},
-        {"given grouping and formation", "Squad", reinterpret_cast<CUnitGroupingType*>(&given),
-         reinterpret_cast<CUnitFormation*>(&givenFormation), true, 6, &given, &givenFormation, false},
+        {"given grouping and formation", "Squad", given.Get(), reinterpret_cast<CUnitFormation*>(&givenFormation),
+         true, 6, given.Get(), &givenFormation, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,8 +391,9 @@ TEST_F(UnitTest, ConstructionTakesTypeGroupingAndFormation)
             EXPECT_EQ(unit->GetLevel(), 1);
             EXPECT_EQ(unit->GetExperience(), 0);
             EXPECT_EQ(unit->GetNextLevelExperience(), 10);
-            EXPECT_EQ(unit->GetMaxHitPoints(), 20);
-            EXPECT_EQ(unit->GetHitPoints(), 20);
+            // 20 stored and 2 of level 1, for each troop of the grouping.
+            EXPECT_EQ(unit->GetMaxHitPoints(), 22 * c.troops);
+            EXPECT_EQ(unit->GetHitPoints(), 22 * c.troops);
             EXPECT_EQ(unit->GetMovesPerTurn(), 16);
             EXPECT_EQ(unit->GetMovesLeft(), 16);
             EXPECT_EQ(unit->GetCounterAttacksLeft(), 1);
@@ -410,14 +428,15 @@ TEST_F(UnitTest, SetLevelRefreshesLevelValues)
 
     unit->SetLevel(2, 0);
     EXPECT_EQ(unit->GetLevel(), 2);
-    EXPECT_EQ(unit->GetMaxHitPoints(), 26);
+    // (26 stored + 2 x level 2) x 4 troops.
+    EXPECT_EQ(unit->GetMaxHitPoints(), 120);
     EXPECT_EQ(unit->GetHitPoints(), 5) << "a wounded unit stays wounded";
     EXPECT_EQ(unit->GetMovesPerTurn(), 24);
     // 2^2 x 10 + 18 with the default constants.
     EXPECT_EQ(unit->GetNextLevelExperience(), 58);
 
     unit->SetLevel(3, 1);
-    EXPECT_EQ(unit->GetHitPoints(), 30) << "restore fills the hit points";
+    EXPECT_EQ(unit->GetHitPoints(), 144) << "restore fills the hit points";
     EXPECT_EQ(unit->GetMovesLeft(), 24);
     EXPECT_EQ(unit->GetSightRadius(), 3);
 
@@ -505,7 +524,7 @@ TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
     };
     const SCase cases[] = {
         {"unit_getlevel", CUnit::VALUE_TYPE_FLOAT, 3.0, 3, "3"},
-        {"Unit_GetHPCurrent", CUnit::VALUE_TYPE_FLOAT, 30.0, 30, "30"},
+        {"Unit_GetHPCurrent", CUnit::VALUE_TYPE_FLOAT, 144.0, 144, "144"},
         {"Unit_GetTroopCount", CUnit::VALUE_TYPE_FLOAT, 4.0, 4, "4"},
         {"UnitOwner_GetMana", CUnit::VALUE_TYPE_FLOAT, 40.0, 40, "40"},
         {"UnitOwner_GetNumFireShards", CUnit::VALUE_TYPE_FLOAT, 3.0, 3, "3"},
@@ -834,7 +853,7 @@ TEST_F(UnitTest, ManagerCreatesUnitsThroughTheFactory)
         ASSERT_NE(unit, nullptr);
         EXPECT_EQ(unit->GetObjectID(), 7);
         EXPECT_EQ(unit->GetLevel(), 3);
-        EXPECT_EQ(unit->GetHitPoints(), 30);
+        EXPECT_EQ(unit->GetHitPoints(), 144);
         EXPECT_EQ(unit->GetListenerId(), MakeGameObjectListenerID(SGameObjectRef{EVENT_TARGET_UNIT, 7}));
         object->Release();
     }

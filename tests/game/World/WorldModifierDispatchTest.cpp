@@ -11,6 +11,7 @@
 #include "game/Spells/SpellDef.h"
 #include "game/World/ModifierResult.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Objects/TestUnitStatTypes.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 
@@ -41,11 +42,12 @@ protected:
         m_World->MapData = map;
     }
 
-    // A unit of the owner on the tile with 20 hit points; the world and the
-    // test each hold it.
+    // A unit of the owner on the tile with 20 hit points (18 stored, 2 of
+    // its level); the world and the test each hold it.
     CUnit* PlaceUnit(int32_t id, int32_t owner, int32_t x, int32_t y)
     {
         CUnit* unit = new CUnit(nullptr, nullptr, nullptr);
+        unit->SetStoredStat("UnitStat_HitPoints", 18.0f);
         unit->SetObjectID(id);
         unit->SetOwner(owner);
         unit->SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
@@ -69,6 +71,9 @@ protected:
         return instance;
     }
 
+    // The stats the effects adjust; they outlive the units.
+    CTestUnitStatTypes m_StatTypes{"UnitStat_HitPoints", "UnitStat_HPFromKills", "UnitStat_ManaFromKills", "Power",
+                                   "Guard"};
     // Units are freed last to first, so a target lets go of its instances
     // (and their casters) before the caster goes.
     std::vector<UnitPtr<CUnit>> m_Units;
@@ -148,15 +153,17 @@ TEST(UnitStatAdjustment, RefusesNegativeValues)
         {"added", 2.0f, 1.5f, 3.5f, true},
         {"below zero becomes zero", 2.0f, -5.0f, 0.0f, true},
     };
+    const CTestUnitStatTypes statTypes{"UnitStat_HitPoints", "Power"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UnitPtr<CUnit> unit(new CUnit(nullptr, nullptr, nullptr));
+        unit->SetStoredStat("UnitStat_HitPoints", 8.0f);
         if (c.start >= 0.0f) {
             unit->SetStoredStat("Power", c.start);
         }
         unit->AdjustUnitStat("power", c.amount);
         EXPECT_FLOAT_EQ(unit->GetUnitStat("Power"), c.expected);
-        EXPECT_EQ(unit->GetStoredStats().size() == 1, c.held);
+        EXPECT_EQ(unit->GetStoredStats().count("Power") == 1, c.held);
     }
 }
 
@@ -184,9 +191,10 @@ TEST_F(WorldModifierDispatchTest, UnitEffectsActOnce)
         {"regeneration cap", {{"Attribute", "MaxHPRegen"}, {"Value", "4.9"}}, 3.0f, 2.0f, 4, false, 0},
         {"essence from 0.5", {{"Attribute", "SetHasEssence"}, {"Value", "0.5"}}, 3.0f, 2.0f, -1, true, 0},
         {"unlisted attaches", {{"Attribute", "Glow"}, {"Value", "1"}}, 3.0f, 2.0f, -1, false, 1},
+        // The stored value stays; the stat counts the instance.
         {"lasting only attaches", {{"Attribute", "AdjustUnitStat"}, {"StrVal", "Power"}, {"Value", "2"},
                                    {"Duration", "3"}},
-         3.0f, 2.0f, -1, false, 1},
+         5.0f, 2.0f, -1, false, 1},
         {"battle end waits", {{"Attribute", "AdjustUnitStat"}, {"StrVal", "Power"}, {"Value", "2"},
                               {"ApplyAtBattleEnd", "1"}},
          3.0f, 2.0f, -1, false, 0},

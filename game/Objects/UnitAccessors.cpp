@@ -1,0 +1,269 @@
+// The small operations through which the game reads and changes a unit:
+// typed stat getters, forwards to its type and grouping, owner queries and
+// its moves.
+#include "game/Objects/Unit.h"
+
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/WeightPercent.h"
+#include "game/Objects/IUnitDefinitions.h"
+#include "game/Player/Player.h"
+#include "game/Spells/SpellDef.h"
+#include "game/World/World.h"
+#include "platform/os/AsciiText.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+// The monster class of a unit without a type.
+constexpr int32_t UNIT_DEFAULT_CREATURE_TYPE = 4;
+} // namespace
+
+float CUnit::GetChanceToCrit() const
+{
+    return GetUnitStat("UnitStat_ChanceToCrit");
+}
+
+float CUnit::GetChanceToAvoidCrit() const
+{
+    return GetUnitStat("UnitStat_ChanceToAvoidCrit");
+}
+
+float CUnit::GetChanceToAvoidProne() const
+{
+    return GetUnitStat("UnitStat_ChanceToAvoidProne");
+}
+
+float CUnit::GetArmorPierce() const
+{
+    return GetUnitStat("UnitStat_ArmorPierce");
+}
+
+float CUnit::GetStationedCityGrowthBoost() const
+{
+    return GetUnitStat("UnitStat_StationedCityGrowthBoost");
+}
+
+float CUnit::GetMagicResist() const
+{
+    return GetUnitStat("UnitStat_MagicResist");
+}
+
+float CUnit::GetMagicPower() const
+{
+    return GetUnitStat("UnitStat_MagicPower");
+}
+
+float CUnit::GetMaxHitPointsStat() const
+{
+    return GetUnitStat("UnitStat_HitPoints");
+}
+
+float CUnit::GetAccuracy() const
+{
+    return GetUnitStat("UnitStat_Accuracy");
+}
+
+float CUnit::GetDodge() const
+{
+    return GetUnitStat("UnitStat_Dodge");
+}
+
+float CUnit::GetDodgeAgainstRanged() const
+{
+    return GetUnitStat("UnitStat_DodgeAgainstRanged");
+}
+
+float CUnit::GetCombinedPhysicalDefense() const
+{
+    return GetUnitStat("UnitStat_CombinedPhysicalDefense");
+}
+
+float CUnit::GetCombatSpeed() const
+{
+    return GetUnitStat("UnitStat_CombatSpeed");
+}
+
+float CUnit::GetMovesStat() const
+{
+    return GetUnitStat("UnitStat_Moves");
+}
+
+float CUnit::GetSight() const
+{
+    return GetUnitStat("UnitStat_Sight");
+}
+
+float CUnit::GetIntelligence() const
+{
+    return GetUnitStat("UnitStat_Intelligence");
+}
+
+float CUnit::GetStrength() const
+{
+    return GetUnitStat("UnitStat_Strength");
+}
+
+int32_t CUnit::GetWeightPercent(CGameItemType* extraItemType, float* current, float* capacity) const
+{
+    const float weight = GetUnitStat("UnitStat_CurrentWeight", extraItemType);
+    const float limit = GetUnitStat("UnitStat_WeightCapacity", extraItemType);
+    if (current != nullptr) {
+        *current = weight;
+    }
+    if (capacity != nullptr) {
+        *capacity = limit;
+    }
+    // A capacity of 0 would divide by zero: the bounded percentage instead.
+    return ::GetWeightPercent(weight, limit);
+}
+
+float CUnit::GetTacticalSpellManaCost(const CSpellDef* spell) const
+{
+    if (spell == nullptr) {
+        return 0.0f;
+    }
+    float multiplier = GetUnitStat("UnitStat_TacticalSpellManaCost_Multiplier");
+    if (multiplier < 0.0f) {
+        multiplier = 0.0f;
+    }
+    return std::ceil(spell->GetManaCost() * multiplier);
+}
+
+std::string CUnit::FormatWholeNumberRoundedUp(float x)
+{
+    const long whole = long(std::ceil(std::fabs(double(x))));
+    char text[32];
+    std::snprintf(text, sizeof(text), "%ld", x < 0.0f ? -whole : whole);
+    return text;
+}
+
+int32_t CUnit::GetCreatureType() const
+{
+    return m_UnitType != nullptr ? GetUnitDefinitions().GetUnitTypeFlag(m_UnitType, "CreatureType")
+                                 : UNIT_DEFAULT_CREATURE_TYPE;
+}
+
+int32_t CUnit::IsPioneer() const
+{
+    return m_UnitType != nullptr &&
+                   platform::EqualsNoCase(GetUnitDefinitions().GetUnitTypeText(m_UnitType, "Class"), "Pioneer")
+               ? 1
+               : 0;
+}
+
+int32_t CUnit::IsQuestUnit() const
+{
+    return m_UnitType != nullptr ? GetUnitDefinitions().GetUnitTypeFlag(m_UnitType, "IsQuestUnit") : 0;
+}
+
+int32_t CUnit::GetGroupingTroopCount() const
+{
+    return m_GroupingType != nullptr ? GetUnitDefinitions().GetTroopCount(m_GroupingType) : 0;
+}
+
+int32_t CUnit::IsSingleTroop() const
+{
+    return m_GroupingType == nullptr || GetGroupingTroopCount() == 1 ? 1 : 0;
+}
+
+int32_t CUnit::GetTroopCount(int32_t withArmy) const
+{
+    int64_t troops = m_TroopCount;
+    if (withArmy != 0) {
+        for (uint32_t i = 0; i < GetArmyMemberCount(); ++i) {
+            if (CUnit* member = GetArmyMember(i)) {
+                troops += member->GetTroopCount(1);
+                member->Release();
+            }
+        }
+    }
+    return troops > INT32_MAX ? INT32_MAX : int32_t(troops);
+}
+
+void CUnit::SetTroopCount(int32_t troops)
+{
+    if (m_GroupingType != nullptr && GetGroupingTroopCount() < troops) {
+        return;
+    }
+    m_TroopCount = troops;
+    m_PowerRatingDirty = 1;
+}
+
+void CUnit::SetGroupingType(CUnitGroupingType* groupingType)
+{
+    if (groupingType == nullptr) {
+        return;
+    }
+    const IUnitDefinitions& definitions = GetUnitDefinitions();
+    definitions.AddRefGroupingType(groupingType);
+    if (m_GroupingType != nullptr) {
+        definitions.ReleaseGroupingType(m_GroupingType);
+    }
+    m_GroupingType = groupingType;
+    if (CUnitFormation* formation = definitions.FindUnitFormationForTroopCount(GetGroupingTroopCount(), 0)) {
+        if (m_Formation != nullptr) {
+            definitions.ReleaseFormation(m_Formation);
+        }
+        m_Formation = formation;
+    }
+    RefreshStats();
+    RecalculateResourceProduction();
+}
+
+bool CUnit::IsOwnedByCreatureFaction() const
+{
+    const CWorld* world = GetWorld();
+    const CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
+    return owner != nullptr && owner->GetFactionKind() == FACTION_KIND_CREATURE;
+}
+
+float CUnit::GetOwnerRelationLevelWith(int32_t player) const
+{
+    const CWorld* world = GetWorld();
+    const CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
+    return owner != nullptr ? owner->GetRelationLevelWith(player) : 0.0f;
+}
+
+void CUnit::SetOwnerWithArmy(int32_t player, int32_t withArmy)
+{
+    SetOwner(player);
+    if (withArmy == 0) {
+        return;
+    }
+    for (uint32_t i = 0; i < GetArmyMemberCount(); ++i) {
+        if (CUnit* member = GetArmyMember(i)) {
+            member->SetOwner(player);
+            member->Release();
+        }
+    }
+}
+
+void CUnit::SetMovesLeft(int32_t moves)
+{
+    const int32_t before = CMobileGameObject::GetMovesLeft();
+    CMobileGameObject::SetMovesLeft(moves);
+    if (before == 0 || moves == 0) {
+        if (CWorld* world = GetWorld()) {
+            world->UnitListRefreshFlag.store(1);
+        }
+    }
+}
+
+void CUnit::SetMovesLeftAs(int32_t moves, int32_t plain)
+{
+    if (plain != 0) {
+        CMobileGameObject::SetMovesLeft(moves);
+    } else {
+        SetMovesLeft(moves);
+    }
+}
+
+const char* CUnit::GetDisplayName() const
+{
+    if (!m_CustomName.empty()) {
+        return m_CustomName.c_str();
+    }
+    return m_UnitType != nullptr ? GetUnitDefinitions().GetUnitTypeText(m_UnitType, "DisplayName") : nullptr;
+}
