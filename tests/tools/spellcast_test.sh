@@ -38,8 +38,11 @@ grep -q '^dispelled' "$work/dispel.txt" || fail "nothing was dispelled"
 
 "$spellcast" --install "$install" --user "$work/bolt" --spell Spell_Firebolt --turns 0 >"$work/bolt.txt" 2>&1 ||
     fail "the firebolt could not be cast"
+# The second enemy, of the same make and untouched, shows the full hit points.
 hit="$(grep -o 'unit Enemy (hit points [0-9]*)' "$work/bolt.txt" | tail -1 | grep -o '[0-9]*')"
-[ -n "$hit" ] && [ "$hit" -ge 5 ] && [ "$hit" -le 8 ] || fail "the firebolt did not take 4 to 7 of 12 hit points ($hit)"
+full="$(grep -o 'unit SecondEnemy (hit points [0-9]*)' "$work/bolt.txt" | tail -1 | grep -o '[0-9]*')"
+[ -n "$hit" ] && [ -n "$full" ] && [ $((full - hit)) -ge 4 ] && [ $((full - hit)) -le 7 ] ||
+    fail "the firebolt did not take 4 to 7 hit points ($hit of $full)"
 
 # Every world-map sample spell is cast; the city spell is refused while
 # cities yield no essence.
