@@ -192,5 +192,9 @@ uint32_t CUnit::GetPowerRating(int32_t recalculate, int32_t includeArmy) const
 
 uint32_t CUnit::GetPowerRatingUpdated(int32_t includeArmy) const
 {
-    return GetPowerRating(m_PowerRatingDirty, includeArmy);
+    // The rating follows the hit points, the tile and the timed modifiers,
+    // none of which marks it stale: a stored rating read later would differ
+    // from the one a saved and loaded game computes afresh. It is always
+    // computed; the stored value serves readers that ask for it.
+    return CalculatePowerRating(includeArmy);
 }
