@@ -26,8 +26,6 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
 
 void CUnitListener::OnFounding(CEvent& /*event*/, int32_t /*which*/) {}
 
-void CUnitListener::OnLeaveCitySetDestination(CEvent& /*event*/) {}
-
 void CUnitListener::OnItemEvent(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
