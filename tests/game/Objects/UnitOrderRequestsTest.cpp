@@ -4,6 +4,7 @@
 #include "engine/Core/EventListener.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
+#include "game/City/City.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Events/UnitItemEventRecords.h"
@@ -12,6 +13,7 @@
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/UnitPtr.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,11 @@ std::string DescribeOrder(const CEvent& event)
     else if (const auto* move = dynamic_cast<const CEventData_SetDestination*>(payload)) {
         std::snprintf(line, sizeof(line), "destination %g,%g target %d refund %d", double(move->GetPosition().x),
                       double(move->GetPosition().y), move->GetTargetID(), move->GetOptionB());
+    }
+    else if (const auto* leave = dynamic_cast<const CEventData_LeaveCitySetDestination*>(payload)) {
+        std::snprintf(line, sizeof(line), "leave city to %d,%d target %d exit %d,%d", leave->GetDestinationTile().m_X,
+                      leave->GetDestinationTile().m_Y, leave->GetTargetID(), leave->GetExitTile().m_X,
+                      leave->GetExitTile().m_Y);
     }
     else if (const auto* cancel = dynamic_cast<const CEventData_CancelDestination*>(payload)) {
         std::snprintf(line, sizeof(line), "cancel %d last %d", cancel->GetFirstOption(), cancel->GetThirdOption());
@@ -232,4 +239,32 @@ TEST_F(UnitOrderRequestsTest, NetworkedClientPostsOnlyWhatAClientMay)
     m_Unit->PostMove();
     m_Unit->PostCollisionDetection(2, 3, 4);
     EXPECT_EQ(Deliver(), (std::vector<std::string>{"record", "record", "record"}));
+}
+
+// A unit stationed in a city leaves it first: its order names the tile and
+// leaves the exit to the handler; the refund belongs to plain steps only.
+TEST_F(UnitOrderRequestsTest, StationedUnitLeavesItsCityFirst)
+{
+    ASSERT_EQ(m_Unit->CreateListener(), 1);
+    SmartPtr<CCity> city(new CCity(5));
+    city->SetKeepAlive(0);
+    m_Unit->SetCity(city.Get());
+    m_Unit->RequestSetDestination(6, 5, nullptr, 1);
+    m_Unit->RequestSetDestinationToPosition(SVector3(150.0f, 250.0f, 0.0f), m_Unit.get(), 1);
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"leave city to 6,5 target -1 exit -1,-1",
+                                                   "leave city to 1,2 target 42 exit -1,-1"}));
+    m_Unit->SetCity(nullptr);
+}
+
+// A unit that is neither in an army nor leading one is told so, and still
+// receives its move order.
+TEST_F(UnitOrderRequestsTest, LeavingNoArmyWarnsAndStillMoves)
+{
+    ASSERT_EQ(m_Unit->CreateListener(), 1);
+    CTestLog log;
+    EXPECT_EQ(m_Unit->LeaveArmyAndSetDest(6, 5), 1);
+    EXPECT_EQ(log.Count("WARNING: LeaveArmyAndSetDest called on a unit in army list, but has no leader and is not an "
+                        "army leader"),
+              1u);
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"destination 650,550 target -1 refund 0"}));
 }
