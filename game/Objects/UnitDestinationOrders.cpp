@@ -6,6 +6,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/SectorMapper.h"
+#include "engine/TerritoryGrid.h"
 #include "game/City/City.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/GameEventCenter.h"
@@ -172,10 +173,15 @@ void CUnit::UpdateSightAndFirstContact()
     if (local == nullptr || !world->HasUnmetPlayer(world->LocalPlayerIndex)) {
         return;
     }
+    const CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr || mapper->GetTerritoryGrid() == nullptr) {
+        return;
+    }
+    // The square may reach past the map's edge; the grid keeps to its own.
     const int32_t radius = GetSightRadius();
     std::set<int32_t> owners;
-    world->CollectTileOwnersInRect(owners, GetTileX() - radius, GetTileY() - radius, GetTileX() + radius,
-                                   GetTileY() + radius);
+    mapper->GetTerritoryGrid()->CollectOwnersInRect(owners, GetTileX() - radius, GetTileY() - radius,
+                                                    GetTileX() + radius, GetTileY() + radius);
     for (int32_t owner : owners) {
         if (owner == -1 || owner == world->LocalPlayerIndex || local->GetRelationLevelWith(owner) != 0.0f) {
             continue;

@@ -6,6 +6,7 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "tests/engine/TerritoryTestSupport.h"
 #include "tests/game/World/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ constexpr int32_t FOLLOW_LEADER = 12;
 // 16 x 16 plain tiles; the hunter of player 0 on (1, 1), the prey of
 // player 1 on (5, 1), a leader of player 1 on (9, 9); orders delivered by the
 // world's event centre.
-class UnitFollowOrdersTest : public WorldTest
+class UnitDestinationOrdersTest : public WorldTest
 {
 protected:
     void SetUp() override
@@ -71,7 +72,7 @@ protected:
 
 // A follower heads for the followed unit, re-plans through a new order once
 // it moved away, and keeps still while it stays.
-TEST_F(UnitFollowOrdersTest, FollowerReplansWhenTheFollowedUnitMoves)
+TEST_F(UnitDestinationOrdersTest, FollowerReplansWhenTheFollowedUnitMoves)
 {
     m_Hunter->FollowUnit(FOLLOW_HUNTER);
     EXPECT_EQ(m_Hunter->GetFollowedUnitId(), -1) << "nobody follows himself";
@@ -92,7 +93,7 @@ TEST_F(UnitFollowOrdersTest, FollowerReplansWhenTheFollowedUnitMoves)
 
 // A followed unit that joins an army is followed as that army; one that is
 // destroyed ends the order.
-TEST_F(UnitFollowOrdersTest, FollowOrderMovesToTheArmyAndEndsWithTheUnit)
+TEST_F(UnitDestinationOrdersTest, FollowOrderMovesToTheArmyAndEndsWithTheUnit)
 {
     m_Hunter->FollowUnit(FOLLOW_PREY);
     m_Prey->SetArmy(m_Leader);
@@ -106,4 +107,25 @@ TEST_F(UnitFollowOrdersTest, FollowOrderMovesToTheArmyAndEndsWithTheUnit)
     EXPECT_FALSE(m_Hunter->HasDestination());
     GetGameEventCenter()->ProcessQueue();
     EXPECT_FALSE(m_Hunter->UpdateFollowTarget()) << "no order left";
+}
+
+// The local player's unit meets the owners of the land it sees, both ways,
+// once; another player's unit meets nobody for the local player.
+TEST_F(UnitDestinationOrdersTest, LocalUnitMeetsTheOwnersOfTheLandItSees)
+{
+    m_World->LocalPlayerIndex = 0;
+    ClaimTiles(*GetWorldSectorMapper()->GetTerritoryGrid(), 1, {CGridPoint(3, 1)});
+    struct SCase
+    {
+        const char* name;
+        CUnit* unit;
+        size_t posted;
+    };
+    for (const SCase& c : {SCase{"the local player's unit", m_Hunter, 2}, SCase{"another player's unit", m_Prey, 0}}) {
+        SCOPED_TRACE(c.name);
+        c.unit->SetSightRadius(2);
+        const size_t queued = GetGameEventCenter()->GetQueuedCount();
+        c.unit->UpdateSightAndFirstContact();
+        EXPECT_EQ(GetGameEventCenter()->GetQueuedCount() - queued, c.posted);
+    }
 }
