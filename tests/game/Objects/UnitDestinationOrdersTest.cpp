@@ -1,5 +1,6 @@
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitListener.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -128,4 +129,24 @@ TEST_F(UnitDestinationOrdersTest, LocalUnitMeetsTheOwnersOfTheLandItSees)
         c.unit->UpdateSightAndFirstContact();
         EXPECT_EQ(GetGameEventCenter()->GetQueuedCount() - queued, c.posted);
     }
+}
+
+// The nearest unit of another player among those the owner knows, by tile
+// distance; the war filter leaves out players at peace.
+TEST_F(UnitDestinationOrdersTest, NearestKnownForeignUnitIsTheClosestByTiles)
+{
+    CPlayer* owner = m_World->GetPlayer(0);
+    for (CUnit* known : {m_Leader, m_Hunter, m_Prey}) {
+        owner->AddKnownObject(known);
+    }
+    uint32_t distance = 0;
+    SmartPtr<CUnit> nearest;
+    nearest.Attach(m_Hunter->FindNearestKnownForeignUnit(distance, 0));
+    EXPECT_EQ(nearest.Get(), m_Prey) << "4 tiles off, before the leader's 8; the own unit is left out";
+    EXPECT_EQ(distance, 4u);
+    nearest.Attach(m_Hunter->FindNearestKnownForeignUnit(distance, 1));
+    EXPECT_EQ(nearest.Get(), nullptr);
+    EXPECT_EQ(distance, UINT32_MAX);
+    nearest.Attach(nullptr);
+    owner->PurgeKnownObjects();
 }

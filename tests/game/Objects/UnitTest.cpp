@@ -941,3 +941,27 @@ TEST_F(UnitTest, ArmyMovesAtTheSlowestPaceUnlessOrganized)
     }
     EXPECT_TRUE(m_Definitions.AllReleased());
 }
+
+// After a battle the members left without hit points leave the army and
+// die; the others stay.
+TEST_F(UnitTest, DeadMembersLeaveTheArmyAndDie)
+{
+    {
+        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> fallen = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> standing = MakeUnit(&m_Archer);
+        for (CUnit* member : {fallen.get(), standing.get()}) {
+            ASSERT_EQ(leader->AddToGroup(member), 1);
+            member->SetArmy(leader.get());
+        }
+        fallen->SetHitPoints(0);
+        leader->RemoveDeadArmyMembers();
+        EXPECT_EQ(fallen->GetArmy(), nullptr);
+        EXPECT_TRUE(fallen->IsDestroyed());
+        EXPECT_EQ(standing->GetArmy(), leader.get());
+        EXPECT_FALSE(standing->IsDestroyed());
+        EXPECT_EQ(leader->GetArmyMemberCount(), 1u);
+        leader->Destroy(1, 0);
+    }
+    EXPECT_TRUE(m_Definitions.AllReleased());
+}
