@@ -66,8 +66,11 @@ void CUnit::RequestLeaveArmySetDestination(int32_t x, int32_t y, CBasicGameObjec
 
 void CUnit::RequestCancelDestination(int32_t /*a*/, int32_t /*b*/, int32_t c, int32_t d)
 {
+    // Every caller has stopped the unit already when c is set: the machine
+    // that posts need not apply it again.
     auto* record = new (std::nothrow) CEventData_CancelDestination(c, 0);
     if (record != nullptr) {
+        record->SetAppliedHere(c != 0 ? 1 : 0);
         record->SetThirdOption(d);
     }
     PostToOwnListener(CEventData_CancelDestination::EVENT_NAME, record);

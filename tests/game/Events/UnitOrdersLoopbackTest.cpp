@@ -85,10 +85,12 @@ protected:
         return unit;
     }
 
-    // The client orders its unit to (6, 5), asking for a refund or not.
-    void SendMove(int32_t refund)
+    // The client (or, with local, the host itself) orders the client's unit
+    // to (6, 5), asking for a refund or not.
+    void SendMove(int32_t refund, bool local = false)
     {
-        m_Client.PostTo(m_ClientUnit->GetListenerId(),
+        CGameEventCenter& centre = local ? *GetGameEventCenter() : m_Client;
+        centre.PostTo(m_ClientUnit->GetListenerId(),
                         CEvent(CEventData_SetDestination::EVENT_NAME,
                                new CEventData_SetDestination(SVector3(650.0f, 550.0f, 0.0f), -1, 1, refund)));
     }
@@ -124,17 +126,20 @@ TEST_F(UnitOrdersLoopbackTest, MoveRefundIsGrantedOnlyWhenTheHostOwesIt)
     struct SCase
     {
         const char* name;
-        int32_t refund;     // the flag the client sends
+        bool local;         // posted on the host itself
+        int32_t refund;     // the flag sent
         int32_t owed;       // what the host's own state owes the unit
         bool moved;
         int32_t movesLeft;
         size_t errors;
     };
     const SCase cases[] = {
-        {"plain move", 0, 0, true, ORDERS_START_MOVES, 0},
-        {"forged refund", 1, 0, false, ORDERS_START_MOVES, 1},
-        {"refund owed", 1, 8, true, ORDERS_START_MOVES + 8, 0},
-        {"refund owed in part", 1, 3, true, ORDERS_START_MOVES + 3, 0},
+        {"plain move", false, 0, 0, true, ORDERS_START_MOVES, 0},
+        {"forged refund", false, 1, 0, false, ORDERS_START_MOVES, 1},
+        {"refund owed", false, 1, 8, true, ORDERS_START_MOVES + 8, 0},
+        {"refund owed in part", false, 1, 3, true, ORDERS_START_MOVES + 3, 0},
+        {"the host's own order asking for a refund not owed moves without it", true, 1, 0, true,
+         ORDERS_START_MOVES, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +147,7 @@ TEST_F(UnitOrdersLoopbackTest, MoveRefundIsGrantedOnlyWhenTheHostOwesIt)
         m_ClientUnit->SetMovesLeft(ORDERS_START_MOVES);
         m_ClientUnit->NoteMoveRefundDue(c.owed);
         CTestLog log;
-        SendMove(c.refund);
+        SendMove(c.refund, c.local);
         RunHost();
         EXPECT_EQ(m_ClientUnit->HasDestination(), c.moved);
         EXPECT_EQ(m_ClientUnit->GetMovesLeft(), c.movesLeft);
