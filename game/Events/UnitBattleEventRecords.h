@@ -43,6 +43,9 @@ public:
     int32_t GetResultsHandled() const { return m_ResultsHandled; }
     void SetResultsHandled(int32_t handled) { m_ResultsHandled = handled; }
     int32_t GetAttackMode() const { return m_AttackMode; }
+    // The unit's requests carry the attacker's movement cost of the target
+    // tile here; the deciding machine writes its own figure.
+    void SetAttackMode(int32_t mode) { m_AttackMode = mode; }
     int32_t GetValue() const { return m_Value; }
 
 protected:

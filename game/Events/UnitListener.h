@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CEvent;
+class CEventData_SetDestination;
 class CUnit;
 
 // The event listener of one unit: where a unit order delivered by the game
@@ -125,8 +126,12 @@ private:
     void OnUnitUpdateMoveStatus(CEvent& event);
     void OnUnitFindPath(CEvent& event);
     void OnOnSetPositionTile(CEvent& event);
-    // The unit heads for the unit of that id (its tile at the time).
-    void SetDestinationUnit(int32_t targetId);
+    // The refund flag of a move order: granted only from this machine's
+    // own record of moves owed; a remote sender asking for moves not owed
+    // is refused (false, "ERROR: ").
+    bool ApplyMoveRefund(const CEventData_SetDestination& record, int32_t tileX, int32_t tileY);
+    // The unit leaves its city by the tile the deciding machine chose.
+    void OnLeaveCitySetDestination(CEvent& event);
 
     // ---- Armies (UnitListenerArmy.cpp) ----
     void OnUnitJoinArmy(CEvent& event);
@@ -137,7 +142,6 @@ private:
     // each does nothing until then ----
     void OnGenericUnitMsg(CEvent& event);
     void OnFounding(CEvent& event, int32_t which);
-    void OnLeaveCitySetDestination(CEvent& event);
     void OnItemEvent(CEvent& event, int32_t which);
     void OnQuestNotice(CEvent& event, int32_t which);
     void OnDisbandOrDesertion(CEvent& event, int32_t which);

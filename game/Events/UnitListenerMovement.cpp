@@ -11,6 +11,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/World.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/SectorMapper.h"
 #include "engine/GameObjectPlayerQueries.h"
@@ -19,16 +20,24 @@
 // the deciding machine plans the move and, in a networked game, writes its
 // result (a move status) back into the record for the other machines.
 
-void CUnitListener::SetDestinationUnit(int32_t targetId)
+bool CUnitListener::ApplyMoveRefund(const CEventData_SetDestination& record, int32_t tileX, int32_t tileY)
 {
-    CUnit* target = GetUnitWorld().FindUnitByID(targetId);
-    if (target == nullptr) {
-        return;
+    if (record.GetOptionB() == 0) {
+        return true;
     }
-    // Chasing a moving target follows when the unit layer learns to track
-    // it; until then the unit heads for the tile the target stands on.
-    m_Unit->SetDestinationTile(target->GetTileX(), target->GetTileY());
-    target->Release();
+    // Only this machine's own record of a step paid for and not made grants
+    // moves back; the flag alone never does.
+    if (m_Unit->GetMoveRefundDue() > 0) {
+        m_Unit->GrantMoveRefund(tileX, tileY);
+        return true;
+    }
+    if (record.GetSenderPlayer() == COrvaneEventData::LOCAL_SENDER) {
+        return true;
+    }
+    EchoDebugMessage("ERROR: CUnitListener: player %d sent \"Event_SetDestination\" with a refund of moves for unit %d, "
+                     "which is owed none; refused",
+                     record.GetSenderPlayer(), m_Unit->GetObjectID());
+    return false;
 }
 
 void CUnitListener::OnSetDestination(CEvent& event)
@@ -55,15 +64,16 @@ void CUnitListener::OnSetDestination(CEvent& event)
         tileY = mapper->WorldToTileY(static_cast<int32_t>(position.y));
     }
 
-    // Option B is the refund flag, option A the move mode.
-    if (record->GetOptionB() != 0 && mapper != nullptr) {
-        m_Unit->SetMovesLeft(m_Unit->GetMovesLeft() + m_Unit->GetWorldTileMovementCost(tileX, tileY));
-    }
-
+    // A client takes the host's result, moves left included.
     if (!IsDecidingMachine()) {
         if (record->GetMoveStatus() != nullptr) {
             m_Unit->ApplyMoveStatus(*record->GetMoveStatus());
         }
+        return;
+    }
+    // Option B is the refund flag, option A the move mode.
+    if (!ApplyMoveRefund(*record, tileX, tileY)) {
+        SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
 
@@ -77,7 +87,7 @@ void CUnitListener::OnSetDestination(CEvent& event)
     else {
         m_Unit->CancelMove();
         if (record->GetTargetID() != -1) {
-            SetDestinationUnit(record->GetTargetID());
+            m_Unit->FollowUnit(record->GetTargetID());
         }
         else {
             m_Unit->SetDestinationPosition(position, record->GetOptionA());
@@ -96,6 +106,52 @@ void CUnitListener::OnSetDestination(CEvent& event)
     if (city != nullptr) {
         city->Release();
     }
+}
+
+void CUnitListener::OnLeaveCitySetDestination(CEvent& event)
+{
+    auto* record = dynamic_cast<CEventData_LeaveCitySetDestination*>(event.GetPayload());
+    if (record == nullptr || event.GetResult() == OUTCOME_REFUSED) {
+        return;
+    }
+    const CGridPoint destination = record->GetDestinationTile();
+    if (IsDecidingMachine()) {
+        int32_t exitX = -1;
+        int32_t exitY = -1;
+        if (m_Unit->GetMoveTargetTile(destination.m_X, destination.m_Y, exitX, exitY) == 0 || exitX == -1) {
+            SetOutcome(event, OUTCOME_REFUSED);
+            return;
+        }
+        record->SetExitTile(exitX, exitY);
+    }
+    const CGridPoint exit = record->GetExitTile();
+    if (exit.m_X == -1) {
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    // Out of the city by the exit tile; the listed units leave with the unit
+    // as its army.
+    m_Unit->SetCity(nullptr);
+    m_Unit->SetTilePosition(exit.m_X, exit.m_Y, 0.0f, 0.0f, true);
+    for (int32_t memberId : record->GetFollowers()) {
+        CWorld* world = GetWorld();
+        CUnit* member = world != nullptr ? world->GetUnitByID(memberId) : nullptr;
+        if (member == nullptr) {
+            continue;
+        }
+        if (member != m_Unit) {
+            member->SetCity(nullptr);
+            m_Unit->AddArmyMember(member, 0);
+        }
+        member->Release();
+    }
+    if (record->GetTargetID() != -1) {
+        m_Unit->FollowUnit(record->GetTargetID());
+    }
+    else {
+        m_Unit->SetDestinationTile(destination.m_X, destination.m_Y);
+    }
+    SetOutcome(event, OUTCOME_APPLIED);
 }
 
 void CUnitListener::OnSetDestinationWithinTile(CEvent& event)

@@ -1,6 +1,10 @@
 #include "game/Events/UnitListener.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Data/DataDefObject.h"
+#include "game/Objects/IUnitDefinitions.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Objects/Unit.h"
 #include "platform/os/AsciiText.h"
@@ -12,21 +16,34 @@
 // that filling it in needs no change to the dispatch; until then the order
 // is left as delivered.
 
-// Of the named commands only the experience increment is carried out yet.
+// The named commands whose unit operations exist are carried out: the
+// experience increment and a perk taken. Dropping or handing over a personal
+// item only finds it; the others wait for their operations (items, shops,
+// dungeons, upgrades, reports).
 void CUnitListener::OnGenericUnitMsg(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_GenericUnitMsg*>(event.GetPayload());
-    if (record == nullptr) {
+    if (record == nullptr || event.GetResult() == OUTCOME_REFUSED) {
         return;
     }
-    if (platform::EqualsNoCase(record->GetCommand(), "IncrementExpPoints")) {
+    const char* command = record->GetCommand().c_str();
+    if (platform::EqualsNoCase(command, "IncrementExpPoints")) {
         m_Unit->GainExperience(record->GetValue(), 0, nullptr);
+    }
+    else if (platform::EqualsNoCase(command, "ApplyUnitPerk")) {
+        SmartPtr<CDataDefObject> perk;
+        perk.Attach(GetUnitDefinitions().FindAbilityBonusOption(record->GetText().c_str()));
+        if (perk.Get() == nullptr) {
+            EchoDebugMessage("WARNING: CUnitListener: unit %d asked for the unknown perk \"%s\"",
+                             m_Unit->GetObjectID(), record->GetText().c_str());
+            SetOutcome(event, OUTCOME_REFUSED);
+            return;
+        }
+        m_Unit->AddAbilityBonusOption(perk.Get());
     }
 }
 
 void CUnitListener::OnFounding(CEvent& /*event*/, int32_t /*which*/) {}
-
-void CUnitListener::OnLeaveCitySetDestination(CEvent& /*event*/) {}
 
 void CUnitListener::OnItemEvent(CEvent& /*event*/, int32_t /*which*/) {}
 

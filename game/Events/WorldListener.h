@@ -154,6 +154,12 @@ private:
     void OnDestroyForest(CWorld& world, CEvent& event);
     void OnDisperseUnitsAtTile(CWorld& world, CEvent& event);
 
+    // ---- Attacks (WorldListenerAttacks.cpp) ----
+    // The deciding machine recomputes the attacker's movement cost of the
+    // target's tile; a received attack claiming another cost is refused
+    // ("ERROR: "). A refused attack releases both sides' movement.
+    void OnAttack(CWorld& world, CEvent& event, int32_t which);
+
     // ---- Steps whose subsystems do not exist yet (WorldListenerPending.cpp);
     // each does nothing until then ----
     void NotifyPlayerQuests(CWorld& world, int32_t kind, CEvent* event);
@@ -161,7 +167,6 @@ private:
     void OnUpdateSpawnRating(CWorld& world, CEvent& event);
     void OnBattleFinished(CWorld& world, CEvent& event);
     void OnDynastyEvent(CWorld& world, CEvent& event, int32_t which);
-    void OnAttack(CWorld& world, CEvent& event, int32_t which);
     void OnSpawnMapObject(CWorld& world, CEvent& event, int32_t which);
     void OnBuildWildImprovement(CWorld& world, CEvent& event);
     void OnApplyTradeOffer(CWorld& world, CEvent& event);

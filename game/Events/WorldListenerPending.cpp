@@ -40,10 +40,6 @@ void CWorldListener::OnBattleFinished(CWorld& world, CEvent& event)
     NotifyTriggers(14, event);
 }
 
-void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
-{
-}
-
 void CWorldListener::OnSpawnMapObject(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
 {
 }

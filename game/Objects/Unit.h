@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <list>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +36,7 @@ namespace UnitStatCalcHelpers
 {
 class CUnitStatCalcInfo;
 }
+class CObjectMoveStatus;
 
 // One army, creature, champion or caravan on the world map: a mobile,
 // selectable game object with a unit type, a troop count, a level and
@@ -150,11 +152,14 @@ public:
                                            const SAStarNode* node);
     // The cost of the step from (fromX, fromY) onto (x, y) in movement-cost
     // units, STEP_IMPOSSIBLE where the path must not go: a blocked tile,
-    // terrain the unit cannot use (a boat of its owner there becomes the
-    // encounter tile), and for an explorer a zone of control its owner may
-    // not cross (others pay 100 more on crossing into it).
+    // terrain the unit cannot use (a transport of any owner there becomes
+    // the boarding tile, and the path ends on it), and for an explorer a zone
+    // of control its owner may not cross (others pay 100 more on crossing
+    // into it). A tile under a game modifier costs ten times as much.
     uint32_t GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t y);
-    // Terrain alone: the tile's cost, or STEP_IMPOSSIBLE.
+    // Terrain alone: the tile's cost, or STEP_IMPOSSIBLE; a unit on foot is
+    // offered the goodie hut and the dungeon on the tile, whose answers may
+    // end the path there.
     uint32_t GetPathStepCostSimple(int32_t fromX, int32_t fromY, int32_t x, int32_t y);
 
     // ---- Turn update (UnitTurn.cpp) ----
@@ -499,9 +504,8 @@ public:
     // ---- Effects of game modifiers (UnitModifierRequests.cpp) ----
     // Asks for amount experience through the unit's listener
     // ("Event_GenericUnitMsg" "IncrementExpPoints"), so that every machine
-    // gains it from the same event; without an event centre or a listener
-    // the unit gains it at once. 1 when posted or gained; 0 when the event
-    // could not be made.
+    // gains it from the same event. 1 when posted; 0 (nothing gained) without
+    // an event centre or a listener, or when the record cannot be made.
     int32_t RequestIncrementExperience(int32_t amount);
     // The unit's own flags, for as long as nothing clears them.
     void SetDeathWard(int32_t flag) { m_DeathWard = flag != 0 ? 1 : 0; }
@@ -662,6 +666,122 @@ public:
     // The custom name when set, else the type's display name; null without
     // either.
     const char* GetDisplayName() const;
+    // ---- Orders as events, destination orders and follow orders
+    // (UnitOrderPosting.cpp, UnitOrderRequests.cpp, UnitDestinationOrders.cpp,
+    // UnitFollowOrders.cpp, UnitArmyMoves.cpp) ----
+    // Every request builds its record and posts it to the unit's listener
+    // (attacks: to the world's listener). Nothing is posted without a game
+    // event centre, without a listener or when the record cannot be made;
+    // a request never changes the unit itself.
+    static constexpr int32_t STEP_DIRECTION_COUNT = 8;
+    // The step-cost callback's table of the calling thread (which 0: the
+    // primary callback's, else the secondary's): 8 direction entries, 20 each
+    // after every call.
+    static const int32_t* GetStepDirectionCosts(int32_t which);
+    // 1 when the last step costed must end the path on that tile.
+    int32_t GetStepStopMark() const { return m_StepStopMark; }
+
+    // "Event_SetDestination" to the tile's position, or, for a unit stationed
+    // in a city, "Event_LeaveCitySetDestination" (nothing when the tile is
+    // that city's). target may be null. 0 without an event centre, else 1.
+    int32_t RequestSetDestination(int32_t x, int32_t y, CBasicGameObject* target, int32_t refund);
+    // The same for an exact world position carried unchanged.
+    int32_t RequestSetDestinationToPosition(const SVector3& position, CBasicGameObject* target, int32_t refund);
+    int32_t RequestSetDestinationToObject(CBasicGameObject* object);
+    int32_t RequestSetDestinationToCity(CCity* city);
+    void RequestSetDestinationWithinTile(const SVector3& position);
+    // eject: the city sends out its stationed units. x, y -1 and an empty
+    // path leave the tile choice to the handler.
+    void RequestLeaveCitySetDestination(int32_t x, int32_t y, CBasicGameObject* target, int32_t eject,
+                                        const std::deque<CGridPoint>& path);
+    // Only when the unit may leave its army for the tile.
+    void RequestLeaveArmySetDestination(int32_t x, int32_t y, CBasicGameObject* target,
+                                        const std::deque<CGridPoint>& path);
+    // first = c, last = d; a and b stay on this machine.
+    void RequestCancelDestination(int32_t a, int32_t b, int32_t c, int32_t d);
+    void RequestMoveToTile(int32_t x, int32_t y);
+    // The multiplayer host's notice of a tile change.
+    void PostSetPositionTile(int32_t newX, int32_t newY, int32_t oldX, int32_t oldY);
+    // A networked client asks the host for the unit's path.
+    void RequestFindPath();
+    // Multiplayer only: the unit's position (a client's unit or a computer
+    // player's), its move status, a collision.
+    void PostMove();
+    void PostUpdateMoveStatus(const CObjectMoveStatus& status, int32_t code);
+    void PostCollisionDetection(int32_t kind, int32_t x, int32_t y);
+    // To the world's listener, carrying this unit's movement cost of the
+    // target's tile. 0 (nothing posted) on a networked client, without a
+    // target, a centre or a world listener; else 1.
+    int32_t RequestAttackUnit(CUnit* defender, int32_t value);
+    int32_t RequestAttackCity(CCity* city, int32_t x, int32_t y, int32_t value);
+    void RequestEnterCity(CCity* city);
+    // Single machine or host only.
+    void PostLeveledUp();
+    void RequestCancelChannelingSpell();
+    // The generic commands ("Event_GenericUnitMsg").
+    void RequestBuildImprovement(const CDataDefObject* improvementType);
+    void RequestUpgradeEquipment(int32_t kind);
+    void RequestUpgradeGroup();
+    void RequestApplyUnitPerk(const char* perkName);
+    // Single machine or host only; then "Event_UnitAddPersonalItem".
+    void RequestAddPersonalItem(const CDataDefObject* itemType, int32_t popup, int32_t valueA, int32_t valueB);
+    void RequestUseItem(const char* itemName);
+    // 0 without an item.
+    int32_t RequestUsePersonalItem(const CGameItem* item);
+    void RequestDropPersonalItem(const CGameItem* item);
+    void RequestTradeItemToUnit(const char* itemTypeName, const CUnit* receiver, int32_t count);
+    void RequestEquipItem(int32_t slotType, const CGameItem* item);
+    void RequestUnequipItem(int32_t slotIndex);
+    void RequestEquipAccessory(const char* itemTypeName);
+    void RequestEquipAccessoryById(int32_t itemId);
+    void RequestUnequipAccessory(const char* itemTypeName);
+    void RequestUnequipAccessoryById(int32_t itemId);
+    void RequestPurchaseItem(const char* itemTypeName, const CCity* city, int32_t count);
+    void RequestSellItem(const char* itemTypeName, const CCity* city);
+    void RequestEnterDungeon(const CBasicGameObject* dungeon);
+    void RequestImmobilizationExpiredReport();
+
+    // Leaves the army (a leader first hands its army on), then the move
+    // order to the tile. Always 1.
+    virtual int32_t LeaveArmyAndSetDest(int32_t x, int32_t y);
+    // The mobile object's hooks: a move status and a step request travel as
+    // "Event_UnitUpdateMoveStatus" and "Event_UnitCollisionDetection".
+    void PostMoveStatus(const CObjectMoveStatus& status, int32_t flag) override;
+    void RequestStep(int32_t code, int32_t x, int32_t y) override;
+    // Follow orders: the unit heads for the followed unit and re-plans as it
+    // moves.
+    void FollowUnit(int32_t objectId);
+    void FollowUnitObject(CUnit* target);
+    // Drops the follow order on both sides.
+    void ClearFollowTarget();
+    int32_t GetFollowedUnitId() const { return m_FollowedUnitId; }
+    CUnit* GetFollowedUnit() const { return m_FollowedUnit; }
+    CUnit* GetFollower() const { return m_Follower; }
+    // The movement update's step: true when the planned move was changed or
+    // dropped.
+    virtual bool UpdateFollowTarget();
+    // A following unit re-plans before each movement update.
+    int UpdateMovement(float elapsedSeconds) override;
+    // Whether a unit may set out toward the tile, and by which tile it
+    // leaves the city it is stationed in.
+    int32_t GetMoveTargetTile(int32_t x, int32_t y, int32_t& outX, int32_t& outY);
+    bool HasOrganizedAbility() const;
+    // The sight update, then first contact with the players whose land the
+    // local player's unit sees.
+    virtual void UpdateSightAndFirstContact();
+    void UpdateSight() override;
+    // Members destroyed or without hit points leave the army (and die).
+    virtual void RemoveDeadArmyMembers();
+    // The nearest unit of another player the owner knows (reference added),
+    // by tile distance; null and distance 0xFFFFFFFF when none.
+    CUnit* FindNearestKnownForeignUnit(uint32_t& distance, int32_t atWarOnly) const;
+    // The deciding machine's record of moves the unit paid for a step it
+    // did not make: a move order's refund flag gives back at most this.
+    void NoteMoveRefundDue(int32_t eighths) { m_MoveRefundDue = eighths > 0 ? eighths : 0; }
+    int32_t GetMoveRefundDue() const { return m_MoveRefundDue; }
+    // Grants the refund of a move order to (x, y): the tile's cost, no more
+    // than is due. The amount given (0 when none is due).
+    int32_t GrantMoveRefund(int32_t x, int32_t y);
 
 protected:
     // Releases every reference the unit holds on other objects.
@@ -844,6 +964,15 @@ private:
     // ---- A saved army joined again (UnitArmy.cpp) ----
     // A member whose leader is gone stands alone with a "WARNING: ".
     void RejoinSavedArmy();
+
+    // ---- Orders (UnitOrderPosting.cpp) ----
+    // Posts the record under its event name to the unit's listener; deletes
+    // it when nothing can be posted. 1 when posted.
+    int32_t PostToOwnListener(const char* eventName, class COrvaneEventData* record) const;
+    int32_t PostGenericCommand(const char* command, const char* text, int32_t value, const SVector3& position,
+                               int32_t valueA, int32_t valueB) const;
+    int32_t m_StepStopMark = 0;
+    int32_t m_MoveRefundDue = 0;
 };
 
 // Fills the game object manager's slots for ordinary units, champions,

@@ -176,13 +176,24 @@ int32_t CUnit::CalculateMaxMoves()
     if (m_IsTransport != 0) {
         return moves;
     }
-    // An army moves at the pace of its slowest member.
+    // An army moves at the pace of its slowest member, unless it is
+    // organized: its leader, or a sovereign member with more moves, has the
+    // "Organized" ability.
+    bool organized = HasOrganizedAbility();
     for (uint32_t index = 0; index < GetGroupedObjectCount(); ++index) {
         CBasicGameObject* object = GetGroupedObject(index);
         const CUnit* member = dynamic_cast<const CUnit*>(object);
-        if (member != nullptr && member->GetMovesPerTurn() < moves) {
-            moves = member->GetMovesPerTurn();
-            SetMovesPerTurn(moves);
+        if (member != nullptr) {
+            const int32_t memberMoves = member->GetMovesPerTurn();
+            if (memberMoves < moves && !organized) {
+                moves = memberMoves;
+                SetMovesPerTurn(moves);
+            }
+            else if (member->IsSovereign() && memberMoves > moves && member->HasOrganizedAbility()) {
+                organized = true;
+                moves = memberMoves;
+                SetMovesPerTurn(moves);
+            }
         }
         if (object != nullptr) {
             object->Release();

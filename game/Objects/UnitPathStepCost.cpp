@@ -1,22 +1,46 @@
-// What a unit's path searches pay for each step: terrain the unit cannot
-// use closes the tile (a boat of its owner there is noted as the place to
-// board), blocked tiles are closed, and a zone of control the owner may not
-// cross closes the tile to an explorer and costs any other unit extra.
+// What a unit's path searches pay for each step. Blocked tiles and terrain
+// the unit cannot use close the tile (a transport there is noted as the
+// place to board, and the path ends on it); a zone of control the owner may
+// not cross closes the tile to an explorer and costs any other unit 100
+// more on crossing into it; an enchanted tile costs ten times as much.
 #include "game/Objects/Unit.h"
 
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/TerrainType.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
+#include "game/Objects/Dungeon.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/IMobileObjectWorld.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 
 namespace
 {
 // What leaving one owner's land for a zone of control the unit may not
 // cross adds to the step.
-constexpr uint32_t ZONE_OF_CONTROL_COST = 100;
+constexpr uint32_t STEP_COST_ZONE_OF_CONTROL = 100;
+// A tile under any game modifier costs this many times its cost.
+constexpr uint32_t STEP_COST_MODIFIED_TILE_FACTOR = 10;
+// The cost of a step onto a blocked tile before it is closed.
+constexpr uint32_t STEP_COST_BLOCKED = 10;
+// Every direction's entry at the start of a call.
+constexpr int32_t STEP_COST_DIRECTION_DEFAULT = 20;
 
-// -1 without a terrain type on the tile; else whether the movement type may
+// One table per callback and per searching thread: the computer players
+// search on threads of their own.
+thread_local int32_t t_StepCostDirections[2][CUnit::STEP_DIRECTION_COUNT];
+
+void ResetStepCostDirections(int32_t which)
+{
+    for (int32_t& entry : t_StepCostDirections[which]) {
+        entry = STEP_COST_DIRECTION_DEFAULT;
+    }
+}
+
+// -1 without a terrain type on the tile; else whether the movement kind may
 // use it.
-int32_t TerrainAllows(const IMobileObjectWorld& world, int32_t x, int32_t y, int32_t movementType)
+int32_t StepCostTerrainAllows(const IMobileObjectWorld& world, int32_t x, int32_t y, int32_t movementType)
 {
     CTerrainType* type = world.GetTileTerrainType(x, y);
     if (type == nullptr) {
@@ -25,6 +49,34 @@ int32_t TerrainAllows(const IMobileObjectWorld& world, int32_t x, int32_t y, int
     const int32_t allows = type->IsPassableBy(movementType) != 0 ? 1 : 0;
     type->Release();
     return allows;
+}
+
+// The world map's tile value that tells one body of land or water from
+// another; -1 without a world or outside the map.
+int32_t StepCostTileValue(const CWorld* world, int32_t x, int32_t y)
+{
+    return world != nullptr ? world->GetTileGeographicalID(x, y) : -1;
+}
+
+// A transport of any owner stands on the tile.
+bool StepCostTransportAt(const CWorld* world, int32_t x, int32_t y)
+{
+    CWorldUnit* boat = world != nullptr ? world->GetBoatAtTile(x, y) : nullptr;
+    if (boat == nullptr) {
+        return false;
+    }
+    const bool standing = !boat->IsDestroyed();
+    boat->Release();
+    return standing;
+}
+
+bool StepCostTileHasModifiers(const CWorld* world, int32_t x, int32_t y)
+{
+    if (world == nullptr || world->MapData == nullptr || x < 0 || y < 0) {
+        return false;
+    }
+    const CMapTileInfo* tile = world->MapData->PeekTile(uint32_t(x), uint32_t(y));
+    return tile != nullptr && tile->GetNumModifiers() >= 1;
 }
 } // namespace
 
@@ -36,6 +88,11 @@ void CUnit::InstallPathStepCost()
 void CUnit::InstallPathStepCostSimple()
 {
     SetSecondStepCostFunction(&UnitPathStepCostSimple);
+}
+
+const int32_t* CUnit::GetStepDirectionCosts(int32_t which)
+{
+    return t_StepCostDirections[which != 0 ? 1 : 0];
 }
 
 uint32_t CUnit::UnitPathStepCost(void* context, CAStarPathFinder* /*finder*/, int32_t fromX, int32_t fromY,
@@ -66,7 +123,7 @@ bool CUnit::GroupMayUseTerrainAt(int32_t x, int32_t y) const
         CBasicGameObject* object = GetGroupedObject(index);
         const CMobileGameObject* member = dynamic_cast<const CMobileGameObject*>(object);
         if (!carried && member != nullptr) {
-            carried = TerrainAllows(*world, x, y, member->GetMovementType()) == 1;
+            carried = StepCostTerrainAllows(*world, x, y, member->GetMovementType()) == 1;
         }
         if (object != nullptr) {
             object->Release();
@@ -77,31 +134,42 @@ bool CUnit::GroupMayUseTerrainAt(int32_t x, int32_t y) const
 
 uint32_t CUnit::GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t y)
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
+    ResetStepCostDirections(0);
+    CWorld* world = GetWorld();
     CSectorMapper* mapper = GetSectorMapper();
+    if (world != nullptr && world->IsTileBlockedOnMap(x, y, mapper, 1)) {
+        m_StepStopMark = 1;
+        return CAStarPathFinder::STEP_IMPOSSIBLE;
+    }
+    m_StepStopMark = world != nullptr && world->IsTileBlockedOnMap(x, y, mapper, 0) ? 1 : 0;
     uint32_t cost = 0;
-    // The stop mark: the path must end before this tile.
-    bool stop = world != nullptr && world->IsTileBlockedOnMap(x, y);
     const int32_t movementType = GetMovementType();
-    if (stop) {
-        cost = 10;
-    } else {
-        if (world != nullptr && TerrainAllows(*world, x, y, movementType) == 0) {
+    if (m_StepStopMark != 0) {
+        cost = STEP_COST_BLOCKED;
+    }
+    else {
+        IMobileObjectWorld* tiles = GetMobileObjectWorld();
+        if (tiles != nullptr && StepCostTerrainAllows(*tiles, x, y, movementType) == 0) {
+            const bool differ = StepCostTileValue(world, fromX, fromY) != StepCostTileValue(world, x, y);
             const bool onFoot = IsMovementTypeLand();
-            const bool boat = GetOwner() != -1 && world->HasBoatOfPlayerAtTile(x, y, GetOwner());
-            if (TerrainAllows(*world, fromX, fromY, movementType) != 0) {
-                // Stepping off ground the unit can use: it boards there at
-                // most, and the path ends.
-                if (onFoot && boat) {
+            if (StepCostTerrainAllows(*tiles, fromX, fromY, movementType) != 0) {
+                // Stepping off ground the unit can use: it boards a transport
+                // there at most, and the path ends.
+                if (onFoot && differ && StepCostTransportAt(world, x, y)) {
                     SetEncounterTile(x, y);
                 }
-                stop = true;
-            } else if (onFoot) {
+                m_StepStopMark = 1;
+            }
+            else if (differ) {
+                m_StepStopMark = 1;
+            }
+            else if (onFoot) {
                 // Already carried over terrain of its own kind.
-                if (boat) {
+                if (StepCostTransportAt(world, x, y)) {
                     SetEncounterTile(x, y);
-                } else {
-                    stop = GetGroupedObjectCount() == 0 || !GroupMayUseTerrainAt(x, y);
+                }
+                else if (GetGroupedObjectCount() == 0 || !GroupMayUseTerrainAt(x, y)) {
+                    m_StepStopMark = 1;
                 }
             }
         }
@@ -112,28 +180,60 @@ uint32_t CUnit::GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t
     if (x == fromX && y == fromY && GetDistanceToTile(x, y, 0) > 1) {
         return cost;
     }
-    if (stop) {
+    if (m_StepStopMark != 0) {
         return CAStarPathFinder::STEP_IMPOSSIBLE;
     }
-    if (mapper != nullptr && world != nullptr && movementType <= MOVEMENT_TYPE_WATER && GetOwner() != -1 &&
-        !IsCaravan() && !world->IsTileTraversableBy(GetOwner(), x, y)) {
-        if (GetMoveModeCode() == MOVE_MODE_EXPLORE) {
-            return CAStarPathFinder::STEP_IMPOSSIBLE;
-        }
-        if (mapper->GetTileOwner(fromX, fromY) != mapper->GetTileOwner(x, y)) {
-            cost += ZONE_OF_CONTROL_COST;
+    if (movementType <= MOVEMENT_TYPE_WATER && mapper != nullptr && mapper->GetTerritoryGrid() != nullptr) {
+        const int32_t tileOwner = mapper->GetTileOwner(x, y);
+        const CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
+        if (owner != nullptr && owner->IsZOCTileTraverseable(y, x, mapper) == 0 && !IsCaravan()) {
+            if (GetMoveModeCode() == MOVE_MODE_EXPLORE) {
+                m_StepStopMark = 1;
+                return CAStarPathFinder::STEP_IMPOSSIBLE;
+            }
+            if (mapper->GetTileOwner(fromX, fromY) != tileOwner) {
+                cost += STEP_COST_ZONE_OF_CONTROL;
+            }
         }
     }
-    return cost;
+    if (StepCostTileHasModifiers(world, x, y)) {
+        cost *= STEP_COST_MODIFIED_TILE_FACTOR;
+    }
+    return m_StepStopMark != 0 ? CAStarPathFinder::STEP_IMPOSSIBLE : cost;
 }
 
 uint32_t CUnit::GetPathStepCostSimple(int32_t fromX, int32_t fromY, int32_t x, int32_t y)
 {
-    IMobileObjectWorld* world = GetMobileObjectWorld();
-    const bool stop = world != nullptr && TerrainAllows(*world, x, y, GetMovementType()) == 0;
+    ResetStepCostDirections(1);
+    m_StepStopMark = 0;
+    IMobileObjectWorld* tiles = GetMobileObjectWorld();
+    if (tiles != nullptr && StepCostTerrainAllows(*tiles, x, y, GetMovementType()) == 0) {
+        m_StepStopMark = 1;
+    }
     const uint32_t cost = uint32_t(GetWorldTileMovementCost(x, y));
     if (x == fromX && y == fromY && GetDistanceToTile(x, y, 0) > 1) {
         return cost;
     }
-    return stop ? CAStarPathFinder::STEP_IMPOSSIBLE : cost;
+    CWorld* world = GetWorld();
+    if (IsMovementTypeLand() && world != nullptr && m_StepStopMark == 0) {
+        // The objects on the tile that lie on the unit's way; each answer may
+        // end the path there.
+        const SVector3 position =
+            GetSectorMapper() != nullptr ? GetSectorMapper()->GetTilePosition(x, y, true) : SVector3();
+        CGoodieHut* hut = world->FindGoodieHutAtTile(x, y, false);
+        if (hut != nullptr) {
+            m_StepStopMark = OnMeetGoodieHut(hut, position, COLLISION_PATH_SEARCH) != 0 ? 1 : 0;
+            hut->Release();
+        }
+        if (m_StepStopMark == 0) {
+            CDungeon* dungeon = world->FindDungeonAtTile(x, y);
+            if (dungeon != nullptr) {
+                if (!dungeon->IsDestroyed()) {
+                    m_StepStopMark = OnMeetDungeon(dungeon, position, COLLISION_PATH_SEARCH) != 0 ? 1 : 0;
+                }
+                dungeon->Release();
+            }
+        }
+    }
+    return m_StepStopMark != 0 ? CAStarPathFinder::STEP_IMPOSSIBLE : cost;
 }

@@ -8,7 +8,10 @@
 #include "game/Defs/ITreasureRecipients.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/TreasureApplication.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/UnitListener.h"
 #include "game/Objects/Champion.h"
+#include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/IUnitWorld.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -132,14 +135,20 @@ protected:
             player->SetControllerKind(0);
             m_World->AddPlayer(player);
         }
+        // Experience reaches a unit as an order to its listener.
+        CreateGameEventCenter();
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        CUnitListener::InstallMaker();
         m_Champion.reset(new CChampion(1, nullptr, nullptr, nullptr));
         m_Champion->SetObjectID(7);
         m_Champion->SetOwner(1);
+        ASSERT_EQ(m_Champion->CreateListener(), 1);
     }
 
     void TearDown() override
     {
         m_Champion.reset();
+        SetUnitListenerMaker(nullptr);
         DestroyWorldObject();
         UninstallGameDefinitionSeams();
         CDefinitionsTest::TearDown();
@@ -166,6 +175,9 @@ protected:
         }
         return treasure;
     }
+
+    // The orders the treasure posted, delivered.
+    static void Deliver() { GetGameEventCenter()->ProcessQueue(); }
 
     float Gold(int32_t player) const { return m_World->GetPlayer(player)->GetResourceAmount("Gold"); }
 
@@ -205,6 +217,7 @@ TEST_F(TreasureDefTest, GivesExperienceItemsResourcesAndTrophiesToItsReceivers)
         treasure->ApplyTreasureToObjects(record);
         EXPECT_EQ(record.GetItemName(), "Item_Shield") << "the random item's name, not the named one's";
     }
+    Deliver();
     EXPECT_EQ(std::make_pair(m_Champion->GetExperience(), m_Champion->GetLevel()), AfterGaining(30))
         << "no quest: unscaled";
     EXPECT_FLOAT_EQ(Gold(1), 50.0f) << "the player is the unit's owner";
@@ -249,6 +262,8 @@ TEST_F(TreasureDefTest, ReceiversDecideWhatIsGiven)
         SCOPED_TRACE(c.name);
         UnitPtr<CChampion> champion(new CChampion(1, nullptr, nullptr, nullptr));
         champion->SetOwner(1);
+        champion->SetObjectID(20);
+        ASSERT_EQ(champion->CreateListener(), 1);
         SmartPtr<CTreasureDef> treasure = MakeTreasure({EXPERIENCE_30, NAMED_SWORD, GOLD_50});
         treasure->SetDisabled(c.disabled ? 1 : 0);
         m_Recipients.items.clear();
@@ -270,6 +285,7 @@ TEST_F(TreasureDefTest, ReceiversDecideWhatIsGiven)
             }
             treasure->ApplyTreasureToObjects(record);
         }
+        Deliver();
         EXPECT_EQ(std::make_pair(champion->GetExperience(), champion->GetLevel()), AfterGaining(c.experience));
         EXPECT_FLOAT_EQ(Gold(0) - before0, c.gold0);
         EXPECT_FLOAT_EQ(Gold(1) - before1, c.gold1);
@@ -450,6 +466,8 @@ TEST_F(TreasureDefTest, QuestExperienceIsSharedWithTheChampionsOfTheArmy)
     m_World->GetPlayer(1)->AdjustAbility("A_Adventure", 50.0f);
     UnitPtr<CChampion> companion(new CChampion(1, nullptr, nullptr, nullptr));
     companion->SetOwner(1);
+    companion->SetObjectID(21);
+    ASSERT_EQ(companion->CreateListener(), 1);
     UnitPtr<CUnit> soldier(new CUnit(nullptr, nullptr, nullptr));
     soldier->SetOwner(1);
     ASSERT_EQ(m_Champion->AddToGroup(companion.get()), 1);
@@ -461,6 +479,7 @@ TEST_F(TreasureDefTest, QuestExperienceIsSharedWithTheChampionsOfTheArmy)
         record.SetUnit(m_Champion.get());
         treasure->ApplyTreasureToObjects(record);
     }
+    Deliver();
     EXPECT_EQ(std::make_pair(m_Champion->GetExperience(), m_Champion->GetLevel()), AfterGaining(30));
     EXPECT_EQ(companion->GetExperience(), 0) << "without a quest the finder alone gains";
 
@@ -472,6 +491,7 @@ TEST_F(TreasureDefTest, QuestExperienceIsSharedWithTheChampionsOfTheArmy)
         treasure->ApplyTreasureToObjects(record);
         EXPECT_EQ(quest->GetRefCount(), 2) << "the record holds the quest";
     }
+    Deliver();
     EXPECT_EQ(std::make_pair(companion->GetExperience(), companion->GetLevel()), AfterGaining(45));
 
     {
@@ -481,6 +501,7 @@ TEST_F(TreasureDefTest, QuestExperienceIsSharedWithTheChampionsOfTheArmy)
         record.SetQuest(quest.Get());
         treasure->ApplyTreasureToObjects(record);
     }
+    Deliver();
     EXPECT_EQ(std::make_pair(companion->GetExperience(), companion->GetLevel()), AfterGaining(90))
         << "a champion of the army shares the quest's experience";
     EXPECT_EQ(soldier->GetExperience(), 0) << "other members do not";

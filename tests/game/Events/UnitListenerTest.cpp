@@ -85,7 +85,8 @@ protected:
     }
 
     // A move order to tile (6, 5) with the refund flag, whose moves-left
-    // bonus shows how many times it was applied.
+    // bonus shows how many times it was applied (the unit is owed a tile's
+    // moves: the flag alone grants none).
     static CEvent MoveOrder()
     {
         return CEvent(CEventData_SetDestination::EVENT_NAME,
@@ -120,6 +121,7 @@ TEST_F(UnitListenerTest, MakerGivesUnitsThisListenerForEveryHandledName)
 
 TEST_F(UnitListenerTest, LocalMoveOrderIsAppliedOnceOnTheNextTick)
 {
+    m_Unit->NoteMoveRefundDue(PLAIN_TILE_COST);
     GetGameEventCenter()->PostTo(m_Unit->GetListenerId(), MoveOrder());
     EXPECT_FALSE(m_Unit->HasDestination()) << "nothing happens before the tick";
 
@@ -158,6 +160,7 @@ TEST_F(UnitListenerTest, ClientForwardsAndHostAppliesOnlyTheOwnersOrders)
         SCOPED_TRACE(c.label);
         m_Unit->CancelMove();
         m_Unit->SetMovesLeft(2);
+        m_Unit->NoteMoveRefundDue(PLAIN_TILE_COST);
 
         CNetworkedWorld world;
         SetMobileObjectWorld(&world);

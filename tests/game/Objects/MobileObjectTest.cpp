@@ -819,51 +819,30 @@ bool IsSea(int32_t x, int32_t y)
 }
 } // namespace
 
-// A unit's own step costs: terrain it cannot use and blocked tiles close
-// the tile (a boat of its owner there is noted as where it boards), and a
-// zone of control its owner may not cross is closed to an explorer and
-// costs anyone else 100 more on crossing into it.
+// Without the world's own data a unit's step costs see the terrain alone:
+// terrain it cannot use closes the tile. The world's blocks, transports,
+// zones of control and enchanted tiles are tested with a world
+// (UnitPathStepCostTest).
 TEST_F(MobileObjectTest, UnitStepCosts)
 {
     struct SCase
     {
         const char* name;
         int32_t fromX, fromY, x, y;
-        bool ownBoat;
-        bool blocked;
-        bool zocShut;
-        bool exploring;
         uint32_t cost;
     };
     constexpr uint32_t CLOSED = CAStarPathFinder::STEP_IMPOSSIBLE;
     const SCase cases[] = {
-        {"land to land", 1, 1, 1, 0, false, false, false, false, 8},
-        {"land to sea", 1, 2, 2, 2, false, false, false, false, CLOSED},
-        {"land to its boat at sea", 1, 2, 2, 2, true, false, false, false, CLOSED},
-        {"blocked land", 4, 4, 5, 4, false, true, false, false, CLOSED},
-        {"zone shut, from own land", 4, 6, 5, 6, false, false, true, false, 108},
-        {"zone shut, inside the zone", 5, 5, 5, 6, false, false, true, false, 8},
-        {"zone shut, explorer", 4, 6, 5, 6, false, false, true, true, CLOSED},
-        {"zone open", 4, 6, 5, 6, false, false, false, true, 8},
+        {"land to land", 1, 1, 1, 0, 8},
+        {"land to sea", 1, 2, 2, 2, CLOSED},
     };
-    ClaimTiles(*m_Mapper.GetTerritoryGrid(), PLAYER, {CGridPoint(4, 6)});
-    ClaimTiles(*m_Mapper.GetTerritoryGrid(), ENEMY, {CGridPoint(5, 6), CGridPoint(5, 5)});
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_World->m_BoatOwner = c.ownBoat ? PLAYER : -2;
-        m_World->m_BoatTile = CGridPoint(c.x, c.y);
-        m_World->m_ZoneOfControlShut = c.zocShut;
-        m_Map->SetTileBlocked(uint32_t(c.x), uint32_t(c.y), c.blocked ? 1 : 0);
         UnitPtr<CUnit> unit = MakeGameUnit(m_Mapper, c.fromX, c.fromY, 8);
         ASSERT_EQ(unit->GetStepCostFunction(), &CUnit::UnitPathStepCost);
-        if (c.exploring) {
-            unit->SetMoveModeCode(CMobileGameObject::MOVE_MODE_EXPLORE);
-        }
         EXPECT_EQ(CUnit::UnitPathStepCost(unit.get(), nullptr, c.fromX, c.fromY, c.x, c.y, 0, 0x89, nullptr),
                   c.cost);
-        const CGridPoint boarding = c.ownBoat ? CGridPoint(c.x, c.y) : CGridPoint();
-        EXPECT_EQ(unit->GetEncounterTile(), boarding);
-        m_Map->SetTileBlocked(uint32_t(c.x), uint32_t(c.y), 0);
+        EXPECT_EQ(unit->GetEncounterTile(), CGridPoint());
     }
     // The tile counts see terrain alone; an object that is no unit gets no
     // step at all.

@@ -918,3 +918,69 @@ TEST_F(UnitTest, TimedModifiersStackTravelAndExpire)
     }
     EXPECT_TRUE(m_Definitions.AllReleased());
 }
+
+// An army moves at its slowest member's pace unless its leader carries the
+// "Organized" ability; then it keeps the leader's moves.
+TEST_F(UnitTest, ArmyMovesAtTheSlowestPaceUnlessOrganized)
+{
+    struct SCase
+    {
+        const char* name;
+        bool organized;
+        int32_t moves;
+    };
+    const SCase cases[] = {
+        {"plain army", false, 16},
+        {"organized leader", true, 24},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> member = MakeUnit(&m_Archer);
+        leader->SetLevel(2, 1);
+        EXPECT_EQ(leader->CalculateMaxMoves(), 24) << "3 moves in eighths";
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        if (c.organized) {
+            SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+            modifier->SetField("ModType", "unit");
+            modifier->SetField("Attribute", "unlockunitability");
+            modifier->SetField("StrVal", "ORGANIZED");
+            instance.Attach(CreateGameModifierInstance(modifier.Get()));
+            ASSERT_EQ(leader->AddTemporaryModifier(instance.Get()), 1);
+        }
+        EXPECT_EQ(leader->HasOrganizedAbility(), c.organized);
+        ASSERT_EQ(leader->AddToGroup(member.get()), 1);
+        member->SetArmy(leader.get());
+        EXPECT_EQ(leader->CalculateMaxMoves(), c.moves);
+        EXPECT_EQ(leader->GetMovesPerTurn(), c.moves);
+        if (c.organized) {
+            leader->RemoveTemporaryModifier(instance.Get());
+        }
+        leader->Destroy(1, 0);
+    }
+    EXPECT_TRUE(m_Definitions.AllReleased());
+}
+
+// After a battle the members left without hit points leave the army and
+// die; the others stay.
+TEST_F(UnitTest, DeadMembersLeaveTheArmyAndDie)
+{
+    {
+        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> fallen = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> standing = MakeUnit(&m_Archer);
+        for (CUnit* member : {fallen.get(), standing.get()}) {
+            ASSERT_EQ(leader->AddToGroup(member), 1);
+            member->SetArmy(leader.get());
+        }
+        fallen->SetHitPoints(0);
+        leader->RemoveDeadArmyMembers();
+        EXPECT_EQ(fallen->GetArmy(), nullptr);
+        EXPECT_TRUE(fallen->IsDestroyed());
+        EXPECT_EQ(standing->GetArmy(), leader.get());
+        EXPECT_FALSE(standing->IsDestroyed());
+        EXPECT_EQ(leader->GetArmyMemberCount(), 1u);
+        leader->Destroy(1, 0);
+    }
+    EXPECT_TRUE(m_Definitions.AllReleased());
+}

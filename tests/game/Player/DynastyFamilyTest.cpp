@@ -314,7 +314,8 @@ TEST_F(DynastyFamilyTest, TurnZeroMarriesWhereTheRulesSayAndTheHostDecides)
         {"a computer player", false, false, 1, 1, true, 0},
         {"a human of a single-player game", false, false, 1, 0, false, 0},
         {"dynasties off", false, false, 0, 1, false, 0},
-        {"a human on the host: sent to the others", true, true, 1, 0, true, 1},
+        // The marriage, and the new spouse's move status for the others.
+        {"a human on the host: sent to the others", true, true, 1, 0, true, 2},
         {"a client: waits for the host", true, false, 1, 1, false, 0},
     };
     for (const SCase& c : cases) {

@@ -1,0 +1,82 @@
+#include "game/Events/WorldListener.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Event.h"
+#include "game/City/City.h"
+#include "game/Events/UnitBattleEventRecords.h"
+#include "game/Objects/MobileObject.h"
+#include "game/World/World.h"
+
+// An attack's record carries what the attacker pays to step onto the target's
+// tile. The poster's figure is only a claim: the deciding machine asks the
+// attacker itself, so a client cannot attack for free.
+
+namespace
+{
+void ResumeAttackMovement(CBasicGameObject* object)
+{
+    if (auto* mobile = dynamic_cast<CMobileGameObject*>(object)) {
+        mobile->SetMovementPaused(false);
+    }
+}
+
+// The tile the attack steps onto; false when the record names no target.
+bool AttackTargetTile(const CEventData_AttackBase& record, int32_t& x, int32_t& y)
+{
+    if (const auto* unitAttack = dynamic_cast<const CEventData_AttackUnit*>(&record)) {
+        if (unitAttack->GetDefender() == nullptr) {
+            return false;
+        }
+        x = unitAttack->GetDefender()->GetTileX();
+        y = unitAttack->GetDefender()->GetTileY();
+        return true;
+    }
+    const auto* cityAttack = dynamic_cast<const CEventData_AttackCity*>(&record);
+    if (cityAttack == nullptr || cityAttack->GetCity() == nullptr) {
+        return false;
+    }
+    x = cityAttack->GetCity()->GetHubTileX();
+    y = cityAttack->GetCity()->GetHubTileY();
+    return true;
+}
+} // namespace
+
+void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& event, int32_t which)
+{
+    auto* record = dynamic_cast<CEventData_AttackBase*>(event.GetPayload());
+    if (record == nullptr) {
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    if (event.GetResult() == OUTCOME_REFUSED) {
+        ResumeAttackMovement(record->GetAttacker());
+        if (const auto* unitAttack = dynamic_cast<const CEventData_AttackUnit*>(record)) {
+            ResumeAttackMovement(unitAttack->GetDefender());
+        }
+        return;
+    }
+    if (!IsDecidingMachine()) {
+        return;
+    }
+    auto* attacker = dynamic_cast<CMobileGameObject*>(record->GetAttacker());
+    int32_t x = -1;
+    int32_t y = -1;
+    if (attacker == nullptr || !AttackTargetTile(*record, x, y)) {
+        EchoDebugMessage("ERROR: CWorldListener: \"%s\" without its attacker or target; refused",
+                         GetHandledEventName(which));
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    const int32_t cost = attacker->GetWorldTileMovementCost(x, y);
+    if (record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER && record->GetAttackMode() != cost) {
+        EchoDebugMessage("ERROR: CWorldListener: player %d sent \"%s\" for unit %d claiming a movement cost of %d; "
+                         "the tile costs %d; refused",
+                         record->GetSenderPlayer(), GetHandledEventName(which), attacker->GetObjectID(),
+                         record->GetAttackMode(), cost);
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    record->SetAttackMode(cost);
+    // The battle itself (the attacker's InitiateBattle, or its capture of the
+    // city) is the army code's; the checked record waits for it here.
+}

@@ -1,0 +1,107 @@
+// A follow order: the unit heads for another unit and, as that unit moves,
+// posts a new move order toward it. The pair is linked both ways without
+// references; the world's lookup by id tells when the followed unit is gone.
+#include "game/Objects/Unit.h"
+
+#include "game/World/World.h"
+
+int CUnit::UpdateMovement(float elapsedSeconds)
+{
+    if (m_FollowedUnitId != -1) {
+        UpdateFollowTarget();
+    }
+    return CMobileGameObject::UpdateMovement(elapsedSeconds);
+}
+
+void CUnit::ClearFollowTarget()
+{
+    if (m_FollowedUnit != nullptr && m_FollowedUnit->m_Follower == this) {
+        m_FollowedUnit->m_Follower = nullptr;
+    }
+    m_FollowedUnit = nullptr;
+    m_FollowedUnitId = -1;
+}
+
+void CUnit::FollowUnit(int32_t objectId)
+{
+    if (objectId == GetObjectID()) {
+        return;
+    }
+    CWorld* world = GetWorld();
+    CUnit* target = world != nullptr ? world->GetUnitByID(objectId) : nullptr;
+    if (target == nullptr) {
+        return;
+    }
+    FollowUnitObject(target);
+    target->Release();
+}
+
+void CUnit::FollowUnitObject(CUnit* target)
+{
+    if (target == nullptr || target == this || target->IsDestroyed()) {
+        m_FollowedUnitId = -1;
+        CancelMove();
+        return;
+    }
+    ClearFollowTarget();
+    m_FollowedUnitId = target->GetObjectID();
+    m_FollowedUnit = target;
+    target->m_Follower = this;
+    m_SettingDestinationInternally = 1;
+    const CGridPoint destination = GetDestination();
+    if (destination.m_X != target->GetTileX() || destination.m_Y != target->GetTileY()) {
+        SetDestinationPosition(target->GetPosition(), 0);
+    }
+    m_SettingDestinationInternally = 0;
+}
+
+bool CUnit::UpdateFollowTarget()
+{
+    if (m_FollowedUnitId == -1) {
+        return false;
+    }
+    CWorld* world = GetWorld();
+    CUnit* followed = world != nullptr ? world->GetUnitByID(m_FollowedUnitId) : nullptr;
+    bool changed = false;
+    bool posted = false;
+    if (followed == nullptr || followed->IsDestroyed()) {
+        // The followed unit is gone: the order ends with it.
+        if (world != nullptr && GetOwner() != -1 && world->IsPlayerAI(GetOwner()) != 0) {
+            ClearFollowTarget();
+        }
+        m_FollowedUnitId = -1;
+        CancelMove();
+        changed = true;
+    }
+    else if (followed->GetArmy() != nullptr) {
+        // A unit that joins an army is followed as that army.
+        m_FollowedUnitId = followed->GetArmyId();
+    }
+    else {
+        const CGridPoint destination = GetDestination();
+        const bool same = destination.m_X == followed->GetTileX() && destination.m_Y == followed->GetTileY();
+        const bool enterable = CanEnterTile(followed->GetTileX(), followed->GetTileY(), 0);
+        if (!same) {
+            CancelMove();
+            if (enterable) {
+                posted = RequestSetDestinationToPosition(followed->GetPosition(), followed, 0) != 0;
+            }
+            else {
+                m_FollowedUnitId = -1;
+            }
+            changed = true;
+        }
+        else if (!enterable) {
+            CancelMove();
+            ClearFollowTarget();
+            changed = true;
+        }
+    }
+    if (changed && !posted) {
+        RequestCancelDestination(1, 0, 1, 0);
+    }
+    if (followed != nullptr) {
+        followed->Release();
+    }
+    return changed;
+}
