@@ -12,7 +12,8 @@
 // that filling it in needs no change to the dispatch; until then the order
 // is left as delivered.
 
-// Of the named commands only the experience increment is carried out yet.
+// Of the named commands the experience increment and entering and leaving a
+// dungeon are carried out yet.
 void CUnitListener::OnGenericUnitMsg(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_GenericUnitMsg*>(event.GetPayload());
@@ -21,6 +22,10 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     }
     if (platform::EqualsNoCase(record->GetCommand(), "IncrementExpPoints")) {
         m_Unit->GainExperience(record->GetValue(), 0, nullptr);
+    } else if (record->GetCommand() == "EnterDungeon") {
+        m_Unit->EnterDungeonByName(record->GetText().c_str());
+    } else if (record->GetCommand() == "LeaveDungeon") {
+        m_Unit->LeaveDungeon(record->GetText().c_str(), record->GetPosition());
     }
 }
 
@@ -32,13 +37,7 @@ void CUnitListener::OnItemEvent(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
 
-void CUnitListener::OnDisbandOrDesertion(CEvent& /*event*/, int32_t /*which*/) {}
-
 void CUnitListener::OnStatsOrLevel(CEvent& /*event*/, int32_t /*which*/) {}
-
-void CUnitListener::OnBattleEvent(CEvent& /*event*/, int32_t /*which*/) {}
-
-void CUnitListener::OnCityEvent(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnRecruit(CEvent& /*event*/) {}
 
