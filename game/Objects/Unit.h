@@ -560,6 +560,13 @@ public:
     // world-map figures are summed either way.
     int32_t GetArmyHitPoints() const;
     int32_t GetArmyMaxHitPoints() const;
+    // Whether this unit may step onto the tile as an army member: the tile
+    // must take it (zones of control aside); a transport's passenger steps
+    // only next to the transport, onto terrain its own movement allows; a
+    // champion bound to its army (a campaign's "AreChampionsBound") stays
+    // with it; then the mover (the leader of an army not led by a
+    // transport, else the unit) must have moves left.
+    int32_t CanArmyMemberEnterTile(int32_t x, int32_t y);
 
     // Standing orders: 0 none, 2 guarding, 3 fortified; other states go to
     // the mobile object's own operation.
@@ -599,6 +606,13 @@ public:
     // Stationed by the city (its army members first); 0 for null or a city
     // being removed. A selected unit hands the selection to the city's hub.
     int32_t EnterCity(CCity* city);
+    // EnterCity for the city whose hub stands on the tile.
+    int32_t EnterCityAtTile(int32_t x, int32_t y);
+    // EnterCity for the city of the owner with that id, else any city with it.
+    int32_t EnterCityByID(int32_t cityId);
+    // The unit's army (or the unit alone) enters the city; a champion stays
+    // stationed there, any other unit that joins is then destroyed.
+    void JoinCity(CCity* city);
     // Sieges: the city besieged (a reference) and the siege flag.
     void SetSiegeTarget(CCity* city);
     CCity* GetSiegeTarget() const { return m_SiegeTarget; }

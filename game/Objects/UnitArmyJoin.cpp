@@ -4,6 +4,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
@@ -299,4 +301,36 @@ int32_t CUnit::JoinArmyWith(CUnit* other)
         GetGamePresentation().SelectObjectOnMap(leader, 1, 0, 0);
     }
     return 1;
+}
+
+int32_t CUnit::CanArmyMemberEnterTile(int32_t x, int32_t y)
+{
+    if (!CanEnterTile(x, y, 0)) {
+        return 0;
+    }
+    const CUnit* leader = m_Army;
+    if (leader != nullptr && leader->m_IsTransport != 0) {
+        const int32_t dx = x - leader->GetTileX();
+        const int32_t dy = y - leader->GetTileY();
+        if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
+            return 0;
+        }
+        if (IMobileObjectWorld* world = GetMobileObjectWorld()) {
+            if (CTerrainType* type = world->GetTileTerrainType(x, y)) {
+                const bool allows = type->IsPassableBy(GetMovementType()) != 0;
+                type->Release();
+                if (!allows) {
+                    return 0;
+                }
+            }
+        }
+    }
+    if (leader != nullptr && leader->m_IsTransport == 0 && IsChampion()) {
+        const IGameContext& context = GetGameContext();
+        if (context.IsCampaign() && context.AreChampionsBound()) {
+            return 0;
+        }
+    }
+    const CUnit* mover = leader != nullptr && leader->m_IsTransport == 0 ? leader : this;
+    return mover->GetMovesLeft() > 0 ? 1 : 0;
 }

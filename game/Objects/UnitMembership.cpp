@@ -7,6 +7,7 @@
 #include "game/City/City.h"
 #include "game/City/ICityImprovement.h"
 #include "game/Objects/Dungeon.h"
+#include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
@@ -47,6 +48,45 @@ int32_t CUnit::EnterCity(CCity* city)
         }
     }
     return stationed;
+}
+
+int32_t CUnit::EnterCityAtTile(int32_t x, int32_t y)
+{
+    CWorld* world = GetWorld();
+    SmartPtr<CCity> city;
+    if (world != nullptr) {
+        city.Attach(world->GetCityAtTile(x, y));
+    }
+    return EnterCity(city.Get());
+}
+
+int32_t CUnit::EnterCityByID(int32_t cityId)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    SmartPtr<CCity> city;
+    if (CPlayer* owner = world->GetPlayer(GetOwner())) {
+        city.Attach(owner->FindCityById(cityId));
+    }
+    if (!city) {
+        city.Attach(world->GetCityByID(cityId));
+    }
+    return EnterCity(city.Get());
+}
+
+void CUnit::JoinCity(CCity* city)
+{
+    SmartPtr<CUnit> self(this);
+    SmartPtr<CUnit> mover(m_Army != nullptr ? m_Army : this);
+    mover->EnterCity(city);
+    if (IsChampion()) {
+        return;
+    }
+    SetSelectedLook(false);
+    Destroy(1, 1);
+    SetRegistered(false);
 }
 
 void CUnit::SetSiegeTarget(CCity* city)

@@ -410,3 +410,70 @@ TEST_F(UnitArmyTest, AUnitEntersADungeonByNameAndLeavesOnlyByItsName)
     EXPECT_TRUE(explorer->IsRegistered());
     EXPECT_EQ(dungeon->PeekExplorer(), nullptr);
 }
+
+TEST_F(UnitArmyTest, AMemberStepsOnlyWhereItsArmyLetsIt)
+{
+    struct SCase
+    {
+        const char* what;
+        bool transport;
+        int32_t stepX;        // from the leader's tile
+        int32_t leaderMoves;
+        int32_t memberMoves;
+        int32_t allowed;
+    };
+    const SCase cases[] = {
+        {"an army member moves on its leader's moves", false, 2, 8, 0, 1},
+        {"a leader without moves holds its members", false, 1, 0, 8, 0},
+        {"a passenger steps next to its transport", true, 1, 0, 8, 1},
+        {"a passenger goes no further", true, 2, 8, 8, 0},
+        {"a passenger without moves stays", true, 1, 8, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y)) << c.what;
+        UnitRef leader = MakeUnit(0, x, y);
+        UnitRef member = MakeUnit(0, x, y);
+        leader->SetTransport(c.transport ? 1 : 0);
+        ASSERT_EQ(leader->AddArmyMember(member.Get(), 1), 1) << c.what;
+        leader->SetMovesLeft(c.leaderMoves);
+        member->SetMovesLeft(c.memberMoves);
+        EXPECT_EQ(member->CanArmyMemberEnterTile(x + c.stepX, y), c.allowed) << c.what;
+    }
+}
+
+TEST_F(UnitArmyTest, JoiningACityKeepsAChampionStationedAndUsesUpOtherUnits)
+{
+    SmartPtr<CCity> city = MakeCity(0, "Haven");
+    ASSERT_TRUE(city);
+    CSelectableObject* hub = HubGroup(*city);
+    ASSERT_NE(hub, nullptr);
+    const int32_t x = city->GetHubTileX() + 1;
+    const int32_t y = city->GetHubTileY();
+
+    UnitRef champion = MakeSpec(ARMY_CHAMPION_L2, x, y);
+    champion->JoinCity(city.Get());
+    EXPECT_TRUE(champion->IsInThisCity(city.Get()));
+    EXPECT_FALSE(champion->IsDestroyed());
+
+    // A plain unit's army enters first; the unit itself is used up.
+    UnitRef settler = MakeUnit(0, x, y);
+    UnitRef escort = MakeUnit(0, x, y);
+    ASSERT_EQ(settler->AddArmyMember(escort.Get(), 1), 1);
+    settler->JoinCity(city.Get());
+    EXPECT_TRUE(settler->IsDestroyed());
+    EXPECT_TRUE(escort->IsInThisCity(city.Get()));
+    EXPECT_EQ(hub->GetGroupedObjectCount(), 2u);
+
+    // Entering by the hub's tile or the city's id, and not at all where no
+    // city stands.
+    UnitRef byTile = MakeUnit(0, x, y);
+    EXPECT_EQ(byTile->EnterCityAtTile(city->GetHubTileX(), city->GetHubTileY()), 1);
+    UnitRef byId = MakeUnit(0, x, y);
+    EXPECT_EQ(byId->EnterCityByID(city->GetCityID()), 1);
+    UnitRef nowhere = MakeUnit(0, x, y);
+    EXPECT_EQ(nowhere->EnterCityAtTile(x, y), 0);
+    EXPECT_EQ(nowhere->EnterCity(nullptr), 0);
+    EXPECT_EQ(hub->GetGroupedObjectCount(), 4u);
+}
