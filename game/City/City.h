@@ -24,6 +24,7 @@ class CPlayer;
 class CSaveArchive;
 class CSceneNode;
 class CTaxRateDef;
+class CUnit;
 class CityResourceData;
 class ICityBuildingManager;
 class CImprovement;
@@ -457,6 +458,31 @@ public:
     float GetResourceStock(const char* resourceName) const;
     // Nothing without a record of the resource.
     void SetResourceStock(const char* resourceName, float amount);
+
+    // ---- Stationing units (CityStationing.cpp): the stationed units are the
+    // hub's group; the city keeps no list of its own ----
+    // Stations the unit, its army members first (each one by one): it
+    // leaves the map, records the city and "Event_UnitEnterCity" is posted
+    // for it. 1 when the unit joined the hub's group; 0 without hub or unit.
+    int32_t StationUnit(CUnit* unit);
+    // Takes the index-th stationed unit out: it forgets the city and, unless
+    // destroyed, comes back onto the map on the hub's tile. With a
+    // reference for the caller; null without a hub or outside the group.
+    CUnit* UnstationUnitAt(int32_t index);
+    // UnstationUnitAt for that unit; a unit not stationed here only has the
+    // defence strength recomputed.
+    void UnstationUnit(CUnit* unit);
+    // Whether the unit (with its army) fits the garrison limit,
+    // "MaxStationedUnitCount" of the game constants, counting the city's
+    // stationed units that are not guardians.
+    bool HasRoomToStation(const CUnit& unit) const;
+    // Disbanded units return their troops to the city.
+    void AddToTroopReserve(int32_t troops);
+
+private:
+    // The hub as the selectable object whose group holds the stationed
+    // units; borrowed, or null.
+    class CSelectableObject* PeekHubGroup() const;
 
 private:
     // A modifier that changes the city's resource figures (a building cost

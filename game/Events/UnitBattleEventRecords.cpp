@@ -6,6 +6,7 @@
 #include "game/Events/EventRecordWriter.h"
 #include "game/Events/IEventEmbeddedObject.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Objects/Unit.h"
 
 #include <utility>
 
@@ -272,7 +273,14 @@ CEventData_DisbandUnit::CEventData_DisbandUnit(const char* eventName, int32_t re
 {
 }
 
-CEventData_DisbandUnit::~CEventData_DisbandUnit() = default;
+CEventData_DisbandUnit::~CEventData_DisbandUnit()
+{
+    // The listener hands its unit over; the disband waits until delivery is
+    // over, as it takes the unit's listener away.
+    if (auto* unit = dynamic_cast<CUnit*>(m_Unit.Get())) {
+        unit->DisbandUnit(GetReason(), GetSecond(), nullptr);
+    }
+}
 
 void CEventData_DisbandUnit::SetUnit(CBasicGameObject* unit)
 {

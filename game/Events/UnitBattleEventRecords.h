@@ -180,7 +180,8 @@ public:
 
 // "Event_DisbandUnit" and "Event_UnitDesertion": two ints passed by the
 // poster, the first the reason handed to the disband. The unit to disband is
-// held on this machine only.
+// held on this machine only: when the record goes, that unit is disbanded
+// (CUnit::DisbandUnit with the two ints as disbandArmy and reportDesertion).
 class CEventData_DisbandUnit : public CEventData_IntFields
 {
 public:

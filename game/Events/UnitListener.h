@@ -144,15 +144,12 @@ private:
     void OnFounding(CEvent& event, int32_t which);
     void OnItemEvent(CEvent& event, int32_t which);
     void OnQuestNotice(CEvent& event, int32_t which);
-    void OnDisbandOrDesertion(CEvent& event, int32_t which);
     void OnStatsOrLevel(CEvent& event, int32_t which);
     void OnSpellEvent(CEvent& event, int32_t which);
     // "Event_UnitCastTacticalSpell" (UnitListenerTactical.cpp): the cast
     // carried out in the world's running battle; refused without a
     // repository, a battle, the spell or the caster.
     void OnTacticalSpellCast(CEvent& event);
-    void OnBattleEvent(CEvent& event, int32_t which);
-    void OnCityEvent(CEvent& event, int32_t which);
     void OnRecruit(CEvent& event);
     void OnCaravanEvent(CEvent& event, int32_t which);
     void OnCrossForeignTerritory(CEvent& event);
@@ -161,6 +158,23 @@ private:
     void OnBuildRoad(CEvent& event);
     // The trigger manager's notice of a game event; nothing until it exists.
     void NotifyTriggers(int32_t kind, CEvent& event);
+
+    // ---- Disbanding, battles, stationing and sieges (UnitListenerBattle.cpp,
+    // UnitListenerCity.cpp) ----
+    // "Event_DisbandUnit": the record disbands the unit once delivered.
+    // "Event_UnitDesertion" waits for the desertion check.
+    void OnDisbandOrDesertion(CEvent& event, int32_t which);
+    // "Event_UnitInitiateBattle": kind 1 already, nothing; else the unit
+    // fights the record's defender, paying the step onto its tile as this
+    // machine prices it; a battle without a defending unit is refused.
+    // The cancel and update of a running battle wait for the tactical battles.
+    void OnBattleEvent(CEvent& event, int32_t which);
+    // "Event_UnitLaySeige" toggles the unit's siege; "Event_StationUnitInCity"
+    // stations the unit when the city has room, else the deciding machine
+    // refuses it.
+    void OnCityEvent(CEvent& event, int32_t which);
+    void OnLaySiege(CEvent& event);
+    void OnStationUnitInCity(CEvent& event);
 
     CUnit* m_Unit;   // no reference: the unit outlives its listener
     uint32_t m_TypeIDs[HANDLED_EVENT_COUNT];

@@ -8,26 +8,6 @@
 #include "engine/Core/Event.h"
 #include "engine/GameObjectPlayerQueries.h"
 
-namespace
-{
-// An army is its leader's group plus each member's reference to the leader;
-// a member the group refuses stays alone.
-void JoinArmyOf(CUnit* member, CUnit* leader)
-{
-    if (member == leader) {
-        return;
-    }
-    if (member->IsInArmy()) {
-        member->LeaveArmy();
-    }
-    if (leader->AddToGroup(member) == 0) {
-        return;
-    }
-    member->SetArmy(leader);
-}
-
-}   // namespace
-
 void CUnitListener::OnUnitJoinArmy(CEvent& event)
 {
     const CEventData_JoinArmy* record = dynamic_cast<const CEventData_JoinArmy*>(event.GetPayload());
@@ -45,7 +25,7 @@ void CUnitListener::OnUnitJoinArmy(CEvent& event)
                          m_Unit->GetObjectID(), record->GetLeaderID());
         return;
     }
-    JoinArmyOf(m_Unit, leader);
+    m_Unit->JoinArmyWith(leader);
     leader->Release();
 }
 
@@ -63,7 +43,7 @@ void CUnitListener::OnLeaveArmySetDestination(CEvent& event)
             continue;
         }
         if (member != m_Unit) {
-            JoinArmyOf(member, m_Unit);
+            m_Unit->AddArmyMember(member, 1);
         }
         member->Release();
     }

@@ -17,9 +17,9 @@
 // is left as delivered.
 
 // The named commands whose unit operations exist are carried out: the
-// experience increment and a perk taken. Dropping or handing over a personal
-// item only finds it; the others wait for their operations (items, shops,
-// dungeons, upgrades, reports).
+// experience increment, a perk taken, entering and leaving a dungeon. The
+// others wait for their operations (items, shops, exploring, upgrades,
+// reports).
 void CUnitListener::OnGenericUnitMsg(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_GenericUnitMsg*>(event.GetPayload());
@@ -29,8 +29,11 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     const char* command = record->GetCommand().c_str();
     if (platform::EqualsNoCase(command, "IncrementExpPoints")) {
         m_Unit->GainExperience(record->GetValue(), 0, nullptr);
-    }
-    else if (platform::EqualsNoCase(command, "ApplyUnitPerk")) {
+    } else if (record->GetCommand() == "EnterDungeon") {
+        m_Unit->EnterDungeonByName(record->GetText().c_str());
+    } else if (record->GetCommand() == "LeaveDungeon") {
+        m_Unit->LeaveDungeon(record->GetText().c_str(), record->GetPosition());
+    } else if (platform::EqualsNoCase(command, "ApplyUnitPerk")) {
         SmartPtr<CDataDefObject> perk;
         perk.Attach(GetUnitDefinitions().FindAbilityBonusOption(record->GetText().c_str()));
         if (perk.Get() == nullptr) {
@@ -49,13 +52,7 @@ void CUnitListener::OnItemEvent(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
 
-void CUnitListener::OnDisbandOrDesertion(CEvent& /*event*/, int32_t /*which*/) {}
-
 void CUnitListener::OnStatsOrLevel(CEvent& /*event*/, int32_t /*which*/) {}
-
-void CUnitListener::OnBattleEvent(CEvent& /*event*/, int32_t /*which*/) {}
-
-void CUnitListener::OnCityEvent(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnRecruit(CEvent& /*event*/) {}
 

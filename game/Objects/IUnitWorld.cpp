@@ -53,10 +53,6 @@ void IUnitWorld::OnWildlandUnitGone(int32_t, CUnit*)
 {
 }
 
-void IUnitWorld::UnstationUnit(CCity*, CUnit*)
-{
-}
-
 CUnit* IUnitWorld::FindUnitByID(int32_t) const
 {
     return nullptr;

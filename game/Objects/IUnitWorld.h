@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-class CCity;
 class CUnit;
 
 // What a unit asks of the world, the players and the screens that later
@@ -42,8 +41,6 @@ public:
     virtual void OnLocalUnitGoing(CUnit* unit, bool selected);
     // The wildland of that key learns that its creature is gone.
     virtual void OnWildlandUnitGone(int32_t wildlandsKey, CUnit* unit);
-    // The city's hub takes the unit out of its stationed group.
-    virtual void UnstationUnit(CCity* city, CUnit* unit);
     // The unit of that id, with a reference for the caller, or null.
     virtual CUnit* FindUnitByID(int32_t objectId) const;
     // The goodie hut of that id re-checks its guardians.

@@ -3,6 +3,7 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventListener.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -266,7 +267,8 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
         }
     }
     if (m_City != nullptr) {
-        world.UnstationUnit(m_City, this);
+        SmartPtr<CCity> city(m_City);
+        city->UnstationUnit(this);
         ReleaseAndNull(m_City);
     }
     if (m_Army != nullptr) {
@@ -451,15 +453,6 @@ float CUnit::GetWages() const
     return found != m_ResourceUpkeep.end() ? found->second : 0.0f;
 }
 
-void CUnit::SetCity(CCity* city)
-{
-    if (city != nullptr) {
-        city->AddRef();
-    }
-    ReleaseAndNull(m_City);
-    m_City = city;
-}
-
 void CUnit::SetArmy(CUnit* leader)
 {
     if (leader == this) {
@@ -481,28 +474,7 @@ void CUnit::DropObjectLinks()
 
 bool CUnit::IsArmy() const
 {
-    return m_IsTransport == 0 && GetGroupedObjectCount() > 0;
-}
-
-void CUnit::LeaveArmy()
-{
-    CUnit* army = m_Army;
-    if (army == nullptr) {
-        return;
-    }
-    for (uint32_t index = 0; index < army->GetGroupedObjectCount(); ++index) {
-        CBasicGameObject* member = army->GetGroupedObject(index);
-        const bool found = member == this;
-        if (member != nullptr) {
-            member->Release();
-        }
-        if (found) {
-            army->RemoveGroupedObject(index);
-            break;
-        }
-    }
-    m_ArmyId = -1;
-    ReleaseAndNull(m_Army);
+    return GetGroupedObjectCount() != 0;
 }
 
 CDataDefObject* CUnit::PickTreasure() const

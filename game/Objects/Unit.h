@@ -18,6 +18,7 @@
 class CCity;
 class CCoreRefCount;
 class CDataDefObject;
+class CDungeon;
 class CEventListener;
 class CGameItem;
 class CGameItemType;
@@ -411,7 +412,8 @@ public:
     // ---- End of produced resources ----
 
     // ---- City and army ----
-    // Stations the unit in the city (a reference; null leaves any city).
+    // Records the city the unit is stationed in (a reference; null forgets
+    // it): the unit stands on the city's tile and its move is cancelled.
     void SetCity(CCity* city);
     CCity* GetCity() const { return m_City; }
     // Joins the army led by leader (a reference; null leaves the army).
@@ -423,8 +425,9 @@ public:
     bool IsInArmy() const { return m_Army != nullptr; }
     // The leader of an army: it has members grouped with it.
     bool IsArmy() const;
-    // Takes this unit out of its army (its group and the reference).
-    void LeaveArmy();
+    // A member leaves its army: 1. A leader hands its army to the member
+    // ChooseArmyLeader picks: 1. A unit in no army logs a "WARNING: ": 0.
+    int32_t LeaveArmy();
 
     // ---- IPropertyBucket ----
     // The unit's values are live figures: the Set forms store nothing.
@@ -492,10 +495,10 @@ public:
     // object that is not a unit.
     CUnit* GetArmyMember(uint32_t index) const;
     // Makes member one of this unit's army: it leaves any army it was in,
-    // joins the group and refers to this unit. 1 when it joined; 0 for null,
-    // this unit itself, or a member the group refuses. notify is kept for
-    // callers that tell the screens; nothing is told yet.
-    int32_t AddArmyMember(CUnit* member, int32_t notify);
+    // joins the group and refers to this unit; the leader's moves, sight and
+    // power rating follow. 1 when it joined; 0 for null, this unit itself, a
+    // member already, or one the group refuses. quiet tells no screen.
+    int32_t AddArmyMember(CUnit* member, int32_t quiet);
     // The unit's step once the whole saved game is back: its cached figures
     // are recomputed, a member rejoins the army its record names, and its
     // modifier instances take effect again.
@@ -523,8 +526,6 @@ public:
 
     // ---- Stats by name, their refresh and the power rating (UnitStats.cpp,
     //      UnitLocationStats.cpp, UnitArmyStat.cpp, UnitPowerRating.cpp) ----
-    static constexpr int32_t ORDER_STATE_GUARDING = 2;
-    static constexpr int32_t ORDER_STATE_FORTIFIED = 3;
     // The stored base value (any letter case), 0 when none is stored: what
     // the calculation starts from, without any modifier.
     float GetStoredStat(const char* statName) const;
@@ -586,10 +587,6 @@ public:
     // The item types of the unit's accessories, a reference each; none for
     // units that carry no accessories.
     virtual void GetAccessoryItemTypes(std::vector<CGameItemType*>& out) const;
-    // The unit, its army, that army's army... has order state 3 (fortified)
-    // or 2 (guarding).
-    bool IsInOrderState3Chain() const;
-    bool IsInOrderState2Chain() const;
     // The territory of the unit's tile: its owner's; an enemy's (at war);
     // land of the owner's allegiance (a kingdom's on environment code 2, an
     // empire's on code 1). false without a world or owner.
@@ -714,7 +711,6 @@ public:
     // target, a centre or a world listener; else 1.
     int32_t RequestAttackUnit(CUnit* defender, int32_t value);
     int32_t RequestAttackCity(CCity* city, int32_t x, int32_t y, int32_t value);
-    void RequestEnterCity(CCity* city);
     // Single machine or host only.
     void PostLeveledUp();
     void RequestCancelChannelingSpell();
@@ -782,6 +778,138 @@ public:
     // Grants the refund of a move order to (x, y): the tile's cost, no more
     // than is due. The amount given (0 when none is due).
     int32_t GrantMoveRefund(int32_t x, int32_t y);
+    // ---- Armies, standing orders, battles, disbanding, city and dungeon
+    // membership (UnitArmyJoin.cpp, UnitOrders.cpp, UnitBattle.cpp,
+    // UnitDisband.cpp, UnitMembership.cpp, UnitArmyRequests.cpp) ----
+    // Why a unit was destroyed: DESTRUCTION_DISBANDED after DisbandUnit.
+    static constexpr int32_t DESTRUCTION_NONE = 0;
+    static constexpr int32_t DESTRUCTION_DISBANDED = 12;
+    // Order states of the standing orders and their entries in the order flags.
+    static constexpr int32_t ORDER_GUARDING = 2;
+    static constexpr int32_t ORDER_FORTIFIED = 3;
+    static constexpr int32_t ACTION_FORTIFY = 16;
+    static constexpr int32_t ACTION_GUARD = 18;
+    static constexpr int32_t ANIMATION_FORTIFIED = 6;
+    // Leader + members for a leader, the army's size for a member, 1 alone.
+    int32_t GetArmyCount() const;
+    bool HasGroupedObjects() const { return GetGroupedObjectCount() != 0; }
+    // A member with that object id is in this unit's army.
+    bool IsMemberOfArmy(int32_t objectId) const;
+    // Takes the member at index out of the army. A living member outside a
+    // city is put down on the leader's tile with the leader's moves left
+    // (a transport's passengers keep theirs); unless keepGraphics it is
+    // registered on the map again. memberOut (when given) releases what it
+    // held and takes the member with a reference. The members left.
+    virtual int32_t RemoveArmyMemberAt(uint32_t index, CUnit** memberOut, int32_t quiet, int32_t keepGraphics);
+    // RemoveArmyMemberAt for that member; for an object that is no member
+    // only the power rating is marked stale.
+    void RemoveArmyMemberObject(CUnit* member, int32_t quiet, int32_t keepGraphics);
+    // The member that leads next, with a reference, or null without
+    // members: champions before other units, then the higher level; on a
+    // tie the earlier member.
+    CUnit* ChooseArmyLeader() const;
+    // Every member but newLeader leaves this army (quietly, keeping its
+    // graphics) and joins newLeader's.
+    void MoveMembersToNewLeader(CUnit* newLeader);
+    // This unit's members all go to leader's army.
+    void HandArmyToLeader(CUnit* leader);
+    // Merges this unit with other (or the army other belongs to): 1 done, 0
+    // refused (null, this unit already a member, the same army, or over the
+    // owner's "A_MaxArmySize"). Who leads: a transport carries the others;
+    // else the sovereign, then a champion over other units, then the higher
+    // level; equal levels keep other's leader. A fortified unit that ends
+    // up a member hands its fortification to the new leader.
+    virtual int32_t JoinArmyWith(CUnit* other);
+    // The power rating is stale (value 1): the owner's unit lists too.
+    void MarkPowerRatingDirty(int32_t value);
+    // Current (max) hit points of the unit and every member; a transport
+    // counts only itself. The tactical counterparts are not kept yet: the
+    // world-map figures are summed either way.
+    int32_t GetArmyHitPoints() const;
+    int32_t GetArmyMaxHitPoints() const;
+    // Whether this unit may step onto the tile as an army member: the tile
+    // must take it (zones of control aside); a transport's passenger steps
+    // only next to the transport, onto terrain its own movement allows; a
+    // champion bound to its army (a campaign's "AreChampionsBound") stays
+    // with it; then the mover (the leader of an army not led by a
+    // transport, else the unit) must have moves left.
+    int32_t CanArmyMemberEnterTile(int32_t x, int32_t y);
+
+    // Standing orders: 0 none, 2 guarding, 3 fortified; other states go to
+    // the mobile object's own operation.
+    void SetOrderState(int32_t state) override;
+    // Fortified: order state 3, or a member of an army whose leader chain is.
+    bool IsInOrderState3Chain() const;
+    bool IsInOrderState2Chain() const;
+    // Nothing when the unit already is as asked; else the path is cancelled
+    // and the order state, animation and order flag follow.
+    void SetFortified(int32_t on, int32_t animate);
+    void SetGuarding(int32_t on);
+    void ToggleFortify() { SetFortified(IsInOrderState3Chain() ? 0 : 1, 1); }
+    void ToggleGuard() { SetGuarding(IsInOrderState2Chain() ? 0 : 1); }
+
+    // Fights defender (its army's leader when it is a member); city is the
+    // city defended, or null. The world's battle resolver decides at once
+    // (on a networked client nothing is decided: 0); an unescorted caravan
+    // is caught without a fight (1). The attacker then pays moveCost of its
+    // moves left. startedOut (optional) is 1 when a battle took place or a
+    // caravan was caught. 1 when the attacker won.
+    int32_t InitiateBattle(CUnit* defender, CCity* city, int32_t moveCost, int32_t* startedOut);
+    // The unit dies: killer (a player index, -1 for none) is credited with
+    // its troops; then it is destroyed.
+    virtual void Disband(int32_t notify, int32_t killer);
+    // Disbands the unit into a city (the given one, its own, else the
+    // owner's nearest): the troops join the city's reserve. A leader hands
+    // its army to its successor, which disbandArmy disbands in turn. Never
+    // for the sovereign, a transport, or a unit of the champion-NPC or
+    // wild-creatures player.
+    void DisbandUnit(int32_t disbandArmy, int32_t reportDesertion, CCity* city);
+    int32_t GetDestructionCause() const { return m_DestructionCause; }
+
+    // City membership. ClearCity forgets the city (its reference released).
+    bool IsInCity() const { return m_City != nullptr; }
+    bool IsInThisCity(const CCity* city) const { return city != nullptr && m_City == city; }
+    void ClearCity();
+    // Stationed by the city (its army members first); 0 for null or a city
+    // being removed. A selected unit hands the selection to the city's hub.
+    int32_t EnterCity(CCity* city);
+    // EnterCity for the city whose hub stands on the tile.
+    int32_t EnterCityAtTile(int32_t x, int32_t y);
+    // EnterCity for the city of the owner with that id, else any city with it.
+    int32_t EnterCityByID(int32_t cityId);
+    // The unit's army (or the unit alone) enters the city; a champion stays
+    // stationed there, any other unit that joins is then destroyed.
+    void JoinCity(CCity* city);
+    // Sieges: the city besieged (a reference) and the siege flag.
+    void SetSiegeTarget(CCity* city);
+    CCity* GetSiegeTarget() const { return m_SiegeTarget; }
+    bool IsBesieging() const { return m_Besieging != 0; }
+    void SetBesieging(int32_t besieging) { m_Besieging = besieging != 0 ? 1 : 0; }
+
+    // Dungeon membership: the dungeon the unit is inside (a reference).
+    void SetDungeon(CDungeon* dungeon);
+    // Borrowed, or null.
+    CDungeon* GetDungeon() const;
+    int32_t GetDungeonRoomIndex() const { return m_DungeonRoomIndex; }
+    // Nothing (-1) for a null or empty name, 0 when the world has no dungeon
+    // of that name; else the dungeon takes the unit in: 1.
+    int32_t EnterDungeonByName(const char* name);
+    // 0 outside a dungeon. The unit comes out when the name is the
+    // dungeon's (exact), or, without a name, when position is the zero
+    // vector or the dungeon's own within 0.0001: 1; else it stays: 0. A
+    // selected dungeon hands the selection back to the unit either way.
+    int32_t LeaveDungeon(const char* name, const SVector3& position);
+
+    // Requests: each posts its event to the unit's listener, so that every
+    // machine applies it. 1 when posted; 0 when nothing was posted (no event
+    // centre or listener, nothing to ask, or the record could not be made).
+    int32_t RequestJoinArmy(CUnit* army, int32_t issuedHere);
+    int32_t RequestStationInCity(CCity* city);
+    int32_t RequestEnterCity(CCity* city);
+    int32_t RequestLaySiege(CCity* city);
+    int32_t RequestDisband(int32_t disbandArmy, int32_t reportDesertion);
+    int32_t RequestInitiateBattle(CUnit* defender, CCity* city, int32_t optionA, int32_t optionB, int32_t tactical,
+                                  const char* text, int32_t value);
 
 protected:
     // Releases every reference the unit holds on other objects.
@@ -973,6 +1101,12 @@ private:
                                int32_t valueA, int32_t valueB) const;
     int32_t m_StepStopMark = 0;
     int32_t m_MoveRefundDue = 0;
+    // ---- Armies, orders and battles ----
+    // The owner's units-to-move list takes the unit when it can move.
+    void OfferToOwnerForOrders();
+    // The standing order's order state as the mobile object has it.
+    void SetStandingOrder(int32_t state, int32_t entering, int32_t flagIndex);
+    int32_t m_DestructionCause = DESTRUCTION_NONE;
 };
 
 // Fills the game object manager's slots for ordinary units, champions,

@@ -8,7 +8,7 @@
 
 uint32_t CUnit::GetArmyMemberCount() const
 {
-    return IsArmy() ? GetGroupedObjectCount() : 0;
+    return GetGroupedObjectCount();
 }
 
 CUnit* CUnit::GetArmyMember(uint32_t index) const
@@ -24,9 +24,9 @@ CUnit* CUnit::GetArmyMember(uint32_t index) const
     return member;
 }
 
-int32_t CUnit::AddArmyMember(CUnit* member, int32_t /*notify*/)
+int32_t CUnit::AddArmyMember(CUnit* member, int32_t /*quiet*/)
 {
-    if (member == nullptr || member == this) {
+    if (member == nullptr || member == this || IsInGroup(member) != 0) {
         return 0;
     }
     if (member->IsInArmy()) {
@@ -36,6 +36,15 @@ int32_t CUnit::AddArmyMember(CUnit* member, int32_t /*notify*/)
         return 0;
     }
     member->SetArmy(this);
+    member->m_FollowedUnitId = -1;
+    // The army sees as its leader does; the member's own sight goes.
+    member->RemoveSightSource();
+    CalculateMaxMoves();
+    MarkPowerRatingDirty(1);
+    if (m_AnimationStatus != 0) {
+        m_AnimationStatus = 0;
+        m_GraphicsDirty = IsOnScreen() ? 1 : m_GraphicsDirty;
+    }
     return 1;
 }
 

@@ -87,19 +87,6 @@ const SOrvaneRuleValues& UnitLocationRules()
     return defs != nullptr ? static_cast<const SOrvaneRuleValues&>(*defs) : defaults;
 }
 
-// Whether the unit or a leader up its chain of armies is in the state.
-bool IsUnitOrderChainIn(const CUnit& unit, int32_t state)
-{
-    // An army never contains itself; the bound only guards broken links.
-    const CUnit* link = &unit;
-    for (int32_t depth = 0; link != nullptr && depth < 64; ++depth) {
-        if (link->GetOrderState() == state) {
-            return true;
-        }
-        link = link->GetArmy();
-    }
-    return false;
-}
 } // namespace
 
 namespace UnitStatCalcHelpers
@@ -258,16 +245,6 @@ float CUnit::GetTerritoryStatBonus(const char* statName) const
         return defense ? rules.ForeignTerritoryDefenseScalar : rules.ForeignTerritoryAttackScalar;
     }
     return 0.0f;
-}
-
-bool CUnit::IsInOrderState3Chain() const
-{
-    return IsUnitOrderChainIn(*this, ORDER_STATE_FORTIFIED);
-}
-
-bool CUnit::IsInOrderState2Chain() const
-{
-    return IsUnitOrderChainIn(*this, ORDER_STATE_GUARDING);
 }
 
 bool CUnit::IsOnTileOwnedBy(int32_t player) const

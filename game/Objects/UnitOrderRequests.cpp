@@ -187,12 +187,6 @@ int32_t CUnit::RequestAttackCity(CCity* city, int32_t x, int32_t y, int32_t valu
     return 1;
 }
 
-void CUnit::RequestEnterCity(CCity* city)
-{
-    PostToOwnListener(CEventData_UnitEnterCity::EVENT_NAME,
-                      new (std::nothrow) CEventData_UnitEnterCity(GetObjectID(), city != nullptr ? city->GetCityID() : 0));
-}
-
 void CUnit::PostLeveledUp()
 {
     if (IsMultiplayerClient()) {

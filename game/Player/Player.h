@@ -1670,6 +1670,17 @@ public:
 private:
     std::atomic<int32_t> m_PendingSurrenderTo{-1};
     // ==== End of diplomacy requests, proposals and surrender ====
+
+public:
+    // ==== Battles of the player's units (CUnit::Disband) ====
+    // The enemy troops this player's units have killed (kept for this
+    // session; not saved yet).
+    void AddTroopsKilled(int32_t troops) { m_TroopsKilled += troops > 0 ? troops : 0; }
+    int32_t GetTroopsKilled() const { return m_TroopsKilled; }
+
+private:
+    int32_t m_TroopsKilled = 0;
+    // ==== End of battles ====
 };
 
 // A player that is there and not dead.

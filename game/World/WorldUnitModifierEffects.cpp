@@ -208,7 +208,9 @@ void CWorld::CharmUnit(COrvaneGameModifierInstance& instance, const COrvaneGameM
     // The charmed unit leaves its army and changes sides whole: out of the
     // old owner's list, into the new owner's.
     SmartPtr<CUnit> hold(&target);
-    target.LeaveArmy();
+    if (target.IsInArmy() || target.IsArmy()) {
+        target.LeaveArmy();
+    }
     from->TransferUnit(&target, to);
 }
 

@@ -1,11 +1,8 @@
 #include "game/World/WorldUnitWorld.h"
 
 #include "engine/Core/SmartPtr.h"
-#include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Objects/GoodieHut.h"
-#include "game/Objects/SelectableObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -20,20 +17,6 @@ using ManaGetter = uint32_t (CPlayer::*)() const;
 constexpr ManaGetter SHARD_MANA[] = {&CPlayer::GetAirMana,   &CPlayer::GetEarthMana, &CPlayer::GetFireMana,
                                      &CPlayer::GetWaterMana, &CPlayer::GetLifeMana,  &CPlayer::GetDeathMana};
 constexpr int32_t SHARD_KIND_COUNT = int32_t(sizeof(SHARD_MANA) / sizeof(SHARD_MANA[0]));
-
-// The group of the city's hub, as the selectable object that keeps it;
-// borrowed (the hub's reference released here), or null.
-CSelectableObject* GetHubGroup(const CCity& city)
-{
-    ICityImprovement* hub = city.GetCityHub();
-    if (hub == nullptr) {
-        return nullptr;
-    }
-    CBasicGameObject* object = hub->GetGameObject();
-    // The city keeps its own reference on the hub while it stands.
-    object->Release();
-    return dynamic_cast<CSelectableObject*>(object);
-}
 } // namespace
 
 bool CWorldUnitWorld::IsCampaignGame() const
@@ -98,26 +81,6 @@ void CWorldUnitWorld::OnWildlandUnitGone(int32_t wildlandsKey, CUnit* unit)
     // condition for the creature's owner, as a cleared area does for a
     // player it cannot find.
     m_World.NotifyWildlandsByID(wildlandsKey, unit->GetOwner());
-}
-
-void CWorldUnitWorld::UnstationUnit(CCity* city, CUnit* unit)
-{
-    if (city == nullptr || unit == nullptr) {
-        return;
-    }
-    if (CSelectableObject* hub = GetHubGroup(*city)) {
-        for (uint32_t index = 0; index < hub->GetGroupedObjectCount(); ++index) {
-            SmartPtr<CBasicGameObject> member;
-            member.Attach(hub->GetGroupedObject(index));
-            if (member.Get() == unit) {
-                // Stationing applies no city modifiers to its units yet, so
-                // there are none to take back.
-                hub->RemoveGroupedObject(index);
-                return;
-            }
-        }
-    }
-    city->UpdateDefenseStrength();
 }
 
 CUnit* CWorldUnitWorld::FindUnitByID(int32_t objectId) const

@@ -37,9 +37,6 @@ public:
     // Only a creature of the wildlands player reports, with its owner: the
     // area is cleared once its condition holds.
     void OnWildlandUnitGone(int32_t wildlandsKey, CUnit* unit) override;
-    // The unit leaves the group of the city's hub; a unit not found there
-    // makes the city count its defence again.
-    void UnstationUnit(CCity* city, CUnit* unit) override;
     CUnit* FindUnitByID(int32_t objectId) const override;
     void RecheckGoodieHutGuardians(int32_t hutId) override;
     void OnOwnedUnitDestroyed(int32_t player, CUnit* unit, bool hasUpkeep) override;

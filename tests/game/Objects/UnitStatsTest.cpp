@@ -297,7 +297,7 @@ TEST_F(UnitStatsTest, ArmyStatsAndFortificationFollowTheArmy)
 
     // Fortifying the leader raises its members' physical defences too.
     EXPECT_FLOAT_EQ(slow->GetUnitStat("UnitStat_Defense"), 0.0f);
-    leader->SetOrderState(CUnit::ORDER_STATE_FORTIFIED);
+    leader->SetOrderState(CUnit::ORDER_FORTIFIED);
     EXPECT_TRUE(slow->IsInOrderState3Chain());
     EXPECT_FALSE(slow->IsInOrderState2Chain());
     EXPECT_FLOAT_EQ(leader->GetUnitStat("UnitStat_Defense"), 15.0f);

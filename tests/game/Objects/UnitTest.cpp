@@ -282,7 +282,6 @@ public:
     {
         m_Tally[typeName] += delta;
     }
-    void UnstationUnit(CCity* city, CUnit*) override { m_Unstationed.push_back(city); }
     void RecheckGoodieHutGuardians(int32_t hutId) override { m_HutsRechecked.push_back(hutId); }
     void OnOwnedUnitDestroyed(int32_t, CUnit*, bool hasUpkeep) override
     {
@@ -294,7 +293,6 @@ public:
     int32_t m_Turn = 0;
     int32_t m_FactionKind = 0;
     std::map<std::string, int32_t> m_Tally;
-    std::vector<CCity*> m_Unstationed;
     std::vector<int32_t> m_HutsRechecked;
     int32_t m_OwnerNotices = 0;
     bool m_LastHadUpkeep = false;
@@ -612,7 +610,6 @@ TEST_F(UnitTest, DestroyTakesTheUnitOutOfPlayOnce)
         EXPECT_EQ(unit->GetDestroyedTurn(), 12);
         EXPECT_EQ(unit->GetListenerId(), 0u);
         EXPECT_EQ(GetGameEventCenter()->FindListener(listenerId), nullptr);
-        EXPECT_EQ(m_World.m_Unstationed, std::vector<CCity*>{city});
         EXPECT_EQ(m_World.m_HutsRechecked, std::vector<int32_t>{9});
         EXPECT_EQ(m_World.m_Tally["Unit_Archer"], -1);
         EXPECT_EQ(m_World.m_OwnerNotices, 1);

@@ -1,0 +1,165 @@
+// Where a unit belongs besides its tile: the city it is stationed in, the
+// city it besieges and the dungeon it explores.
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/ContainerUtils.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/City/ICityImprovement.h"
+#include "game/Objects/Dungeon.h"
+#include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/World.h"
+
+#include <cmath>
+
+void CUnit::SetCity(CCity* city)
+{
+    if (city != nullptr) {
+        city->AddRef();
+    }
+    ReleaseAndNull(m_City);
+    m_City = city;
+    if (city != nullptr && city->GetHubTileX() >= 0 && city->GetHubTileY() >= 0) {
+        // A stationed unit stands on its city's tile and goes nowhere.
+        SetTilePosition(city->GetHubTileX(), city->GetHubTileY(), 0.0f, 0.0f, true);
+        CancelMove();
+    }
+}
+
+void CUnit::ClearCity()
+{
+    ReleaseAndNull(m_City);
+}
+
+int32_t CUnit::EnterCity(CCity* city)
+{
+    if (city == nullptr || city->IsBeingRemoved()) {
+        return 0;
+    }
+    const bool selected = IsSelected();
+    const int32_t stationed = city->StationUnit(this);
+    if (selected && stationed != 0) {
+        SetSelectedLook(false);
+        if (ICityImprovement* hub = city->GetCityHub()) {
+            CBasicGameObject* object = hub->GetGameObject();
+            GetGamePresentation().SelectObjectOnMap(object, 1, 0, 0);
+            object->Release();
+        }
+    }
+    return stationed;
+}
+
+int32_t CUnit::EnterCityAtTile(int32_t x, int32_t y)
+{
+    CWorld* world = GetWorld();
+    SmartPtr<CCity> city;
+    if (world != nullptr) {
+        city.Attach(world->GetCityAtTile(x, y));
+    }
+    return EnterCity(city.Get());
+}
+
+int32_t CUnit::EnterCityByID(int32_t cityId)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    SmartPtr<CCity> city;
+    if (CPlayer* owner = world->GetPlayer(GetOwner())) {
+        city.Attach(owner->FindCityById(cityId));
+    }
+    if (!city) {
+        city.Attach(world->GetCityByID(cityId));
+    }
+    return EnterCity(city.Get());
+}
+
+void CUnit::JoinCity(CCity* city)
+{
+    SmartPtr<CUnit> self(this);
+    SmartPtr<CUnit> mover(m_Army != nullptr ? m_Army : this);
+    mover->EnterCity(city);
+    if (IsChampion()) {
+        return;
+    }
+    SetSelectedLook(false);
+    Destroy(1, 1);
+    SetRegistered(false);
+}
+
+void CUnit::SetSiegeTarget(CCity* city)
+{
+    if (city != nullptr) {
+        city->AddRef();
+    }
+    ReleaseAndNull(m_SiegeTarget);
+    m_SiegeTarget = city;
+}
+
+void CUnit::SetDungeon(CDungeon* dungeon)
+{
+    if (dungeon != nullptr) {
+        dungeon->AddRef();
+    }
+    ReleaseAndNull(m_Dungeon);
+    m_Dungeon = dungeon;
+}
+
+CDungeon* CUnit::GetDungeon() const
+{
+    return dynamic_cast<CDungeon*>(m_Dungeon);
+}
+
+int32_t CUnit::EnterDungeonByName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return -1;
+    }
+    CWorld* world = GetWorld();
+    SmartPtr<CDungeon> dungeon;
+    if (world != nullptr) {
+        dungeon.Attach(world->FindDungeonByName(name));
+    }
+    if (!dungeon) {
+        return 0;
+    }
+    const bool selected = IsSelected();
+    SetDungeon(dungeon.Get());
+    dungeon->OnUnitEnter(this, true);
+    if (selected) {
+        SetSelectedLook(false);
+        GetGamePresentation().SelectObjectOnMap(dungeon.Get(), 1, 0, 0);
+    }
+    return 1;
+}
+
+int32_t CUnit::LeaveDungeon(const char* name, const SVector3& position)
+{
+    SmartPtr<CDungeon> dungeon(GetDungeon());
+    if (!dungeon) {
+        return 0;
+    }
+    bool leaves = false;
+    if (name != nullptr && name[0] != '\0') {
+        leaves = dungeon->GetName() == name;
+    } else {
+        const SVector3& at = dungeon->GetPosition();
+        const bool zero = position.x == 0.0f && position.y == 0.0f && position.z == 0.0f;
+        const bool atDungeon = std::fabs(position.x - at.x) <= 0.0001f && std::fabs(position.y - at.y) <= 0.0001f &&
+                               std::fabs(position.z - at.z) <= 0.0001f;
+        leaves = zero || atDungeon;
+    }
+    if (dungeon->IsSelected()) {
+        dungeon->SetSelectedLook(false);
+        GetGamePresentation().SelectObjectOnMap(this, 1, 0, 0);
+    }
+    if (leaves) {
+        dungeon->OnUnitExit();
+        ReleaseAndNull(m_Dungeon);
+        ReleaseAndNull(m_PendingEncounter);
+        m_DungeonRoomIndex = -1;
+    }
+    return leaves ? 1 : 0;
+}

@@ -1,0 +1,479 @@
+// Armies, standing orders, battles, disbanding and dungeons of units in a
+// live headless game.
+#include "tests/game/Objects/ArmyTestWorld.h"
+
+#include "game/Battle/IBattleResolver.h"
+#include "game/Defs/DungeonType.h"
+#include "game/Defs/DungeonTypeList.h"
+#include "game/Objects/Dungeon.h"
+#include "game/Shell/RecordingPresentation.h"
+#include "tests/engine/Core/TestLog.h"
+
+#include <map>
+#include <string>
+
+namespace
+{
+struct SArmyUnitSpec
+{
+    const char* type;
+    int32_t level;
+    bool champion;
+    bool sovereign;
+};
+
+class UnitArmyTest : public CArmyTestWorld
+{
+protected:
+    UnitRef MakeSpec(const SArmyUnitSpec& spec, int32_t x, int32_t y)
+    {
+        return MakeUnit(0, x, y, spec.type, spec.level, spec.champion, spec.sovereign);
+    }
+
+    // Sets the owner's "A_MaxArmySize" to exactly value.
+    void SetMaxArmySize(int32_t owner, int32_t value)
+    {
+        CPlayer* player = m_World->GetPlayer(owner);
+        ASSERT_NE(player, nullptr);
+        player->AdjustAbility("A_MaxArmySize", float(value) - player->GetAbilityValue("A_MaxArmySize"));
+        ASSERT_EQ(m_World->GetPlayerMaxArmySize(owner), value);
+    }
+};
+
+const SArmyUnitSpec ARMY_MILITIA_L1{"Militia", 1, false, false};
+const SArmyUnitSpec ARMY_MILITIA_L5{"Militia", 5, false, false};
+const SArmyUnitSpec ARMY_MILITIA_L9{"Militia", 9, false, false};
+const SArmyUnitSpec ARMY_CHAMPION_L2{"Human_Male", 2, true, false};
+const SArmyUnitSpec ARMY_CHAMPION_L3{"Human_Male", 3, true, false};
+const SArmyUnitSpec ARMY_CHAMPION_L5{"Human_Male", 5, true, false};
+const SArmyUnitSpec ARMY_CHAMPION_L9{"Human_Male", 9, true, false};
+const SArmyUnitSpec ARMY_SOVEREIGN_L1{"Sovereign_Human_Male", 1, true, true};
+
+// A resolver whose ratings the test sets per unit.
+class CArmyRatedResolver : public IBattleResolver
+{
+public:
+    std::map<const CUnit*, int64_t> m_Ratings;
+
+protected:
+    int64_t GetUnitPowerRating(const CUnit& unit) const override
+    {
+        auto found = m_Ratings.find(&unit);
+        return found != m_Ratings.end() ? found->second : 0;
+    }
+};
+
+class CArmyScopedResolver
+{
+public:
+    explicit CArmyScopedResolver(IBattleResolver* resolver) { SetBattleResolver(resolver); }
+    ~CArmyScopedResolver() { SetBattleResolver(nullptr); }
+};
+} // namespace
+
+TEST_F(UnitArmyTest, WhoLeadsWhenAUnitJoinsAnother)
+{
+    struct SCase
+    {
+        const char* what;
+        SArmyUnitSpec joiner;
+        SArmyUnitSpec other;
+        bool joinerLeads;
+    };
+    const SCase cases[] = {
+        {"a level-2 champion joins a level-5 militia", ARMY_CHAMPION_L2, ARMY_MILITIA_L5, true},
+        {"a level-5 militia joins a level-2 champion", ARMY_MILITIA_L5, ARMY_CHAMPION_L2, false},
+        {"a level-5 champion joins a level-3 champion", ARMY_CHAMPION_L5, ARMY_CHAMPION_L3, true},
+        {"equal champions keep the leader", ARMY_CHAMPION_L3, ARMY_CHAMPION_L3, false},
+        {"a level-9 militia joins a level-1 militia", ARMY_MILITIA_L9, ARMY_MILITIA_L1, true},
+        {"the sovereign joins a level-9 champion", ARMY_SOVEREIGN_L1, ARMY_CHAMPION_L9, true},
+        {"a level-9 champion joins the sovereign", ARMY_CHAMPION_L9, ARMY_SOVEREIGN_L1, false},
+    };
+    for (const SCase& c : cases) {
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y)) << c.what;
+        UnitRef joiner = MakeSpec(c.joiner, x, y);
+        UnitRef other = MakeSpec(c.other, x, y);
+        ASSERT_TRUE(joiner && other) << c.what;
+        ASSERT_EQ(joiner->JoinArmyWith(other.Get()), 1) << c.what;
+        CUnit* leader = c.joinerLeads ? joiner.Get() : other.Get();
+        CUnit* member = c.joinerLeads ? other.Get() : joiner.Get();
+        EXPECT_EQ(leader->GetArmyMemberCount(), 1u) << c.what;
+        EXPECT_EQ(member->GetArmy(), leader) << c.what;
+        EXPECT_EQ(leader->GetArmy(), nullptr) << c.what;
+        EXPECT_EQ(member->GetArmyCount(), 2) << c.what;
+        EXPECT_EQ(joiner->JoinArmyWith(other.Get()), 0) << c.what << ": already one army";
+    }
+}
+
+TEST_F(UnitArmyTest, ALeaderLeavingHandsItsArmyToTheMemberChosenToLead)
+{
+    struct SCase
+    {
+        const char* what;
+        std::vector<SArmyUnitSpec> members;
+        size_t expectedLeader;
+    };
+    const SCase cases[] = {
+        {"a champion before a higher militia", {ARMY_MILITIA_L5, ARMY_CHAMPION_L2, ARMY_MILITIA_L1}, 1},
+        {"of equal champions the first", {ARMY_CHAMPION_L3, ARMY_CHAMPION_L3, ARMY_MILITIA_L9}, 0},
+        {"the higher of plain units", {ARMY_MILITIA_L1, ARMY_MILITIA_L5, ARMY_MILITIA_L1}, 1},
+    };
+    SetMaxArmySize(0, 0);
+    for (const SCase& c : cases) {
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y)) << c.what;
+        UnitRef leader = MakeSpec(ARMY_MILITIA_L1, x, y);
+        std::vector<UnitRef> members;
+        for (const SArmyUnitSpec& spec : c.members) {
+            members.push_back(MakeSpec(spec, x, y));
+            ASSERT_EQ(leader->AddArmyMember(members.back().Get(), 1), 1) << c.what;
+        }
+        SmartPtr<CUnit> chosen;
+        chosen.Attach(leader->ChooseArmyLeader());
+        EXPECT_EQ(chosen.Get(), members[c.expectedLeader].Get()) << c.what;
+
+        ASSERT_EQ(leader->LeaveArmy(), 1) << c.what;
+        CUnit* successor = members[c.expectedLeader].Get();
+        EXPECT_EQ(leader->GetArmyMemberCount(), 0u) << c.what;
+        EXPECT_EQ(successor->GetArmy(), nullptr) << c.what;
+        EXPECT_EQ(successor->GetArmyMemberCount(), c.members.size() - 1) << c.what;
+        for (const UnitRef& member : members) {
+            if (member.Get() != successor) {
+                EXPECT_EQ(member->GetArmy(), successor) << c.what;
+            }
+        }
+        EXPECT_TRUE(leader->IsRegistered()) << c.what;
+        // A member leaves on its own; a unit in no army cannot.
+        CUnit* last = members.back().Get() != successor ? members.back().Get() : members.front().Get();
+        EXPECT_EQ(last->LeaveArmy(), 1) << c.what;
+        EXPECT_EQ(last->GetArmy(), nullptr) << c.what;
+        EXPECT_TRUE(last->IsRegistered()) << c.what;
+        EXPECT_EQ(last->GetTileX(), successor->GetTileX()) << c.what;
+    }
+    CTestLog log;
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef alone = MakeSpec(ARMY_MILITIA_L1, x, y);
+    EXPECT_EQ(alone->LeaveArmy(), 0);
+    EXPECT_NE(log.Read().find("WARNING: LeaveArmyAndSetDest called on a unit in army list"), std::string::npos);
+}
+
+TEST_F(UnitArmyTest, TheOwnersArmySizeLimitsAMerge)
+{
+    struct SCase
+    {
+        int32_t maxSize;
+        int32_t joinerMembers;
+        int32_t otherMembers;
+        int32_t joined;
+    };
+    const SCase cases[] = {
+        {4, 1, 1, 1},   // four units
+        {4, 2, 2, 0},   // six units
+        {4, 0, 2, 1},   // four units
+        {4, 0, 3, 0},   // five units
+        {0, 2, 2, 1},   // no limit
+    };
+    for (const SCase& c : cases) {
+        SetMaxArmySize(0, c.maxSize);
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y));
+        UnitRef joiner = MakeUnit(0, x, y);
+        UnitRef other = MakeUnit(0, x, y);
+        std::vector<UnitRef> extra;
+        for (int32_t i = 0; i < c.joinerMembers + c.otherMembers; ++i) {
+            extra.push_back(MakeUnit(0, x, y));
+            CUnit* into = i < c.joinerMembers ? joiner.Get() : other.Get();
+            ASSERT_EQ(into->AddArmyMember(extra.back().Get(), 1), 1);
+        }
+        const std::string what = "limit " + std::to_string(c.maxSize) + ", " + std::to_string(c.joinerMembers) +
+                                 " + " + std::to_string(c.otherMembers) + " members";
+        EXPECT_EQ(joiner->JoinArmyWith(other.Get()), c.joined) << what;
+        const uint32_t total = uint32_t(c.joinerMembers + c.otherMembers + 1);
+        EXPECT_EQ(other->GetArmyMemberCount(), c.joined != 0 ? total : uint32_t(c.otherMembers)) << what;
+        EXPECT_EQ(joiner->GetArmyMemberCount(), c.joined != 0 ? 0u : uint32_t(c.joinerMembers)) << what;
+    }
+}
+
+TEST_F(UnitArmyTest, StandingOrdersToggleAndAFortifiedJoinerHandsItsFortificationOn)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef unit = MakeUnit(0, x, y);
+    unit->ToggleGuard();
+    EXPECT_EQ(unit->GetOrderState(), CUnit::ORDER_GUARDING);
+    EXPECT_EQ(unit->GetOrderFlag(CUnit::ACTION_GUARD), 1);
+    unit->ToggleFortify();
+    EXPECT_EQ(unit->GetOrderState(), CUnit::ORDER_FORTIFIED);
+    EXPECT_EQ(unit->GetOrderFlag(CUnit::ACTION_FORTIFY), 1);
+    EXPECT_EQ(unit->GetOrderFlag(CUnit::ACTION_GUARD), 0);
+    unit->SetOrderState(CUnit::ORDER_NONE);
+    EXPECT_EQ(unit->GetOrderState(), CUnit::ORDER_NONE);
+    EXPECT_EQ(unit->GetOrderFlag(CUnit::ACTION_FORTIFY), 0);
+
+    // The champion takes the lead over the fortified militia, and with it
+    // the fortification; the member stands fortified through its leader.
+    unit->SetOrderState(CUnit::ORDER_FORTIFIED);
+    UnitRef champion = MakeSpec(ARMY_CHAMPION_L2, x, y);
+    ASSERT_EQ(champion->JoinArmyWith(unit.Get()), 1);
+    ASSERT_EQ(unit->GetArmy(), champion.Get());
+    EXPECT_EQ(champion->GetOrderState(), CUnit::ORDER_FORTIFIED);
+    EXPECT_EQ(unit->GetOrderState(), CUnit::ORDER_NONE);
+    EXPECT_TRUE(unit->IsInOrderState3Chain());
+    champion->ToggleFortify();
+    EXPECT_FALSE(unit->IsInOrderState3Chain());
+}
+
+TEST_F(UnitArmyTest, ADisbandedUnitReturnsItsTroopsToTheNearestOwnCity)
+{
+    SmartPtr<CCity> city = MakeCity(0, "Reserve");
+    ASSERT_TRUE(city);
+    const int32_t x = city->GetHubTileX() + 1;
+    const int32_t y = city->GetHubTileY();
+    const uint32_t reserve = city->GetTroopReserve();
+
+    UnitRef single = MakeUnit(0, x, y);
+    ASSERT_EQ(single->GetTroopCount(), 4);
+    CScopedRecordingPresentation recording;
+    single->DisbandUnit(0, 1, nullptr);
+    EXPECT_TRUE(single->IsDestroyed());
+    EXPECT_EQ(single->GetDestructionCause(), CUnit::DESTRUCTION_DISBANDED);
+    EXPECT_EQ(city->GetTroopReserve(), reserve + 4);
+    EXPECT_EQ(recording.m_Presentation.Count("ShowTextReportItem"), 1u);
+
+    // With disbandArmy the whole army goes, successor after successor.
+    SetMaxArmySize(0, 0);
+    UnitRef leader = MakeUnit(0, x, y);
+    UnitRef first = MakeUnit(0, x, y);
+    UnitRef second = MakeUnit(0, x, y);
+    ASSERT_EQ(leader->AddArmyMember(first.Get(), 1), 1);
+    ASSERT_EQ(leader->AddArmyMember(second.Get(), 1), 1);
+    leader->DisbandUnit(1, 0, nullptr);
+    EXPECT_TRUE(leader->IsDestroyed());
+    EXPECT_TRUE(first->IsDestroyed());
+    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_EQ(city->GetTroopReserve(), reserve + 16);
+
+    // Without it the successor leads what is left.
+    UnitRef lead2 = MakeUnit(0, x, y);
+    UnitRef heir = MakeSpec(ARMY_CHAMPION_L2, x, y);
+    UnitRef rest = MakeUnit(0, x, y);
+    ASSERT_EQ(lead2->AddArmyMember(rest.Get(), 1), 1);
+    ASSERT_EQ(lead2->AddArmyMember(heir.Get(), 1), 1);
+    lead2->DisbandUnit(0, 0, nullptr);
+    EXPECT_TRUE(lead2->IsDestroyed());
+    EXPECT_FALSE(heir->IsDestroyed());
+    EXPECT_EQ(rest->GetArmy(), heir.Get());
+
+    // The sovereign and a transport are never disbanded.
+    UnitRef sovereign = MakeSpec(ARMY_SOVEREIGN_L1, x, y);
+    sovereign->DisbandUnit(1, 0, nullptr);
+    EXPECT_FALSE(sovereign->IsDestroyed());
+    UnitRef boat = MakeUnit(0, x, y);
+    boat->SetTransport(1);
+    boat->DisbandUnit(1, 0, nullptr);
+    EXPECT_FALSE(boat->IsDestroyed());
+}
+
+TEST_F(UnitArmyTest, TheDefaultResolverComparesSummedRatingsAndDisbandsTheLosers)
+{
+    struct SCase
+    {
+        const char* what;
+        std::vector<int64_t> attackers;   // leader first
+        std::vector<int64_t> defenders;
+        bool attackMember;                // the attack names a member, not the leader
+        int32_t attackerWins;
+    };
+    const SCase cases[] = {
+        {"stronger attacker", {5}, {3}, false, 1},
+        {"a tie holds for the defender", {3}, {3}, false, 0},
+        {"an army's members count", {2, 2}, {3}, false, 1},
+        {"a defending army ties", {3}, {1, 1, 1}, false, 0},
+        {"attacking a member fights its army", {4}, {1, 1, 1}, true, 1},
+        {"nothing against nothing", {0}, {0}, false, 0},
+    };
+    CArmyRatedResolver resolver;
+    CArmyScopedResolver installed(&resolver);
+    SetMaxArmySize(0, 0);
+    SetMaxArmySize(1, 0);
+    for (const SCase& c : cases) {
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y)) << c.what;
+        std::vector<UnitRef> attackers;
+        std::vector<UnitRef> defenders;
+        for (int64_t rating : c.attackers) {
+            attackers.push_back(MakeUnit(0, x, y));
+            resolver.m_Ratings[attackers.back().Get()] = rating;
+            if (attackers.size() > 1) {
+                ASSERT_EQ(attackers.front()->AddArmyMember(attackers.back().Get(), 1), 1);
+            }
+        }
+        for (int64_t rating : c.defenders) {
+            defenders.push_back(MakeUnit(1, x + 1, y));
+            resolver.m_Ratings[defenders.back().Get()] = rating;
+            if (defenders.size() > 1) {
+                ASSERT_EQ(defenders.front()->AddArmyMember(defenders.back().Get(), 1), 1);
+            }
+        }
+        CPlayer* attackerOwner = m_World->GetPlayer(0);
+        CPlayer* defenderOwner = m_World->GetPlayer(1);
+        const int32_t attackerKills = attackerOwner->GetTroopsKilled();
+        const int32_t defenderKills = defenderOwner->GetTroopsKilled();
+        attackers.front()->SetMovesLeft(16);
+
+        CUnit* target = c.attackMember ? defenders.back().Get() : defenders.front().Get();
+        int32_t started = 0;
+        EXPECT_EQ(attackers.front()->InitiateBattle(target, nullptr, 5, &started), c.attackerWins) << c.what;
+        EXPECT_EQ(started, 1) << c.what;
+        EXPECT_EQ(m_World->BattlesInProgress.load(), 0) << c.what;
+        EXPECT_EQ(attackers.front()->GetMovesLeft(), 11) << c.what;
+        EXPECT_TRUE(attackerOwner->IsAtWarWith(1)) << c.what;
+        const std::vector<UnitRef>& losers = c.attackerWins != 0 ? defenders : attackers;
+        const std::vector<UnitRef>& winners = c.attackerWins != 0 ? attackers : defenders;
+        for (const UnitRef& unit : losers) {
+            EXPECT_TRUE(unit->IsDestroyed()) << c.what;
+        }
+        for (const UnitRef& unit : winners) {
+            EXPECT_FALSE(unit->IsDestroyed()) << c.what;
+        }
+        const int32_t killed = int32_t(losers.size()) * 4;
+        EXPECT_EQ(attackerOwner->GetTroopsKilled() - attackerKills, c.attackerWins != 0 ? killed : 0) << c.what;
+        EXPECT_EQ(defenderOwner->GetTroopsKilled() - defenderKills, c.attackerWins != 0 ? 0 : killed) << c.what;
+    }
+}
+
+TEST_F(UnitArmyTest, AnUnescortedCaravanIsCaughtWithoutABattle)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByName("Trader"));
+    ASSERT_TRUE(type);
+    SmartPtr<CMobileGameObject> made;
+    made.Attach(m_World->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_CARAVAN, 1, "Trader", x + 1, y, type.Get(), 1, 1,
+                                           -1, -1, -1));
+    UnitRef caravan(dynamic_cast<CUnit*>(made.Get()));
+    ASSERT_TRUE(caravan);
+    ASSERT_TRUE(caravan->IsCaravan());
+    UnitRef raider = MakeUnit(0, x, y);
+    raider->SetMovesLeft(16);
+
+    // The resolver is not asked: nothing could win against this one.
+    CArmyRatedResolver resolver;
+    resolver.m_Ratings[caravan.Get()] = 1000;
+    CArmyScopedResolver installed(&resolver);
+    int32_t started = 0;
+    EXPECT_EQ(raider->InitiateBattle(caravan.Get(), nullptr, 8, &started), 1);
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(caravan->IsDestroyed());
+    EXPECT_FALSE(raider->IsDestroyed());
+    EXPECT_TRUE(m_World->GetPlayer(0)->IsAtWarWith(1));
+    EXPECT_EQ(m_World->BattlesInProgress.load(), 0);
+}
+
+TEST_F(UnitArmyTest, AUnitEntersADungeonByNameAndLeavesOnlyByItsName)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CDungeonType> type;
+    type.Attach(FindDungeonType("Dungeon_Cavern"));
+    ASSERT_TRUE(type);
+    SmartPtr<CDungeon> dungeon;
+    dungeon.Attach(m_World->CreateDungeon("Test_Barrow", x + 1, y, type.Get(), 0));
+    ASSERT_TRUE(dungeon);
+    UnitRef explorer = MakeSpec(ARMY_CHAMPION_L2, x, y);
+
+    EXPECT_EQ(explorer->EnterDungeonByName(""), -1);
+    EXPECT_EQ(explorer->EnterDungeonByName("No_Such_Dungeon"), 0);
+    EXPECT_EQ(explorer->GetDungeon(), nullptr);
+    EXPECT_EQ(explorer->LeaveDungeon("Test_Barrow", SVector3{}), 0) << "in no dungeon";
+    ASSERT_EQ(explorer->EnterDungeonByName(dungeon->GetName().c_str()), 1);
+    EXPECT_EQ(explorer->GetDungeon(), dungeon.Get());
+    EXPECT_FALSE(explorer->IsRegistered());
+    EXPECT_EQ(dungeon->PeekExplorer(), explorer.Get());
+
+    EXPECT_EQ(explorer->LeaveDungeon("Some_Other_Name", SVector3{}), 0);
+    EXPECT_EQ(explorer->GetDungeon(), dungeon.Get());
+    EXPECT_EQ(explorer->LeaveDungeon(dungeon->GetName().c_str(), SVector3{}), 1);
+    EXPECT_EQ(explorer->GetDungeon(), nullptr);
+    EXPECT_EQ(explorer->GetDungeonRoomIndex(), -1);
+    EXPECT_TRUE(explorer->IsRegistered());
+    EXPECT_EQ(dungeon->PeekExplorer(), nullptr);
+}
+
+TEST_F(UnitArmyTest, AMemberStepsOnlyWhereItsArmyLetsIt)
+{
+    struct SCase
+    {
+        const char* what;
+        bool transport;
+        int32_t stepX;        // from the leader's tile
+        int32_t leaderMoves;
+        int32_t memberMoves;
+        int32_t allowed;
+    };
+    const SCase cases[] = {
+        {"an army member moves on its leader's moves", false, 2, 8, 0, 1},
+        {"a leader without moves holds its members", false, 1, 0, 8, 0},
+        {"a passenger steps next to its transport", true, 1, 0, 8, 1},
+        {"a passenger goes no further", true, 2, 8, 8, 0},
+        {"a passenger without moves stays", true, 1, 8, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y)) << c.what;
+        UnitRef leader = MakeUnit(0, x, y);
+        UnitRef member = MakeUnit(0, x, y);
+        leader->SetTransport(c.transport ? 1 : 0);
+        ASSERT_EQ(leader->AddArmyMember(member.Get(), 1), 1) << c.what;
+        leader->SetMovesLeft(c.leaderMoves);
+        member->SetMovesLeft(c.memberMoves);
+        EXPECT_EQ(member->CanArmyMemberEnterTile(x + c.stepX, y), c.allowed) << c.what;
+    }
+}
+
+TEST_F(UnitArmyTest, JoiningACityKeepsAChampionStationedAndUsesUpOtherUnits)
+{
+    SmartPtr<CCity> city = MakeCity(0, "Haven");
+    ASSERT_TRUE(city);
+    CSelectableObject* hub = HubGroup(*city);
+    ASSERT_NE(hub, nullptr);
+    const int32_t x = city->GetHubTileX() + 1;
+    const int32_t y = city->GetHubTileY();
+
+    UnitRef champion = MakeSpec(ARMY_CHAMPION_L2, x, y);
+    champion->JoinCity(city.Get());
+    EXPECT_TRUE(champion->IsInThisCity(city.Get()));
+    EXPECT_FALSE(champion->IsDestroyed());
+
+    // A plain unit's army enters first; the unit itself is used up.
+    UnitRef settler = MakeUnit(0, x, y);
+    UnitRef escort = MakeUnit(0, x, y);
+    ASSERT_EQ(settler->AddArmyMember(escort.Get(), 1), 1);
+    settler->JoinCity(city.Get());
+    EXPECT_TRUE(settler->IsDestroyed());
+    EXPECT_TRUE(escort->IsInThisCity(city.Get()));
+    EXPECT_EQ(hub->GetGroupedObjectCount(), 2u);
+
+    // Entering by the hub's tile or the city's id, and not at all where no
+    // city stands.
+    UnitRef byTile = MakeUnit(0, x, y);
+    EXPECT_EQ(byTile->EnterCityAtTile(city->GetHubTileX(), city->GetHubTileY()), 1);
+    UnitRef byId = MakeUnit(0, x, y);
+    EXPECT_EQ(byId->EnterCityByID(city->GetCityID()), 1);
+    UnitRef nowhere = MakeUnit(0, x, y);
+    EXPECT_EQ(nowhere->EnterCityAtTile(x, y), 0);
+    EXPECT_EQ(nowhere->EnterCity(nullptr), 0);
+    EXPECT_EQ(hub->GetGroupedObjectCount(), 4u);
+}
