@@ -9,6 +9,7 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
 
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
@@ -609,4 +610,71 @@ TEST_F(CityTest, MaintenanceMultiplierAndSpellProtectionFollowTheModifiers)
     city.RemoveModifierInstance(ward2.Get());
     EXPECT_EQ(city.IsProtectedFromSpells(), 0);
     city.RemoveModifierInstance(most.Get());
+}
+
+TEST_F(CityTest, AnswersWhatItsModifierInstancesGrant)
+{
+    auto makeInstance = [](const char* modType, const char* attribute, const char* strVal, int32_t sourceType,
+                           const char* source) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", modType);
+        modifier->SetField("Attribute", attribute);
+        modifier->SetField("StrVal", strVal);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        instance->SetSourceType(sourceType);
+        instance->SetSourceName(source);
+        return instance;
+    };
+    constexpr int32_t SPELL_SOURCE = 55;
+    constexpr int32_t OPTION_SOURCE = 17;
+    SmartPtr<COrvaneGameModifierInstance> blessing = makeInstance("City", "Blessed", "", SPELL_SOURCE, "Spell_Bless");
+    SmartPtr<COrvaneGameModifierInstance> conclave =
+        makeInstance("City", "Conclave", "", OPTION_SOURCE, "UnlockConclave");
+    SmartPtr<COrvaneGameModifierInstance> ban = makeInstance("City", "DisableBuilding", "Granary", 0, "Curse");
+    SmartPtr<COrvaneGameModifierInstance> realmBan =
+        makeInstance("Player", "DisableBuilding", "Forge", 0, "Edict");
+
+    CCity city(3);
+    city.SetCityHub(hub.Get());
+    for (COrvaneGameModifierInstance* instance : {blessing.Get(), conclave.Get(), ban.Get()}) {
+        city.AddModifierInstance(instance);
+    }
+    Player(1).AddTemporaryModifier(realmBan.Get());
+
+    EXPECT_EQ(city.CountEnchantments(), 1);
+    std::vector<COrvaneGameModifierInstance*> spells;
+    city.GetSpellModifierInstances(spells);
+    ASSERT_EQ(spells.size(), 1u);
+    EXPECT_EQ(spells[0], blessing.Get());
+    spells[0]->Release();
+    SmartPtr<CSpellDef> spell(new CSpellDef());
+    spell->SetKeepAlive(0);
+    spell->SetInternalName("Spell_Bless", 1);
+    EXPECT_TRUE(city.HasSpellModifier(spell.Get()));
+    EXPECT_FALSE(city.HasSpellModifier(nullptr));
+
+    EXPECT_TRUE(city.HasConclave());
+    EXPECT_FALSE(city.HasFortress());
+    EXPECT_TRUE(city.HasAbilityBonusOptionNamed("UnlockConclave"));
+    EXPECT_FALSE(city.HasAbilityBonusOptionNamed("Curse")) << "granted, but not by an option";
+
+    struct SCase { const char* value; bool allowed; };
+    const SCase cases[] = {{"Granary", false}, {"granary", false}, {"Forge", false}, {"Mill", true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(city.IsBuildingAllowed(c.value), c.allowed);
+    }
+    Player(1).RemoveTemporaryModifier(realmBan.Get());
+    EXPECT_TRUE(city.IsBuildingAllowed("Forge"));
+
+    std::vector<COrvaneGameModifierInstance*> all;
+    city.GetAllModifierInstances(all, 1);
+    EXPECT_EQ(all.size(), 3u);
+    for (COrvaneGameModifierInstance* instance : all) {
+        instance->Release();
+    }
+    for (COrvaneGameModifierInstance* instance : {blessing.Get(), conclave.Get(), ban.Get()}) {
+        city.RemoveModifierInstance(instance);
+    }
 }
