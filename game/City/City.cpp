@@ -524,6 +524,8 @@ CityResourceData* CCity::GetResourceDataAt(int32_t index) const
 
 float CCity::GetPopulation() const
 {
+    // A read may lower a stock above its cap: under the state lock.
+    CRecursiveLockGuard hold(m_StateLock);
     CityResourceData* record = FindResourceData("Population");
     if (record == nullptr) {
         return 0.0f;
