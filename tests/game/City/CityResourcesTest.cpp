@@ -5,7 +5,10 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/TaxRateDef.h"
+#include "game/Objects/Improvement.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
 #include "tests/engine/Core/TestLog.h"
@@ -320,4 +323,45 @@ TEST_F(CityResourcesTest, FoodSupportsThePopulationItsHarvestAndOtherUpkeepLeave
     EXPECT_FLOAT_EQ(city->GetPrestige(), 0.0f);
     m_Defs->FoodReqPerCityPopulation = 0.0f;
     EXPECT_EQ(city->GetFoodSupportedPopulation(), -1);
+}
+
+TEST_F(CityResourcesTest, TheHubsYieldsReachItsRecords)
+{
+    auto modifier = [](const char* modType, const char* attribute, const char* value) {
+        return std::string("<GameModifier><ModType>") + modType + "</ModType><Attribute>" + attribute +
+               "</Attribute><Value>" + value + "</Value><PerTurn>1</PerTurn></GameModifier>";
+    };
+    ReadXml("<ImprovementTypes><ImprovementType InternalName=\"TestHall\"><LaborToBuild>5</LaborToBuild>" +
+            modifier("Resource", "Food", "3") + modifier("Resource", "Gold", "-1") +
+            modifier("ResourceMultiplier", "Food", "1.5") + modifier("UsageMultiplier", "Gold", "0.25") +
+            modifier("ResourceStorage", "Food", "20") + "</ImprovementType></ImprovementTypes>");
+    ASSERT_NE(FinishLoadingAllDefinitions(), 0);
+    SmartPtr<CImprovementType> type;
+    type.Attach(FindImprovementTypeByName("TestHall"));
+    ASSERT_NE(type.Get(), nullptr);
+    SmartPtr<CImprovement> hall(new CImprovement(type.Get()));
+    hall->SetKeepAlive(0);
+    hall->SetOwner(1);
+    hall->SetTilePosition(9, 9, 0.0f, 0.0f, false);
+    ASSERT_EQ(hall->OnConstructionComplete(1, 0), 1);
+    SmartPtr<CCity> hallCity(new CCity(8));
+    hallCity->SetCityHub(hall.Get());
+    // Improvements add to the records there are; "Gold" is one from the start.
+    hallCity->MarkResourceDirty("Food");
+    hallCity->CalculateResourcesPerTurn(1);
+
+    const CityResourceData* food = hallCity->FindResourceData("Food");
+    const CityResourceData* gold = hallCity->FindResourceData("Gold");
+    ASSERT_NE(food, nullptr);
+    ASSERT_NE(gold, nullptr);
+    EXPECT_FLOAT_EQ(food->GetBase(), 3.0f);
+    EXPECT_FLOAT_EQ(food->GetMultiplier(), 0.5f);
+    EXPECT_FLOAT_EQ(food->GetCap(), 20.0f);
+    EXPECT_FLOAT_EQ(gold->GetUpkeep(), -1.0f);
+    EXPECT_FLOAT_EQ(gold->GetUsageMultiplier(), 0.25f);
+    EXPECT_FLOAT_EQ(hallCity->GetGoldUpkeep(), -1.25f);
+    SmartPtr<CImprovementType> hubType;
+    hubType.Attach(hallCity->GetHubImprovementType());
+    EXPECT_EQ(hubType.Get(), type.Get());
+    hallCity->RemoveFromGame();
 }
