@@ -12,10 +12,14 @@
 #include "game/City/CityResourceData.h"
 #include "game/City/ICityBuildingManager.h"
 #include "game/City/ICityImprovement.h"
-#include "game/City/ICityWorld.h"
+#include "game/City/CityWorldAccess.h"
+#include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/RallyPoint.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
@@ -93,12 +97,9 @@ CCity::CCity(int32_t cityId)
     m_Level = 1;
     m_BuildableTiles = 0;
     m_FreeBuildableTiles = 0;
-    ICityWorld* world = GetCityWorld();
-    if (world != nullptr) {
-        for (const char* name : STARTING_RESOURCES) {
-            if (world->FindResourceTypeName(name) != nullptr) {
-                NewCityResourceData(name, 0.0f);
-            }
+    for (const char* name : STARTING_RESOURCES) {
+        if (FindCityResourceTypeName(name) != nullptr) {
+            NewCityResourceData(name, 0.0f);
         }
     }
 }
@@ -201,6 +202,7 @@ void CCity::RemoveFromGame()
     if (m_BuildingManager != nullptr) {
         m_BuildingManager->Stop();
     }
+    EjectStationedUnits();
     {
         CRecursiveLockGuard hold(m_StateLock);
         {
@@ -215,9 +217,8 @@ void CCity::RemoveFromGame()
     }
     ReleaseAndNull(m_LotCacheType);
     m_TradeRoutes.clear();
-    ICityWorld* world = GetCityWorld();
-    if (world != nullptr) {
-        world->RemovePlayerCity(GetOwnerPlayerId(), m_CityID);
+    if (CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+        owner->RemoveCity(this);
     }
     RemoveWalls();
     // The city's land goes with it.
@@ -229,9 +230,7 @@ void CCity::RemoveFromGame()
         }
         ReleaseAndNull(m_HUDGraphic);
     }
-    if (world != nullptr) {
-        world->UpdateHUDTextureForCity(m_CityID);
-    }
+    GetGamePresentation().UpdateHUDTextureForCity(m_CityID);
 }
 
 int CCity::CreateListener()
@@ -288,32 +287,27 @@ void CCity::SetCityHub(ICityImprovement* hub)
     }
     m_Hub = hub;
     CBasicGameObject* hubObject = hub->GetGameObject();
-    ICityWorld* world = GetCityWorld();
     m_HubTileX = hubObject->GetTileX();
     m_HubTileY = hubObject->GetTileY();
     WidenTileBounds(m_HubTileX, m_HubTileY);
-    m_OwnerPlayer = world != nullptr ? world->GetPlayer(hubObject->GetOwner()) : nullptr;
+    m_OwnerPlayer = PeekCityPlayer(hubObject->GetOwner());
     RecalculateInfluence();
     m_NeedsTerritoryUpdate = 1;
     m_InfluenceDirty = 0;
 
     // The hub stands on the whole of its tile, whose object claims the
-    // city's land once the hub is built. A hub replacing another takes the
-    // tile object the first one stood on, so the old hub is not held there.
-    CCityTileObject* hubTile = FindTileObject(m_HubTileX, m_HubTileY);
-    if (hubTile == nullptr) {
-        hubTile = CreateTileObject(m_HubTileX, m_HubTileY, 1);
-    }
+    // city's land once the hub is built. A tile that has its object already
+    // keeps what stands on it.
+    CCityTileObject* hubTile = CreateTileObject(m_HubTileX, m_HubTileY, 1);
     if (hubTile != nullptr) {
         hubTile->PlaceImprovement(hub, CCityTileObject::WHOLE_TILE);
         hubTile->Release();
     }
 
-    if (world != nullptr && world->GetTileTerrainCategory(m_HubTileX, m_HubTileY) == 0) {
-        world->PaintTileTerrainByName(m_HubTileX, m_HubTileY, "City", 1, 0, 1, 1);
+    if (GetCityTileTerrainCategory(m_HubTileX, m_HubTileY) == 0) {
+        GetWorld()->PaintTileTerrainByName(m_HubTileX, m_HubTileY, "City", 1, false, true, true);
     }
     hub->MarkAsCityHub();
-    const int32_t owner = hubObject->GetOwner();
     RecomputeBuildableTiles();
 
     CSectorMapper* mapper = hubObject->GetSectorMapper();
@@ -323,7 +317,7 @@ void CCity::SetCityHub(ICityImprovement* hub)
 
     if (m_OwnerPlayer != nullptr && m_WallSet == nullptr) {
         // Handed out with a reference, which the city keeps.
-        m_WallSet = world->GetPlayerWallSet(owner);
+        m_WallSet = m_OwnerPlayer->GetCityWallSet();
     }
 }
 
@@ -399,7 +393,6 @@ int32_t CCity::CountStationedObjects(int32_t owner, bool nonGuardiansOnly) const
     if (m_Hub == nullptr) {
         return 0;
     }
-    ICityWorld* world = GetCityWorld();
     int32_t count = 0;
     const int32_t grouped = m_Hub->GetGroupedCount();
     for (int32_t i = 0; i < grouped; ++i) {
@@ -410,7 +403,8 @@ int32_t CCity::CountStationedObjects(int32_t owner, bool nonGuardiansOnly) const
         if (owner != ANY_OWNER && object->GetOwner() != owner) {
             continue;
         }
-        if (nonGuardiansOnly && world != nullptr && world->IsCityGuardian(object)) {
+        const CUnit* unit = AsCityUnit(object);
+        if (nonGuardiansOnly && unit != nullptr && unit->IsCityGuardian()) {
             continue;
         }
         ++count;
@@ -454,26 +448,23 @@ bool CCity::IsObjectStationed(int32_t objectId) const
 
 float CCity::GetStationedUnitStat(const char* statName) const
 {
-    ICityWorld* world = GetCityWorld();
-    if (m_Hub == nullptr || world == nullptr || statName == nullptr) {
+    if (m_Hub == nullptr || statName == nullptr) {
         return 0.0f;
     }
     const int32_t grouped = m_Hub->GetGroupedCount();
-    const CBasicGameObject* last = grouped > 0 ? m_Hub->GetGroupedObject(grouped - 1) : nullptr;
-    return last != nullptr ? world->GetUnitStat(last, statName) : 0.0f;
+    const CUnit* last = grouped > 0 ? AsCityUnit(m_Hub->GetGroupedObject(grouped - 1)) : nullptr;
+    return last != nullptr ? last->GetUnitStat(statName) : 0.0f;
 }
 
 int32_t CCity::UpdateDefenseStrength()
 {
     int32_t strength = 0;
-    ICityWorld* world = GetCityWorld();
-    if (m_Hub != nullptr && world != nullptr) {
-        IWorldQueries* queries = GetWorldQueries();
+    if (m_Hub != nullptr) {
         const int32_t grouped = m_Hub->GetGroupedCount();
         for (int32_t i = 0; i < grouped; ++i) {
-            CBasicGameObject* object = m_Hub->GetGroupedObject(i);
-            if (object != nullptr && queries->IsUnit(object) && !object->IsDestroyed()) {
-                strength += world->GetUnitPowerRating(object);
+            const CUnit* unit = AsCityUnit(m_Hub->GetGroupedObject(i));
+            if (unit != nullptr && !unit->IsDestroyed()) {
+                strength += unit->GetPowerRating();
             }
         }
     }
@@ -484,9 +475,8 @@ int32_t CCity::UpdateDefenseStrength()
 void CCity::SetUnderSiege(int32_t underSiege)
 {
     m_IsUnderSiege = underSiege;
-    ICityWorld* world = GetCityWorld();
-    if (world != nullptr) {
-        world->MarkPlayerResourcesDirty(GetOwnerPlayerId(), false);
+    if (CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+        owner->MarkResourcesDirty(0);
     }
     if (m_Hub != nullptr) {
         m_Hub->GetGameObject()->RequestLookUpdate(true);
@@ -496,12 +486,11 @@ void CCity::SetUnderSiege(int32_t underSiege)
 
 CityResourceData* CCity::NewCityResourceData(const char* typeName, float initialStored)
 {
-    ICityWorld* world = GetCityWorld();
-    const char* internalName =
-        (world != nullptr && typeName != nullptr) ? world->FindResourceTypeName(typeName) : nullptr;
+    const char* internalName = FindCityResourceTypeName(typeName);
     if (internalName == nullptr) {
         return nullptr;
     }
+    CRecursiveLockGuard hold(m_StateLock);
     CityResourceData* existing = FindResourceData(internalName);
     if (existing != nullptr) {
         DebugMessage("CCity::NewCityResourceData - Trying to make a new CityResourceData entry for %s.",
@@ -535,6 +524,8 @@ CityResourceData* CCity::GetResourceDataAt(int32_t index) const
 
 float CCity::GetPopulation() const
 {
+    // A read may lower a stock above its cap: under the state lock.
+    CRecursiveLockGuard hold(m_StateLock);
     CityResourceData* record = FindResourceData("Population");
     if (record == nullptr) {
         return 0.0f;
@@ -596,11 +587,11 @@ void CCity::SetNamedCounter(const char* name, float value)
 
 bool CCity::CanSupportCaravans(int32_t count) const
 {
-    ICityWorld* world = GetCityWorld();
-    if (m_OwnerPlayer == nullptr || world == nullptr) {
+    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    if (m_OwnerPlayer == nullptr || owner == nullptr) {
         return false;
     }
-    return world->GetPlayerAbilityValue(GetOwnerPlayerId(), "A_Trading") >= float(count + m_CaravanCount);
+    return owner->GetAbilityValue("A_Trading") >= float(count + m_CaravanCount);
 }
 
 void CCity::SetRallyPoint(CRallyPoint* point)
@@ -612,8 +603,7 @@ void CCity::SetHUDGraphic(CSceneNode* graphic)
 {
     ReplaceReference(m_HUDGraphic, graphic);
     if (m_HUDGraphic != nullptr) {
-        ICityWorld* world = GetCityWorld();
-        m_HUDGraphic->SetHidden(world != nullptr && world->AreCityBannersHidden());
+        m_HUDGraphic->SetHidden(GetGamePresentation().AreCityBannersHidden());
     }
 }
 
@@ -626,8 +616,7 @@ void CCity::SetHUDGraphicVisible(int32_t visible)
 
 void CCity::RefreshHUDTexture()
 {
-    ICityWorld* world = GetCityWorld();
-    if (m_HUDTextureUpdated == 0 && world != nullptr && world->UpdateHUDTextureForCity(m_CityID)) {
+    if (m_HUDTextureUpdated == 0 && GetGamePresentation().UpdateHUDTextureForCity(m_CityID) != 0) {
         m_HUDTextureUpdated = 1;
     }
 }

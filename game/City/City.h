@@ -30,6 +30,8 @@ class ICityBuildingManager;
 class CImprovement;
 class CImprovementType;
 class ICityImprovement;
+class CSpellDef;
+class CUnit;
 
 // A free place for an improvement on a tile: the tile and the mask of its
 // free sub-tiles.
@@ -385,20 +387,20 @@ public:
     // "IsNotContiguousWithCapitalZOC" must match exactly.
     int32_t GetValueType(const char* name) const override;
 
-    // ---- Resource figures the owner's sums read (CityEconomy.cpp) ----
-    // Cities have no economy of their own yet: these answer from the
-    // city's resource records, and the tax rate changes nothing.
-    // The record's per-turn amount; "Population" gives the population.
-    // 0 without the record.
+    // ---- Resource figures the owner's sums read (CityResourceValues.cpp) ----
+    // Each recalculates the records first when they are stale. taxRate
+    // null: the owner's current rate (none without an owner).
+    // Harvest plus upkeep; "Prestige" 0 while starving, "Population" adds
+    // the prestige, "Unrest" held to 0..100.
     float GetResourceValue(const char* name, const CTaxRateDef* taxRate) const;
-    float GetResourceValueByTypeName(const char* name) const;
-    // The record's per-turn amount (no harvest model yet).
-    float GetResourceHarvest(const char* name) const;
+    // 0 when no resource type has the name.
+    float GetResourceValueByTypeName(const char* name, const CTaxRateDef* taxRate = nullptr) const;
+    float GetResourceHarvest(const char* name, const CTaxRateDef* taxRate = nullptr) const;
     // The gold harvest of the last evaluation.
     float GetCachedGoldHarvest() const { return m_LastGoldHarvest; }
     // 0: trade routes yield no income.
     float GetTradeIncome() const { return 0.0f; }
-    // The "Gold" record's upkeep as a cost (0 or below).
+    // GetResourceUpkeep("Gold"): a cost, 0 or below.
     float GetGoldUpkeep() const;
     // The level alone (levels below 1 become 1): what a level brings comes
     // with the city's level-ups, which are not built yet.
@@ -432,8 +434,9 @@ public:
     void PrepareFreeBuildingSpots();
     int32_t GetFreeSingleSpots() const { return m_FreeSingleSpots; }
     int32_t GetFreeWholeTiles() const { return m_FreeWholeTiles; }
-    // The stored amount of the city's record of the resource; 0 without one.
-    float GetResourceValueOfType(const char* resourceName) const;
+    // A stored resource's stored amount (0 without a record), else
+    // GetResourceValue; 0 when no resource type has the name.
+    float GetResourceValueOfType(const char* resourceName, const CTaxRateDef* taxRate = nullptr) const;
     int32_t freeSpotsStale = 1;
     int32_t freeTilesStale = 1;
 
@@ -459,6 +462,132 @@ public:
     // Nothing without a record of the resource.
     void SetResourceStock(const char* resourceName, float amount);
 
+    // ---- Resource records, resources per turn and resource values
+    // (CityResources.cpp, CityResourceValues.cpp); records under
+    // m_StateLock, readers recalculate first when stale ----
+    // The record's stored amount; 0 without one.
+    float GetStoredResourceOfType(const char* typeName) const;
+    // Adds to the stored amount, making the record when missing; nothing
+    // when no resource type has the name.
+    void AdjustStoredResource(const char* typeName, float amount);
+    // AdjustStoredResource: the amount is added, not set.
+    void SetResourceValue(const char* name, float amount);
+    // Sets the stored amount of an existing record, else adds it.
+    void SetStoredResource(const char* typeName, float amount);
+    // Takes up to amount (above 0) out of the stores of that name; answers
+    // what was taken, so a refund can give back exactly that.
+    float TakeStoredResource(const char* typeName, float amount);
+    float GetResourceCap(const char* name) const;
+    // Adds to the cap, or makes a record with that cap.
+    void AdjustResourceCap(const char* typeName, float amount);
+    // Every record's cap is lifted (or applies again); lifting asks the
+    // owner to refresh its build list.
+    void SetResourceCapsDisabled(int32_t disabled);
+    float GetResourceUsageMultiplier(const char* name) const;
+    // The named city values whose change makes the resource's record
+    // pending (removed again with remove).
+    void AddPropertiesAffectingResource(const char* name, const std::vector<std::string>& names, int32_t remove);
+    // A city value changed: the records it affects are gathered again.
+    void NotifyValueChanged(const char* name);
+    // The resource's record is gathered again at the next read.
+    void MarkResourceDirty(const char* name);
+    // Starving: "Food" below "FoodReqPerCityPopulation".
+    void UpdateStarving();
+    bool IsStarving() const { return m_IsStarving != 0; }
+    // The city's improvements whose type carries a modifier of that ModType
+    // and Attribute (any case).
+    int32_t CountImprovementsWithModifier(const char* modType, const char* attribute) const;
+    // Gathers the contributions of the stationed units, the city's
+    // modifiers and its improvements into the pending records (every
+    // record when forced).
+    void CalculateResourcesPerTurn(int32_t forced);
+    // The turn's values go to the owner's treasury or the city's stores.
+    void ApplyTurnResources();
+    // Troops of units disbanded in the city, drawn on by new units; taking
+    // more than there are empties the reserve.
+    void AddToTroopReserve(uint32_t troops);
+    void TakeFromTroopReserve(uint32_t troops);
+    float GetResourceUpkeep(const char* name, int32_t withoutPopulationFood) const;
+    float GetResourceMultiplierSum(const char* name, const CTaxRateDef* taxRate) const;
+    float GetResourceEffectsAdditive(const char* name, const CTaxRateDef* taxRate) const;
+    float GetResourceEffectsMultiplier(const char* name, const CTaxRateDef* taxRate) const;
+    // The yields above (below) 0 of the owner's improvements that belong to
+    // this city; 0 without an owner.
+    float SumPositiveImprovementYields(const char* name) const;
+    float SumNegativeImprovementYields(const char* name) const;
+    // What occupation adds to the unrest; 0 while the founding owner holds it.
+    float GetOccupationUnrest() const;
+    // -1 while the founding owner holds the city.
+    void SetTurnsOccupied(int32_t turns) { m_TurnsOccupied = turns; }
+    float GetFactionPrestigeShare() const;
+    float GetPrestigeGrowthFactor() const;
+    // A computer owner's difficulty bonus; 0 until computer players have
+    // difficulty levels.
+    float GetDifficultyResourceBonus(const char* name, float sum) const;
+    float GetPrestige() const;
+    // The population's food: whole population times
+    // "FoodReqPerCityPopulation"; 0 without constants.
+    float GetFoodRequired() const;
+    // The population the food supports (harvest plus the other food
+    // upkeep, over the food each citizen needs); -1 when a citizen needs none.
+    int32_t GetFoodSupportedPopulation() const;
+    // ---- End of resource records and values ----
+
+    // ---- Stationed units, hub and owner queries, modifier queries
+    // (CityStationedUnits.cpp, CityModifierQueries.cpp) ----
+    // The free tile next to the city nearest the target (the hub when a
+    // target coordinate is -1) that the unit may enter, not held by
+    // foreign units when asked; the hub tile without a unit, a map or any.
+    void FindExitTile(int32_t& outX, int32_t& outY, CUnit* unit, int32_t targetX, int32_t targetY,
+                      int32_t noForeignUnits);
+    // Orders the stationed units but the guardians out, in groups of the
+    // owner's army size, each group led through its exit tile; only the
+    // deciding machine sends them. The number of groups ordered out.
+    int32_t EjectStationedUnits();
+    // Destroys the first live stationed unit of that type (any case); 1
+    // when one was.
+    int32_t ConsumeStationedUnitOfType(const char* unitTypeName);
+    // A stationed unit of the player, else one of its champions in the
+    // owner's territory; with a reference, or null.
+    CUnit* FindUnitForPlayer(int32_t playerIndex) const;
+    bool IsUnitStationedHere(const CUnit* unit) const;
+    bool IsSovereignStationedHere() const;
+    // With a reference, or null.
+    CImprovementType* GetHubImprovementType() const;
+    // Null without an owner.
+    const char* GetOwnerFactionShortName() const;
+    const char* GetOwnerRaceInternalName() const;
+    // An instance from the spell (or the spell it does not stack with).
+    bool HasSpellModifier(const CSpellDef* spell) const;
+    // An instance granted by the ability bonus option of that name hash.
+    bool HasAbilityBonusOption(int32_t nameHash) const;
+    bool HasAbilityBonusOptionNamed(const char* name) const;
+    bool HasConclave() const;
+    bool HasFortress() const;
+    bool HasTradeGuild() const;
+    // Instances granted by spells.
+    int32_t CountEnchantments() const;
+    // Appends them with a reference each, in the city's order.
+    void GetSpellModifierInstances(std::vector<COrvaneGameModifierInstance*>& out) const;
+    // No "DisableBuilding" modifier of the city or its owner names the value.
+    bool IsBuildingAllowed(const char* value) const;
+    // The improvements' and the hub's instances (when asked), then the
+    // city's own; a reference each.
+    void GetAllModifierInstances(std::vector<COrvaneGameModifierInstance*>& out, int32_t withImprovements) const;
+    // The city's instances' modifiers, a reference each.
+    void GetModifierDefinitions(std::vector<COrvaneGameModifier*>& out) const;
+    // ---- End of stationed units and queries ----
+
+private:
+    // Recalculates when the records are stale (CityResources.cpp).
+    void RecalculateResourcesIfDirty() const;
+    // The "TotalHarvestMultiplier" factor of the resource; 0 for none.
+    float GetTotalHarvestMultiplier(const char* name) const;
+    // Applies one modifier's contribution to the resource records
+    // (CityResources.cpp); factor scales every amount.
+    void ApplyResourceModifier(const COrvaneGameModifier& modifier, float factor, int32_t forced);
+
+public:
     // ---- Stationing units (CityStationing.cpp): the stationed units are the
     // hub's group; the city keeps no list of its own ----
     // Stations the unit, its army members first (each one by one): it
@@ -476,8 +605,6 @@ public:
     // "MaxStationedUnitCount" of the game constants, counting the city's
     // stationed units that are not guardians.
     bool HasRoomToStation(const CUnit& unit) const;
-    // Disbanded units return their troops to the city.
-    void AddToTroopReserve(int32_t troops);
 
 private:
     // The hub as the selectable object whose group holds the stationed
@@ -534,7 +661,7 @@ private:
     float m_ImprovementCostMultiplier = 1.0f;
     float m_EnchantmentMaintenanceMultiplier = 1.0f;
     std::vector<std::unique_ptr<CityResourceData>> m_ResourceData;
-    int32_t m_ResourcesDirty = 0;
+    mutable std::atomic<int32_t> m_ResourcesDirty{0};   // read by any thread before it takes m_StateLock
     CRecursiveLock m_ResourceLock;
     CRecursiveLock m_WallLock;
     CRecursiveLock m_TradeLock;
@@ -588,12 +715,12 @@ private:
     int32_t m_ProtectFromSpells = 0;
     int32_t m_LevelUpPending = 0;
     int32_t m_RushedThisTurn = 0;
-    float m_LastGoldHarvest = 0.0f;
+    mutable std::atomic<float> m_LastGoldHarvest{0.0f};   // written by a full read of "Gold"
     CSceneNode* m_HUDGraphic = nullptr;
     int32_t m_ProductionQueueDirty = 1;
     int32_t m_HUDTextureUpdated = 0;
     int32_t m_DefenseStrength = 0;
-    CRecursiveLock m_StateLock;
+    mutable CRecursiveLock m_StateLock;
     mutable CRecursiveLock m_ImprovementLock;
     std::map<int32_t, int32_t> m_DefenderSavedMoves;   // unit object id -> moves left
 };

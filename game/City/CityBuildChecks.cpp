@@ -128,8 +128,3 @@ void CCity::PrepareFreeBuildingSpots()
     freeTilesStale = 0;
 }
 
-float CCity::GetResourceValueOfType(const char* resourceName) const
-{
-    CityResourceData* record = FindResourceData(resourceName);
-    return record != nullptr ? record->GetStored() : 0.0f;
-}

@@ -4,7 +4,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "game/City/ICityWorld.h"
+#include "game/City/CityWorldAccess.h"
+#include "game/Player/Player.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
@@ -19,6 +20,8 @@ void CCity::AddModifierInstance(COrvaneGameModifierInstance* instance)
     if (instance == nullptr) {
         return;
     }
+    // The state lock first: a resource modifier marks its record pending.
+    CRecursiveLockGuard state(m_StateLock);
     CRecursiveLockGuard hold(m_ModifierLock);
     instance->AddRef();
     m_Modifiers.push_back(instance);
@@ -30,6 +33,7 @@ void CCity::RemoveModifierInstance(COrvaneGameModifierInstance* instance)
     if (instance == nullptr) {
         return;
     }
+    CRecursiveLockGuard state(m_StateLock);
     CRecursiveLockGuard hold(m_ModifierLock);
     const auto found = std::find(m_Modifiers.begin(), m_Modifiers.end(), instance);
     if (found == m_Modifiers.end()) {
@@ -44,6 +48,7 @@ void CCity::RemoveModifierInstance(COrvaneGameModifierInstance* instance)
 
 void CCity::ExpireModifiers()
 {
+    CRecursiveLockGuard state(m_StateLock);
     CRecursiveLockGuard hold(m_ModifierLock);
     for (size_t index = 0; index < m_Modifiers.size();) {
         COrvaneGameModifierInstance* instance = m_Modifiers[index];
@@ -75,7 +80,8 @@ void CCity::ApplyModifierInstance(COrvaneGameModifierInstance* instance, int32_t
         m_EnchantmentEffectsDirty = 1;
     }
     if (IsCityResourceModifier(*modifier)) {
-        m_ResourcesDirty = 1;
+        // Only a pending record gathers contributions again.
+        MarkResourceDirty(modifier->Attribute.c_str());
         return;
     }
     if (!platform::EqualsNoCase(modifier->ModType, "city") &&
@@ -126,8 +132,8 @@ void CCity::UpdateEnchantmentMaintenanceMultiplier()
         }
     }
     m_EnchantmentMaintenanceMultiplier = multiplier;
-    if (ICityWorld* world = GetCityWorld()) {
-        world->MarkPlayerResourcesDirty(GetOwnerPlayerId(), false);
+    if (CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+        owner->MarkResourcesDirty(0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/City/City.h"
 
 #include "engine/Core/ContainerUtils.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -14,22 +15,24 @@ void CCity::GetIdleConversion(float& gold, float& research, float& prestige) con
     gold = 0.0f;
     research = 0.0f;
     prestige = 0.0f;
-    // TODO: the instances of the city's improvements and hub count too once
-    // improvements carry modifier instances of their own.
-    CRecursiveLockGuard hold(m_ModifierLock);
-    for (const COrvaneGameModifierInstance* instance : m_Modifiers) {
-        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
-        if (modifier == nullptr || !instance->IsProductionQueueEmptyCondition()) {
-            continue;
+    // The improvements' and the hub's instances count as the city's own.
+    std::vector<COrvaneGameModifierInstance*> instances;
+    GetAllModifierInstances(instances, 1);
+    for (COrvaneGameModifierInstance* instance : instances) {
+        if (instance->PeekModifier() != nullptr && instance->IsProductionQueueEmptyCondition()) {
+            // Prepared afresh: the values as the instance gives them now.
+            SmartPtr<COrvaneGameModifier> modifier;
+            modifier.Attach(instance->GetModifier());
+            const std::string& attribute = modifier->Attribute;
+            if (platform::EqualsNoCase(attribute, "Research")) {
+                research += 100.0f * modifier->Value - 100.0f;
+            } else if (platform::EqualsNoCase(attribute, "Gold")) {
+                gold += std::trunc(100.0f * modifier->Value) - 100.0f;
+            } else if (platform::EqualsNoCase(attribute, "Prestige")) {
+                prestige += modifier->Value;
+            }
         }
-        const std::string& attribute = modifier->Attribute;
-        if (platform::EqualsNoCase(attribute, "Research")) {
-            research += 100.0f * modifier->Value - 100.0f;
-        } else if (platform::EqualsNoCase(attribute, "Gold")) {
-            gold += std::trunc(100.0f * modifier->Value) - 100.0f;
-        } else if (platform::EqualsNoCase(attribute, "Prestige")) {
-            prestige += modifier->Value;
-        }
+        instance->Release();
     }
 }
 

@@ -3,7 +3,8 @@
 #include "game/City/City.h"
 
 #include "engine/Data/DataNumberText.h"
-#include "game/City/ICityWorld.h"
+#include "game/City/CityWorldAccess.h"
+#include "game/Player/Player.h"
 
 #include <cstring>
 #include <strings.h>
@@ -16,8 +17,7 @@ const char* const IS_NOT_CONTIGUOUS_WITH_CAPITAL_ZOC = "IsNotContiguousWithCapit
 
 bool IsResourceTypeName(const char* name)
 {
-    ICityWorld* world = GetCityWorld();
-    return world != nullptr && world->FindResourceTypeName(name) != nullptr;
+    return FindCityResourceTypeName(name) != nullptr;
 }
 } // namespace
 
@@ -65,11 +65,8 @@ double CCity::GetFloatValue(const char* name, double defaultValue) const
     if (name == nullptr) {
         return defaultValue;
     }
-    if (IsResourceTypeName(name)) {
-        // A resource's value per turn is computed from the turn's
-        // contributions, which the city does not gather yet; the caller's
-        // default stands in rather than a wrong figure.
-        return defaultValue;
+    if (const char* resource = FindCityResourceTypeName(name)) {
+        return double(GetResourceValue(resource, nullptr));
     }
     if (strcasecmp(name, IS_PRODUCTION_QUEUE_EMPTY) == 0) {
         return IsProductionQueueEmpty() ? 1.0 : 0.0;
@@ -78,8 +75,8 @@ double CCity::GetFloatValue(const char* name, double defaultValue) const
         return (m_IsCapital == 0 && m_IsContiguousWithCapitalZOC == 0) ? 1.0 : 0.0;
     }
     if (strcasecmp(name, "GetTreasury") == 0) {
-        ICityWorld* world = GetCityWorld();
-        return world != nullptr ? double(world->GetPlayerGold(GetOwnerPlayerId())) : 0.0;
+        const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+        return owner != nullptr ? double(owner->GetGold()) : 0.0;
     }
     if (strcasecmp(name, "CityLevel") == 0) {
         return double(m_Level);

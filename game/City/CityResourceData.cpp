@@ -1,7 +1,7 @@
 #include "game/City/CityResourceData.h"
 
 #include "engine/Core/SaveArchive.h"
-#include "game/City/ICityWorld.h"
+#include "game/City/CityWorldAccess.h"
 
 #include <algorithm>
 #include <cstring>
@@ -157,8 +157,7 @@ int CityResourceData::Load(CSaveArchive* archive)
     const int32_t hasCap = archive->ReadInt32();
     const float cap = hasCap == 1 ? archive->ReadFloat() : 0.0f;
 
-    ICityWorld* world = GetCityWorld();
-    const char* typeName = world != nullptr ? world->FindResourceTypeName(name.c_str()) : nullptr;
+    const char* typeName = FindCityResourceTypeName(name.c_str());
     m_Name = name;
     m_IsCapped = isCapped;
     if (typeName != nullptr) {

@@ -78,7 +78,7 @@ public:
     // Name, capped flag, stored amount, has-cap and cap, then the affecting
     // names. 1 when written; 0 for a null archive or a failed write.
     int Save(CSaveArchive* archive) const;
-    // Reads the saved form. A name that no resource type has (ICityWorld)
+    // Reads the saved form. A name that no loaded resource type has
     // is still read whole, without amounts, so the stream stays in step.
     // 1 when the record was read whole; 0 for a null archive or a short
     // stream (the archive's error is then set).

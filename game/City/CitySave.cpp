@@ -11,7 +11,9 @@
 #include "game/City/CityResourceData.h"
 #include "game/City/ICityBuildingManager.h"
 #include "game/City/ICityImprovement.h"
-#include "game/City/ICityWorld.h"
+#include "game/City/CityWorldAccess.h"
+#include "game/Defs/City/CityWallSet.h"
+#include "game/Player/Player.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -130,14 +132,9 @@ int CCity::Save(CSaveArchive* archive)
 
     archive->WriteInt32(m_RallyPoint != nullptr ? 1 : 0);
     if (m_RallyPoint != nullptr) {
-        int32_t keyA = -1;
-        int32_t keyB = -1;
-        ICityWorld* world = GetCityWorld();
-        if (world != nullptr) {
-            world->GetRallyPointKey(m_RallyPoint, keyA, keyB);
-        }
-        archive->WriteInt32(keyA);
-        archive->WriteInt32(keyB);
+        // The owner finds its rally point again by the tile.
+        archive->WriteInt32(m_RallyPoint->GetTileX());
+        archive->WriteInt32(m_RallyPoint->GetTileY());
     }
 
     {
@@ -218,10 +215,9 @@ int CCity::Load(CSaveArchive* archive)
         m_WallSet = nullptr;
         old->Release();
     }
-    ICityWorld* world = GetCityWorld();
-    if (!wallSetName.empty() && world != nullptr) {
+    if (!wallSetName.empty()) {
         // Handed out with a reference, which the city keeps.
-        m_WallSet = world->FindWallSet(wallSetName.c_str());
+        m_WallSet = FindCityWallSet(wallSetName.c_str());
     }
 
     if (m_BuildingManager != nullptr && m_BuildingManager->Load(archive) == 0) {
@@ -233,9 +229,8 @@ int CCity::Load(CSaveArchive* archive)
         const int32_t keyA = archive->ReadInt32();
         const int32_t keyB = archive->ReadInt32();
         CRallyPoint* point = nullptr;
-        const int32_t owner = GetOwnerPlayerId();
-        if (world != nullptr && world->GetPlayer(owner) != nullptr) {
-            point = world->FindPlayerRallyPoint(owner, keyA, keyB);
+        if (const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+            point = owner->FindRallyPoint(keyA, keyB);
         }
         SetRallyPoint(point);
         if (point != nullptr) {

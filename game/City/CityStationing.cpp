@@ -112,9 +112,3 @@ bool CCity::HasRoomToStation(const CUnit& unit) const
     return limit >= CountStationedObjects(ANY_OWNER, true) + int32_t(unit.GetArmyMemberCount()) + 1;
 }
 
-void CCity::AddToTroopReserve(int32_t troops)
-{
-    if (troops > 0) {
-        m_TroopReserve += uint32_t(troops);
-    }
-}

@@ -5,7 +5,9 @@
 #include "engine/Core/DebugLog.h"
 #include "game/City/CityTileObject.h"
 #include "game/City/ICityImprovement.h"
-#include "game/City/ICityWorld.h"
+#include "game/City/CityWorldAccess.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 #include "game/Objects/GameObjectManager.h"
 
 #include <cstring>
@@ -50,13 +52,12 @@ int32_t CCity::RecalculateInfluence()
     m_InfluenceRadius2 = 0.0f;
     m_SightRadius = 0;
     m_EnvironmentTerrainType = -1;
-    ICityWorld* world = GetCityWorld();
-    const int32_t owner = GetOwnerPlayerId();
-    if (m_OwnerPlayer != nullptr && world != nullptr) {
-        const float influence = world->GetPlayerAbilityValue(owner, "A_Influence");
+    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    if (m_OwnerPlayer != nullptr && owner != nullptr) {
+        const float influence = owner->GetAbilityValue("A_Influence");
         m_InfluenceRadius += influence;
         m_InfluenceRadius2 += influence;
-        m_SightRadius = int32_t(world->GetPlayerAbilityValue(owner, "A_Sight"));
+        m_SightRadius = int32_t(owner->GetAbilityValue("A_Sight"));
     }
     if (m_Hub != nullptr) {
         m_InfluenceRadius += m_Hub->GetInfluence();
@@ -231,8 +232,8 @@ void CCity::ClaimTileObjects(ICityImprovement* improvement)
         }
         tile->Release();
         // A building does not stand in a forest: the forest on the tile goes.
-        if (ICityWorld* world = GetCityWorld(); world != nullptr && world->GetTileTerrainCategory(x, y) == 3) {
-            world->DestroyForestAtTile(x, y);
+        if (GetCityTileTerrainCategory(x, y) == 3) {
+            GetWorld()->DestroyForestAtTile(x, y, -1, 0);
         }
     }
 }

@@ -46,14 +46,10 @@ bool HasPrereqBuilding(const CCity& city, const std::string& improvement)
 }
 
 // The city's amount of the resource: stored for a "Stored" resource, else
-// its per-turn value, as the players count theirs.
+// its value per turn, as the players count theirs.
 float GetPrereqCityResourceValue(const CCity& city, const CResourceType& type)
 {
-    CityResourceData* record = city.FindResourceData(type.GetInternalName());
-    if (record == nullptr) {
-        return 0.0f;
-    }
-    return type.IsStored() != 0 ? record->GetStored() : record->GetPerTurn();
+    return city.GetResourceValueOfType(type.GetInternalName());
 }
 } // namespace
 

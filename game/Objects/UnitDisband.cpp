@@ -42,7 +42,7 @@ void CUnit::DisbandUnit(int32_t disbandArmy, int32_t reportDesertion, CCity* cit
             home.Attach(owner->FindNearestCity(GetTileX(), GetTileY()));
         }
         if (home) {
-            home->AddToTroopReserve(m_TroopCount);
+            home->AddToTroopReserve(m_TroopCount > 0 ? uint32_t(m_TroopCount) : 0u);
             if (reportDesertion != 0) {
                 owner->ReportUnitsDeserted(m_TroopCount, home.Get());
             }

@@ -2,7 +2,6 @@
 
 #include "engine/BasicGameObject.h"
 #include "game/City/City.h"
-#include "game/City/ICityWorld.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Shell/IGamePresentation.h"
@@ -287,14 +286,11 @@ void CPlayer::RefreshCityGraphics() const
 
 void CPlayer::RefreshCityBanners() const
 {
-    ICityWorld* world = GetCityWorld();
-    if (world == nullptr) {
-        return;
-    }
+    IGamePresentation& presentation = GetGamePresentation();
     CRecursiveLockGuard hold(m_CityLock);
     for (const CCity* city : m_Cities) {
         if (city != nullptr) {
-            world->UpdateHUDTextureForCity(city->GetCityID());
+            presentation.UpdateHUDTextureForCity(city->GetCityID());
         }
     }
 }

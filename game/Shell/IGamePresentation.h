@@ -258,6 +258,12 @@ public:
     // The marriage proposal to the player's sovereign, with the proposal's
     // text. Nothing by default.
     virtual void ShowMarriageProposalPopup(int32_t /*playerIndex*/, const char* /*text*/) {}
+    // City banners
+    // The world map hides the cities' banners. Not hidden by default.
+    virtual bool AreCityBannersHidden() const { return false; }
+    // The banner texture of the city is drawn again; nonzero when it was.
+    // 0 by default: nothing draws banners.
+    virtual int32_t UpdateHUDTextureForCity(int32_t /*cityId*/) { return 0; }
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -6,7 +6,6 @@
 #include "engine/Core/StringUtils.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
-#include "game/City/ICityWorld.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"

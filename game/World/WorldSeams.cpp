@@ -3,8 +3,6 @@
 #include "engine/BasicGameObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
-#include "game/City/ICityWorld.h"
-#include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
@@ -16,7 +14,6 @@
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
-#include "game/Objects/RallyPoint.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameGlobals.h"
@@ -213,80 +210,6 @@ private:
     CWorld& m_World;
 };
 
-class CWorldCityWorld final : public ICityWorld
-{
-public:
-    explicit CWorldCityWorld(CWorld& world) : m_World(world) {}
-
-    CPlayer* GetPlayer(int32_t playerIndex) const override { return m_World.GetPlayer(playerIndex); }
-    float GetPlayerGold(int32_t playerIndex) const override
-    {
-        const CPlayer* player = m_World.GetPlayer(playerIndex);
-        return player != nullptr ? player->GetGold() : 0.0f;
-    }
-    float GetPlayerAbilityValue(int32_t playerIndex, const char* abilityName) const override
-    {
-        const CPlayer* player = m_World.GetPlayer(playerIndex);
-        return player != nullptr && abilityName != nullptr ? player->GetAbilityValue(abilityName) : 0.0f;
-    }
-    void MarkPlayerResourcesDirty(int32_t playerIndex, bool refresh) override
-    {
-        if (CPlayer* player = m_World.GetPlayer(playerIndex)) {
-            player->MarkResourcesDirty(refresh ? 1 : 0);
-        }
-    }
-    CDataDefObject* GetPlayerWallSet(int32_t playerIndex) const override
-    {
-        const CPlayer* player = m_World.GetPlayer(playerIndex);
-        return player != nullptr ? player->GetCityWallSet() : nullptr;
-    }
-    CRallyPoint* FindPlayerRallyPoint(int32_t playerIndex, int32_t keyA, int32_t keyB) const override
-    {
-        const CPlayer* player = m_World.GetPlayer(playerIndex);
-        return player != nullptr ? player->FindRallyPoint(keyA, keyB) : nullptr;
-    }
-    void GetRallyPointKey(const CRallyPoint* point, int32_t& keyA, int32_t& keyB) const override
-    {
-        keyA = point != nullptr ? point->GetTileX() : -1;
-        keyB = point != nullptr ? point->GetTileY() : -1;
-    }
-    void RemovePlayerCity(int32_t playerIndex, int32_t cityId) override
-    {
-        CPlayer* player = m_World.GetPlayer(playerIndex);
-        CCity* city = m_World.GetCityByID(cityId);
-        if (player != nullptr && city != nullptr) {
-            player->RemoveCity(city);
-        }
-        if (city != nullptr) {
-            city->Release();
-        }
-    }
-
-    int32_t GetTileTerrainCategory(int32_t x, int32_t y) const override
-    {
-        return IsMapTile(m_World, x, y) ? m_World.MapData->GetTileTerrainCategory(x, y) : -1;
-    }
-    void PaintTileTerrainByName(int32_t x, int32_t y, const char* typeName, int32_t terrainArg, int32_t clear,
-                                int32_t clearShards, int32_t clearUnits) override
-    {
-        m_World.PaintTileTerrainByName(x, y, typeName, terrainArg, clear != 0, clearShards != 0, clearUnits != 0);
-    }
-    void DestroyForestAtTile(int32_t x, int32_t y) override { m_World.DestroyForestAtTile(x, y, -1, 0); }
-
-    const char* FindResourceTypeName(const char*) const override { return nullptr; }
-    CDataDefObject* FindWallSet(const char* internalName) const override { return FindCityWallSet(internalName); }
-
-    bool IsCityGuardian(const CBasicGameObject*) const override { return false; }
-    float GetUnitStat(const CBasicGameObject*, const char*) const override { return 0.0f; }
-    int32_t GetUnitPowerRating(CBasicGameObject*) override { return 0; }
-
-    bool AreCityBannersHidden() const override { return false; }
-    bool UpdateHUDTextureForCity(int32_t) override { return false; }
-
-private:
-    CWorld& m_World;
-};
-
 // The world's facts; multiplayer as what stood before says.
 class CWorldPlayerNotices final : public IPlayerNotices
 {
@@ -312,7 +235,6 @@ struct SInstalledSeams
     std::unique_ptr<CWorldPlayerQueries> playerQueries;
     std::unique_ptr<CWorldQueries> worldQueries;
     std::unique_ptr<CWorldMobileObjectWorld> mobileWorld;
-    std::unique_ptr<CWorldCityWorld> cityWorld;
     std::unique_ptr<CWorldPlayerNotices> playerNotices;
     std::unique_ptr<CWorldMapImage> mapImage;
     std::unique_ptr<CWorldUnitWorld> unitWorld;
@@ -331,7 +253,6 @@ void InstallWorldSeams(CWorld* world)
     seams->playerQueries = std::make_unique<CWorldPlayerQueries>(*world);
     seams->worldQueries = std::make_unique<CWorldQueries>(*world, *GetWorldQueries());
     seams->mobileWorld = std::make_unique<CWorldMobileObjectWorld>(*world);
-    seams->cityWorld = std::make_unique<CWorldCityWorld>(*world);
     seams->playerNotices = std::make_unique<CWorldPlayerNotices>(*world, GetPlayerNotices());
     seams->mapImage = std::make_unique<CWorldMapImage>();
     seams->unitWorld = std::make_unique<CWorldUnitWorld>(*world);
@@ -339,7 +260,6 @@ void InstallWorldSeams(CWorld* world)
     SetGameObjectPlayerQueries(seams->playerQueries.get());
     SetWorldQueries(seams->worldQueries.get());
     SetMobileObjectWorld(seams->mobileWorld.get());
-    SetCityWorld(seams->cityWorld.get());
     SetPlayerNotices(seams->playerNotices.get());
     SetMapImageWorld(seams->mapImage.get());
     SetUnitWorld(seams->unitWorld.get());
@@ -354,7 +274,6 @@ void RemoveWorldSeams()
     SetGameObjectPlayerQueries(nullptr);
     SetWorldQueries(nullptr);
     SetMobileObjectWorld(nullptr);
-    SetCityWorld(nullptr);
     SetPlayerNotices(nullptr);
     SetMapImageWorld(nullptr);
     SetUnitWorld(nullptr);

@@ -216,8 +216,7 @@ bool CWorld::GetCityAtTile(int32_t x, int32_t y, const CSpellDef& spell, SSpellT
         if (type.Get() != nullptr) {
             out.prereqKnown = true;
             out.prereqDisplayName = type->GetDisplayName();
-            const CityResourceData* data = city->FindResourceData(type->GetInternalName());
-            out.prereqHarvest = data != nullptr ? data->GetPerTurn() : 0.0f;
+            out.prereqHarvest = city->GetResourceHarvest(type->GetInternalName());
         }
     }
     out.carriesSpell = city->HasModifierFromSource(spell.GetNameHash()) != 0 ||

@@ -63,15 +63,24 @@ TEST(CityResourceData, AffectingNamesMatchWholeAndWithCase)
     EXPECT_EQ(record.IsAffectedBy("CityLevel"), 0);
 }
 
-TEST(CityResourceData, LoadsKnownTypesAndSkipsUnknownOnesInStep)
+namespace
 {
-    CInstalledCityWorld installed;
-    installed.world.resourceTypes = {"Gold"};
-    CityResourceData saved("gold", 7.0f);
+class CityResourceDataLoadTest : public CityWorldTest
+{
+};
+
+std::vector<uint8_t> SaveCityResourceRecord(const char* name)
+{
+    CityResourceData saved(name, 7.0f);
     saved.SetCap(9.0f);
     saved.AddAffectingName("CityLevel");
-    const std::vector<uint8_t> bytes = SaveToBytes(saved, 230);
+    return SaveToBytes(saved, 230);
+}
+} // namespace
 
+TEST_F(CityResourceDataLoadTest, LoadsKnownTypesAndSkipsUnknownOnesInStep)
+{
+    const std::vector<uint8_t> bytes = SaveCityResourceRecord("gold");
     CityResourceData known;
     ASSERT_EQ(LoadFromBytes(known, bytes), 1);
     EXPECT_EQ(known.GetName(), "Gold");
@@ -79,9 +88,8 @@ TEST(CityResourceData, LoadsKnownTypesAndSkipsUnknownOnesInStep)
     EXPECT_FLOAT_EQ(known.GetCap(), 9.0f);
     EXPECT_EQ(known.IsAffectedBy("CityLevel"), 1);
 
-    installed.world.resourceTypes.clear();
     CityResourceData unknown;
-    ASSERT_EQ(LoadFromBytes(unknown, bytes), 1);
+    ASSERT_EQ(LoadFromBytes(unknown, SaveCityResourceRecord("Harbour")), 1);
     EXPECT_FALSE(unknown.HasCap());
     EXPECT_FLOAT_EQ(unknown.GetStored(), 0.0f);
     EXPECT_EQ(unknown.IsAffectedBy("CityLevel"), 1);   // read after the skipped amounts

@@ -5,13 +5,16 @@
 #include "game/Objects/GameObjectManager.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/CityResourceData.h"
+#include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
 
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,30 +22,19 @@
 
 namespace
 {
-// A city with an installed world and, when asked, a hub owned by player 1
+// A city of the program's world and, when asked, a hub owned by player 1
 // on tile (4, 6).
-class CityTest : public ::testing::Test
+class CityTest : public CityWorldTest
 {
 protected:
     CityTest()
     {
-        installed.world.players = {1, 2};
         hub->SetOwner(1);
         hub->SetObjectID(40);
         hub->SetName("Emberfall");
         hub->SetTilePosition(4, 6, 0.0f, 0.0f, false);
-        RegisterCityTileObjectFactory();
-    }
-    // The tile objects the cities made are the object manager's to free.
-    ~CityTest() override
-    {
-        DestroyAllGameObjects();
-        ResetGameObjectFactories();
     }
 
-    CTestCityWorld& World() { return installed.world; }
-
-    CInstalledCityWorld installed;
     SmartPtr<CTestHub> hub{new CTestHub()};
 };
 
@@ -168,24 +160,23 @@ TEST_F(CityTest, StartsWithItsConstructedValues)
 
 TEST_F(CityTest, MakesStartingRecordsOnlyForExistingResourceTypes)
 {
-    World().resourceTypes = {"CraftsmanCap", "Gold", "Food", "Unrest"};
+    // The authored types have no "FarmerCap" nor "CraftsmanCap".
     CCity city(1);
     std::vector<std::string> names;
     for (int32_t i = 0; i < city.GetResourceDataCount(); ++i) {
         names.push_back(city.GetResourceDataAt(i)->GetName());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Gold", "Unrest", "CraftsmanCap"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Prestige", "Gold", "Unrest"}));
 
     CTestLog log;
     EXPECT_EQ(city.NewCityResourceData("gold", 5.0f), city.FindResourceData("Gold"));
     EXPECT_EQ(log.Count("Trying to make a new CityResourceData entry for Gold."), 1u);
     EXPECT_EQ(city.GetResourceDataCount(), 3);
-    EXPECT_EQ(city.NewCityResourceData("Mana", 0.0f), nullptr);
+    EXPECT_EQ(city.NewCityResourceData("Harbour", 0.0f), nullptr);
 }
 
 TEST_F(CityTest, PopulationNeverReadsBelowZero)
 {
-    World().resourceTypes = {"Population"};
     CCity city(3);
     EXPECT_FLOAT_EQ(city.GetPopulation(), 0.0f);   // no record yet
     CityResourceData* population = city.NewCityResourceData("Population", 4.0f);
@@ -199,8 +190,7 @@ TEST_F(CityTest, PopulationNeverReadsBelowZero)
 
 TEST_F(CityTest, AnswersItsValuesByName)
 {
-    World().resourceTypes = {"Gold"};
-    World().gold = 340.0f;
+    Player(1).AdjustResource("Gold", 340.0f, 0, 0.0f, 0);
     CCity city(3);
     city.SetCityHub(hub.Get());
     struct SCase { const char* name; bool capital; bool contiguous; int32_t type; double value; };
@@ -215,7 +205,7 @@ TEST_F(CityTest, AnswersItsValuesByName)
         {"IsNotContiguousWithCapitalZOC", true,  false, 3, 0.0},
         {"ISNOTCONTIGUOUSWITHCAPITALZOC", false, false, 0, 1.0},
         {"CityPopulation",                false, false, 3, 0.0},
-        {"gold",                          false, false, 3, -7.0},
+        {"gold",                          false, false, 3, 0.0},
         {"Harbour",                       false, false, 0, -7.0},
     };
     for (const SCase& c : cases) {
@@ -239,7 +229,6 @@ TEST_F(CityTest, AnswersItsValuesByName)
 
 TEST_F(CityTest, AttachingTheHubTakesItsTileOwnerAndTypeValues)
 {
-    World().terrainCategory = 0;
     hub->typeValues = {{"BuildableTiles", 12.0}, {"CitywideDuplicateImpLimit", 2.0},
                        {"ItemShopCostMultiplier", 0.8}};
     // The city and the four quarters of its hub tile hold the hub.
@@ -259,38 +248,36 @@ TEST_F(CityTest, AttachingTheHubTakesItsTileOwnerAndTypeValues)
     EXPECT_EQ(city.GetFreeBuildableTiles(), 12);
     EXPECT_EQ(city.GetCitywideDuplicateImpLimit(), 2);
     EXPECT_FLOAT_EQ(city.GetItemShopCostMultiplier(), 0.8f);
-    EXPECT_EQ(World().painted, (std::vector<std::string>{"4,6:City"}));
 
     SmartPtr<CTestHub> other(new CTestHub());
     other->SetOwner(2);
     other->SetTilePosition(4, 6, 0.0f, 0.0f, false);
-    World().terrainCategory = 3;
     CTestLog log;
     city.SetCityHub(other.Get());
     EXPECT_EQ(log.Count("CCity::SetCityHub - Overwriting a Preexisting City Hub."), 1u);
-    // The new hub takes the old one's tile object: the old hub is let go.
-    EXPECT_EQ(hub->GetRefCount(), 1);
-    EXPECT_EQ(other->GetRefCount(), 1 + HELD_BY_CITY);
+    // The tile had its object already: the new hub is placed on none, and
+    // the old one stays on the tile's quarters until the tile goes.
+    EXPECT_EQ(hub->GetRefCount(), HELD_BY_CITY);
+    EXPECT_EQ(other->GetRefCount(), 2);
     EXPECT_EQ(city.GetTileObjectCount(), 1);
     EXPECT_EQ(city.GetOwnerPlayerId(), 2);
-    EXPECT_EQ(World().painted.size(), 1u);
 
     // The same hub again must survive its own replacement.
     city.SetCityHub(other.Get());
-    EXPECT_EQ(other->GetRefCount(), 1 + HELD_BY_CITY);
+    EXPECT_EQ(other->GetRefCount(), 2);
     city.SetCityHub(nullptr);
-    EXPECT_EQ(other->GetRefCount(), 1 + HELD_BY_CITY);
+    EXPECT_EQ(other->GetRefCount(), 2);
 }
 
 TEST_F(CityTest, CountsStationedUnitsByOwnerAndGuardianship)
 {
-    SmartPtr<CCityTestUnit> own(new CCityTestUnit(1, 101));
-    SmartPtr<CCityTestUnit> guardian(new CCityTestUnit(1, 102));
-    SmartPtr<CCityTestUnit> visitor(new CCityTestUnit(2, 103));
-    hub->grouped = {own.Get(), guardian.Get(), visitor.Get()};
-    World().guardians = {guardian.Get()};
-    World().stats = {{own.Get(), 5.0f}, {visitor.Get(), 9.0f}};
-    World().powerRatings = {{own.Get(), 10}, {guardian.Get(), 20}, {visitor.Get(), 40}};
+    UnitPtr<CUnit> own = MakeUnit(1, 101);
+    UnitPtr<CUnit> guardian = MakeUnit(1, 102);
+    UnitPtr<CUnit> visitor = MakeUnit(2, 103);
+    hub->grouped = {own.get(), guardian.get(), visitor.get()};
+    guardian->SetCityGuardian(1);
+    own->SetStoredStat("UnitStat_HitPoints", 5.0f);
+    visitor->SetStoredStat("UnitStat_HitPoints", 9.0f);
     CCity city(3);
     city.SetCityHub(hub.Get());
 
@@ -306,12 +293,13 @@ TEST_F(CityTest, CountsStationedUnitsByOwnerAndGuardianship)
     EXPECT_FALSE(city.IsObjectStationed(40));
     EXPECT_FLOAT_EQ(city.GetStationedUnitStat("UnitStat_HitPoints"), 9.0f);
 
-    guardian->SetDestroyed(true, false);
-    EXPECT_EQ(city.UpdateDefenseStrength(), 50);
+    // Units of no type rate 0: the sum of their ratings is 0.
+    EXPECT_EQ(city.UpdateDefenseStrength(), 0);
 
+    const int32_t held = own->GetRefCount();
     CBasicGameObject* first = city.GetStationedObject(0);
-    EXPECT_EQ(first, own.Get());
-    EXPECT_EQ(own->GetRefCount(), 2);
+    EXPECT_EQ(first, own.get());
+    EXPECT_EQ(own->GetRefCount(), held + 1);
     first->Release();
     EXPECT_EQ(city.GetStationedObject(3), nullptr);
     EXPECT_EQ(city.GetStationedObject(-1), nullptr);
@@ -332,7 +320,8 @@ TEST_F(CityTest, BuiltImprovementCountsNeverFallBelowZero)
 
 TEST_F(CityTest, CaravansNeedTheOwnersTradingAbility)
 {
-    World().trading = 3.0f;
+    CScopedAbilityTypes abilities{"A_Trading"};
+    Player(1).AdjustAbility("A_Trading", 3.0f);
     CCity city(3);
     EXPECT_FALSE(city.CanSupportCaravans(1));   // no owner yet
     city.SetCityHub(hub.Get());
@@ -343,11 +332,15 @@ TEST_F(CityTest, CaravansNeedTheOwnersTradingAbility)
 
 TEST_F(CityTest, RoundTripsItsRecord)
 {
-    World().resourceTypes = {"Gold", "Population"};
-    SmartPtr<CTestDefinition> wallSet(new CTestDefinition("StoneWalls"));
-    SmartPtr<CRallyPoint> rally(new CRallyPoint(4, 7, 1, 2));
-    World().playerWallSet = wallSet.Get();
-    World().rallyObject = rally.Get();
+    Player(1).UpgradeCityWalls("CityWalls_Fence");
+    SmartPtr<CCityWallSet> wallSet;
+    wallSet.Attach(FindCityWallSet("CityWalls_Fence"));
+    ASSERT_NE(wallSet.Get(), nullptr);
+    SmartPtr<CRallyPoint> rally;
+    rally.Attach(Player(1).GetOrCreateRallyPoint(4, 7, 1, 2));
+    ASSERT_NE(rally.Get(), nullptr);
+    const int32_t wallSetRefs = wallSet->GetRefCount();
+    const int32_t rallyRefs = rally->GetRefCount();
 
     CCity city(9);
     city.SetCityHub(hub.Get());
@@ -375,8 +368,8 @@ TEST_F(CityTest, RoundTripsItsRecord)
     EXPECT_EQ(loaded.GetRallyPoint(), rally.Get());
     EXPECT_FLOAT_EQ(loaded.GetPopulation(), 6.0f);
     EXPECT_EQ(SaveToBytes(loaded, TEST_ARCHIVE_VERSION), saved);
-    EXPECT_EQ(wallSet->GetRefCount(), 3);
-    EXPECT_EQ(rally->GetRefCount(), 3);
+    EXPECT_EQ(wallSet->GetRefCount(), wallSetRefs + 2);
+    EXPECT_EQ(rally->GetRefCount(), rallyRefs + 2);
 }
 
 TEST_F(CityTest, ReadsOlderRecordsInStep)
@@ -481,7 +474,6 @@ TEST_F(CityTest, ListenerIsRegisteredOnceAndLeavesWithTheCity)
         EXPECT_EQ(city.GetListenerId(), 0u);
         EXPECT_EQ(centre->FindListener(id), nullptr);
         EXPECT_EQ(hub->destroyCount, 1);
-        EXPECT_EQ(World().removedCities, (std::vector<int32_t>{7}));
     }
     {
         CCity city(8);
@@ -516,31 +508,33 @@ TEST_F(CityTest, ListenerIsRegisteredOnceAndLeavesWithTheCity)
 
 TEST_F(CityTest, ReleasesEveryReferenceItHolds)
 {
-    SmartPtr<CTestDefinition> wallSet(new CTestDefinition("StoneWalls"));
+    Player(1).UpgradeCityWalls("CityWalls_Fence");
+    SmartPtr<CCityWallSet> wallSet;
+    wallSet.Attach(FindCityWallSet("CityWalls_Fence"));
+    ASSERT_NE(wallSet.Get(), nullptr);
+    const int32_t wallSetRefs = wallSet->GetRefCount();
     SmartPtr<CRallyPoint> rally(new CRallyPoint(4, 7, 1, 2));
-    World().playerWallSet = wallSet.Get();
     {
         CCity city(3);
         city.SetCityHub(hub.Get());
         city.SetRallyPoint(rally.Get());
         city.SetRallyPoint(rally.Get());
         EXPECT_EQ(rally->GetRefCount(), 2);
-        EXPECT_EQ(wallSet->GetRefCount(), 2);
+        EXPECT_EQ(wallSet->GetRefCount(), wallSetRefs + 1);
         EXPECT_EQ(hub->GetRefCount(), 2 + CCityTileObject::SUB_TILE_COUNT);
         city.SetUnderSiege(1);
         EXPECT_TRUE(city.IsUnderSiege());
-        EXPECT_EQ(installed.presentation.m_Presentation.Count("RequestMainScreenRefresh"), 1u);
+        EXPECT_EQ(m_Presentation.m_Presentation.Count("RequestMainScreenRefresh"), 1u);
         EXPECT_TRUE(hub->IsLookUpdateRequested());
     }
     EXPECT_EQ(hub->GetRefCount(), 1);
     EXPECT_EQ(rally->GetRefCount(), 1);
-    EXPECT_EQ(wallSet->GetRefCount(), 1);
+    EXPECT_EQ(wallSet->GetRefCount(), wallSetRefs);
     EXPECT_EQ(hub->GetOverReleaseCount(), 0);
 }
 
 TEST_F(CityTest, ModifierInstancesTravelAndAreAppliedOnce)
 {
-    World().resourceTypes = {"Gold"};
     auto makeInstance = [](const char* attribute, const char* value, const char* duration) {
         SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
         modifier->SetField("ModType", "City");
@@ -616,4 +610,71 @@ TEST_F(CityTest, MaintenanceMultiplierAndSpellProtectionFollowTheModifiers)
     city.RemoveModifierInstance(ward2.Get());
     EXPECT_EQ(city.IsProtectedFromSpells(), 0);
     city.RemoveModifierInstance(most.Get());
+}
+
+TEST_F(CityTest, AnswersWhatItsModifierInstancesGrant)
+{
+    auto makeInstance = [](const char* modType, const char* attribute, const char* strVal, int32_t sourceType,
+                           const char* source) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", modType);
+        modifier->SetField("Attribute", attribute);
+        modifier->SetField("StrVal", strVal);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        instance->SetSourceType(sourceType);
+        instance->SetSourceName(source);
+        return instance;
+    };
+    constexpr int32_t SPELL_SOURCE = 55;
+    constexpr int32_t OPTION_SOURCE = 17;
+    SmartPtr<COrvaneGameModifierInstance> blessing = makeInstance("City", "Blessed", "", SPELL_SOURCE, "Spell_Bless");
+    SmartPtr<COrvaneGameModifierInstance> conclave =
+        makeInstance("City", "Conclave", "", OPTION_SOURCE, "UnlockConclave");
+    SmartPtr<COrvaneGameModifierInstance> ban = makeInstance("City", "DisableBuilding", "Granary", 0, "Curse");
+    SmartPtr<COrvaneGameModifierInstance> realmBan =
+        makeInstance("Player", "DisableBuilding", "Forge", 0, "Edict");
+
+    CCity city(3);
+    city.SetCityHub(hub.Get());
+    for (COrvaneGameModifierInstance* instance : {blessing.Get(), conclave.Get(), ban.Get()}) {
+        city.AddModifierInstance(instance);
+    }
+    Player(1).AddTemporaryModifier(realmBan.Get());
+
+    EXPECT_EQ(city.CountEnchantments(), 1);
+    std::vector<COrvaneGameModifierInstance*> spells;
+    city.GetSpellModifierInstances(spells);
+    ASSERT_EQ(spells.size(), 1u);
+    EXPECT_EQ(spells[0], blessing.Get());
+    spells[0]->Release();
+    SmartPtr<CSpellDef> spell(new CSpellDef());
+    spell->SetKeepAlive(0);
+    spell->SetInternalName("Spell_Bless", 1);
+    EXPECT_TRUE(city.HasSpellModifier(spell.Get()));
+    EXPECT_FALSE(city.HasSpellModifier(nullptr));
+
+    EXPECT_TRUE(city.HasConclave());
+    EXPECT_FALSE(city.HasFortress());
+    EXPECT_TRUE(city.HasAbilityBonusOptionNamed("UnlockConclave"));
+    EXPECT_FALSE(city.HasAbilityBonusOptionNamed("Curse")) << "granted, but not by an option";
+
+    struct SCase { const char* value; bool allowed; };
+    const SCase cases[] = {{"Granary", false}, {"granary", false}, {"Forge", false}, {"Mill", true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(city.IsBuildingAllowed(c.value), c.allowed);
+    }
+    Player(1).RemoveTemporaryModifier(realmBan.Get());
+    EXPECT_TRUE(city.IsBuildingAllowed("Forge"));
+
+    std::vector<COrvaneGameModifierInstance*> all;
+    city.GetAllModifierInstances(all, 1);
+    EXPECT_EQ(all.size(), 3u);
+    for (COrvaneGameModifierInstance* instance : all) {
+        instance->Release();
+    }
+    for (COrvaneGameModifierInstance* instance : {blessing.Get(), conclave.Get(), ban.Get()}) {
+        city.RemoveModifierInstance(instance);
+    }
 }

@@ -5,8 +5,14 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/ICityImprovement.h"
-#include "game/City/ICityWorld.h"
+#include "game/City/CityTileObject.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/GameObjectManager.h"
 #include "game/Objects/RallyPoint.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/Objects/UnitPtr.h"
 #include "game/Shell/RecordingPresentation.h"
 
 #include <strings.h>
@@ -17,10 +23,8 @@
 #include <string>
 #include <vector>
 
-// Recording doubles of what a city asks of its hub and of the world.
-
-// Game-object kind of units, as the world's default queries class them.
-constexpr int32_t TEST_KIND_UNIT = 2;
+// What the city tests stand on: the program's world with the authored
+// definitions, and a recording double of a hub.
 
 // A hub (or other improvement) with a type given by a few values. Its own
 // saved record is a marker word, so a reader out of step shows at once.
@@ -97,17 +101,6 @@ public:
     std::vector<SPlacement> placements;
 };
 
-class CCityTestUnit : public CBasicGameObject
-{
-public:
-    CCityTestUnit(int32_t owner, int32_t objectId)
-    {
-        SetKind(TEST_KIND_UNIT);
-        SetOwner(owner);
-        SetObjectID(objectId);
-    }
-};
-
 class CTestDefinition : public CDataDefObject
 {
 public:
@@ -124,119 +117,48 @@ public:
     HRESULT WriteXML(const char*, int) override { return S_OK; }
 };
 
-class CTestCityWorld : public ICityWorld
+// The program's world for one city test: the authored resource types and
+// city definitions loaded, three players (0, 1, 2), the tile objects'
+// factory and a recording presentation. Everything is taken down again
+// afterwards.
+class CityWorldTest : public CDefinitionsTest
 {
-public:
-    CPlayer* GetPlayer(int32_t playerIndex) const override
+protected:
+    void SetUp() override
     {
-        // Any non-null address stands for a player: the city only caches it.
-        return players.count(playerIndex) != 0 ? reinterpret_cast<CPlayer*>(uintptr_t(0x1000 + playerIndex))
-                                               : nullptr;
-    }
-    float GetPlayerGold(int32_t playerIndex) const override { return players.count(playerIndex) ? gold : 0.0f; }
-    float GetPlayerAbilityValue(int32_t playerIndex, const char* name) const override
-    {
-        if (players.count(playerIndex) == 0) {
-            return 0.0f;
+        CDefinitionsTest::SetUp();
+        ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
+        ReadXml(ReadDataFile("City.xml"), "City.xml");
+        ASSERT_NE(FinishLoadingAllDefinitions(), 0);
+        CreateWorldObject();
+        m_World = GetWorld();
+        ASSERT_NE(m_World, nullptr);
+        for (int32_t i = 0; i < 3; ++i) {
+            ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
         }
-        if (std::string(name) == "A_Trading") {
-            return trading;
-        }
-        auto found = abilities.find(name);
-        return found != abilities.end() ? found->second : 0.0f;
+        RegisterCityTileObjectFactory();
     }
-    void MarkPlayerResourcesDirty(int32_t, bool) override { ++resourcesDirtyCount; }
-    CDataDefObject* GetPlayerWallSet(int32_t) const override
+    void TearDown() override
     {
-        if (playerWallSet != nullptr) {
-            playerWallSet->AddRef();
-        }
-        return playerWallSet;
-    }
-    CRallyPoint* FindPlayerRallyPoint(int32_t, int32_t keyA, int32_t keyB) const override
-    {
-        if (rallyObject != nullptr && keyA == rallyObject->GetTileX() && keyB == rallyObject->GetTileY()) {
-            rallyObject->AddRef();
-            return rallyObject;
-        }
-        return nullptr;
-    }
-    void GetRallyPointKey(const CRallyPoint* point, int32_t& keyA, int32_t& keyB) const override
-    {
-        keyA = point->GetTileX();
-        keyB = point->GetTileY();
-    }
-    void RemovePlayerCity(int32_t, int32_t cityId) override { removedCities.push_back(cityId); }
-    int32_t GetTileTerrainCategory(int32_t, int32_t) const override { return terrainCategory; }
-    void PaintTileTerrainByName(int32_t x, int32_t y, const char* terrainName, int32_t, int32_t, int32_t,
-                                int32_t) override
-    {
-        painted.push_back(std::to_string(x) + "," + std::to_string(y) + ":" + terrainName);
-    }
-    void DestroyForestAtTile(int32_t x, int32_t y) override
-    {
-        forestsCleared.push_back(std::to_string(x) + "," + std::to_string(y));
-    }
-    const char* FindResourceTypeName(const char* name) const override
-    {
-        for (const std::string& type : resourceTypes) {
-            if (strcasecmp(type.c_str(), name) == 0) {
-                return type.c_str();
-            }
-        }
-        return nullptr;
-    }
-    CDataDefObject* FindWallSet(const char* internalName) const override
-    {
-        if (playerWallSet != nullptr && std::string(playerWallSet->GetInternalName()) == internalName) {
-            playerWallSet->AddRef();
-            return playerWallSet;
-        }
-        return nullptr;
-    }
-    bool IsCityGuardian(const CBasicGameObject* unit) const override { return guardians.count(unit) != 0; }
-    float GetUnitStat(const CBasicGameObject* unit, const char*) const override
-    {
-        auto found = stats.find(unit);
-        return found != stats.end() ? found->second : 0.0f;
-    }
-    int32_t GetUnitPowerRating(CBasicGameObject* unit) override
-    {
-        auto found = powerRatings.find(unit);
-        return found != powerRatings.end() ? found->second : 0;
-    }
-    bool AreCityBannersHidden() const override { return bannersHidden; }
-    bool UpdateHUDTextureForCity(int32_t) override
-    {
-        ++hudTextureCount;
-        return true;
+        // The tile objects the cities made are the object manager's to free.
+        DestroyAllGameObjects();
+        ResetGameObjectFactories();
+        DestroyWorldObject();
+        CDefinitionsTest::TearDown();
     }
 
-    std::set<int32_t> players;
-    float gold = 0.0f;
-    float trading = 0.0f;
-    std::map<std::string, float> abilities;   // any other ability by name
-    int32_t terrainCategory = -1;
-    std::vector<std::string> resourceTypes;
-    std::set<const CBasicGameObject*> guardians;
-    std::map<const CBasicGameObject*, float> stats;
-    std::map<const CBasicGameObject*, int32_t> powerRatings;
-    CDataDefObject* playerWallSet = nullptr;   // borrowed from the test
-    CRallyPoint* rallyObject = nullptr;   // borrowed from the test
-    bool bannersHidden = false;
-    std::vector<std::string> painted;
-    std::vector<std::string> forestsCleared;
-    std::vector<int32_t> removedCities;
-    int32_t resourcesDirtyCount = 0;
-    int32_t hudTextureCount = 0;
-};
+    CPlayer& Player(int32_t index) { return *m_World->GetPlayer(index); }
 
-// Installs a world for one test and removes it afterwards.
-class CInstalledCityWorld
-{
-public:
-    CInstalledCityWorld() { SetCityWorld(&world); }
-    ~CInstalledCityWorld() { SetCityWorld(nullptr); }
-    CTestCityWorld world;
-    CScopedRecordingPresentation presentation;
+    // A unit without a type of that owner and object id, which the test
+    // alone holds.
+    static UnitPtr<CUnit> MakeUnit(int32_t owner, int32_t objectId)
+    {
+        UnitPtr<CUnit> unit(new CUnit(nullptr, nullptr, nullptr));
+        unit->SetOwner(owner);
+        unit->SetObjectID(objectId);
+        return unit;
+    }
+
+    CWorld* m_World = nullptr;
+    CScopedRecordingPresentation m_Presentation;
 };

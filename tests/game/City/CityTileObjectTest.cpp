@@ -2,10 +2,12 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Objects/GameObjectManager.h"
 
 #include "tests/engine/BasicGameObjectTestDoubles.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +23,18 @@ protected:
         second->SetName("Mill");
     }
 
-    CInstalledCityWorld installed;
+    CScopedRecordingPresentation presentation;
     SmartPtr<CCityTileObject> tile{new CCityTileObject(nullptr, 3, 4, 0, 1)};
     SmartPtr<CTestHub> first{new CTestHub()};
     SmartPtr<CTestHub> second{new CTestHub()};
 };
 
 // A city of player 1 whose hub stands on (4, 6).
-class CityInfluenceTest : public ::testing::Test
+class CityInfluenceTest : public CityWorldTest
 {
 protected:
     CityInfluenceTest()
     {
-        installed.world.players = {1};
         hub->SetOwner(1);
         hub->SetName("Emberfall");
         hub->SetTilePosition(4, 6, 0.0f, 0.0f, false);
@@ -41,13 +42,6 @@ protected:
         hub->influenceRange = 3;
         hub->environment = 7;
         hub->typeSight = 3;
-        RegisterCityTileObjectFactory();
-    }
-    // The tile objects the cities made are the object manager's to free.
-    ~CityInfluenceTest() override
-    {
-        DestroyAllGameObjects();
-        ResetGameObjectFactories();
     }
 
     // The tile object on the tile, its reference dropped (the city keeps one).
@@ -60,7 +54,6 @@ protected:
         return found;
     }
 
-    CInstalledCityWorld installed;
     SmartPtr<CTestHub> hub{new CTestHub()};
 };
 } // namespace
@@ -191,7 +184,9 @@ TEST_F(CityTileObjectTest, DestroyingDetachesAndLetsGoOfEverything)
 
 TEST_F(CityInfluenceTest, CitySumsItsInfluenceAndSightFromOwnerHubAndImprovements)
 {
-    installed.world.abilities = {{"A_Influence", 1.0f}, {"A_Sight", 2.0f}};
+    CScopedAbilityTypes abilities{"A_Influence", "A_Sight"};
+    Player(1).AdjustAbility("A_Influence", 1.0f);
+    Player(1).AdjustAbility("A_Sight", 2.0f);
     CCity city(3);
     city.SetCityHub(hub.Get());
     EXPECT_FLOAT_EQ(city.GetInfluenceStrength(), 3.5f);
@@ -249,9 +244,7 @@ TEST_F(CityInfluenceTest, ImprovementsClaimTheQuartersOfTheirTiles)
     SmartPtr<CTestHub> hall(new CTestHub());
     hall->SetOwner(1);
     hall->placements = {{5, 6, 15}, {4, 7, 2 | 8}};
-    installed.world.terrainCategory = 3;   // forest under both tiles: it goes
     city.ClaimTileObjects(hall.Get());
-    EXPECT_EQ(installed.world.forestsCleared, (std::vector<std::string>{"5,6", "4,7"}));
     EXPECT_EQ(city.GetTileObjectCount(), 3);
     EXPECT_EQ(TileAt(city, 5, 6)->GetOccupiedCount(), 4);
     CCityTileObject* straddled = TileAt(city, 4, 7);

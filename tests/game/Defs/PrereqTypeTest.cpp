@@ -9,6 +9,7 @@
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Player/Player.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Objects/UnitPtr.h"
 
@@ -51,8 +52,7 @@ protected:
 // than passes.
 TEST_F(PrereqTypeTest, ListsCombineKindsAsTheRulesSay)
 {
-    CInstalledCityWorld installed;
-    installed.world.resourceTypes = {"Gold"};
+    ReadXml(MakeResourceTypesXml({"Gold"}));
     CCity* city = new CCity(1);
     city->AddRef();
     // The city makes its "Gold" record itself.

@@ -169,12 +169,7 @@ TEST_F(ImprovementYieldsTest, OutpostYieldTakesTheServedCitysBonusElseTheOwnersA
     ASSERT_EQ(outpost->OnConstructionComplete(1, 0), 1);
     CCity* city = new CCity(4);
     m_World->AddCity(city);
-    {
-        // The city's records need a resource list the world seam gives.
-        CInstalledCityWorld resources;
-        resources.world.resourceTypes = {"Food"};
-        city->NewCityResourceData("Food", 0.0f)->AddToMultiplier(0.5f);
-    }
+    city->NewCityResourceData("Food", 0.0f)->AddToMultiplier(0.5f);
     outpost->SetServedCityID(4);
     EXPECT_FLOAT_EQ(outpost->GetResourceYield("Food", 0), 4.5f);
     EXPECT_FLOAT_EQ(outpost->GetResourceYield("Food", 1), 3.0f);
@@ -286,12 +281,7 @@ TEST_F(ImprovementYieldsTest, TileStagesFollowTheCitysPopulation)
     CCity* city = new CCity(3);
     m_World->AddCity(city);
     farm->SetOwnerCity(3);
-    CityResourceData* population = nullptr;
-    {
-        CInstalledCityWorld resources;
-        resources.world.resourceTypes = {"Population"};
-        population = city->NewCityResourceData("Population", 2.0f);
-    }
+    CityResourceData* population = city->NewCityResourceData("Population", 2.0f);
     ASSERT_NE(population, nullptr);
 
     farm->ProcessTurn();

@@ -10,6 +10,7 @@
 #include "game/Player/ResourceQuantity.h"
 #include "game/Player/TechManager.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/Defs/TechTestSupport.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 
@@ -34,8 +35,7 @@ protected:
     void SetUp() override
     {
         CTechDefinitionsTest::SetUp();
-        SetCityWorld(&m_CityWorld);
-        m_CityWorld.resourceTypes = {"Gold", "Research", "Population", "AvailableSpecialists"};
+        ReadXml(MakeResourceTypesXml({"Gold", "Research", "Population", "AvailableSpecialists"}));
         Defs().AddResource("Gold", {1, 0});
         Defs().AddResource("Mana", {1, 0});
         Defs().AddResource("Research", {0, 0});
@@ -45,7 +45,6 @@ protected:
     }
     void TearDown() override
     {
-        SetCityWorld(nullptr);
         CTechDefinitionsTest::TearDown();
     }
 
@@ -59,14 +58,13 @@ protected:
         city->SetLevel(level);
         city->NewCityResourceData("Population", 0.0f);
         if (research != 0.0f) {
-            city->NewCityResourceData("Research", 0.0f)->SetPerTurn(research);
+            city->NewCityResourceData("Research", 0.0f)->AddToBase(research);
         }
         return city;
     }
 
     CScopedTechGameContext m_Context;
     CPlayerTestWorld m_World;
-    CTestCityWorld m_CityWorld;
 };
 
 TEST_F(PlayerEconomyTest, ComputerPlayerManaBonusInTenths)
@@ -201,7 +199,7 @@ TEST_F(PlayerEconomyTest, SpecialistsAreThePopulationPlusTheirIncomeTruncated)
     for (const SCase& c : {SCase{0.0f, 2.9f, 2}, SCase{3.0f, -4.5f, -1}}) {
         SmartPtr<CCity> city = MakeCity(++id, 1, 0.0f);
         city->FindResourceData("Population")->SetStored(c.population);
-        city->NewCityResourceData("AvailableSpecialists", 0.0f)->SetPerTurn(c.income);
+        city->NewCityResourceData("AvailableSpecialists", 0.0f)->AddToBase(c.income);
         CPlayer player;
         player.AddCity(city.Get(), 1);
         EXPECT_EQ(player.GetAvailableSpecialists(), c.expected) << c.income;

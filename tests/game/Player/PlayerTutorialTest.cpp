@@ -12,6 +12,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ SmartPtr<CCity> MakeResearchCity(float research)
 {
     SmartPtr<CCity> city(new CCity(7));
     city->NewCityResourceData("Population", 0.0f);
-    city->NewCityResourceData("Research", 0.0f)->SetPerTurn(research);
+    city->NewCityResourceData("Research", 0.0f)->AddToBase(research);
     return city;
 }
 
@@ -170,9 +171,7 @@ TEST_F(PlayerTutorialTest, ResearchPromptTurnGates)
         {true, 3, 5.0f, false},  {true, 4, 5.0f, true},
     };
     for (const auto& c : cases) {
-        CTestCityWorld cities;
-        cities.resourceTypes = {"Research", "Population"};
-        SetCityWorld(&cities);
+        CScopedResourceTypes resourceTypes{"Research", "Population"};
         CPlayer player;
         player.SetPlayerIndex(0);
         SmartPtr<CCity> city = MakeResearchCity(c.research);
@@ -188,7 +187,6 @@ TEST_F(PlayerTutorialTest, ResearchPromptTurnGates)
         SetGameContext(nullptr);
         EXPECT_EQ(Calls().size(), c.prompted ? 1u : 0u) << "once only";
         player.RemoveCity(city.Get());
-        SetCityWorld(nullptr);
     }
 }
 } // namespace

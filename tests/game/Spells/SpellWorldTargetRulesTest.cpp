@@ -10,6 +10,7 @@
 #include "game/World/WorldSeams.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/World/SmallSpellWorld.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
 
@@ -231,18 +232,10 @@ TEST_F(SpellWorldTargetRulesTest, CityReasonsAreFormattedThroughTheCheckedFormat
     EXPECT_EQ(got.text, "The city must produce Iron Ore.");
     EXPECT_GT(log.Count("ERROR: spell target reason"), 0u);
 
-    CityResourceData* iron = nullptr;
-    {
-        // The world's cities know no resource types yet: the record is made
-        // through a city world that knows iron, then the world's answers
-        // return.
-        CInstalledCityWorld ironWorld;
-        ironWorld.world.resourceTypes = {"Iron"};
-        iron = city->NewCityResourceData("Iron", 0.0f);
-    }
-    InstallWorldSeams(m_World);
+    ReadXml(MakeResourceTypesXml({"Iron"}));
+    CityResourceData* iron = city->NewCityResourceData("Iron", 0.0f);
     ASSERT_NE(iron, nullptr);
-    iron->SetPerTurn(2.0f);
+    iron->AddToBase(2.0f);
     EXPECT_EQ(CheckTile("Bounty", 4, 4).answer, 1);
     ASSERT_NE(FoundCity(PEACE_PLAYER, 9, 8), nullptr);
     EXPECT_EQ(CheckTile("Bounty", 9, 8).key, "InvalidCityFriendly");

@@ -13,6 +13,7 @@
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
@@ -75,14 +76,7 @@ protected:
         hub->SetOwner(1);
         city->SetCityHub(hub);
         city->SetFoundingInfo(1, 1);
-        // The world's cities know no resource types yet: a stand-in names
-        // the population while the record is made.
-        CTestCityWorld names;
-        names.resourceTypes = {"Population"};
-        ICityWorld* previous = GetCityWorld();
-        SetCityWorld(&names);
         EXPECT_NE(city->NewCityResourceData("Population", 4.0f), nullptr);
-        SetCityWorld(previous);
         m_World->AddCity(city);
         return city;
     }
@@ -100,6 +94,7 @@ protected:
         return instance;
     }
 
+    CScopedResourceTypes m_ResourceTypes{"Population"};
     std::vector<UnitPtr<CUnit>> m_Units;
     CTestPlayerDefinitions m_Definitions;
 };

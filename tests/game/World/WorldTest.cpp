@@ -3,7 +3,6 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
-#include "game/City/ICityWorld.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/Mountain.h"
@@ -314,15 +313,12 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
     CCity* city = GetWorldQueries()->GetCityByID(7);
     ASSERT_NE(city, nullptr);
     GetWorldQueries()->ReleaseCity(city);
-    ASSERT_NE(GetCityWorld(), nullptr);
-    EXPECT_EQ(GetCityWorld()->GetPlayer(0), m_World->GetPlayer(0));
     EXPECT_EQ(GetPlayerNotices().GetTurnNumber(), 12);
     EXPECT_EQ(GetPlayerNotices().IsWildCreaturesPlayer(0), 1);
 
     DestroyWorldObject();
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), -1);
     EXPECT_FALSE(GetWorldQueries()->WorldExists());
-    EXPECT_EQ(GetCityWorld(), nullptr);
     EXPECT_EQ(GetPlayerNotices().GetNumPlayers(), 0);
     CreateWorldObject();   // for TearDown
 }
