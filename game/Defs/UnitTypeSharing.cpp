@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/DefinitionStream.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Player/Player.h"

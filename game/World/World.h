@@ -2136,6 +2136,13 @@ public:
     // 1 when an instance took it; 0 for none, a null name or unit.
     int32_t BindSummonedUnit(const char* modifierName, int32_t x, int32_t y, const CBasicGameObject* unit);
     // ==== End of summoned units ====
+    // ==== Trade-route roads between cities (WorldRoadNetworks.cpp) ====
+    // The first road of Roads whose two end ids are the cities' ids (either
+    // order), with a reference for the caller; null for a null city or none.
+    CRoad* FindRoadBetweenCities(const CCity* city, const CCity* other) const;
+    // 1 when both cities lie in one road network; 0 for a null city.
+    int32_t AreCitiesConnected(const CCity* city, const CCity* other);
+    // ==== End of trade-route roads ====
 
 private:
     void EmptyObjectLists();

@@ -416,7 +416,7 @@ TEST_F(CityTest, ReadsOlderRecordsInStep)
 TEST_F(CityTest, RefusesRecordsItCannotReadInStep)
 {
     // Each case patches the valid record's tail: a broken modifier entry, a
-    // route entry that the city cannot make, a hostile count, or an end.
+    // route entry that ends early, a hostile count, or an end.
     std::vector<uint8_t> base = MakeCityRecord(TEST_ARCHIVE_VERSION);
     const size_t tail = base.size();
     struct SCase { const char* name; std::function<std::vector<uint8_t>()> make; const char* warning; };
@@ -432,8 +432,7 @@ TEST_F(CityTest, RefusesRecordsItCannotReadInStep)
     const SCase cases[] = {
         {"modifier entry", [&] { return withTail(8, {1, 1, 99, 0}); },
          "ERROR: game modifier instances of city Old Emberfall unreadable"},
-        {"route entry", [&] { return withTail(4, {1, 1, 12, 99}); },
-         "WARNING: Couldn't create CCityTradeInfo for city 9 with trade city 12"},
+        {"route entry cut short", [&] { return withTail(4, {1, 1, 12, 99}); }, "ERROR: CSaveArchive"},
         {"hostile count", [&] { return withTail(4, {0x7FFFFFFF}); }, nullptr},
         {"cut short", [&] { return withTail(12, {}); }, nullptr},
     };
