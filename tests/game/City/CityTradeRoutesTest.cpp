@@ -430,3 +430,29 @@ TEST_F(CityTradeRoutesTest, ATreatyRoadFromTheHostJoinsBothCitiesOnce)
     faction->Release();
     RemoveUnitType(trader);
 }
+
+TEST_F(CityTradeRoutesTest, RoutesGoWithTheirPartnerCities)
+{
+    OpenForeignRoute(5);
+    m_Market->CreateTradeRoute(m_Home, nullptr);
+    m_Home->CreateTradeRoute(m_Hamlet, nullptr);
+    const int32_t market = m_Market->GetCityID();
+
+    // A partner whose hub is destroyed is dropped by the home's turn pass.
+    SmartPtr<CImprovement> hamletHub;
+    hamletHub.Attach(m_World->GetImprovementByID(m_Hamlet->GetHubObjectId()));
+    ASSERT_NE(hamletHub.Get(), nullptr);
+    hamletHub->SetDestroyed(true, false);
+    EXPECT_EQ(m_Home->DropRoutesToGoneCities(), 1);
+    EXPECT_EQ(m_Home->FindTradeRouteTo(m_Hamlet->GetCityID()), nullptr);
+    EXPECT_NE(m_Home->FindTradeRouteTo(market), nullptr);
+
+    // A city leaving the game takes its partners' routes to it along.
+    SmartPtr<CCity> kept(m_Market);
+    m_World->RemoveCity(m_Market, -1);
+    EXPECT_EQ(m_Home->FindTradeRouteTo(market), nullptr);
+    EXPECT_EQ(m_Home->GetTradeRouteCount(), 0);
+    EXPECT_EQ(kept->GetTradeRouteCount(), 0);
+    EXPECT_FLOAT_EQ(m_Home->GetTradeMultiplierWith(kept.Get(), "Gold"), 1.0f);
+    m_Market = nullptr;
+}
