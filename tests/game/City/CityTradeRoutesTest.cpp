@@ -374,9 +374,6 @@ TEST_F(CityTradeRoutesTest, ATreatyRoadFromTheHostJoinsBothCitiesOnce)
     faction->AddRef();
     faction->SetField("TraderUnitType", "Trader");
     m_World->GetPlayer(0)->SetFaction(faction, 0);
-    CTestGameContext client;
-    client.m_GameType = IGameContext::GAME_NETWORKED;
-    SetGameContext(&client);
     SetEventDispatchLimit(0);
     CGameEventCenter* centre = GetGameEventCenter();
     ASSERT_NE(centre, nullptr);
@@ -387,6 +384,19 @@ TEST_F(CityTradeRoutesTest, ATreatyRoadFromTheHostJoinsBothCitiesOnce)
         return !event.HasFailed();
     };
 
+    {
+        // The deciding machine plans the road itself: over no map it finds
+        // no path and builds nothing.
+        CTestLog log;
+        CEventData_CreateTradeRouteForTreaty planned(m_Home, m_Hamlet);
+        EXPECT_FALSE(deliver(planned));
+        EXPECT_EQ(log.Count("Failed to create new road between Home and Hamlet"), 1u);
+        EXPECT_FALSE(m_Home->HasTradeRoadTo(m_Hamlet));
+    }
+
+    CTestGameContext client;
+    client.m_GameType = IGameContext::GAME_NETWORKED;
+    SetGameContext(&client);
     {
         // Only the host plans roads: a client's record without one builds
         // nothing.
