@@ -1,9 +1,11 @@
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/City/CityWorldFixture.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/City/CityWallSet.h"
+#include "game/Defs/ITileDesigns.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
@@ -15,6 +17,17 @@
 
 namespace
 {
+// Tile designs of which the outer corners carry one effect.
+class CWallTestDesigns : public ITileDesigns
+{
+public:
+    const std::vector<std::string>* GetAttachedEffects(const char* name) const override
+    {
+        return name != nullptr && std::string(name).find("OuterCorner") != std::string::npos ? &m_Torch : nullptr;
+    }
+    std::vector<std::string> m_Torch{"FX_Torch"};
+};
+
 // A city of one tile at (3, 3) with its owner, and wall sets made by name.
 class CityWallsTest : public CityWorldTest
 {
@@ -140,6 +153,8 @@ TEST_F(CityWallsTest, TheWallSetRaisesTheRingAndPicksEachPiecesArt)
 
 TEST_F(CityWallsTest, GraphicsGoThroughTheSceneSinkAndFollowFogAndSelection)
 {
+    CWallTestDesigns designs;
+    SetTileDesigns(&designs);
     CScopedRecordingSceneSink scene;
     CRecordingSceneSink& sink = scene.m_Sink;
     m_City->SetWallSet(MakeWallSet("CityWalls_Stone", 10));
@@ -163,6 +178,9 @@ TEST_F(CityWallsTest, GraphicsGoThroughTheSceneSinkAndFollowFogAndSelection)
     EXPECT_EQ(sink.CallsStartingWith("Create TILE_DESIGN").size(), 11u);
     EXPECT_EQ(sink.CallsStartingWith("Create TACTICAL_ICON").size(), 11u);
     EXPECT_EQ(sink.CallsStartingWith("Create GROUND_MARKER").size(), 11u);
+    // The four outer corners light their designs' effects.
+    EXPECT_TRUE(Has(calls, "Create PARTICLES WallNode_Stonegate_0_Effect0|FX_Torch||1"));
+    EXPECT_EQ(sink.CallsStartingWith("Create PARTICLES").size(), 4u);
     // Never seen: nothing of the walls shows.
     EXPECT_TRUE(Has(calls, "Show WallNode_Stonegate_0|0"));
     EXPECT_TRUE(Has(calls, "Show WallIconNode_Stonegate_0|0"));
@@ -173,6 +191,7 @@ TEST_F(CityWallsTest, GraphicsGoThroughTheSceneSinkAndFollowFogAndSelection)
     m_City->UpdateWallFog();
     EXPECT_TRUE(Has(sink.m_Calls, "Fade WallNode_Stonegate_0|0|2"));
     EXPECT_TRUE(Has(sink.m_Calls, "Show WallIconNode_Stonegate_0|1"));
+    EXPECT_TRUE(Has(sink.m_Calls, "Show WallNode_Stonegate_0_Effect0|1"));
 
     // Hidden walls hide the selection decals, shown ones show them again.
     sink.m_Calls.clear();
@@ -206,4 +225,23 @@ TEST_F(CityWallsTest, GraphicsGoThroughTheSceneSinkAndFollowFogAndSelection)
     m_City->ClearWallGraphics();
     EXPECT_EQ(sink.GetLiveNodeCount(), 0);
     EXPECT_EQ(m_City->GetWallSegmentCount(), 12);
+    SetTileDesigns(nullptr);
+}
+
+TEST_F(CityWallsTest, ALoadedCityTakesItsWallSetByNameAndRaisesItsRing)
+{
+    m_City->SetWallSet(MakeWallSet("CityWalls_Stone", 10));
+    m_City->UpdateCityWalls();
+    const std::vector<uint8_t> saved = SaveToBytes(*m_City, TEST_ARCHIVE_VERSION);
+    // As a saved game does: the city is made again on its tile, then read.
+    m_World->RemoveCity(m_City, -1);
+    m_City = nullptr;
+    CCity* loaded = Found(m_Owner, 3, 3, "Stonegate");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetWallSegmentCount(), 0);
+    ASSERT_EQ(LoadFromBytes(*loaded, saved), 1);
+    ASSERT_NE(loaded->PeekWallSet(), nullptr);
+    EXPECT_STREQ(loaded->PeekWallSet()->GetInternalName(), "CityWalls_Stone");
+    EXPECT_EQ(loaded->GetWallSegmentCount(), 12);
+    EXPECT_TRUE(loaded->AreWallGraphicsDirty());
 }
