@@ -18,6 +18,7 @@
 #include "game/Events/WorldListener.h"
 #include "game/Objects/Road.h"
 #include "game/World/IGameContext.h"
+#include "platform/os/CrtRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -465,4 +466,36 @@ TEST_F(CityTradeRoutesTest, RoutesGoWithTheirPartnerCities)
     EXPECT_EQ(kept->GetTradeRouteCount(), 0);
     EXPECT_FLOAT_EQ(m_Home->GetTradeMultiplierWith(kept.Get(), "Gold"), 1.0f);
     m_Market = nullptr;
+}
+
+TEST_F(CityTradeRoutesTest, CutOrScrambledRouteSectionsAreReadSafely)
+{
+    OpenForeignRoute(5);
+    m_Home->CreateTradeRoute(m_Hamlet, nullptr);
+    const std::vector<uint8_t> saved = SaveToBytes(*m_Home, TEST_ARCHIVE_VERSION);
+    const size_t routeBytes = 4 + 2 * (4 + 4 + CCityTradeInfo::RECORD_BYTES);
+    ASSERT_GT(saved.size(), routeBytes);
+    const size_t start = saved.size() - routeBytes;
+    CCity* reader = Found(0, 12, 12, "Reader");
+    ASSERT_NE(reader, nullptr);
+
+    // Every cut inside the section ends the stream early: refused.
+    for (size_t cut = 1; cut < routeBytes; ++cut) {
+        SCOPED_TRACE(cut);
+        const std::vector<uint8_t> bytes(saved.begin(), saved.end() - std::ptrdiff_t(cut));
+        EXPECT_EQ(LoadFromBytes(*reader, bytes), 0);
+    }
+    // Scrambled bytes are refused or read as at most the entries there are.
+    platform::CrtSrand(4242);
+    for (int32_t round = 0; round < 200; ++round) {
+        std::vector<uint8_t> bytes = saved;
+        for (int32_t flips = 1 + platform::CrtRand() % 4; flips > 0; --flips) {
+            bytes[start + size_t(platform::CrtRand()) % routeBytes] = uint8_t(platform::CrtRand());
+        }
+        if (LoadFromBytes(*reader, bytes) == 1) {
+            EXPECT_LE(reader->GetTradeRouteCount(), 2) << "round " << round;
+        }
+    }
+    ASSERT_EQ(LoadFromBytes(*reader, saved), 1);
+    EXPECT_EQ(reader->GetTradeRouteCount(), 2);
 }
