@@ -2,6 +2,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityWorldFixture.h"
 #include "tests/game/Events/EventRecordsTestSupport.h"
+#include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include "engine/Core/GridPoint.h"
@@ -26,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,51 @@ protected:
     }
     void TearDown() override
     {
+        SetGameContext(nullptr);
+        if (m_Faction != nullptr) {
+            m_Faction->Release();
+        }
         CityWorldTest::TearDown();
+        // The world let its map go: the grid's terrain types may go now.
+        m_Grid.reset();
+        if (m_Trader != nullptr) {
+            RemoveUnitType(m_Trader);
+        }
         DeleteAllRoadLevelDefs();
+    }
+
+    // Player 0's faction names a trader (the treaty's helper would be one),
+    // and events reach the world's listener at once.
+    void EnableTreaties()
+    {
+        m_Trader = new CUnitType();
+        m_Trader->SetInternalName("Trader", 1);
+        ASSERT_EQ(RegisterUnitType(m_Trader), 1);
+        m_Faction = new CFactionConfig();
+        m_Faction->SetKeepAlive(0);
+        m_Faction->AddRef();
+        m_Faction->SetField("TraderUnitType", "Trader");
+        m_World->GetPlayer(0)->SetFaction(m_Faction, 0);
+        SetEventDispatchLimit(0);
+        ASSERT_NE(GetGameEventCenter(), nullptr);
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    }
+
+    // true when applied.
+    bool DeliverTreaty(CEventData_CreateTradeRouteForTreaty& record)
+    {
+        CEvent event(CEventData_CreateTradeRouteForTreaty::EVENT_NAME, &record);
+        GetGameEventCenter()->DispatchToListener(static_cast<uint32_t>(m_World->GetListenerID()), event);
+        return !event.HasFailed();
+    }
+
+    // Land everywhere, for roads to be planned over.
+    void UseLandMap()
+    {
+        m_Grid = std::make_unique<CTestGrid>();
+        m_Grid->Build(std::vector<std::string>(16, std::string(16, 'L')));
+        m_Grid->Map().AddRef();
+        m_World->MapData = &m_Grid->Map();
     }
 
     // A road of the given tiles from one city towards the other, listed
@@ -113,6 +158,9 @@ protected:
     }
 
     static constexpr int32_t CARAVAN_ID = 77;
+    std::unique_ptr<CTestGrid> m_Grid;
+    CUnitType* m_Trader = nullptr;         // registered; removed at the end
+    CFactionConfig* m_Faction = nullptr;   // one reference
     CScopedAbilityTypes m_Abilities{"A_RoadLevel", "A_Merchant", "A_RoadMaking"};
     CCity* m_Home = nullptr;     // the world's
     CCity* m_Hamlet = nullptr;   // the world's
@@ -366,24 +414,8 @@ TEST(CityTradeInfo, RecordsBeforeVersion72LackTheRespawnCountdown)
 
 TEST_F(CityTradeRoutesTest, ATreatyRoadFromTheHostJoinsBothCitiesOnce)
 {
-    // The owner's faction names a trader the treaty's helper would be.
-    CUnitType* trader = new CUnitType();
-    trader->SetInternalName("Trader", 1);
-    ASSERT_EQ(RegisterUnitType(trader), 1);
-    CFactionConfig* faction = new CFactionConfig();
-    faction->SetKeepAlive(0);
-    faction->AddRef();
-    faction->SetField("TraderUnitType", "Trader");
-    m_World->GetPlayer(0)->SetFaction(faction, 0);
-    SetEventDispatchLimit(0);
-    CGameEventCenter* centre = GetGameEventCenter();
-    ASSERT_NE(centre, nullptr);
-    centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
-    auto deliver = [&](CEventData_CreateTradeRouteForTreaty& record) {
-        CEvent event(CEventData_CreateTradeRouteForTreaty::EVENT_NAME, &record);
-        centre->DispatchToListener(static_cast<uint32_t>(m_World->GetListenerID()), event);
-        return !event.HasFailed();
-    };
+    EnableTreaties();
+    auto deliver = [this](CEventData_CreateTradeRouteForTreaty& record) { return DeliverTreaty(record); };
 
     {
         // The deciding machine plans the road itself: over no map it finds
@@ -436,10 +468,39 @@ TEST_F(CityTradeRoutesTest, ATreatyRoadFromTheHostJoinsBothCitiesOnce)
     ASSERT_EQ(again.Deserialize(wire.data(), uint32_t(wire.size())), 1);
     EXPECT_FALSE(deliver(again));
     EXPECT_EQ(m_World->GetNumRoads(), roads + 1);
+}
 
-    SetGameContext(nullptr);
-    faction->Release();
-    RemoveUnitType(trader);
+TEST_F(CityTradeRoutesTest, TheHostPlansATreatyRoadAndKeepsItInTheRecord)
+{
+    EnableTreaties();
+    UseLandMap();
+    CTestGameContext host;
+    host.m_GameType = IGameContext::GAME_NETWORKED;
+    host.m_Host = true;
+    SetGameContext(&host);
+
+    CEventData_CreateTradeRouteForTreaty request(m_Home, m_Hamlet);
+    EXPECT_FALSE(request.GetRoad().IsPresent());
+    EXPECT_TRUE(DeliverTreaty(request));
+    SmartPtr<CRoad> road;
+    road.Attach(m_Home->GetTradeRoadTo(m_Hamlet->GetCityID()));
+    ASSERT_NE(road.Get(), nullptr);
+    // From home (2, 2) down to the hamlet (2, 10), level 0, on both routes.
+    EXPECT_EQ(road->GetFromCityId(), m_Home->GetCityID());
+    EXPECT_EQ(road->GetPath().size(), 9u);
+    EXPECT_EQ(road->GetRoadLevel(), 0);
+    EXPECT_TRUE(m_Hamlet->HasTradeRoadTo(m_Home));
+    EXPECT_EQ(m_World->AreCitiesConnected(m_Home, m_Hamlet), 1);
+    // The other machines get this road with the record.
+    ASSERT_TRUE(request.GetRoad().IsPresent());
+    const RecordBytes wire = Encode(request);
+    CEventData_CreateTradeRouteForTreaty received;
+    ASSERT_EQ(received.Deserialize(wire.data(), uint32_t(wire.size())), 1);
+    SmartPtr<CRoad> copy(new CRoad());
+    ASSERT_EQ(copy->Load(received.GetRoad().GetArchive()), 1);
+    EXPECT_EQ(copy->GetRoadID(), road->GetRoadID());
+    EXPECT_EQ(copy->GetPath().size(), 9u);
+    m_World->RemoveRoad(copy.Get(), false);
 }
 
 TEST_F(CityTradeRoutesTest, RoutesGoWithTheirPartnerCities)
