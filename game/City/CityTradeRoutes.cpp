@@ -229,17 +229,26 @@ void CCity::UpdateTradeRoads()
     if (GetRoadLevelAbility(*this) <= 0.0f) {
         return;
     }
-    CWorld* world = GetWorld();
-    CRecursiveLockGuard hold(m_TradeLock);
-    for (const auto& [partnerId, route] : m_TradeRoutes) {
-        (void)partnerId;
-        if (route->IsForeign() || route->PeekTradeCity() == nullptr) {
-            continue;
+    std::vector<SmartPtr<CCity>> roadless;
+    {
+        CRecursiveLockGuard hold(m_TradeLock);
+        for (const auto& [partnerId, route] : m_TradeRoutes) {
+            (void)partnerId;
+            if (route->IsForeign() || route->PeekTradeCity() == nullptr) {
+                continue;
+            }
+            if (route->HasRoad()) {
+                route->ClampRoadLevel();
+            } else {
+                roadless.emplace_back(route->PeekTradeCity());
+            }
         }
-        if (route->HasRoad()) {
-            route->ClampRoadLevel();
-        } else if (world != nullptr) {
-            world->PostCreateTradeRouteForTreaty(this, route->PeekTradeCity());
+    }
+    // Asked outside the lock: a listener that builds the road at once adds
+    // it to these very routes.
+    if (CWorld* world = GetWorld()) {
+        for (const SmartPtr<CCity>& partner : roadless) {
+            world->PostCreateTradeRouteForTreaty(this, partner.Get());
         }
     }
 }

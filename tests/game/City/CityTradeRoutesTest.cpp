@@ -560,3 +560,28 @@ TEST_F(CityTradeRoutesTest, CutOrScrambledRouteSectionsAreReadSafely)
     ASSERT_EQ(LoadFromBytes(*reader, saved), 1);
     EXPECT_EQ(reader->GetTradeRouteCount(), 2);
 }
+
+TEST_F(CityTradeRoutesTest, DomesticRoutesAskForTheirRoadsOnceTheOwnerCanBuildThem)
+{
+    EnableTreaties();
+    UseLandMap();
+    CGameEventCenter* centre = GetGameEventCenter();
+    m_Home->CreateTradeRoute(m_Hamlet, nullptr);
+    m_Home->UpdateTradeRoads();
+    centre->ProcessQueue();
+    EXPECT_FALSE(m_Home->HasTradeRoadTo(m_Hamlet)) << "no road level yet";
+
+    m_World->GetPlayer(0)->AdjustAbility("A_RoadLevel", 1.0f);
+    m_Home->UpdateTradeRoads();
+    centre->ProcessQueue();
+    EXPECT_TRUE(m_Home->HasTradeRoadTo(m_Hamlet));
+    EXPECT_TRUE(m_Hamlet->HasTradeRoadTo(m_Home));
+    EXPECT_FALSE(m_Home->HasTradeRoadTo(m_Market));
+    // A route opened now asks at once.
+    CCity* village = Found(0, 10, 10, "Village");
+    ASSERT_NE(village, nullptr);
+    village->CreateRoutesToOwnCities();
+    centre->ProcessQueue();
+    EXPECT_TRUE(village->HasTradeRoadTo(m_Home));
+    EXPECT_TRUE(village->HasTradeRoadTo(m_Hamlet));
+}
