@@ -645,8 +645,7 @@ private:
     float m_PrestigeCarry = 0.0f;
     std::map<int32_t, int32_t> m_LegacyIntMap;
     int32_t m_IsStarving = 0;
-    // Routes by partner city id, owned. No route record can be made before
-    // the trade-route class exists, so the map stays empty until then.
+    // Routes by partner city id, owned (made with new); under m_TradeLock.
     std::map<int32_t, CCityTradeInfo*> m_TradeRoutes;
     int32_t m_CaravanCount = 0;
     int32_t m_WallDisplayMode = WALL_DISPLAY_NORMAL;

@@ -23,8 +23,9 @@ class CSaveArchive;
 // a city leaving the game, or the world being cleared, deletes its routes.
 // A route read from a saved game holds only the ids until ResolveAfterLoad.
 //
-// Threads: the game thread; the home city's m_TradeLock guards its route
-// map.
+// Threads: the game thread, and the owner's turn thread while the home city
+// takes its turn (respawns, road levels); the home city's m_TradeLock guards
+// its route map.
 class CCityTradeInfo
 {
 public:
