@@ -203,6 +203,13 @@ TEST_F(CityWallsTest, GraphicsGoThroughTheSceneSinkAndFollowFogAndSelection)
     EXPECT_EQ(sink.CallsStartingWith("Show CitySelectionIconNode_Stonegate_0|1").size(), 1u);
     EXPECT_EQ(m_City->GetWallDisplayMode(), CCity::WALL_DISPLAY_NORMAL);
 
+    // The owner's colour goes to every icon and selection decal again.
+    sink.m_Calls.clear();
+    m_City->RecolorWalls();
+    EXPECT_EQ(sink.CallsStartingWith("Colours WallIconNode_Stonegate_").size(), 11u);
+    EXPECT_EQ(sink.CallsStartingWith("Colours CitySelectionIconNode_Stonegate_").size(), 11u);
+    EXPECT_TRUE(sink.CallsStartingWith("Colours WallNode_").empty());
+
     // A wall of fire redraws the walls with the fire pieces over them.
     MakeWallSet(CCity::WALL_OF_FIRE_SET, 0);
     SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
