@@ -264,10 +264,25 @@ void CCity::UpdateRouteConnections()
 
 void CCity::ResolveTradeRoutesAfterLoad()
 {
-    CRecursiveLockGuard hold(m_TradeLock);
-    for (const auto& [partnerId, route] : m_TradeRoutes) {
-        (void)partnerId;
-        route->ResolveAfterLoad();
+    std::vector<CCityTradeInfo*> orphans;
+    {
+        CRecursiveLockGuard hold(m_TradeLock);
+        for (auto it = m_TradeRoutes.begin(); it != m_TradeRoutes.end();) {
+            it->second->ResolveAfterLoad();
+            // A partner the saved game does not hold leaves a route no
+            // operation can serve: it is dropped rather than kept half made.
+            if (it->second->PeekTradeCity() == nullptr) {
+                EchoDebugMessage("WARNING: Couldn't create CCityTradeInfo for city %ld with trade city %ld",
+                                 static_cast<long>(m_CityID), static_cast<long>(it->first));
+                orphans.push_back(it->second);
+                it = m_TradeRoutes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (CCityTradeInfo* route : orphans) {
+        delete route;
     }
 }
 

@@ -380,6 +380,17 @@ TEST_F(CityTradeRoutesTest, RouteRecordsTravelWithTheCityAndDamagedOnesAreRefuse
             EXPECT_GE(log.Count("ERROR: "), 1u);
         }
     }
+
+    // A partner the saved game does not hold: the route is read, then
+    // dropped once the cities are back.
+    CTestLog log;
+    CCity* orphaned = Found(1, 12, 5, "Orphaned");
+    ASSERT_NE(orphaned, nullptr);
+    ASSERT_EQ(LoadFromBytes(*orphaned, withRoutes({1, 1, 999, self, 999, 5, -1, 0, 0, 1})), 1);
+    EXPECT_EQ(orphaned->GetTradeRouteCount(), 1);
+    orphaned->ResolveTradeRoutesAfterLoad();
+    EXPECT_EQ(orphaned->GetTradeRouteCount(), 0);
+    EXPECT_EQ(log.Count("WARNING: Couldn't create CCityTradeInfo for city"), 1u);
 }
 
 TEST(CityTradeInfo, RecordsBeforeVersion72LackTheRespawnCountdown)
