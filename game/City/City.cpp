@@ -151,9 +151,7 @@ void CCity::Reset()
         m_ImprovementTypeCounts.clear();
         m_PrestigeCarry = 0.0f;
         m_LegacyIntMap.clear();
-        // No route record can exist before the trade-route class does; the
-        // map is emptied so that a city reused after Reset has none.
-        m_TradeRoutes.clear();
+        DeleteTradeRoutes();
         m_CaravanCount = 0;
         m_IsStarving = 0;
         m_NamedCounters.clear();
@@ -216,7 +214,7 @@ void CCity::RemoveFromGame()
         }
     }
     ReleaseAndNull(m_LotCacheType);
-    m_TradeRoutes.clear();
+    RemoveAllTradeRoutes();
     if (CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
         owner->RemoveCity(this);
     }
@@ -683,15 +681,7 @@ int32_t CCity::GetTrainingLevelBonus() const
 void CCity::RemoveWalls()
 {
     CRecursiveLockGuard hold(m_WallLock);
-    for (SCityWallSegment& segment : m_WallSegments) {
-        if (segment.node != nullptr) {
-            CSceneNode* parent = segment.node->GetParent();
-            if (parent != nullptr) {
-                parent->RemoveChild(segment.node);
-            }
-            ReleaseAndNull(segment.node);
-        }
-    }
+    ClearWallGraphics();
     m_WallSegments.clear();
 }
 
@@ -715,11 +705,7 @@ void CCity::WidenTileBounds(int32_t x, int32_t y)
 
 void CCity::RecomputeBuildableTiles()
 {
-    // The road bonuses of the trade routes join the sum once routes exist;
-    // until then the factor is 1.
-    const float roadBonus = 0.0f;
-    const double perType = m_Hub != nullptr ? m_Hub->GetTypeValue("BuildableTiles", 0.0) : 0.0;
-    const int32_t buildable = int32_t((1.0f + roadBonus) * float(perType));
+    const int32_t buildable = ComputeBuildableTiles();
     m_FreeBuildableTiles += buildable - m_BuildableTiles;
     m_BuildableTiles = buildable;
 }

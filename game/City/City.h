@@ -3,9 +3,11 @@
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Data/IPropertyBucket.h"
+#include "game/City/CityWallSegment.h"
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -16,6 +18,11 @@ class CBasicGameObject;
 class CCityListener;
 class CCityTileObject;
 class CCityTradeInfo;
+class CCityWallGrid;
+class CCityWallSet;
+class CGridPoint;
+class CRoad;
+class CUnit;
 class CRallyPoint;
 class CDataDefObject;
 class COrvaneGameModifier;
@@ -40,13 +47,6 @@ struct SCityLot
     int32_t x = 0;
     int32_t y = 0;
     uint32_t subTileMask = 0;
-};
-
-// One piece of the city's walls: the scene node that is shown or lowered
-// (a reference).
-struct SCityWallSegment
-{
-    CSceneNode* node = nullptr;
 };
 
 // One city of the game model. The city is not a game object: it stands on
@@ -462,6 +462,134 @@ public:
     // Nothing without a record of the resource.
     void SetResourceStock(const char* resourceName, float amount);
 
+    // ---- City walls (CityWalls.cpp, CityWallGraphics.cpp); the segments
+    // under m_WallLock ----
+    // The wall set name of the wall of fire's pieces and icons.
+    static constexpr const char* WALL_OF_FIRE_SET = "CityWalls_WallOfFire";
+    // Works the wall ring out again around the hub and the improvements
+    // (the segments, not their graphics); nothing without a wall set or
+    // tiles. A grid that cannot be made is logged and the old segments stay.
+    void UpdateCityWalls();
+    // Nothing when unchanged; else the city holds the new set (a reference;
+    // null: no walls) and marks its wall graphics and fog for redrawing.
+    void SetWallSet(CCityWallSet* wallSet);
+    // Borrowed: the set as a wall set, or null.
+    CCityWallSet* PeekWallSet() const;
+    // The tile design of a piece type in the city's set, or with fire in
+    // the wall of fire's set: entry (row + 2 x column) of the type's list
+    // ("Straight" 0-3, "InnerCorner" 4-7, "OuterCorner" 8-11, "Gate" 12, 14,
+    // 16, 18, "Filler" 20). Null for the other types, an empty list or no
+    // set. Borrowed from the definition list.
+    const char* GetWallPiece(int32_t pieceType, int32_t column, int32_t row, int32_t fire) const;
+    // The icon of a piece type ("StraightIcon", "InnerCornerIcon",
+    // "OuterCornerIcon", "GateIcon" as above); null for the others or an
+    // empty name. Borrowed.
+    const char* GetWallIcon(int32_t pieceType, int32_t fire) const;
+    // The same with the selection icons of the city's own set.
+    const char* GetWallSelectionIcon(int32_t pieceType) const;
+    // out becomes a copy of the segments; their nodes are borrowed.
+    void CopyWallSegments(std::vector<SCityWallSegment>& out) const;
+    int32_t GetWallSegmentCount() const;
+    // Display mode 1 (hidden) or 3 (shown); every segment's selection decal
+    // hidden or shown.
+    void HideWallSegments();
+    void ShowWallSegments();
+    // Hides when value is set and differs from the stored one, shows when
+    // value is 0 and the stored one is not; then stores it.
+    void SetWallsHidden(int32_t value);
+    int32_t AreWallsHidden() const { return m_WallsHidden; }
+    // The wall graphics through the scene sink, hung under the terrain node
+    // of each piece's sector or, without one, under scene (null: the
+    // scene's root). Clears the redraw mark; without segments or a sector
+    // mapper only the old graphics go. Marks the fog for refreshing. Game
+    // thread only.
+    void CreateWallGraphics(CSceneNode* scene);
+    // Every segment's nodes released; the segments stay.
+    void ClearWallGraphics();
+    // Each piece as the local player sees the quarter it faces: in sight the
+    // model clear, the icon and effects shown; explored the model fogged,
+    // icon hidden; unexplored nothing shown. Clears the fog mark. Game thread
+    // only.
+    void UpdateWallFog();
+    // The owner's relation colour on every icon and selection decal.
+    void RecolorWalls();
+    // The display update's wall step: the graphics when their redraw mark
+    // is set, the fog when its mark is set.
+    void UpdateWallDisplay(CSceneNode* scene);
+    bool AreWallGraphicsDirty() const { return m_TerritoryDirty != 0; }
+    bool IsWallFogDirty() const { return m_VisibilityDirty != 0; }
+
+    // ---- Trade routes (CityTradeRoutes.cpp); the route map under
+    // m_TradeLock ----
+    // Looks up a route; each operation below gives 0, null or nothing when
+    // the city has no route to the partner.
+    // Creates the route to partner when there is none (and, for two cities
+    // of one owner whose "A_RoadLevel" is above 0, asks the world for a road
+    // between them). out, when given, gets the route (borrowed: the city
+    // owns it). 1 when the city has a route to partner afterwards.
+    int32_t CreateTradeRoute(CCity* partner, CCityTradeInfo** out);
+    // Routes both ways between this city and every other city of its owner.
+    void CreateRoutesToOwnCities();
+    // The route's road (created first when missing); logged when no route
+    // can be had.
+    void SetTradeRoad(CCity* partner, CRoad* road);
+    // The route is destroyed (its caravan told to disband when the partner
+    // is being removed).
+    void RemoveTradeRoute(CCity* partner);
+    // Every route removed, and every partner's route back to this city: the
+    // city leaves the game.
+    void RemoveAllTradeRoutes();
+    // Deletes every route without a word to the partners or caravans: the
+    // world is being cleared (the routes of two trading cities hold each
+    // other's city).
+    void DeleteTradeRoutes();
+    // Borrowed, or null.
+    CCityTradeInfo* FindTradeRouteTo(int32_t partnerCityId) const;
+    int32_t GetTradeRouteCount() const;
+    // Trade routes whose partner city has no hub or a destroyed one are
+    // destroyed; the number removed.
+    int32_t DropRoutesToGoneCities();
+    // The hub type's "BuildableTiles" x (1 + the routes' road tile bonuses),
+    // truncated; 0 without a hub.
+    int32_t ComputeBuildableTiles() const;
+    // m_BuildableTiles again; the free count moves by the same difference
+    // and the hub's panels refresh.
+    void RecalculateBuildableTiles();
+    // With the owner's "A_RoadLevel" above 0: domestic roads clamped to the
+    // level, domestic routes without a road ask for one.
+    void UpdateTradeRoads();
+    void UpdateRouteConnections();
+    // Every route takes its cities and road by the ids the save gave it.
+    // After every city of the world has loaded.
+    void ResolveTradeRoutesAfterLoad();
+    // Once per city turn: each route's caravan respawn countdown.
+    void TickCaravanRespawns();
+    // Each route to a city of that owner loses its caravan (a war begins).
+    void DestroyCaravansToOwner(int32_t ownerIndex);
+    // The route's multiplier of the resource's harvest; 1.0 without one.
+    float GetTradeMultiplierWith(const CCity* city, const char* resourceName) const;
+    bool HasTradeRoadTo(const CCity* city) const;
+    bool HasActiveForeignRouteWith(const CCity* city) const;
+    // With a reference, or null.
+    CRoad* GetTradeRoadTo(int32_t cityId) const;
+    int32_t GetRoadCyclesTo(int32_t cityId) const;
+    // tiles runs from this city to the partner.
+    void GetTradeRoadPathTo(int32_t cityId, std::deque<CGridPoint>& tiles) const;
+    // 1 when a respawn is pending (out: the turns left).
+    int32_t GetRespawnTurnsTo(int32_t cityId, int32_t& out) const;
+    // The route's caravan flag.
+    int32_t GetTradeRouteWith(int32_t cityId) const;
+    void AssignCaravanTo(int32_t cityId, int32_t flag, int32_t caravanId);
+    void RemoveCaravanFrom(int32_t cityId, int32_t caravanId, int32_t respawn);
+    // A caravan came home: the road grows; a new level recomputes both
+    // cities' buildable tiles.
+    void OnCaravanReturned(int32_t cityId);
+    // The caravan serving the route to city, with a reference, or null.
+    CUnit* GetCaravanTo(const CCity* city) const;
+    // Appends (a reference each) the partners of the active foreign routes.
+    void CollectActiveForeignPartners(std::vector<CCity*>& out) const;
+    // The city has a hub that is not destroyed.
+    bool HasLiveHub() const;
     // ---- Resource records, resources per turn and resource values
     // (CityResources.cpp, CityResourceValues.cpp); records under
     // m_StateLock, readers recalculate first when stale ----
@@ -663,14 +791,13 @@ private:
     std::vector<std::unique_ptr<CityResourceData>> m_ResourceData;
     mutable std::atomic<int32_t> m_ResourcesDirty{0};   // read by any thread before it takes m_StateLock
     CRecursiveLock m_ResourceLock;
-    CRecursiveLock m_WallLock;
-    CRecursiveLock m_TradeLock;
+    mutable CRecursiveLock m_WallLock;
+    mutable CRecursiveLock m_TradeLock;
     mutable CRecursiveLock m_ModifierLock;
     float m_PrestigeCarry = 0.0f;
     std::map<int32_t, int32_t> m_LegacyIntMap;
     int32_t m_IsStarving = 0;
-    // Routes by partner city id, owned. No route record can be made before
-    // the trade-route class exists, so the map stays empty until then.
+    // Routes by partner city id, owned (made with new); under m_TradeLock.
     std::map<int32_t, CCityTradeInfo*> m_TradeRoutes;
     int32_t m_CaravanCount = 0;
     int32_t m_WallDisplayMode = WALL_DISPLAY_NORMAL;
@@ -723,4 +850,9 @@ private:
     mutable CRecursiveLock m_StateLock;
     mutable CRecursiveLock m_ImprovementLock;
     std::map<int32_t, int32_t> m_DefenderSavedMoves;   // unit object id -> moves left
+
+    // ---- City walls and trade routes ----
+    // The old graphics cleared, then the grid's segments in place of the old.
+    void BuildWallSegments(const CCityWallGrid& grid);
+    int SaveTradeRouteEntries(CSaveArchive* archive);
 };

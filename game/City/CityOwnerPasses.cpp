@@ -38,14 +38,13 @@ void CCity::GetIdleConversion(float& gold, float& research, float& prestige) con
 
 int32_t CCity::UpgradeWalls(CDataDefObject* wallSet)
 {
-    const auto* next = dynamic_cast<const CCityWallSet*>(wallSet);
-    const auto* current = dynamic_cast<const CCityWallSet*>(m_WallSet);
+    auto* next = dynamic_cast<CCityWallSet*>(wallSet);
+    const CCityWallSet* current = PeekWallSet();
     if (next == nullptr || current == nullptr || current->GetDefenseBonus() >= next->GetDefenseBonus()) {
         return 0;
     }
-    wallSet->AddRef();
-    ReleaseAndNull(m_WallSet);
-    m_WallSet = wallSet;
+    // The new set redraws the walls.
+    SetWallSet(next);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Core/StringUtils.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/CityResourceData.h"
+#include "game/City/CityTradeInfo.h"
 #include "game/City/ICityBuildingManager.h"
 #include "game/City/ICityImprovement.h"
 #include "game/City/CityWorldAccess.h"
@@ -39,6 +40,9 @@ constexpr size_t MIN_NAMED_VALUE_BYTES = 4 + 4;
 constexpr size_t MIN_RESOURCE_RECORD_BYTES = 4 + 3 * 4;
 constexpr size_t MIN_LEGACY_PAIR_BYTES = 4 + 4;
 constexpr size_t MIN_CITY_ENTRY_BYTES = 4;
+// No city trades with more partners than this: a larger count comes from a
+// damaged record.
+constexpr uint32_t MAX_TRADE_ROUTE_ENTRIES = 4096;
 
 // Refuses the rest of a load whose next bytes cannot be understood: read as
 // later fields they would fill the city with garbage.
@@ -142,14 +146,7 @@ int CCity::Save(CSaveArchive* archive)
         SaveModifierInstanceList(archive, m_Modifiers);
     }
 
-    {
-        CRecursiveLockGuard trade(m_TradeLock);
-        // Likewise for trade routes before the route class exists.
-        archive->WriteInt32(int32_t(m_TradeRoutes.size()));
-        for (size_t i = 0; i < m_TradeRoutes.size(); ++i) {
-            archive->WriteInt32(0);
-        }
-    }
+    SaveTradeRouteEntries(archive);
     return archive->HasError() ? 0 : 1;
 }
 
@@ -250,6 +247,7 @@ int CCity::Load(CSaveArchive* archive)
     ApplySightRadius(1);
     m_TerritoryDirty = 1;
     GetPopulation();
+    UpdateCityWalls();
     return archive->HasError() ? 0 : 1;
 }
 
@@ -374,19 +372,54 @@ int CCity::LoadModifierEntries(CSaveArchive* archive)
     return archive->HasError() ? 0 : 1;
 }
 
+int CCity::SaveTradeRouteEntries(CSaveArchive* archive)
+{
+    CRecursiveLockGuard trade(m_TradeLock);
+    // In partner-id order: the map's own order.
+    archive->WriteInt32(int32_t(m_TradeRoutes.size()));
+    for (const auto& [partnerId, route] : m_TradeRoutes) {
+        archive->WriteInt32(1);
+        archive->WriteInt32(partnerId);
+        route->Save(archive);
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
 int CCity::LoadTradeRouteEntries(CSaveArchive* archive)
 {
-    CRecursiveLockGuard hold(m_TradeLock);
-    m_TradeRoutes.clear();
+    DeleteTradeRoutes();
     const uint32_t count = archive->ReadCount(MIN_CITY_ENTRY_BYTES);
+    if (count > MAX_TRADE_ROUTE_ENTRIES) {
+        std::string reason;
+        FormatString(reason, "city %s lists %u trade routes (at most %u)", m_Name.c_str(), count,
+                     MAX_TRADE_ROUTE_ENTRIES);
+        return RefuseLoad(archive, reason);
+    }
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        if (archive->ReadInt32() != 1) {
+        const int32_t flag = archive->ReadInt32();
+        if (flag == 0) {
             continue;
         }
+        if (flag != 1) {
+            std::string reason;
+            FormatString(reason, "city %s: trade-route entry flag %d", m_Name.c_str(), flag);
+            return RefuseLoad(archive, reason);
+        }
         const int32_t partner = archive->ReadInt32();
-        EchoDebugMessage("WARNING: Couldn't create CCityTradeInfo for city %ld with trade city %ld",
-                         static_cast<long>(m_CityID), static_cast<long>(partner));
-        return RefuseLoad(archive, "a city's trade-route record cannot be read");
+        // The record has a fixed length, so a route that cannot be kept is
+        // read whole and left out without the stream losing its step.
+        auto route = std::make_unique<CCityTradeInfo>();
+        if (route->Load(archive) == 0) {
+            return 0;
+        }
+        CRecursiveLockGuard hold(m_TradeLock);
+        if (partner < 0 || partner == m_CityID || route->GetHomeCityId() != m_CityID ||
+            route->GetTradeCityId() != partner || m_TradeRoutes.count(partner) != 0) {
+            EchoDebugMessage("WARNING: Couldn't create CCityTradeInfo for city %ld with trade city %ld",
+                             static_cast<long>(m_CityID), static_cast<long>(partner));
+            continue;
+        }
+        m_TradeRoutes[partner] = route.release();
     }
     return archive->HasError() ? 0 : 1;
 }

@@ -1,5 +1,7 @@
-// The world listener's treaty trade routes: a trade-route treaty asks for a
-// route between two capitals, or a road from a city to an outpost.
+// The world listener's treaty trade routes: a trade-route treaty (or a
+// city of an owner able to build roads) asks for a road between two cities,
+// which both cities then keep on their routes with each other; or a road
+// from a city to an outpost.
 #include "game/Events/WorldListener.h"
 
 #include "engine/Core/DebugLog.h"
@@ -9,16 +11,72 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/WorldArchiveRecords.h"
+#include "game/Objects/Road.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
+
+#include <new>
+
+namespace
+{
+// The road of the record: the one the deciding machine built and wrote into
+// it, read back on the other machines (it lists itself with the world), or
+// on the deciding machine a new road planned from home to the partner and
+// kept in the record for the others. With a reference; null when none can
+// be had (logged).
+CRoad* MakeTreatyRoad(CEventData_CreateTradeRouteForTreaty& record, CCity& home, CCity& partner)
+{
+    CRoad* road = new (std::nothrow) CRoad();
+    if (road == nullptr) {
+        EchoDebugMessage("Failed to allocate new road");
+        return nullptr;
+    }
+    road->AddRef();   // the caller's
+    if (record.GetRoad().IsPresent()) {
+        if (road->Load(record.GetRoad().GetArchive()) == 0) {
+            EchoDebugMessage("ERROR: Event_CreateTradeRouteForTreaty: the road between %s and %s is unreadable",
+                             home.GetCityName().c_str(), partner.GetCityName().c_str());
+            road->Release();
+            return nullptr;
+        }
+        return road;
+    }
+    if (!CWorldListener::IsDecidingMachine()) {
+        // Only the host plans roads: a record that reached a client without
+        // the host's road builds nothing here.
+        EchoDebugMessage("ERROR: Event_CreateTradeRouteForTreaty: no road from the host between %s and %s",
+                         home.GetCityName().c_str(), partner.GetCityName().c_str());
+        road->Release();
+        return nullptr;
+    }
+    if (road->ConnectCities(&home, &partner, nullptr) == 0) {
+        EchoDebugMessage("Failed to create new road between %s and %s", home.GetCityName().c_str(),
+                         partner.GetCityName().c_str());
+        road->Release();
+        return nullptr;
+    }
+    // Listed with the world, which joins the two cities' road networks.
+    road->RequestGeometryUpdate(0);
+    if (CWorldListener::IsMultiplayerGame()) {
+        CSaveArchive* block = record.CreateRoadBlock();
+        if (block == nullptr || road->Save(block) == 0) {
+            EchoDebugMessage("WARNING: Event_CreateTradeRouteForTreaty: the road between %s and %s could not be "
+                             "kept in the record",
+                             home.GetCityName().c_str(), partner.GetCityName().c_str());
+        }
+    }
+    return road;
+}
+} // namespace
 
 void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& world, CEvent& event)
 {
-    const auto* record = dynamic_cast<const CEventData_CreateTradeRouteForTreaty*>(event.GetPayload());
+    auto* record = dynamic_cast<CEventData_CreateTradeRouteForTreaty*>(event.GetPayload());
     CCity* home = record != nullptr ? record->GetCity() : nullptr;
-    const bool toPartner = record != nullptr && record->GetPartnerCity() != nullptr;
+    CCity* partner = record != nullptr ? record->GetPartnerCity() : nullptr;
     const bool toOutpost = record != nullptr && (record->GetObject() != nullptr || record->GetObjectID() != -1);
-    if (home == nullptr || (!toPartner && !toOutpost)) {
+    if (home == nullptr || (partner == nullptr && !toOutpost)) {
         SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
@@ -32,10 +90,31 @@ void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& world, CEvent& event)
         SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
-    // TODO: a helper caravan establishes the route (or builds the outpost's
-    // road) once cities keep trade routes and caravans find them; until then
-    // no route can be made and the request is refused.
-    EchoDebugMessage("WARNING: Event_CreateTradeRouteForTreaty: no %s from city %d can be built yet",
-                     toPartner ? "trade route" : "outpost road", int(home->GetCityID()));
-    SetOutcome(event, OUTCOME_REFUSED);
+    if (partner == nullptr) {
+        // TODO: the outpost's road once caravans build outpost roads; until
+        // then the request is refused.
+        EchoDebugMessage("WARNING: Event_CreateTradeRouteForTreaty: no outpost road from city %d can be built yet",
+                         int(home->GetCityID()));
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    // Two cities joined by a road trade already: a second request builds
+    // nothing.
+    if (partner == home || home->HasTradeRoadTo(partner)) {
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    SmartPtr<CRoad> road;
+    road.Attach(MakeTreatyRoad(*record, *home, *partner));
+    if (!road) {
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    road->SetRoadLevel(0);
+    home->SetTradeRoad(partner, road.Get());
+    partner->SetTradeRoad(home, road.Get());
+    // TODO: a helper caravan of the trader type takes up the route once
+    // caravans serve routes; the route has its road meanwhile.
+    GetGamePresentation().RequestMainScreenRefresh();
+    SetOutcome(event, OUTCOME_APPLIED);
 }

@@ -176,6 +176,8 @@ void CPlayer::RunCityTurnSteps()
         // TODO: the rest of the city's turn step (harvests, growth,
         // production) once cities have an economy; their modifiers age now.
         city->ExpireModifiers();
+        city->TickCaravanRespawns();
+        city->UpdateTradeRoads();
         city->Release();
     }
 }

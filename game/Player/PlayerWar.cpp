@@ -3,6 +3,7 @@
 
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
+#include "game/City/City.h"
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Game/ReportItemWar.h"
@@ -71,8 +72,16 @@ void CPlayer::OnWarDeclared(int32_t index, int32_t mutual)
     }
     RemoveTreatiesWith(index);
     MoveUnitsOutOfTerritoryOf(index);
-    // TODO: each city cancels its trade routes with the target once cities
-    // keep trade routes; none can be made yet, so none is left to cancel.
+    // Caravans do not walk into a war: each city's routes to the target lose
+    // theirs.
+    {
+        CRecursiveLockGuard hold(m_CityLock);
+        for (CCity* city : m_Cities) {
+            if (city != nullptr) {
+                city->DestroyCaravansToOwner(index);
+            }
+        }
+    }
     RefreshUnitGraphics();
     // The counters and the notices belong to the side that declared.
     if (mutual == 0 || local == -1) {

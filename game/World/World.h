@@ -2142,6 +2142,13 @@ public:
     // clears it.
     std::atomic<int32_t> UnitListRefreshFlag{0};
     // ==== End of unit list refresh ====
+    // ==== Trade-route roads between cities (WorldRoadNetworks.cpp) ====
+    // The first road of Roads whose two end ids are the cities' ids (either
+    // order), with a reference for the caller; null for a null city or none.
+    CRoad* FindRoadBetweenCities(const CCity* city, const CCity* other) const;
+    // 1 when both cities lie in one road network; 0 for a null city.
+    int32_t AreCitiesConnected(const CCity* city, const CCity* other);
+    // ==== End of trade-route roads ====
 
 private:
     void EmptyObjectLists();

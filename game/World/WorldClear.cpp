@@ -223,6 +223,16 @@ void CWorld::EmptyObjectLists()
     ReleaseAll(DynastyMembers, DynastyLock);
     ReleaseAll(ClothObjects, ClothObjectLock);
     ReleaseAll(QuestLocations, QuestLocationLock);
+    {
+        // Two trading cities hold each other through their routes: the
+        // routes go first, or neither city would ever be freed.
+        CRecursiveLockGuard hold(CityLock);
+        for (CCity* city : Cities) {
+            if (city != nullptr) {
+                city->DeleteTradeRoutes();
+            }
+        }
+    }
     ReleaseAll(Cities, CityLock);
     MapStartNPCs.clear();
     MapStartCreatures.clear();

@@ -153,6 +153,7 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
 
     city->SetCityHub(hub);
     city->SetCityName(name.c_str());
+    city->UpdateCityWalls();
     city->SetFoundingInfo(playerIndex, TurnNumber);
     city->SetFoundingOwner(playerIndex);
 

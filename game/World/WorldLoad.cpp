@@ -4,6 +4,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/City/City.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
@@ -542,6 +543,16 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     sections = GetSectionsAfterProps(count);
     ApplyObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps);
     ApplyObjectSections(*this, archive, &GetRoadSection(), 1, std::vector<size_t>{loaded.roadSection});
+    // Trade routes take their partner cities and roads once every city and
+    // road is back.
+    {
+        CRecursiveLockGuard hold(CityLock);
+        for (CCity* city : Cities) {
+            if (city != nullptr) {
+                city->ResolveTradeRoutesAfterLoad();
+            }
+        }
+    }
     // The wildlands areas find their objects again and claim their land.
     RecollectWildlandsObjects();
     ApplyWildlandsTerritory(0);

@@ -120,3 +120,30 @@ int32_t CWorld::AreInSameRoadNetwork(int32_t placeA, int32_t placeB)
     const int32_t rootA = FindRoadNetworkRoot(placeA);
     return rootA != -1 && rootA == FindRoadNetworkRoot(placeB) ? 1 : 0;
 }
+
+CRoad* CWorld::FindRoadBetweenCities(const CCity* city, const CCity* other) const
+{
+    if (city == nullptr || other == nullptr) {
+        return nullptr;
+    }
+    const int32_t a = city->GetCityID();
+    const int32_t b = other->GetCityID();
+    CRecursiveLockGuard hold(RoadLock);
+    for (CRoad* road : Roads) {
+        const int32_t from = road->GetFromCityId();
+        const int32_t to = road->GetToCityId();
+        if ((from == a && to == b) || (from == b && to == a)) {
+            road->AddRef();
+            return road;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CWorld::AreCitiesConnected(const CCity* city, const CCity* other)
+{
+    if (city == nullptr || other == nullptr) {
+        return 0;
+    }
+    return AreInSameRoadNetwork(city->GetCityID(), other->GetCityID());
+}
