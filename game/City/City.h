@@ -458,6 +458,13 @@ public:
     // Nothing without a record of the resource.
     void SetResourceStock(const char* resourceName, float amount);
 
+    // ---- Founding: the site's yields (CityStartingYields.cpp) ----
+    // Every (resource, value) with a value other than 0 and a resource type
+    // of that name becomes a per-turn "Resource" modifier instance on the
+    // city (named by the lore book's "StartingTileYield" text), so the city
+    // keeps its site's yields and saves them with its modifiers.
+    void AddStartingTileYields(const std::map<std::string, float>& yields);
+
 private:
     // A modifier that changes the city's resource figures (a building cost
     // of a stored resource paid once does not).

@@ -6,7 +6,7 @@
 #include "platform/os/AsciiText.h"
 
 // The handlers below act through subsystems that do not exist yet (generic
-// unit commands, founding, cities and sieges, items, quests,
+// unit commands, cities and sieges, items, quests,
 // battles, recruiting, caravans, the trigger manager, the conversation and
 // message screens). Each receives its events already matched and checked so
 // that filling it in needs no change to the dispatch; until then the order
@@ -23,8 +23,6 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
         m_Unit->GainExperience(record->GetValue(), 0, nullptr);
     }
 }
-
-void CUnitListener::OnFounding(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnLeaveCitySetDestination(CEvent& /*event*/) {}
 
