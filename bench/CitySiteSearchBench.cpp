@@ -8,6 +8,7 @@
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"

@@ -178,6 +178,21 @@ TEST_F(UnitFoundingTest, TheSovereignFoundsItsKingdomAndStepsOffTheCityTile)
     EXPECT_EQ(m_World->GetNumCities(), 1);
 }
 
+TEST_F(UnitFoundingTest, TheOrdersTravelAsEventsToTheUnitsListener)
+{
+    CUnit* sovereign = MakeFounder(FOUNDING_OWNER, 4, 5);
+    ASSERT_EQ(sovereign->RequestFoundKingdom(), 1);
+    EXPECT_EQ(m_World->GetNumCities(), 0) << "nothing happens before delivery";
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_EQ(m_World->GetNumCities(), 1);
+
+    // Without a listener there is nowhere to post: nothing is posted.
+    CUnit* unheard = new CUnit(nullptr, nullptr, nullptr);
+    m_Units.push_back(unheard);
+    EXPECT_EQ(unheard->RequestFoundKingdom(), 0);
+    EXPECT_EQ(unheard->RequestBuildTownHall(), 0);
+}
+
 TEST_F(UnitFoundingTest, AClientRepeatsTheHostsFoundingWithItsIdsAndStep)
 {
     // The host's record: the ids it gave and the tile it drew for the founder.
