@@ -270,10 +270,11 @@ def ashen_ford():
 
 
 def city_test():
-    """32 x 24 for the city script: pasture whose tiles yield grain, a few
-    tiles with essence modifiers, a wood, the sea in the east with a harbour
-    site on its shore, a wheat hoard, a wellspring shard, a guarded den, a
-    dungeon and two starts."""
+    """32 x 24 for the city script: grassland with pasture around the two
+    starts (its tiles yield grain) and a few tiles with essence modifiers, a
+    wood, the sea in the east with a harbour site on its shore, a wheat
+    hoard, a wellspring shard, a guarded den, a dungeon, two starts and
+    random starts for the minor factions."""
     width, height = 32, 24
     tiles = []
     for y in range(height):
@@ -286,15 +287,16 @@ def city_test():
                 t = tile(WOOD, GRASSLAND, second=GRASS)
             elif 2 <= x < 5 and 19 <= y < 22:
                 t = tile(HIGH, BARREN)
-            elif y < 2 or y >= 22:
-                t = tile(GRASS)
-            else:
+            elif abs(x - 6) <= 2 and abs(y - 12) <= 2 or abs(x - 21) <= 2 and abs(y - 12) <= 2:
                 t = tile(PASTURE)
+            else:
+                t = tile(GRASS)
             tiles.append(t)
 
     w = MapWriter("OrvaneMap")
     header(w, "City Test", width, height, (4, 3), (8, 8), randomize=0)
     section(w, "ASSIGNED STARTING LOCATIONS", "StartLoc", ["6,12,0", "21,12,1"])
+    section(w, "RANDOM STARTING LOCATIONS", "RandStartLoc", ["14,20", "24,3", "4,3"])
     terrain_section(w, tiles, EXTRA_TERRAIN)
     # Essence on a few tiles near the first start (kinds 8 and 9 give 1 and 2).
     section(w, "TILE MODIFIERS", "TileMod", ["5,11,8", "7,13,9", "20,11,8"])
