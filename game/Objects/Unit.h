@@ -522,7 +522,8 @@ public:
     bool HasUnlockedAction(int32_t action) const;
     // The founding rule of action 2: refused once the owner has founded its
     // kingdom while it still owns a city or a living unit able to found
-    // one (action 1 or 2 unlocked). False without an owner player.
+    // one (action 1 or 2 unlocked), and in a campaign while the owner holds
+    // a city. False without an owner player.
     bool MayFoundKingdom() const;
     // Founds the owner's kingdom: the faction's first city name (empty when
     // it lists none) replaces name, the city is built (BuildCity) and the

@@ -14,6 +14,7 @@
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
@@ -105,6 +106,12 @@ bool CUnit::MayFoundKingdom() const
 {
     const CPlayer* owner = GetOwnerPlayer();
     if (owner == nullptr) {
+        return false;
+    }
+    // A campaign's sovereign founds one kingdom while it holds a city.
+    // TODO: the campaign definition's "CanBuildCities" once campaigns are
+    // defined.
+    if (GetGameContext().IsCampaign() && owner->GetNumCities() != 0) {
         return false;
     }
     if (!owner->HasSeenFirstTimeEvent(FOUND_KINGDOM_FLAG)) {

@@ -3,6 +3,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -16,6 +17,9 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -50,7 +54,11 @@ protected:
                 "<ImprovementType InternalName='CityHub1'><IsCityHub>1</IsCityHub></ImprovementType>"
                 "<ImprovementType InternalName='Outpost'><IsCityHub>1</IsCityHub></ImprovementType>"
                 "</ImprovementTypes>");
+        ReadXml("<UnitTypes><UnitType InternalName='Settler'><GameModifier><ModType>Unit</ModType>"
+                "<Attribute>UnlockAction</Attribute><StrVal>BuildTown</StrVal></GameModifier></UnitType>"
+                "</UnitTypes>");
         FinishLoadingAllDefinitions();
+        InstallGameDefinitionSeams();
         COrvaneDefs* defs = CreateGlobalDefs();
         ASSERT_NE(defs, nullptr);
         defs->MinDistancesBetweenCities_TinyMap = FOUNDING_MIN_DISTANCE;
@@ -109,6 +117,7 @@ protected:
         DestroyWorldObject();
         DestroyWorldSectorMapper();
         ResetGameObjectFactories();
+        UninstallGameDefinitionSeams();
         m_Grid.reset();
         CDefinitionsTest::TearDown();
     }
@@ -249,6 +258,44 @@ TEST_F(UnitFoundingTest, RefusedFoundingsChangeNothing)
     Deliver(*settler, order);
     EXPECT_EQ(order.GetResult(), CUnitListener::OUTCOME_REFUSED);
     EXPECT_EQ(m_World->GetNumCities(), 0);
+}
+
+namespace
+{
+class CFoundingCampaignContext : public IGameContext
+{
+public:
+    int32_t GetGameType() const override { return GAME_CAMPAIGN; }
+};
+} // namespace
+
+TEST_F(UnitFoundingTest, AKingdomIsFoundedAgainOnlyWhenNoFounderIsLeft)
+{
+    CUnit* sovereign = MakeFounder(FOUNDING_OWNER, 4, 5);
+    CPlayer* owner = m_World->GetPlayer(FOUNDING_OWNER);
+    EXPECT_TRUE(sovereign->MayFoundKingdom()) << "never founded";
+    owner->AddSeenEvent("FoundKingdom");
+    EXPECT_TRUE(sovereign->MayFoundKingdom()) << "founded, but every city and founder lost";
+
+    SmartPtr<CUnitType> settlerType;
+    settlerType.Attach(FindUnitTypeByName("Settler"));
+    ASSERT_NE(settlerType.Get(), nullptr);
+    CUnit* settler = new CUnit(settlerType.Get(), nullptr, nullptr);
+    settler->SetOwner(FOUNDING_OWNER);
+    m_Units.push_back(settler);
+    EXPECT_TRUE(settler->HasUnlockedAction(CUnit::ACTION_BUILD_TOWN));
+    EXPECT_FALSE(sovereign->HasUnlockedAction(CUnit::ACTION_BUILD_TOWN));
+    owner->AddUnit(settler);
+    EXPECT_FALSE(sovereign->MayFoundKingdom()) << "a settler is left";
+
+    // In a campaign a player holding a city may not found, flag or none.
+    CFoundingCampaignContext campaign;
+    SetGameContext(&campaign);
+    CUnit* rival = MakeFounder(FOUNDING_RIVAL, 8, 8);
+    EXPECT_TRUE(rival->MayFoundKingdom());
+    ASSERT_NE(rival->BuildCity("Rivalholm", -1, -1, -1, -1), nullptr);
+    EXPECT_FALSE(rival->MayFoundKingdom());
+    SetGameContext(nullptr);
 }
 
 TEST_F(UnitFoundingTest, BuildCityUsesTheOwnersHubOrAnOutpost)
