@@ -166,7 +166,11 @@ CCity* CUnit::FoundKingdom(const std::string& name, int32_t cityId, int32_t dest
             stepY = destY;
             outFlag = 1;
         } else if (world != nullptr && GetTileX() == city->GetHubTileX() && GetTileY() == city->GetHubTileY()) {
-            world->FindEmptyTileNear(city->GetHubTileX(), city->GetHubTileY(), stepX, stepY, 1);
+            // Only the deciding machine draws the tile (its record carries
+            // it to the others); a client without one found none either.
+            if (!IsMultiplayerClient()) {
+                world->FindEmptyTileNear(city->GetHubTileX(), city->GetHubTileY(), stepX, stepY, 1);
+            }
             outFlag = 1;
         }
         if (outFlag != 0) {

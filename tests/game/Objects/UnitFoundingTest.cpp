@@ -267,7 +267,35 @@ class CFoundingCampaignContext : public IGameContext
 public:
     int32_t GetGameType() const override { return GAME_CAMPAIGN; }
 };
+
+class CFoundingClientContext : public IGameContext
+{
+public:
+    int32_t GetGameType() const override { return GAME_NETWORKED; }
+};
 } // namespace
+
+TEST_F(UnitFoundingTest, AClientDrawsNoStepOfItsOwn)
+{
+    // The host found no free neighbour: its record names none, and the
+    // client must not draw one of its own (a host here would, the
+    // neighbours being free).
+    CFoundingClientContext client;
+    SetGameContext(&client);
+    CUnit* sovereign = MakeFounder(FOUNDING_OWNER, 4, 5);
+    CEventData_UnitFoundKingdom record;
+    record.SetInt(4, 7);
+    record.SetSecondLastInt(900);
+    CEvent event(CEventData_UnitFoundKingdom::EVENT_NAME, &record);
+    Deliver(*sovereign, event);
+    SetGameContext(nullptr);
+
+    SmartPtr<CCity> city;
+    city.Attach(m_World->GetCityByID(7));
+    ASSERT_NE(city.Get(), nullptr);
+    EXPECT_FALSE(sovereign->HasDestination());
+    EXPECT_EQ(sovereign->GetMovesLeft(), 2 + 8) << "the move point the host gave too";
+}
 
 TEST_F(UnitFoundingTest, AKingdomIsFoundedAgainOnlyWhenNoFounderIsLeft)
 {
