@@ -462,6 +462,12 @@ public:
     // Nothing without a record of the resource.
     void SetResourceStock(const char* resourceName, float amount);
 
+    // ---- Founding: the site's yields (CityStartingYields.cpp) ----
+    // Every (resource, value) with a value other than 0 and a resource type
+    // of that name becomes a per-turn "Resource" modifier instance on the
+    // city (named by the lore book's "StartingTileYield" text), so the city
+    // keeps its site's yields and saves them with its modifiers.
+    void AddStartingTileYields(const std::map<std::string, float>& yields);
     // ---- City walls (CityWalls.cpp, CityWallGraphics.cpp); the segments
     // under m_WallLock ----
     // The wall set name of the wall of fire's pieces and icons.

@@ -10,7 +10,7 @@
 #include "platform/os/AsciiText.h"
 
 // The handlers below act through subsystems that do not exist yet (generic
-// unit commands, founding, cities and sieges, items, quests,
+// unit commands, cities and sieges, items, quests,
 // battles, recruiting, caravans, the trigger manager, the conversation and
 // message screens). Each receives its events already matched and checked so
 // that filling it in needs no change to the dispatch; until then the order
@@ -46,7 +46,6 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     }
 }
 
-void CUnitListener::OnFounding(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnItemEvent(CEvent& /*event*/, int32_t /*which*/) {}
 

@@ -910,6 +910,49 @@ public:
     int32_t RequestDisband(int32_t disbandArmy, int32_t reportDesertion);
     int32_t RequestInitiateBattle(CUnit* defender, CCity* city, int32_t optionA, int32_t optionB, int32_t tactical,
                                   const char* text, int32_t value);
+    // ---- Founding a kingdom, a city or an outpost (UnitFounding.cpp) ----
+    static constexpr int32_t ACTION_BUILD_TOWN = 1;
+    static constexpr int32_t ACTION_FOUND_KINGDOM = 2;
+    // The orders: "Event_UnitFoundKingdom" (empty name, own tile, option 0)
+    // and "Event_UnitBuildTownHall" (empty name, own tile) to the unit's own
+    // listener. 1 when posted; 0, posting nothing, without an event centre,
+    // a listener or memory for the record.
+    int32_t RequestFoundKingdom();
+    int32_t RequestBuildTownHall();
+    // The action is the unit's own, or one of its type's and abilities'
+    // unit modifiers "UnlockAction" names it ("BuildTown" 1, "BuildRoad" 3,
+    // "BuildImprovement" 12, "LaySiege" 14, "Fortify" 16; any case).
+    bool HasUnlockedAction(int32_t action) const;
+    // The founding rule of action 2: refused once the owner has founded its
+    // kingdom while it still owns a city or a living unit able to found
+    // one (action 1 or 2 unlocked), and in a campaign while the owner holds
+    // a city. False without an owner player.
+    bool MayFoundKingdom() const;
+    // Founds the owner's kingdom: the faction's first city name (empty when
+    // it lists none) replaces name, the city is built (BuildCity) and the
+    // owner's "FoundKingdom" flag set. With option 0 the founder steps off
+    // the city tile to (destX, destY) when given, else to a free neighbour
+    // the world draws when it stands on the city's tile (outFlag 1; 0 when
+    // neither), gaining one move point. With another option the founder (or
+    // its army's leader) stays in the city. Null with a warning when the
+    // city cannot be made.
+    virtual CCity* FoundKingdom(const std::string& name, int32_t cityId, int32_t destX, int32_t destY, int32_t foundX,
+                                int32_t foundY, int32_t& outFlag, int32_t hubId, int32_t option);
+    // Founds a city for the owner (an outpost without an owner player) on
+    // (x, y), the unit's own tile for -1: the owner's hub type, the world's
+    // creation, the founder's troops (a champion: the starting population)
+    // as the first population. Borrowed (the world holds it), or null.
+    CCity* BuildCity(const std::string& name, int32_t cityId, int32_t x, int32_t y, int32_t hubId);
+    // The best site for a new city among the map's tiles at a distance
+    // inner..outer from the unit (UnitCitySiteSearch.cpp): land far enough
+    // from every city, within maxOwnCityDistance of the owner's nearest
+    // (unsigned: a player without cities passes only with 0xFFFFFFFF), not
+    // in another player's territory, free of objects (the unit's own tile
+    // excepted), with grain; scored by its weighted yields over
+    // anyCity^0.75 + travel^1.5 + 0.1, the first of equal scores kept. 1 and
+    // the tile, else 0 and (-1, -1).
+    int32_t FindBestCitySite(int32_t& outX, int32_t& outY, int32_t inner, int32_t outer, float grainWeight,
+                             float otherWeight, uint32_t maxOwnCityDistance) const;
 
 protected:
     // Releases every reference the unit holds on other objects.

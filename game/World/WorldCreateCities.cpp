@@ -22,6 +22,7 @@
 #include "game/World/ImprovementBuildInfo.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -89,7 +90,6 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
                           int32_t hubID, int32_t foundedInPlay, int32_t useDefaultYields)
 {
     (void)runFoundingSteps;
-    (void)useDefaultYields;
     // A game being loaded restores its cities where they stood, whatever
     // the founding rule says of them now.
     const COrvaneDefs* defs = GetGlobalDefs();
@@ -128,9 +128,19 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
     request.CostsPaid = payCosts == 0 ? 1 : 0;
     request.ObjectID = hubID;
     request.Name = name;
-    // TODO: the site's yields (and the computer players' floor on unexplored
-    // land) once tile yields exist, and the forest on the tile once forests
-    // are cleared here.
+    // What the site yields, read before the hub's terrain is painted over:
+    // the game's default founding yields when asked for, else the sum
+    // around the tile.
+    // TODO: the computer players' floor on unexplored land, and the forest
+    // on the tile once forests are cleared here.
+    std::map<std::string, float> siteYields;
+    if (useDefaultYields != 0) {
+        if (defs != nullptr) {
+            defs->GetStartingCityTileYields(siteYields);
+        }
+    } else {
+        SumTileYieldsAround(siteYields, x, y);
+    }
     CImprovement* hub = CreateImprovement(&request);
     if (hub == nullptr) {
         PaintCityTerrain(x, y);
@@ -152,6 +162,7 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
     }
 
     city->SetCityHub(hub);
+    city->AddStartingTileYields(siteYields);
     city->SetCityName(name.c_str());
     city->UpdateCityWalls();
     city->SetFoundingInfo(playerIndex, TurnNumber);

@@ -8,9 +8,14 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/ResourceType.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
+#include "game/Game/ResourceHoard.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameEndShell.h"
 #include "platform/os/AsciiText.h"
 
@@ -49,6 +54,58 @@ void AddTerrainYields(const CWorld& world, std::map<std::string, float>& yields,
         }
         yields[modifier->Attribute] += modifier->Value;
     }
+}
+
+// One yield definition added into yields: a "Resource" modifier naming a
+// resource.
+void AddYieldDefinition(std::map<std::string, float>& yields, const COrvaneGameModifier* modifier)
+{
+    if (modifier != nullptr && platform::EqualsNoCase(modifier->ModType, "Resource") && !modifier->Attribute.empty()) {
+        yields[modifier->Attribute] += modifier->Value;
+    }
+}
+
+// The yields of the modifier instances placed on the tile.
+void AddTileModifierYields(const CWorld& world, std::map<std::string, float>& yields, int32_t x, int32_t y)
+{
+    CMapTileInfo* tile = world.MapData != nullptr ? world.MapData->PeekTile(uint32_t(x), uint32_t(y)) : nullptr;
+    if (tile == nullptr) {
+        return;
+    }
+    for (const COrvaneGameModifierInstance* instance : tile->GetModifierInstances()) {
+        if (instance != nullptr) {
+            AddYieldDefinition(yields, instance->PeekModifier());
+        }
+    }
+}
+
+// The yields of the resource type of the hoard on the tile, or of the shard
+// there when no hoard stands on it.
+void AddHoardYields(const CWorld& world, std::map<std::string, float>& yields, int32_t x, int32_t y)
+{
+    SmartPtr<CResourceHoard> hoard;
+    hoard.Attach(world.FindResourceHoardAtTile(x, y, false));
+    if (hoard.Get() == nullptr) {
+        hoard.Attach(world.FindShardAtTile(x, y));
+    }
+    const CResourceType* type = hoard.Get() != nullptr ? hoard->PeekResourceType() : nullptr;
+    if (type == nullptr) {
+        return;
+    }
+    for (const COrvaneGameModifier* modifier : type->GetGameModifiers()) {
+        AddYieldDefinition(yields, modifier);
+    }
+}
+
+// Square roots of the summed yields; a negative sum (a site soured by
+// negative yields) gives 0 rather than a NaN that no later test removes.
+float YieldRoot(float value, bool roundDown)
+{
+    if (!(value > 0.0f)) {
+        return 0.0f;
+    }
+    const float root = std::sqrt(value);
+    return roundDown ? std::floor(root) : std::ceil(root);
 }
 } // namespace
 
@@ -105,24 +162,20 @@ void CWorld::SumTileYieldsAround(std::map<std::string, float>& yields, int32_t x
     }
     const bool tutorial = GetGameEndShell().IsTutorial();
     const int32_t radius = tutorial ? 0 : 1;
-    // TODO: the yields of the modifier instances on the tiles and of the
-    // hoards and shards standing there join once tiles and hoards carry
-    // yield definitions.
     for (int32_t tx = x - radius; tx <= x + radius; ++tx) {
         for (int32_t ty = y - radius; ty <= y + radius; ++ty) {
-            if (IsTileOnMap(tx, ty) && !tutorial) {
+            if (!IsTileOnMap(tx, ty)) {
+                continue;
+            }
+            if (!tutorial) {
                 AddTerrainYields(*this, yields, tx, ty);
             }
+            AddTileModifierYields(*this, yields, tx, ty);
+            AddHoardYields(*this, yields, tx, ty);
         }
     }
     for (auto& [name, value] : yields) {
-        if (tutorial) {
-            value = std::ceil(value);
-        } else if (name == ESSENCE) {
-            value = std::floor(std::sqrt(value));
-        } else {
-            value = std::ceil(std::sqrt(value));
-        }
+        value = tutorial ? std::ceil(value) : YieldRoot(value, name == ESSENCE);
     }
     const float minMaterials = defs != nullptr ? defs->MinMaterialsTileYield : 0.0f;
     if (YieldOf(yields, GRAIN) > 0.0f && YieldOf(yields, MATERIALS) < minMaterials) {

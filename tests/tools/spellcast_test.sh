@@ -44,10 +44,10 @@ full="$(grep -o 'unit SecondEnemy (hit points [0-9]*)' "$work/bolt.txt" | tail -
 [ -n "$hit" ] && [ -n "$full" ] && [ $((full - hit)) -ge 4 ] && [ $((full - hit)) -le 7 ] ||
     fail "the firebolt did not take 4 to 7 hit points ($hit of $full)"
 
-# Every world-map sample spell is cast; the city spell is refused while
-# cities yield no essence.
+# Every world-map sample spell is cast; the two city spells are refused
+# while cities yield no essence.
 "$spellcast" --install "$install" --user "$work/all" --turns 1 >"$work/all.txt" 2>&1
-[ "$(grep -c '^spell ' "$work/all.txt")" = 10 ] || fail "not every world-map sample spell was tried"
+[ "$(grep -c '^spell ' "$work/all.txt")" = 11 ] || fail "not every world-map sample spell was tried"
 [ "$(grep -c '^cast: requested' "$work/all.txt")" = 9 ] || fail "a unit or tile spell was refused"
 grep -q 'target refused: InvalidCityNotEnoughEssence' "$work/all.txt" || fail "the city spell was not refused for essence"
 echo "spellcast: upkeep, turns left, dispel and every world-map spell as expected"

@@ -33,8 +33,15 @@ BARREN, DEAD, GRASSLAND = 0, 1, 2
 OUT = os.path.join("data", "Data", "Maps")
 
 
+# Terrain types only some maps list after the common ones.
+EXTRA_TERRAIN = [
+    (11, "Terrain_Pasture", 0, 55.0),
+]
+PASTURE = 11
+
+
 def tile(terrain, environment=GRASSLAND, road=0, second=-1):
-    _, _, category, height = TERRAIN[terrain]
+    _, _, category, height = (TERRAIN + EXTRA_TERRAIN)[terrain]
     return (category, environment, height, road, terrain, second)
 
 
@@ -94,9 +101,9 @@ def header(writer, name, width, height, sectors, sector_tiles, special=0, random
     writer.element("RandomizeStartLocations", str(randomize))
 
 
-def terrain_section(writer, tiles):
+def terrain_section(writer, tiles, extra=()):
     writer.comment("TERRAIN TYPES")
-    for index, name, _, _ in TERRAIN:
+    for index, name, _, _ in list(TERRAIN) + list(extra):
         writer.element("TerrainTypeInfo", "%d,%s" % (index, name))
     writer.comment("TERRAIN TILE DATA")
     for count, record in runs(tiles):
@@ -262,6 +269,48 @@ def ashen_ford():
     w.save(os.path.join(OUT, "Ashen_Ford.xml"))
 
 
+def city_test():
+    """32 x 24 for the city script: grassland with pasture around the two
+    starts (its tiles yield grain) and a few tiles with essence modifiers, a
+    wood, the sea in the east with a harbour site on its shore, a wheat
+    hoard, a wellspring shard, a guarded den, a dungeon, two starts and
+    random starts for the minor factions."""
+    width, height = 32, 24
+    tiles = []
+    for y in range(height):
+        for x in range(width):
+            if x >= 28:
+                t = tile(SEA)
+            elif x == 27:
+                t = tile(SHALLOWS)
+            elif 12 <= x < 16 and 2 <= y < 7:
+                t = tile(WOOD, GRASSLAND, second=GRASS)
+            elif 2 <= x < 5 and 19 <= y < 22:
+                t = tile(HIGH, BARREN)
+            elif abs(x - 6) <= 2 and abs(y - 12) <= 2 or abs(x - 21) <= 2 and abs(y - 12) <= 2:
+                t = tile(PASTURE)
+            else:
+                t = tile(GRASS)
+            tiles.append(t)
+
+    w = MapWriter("OrvaneMap")
+    header(w, "City Test", width, height, (4, 3), (8, 8), randomize=0)
+    section(w, "ASSIGNED STARTING LOCATIONS", "StartLoc", ["6,12,0", "21,12,1"])
+    section(w, "RANDOM STARTING LOCATIONS", "RandStartLoc", ["14,20", "24,3", "4,3"])
+    terrain_section(w, tiles, EXTRA_TERRAIN)
+    # Essence on a few tiles near the first start (kinds 8 and 9 give 1 and 2).
+    section(w, "TILE MODIFIERS", "TileMod", ["5,11,8", "7,13,9", "20,11,8"])
+    w.comment("SHARDS")
+    w.element("MapObjectData", "8,14,0,Shard_CityTest,ShardType_Wellspring,9,0,-1,-1,1,1.000000,1")
+    w.comment("RESOURCES")
+    w.element("MapObjectData", "8,10,3,,Resource_Wheat,9,0,-1,-1,1,1.000000,1")
+    w.comment("GOODIES")
+    w.element("MapObjectData", "14,18,2,,GoodieHut_WolfDen,9,0,2,-1,1,1.000000,1")
+    w.comment("DUNGEON87S")
+    w.element("MapObjectData", "16,20,1,Dungeon_Hollow,Dungeon_Cavern,9,0,3,-1,1,1.000000,1")
+    w.save(os.path.join(OUT, "City_Test.xml"))
+
+
 def tactical_generic():
     """24 x 16 tactical field: attackers west, defenders east, escapes behind."""
     width, height = 24, 16
@@ -288,4 +337,5 @@ if __name__ == "__main__":
     highmoor_vale()
     tiny_test()
     ashen_ford()
+    city_test()
     tactical_generic()

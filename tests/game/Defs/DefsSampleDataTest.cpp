@@ -105,13 +105,13 @@ TEST_F(DefsSampleCityData, CityAndWorldArtFilesAnswerTheirLookups)
     }
     EXPECT_EQ(kinds, (std::set<int32_t>{CITIZEN_KIND_REBEL, CITIZEN_KIND_FARMER, CITIZEN_KIND_WORKER,
                                         CITIZEN_KIND_CRAFTSMAN}));
-    EXPECT_EQ(GetCityResourceEffectDefCount(), 1);
+    EXPECT_EQ(GetCityResourceEffectDefCount(), 3);
     EXPECT_EQ(GetTaxRateDefCount(), 3);
     SmartPtr<CTaxRateDef> normal;
     normal.Attach(FindTaxRateDefByName("TaxRate_Normal"));
     EXPECT_NE(normal.Get(), nullptr);
 
-    EXPECT_EQ(GetMaxRoadLevel(), 2u);
+    EXPECT_EQ(GetMaxRoadLevel(), 3u);
     SmartPtr<CRiverData> rivers;
     rivers.Attach(FindRiverData("RiverData"));
     ASSERT_NE(rivers.Get(), nullptr);

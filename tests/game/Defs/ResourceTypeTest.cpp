@@ -294,8 +294,9 @@ TEST_F(ResourceTypeTest, SampleDataHoldsShardsAndAPlacedDeposit)
     ReadXml(ReadDataFile("TerrainTypes.xml"), "TerrainTypes.xml");
     ReadXml(ReadDataFile("ResourceTypes.xml"), "ResourceTypes.xml");
     FinishLoadingAllDefinitions();
-    // Six element shards and the four the spawn ratings place.
-    ASSERT_EQ(GetResourceShardTypeCount(), 10);
+    // Six element shards, the four the spawn ratings place and the
+    // wellspring whose site yields essence.
+    ASSERT_EQ(GetResourceShardTypeCount(), 11);
     for (const char* shardType : {"EarthShard", "FireShard", "AirShard", "WaterShard", "LifeShard", "DeathShard"}) {
         SmartPtr<CResourceType> shard;
         shard.Attach(FindResourceShardTypeByType(shardType));

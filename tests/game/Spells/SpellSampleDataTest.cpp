@@ -33,7 +33,7 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
     FinishLoadingAllDefinitions();
     EXPECT_EQ(log.Read().find("WARNING: Spell"), std::string::npos) << log.Read();
-    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 11);
+    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 12);
 
     SmartPtr<CSpellDef> bolt = Spell("Spell_Firebolt");
     ASSERT_TRUE(bolt);
