@@ -458,6 +458,11 @@ public:
     // Nothing without a record of the resource.
     void SetResourceStock(const char* resourceName, float amount);
 
+    // ---- City events: what the city listener's host checks read ----
+    // The once-a-turn rush mark.
+    int32_t WasRushedThisTurn() const { return m_RushedThisTurn; }
+    // ---- End of city events ----
+
 private:
     // A modifier that changes the city's resource figures (a building cost
     // of a stored resource paid once does not).
