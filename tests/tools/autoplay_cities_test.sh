@@ -24,7 +24,7 @@ cat >"$work/orders.txt" <<'SCRIPT'
 5 raze 1 0
 SCRIPT
 
-"$autoplay" --install "$install" --user "$work/full" --map Tiny_Test --players 3 --turns 6 --seed 11 \
+"$autoplay" --install "$install" --user "$work/full" --map Highmoor_Vale --players 3 --turns 6 --seed 11 \
     --save-turn 3 --report cities --script "$work/orders.txt" >"$work/full.txt" 2>&1 ||
     fail "the game with city reports failed"
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn3.sav" \
