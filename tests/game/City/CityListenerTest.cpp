@@ -2,6 +2,8 @@
 
 #include "engine/Core/Event.h"
 #include "engine/Core/Hash.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Objects/Improvement.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/IGameEventTransport.h"
@@ -30,6 +32,19 @@ public:
                    ? S_OK
                    : E_FAIL;
     }
+};
+
+// An improvement that counts the times it updates its sight over the map.
+class CSightCountingImprovement : public CImprovement
+{
+public:
+    CSightCountingImprovement() : CImprovement(nullptr) {}
+    void UpdateSightSource(bool remove) override
+    {
+        ++m_Updates;
+        CImprovement::UpdateSightSource(remove);
+    }
+    int32_t m_Updates = 0;
 };
 
 class CityListenerTest : public CityEventsTest
@@ -261,4 +276,26 @@ TEST_F(CityListenerTest, RazeCommandRazesTheCity)
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->GetCityID(), m_ClientCity->GetCityID());
     left->Release();
+}
+
+// The fog record reaches the improvement through the city's listener and
+// through its owner's, on this machine and after a trip over the network.
+TEST_F(CityListenerTest, FogRecordsUpdateTheImprovementsSight)
+{
+    SmartPtr<CSightCountingImprovement> farm(new CSightCountingImprovement());
+    farm->SetKeepAlive(0);
+    farm->SetObjectID(900);
+    farm->SetOwner(CLIENT_PLAYER);
+    farm->SetOwnerCity(m_ClientCity->GetCityID());
+    m_World->AddImprovement(farm.Get());
+
+    CEventData_CityUpdateFOW record(farm.Get());
+    EXPECT_FALSE(Deliver(m_ClientCity, CEventData_CityUpdateFOW::EVENT_NAME, &record).HasFailed());
+    CEvent toPlayer(CEventData_CityUpdateFOW::EVENT_NAME, &record);
+    GetGameEventCenter()->FindListener(m_World->GetPlayer(CLIENT_PLAYER)->GetListenerId())->OnEvent(toPlayer);
+    EXPECT_EQ(farm->m_Updates, 2);
+
+    Send(m_ClientCity, CEventData_CityUpdateFOW::EVENT_NAME, new CEventData_CityUpdateFOW(farm.Get()));
+    RunHost();
+    EXPECT_EQ(farm->m_Updates, 3);
 }
