@@ -3,6 +3,7 @@
 #include "engine/Core/EventListener.h"
 
 #include <cstdint>
+#include <string>
 
 class CCity;
 class CEvent;
@@ -17,7 +18,9 @@ class CEvent;
 // city's owner may send city events; the commands that finish production,
 // raze, recount, change the queue flags or rebuild walls are never taken
 // from another machine, except an owner's raze that the raze rules allow;
-// a build cannot claim to be free or finished; a level-up must be to the
+// a unit is trained only of a design the owner and the city may train, and
+// only a training entry that exists is cancelled; a build cannot claim to
+// be free or finished; a level-up must be to the
 // type the hub's level barrier names; a rush must be affordable at the
 // host's own cost, once a turn. A refusal logs an "ERROR: " line, marks
 // the event failed and changes nothing.
@@ -75,6 +78,9 @@ private:
     bool RefuseFromSender(CEvent& event, int32_t which);
     bool RefuseGenericCommand(CEvent& event, int32_t sender);
     bool RefuseQueuedBuild(CEvent& event, int32_t sender);
+    // A design that is not there, or that the owner or the city cannot
+    // train now.
+    bool RefuseTraining(CEvent& event, int32_t which, int32_t sender, const std::string& designName);
     bool RefuseLevelUp(CEvent& event, int32_t sender);
     bool RefuseRush(CEvent& event, int32_t sender);
     // Logs the "ERROR: " line of a refusal and marks the event failed.

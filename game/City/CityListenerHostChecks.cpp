@@ -10,6 +10,8 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
@@ -96,6 +98,10 @@ bool CCityListener::RefuseFromSender(CEvent& event, int32_t which)
     switch (which) {
     case EVENT_GENERIC_CITY_MSG: return RefuseGenericCommand(event, sender);
     case EVENT_QUEUE_IMPROVEMENT: return RefuseQueuedBuild(event, sender);
+    case EVENT_TRAIN_UNIT: {
+        const auto* record = dynamic_cast<const CEventData_TrainUnitMsg*>(event.GetPayload());
+        return record != nullptr && RefuseTraining(event, which, sender, record->GetDesignName());
+    }
     case EVENT_CITY_LEVEL_UP: return RefuseLevelUp(event, sender);
     case EVENT_RUSH_PRODUCTION: return RefuseRush(event, sender);
     case EVENT_APPLY_LEVEL_UP_BONUSES:
@@ -115,6 +121,16 @@ bool CCityListener::RefuseGenericCommand(CEvent& event, int32_t sender)
         return false;
     }
     const int32_t command = record->GetCommand();
+    if (command == CEventData_GenericCityMsg::TRAIN_UNIT) {
+        return RefuseTraining(event, EVENT_GENERIC_CITY_MSG, sender, record->GetText());
+    }
+    if (command == CEventData_GenericCityMsg::CANCEL_TRAINING &&
+        (record->GetArgument() < 0 || record->GetArgument() >= m_City->GetTrainingQueueLength())) {
+        std::string why;
+        FormatString(why, "training entry %d of %d", record->GetArgument(), m_City->GetTrainingQueueLength());
+        Refuse(event, EVENT_GENERIC_CITY_MSG, sender, why.c_str());
+        return true;
+    }
     if (command < CEventData_GenericCityMsg::COMPLETE_ALL_PRODUCTION ||
         command > CEventData_GenericCityMsg::UPDATE_CITY_WALLS) {
         return false;
@@ -166,6 +182,26 @@ bool CCityListener::RefuseQueuedBuild(CEvent& event, int32_t sender)
         return true;
     }
     return false;
+}
+
+bool CCityListener::RefuseTraining(CEvent& event, int32_t which, int32_t sender, const std::string& designName)
+{
+    SmartPtr<CUnitType> design;
+    design.Attach(FindUnitTypeByName(designName.c_str()));
+    const CPlayer* owner = m_City->GetOwnerPlayer();
+    std::string reason;
+    std::string why;
+    if (design.Get() == nullptr) {
+        FormatString(why, "no unit design \"%s\"", designName.c_str());
+    } else if (owner == nullptr || !design->CanPlayerTrain(owner, nullptr)) {
+        FormatString(why, "the owner may not train \"%s\"", designName.c_str());
+    } else if (!design->CanTrainInCity(m_City, &reason, 0)) {
+        FormatString(why, "\"%s\" cannot be trained in the city (%s)", designName.c_str(), reason.c_str());
+    } else {
+        return false;
+    }
+    Refuse(event, which, sender, why.c_str());
+    return true;
 }
 
 bool CCityListener::RefuseLevelUp(CEvent& event, int32_t sender)

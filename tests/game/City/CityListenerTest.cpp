@@ -145,6 +145,16 @@ TEST_F(CityListenerTest, ForgedClientEventsAreRefusedWithAnErrorAndChangeNothing
          [this] { SendBuild(CImprovementBuildInfo(HOST_PLAYER, "Barracks")); }},
         {"a level-up to another type", "a level-up to \"Barracks\" where the hub's barrier names \"Town\"",
          [this] { Send(m_ClientCity, CEventData_CityLevelUp::EVENT_NAME, new CEventData_CityLevelUp("Barracks")); }},
+        {"training of a design that is not there", "no unit design \"Dragons\"",
+         [this] { Send(m_ClientCity, CEventData_TrainUnitMsg::EVENT_NAME, new CEventData_TrainUnitMsg("Dragons", 1)); }},
+        {"training by command of a design that is not there", "no unit design \"Dragons\"",
+         [this] {
+             auto* record = new CEventData_GenericCityMsg(CEventData_GenericCityMsg::TRAIN_UNIT, 1);
+             record->SetText("Dragons");
+             Send(m_ClientCity, CEventData_GenericCityMsg::EVENT_NAME, record);
+         }},
+        {"cancelling a training entry that is not there", "training entry 0 of 0",
+         [this] { SendCommand(m_ClientCity, CEventData_GenericCityMsg::CANCEL_TRAINING, 0); }},
         {"a rush at cost 0", "a rush at 0.0 gold whose cost the host cannot work out",
          [this] { Send(m_ClientCity, CEventData_RushProduction::EVENT_NAME, new CEventData_RushProduction(0.0f)); }},
         {"level-up bonuses without a level-up", "no level-up is waiting for its bonuses",
