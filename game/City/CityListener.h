@@ -20,10 +20,11 @@ class CEvent;
 // from another machine, except an owner's raze that the raze rules allow;
 // a unit is trained only of a design the owner and the city may train, and
 // only a training entry that exists is cancelled; a build cannot claim to
-// be free or finished; a level-up must be to the
-// type the hub's level barrier names; a rush must be affordable at the
-// host's own cost, once a turn. A refusal logs an "ERROR: " line, marks
-// the event failed and changes nothing.
+// be free or finished; a level-up must be to the type the hub's level
+// barrier names; a rush must be affordable at the host's own cost, once a
+// turn; the improvements a record names must be the city's and the
+// sender's; level-up bonuses are taken only as offered. A refusal logs an
+// "ERROR: " line, marks the event failed and changes nothing.
 //
 // A handler whose city operation is not part of the game yet refuses the
 // event with a "WARNING: " line (see CityListenerPending.cpp).
@@ -82,6 +83,9 @@ private:
     // train now.
     bool RefuseTraining(CEvent& event, int32_t which, int32_t sender, const std::string& designName);
     bool RefuseLevelUp(CEvent& event, int32_t sender);
+    // An improvement the record names that stands in another city or
+    // belongs to another player.
+    bool RefuseForeignImprovements(CEvent& event, int32_t which, int32_t sender);
     bool RefuseRush(CEvent& event, int32_t sender);
     // Logs the "ERROR: " line of a refusal and marks the event failed.
     void Refuse(CEvent& event, int32_t which, int32_t sender, const char* why);

@@ -13,12 +13,15 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/CityEventRecords.h"
+#include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -105,13 +108,65 @@ bool CCityListener::RefuseFromSender(CEvent& event, int32_t which)
     case EVENT_CITY_LEVEL_UP: return RefuseLevelUp(event, sender);
     case EVENT_RUSH_PRODUCTION: return RefuseRush(event, sender);
     case EVENT_APPLY_LEVEL_UP_BONUSES:
-        if (m_City->HasPendingLevelUp() == 0) {
-            Refuse(event, which, sender, "no level-up is waiting for its bonuses");
-            return true;
-        }
-        return false;
+        // The bonuses are game modifiers the client names: the host takes
+        // only those it offered for a level-up that waits for them. The
+        // city keeps no offer yet, so none is taken.
+        Refuse(event, which, sender,
+               m_City->HasPendingLevelUp() == 0 ? "no level-up is waiting for its bonuses"
+                                                : "the host keeps no offer to check the bonuses against");
+        return true;
+    case EVENT_BUILD_IMPROVEMENT:
+    case EVENT_DESTROY_IMPROVEMENT:
+    case EVENT_MULTIPLE_IMPROVEMENTS:
+    case EVENT_UPGRADE_IMPROVEMENT:
+    case EVENT_ADD_IMPROVEMENT:
+    case EVENT_CITY_UPDATE_FOW: return RefuseForeignImprovements(event, which, sender);
     default: return false;
     }
+}
+
+bool CCityListener::RefuseForeignImprovements(CEvent& event, int32_t which, int32_t sender)
+{
+    // The improvements the record names, by id; -1 for one that did not
+    // resolve on reading.
+    std::vector<int32_t> ids;
+    const CEventData* payload = event.GetPayload();
+    const auto idOf = [](const CImprovement* improvement) {
+        return improvement != nullptr ? improvement->GetObjectID() : -1;
+    };
+    if (const auto* record = dynamic_cast<const CEventData_BuildImprovement*>(payload)) {
+        ids.push_back(idOf(record->GetImprovement()));
+    } else if (const auto* destroy = dynamic_cast<const CEventData_DestroyImprovement*>(payload)) {
+        ids.push_back(destroy->GetImprovementID());
+    } else if (const auto* multiple = dynamic_cast<const CEventData_DestroyMultipleImprovements*>(payload)) {
+        // Queued ids name entries of this city's own queue, which the
+        // removal looks up there alone.
+        ids = multiple->GetImprovementIds();
+    } else if (const auto* upgrade = dynamic_cast<const CEventData_UpgradeImprovement*>(payload)) {
+        ids.push_back(idOf(upgrade->GetImprovement()));
+    } else if (const auto* add = dynamic_cast<const CEventData_CityAddImprovement*>(payload)) {
+        ids.push_back(idOf(add->GetImprovement()));
+    } else if (const auto* fog = dynamic_cast<const CEventData_CityUpdateFOW*>(payload)) {
+        ids.push_back(idOf(fog->GetImprovement()));
+    }
+    CWorld* world = GetWorld();
+    for (int32_t id : ids) {
+        SmartPtr<CImprovement> improvement;
+        if (world != nullptr && id != -1) {
+            improvement.Attach(world->GetImprovementByID(id));
+        }
+        // An id that names nothing changes nothing; one of another city
+        // or another player is not the sender's to touch.
+        if (improvement.Get() != nullptr &&
+            (improvement->GetOwnerCityID() != m_City->GetCityID() || improvement->GetOwner() != sender)) {
+            std::string why;
+            FormatString(why, "improvement %d of city %d and player %d", id, improvement->GetOwnerCityID(),
+                         improvement->GetOwner());
+            Refuse(event, which, sender, why.c_str());
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CCityListener::RefuseGenericCommand(CEvent& event, int32_t sender)

@@ -118,9 +118,12 @@ TEST_F(CityListenerTest, ForgedClientEventsAreRefusedWithAnErrorAndChangeNothing
     struct SCase
     {
         const char* name;
-        const char* error;   // the refusal's own words
+        std::string error;   // the refusal's own words
         std::function<void()> send;
     };
+    const int32_t hostHub = m_HostCity->GetHubObjectId();
+    const std::string foreignHub = "improvement " + std::to_string(hostHub) + " of city " +
+                                   std::to_string(m_HostCity->GetCityID()) + " and player 0";
     const SCase cases[] = {
         {"finish all production in another's city", "not the city's owner",
          [this] { SendCommand(m_HostCity, CEventData_GenericCityMsg::COMPLETE_ALL_PRODUCTION); }},
@@ -157,8 +160,28 @@ TEST_F(CityListenerTest, ForgedClientEventsAreRefusedWithAnErrorAndChangeNothing
          [this] { SendCommand(m_ClientCity, CEventData_GenericCityMsg::CANCEL_TRAINING, 0); }},
         {"a rush at cost 0", "a rush at 0.0 gold whose cost the host cannot work out",
          [this] { Send(m_ClientCity, CEventData_RushProduction::EVENT_NAME, new CEventData_RushProduction(0.0f)); }},
+        {"destroying an improvement of another city", foreignHub,
+         [this, hostHub] {
+             Send(m_ClientCity, CEventData_DestroyImprovement::EVENT_NAME, new CEventData_DestroyImprovement(hostHub));
+         }},
+        {"removing improvements of another city", foreignHub,
+         [this, hostHub] {
+             Send(m_ClientCity, CEventData_DestroyMultipleImprovements::EVENT_NAME,
+                  new CEventData_DestroyMultipleImprovements({}, {hostHub}, 1, 1, 0));
+         }},
+        {"adding another city's improvement", foreignHub,
+         [this] {
+             Send(m_ClientCity, CEventData_CityAddImprovement::EVENT_NAME,
+                  new CEventData_CityAddImprovement(m_ClientCity, HubOf(m_HostCity)));
+         }},
         {"level-up bonuses without a level-up", "no level-up is waiting for its bonuses",
          [this] {
+             Send(m_ClientCity, CEventData_ApplyCityLevelBonus::EVENT_NAME, new CEventData_ApplyCityLevelBonus());
+         }},
+        // Last: the waiting level-up stays.
+        {"level-up bonuses the host did not offer", "the host keeps no offer to check the bonuses against",
+         [this] {
+             m_ClientCity->SetPendingLevelUp(1);
              Send(m_ClientCity, CEventData_ApplyCityLevelBonus::EVENT_NAME, new CEventData_ApplyCityLevelBonus());
          }},
     };
