@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Events/EventRegistrationTable.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "platform/os/CrtRandom.h"
 #include "tests/game/City/CityEventsTestWorld.h"
 #include "tests/game/Events/EventRecordsTestSupport.h"
 
@@ -260,4 +261,35 @@ TEST_F(CityEventRecordsTest, RecordsWithoutTheirObjectsAreNotWritten)
     EXPECT_TRUE(Encode(CEventData_CityAddImprovement(m_ClientCity, nullptr)).empty());
     const std::vector<int32_t> tooMany(CEventData_DestroyMultipleImprovements::MAX_IDS + 1, 1);
     EXPECT_TRUE(Encode(CEventData_DestroyMultipleImprovements(tooMany, {}, 1, 1, 0)).empty());
+}
+
+// Bytes of any shape are read or refused, never a crash: valid records with
+// bytes changed at random, and noise.
+TEST_F(CityEventRecordsTest, DamagedBytesNeverCrashTheReaders)
+{
+    platform::CCrtRandomStream random(20);
+    for (const SCityRecordCase& c : AllRecords()) {
+        SCOPED_TRACE(c.eventName);
+        const RecordBytes bytes = Encode(*c.make());
+        for (int32_t round = 0; round < 200; ++round) {
+            RecordBytes damaged = bytes;
+            if (round % 2 == 0) {
+                for (int32_t hit = 0; hit < 3; ++hit) {
+                    damaged[size_t(random.Next()) % damaged.size()] = uint8_t(random.Next());
+                }
+            } else {
+                damaged.resize(size_t(random.Next()) % 48);
+                for (uint8_t& byte : damaged) {
+                    byte = uint8_t(random.Next());
+                }
+            }
+            std::unique_ptr<CEventData> record = MakeBlankCityRecord(c.eventName);
+            const int read = Decode(*record, damaged);
+            EXPECT_TRUE(read == 0 || read == 1);
+            if (read == 1) {
+                // What was read writes itself out again.
+                Encode(*record);
+            }
+        }
+    }
 }
