@@ -462,6 +462,10 @@ public:
     // Nothing without a record of the resource.
     void SetResourceStock(const char* resourceName, float amount);
 
+    // ---- City events: what the city listener's host checks read ----
+    // The once-a-turn rush mark.
+    int32_t WasRushedThisTurn() const { return m_RushedThisTurn; }
+    // ---- End of city events ----
     // ---- Founding: the site's yields (CityStartingYields.cpp) ----
     // Every (resource, value) with a value other than 0 and a resource type
     // of that name becomes a per-turn "Resource" modifier instance on the

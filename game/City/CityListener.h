@@ -2,16 +2,37 @@
 
 #include "engine/Core/EventListener.h"
 
+#include <cstdint>
+#include <string>
+
 class CCity;
+class CEvent;
 
 // The event listener of one city: requests made of the city by players,
 // screens and computer players arrive here as game events and change the
 // city on the game thread, on every machine of a multiplayer game alike.
 // Its name is "<city name>_<city id>_", so posters can find it by name.
 //
+// The deciding machine (a game that is not networked, or the host of one)
+// judges what another machine sent before anything changes: only the
+// city's owner may send city events; the commands that finish production,
+// raze, recount, change the queue flags or rebuild walls are never taken
+// from another machine, except an owner's raze that the raze rules allow;
+// a unit is trained only of a design the owner and the city may train, and
+// only a training entry that exists is cancelled; a build cannot claim to
+// be free or finished; a level-up must be to the type the hub's level
+// barrier names; a rush must be affordable at the host's own cost, once a
+// turn; the improvements a record names must be the city's and the
+// sender's; level-up bonuses are taken only as offered. A refusal logs an
+// "ERROR: " line, marks the event failed and changes nothing.
+//
+// A handler whose city operation is not part of the game yet refuses the
+// event with a "WARNING: " line (see CityListenerPending.cpp).
+//
 // Ownership: once registered, the game event centre owns the listener and
 // deletes it when it is unregistered. The city is borrowed: the city
-// unregisters its listener before it goes.
+// unregisters its listener before it goes (a counted reference would keep
+// a city alive that only its own listener still names).
 //
 // Threads: OnEvent on the game thread.
 class CCityListener : public CEventListener
@@ -19,11 +40,79 @@ class CCityListener : public CEventListener
 public:
     CCityListener(const char* name, CCity* city);
 
-    // Events of types the city does not handle are ignored.
+    // Events of types the city does not handle are ignored; a handled event
+    // without its record does nothing.
     void OnEvent(CEvent& event) override;
 
     CCity* GetCity() const { return m_City; }
 
 private:
+    // The handled events, in the order they are matched.
+    enum EHandledEvent : int32_t
+    {
+        EVENT_GENERIC_CITY_MSG,
+        EVENT_BUILD_IMPROVEMENT,
+        EVENT_QUEUE_IMPROVEMENT,
+        EVENT_DESTROY_IMPROVEMENT,
+        EVENT_MULTIPLE_IMPROVEMENTS,
+        EVENT_UPGRADE_IMPROVEMENT,
+        EVENT_TRAIN_UNIT,
+        EVENT_CITY_LEVEL_UP,
+        EVENT_APPLY_LEVEL_UP_BONUSES,
+        EVENT_POPULATION_CHANGE,
+        EVENT_EJECT_STATIONED_UNITS,
+        EVENT_ADD_IMPROVEMENT,
+        EVENT_RUSH_PRODUCTION,
+        EVENT_CITY_UPDATE_FOW,
+        HANDLED_EVENT_COUNT
+    };
+
+    // The event name of a handled event; "" outside them.
+    static const char* GetHandledEventName(int32_t which);
+
+    // ---- Host checks (CityListenerHostChecks.cpp) ----
+    // This machine decides: a game that is not networked, or its host.
+    static bool IsDecidingMachine();
+    // True (the event marked failed, an "ERROR: " line logged) when the
+    // deciding machine must not apply what another machine sent. May clear
+    // a build's skip flags in place and let the build go on.
+    bool RefuseFromSender(CEvent& event, int32_t which);
+    bool RefuseGenericCommand(CEvent& event, int32_t sender);
+    bool RefuseQueuedBuild(CEvent& event, int32_t sender);
+    // A design that is not there, or that the owner or the city cannot
+    // train now.
+    bool RefuseTraining(CEvent& event, int32_t which, int32_t sender, const std::string& designName);
+    bool RefuseLevelUp(CEvent& event, int32_t sender);
+    // An improvement the record names that stands in another city or
+    // belongs to another player.
+    bool RefuseForeignImprovements(CEvent& event, int32_t which, int32_t sender);
+    bool RefuseRush(CEvent& event, int32_t sender);
+    // Logs the "ERROR: " line of a refusal and marks the event failed.
+    void Refuse(CEvent& event, int32_t which, int32_t sender, const char* why);
+
+    // ---- Handlers (CityListener.cpp) ----
+    void OnGenericCityMsg(CEvent& event);
+    void OnApplyLevelUpBonuses(CEvent& event);
+    void OnUpdateFOW(CEvent& event);
+    void SetQueueItemsFlag(int32_t unlimited);
+
+    // ---- Steps whose city operations are not part of the game yet
+    // (CityListenerPending.cpp): each refuses with a "WARNING: " line ----
+    void RefusePending(CEvent& event, int32_t which, const char* operation);
+    void OnTrainUnit(CEvent& event, int32_t which);
+    void OnCancelTraining(CEvent& event);
+    void OnCompleteAllProduction(CEvent& event);
+    void OnUpdateCityWalls(CEvent& event);
+    void OnQueueImprovement(CEvent& event);
+    void OnDestroyImprovement(CEvent& event);
+    void OnMultipleImprovements(CEvent& event);
+    void OnUpgradeImprovement(CEvent& event);
+    void OnCityLevelUp(CEvent& event);
+    void OnEjectStationedUnits(CEvent& event);
+    void OnAddImprovement(CEvent& event);
+    void OnRushProduction(CEvent& event);
+    void NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind);
+
     CCity* m_City;
+    uint32_t m_TypeIDs[HANDLED_EVENT_COUNT];
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/Events/CheatEventRecords.h"
+#include "game/Events/CityEventRecordFactories.h"
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/EventRegistrationTable.h"
@@ -101,4 +102,5 @@ void RegisterEventRecordFactories()
     RegisterWorldEventRecordFactories();
     RegisterPlayerEventRecordFactories();
     RegisterDiplomacyEventRecordFactories();
+    RegisterCityEventRecordFactories();
 }

@@ -5,6 +5,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Events/CityEventRecords.h"
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
@@ -105,6 +106,7 @@ CPlayerListener::CPlayerListener(const char* name, CPlayer* player)
     , m_DestroyPioneerID(MakeEventTypeID(CEventData_DestroyPioneerImprovement::EVENT_NAME))
     , m_FlipPioneerID(MakeEventTypeID(CEventData_FlipPioneerImprovement::EVENT_NAME))
     , m_EmpireTreeNodeID(MakeEventTypeID(CEventData_AddEmpireTreeNode::EVENT_NAME))
+    , m_CityUpdateFOWID(MakeEventTypeID(CEventData_CityUpdateFOW::EVENT_NAME))
 {
 }
 
@@ -214,6 +216,11 @@ void CPlayerListener::OnEvent(CEvent& event)
         }
     } else if (type == m_EmpireTreeNodeID) {
         if (const auto* record = dynamic_cast<const CEventData_AddEmpireTreeNode*>(event.GetPayload())) {
+            record->Apply();
+        }
+    } else if (type == m_CityUpdateFOWID) {
+        // A player's improvement outside its cities updates its sight here.
+        if (const auto* record = dynamic_cast<const CEventData_CityUpdateFOW*>(event.GetPayload())) {
             record->Apply();
         }
     }

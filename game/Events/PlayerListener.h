@@ -77,6 +77,7 @@ private:
     uint32_t m_DestroyPioneerID;
     uint32_t m_FlipPioneerID;
     uint32_t m_EmpireTreeNodeID;
+    uint32_t m_CityUpdateFOWID;
 
     // ==== Market trades ====
     // A sale or purchase at the market's price; refused (marked failed) at

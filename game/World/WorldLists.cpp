@@ -40,7 +40,13 @@ void Append(Container& list, CRecursiveLock& lock, T* object)
 
 void CWorld::AddCity(CCity* city)
 {
+    if (city == nullptr) {
+        return;
+    }
     Append(Cities, CityLock, city);
+    // A city made or loaded hears its own events from now on; without its
+    // listener every request made of it would go nowhere.
+    city->CreateListener();
 }
 
 void CWorld::AddUnit(CWorldUnit* unit)

@@ -5,9 +5,9 @@
 //
 //   autoplay [--map NAME | --generate TYPE --style STYLE] [--players N]
 //            [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]
-//            [--save-turn N] [--save FILE] [--script FILE]
+//            [--save-turn N] [--save FILE] [--script FILE] [--report cities]
 //   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
-//            [--threads] [--save FILE] [--script FILE]
+//            [--threads] [--save FILE] [--script FILE] [--report cities]
 //   autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N]
 //            [--user DIR] [--install DIR]
 //
@@ -25,7 +25,8 @@
 // the file the game is saved to at the end (default "Saves/AutoPlay.sav");
 // --load continues a saved game; --script posts the file's timed actions
 // as the game would, each when its turn starts (ScriptRunner.h gives the
-// commands).
+// commands); --report cities prints after each turn's lines one line per
+// city (CityReport.h).
 // --road plans a road between two tiles of the new game's map instead of
 // playing: it prints the road's tiles, cost and search expansions, raises
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
@@ -52,6 +53,7 @@
 // game cannot be started, loaded, played or saved.
 
 #include "tools/common/ToolArguments.h"
+#include "CityReport.h"
 #include "DiplomacyReport.h"
 #include "MapObjectCounts.h"
 #include "ResearchStandIn.h"
@@ -96,6 +98,7 @@ struct SOptions
     std::string saveFile;
     std::string loadFile;
     std::string scriptFile;
+    bool reportCities = false;
     bool road = false;
     int32_t roadTiles[4] = {};
 };
@@ -151,6 +154,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.loadFile = argv[++i];
         } else if (argument == "--script") {
             options.scriptFile = argv[++i];
+        } else if (argument == "--report" && std::string(argv[++i]) == "cities") {
+            options.reportCities = true;
         } else if (argument == "--players" && ParseToolNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
             options.players = int32_t(number);
         } else if (argument == "--turns" && ParseToolNumber(argv[++i], 1, 100000, number)) {
@@ -174,9 +179,9 @@ void PrintUsage()
     std::fprintf(stderr,
                  "usage: autoplay [--map NAME | --generate TYPE --style STYLE] [--players N] [--turns N] [--seed N]\n"
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
-                 "                [--script FILE]\n"
+                 "                [--script FILE] [--report cities]\n"
                  "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
-                 "                [--save FILE] [--script FILE]\n"
+                 "                [--save FILE] [--script FILE] [--report cities]\n"
                  "       autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N] [--user DIR]\n"
                  "                [--install DIR]\n");
 }
@@ -400,6 +405,11 @@ int Play(const SOptions& options)
         }
         for (const std::string& line : diplomacy.MakeLines(*world, world->TurnNumber)) {
             std::printf("%s\n", line.c_str());
+        }
+        if (options.reportCities) {
+            for (const std::string& line : FormatCityLines(*world, world->TurnNumber)) {
+                std::printf("%s\n", line.c_str());
+            }
         }
         std::fflush(stdout);
         if (options.saveTurn > 0 && world->TurnNumber == options.saveTurn) {

@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 #include "DiplomacyActions.h"
 #include "ModifierAction.h"
+#include "ScriptOrders.h"
 
 #include "tools/common/ToolArguments.h"
 
@@ -165,7 +166,13 @@ int CScriptRunner::Load(const std::string& path)
             return 0;
         }
         words.erase(words.begin());
-        if (!IsActionValid(words)) {
+        std::string form;
+        if (IsScriptOrder(words.front()) && IsScriptOrderValid(words, form) == 0) {
+            EchoDebugMessage("ERROR: autoplay script %s line %d: \"%s\" is not an order: \"<turn> %s\" expected",
+                             path.c_str(), line, JoinWords(words).c_str(), form.c_str());
+            return 0;
+        }
+        if (!IsScriptOrder(words.front()) && !IsActionValid(words)) {
             EchoDebugMessage("ERROR: autoplay script %s line %d: \"%s\" is not an action", path.c_str(), line,
                              JoinWords(words).c_str());
             return 0;
@@ -269,6 +276,21 @@ int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
             int32_t player = 0;
             ParsePlayer(action.words[1], player);
             PrintPlayerReport(world, turn, player);
+            continue;
+        }
+        if (IsScriptOrder(action.words.front())) {
+            const EScriptOrderResult ordered = PostScriptOrder(world, action.words);
+            if (ordered == SCRIPT_ORDER_NOT_AVAILABLE) {
+                std::printf("script: turn %d: %s not available yet\n", turn, action.words.front().c_str());
+                continue;
+            }
+            std::printf("script: turn %d: %s %s\n", turn, JoinWords(action.words).c_str(),
+                        ordered == SCRIPT_ORDER_POSTED ? "posted" : "could not be posted");
+            if (ordered != SCRIPT_ORDER_POSTED) {
+                EchoDebugMessage("ERROR: autoplay script line %d: \"%s\" could not be posted", action.line,
+                                 JoinWords(action.words).c_str());
+                result = 0;
+            }
             continue;
         }
         std::vector<std::string> changes;

@@ -7,7 +7,8 @@
 class CWorld;
 
 // The timed actions of "autoplay --script FILE": one a line,
-// "<turn> <command> <args>", blank lines and lines starting with '#'
+// "<turn> <command> <args>", or "<turn> <order> <player> <args>" for the
+// players' orders (ScriptOrders.h), blank lines and lines starting with '#'
 // skipped. Each action is posted as the game would post it, when its turn
 // has started and before the turn is played:
 //

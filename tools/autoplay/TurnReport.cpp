@@ -1,4 +1,5 @@
 #include "TurnReport.h"
+#include "CityReport.h"
 #include "MapObjectCounts.h"
 
 #include "engine/TerritoryGrid.h"
@@ -125,13 +126,17 @@ STurnReport MakeTurnReport(const CWorld& world)
         // By id, as the units below: a loaded game lists the cities player
         // by player.
         CRecursiveLockGuard hold(world.CityLock);
-        std::vector<const CCity*> cities(world.Cities.begin(), world.Cities.end());
+        std::vector<CCity*> cities(world.Cities.begin(), world.Cities.end());
         std::sort(cities.begin(), cities.end(),
                   [](const CCity* a, const CCity* b) { return a->GetCityID() < b->GetCityID(); });
-        for (const CCity* city : cities) {
+        std::vector<int32_t> words;
+        for (CCity* city : cities) {
             ++report.cities;
-            digest.Add(city->GetCityID());
-            digest.Add(city->GetOwnerPlayerId());
+            words.clear();
+            CollectCityStateWords(*city, words);
+            for (int32_t word : words) {
+                digest.Add(word);
+            }
         }
     }
     {

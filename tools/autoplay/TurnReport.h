@@ -9,8 +9,8 @@ class CWorld;
 // What autoplay prints of the world after a turn: the counts of living
 // players, cities and units, and a digest of the state that later turns
 // depend on (every player's history log, stored resources, research of the
-// turn and technologies with the research queue, and every tile's owner
-// among them), so two runs can be compared line by line without the
+// turn and technologies with the research queue, every city's saved state
+// and every tile's owner among them), so two runs can be compared line by line without the
 // milliseconds.
 struct STurnReport
 {

@@ -1,0 +1,115 @@
+#include "game/City/CityListener.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Event.h"
+#include "game/City/City.h"
+#include "game/Events/CityEventRecords.h"
+
+#include <string>
+
+// The city listener's steps whose city operations are not part of the game
+// yet. Each refuses its event (marked failed) with a "WARNING: " line naming
+// the missing operation, so that nothing is reported done that was not. A
+// step without its record does nothing, as every handler.
+
+void CCityListener::RefusePending(CEvent& event, int32_t which, const char* operation)
+{
+    EchoDebugMessage("WARNING: CCityListener: \"%s\" for city %d (%s) refused: %s is not part of the game yet",
+                     GetHandledEventName(which), m_City->GetCityID(), m_City->GetCityName().c_str(), operation);
+    event.MarkFailed();
+}
+
+void CCityListener::OnTrainUnit(CEvent& event, int32_t which)
+{
+    // "Event_TrainUnit" and generic command 0 both queue a unit.
+    if (event.GetPayload() != nullptr) {
+        RefusePending(event, which, "the training queue (CCity::TrainUnit)");
+    }
+}
+
+void CCityListener::OnCancelTraining(CEvent& event)
+{
+    RefusePending(event, EVENT_GENERIC_CITY_MSG, "the training queue (CCity::CancelUnitTraining)");
+}
+
+void CCityListener::OnCompleteAllProduction(CEvent& event)
+{
+    RefusePending(event, EVENT_GENERIC_CITY_MSG, "the production queue (CCity::ClearBuildingQueue)");
+}
+
+void CCityListener::OnUpdateCityWalls(CEvent& event)
+{
+    RefusePending(event, EVENT_GENERIC_CITY_MSG, "CCity::UpdateCityWalls");
+}
+
+void CCityListener::OnQueueImprovement(CEvent& event)
+{
+    if (event.HasFailed() || event.GetPayload() == nullptr) {
+        return;
+    }
+    RefusePending(event, EVENT_QUEUE_IMPROVEMENT, "CCity::PlaceImprovement");
+}
+
+void CCityListener::OnDestroyImprovement(CEvent& event)
+{
+    if (event.GetPayload() != nullptr) {
+        RefusePending(event, EVENT_DESTROY_IMPROVEMENT, "CCity::DestroyImprovement");
+    }
+}
+
+void CCityListener::OnMultipleImprovements(CEvent& event)
+{
+    if (event.HasFailed() || event.GetPayload() == nullptr) {
+        return;
+    }
+    RefusePending(event, EVENT_MULTIPLE_IMPROVEMENTS, "CCity::DestroyImprovements");
+}
+
+void CCityListener::OnUpgradeImprovement(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_UpgradeImprovement*>(event.GetPayload());
+    // An unknown improvement or type leaves nothing to upgrade.
+    if (record != nullptr && record->GetImprovement() != nullptr && record->GetType() != nullptr) {
+        RefusePending(event, EVENT_UPGRADE_IMPROVEMENT, "CImprovement::ApplyOneTimeModifier");
+    }
+}
+
+void CCityListener::OnCityLevelUp(CEvent& event)
+{
+    if (event.GetPayload() != nullptr) {
+        RefusePending(event, EVENT_CITY_LEVEL_UP, "CCity::LevelUp");
+    }
+}
+
+void CCityListener::OnEjectStationedUnits(CEvent& event)
+{
+    if (dynamic_cast<const CEventData_CityEjectAllStationedUnits*>(event.GetPayload()) != nullptr) {
+        RefusePending(event, EVENT_EJECT_STATIONED_UNITS, "CCity::EjectStationedUnits");
+    }
+}
+
+void CCityListener::OnAddImprovement(CEvent& event)
+{
+    if (dynamic_cast<const CEventData_CityAddImprovement*>(event.GetPayload()) != nullptr) {
+        RefusePending(event, EVENT_ADD_IMPROVEMENT, "CCity::AddImprovement");
+    }
+}
+
+void CCityListener::OnRushProduction(CEvent& event)
+{
+    if (event.HasFailed() || dynamic_cast<const CEventData_RushProduction*>(event.GetPayload()) == nullptr) {
+        return;
+    }
+    RefusePending(event, EVENT_RUSH_PRODUCTION, "CCity::RushProduction");
+}
+
+void CCityListener::NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind)
+{
+    if (event.GetPayload() == nullptr) {
+        return;
+    }
+    std::string operation = "quest event kind ";
+    operation += std::to_string(kind);
+    operation += " to the players' quest states";
+    RefusePending(event, which, operation.c_str());
+}

@@ -1,0 +1,334 @@
+#include "game/City/CityListener.h"
+
+#include "engine/Core/Event.h"
+#include "engine/Core/Hash.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Objects/Improvement.h"
+#include "game/Events/CityEventRecords.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/IGameEventTransport.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/City/CityEventsTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace
+{
+constexpr int32_t CITY_LOOPBACK_CLIENT = 2;
+
+// The network between the client of player 2 and this host: what the
+// client's centre sends arrives in the host's queue as coming from player 2.
+class CCityEventsLoopback : public IGameEventTransport
+{
+public:
+    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
+    {
+        CGameEventCenter* host = GetGameEventCenter();
+        return host != nullptr && host->ReceiveNetworkEvent(CITY_LOOPBACK_CLIENT, targetID, bytes, length)
+                   ? S_OK
+                   : E_FAIL;
+    }
+};
+
+// An improvement that counts the times it updates its sight over the map.
+class CSightCountingImprovement : public CImprovement
+{
+public:
+    CSightCountingImprovement() : CImprovement(nullptr) {}
+    void UpdateSightSource(bool remove) override
+    {
+        ++m_Updates;
+        CImprovement::UpdateSightSource(remove);
+    }
+    int32_t m_Updates = 0;
+};
+
+class CityListenerTest : public CityEventsTest
+{
+protected:
+    void SetUp() override
+    {
+        CityEventsTest::SetUp();
+        m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
+    }
+
+    // The client posts the record to the city's listener on the host.
+    void Send(CCity* city, const char* eventName, CEventData* record)
+    {
+        m_Client.PostTo(city->GetListenerId(), CEvent(eventName, record));
+    }
+    void SendCommand(CCity* city, int32_t command, int32_t argument = -1)
+    {
+        Send(city, CEventData_GenericCityMsg::EVENT_NAME, new CEventData_GenericCityMsg(command, argument));
+    }
+    void SendBuild(CImprovementBuildInfo request)
+    {
+        request.SetTile(4, 3, SubTileData(1), 0);
+        Send(m_ClientCity, CEventData_QueueImprovement::EVENT_NAME, new CEventData_QueueImprovement(request, 1, 1));
+    }
+
+    // The event as this machine's own post, delivered at once to the city's
+    // listener; the record stays the caller's.
+    CEvent Deliver(CCity* city, const char* eventName, CEventData* record)
+    {
+        CEvent event(eventName, record);
+        CEventListener* listener = GetGameEventCenter()->FindListener(city->GetListenerId());
+        EXPECT_NE(listener, nullptr);
+        if (listener != nullptr) {
+            listener->OnEvent(event);
+        }
+        return event;
+    }
+
+    float Gold(int32_t player) { return m_World->GetPlayer(player)->GetGold(); }
+
+    static int32_t CountUnlimitedRecords(const CCity* city)
+    {
+        int32_t count = 0;
+        for (int32_t i = 0; i < city->GetResourceDataCount(); ++i) {
+            count += city->GetResourceDataAt(i)->IsUnlimited() != 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    CCityEventsLoopback m_Loopback;
+    CGameEventCenter m_Client;
+};
+} // namespace
+
+TEST_F(CityListenerTest, TheWorldGivesEveryCityItsListener)
+{
+    for (CCity* city : {m_ClientCity, m_HostCity}) {
+        std::string name = city->GetCityName() + "_" + std::to_string(city->GetCityID()) + "_";
+        EXPECT_EQ(city->GetListenerId(), HashFNV1(name.c_str())) << name;
+        auto* listener = dynamic_cast<CCityListener*>(GetGameEventCenter()->FindListener(city->GetListenerId()));
+        ASSERT_NE(listener, nullptr);
+        EXPECT_EQ(listener->GetCity(), city);
+    }
+}
+
+// What another machine may not do is refused on the host before anything
+// changes, each with its own "ERROR: " line.
+TEST_F(CityListenerTest, ForgedClientEventsAreRefusedWithAnErrorAndChangeNothing)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string error;   // the refusal's own words
+        std::function<void()> send;
+    };
+    const int32_t hostHub = m_HostCity->GetHubObjectId();
+    const std::string foreignHub = "improvement " + std::to_string(hostHub) + " of city " +
+                                   std::to_string(m_HostCity->GetCityID()) + " and player 0";
+    const SCase cases[] = {
+        {"finish all production in another's city", "not the city's owner",
+         [this] { SendCommand(m_HostCity, CEventData_GenericCityMsg::COMPLETE_ALL_PRODUCTION); }},
+        {"raze another's city", "not the city's owner",
+         [this] { SendCommand(m_HostCity, CEventData_GenericCityMsg::RAZE); }},
+        {"unlimited stocks in another's city", "not the city's owner",
+         [this] { SendCommand(m_HostCity, CEventData_GenericCityMsg::SET_QUEUE_ITEMS_FLAG, 1); }},
+        {"unlimited stocks in one's own city", "command 5 is never taken from another machine",
+         [this] { SendCommand(m_ClientCity, CEventData_GenericCityMsg::SET_QUEUE_ITEMS_FLAG, 1); }},
+        {"raze one's own city too soon", "the raze rules forbid it now",
+         [this] { SendCommand(m_ClientCity, CEventData_GenericCityMsg::RAZE); }},
+        {"a build with skip flags", "with skip flags (built 1, costs paid 1, founding 1, labour 40); flags cleared",
+         [this] {
+             CImprovementBuildInfo request(CLIENT_PLAYER, "Barracks");
+             request.Built = 1;
+             request.CostsPaid = 1;
+             request.Founding = 1;
+             request.LabourDone = 40;
+             SendBuild(request);
+         }},
+        {"a build for another player", "a build for player 0",
+         [this] { SendBuild(CImprovementBuildInfo(HOST_PLAYER, "Barracks")); }},
+        {"a level-up to another type", "a level-up to \"Barracks\" where the hub's barrier names \"Town\"",
+         [this] { Send(m_ClientCity, CEventData_CityLevelUp::EVENT_NAME, new CEventData_CityLevelUp("Barracks")); }},
+        {"training of a design that is not there", "no unit design \"Dragons\"",
+         [this] { Send(m_ClientCity, CEventData_TrainUnitMsg::EVENT_NAME, new CEventData_TrainUnitMsg("Dragons", 1)); }},
+        {"training by command of a design that is not there", "no unit design \"Dragons\"",
+         [this] {
+             auto* record = new CEventData_GenericCityMsg(CEventData_GenericCityMsg::TRAIN_UNIT, 1);
+             record->SetText("Dragons");
+             Send(m_ClientCity, CEventData_GenericCityMsg::EVENT_NAME, record);
+         }},
+        {"cancelling a training entry that is not there", "training entry 0 of 0",
+         [this] { SendCommand(m_ClientCity, CEventData_GenericCityMsg::CANCEL_TRAINING, 0); }},
+        {"a rush at cost 0", "a rush at 0.0 gold whose cost the host cannot work out",
+         [this] { Send(m_ClientCity, CEventData_RushProduction::EVENT_NAME, new CEventData_RushProduction(0.0f)); }},
+        {"destroying an improvement of another city", foreignHub,
+         [this, hostHub] {
+             Send(m_ClientCity, CEventData_DestroyImprovement::EVENT_NAME, new CEventData_DestroyImprovement(hostHub));
+         }},
+        {"removing improvements of another city", foreignHub,
+         [this, hostHub] {
+             Send(m_ClientCity, CEventData_DestroyMultipleImprovements::EVENT_NAME,
+                  new CEventData_DestroyMultipleImprovements({}, {hostHub}, 1, 1, 0));
+         }},
+        {"adding another city's improvement", foreignHub,
+         [this] {
+             Send(m_ClientCity, CEventData_CityAddImprovement::EVENT_NAME,
+                  new CEventData_CityAddImprovement(m_ClientCity, HubOf(m_HostCity)));
+         }},
+        {"level-up bonuses without a level-up", "no level-up is waiting for its bonuses",
+         [this] {
+             Send(m_ClientCity, CEventData_ApplyCityLevelBonus::EVENT_NAME, new CEventData_ApplyCityLevelBonus());
+         }},
+        // Last: the waiting level-up stays.
+        {"level-up bonuses the host did not offer", "the host keeps no offer to check the bonuses against",
+         [this] {
+             m_ClientCity->SetPendingLevelUp(1);
+             Send(m_ClientCity, CEventData_ApplyCityLevelBonus::EVENT_NAME, new CEventData_ApplyCityLevelBonus());
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        c.send();
+        RunHost();
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+        EXPECT_EQ(log.Count(c.error), 1u);
+        EXPECT_EQ(m_World->GetNumCities(), 2);
+        for (CCity* city : {m_ClientCity, m_HostCity}) {
+            EXPECT_FALSE(city->IsBeingRemoved());
+            EXPECT_EQ(city->GetLevel(), 1);
+            EXPECT_EQ(CountUnlimitedRecords(city), 0);
+        }
+        for (int32_t player = 0; player < 3; ++player) {
+            EXPECT_FLOAT_EQ(Gold(player), 50.0f) << player;
+        }
+    }
+}
+
+// The owner's own requests pass the host's checks and reach the city: a
+// raze the rules allow razes, a level-up to the barrier's type goes on to
+// the level-up itself.
+TEST_F(CityListenerTest, AnOwnersAllowedRequestsPassTheHostChecks)
+{
+    {
+        CTestLog log;
+        Send(m_ClientCity, CEventData_CityLevelUp::EVENT_NAME, new CEventData_CityLevelUp("town"));
+        RunHost();
+        EXPECT_EQ(log.Count("ERROR: "), 0u);
+        EXPECT_EQ(log.Count("refused: CCity::LevelUp is not part of the game yet"), 1u);
+    }
+    m_Defs->OwnershipTurnsBeforeCanRaze = 0;
+    CTestLog log;
+    SendCommand(m_ClientCity, CEventData_GenericCityMsg::RAZE);
+    RunHost();
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(m_World->GetNumCities(), 1);
+}
+
+// This machine's own posts: the commands that exist act, unknown commands
+// do nothing, and every step whose city operation is missing refuses with a
+// warning instead of passing for done.
+TEST_F(CityListenerTest, LocalEventsActOrRefuseAsTheCityCan)
+{
+    {
+        CEventData_GenericCityMsg unlimited(CEventData_GenericCityMsg::SET_QUEUE_ITEMS_FLAG, 1);
+        EXPECT_FALSE(Deliver(m_HostCity, CEventData_GenericCityMsg::EVENT_NAME, &unlimited).HasFailed());
+        EXPECT_EQ(CountUnlimitedRecords(m_HostCity), m_HostCity->GetResourceDataCount());
+    }
+    for (int32_t command : {7, -1, CEventData_GenericCityMsg::RECOUNT_STATIONED_POWER}) {
+        SCOPED_TRACE(command);
+        CTestLog log;
+        CEventData_GenericCityMsg record(command);
+        EXPECT_EQ(Deliver(m_HostCity, CEventData_GenericCityMsg::EVENT_NAME, &record).GetResult(),
+                  CEvent::RESULT_PENDING);
+        EXPECT_EQ(log.Count("WARNING: "), 0u);
+    }
+
+    CImprovementBuildInfo request(HOST_PLAYER, "Barracks");
+    CEventData_GenericCityMsg train(CEventData_GenericCityMsg::TRAIN_UNIT, 1);
+    CEventData_GenericCityMsg cancel(CEventData_GenericCityMsg::CANCEL_TRAINING, 0);
+    CEventData_GenericCityMsg finish(CEventData_GenericCityMsg::COMPLETE_ALL_PRODUCTION);
+    CEventData_GenericCityMsg walls(CEventData_GenericCityMsg::UPDATE_CITY_WALLS);
+    CEventData_QueueImprovement queue(request, 1, 1);
+    CEventData_DestroyImprovement destroy(m_HostCity->GetHubObjectId());
+    CEventData_DestroyMultipleImprovements multiple;
+    CEventData_TrainUnitMsg trainUnit("Archers", 1);
+    CEventData_CityLevelUp levelUp("Town");
+    CEventData_CityEjectAllStationedUnits eject;
+    CEventData_CityAddImprovement add(m_HostCity, HubOf(m_HostCity));
+    CEventData_RushProduction rush(10.0f);
+    CEventData_BuildImprovement built(m_HostCity, HubOf(m_HostCity));
+    CEventData_CityPopulationMsg population(m_HostCity->GetCityID(), HOST_PLAYER, 1, 2);
+    struct SCase { const char* eventName; CEventData* record; const char* missing; };
+    const SCase cases[] = {
+        {CEventData_GenericCityMsg::EVENT_NAME, &train, "CCity::TrainUnit"},
+        {CEventData_GenericCityMsg::EVENT_NAME, &cancel, "CCity::CancelUnitTraining"},
+        {CEventData_GenericCityMsg::EVENT_NAME, &finish, "CCity::ClearBuildingQueue"},
+        {CEventData_GenericCityMsg::EVENT_NAME, &walls, "CCity::UpdateCityWalls"},
+        {CEventData_QueueImprovement::EVENT_NAME, &queue, "CCity::PlaceImprovement"},
+        {CEventData_DestroyImprovement::EVENT_NAME, &destroy, "CCity::DestroyImprovement"},
+        {CEventData_DestroyMultipleImprovements::EVENT_NAME, &multiple, "CCity::DestroyImprovements"},
+        {CEventData_TrainUnitMsg::EVENT_NAME, &trainUnit, "CCity::TrainUnit"},
+        {CEventData_CityLevelUp::EVENT_NAME, &levelUp, "CCity::LevelUp"},
+        {CEventData_CityEjectAllStationedUnits::EVENT_NAME, &eject, "CCity::EjectStationedUnits"},
+        {CEventData_CityAddImprovement::EVENT_NAME, &add, "CCity::AddImprovement"},
+        {CEventData_RushProduction::EVENT_NAME, &rush, "CCity::RushProduction"},
+        {CEventData_BuildImprovement::EVENT_NAME, &built, "quest event kind 7"},
+        {CEventData_CityPopulationMsg::EVENT_NAME, &population, "quest event kind 2"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.missing);
+        CTestLog log;
+        EXPECT_TRUE(Deliver(m_HostCity, c.eventName, c.record).HasFailed());
+        EXPECT_EQ(log.Count("WARNING: "), 1u);
+        EXPECT_EQ(log.Count(c.missing), 1u);
+        EXPECT_EQ(m_World->GetNumCities(), 2);
+        EXPECT_EQ(m_HostCity->GetLevel(), 1);
+        EXPECT_FLOAT_EQ(Gold(HOST_PLAYER), 50.0f);
+    }
+
+    // Steps that find their event already refused, or no record, stay quiet.
+    CTestLog log;
+    CEvent rejected(CEventData_RushProduction::EVENT_NAME, &rush);
+    rejected.MarkFailed();
+    GetGameEventCenter()->FindListener(m_HostCity->GetListenerId())->OnEvent(rejected);
+    EXPECT_EQ(Deliver(m_HostCity, CEventData_CityLevelUp::EVENT_NAME, nullptr).GetResult(), CEvent::RESULT_PENDING);
+    EXPECT_EQ(log.Count("WARNING: "), 0u);
+}
+
+// The host's own raze (a local post) needs no host check; the listener
+// goes with its city once the delivery is over.
+TEST_F(CityListenerTest, RazeCommandRazesTheCity)
+{
+    const uint32_t listenerId = m_HostCity->GetListenerId();
+    GetGameEventCenter()->PostTo(listenerId, CEvent(CEventData_GenericCityMsg::EVENT_NAME,
+                                                    new CEventData_GenericCityMsg(CEventData_GenericCityMsg::RAZE)));
+    RunHost();
+    EXPECT_EQ(GetGameEventCenter()->FindListener(listenerId), nullptr);
+    EXPECT_EQ(m_World->GetNumCities(), 1);
+    CCity* left = m_World->GetCityByIndex(0);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetCityID(), m_ClientCity->GetCityID());
+    left->Release();
+}
+
+// The fog record reaches the improvement through the city's listener and
+// through its owner's, on this machine and after a trip over the network.
+TEST_F(CityListenerTest, FogRecordsUpdateTheImprovementsSight)
+{
+    SmartPtr<CSightCountingImprovement> farm(new CSightCountingImprovement());
+    farm->SetKeepAlive(0);
+    farm->SetObjectID(900);
+    farm->SetOwner(CLIENT_PLAYER);
+    farm->SetOwnerCity(m_ClientCity->GetCityID());
+    m_World->AddImprovement(farm.Get());
+
+    CEventData_CityUpdateFOW record(farm.Get());
+    EXPECT_FALSE(Deliver(m_ClientCity, CEventData_CityUpdateFOW::EVENT_NAME, &record).HasFailed());
+    CEvent toPlayer(CEventData_CityUpdateFOW::EVENT_NAME, &record);
+    GetGameEventCenter()->FindListener(m_World->GetPlayer(CLIENT_PLAYER)->GetListenerId())->OnEvent(toPlayer);
+    EXPECT_EQ(farm->m_Updates, 2);
+
+    Send(m_ClientCity, CEventData_CityUpdateFOW::EVENT_NAME, new CEventData_CityUpdateFOW(farm.Get()));
+    RunHost();
+    EXPECT_EQ(farm->m_Updates, 3);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCity;
+class CWorld;
+
+// What "autoplay --report cities" prints after each turn: one line a city,
+// by city id, of what the city answers today:
+//
+//   city 3: turn 4: owner 0, population 2.0, level 1, food 1.5, production
+//   2.0, gold 1.0 a turn, gold stored 10.0, queue 0, training 0, stationed 1
+//
+// The queues give their lengths; their heads and progress join once the
+// production and training queues exist.
+std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn);
+
+// The city's saved state as the turn digest takes it: a game continued from
+// a save must carry every word of it.
+void CollectCityStateWords(CCity& city, std::vector<int32_t>& words);
