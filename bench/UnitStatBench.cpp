@@ -42,7 +42,9 @@ void LoadStatBenchXml(const std::string& text)
 
 std::string StatBenchStat(const char* name, const char* flags)
 {
-    return std::string("<UnitStatType InternalName='") + name + "'>" + flags + "</UnitStatType>";
+    // An element without children is not read: each stat type names itself.
+    return std::string("<UnitStatType InternalName='") + name + "'><DisplayName>" + name + "</DisplayName>" + flags +
+           "</UnitStatType>";
 }
 
 std::string StatBenchModifier(const char* attribute, const char* stat, const char* value)

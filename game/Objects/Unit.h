@@ -306,7 +306,7 @@ public:
     CDataDefObject* GetSoundPack() const { return m_SoundPack; }
     int32_t GetHealLimit() const { return m_HealLimit; }
     void SetHealLimit(int32_t limit) { m_HealLimit = limit; }
-    // The stored rating, recomputed first when something changed since.
+    // The unit's own rating as it stands now (GetPowerRatingUpdated).
     int32_t GetPowerRating() const { return int32_t(GetPowerRatingUpdated(0)); }
 
     // ---- Spells ----
@@ -541,8 +541,8 @@ public:
     int32_t GetHitPointsStat() const;
     // Recomputes what hangs on the stats: the maximum hit points (full stays
     // full; below 1 the unit is destroyed), sight, moves per turn (moves
-    // left no more than them), the ability flags and movement-cost
-    // overrides of its modifiers, and the attack and defence icons.
+    // left no more than them), the ability flags its type's, options' and
+    // timed modifiers grant, and the attack and defence icons.
     virtual void RefreshStats();
     // The unit's strength for battles and the computer players, from its
     // combined attacks and defence, hit points, dodge, speed, accuracy and
@@ -554,9 +554,17 @@ public:
     // The stored ratings (with includeArmy, plus the members' stored ones),
     // or a fresh calculation when recalculate is set.
     uint32_t GetPowerRating(int32_t recalculate, int32_t includeArmy) const;
-    // Recomputed only when something changed since the last calculation.
+    // Always computed afresh: hit points, the tile and timed modifiers
+    // change the rating without marking it stale, and a saved game must go
+    // on as the uninterrupted one does.
     uint32_t GetPowerRatingUpdated(int32_t includeArmy) const;
+    // Set by the changes that mark the stored rating stale (stats, level,
+    // troops); cleared by each calculation.
     bool IsPowerRatingDirty() const { return m_PowerRatingDirty != 0; }
+    // The spells that the equipped items', then the unit's own modifiers
+    // cast on their own in a battle ("BattleAutoCastSpell"), appended to
+    // names in that order; duplicates stay.
+    virtual void GetBattleAutoCastSpells(std::vector<std::string>& names) const;
     // What defeating the unit is worth: a stored "UnitStat_Experience", else
     // from the level and the power rating.
     virtual int32_t GetExperienceValue() const;
@@ -595,6 +603,9 @@ public:
     bool IsOnAllegianceLand() const;
     // The unit's own ability bonus options (not its type's), a reference each.
     void GetOwnAbilityOptions(std::vector<CAbilityBonusOption*>& out) const;
+    // Every game modifier instance lying on the unit's tile acts on the
+    // unit (CWorld::ApplyGameModifier_Unit). Nothing without a world or map.
+    void ApplyTileModifiers();
 
     // ---- Accessors and stat getters (UnitAccessors.cpp) ----
     // Each is GetUnitStat of its "UnitStat_" name.

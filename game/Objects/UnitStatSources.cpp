@@ -4,11 +4,16 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/ContainerUtils.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/IUnitDefinitions.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
 #include "game/Objects/UnitStatCalcInfo_Unit.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/World.h"
 
 namespace
 {
@@ -84,3 +89,52 @@ void CUnit::GetArmyLeaderModifiersForStat(const char* statName, std::vector<COrv
 }
 
 void CUnit::GetAccessoryItemTypes(std::vector<CGameItemType*>&) const {}
+
+void CUnit::GetBattleAutoCastSpells(std::vector<std::string>& names) const
+{
+    std::vector<COrvaneGameModifier*> modifiers;
+    std::vector<CGameItemType*> items;
+    GetEquippedItemTypes(items);
+    for (const CGameItemType* item : items) {
+        item->GetModifiers(modifiers);
+    }
+    ReleaseAndClearRefVector(items, 1);
+    // The unit's own: its type's and options', then its timed instances'.
+    GetTypeAndAbilityModifiers(modifiers);
+    for (COrvaneGameModifierInstance* instance : GetModifierInstances()) {
+        if (COrvaneGameModifier* modifier = instance->GetModifier()) {
+            modifiers.push_back(modifier);
+        }
+        instance->Release();
+    }
+    for (const COrvaneGameModifier* modifier : modifiers) {
+        if (modifier != nullptr && modifier->IsBattleAutoCastSpell()) {
+            names.push_back(modifier->StrVal);
+        }
+    }
+    ReleaseAndClearRefVector(modifiers, 1);
+}
+
+void CUnit::ApplyTileModifiers()
+{
+    CWorld* world = GetWorld();
+    SmartPtr<CMapData> map;
+    map.Attach(world != nullptr ? world->GetMapData() : nullptr);
+    if (!map || GetTileX() < 0 || GetTileY() < 0) {
+        return;
+    }
+    const CMapTileInfo* tile = map->PeekTile(uint32_t(GetTileX()), uint32_t(GetTileY()));
+    // A copy: an effect may change the tile's list.
+    std::vector<COrvaneGameModifierInstance*> instances;
+    for (int32_t i = 0; tile != nullptr && i < tile->GetNumModifiers(); ++i) {
+        if (COrvaneGameModifierInstance* instance = tile->GetModifier(i)) {
+            instances.push_back(instance);
+        }
+    }
+    for (COrvaneGameModifierInstance* instance : instances) {
+        if (!IsDestroyed()) {
+            world->ApplyGameModifier_Unit(instance, this, nullptr);
+        }
+        instance->Release();
+    }
+}

@@ -2,10 +2,18 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
+#include "game/Map/TileModGameModifier.h"
+#include "game/Objects/UnitLocationStatBonus.h"
 #include "game/Objects/UnitPowerRating.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Objects/UnitStatEffect.h"
 #include "tests/game/Defs/GameItemTypeTestSupport.h"
 #include "game/World/World.h"
@@ -364,4 +372,95 @@ TEST(UnitAccessorsTest, WholeNumbersRoundAwayFromZero)
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(CUnit::FormatWholeNumberRoundedUp(value), text) << value;
     }
+}
+
+TEST_F(UnitStatsTest, TerrainAndTileBonusesAddMultiplyAndRaiseByTheirOperator)
+{
+    auto modifier = [](const char* stat, const char* op, const char* value) {
+        return std::string("<GameModifier><ModType>City</ModType><Attribute>AdjustDefendingUnit</Attribute><StrVal>") +
+               stat + "</StrVal><Operator>" + op + "</Operator><Value>" + value + "</Value></GameModifier>";
+    };
+    ReadXml("<TerrainTypes><TerrainType InternalName='Bastion'><DisplayName>Bastion</DisplayName>" +
+            modifier("UnitStat_Defense", "*", "1.5") + modifier("UnitStat_Defense", "%", "20") +
+            modifier("unitstat_defense", "", "2") + modifier("UnitStat_Defense", "", "0") +
+            modifier("UnitStat_Dodge", "", "9") +
+            "<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute><StrVal>UnitStat_Defense"
+            "</StrVal><Value>4</Value></GameModifier></TerrainType></TerrainTypes>");
+    FinishLoadingAllDefinitions();
+    SmartPtr<CTerrainType> bastion;
+    bastion.Attach(FindTerrainType("Bastion"));
+    ASSERT_TRUE(bastion);
+
+    float additive = 1.0f;
+    float multiplier = 1.0f;
+    float percent = 0.0f;
+    std::vector<SUnitStatEffect> breakdown;
+    EXPECT_EQ(UnitStatCalcHelpers::ApplyTerrainStatBonus(bastion.Get(), "UnitStat_Defense", additive, multiplier,
+                                                         percent, &breakdown, false),
+              3);
+    EXPECT_FLOAT_EQ(additive, 3.0f) << "the plain modifier adds; value 0 and other stats are left out";
+    EXPECT_FLOAT_EQ(multiplier, 1.5f);
+    EXPECT_FLOAT_EQ(percent, 0.2f);
+    ASSERT_EQ(breakdown.size(), 3u);
+    EXPECT_FLOAT_EQ(breakdown[0].value, 2.0f);
+    EXPECT_FLOAT_EQ(breakdown[1].multiplier, 1.5f);
+    EXPECT_FLOAT_EQ(breakdown[2].percent, 0.2f);
+    EXPECT_EQ(breakdown[0].description, "Bastion");
+    EXPECT_EQ(UnitStatCalcHelpers::ApplyTerrainStatBonus(nullptr, "UnitStat_Defense", additive, multiplier, percent,
+                                                         &breakdown, true),
+              0);
+
+    // A tile's modifier raises the last physical defence by a quarter.
+    SmartPtr<CMapData> map(new CMapData());
+    ASSERT_EQ(map->Initialize(6, 6, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+    SmartPtr<COrvaneGameModifier> raise;
+    raise.Attach(CreateTileModGameModifier(0));
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(raise.Get()));
+    map->PeekTile(2, 3)->AddModifier(instance.Get());
+    breakdown.clear();
+    percent = 0.0f;
+    EXPECT_EQ(UnitStatCalcHelpers::ApplyMapTileStatBonus(map.Get(), 2, 3, "UnitStat_Defense_Pierce", additive,
+                                                         multiplier, percent, &breakdown),
+              1);
+    EXPECT_FLOAT_EQ(percent, 0.25f);
+    ASSERT_EQ(breakdown.size(), 1u);
+    EXPECT_EQ(breakdown[0].description, "Tile 2, 3");
+    UnitStatCalcHelpers::ApplyMapTileStatBonus(map.Get(), 2, 3, "UnitStat_Defense", additive, multiplier, percent,
+                                               &breakdown);
+    UnitStatCalcHelpers::ApplyMapTileStatBonus(map.Get(), -1, 3, "UnitStat_Defense_Pierce", additive, multiplier,
+                                               percent, &breakdown);
+    EXPECT_FLOAT_EQ(percent, 0.25f) << "another stat and a tile off the map add nothing";
+    EXPECT_EQ(breakdown.size(), 1u);
+    map->PeekTile(2, 3)->ClearModifiers();
+    raise->SetKeepAlive(0);
+}
+
+TEST_F(UnitStatsTest, BattleAutoCastSpellsComeFromTheUnitsModifiersDuplicatesKept)
+{
+    const std::string autoCast = "<GameModifier><ModType>Unit</ModType><Attribute>BattleAutoCastSpell</Attribute>"
+                                 "<StrVal>Spell_Ward</StrVal></GameModifier>";
+    ReadXml("<UnitTypes><UnitType InternalName='Adept'><DisplayName>Adept</DisplayName>" + autoCast +
+            "</UnitType></UnitTypes>");
+    FinishLoadingAllDefinitions();
+    SmartPtr<CUnitType> adept;
+    adept.Attach(FindUnitTypeByName("Adept"));
+    ASSERT_TRUE(adept);
+    UnitPtr<CUnit> unit(new CUnit(adept.Get(), nullptr, nullptr));
+
+    SmartPtr<COrvaneGameModifier> blessing(new COrvaneGameModifier());
+    for (const auto& [tag, text] : std::vector<std::pair<const char*, const char*>>{
+             {"ModType", "Unit"}, {"Attribute", "BattleAutoCastSpell"}, {"StrVal", "Spell_Haste"},
+             {"AttackStat", "Blessing"}, {"Duration", "2"}}) {
+        blessing->SetField(tag, text);
+    }
+    blessing->UpdateDerivedFields();
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(blessing.Get()));
+    ASSERT_EQ(unit->AddTemporaryModifier(instance.Get()), 1);
+
+    std::vector<std::string> names{"Spell_Ward"};
+    unit->GetBattleAutoCastSpells(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Spell_Ward", "Spell_Ward", "Spell_Haste"}));
+    unit->RemoveTemporaryModifier(instance.Get());
 }
