@@ -334,6 +334,9 @@ public:
     void SetStepCostFunction(AStarStepCostFn function);
     void SetSecondStepCostFunction(AStarStepCostFn function);
     AStarStepCostFn GetStepCostFunction() const { return m_StepCost; }
+    // The object's own say in a step's cost, asked last by a unit's step
+    // cost with the tile and the cost so far; the cost unchanged here.
+    virtual uint32_t AdjustStepCost(int32_t /*x*/, int32_t /*y*/, uint32_t cost) { return cost; }
     static uint32_t DefaultStepCost(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY,
                                     int32_t toX, int32_t toY, int32_t direction, uint32_t flags,
                                     const SAStarNode* node);

@@ -748,8 +748,9 @@ public:
     void RequestEnterDungeon(const CBasicGameObject* dungeon);
     void RequestImmobilizationExpiredReport();
 
-    // Leaves the army (a leader first hands its army on), then the move
-    // order to the tile. Always 1.
+    // A member leaves its army, then the move order to the tile. A leader
+    // sets out with its army: handing the army on belongs to the army code.
+    // Always 1.
     virtual int32_t LeaveArmyAndSetDest(int32_t x, int32_t y);
     // The mobile object's hooks: a move status and a step request travel as
     // "Event_UnitUpdateMoveStatus" and "Event_UnitCollisionDetection".
@@ -770,7 +771,9 @@ public:
     // A following unit re-plans before each movement update.
     int UpdateMovement(float elapsedSeconds) override;
     // Whether a unit may set out toward the tile, and by which tile it
-    // leaves the city it is stationed in.
+    // leaves the city it is stationed in: 0 for a city guardian, a caster or
+    // a tile it may not enter. The exit tile is the city's choice, not made
+    // here yet: no exit is found (0).
     int32_t GetMoveTargetTile(int32_t x, int32_t y, int32_t& outX, int32_t& outY);
     bool HasOrganizedAbility() const;
     // The sight update, then first contact with the players whose land the

@@ -195,6 +195,7 @@ uint32_t CUnit::GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t
                 cost += STEP_COST_ZONE_OF_CONTROL;
             }
         }
+        cost = AdjustStepCost(x, y, cost);
     }
     if (StepCostTileHasModifiers(world, x, y)) {
         cost *= STEP_COST_MODIFIED_TILE_FACTOR;
