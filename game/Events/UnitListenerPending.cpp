@@ -10,9 +10,8 @@
 #include "platform/os/AsciiText.h"
 
 // The handlers below act through subsystems that do not exist yet (generic
-// unit commands, cities and sieges, items, quests,
-// battles, recruiting, caravans, the trigger manager, the conversation and
-// message screens). Each receives its events already matched and checked so
+// unit commands, items, quests, desertion, recruiting, caravans, the trigger
+// manager, the conversation and message screens). Each receives its events already matched and checked so
 // that filling it in needs no change to the dispatch; until then the order
 // is left as delivered.
 

@@ -1163,6 +1163,8 @@ private:
     void OfferToOwnerForOrders();
     // The standing order's order state as the mobile object has it.
     void SetStandingOrder(int32_t state, int32_t entering, int32_t flagIndex);
+    // The city link alone (a reference), as a loaded record restores it.
+    void LinkCity(CCity* city);
     int32_t m_DestructionCause = DESTRUCTION_NONE;
 };
 

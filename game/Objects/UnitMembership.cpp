@@ -13,13 +13,18 @@
 
 #include <cmath>
 
-void CUnit::SetCity(CCity* city)
+void CUnit::LinkCity(CCity* city)
 {
     if (city != nullptr) {
         city->AddRef();
     }
     ReleaseAndNull(m_City);
     m_City = city;
+}
+
+void CUnit::SetCity(CCity* city)
+{
+    LinkCity(city);
     if (city != nullptr && city->GetHubTileX() >= 0 && city->GetHubTileY() >= 0) {
         // A stationed unit stands on its city's tile and goes nowhere.
         SetTilePosition(city->GetHubTileX(), city->GetHubTileY(), 0.0f, 0.0f, true);

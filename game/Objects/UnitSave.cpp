@@ -512,8 +512,9 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     if (saved.hasCity && world != nullptr) {
         city = world->GetCityByID(saved.cityId);
     }
-    // A city that no longer exists stations the unit nowhere.
-    SetCity(city);
+    // A city that no longer exists stations the unit nowhere; the saved
+    // position stands.
+    LinkCity(city);
     if (city != nullptr) {
         world->ReleaseCity(city);
     }

@@ -14,7 +14,7 @@
 
 namespace
 {
-struct SArmyUnitSpec
+struct SArmyUnitKind
 {
     const char* type;
     int32_t level;
@@ -25,9 +25,9 @@ struct SArmyUnitSpec
 class UnitArmyTest : public CArmyTestWorld
 {
 protected:
-    UnitRef MakeSpec(const SArmyUnitSpec& spec, int32_t x, int32_t y)
+    UnitRef MakeKind(const SArmyUnitKind& kind, int32_t x, int32_t y)
     {
-        return MakeUnit(0, x, y, spec.type, spec.level, spec.champion, spec.sovereign);
+        return MakeUnit(0, x, y, kind.type, kind.level, kind.champion, kind.sovereign);
     }
 
     // Sets the owner's "A_MaxArmySize" to exactly value.
@@ -40,14 +40,14 @@ protected:
     }
 };
 
-const SArmyUnitSpec ARMY_MILITIA_L1{"Militia", 1, false, false};
-const SArmyUnitSpec ARMY_MILITIA_L5{"Militia", 5, false, false};
-const SArmyUnitSpec ARMY_MILITIA_L9{"Militia", 9, false, false};
-const SArmyUnitSpec ARMY_CHAMPION_L2{"Human_Male", 2, true, false};
-const SArmyUnitSpec ARMY_CHAMPION_L3{"Human_Male", 3, true, false};
-const SArmyUnitSpec ARMY_CHAMPION_L5{"Human_Male", 5, true, false};
-const SArmyUnitSpec ARMY_CHAMPION_L9{"Human_Male", 9, true, false};
-const SArmyUnitSpec ARMY_SOVEREIGN_L1{"Sovereign_Human_Male", 1, true, true};
+const SArmyUnitKind ARMY_MILITIA_L1{"Militia", 1, false, false};
+const SArmyUnitKind ARMY_MILITIA_L5{"Militia", 5, false, false};
+const SArmyUnitKind ARMY_MILITIA_L9{"Militia", 9, false, false};
+const SArmyUnitKind ARMY_CHAMPION_L2{"Human_Male", 2, true, false};
+const SArmyUnitKind ARMY_CHAMPION_L3{"Human_Male", 3, true, false};
+const SArmyUnitKind ARMY_CHAMPION_L5{"Human_Male", 5, true, false};
+const SArmyUnitKind ARMY_CHAMPION_L9{"Human_Male", 9, true, false};
+const SArmyUnitKind ARMY_SOVEREIGN_L1{"Sovereign_Human_Male", 1, true, true};
 
 // A resolver whose ratings the test sets per unit.
 class CArmyRatedResolver : public IBattleResolver
@@ -76,8 +76,8 @@ TEST_F(UnitArmyTest, WhoLeadsWhenAUnitJoinsAnother)
     struct SCase
     {
         const char* what;
-        SArmyUnitSpec joiner;
-        SArmyUnitSpec other;
+        SArmyUnitKind joiner;
+        SArmyUnitKind other;
         bool joinerLeads;
     };
     const SCase cases[] = {
@@ -93,8 +93,8 @@ TEST_F(UnitArmyTest, WhoLeadsWhenAUnitJoinsAnother)
         int32_t x = 0;
         int32_t y = 0;
         ASSERT_TRUE(FindOpenRow(x, y)) << c.what;
-        UnitRef joiner = MakeSpec(c.joiner, x, y);
-        UnitRef other = MakeSpec(c.other, x, y);
+        UnitRef joiner = MakeKind(c.joiner, x, y);
+        UnitRef other = MakeKind(c.other, x, y);
         ASSERT_TRUE(joiner && other) << c.what;
         ASSERT_EQ(joiner->JoinArmyWith(other.Get()), 1) << c.what;
         CUnit* leader = c.joinerLeads ? joiner.Get() : other.Get();
@@ -112,7 +112,7 @@ TEST_F(UnitArmyTest, ALeaderLeavingHandsItsArmyToTheMemberChosenToLead)
     struct SCase
     {
         const char* what;
-        std::vector<SArmyUnitSpec> members;
+        std::vector<SArmyUnitKind> members;
         size_t expectedLeader;
     };
     const SCase cases[] = {
@@ -125,10 +125,10 @@ TEST_F(UnitArmyTest, ALeaderLeavingHandsItsArmyToTheMemberChosenToLead)
         int32_t x = 0;
         int32_t y = 0;
         ASSERT_TRUE(FindOpenRow(x, y)) << c.what;
-        UnitRef leader = MakeSpec(ARMY_MILITIA_L1, x, y);
+        UnitRef leader = MakeKind(ARMY_MILITIA_L1, x, y);
         std::vector<UnitRef> members;
-        for (const SArmyUnitSpec& spec : c.members) {
-            members.push_back(MakeSpec(spec, x, y));
+        for (const SArmyUnitKind& kind : c.members) {
+            members.push_back(MakeKind(kind, x, y));
             ASSERT_EQ(leader->AddArmyMember(members.back().Get(), 1), 1) << c.what;
         }
         SmartPtr<CUnit> chosen;
@@ -157,7 +157,7 @@ TEST_F(UnitArmyTest, ALeaderLeavingHandsItsArmyToTheMemberChosenToLead)
     int32_t x = 0;
     int32_t y = 0;
     ASSERT_TRUE(FindOpenRow(x, y));
-    UnitRef alone = MakeSpec(ARMY_MILITIA_L1, x, y);
+    UnitRef alone = MakeKind(ARMY_MILITIA_L1, x, y);
     EXPECT_EQ(alone->LeaveArmy(), 0);
     EXPECT_NE(log.Read().find("WARNING: LeaveArmyAndSetDest called on a unit in army list"), std::string::npos);
 }
@@ -220,7 +220,7 @@ TEST_F(UnitArmyTest, StandingOrdersToggleAndAFortifiedJoinerHandsItsFortificatio
     // The champion takes the lead over the fortified militia, and with it
     // the fortification; the member stands fortified through its leader.
     unit->SetOrderState(CUnit::ORDER_FORTIFIED);
-    UnitRef champion = MakeSpec(ARMY_CHAMPION_L2, x, y);
+    UnitRef champion = MakeKind(ARMY_CHAMPION_L2, x, y);
     ASSERT_EQ(champion->JoinArmyWith(unit.Get()), 1);
     ASSERT_EQ(unit->GetArmy(), champion.Get());
     EXPECT_EQ(champion->GetOrderState(), CUnit::ORDER_FORTIFIED);
@@ -262,7 +262,7 @@ TEST_F(UnitArmyTest, ADisbandedUnitReturnsItsTroopsToTheNearestOwnCity)
 
     // Without it the successor leads what is left.
     UnitRef lead2 = MakeUnit(0, x, y);
-    UnitRef heir = MakeSpec(ARMY_CHAMPION_L2, x, y);
+    UnitRef heir = MakeKind(ARMY_CHAMPION_L2, x, y);
     UnitRef rest = MakeUnit(0, x, y);
     ASSERT_EQ(lead2->AddArmyMember(rest.Get(), 1), 1);
     ASSERT_EQ(lead2->AddArmyMember(heir.Get(), 1), 1);
@@ -272,7 +272,7 @@ TEST_F(UnitArmyTest, ADisbandedUnitReturnsItsTroopsToTheNearestOwnCity)
     EXPECT_EQ(rest->GetArmy(), heir.Get());
 
     // The sovereign and a transport are never disbanded.
-    UnitRef sovereign = MakeSpec(ARMY_SOVEREIGN_L1, x, y);
+    UnitRef sovereign = MakeKind(ARMY_SOVEREIGN_L1, x, y);
     sovereign->DisbandUnit(1, 0, nullptr);
     EXPECT_FALSE(sovereign->IsDestroyed());
     UnitRef boat = MakeUnit(0, x, y);
@@ -391,7 +391,7 @@ TEST_F(UnitArmyTest, AUnitEntersADungeonByNameAndLeavesOnlyByItsName)
     SmartPtr<CDungeon> dungeon;
     dungeon.Attach(m_World->CreateDungeon("Test_Barrow", x + 1, y, type.Get(), 0));
     ASSERT_TRUE(dungeon);
-    UnitRef explorer = MakeSpec(ARMY_CHAMPION_L2, x, y);
+    UnitRef explorer = MakeKind(ARMY_CHAMPION_L2, x, y);
 
     EXPECT_EQ(explorer->EnterDungeonByName(""), -1);
     EXPECT_EQ(explorer->EnterDungeonByName("No_Such_Dungeon"), 0);
@@ -452,7 +452,7 @@ TEST_F(UnitArmyTest, JoiningACityKeepsAChampionStationedAndUsesUpOtherUnits)
     const int32_t x = city->GetHubTileX() + 1;
     const int32_t y = city->GetHubTileY();
 
-    UnitRef champion = MakeSpec(ARMY_CHAMPION_L2, x, y);
+    UnitRef champion = MakeKind(ARMY_CHAMPION_L2, x, y);
     champion->JoinCity(city.Get());
     EXPECT_TRUE(champion->IsInThisCity(city.Get()));
     EXPECT_FALSE(champion->IsDestroyed());
