@@ -11,7 +11,7 @@
 #include "game/City/CityTileObject.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/ICityBuildingManager.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/City/ICityWorld.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/GameEventCenter.h"
@@ -28,14 +28,14 @@ namespace
 // type exists.
 const char* const STARTING_RESOURCES[] = {"Prestige", "Gold", "Unrest", "FarmerCap", "CraftsmanCap"};
 
-void AddImprovementRef(ICityImprovement* improvement)
+void AddImprovementRef(CImprovement* improvement)
 {
     if (improvement != nullptr) {
         improvement->GetGameObject()->AddRef();
     }
 }
 
-void ReleaseImprovementRef(ICityImprovement* improvement)
+void ReleaseImprovementRef(CImprovement* improvement)
 {
     if (improvement != nullptr) {
         improvement->GetGameObject()->Release();
@@ -142,7 +142,7 @@ void CCity::Reset()
         ReleaseAndNull(m_BuildingManager);
         {
             CRecursiveLockGuard improvements(m_ImprovementLock);
-            for (ICityImprovement* improvement : m_Improvements) {
+            for (CImprovement* improvement : m_Improvements) {
                 ReleaseImprovementRef(improvement);
             }
             m_Improvements.clear();
@@ -156,7 +156,7 @@ void CCity::Reset()
         m_CaravanCount = 0;
         m_IsStarving = 0;
         m_NamedCounters.clear();
-        ICityImprovement* hub = m_Hub;
+        CImprovement* hub = m_Hub;
         m_Hub = nullptr;
         ReleaseImprovementRef(hub);
         ReleaseAndNull(m_WallSet);
@@ -205,7 +205,7 @@ void CCity::RemoveFromGame()
         CRecursiveLockGuard hold(m_StateLock);
         {
             CRecursiveLockGuard improvements(m_ImprovementLock);
-            for (ICityImprovement* improvement : m_Improvements) {
+            for (CImprovement* improvement : m_Improvements) {
                 improvement->Destroy(1, 1);
             }
         }
@@ -274,7 +274,7 @@ void CCity::DropListener()
     m_ListenerId = 0;
 }
 
-void CCity::SetCityHub(ICityImprovement* hub)
+void CCity::SetCityHub(CImprovement* hub)
 {
     if (hub == nullptr) {
         return;
@@ -282,7 +282,7 @@ void CCity::SetCityHub(ICityImprovement* hub)
     AddImprovementRef(hub);
     if (m_Hub != nullptr) {
         DebugMessage("CCity::SetCityHub - Overwriting a Preexisting City Hub.");
-        ICityImprovement* old = m_Hub;
+        CImprovement* old = m_Hub;
         m_Hub = nullptr;
         ReleaseImprovementRef(old);
     }
@@ -325,9 +325,10 @@ void CCity::SetCityHub(ICityImprovement* hub)
         // Handed out with a reference, which the city keeps.
         m_WallSet = world->GetPlayerWallSet(owner);
     }
+    RebuildBuildTiles(1);
 }
 
-ICityImprovement* CCity::GetCityHub() const
+CImprovement* CCity::GetCityHub() const
 {
     AddImprovementRef(m_Hub);
     return m_Hub;

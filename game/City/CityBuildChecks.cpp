@@ -4,8 +4,10 @@
 #include "engine/Core/RecursiveLock.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityTileObject.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Improvement.h"
 #include "game/World/World.h"
@@ -13,12 +15,6 @@
 
 namespace
 {
-bool IsOfType(ICityImprovement* improvement, const CImprovementType* type)
-{
-    const char* name = improvement != nullptr ? improvement->GetTypeInternalName() : nullptr;
-    return name != nullptr && platform::EqualsNoCase(name, type->GetInternalName());
-}
-
 bool IsTileTerrainAllowed(const CWorld& world, const CImprovementType& type, int32_t x, int32_t y)
 {
     if (world.MapData == nullptr || x < 0 || y < 0 || world.MapData->IsValidTile(uint32_t(x), uint32_t(y)) == 0) {
@@ -39,7 +35,7 @@ bool CCity::IsUnderImprovementLimit(const CImprovementType* type) const
         return false;
     }
     const int32_t limit = type->GetAllowedPerCity();
-    return limit == -1 || CountImprovementsOfType(type) < limit;
+    return limit == -1 || CountImprovementsByName(type->GetInternalName(), 0) < limit;
 }
 
 bool CCity::CanPlaceImprovementType(const CImprovementType* type) const
@@ -60,40 +56,25 @@ bool CCity::CanPlaceImprovementType(const CImprovementType* type) const
     return false;
 }
 
-int32_t CCity::CountImprovementsOfType(const CImprovementType* type) const
-{
-    if (type == nullptr) {
-        return 0;
-    }
-    CRecursiveLockGuard hold(m_ImprovementLock);
-    int32_t count = 0;
-    for (ICityImprovement* improvement : m_Improvements) {
-        if (IsOfType(improvement, type)) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 CImprovement* CCity::FindImprovementUpgradingTo(const CImprovementType* type) const
 {
-    if (type == nullptr) {
-        return nullptr;
-    }
-    CRecursiveLockGuard hold(m_ImprovementLock);
-    for (ICityImprovement* entry : m_Improvements) {
-        auto* improvement = entry != nullptr ? dynamic_cast<CImprovement*>(entry->GetGameObject()) : nullptr;
-        if (improvement != nullptr && !improvement->IsDestroyed() && !improvement->IsBeingReplaced() &&
-            improvement->UpgradesToType(type->GetInternalName())) {
-            improvement->AddRef();
-            return improvement;
-        }
-    }
-    return nullptr;
+    return FindImprovementOfType(type, 0);
 }
 
-bool CCity::IsImprovementUnlockedByModifier(const CImprovementType* /*type*/) const
+bool CCity::IsImprovementUnlockedByModifier(const CImprovementType* type) const
 {
+    if (type == nullptr) {
+        return false;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (const COrvaneGameModifierInstance* instance : m_Modifiers) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && platform::EqualsNoCase(modifier->ModType, "City") &&
+            platform::EqualsNoCase(modifier->Attribute, "UnlockImprovement") &&
+            platform::EqualsNoCase(modifier->StrVal, type->GetInternalName())) {
+            return true;
+        }
+    }
     return false;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/Improvement.h"
@@ -259,7 +259,7 @@ void CPlayer::AddKnownCity(CCity* city)
     if (city == nullptr || city->IsBeingRemoved()) {
         return;
     }
-    ICityImprovement* hub = city->GetCityHub();
+    CImprovement* hub = city->GetCityHub();
     if (hub == nullptr) {
         return;
     }

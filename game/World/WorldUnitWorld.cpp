@@ -2,7 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/SelectableObject.h"
@@ -25,7 +25,7 @@ constexpr int32_t SHARD_KIND_COUNT = int32_t(sizeof(SHARD_MANA) / sizeof(SHARD_M
 // borrowed (the hub's reference released here), or null.
 CSelectableObject* GetHubGroup(const CCity& city)
 {
-    ICityImprovement* hub = city.GetCityHub();
+    CImprovement* hub = city.GetCityHub();
     if (hub == nullptr) {
         return nullptr;
     }

@@ -31,6 +31,7 @@ protected:
         hub->SetObjectID(40);
         hub->SetName("Emberfall");
         hub->SetTilePosition(4, 6, 0.0f, 0.0f, false);
+        hub->markerRecord = true;
         RegisterCityTileObjectFactory();
     }
     // The tile objects the cities made are the object manager's to free.
@@ -240,15 +241,16 @@ TEST_F(CityTest, AnswersItsValuesByName)
 TEST_F(CityTest, AttachingTheHubTakesItsTileOwnerAndTypeValues)
 {
     World().terrainCategory = 0;
-    hub->typeValues = {{"BuildableTiles", 12.0}, {"CitywideDuplicateImpLimit", 2.0},
-                       {"ItemShopCostMultiplier", 0.8}};
+    hub->SetTypeField("BuildableTiles", 12.0);
+    hub->SetTypeField("CitywideDuplicateImpLimit", 2.0);
+    hub->SetTypeField("ItemShopCostMultiplier", 0.8);
     // The city and the four quarters of its hub tile hold the hub.
     constexpr int32_t HELD_BY_CITY = 1 + CCityTileObject::SUB_TILE_COUNT;
     CCity city(3);
     city.SetCityHub(hub.Get());
     EXPECT_EQ(hub->GetRefCount(), 1 + HELD_BY_CITY);
     EXPECT_EQ(city.GetTileObjectCount(), 1);
-    EXPECT_EQ(hub->markCount, 1);
+    EXPECT_TRUE(hub->IsMarkedAsCityHub());
     EXPECT_EQ(city.GetOwnerPlayerId(), 1);
     EXPECT_NE(city.GetOwnerPlayer(), nullptr);
     EXPECT_STREQ(city.GetName(), "Emberfall");
@@ -287,7 +289,7 @@ TEST_F(CityTest, CountsStationedUnitsByOwnerAndGuardianship)
     SmartPtr<CCityTestUnit> own(new CCityTestUnit(1, 101));
     SmartPtr<CCityTestUnit> guardian(new CCityTestUnit(1, 102));
     SmartPtr<CCityTestUnit> visitor(new CCityTestUnit(2, 103));
-    hub->grouped = {own.Get(), guardian.Get(), visitor.Get()};
+    hub->SetGrouped({own.Get(), guardian.Get(), visitor.Get()});
     World().guardians = {guardian.Get()};
     World().stats = {{own.Get(), 5.0f}, {visitor.Get(), 9.0f}};
     World().powerRatings = {{own.Get(), 10}, {guardian.Get(), 20}, {visitor.Get(), 40}};
@@ -311,7 +313,7 @@ TEST_F(CityTest, CountsStationedUnitsByOwnerAndGuardianship)
 
     CBasicGameObject* first = city.GetStationedObject(0);
     EXPECT_EQ(first, own.Get());
-    EXPECT_EQ(own->GetRefCount(), 2);
+    EXPECT_EQ(own->GetRefCount(), 3);   // the test's, the group's and the caller's
     first->Release();
     EXPECT_EQ(city.GetStationedObject(3), nullptr);
     EXPECT_EQ(city.GetStationedObject(-1), nullptr);
@@ -363,6 +365,7 @@ TEST_F(CityTest, RoundTripsItsRecord)
     const std::vector<uint8_t> saved = SaveToBytes(city, TEST_ARCHIVE_VERSION);
 
     SmartPtr<CTestHub> loadedHub(new CTestHub());
+    loadedHub->markerRecord = true;
     loadedHub->SetOwner(1);
     CCity loaded(0);
     loaded.SetCityHub(loadedHub.Get());
@@ -480,7 +483,7 @@ TEST_F(CityTest, ListenerIsRegisteredOnceAndLeavesWithTheCity)
         EXPECT_TRUE(city.IsBeingRemoved());
         EXPECT_EQ(city.GetListenerId(), 0u);
         EXPECT_EQ(centre->FindListener(id), nullptr);
-        EXPECT_EQ(hub->destroyCount, 1);
+        EXPECT_TRUE(hub->IsDestroyed());
         EXPECT_EQ(World().removedCities, (std::vector<int32_t>{7}));
     }
     {
@@ -563,6 +566,7 @@ TEST_F(CityTest, ModifierInstancesTravelAndAreAppliedOnce)
     EXPECT_EQ(city.IsWallOfFireActive(), 1);
 
     SmartPtr<CTestHub> loadedHub(new CTestHub());
+    loadedHub->markerRecord = true;
     CCity loaded(0);
     loaded.SetCityHub(loadedHub.Get());
     ASSERT_EQ(LoadFromBytes(loaded, SaveToBytes(city, TEST_ARCHIVE_VERSION)), 1);

@@ -24,7 +24,8 @@ protected:
     CInstalledCityWorld installed;
     SmartPtr<CCityTileObject> tile{new CCityTileObject(nullptr, 3, 4, 0, 1)};
     SmartPtr<CTestHub> first{new CTestHub()};
-    SmartPtr<CTestHub> second{new CTestHub()};
+    // An empty lot still being built.
+    SmartPtr<CTestHub> second{new CTestHub("EmptyLot_Small", {}, false)};
 };
 
 // A city of player 1 whose hub stands on (4, 6).
@@ -34,13 +35,6 @@ protected:
     CityInfluenceTest()
     {
         installed.world.players = {1};
-        hub->SetOwner(1);
-        hub->SetName("Emberfall");
-        hub->SetTilePosition(4, 6, 0.0f, 0.0f, false);
-        hub->influence = 2.5f;
-        hub->influenceRange = 3;
-        hub->environment = 7;
-        hub->typeSight = 3;
         RegisterCityTileObjectFactory();
     }
     // The tile objects the cities made are the object manager's to free.
@@ -60,8 +54,20 @@ protected:
         return found;
     }
 
+    // Zone strength 2.5 over 3 tiles, sight 3; finished unless a test says.
+    SmartPtr<CTestHub> MakeHub(bool built)
+    {
+        SmartPtr<CTestHub> made(new CTestHub("CityHub", {{"ZOCPower", "2.5"}, {"ZOCMinRadius", "3"}, {"Sight", "3"}},
+                                             built));
+        made->SetOwner(1);
+        made->SetName("Emberfall");
+        made->SetTilePosition(4, 6, 0.0f, 0.0f, false);
+        made->SetImposedEnvironment(7);
+        return made;
+    }
+
     CInstalledCityWorld installed;
-    SmartPtr<CTestHub> hub{new CTestHub()};
+    SmartPtr<CTestHub> hub{MakeHub(true)};
 };
 } // namespace
 
@@ -101,7 +107,7 @@ TEST_F(CityTileObjectTest, WholeTileFillsAllFourQuartersWithOneImprovement)
     EXPECT_EQ(tile->GetOccupiedCount(), 4);
     EXPECT_EQ(first->GetRefCount(), 1 + 4);
     for (int32_t i = 0; i < CCityTileObject::SUB_TILE_COUNT; ++i) {
-        ICityImprovement* held = tile->GetSubTileImprovement(i);
+        CImprovement* held = tile->GetSubTileImprovement(i);
         EXPECT_EQ(held, first.Get());
         held->GetGameObject()->Release();
     }
@@ -153,10 +159,9 @@ TEST_F(CityTileObjectTest, SingleQuartersCountOnceAndComeOffOneAtATime)
     EXPECT_TRUE(tile->IsSubTileOccupied(2, false, nullptr, false));
     EXPECT_FALSE(tile->IsSubTileOccupied(1, false, nullptr, false));
     EXPECT_FALSE(tile->IsSubTileOccupied(2, false, second.Get(), false));
-    second->built = false;
+    // Only the unfinished empty lot stands here.
     EXPECT_FALSE(tile->IsAnySubTileOccupied(nullptr, true, false));
     EXPECT_TRUE(tile->IsAnySubTileOccupied(nullptr, false, false));
-    second->typeName = "EmptyLot_Small";
     EXPECT_FALSE(tile->IsAnySubTileOccupied(nullptr, false, true));
 
     // Taken off once per entry: both quarters empty.
@@ -211,7 +216,7 @@ TEST_F(CityInfluenceTest, CitySumsItsInfluenceAndSightFromOwnerHubAndImprovement
 
 TEST_F(CityInfluenceTest, TileTakesTheCityValuesOnlyWhileABuiltImprovementStandsOnIt)
 {
-    hub->built = false;
+    hub = MakeHub(false);
     CCity city(3);
     city.SetCityHub(hub.Get());
     ASSERT_EQ(city.GetTileObjectCount(), 1);
@@ -226,7 +231,7 @@ TEST_F(CityInfluenceTest, TileTakesTheCityValuesOnlyWhileABuiltImprovementStands
     EXPECT_FLOAT_EQ(hubTile->GetInfluenceStrength(), 0.0f);
     EXPECT_EQ(hubTile->GetInfluenceSource(), -1);
 
-    hub->built = true;
+    hub->OnConstructionComplete(1, 1);
     city.RequestTerritoryUpdate();
     city.UpdateInfluence();
     EXPECT_FLOAT_EQ(hubTile->GetInfluenceStrength(), 2.5f);
@@ -243,12 +248,13 @@ TEST_F(CityInfluenceTest, TileTakesTheCityValuesOnlyWhileABuiltImprovementStands
 
 TEST_F(CityInfluenceTest, ImprovementsClaimTheQuartersOfTheirTiles)
 {
-    hub->typeValues = {{"BuildableTiles", 10.0}};
+    hub->SetTypeField("BuildableTiles", 10.0);
     CCity city(3);
     city.SetCityHub(hub.Get());
     SmartPtr<CTestHub> hall(new CTestHub());
     hall->SetOwner(1);
-    hall->placements = {{5, 6, 15}, {4, 7, 2 | 8}};
+    hall->AddPlacedTile(5, 6, 15);
+    hall->AddPlacedTile(4, 7, 2 | 8);
     installed.world.terrainCategory = 3;   // forest under both tiles: it goes
     city.ClaimTileObjects(hall.Get());
     EXPECT_EQ(installed.world.forestsCleared, (std::vector<std::string>{"5,6", "4,7"}));
