@@ -427,21 +427,8 @@ public:
     CImprovement* FindImprovementUpgradingTo(const CImprovementType* type) const;
     // A "City"/"UnlockImprovement" modifier instance on the city names the type.
     bool IsImprovementUnlockedByModifier(const CImprovementType* type) const;
-    // Counts the free quarters of the buildable tiles (not the hub's) and
-    // the tiles free as a whole, again when marked stale.
-    void PrepareFreeBuildingSpots();
-    int32_t GetFreeSingleSpots() const { return m_FreeSingleSpots; }
-    int32_t GetFreeWholeTiles() const { return m_FreeWholeTiles; }
     // The stored amount of the city's record of the resource; 0 without one.
     float GetResourceValueOfType(const char* resourceName) const;
-    int32_t freeSpotsStale = 1;
-    int32_t freeTilesStale = 1;
-
-private:
-    int32_t m_FreeSingleSpots = 0;
-    int32_t m_FreeWholeTiles = 0;
-
-public:
     // ---- End of build permission ----
 
     // ---- Player identity and cities: the owner's passes over its cities
@@ -573,6 +560,20 @@ public:
     void SetBuildModeLook(int32_t on);
     void MarkImprovementGraphicsForRedraw();
     void SetImprovementsGraphicStateFlagA();
+    // The modifier definitions of the improvements, the hub and the city's
+    // own instances (CityModifierFlags.cpp), a reference each.
+    void CollectModifierDefinitions(std::vector<COrvaneGameModifier*>& out) const;
+    // A "city" modifier among them with "ProtectFromSpells" (the zone
+    // beacon: "IsContigousZOCBeacon", spelt so in the data) sets the flag.
+    void UpdateProtectFromSpells();
+    void UpdateZOCBeacon();
+    bool IsZOCBeacon() const { return m_IsZOCBeacon != 0; }
+    // The particle effects of the city's modifier instances on the hub's
+    // graphic (CityEnchantmentEffects.cpp): marked stale (the hub's graphic
+    // is made again), made anew.
+    void SetEnchantmentEffectsDirty(int32_t dirty);
+    bool IsEnchantmentEffectsDirty() const { return m_EnchantmentEffectsDirty != 0; }
+    void CreateEnchantmentEffects(CSceneNode* scene);
 
 private:
     // The refused placement's mark on the tile object and build tile at

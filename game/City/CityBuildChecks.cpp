@@ -4,7 +4,6 @@
 #include "engine/Core/RecursiveLock.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityTileObject.h"
-#include "game/Objects/Improvement.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -76,37 +75,6 @@ bool CCity::IsImprovementUnlockedByModifier(const CImprovementType* type) const
         }
     }
     return false;
-}
-
-void CCity::PrepareFreeBuildingSpots()
-{
-    if (freeSpotsStale == 0 && freeTilesStale == 0) {
-        return;
-    }
-    int32_t singles = 0;
-    int32_t wholes = 0;
-    {
-        CRecursiveLockGuard hold(m_TileObjectLock);
-        for (const CCityTileObject* tile : m_TileObjects) {
-            if (tile == nullptr || !tile->IsBuildable() || tile->IsHubTile()) {
-                continue;
-            }
-            int32_t free = 0;
-            for (int32_t quarter = 0; quarter < 4; ++quarter) {
-                if (!tile->IsSubTileOccupied(quarter, false, nullptr, false)) {
-                    ++free;
-                }
-            }
-            singles += free;
-            if (free == 4) {
-                ++wholes;
-            }
-        }
-    }
-    m_FreeSingleSpots = singles;
-    m_FreeWholeTiles = wholes;
-    freeSpotsStale = 0;
-    freeTilesStale = 0;
 }
 
 float CCity::GetResourceValueOfType(const char* resourceName) const

@@ -11,7 +11,6 @@
 #include "game/Objects/Improvement.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/Champion.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerCityRefs.h"

@@ -468,8 +468,6 @@ void CPlayer::RefreshCityBuildList(CCity* city)
     }
     m_BuildableCache.reserve(m_CandidateImprovementTypes.size());
     m_UnbuildableCache.reserve(m_CandidateImprovementTypes.size());
-    city->freeSpotsStale = 1;
-    city->freeTilesStale = 1;
     for (CDataDefObject* entry : m_CandidateImprovementTypes) {
         CImprovementType* type = AsImprovementType(entry);
         if (type == nullptr) {

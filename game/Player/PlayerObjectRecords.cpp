@@ -19,7 +19,6 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Objects/IUnitDefinitions.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"

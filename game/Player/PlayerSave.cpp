@@ -12,7 +12,6 @@
 #include "game/Defs/TaxRateDef.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Dynasty.h"
 #include "game/Player/PlayerActionNames.h"

@@ -5,7 +5,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
-#include "game/Objects/Improvement.h"
 #include "game/Shell/IGamePresentation.h"
 
 #include <algorithm>

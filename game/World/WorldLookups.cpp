@@ -9,7 +9,6 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"

@@ -4,7 +4,6 @@
 #include "game/Objects/Improvement.h"
 #include "game/Map/MapFileRecords.h"
 #include "game/Map/MapSaver.h"
-#include "game/Objects/Improvement.h"
 #include "game/World/World.h"
 
 // Cities and improvements: the map image's records of them.

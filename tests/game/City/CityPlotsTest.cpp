@@ -5,6 +5,7 @@
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityTestDoubles.h"
 
@@ -365,4 +366,40 @@ TEST_F(CityPlotsTest, ConstructionGridShowsThePlotsAsDecalsThroughTheSceneSink)
     sink.ReleaseNode(scene);
     EXPECT_EQ(sink.GetLiveNodeCount(), 0);
     SetSceneSink(nullptr);
+}
+
+TEST_F(CityPlotsTest, ABuildRequestIsCheckedUnlessItSkipsTheChecks)
+{
+    CImprovementBuildInfo request(0, "Farm");
+    request.Built = 1;
+    // A quarter away from the city's development.
+    request.SetTile(4, 5, SubTileData(1), 0);
+    EXPECT_EQ(m_City->BuildImprovement(&request, 0, 0), 0);
+    EXPECT_EQ(m_City->GetImprovementCount(), 0);
+    request.SetTile(4, 5, SubTileData(2), 0);
+    EXPECT_EQ(m_City->BuildImprovement(&request, 0, 0), 1);
+    EXPECT_EQ(m_City->GetImprovementCount(), 1);
+
+    // Queued, it needs the production queue.
+    CTestLog log;
+    request.Built = 0;
+    request.SetTile(6, 5, SubTileData(1), 0);
+    EXPECT_EQ(m_City->BuildImprovement(&request, 0, 0), 0);
+    EXPECT_EQ(log.Count("WARNING: City Town has no production queue for improvement Farm"), 1u);
+    EXPECT_EQ(m_City->GetImprovementCount(), 1);
+}
+
+TEST_F(CityPlotsTest, FlagsComeFromTheModifiersOfTheCitysImprovements)
+{
+    SmartPtr<COrvaneGameModifier> ward(new COrvaneGameModifier());
+    ward->SetField("ModType", "City");
+    ward->SetField("Attribute", "ProtectFromSpells");
+    ASSERT_EQ(Type("Hall")->AddChild(ward.Get()), 1);
+    m_City->UpdateProtectFromSpells();
+    EXPECT_EQ(m_City->IsProtectedFromSpells(), 0);
+    ASSERT_NE(BuildFinished("Hall", 6, 5, 15), -1);
+    m_City->UpdateProtectFromSpells();
+    m_City->UpdateZOCBeacon();
+    EXPECT_EQ(m_City->IsProtectedFromSpells(), 1);
+    EXPECT_FALSE(m_City->IsZOCBeacon());
 }

@@ -12,7 +12,6 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/TechBonus.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"

@@ -8,7 +8,6 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Road.h"
 #include "game/Objects/WorldSectorMapper.h"
