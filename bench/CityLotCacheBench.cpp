@@ -8,6 +8,7 @@
 #include "game/City/City.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -66,12 +67,14 @@ public:
     CLotBenchSetUp()
     {
         RegisterDataDefTypes();
+        InstallGameDefinitionSeams();
         for (const char* file : {"EnvironmentTypes.xml", "TerrainTypes.xml"}) {
             LoadLotBenchXml(ReadLotBenchDataFile(file), file);
         }
         LoadLotBenchXml("<ImprovementTypes><ImprovementType InternalName='BenchHub'><IsCityHub>1</IsCityHub>"
                         "<BuildableTiles>60</BuildableTiles></ImprovementType>"
-                        "<ImprovementType InternalName='BenchFarm'/><ImprovementType InternalName='BenchHall'/>"
+                        "<ImprovementType InternalName='BenchFarm'><DisplayName>Farm</DisplayName></ImprovementType>"
+                        "<ImprovementType InternalName='BenchHall'><DisplayName>Hall</DisplayName></ImprovementType>"
                         "</ImprovementTypes>",
                         "bench.xml");
         FinishLoadingAllDefinitions();
@@ -147,6 +150,7 @@ void BM_CityLotCachesCold(benchmark::State& state)
         return;
     }
     state.counters["improvements"] = double(setUp.m_City->GetImprovementCount());
+    state.counters["buildTiles"] = double(setUp.m_City->GetBuildTileCount());
     size_t lots = 0;
     for (auto _ : state) {
         setUp.m_City->MarkLotCachesStale();

@@ -159,30 +159,34 @@ int32_t CCity::CanPlaceImprovement(const CImprovementType* type, const CTileFoot
             }
         }
 
-        // Another city's land too close.
+        // Another city's hub too close: within reach columns and rows of a
+        // footprint tile (the range cut at the map's 0 edge). The cities are
+        // walked once rather than every tile of the range looked up.
         const COrvaneDefs* defs = GetGlobalDefs();
         const int32_t constant = defs != nullptr ? defs->MinDistancesBetweenImprovements : 1;
         const int32_t reach = constant == 1 ? 1 : constant - 1;
-        for (int32_t i = 0; i < footprint.GetNumTiles(); ++i) {
-            const int32_t tileX = footprint.GetTileX(i);
-            const int32_t tileY = footprint.GetTileY(i);
-            for (int32_t y = std::max(0, tileY - reach); y <= tileY + reach; ++y) {
-                for (int32_t x = std::max(0, tileX - reach); x <= tileX + reach; ++x) {
-                    CCity* other = world->GetCityAtTile(x, y);
-                    if (other == nullptr) {
-                        continue;
-                    }
-                    const bool another = other != this;
-                    if (another) {
-                        if (world->LocalPlayerIndex >= 0 && world->LocalPlayerIndex == GetOwnerPlayerId()) {
-                            MarkPlacementBlocked(tileX, tileY, *other);
-                        }
-                    }
-                    other->Release();
-                    if (another) {
-                        return 0;
-                    }
+        const int32_t cityCount = world->GetNumCities();
+        for (int32_t c = 0; c < cityCount; ++c) {
+            CCity* other = world->GetCityByIndex(c);
+            if (other == nullptr) {
+                continue;
+            }
+            bool tooClose = false;
+            const bool counts = other != this && !other->IsBeingRemoved();
+            for (int32_t i = 0; counts && !tooClose && i < footprint.GetNumTiles(); ++i) {
+                const int32_t tileX = footprint.GetTileX(i);
+                const int32_t tileY = footprint.GetTileY(i);
+                const int32_t hubX = other->GetHubTileX();
+                const int32_t hubY = other->GetHubTileY();
+                tooClose = hubX >= std::max(0, tileX - reach) && hubX <= tileX + reach &&
+                           hubY >= std::max(0, tileY - reach) && hubY <= tileY + reach;
+                if (tooClose && world->LocalPlayerIndex >= 0 && world->LocalPlayerIndex == GetOwnerPlayerId()) {
+                    MarkPlacementBlocked(tileX, tileY, *other);
                 }
+            }
+            other->Release();
+            if (tooClose) {
+                return 0;
             }
         }
 
