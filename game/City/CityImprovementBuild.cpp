@@ -71,12 +71,12 @@ int32_t CCity::BuildImprovement(CImprovementBuildInfo* request, int32_t playSoun
         CTileFootprint footprint;
         FillLotFootprint(footprint, request->GetTileX(), request->GetTileY(), request->GetQuarterMask(),
                          type->GetSubTileCount() == 4);
+        // The owner's build test also asks that it can pay here, also for a
+        // request that skips the cost: the player's test has no such switch.
         if (CanPlaceImprovement(type, footprint) == 0 || CanAddImprovementOfType(type) == 0 ||
             owner->CanBuildImprovementInCity(type, this, nullptr, nullptr) == 0) {
             return 0;
         }
-        // TODO(costs): the owner's payment test in this city joins here
-        // once the player answers it; construction below takes the cost.
     }
     // A queued improvement needs the production queue to wait in.
     if (!finishAtOnce && m_BuildingManager == nullptr) {

@@ -403,3 +403,19 @@ TEST_F(CityPlotsTest, FlagsComeFromTheModifiersOfTheCitysImprovements)
     EXPECT_EQ(m_City->IsProtectedFromSpells(), 1);
     EXPECT_FALSE(m_City->IsZOCBeacon());
 }
+
+TEST_F(CityPlotsTest, BuildTilesReachEightTilesFromTheHubAndNoFurther)
+{
+    // A row of halls east of the hub up to eight columns away.
+    for (int32_t x = HUB_X + 1; x <= HUB_X + CCity::BUILD_TILE_REACH; ++x) {
+        ASSERT_NE(BuildFinished("Hall", x, HUB_Y, 15), -1) << x;
+    }
+    for (int32_t y : {HUB_Y - 1, HUB_Y + 1}) {
+        CCityTileObject* beside = m_City->FindBuildTile(HUB_X + CCity::BUILD_TILE_REACH, y, 1);
+        EXPECT_NE(beside, nullptr) << "eight columns away";
+        if (beside != nullptr) {
+            beside->Release();
+        }
+    }
+    EXPECT_EQ(m_City->FindBuildTile(HUB_X + CCity::BUILD_TILE_REACH + 1, HUB_Y, 1), nullptr) << "nine columns away";
+}
