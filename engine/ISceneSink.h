@@ -39,6 +39,10 @@ enum ESceneNodeKind : int32_t
     // A GUI window shown as a quad in the scene (the crest window of a
     // family-tree node): name ends in " MWin3DNode".
     SCENE_NODE_WINDOW_3D,
+    // A flat decal lying on the ground over part of a tile (a quarter of a
+    // city's construction grid): resource is its texture; sized through
+    // SetNodeSize (width, depth) and tinted through SetNodeColours.
+    SCENE_NODE_DECAL,
     SCENE_NODE_KIND_COUNT
 };
 
@@ -148,7 +152,8 @@ public:
 
     // ---- Family tree: its nodes, their connectors and crest windows; each
     // ignores a null node and a node of another kind. ----
-    // The size in scene units of a family-tree node or a 3D window.
+    // The size in scene units of a family-tree node, a 3D window or a
+    // decal (width, depth).
     virtual void SetNodeSize(CSceneNode* node, float width, float height) = 0;
     // One end of a family-tree node's connector (x, height, y): the parent's
     // point or the node's own.

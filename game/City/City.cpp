@@ -11,9 +11,9 @@
 #include "game/City/CityTileObject.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/ICityBuildingManager.h"
-#include "game/City/ICityImprovement.h"
 #include "game/City/CityWorldAccess.h"
 #include "game/Defs/City/CityWallSet.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/RallyPoint.h"
@@ -32,14 +32,14 @@ namespace
 // type exists.
 const char* const STARTING_RESOURCES[] = {"Prestige", "Gold", "Unrest", "FarmerCap", "CraftsmanCap"};
 
-void AddImprovementRef(ICityImprovement* improvement)
+void AddImprovementRef(CImprovement* improvement)
 {
     if (improvement != nullptr) {
         improvement->GetGameObject()->AddRef();
     }
 }
 
-void ReleaseImprovementRef(ICityImprovement* improvement)
+void ReleaseImprovementRef(CImprovement* improvement)
 {
     if (improvement != nullptr) {
         improvement->GetGameObject()->Release();
@@ -143,7 +143,7 @@ void CCity::Reset()
         ReleaseAndNull(m_BuildingManager);
         {
             CRecursiveLockGuard improvements(m_ImprovementLock);
-            for (ICityImprovement* improvement : m_Improvements) {
+            for (CImprovement* improvement : m_Improvements) {
                 ReleaseImprovementRef(improvement);
             }
             m_Improvements.clear();
@@ -155,7 +155,7 @@ void CCity::Reset()
         m_CaravanCount = 0;
         m_IsStarving = 0;
         m_NamedCounters.clear();
-        ICityImprovement* hub = m_Hub;
+        CImprovement* hub = m_Hub;
         m_Hub = nullptr;
         ReleaseImprovementRef(hub);
         ReleaseAndNull(m_WallSet);
@@ -205,7 +205,7 @@ void CCity::RemoveFromGame()
         CRecursiveLockGuard hold(m_StateLock);
         {
             CRecursiveLockGuard improvements(m_ImprovementLock);
-            for (ICityImprovement* improvement : m_Improvements) {
+            for (CImprovement* improvement : m_Improvements) {
                 improvement->Destroy(1, 1);
             }
         }
@@ -271,7 +271,7 @@ void CCity::DropListener()
     m_ListenerId = 0;
 }
 
-void CCity::SetCityHub(ICityImprovement* hub)
+void CCity::SetCityHub(CImprovement* hub)
 {
     if (hub == nullptr) {
         return;
@@ -279,7 +279,7 @@ void CCity::SetCityHub(ICityImprovement* hub)
     AddImprovementRef(hub);
     if (m_Hub != nullptr) {
         DebugMessage("CCity::SetCityHub - Overwriting a Preexisting City Hub.");
-        ICityImprovement* old = m_Hub;
+        CImprovement* old = m_Hub;
         m_Hub = nullptr;
         ReleaseImprovementRef(old);
     }
@@ -317,9 +317,10 @@ void CCity::SetCityHub(ICityImprovement* hub)
         // Handed out with a reference, which the city keeps.
         m_WallSet = m_OwnerPlayer->GetCityWallSet();
     }
+    RebuildBuildTiles(1);
 }
 
-ICityImprovement* CCity::GetCityHub() const
+CImprovement* CCity::GetCityHub() const
 {
     AddImprovementRef(m_Hub);
     return m_Hub;

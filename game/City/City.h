@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBasicGameObject;
@@ -36,9 +37,10 @@ class CityResourceData;
 class ICityBuildingManager;
 class CImprovement;
 class CImprovementType;
-class ICityImprovement;
 class CSpellDef;
 class CUnit;
+class CImprovementBuildInfo;
+class CTileFootprint;
 
 // A free place for an improvement on a tile: the tile and the mask of its
 // free sub-tiles.
@@ -128,9 +130,9 @@ public:
     // ---- The hub and the owner ----
     // Attaches the hub (a reference); null does nothing. A second hub
     // replaces the first, which is released.
-    void SetCityHub(ICityImprovement* hub);
+    void SetCityHub(CImprovement* hub);
     // With a reference the caller releases (on GetGameObject()), or null.
-    ICityImprovement* GetCityHub() const;
+    CImprovement* GetCityHub() const;
     // The hub's owner player index; -1 without a hub.
     int32_t GetOwnerPlayerId() const;
     // Borrowed; cached when the hub is set; null without a world.
@@ -275,7 +277,7 @@ public:
     void RemoveTileObject(int32_t x, int32_t y);
     // The improvement takes the quarters of each tile it stands on, on the
     // tile's object (made when missing).
-    void ClaimTileObjects(ICityImprovement* improvement);
+    void ClaimTileObjects(CImprovement* improvement);
     int32_t GetTileObjectCount() const;
 
     // ---- Caravans ----
@@ -413,38 +415,24 @@ public:
     // Every type but a city hub and the empty lot: cities carry no list of
     // accepted kinds yet.
     bool AcceptsImprovementType(const CImprovementType* type) const;
-    // "AllowedPerCity" is -1 or the city's improvements of the type are
-    // fewer.
+    // "AllowedPerCity" is -1 or the city's improvements of the type (built
+    // and queued) are fewer.
     bool IsUnderImprovementLimit(const CImprovementType* type) const;
     // The hub's tile or a tile of the city's tile objects has a terrain the
     // type may stand on; false without a world.
     bool CanPlaceImprovementType(const CImprovementType* type) const;
-    // The city's improvements (built or being built) of the type.
+    // The city's improvements not being replaced and its queued ones whose
+    // type is the type or one it upgrades into (CityImprovementLists.cpp).
     int32_t CountImprovementsOfType(const CImprovementType* type) const;
     // The hub type's "CitywideDuplicateImpLimit"; -1 for none.
     int32_t GetDuplicateImprovementLimit() const { return GetCitywideDuplicateImpLimit(); }
-    // A live improvement of the city whose type upgrades to the type and
-    // which is not already being replaced, with a reference; null for none.
-    // The production queue is not searched: it holds no improvements yet.
+    // FindImprovementOfType without the wild ones.
     CImprovement* FindImprovementUpgradingTo(const CImprovementType* type) const;
-    // No city modifier unlocks improvements yet: false.
+    // A "City"/"UnlockImprovement" modifier instance on the city names the type.
     bool IsImprovementUnlockedByModifier(const CImprovementType* type) const;
-    // Counts the free quarters of the buildable tiles (not the hub's) and
-    // the tiles free as a whole, again when marked stale.
-    void PrepareFreeBuildingSpots();
-    int32_t GetFreeSingleSpots() const { return m_FreeSingleSpots; }
-    int32_t GetFreeWholeTiles() const { return m_FreeWholeTiles; }
     // A stored resource's stored amount (0 without a record), else
     // GetResourceValue; 0 when no resource type has the name.
     float GetResourceValueOfType(const char* resourceName, const CTaxRateDef* taxRate = nullptr) const;
-    int32_t freeSpotsStale = 1;
-    int32_t freeTilesStale = 1;
-
-private:
-    int32_t m_FreeSingleSpots = 0;
-    int32_t m_FreeWholeTiles = 0;
-
-public:
     // ---- End of build permission ----
 
     // ---- Player identity and cities: the owner's passes over its cities
@@ -462,6 +450,146 @@ public:
     // Nothing without a record of the resource.
     void SetResourceStock(const char* resourceName, float amount);
 
+    // ---- Improvements, plots, build tiles and the construction grid
+    // (CityImprovementLists.cpp, CityPlots.cpp, CityImprovementRemoval.cpp,
+    // CityImprovementBuild.cpp, CityBuildTiles.cpp, CityConstructionGrid.cpp).
+    // Game thread for changes; readers take m_ImprovementLock,
+    // m_TileObjectLock and m_BuildTileLock. ----
+    // Anchor kinds of m_LargeLotsAll: the whole tile, and the places
+    // straddling two tiles side by side, two tiles one above the other and
+    // the corner of four tiles.
+    static constexpr uint32_t LOT_WHOLE_TILE = 15;
+    static constexpr uint32_t LOT_STRADDLE_COLUMNS = 2;
+    static constexpr uint32_t LOT_STRADDLE_ROWS = 8;
+    static constexpr uint32_t LOT_STRADDLE_CORNER = 4;
+    // Build tiles lie at most this many columns and rows from the hub.
+    static constexpr int32_t BUILD_TILE_REACH = 8;
+
+    int32_t GetImprovementCount() const;
+    // With a reference, or null outside the list.
+    CImprovement* GetImprovementAt(int32_t index) const;
+    // Each appends with a reference per entry; withWild adds the owner's
+    // improvements outside the city that belong to it.
+    void GetImprovements(std::vector<CImprovement*>& out, int32_t withWild) const;
+    void GetImprovementTypes(std::vector<CImprovementType*>& out, int32_t withWild) const;
+    void GetOwnedWildImprovements(std::vector<CImprovement*>& out) const;
+    void GetOwnedWildImprovementTypes(std::vector<CImprovementType*>& out) const;
+    // The production queue's waiting improvements (and, withWild, the
+    // owner's unfinished wild ones of this city).
+    void GetQueuedImprovements(std::vector<CImprovement*>& out, int32_t withWild) const;
+    // The first improvement, not being replaced, that upgrades into the
+    // type; alsoWild searches the owner's wild ones of this city next. With
+    // a reference, or null.
+    CImprovement* FindImprovementOfType(const CImprovementType* type, int32_t alsoWild) const;
+    // By object id in the city's list, with a reference; or null.
+    CImprovement* FindImprovementById(int32_t objectId) const;
+    bool HasImprovementNextToTerrainCategory(int32_t category) const;
+    // Every live improvement does its turn's work.
+    void RefreshImprovements();
+    // The tiles of the tile objects (the list is emptied first).
+    void GetTileObjectPositions(std::vector<std::pair<int32_t, int32_t>>& out) const;
+    // -1 while removed; else the truncated distance from the tile to the
+    // nearest tile of the hub or a live improvement.
+    int32_t GetDistanceToCity(int32_t column, int32_t row) const;
+
+    // Which quarters of the tile (column, row) touch a counted improvement
+    // on the orthogonally neighbouring tile object; outSides[4] are set, not
+    // cleared. True when a side was found.
+    bool GetDevelopedSides(int32_t column, int32_t row, const CCityTileObject* tileObject, int32_t outSides[4],
+                           int32_t stopAtFirst, int32_t requireFinished, const CImprovement* exclude) const;
+    // 1 when an improvement of the type may stand on the footprint.
+    int32_t CanPlaceImprovement(const CImprovementType* type, const CTileFootprint& footprint);
+    // The plots of the type, again when stale or asked for another type.
+    void RebuildLotCaches(const CImprovementType* type);
+    const std::vector<SCityLot>& GetSmallLots() const { return m_SmallLots; }
+    const std::vector<SCityLot>& GetLargeLots() const { return m_LargeLots; }
+    const std::vector<SCityLot>& GetLargeLotsAll() const { return m_LargeLotsAll; }
+    void MarkLotCachesStale()
+    {
+        m_SmallLotsDirty = 1;
+        m_LargeLotsDirty = 1;
+    }
+    // Where the type would go: over the improvement it upgrades (its id in
+    // outReplacedId), else the free plot nearest the hub. 1 with a place.
+    int32_t FindPlacement(const CImprovementType* type, CTileFootprint* outFootprint, int32_t* outReplacedId);
+    // The list (hub first) forms one connected block.
+    bool AreImprovementsConnected(std::vector<CImprovement*> list) const;
+    int32_t CanRemoveImprovement(const CImprovement* improvement) const;
+    // Takes the improvement out (or turns it into an empty plot when its
+    // going would cut the city apart and keepConnected asks so). 1 when done.
+    int32_t RemoveImprovement(int32_t objectId, int32_t queued, int32_t notify, int32_t keepConnected, int32_t fee);
+    // The improvements the owner may not have go (after a change of owner).
+    void DestroyUnavailableImprovements();
+
+    // Turns the request into an improvement of the city: finished at once
+    // or queued. 1 when built.
+    int32_t BuildImprovement(CImprovementBuildInfo* request, int32_t playSound, int32_t loading);
+    // The improvement joins the city (finished list or production queue)
+    // and claims its tiles. 1.
+    int32_t AddImprovement(CImprovement* improvement, int32_t queued, int32_t updateWalls, int32_t applyModifiers,
+                           int32_t loading);
+    // claim 1: the build tiles take the improvement (it becomes an empty
+    // plot); claim 0: its tiles are freed and it is destroyed.
+    void ClaimImprovementTiles(CImprovement* improvement, int32_t chargeFee, int32_t claim);
+    // The improvements of those ids (finished) and queuedIds (queued) go.
+    // 0 without a production queue when queued ids are given.
+    int32_t DestroyImprovements(const std::vector<int32_t>& ids, const std::vector<int32_t>& queuedIds,
+                                int32_t refreshOwner, int32_t chargeFee);
+    // The tiles next to the city on which it may build; reset 1 makes them
+    // anew.
+    void RebuildBuildTiles(int32_t reset);
+    // With a reference, or null.
+    CCityTileObject* FindBuildTile(int32_t column, int32_t row, int32_t buildableOnly) const;
+    int32_t GetBuildTileCount() const { return m_BuildTileCount; }
+    int32_t CanAddImprovementOfType(const CImprovementType* type) const;
+    int32_t HasRequiredImprovements(const CImprovementType* type) const;
+    int32_t HasImprovementNamed(const char* typeName) const;
+    int32_t CountImprovementsByName(const char* typeName, int32_t cityOnly) const;
+    int32_t CountImprovementsOfTypeWithQueued(const CImprovementType* type, int32_t withQueued) const;
+    void AdjustQueuedImprovementCount(const CImprovementType* type, int32_t delta);
+
+    // The construction grid: decals of the type's plots through the scene
+    // sink (none for a null type).
+    void ShowConstructionGrid(CSceneNode* scene, const CImprovementType* type, int32_t clothMap);
+    void EnterConstructionMode(CSceneNode* scene, const CImprovementType* type);
+    void LeaveConstructionMode(CSceneNode* scene);
+    // One decal of the tile's quarters under parent; 0 or E_FAIL.
+    int32_t CreateSubTileDecal(CSceneNode* parent, CCityTileObject* tileObject, int32_t column, int32_t row,
+                               uint32_t mask, const char* texture, int32_t wholeTile, int32_t red);
+    // The plot of the type nearest the world point; 1 with a place.
+    int32_t FindLotNearPoint(float x, float z, const CImprovementType* type, CTileFootprint* placement,
+                             int32_t avoidCategory3);
+    void ClearBlockedTileMarks();
+    // Graphic-state marks of the hub, the improvements and the queued ones.
+    void SetBuildModeLook(int32_t on);
+    void MarkImprovementGraphicsForRedraw();
+    void SetImprovementsGraphicStateFlagA();
+    // The modifier definitions of the improvements, the hub and the city's
+    // own instances (CityModifierFlags.cpp), a reference each.
+    void CollectModifierDefinitions(std::vector<COrvaneGameModifier*>& out) const;
+    // A "city" modifier among them with "ProtectFromSpells" (the zone
+    // beacon: "IsContigousZOCBeacon", spelt so in the data) sets the flag.
+    void UpdateProtectFromSpells();
+    void UpdateZOCBeacon();
+    bool IsZOCBeacon() const { return m_IsZOCBeacon != 0; }
+    // The particle effects of the city's modifier instances on the hub's
+    // graphic (CityEnchantmentEffects.cpp): marked stale (the hub's graphic
+    // is made again), made anew.
+    void SetEnchantmentEffectsDirty(int32_t dirty);
+    bool IsEnchantmentEffectsDirty() const { return m_EnchantmentEffectsDirty != 0; }
+    void CreateEnchantmentEffects(CSceneNode* scene);
+
+private:
+    // The refused placement's mark on the tile object and build tile at
+    // the tile (another city too close).
+    void MarkPlacementBlocked(int32_t column, int32_t row, const CCity& other);
+    // The footprint of a plot anchor: small (c, r, m), or a large place.
+    static void FillLotFootprint(CTileFootprint& footprint, int32_t column, int32_t row, uint32_t mask, bool large);
+    // The hub, the improvements and the queued ones, each with a reference.
+    void CollectLayoutImprovements(std::vector<CImprovement*>& out) const;
+
+public:
+    // ---- End of improvements, plots, build tiles and the construction grid ----
     // ---- City events: what the city listener's host checks read ----
     // The once-a-turn rush mark.
     int32_t WasRushedThisTurn() const { return m_RushedThisTurn; }
@@ -763,7 +891,7 @@ private:
     // truncated; the free count moves by the same difference.
     void RecomputeBuildableTiles();
     void ReadRecord(CSaveArchive* archive, int32_t version);
-    void WriteImprovementRecord(CSaveArchive* archive, ICityImprovement* improvement) const;
+    void WriteImprovementRecord(CSaveArchive* archive, CImprovement* improvement) const;
     int LoadModifierEntries(CSaveArchive* archive);
     int LoadTradeRouteEntries(CSaveArchive* archive);
 
@@ -811,8 +939,8 @@ private:
     std::map<int32_t, CCityTradeInfo*> m_TradeRoutes;
     int32_t m_CaravanCount = 0;
     int32_t m_WallDisplayMode = WALL_DISPLAY_NORMAL;
-    ICityImprovement* m_Hub = nullptr;
-    std::vector<ICityImprovement*> m_Improvements;   // guarded by m_ImprovementLock
+    CImprovement* m_Hub = nullptr;
+    std::vector<CImprovement*> m_Improvements;   // guarded by m_ImprovementLock
     std::map<std::string, int32_t> m_ImprovementTypeCounts;
     uint32_t m_TroopReserve = 0;
     ICityBuildingManager* m_BuildingManager = nullptr;

@@ -4,8 +4,9 @@
 #include "engine/Core/RecursiveLock.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityTileObject.h"
-#include "game/City/ICityImprovement.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Improvement.h"
 #include "game/World/World.h"
@@ -13,12 +14,6 @@
 
 namespace
 {
-bool IsOfType(ICityImprovement* improvement, const CImprovementType* type)
-{
-    const char* name = improvement != nullptr ? improvement->GetTypeInternalName() : nullptr;
-    return name != nullptr && platform::EqualsNoCase(name, type->GetInternalName());
-}
-
 bool IsTileTerrainAllowed(const CWorld& world, const CImprovementType& type, int32_t x, int32_t y)
 {
     if (world.MapData == nullptr || x < 0 || y < 0 || world.MapData->IsValidTile(uint32_t(x), uint32_t(y)) == 0) {
@@ -39,7 +34,7 @@ bool CCity::IsUnderImprovementLimit(const CImprovementType* type) const
         return false;
     }
     const int32_t limit = type->GetAllowedPerCity();
-    return limit == -1 || CountImprovementsOfType(type) < limit;
+    return limit == -1 || CountImprovementsByName(type->GetInternalName(), 0) < limit;
 }
 
 bool CCity::CanPlaceImprovementType(const CImprovementType* type) const
@@ -60,71 +55,25 @@ bool CCity::CanPlaceImprovementType(const CImprovementType* type) const
     return false;
 }
 
-int32_t CCity::CountImprovementsOfType(const CImprovementType* type) const
-{
-    if (type == nullptr) {
-        return 0;
-    }
-    CRecursiveLockGuard hold(m_ImprovementLock);
-    int32_t count = 0;
-    for (ICityImprovement* improvement : m_Improvements) {
-        if (IsOfType(improvement, type)) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 CImprovement* CCity::FindImprovementUpgradingTo(const CImprovementType* type) const
 {
+    return FindImprovementOfType(type, 0);
+}
+
+bool CCity::IsImprovementUnlockedByModifier(const CImprovementType* type) const
+{
     if (type == nullptr) {
-        return nullptr;
+        return false;
     }
-    CRecursiveLockGuard hold(m_ImprovementLock);
-    for (ICityImprovement* entry : m_Improvements) {
-        auto* improvement = entry != nullptr ? dynamic_cast<CImprovement*>(entry->GetGameObject()) : nullptr;
-        if (improvement != nullptr && !improvement->IsDestroyed() && !improvement->IsBeingReplaced() &&
-            improvement->UpgradesToType(type->GetInternalName())) {
-            improvement->AddRef();
-            return improvement;
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (const COrvaneGameModifierInstance* instance : m_Modifiers) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && platform::EqualsNoCase(modifier->ModType, "City") &&
+            platform::EqualsNoCase(modifier->Attribute, "UnlockImprovement") &&
+            platform::EqualsNoCase(modifier->StrVal, type->GetInternalName())) {
+            return true;
         }
     }
-    return nullptr;
-}
-
-bool CCity::IsImprovementUnlockedByModifier(const CImprovementType* /*type*/) const
-{
     return false;
-}
-
-void CCity::PrepareFreeBuildingSpots()
-{
-    if (freeSpotsStale == 0 && freeTilesStale == 0) {
-        return;
-    }
-    int32_t singles = 0;
-    int32_t wholes = 0;
-    {
-        CRecursiveLockGuard hold(m_TileObjectLock);
-        for (const CCityTileObject* tile : m_TileObjects) {
-            if (tile == nullptr || !tile->IsBuildable() || tile->IsHubTile()) {
-                continue;
-            }
-            int32_t free = 0;
-            for (int32_t quarter = 0; quarter < 4; ++quarter) {
-                if (!tile->IsSubTileOccupied(quarter, false, nullptr, false)) {
-                    ++free;
-                }
-            }
-            singles += free;
-            if (free == 4) {
-                ++wholes;
-            }
-        }
-    }
-    m_FreeSingleSpots = singles;
-    m_FreeWholeTiles = wholes;
-    freeSpotsStale = 0;
-    freeTilesStale = 0;
 }
 

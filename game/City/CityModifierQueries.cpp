@@ -5,7 +5,7 @@
 
 #include "engine/Data/DataDefObject.h"
 #include "game/City/CityWorldAccess.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
@@ -125,7 +125,7 @@ void CCity::GetAllModifierInstances(std::vector<COrvaneGameModifierInstance*>& o
 {
     if (withImprovements != 0) {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        for (ICityImprovement* entry : m_Improvements) {
+        for (CImprovement* entry : m_Improvements) {
             const CImprovement* improvement =
                 entry != nullptr ? dynamic_cast<const CImprovement*>(entry->GetGameObject()) : nullptr;
             if (improvement != nullptr) {

@@ -77,7 +77,7 @@ void CCity::ApplyModifierInstance(COrvaneGameModifierInstance* instance, int32_t
         return;
     }
     if (modifier->HasEffect()) {
-        m_EnchantmentEffectsDirty = 1;
+        SetEnchantmentEffectsDirty(1);
     }
     if (IsCityResourceModifier(*modifier)) {
         // Only a pending record gathers contributions again.
@@ -99,7 +99,9 @@ void CCity::ApplyModifierInstance(COrvaneGameModifierInstance* instance, int32_t
     } else if (platform::EqualsNoCase(attribute, "EnchantmentMaintenanceMultiplier")) {
         UpdateEnchantmentMaintenanceMultiplier();
     } else if (platform::EqualsNoCase(attribute, "ProtectFromSpells")) {
-        m_ProtectFromSpells = HasModifierWithAttribute("ProtectFromSpells");
+        UpdateProtectFromSpells();
+    } else if (platform::EqualsNoCase(attribute, "IsContigousZOCBeacon")) {
+        UpdateZOCBeacon();
     } else if (platform::EqualsNoCase(attribute, "SummonUnit") ||
                platform::EqualsNoCase(attribute, "SummonUnitByClass")) {
         // TODO: the guardians once the city posts their spawns.

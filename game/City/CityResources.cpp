@@ -8,7 +8,7 @@
 #include "game/City/CityResourceData.h"
 #include "game/City/CityWorldAccess.h"
 #include "game/City/ICityBuildingManager.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/City/CityResourceEffectDef.h"
 #include "game/Defs/GameModifierCriteria.h"
 #include "game/Defs/GlobalDefs.h"
@@ -40,7 +40,7 @@ bool IsCityResourceModType(const std::string& modType)
            platform::EqualsNoCase(modType, "UsageMultiplier") || platform::EqualsNoCase(modType, "ResourceStorage");
 }
 
-CImprovement* CityResourcesImprovementOf(ICityImprovement* improvement)
+CImprovement* CityResourcesImprovementOf(CImprovement* improvement)
 {
     return improvement != nullptr ? dynamic_cast<CImprovement*>(improvement->GetGameObject()) : nullptr;
 }
@@ -259,7 +259,7 @@ int32_t CCity::CountImprovementsWithModifier(const char* modType, const char* at
     criteria.AddAttribute(attribute);
     CRecursiveLockGuard hold(m_ImprovementLock);
     int32_t count = 0;
-    for (ICityImprovement* entry : m_Improvements) {
+    for (CImprovement* entry : m_Improvements) {
         const CImprovement* improvement = CityResourcesImprovementOf(entry);
         if (improvement == nullptr) {
             continue;
@@ -322,7 +322,7 @@ void CCity::CalculateResourcesPerTurn(int32_t forced)
     std::vector<SmartPtr<CImprovement>> snapshot;
     {
         CRecursiveLockGuard improvements(m_ImprovementLock);
-        for (ICityImprovement* entry : m_Improvements) {
+        for (CImprovement* entry : m_Improvements) {
             if (CImprovement* improvement = CityResourcesImprovementOf(entry)) {
                 snapshot.emplace_back(improvement);
             }

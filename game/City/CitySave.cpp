@@ -11,10 +11,13 @@
 #include "game/City/CityResourceData.h"
 #include "game/City/CityTradeInfo.h"
 #include "game/City/ICityBuildingManager.h"
-#include "game/City/ICityImprovement.h"
 #include "game/City/CityWorldAccess.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Player/Player.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Objects/Improvement.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -98,13 +101,13 @@ int CCity::Save(CSaveArchive* archive)
     {
         CRecursiveLockGuard improvements(m_ImprovementLock);
         int32_t live = 0;
-        for (ICityImprovement* improvement : m_Improvements) {
+        for (CImprovement* improvement : m_Improvements) {
             if (!improvement->GetGameObject()->IsDestroyed()) {
                 ++live;
             }
         }
         archive->WriteInt32(live);
-        for (ICityImprovement* improvement : m_Improvements) {
+        for (CImprovement* improvement : m_Improvements) {
             if (!improvement->GetGameObject()->IsDestroyed()) {
                 WriteImprovementRecord(archive, improvement);
             }
@@ -240,6 +243,7 @@ int CCity::Load(CSaveArchive* archive)
         return 0;
     }
 
+    RebuildBuildTiles(1);
     m_NearbyResourceObjects.clear();
     // The tile objects are made again from the hub and the improvements,
     // not saved: they take the influence the loaded city gives them.
@@ -270,9 +274,50 @@ int CCity::LoadImprovementRecord(CSaveArchive* archive, int32_t queued)
     // The improvement's own record follows, and only the improvement knows
     // its length: an improvement that cannot be rebuilt here leaves the
     // stream out of step, so the saved game is refused rather than read on.
-    // Improvements are rebuilt through the city's build operation, which
-    // comes with the city's improvements; until then no saved improvement
-    // can be rebuilt.
+    const int32_t tileFirst = values[0];
+    const int32_t tileSecond = values[1];
+    const int32_t sourceKind = values[2];
+    const int32_t subTile = values[5];
+    CImprovementType* type = FindImprovementTypeByName(typeName.c_str());
+    CImprovement* rebuilt = nullptr;
+    if (type != nullptr) {
+        // Checks and costs were passed when it was first built.
+        CImprovementBuildInfo request(GetOwnerPlayerId(), type);
+        request.SetName(name.c_str());
+        request.SetTile(tileFirst, tileSecond, SubTileData(uint32_t(subTile)), 0);
+        if (type->GetSubTileCount() > 1) {
+            request.DesignSubTiles = SubTileData(type->GetTileDesignSubTileData());
+        }
+        request.FlagWord = sourceKind;
+        request.Founding = 1;
+        request.CostsPaid = 1;
+        request.Built = queued != 0 ? 0 : 1;
+        type->Release();
+        if (BuildImprovement(&request, 0, 1) != 0) {
+            if (queued != 0) {
+                std::vector<CImprovement*> waiting;
+                GetQueuedImprovements(waiting, 0);
+                for (size_t i = 0; i < waiting.size(); ++i) {
+                    if (i + 1 == waiting.size()) {
+                        rebuilt = waiting[i];
+                    } else {
+                        waiting[i]->Release();
+                    }
+                }
+            } else {
+                rebuilt = GetImprovementAt(GetImprovementCount() - 1);
+            }
+        }
+    }
+    if (rebuilt != nullptr) {
+        const int read = rebuilt->Load(archive);
+        // Its record leaves it out of the sector mapper: filed again.
+        rebuilt->NotifyMapperMoved();
+        rebuilt->Release();
+        if (read != 0 && !archive->HasError()) {
+            return 1;
+        }
+    }
     std::string reason;
     FormatString(reason, "city %s couldn't rebuild %simprovement %s of type %s", m_Name.c_str(),
                  queued != 0 ? "queued " : "", name.c_str(), typeName.c_str());
@@ -329,7 +374,7 @@ void CCity::ReadRecord(CSaveArchive* archive, int32_t version)
     }
 }
 
-void CCity::WriteImprovementRecord(CSaveArchive* archive, ICityImprovement* improvement) const
+void CCity::WriteImprovementRecord(CSaveArchive* archive, CImprovement* improvement) const
 {
     CBasicGameObject* object = improvement->GetGameObject();
     int32_t tileFirst = 0;

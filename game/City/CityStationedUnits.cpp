@@ -7,7 +7,7 @@
 #include "engine/Core/TileSearch.h"
 #include "engine/SectorMapper.h"
 #include "game/City/CityWorldAccess.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/UnitType.h"

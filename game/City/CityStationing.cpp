@@ -4,7 +4,7 @@
 #include "game/City/City.h"
 
 #include "engine/Core/SmartPtr.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/SelectableObject.h"

@@ -1,10 +1,11 @@
 #include "game/City/CityTileObject.h"
 
 #include "engine/Core/StringUtils.h"
+#include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -16,29 +17,29 @@
 
 namespace
 {
-void HoldImprovement(ICityImprovement* improvement)
+void HoldImprovement(CImprovement* improvement)
 {
     if (improvement != nullptr) {
         improvement->GetGameObject()->AddRef();
     }
 }
 
-void ReleaseImprovement(ICityImprovement*& improvement)
+void ReleaseImprovement(CImprovement*& improvement)
 {
-    ICityImprovement* old = improvement;
+    CImprovement* old = improvement;
     improvement = nullptr;
     if (old != nullptr) {
         old->GetGameObject()->Release();
     }
 }
 
-bool IsLive(ICityImprovement* improvement)
+bool IsLive(CImprovement* improvement)
 {
     return improvement != nullptr && !improvement->GetGameObject()->IsDestroyed();
 }
 
 // An empty plot keeps a city's place free; it is no building.
-bool IsEmptyPlot(const ICityImprovement& improvement)
+bool IsEmptyPlot(const CImprovement& improvement)
 {
     const char* name = improvement.GetTypeInternalName();
     return name != nullptr && std::strstr(name, "EmptyLot") != nullptr;
@@ -82,7 +83,7 @@ CCityTileObject::CCityTileObject(CCity* city, int32_t column, int32_t row, int32
 
 CCityTileObject::~CCityTileObject()
 {
-    for (ICityImprovement*& improvement : m_SubTileImprovements) {
+    for (CImprovement*& improvement : m_SubTileImprovements) {
         ReleaseImprovement(improvement);
     }
     ClearDecals();
@@ -109,7 +110,7 @@ void CCityTileObject::SetDestroyed(bool destroyed, bool removeSight)
 
 bool CCityTileObject::UpdateHidden()
 {
-    for (ICityImprovement* improvement : m_SubTileImprovements) {
+    for (CImprovement* improvement : m_SubTileImprovements) {
         if (improvement != nullptr) {
             improvement->GetGameObject()->UpdateHidden();
         }
@@ -117,20 +118,20 @@ bool CCityTileObject::UpdateHidden()
     return CBasicGameObject::UpdateHidden();
 }
 
-void CCityTileObject::PlaceImprovement(ICityImprovement* improvement, int32_t subTile)
+void CCityTileObject::PlaceImprovement(CImprovement* improvement, int32_t subTile)
 {
     if (improvement == nullptr) {
         return;
     }
     if (subTile == WHOLE_TILE) {
-        for (ICityImprovement*& place : m_SubTileImprovements) {
+        for (CImprovement*& place : m_SubTileImprovements) {
             HoldImprovement(improvement);
             ReleaseImprovement(place);
             place = improvement;
         }
         m_OccupiedCount = SUB_TILE_COUNT;
     } else if (subTile >= 0 && subTile < SUB_TILE_COUNT) {
-        ICityImprovement*& place = m_SubTileImprovements[subTile];
+        CImprovement*& place = m_SubTileImprovements[subTile];
         if (place == nullptr) {
             ++m_OccupiedCount;
         }
@@ -147,12 +148,12 @@ void CCityTileObject::PlaceImprovement(ICityImprovement* improvement, int32_t su
     }
 }
 
-void CCityTileObject::RemoveImprovement(ICityImprovement* improvement)
+void CCityTileObject::RemoveImprovement(CImprovement* improvement)
 {
     if (m_OccupiedCount == 0 || improvement == nullptr) {
         return;
     }
-    for (ICityImprovement*& place : m_SubTileImprovements) {
+    for (CImprovement*& place : m_SubTileImprovements) {
         if (place == improvement) {
             ReleaseImprovement(place);
             --m_OccupiedCount;
@@ -166,7 +167,7 @@ void CCityTileObject::RemoveImprovement(ICityImprovement* improvement)
 
 void CCityTileObject::ClearSubTileImprovements()
 {
-    for (ICityImprovement*& place : m_SubTileImprovements) {
+    for (CImprovement*& place : m_SubTileImprovements) {
         ReleaseImprovement(place);
     }
     ApplyInfluence(true);
@@ -175,23 +176,23 @@ void CCityTileObject::ClearSubTileImprovements()
     SetInfluenceRadius(0);
 }
 
-ICityImprovement* CCityTileObject::GetSubTileImprovement(int32_t index) const
+CImprovement* CCityTileObject::GetSubTileImprovement(int32_t index) const
 {
     if (index < 0 || index >= SUB_TILE_COUNT) {
         return nullptr;
     }
-    ICityImprovement* improvement = m_SubTileImprovements[index];
+    CImprovement* improvement = m_SubTileImprovements[index];
     HoldImprovement(improvement);
     return improvement;
 }
 
-bool CCityTileObject::IsSubTileOccupied(int32_t index, bool finishedOnly, const ICityImprovement* except,
+bool CCityTileObject::IsSubTileOccupied(int32_t index, bool finishedOnly, const CImprovement* except,
                                         bool skipExcepted) const
 {
     if (index < 0 || index >= SUB_TILE_COUNT) {
         return false;
     }
-    ICityImprovement* improvement = m_SubTileImprovements[index];
+    CImprovement* improvement = m_SubTileImprovements[index];
     if (!IsLive(improvement) || improvement == except) {
         return false;
     }
@@ -201,7 +202,7 @@ bool CCityTileObject::IsSubTileOccupied(int32_t index, bool finishedOnly, const 
     return !(skipExcepted && IsEmptyPlot(*improvement));
 }
 
-bool CCityTileObject::IsAnySubTileOccupied(const ICityImprovement* except, bool finishedOnly, bool skipExcepted) const
+bool CCityTileObject::IsAnySubTileOccupied(const CImprovement* except, bool finishedOnly, bool skipExcepted) const
 {
     for (int32_t i = 0; i < SUB_TILE_COUNT; ++i) {
         if (IsSubTileOccupied(i, finishedOnly, except, skipExcepted)) {
@@ -295,9 +296,7 @@ void CCityTileObject::ClearDecals()
 void CCityTileObject::SetDecalsVisible(bool visible)
 {
     for (CSceneNode* node : m_Decals) {
-        if (node != nullptr) {
-            node->SetHidden(!visible);
-        }
+        GetSceneSink().ShowNode(node, visible);
     }
 }
 
@@ -323,7 +322,7 @@ void CCityTileObject::Detach()
 void CCityTileObject::UpdateFromCity(bool force)
 {
     bool built = false;
-    for (ICityImprovement* improvement : m_SubTileImprovements) {
+    for (CImprovement* improvement : m_SubTileImprovements) {
         if (IsLive(improvement) && improvement->IsBuilt()) {
             built = true;
             break;
@@ -348,7 +347,7 @@ void CCityTileObject::UpdateFromCity(bool force)
     SetInfluenceSource(environment);
     ApplyInfluence(false);
     if (environmentChanged) {
-        for (ICityImprovement* improvement : m_SubTileImprovements) {
+        for (CImprovement* improvement : m_SubTileImprovements) {
             if (IsLive(improvement)) {
                 improvement->GetGameObject()->UpdateHidden();
             }
@@ -360,13 +359,8 @@ void CCityTileObject::DropDecal(CSceneNode*& node)
 {
     CSceneNode* old = node;
     node = nullptr;
-    if (old == nullptr) {
-        return;
-    }
-    if (CSceneNode* parent = old->GetParent()) {
-        parent->RemoveChild(old);
-    }
-    old->Release();
+    // Out of its parent, this slot's reference dropped.
+    GetSceneSink().ReleaseNode(old);
 }
 
 void RegisterCityTileObjectFactory()

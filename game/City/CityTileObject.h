@@ -7,7 +7,7 @@
 
 class CCity;
 class CSceneNode;
-class ICityImprovement;
+class CImprovement;
 
 // One map tile a city claims (kind 14 "CityTile"): which improvements stand
 // on its four quarters (sub-tiles), whether improvements may be placed on
@@ -56,20 +56,20 @@ public:
     // The improvement on one quarter (0-3) or, with WHOLE_TILE, on all four
     // (the count becomes 4). What stood there is released. Taking the first
     // quarter takes the city's influence. Nothing for null or another index.
-    void PlaceImprovement(ICityImprovement* improvement, int32_t subTile);
+    void PlaceImprovement(CImprovement* improvement, int32_t subTile);
     // Takes one quarter entry of the improvement off (the first quarter
     // holding it); the last one off withdraws the influence.
-    void RemoveImprovement(ICityImprovement* improvement);
+    void RemoveImprovement(CImprovement* improvement);
     // Every quarter emptied, the influence withdrawn and zeroed.
     void ClearSubTileImprovements();
     // With a reference on its game object; null for an empty quarter or an
     // index outside 0-3.
-    ICityImprovement* GetSubTileImprovement(int32_t index) const;
+    CImprovement* GetSubTileImprovement(int32_t index) const;
     // A live improvement other than except stands on quarter i, built when
     // finishedOnly, and not an empty plot when skipExcepted.
-    bool IsSubTileOccupied(int32_t index, bool finishedOnly, const ICityImprovement* except,
+    bool IsSubTileOccupied(int32_t index, bool finishedOnly, const CImprovement* except,
                            bool skipExcepted) const;
-    bool IsAnySubTileOccupied(const ICityImprovement* except, bool finishedOnly, bool skipExcepted) const;
+    bool IsAnySubTileOccupied(const CImprovement* except, bool finishedOnly, bool skipExcepted) const;
     // Quarters the world sector mapper does not mark as taken; 0 without
     // the mapper.
     int32_t CountFreeSubTiles() const;
@@ -129,7 +129,7 @@ private:
     std::string m_BlockingCityName;
     int32_t m_BlockingCityDistance = INITIAL_BLOCKING_DISTANCE;
     int32_t m_SubTileLotValues[SUB_TILE_COUNT] = {};
-    ICityImprovement* m_SubTileImprovements[SUB_TILE_COUNT] = {};   // a reference each
+    CImprovement* m_SubTileImprovements[SUB_TILE_COUNT] = {};   // a reference each
     CSceneNode* m_Decals[DECAL_COUNT] = {};                           // a reference each
 };
 

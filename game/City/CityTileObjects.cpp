@@ -4,10 +4,10 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/City/CityTileObject.h"
-#include "game/City/ICityImprovement.h"
 #include "game/City/CityWorldAccess.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/GameObjectManager.h"
 
 #include <cstring>
@@ -34,7 +34,7 @@ int32_t SubTileIndex(uint32_t mask)
 
 // The improvement's sight follows the city's: set when asked or changed,
 // with its sight source moved to the new radius.
-void ApplySightTo(ICityImprovement* improvement, int32_t radius, int32_t force)
+void ApplySightTo(CImprovement* improvement, int32_t radius, int32_t force)
 {
     CBasicGameObject* object = improvement->GetGameObject();
     if (force == 0 && object->GetSightRadius() == radius) {
@@ -68,7 +68,7 @@ int32_t CCity::RecalculateInfluence()
     }
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        for (ICityImprovement* improvement : m_Improvements) {
+        for (CImprovement* improvement : m_Improvements) {
             if (improvement->GetGameObject()->IsDestroyed()) {
                 continue;
             }
@@ -95,7 +95,7 @@ void CCity::ApplySightRadius(int32_t force)
     }
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        for (ICityImprovement* improvement : m_Improvements) {
+        for (CImprovement* improvement : m_Improvements) {
             if (!improvement->GetGameObject()->IsDestroyed()) {
                 ApplySightTo(improvement, m_SightRadius, force);
             }
@@ -198,7 +198,7 @@ void CCity::RemoveTileObject(int32_t x, int32_t y)
     }
 }
 
-void CCity::ClaimTileObjects(ICityImprovement* improvement)
+void CCity::ClaimTileObjects(CImprovement* improvement)
 {
     if (improvement == nullptr) {
         return;

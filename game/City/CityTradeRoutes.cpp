@@ -8,7 +8,7 @@
 #include "engine/Core/GridPoint.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/CityTradeInfo.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Road.h"
 #include "game/Objects/Unit.h"

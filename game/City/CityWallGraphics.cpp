@@ -12,7 +12,7 @@
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
 #include "game/City/CityWallGrid.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/ITileDesigns.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Objects/OrvaneSectorMapper.h"

@@ -8,12 +8,12 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/ISceneSink.h"
 #include "game/City/CityWallGrid.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/City/CityWallSet.h"
 
 namespace
 {
-void MarkWallFootprint(CCityWallGrid& grid, const ICityImprovement* improvement)
+void MarkWallFootprint(CCityWallGrid& grid, const CImprovement* improvement)
 {
     if (improvement == nullptr) {
         return;
@@ -127,7 +127,7 @@ void CCity::UpdateCityWalls()
     }
     {
         CRecursiveLockGuard hold(m_ImprovementLock);
-        for (const ICityImprovement* improvement : m_Improvements) {
+        for (const CImprovement* improvement : m_Improvements) {
             MarkWallFootprint(grid, improvement);
         }
     }

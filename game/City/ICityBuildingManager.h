@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CCity;
+class CImprovement;
 class CSaveArchive;
 
 // What a city asks of its production queue (which also owns the training
@@ -34,6 +36,22 @@ public:
     // requirement; outCouldBeQueued is 1 when such an improvement is refused
     // only for lack of space, level or resources (it could be queued later).
     virtual bool CanProvideBuilding(const char* buildingRequirement, int32_t& outCouldBeQueued) const = 0;
+
+    // ---- Improvements waiting in the queue; what a queue without them
+    // answers by default ----
+    // The improvement joins the waiting list with an order entry (a
+    // reference). 1 when it did; 0 by default (nothing queued).
+    virtual int32_t AddQueuedImprovement(CImprovement* /*improvement*/) { return 0; }
+    // Appends the waiting improvements, a reference each.
+    virtual void CollectWaitingImprovements(std::vector<CImprovement*>& /*out*/) const {}
+    // The queue's count of waiting improvements of the type (internal name).
+    virtual int32_t GetQueuedImprovementCount(const char* /*typeName*/) const { return 0; }
+    virtual void AdjustQueuedImprovementCount(const char* /*typeName*/, int32_t /*delta*/) {}
+    // The improvement leaves the waiting list and its order entries go, the
+    // remaining order renumbered; destroyed ones likewise with
+    // DropDestroyedImprovements.
+    virtual void RemoveQueuedImprovement(CImprovement* /*improvement*/) {}
+    virtual void DropDestroyedImprovements() {}
 
     // Stops the queue of a city that leaves the game.
     virtual void Stop() = 0;

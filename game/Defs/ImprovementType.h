@@ -278,6 +278,13 @@ public:
     // name is neither, leaving *value alone.
     bool FindNumericField(const char* name, double* value) const;
 
+    // ---- The tile design's quarters (ImprovementTypeDesign.cpp) ----
+    // The quarter mask of the type's tile design as the type art gives it
+    // (1 one quarter, 15 the whole tile, 0 no design).
+    uint32_t GetTileDesignSubTileData() const;
+    // How many quarters that mask covers, 0 to 4.
+    int32_t GetSubTileCount() const;
+
 private:
     // One row of the XML tag table (see the .cpp).
     struct STag;

@@ -618,6 +618,16 @@ bool CImprovement::TouchesTiles(const CTileFootprint& footprint) const
     return false;
 }
 
+bool CImprovement::IsConnectedTo(const CImprovement& other) const
+{
+    CTileFootprint footprint;
+    footprint.Clear();
+    for (const SPlacedTile& tile : other.m_PlacedTiles) {
+        footprint.AddTile(uint16_t(tile.TileX), uint16_t(tile.TileY), tile.SubTiles);
+    }
+    return TouchesTiles(footprint);
+}
+
 float CImprovement::RotationIndexToAngle(int32_t index)
 {
     switch (index) {

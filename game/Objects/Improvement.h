@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/ISceneSink.h"
-#include "game/City/ICityImprovement.h"
 #include "game/Map/SubTileData.h"
 #include "game/Objects/SelectableObject.h"
 #include "game/Objects/TileFootprint.h"
@@ -25,7 +24,7 @@ class CSaveArchive;
 // is made with its improvement type, placed on tiles and their quadrants,
 // owned by a player and usually by a city, built turn by turn
 // (ImprovementConstruction.cpp), paid for and refunded, and saved with the
-// game (ImprovementSave.cpp). The city reaches it through ICityImprovement.
+// game (ImprovementSave.cpp). A city holds its hub and improvements as this class.
 //
 // The improvement holds its CImprovementType with one reference; null is an
 // improvement without a type. The player-level game modifiers of a finished
@@ -41,7 +40,7 @@ class CSaveArchive;
 // with one reference each.
 //
 // Threads: game thread only.
-class CImprovement : public CSelectableObject, public ICityImprovement
+class CImprovement : public CSelectableObject
 {
 public:
     static constexpr int32_t OBJECT_KIND_IMPROVEMENT = 3;
@@ -145,8 +144,8 @@ public:
                                          float& multiplied, float& percent, const char* strVal) const;
     // The type's item-shop entries; 0 (out untouched) without a type.
     int32_t CopyTypeUnlocksShopItems(std::vector<std::string>& out) const;
-    // Also what the improvement adds to its city's sight (ICityImprovement).
-    int32_t GetTypeSight() const override;
+    // Also what the improvement adds to its city's sight.
+    int32_t GetTypeSight() const;
     int32_t GetTypeAllowedPerGame() const;
     int32_t GetTypeAllowedPerFaction() const;
     // The type's CitywideDuplicateImpLimit for a city hub, else -1.
@@ -235,6 +234,9 @@ public:
     // are different half-tile cells touching at an edge or a corner (also
     // across tile borders); equal cells do not count.
     bool TouchesTiles(const CTileFootprint& footprint) const;
+    // TouchesTiles with the other improvement's placed tiles: the two stand
+    // side by side (a city's development joins through them).
+    bool IsConnectedTo(const CImprovement& other) const;
     void SetRotation(int32_t quarterTurns) { m_Rotation = quarterTurns; }
     using CBasicGameObject::SetRotation;
     int32_t GetRotationIndex() const { return m_Rotation; }
@@ -456,27 +458,45 @@ public:
     int32_t GetAttachedToOutpostID() const { return m_AttachedToOutpostID; }
     const std::vector<int32_t>& GetPendingAttachedIDs() const { return m_PendingAttachedIDs; }
 
-    // ---- ICityImprovement ----
-    CBasicGameObject* GetGameObject() override { return this; }
-    const char* GetTypeInternalName() const override;
-    const char* GetTypeDisplayName() const override;
-    const char* GetTypeAIName() const override;
-    double GetTypeValue(const char* fieldName, double defaultValue) const override;
-    void MarkAsCityHub() override;
-    bool IsMarkedAsCityHub() const override { return m_IsCityHub != 0; }
-    int32_t GetCreationWord() const override { return m_CreationWord; }
-    int32_t GetGroupedCount() const override;
-    CBasicGameObject* GetGroupedObject(int32_t index) const override;
+    // ---- What its city asks of it ----
+    // The improvement as a game object (this object).
+    CBasicGameObject* GetGameObject() { return this; }
+    // The type's internal, display and "AIName" texts; null without a type
+    // (or, for the AI name, without the text).
+    const char* GetTypeInternalName() const;
+    const char* GetTypeDisplayName() const;
+    const char* GetTypeAIName() const;
+    // A numeric field of the type by its tag ("BuildableTiles",
+    // "CitywideDuplicateImpLimit", ...), or the default.
+    double GetTypeValue(const char* fieldName, double defaultValue) const;
+    // The city-hub flag 1, the distance to the hub 0, a city member.
+    void MarkAsCityHub();
+    bool IsMarkedAsCityHub() const { return m_IsCityHub != 0; }
+    // The word the owner writes with the city and hands back on loading.
+    int32_t GetCreationWord() const { return m_CreationWord; }
+    // The units grouped (stationed) here; borrowed, null outside the count.
+    int32_t GetGroupedCount() const;
+    CBasicGameObject* GetGroupedObject(int32_t index) const;
     using CSelectableObject::GetGroupedObject;
-    void Destroy(int32_t flagA, int32_t flagB) override;
+    void Destroy(int32_t flagA, int32_t flagB);
+    // The fields the city writes ahead of the improvement's own record.
     void GetPlacementRecord(int32_t& tileFirst, int32_t& tileSecond, int32_t& sourceKind, int32_t& itemValue,
-                            int32_t& subTile, int32_t placement[3]) const override;
-    bool IsBuilt() const override { return m_ConstructionComplete != 0; }
-    float GetInfluence() const override { return m_ZOCInfluence; }
-    int32_t GetInfluenceRange() const override { return m_ZOCRadius; }
-    int32_t GetInfluenceEnvironment() const override { return m_ImposedEnvironment; }
-    int32_t GetPlacementCount() const override { return int32_t(m_PlacedTiles.size()); }
-    bool GetPlacement(int32_t index, int32_t& x, int32_t& y, uint32_t& mask) const override;
+                            int32_t& subTile, int32_t placement[3]) const;
+    bool IsBuilt() const { return m_ConstructionComplete != 0; }
+    // The zone-of-control strength, reach and imposed environment it lends
+    // its city's territory.
+    float GetInfluence() const { return m_ZOCInfluence; }
+    int32_t GetInfluenceRange() const { return m_ZOCRadius; }
+    int32_t GetInfluenceEnvironment() const { return m_ImposedEnvironment; }
+    // The placed tiles with their quarter masks; false outside the count.
+    int32_t GetPlacementCount() const { return int32_t(m_PlacedTiles.size()); }
+    bool GetPlacement(int32_t index, int32_t& x, int32_t& y, uint32_t& mask) const;
+    // Member of a city's layout (its hub or one of its improvements), and
+    // its distance in tiles to the hub (-1 before it joins one).
+    void SetInCityLayout(int32_t member) { m_InCityLayout = member != 0 ? 1 : 0; }
+    bool IsInCityLayout() const { return m_InCityLayout != 0; }
+    void SetDistanceToHub(int32_t distance) { m_DistanceToHub = distance; }
+    int32_t GetDistanceToHub() const { return m_DistanceToHub; }
     void SetCreationWord(int32_t word) { m_CreationWord = word; }
 
     // The maker of modifier instances (null restores the default); tests

@@ -139,7 +139,7 @@ int CImprovement::PlaySelectionSound()
     }
     // Without sounds of its own the improvement speaks with its city's hub.
     CCity* city = GetOwnerCity();
-    ICityImprovement* hub = city != nullptr ? city->GetCityHub() : nullptr;
+    CImprovement* hub = city != nullptr ? city->GetCityHub() : nullptr;
     if (city != nullptr) {
         city->Release();
     }

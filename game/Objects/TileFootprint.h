@@ -36,6 +36,19 @@ public:
     // 0 (logged) for an index outside the entries, else 1.
     int SetTile(int32_t index, uint16_t x, uint16_t y, SubTileData quarters);
 
+    // A footprint a placement search filled (a city's plot) is valid; a
+    // new one is not.
+    bool IsValid() const { return m_Valid != 0; }
+    void SetValid(bool valid) { m_Valid = valid ? 1 : 0; }
+    // The world position the placement was found for; -1 each when none.
+    void SetPosition(float x, float y, float z)
+    {
+        m_Position[0] = x;
+        m_Position[1] = y;
+        m_Position[2] = z;
+    }
+    float GetPosition(int32_t axis) const { return axis >= 0 && axis < 3 ? m_Position[axis] : 0.0f; }
+
     SubTileData GetSubTileData() const { return m_SubTileData; }
     void SetSubTileData(SubTileData data) { m_SubTileData = data; }
     // Index 0..4; 0 outside.
@@ -49,4 +62,6 @@ private:
     std::vector<SubTileData> m_QuarterData;   // parallel to m_Tiles
     SubTileData m_SubTileData;
     int32_t m_FurtherValues[NUM_FURTHER_VALUES] = {};   // meaning fixed by the users
+    int32_t m_Valid = 0;
+    float m_Position[3] = {-1.0f, -1.0f, -1.0f};
 };

@@ -5,7 +5,7 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -46,7 +46,7 @@ int32_t CUnit::EnterCity(CCity* city)
     const int32_t stationed = city->StationUnit(this);
     if (selected && stationed != 0) {
         SetSelectedLook(false);
-        if (ICityImprovement* hub = city->GetCityHub()) {
+        if (CImprovement* hub = city->GetCityHub()) {
             CBasicGameObject* object = hub->GetGameObject();
             GetGamePresentation().SelectObjectOnMap(object, 1, 0, 0);
             object->Release();

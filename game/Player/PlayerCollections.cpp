@@ -8,10 +8,9 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/Champion.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerCityRefs.h"
@@ -259,7 +258,7 @@ void CPlayer::AddKnownCity(CCity* city)
     if (city == nullptr || city->IsBeingRemoved()) {
         return;
     }
-    ICityImprovement* hub = city->GetCityHub();
+    CImprovement* hub = city->GetCityHub();
     if (hub == nullptr) {
         return;
     }

@@ -8,7 +8,7 @@
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/TreatyType.h"
 #include "game/Defs/TreatyTypeList.h"
@@ -25,7 +25,7 @@ namespace
 // The hub object of a city with a reference, or null.
 CBasicGameObject* GetHubObject(const CCity* city)
 {
-    ICityImprovement* hub = city != nullptr ? city->GetCityHub() : nullptr;
+    CImprovement* hub = city != nullptr ? city->GetCityHub() : nullptr;
     return hub != nullptr ? hub->GetGameObject() : nullptr;
 }
 }

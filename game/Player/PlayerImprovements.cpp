@@ -396,10 +396,15 @@ int32_t CPlayer::CanBuildImprovementInCity(CImprovementType* type, CCity* city, 
         }
         source->Release();
     }
-    // 4. Room for it.
-    city->PrepareFreeBuildingSpots();
-    const bool wholeTile = GetImprovementTypeQuarters(type->GetInternalName()) == 0xFu;
-    if ((wholeTile ? city->GetFreeWholeTiles() : city->GetFreeSingleSpots()) <= 0) {
+    // 4. Room for it: a plot of the city's plot caches (an upgrade takes
+    // the place of what it upgrades; a type of another size needs none).
+    const int32_t quarters = type->GetSubTileCount();
+    bool room = true;
+    if (!upgradeTarget && (quarters == 1 || quarters == 4)) {
+        city->RebuildLotCaches(type);
+        room = quarters == 1 ? !city->GetSmallLots().empty() : !city->GetLargeLotsAll().empty();
+    }
+    if (!room) {
         if (showGreyed != nullptr) {
             *showGreyed = 1;
         }
@@ -463,8 +468,6 @@ void CPlayer::RefreshCityBuildList(CCity* city)
     }
     m_BuildableCache.reserve(m_CandidateImprovementTypes.size());
     m_UnbuildableCache.reserve(m_CandidateImprovementTypes.size());
-    city->freeSpotsStale = 1;
-    city->freeTilesStale = 1;
     for (CDataDefObject* entry : m_CandidateImprovementTypes) {
         CImprovementType* type = AsImprovementType(entry);
         if (type == nullptr) {

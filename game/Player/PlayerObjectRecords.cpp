@@ -11,7 +11,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/StringUtils.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/GameObjectManager.h"
@@ -19,7 +19,6 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Objects/IUnitDefinitions.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
@@ -337,7 +336,7 @@ void CPlayer::WriteCityRecord(CSaveArchive* archive, CCity* city) const
     if (archive == nullptr || city == nullptr || city->IsBeingRemoved()) {
         return;
     }
-    ICityImprovement* hub = city->GetCityHub();
+    CImprovement* hub = city->GetCityHub();
     const char* hubType = hub != nullptr ? hub->GetTypeInternalName() : nullptr;
     const CImprovement* hubImprovement =
         hub != nullptr ? dynamic_cast<const CImprovement*>(hub->GetGameObject()) : nullptr;
@@ -382,7 +381,7 @@ int32_t CPlayer::ReadCityRecord(CSaveArchive* archive)
         SkipRecord(archive, length);
         return archive->HasError() ? 0 : 1;
     }
-    ICityImprovement* hub = city->GetCityHub();
+    CImprovement* hub = city->GetCityHub();
     if (hub != nullptr) {
         CImprovement* hubImprovement = dynamic_cast<CImprovement*>(hub->GetGameObject());
         if (hubImprovement != nullptr) {

@@ -7,12 +7,11 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/TaxRateDef.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Dynasty.h"
 #include "game/Player/PlayerActionNames.h"
@@ -137,7 +136,7 @@ bool IsCityWritable(CCity* city)
     if (city == nullptr || city->IsBeingRemoved()) {
         return false;
     }
-    ICityImprovement* hub = city->GetCityHub();
+    CImprovement* hub = city->GetCityHub();
     if (hub == nullptr) {
         EchoDebugMessage("WARNING: CPlayer::Save: city %s has no hub, left out of the record",
                          city->GetCityName().c_str());

@@ -4,7 +4,6 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
 #include "game/Objects/Improvement.h"
 #include "game/Shell/IGamePresentation.h"
 
@@ -65,7 +64,7 @@ void CPlayer::RemoveWildImprovement(CImprovement* improvement, int32_t playSound
             }
         }
         if (city != nullptr) {
-            if (ICityImprovement* hub = city->GetCityHub()) {
+            if (CImprovement* hub = city->GetCityHub()) {
                 CBasicGameObject* hubObject = hub->GetGameObject();
                 GetGamePresentation().RequestObjectPanelRefresh(hubObject, CITY_QUEUE_PANEL_SECTION);
                 hubObject->Release();

@@ -75,7 +75,9 @@ void FillFootprint(CTileFootprint& footprint, const COrvaneSectorMapper& mapper,
             entries = {{0, 0, QUARTER_2}, {1, 0, QUARTER_1}, {1, 0, QUARTER_8}, {0, 0, QUARTER_4}};
             break;
         case QUARTER_4:
-            entries = {{0, 0, QUARTER_4}, {1, 0, QUARTER_8}, {1, 0, QUARTER_1}, {0, 0, QUARTER_2}};
+            // The corner where four tiles meet (the mask-2 place is the one
+            // straddling two tiles side by side).
+            entries = {{0, 0, QUARTER_4}, {1, 0, QUARTER_8}, {1, -1, QUARTER_1}, {0, -1, QUARTER_2}};
             break;
         case QUARTER_8:
             entries = {{0, 0, QUARTER_8}, {0, 0, QUARTER_4}, {0, -1, QUARTER_2}, {0, -1, QUARTER_1}};

@@ -5,11 +5,10 @@
 #include "engine/Core/Vector3.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/MobileObject.h"
@@ -321,7 +320,7 @@ CCity* CWorld::GetCityAtTile(int32_t x, int32_t y) const
     {
         CRecursiveLockGuard hold(CityLock);
         for (CCity* city : Cities) {
-            ICityImprovement* cityHub = city != nullptr ? city->GetCityHub() : nullptr;
+            CImprovement* cityHub = city != nullptr ? city->GetCityHub() : nullptr;
             if (cityHub == nullptr) {
                 continue;
             }

@@ -1,10 +1,9 @@
 #include "game/World/WorldMapImage.h"
 
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Map/MapFileRecords.h"
 #include "game/Map/MapSaver.h"
-#include "game/Objects/Improvement.h"
 #include "game/World/World.h"
 
 // Cities and improvements: the map image's records of them.
@@ -45,7 +44,7 @@ void CWorldMapImage::CaptureCitiesAndImprovements(CMapSaver& image) const
         if (city == nullptr) {
             continue;
         }
-        ICityImprovement* hub = city->GetCityHub();
+        CImprovement* hub = city->GetCityHub();
         CImprovement* improvement = hub != nullptr ? dynamic_cast<CImprovement*>(hub->GetGameObject()) : nullptr;
         if (improvement != nullptr && !city->IsBeingRemoved()) {
             SMapFileImprovement record = MakeImprovementRecord(*improvement);

@@ -3,7 +3,7 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 
@@ -106,7 +106,7 @@ bool CWorld::SelectNextCity(int32_t direction, int32_t wrap)
             if (city == nullptr) {
                 continue;
             }
-            ICityImprovement* hub = city->GetCityHub();
+            CImprovement* hub = city->GetCityHub();
             if (hub == nullptr) {
                 continue;
             }

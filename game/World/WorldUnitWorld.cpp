@@ -1,6 +1,8 @@
 #include "game/World/WorldUnitWorld.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/Unit.h"

@@ -41,7 +41,7 @@ protected:
         for (const UnitPtr<CUnit>& unit : m_Units) {
             GetWorldSectorMapper()->RemoveObject(unit.get());
         }
-        hub->grouped.clear();
+        hub->RemoveAllGroupedObjects();
         city = SmartPtr<CCity>();
         m_Units.clear();
         SetGameContext(nullptr);
@@ -60,7 +60,7 @@ protected:
         unit->SetRegistered(true);
         GetWorldSectorMapper()->AddObject(unit.get());
         if (stationed) {
-            hub->grouped.push_back(unit.get());
+            hub->SetGrouped({unit.get()});
         }
         m_Units.push_back(std::move(unit));
         return m_Units.back().get();

@@ -126,7 +126,7 @@ TEST_F(CityTerritoryTest, AGrownZoneOfControlReachesFurtherAtTheTurnsInfluenceSt
     m_World->RebuildTerritoryOwnership();
     EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_RIVAL), 25);
 
-    ICityImprovement* hub = city->GetCityHub();
+    CImprovement* hub = city->GetCityHub();
     auto* improvement = dynamic_cast<CImprovement*>(hub->GetGameObject());
     ASSERT_NE(improvement, nullptr);
     // The hub's zone grows a tile; the city hears of it.

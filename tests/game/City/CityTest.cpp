@@ -33,6 +33,7 @@ protected:
         hub->SetObjectID(40);
         hub->SetName("Emberfall");
         hub->SetTilePosition(4, 6, 0.0f, 0.0f, false);
+        hub->markerRecord = true;
     }
 
     SmartPtr<CTestHub> hub{new CTestHub()};
@@ -229,15 +230,16 @@ TEST_F(CityTest, AnswersItsValuesByName)
 
 TEST_F(CityTest, AttachingTheHubTakesItsTileOwnerAndTypeValues)
 {
-    hub->typeValues = {{"BuildableTiles", 12.0}, {"CitywideDuplicateImpLimit", 2.0},
-                       {"ItemShopCostMultiplier", 0.8}};
+    hub->SetTypeField("BuildableTiles", 12.0);
+    hub->SetTypeField("CitywideDuplicateImpLimit", 2.0);
+    hub->SetTypeField("ItemShopCostMultiplier", 0.8);
     // The city and the four quarters of its hub tile hold the hub.
     constexpr int32_t HELD_BY_CITY = 1 + CCityTileObject::SUB_TILE_COUNT;
     CCity city(3);
     city.SetCityHub(hub.Get());
     EXPECT_EQ(hub->GetRefCount(), 1 + HELD_BY_CITY);
     EXPECT_EQ(city.GetTileObjectCount(), 1);
-    EXPECT_EQ(hub->markCount, 1);
+    EXPECT_TRUE(hub->IsMarkedAsCityHub());
     EXPECT_EQ(city.GetOwnerPlayerId(), 1);
     EXPECT_NE(city.GetOwnerPlayer(), nullptr);
     EXPECT_STREQ(city.GetName(), "Emberfall");
@@ -274,7 +276,7 @@ TEST_F(CityTest, CountsStationedUnitsByOwnerAndGuardianship)
     UnitPtr<CUnit> own = MakeUnit(1, 101);
     UnitPtr<CUnit> guardian = MakeUnit(1, 102);
     UnitPtr<CUnit> visitor = MakeUnit(2, 103);
-    hub->grouped = {own.get(), guardian.get(), visitor.get()};
+    hub->SetGrouped({own.get(), guardian.get(), visitor.get()});
     guardian->SetCityGuardian(1);
     own->SetStoredStat("UnitStat_HitPoints", 5.0f);
     visitor->SetStoredStat("UnitStat_HitPoints", 9.0f);
@@ -357,6 +359,7 @@ TEST_F(CityTest, RoundTripsItsRecord)
     const std::vector<uint8_t> saved = SaveToBytes(city, TEST_ARCHIVE_VERSION);
 
     SmartPtr<CTestHub> loadedHub(new CTestHub());
+    loadedHub->markerRecord = true;
     loadedHub->SetOwner(1);
     CCity loaded(0);
     loaded.SetCityHub(loadedHub.Get());
@@ -473,7 +476,7 @@ TEST_F(CityTest, ListenerIsRegisteredOnceAndLeavesWithTheCity)
         EXPECT_TRUE(city.IsBeingRemoved());
         EXPECT_EQ(city.GetListenerId(), 0u);
         EXPECT_EQ(centre->FindListener(id), nullptr);
-        EXPECT_EQ(hub->destroyCount, 1);
+        EXPECT_TRUE(hub->IsDestroyed());
     }
     {
         CCity city(8);
@@ -557,6 +560,7 @@ TEST_F(CityTest, ModifierInstancesTravelAndAreAppliedOnce)
     EXPECT_EQ(city.IsWallOfFireActive(), 1);
 
     SmartPtr<CTestHub> loadedHub(new CTestHub());
+    loadedHub->markerRecord = true;
     CCity loaded(0);
     loaded.SetCityHub(loadedHub.Get());
     ASSERT_EQ(LoadFromBytes(loaded, SaveToBytes(city, TEST_ARCHIVE_VERSION)), 1);

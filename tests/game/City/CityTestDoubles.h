@@ -4,10 +4,12 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
-#include "game/City/ICityImprovement.h"
 #include "game/City/CityTileObject.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -26,79 +28,64 @@
 // What the city tests stand on: the program's world with the authored
 // definitions, and a recording double of a hub.
 
-// A hub (or other improvement) with a type given by a few values. Its own
-// saved record is a marker word, so a reader out of step shows at once.
-class CTestHub : public CBasicGameObject, public ICityImprovement
+// A real improvement (the hub or another) with a type of its own made for
+// the test: internal name typeName, display name "Town Hall", "AIName"
+// "AI_Hub", further numeric fields set as their XML tags set them. It starts
+// finished; tests set its tiles, group and zone through the improvement's
+// own operations.
+class CTestHub : public CImprovement
 {
 public:
-    static constexpr int32_t RECORD_MARKER = 0x42554821;
-
-    CBasicGameObject* GetGameObject() override { return this; }
-    const char* GetTypeInternalName() const override { return typeName.empty() ? nullptr : typeName.c_str(); }
-    const char* GetTypeDisplayName() const override { return typeName.empty() ? nullptr : "Town Hall"; }
-    const char* GetTypeAIName() const override { return typeName.empty() ? nullptr : "AI_Hub"; }
-    double GetTypeValue(const char* fieldName, double defaultValue) const override
+    explicit CTestHub(const char* typeName = "CityHub", std::map<std::string, std::string> fields = {},
+                      bool built = true)
+        : CImprovement(MakeType(typeName, fields).Get())
     {
-        auto found = typeValues.find(fieldName);
-        return found != typeValues.end() ? found->second : defaultValue;
-    }
-    void MarkAsCityHub() override { ++markCount; }
-    bool IsMarkedAsCityHub() const override { return markCount > 0; }
-    int32_t GetCreationWord() const override { return 77; }
-    int32_t GetGroupedCount() const override { return int32_t(grouped.size()); }
-    CBasicGameObject* GetGroupedObject(int32_t index) const override
-    {
-        return index >= 0 && index < int32_t(grouped.size()) ? grouped[size_t(index)] : nullptr;
-    }
-    void Destroy(int32_t, int32_t) override { ++destroyCount; }
-    void GetPlacementRecord(int32_t& tileFirst, int32_t& tileSecond, int32_t& sourceKind, int32_t& itemValue,
-                            int32_t& subTile, int32_t placement[3]) const override
-    {
-        tileFirst = 1;
-        tileSecond = 2;
-        sourceKind = 3;
-        itemValue = 4;
-        subTile = 5;
-        placement[0] = placement[1] = placement[2] = 6;
-    }
-
-    bool IsBuilt() const override { return built; }
-    float GetInfluence() const override { return influence; }
-    int32_t GetInfluenceRange() const override { return influenceRange; }
-    int32_t GetInfluenceEnvironment() const override { return environment; }
-    int32_t GetTypeSight() const override { return typeSight; }
-    int32_t GetPlacementCount() const override { return int32_t(placements.size()); }
-    bool GetPlacement(int32_t index, int32_t& x, int32_t& y, uint32_t& mask) const override
-    {
-        if (index < 0 || index >= int32_t(placements.size())) {
-            return false;
+        // The temporary's type reference is gone: the improvement holds the
+        // only one.
+        SetKeepAlive(0);
+        if (built) {
+            OnConstructionComplete(1, 1);
         }
-        x = placements[size_t(index)].x;
-        y = placements[size_t(index)].y;
-        mask = placements[size_t(index)].mask;
-        return true;
     }
-
-    int Save(CSaveArchive* archive) override { return archive->WriteInt32(RECORD_MARKER); }
-    int Load(CSaveArchive* archive) override { return archive->ReadInt32() == RECORD_MARKER ? 1 : 0; }
-
-    std::string typeName = "CityHub";
-    std::map<std::string, double> typeValues;
-    std::vector<CBasicGameObject*> grouped;   // borrowed from the test
-    int32_t markCount = 0;
-    int32_t destroyCount = 0;
-    struct SPlacement
+    // A numeric field of the type, as its XML tag would set it.
+    void SetTypeField(const char* name, double value)
     {
-        int32_t x;
-        int32_t y;
-        uint32_t mask;
-    };
-    bool built = true;
-    float influence = 0.0f;
-    int32_t influenceRange = 0;
-    int32_t environment = -1;
-    int32_t typeSight = 0;
-    std::vector<SPlacement> placements;
+        GetImprovementType(false)->SetField(name, std::to_string(value).c_str());
+    }
+    // Tests of the city's own record set markerRecord: the hub's record is
+    // then a marker word, so a city reader out of step shows at once.
+    static constexpr int32_t RECORD_MARKER = 0x42554821;
+    int Save(CSaveArchive* archive) override
+    {
+        return markerRecord ? archive->WriteInt32(RECORD_MARKER) : CImprovement::Save(archive);
+    }
+    int Load(CSaveArchive* archive) override
+    {
+        return markerRecord ? (archive->ReadInt32() == RECORD_MARKER ? 1 : 0) : CImprovement::Load(archive);
+    }
+    bool markerRecord = false;
+
+    // The objects stationed here, in order (each held by the group).
+    void SetGrouped(std::initializer_list<CBasicGameObject*> objects)
+    {
+        SetMixedOwnerGroup(true);
+        for (CBasicGameObject* object : objects) {
+            AddToGroup(object);
+        }
+    }
+private:
+    static SmartPtr<CImprovementType> MakeType(const char* typeName, const std::map<std::string, std::string>& fields)
+    {
+        SmartPtr<CImprovementType> type(new CImprovementType());
+        type->SetKeepAlive(0);
+        type->SetInternalName(typeName, 1);
+        type->SetField("DisplayName", "Town Hall");
+        type->SetField("AIName", "AI_Hub");
+        for (const auto& field : fields) {
+            type->SetField(field.first.c_str(), field.second.c_str());
+        }
+        return type;
+    }
 };
 
 class CTestDefinition : public CDataDefObject

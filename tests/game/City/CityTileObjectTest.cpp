@@ -26,7 +26,8 @@ protected:
     CScopedRecordingPresentation presentation;
     SmartPtr<CCityTileObject> tile{new CCityTileObject(nullptr, 3, 4, 0, 1)};
     SmartPtr<CTestHub> first{new CTestHub()};
-    SmartPtr<CTestHub> second{new CTestHub()};
+    // An empty lot still being built.
+    SmartPtr<CTestHub> second{new CTestHub("EmptyLot_Small", {}, false)};
 };
 
 // A city of player 1 whose hub stands on (4, 6).
@@ -35,13 +36,6 @@ class CityInfluenceTest : public CityWorldTest
 protected:
     CityInfluenceTest()
     {
-        hub->SetOwner(1);
-        hub->SetName("Emberfall");
-        hub->SetTilePosition(4, 6, 0.0f, 0.0f, false);
-        hub->influence = 2.5f;
-        hub->influenceRange = 3;
-        hub->environment = 7;
-        hub->typeSight = 3;
     }
 
     // The tile object on the tile, its reference dropped (the city keeps one).
@@ -54,7 +48,19 @@ protected:
         return found;
     }
 
-    SmartPtr<CTestHub> hub{new CTestHub()};
+    // Zone strength 2.5 over 3 tiles, sight 3; finished unless a test says.
+    SmartPtr<CTestHub> MakeHub(bool built)
+    {
+        SmartPtr<CTestHub> made(new CTestHub("CityHub", {{"ZOCPower", "2.5"}, {"ZOCMinRadius", "3"}, {"Sight", "3"}},
+                                             built));
+        made->SetOwner(1);
+        made->SetName("Emberfall");
+        made->SetTilePosition(4, 6, 0.0f, 0.0f, false);
+        made->SetImposedEnvironment(7);
+        return made;
+    }
+
+    SmartPtr<CTestHub> hub{MakeHub(true)};
 };
 } // namespace
 
@@ -94,7 +100,7 @@ TEST_F(CityTileObjectTest, WholeTileFillsAllFourQuartersWithOneImprovement)
     EXPECT_EQ(tile->GetOccupiedCount(), 4);
     EXPECT_EQ(first->GetRefCount(), 1 + 4);
     for (int32_t i = 0; i < CCityTileObject::SUB_TILE_COUNT; ++i) {
-        ICityImprovement* held = tile->GetSubTileImprovement(i);
+        CImprovement* held = tile->GetSubTileImprovement(i);
         EXPECT_EQ(held, first.Get());
         held->GetGameObject()->Release();
     }
@@ -146,10 +152,9 @@ TEST_F(CityTileObjectTest, SingleQuartersCountOnceAndComeOffOneAtATime)
     EXPECT_TRUE(tile->IsSubTileOccupied(2, false, nullptr, false));
     EXPECT_FALSE(tile->IsSubTileOccupied(1, false, nullptr, false));
     EXPECT_FALSE(tile->IsSubTileOccupied(2, false, second.Get(), false));
-    second->built = false;
+    // Only the unfinished empty lot stands here.
     EXPECT_FALSE(tile->IsAnySubTileOccupied(nullptr, true, false));
     EXPECT_TRUE(tile->IsAnySubTileOccupied(nullptr, false, false));
-    second->typeName = "EmptyLot_Small";
     EXPECT_FALSE(tile->IsAnySubTileOccupied(nullptr, false, true));
 
     // Taken off once per entry: both quarters empty.
@@ -206,7 +211,7 @@ TEST_F(CityInfluenceTest, CitySumsItsInfluenceAndSightFromOwnerHubAndImprovement
 
 TEST_F(CityInfluenceTest, TileTakesTheCityValuesOnlyWhileABuiltImprovementStandsOnIt)
 {
-    hub->built = false;
+    hub = MakeHub(false);
     CCity city(3);
     city.SetCityHub(hub.Get());
     ASSERT_EQ(city.GetTileObjectCount(), 1);
@@ -221,7 +226,7 @@ TEST_F(CityInfluenceTest, TileTakesTheCityValuesOnlyWhileABuiltImprovementStands
     EXPECT_FLOAT_EQ(hubTile->GetInfluenceStrength(), 0.0f);
     EXPECT_EQ(hubTile->GetInfluenceSource(), -1);
 
-    hub->built = true;
+    hub->OnConstructionComplete(1, 1);
     city.RequestTerritoryUpdate();
     city.UpdateInfluence();
     EXPECT_FLOAT_EQ(hubTile->GetInfluenceStrength(), 2.5f);
@@ -238,12 +243,13 @@ TEST_F(CityInfluenceTest, TileTakesTheCityValuesOnlyWhileABuiltImprovementStands
 
 TEST_F(CityInfluenceTest, ImprovementsClaimTheQuartersOfTheirTiles)
 {
-    hub->typeValues = {{"BuildableTiles", 10.0}};
+    hub->SetTypeField("BuildableTiles", 10.0);
     CCity city(3);
     city.SetCityHub(hub.Get());
     SmartPtr<CTestHub> hall(new CTestHub());
     hall->SetOwner(1);
-    hall->placements = {{5, 6, 15}, {4, 7, 2 | 8}};
+    hall->AddPlacedTile(5, 6, 15);
+    hall->AddPlacedTile(4, 7, 2 | 8);
     city.ClaimTileObjects(hall.Get());
     EXPECT_EQ(city.GetTileObjectCount(), 3);
     EXPECT_EQ(TileAt(city, 5, 6)->GetOccupiedCount(), 4);

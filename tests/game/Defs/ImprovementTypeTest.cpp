@@ -1,7 +1,7 @@
 #include "engine/Core/Hash.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/AI/AIData.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/ImprovementType.h"
@@ -12,7 +12,6 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/TechBonus.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -513,7 +512,7 @@ TEST_F(ImprovementTypeCityTest, CityIsFoundedOnTheLoadedOutpostOnlyWhileItIsRegi
     CCity* city = m_World->CreateCity(0, "Ashford", -1, 2, 2, nullptr, 0, 0, 0, -1, 1, 1);
     ASSERT_NE(city, nullptr);
     EXPECT_STREQ(city->GetHubTypeInternalName(), "Outpost");
-    ICityImprovement* hub = city->GetCityHub();
+    CImprovement* hub = city->GetCityHub();
     ASSERT_NE(hub, nullptr);
     CImprovement* hubImprovement = dynamic_cast<CImprovement*>(hub->GetGameObject());
     ASSERT_NE(hubImprovement, nullptr);

@@ -6,7 +6,7 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -124,7 +124,7 @@ protected:
     // The group of the city's hub, borrowed.
     static CSelectableObject* HubGroup(CCity& city)
     {
-        ICityImprovement* hub = city.GetCityHub();
+        CImprovement* hub = city.GetCityHub();
         if (hub == nullptr) {
             return nullptr;
         }

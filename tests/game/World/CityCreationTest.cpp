@@ -3,12 +3,11 @@
 #include "tests/game/Objects/ImprovementTestTypes.h"
 
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Road.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -118,7 +117,7 @@ TEST_F(CityCreationTest, CityIsNamedByCallerFactionOrDefaultAndGetsAnOutpostHub)
     EXPECT_EQ(given->GetOwnerPlayerId(), 0);
     EXPECT_EQ(m_World->RoadNetworks.at(given->GetCityID()), given->GetCityID());
 
-    ICityImprovement* hub = given->GetCityHub();
+    CImprovement* hub = given->GetCityHub();
     ASSERT_NE(hub, nullptr);
     CImprovement* hubImprovement = dynamic_cast<CImprovement*>(hub->GetGameObject());
     ASSERT_NE(hubImprovement, nullptr);
@@ -203,7 +202,7 @@ TEST_F(CityCreationTest, FootprintFollowsTheRequestedQuarter)
         {"whole tile", "Farm", 3, 3, 15, {{3, 3, 15}}},
         {"four quarters asked on quarter 1", "Farm", 3, 3, 1, {{3, 3, 15}}},
         {"quarter 2 reaches east", "Farm", 3, 3, 2, {{3, 3, 2}, {4, 3, 1}, {4, 3, 8}, {3, 3, 4}}},
-        {"quarter 4 reaches east", "Farm", 3, 3, 4, {{3, 3, 4}, {4, 3, 8}, {4, 3, 1}, {3, 3, 2}}},
+        {"quarter 4 reaches the corner of four tiles", "Farm", 3, 3, 4, {{3, 3, 4}, {4, 3, 8}, {4, 2, 1}, {3, 2, 2}}},
         {"quarter 8 reaches north", "Farm", 3, 3, 8, {{3, 3, 8}, {3, 3, 4}, {3, 2, 2}, {3, 2, 1}}},
         {"quarter 8 on the edge row stays on the map", "Farm", 3, 0, 8, {{3, 0, 8}, {3, 0, 4}}},
         {"one-quarter type", "Well", 5, 5, 4, {{5, 5, 4}}},

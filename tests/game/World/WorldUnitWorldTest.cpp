@@ -6,7 +6,7 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/ICityImprovement.h"
+#include "game/Objects/Improvement.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
 #include "game/Defs/WildlandsType.h"
@@ -307,7 +307,7 @@ TEST_F(WorldUnitWorldTest, TheInstalledUnitWorldAnswersFromTheWorldAndGoesWithIt
     SmartPtr<CCity> city;
     city.Attach(m_World->CreateCity(0, "Keep", -1, cityX + 1, cityY, nullptr, 0, 0, 0, -1, 0, 1));
     ASSERT_TRUE(city);
-    ICityImprovement* hubImprovement = city->GetCityHub();
+    CImprovement* hubImprovement = city->GetCityHub();
     ASSERT_NE(hubImprovement, nullptr);
     CBasicGameObject* hubObject = hubImprovement->GetGameObject();
     auto* hub = dynamic_cast<CSelectableObject*>(hubObject);
