@@ -1,5 +1,6 @@
 #include "game/Map/MapFileFormat.h"
 
+#include "engine/Core/IntegerConversion.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Data/DataNumberText.h"
 
@@ -216,17 +217,7 @@ std::string MakeMapFileRecordText(std::string_view text)
 
 int32_t TruncateMapFileCoordinate(float value)
 {
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    const double whole = std::trunc(double(value));
-    if (whole <= double(std::numeric_limits<int32_t>::min())) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    if (whole >= double(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    return int32_t(whole);
+    return TruncateFiniteToInt32(double(value));
 }
 
 std::string FormatTileRun(const SMapFileTileRun& run)

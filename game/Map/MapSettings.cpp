@@ -1,5 +1,6 @@
 #include "game/Map/MapSettings.h"
 
+#include "engine/Core/IntegerConversion.h"
 #include "platform/os/CrtRandom.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
@@ -16,23 +17,6 @@ namespace
 // Archive versions from which the later fields are stored.
 constexpr int32_t WILDLANDS_FREQUENCY_VERSION = 222;
 constexpr int32_t NAMED_ENTRY_VERSION = 224;
-
-// A count worked out in floats, cut towards zero; huge options saturate
-// instead of overflowing.
-int32_t TruncateFiniteToInt32(double value)
-{
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    const double whole = std::trunc(value);
-    if (whole >= double(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (whole <= double(std::numeric_limits<int32_t>::min())) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return int32_t(whole);
-}
 } // namespace
 
 CMapSettings::CMapSettings() = default;

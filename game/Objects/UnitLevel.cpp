@@ -1,6 +1,7 @@
 // The unit's type, level, experience, stored stats and moves.
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/IntegerConversion.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -15,20 +16,6 @@ namespace
 {
 // The eighths of a move point in one move point.
 constexpr float MOVE_POINT_EIGHTHS = 8.0f;
-
-int32_t TruncateStat(double value)
-{
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= double(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= double(std::numeric_limits<int32_t>::min())) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return int32_t(value);
-}
 
 // The global constants, or their defaults before any are loaded.
 const SOrvaneRuleValues& GetRules()
@@ -67,7 +54,7 @@ void CUnit::SetUnitType(CUnitType* unitType)
         }
     }
     m_GameModifiers.clear();
-    const int32_t maximum = TruncateStat(GetUnitStat("UnitStat_HitPoints"));
+    const int32_t maximum = TruncateToInt32(GetUnitStat("UnitStat_HitPoints"));
     SetMaxHitPoints(maximum);
     SetHitPoints(maximum);
 }
@@ -80,7 +67,7 @@ void CUnit::SetLevel(int32_t level, int32_t restoreHitPoints)
         GetUnitDefinitions().WriteUnitTypeLevelStats(m_UnitType, m_Level, m_StatValues);
     }
     const bool wasFull = GetHitPoints() == GetMaxHitPoints();
-    const int32_t maximum = TruncateStat(GetUnitStat("UnitStat_HitPoints"));
+    const int32_t maximum = TruncateToInt32(GetUnitStat("UnitStat_HitPoints"));
     SetMaxHitPoints(maximum);
     if (wasFull || GetHitPoints() > maximum || restoreHitPoints != 0) {
         SetHitPoints(maximum);
@@ -89,7 +76,7 @@ void CUnit::SetLevel(int32_t level, int32_t restoreHitPoints)
     if (restoreHitPoints != 0) {
         ResetMovesForTurn();
     }
-    SetSightRadius(TruncateStat(GetUnitStat("UnitStat_Sight")));
+    SetSightRadius(TruncateToInt32(GetUnitStat("UnitStat_Sight")));
     m_NextLevelExperience = ComputeNextLevelExperience(m_Level);
     m_PowerRatingDirty = 1;
 }
@@ -100,18 +87,18 @@ int32_t CUnit::ComputeNextLevelExperience(int32_t level)
     const double value = std::pow(double(level), double(rules.ExpBaseOnPointsToLevelUnit)) *
                              double(rules.MultiplierOnPointsToLevelUnit) +
                          9.0 * double(level);
-    return TruncateStat(value);
+    return TruncateToInt32(value);
 }
 
 int32_t CUnit::AdjustExperienceGain(int32_t amount, int32_t noBonus, const CBasicGameObject* source)
 {
     if (noBonus == 0 && source == nullptr) {
-        amount = TruncateStat((double(GetUnitStat("UnitStat_ExpBonus")) / 100.0 + 1.0) * double(amount));
+        amount = TruncateToInt32((double(GetUnitStat("UnitStat_ExpBonus")) / 100.0 + 1.0) * double(amount));
     }
     if (IsChampion() || IsSovereign() || source != nullptr) {
         return amount;
     }
-    const int32_t result = TruncateStat(double(GetRules().ExpMultiplierOnDesignedUnits) * double(amount));
+    const int32_t result = TruncateToInt32(double(GetRules().ExpMultiplierOnDesignedUnits) * double(amount));
     return (amount > 0 && result < 1) ? 1 : result;
 }
 
@@ -146,13 +133,13 @@ void CUnit::LevelUp()
         GetUnitDefinitions().WriteUnitTypeLevelStats(m_UnitType, m_Level, m_StatValues);
     }
     const bool wasFull = GetHitPoints() == GetMaxHitPoints();
-    const int32_t maximum = TruncateStat(GetUnitStat("UnitStat_HitPoints"));
+    const int32_t maximum = TruncateToInt32(GetUnitStat("UnitStat_HitPoints"));
     SetMaxHitPoints(maximum);
     if (wasFull || GetHitPoints() > maximum) {
         SetHitPoints(maximum);
     }
     CalculateMaxMoves();
-    SetSightRadius(TruncateStat(GetUnitStat("UnitStat_Sight")));
+    SetSightRadius(TruncateToInt32(GetUnitStat("UnitStat_Sight")));
     m_NextLevelExperience = ComputeNextLevelExperience(m_Level);
     m_PowerRatingDirty = 1;
 }
@@ -171,7 +158,7 @@ int32_t CUnit::CalculateMaxMoves()
     if (m_UnitType == nullptr) {
         return 0;
     }
-    int32_t moves = TruncateStat(MOVE_POINT_EIGHTHS * double(GetUnitStat("UnitStat_Moves")));
+    int32_t moves = TruncateToInt32(MOVE_POINT_EIGHTHS * double(GetUnitStat("UnitStat_Moves")));
     SetMovesPerTurn(moves);
     if (m_IsTransport != 0) {
         return moves;
@@ -209,7 +196,7 @@ void CUnit::ResetMovesForTurn()
     const int32_t limit = GetRules().CreaturesMoveLimit;
     if (limit != -1 && world.PlayerExists(GetOwner()) &&
         world.GetPlayerFactionKind(GetOwner()) == FACTION_KIND_CREATURE) {
-        moves = std::min<int32_t>(TruncateStat(double(limit) * MOVE_POINT_EIGHTHS), moves);
+        moves = std::min<int32_t>(TruncateToInt32(double(limit) * MOVE_POINT_EIGHTHS), moves);
     }
     SetMovesLeft(moves);
 }

@@ -3,6 +3,7 @@
 // derived state that follows the stats.
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/IntegerConversion.h"
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "game/Defs/GlobalDefs.h"
@@ -24,20 +25,6 @@
 namespace
 {
 using UnitStatGroupGetter = void (*)(UnitStatTypeList&);
-
-int32_t TruncateUnitStat(double value)
-{
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= double(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= double(std::numeric_limits<int32_t>::min())) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return int32_t(value);
-}
 
 // The sum of the group's stats in list order through the subject.
 float SumUnitStatGroup(UnitStatGroupGetter group, UnitStatCalcHelpers::CUnitStatCalcInfo& subject)
@@ -162,7 +149,7 @@ float CUnit::GetCombinedPhysicalDefense(CGameItemType* previewItem,
 
 int32_t CUnit::GetHitPointsStat() const
 {
-    return TruncateUnitStat(GetUnitStat("UnitStat_HitPoints"));
+    return TruncateToInt32(GetUnitStat("UnitStat_HitPoints"));
 }
 
 void CUnit::AdjustUnitStat(const char* statName, float amount)
@@ -217,7 +204,7 @@ void CUnit::RefreshStats()
         Destroy(1, 1);
         return;
     }
-    const int32_t sight = TruncateUnitStat(double(GetArmyStat("UnitStat_Sight", nullptr)));
+    const int32_t sight = TruncateToInt32(double(GetArmyStat("UnitStat_Sight", nullptr)));
     if (sight != GetSightRadius()) {
         SetSightRadius(sight);
         if (IsRegistered()) {
@@ -263,14 +250,14 @@ int32_t CUnit::GetExperienceValue() const
 {
     const auto stored = m_StatValues.find("UnitStat_Experience");
     if (stored != m_StatValues.end() && stored->second != 0.0f) {
-        return TruncateUnitStat(double(stored->second));
+        return TruncateToInt32(double(stored->second));
     }
     const COrvaneDefs* defs = GetGlobalDefs();
     const float factor = defs != nullptr ? defs->CombatRatingToExpMultiplier : 1.0f;
     const float rating = float(CalculatePowerRating(0));
     const float level = float(m_Level);
     const float value = float(std::pow(double(level), 0.5)) * (rating * factor);
-    return TruncateUnitStat(double(level > value ? level : value));
+    return TruncateToInt32(double(level > value ? level : value));
 }
 
 float CUnit::GetStatBreakdown(const char* statName, std::vector<SUnitStatEffect>& breakdown) const
