@@ -335,7 +335,7 @@ public:
     // The turn step: every instance counts a turn; expired ones are taken
     // off and released, null entries removed with a warning.
     void ExpireModifiers();
-    // What an instance does to the city's own figures ("WallOfFire",
+    // ApplyModifiers with the instance's definition ("WallOfFire",
     // "BuildingDiscount"); remove takes it back. reapply 1 (after a load)
     // skips effects that create things.
     void ApplyModifierInstance(COrvaneGameModifierInstance* instance, int32_t remove, int32_t reapply);
@@ -871,6 +871,59 @@ public:
     // "MaxStationedUnitCount" of the game constants, counting the city's
     // stationed units that are not guardians.
     bool HasRoomToStation(const CUnit& unit) const;
+
+    // ---- Game modifiers of a city: applying lists, summons, ageing and
+    // dispelling (CityModifierApply.cpp, CityModifierAgeing.cpp,
+    // CityEnchantmentDispel.cpp) ----
+    // Applies (or with remove takes off) the definitions: their particle
+    // effects, resource modifiers, "city" and "CityDefenseSummon" effects and,
+    // unless reapply (a reload), summons and "CityTrainingBonus" effects.
+    // Borrowed definitions; nulls are skipped. The guardians a summon posts
+    // carry summonSource (the instance's name, so the instance learns its
+    // unit), else the definition's name.
+    void ApplyModifiers(const std::vector<const COrvaneGameModifier*>& list, int32_t remove, int32_t reapply,
+                        const char* summonSource = nullptr);
+    // The improvement type's modifiers.
+    void ApplyImprovementModifiers(const CImprovement* improvement, int32_t remove, int32_t reapply);
+    // A stationed unit's type modifiers (reapply 0); nothing for others.
+    void ApplyObjectModifiers(const CBasicGameObject* object, int32_t remove);
+    // Renews the guardians of every "CityDefenseSummon" modifier acting on
+    // the city, while the founder holds it.
+    void SummonDefenders();
+    // Each instance with calculated values is taken off, evaluated again
+    // and applied again.
+    void RecalculateModifierValues();
+    // Each instance's calculators find their units and cities again.
+    void RebindModifierValues();
+    // 1 when a spell of the city-enchantment kind acts on the city: an
+    // instance of the city's, else an active one of the owner's.
+    int32_t HasCityEnchantment() const;
+    // The casters (acting unit ids) of the city's enchantments, ascending
+    // and without repeats.
+    std::vector<int32_t> CollectEnchantmentSources() const;
+    // On the deciding machine (single player or host) draws one caster
+    // from the game's generator and dispels his enchantments. The caster
+    // drawn, or -1 when nothing was dispelled.
+    int32_t DispelRandomEnchantment();
+    // Ends and takes off every enchantment of that caster on the city and
+    // the owner's of that caster. The other machines run this with the
+    // caster the deciding one drew.
+    void DispelEnchantmentsOfSource(int32_t source);
+    // Spell kind of a city enchantment.
+    static constexpr int32_t CITY_ENCHANTMENT_SPELL_TYPE = 15;
+
+private:
+    void ApplyResourceModifierChange(const COrvaneGameModifier& modifier, int32_t remove);
+    void ApplyCityModifier(const COrvaneGameModifier& modifier, int32_t remove, int32_t reapply,
+                           const char* summonSource);
+    void ApplyWallSetModifier(const COrvaneGameModifier& modifier, int32_t remove);
+    void ApplySummonModifier(const COrvaneGameModifier& modifier, const char* unitTypeName, int32_t count,
+                             int32_t remove, const char* summonSource);
+    void ApplyTrainingBonus(const COrvaneGameModifier& modifier, int32_t remove);
+    // A "SummonUnit" instance's unit that has left the city is destroyed
+    // with it (CityModifiers.cpp).
+    void DestroySummonedUnitAway(const COrvaneGameModifierInstance& instance);
+    // ---- End of game modifiers of a city ----
 
 private:
     // The hub as the selectable object whose group holds the stationed

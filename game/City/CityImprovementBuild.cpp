@@ -231,8 +231,9 @@ int32_t CCity::AddImprovement(CImprovement* improvement, int32_t queued, int32_t
         // TODO(walls): the walls' rebuild request joins here.
     }
     if (applyModifiers != 0) {
-        // TODO(modifiers): the improvement's city modifiers are applied here
-        // once the city applies improvement modifiers.
+        // A loaded improvement's summons and training bonuses were made
+        // before the save.
+        ApplyImprovementModifiers(improvement, 0, loading);
     }
     return 1;
 }
@@ -323,8 +324,9 @@ void CCity::ClaimImprovementTiles(CImprovement* improvement, int32_t chargeFee, 
         }
     }
     if (improvement->IsBuilt()) {
-        // TODO(modifiers): unless claiming, the improvement's city modifiers
-        // come off here once the city applies improvement modifiers.
+        if (claim == 0) {
+            ApplyImprovementModifiers(improvement, 1, 0);
+        }
         if (improvement->GetInfluence() > 0.0f) {
             m_NeedsTerritoryUpdate = 1;
             m_InfluenceDirty = 1;

@@ -5,7 +5,9 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/CityWorldAccess.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/World/World.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
@@ -43,7 +45,26 @@ void CCity::RemoveModifierInstance(COrvaneGameModifierInstance* instance)
     // Held until its effect is taken back.
     SmartPtr<COrvaneGameModifierInstance> held;
     held.Attach(instance);
+    DestroySummonedUnitAway(*instance);
     ApplyModifierInstance(instance, 1, 0);
+}
+
+void CCity::DestroySummonedUnitAway(const COrvaneGameModifierInstance& instance)
+{
+    const COrvaneGameModifier* modifier = instance.PeekModifier();
+    CWorld* world = GetWorld();
+    if (modifier == nullptr || world == nullptr || !platform::EqualsNoCase(modifier->Attribute, "SummonUnit")) {
+        return;
+    }
+    SmartPtr<CUnit> unit;
+    unit.Attach(world->GetUnitByID(instance.GetCreatedUnitID()));
+    // A summoned unit still stationed here is one of those the removal
+    // consumes by type; destroying it here as well would take two.
+    if (unit.Get() == nullptr || unit->IsDestroyed() || unit->GetCity() == this) {
+        return;
+    }
+    unit->SetSummonSourceId(-1);
+    unit->Destroy(1, 1);
 }
 
 void CCity::ExpireModifiers()
@@ -66,46 +87,6 @@ void CCity::ExpireModifiers()
         m_Modifiers.erase(m_Modifiers.begin() + std::ptrdiff_t(index));
         ApplyModifierInstance(instance, 1, 0);
         instance->Release();
-    }
-}
-
-void CCity::ApplyModifierInstance(COrvaneGameModifierInstance* instance, int32_t remove, int32_t reapply)
-{
-    (void)reapply;
-    const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
-    if (modifier == nullptr) {
-        return;
-    }
-    if (modifier->HasEffect()) {
-        SetEnchantmentEffectsDirty(1);
-    }
-    if (IsCityResourceModifier(*modifier)) {
-        // Only a pending record gathers contributions again.
-        MarkResourceDirty(modifier->Attribute.c_str());
-        return;
-    }
-    if (!platform::EqualsNoCase(modifier->ModType, "city") &&
-        !platform::EqualsNoCase(modifier->ModType, "CityDefenseSummon")) {
-        // TODO: training bonuses once the building manager takes them.
-        return;
-    }
-    const float sign = remove != 0 ? -1.0f : 1.0f;
-    const std::string& attribute = modifier->Attribute;
-    if (platform::EqualsNoCase(attribute, "WallOfFire")) {
-        m_TerritoryDirty = 1;
-        m_WallOfFireActive = remove != 0 ? 0 : 1;
-    } else if (platform::EqualsNoCase(attribute, "BuildingDiscount")) {
-        m_ImprovementCostMultiplier = std::max(0.0f, m_ImprovementCostMultiplier - sign * modifier->Value);
-    } else if (platform::EqualsNoCase(attribute, "EnchantmentMaintenanceMultiplier")) {
-        UpdateEnchantmentMaintenanceMultiplier();
-    } else if (platform::EqualsNoCase(attribute, "ProtectFromSpells")) {
-        UpdateProtectFromSpells();
-    } else if (platform::EqualsNoCase(attribute, "IsContigousZOCBeacon")) {
-        UpdateZOCBeacon();
-    } else if (platform::EqualsNoCase(attribute, "SummonUnit") ||
-               platform::EqualsNoCase(attribute, "SummonUnitByClass")) {
-        // TODO: the guardians once the city posts their spawns.
-        EchoDebugMessage("WARNING: City %s: modifier %s is not carried out yet", m_Name.c_str(), attribute.c_str());
     }
 }
 

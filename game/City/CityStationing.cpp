@@ -50,6 +50,7 @@ int32_t CCity::StationUnit(CUnit* unit)
         }
     }
     if (joined != 0) {
+        ApplyObjectModifiers(unit, 0);
         unit->RequestEnterCity(this);
     }
     if (joined != 0 && countBefore == 0) {
@@ -74,6 +75,7 @@ CUnit* CCity::UnstationUnitAt(int32_t index)
         }
         return nullptr;
     }
+    ApplyObjectModifiers(unit, 1);
     unit->ClearCity();
     if (unit->IsDestroyed()) {
         return unit;

@@ -53,6 +53,19 @@ public:
     virtual void RemoveQueuedImprovement(CImprovement* /*improvement*/) {}
     virtual void DropDestroyedImprovements() {}
 
+    // ---- What the city's game modifiers change in the queues; a queue
+    // without training ignores them ----
+    virtual void SetTrainingAllowed(int32_t /*allowed*/) {}
+    virtual void UnlockUnitType(const char* /*unitTypeName*/) {}
+    virtual void RemoveUnlockedUnitType(const char* /*unitTypeName*/) {}
+    virtual void AddTrainingDiscount(float /*amount*/) {}
+    virtual void AddRushCostDiscount(float /*amount*/) {}
+    // kind: 0 resource, 1 weapon, 2 armour, 3 accessory, 4 all resources.
+    virtual void AddTrainingCostDiscount(float /*amount*/, int32_t /*kind*/, const char* /*name*/) {}
+    virtual void AddTrainingLevelBonus(int32_t /*levels*/) {}
+    virtual void AddTrainingUnitModifier(float /*amount*/, const char* /*modifierName*/) {}
+    virtual void AddTrainingAbilityBonus(const char* /*abilityName*/, int32_t /*granted*/) {}
+
     // Stops the queue of a city that leaves the game.
     virtual void Stop() = 0;
 

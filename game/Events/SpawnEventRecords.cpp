@@ -17,6 +17,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -398,8 +399,13 @@ void CEventData_SpawnUnit_CityGuardian::FinishSpawnUnitEvent(CUnit* unit)
     }
     unit->SetCityGuardian(m_CityBound);
     unit->SetCity(city);
-    // The modifier instance named m_ModifierName records the guardian as its
-    // target once cities carry game-modifier instances.
+    // The instance that summoned the guardian keeps it, so that taking the
+    // instance off can take the guardian too.
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(city->FindModifierInstance(m_ModifierName.c_str()));
+    if (instance.Get() != nullptr) {
+        instance->SetCreatedUnitID(unit->GetObjectID());
+    }
     city->Release();
 }
 

@@ -74,18 +74,25 @@ int32_t CWorld::ApplyGameModifier_City(COrvaneGameModifierInstance* instance, CC
     if (platform::EqualsNoCase(attribute, "SummonRandomGuardian")) {
         SummonCityGuardian(*instance, *modifier, *city);
     } else if (platform::EqualsNoCase(attribute, "SummonUnit")) {
-        SummonCityUnit(*instance, *modifier, *city);
+        // A lasting summon is the city's: it posts the guardians as the
+        // instance goes on and consumes them as it comes off. A summon for
+        // good is posted here. Either way it spawns once.
         if (modifier->Duration != 0 || modifier->PerTurn != 0) {
             city->AddModifierInstance(instance);
+        } else {
+            SummonCityUnit(*instance, *modifier, *city);
         }
+    } else if (platform::EqualsNoCase(attribute, "DispelEnchantment")) {
+        city->DispelRandomEnchantment();
     } else if (platform::EqualsNoCase(attribute, "PlaceEnvironmentOnCity")) {
         PlaceEnvironmentOnCity(*modifier, *city);
     } else if (platform::EqualsNoCase(attribute, "Sacrifice")) {
         SacrificeCityPopulation(*instance, *modifier, *city);
-    } else if (WorldModifierAttributeIn(attribute, {"CompleteUnitInTraining", "DispelEnchantment",
-                                                    "TransferCityControl", "Earthquake", "SwapCityHubType"})) {
-        // Training queues, enchantments on cities, conquest and the city's
-        // improvements come with the city's own rules.
+    } else if (WorldModifierAttributeIn(attribute,
+                                        {"CompleteUnitInTraining", "TransferCityControl", "Earthquake",
+                                         "SwapCityHubType"})) {
+        // Training queues, conquest and the city's improvements come with
+        // the city's own rules.
         WarnWorldModifierNotCarriedOut("City", attribute);
     } else {
         city->AddModifierInstance(instance);
