@@ -237,8 +237,9 @@ TEST_F(CityPlotsTest, DestroyingSeveralChargesTheDemolitionFeeOnceEach)
     EXPECT_EQ(m_City->GetImprovementCount(), 1);
     EXPECT_EQ(m_City->GetFreeBuildableTiles(), freeBefore + 2);
     EXPECT_EQ(m_City->GetBuiltImprovementCount("Farm"), 1);
-    // Queued ids need the production queue.
-    EXPECT_EQ(m_City->DestroyImprovements({}, {c}, 0, 0), 0);
+    // An id that is not queued destroys nothing.
+    EXPECT_EQ(m_City->DestroyImprovements({}, {c}, 0, 0), 1);
+    EXPECT_EQ(m_City->GetImprovementCount(), 1);
 }
 
 TEST_F(CityPlotsTest, ACityWithImprovementsSavesAndLoadsByteForByte)
@@ -380,13 +381,13 @@ TEST_F(CityPlotsTest, ABuildRequestIsCheckedUnlessItSkipsTheChecks)
     EXPECT_EQ(m_City->BuildImprovement(&request, 0, 0), 1);
     EXPECT_EQ(m_City->GetImprovementCount(), 1);
 
-    // Queued, it needs the production queue.
-    CTestLog log;
+    // Queued, it waits in the production queue with an order entry.
     request.Built = 0;
     request.SetTile(6, 5, SubTileData(1), 0);
-    EXPECT_EQ(m_City->BuildImprovement(&request, 0, 0), 0);
-    EXPECT_EQ(log.Count("WARNING: City Town has no production queue for improvement Farm"), 1u);
+    EXPECT_EQ(m_City->BuildImprovement(&request, 0, 0), 1);
     EXPECT_EQ(m_City->GetImprovementCount(), 1);
+    EXPECT_EQ(m_City->GetProductionQueueLength(), 1);
+    EXPECT_FALSE(m_City->IsProductionQueueEmpty());
 }
 
 TEST_F(CityPlotsTest, FlagsComeFromTheModifiersOfTheCitysImprovements)
