@@ -573,6 +573,11 @@ int CCityBuildingManager::Load(CSaveArchive* archive)
         SProductionQueueEntry entry;
         entry.Kind = archive->ReadInt32();
         entry.Index = archive->ReadInt32();
+        if (archive->HasError() || (entry.Kind != KIND_IMPROVEMENT && entry.Kind != KIND_UNIT) || entry.Index < 0) {
+            DebugError("ERROR: a city's production order holds a broken entry; the save is refused");
+            archive->SetError("production order entry");
+            return 0;
+        }
         m_QueueOrder.push_back(entry);
     }
     return archive->HasError() ? 0 : 1;
