@@ -10,7 +10,7 @@
 #include "game/City/CityListener.h"
 #include "game/City/CityTileObject.h"
 #include "game/City/CityResourceData.h"
-#include "game/City/ICityBuildingManager.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/City/CityWorldAccess.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Objects/Improvement.h"
@@ -87,13 +87,8 @@ CCity::CCity(int32_t cityId)
 {
     Reset();
     m_CityID = cityId;
-    CityBuildingManagerFactory factory = GetCityBuildingManagerFactory();
-    if (factory != nullptr) {
-        m_BuildingManager = factory(this);
-        if (m_BuildingManager != nullptr) {
-            m_BuildingManager->AddRef();
-        }
-    }
+    m_BuildingManager = new CCityBuildingManager(this);
+    m_BuildingManager->AddRef();
     m_Level = 1;
     m_BuildableTiles = 0;
     m_FreeBuildableTiles = 0;
@@ -140,6 +135,9 @@ void CCity::Reset()
         m_WallsHidden = 0;
         m_ResourceData.clear();
         m_ResourcesDirty = 0;
+        if (m_BuildingManager != nullptr) {
+            m_BuildingManager->ReleaseAll();
+        }
         ReleaseAndNull(m_BuildingManager);
         {
             CRecursiveLockGuard improvements(m_ImprovementLock);
@@ -198,7 +196,7 @@ void CCity::RemoveFromGame()
     m_IsBeingRemoved = 1;
     DropListener();
     if (m_BuildingManager != nullptr) {
-        m_BuildingManager->Stop();
+        m_BuildingManager->Shutdown();
     }
     EjectStationedUnits();
     {
@@ -630,29 +628,27 @@ void CCity::SetProductionQueueDirty(int32_t dirty)
 
 int32_t CCity::GetProductionQueueLength() const
 {
-    return m_BuildingManager != nullptr ? m_BuildingManager->GetWaitingImprovementCount() : 0;
+    return m_BuildingManager != nullptr ? m_BuildingManager->GetQueuedImprovementCount() : 0;
 }
 
 int32_t CCity::GetTrainingQueueLength() const
 {
-    if (m_BuildingManager == nullptr || !m_BuildingManager->HasTrainingManager()) {
-        return 0;
-    }
-    return m_BuildingManager->GetTrainingQueueLength();
+    // Units in training join once the training queue exists.
+    return 0;
 }
 
 bool CCity::CanProvideBuilding(const char* buildingRequirement, int32_t& outCouldBeQueued) const
 {
     outCouldBeQueued = 0;
-    if (m_BuildingManager == nullptr || buildingRequirement == nullptr) {
-        return false;
-    }
-    return m_BuildingManager->CanProvideBuilding(buildingRequirement, outCouldBeQueued);
+    // TODO(training): answered by the special building check of the
+    // training queue; until then nothing is provided.
+    (void)buildingRequirement;
+    return false;
 }
 
 bool CCity::IsProductionQueueEmpty() const
 {
-    return m_BuildingManager == nullptr || m_BuildingManager->IsProductionListEmpty();
+    return m_BuildingManager == nullptr || m_BuildingManager->GetQueueEntryCount() == 0;
 }
 
 bool CCity::IsIdle() const
@@ -660,23 +656,17 @@ bool CCity::IsIdle() const
     if (m_BuildingManager == nullptr) {
         return false;
     }
-    return GetTrainingQueueLength() == 0 && m_BuildingManager->GetWaitingImprovementCount() == 0;
+    return GetTrainingQueueLength() == 0 && m_BuildingManager->GetQueuedImprovementCount() == 0;
 }
 
 float CCity::GetTrainingCostMultiplier() const
 {
-    if (m_BuildingManager == nullptr || !m_BuildingManager->HasTrainingManager()) {
-        return 1.0f;
-    }
-    return m_BuildingManager->GetTrainingCostMultiplier();
+    return 1.0f;
 }
 
 int32_t CCity::GetTrainingLevelBonus() const
 {
-    if (m_BuildingManager == nullptr || !m_BuildingManager->HasTrainingManager()) {
-        return 0;
-    }
-    return m_BuildingManager->GetTrainingLevelBonus();
+    return 0;
 }
 
 void CCity::RemoveWalls()

@@ -34,7 +34,7 @@ class CSceneNode;
 class CTaxRateDef;
 class CUnit;
 class CityResourceData;
-class ICityBuildingManager;
+class CCityBuildingManager;
 class CImprovement;
 class CImprovementType;
 class CSpellDef;
@@ -324,7 +324,7 @@ public:
     // 0.
     int32_t GetTrainingLevelBonus() const;
     // Borrowed, or null.
-    ICityBuildingManager* GetBuildingManager() const { return m_BuildingManager; }
+    CCityBuildingManager* GetBuildingManager() const { return m_BuildingManager; }
 
     // ---- Game modifier instances (CityModifiers.cpp); m_ModifierLock ----
     // Appends with a reference and applies the instance.
@@ -844,6 +844,11 @@ public:
     void GetModifierDefinitions(std::vector<COrvaneGameModifier*>& out) const;
     // ---- End of stationed units and queries ----
 
+    // ---- Production queue (CityBuildingManager.cpp) ----
+    // The queue completes improvements into the city's own lists and writes
+    // their records.
+    friend class CCityBuildingManager;
+
 private:
     // Recalculates when the records are stale (CityResources.cpp).
     void RecalculateResourcesIfDirty() const;
@@ -996,7 +1001,7 @@ private:
     std::vector<CImprovement*> m_Improvements;   // guarded by m_ImprovementLock
     std::map<std::string, int32_t> m_ImprovementTypeCounts;
     uint32_t m_TroopReserve = 0;
-    ICityBuildingManager* m_BuildingManager = nullptr;
+    CCityBuildingManager* m_BuildingManager = nullptr;
     std::map<std::string, float> m_NamedCounters;
     std::map<std::string, float> m_DefenderStatBonuses;          // missing = 0
     std::map<std::string, float> m_DefenderStatMultipliers;      // missing = 1

@@ -8,7 +8,7 @@
 #include "engine/SectorMapper.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/City/CityTileObject.h"
-#include "game/City/ICityBuildingManager.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -172,9 +172,13 @@ int32_t CCity::AddImprovement(CImprovement* improvement, int32_t queued, int32_t
     }
     CWorld* world = GetWorld();
     if (queued != 0) {
-        if (m_BuildingManager == nullptr || m_BuildingManager->AddQueuedImprovement(improvement) == 0) {
+        if (m_BuildingManager == nullptr) {
             return 0;
         }
+        // The queue keeps its own reference. While it reads a saved game
+        // its order list follows.
+        improvement->AddRef();
+        m_BuildingManager->AddQueuedImprovement(improvement, m_BuildingManager->IsLoadingQueue() ? 1 : 0);
     }
     improvement->SetOwnerCity(m_CityID);
     CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwnerPlayerId()) : nullptr;
@@ -387,7 +391,7 @@ int32_t CCity::DestroyImprovements(const std::vector<int32_t>& ids, const std::v
                 m_BuildingManager->RemoveQueuedImprovement(improvement);
             }
         }
-        m_BuildingManager->DropDestroyedImprovements();
+        m_BuildingManager->RemoveDestroyedImprovements();
     }
     if (!ids.empty()) {
         CRecursiveLockGuard hold(m_ImprovementLock);

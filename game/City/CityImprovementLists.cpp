@@ -5,7 +5,7 @@
 
 #include "engine/Core/Hash.h"
 #include "game/City/CityTileObject.h"
-#include "game/City/ICityBuildingManager.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Objects/Improvement.h"
@@ -115,7 +115,7 @@ void CCity::GetOwnedWildImprovementTypes(std::vector<CImprovementType*>& out) co
 void CCity::GetQueuedImprovements(std::vector<CImprovement*>& out, int32_t withWild) const
 {
     if (m_BuildingManager != nullptr) {
-        m_BuildingManager->CollectWaitingImprovements(out);
+        m_BuildingManager->CollectQueuedImprovements(out);
     }
     if (withWild == 0) {
         return;
@@ -335,7 +335,7 @@ int32_t CCity::CountImprovementsOfTypeWithQueued(const CImprovementType* type, i
     }
     int32_t count = GetBuiltImprovementCount(type->GetInternalName());
     if (withQueued != 0 && m_BuildingManager != nullptr) {
-        count += m_BuildingManager->GetQueuedImprovementCount(type->GetInternalName());
+        count += m_BuildingManager->GetQueuedCountOfType(type->GetInternalName());
     }
     return count;
 }
@@ -343,7 +343,7 @@ int32_t CCity::CountImprovementsOfTypeWithQueued(const CImprovementType* type, i
 void CCity::AdjustQueuedImprovementCount(const CImprovementType* type, int32_t delta)
 {
     if (type != nullptr && m_BuildingManager != nullptr) {
-        m_BuildingManager->AdjustQueuedImprovementCount(type->GetInternalName(), delta);
+        m_BuildingManager->AdjustQueuedCountOfType(type->GetInternalName(), delta);
     }
 }
 

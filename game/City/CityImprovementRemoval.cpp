@@ -3,7 +3,7 @@
 // removal would cut the city apart) and the purge after a change of owner.
 #include "game/City/City.h"
 
-#include "game/City/ICityBuildingManager.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Objects/Improvement.h"

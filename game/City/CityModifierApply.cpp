@@ -7,7 +7,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/CityWorldAccess.h"
-#include "game/City/ICityBuildingManager.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
@@ -175,7 +175,7 @@ void CCity::ApplyCityModifier(const COrvaneGameModifier& modifier, int32_t remov
                               const char* summonSource)
 {
     const float sign = remove != 0 ? -1.0f : 1.0f;
-    ICityBuildingManager* queue = m_BuildingManager;
+    CCityBuildingManager* queue = m_BuildingManager;
     if (ApplyIsAttribute(modifier, "WallOfFire")) {
         m_TerritoryDirty = 1;
         m_WallOfFireActive = remove != 0 ? 0 : 1;
@@ -272,7 +272,7 @@ void CCity::ApplySummonModifier(const COrvaneGameModifier& modifier, const char*
 
 void CCity::ApplyTrainingBonus(const COrvaneGameModifier& modifier, int32_t remove)
 {
-    ICityBuildingManager* queue = m_BuildingManager;
+    CCityBuildingManager* queue = m_BuildingManager;
     if (queue == nullptr) {
         return;
     }

@@ -3,17 +3,12 @@
 #include "engine/BasicGameObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/CityTileObject.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
 #include <utility>
 #include <vector>
-
-namespace
-{
-// The terrain category a city paints under its tiles.
-constexpr int32_t RAZE_TERRAIN_CATEGORY_CITY = 6;
-}
 
 void CCity::Raze()
 {
@@ -28,7 +23,7 @@ void CCity::Raze()
         CRecursiveLockGuard hold(m_TileObjectLock);
         for (const CBasicGameObject* tile : m_TileObjects) {
             if (tile != nullptr && !tile->IsDestroyed() &&
-                world->GetTerrainCategory(tile->GetTileX(), tile->GetTileY()) == RAZE_TERRAIN_CATEGORY_CITY) {
+                world->GetTerrainCategory(tile->GetTileX(), tile->GetTileY()) == TERRAIN_CATEGORY_CITY) {
                 cityTiles.emplace_back(tile->GetTileX(), tile->GetTileY());
             }
         }

@@ -7,7 +7,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityWorldAccess.h"
-#include "game/City/ICityBuildingManager.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Objects/Improvement.h"
 #include "game/Defs/City/CityResourceEffectDef.h"
 #include "game/Defs/GameModifierCriteria.h"

@@ -10,7 +10,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityTradeInfo.h"
-#include "game/City/ICityBuildingManager.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/City/CityWorldAccess.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Player/Player.h"

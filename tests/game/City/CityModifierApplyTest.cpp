@@ -1,7 +1,7 @@
 #include "game/City/City.h"
 
 #include "engine/Core/SmartPtr.h"
-#include "game/City/ICityBuildingManager.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/ModifierHasStringValue.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -19,6 +19,8 @@
 #include "tests/game/Objects/UnitPtr.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <cstdio>
 #include <initializer_list>
@@ -48,74 +50,6 @@ SmartPtr<COrvaneGameModifierInstance> MakeModsInstance(ModifierFields fields)
     return instance;
 }
 
-// The queue's side of the modifiers, written down call by call.
-class CModsRecordingQueue : public ICityBuildingManager
-{
-public:
-    int32_t AddRef() override { return ++m_References; }
-    int32_t Release() override
-    {
-        const int32_t left = --m_References;
-        if (left == 0) {
-            delete this;
-        }
-        return left;
-    }
-    int32_t GetWaitingImprovementCount() const override { return 0; }
-    int32_t GetTrainingQueueLength() const override { return 0; }
-    bool IsProductionListEmpty() const override { return true; }
-    bool HasTrainingManager() const override { return true; }
-    float GetTrainingCostMultiplier() const override { return 1.0f; }
-    int32_t GetTrainingLevelBonus() const override { return 0; }
-    bool CanProvideBuilding(const char*, int32_t& outCouldBeQueued) const override
-    {
-        outCouldBeQueued = 0;
-        return false;
-    }
-    void SetTrainingAllowed(int32_t allowed) override { Note("allowed " + std::to_string(allowed)); }
-    void UnlockUnitType(const char* name) override { Note(std::string("unlock ") + name); }
-    void RemoveUnlockedUnitType(const char* name) override { Note(std::string("lock ") + name); }
-    void AddTrainingDiscount(float amount) override { Note("training " + Number(amount)); }
-    void AddRushCostDiscount(float amount) override { Note("rush " + Number(amount)); }
-    void AddTrainingCostDiscount(float amount, int32_t kind, const char* name) override
-    {
-        Note("cost " + Number(amount) + " " + std::to_string(kind) + " " + name);
-    }
-    void AddTrainingLevelBonus(int32_t levels) override { Note("levels " + std::to_string(levels)); }
-    void AddTrainingUnitModifier(float amount, const char* name) override
-    {
-        Note("unit modifier " + Number(amount) + " " + name);
-    }
-    void AddTrainingAbilityBonus(const char* name, int32_t granted) override
-    {
-        Note(std::string("ability ") + name + " " + std::to_string(granted));
-    }
-    void Stop() override {}
-    int Save(CSaveArchive*) override { return 1; }
-    int Load(CSaveArchive*) override { return 1; }
-
-    static std::vector<std::string>& Log()
-    {
-        static std::vector<std::string> log;
-        return log;
-    }
-
-private:
-    static std::string Number(float value)
-    {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%g", double(value));
-        return text;
-    }
-    static void Note(std::string line) { Log().push_back(std::move(line)); }
-    int32_t m_References = 0;
-};
-
-ICityBuildingManager* MakeModsRecordingQueue(CCity*)
-{
-    return new CModsRecordingQueue();
-}
-
 // A city of player 1 in the program's world, its hub on (4, 6), the
 // world's listener taking the posts, which stay queued to be counted.
 class CityModifierApplyTest : public CityWorldTest
@@ -136,10 +70,7 @@ protected:
         m_Guard->SetKeepAlive(0);
         m_Guard->SetInternalName("Modded_Guard", 1);
         ASSERT_EQ(RegisterUnitType(m_Guard), 1);
-        CModsRecordingQueue::Log().clear();
-        SetCityBuildingManagerFactory(&MakeModsRecordingQueue);
         city = SmartPtr<CCity>(new CCity(7));
-        SetCityBuildingManagerFactory(nullptr);
         city->SetCityHub(hub.Get());
         city->SetCityName("Emberfall");
         city->SetFoundingOwner(1);
@@ -258,46 +189,46 @@ TEST_F(CityModifierApplyTest, WallUpgradeSetsTheNamedSetAndFallsBackToTheOwners)
 // training bonuses are not renewed on a reload.
 TEST_F(CityModifierApplyTest, QueueEffectsReachTheBuildingManager)
 {
+    const CCityBuildingManager& queue = *city->GetBuildingManager();
     struct SCase
     {
         const char* modType;
         const char* attribute;
         const char* strVal;
-        std::vector<std::string> on;
-        std::vector<std::string> off;
+        std::function<float()> read;
+        float on;
+        float off;
     };
     const SCase cases[] = {
-        {"City", "UnlockTraining", "", {"allowed 1"}, {"allowed 0"}},
-        {"City", "UnlockUnitType", "Pikeman", {"unlock Pikeman"}, {"lock Pikeman"}},
-        {"City", "TrainingDiscount", "", {"training 0.5"}, {"training -0.5"}},
-        {"City", "RushCostDiscount", "", {"rush 0.5"}, {"rush -0.5"}},
-        {"CityTrainingBonus", "TrainingCostDiscount_Weapon", "Sword", {"cost 0.5 1 Sword"}, {"cost -0.5 1 Sword"}},
-        {"CityTrainingBonus", "TrainingCostDiscount_All", "", {"cost 0.5 4 AllResources"},
-         {"cost -0.5 4 AllResources"}},
-        {"CityTrainingBonus", "TrainingBonus_LevelUpUnit", "", {"levels 0"}, {"levels 0"}},
-        {"CityTrainingBonus", "TrainingBonus_ApplyUnitModifier_Add", "Vigour", {"unit modifier 0.5 Vigour"},
-         {"unit modifier -0.5 Vigour"}},
-        {"CityTrainingBonus", "TrainingBonus_ApplyAbilityBonus", "A_Tough", {"ability A_Tough 1"},
-         {"ability A_Tough 0"}},
+        {"City", "UnlockTraining", "", [&] { return float(queue.IsTrainingAllowed()); }, 1.0f, 0.0f},
+        {"City", "UnlockUnitType", "Pikeman", [&] { return queue.IsUnitTypeUnlocked("Pikeman") ? 1.0f : 0.0f; }, 1.0f,
+         0.0f},
+        {"City", "TrainingDiscount", "", [&] { return queue.GetTrainingDiscount(); }, 0.5f, 0.0f},
+        {"City", "RushCostDiscount", "", [&] { return queue.GetRushCostDiscount(); }, 0.5f, 0.0f},
+        {"CityTrainingBonus", "TrainingCostDiscount_Weapon", "Sword",
+         [&] { return queue.GetTrainingCostDiscount(1, "Sword"); }, 0.5f, 0.0f},
+        {"CityTrainingBonus", "TrainingCostDiscount_All", "",
+         [&] { return queue.GetTrainingCostDiscount(4, "AllResources"); }, 0.5f, 0.0f},
+        {"CityTrainingBonus", "TrainingBonus_ApplyUnitModifier_Add", "Vigour",
+         [&] { return queue.GetTrainingUnitModifier("Vigour"); }, 0.5f, 0.0f},
+        {"CityTrainingBonus", "TrainingBonus_ApplyAbilityBonus", "A_Tough",
+         [&] { return queue.HasTrainingAbilityBonus("A_Tough") ? 1.0f : 0.0f; }, 1.0f, 0.0f},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.attribute);
         SmartPtr<COrvaneGameModifier> modifier = MakeModsDefinition(
             {{"ModType", c.modType}, {"Attribute", c.attribute}, {"StrVal", c.strVal}, {"Value", "0.5"}});
-        CModsRecordingQueue::Log().clear();
         city->ApplyModifiers({modifier.Get()}, 0, 0);
-        EXPECT_EQ(CModsRecordingQueue::Log(), c.on);
-        CModsRecordingQueue::Log().clear();
+        EXPECT_FLOAT_EQ(c.read(), c.on);
         city->ApplyModifiers({modifier.Get()}, 1, 0);
-        EXPECT_EQ(CModsRecordingQueue::Log(), c.off);
+        EXPECT_FLOAT_EQ(c.read(), c.off);
     }
     SmartPtr<COrvaneGameModifier> bonus = MakeModsDefinition(
         {{"ModType", "CityTrainingBonus"}, {"Attribute", "TrainingBonus_LevelUpUnit"}, {"Value", "2"}});
-    CModsRecordingQueue::Log().clear();
     city->ApplyModifiers({bonus.Get()}, 0, 1);
-    EXPECT_TRUE(CModsRecordingQueue::Log().empty()) << "a reload keeps the bonus the save had";
+    EXPECT_EQ(queue.GetTrainingLevelBonusSum(), 0) << "a reload keeps the bonus the save had";
     city->ApplyModifiers({bonus.Get()}, 0, 0);
-    EXPECT_EQ(CModsRecordingQueue::Log(), std::vector<std::string>{"levels 2"});
+    EXPECT_EQ(queue.GetTrainingLevelBonusSum(), 2);
 }
 
 // A summon posts its guardians once, rounding the count to the nearest

@@ -4,6 +4,7 @@
 #include "engine/Data/GenericXMLLoader.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/RecordingSceneSink.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "tests/engine/Core/TestLog.h"
@@ -237,8 +238,9 @@ TEST_F(CityPlotsTest, DestroyingSeveralChargesTheDemolitionFeeOnceEach)
     EXPECT_EQ(m_City->GetImprovementCount(), 1);
     EXPECT_EQ(m_City->GetFreeBuildableTiles(), freeBefore + 2);
     EXPECT_EQ(m_City->GetBuiltImprovementCount("Farm"), 1);
-    // Queued ids need the production queue.
-    EXPECT_EQ(m_City->DestroyImprovements({}, {c}, 0, 0), 0);
+    // An id that is not queued destroys nothing.
+    EXPECT_EQ(m_City->DestroyImprovements({}, {c}, 0, 0), 1);
+    EXPECT_EQ(m_City->GetImprovementCount(), 1);
 }
 
 TEST_F(CityPlotsTest, ACityWithImprovementsSavesAndLoadsByteForByte)
@@ -380,13 +382,13 @@ TEST_F(CityPlotsTest, ABuildRequestIsCheckedUnlessItSkipsTheChecks)
     EXPECT_EQ(m_City->BuildImprovement(&request, 0, 0), 1);
     EXPECT_EQ(m_City->GetImprovementCount(), 1);
 
-    // Queued, it needs the production queue.
-    CTestLog log;
+    // Queued, it waits in the production queue with an order entry.
     request.Built = 0;
     request.SetTile(6, 5, SubTileData(1), 0);
-    EXPECT_EQ(m_City->BuildImprovement(&request, 0, 0), 0);
-    EXPECT_EQ(log.Count("WARNING: City Town has no production queue for improvement Farm"), 1u);
+    EXPECT_EQ(m_City->BuildImprovement(&request, 0, 0), 1);
     EXPECT_EQ(m_City->GetImprovementCount(), 1);
+    EXPECT_EQ(m_City->GetProductionQueueLength(), 1);
+    EXPECT_FALSE(m_City->IsProductionQueueEmpty());
 }
 
 TEST_F(CityPlotsTest, FlagsComeFromTheModifiersOfTheCitysImprovements)
@@ -418,4 +420,33 @@ TEST_F(CityPlotsTest, BuildTilesReachEightTilesFromTheHubAndNoFurther)
         }
     }
     EXPECT_EQ(m_City->FindBuildTile(HUB_X + CCity::BUILD_TILE_REACH + 1, HUB_Y, 1), nullptr) << "nine columns away";
+}
+
+TEST_F(CityPlotsTest, DroppingADestroyedQueuedImprovementRenumbersTheOrder)
+{
+    CImprovementBuildInfo request(0, "Farm");
+    request.Built = 0;
+    request.SetTile(6, 5, SubTileData(1), 0);
+    ASSERT_EQ(m_City->BuildImprovement(&request, 0, 0), 1);
+    request.SetTile(6, 5, SubTileData(2), 0);
+    ASSERT_EQ(m_City->BuildImprovement(&request, 0, 0), 1);
+    CCityBuildingManager* queue = m_City->GetBuildingManager();
+    ASSERT_NE(queue, nullptr);
+    ASSERT_EQ(queue->GetQueueEntryCount(), 2);
+    CImprovement* first = queue->GetQueuedImprovement(0, 0);
+    CImprovement* second = queue->GetQueuedImprovement(1, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+
+    // The city destroys queued improvements by id and then has the queue
+    // drop the destroyed ones.
+    first->SetDestroyed(true, false);
+    queue->RemoveDestroyedImprovements();
+    // The survivor's entry now points at its new position.
+    ASSERT_EQ(queue->GetQueueEntryCount(), 1);
+    EXPECT_EQ(queue->GetQueueEntryKind(0), 0);
+    EXPECT_EQ(queue->GetQueueEntryIndex(0), 0);
+    EXPECT_EQ(queue->GetQueuedImprovement(0, 0), second);
+    EXPECT_EQ(m_City->GetProductionQueueLength(), 1);
 }

@@ -94,6 +94,8 @@ std::vector<uint8_t> MakeCityRecord(int32_t version)
         archive.WriteInt32(9);
     }
     archive.WriteString("");   // wall set
+    archive.WriteInt32(0);     // production queue: no improvements
+    archive.WriteInt32(0);     // and no order entries
     archive.WriteInt32(0);     // rally point
     archive.WriteInt32(0);     // modifiers
     archive.WriteInt32(0);     // trade routes
@@ -147,7 +149,7 @@ TEST_F(CityTest, StartsWithItsConstructedValues)
         {"stationed count",       [&] { return city.CountStationedObjects(CCity::ANY_OWNER, false); }, 0},
         {"listener id",           [&] { return city.GetListenerId(); },                  0},
         {"queue empty",           [&] { return city.IsProductionQueueEmpty(); },         1},
-        {"idle without queue",    [&] { return city.IsIdle(); },                         0},
+        {"idle with empty queue", [&] { return city.IsIdle(); },                         1},
         {"training multiplier",   [&] { return city.GetTrainingCostMultiplier(); },      1},
     };
     for (const SCase& c : cases) {
