@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr int32_t CITY_LEVEL_PERK_KIND = 4;
+constexpr int32_t CITY_LEVEL_PERK_KIND = CAbilityBonus::KIND_CITY_LEVEL;
 constexpr int32_t DEFAULT_CITY_PERK_OFFER_COUNT = 5;
 } // namespace
 
