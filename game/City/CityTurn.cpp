@@ -40,10 +40,9 @@ void CCity::UpdateTurn()
     // (CCityBuildingManager::ProcessTurn) once the queues are built.
     ApplyTurnResources();
     TickCaravanRespawns();
-    {
-        CRecursiveLockGuard hold(m_ImprovementLock);
-        RefreshImprovements();
-    }
+    // A held copy of the list: an improvement's step reads the city's state,
+    // whose lock comes before the improvement lock.
+    RefreshImprovements();
     std::list<CCityTileObject*> pruned;
     {
         CRecursiveLockGuard hold(m_BuildTileLock);
