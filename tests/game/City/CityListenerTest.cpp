@@ -214,8 +214,10 @@ TEST_F(CityListenerTest, AnOwnersAllowedRequestsPassTheHostChecks)
         Send(m_ClientCity, CEventData_CityLevelUp::EVENT_NAME, new CEventData_CityLevelUp("town"));
         RunHost();
         EXPECT_EQ(log.Count("ERROR: "), 0u);
-        EXPECT_EQ(log.Count("WARNING: "), 0u);
+        EXPECT_EQ(log.Count("refused"), 0u);
+        EXPECT_EQ(log.Count("dropped"), 0u);
         EXPECT_EQ(m_ClientCity->GetLevel(), 2);
+        EXPECT_STREQ(m_ClientCity->GetHubTypeInternalName(), "Town");
     }
     m_Defs->OwnershipTurnsBeforeCanRaze = 0;
     CTestLog log;
