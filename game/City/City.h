@@ -404,8 +404,8 @@ public:
     float GetTradeIncome() const { return 0.0f; }
     // GetResourceUpkeep("Gold"): a cost, 0 or below.
     float GetGoldUpkeep() const;
-    // The level alone (levels below 1 become 1): what a level brings comes
-    // with the city's level-ups, which are not built yet.
+    // The level alone (levels below 1 become 1); LevelUp raises it with
+    // the hub's type.
     void SetLevel(int32_t level) { m_Level = level < 1 ? 1 : level; }
     // ---- End of resource figures ----
 
