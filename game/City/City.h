@@ -404,8 +404,8 @@ public:
     float GetTradeIncome() const { return 0.0f; }
     // GetResourceUpkeep("Gold"): a cost, 0 or below.
     float GetGoldUpkeep() const;
-    // The level alone (levels below 1 become 1): what a level brings comes
-    // with the city's level-ups, which are not built yet.
+    // The level alone (levels below 1 become 1); LevelUp raises it with
+    // the hub's type.
     void SetLevel(int32_t level) { m_Level = level < 1 ? 1 : level; }
     // ---- End of resource figures ----
 
@@ -877,6 +877,46 @@ public:
     // stationed units that are not guardians.
     bool HasRoomToStation(const CUnit& unit) const;
 
+    // ---- The city's turn, growth and levels (CityTurn.cpp, CityGrowth.cpp,
+    // CityLevelUp.cpp, CityZOC.cpp); run on the owner's turn thread ----
+    // The city's turn; nothing without a hub.
+    void UpdateTurn();
+    // The turn's growth from "Prestige", carrying the fraction, up to what
+    // the food feeds.
+    void UpdatePrestigeGrowth();
+    // Changes the population by a whole amount (never below 0, never above
+    // cap unless cap is -1), then tests the level barrier.
+    void AdjustPopulation(int32_t delta, int32_t refreshScreen, int32_t cap = -1);
+    // The counting barrier's population when its upgrade type exists; 0
+    // otherwise.
+    float GetNextLevelPopulation() const;
+    // Posts "Event_CityLevelUp" to the city's listener.
+    void RequestCityLevelUp(const char* upgradeName);
+    // Posts the next level-up of the barrier chain whatever the population.
+    int32_t ForceLevelUp();
+    // The level-up on "Event_CityLevelUp". 0 when it is not the level-up the
+    // hub's barrier names now (a repeat already applied).
+    int32_t LevelUp(const char* upgradeName);
+    // The hub becomes the named improvement type; an unknown name does
+    // nothing.
+    void ApplyLevelImprovementType(const char* typeName);
+    // Draws the level-up perks offered ("CityLevelUpPerkOfferCount" of the
+    // options of kind-4 ability bonuses the city may take, weighted by
+    // Likelihood, each once) with the game's seeded generator; appended to
+    // out with a reference each. Only the deciding machine draws: the
+    // choice travels in the events.
+    void OfferLevelUpPerks(std::vector<class CAbilityBonusOption*>& out) const;
+    // "CityLevel<n>" of the "CityStatsSubwindow" table.
+    std::string GetCityLevelName() const;
+    // Recomputes whether the owner's territory joins the city to a capital
+    // or beacon city. Between turns, one city after another.
+    void UpdateZOCContiguity();
+    // Path step cost of the contiguity search: 1 on the searching city's
+    // owner's territory, else 31 (impassable).
+    static int32_t ZOCPathCost(const CCity* searchingCity, int32_t x, int32_t y);
+    // The type named by the hub's counting "LevelBarrier" (the last one on
+    // "Population"), its population in outValue; empty without one.
+    std::string GetLevelBarrierUpgrade(float* outValue) const;
     // ---- Game modifiers of a city: applying lists, summons, ageing and
     // dispelling (CityModifierApply.cpp, CityModifierAgeing.cpp,
     // CityEnchantmentDispel.cpp) ----
@@ -1051,4 +1091,9 @@ private:
     // The old graphics cleared, then the grid's segments in place of the old.
     void BuildWallSegments(const CCityWallGrid& grid);
     int SaveTradeRouteEntries(CSaveArchive* archive);
+
+    // ---- The city's turn, growth and levels ----
+    // The upgrade the last forced level-up asked for, so a second forced
+    // one asks for the step after it; cleared when the hub reaches it.
+    std::string m_ForcedLevelUpTarget;
 };

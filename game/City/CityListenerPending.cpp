@@ -74,13 +74,6 @@ void CCityListener::OnUpgradeImprovement(CEvent& event)
     }
 }
 
-void CCityListener::OnCityLevelUp(CEvent& event)
-{
-    if (event.GetPayload() != nullptr) {
-        RefusePending(event, EVENT_CITY_LEVEL_UP, "CCity::LevelUp");
-    }
-}
-
 void CCityListener::OnEjectStationedUnits(CEvent& event)
 {
     if (dynamic_cast<const CEventData_CityEjectAllStationedUnits*>(event.GetPayload()) != nullptr) {

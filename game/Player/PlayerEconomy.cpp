@@ -173,11 +173,7 @@ void CPlayer::RunCityTurnSteps()
         }
     }
     for (CCity* city : cities) {
-        // TODO: the rest of the city's turn step (harvests, growth,
-        // production) once cities have an economy; their modifiers age now.
-        city->ExpireModifiers();
-        city->TickCaravanRespawns();
-        city->UpdateTradeRoads();
+        city->UpdateTurn();
         city->Release();
     }
 }

@@ -2149,6 +2149,12 @@ public:
     // 1 when both cities lie in one road network; 0 for a null city.
     int32_t AreCitiesConnected(const CCity* city, const CCity* other);
     // ==== End of trade-route roads ====
+    // ==== The cities' turn (WorldCityTurn.cpp) ====
+    // Every city, not being removed, of every living player works out its
+    // zone-of-control contiguity, one after another, after the players'
+    // turn steps.
+    void UpdateCitiesZOCContiguity();
+    // ==== End of the cities' turn ====
 
 private:
     void EmptyObjectLists();

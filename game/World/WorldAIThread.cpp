@@ -337,6 +337,7 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
     UpdatePioneerImprovements();
     // TODO: every living player's cities update their trade connections
     // here once cities keep them.
+    UpdateCitiesZOCContiguity();
 
     // Battles are resolved on the game thread; inline, waiting for them here
     // would stop it, so the turn starts and they go on resolving.

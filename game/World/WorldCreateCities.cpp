@@ -22,6 +22,7 @@
 #include "game/World/ImprovementBuildInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <new>
 #include <string>
@@ -180,9 +181,17 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
             city->SetCapital(1);
         }
         owner->AddCity(city, 1);
-        // TODO: with foundedInPlay, the owner's "A_CityLevelUp" level-ups and
-        // a first city's "A_FreePopulation", once cities level and grow.
-        (void)foundedInPlay;
+        if (foundedInPlay) {
+            // The owner's founding bonuses: a level-up per started level,
+            // and people for a first city.
+            const float levels = owner->GetAbilityValue("A_CityLevelUp");
+            for (int32_t level = 0; levels > 0.0f && float(level) < std::ceil(levels); ++level) {
+                city->ForceLevelUp();
+            }
+            if (city->IsCapital()) {
+                city->AdjustPopulation(int32_t(owner->GetAbilityValue("A_FreePopulation")), 1, -1);
+            }
+        }
     }
     if (payCosts != 0) {
         hub->DeductConstructionCosts();

@@ -1,6 +1,7 @@
 // The improvements' work at the end of each turn.
 #include "game/World/World.h"
 
+#include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 
 #include <vector>
@@ -21,7 +22,13 @@ void CWorld::ProcessImprovementTurns()
         }
     }
     for (CImprovement* improvement : snapshot) {
-        improvement->ProcessTurn();
+        // A city's hub and improvements take their step in the city's turn.
+        CCity* city = improvement->GetOwnerCity();
+        if (city != nullptr) {
+            city->Release();
+        } else {
+            improvement->ProcessTurn();
+        }
         improvement->Release();
     }
 }

@@ -214,7 +214,10 @@ TEST_F(CityListenerTest, AnOwnersAllowedRequestsPassTheHostChecks)
         Send(m_ClientCity, CEventData_CityLevelUp::EVENT_NAME, new CEventData_CityLevelUp("town"));
         RunHost();
         EXPECT_EQ(log.Count("ERROR: "), 0u);
-        EXPECT_EQ(log.Count("refused: CCity::LevelUp is not part of the game yet"), 1u);
+        EXPECT_EQ(log.Count("refused"), 0u);
+        EXPECT_EQ(log.Count("dropped"), 0u);
+        EXPECT_EQ(m_ClientCity->GetLevel(), 2);
+        EXPECT_STREQ(m_ClientCity->GetHubTypeInternalName(), "Town");
     }
     m_Defs->OwnershipTurnsBeforeCanRaze = 0;
     CTestLog log;
@@ -252,7 +255,6 @@ TEST_F(CityListenerTest, LocalEventsActOrRefuseAsTheCityCan)
     CEventData_DestroyImprovement destroy(m_HostCity->GetHubObjectId());
     CEventData_DestroyMultipleImprovements multiple;
     CEventData_TrainUnitMsg trainUnit("Archers", 1);
-    CEventData_CityLevelUp levelUp("Town");
     CEventData_CityEjectAllStationedUnits eject;
     CEventData_CityAddImprovement add(m_HostCity, HubOf(m_HostCity));
     CEventData_RushProduction rush(10.0f);
@@ -268,7 +270,6 @@ TEST_F(CityListenerTest, LocalEventsActOrRefuseAsTheCityCan)
         {CEventData_DestroyImprovement::EVENT_NAME, &destroy, "CCity::DestroyImprovement"},
         {CEventData_DestroyMultipleImprovements::EVENT_NAME, &multiple, "CCity::DestroyImprovements"},
         {CEventData_TrainUnitMsg::EVENT_NAME, &trainUnit, "CCity::TrainUnit"},
-        {CEventData_CityLevelUp::EVENT_NAME, &levelUp, "CCity::LevelUp"},
         {CEventData_CityEjectAllStationedUnits::EVENT_NAME, &eject, "CCity::EjectStationedUnits"},
         {CEventData_CityAddImprovement::EVENT_NAME, &add, "CCity::AddImprovement"},
         {CEventData_RushProduction::EVENT_NAME, &rush, "CCity::RushProduction"},

@@ -1,0 +1,114 @@
+#include "game/City/City.h"
+
+#include "engine/BasicGameObject.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Objects/Improvement.h"
+#include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameTextTables.h"
+#include "game/World/World.h"
+#include "platform/os/AsciiText.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The live objects of a kind within radius tiles of the hub, appended.
+void CollectNearbyLevelObjects(CSectorMapper* mapper, int32_t x, int32_t y, int32_t radius, int32_t kind,
+                               std::vector<CBasicGameObject*>& out)
+{
+    if (mapper == nullptr || x < 0 || y < 0 || radius <= 0) {
+        return;
+    }
+    std::vector<CBasicGameObject*> found;
+    mapper->CollectObjectsInRadius(x, y, radius, kind, found, -1, true);
+    for (CBasicGameObject* object : found) {
+        if (object != nullptr && object->IsRegistered() && !object->IsDestroyed()) {
+            out.push_back(object);
+        }
+    }
+}
+} // namespace
+
+int32_t CCity::LevelUp(const char* upgradeName)
+{
+    if (upgradeName == nullptr || m_Hub == nullptr) {
+        return 0;
+    }
+    {
+        CRecursiveLockGuard hold(m_StateLock);
+        // Every change at a barrier asks for the level-up again until the
+        // first is applied: only the level-up the hub's barrier names now is
+        // taken, and never once the hub is that type.
+        const std::string barrierUpgrade = GetLevelBarrierUpgrade(nullptr);
+        if (!platform::EqualsNoCase(barrierUpgrade.c_str(), upgradeName) ||
+            platform::EqualsNoCase(GetHubTypeInternalName(), upgradeName)) {
+            EchoDebugMessage("WARNING: City %s - level-up to \"%s\" dropped: the hub's barrier names \"%s\".",
+                             m_Name.c_str(), upgradeName, barrierUpgrade.c_str());
+            return 0;
+        }
+        ++m_Level;
+        ApplyLevelImprovementType(upgradeName);
+        if (platform::EqualsNoCase(m_ForcedLevelUpTarget.c_str(), GetHubTypeInternalName())) {
+            m_ForcedLevelUpTarget.clear();
+        }
+    }
+
+    CPlayer* owner = GetOwnerPlayer();
+    const CWorld* world = GetWorld();
+    if (owner != nullptr && world != nullptr && owner->GetPlayerIndex() == world->LocalPlayerIndex) {
+        m_LevelUpPending = 1;
+        GetGamePresentation().PlaySound("LevelUpCity_K_1", 0, 0);
+    }
+    // TODO: a computer owner chooses its perk here once computer players
+    // choose perks.
+    if (owner != nullptr) {
+        owner->RebuildAvailableImprovements();
+    }
+    if (m_InfluenceDirty != 0) {
+        RecalculateInfluence();
+    }
+    RefreshTileObjects();
+    if (m_RadiusChanged != 0) {
+        ApplySightRadius(0);
+    }
+    UpdateTradeRoads();
+    return 1;
+}
+
+void CCity::ApplyLevelImprovementType(const char* typeName)
+{
+    SmartPtr<CImprovementType> type;
+    type.Attach(FindImprovementTypeByName(typeName));
+    if (type.Get() == nullptr || m_Hub == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(m_StateLock);
+    // The improvement's change of type takes the old type's modifiers off
+    // the city and puts the new type's on.
+    m_Hub->SetImprovementType(type.Get());
+    m_NearbyResourceObjects.clear();
+    CSectorMapper* mapper = m_Hub->GetSectorMapper();
+    const int32_t radius = type->GetBuildRadius();
+    CollectNearbyLevelObjects(mapper, m_HubTileX, m_HubTileY, radius, GAME_OBJECT_KIND_RESOURCE_HOARD,
+                              m_NearbyResourceObjects);
+    CollectNearbyLevelObjects(mapper, m_HubTileX, m_HubTileY, radius, GAME_OBJECT_KIND_ORVANE_SHARD,
+                              m_NearbyResourceObjects);
+    m_ProductionQueueDirty = 1;
+    RecalculateBuildableTiles();
+}
+
+std::string CCity::GetCityLevelName() const
+{
+    char key[32];
+    std::snprintf(key, sizeof(key), "CityLevel%lu", static_cast<unsigned long>(m_Level < 0 ? 0 : m_Level));
+    const char* text = GetGameTextTables().GetString("CityStatsSubwindow", key);
+    return text != nullptr ? text : key;
+}

@@ -1,0 +1,133 @@
+#include "game/City/City.h"
+
+#include "engine/Core/Event.h"
+#include "game/Events/CityEventRecords.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Objects/Improvement.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/City/CityEventsTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace
+{
+// The event world with a stored "Population" and the "Food" and "Prestige"
+// a city's modifiers can yield.
+class CityGrowthTest : public CityEventsTest
+{
+protected:
+    void SetUp() override
+    {
+        CityEventsTest::SetUp();
+        m_Definitions.AddResource("Population", {});
+        m_Definitions.AddResource("Food", {0, 0});
+        m_Definitions.AddResource("Prestige", {0, 0});
+        m_Defs->FoodReqPerCityPopulation = 1.0f;
+        m_Defs->CityGrowthCalcCapitalBonus = 0.0f;
+    }
+
+    // Sets the city's population outright, no event.
+    static void SetPopulation(CCity* city, float population)
+    {
+        city->SetStoredResource("Population", population);
+        city->GetPopulation();
+    }
+};
+
+TEST_F(CityGrowthTest, PopulationChangesStayWithinZeroAndTheCap)
+{
+    struct SCase { float start; int32_t delta; int32_t cap; float expected; };
+    const SCase cases[] = {
+        {3.0f, -10, -1, 0.0f},   // never below 0
+        {5.0f, 4, -1, 9.0f},
+        {5.0f, 4, 7, 7.0f},      // up to the cap only
+        {12.0f, 0, 10, 10.0f},   // above the cap falls back to it
+        {2.0f, 0, -1, 2.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.start);
+        SetPopulation(m_HostCity, c.start);
+        m_HostCity->AdjustPopulation(c.delta, 0, c.cap);
+        EXPECT_FLOAT_EQ(m_HostCity->GetPopulation(), c.expected);
+    }
+}
+
+TEST_F(CityGrowthTest, PrestigeGrowsThePopulationCarryingTheFraction)
+{
+    SetPopulation(m_HostCity, 1.0f);
+    m_HostCity->AddStartingTileYields({{"Prestige", 2.5f}, {"Food", 100.0f}});
+    // Whatever the city's growth factors make of the yield, a fraction is
+    // left that the next turn takes up.
+    const float prestige = m_HostCity->GetResourceValue("Prestige", nullptr);
+    ASSERT_GT(prestige - float(int32_t(prestige)), 0.0f);
+    m_HostCity->UpdatePrestigeGrowth();
+    EXPECT_FLOAT_EQ(m_HostCity->GetPopulation(), 1.0f + float(int32_t(prestige)));
+    m_HostCity->UpdatePrestigeGrowth();
+    EXPECT_FLOAT_EQ(m_HostCity->GetPopulation(), 1.0f + float(int32_t(2.0f * prestige)));
+}
+
+TEST_F(CityGrowthTest, ACityAboveWhatItsFoodFeedsShrinksToItInOneTurn)
+{
+    m_HostCity->AddStartingTileYields({{"Food", 10.0f}});
+    SetPopulation(m_HostCity, 12.0f);
+    ASSERT_EQ(m_HostCity->GetFoodSupportedPopulation(), 10);
+    m_HostCity->UpdatePrestigeGrowth();
+    EXPECT_FLOAT_EQ(m_HostCity->GetPopulation(), 10.0f);
+}
+
+// Every change at the barrier asks for the level-up again; the city takes
+// one and drops the repeats, so it climbs one level per barrier.
+TEST_F(CityGrowthTest, GrowingAcrossTheBarrierLevelsUpOnce)
+{
+    const int32_t level = m_HostCity->GetLevel();
+    SetPopulation(m_HostCity, 3.0f);
+    m_HostCity->AdjustPopulation(1, 0);
+    m_HostCity->AdjustPopulation(0, 0);
+    m_HostCity->AdjustPopulation(1, 0);
+    EXPECT_EQ(m_HostCity->GetLevel(), level);   // applied by the listener, later
+    CTestLog log;
+    RunHost();
+    EXPECT_EQ(m_HostCity->GetLevel(), level + 1);
+    EXPECT_STREQ(m_HostCity->GetHubTypeInternalName(), "Town");
+    EXPECT_EQ(log.Count("dropped"), 2u);
+    EXPECT_EQ(m_HostCity->HasPendingLevelUp(), 1);   // the local player's city
+
+    // The new hub has no barrier: further growth asks for nothing.
+    m_HostCity->AdjustPopulation(3, 0);
+    RunHost();
+    EXPECT_EQ(m_HostCity->GetLevel(), level + 1);
+    EXPECT_EQ(m_HostCity->LevelUp("Town"), 0);
+}
+
+TEST_F(CityGrowthTest, ForcedLevelUpsFollowTheBarrierChain)
+{
+    m_Types.Add("Castle", 15, {{"IsCityHub", 1.0}});
+    AddLevelBarrier("Town", 8.0f, "Castle");
+    const int32_t level = m_HostCity->GetLevel();
+    EXPECT_EQ(m_HostCity->ForceLevelUp(), 0);
+    EXPECT_EQ(m_HostCity->ForceLevelUp(), 0);
+    RunHost();
+    EXPECT_EQ(m_HostCity->GetLevel(), level + 2);
+    EXPECT_STREQ(m_HostCity->GetHubTypeInternalName(), "Castle");
+    EXPECT_FLOAT_EQ(m_HostCity->GetNextLevelPopulation(), 0.0f);
+}
+
+TEST_F(CityGrowthTest, TheTurnCountsOccupationAndRunsWithoutAHubQuietly)
+{
+    const int32_t since = m_HostCity->GetTurnsSinceOwnerChange();
+    const int32_t occupied = m_HostCity->GetTurnsOccupied();
+    CTestLog log;
+    m_HostCity->UpdateTurn();
+    EXPECT_EQ(m_HostCity->GetTurnsSinceOwnerChange(), since + 1);
+    EXPECT_EQ(m_HostCity->GetTurnsOccupied(), occupied);   // the founder holds it
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+
+    CCity empty(99);
+    empty.UpdateTurn();
+    EXPECT_EQ(empty.GetTurnsSinceOwnerChange(), 0);
+}
+} // namespace
