@@ -12,7 +12,7 @@
 namespace
 {
 // The terrain category a city paints under its tiles.
-constexpr int32_t TERRAIN_CATEGORY_CITY = 6;
+constexpr int32_t RAZE_CITY_TERRAIN_CATEGORY = 6;
 }
 
 void CCity::Raze()
@@ -28,7 +28,7 @@ void CCity::Raze()
         CRecursiveLockGuard hold(m_TileObjectLock);
         for (const CBasicGameObject* tile : m_TileObjects) {
             if (tile != nullptr && !tile->IsDestroyed() &&
-                world->GetTerrainCategory(tile->GetTileX(), tile->GetTileY()) == TERRAIN_CATEGORY_CITY) {
+                world->GetTerrainCategory(tile->GetTileX(), tile->GetTileY()) == RAZE_CITY_TERRAIN_CATEGORY) {
                 cityTiles.emplace_back(tile->GetTileX(), tile->GetTileY());
             }
         }
