@@ -877,6 +877,36 @@ public:
     // stationed units that are not guardians.
     bool HasRoomToStation(const CUnit& unit) const;
 
+    // ---- Defence and capture (CityDefenders.cpp, CityDefenderBonuses.cpp,
+    // CityConquest.cpp) ----
+    // The unit that defends the city, every other eligible stationed unit
+    // gathered into its army (the first army met, else a stationed
+    // sovereign, else the strongest attacker, the first on ties); the moves
+    // of each gathered unit are remembered. With a reference, or null.
+    CUnit* GetBestDefender();
+    // Takes the defending army apart and gives the stationed units back the
+    // moves remembered by GetBestDefender.
+    void DisbandDefenders(CUnit* army);
+    // Recomputes the three per-stat bonus maps for the stationed units from
+    // the improvement types, the city's modifiers and the owner's abilities.
+    void UpdateDefenderBonuses();
+    void AddDefenderStatBonus(const char* statName, float amount);
+    void MultiplyDefenderStatMultiplier(const char* statName, float factor);
+    void AddDefenderStatPercentBonus(const char* statName, float percent);
+    // 0, 1 and 0 for a stat no source names; any thread.
+    float GetDefenderStatBonus(const char* statName) const;
+    float GetDefenderStatMultiplier(const char* statName) const;
+    float GetDefenderStatPercentBonus(const char* statName) const;
+    void CopyDefenderStatBonuses(std::map<std::string, float>& out) const;
+    void CopyDefenderStatMultipliers(std::map<std::string, float>& out) const;
+    void CopyDefenderStatPercentBonuses(std::map<std::string, float>& out) const;
+    // The spells the city casts for its side in a battle, in modifier order.
+    void GetBattleAutoCastSpells(std::vector<std::string>& out) const;
+    // Undoes and drops the modifier instances that spells put on the city.
+    void RemoveSpellModifiers();
+    // Destroys every stationed city guardian.
+    void DestroyGuardians();
+    // ---- End of defence and capture ----
     // ---- The city's turn, growth and levels (CityTurn.cpp, CityGrowth.cpp,
     // CityLevelUp.cpp, CityZOC.cpp); run on the owner's turn thread ----
     // The city's turn; nothing without a hub.

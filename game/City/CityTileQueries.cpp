@@ -2,6 +2,7 @@
 #include "game/City/City.h"
 
 #include "engine/BasicGameObject.h"
+#include "game/City/CityTileObject.h"
 
 bool CCity::IsCityTile(int32_t x, int32_t y)
 {

@@ -4,6 +4,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Objects/Unit.h"
 
@@ -31,9 +32,12 @@ void CUnitListener::OnBattleEvent(CEvent& event, int32_t which)
         return;
     }
     SmartPtr<CUnit> defender(dynamic_cast<CUnit*>(record->GetDefender()));
+    CCity* city = record->GetCity();
+    if (!defender && city != nullptr && !m_Unit->IsDestroyed()) {
+        // An attack on a city fights the garrison the city gathers.
+        defender.Attach(city->GetBestDefender());
+    }
     if (!defender || defender->IsDestroyed() || m_Unit->IsDestroyed()) {
-        // A city's defence chooses its defender; until it can, an attack
-        // on a city without a named defending unit is not fought.
         EchoDebugMessage("WARNING: CUnitListener: unit %d has no defending unit to fight; battle refused",
                          m_Unit->GetObjectID());
         SetOutcome(event, OUTCOME_REFUSED);
@@ -41,8 +45,14 @@ void CUnitListener::OnBattleEvent(CEvent& event, int32_t which)
     }
     // The step onto the defender's tile is priced here, never taken from
     // the record: a sender cannot make its attack free.
-    const int32_t moveCost = m_Unit->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
+    const int32_t moveCost =
+        city != nullptr ? m_Unit->GetWorldTileMovementCost(city->GetHubTileX(), city->GetHubTileY())
+                        : m_Unit->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
     SmartPtr<CUnit> attacker(m_Unit);
-    attacker->InitiateBattle(defender.Get(), record->GetCity(), moveCost, nullptr);
+    attacker->InitiateBattle(defender.Get(), city, moveCost, nullptr);
+    if (city != nullptr && !record->GetDefender()) {
+        // The garrison that held goes back to its own orders and moves.
+        city->DisbandDefenders(defender->IsDestroyed() ? nullptr : defender.Get());
+    }
     SetOutcome(event, OUTCOME_APPLIED);
 }

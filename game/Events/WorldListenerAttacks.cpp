@@ -2,9 +2,11 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "game/World/World.h"
 
 // An attack's record carries what the attacker pays to step onto the target's
@@ -77,6 +79,30 @@ void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& event, int32_t which)
         return;
     }
     record->SetAttackMode(cost);
-    // The battle itself (the attacker's InitiateBattle, or its capture of the
-    // city) is the army code's; the checked record waits for it here.
+    SmartPtr<CUnit> unit(dynamic_cast<CUnit*>(attacker));
+    if (!unit) {
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    if (const auto* unitAttack = dynamic_cast<const CEventData_AttackUnit*>(record)) {
+        SmartPtr<CUnit> defender(dynamic_cast<CUnit*>(unitAttack->GetDefender()));
+        if (defender) {
+            unit->InitiateBattle(defender.Get(), nullptr, cost, nullptr);
+        }
+        return;
+    }
+    CCity* city = static_cast<const CEventData_AttackCity*>(record)->GetCity();
+    SmartPtr<CUnit> defender;
+    defender.Attach(city->GetBestDefender());
+    if (!defender) {
+        // Taking an undefended city is the capture's work, which does not
+        // exist yet: the attack stops at the walls.
+        EchoDebugMessage("WARNING: CWorldListener: unit %d attacks city %d without defenders; taking a city is "
+                         "not possible yet",
+                         unit->GetObjectID(), city->GetCityID());
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    unit->InitiateBattle(defender.Get(), city, cost, nullptr);
+    city->DisbandDefenders(defender->IsDestroyed() ? nullptr : defender.Get());
 }

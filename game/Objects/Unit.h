@@ -968,6 +968,11 @@ public:
     int32_t FindBestCitySite(int32_t& outX, int32_t& outY, int32_t inner, int32_t outer, float grainWeight,
                              float otherWeight, uint32_t maxOwnCityDistance) const;
 
+    // ---- City defence (UnitCityDefence.cpp) ----
+    // Maximum hit points from the stats again, so that a changed bonus of
+    // the city it stands in shows at once; full units stay full.
+    void RefreshMaxHitPoints();
+
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();

@@ -4,6 +4,7 @@
 
 #include "engine/Core/CheckedFormat.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
 #include "game/Defs/GameModifierLists.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -184,8 +185,26 @@ float CUnit::ApplyLocationStatEffects(const char* statName, float additive, floa
                                     UnitLocationText("StatEffect_Fortification", "Fortified", {}));
         }
     }
-    // The stationed city's defender bonuses join here once the city keeps
-    // them per stat for its defenders.
+    if (const CCity* city = GetCity()) {
+        const float amount = city->GetDefenderStatBonus(statName);
+        const float factor = city->GetDefenderStatMultiplier(statName);
+        const float share = city->GetDefenderStatPercentBonus(statName) / 100.0f;
+        additive += amount;
+        multiplier *= factor;
+        percent += share;
+        if (breakdown != nullptr && (amount != 0.0f || factor != 1.0f || share != 0.0f)) {
+            const std::string text = UnitLocationText("StatEffect_CityStation", "Stationed in city", {});
+            if (amount != 0.0f) {
+                AppendUnitLocationEntry(breakdown, amount, 0.0f, 1.0f, text);
+            }
+            if (factor != 1.0f) {
+                AppendUnitLocationEntry(breakdown, 0.0f, 0.0f, factor, text);
+            }
+            if (share != 0.0f) {
+                AppendUnitLocationEntry(breakdown, 0.0f, share, 1.0f, text);
+            }
+        }
+    }
     CWorld* world = GetWorld();
     const int32_t x = GetTileX();
     const int32_t y = GetTileY();

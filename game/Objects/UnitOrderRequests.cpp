@@ -4,6 +4,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/Event.h"
+#include "engine/Data/DataDefObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
