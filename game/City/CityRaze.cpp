@@ -3,17 +3,12 @@
 #include "engine/BasicGameObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/CityTileObject.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
 #include <utility>
 #include <vector>
-
-namespace
-{
-// The terrain category a city paints under its tiles.
-constexpr int32_t TERRAIN_CATEGORY_CITY = 6;
-}
 
 void CCity::Raze()
 {
