@@ -877,6 +877,53 @@ public:
     // stationed units that are not guardians.
     bool HasRoomToStation(const CUnit& unit) const;
 
+    // ---- City actions and city event requests (CityActions.cpp,
+    // CityRequests.cpp) ----
+    // The numbered actions of the city screens.
+    static constexpr int32_t CITY_ACTION_NONE = 0;
+    static constexpr int32_t CITY_ACTION_BUILD = 1;
+    static constexpr int32_t CITY_ACTION_TRAIN = 2;
+    static constexpr int32_t CITY_ACTION_RUSH = 3;
+    static constexpr int32_t CITY_ACTION_DETAILS = 4;
+    static constexpr int32_t CITY_ACTION_TALK = 5;
+    static constexpr int32_t CITY_ACTION_UNIT_ACT = 6;
+    static constexpr int32_t CITY_ACTION_AI_DEBUG = 7;
+    static constexpr int32_t CITY_ACTION_RENAME = 8;
+    static constexpr int32_t CITY_ACTION_RAZE = 9;
+    // 1 when the action is available now; otherwise 0 and, when given, the
+    // reason the player is shown (table "CityActions"). Nothing is
+    // available when the hub's owner is not a player of the world.
+    int32_t CanPerformAction(int32_t action, std::string* reason) const;
+    int32_t CanTrainUnits(std::string* reason) const;
+    // Performs an available action: a screen opens, or the action's request
+    // is posted. 0 when the action is not available.
+    int32_t PerformUIAction(int32_t action);
+    // The local owner's notice that the improvement is finished.
+    void ReportBuildingFinished(CImprovement* improvement);
+    // The hub object's name; empty without a hub.
+    void GetHubNameText(std::string& out) const;
+    // Each posts one city event to the city's listener: 1 when posted, 0
+    // when the city has no listener or the record cannot be made.
+    int32_t RequestQueueImprovement(CImprovementType* type, const CImprovementBuildInfo& details, int32_t first,
+                                    int32_t second);
+    int32_t RequestBuildImprovement(CImprovement* improvement);
+    int32_t RequestAddImprovement(CImprovement* improvement, int32_t queued, int32_t updateWalls,
+                                  int32_t applyModifiers);
+    int32_t RequestDestroyImprovement(int32_t improvementId, int32_t queued, int32_t notify, int32_t keepConnected,
+                                      int32_t fee);
+    int32_t RequestMultipleImprovements(const std::vector<int32_t>& queuedIds,
+                                        const std::vector<int32_t>& improvementIds, int32_t refreshOwner,
+                                        int32_t chargeFee, int32_t third);
+    int32_t RequestCityUpdateFOW(CImprovement* improvement);
+    int32_t RequestPopulationChange(int32_t oldPopulation, int32_t newPopulation);
+    int32_t RequestEjectStationedUnits();
+    int32_t RequestRushProduction(float cost);
+    int32_t RequestTrainUnit(const char* designName, int32_t groupingId);
+    int32_t RequestCancelTraining(int32_t index);
+    int32_t RequestCompleteAllProduction();
+    int32_t RequestRazeCity();
+    int32_t RequestUpdateCityWalls();
+    // ---- End of city actions and city event requests ----
     // ---- Defence and capture (CityDefenders.cpp, CityDefenderBonuses.cpp,
     // CityConquest.cpp) ----
     // The unit that defends the city, every other eligible stationed unit
@@ -1004,6 +1051,8 @@ private:
     // The hub as the selectable object whose group holds the stationed
     // units; borrowed, or null.
     class CSelectableObject* PeekHubGroup() const;
+    // "Event_GenericCityMsg" with the command and argument (CityRequests.cpp).
+    int32_t PostGenericCityCommand(int32_t command, int32_t argument);
 
 private:
     // A modifier that changes the city's resource figures (a building cost

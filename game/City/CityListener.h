@@ -102,16 +102,22 @@ private:
     void OnTrainUnit(CEvent& event, int32_t which);
     void OnCancelTraining(CEvent& event);
     void OnCompleteAllProduction(CEvent& event);
-    void OnUpdateCityWalls(CEvent& event);
+    void OnUpgradeImprovement(CEvent& event);
+    void OnCityLevelUp(CEvent& event);
+    void OnRushProduction(CEvent& event);
+    void NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind);
+
+    // ---- Improvements, walls and stationed units
+    // (CityListenerImprovements.cpp) ----
+    // Marks the event failed with a "WARNING: " line: the city operation
+    // changed nothing.
+    void RefuseUnchanged(CEvent& event, int32_t which);
     void OnQueueImprovement(CEvent& event);
     void OnDestroyImprovement(CEvent& event);
     void OnMultipleImprovements(CEvent& event);
-    void OnUpgradeImprovement(CEvent& event);
-    void OnCityLevelUp(CEvent& event);
-    void OnEjectStationedUnits(CEvent& event);
     void OnAddImprovement(CEvent& event);
-    void OnRushProduction(CEvent& event);
-    void NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind);
+    void OnEjectStationedUnits(CEvent& event);
+    void OnUpdateCityWalls(CEvent& event);
 
     CCity* m_City;
     uint32_t m_TypeIDs[HANDLED_EVENT_COUNT];

@@ -25,9 +25,6 @@
 
 namespace
 {
-// The city action whose availability a remote raze needs.
-constexpr int32_t CITY_ACTION_RAZE = 9;
-
 // The hub type's counting level barrier: the last "LevelBarrier" game
 // modifier whose Attribute is "Population". Its CityUpgrade names the type
 // the hub becomes; "" without a hub type or barrier.
@@ -52,12 +49,7 @@ std::string CityHostBarrierUpgrade(const CCity& city)
 // held the city for "OwnershipTurnsBeforeCanRaze" turns.
 bool CityHostMayRaze(const CCity& city)
 {
-    const CPlayer* owner = city.GetOwnerPlayer();
-    if (owner == nullptr || owner->IsCityActionAvailable(CITY_ACTION_RAZE) == 0) {
-        return false;
-    }
-    const COrvaneDefs* defs = GetGlobalDefs();
-    return defs == nullptr || city.GetTurnsSinceOwnerChange() >= defs->OwnershipTurnsBeforeCanRaze;
+    return city.CanPerformAction(CCity::CITY_ACTION_RAZE, nullptr) != 0;
 }
 
 // The gold a rush of the city's current production costs, worked out here

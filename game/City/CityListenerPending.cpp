@@ -37,33 +37,6 @@ void CCityListener::OnCompleteAllProduction(CEvent& event)
     RefusePending(event, EVENT_GENERIC_CITY_MSG, "the production queue (CCity::ClearBuildingQueue)");
 }
 
-void CCityListener::OnUpdateCityWalls(CEvent& event)
-{
-    RefusePending(event, EVENT_GENERIC_CITY_MSG, "CCity::UpdateCityWalls");
-}
-
-void CCityListener::OnQueueImprovement(CEvent& event)
-{
-    if (event.HasFailed() || event.GetPayload() == nullptr) {
-        return;
-    }
-    RefusePending(event, EVENT_QUEUE_IMPROVEMENT, "CCity::PlaceImprovement");
-}
-
-void CCityListener::OnDestroyImprovement(CEvent& event)
-{
-    if (event.GetPayload() != nullptr) {
-        RefusePending(event, EVENT_DESTROY_IMPROVEMENT, "CCity::DestroyImprovement");
-    }
-}
-
-void CCityListener::OnMultipleImprovements(CEvent& event)
-{
-    if (event.HasFailed() || event.GetPayload() == nullptr) {
-        return;
-    }
-    RefusePending(event, EVENT_MULTIPLE_IMPROVEMENTS, "CCity::DestroyImprovements");
-}
 
 void CCityListener::OnUpgradeImprovement(CEvent& event)
 {
@@ -74,19 +47,6 @@ void CCityListener::OnUpgradeImprovement(CEvent& event)
     }
 }
 
-void CCityListener::OnEjectStationedUnits(CEvent& event)
-{
-    if (dynamic_cast<const CEventData_CityEjectAllStationedUnits*>(event.GetPayload()) != nullptr) {
-        RefusePending(event, EVENT_EJECT_STATIONED_UNITS, "CCity::EjectStationedUnits");
-    }
-}
-
-void CCityListener::OnAddImprovement(CEvent& event)
-{
-    if (dynamic_cast<const CEventData_CityAddImprovement*>(event.GetPayload()) != nullptr) {
-        RefusePending(event, EVENT_ADD_IMPROVEMENT, "CCity::AddImprovement");
-    }
-}
 
 void CCityListener::OnRushProduction(CEvent& event)
 {

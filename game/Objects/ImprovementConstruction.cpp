@@ -233,11 +233,9 @@ void CImprovement::DeductConstructionCostsEx(int32_t refund)
 
 int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
 {
-    // TODO: the city's report of the finished building (unless skipReport),
-    // the city's own modifiers, events and recount, lot occupancy, the
+    // TODO: the city's own modifiers, events and recount, lot occupancy, the
     // achievement message of a wonder and the mini cut-scene come with the
     // cities and the screens.
-    (void)skipReport;
     m_ConstructionComplete = 1;
     CWorld* world = GetWorld();
     CPlayer* owner = GetOwnerPlayer();
@@ -294,6 +292,9 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
     UpdateSightSource(false);
     RequestRebuild(true);
     if (city != nullptr) {
+        if (skipReport == 0) {
+            city->ReportBuildingFinished(this);
+        }
         city->Release();
     }
     return 1;

@@ -5,6 +5,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "engine/TerritoryGrid.h"
 #include "game/City/City.h"
@@ -97,16 +98,10 @@ int32_t CUnit::RequestSetDestinationToCity(CCity* city)
 
 int32_t CUnit::LeaveArmyAndSetDest(int32_t x, int32_t y)
 {
-    if (m_Army != nullptr) {
-        LeaveArmy();
-    }
-    else if (!IsArmy()) {
-        EchoDebugMessage(
-            "WARNING: LeaveArmyAndSetDest called on a unit in army list, but has no leader and is not an army leader");
-    }
-    // A leader's army is handed to the member that leads next by the army
-    // code (ChooseNewArmyLeader, HandArmyToLeader); until then the leader
-    // sets out with its army.
+    // A member leaves; a leader hands its army to the member that leads
+    // next; a unit in no army only logs (LeaveArmy). The order goes out in
+    // every case.
+    LeaveArmy();
     RequestSetDestination(x, y, nullptr, 0);
     return 1;
 }
@@ -121,10 +116,19 @@ int32_t CUnit::GetMoveTargetTile(int32_t x, int32_t y, int32_t& outX, int32_t& o
     if (!CanEnterTile(x, y, 0) && x != -1 && y != -1) {
         return 0;
     }
-    // The exit tile is the city's choice (CCity::FindExitTile) and, for a
-    // tile elsewhere, the army code's (GetCityExitTile); neither is part of
-    // the unit yet, so no exit is known.
-    return 0;
+    if (m_City == nullptr) {
+        return 0;   // not stationed: there is no city to leave
+    }
+    SmartPtr<CCity> atTile;
+    atTile.Attach(DestinationCityAt(x, y));
+    // The city picks the free tile next to it nearest the target, clear of
+    // foreign units.
+    m_City->FindExitTile(outX, outY, this, x, y, 1);
+    if (atTile.Get() == m_City) {
+        // Ordered onto its own city: any exit found will do.
+        return outX != -1 ? 1 : 0;
+    }
+    return outX != -1 && CanEnterTile(outX, outY, 0) ? 1 : 0;
 }
 
 bool CUnit::HasOrganizedAbility() const

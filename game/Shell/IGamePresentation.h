@@ -264,6 +264,14 @@ public:
     // The banner texture of the city is drawn again; nonzero when it was.
     // 0 by default: nothing draws banners.
     virtual int32_t UpdateHUDTextureForCity(int32_t /*cityId*/) { return 0; }
+    // City actions
+    // The screen of a city action opens for the local player: the build
+    // list (1), the training screen (2), the city details (4), the
+    // diplomacy window with the owner (5; greeting "Talk_Greeting_Generic"),
+    // the computer-player debug view (7), the rename popup (8), the raze
+    // confirmation (9, whose confirmation calls CCity::RequestRazeCity).
+    // Nothing by default.
+    virtual void OpenCityActionScreen(CCity* /*city*/, int32_t /*action*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

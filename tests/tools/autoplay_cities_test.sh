@@ -31,9 +31,13 @@ SCRIPT
     --turns 6 --seed 11 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
     fail "the continued game failed"
 
-for order in found-kingdom move join queue train rush cancel-training eject raze; do
+for order in train rush cancel-training; do
     grep -q "^script: turn [0-9]*: $order not available yet\$" "$work/full.txt" ||
         fail "the order $order was not reported"
+done
+for order in found-kingdom move join queue eject raze; do
+    grep -q "^script: turn [0-9]*: $order .*\(posted\|refused: .\+\)\$" "$work/full.txt" ||
+        fail "the order $order was neither posted nor refused with a reason"
 done
 cities="$(grep -c '^turn 2: ' "$work/full.txt")"
 [ "$cities" -eq 1 ] || fail "no turn line for turn 2"

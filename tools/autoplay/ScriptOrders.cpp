@@ -2,6 +2,12 @@
 
 #include "tools/common/ToolArguments.h"
 
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Objects/Unit.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
 #include <cstdint>
@@ -12,7 +18,136 @@ namespace
 constexpr int64_t MAX_ORDER_TILE = 100000;
 
 // Posts the order of valid words through its request.
-using ScriptOrderPoster = EScriptOrderResult (*)(CWorld& world, const std::vector<std::string>& words);
+using ScriptOrderPoster = EScriptOrderResult (*)(CWorld& world, const std::vector<std::string>& words,
+                                                  std::string& reason);
+
+int32_t ScriptNumber(const std::string& text)
+{
+    int64_t value = -1;
+    ParseToolNumber(text.c_str(), 0, INT32_MAX, value);
+    return int32_t(value);
+}
+
+// The giving player's unit of that id, with a reference; null (reason set)
+// for none or another's.
+CUnit* ScriptUnit(CWorld& world, const std::vector<std::string>& words, size_t at, std::string& reason)
+{
+    CUnit* unit = world.GetUnitByID(ScriptNumber(words[at]));
+    if (unit == nullptr || unit->GetOwner() != ScriptNumber(words[1])) {
+        if (unit != nullptr) {
+            unit->Release();
+        }
+        reason = "no unit " + words[at] + " of player " + words[1];
+        return nullptr;
+    }
+    return unit;
+}
+
+CCity* ScriptCity(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    CCity* city = world.GetCityByID(ScriptNumber(words[2]));
+    if (city == nullptr || city->GetOwnerPlayerId() != ScriptNumber(words[1])) {
+        if (city != nullptr) {
+            city->Release();
+        }
+        reason = "no city " + words[2] + " of player " + words[1];
+        return nullptr;
+    }
+    return city;
+}
+
+EScriptOrderResult ScriptPosted(int32_t posted)
+{
+    return posted != 0 ? SCRIPT_ORDER_POSTED : SCRIPT_ORDER_NOT_POSTED;
+}
+
+EScriptOrderResult PostFoundKingdom(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    if (!unit->MayFoundKingdom()) {
+        reason = "the kingdom may not be founded now";
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(unit->RequestFoundKingdom());
+}
+
+EScriptOrderResult PostMove(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(unit->RequestSetDestination(ScriptNumber(words[3]), ScriptNumber(words[4]), nullptr, 0));
+}
+
+EScriptOrderResult PostJoin(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    SmartPtr<CUnit> other;
+    if (unit) {
+        other.Attach(ScriptUnit(world, words, 3, reason));
+    }
+    if (!unit || !other) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(unit->RequestJoinArmy(other.Get(), 1));
+}
+
+EScriptOrderResult PostQueue(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CCity> city;
+    city.Attach(ScriptCity(world, words, reason));
+    if (!city) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    SmartPtr<CImprovementType> type;
+    type.Attach(FindImprovementTypeByName(words[3].c_str()));
+    if (!type) {
+        reason = "no improvement type " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    std::string why;
+    if (city->CanPerformAction(CCity::CITY_ACTION_BUILD, &why) == 0) {
+        reason = why;
+        return SCRIPT_ORDER_REFUSED;
+    }
+    CImprovementBuildInfo details;
+    details.SetTile(ScriptNumber(words[4]), ScriptNumber(words[5]), SubTileData(1), 0);
+    return ScriptPosted(city->RequestQueueImprovement(type.Get(), details, 1, 1));
+}
+
+EScriptOrderResult PostEject(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CCity> city;
+    city.Attach(ScriptCity(world, words, reason));
+    if (!city) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(city->RequestEjectStationedUnits());
+}
+
+EScriptOrderResult PostRaze(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CCity> city;
+    city.Attach(ScriptCity(world, words, reason));
+    if (!city) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    // The city actions' own reason (table "CityActions"), or the unlock.
+    if (city->CanPerformAction(CCity::CITY_ACTION_RAZE, &reason) == 0) {
+        if (reason.empty()) {
+            reason = "razing is not unlocked";
+        }
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(city->RequestRazeCity());
+}
 
 struct SScriptOrder
 {
@@ -26,20 +161,18 @@ struct SScriptOrder
     ScriptOrderPoster poster;
 };
 
-// The unit requests (founding, destinations, armies) and the city requests
-// (queue, training, rush, ejection, razing) are built with the units'
-// orders and the cities' actions; until then every order is checked and
-// reported as not available.
+// Training, rushing and cancelling wait for the training queue and the
+// rush price; they are checked and reported as not available.
 constexpr SScriptOrder SCRIPT_ORDERS[] = {
-    {"found-kingdom", "UNIT [NAME]", nullptr},
-    {"move", "UNIT X Y", nullptr},
-    {"join", "UNIT OTHER", nullptr},
-    {"queue", "CITY TYPE X Y", nullptr},
+    {"found-kingdom", "UNIT [NAME]", PostFoundKingdom},
+    {"move", "UNIT X Y", PostMove},
+    {"join", "UNIT OTHER", PostJoin},
+    {"queue", "CITY TYPE X Y", PostQueue},
     {"train", "CITY DESIGN [GROUPING]", nullptr},
     {"rush", "CITY", nullptr},
     {"cancel-training", "CITY INDEX", nullptr},
-    {"eject", "CITY", nullptr},
-    {"raze", "CITY", nullptr},
+    {"eject", "CITY", PostEject},
+    {"raze", "CITY", PostRaze},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)
@@ -104,11 +237,12 @@ int IsScriptOrderValid(const std::vector<std::string>& words, std::string& form)
     return 1;
 }
 
-EScriptOrderResult PostScriptOrder(CWorld& world, const std::vector<std::string>& words)
+EScriptOrderResult PostScriptOrder(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
+    reason.clear();
     const SScriptOrder* order = words.empty() ? nullptr : FindScriptOrder(words.front());
     if (order == nullptr) {
         return SCRIPT_ORDER_NOT_POSTED;
     }
-    return order->poster != nullptr ? order->poster(world, words) : SCRIPT_ORDER_NOT_AVAILABLE;
+    return order->poster != nullptr ? order->poster(world, words, reason) : SCRIPT_ORDER_NOT_AVAILABLE;
 }

@@ -39,7 +39,10 @@ enum EScriptOrderResult : int32_t
     SCRIPT_ORDER_NOT_POSTED = 0,
     SCRIPT_ORDER_POSTED = 1,
     SCRIPT_ORDER_NOT_AVAILABLE = 2,
+    // The game refuses the order now (not the giver's, not allowed yet);
+    // the reason says why.
+    SCRIPT_ORDER_REFUSED = 3,
 };
 
-// Posts a valid order through its request.
-EScriptOrderResult PostScriptOrder(CWorld& world, const std::vector<std::string>& words);
+// Posts a valid order through its request; reason is set on a refusal.
+EScriptOrderResult PostScriptOrder(CWorld& world, const std::vector<std::string>& words, std::string& reason);

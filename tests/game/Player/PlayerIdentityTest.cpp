@@ -251,6 +251,7 @@ TEST_F(PlayerIdentityTest, BuildPermissionsWithoutUnlocks)
     EXPECT_EQ(player.GetMaxArmySize(), 3) << "truncated";
     EXPECT_EQ(player.IsCityActionAvailable(5), 1) << "needs no unlock";
     EXPECT_EQ(player.IsCityActionAvailable(3), 0) << "rushing production needs its unlock";
+    EXPECT_EQ(player.IsCityActionAvailable(9), 0) << "razing needs its unlock";
     EXPECT_EQ(player.IsUnitActionUnlocked(1), 0);
     EXPECT_EQ(player.CanBuildAnotherOf(nullptr), 0);
     EXPECT_EQ(player.GetUnitTypeAllowanceLeft("Unit_Golem"), 0);
