@@ -93,3 +93,39 @@ TEST_F(CitySaveTest, AFullCityRoundTripsByteForByteThroughItsOwnersRecord)
         ASSERT_EQ(again[i], saved[i]) << "first difference at byte " << i;
     }
 }
+
+TEST_F(CitySaveTest, CutOrDamagedRecordsAreRefusedWithAMessageNeverACrash)
+{
+    FillTown();
+    const std::vector<uint8_t> saved = SaveToBytes(*m_City, TEST_ARCHIVE_VERSION);
+    ASSERT_GT(saved.size(), 64u);
+    // Each damaged record is read into a city made again on a free tile, as
+    // a saved game makes it, and that city then leaves the world.
+    auto readInto = [this](const std::vector<uint8_t>& bytes) {
+        CCity* fresh = Found(11, 4, "Fresh");
+        if (fresh == nullptr) {
+            ADD_FAILURE() << "no city to read into";
+            return -1;
+        }
+        const int read = LoadFromBytes(*fresh, bytes);
+        m_World->RemoveCity(fresh, -1);
+        return read;
+    };
+    const size_t step = saved.size() / 40 + 1;
+    // The stream's own header (its first words) is the archive's to check.
+    for (size_t cut = 32; cut < saved.size(); cut += step) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        CTestLog log;
+        EXPECT_EQ(readInto(std::vector<uint8_t>(saved.begin(), saved.begin() + std::ptrdiff_t(cut))), 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u);
+    }
+    for (size_t at = 32; at < saved.size(); at += step) {
+        SCOPED_TRACE("flipped at " + std::to_string(at));
+        std::vector<uint8_t> flipped = saved;
+        flipped[at] ^= 0xA5;
+        CTestLog log;
+        if (readInto(flipped) == 0) {
+            EXPECT_GE(log.Count("ERROR: "), 1u);
+        }
+    }
+}
