@@ -15,6 +15,7 @@
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Objects/Improvement.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Defs/ImprovementType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Objects/Unit.h"
@@ -316,6 +317,23 @@ void CCity::SetCityHub(CImprovement* hub)
         m_WallSet = m_OwnerPlayer->GetCityWallSet();
     }
     RebuildBuildTiles(1);
+}
+
+void CCity::CollectNearbyResourceObjects()
+{
+    m_NearbyResourceObjects.clear();
+    if (m_Hub == nullptr) {
+        return;
+    }
+    int32_t radius = 0;
+    if (CImprovementType* type = m_Hub->GetImprovementType(true)) {
+        radius = type->GetBuildRadius();
+        type->Release();
+    }
+    CSectorMapper* mapper = m_Hub->GetGameObject()->GetSectorMapper();
+    std::vector<CBasicGameObject*>& nearby = m_NearbyResourceObjects;
+    CollectObjectsOfKindInRadius(mapper, m_HubTileX, m_HubTileY, radius, GAME_OBJECT_KIND_RESOURCE_HOARD, nearby);
+    CollectObjectsOfKindInRadius(mapper, m_HubTileX, m_HubTileY, radius, GAME_OBJECT_KIND_ORVANE_SHARD, nearby);
 }
 
 CImprovement* CCity::GetCityHub() const

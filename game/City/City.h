@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -877,6 +878,19 @@ public:
     // stationed units that are not guardians.
     bool HasRoomToStation(const CUnit& unit) const;
 
+    // ---- Saving and per-resource breakdowns (CitySave.cpp,
+    // CityResourceBreakdown.cpp) ----
+    // The resource names the resource screens list: each record's, then
+    // each city resource effect's output.
+    void CollectResourceNames(std::set<std::string>& out) const;
+    // The partner city ids of the trade routes, in id order.
+    void GetTradePartnerIds(std::vector<int32_t>& out) const;
+
+private:
+    // m_NearbyResourceObjects again: the hoards, then the shards, within
+    // the hub type's "BuildRadius" of the hub tile (City.cpp).
+    void CollectNearbyResourceObjects();
+public:
     // ---- City actions and city event requests (CityActions.cpp,
     // CityRequests.cpp) ----
     // The numbered actions of the city screens.

@@ -134,12 +134,14 @@ int CityResourceData::Save(CSaveArchive* archive) const
     }
     archive->WriteString(m_Name);
     archive->WriteInt32(m_IsCapped);
-    // A record loaded for an unknown type has no stored amount; it writes 0
-    // so that the saved form keeps its shape and loads again.
-    archive->WriteFloat(m_Stored.value_or(0.0f));
-    archive->WriteInt32(m_Cap.has_value() ? 1 : 0);
-    if (m_Cap.has_value()) {
-        archive->WriteFloat(*m_Cap);
+    // A record loaded for an unknown type has no stored amount of its own:
+    // it writes back what it was saved with.
+    const bool known = m_Stored.has_value();
+    const std::optional<float>& cap = known ? m_Cap : m_SavedCap;
+    archive->WriteFloat(known ? *m_Stored : m_SavedStored);
+    archive->WriteInt32(cap.has_value() ? 1 : 0);
+    if (cap.has_value()) {
+        archive->WriteFloat(*cap);
     }
     archive->WriteStringVector(m_AffectingNames);
     return archive->HasError() ? 0 : 1;
@@ -168,6 +170,13 @@ int CityResourceData::Load(CSaveArchive* archive)
             m_Cap = cap;
         } else {
             m_Cap.reset();
+        }
+    } else {
+        m_Stored.reset();
+        m_SavedStored = stored;
+        m_SavedCap.reset();
+        if (hasCap == 1) {
+            m_SavedCap = cap;
         }
     }
 

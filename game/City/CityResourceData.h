@@ -99,4 +99,8 @@ private:
     int32_t m_RecalcPending = 0;
     int32_t m_IsUnlimited = 0;
     std::vector<std::string> m_AffectingNames;
+    // What a record of a type the game lacks was saved with: kept out of
+    // every sum, but written back so a later game with the type has it.
+    float m_SavedStored = 0.0f;
+    std::optional<float> m_SavedCap;
 };

@@ -67,6 +67,8 @@ int CCity::Save(CSaveArchive* archive)
         EchoDebugMessage("ERROR: CCity::Save - city %s (%d) has no hub, not saved", m_Name.c_str(), m_CityID);
         return 0;
     }
+    // The records are written as the turn sees them, not half-stale.
+    RecalculateResourcesIfDirty();
     archive->WriteString(m_Name);
     archive->WriteFloat(m_ImprovementCostMultiplier);
     archive->WriteFloat(m_PrestigeCarry);
@@ -160,6 +162,10 @@ int CCity::Load(CSaveArchive* archive)
     }
     const int32_t version = archive->GetVersion();
     ReadRecord(archive, version);
+    if (archive->HasError()) {
+        // A short record: nothing after the overrun is read.
+        return 0;
+    }
 
     if (m_Hub == nullptr) {
         std::string reason;
@@ -192,7 +198,10 @@ int CCity::Load(CSaveArchive* archive)
     for (uint32_t i = 0; i < recordCount && !archive->HasError(); ++i) {
         auto record = std::make_unique<CityResourceData>();
         if (record->Load(archive) == 0) {
-            break;
+            // Whatever follows would be read out of step.
+            std::string reason;
+            FormatString(reason, "city %s: resource record %u unreadable", m_Name.c_str(), i);
+            return RefuseLoad(archive, reason);
         }
         record->SetRecalcPending(1);
         m_ResourceData.push_back(std::move(record));
@@ -208,6 +217,9 @@ int CCity::Load(CSaveArchive* archive)
         }
     }
 
+    if (archive->HasError()) {
+        return 0;
+    }
     std::string wallSetName;
     archive->ReadString(wallSetName);
     if (m_WallSet != nullptr) {
@@ -244,7 +256,7 @@ int CCity::Load(CSaveArchive* archive)
     }
 
     RebuildBuildTiles(1);
-    m_NearbyResourceObjects.clear();
+    CollectNearbyResourceObjects();
     // The tile objects are made again from the hub and the improvements,
     // not saved: they take the influence the loaded city gives them.
     RefreshTileObjects();

@@ -89,10 +89,13 @@ TEST_F(CityResourceDataLoadTest, LoadsKnownTypesAndSkipsUnknownOnesInStep)
     EXPECT_EQ(known.IsAffectedBy("CityLevel"), 1);
 
     CityResourceData unknown;
-    ASSERT_EQ(LoadFromBytes(unknown, SaveCityResourceRecord("Harbour")), 1);
+    const std::vector<uint8_t> harbour = SaveCityResourceRecord("Harbour");
+    ASSERT_EQ(LoadFromBytes(unknown, harbour), 1);
     EXPECT_FALSE(unknown.HasCap());
     EXPECT_FLOAT_EQ(unknown.GetStored(), 0.0f);
     EXPECT_EQ(unknown.IsAffectedBy("CityLevel"), 1);   // read after the skipped amounts
+    // Kept out of the sums, but the saved amounts are written back.
+    EXPECT_EQ(SaveToBytes(unknown, 230), harbour);
 
     std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 3);
     CityResourceData truncated;

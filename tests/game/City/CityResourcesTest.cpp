@@ -1,7 +1,9 @@
 #include "game/City/City.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/City/CityResourceBreakdown.h"
 #include "game/City/CityResourceData.h"
+#include "game/City/CityWorldAccess.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -364,4 +367,136 @@ TEST_F(CityResourcesTest, TheHubsYieldsReachItsRecords)
     hubType.Attach(hallCity->GetHubImprovementType());
     EXPECT_EQ(hubType.Get(), type.Get());
     hallCity->RemoveFromGame();
+}
+
+namespace
+{
+// The resource type of that name, borrowed from the loaded definitions.
+const CResourceType* BreakdownType(const char* name)
+{
+    const CResourceType* type = PeekCityResourceType(name);
+    EXPECT_NE(type, nullptr) << name;
+    return type;
+}
+
+const SCityResourceLine* FindBreakdownLine(const std::vector<SCityResourceLine>& lines, const char* key)
+{
+    for (const SCityResourceLine& line : lines) {
+        if (line.key == key) {
+            return &line;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(CityResourcesTest, BreakdownsTotalWhatTheCitysValuesSay)
+{
+    m_Defs->FoodReqPerCityPopulation = 2.0f;
+    m_Defs->NonZOCContiguousCityUnrestPenalty = 5;
+    ReadXml(MakeResourceTypesXml({"TestInput", "TestScale"}, "<Stored>false</Stored>"));
+    ReadXml("<CityDefs><CityResourceEffectDef InternalName=\"Effect_Penalty\"><InputResource>TestInput"
+            "</InputResource><OutputResource>Research</OutputResource><ResourceForMultiplierOnInput>TestScale"
+            "</ResourceForMultiplierOnInput><EffectType>TotalPenaltyAsPercentage</EffectType>"
+            "</CityResourceEffectDef></CityDefs>");
+    struct SCase
+    {
+        const char* name;
+        std::vector<SCityResourceModifier> modifiers;
+        const char* resource;
+        float total;
+    };
+    const std::vector<SCase> cases = {
+        {"harvest, upkeep and both multipliers",
+         {{"Resource", "Materials", 6.0f}, {"Resource", "Materials", -2.0f},
+          {"ResourceMultiplier", "Materials", 1.5f}, {"UsageMultiplier", "Materials", 1.5f}},
+         "Materials", 6.0f * 1.5f - 2.0f * 1.5f},
+        {"food less the population's needs", {{"Resource", "Food", 16.0f}}, "Food", 16.0f - 6.0f},
+        {"a penalty of a quarter",
+         {{"Resource", "Research", 8.0f}, {"Resource", "TestInput", 25.0f}, {"Resource", "TestScale", 1.0f}},
+         "Research", 6.0f},
+        {"unrest of the city's distance", {{"Resource", "Unrest", 20.0f}}, "Unrest", 25.0f},
+        {"unrest capped at a hundred", {{"Resource", "Unrest", 125.0f}}, "Unrest", 100.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewCity();
+        city->NewCityResourceData("Population", 3.0f);
+        for (const SCityResourceModifier& fields : c.modifiers) {
+            Add({fields});
+        }
+        const CResourceType* type = BreakdownType(c.resource);
+        std::vector<SCityResourceLine> lines;
+        const float total = CalcCityResourceBreakdown(city.Get(), type, &lines, nullptr);
+        EXPECT_NEAR(total, c.total, 1e-4);
+        EXPECT_NEAR(total, city->GetResourceValue(c.resource, nullptr), 1e-4);
+        EXPECT_FLOAT_EQ(CalcCityResourceBreakdown(city.Get(), type, nullptr, nullptr), total) << "without a list";
+        EXPECT_FALSE(lines.empty());
+    }
+    EXPECT_EQ(CalcCityResourceBreakdown(nullptr, BreakdownType("Gold"), nullptr, nullptr), 0.0f);
+    EXPECT_EQ(CalcCityResourceBreakdown(city.Get(), nullptr, nullptr, nullptr), 0.0f);
+}
+
+TEST_F(CityResourcesTest, BreakdownLinesShowEachContribution)
+{
+    m_Defs->FoodReqPerCityPopulation = 2.0f;
+    ReadXml(MakeResourceTypesXml({"TestInput", "TestScale"}, "<Stored>false</Stored>"));
+    ReadXml("<CityDefs><CityResourceEffectDef InternalName=\"Effect_Penalty\"><InputResource>TestInput"
+            "</InputResource><OutputResource>Research</OutputResource><ResourceForMultiplierOnInput>TestScale"
+            "</ResourceForMultiplierOnInput><EffectType>TotalPenaltyAsPercentage</EffectType>"
+            "</CityResourceEffectDef></CityDefs>");
+    city->SetCapital(1);
+    city->NewCityResourceData("Population", 3.0f);
+    Add({{"Resource", "Research", 8.0f}, {"ResourceMultiplier", "Research", 1.5f},
+         {"Resource", "TestInput", 25.0f}, {"Resource", "TestScale", 1.0f}});
+    std::vector<SCityResourceLine> lines;
+    // (8 x 1.5) x 0.75.
+    EXPECT_FLOAT_EQ(CalcCityResourceBreakdown(city.Get(), BreakdownType("Research"), &lines, nullptr), 9.0f);
+    const SCityResourceLine* penalty = nullptr;
+    const SCityResourceLine* boost = nullptr;
+    for (const SCityResourceLine& line : lines) {
+        penalty = line.factor != 1.0f ? &line : penalty;
+        boost = line.positiveShare != 0.0f ? &line : boost;
+    }
+    ASSERT_NE(penalty, nullptr);
+    EXPECT_NE(penalty->label.find("(-25%)"), std::string::npos) << penalty->label;
+    EXPECT_FLOAT_EQ(penalty->value, -0.25f * 12.0f) << "a quarter of the boosted side";
+    ASSERT_NE(boost, nullptr);
+    EXPECT_FLOAT_EQ(boost->value, 0.5f * 8.0f) << "its share of the positive base";
+
+    // Starving: the growth lines still show, the total is 0 and the first
+    // line says why.
+    Add({{"Resource", "Food", -20.0f}, {"Resource", "Prestige", 4.0f}});
+    ASSERT_TRUE(city->IsStarving());
+    lines.clear();
+    EXPECT_FLOAT_EQ(CalcCityResourceBreakdown(city.Get(), BreakdownType("Prestige"), &lines, nullptr), 0.0f);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front().key, "GrowthFoodCap");
+
+    lines.clear();
+    CalcCityResourceBreakdown(city.Get(), BreakdownType("Food"), &lines, nullptr);
+    const SCityResourceLine* usage = FindBreakdownLine(lines, "PopulationUsage");
+    ASSERT_NE(usage, nullptr);
+    EXPECT_FLOAT_EQ(usage->negativeValue, -6.0f);
+
+    NewCity();
+    Add({{"Resource", "Unrest", 130.0f}});
+    lines.clear();
+    EXPECT_FLOAT_EQ(CalcCityResourceBreakdown(city.Get(), BreakdownType("Unrest"), &lines, nullptr), 100.0f);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().key, "UnrestCap");
+}
+
+TEST_F(CityResourcesTest, ResourceNamesAreTheRecordsAndTheEffectOutputs)
+{
+    ReadXml(MakeResourceTypesXml({"TestInput", "TestScale"}, "<Stored>false</Stored>"));
+    ReadXml("<CityDefs><CityResourceEffectDef InternalName=\"Effect_Out\"><InputResource>TestInput"
+            "</InputResource><OutputResource>TestScale</OutputResource><ResourceForMultiplierOnInput>TestInput"
+            "</ResourceForMultiplierOnInput><EffectType>Harvest</EffectType></CityResourceEffectDef></CityDefs>");
+    city->NewCityResourceData("Population", 3.0f);
+    std::set<std::string> names;
+    city->CollectResourceNames(names);
+    EXPECT_EQ(names.count("Population"), 1u);
+    EXPECT_EQ(names.count("TestScale"), 1u);
+    EXPECT_EQ(names.count("TestInput"), 0u);
 }

@@ -87,7 +87,14 @@ std::vector<uint8_t> MakeCityRecord(int32_t version)
     archive.WriteInt32(1);   // named values
     archive.WriteString("Counter");
     archive.WriteFloat(2.5f);
-    archive.WriteInt32(0);   // resource records
+    archive.WriteInt32(1);   // resource records: stored gold, and from 26 its affecting names
+    archive.WriteString("Gold");
+    archive.WriteInt32(0);
+    archive.WriteFloat(7.0f);
+    archive.WriteInt32(0);
+    if (version >= 26) {
+        archive.WriteStringVector({"CityLevel"});
+    }
     if (version >= 18) {
         archive.WriteInt32(1);
         archive.WriteInt32(7);
@@ -387,8 +394,12 @@ TEST_F(CityTest, ReadsOlderRecordsInStep)
         {230, 0.75f, 12.5f, 15, true},
         {225, 0.75f, 0.0f,  15, true},
         {215, 0.75f, 0.0f,  15, false},
+        {198, 0.75f, 0.0f,  15, false},
+        {169, 0.75f, 0.0f,  15, false},
+        {123, 0.75f, 0.0f,  -1, false},
         {84,  0.75f, 0.0f,  -1, false},
         {41,  1.0f,  0.0f,  -1, false},
+        {25,  1.0f,  0.0f,  -1, false},
         {17,  1.0f,  0.0f,  -1, false},
     };
     for (const SCase& c : cases) {
@@ -407,6 +418,10 @@ TEST_F(CityTest, ReadsOlderRecordsInStep)
         EXPECT_EQ(city.GetTroopReserve(), 20u);
         EXPECT_FLOAT_EQ(city.GetNamedCounters().at("Counter"), 2.5f);
         EXPECT_EQ(city.GetWallSet(), nullptr);
+        CityResourceData* gold = city.FindResourceData("Gold");
+        ASSERT_NE(gold, nullptr);
+        EXPECT_FLOAT_EQ(gold->GetStored(), 7.0f);
+        EXPECT_EQ(gold->IsAffectedBy("CityLevel"), c.version >= 26 ? 1 : 0);
         // Saving writes the current layout whatever was read.
         EXPECT_EQ(LoadRecord(city, SaveToBytes(city, TEST_ARCHIVE_VERSION)).remaining, 0u);
     }
