@@ -23,3 +23,13 @@ void CEventListener::RemoveChannel(uint16_t channel)
         m_Channels.erase(found);
     }
 }
+
+int32_t CEventListener::FindHandledIndex(const uint32_t* typeIDs, int32_t count, uint32_t typeID)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (typeIDs[i] == typeID) {
+            return i;
+        }
+    }
+    return -1;
+}

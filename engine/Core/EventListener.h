@@ -41,6 +41,11 @@ public:
     void SetListenerID(uint32_t listenerID) { m_ListenerID = listenerID; }
     const std::vector<uint16_t>& GetChannels() const { return m_Channels; }
 
+protected:
+    // The index of typeID within a listener's table of handled type ids,
+    // or -1 when the listener does not handle it.
+    static int32_t FindHandledIndex(const uint32_t* typeIDs, int32_t count, uint32_t typeID);
+
 private:
     uint32_t m_NameHash;
     uint32_t m_ListenerID = INVALID_LISTENER_ID;

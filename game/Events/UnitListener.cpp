@@ -154,13 +154,7 @@ void CUnitListener::OnEvent(CEvent& event)
     if (m_Unit == nullptr) {
         return;
     }
-    int32_t which = -1;
-    for (int32_t i = 0; i < HANDLED_EVENT_COUNT; ++i) {
-        if (m_TypeIDs[i] == event.GetTypeID()) {
-            which = i;
-            break;
-        }
-    }
+    const int32_t which = FindHandledIndex(m_TypeIDs, HANDLED_EVENT_COUNT, event.GetTypeID());
     if (which < 0 || RefuseForeignSender(event, which)) {
         return;
     }

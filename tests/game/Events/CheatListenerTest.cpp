@@ -5,13 +5,13 @@
 #include "engine/TileVisibilityGrid.h"
 #include "game/Events/CheatEventRecords.h"
 #include "game/Events/GameEventCenter.h"
-#include "game/Events/IGameEventTransport.h"
 #include "game/Events/WorldIntRecords.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
+#include "tests/game/Events/HostLoopbackTransport.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/World/WorldTestSupport.h"
 #include "../../engine/Core/TestLog.h"
@@ -26,21 +26,6 @@ namespace
 {
 constexpr int32_t CHEAT_CLIENT_PLAYER = 1;
 constexpr int32_t CHEAT_UNIT_ID = 42;
-
-// Stands in for the network: what the client sends reaches the host, the
-// program's event centre, at once, as coming from the client's player.
-class CCheatHostLoopback : public IGameEventTransport
-{
-public:
-    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
-    {
-        ++m_Sent;
-        CGameEventCenter* host = GetGameEventCenter();
-        return host != nullptr && host->ReceiveNetworkEvent(CHEAT_CLIENT_PLAYER, targetID, bytes, length) ? S_OK : E_FAIL;
-    }
-
-    int m_Sent = 0;
-};
 
 // The world of a networked game hosted here: three players, a 16 x 16 world
 // map, and unit 42 of player 1 at tile (2, 2).
@@ -130,13 +115,13 @@ TEST_F(CheatListenerTest, AClientsCheatsAreRefusedWithCheatsOffAndAppliedOnceWit
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_Context.m_Cheats = c.cheats;
-        CCheatHostLoopback loopback;
+        CHostLoopbackTransport loopback(CHEAT_CLIENT_PLAYER);
         CGameEventCenter client;
         client.SetMode(GAME_EVENTS_CLIENT, &loopback);
         for (const CEvent& cheat : ClientCheats()) {
             client.PostTo(GetCheatListenerID(), cheat);
         }
-        EXPECT_EQ(loopback.m_Sent, 3);
+        EXPECT_EQ(loopback.GetSentCount(), 3);
         EXPECT_FALSE(IsRevealed()) << "nothing happens before the host's tick";
 
         CTestLog log;

@@ -3,7 +3,6 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/GameEventCenter.h"
-#include "game/Events/IGameEventTransport.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Objects/Unit.h"
@@ -12,6 +11,7 @@
 #include "game/World/IGameContext.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Events/ForgedTradeOffer.h"
+#include "tests/game/Events/HostLoopbackTransport.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
 #include "tests/game/World/WorldTestSupport.h"
 
@@ -23,20 +23,6 @@
 namespace
 {
 constexpr int32_t LOOPBACK_CLIENT_PLAYER = 2;
-
-// The network between a client and this host: what the client's centre
-// sends arrives in the host's queue as coming from the client's player.
-class CDiplomacyLoopback : public IGameEventTransport
-{
-public:
-    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
-    {
-        CGameEventCenter* host = GetGameEventCenter();
-        return host != nullptr && host->ReceiveNetworkEvent(LOOPBACK_CLIENT_PLAYER, targetID, bytes, length)
-                   ? S_OK
-                   : E_FAIL;
-    }
-};
 
 using SLoopbackOffer = SForgedTradeOffer;
 
@@ -132,7 +118,7 @@ protected:
     float Stock(int32_t player, CResourceType* type) { return m_World->GetPlayer(player)->GetResourceAmountOfType(type); }
 
     CTestGameContext m_Context;
-    CDiplomacyLoopback m_Loopback;
+    CHostLoopbackTransport m_Loopback{LOOPBACK_CLIENT_PLAYER};
     CGameEventCenter m_Client;
     CTestPlayerDefinitions m_Definitions;   // outlives the players
     CResourceType* m_Gold = nullptr;

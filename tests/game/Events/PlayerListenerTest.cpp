@@ -6,7 +6,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Events/GameEventCenter.h"
-#include "game/Events/IGameEventTransport.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
@@ -14,6 +13,7 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameContext.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Events/HostLoopbackTransport.h"
 #include "tests/game/World/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +24,6 @@
 
 namespace
 {
-// Stands in for the network between a client and the host: what the
-// client's centre sends reaches the host's centre as coming from the
-// sender player.
-class CClientToHost : public IGameEventTransport
-{
-public:
-    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
-    {
-        return GetGameEventCenter()->ReceiveNetworkEvent(m_Sender, targetID, bytes, length) != 0 ? S_OK : E_FAIL;
-    }
-
-    int32_t m_Sender = -1;
-};
-
 // Three human players with their listeners; this machine is player 0's.
 class PlayerListenerTest : public WorldTest
 {
@@ -89,7 +75,7 @@ protected:
     // Sent by the client machine of that player to the listener of target.
     void SendFrom(int32_t sender, const CPlayer& target, const char* eventName, CEventData* record)
     {
-        m_Network.m_Sender = sender;
+        m_Network.SetClientPlayer(sender);
         m_Client.PostTo(target.GetListenerId(), CEvent(eventName, record));
         GetGameEventCenter()->ProcessQueue();
     }
@@ -107,7 +93,7 @@ protected:
     }
 
     CTestGameContext m_Context;
-    CClientToHost m_Network;
+    CHostLoopbackTransport m_Network{-1};
     CGameEventCenter m_Client;
     CScopedRecordingPresentation m_Screen;
 };

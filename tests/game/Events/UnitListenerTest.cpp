@@ -3,13 +3,13 @@
 #include "engine/Core/Event.h"
 #include "engine/SectorMapper.h"
 #include "game/Events/GameEventCenter.h"
-#include "game/Events/IGameEventTransport.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/IUnitWorld.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "../../engine/Core/TestLog.h"
+#include "tests/game/Events/HostLoopbackTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +32,6 @@ public:
     bool IsMultiplayerGame() const override { return true; }
     bool IsMultiplayerHost() const override { return m_Host; }
     bool m_Host = true;
-};
-
-// Stands in for the network: what the client sends reaches the host, the
-// program's one event centre, at once, reported as coming from the
-// connection's player.
-class CGlobalHostLoopback : public IGameEventTransport
-{
-public:
-    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
-    {
-        ++m_Sent;
-        CGameEventCenter* host = GetGameEventCenter();
-        return host != nullptr && host->ReceiveNetworkEvent(m_SenderPlayer, targetID, bytes, length) ? S_OK : E_FAIL;
-    }
-
-    int32_t m_SenderPlayer = UNIT_OWNER;
-    int m_Sent = 0;
 };
 
 class UnitListenerTest : public ::testing::Test
@@ -164,13 +147,12 @@ TEST_F(UnitListenerTest, ClientForwardsAndHostAppliesOnlyTheOwnersOrders)
 
         CNetworkedWorld world;
         SetMobileObjectWorld(&world);
-        CGlobalHostLoopback loopback;
-        loopback.m_SenderPlayer = c.sender;
+        CHostLoopbackTransport loopback(c.sender);
         CGameEventCenter client;
         client.SetMode(GAME_EVENTS_CLIENT, &loopback);
 
         client.PostTo(m_Unit->GetListenerId(), MoveOrder());
-        EXPECT_EQ(loopback.m_Sent, 1);
+        EXPECT_EQ(loopback.GetSentCount(), 1);
         EXPECT_EQ(client.GetQueuedCount(), 0u) << "a client applies nothing of its own";
         EXPECT_FALSE(m_Unit->HasDestination());
 

@@ -1,6 +1,5 @@
 #include "engine/Core/Event.h"
 #include "game/Events/GameEventCenter.h"
-#include "game/Events/IGameEventTransport.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Events/UnitListener.h"
 #include "game/Events/UnitMoveEventRecords.h"
@@ -10,6 +9,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Events/HostLoopbackTransport.h"
 #include "tests/game/World/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +23,6 @@ constexpr int32_t ORDERS_CLIENT_PLAYER = 2;
 constexpr int32_t ORDERS_CLIENT_UNIT = 7;
 constexpr int32_t ORDERS_HOST_UNIT = 8;
 constexpr int32_t ORDERS_START_MOVES = 4;
-
-// The network between a client and this host: what the client's centre
-// sends arrives in the host's queue as coming from the client's player.
-class COrdersLoopback : public IGameEventTransport
-{
-public:
-    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
-    {
-        CGameEventCenter* host = GetGameEventCenter();
-        return host != nullptr && host->ReceiveNetworkEvent(ORDERS_CLIENT_PLAYER, targetID, bytes, length) ? S_OK
-                                                                                                           : E_FAIL;
-    }
-};
 
 // A networked game hosted here: player 0 the host's human, 2 the client's;
 // the client's unit 7 stands on (2, 2) with 4 moves left, the host's unit 8
@@ -111,7 +98,7 @@ protected:
     }
 
     CTestGameContext m_Context;
-    COrdersLoopback m_Loopback;
+    CHostLoopbackTransport m_Loopback{ORDERS_CLIENT_PLAYER};
     CGameEventCenter m_Client;
     CUnit* m_ClientUnit = nullptr;   // the world's
     CUnit* m_HostUnit = nullptr;     // the world's
