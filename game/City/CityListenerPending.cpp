@@ -56,13 +56,6 @@ void CCityListener::OnRushProduction(CEvent& event)
     RefusePending(event, EVENT_RUSH_PRODUCTION, "CCity::RushProduction");
 }
 
-void CCityListener::NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind)
-{
-    if (event.GetPayload() == nullptr) {
-        return;
-    }
-    std::string operation = "quest event kind ";
-    operation += std::to_string(kind);
-    operation += " to the players' quest states";
-    RefusePending(event, which, operation.c_str());
-}
+// The notice goes to the players' quest states; no player holds one yet (as
+// the world's own notices), so nobody is told and the event stands.
+void CCityListener::NotifyPlayerQuests(CEvent& /*event*/, int32_t /*which*/, int32_t /*kind*/) {}

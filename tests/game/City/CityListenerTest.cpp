@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -262,8 +263,6 @@ TEST_F(CityListenerTest, LocalEventsActOrRefuseAsTheCityCan)
         {CEventData_GenericCityMsg::EVENT_NAME, &finish, "CCity::ClearBuildingQueue"},
         {CEventData_TrainUnitMsg::EVENT_NAME, &trainUnit, "CCity::TrainUnit"},
         {CEventData_RushProduction::EVENT_NAME, &rush, "CCity::RushProduction"},
-        {CEventData_BuildImprovement::EVENT_NAME, &built, "quest event kind 7"},
-        {CEventData_CityPopulationMsg::EVENT_NAME, &population, "quest event kind 2"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.missing);
@@ -274,6 +273,16 @@ TEST_F(CityListenerTest, LocalEventsActOrRefuseAsTheCityCan)
         EXPECT_EQ(m_World->GetNumCities(), 2);
         EXPECT_EQ(m_HostCity->GetLevel(), 1);
         EXPECT_FLOAT_EQ(Gold(HOST_PLAYER), 50.0f);
+    }
+
+    // The quest notices reach no quest state (no player holds one) and stand.
+    for (const std::pair<const char*, CEventData*>& notice :
+         {std::pair<const char*, CEventData*>{CEventData_BuildImprovement::EVENT_NAME, &built},
+          std::pair<const char*, CEventData*>{CEventData_CityPopulationMsg::EVENT_NAME, &population}}) {
+        SCOPED_TRACE(notice.first);
+        CTestLog quiet;
+        EXPECT_FALSE(Deliver(m_HostCity, notice.first, notice.second).HasFailed());
+        EXPECT_EQ(quiet.Count("WARNING: "), 0u);
     }
 
     // Steps that find their event already refused, or no record, stay quiet.
