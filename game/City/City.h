@@ -707,6 +707,9 @@ public:
     void DestroyCaravansToOwner(int32_t ownerIndex);
     // The route's multiplier of the resource's harvest; 1.0 without one.
     float GetTradeMultiplierWith(const CCity* city, const char* resourceName) const;
+    // Over every route, its multiplier of the resource's harvest less 1: what
+    // the routes add to the resource's multiplier sum.
+    float GetTradeRouteMultiplierBonus(const char* resourceName) const;
     bool HasTradeRoadTo(const CCity* city) const;
     bool HasActiveForeignRouteWith(const CCity* city) const;
     // With a reference, or null.

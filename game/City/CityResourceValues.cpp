@@ -213,8 +213,7 @@ float CCity::GetResourceMultiplierSum(const char* name, const CTaxRateDef* taxRa
         const CityResourceData* record = FindResourceData(name);
         sum = record != nullptr ? record->GetMultiplier() : 0.0f;
     }
-    // TODO: each trade route adds its multiplier for the resource minus 1
-    // once cities keep route records.
+    sum += GetTradeRouteMultiplierBonus(name);
     if (const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
         sum += owner->GetAbilityValue(("A_" + std::string(name)).c_str()) / 100.0f;
     }

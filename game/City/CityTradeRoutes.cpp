@@ -332,6 +332,17 @@ float CCity::GetTradeMultiplierWith(const CCity* city, const char* resourceName)
     return route != nullptr && route->IsTradeCity(city) ? route->GetTradeMultiplier(resourceName) : 1.0f;
 }
 
+float CCity::GetTradeRouteMultiplierBonus(const char* resourceName) const
+{
+    float sum = 0.0f;
+    CRecursiveLockGuard hold(m_TradeLock);
+    for (const auto& [partnerId, route] : m_TradeRoutes) {
+        (void)partnerId;
+        sum += route->GetTradeMultiplier(resourceName) - 1.0f;
+    }
+    return sum;
+}
+
 bool CCity::HasTradeRoadTo(const CCity* city) const
 {
     const CCityTradeInfo* route = city != nullptr ? FindTradeRouteTo(city->GetCityID()) : nullptr;
