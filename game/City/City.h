@@ -152,6 +152,10 @@ public:
     const char* GetHubAIName() const;
     // The hub type's "ItemShopCostMultiplier"; 1 without a hub or type.
     float GetItemShopCostMultiplier() const;
+    // The list emptied, then the owner's available item types, then those
+    // the hub's and the improvements' types offer in their shops that are
+    // not listed yet; a reference each.
+    void GetAvailableItemTypes(std::vector<class CGameItemType*>& out) const;
 
     // ---- Stationed units (grouped at the hub) ----
     // With a reference the caller releases; null outside the group.
@@ -548,6 +552,15 @@ public:
     int32_t CountImprovementsByName(const char* typeName, int32_t cityOnly) const;
     int32_t CountImprovementsOfTypeWithQueued(const CImprovementType* type, int32_t withQueued) const;
     void AdjustQueuedImprovementCount(const CImprovementType* type, int32_t delta);
+    // A buildable build tile has a terrain the type may stand on; 0 for a
+    // null type.
+    int32_t CanPlaceTypeInCity(const CImprovementType* type) const;
+    // A sub-tile is free for another improvement: the free count is above
+    // 0, else a tile object has a free quarter.
+    int32_t HasRoomToBuild() const;
+    // The improvement (one tile) touches the city's development from one of
+    // the eight tiles around it; 0 for null or one of several tiles.
+    int32_t IsNextToCity(const CImprovement* improvement) const;
 
     // The construction grid: decals of the type's plots through the scene
     // sink (none for a null type).
@@ -877,6 +890,9 @@ public:
     // "MaxStationedUnitCount" of the game constants, counting the city's
     // stationed units that are not guardians.
     bool HasRoomToStation(const CUnit& unit) const;
+    // Every live stationed guardian whose unit type has equipment upgrades
+    // takes the equipment the type gives its owner now.
+    void RefitGuardians();
 
     // ---- Saving and per-resource breakdowns (CitySave.cpp,
     // CityResourceBreakdown.cpp) ----

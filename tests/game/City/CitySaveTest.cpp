@@ -132,3 +132,26 @@ TEST_F(CitySaveTest, CutOrDamagedRecordsAreRefusedWithAMessageNeverACrash)
         }
     }
 }
+
+TEST_F(CitySaveTest, ALoadedCityTakesTheModifiersOfItsImprovementsOnceMore)
+{
+    SmartPtr<COrvaneGameModifier> discount(new COrvaneGameModifier());
+    discount->SetField("ModType", "City");
+    discount->SetField("Attribute", "BuildingDiscount");
+    discount->SetField("Value", "0.25");
+    ASSERT_EQ(Type("Hall")->AddChild(discount.Get()), 1);
+    ASSERT_GE(BuildFinished("Hall", HUB_X, HUB_Y + 1, 0xF), 0);
+    ASSERT_FLOAT_EQ(m_City->GetImprovementCostMultiplier(), 0.75f);
+    const int32_t id = m_City->GetCityID();
+    const std::vector<uint8_t> saved = WriteOwnerRecord(m_City);
+    m_World->RemoveCity(m_City, -1);
+    m_City = nullptr;
+
+    ASSERT_EQ(ReadOwnerRecord(saved), 1);
+    CCity* loaded = m_World->GetCityByID(id);
+    ASSERT_NE(loaded, nullptr);
+    loaded->Release();
+    ASSERT_EQ(loaded->GetImprovementCount(), 1);
+    // The saved figure is dropped; the hall's discount counts once.
+    EXPECT_FLOAT_EQ(loaded->GetImprovementCostMultiplier(), 0.75f);
+}
