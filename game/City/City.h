@@ -423,9 +423,6 @@ public:
     // "AllowedPerCity" is -1 or the city's improvements of the type (built
     // and queued) are fewer.
     bool IsUnderImprovementLimit(const CImprovementType* type) const;
-    // The hub's tile or a tile of the city's tile objects has a terrain the
-    // type may stand on; false without a world.
-    bool CanPlaceImprovementType(const CImprovementType* type) const;
     // The city's improvements not being replaced and its queued ones whose
     // type is the type or one it upgrades into (CityImprovementLists.cpp).
     int32_t CountImprovementsOfType(const CImprovementType* type) const;
