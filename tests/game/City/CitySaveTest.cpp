@@ -146,12 +146,19 @@ TEST_F(CitySaveTest, ALoadedCityTakesTheModifiersOfItsImprovementsOnceMore)
     const std::vector<uint8_t> saved = WriteOwnerRecord(m_City);
     m_World->RemoveCity(m_City, -1);
     m_City = nullptr;
+    // The hub's type has gained a discount since: the hub made again lends it.
+    SmartPtr<COrvaneGameModifier> hubDiscount(new COrvaneGameModifier());
+    hubDiscount->SetField("ModType", "City");
+    hubDiscount->SetField("Attribute", "BuildingDiscount");
+    hubDiscount->SetField("Value", "0.1");
+    ASSERT_EQ(Type("Hub")->AddChild(hubDiscount.Get()), 1);
 
     ASSERT_EQ(ReadOwnerRecord(saved), 1);
     CCity* loaded = m_World->GetCityByID(id);
     ASSERT_NE(loaded, nullptr);
     loaded->Release();
     ASSERT_EQ(loaded->GetImprovementCount(), 1);
-    // The saved figure is dropped; the hall's discount counts once.
-    EXPECT_FLOAT_EQ(loaded->GetImprovementCostMultiplier(), 0.75f);
+    // The saved figure is dropped; the hall's and the hub's discounts count
+    // once each.
+    EXPECT_FLOAT_EQ(loaded->GetImprovementCostMultiplier(), 0.65f);
 }

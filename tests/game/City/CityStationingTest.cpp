@@ -233,3 +233,18 @@ TEST_F(CityStationingTest, TheOwnerRefitsTheGuardiansWhoseTypeUpgradesItsEquipme
     EXPECT_TRUE(EquipmentNames(*soldier).empty()) << "not a guardian";
     EXPECT_TRUE(EquipmentNames(*militiaGuard).empty()) << "its type has no upgrade rules";
 }
+
+TEST_F(CityStationingTest, ATechnologyThatOpensAnItemTypeRefitsTheGuardians)
+{
+    UnitRef guard = MakeUnit(0, m_X, m_Y, "Pikeman");
+    ASSERT_EQ(guard->EnterCity(m_City.Get()), 1);
+    guard->SetCityGuardian(1);
+    guard->SetEquipment({});
+    CPlayer* owner = m_World->GetPlayer(0);
+    // No item type waits for this one.
+    ASSERT_EQ(owner->OnTechnologyUnlocked("Tech_TownCharters", 0), 1);
+    EXPECT_TRUE(EquipmentNames(*guard).empty());
+    // This one opens a blade.
+    ASSERT_EQ(owner->OnTechnologyUnlocked("Tech_RuneCarving", 0), 1);
+    EXPECT_FALSE(EquipmentNames(*guard).empty());
+}
