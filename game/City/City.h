@@ -185,6 +185,9 @@ public:
     CityResourceData* NewCityResourceData(const char* typeName, float initialStored);
     // Borrowed; letter case does not matter; null for null or none.
     CityResourceData* FindResourceData(const char* typeName) const;
+    // One figure of the resource's record, brought up to date first; 0
+    // without the record.
+    float ReadResourceRecord(const char* typeName, float (CityResourceData::*field)() const) const;
     int32_t GetResourceDataCount() const { return int32_t(m_ResourceData.size()); }
     // Borrowed; null outside the list.
     CityResourceData* GetResourceDataAt(int32_t index) const;
