@@ -404,14 +404,17 @@ void CCityTrainingManager::RefundEntry(CUnitInTraining& entry)
         m_City->AddToTroopReserve(uint32_t(entry.GetTroopsFromReserve()));
     }
     CPlayer* owner = TrainingCityOwner(m_City);
+    // The player who paid: the owner the unit was queued for.
+    CWorld* world = GetWorld();
+    CPlayer* payer = world != nullptr ? world->GetPlayer(entry.GetOwnerIndex()) : nullptr;
     bool ownerTotalsChanged = false;
     if (entry.HasPaidRecord()) {
         // Each cost goes back to whoever paid it, whatever the siege state
         // is now: a siege that began or ended meanwhile moves nothing.
         for (const CUnitInTraining::SPaidCost& paid : entry.GetPaidCosts()) {
             if (paid.fromCity == 0) {
-                if (owner != nullptr && paid.type->IsStored() != 0) {
-                    owner->AdjustResourceOfType(paid.type, paid.amount, 0, 0.0f, 1);
+                if (payer != nullptr && paid.type->IsStored() != 0) {
+                    payer->AdjustResourceOfType(paid.type, paid.amount, 0, 0.0f, 1);
                 } else {
                     ownerTotalsChanged = true;
                 }

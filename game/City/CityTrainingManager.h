@@ -115,8 +115,8 @@ public:
     int Load(CSaveArchive* archive);
 
 private:
-    // Gives back the entry's troops and what it paid; paid 0 after a load
-    // of an entry without its payment record refunds by today's siege state.
+    // Gives back the entry's troops to the city and each cost it paid to
+    // the purse it came from (the owner it was queued for, or the city).
     void RefundEntry(CUnitInTraining& entry);
     void PayEntry(CUnitInTraining& entry);
     // Drops the node at position with its production order entry.

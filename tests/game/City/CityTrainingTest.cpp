@@ -229,6 +229,7 @@ TEST_F(CityTrainingTest, CostsFollowTheGroupingTheCityDiscountsAndTheMinimumLabo
 
 TEST_F(CityTrainingTest, AQueuedUnitIsPaidTrainedOverTurnsAndEntersTheCity)
 {
+    m_HostCity->GetBuildingManager()->AddTrainingLevelBonus(2);
     ASSERT_EQ(m_HostCity->TrainUnit("Spearman", 4), 1);
     EXPECT_FLOAT_EQ(Gold(HOST_PLAYER), 30.0f);
     EXPECT_FLOAT_EQ(Iron(m_HostCity), 12.0f);
@@ -260,7 +261,41 @@ TEST_F(CityTrainingTest, AQueuedUnitIsPaidTrainedOverTurnsAndEntersTheCity)
     EXPECT_STREQ(trained[0]->GetUnitType()->GetInternalName(), "Spearman");
     EXPECT_EQ(trained[0]->GetOwner(), HOST_PLAYER);
     EXPECT_EQ(trained[0]->GetTroopCount(), 4);
+    EXPECT_EQ(trained[0]->GetLevel(), 3) << "the city's two bonus levels";
     EXPECT_FLOAT_EQ(Gold(HOST_PLAYER), 30.0f) << "nothing paid twice";
+}
+
+// A unit in training holds a place of its owner's allowance of a limited
+// type from queueing on; the trained unit keeps it, a cancel gives it back.
+TEST_F(CityTrainingTest, ALimitedUnitInTrainingCountsAgainstTheAllowance)
+{
+    AddUnitType("Champion", 0.0f, {});
+    m_UnitTypes.back()->SetField("IsLimitedUnitType", "1");
+    CPlayer& owner = *m_World->GetPlayer(HOST_PLAYER);
+    owner.AddLimitedUnitCap("Champion", 1);
+    ASSERT_EQ(m_HostCity->TrainUnit("Champion", 1), 1);
+    EXPECT_EQ(owner.GetLimitedUnitCount("Champion"), 1);
+    EXPECT_EQ(m_HostCity->TrainUnit("Champion", 1), 0) << "the allowance is taken";
+    EXPECT_EQ(m_HostCity->CancelUnitTraining(0), 1);
+    EXPECT_EQ(owner.GetLimitedUnitCount("Champion"), 0);
+
+    ASSERT_EQ(m_HostCity->TrainUnit("Champion", 1), 1);
+    m_HostCity->CompleteFirstTraining();
+    RunHost();
+    EXPECT_EQ(m_HostCity->GetTrainingQueueLength(), 0);
+    ASSERT_EQ(UnitsIn(m_HostCity).size(), 1u);
+    EXPECT_EQ(owner.GetLimitedUnitCount("Champion"), 1) << "the trained unit holds the place";
+    EXPECT_TRUE(UnitsIn(m_HostCity)[0]->IsCountedInOwnerTally());
+}
+
+// The rush action is offered at the production queue's price once the
+// owner has it unlocked and something is in production.
+TEST_F(CityTrainingTest, TheRushActionIsOfferedAtTheQueuesPrice)
+{
+    m_World->GetPlayer(HOST_PLAYER)->UnlockCityAction("RushProduction");
+    EXPECT_EQ(m_HostCity->CanPerformAction(CCity::CITY_ACTION_RUSH, nullptr), 0) << "nothing in production";
+    ASSERT_EQ(m_HostCity->TrainUnit("Militia", 1), 1);
+    EXPECT_EQ(m_HostCity->CanPerformAction(CCity::CITY_ACTION_RUSH, nullptr), 1);
 }
 
 TEST_F(CityTrainingTest, AHumanOwnerCannotQueueWhatItCannotPayForAComputerPlayerCan)
