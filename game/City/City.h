@@ -332,8 +332,8 @@ public:
     // building type; canUnlockOut and reasonOut (may be null) as the
     // owner's build check fills them. 0 without a living owner.
     int32_t CanBuildSpecialBuildingType(const char* typeName, int32_t* canUnlockOut, std::string* reasonOut);
-    // Queues a unit of the design with the grouping of that troop count
-    // (none for 0 or an unknown count); 1 when queued.
+    // Queues a unit of the design with the grouping of that troop count (the
+    // design's own grouping for 0 or a count no grouping has); 1 when queued.
     int32_t TrainUnit(const char* designName, int32_t groupingId);
     // Cancels the training entry at the index, refunding it; 1 when one was
     // there.

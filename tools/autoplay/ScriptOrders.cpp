@@ -170,8 +170,9 @@ EScriptOrderResult PostTrain(CWorld& world, const std::vector<std::string>& word
         }
         return SCRIPT_ORDER_REFUSED;
     }
-    // The grouping is named by its troop count, as the training screen does.
-    const int32_t grouping = words.size() > 4 ? ScriptNumber(words[4]) : 1;
+    // The grouping is named by its troop count, as the training screen
+    // does; 0 (left out) trains the design in its own grouping.
+    const int32_t grouping = words.size() > 4 ? ScriptNumber(words[4]) : 0;
     return ScriptPosted(city->RequestTrainUnit(words[3].c_str(), grouping));
 }
 

@@ -16,7 +16,7 @@ class CWorld;
 //   queue P CITY TYPE X Y         CITY queues improvement TYPE at (X, Y)
 //   train P CITY DESIGN [GROUPING]
 //                                 CITY trains DESIGN in the grouping of
-//                                 GROUPING troops (1 when left out)
+//                                 GROUPING troops (its own when left out)
 //   rush P CITY                   CITY rushes its current production
 //   cancel-training P CITY INDEX  CITY drops training-queue entry INDEX
 //   eject P CITY                  CITY's stationed units leave it

@@ -288,6 +288,22 @@ TEST_F(CityTrainingTest, ALimitedUnitInTrainingCountsAgainstTheAllowance)
     EXPECT_TRUE(UnitsIn(m_HostCity)[0]->IsCountedInOwnerTally());
 }
 
+// A "CompleteUnitInTraining" city modifier finishes the head of the
+// training queue at once, whatever its progress.
+TEST_F(CityTrainingTest, ACompleteUnitInTrainingModifierFinishesTheHead)
+{
+    ASSERT_EQ(m_HostCity->TrainUnit("Spearman", 4), 1);
+    ASSERT_EQ(m_HostCity->TrainUnit("Militia", 1), 1);
+    SmartPtr<COrvaneGameModifierInstance> finish = MakeInstance("City", "CompleteUnitInTraining", 0.0f);
+    CTestLog log;
+    m_World->ApplyGameModifier_City(finish.Get(), m_HostCity);
+    RunHost();
+    EXPECT_EQ(log.Count("WARNING: "), 0u);
+    EXPECT_EQ(m_HostCity->GetTrainingQueueLength(), 1);
+    ASSERT_EQ(UnitsIn(m_HostCity).size(), 1u);
+    EXPECT_STREQ(UnitsIn(m_HostCity)[0]->GetUnitType()->GetInternalName(), "Spearman");
+}
+
 // The rush action is offered at the production queue's price once the
 // owner has it unlocked and something is in production.
 TEST_F(CityTrainingTest, TheRushActionIsOfferedAtTheQueuesPrice)
@@ -475,6 +491,7 @@ TEST_F(CityTrainingBuildingTest, AMissingBuildingTheCityCouldQueueDoesNotRefuseT
         int32_t couldBeQueued = 0;
         EXPECT_EQ(m_City->CanProvideBuilding(c.building, couldBeQueued), c.provided);
         SmartPtr<CUnitType> type(new CUnitType());
+        type->SetKeepAlive(0);
         SmartPtr<CPrereqType> prereq(new CPrereqType());
         prereq->SetKeepAlive(0);
         prereq->SetTypeID(CPrereqType::TYPE_ID);
