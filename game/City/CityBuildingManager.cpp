@@ -396,7 +396,9 @@ int32_t CCityBuildingManager::RushCurrent()
         return 0;
     }
     if (m_QueueOrder.front().Kind == KIND_UNIT) {
-        if (m_TrainingManager == nullptr) {
+        // A unit entry without its unit finishes nothing, and is charged
+        // nothing.
+        if (m_TrainingManager == nullptr || m_TrainingManager->GetQueueLength() == 0) {
             return 0;
         }
         m_TrainingManager->AdvanceTraining(1);
@@ -619,7 +621,12 @@ int CCityBuildingManager::Load(CSaveArchive* archive)
         SProductionQueueEntry entry;
         entry.Kind = archive->ReadInt32();
         entry.Index = archive->ReadInt32();
-        if (archive->HasError() || (entry.Kind != KIND_IMPROVEMENT && entry.Kind != KIND_UNIT) || entry.Index < 0) {
+        // From the version that saves the training queue on, a unit entry
+        // must name one of its units.
+        const bool unitMissing = entry.Kind == KIND_UNIT && archive->GetVersion() >= TRAINING_RECORD_VERSION &&
+                                 m_TrainingManager != nullptr && entry.Index >= m_TrainingManager->GetQueueLength();
+        if (archive->HasError() || (entry.Kind != KIND_IMPROVEMENT && entry.Kind != KIND_UNIT) || entry.Index < 0 ||
+            unitMissing) {
             DebugError("ERROR: a city's production order holds a broken entry; the save is refused");
             archive->SetError("production order entry");
             return 0;
