@@ -419,6 +419,19 @@ TEST_F(CityTrainingTest, TheTrainingRecordRoundTripsAndACutRecordIsRefused)
     EXPECT_EQ(SaveQueue(*loaded), bytes) << "a loaded queue writes the same record";
     loaded->ReleaseAll();
 
+    // An order entry naming a unit the training queue does not hold.
+    {
+        SmartPtr<CCityBuildingManager> forged(new CCityBuildingManager(m_HostCity));
+        forged->AppendUnitEntry(0);
+        const std::vector<uint8_t> forgedBytes = SaveQueue(*forged);
+        forged->ReleaseAll();
+        CTestLog log;
+        SmartPtr<CCityBuildingManager> target(new CCityBuildingManager(m_HostCity));
+        EXPECT_EQ(LoadQueue(*target, forgedBytes), 0);
+        EXPECT_EQ(log.Count("production order holds a broken entry"), 1u);
+        target->ReleaseAll();
+    }
+
     for (size_t cut : {bytes.size() / 4, bytes.size() / 2, bytes.size() - 3}) {
         SCOPED_TRACE(cut);
         CTestLog log;
