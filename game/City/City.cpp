@@ -11,6 +11,7 @@
 #include "game/City/CityTileObject.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityBuildingManager.h"
+#include "game/City/CityTrainingManager.h"
 #include "game/City/CityWorldAccess.h"
 #include "game/Defs/City/CityWallSet.h"
 #include "game/Objects/Improvement.h"
@@ -653,17 +654,19 @@ int32_t CCity::GetProductionQueueLength() const
 
 int32_t CCity::GetTrainingQueueLength() const
 {
-    // Units in training join once the training queue exists.
-    return 0;
+    return m_BuildingManager != nullptr ? m_BuildingManager->GetTrainingQueueLength() : 0;
 }
 
 bool CCity::CanProvideBuilding(const char* buildingRequirement, int32_t& outCouldBeQueued) const
 {
     outCouldBeQueued = 0;
-    // TODO(training): answered by the special building check of the
-    // training queue; until then nothing is provided.
-    (void)buildingRequirement;
-    return false;
+    if (m_BuildingManager == nullptr || buildingRequirement == nullptr) {
+        return false;
+    }
+    // The owner's build check takes the city as its own to inspect; it
+    // changes nothing of it.
+    return const_cast<CCity*>(this)->CanBuildSpecialBuildingType(buildingRequirement, &outCouldBeQueued, nullptr) !=
+           0;
 }
 
 bool CCity::IsProductionQueueEmpty() const
@@ -681,12 +684,14 @@ bool CCity::IsIdle() const
 
 float CCity::GetTrainingCostMultiplier() const
 {
-    return 1.0f;
+    const CCityTrainingManager* training =
+        m_BuildingManager != nullptr ? m_BuildingManager->GetTrainingManager() : nullptr;
+    return training != nullptr ? training->GetTrainingCostMultiplier() : 1.0f;
 }
 
 int32_t CCity::GetTrainingLevelBonus() const
 {
-    return 0;
+    return m_BuildingManager != nullptr ? m_BuildingManager->GetTrainingLevelBonusSum() : 0;
 }
 
 void CCity::RemoveWalls()

@@ -318,7 +318,7 @@ public:
     // ---- Queues (fallbacks without the production queue) ----
     // 0.
     int32_t GetProductionQueueLength() const;
-    // 0.
+    // 0 without a training queue.
     int32_t GetTrainingQueueLength() const;
     // Asked of the production queue; a city without one provides nothing
     // and could queue nothing.
@@ -327,10 +327,38 @@ public:
     bool IsProductionQueueEmpty() const;
     // false.
     bool IsIdle() const;
-    // 1.
+    // The training queue's multiplier on every unit's cost; 1 without one.
     float GetTrainingCostMultiplier() const;
-    // 0.
+    // 0 without a training queue.
     int32_t GetTrainingLevelBonus() const;
+    // ---- Training (CityTraining.cpp) ----
+    // The factor on an item cost of that kind (1 weapon, 2 armour, 3
+    // accessory, else 0) and resource; 1.0 without a production queue.
+    float GetTrainingCostMultiplierFor(int32_t kind, const char* resourceName) const;
+    // Whether the owner can build here an improvement of that special
+    // building type; canUnlockOut and reasonOut (may be null) as the
+    // owner's build check fills them. 0 without a living owner.
+    int32_t CanBuildSpecialBuildingType(const char* typeName, int32_t* canUnlockOut, std::string* reasonOut);
+    // Queues a unit of the design with the grouping of that troop count (the
+    // design's own grouping for 0 or a count no grouping has); 1 when queued.
+    int32_t TrainUnit(const char* designName, int32_t groupingId);
+    // Cancels the training entry at the index, refunding it; 1 when one was
+    // there.
+    int32_t CancelUnitTraining(int32_t index);
+    // Every queued improvement finishes at once; 1 with a production queue.
+    int32_t ClearBuildingQueue();
+    // Finishes the first production entry at once; 1 when one was finished.
+    int32_t RushProduction();
+    // The rush of this turn is spent (the next city turn lifts it).
+    void MarkRushedThisTurn() { m_RushedThisTurn = 1; }
+    void CompleteAllTraining();
+    void CompleteFirstTraining();
+    // The unit spawned by the training event joins the city with the
+    // city's training bonuses; nothing without a training queue or a unit.
+    void AcceptTrainedUnit(CUnit* unit);
+    // The production queue's rush price; 0 with valid cleared when nothing
+    // is in production.
+    float GetRushCost(int32_t* valid) const;
     // Borrowed, or null.
     CCityBuildingManager* GetBuildingManager() const { return m_BuildingManager; }
 

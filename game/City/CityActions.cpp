@@ -55,7 +55,8 @@ bool IsDisableTraining(const COrvaneGameModifierInstance* instance, const char* 
 // nothing in production.
 int32_t CityActionRushCost(const CCityBuildingManager& manager, float& cost)
 {
-    int32_t valid = 0;
+    // The price clears the flag only when nothing is in production.
+    int32_t valid = 1;
     cost = manager.GetRushCost(&valid);
     return valid;
 }

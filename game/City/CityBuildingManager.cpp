@@ -4,7 +4,10 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/City/CityTrainingManager.h"
+#include "game/City/UnitInTraining.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -23,6 +26,9 @@ constexpr int32_t KIND_IMPROVEMENT = 0;
 constexpr int32_t KIND_UNIT = 1;
 // The first save version whose queued improvements carry their object id.
 constexpr int32_t QUEUED_ID_VERSION = 191;
+// The first save version whose queue record begins with the training
+// queue's record; older records hold no units in training.
+constexpr int32_t TRAINING_RECORD_VERSION = 231;
 // More entries than any city can queue: a larger count is a corrupt record.
 constexpr uint32_t MAX_QUEUE_ENTRIES = 4096;
 constexpr float TUTORIAL_PRODUCTION_FACTOR = 4.0f;
@@ -64,6 +70,8 @@ CCityBuildingManager::CCityBuildingManager(CCity* city)
     // Borrowed: the city owns the manager and detaches it (ReleaseAll)
     // before it goes, so no reference cycle keeps either alive.
     m_City = city;
+    m_TrainingManager = new CCityTrainingManager(city, this);
+    m_TrainingManager->AddRef();
 }
 
 CCityBuildingManager::~CCityBuildingManager()
@@ -74,6 +82,11 @@ CCityBuildingManager::~CCityBuildingManager()
 void CCityBuildingManager::ReleaseAll()
 {
     m_City = nullptr;
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->ReleaseAll();
+        m_TrainingManager->Release();
+        m_TrainingManager = nullptr;
+    }
     {
         CRecursiveLockGuard hold(&m_Lock);
         ReleaseAllRefs(m_QueuedImprovements.begin(), m_QueuedImprovements.end());
@@ -316,8 +329,9 @@ void CCityBuildingManager::ProcessTurn()
         return;
     }
     if (m_QueueOrder.front().Kind == KIND_UNIT) {
-        // Units in training advance through the training queue, which this
-        // build does not have yet: the entry waits.
+        if (m_TrainingManager != nullptr) {
+            m_TrainingManager->AdvanceTraining(0);
+        }
         return;
     }
     AdvanceCurrentImprovement(0);
@@ -382,10 +396,15 @@ int32_t CCityBuildingManager::RushCurrent()
         return 0;
     }
     if (m_QueueOrder.front().Kind == KIND_UNIT) {
-        // Without a training queue a unit entry cannot be finished.
-        return 0;
+        // A unit entry without its unit finishes nothing, and is charged
+        // nothing.
+        if (m_TrainingManager == nullptr || m_TrainingManager->GetQueueLength() == 0) {
+            return 0;
+        }
+        m_TrainingManager->AdvanceTraining(1);
+    } else {
+        AdvanceCurrentImprovement(1);
     }
-    AdvanceCurrentImprovement(1);
     RefreshQueuePanel(m_City);
     if (m_City != nullptr) {
         m_City->SetProductionQueueDirty(1);
@@ -400,7 +419,14 @@ int32_t CCityBuildingManager::GetCurrentRemainingCost() const
     }
     const SProductionQueueEntry& first = m_QueueOrder.front();
     if (first.Kind == KIND_UNIT) {
-        return 0;
+        SmartPtr<CUnitInTraining> entry;
+        if (m_TrainingManager != nullptr) {
+            entry.Attach(m_TrainingManager->GetUnitInTraining(first.Index));
+        }
+        if (entry.Get() == nullptr) {
+            return 0;
+        }
+        return std::max(0, int32_t(entry->GetTotalCost() - entry->GetProgress()));
     }
     CImprovement* improvement = GetQueuedImprovement(first.Index, 1);
     if (improvement == nullptr) {
@@ -441,8 +467,9 @@ int32_t CCityBuildingManager::GetTurnsBeforeEntry(int32_t kind, int32_t index) c
                 improvement->Release();
             }
         }
-        // Unit entries add their training turns once the training queue
-        // exists.
+        if (entry.Kind == KIND_UNIT && m_TrainingManager != nullptr) {
+            turns += m_TrainingManager->GetTurnsToTrainAt(entry.Index);
+        }
     }
     return turns;
 }
@@ -470,6 +497,9 @@ void CCityBuildingManager::CompleteAllImprovements()
 
 void CCityBuildingManager::ClearQueue()
 {
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->ClearTrainingQueue();
+    }
     std::vector<int32_t> doomedIds;
     {
         CRecursiveLockGuard hold(&m_Lock);
@@ -503,6 +533,15 @@ void CCityBuildingManager::Save(CSaveArchive* archive) const
     if (archive == nullptr) {
         return;
     }
+    if (archive->GetVersion() >= TRAINING_RECORD_VERSION) {
+        if (m_TrainingManager != nullptr) {
+            m_TrainingManager->Save(archive);
+        } else {
+            // A detached manager writes an empty training record, so the
+            // record keeps its shape.
+            CCityTrainingManager(nullptr, nullptr).Save(archive);
+        }
+    }
     CRecursiveLockGuard hold(&m_Lock);
     std::vector<CImprovement*> saved;
     if (m_City != nullptr) {
@@ -531,6 +570,15 @@ int CCityBuildingManager::Load(CSaveArchive* archive)
 {
     if (archive == nullptr) {
         return 1;
+    }
+    if (archive->GetVersion() >= TRAINING_RECORD_VERSION) {
+        SmartPtr<CCityTrainingManager> training(m_TrainingManager);
+        if (training.Get() == nullptr) {
+            training = new CCityTrainingManager(nullptr, nullptr);
+        }
+        if (training->Load(archive) == 0) {
+            return 0;
+        }
     }
     CWorld* world = GetWorld();
     CPlayer* owner = world != nullptr && m_City != nullptr ? world->GetPlayer(m_City->GetOwnerPlayerId()) : nullptr;
@@ -573,7 +621,12 @@ int CCityBuildingManager::Load(CSaveArchive* archive)
         SProductionQueueEntry entry;
         entry.Kind = archive->ReadInt32();
         entry.Index = archive->ReadInt32();
-        if (archive->HasError() || (entry.Kind != KIND_IMPROVEMENT && entry.Kind != KIND_UNIT) || entry.Index < 0) {
+        // From the version that saves the training queue on, a unit entry
+        // must name one of its units.
+        const bool unitMissing = entry.Kind == KIND_UNIT && archive->GetVersion() >= TRAINING_RECORD_VERSION &&
+                                 m_TrainingManager != nullptr && entry.Index >= m_TrainingManager->GetQueueLength();
+        if (archive->HasError() || (entry.Kind != KIND_IMPROVEMENT && entry.Kind != KIND_UNIT) || entry.Index < 0 ||
+            unitMissing) {
             DebugError("ERROR: a city's production order holds a broken entry; the save is refused");
             archive->SetError("production order entry");
             return 0;
@@ -590,69 +643,162 @@ void CCityBuildingManager::NotifyQueueEmptyChanged()
     }
 }
 
+void CCityBuildingManager::SetTrainingAllowed(int32_t allowed)
+{
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->SetTrainingAllowed(allowed);
+    }
+}
+
+int32_t CCityBuildingManager::IsTrainingAllowed() const
+{
+    return m_TrainingManager != nullptr ? m_TrainingManager->IsTrainingAllowed() : 0;
+}
+
 void CCityBuildingManager::UnlockUnitType(const char* unitTypeName)
 {
-    if (unitTypeName != nullptr && unitTypeName[0] != '\0') {
-        CRecursiveLockGuard hold(&m_Lock);
-        m_UnlockedUnitTypes.insert(unitTypeName);
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->UnlockUnitType(unitTypeName);
     }
 }
 
 void CCityBuildingManager::RemoveUnlockedUnitType(const char* unitTypeName)
 {
-    if (unitTypeName != nullptr) {
-        CRecursiveLockGuard hold(&m_Lock);
-        m_UnlockedUnitTypes.erase(unitTypeName);
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->RemoveUnlockedUnitType(unitTypeName);
     }
 }
 
 bool CCityBuildingManager::IsUnitTypeUnlocked(const char* unitTypeName) const
 {
-    CRecursiveLockGuard hold(&m_Lock);
-    return unitTypeName != nullptr && m_UnlockedUnitTypes.count(unitTypeName) != 0;
+    return m_TrainingManager != nullptr && m_TrainingManager->IsUnitTypeUnlocked(unitTypeName);
+}
+
+void CCityBuildingManager::AddTrainingDiscount(float amount)
+{
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->AddTrainingDiscount(amount);
+    }
+}
+
+float CCityBuildingManager::GetTrainingDiscount() const
+{
+    return m_TrainingManager != nullptr ? 1.0f - m_TrainingManager->GetTrainingCostMultiplier() : 0.0f;
 }
 
 void CCityBuildingManager::AddTrainingCostDiscount(float amount, int32_t kind, const char* name)
 {
-    CRecursiveLockGuard hold(&m_Lock);
-    m_TrainingCostDiscounts[{kind, name != nullptr ? name : ""}] += amount;
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->AddTrainingCostDiscount(amount, kind, name);
+    }
 }
 
 float CCityBuildingManager::GetTrainingCostDiscount(int32_t kind, const char* name) const
 {
-    CRecursiveLockGuard hold(&m_Lock);
-    const auto found = m_TrainingCostDiscounts.find({kind, name != nullptr ? name : ""});
-    return found != m_TrainingCostDiscounts.end() ? found->second : 0.0f;
+    if (m_TrainingManager == nullptr) {
+        return 0.0f;
+    }
+    const std::map<std::string, float>& discounts = m_TrainingManager->GetTrainingCostDiscounts(kind);
+    const auto found = discounts.find(name != nullptr ? name : "");
+    // Held as minus the sum.
+    return found != discounts.end() ? -found->second : 0.0f;
+}
+
+float CCityBuildingManager::GetTrainingCostMultiplier(int32_t kind, const char* name) const
+{
+    return m_TrainingManager != nullptr ? m_TrainingManager->GetTrainingCostMultiplier(kind, name) : 1.0f;
+}
+
+void CCityBuildingManager::AddTrainingLevelBonus(int32_t levels)
+{
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->AddTrainingLevelBonus(levels);
+    }
+}
+
+int32_t CCityBuildingManager::GetTrainingLevelBonusSum() const
+{
+    return m_TrainingManager != nullptr ? m_TrainingManager->GetTrainingLevelBonus() : 0;
 }
 
 void CCityBuildingManager::AddTrainingUnitModifier(float amount, const char* modifierName)
 {
-    CRecursiveLockGuard hold(&m_Lock);
-    m_TrainingUnitModifiers[modifierName != nullptr ? modifierName : ""] += amount;
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->AddTrainingUnitModifier(amount, modifierName);
+    }
 }
 
 float CCityBuildingManager::GetTrainingUnitModifier(const char* modifierName) const
 {
-    CRecursiveLockGuard hold(&m_Lock);
-    const auto found = m_TrainingUnitModifiers.find(modifierName != nullptr ? modifierName : "");
-    return found != m_TrainingUnitModifiers.end() ? found->second : 0.0f;
+    if (m_TrainingManager == nullptr) {
+        return 0.0f;
+    }
+    const std::map<std::string, float>& modifiers = m_TrainingManager->GetTrainingUnitModifiers();
+    const auto found = modifiers.find(modifierName != nullptr ? modifierName : "");
+    return found != modifiers.end() ? found->second : 0.0f;
 }
 
 void CCityBuildingManager::AddTrainingAbilityBonus(const char* abilityName, int32_t granted)
 {
-    if (abilityName == nullptr) {
-        return;
-    }
-    CRecursiveLockGuard hold(&m_Lock);
-    if (granted != 0) {
-        m_TrainingAbilityBonuses.insert(abilityName);
-    } else {
-        m_TrainingAbilityBonuses.erase(abilityName);
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->AddTrainingAbilityBonus(abilityName, granted);
     }
 }
 
 bool CCityBuildingManager::HasTrainingAbilityBonus(const char* abilityName) const
 {
-    CRecursiveLockGuard hold(&m_Lock);
-    return abilityName != nullptr && m_TrainingAbilityBonuses.count(abilityName) != 0;
+    if (m_TrainingManager == nullptr || abilityName == nullptr) {
+        return false;
+    }
+    const std::map<std::string, int32_t>& bonuses = m_TrainingManager->GetTrainingAbilityBonuses();
+    const auto found = bonuses.find(abilityName);
+    return found != bonuses.end() && found->second > 0;
+}
+
+int32_t CCityBuildingManager::GetTrainingQueueLength() const
+{
+    return m_TrainingManager != nullptr ? m_TrainingManager->GetQueueLength() : 0;
+}
+
+int32_t CCityBuildingManager::QueueUnitTraining(const char* unitTypeName, CUnitGroupingType* grouping)
+{
+    return m_TrainingManager != nullptr ? m_TrainingManager->QueueUnitTrainingByName(unitTypeName, grouping) : 0;
+}
+
+void CCityBuildingManager::CancelTraining(CUnitInTraining* entry)
+{
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->CancelTraining(entry);
+    }
+}
+
+CUnitInTraining* CCityBuildingManager::GetUnitInTraining(int32_t position) const
+{
+    return m_TrainingManager != nullptr ? m_TrainingManager->GetUnitInTraining(position) : nullptr;
+}
+
+int32_t CCityBuildingManager::GetTurnsToTrain(CUnitInTraining* entry, int32_t includeAhead) const
+{
+    return m_TrainingManager != nullptr ? m_TrainingManager->GetTurnsToTrain(entry, includeAhead) : 0;
+}
+
+void CCityBuildingManager::DeliverTrainedUnit(CUnit* unit)
+{
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->DeliverTrainedUnit(unit);
+    }
+}
+
+void CCityBuildingManager::CompleteAllTraining()
+{
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->CompleteAllTraining();
+    }
+}
+
+void CCityBuildingManager::ReplaceTrainingQueue(const std::vector<CUnitInTraining*>& entries)
+{
+    if (m_TrainingManager != nullptr) {
+        m_TrainingManager->ReplaceTrainingQueue(entries);
+    }
 }

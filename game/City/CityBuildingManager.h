@@ -3,17 +3,19 @@
 #include <cstdint>
 #include <list>
 #include <map>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/RecursiveLock.h"
 
 class CCity;
+class CCityTrainingManager;
 class CImprovement;
 class CSaveArchive;
+class CUnit;
+class CUnitGroupingType;
+class CUnitInTraining;
 
 // One entry of a city's production order: Kind 0 is a queued improvement,
 // 1 a unit in training; Index is its position in that kind's sequence.
@@ -31,7 +33,8 @@ struct SProductionQueueEntry
 // positions in the improvement sequence) and the kind-1 entries likewise
 // for the training queue.
 //
-// Ownership: the manager holds a reference on each queued improvement; the
+// Ownership: the manager holds a reference on each queued improvement and
+// on its training queue (made with it, for a city or none); the
 // city holds one on the manager, which borrows the city back: the city
 // calls ReleaseAll (or Shutdown) before it lets go, so no cycle of
 // references keeps a city alive.
@@ -114,26 +117,41 @@ public:
     void AddRushCostDiscount(float value) { m_RushCostDiscount += value; }
     float GetRushCostDiscount() const { return m_RushCostDiscount; }
 
-    // ---- What the city's modifiers grant its training, kept here for the
-    // training queue ----
-    void SetTrainingAllowed(int32_t allowed) { m_TrainingAllowed = allowed; }
-    int32_t IsTrainingAllowed() const { return m_TrainingAllowed; }
+    // ---- Training: forwarded to the training queue (CityTrainingManager.h)
+    // for the city's modifiers and screens ----
+    // Borrowed; null only after ReleaseAll.
+    CCityTrainingManager* GetTrainingManager() const { return m_TrainingManager; }
+    void SetTrainingAllowed(int32_t allowed);
+    int32_t IsTrainingAllowed() const;
     void UnlockUnitType(const char* unitTypeName);
     void RemoveUnlockedUnitType(const char* unitTypeName);
     bool IsUnitTypeUnlocked(const char* unitTypeName) const;
-    void AddTrainingDiscount(float amount) { m_TrainingDiscount += amount; }
-    float GetTrainingDiscount() const { return m_TrainingDiscount; }
-    // kind: 1 weapon, 2 armour, 3 accessory, 4 every resource (name
-    // "AllResources"); the sums per (kind, name).
+    void AddTrainingDiscount(float amount);
+    // The sum of the "TrainingDiscount" values applied (1 - multiplier).
+    float GetTrainingDiscount() const;
+    // kind: 0 resource, 1 weapon, 2 armour, 3 accessory, 4 every resource
+    // (name "AllResources").
     void AddTrainingCostDiscount(float amount, int32_t kind, const char* name);
+    // The sum of the discounts applied for (kind, name).
     float GetTrainingCostDiscount(int32_t kind, const char* name) const;
-    void AddTrainingLevelBonus(int32_t levels) { m_TrainingLevelBonus += levels; }
-    int32_t GetTrainingLevelBonusSum() const { return m_TrainingLevelBonus; }
+    float GetTrainingCostMultiplier(int32_t kind, const char* name) const;
+    void AddTrainingLevelBonus(int32_t levels);
+    int32_t GetTrainingLevelBonusSum() const;
     void AddTrainingUnitModifier(float amount, const char* modifierName);
     float GetTrainingUnitModifier(const char* modifierName) const;
-    // granted 0 takes the ability away again.
+    // granted 0 takes one grant of the ability away again.
     void AddTrainingAbilityBonus(const char* abilityName, int32_t granted);
     bool HasTrainingAbilityBonus(const char* abilityName) const;
+    int32_t GetTrainingQueueLength() const;
+    // 1 when the unit was queued (and paid for).
+    int32_t QueueUnitTraining(const char* unitTypeName, CUnitGroupingType* grouping);
+    void CancelTraining(CUnitInTraining* entry);
+    // With a reference for the caller; null out of range.
+    CUnitInTraining* GetUnitInTraining(int32_t position) const;
+    int32_t GetTurnsToTrain(CUnitInTraining* entry, int32_t includeAhead) const;
+    void DeliverTrainedUnit(CUnit* unit);
+    void CompleteAllTraining();
+    void ReplaceTrainingQueue(const std::vector<CUnitInTraining*>& entries);
 
     // ---- Saved record ----
     // Nothing for a null archive.
@@ -160,11 +178,5 @@ private:
     std::list<SProductionQueueEntry> m_QueueOrder;
     float m_RushCostDiscount = 0.0f;
     bool m_LoadingQueue = false;
-    int32_t m_TrainingAllowed = 1;
-    std::set<std::string> m_UnlockedUnitTypes;
-    float m_TrainingDiscount = 0.0f;
-    std::map<std::pair<int32_t, std::string>, float> m_TrainingCostDiscounts;
-    int32_t m_TrainingLevelBonus = 0;
-    std::map<std::string, float> m_TrainingUnitModifiers;
-    std::set<std::string> m_TrainingAbilityBonuses;
+    CCityTrainingManager* m_TrainingManager = nullptr;   // one reference, held from construction
 };

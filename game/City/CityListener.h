@@ -21,10 +21,11 @@ class CEvent;
 // a unit is trained only of a design the owner and the city may train, and
 // only a training entry that exists is cancelled; a build cannot claim to
 // be free or finished; a level-up must be to the type the hub's level
-// barrier names; a rush must be affordable at the host's own cost, once a
-// turn; the improvements a record names must be the city's and the
-// sender's; level-up bonuses are taken only as offered. A refusal logs an
-// "ERROR: " line, marks the event failed and changes nothing.
+// barrier names; a rush must be affordable at the host's own cost (the
+// production queue's price, never free), once a turn; the improvements a
+// record names must be the city's and the sender's; level-up bonuses are
+// taken only as offered. A refusal logs an "ERROR: " line, marks the event
+// failed and changes nothing.
 //
 // A handler whose city operation is not part of the game yet refuses the
 // event with a "WARNING: " line (see CityListenerPending.cpp).
@@ -99,13 +100,18 @@ private:
     // ---- Steps whose city operations are not part of the game yet
     // (CityListenerPending.cpp): each refuses with a "WARNING: " line ----
     void RefusePending(CEvent& event, int32_t which, const char* operation);
+    void OnUpgradeImprovement(CEvent& event);
+    void OnCityLevelUp(CEvent& event);
+    void NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind);
+
+    // ---- Training and production (CityListenerTraining.cpp); a step that
+    // changes nothing marks the event failed with a "WARNING: " line ----
     void OnTrainUnit(CEvent& event, int32_t which);
     void OnCancelTraining(CEvent& event);
     void OnCompleteAllProduction(CEvent& event);
-    void OnUpgradeImprovement(CEvent& event);
-    void OnCityLevelUp(CEvent& event);
+    // Finishes the current production and charges the record's cost to the
+    // owner's gold; once a turn.
     void OnRushProduction(CEvent& event);
-    void NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind);
 
     // ---- Improvements, walls and stationed units
     // (CityListenerImprovements.cpp) ----

@@ -53,13 +53,13 @@ bool CityHostMayRaze(const CCity& city)
 }
 
 // The gold a rush of the city's current production costs, worked out here
-// and never taken from the record. 0 when it cannot be worked out: the
-// production queue does not price a rush yet, so no remote rush passes.
+// and never taken from the record: the production queue's price. 0 when
+// nothing is in production.
 int CityHostRushCost(const CCity& city, float& cost)
 {
-    (void)city;
-    cost = 0.0f;
-    return 0;
+    int32_t valid = 1;
+    cost = city.GetRushCost(&valid);
+    return valid;
 }
 } // namespace
 
@@ -281,7 +281,10 @@ bool CCityListener::RefuseRush(CEvent& event, int32_t sender)
     float cost = 0.0f;
     std::string why;
     if (CityHostRushCost(*m_City, cost) == 0) {
-        FormatString(why, "a rush at %.1f gold whose cost the host cannot work out", record->GetCost());
+        FormatString(why, "a rush at %.1f gold with nothing in production", record->GetCost());
+    } else if (!(record->GetCost() > 0.0f)) {
+        // A free rush is never a client's to ask, whatever the price.
+        FormatString(why, "a rush at %.1f gold, which is no price", record->GetCost());
     } else if (std::fabs(cost - record->GetCost()) > 0.05f) {
         FormatString(why, "a rush at %.1f gold where it costs %.1f", record->GetCost(), cost);
     } else {

@@ -19,25 +19,6 @@ void CCityListener::RefusePending(CEvent& event, int32_t which, const char* oper
     event.MarkFailed();
 }
 
-void CCityListener::OnTrainUnit(CEvent& event, int32_t which)
-{
-    // "Event_TrainUnit" and generic command 0 both queue a unit.
-    if (event.GetPayload() != nullptr) {
-        RefusePending(event, which, "the training queue (CCity::TrainUnit)");
-    }
-}
-
-void CCityListener::OnCancelTraining(CEvent& event)
-{
-    RefusePending(event, EVENT_GENERIC_CITY_MSG, "the training queue (CCity::CancelUnitTraining)");
-}
-
-void CCityListener::OnCompleteAllProduction(CEvent& event)
-{
-    RefusePending(event, EVENT_GENERIC_CITY_MSG, "the production queue (CCity::ClearBuildingQueue)");
-}
-
-
 void CCityListener::OnUpgradeImprovement(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_UpgradeImprovement*>(event.GetPayload());
@@ -45,15 +26,6 @@ void CCityListener::OnUpgradeImprovement(CEvent& event)
     if (record != nullptr && record->GetImprovement() != nullptr && record->GetType() != nullptr) {
         RefusePending(event, EVENT_UPGRADE_IMPROVEMENT, "CImprovement::ApplyOneTimeModifier");
     }
-}
-
-
-void CCityListener::OnRushProduction(CEvent& event)
-{
-    if (event.HasFailed() || dynamic_cast<const CEventData_RushProduction*>(event.GetPayload()) == nullptr) {
-        return;
-    }
-    RefusePending(event, EVENT_RUSH_PRODUCTION, "CCity::RushProduction");
 }
 
 // The notice goes to the players' quest states; no player holds one yet (as

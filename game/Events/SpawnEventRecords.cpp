@@ -6,6 +6,7 @@
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitType.h"
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
@@ -48,17 +49,29 @@ bool IsNetworkedClient()
     return context.GetGameType() == IGameContext::GAME_NETWORKED && !context.IsHost();
 }
 
-// The city-side and unit-side attachments below belong to subsystems that
-// are not part of the build yet (the cities' training, game-modifier
-// instances, dynasties, caravans' trade cities, tactical battles). Each is a
-// named step that does nothing until its subsystem exists.
-void ReceiveTrainedUnit(CCity* /*city*/, CUnit* /*unit*/)
+// The city's training queue hands the unit its training bonuses and
+// stations it (or sends it out when the garrison is full).
+void ReceiveTrainedUnit(CCity* city, CUnit* unit)
 {
+    if (city != nullptr) {
+        city->AcceptTrainedUnit(unit);
+    }
 }
 
-void MarkUnitOfLimitedType(CUnit* /*unit*/)
+// The unit holds a place of its owner's allowance of its limited type: its
+// record carries the mark, so a reload counts it again and its death frees
+// the place.
+void MarkUnitOfLimitedType(CUnit* unit)
 {
+    if (unit != nullptr) {
+        unit->SetCountedInOwnerTally(1);
+    }
 }
+
+// The city-side and unit-side attachments below belong to subsystems that
+// are not part of the build yet (game-modifier instances, dynasties,
+// caravans' trade cities, tactical battles). Each is a named step that does
+// nothing until its subsystem exists.
 
 // The owner's count of the unit's limited type rises by one.
 void AddOwnerUnitTypeCount(CWorld& world, const CUnit& unit)
@@ -330,12 +343,26 @@ void CEventData_SpawnUnit_TrainingCompleted::FinishSpawnUnitEvent(CUnit* unit)
     if (unit == nullptr) {
         return;
     }
-    // The training values and design items go to the unit once units carry
-    // them (the cities' training subsystem); the city receives the unit.
-    if (unit->GetUnitType() != nullptr && unit->GetUnitType()->IsLimitedUnitType() != 0) {
-        MarkUnitOfLimitedType(unit);
+    // The unit comes with the grouping it was trained in (its troops). The
+    // training values and design items go to the unit once units carry
+    // them; the city receives the unit.
+    if (!GetFields().groupingName.empty()) {
+        SmartPtr<CUnitGroupingType> grouping;
+        grouping.Attach(FindUnitGroupingType(GetFields().groupingName.c_str()));
+        if (grouping.Get() != nullptr) {
+            unit->SetGroupingType(grouping.Get());
+            unit->SetTroopCount(grouping->GetTroopCount());
+        }
     }
     CWorld* world = GetWorld();
+    if (unit->GetUnitType() != nullptr && unit->GetUnitType()->IsLimitedUnitType() != 0) {
+        // Every machine let the entry's place in the allowance go when the
+        // training completed; the unit takes it up again.
+        MarkUnitOfLimitedType(unit);
+        if (world != nullptr) {
+            AddOwnerUnitTypeCount(*world, *unit);
+        }
+    }
     CCity* city = world != nullptr ? world->GetCityByID(m_CityId) : nullptr;
     if (city != nullptr) {
         ReceiveTrainedUnit(city, unit);

@@ -88,11 +88,11 @@ int32_t CWorld::ApplyGameModifier_City(COrvaneGameModifierInstance* instance, CC
         PlaceEnvironmentOnCity(*modifier, *city);
     } else if (platform::EqualsNoCase(attribute, "Sacrifice")) {
         SacrificeCityPopulation(*instance, *modifier, *city);
-    } else if (WorldModifierAttributeIn(attribute,
-                                        {"CompleteUnitInTraining", "TransferCityControl", "Earthquake",
-                                         "SwapCityHubType"})) {
-        // Training queues, conquest and the city's improvements come with
-        // the city's own rules.
+    } else if (platform::EqualsNoCase(attribute, "CompleteUnitInTraining")) {
+        city->CompleteFirstTraining();
+    } else if (WorldModifierAttributeIn(attribute, {"TransferCityControl", "Earthquake", "SwapCityHubType"})) {
+        // Conquest and the city's improvements come with the city's own
+        // rules.
         WarnWorldModifierNotCarriedOut("City", attribute);
     } else {
         city->AddModifierInstance(instance);

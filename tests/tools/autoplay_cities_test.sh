@@ -2,8 +2,9 @@
 # autoplay --report cities prints a line per city after every turn, and a game
 # saved after turn 3 and continued prints the same city lines for the later
 # turns; the players' orders of a script ("<turn> <order> <player> <args>")
-# are checked when the script is read and each says when it cannot be given
-# yet; an order line that is malformed stops the run with an "ERROR: " line.
+# are checked when the script is read and each is posted or refused with its
+# reason; an order line that is malformed stops the run with an "ERROR: "
+# line.
 #   autoplay_cities_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
@@ -31,11 +32,7 @@ SCRIPT
     --turns 6 --seed 11 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
     fail "the continued game failed"
 
-for order in train rush cancel-training; do
-    grep -q "^script: turn [0-9]*: $order not available yet\$" "$work/full.txt" ||
-        fail "the order $order was not reported"
-done
-for order in found-kingdom move join queue eject raze; do
+for order in found-kingdom move join queue train rush cancel-training eject raze; do
     grep -q "^script: turn [0-9]*: $order .*\(posted\|refused: .\+\)\$" "$work/full.txt" ||
         fail "the order $order was neither posted nor refused with a reason"
 done
@@ -44,7 +41,7 @@ cities="$(grep -c '^turn 2: ' "$work/full.txt")"
 per_turn="$(sed -n 's/^turn 2: .*, cities \([0-9]*\),.*$/\1/p' "$work/full.txt")"
 [ "$(grep -c '^city [0-9]*: turn 2: owner ' "$work/full.txt")" -eq "$per_turn" ] ||
     fail "turn 2 does not print one line per city"
-grep -q '^city [0-9]*: turn 2: owner [0-9-]*, population [0-9.]*, level [0-9]*, food [0-9.-]*, production [0-9.-]*, gold [0-9.-]* a turn, gold stored [0-9.-]*, queue [0-9]*, training [0-9]*, stationed [0-9]*$' \
+grep -q '^city [0-9]*: turn 2: owner [0-9-]*, population [0-9.]*, level [0-9]*, food [0-9.-]*, production [0-9.-]*, gold [0-9.-]* a turn, gold stored [0-9.-]*, queue [0-9]*, training [0-9]*\( ([A-Za-z_]* [0-9.]*/[0-9.]*)\)\?, stationed [0-9]*$' \
     "$work/full.txt" || fail "a city line lacks its fields"
 
 # The turn lines' state digest is left out: a loaded city's saved record still

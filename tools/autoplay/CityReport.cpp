@@ -1,6 +1,9 @@
 #include "CityReport.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/City/CityBuildingManager.h"
+#include "game/City/UnitInTraining.h"
 #include "game/City/CityResourceData.h"
 #include "game/World/World.h"
 
@@ -34,6 +37,24 @@ std::vector<CCity*> HoldCitiesById(const CWorld& world)
               [](const CCity* a, const CCity* b) { return a->GetCityID() < b->GetCityID(); });
     return cities;
 }
+
+// " (DESIGN progress/cost)" of the unit at the head of the training queue;
+// "" with none.
+std::string FormatTrainingHead(const CCity& city)
+{
+    const CCityBuildingManager* queue = city.GetBuildingManager();
+    SmartPtr<CUnitInTraining> head;
+    if (queue != nullptr) {
+        head.Attach(queue->GetUnitInTraining(0));
+    }
+    if (head.Get() == nullptr) {
+        return std::string();
+    }
+    char text[160];
+    std::snprintf(text, sizeof(text), " (%s %.1f/%.1f)", head->GetUnitTypeInternalName().c_str(),
+                  double(head->GetProgress()), double(head->GetTotalCost()));
+    return text;
+}
 } // namespace
 
 std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn)
@@ -43,13 +64,13 @@ std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn)
         char line[512];
         std::snprintf(line, sizeof(line),
                       "city %d: turn %d: owner %d, population %.1f, level %d, food %.1f, production %.1f, gold %.1f "
-                      "a turn, gold stored %.1f, queue %d, training %d, stationed %d",
+                      "a turn, gold stored %.1f, queue %d, training %d%s, stationed %d",
                       int(city->GetCityID()), int(turn), int(city->GetOwnerPlayerId()), double(city->GetPopulation()),
                       int(city->GetLevel()), double(city->GetResourceValue("Food", nullptr)),
                       double(city->GetResourceValue("Production", nullptr)),
                       double(city->GetResourceValue("Gold", nullptr)), double(city->GetResourceStock("Gold")),
                       int(city->GetProductionQueueLength()), int(city->GetTrainingQueueLength()),
-                      int(city->CountStationedObjects(CCity::ANY_OWNER, false)));
+                      FormatTrainingHead(*city).c_str(), int(city->CountStationedObjects(CCity::ANY_OWNER, false)));
         lines.emplace_back(line);
         city->Release();
     }

@@ -11,10 +11,11 @@ class CWorld;
 // by city id, of what the city answers today:
 //
 //   city 3: turn 4: owner 0, population 2.0, level 1, food 1.5, production
-//   2.0, gold 1.0 a turn, gold stored 10.0, queue 0, training 0, stationed 1
+//   2.0, gold 1.0 a turn, gold stored 10.0, queue 0, training 1 (Militia
+//   3.0/12.5), stationed 1
 //
-// The queues give their lengths; their heads and progress join once the
-// production and training queues exist.
+// The queues give their lengths; the training queue's head follows with
+// its production put in and its cost, when there is one.
 std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn);
 
 // The city's saved state as the turn digest takes it: a game continued from

@@ -6,6 +6,8 @@
 #include "game/City/City.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
@@ -149,6 +151,64 @@ EScriptOrderResult PostRaze(CWorld& world, const std::vector<std::string>& words
     return ScriptPosted(city->RequestRazeCity());
 }
 
+EScriptOrderResult PostTrain(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CCity> city;
+    city.Attach(ScriptCity(world, words, reason));
+    if (!city) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    SmartPtr<CUnitType> design;
+    design.Attach(FindUnitTypeByName(words[3].c_str()));
+    if (!design) {
+        reason = "no unit design " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    if (city->CanPerformAction(CCity::CITY_ACTION_TRAIN, &reason) == 0) {
+        if (reason.empty()) {
+            reason = "training is not allowed in the city";
+        }
+        return SCRIPT_ORDER_REFUSED;
+    }
+    // The grouping is named by its troop count, as the training screen
+    // does; 0 (left out) trains the design in its own grouping.
+    const int32_t grouping = words.size() > 4 ? ScriptNumber(words[4]) : 0;
+    return ScriptPosted(city->RequestTrainUnit(words[3].c_str(), grouping));
+}
+
+EScriptOrderResult PostRush(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CCity> city;
+    city.Attach(ScriptCity(world, words, reason));
+    if (!city) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    if (city->CanPerformAction(CCity::CITY_ACTION_RUSH, &reason) == 0) {
+        if (reason.empty()) {
+            reason = "nothing to rush, or rushing is not unlocked";
+        }
+        return SCRIPT_ORDER_REFUSED;
+    }
+    int32_t valid = 1;
+    const float cost = city->GetRushCost(&valid);
+    return ScriptPosted(valid != 0 ? city->RequestRushProduction(cost) : 0);
+}
+
+EScriptOrderResult PostCancelTraining(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CCity> city;
+    city.Attach(ScriptCity(world, words, reason));
+    if (!city) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const int32_t index = ScriptNumber(words[3]);
+    if (index >= city->GetTrainingQueueLength()) {
+        reason = "no training entry " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(city->RequestCancelTraining(index));
+}
+
 struct SScriptOrder
 {
     const char* name;
@@ -168,9 +228,9 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"move", "UNIT X Y", PostMove},
     {"join", "UNIT OTHER", PostJoin},
     {"queue", "CITY TYPE X Y", PostQueue},
-    {"train", "CITY DESIGN [GROUPING]", nullptr},
-    {"rush", "CITY", nullptr},
-    {"cancel-training", "CITY INDEX", nullptr},
+    {"train", "CITY DESIGN [GROUPING]", PostTrain},
+    {"rush", "CITY", PostRush},
+    {"cancel-training", "CITY INDEX", PostCancelTraining},
     {"eject", "CITY", PostEject},
     {"raze", "CITY", PostRaze},
 };

@@ -15,7 +15,8 @@ class CWorld;
 //   join P UNIT OTHER             UNIT joins the army of OTHER
 //   queue P CITY TYPE X Y         CITY queues improvement TYPE at (X, Y)
 //   train P CITY DESIGN [GROUPING]
-//                                 CITY trains DESIGN, grouping id GROUPING
+//                                 CITY trains DESIGN in the grouping of
+//                                 GROUPING troops (its own when left out)
 //   rush P CITY                   CITY rushes its current production
 //   cancel-training P CITY INDEX  CITY drops training-queue entry INDEX
 //   eject P CITY                  CITY's stationed units leave it

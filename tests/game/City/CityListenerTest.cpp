@@ -160,7 +160,7 @@ TEST_F(CityListenerTest, ForgedClientEventsAreRefusedWithAnErrorAndChangeNothing
          }},
         {"cancelling a training entry that is not there", "training entry 0 of 0",
          [this] { SendCommand(m_ClientCity, CEventData_GenericCityMsg::CANCEL_TRAINING, 0); }},
-        {"a rush at cost 0", "a rush at 0.0 gold whose cost the host cannot work out",
+        {"a rush with nothing in production", "a rush at 0.0 gold with nothing in production",
          [this] { Send(m_ClientCity, CEventData_RushProduction::EVENT_NAME, new CEventData_RushProduction(0.0f)); }},
         {"destroying an improvement of another city", foreignHub,
          [this, hostHub] {
@@ -231,8 +231,8 @@ TEST_F(CityListenerTest, AnOwnersAllowedRequestsPassTheHostChecks)
 }
 
 // This machine's own posts: the commands that exist act, unknown commands
-// do nothing, and every step whose city operation is missing refuses with a
-// warning instead of passing for done.
+// do nothing, and a step that changes nothing (no such design, no entry, no
+// production) refuses with a warning instead of passing for done.
 TEST_F(CityListenerTest, LocalEventsActOrRefuseAsTheCityCan)
 {
     {
@@ -256,22 +256,23 @@ TEST_F(CityListenerTest, LocalEventsActOrRefuseAsTheCityCan)
     CEventData_RushProduction rush(10.0f);
     CEventData_BuildImprovement built(m_HostCity, HubOf(m_HostCity));
     CEventData_CityPopulationMsg population(m_HostCity->GetCityID(), HOST_PLAYER, 1, 2);
-    struct SCase { const char* eventName; CEventData* record; const char* missing; };
+    struct SCase { const char* name; const char* eventName; CEventData* record; bool refused; };
     const SCase cases[] = {
-        {CEventData_GenericCityMsg::EVENT_NAME, &train, "CCity::TrainUnit"},
-        {CEventData_GenericCityMsg::EVENT_NAME, &cancel, "CCity::CancelUnitTraining"},
-        {CEventData_GenericCityMsg::EVENT_NAME, &finish, "CCity::ClearBuildingQueue"},
-        {CEventData_TrainUnitMsg::EVENT_NAME, &trainUnit, "CCity::TrainUnit"},
-        {CEventData_RushProduction::EVENT_NAME, &rush, "CCity::RushProduction"},
+        {"train a design that is not there", CEventData_GenericCityMsg::EVENT_NAME, &train, true},
+        {"cancel an entry that is not there", CEventData_GenericCityMsg::EVENT_NAME, &cancel, true},
+        {"finish an empty production queue", CEventData_GenericCityMsg::EVENT_NAME, &finish, false},
+        {"train an unknown design", CEventData_TrainUnitMsg::EVENT_NAME, &trainUnit, true},
+        {"rush with nothing in production", CEventData_RushProduction::EVENT_NAME, &rush, true},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.missing);
+        SCOPED_TRACE(c.name);
         CTestLog log;
-        EXPECT_TRUE(Deliver(m_HostCity, c.eventName, c.record).HasFailed());
-        EXPECT_EQ(log.Count("WARNING: "), 1u);
-        EXPECT_EQ(log.Count(c.missing), 1u);
+        EXPECT_EQ(Deliver(m_HostCity, c.eventName, c.record).HasFailed(), c.refused);
+        EXPECT_EQ(log.Count("WARNING: "), c.refused ? 1u : 0u);
+        EXPECT_EQ(log.Count("changed nothing"), c.refused ? 1u : 0u);
         EXPECT_EQ(m_World->GetNumCities(), 2);
         EXPECT_EQ(m_HostCity->GetLevel(), 1);
+        EXPECT_EQ(m_HostCity->WasRushedThisTurn(), 0);
         EXPECT_FLOAT_EQ(Gold(HOST_PLAYER), 50.0f);
     }
 
