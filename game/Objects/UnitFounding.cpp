@@ -5,7 +5,6 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
-#include "game/City/CityResourceData.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -222,19 +221,12 @@ CCity* CUnit::BuildCity(const std::string& name, int32_t cityId, int32_t x, int3
     city->Release();
 
     // The first population: the founder's troops, or the game's starting
-    // population for a champion. Stored straight into the city's record.
-    // TODO: through the city's population change (growth, level barrier)
-    // once cities grow.
+    // population for a champion; a change like any other, so the hub's
+    // level barrier is asked at once.
     const COrvaneDefs* defs = GetGlobalDefs();
     const int32_t population =
         IsChampion() ? (defs != nullptr ? int32_t(defs->PlayerStartingPopulation) : 0) : GetTroopCount();
-    CityResourceData* record = city->FindResourceData("Population");
-    if (record == nullptr) {
-        record = city->NewCityResourceData("Population", 0.0f);
-    }
-    if (record != nullptr) {
-        record->AdjustStored(float(population));
-    }
+    city->AdjustPopulation(population, 1, -1);
 
     if (owner != nullptr && GetOwner() == world->LocalPlayerIndex) {
         world->StepMusicArrangement();
