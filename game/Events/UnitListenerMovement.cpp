@@ -130,7 +130,12 @@ void CUnitListener::OnLeaveCitySetDestination(CEvent& event)
         return;
     }
     // Out of the city by the exit tile; the listed units leave with the unit
-    // as its army.
+    // as its army. Each leaves the city's garrison too, or the city would
+    // go on counting it (until a load rebuilt the garrison without it).
+    SmartPtr<CCity> city(m_Unit->GetCity());
+    if (city) {
+        city->UnstationUnit(m_Unit);
+    }
     m_Unit->SetCity(nullptr);
     m_Unit->SetTilePosition(exit.m_X, exit.m_Y, 0.0f, 0.0f, true);
     for (int32_t memberId : record->GetFollowers()) {
@@ -140,6 +145,9 @@ void CUnitListener::OnLeaveCitySetDestination(CEvent& event)
             continue;
         }
         if (member != m_Unit) {
+            if (city && member->GetCity() == city.Get()) {
+                city->UnstationUnit(member);
+            }
             member->SetCity(nullptr);
             m_Unit->AddArmyMember(member, 0);
         }
