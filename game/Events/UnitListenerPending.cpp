@@ -30,6 +30,8 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
         m_Unit->GainExperience(record->GetValue(), 0, nullptr);
     } else if (record->GetCommand() == "EnterDungeon") {
         m_Unit->EnterDungeonByName(record->GetText().c_str());
+    } else if (record->GetCommand() == "CreateReport_ImmobilizationExpired") {
+        m_Unit->ReportImmobilizationExpired();
     } else if (record->GetCommand() == "LeaveDungeon") {
         m_Unit->LeaveDungeon(record->GetText().c_str(), record->GetPosition());
     } else if (platform::EqualsNoCase(command, "ApplyUnitPerk")) {
