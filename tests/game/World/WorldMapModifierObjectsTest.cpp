@@ -10,6 +10,7 @@
 #include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
