@@ -957,6 +957,17 @@ public:
     // vector or the dungeon's own within 0.0001: 1; else it stays: 0. A
     // selected dungeon hands the selection back to the unit either way.
     int32_t LeaveDungeon(const char* name, const SVector3& position);
+    // Exploring (UnitDungeonExploration.cpp), the command "ExploreDungeon":
+    // the pending encounter is dropped; inside the dungeon of that name and
+    // with strength above 0 the owner explores the next room it has not
+    // finished; an encounter met there is kept as the pending one and
+    // fought; clearing the whole dungeon plays "DungeonCleared1". 1 when a
+    // room was explored.
+    int32_t ExploreDungeon(const char* dungeonName, int32_t strength);
+    // The encounter's units spawn on the unit's tile and the unit attacks
+    // them ("Event_UnitInitiateBattle"). Borrowed (the world keeps it), or
+    // null; logged when either argument is null.
+    CUnit* StartDungeonEncounter(CDungeon* dungeon, class CEncounterDef* encounter);
 
     // Requests: each posts its event to the unit's listener, so that every
     // machine applies it. 1 when posted; 0 when nothing was posted (no event

@@ -6,6 +6,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/UnitBattleEventRecords.h"
+#include "game/Objects/Dungeon.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/TestLog.h"
 
@@ -192,4 +193,40 @@ TEST_F(UnitContactsTest, LeavingACityPutsTheUnitNextToTheHub)
     EXPECT_EQ(stuck->LeaveCity(-1, -1, &closedX, &closedY), 0);
     EXPECT_EQ(log.Count("WARNING: LeaveCity couldn't find a perimeter tile to send unit"), 1u);
     EXPECT_TRUE(stuck->IsInThisCity(city.Get()));
+}
+
+// Outside a dungeon, with no strength or no name nothing is explored; an
+// encounter without its dungeon or definition is refused with its line.
+TEST_F(UnitContactsTest, ExploringNeedsADungeonAndStrength)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef unit = MakeUnit(0, x, y);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->ExploreDungeon("", 5), 0);
+    EXPECT_EQ(unit->ExploreDungeon(nullptr, 5), 0);
+    EXPECT_EQ(unit->ExploreDungeon("Somewhere", 0), 0);
+    EXPECT_EQ(unit->ExploreDungeon("Somewhere", 5), 0);
+    CTestLog log;
+    EXPECT_EQ(unit->StartDungeonEncounter(nullptr, nullptr), nullptr);
+    EXPECT_EQ(log.Count("DungeonEncounter ABORTED because dungeon("), 1u);
+}
+
+// Inside the sample map's dungeon the owner's exploration of the next room
+// moves on.
+TEST_F(UnitContactsTest, ExploringTheDungeonAdvancesTheOwnersProgress)
+{
+    ASSERT_GT(m_World->GetNumDungeons(), 0);
+    SmartPtr<CDungeon> dungeon;
+    dungeon.Attach(m_World->GetDungeon(0));
+    ASSERT_TRUE(dungeon);
+    UnitRef unit = MakeUnit(0, dungeon->GetTileX(), dungeon->GetTileY());
+    ASSERT_TRUE(unit);
+    ASSERT_EQ(unit->EnterDungeonByName(dungeon->GetName().c_str()), 1);
+    const int32_t before = dungeon->GetExplorationProgress(0);
+    EXPECT_EQ(unit->ExploreDungeon("Elsewhere", 5), 0) << "only the dungeon the unit is in";
+    EXPECT_EQ(unit->ExploreDungeon(dungeon->GetName().c_str(), 5), 1);
+    EXPECT_GE(unit->GetDungeonRoomIndex(), 0);
+    EXPECT_GT(dungeon->GetExplorationProgress(0), before);
 }
