@@ -23,9 +23,14 @@ std::string FormatUnitCityText(const char* what, const char* key, const char* fa
                                const CCity& city)
 {
     const char* unitName = unit.GetDisplayName();
-    return FormatCheckedText(what, GetGameText("ReportItem", key), fallback,
+    // The name the player sees is the hub's.
+    const char* cityName = city.GetName();
+    // Without the tables' entry the notice reads our own words, not a
+    // missing-string marker.
+    const char* text = GetGameTextTables().GetString("ReportItem", key);
+    return FormatCheckedText(what, text != nullptr ? text : fallback, fallback,
                              {SFormatArg::Text(unitName != nullptr ? unitName : ""),
-                              SFormatArg::Text(city.GetCityName().c_str())});
+                              SFormatArg::Text(cityName != nullptr ? cityName : city.GetCityName().c_str())});
 }
 
 void ShowUnitReport(const std::string& text, const char* medallion, int32_t category, CUnit* unit, CCity* city)

@@ -9,6 +9,7 @@
 #include "game/Events/UnitListener.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityEventsTestWorld.h"
 #include "tests/game/Events/HostLoopbackTransport.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -118,6 +120,9 @@ TEST_F(CityConquestTest, TheCapitalMovesWithTheConquest)
     second->ChangeOwnerByConquest(HOST_PLAYER);
     EXPECT_FALSE(second->IsCapital()) << "the host keeps its own capital";
     EXPECT_TRUE(m_HostCity->IsCapital());
+    // The new owner's cities trade with it both ways.
+    EXPECT_NE(second->FindTradeRouteTo(m_HostCity->GetCityID()), nullptr);
+    EXPECT_NE(m_HostCity->FindTradeRouteTo(second->GetCityID()), nullptr);
     EXPECT_EQ(m_World->GetPlayer(CLIENT_PLAYER)->GetNumCities(), 0u);
 }
 
@@ -158,6 +163,7 @@ protected:
     void SetUp() override
     {
         CityConquestTest::SetUp();
+        SetGamePresentation(&m_Presentation);
         m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
         CUnitListener::InstallMaker();
         m_Raider = new CUnit(nullptr, nullptr, nullptr);
@@ -174,6 +180,7 @@ protected:
     {
         m_World->Clear();
         SetUnitListenerMaker(nullptr);
+        SetGamePresentation(nullptr);
         CityConquestTest::TearDown();
     }
 
@@ -184,6 +191,7 @@ protected:
                                new CEventData_AttackCity(m_Raider, m_HostCity, cost, 0)));
     }
 
+    CRecordingPresentation m_Presentation;
     CHostLoopbackTransport m_Loopback{CLIENT_PLAYER};
     CGameEventCenter m_Client;
     CUnit* m_Raider = nullptr;   // the world's
@@ -219,4 +227,25 @@ TEST_F(CityCaptureLoopbackTest, TheHostJudgesAClientsAttackOnACity)
             EXPECT_EQ(m_Raider->GetMovesLeft(), 64 - cost);
         }
     }
+    // The host lost its city: its player is told.
+    EXPECT_EQ(m_Presentation.Count("ShowConqueredCityMessage"), 1u);
+    EXPECT_TRUE(m_World->GetPlayer(CLIENT_PLAYER)->IsAtWarWith(HOST_PLAYER));
+}
+
+// The training notice names the unit's city; the immobilization notice is
+// for the local player's stationed units only.
+TEST_F(CityCaptureLoopbackTest, UnitReportsGoToTheTurnReport)
+{
+    m_Raider->ReportTraining(nullptr);
+    EXPECT_EQ(m_Presentation.Count("ShowReportItem"), 0u);
+    m_Raider->ReportTraining(m_ClientCity);
+    ASSERT_EQ(m_Presentation.Count("ShowReportItem"), 1u);
+    bool named = false;
+    for (const std::string& call : m_Presentation.m_Calls) {
+        named = named || (call.rfind("ShowReportItem", 0) == 0 && call.find("Clientholm") != std::string::npos);
+    }
+    EXPECT_TRUE(named);
+    EXPECT_EQ(m_Presentation.Count("PlaySound"), 1u);
+    m_Raider->ReportImmobilizationExpired();
+    EXPECT_EQ(m_Presentation.Count("ShowReportItem"), 1u) << "not stationed, not the local player's";
 }
