@@ -905,6 +905,12 @@ public:
     // The unit's army (or the unit alone) enters the city; a champion stays
     // stationed there, any other unit that joins is then destroyed.
     void JoinCity(CCity* city);
+    // The world map's move order (UnitMoveOrder.cpp): 0 for a tile off the
+    // map. Onto its own tile: a human's unit moves to position inside it
+    // (its answer); a computer player's ends its turn (moves 0, follow order
+    // dropped), 0. A besieging unit stays, with the siege message, 0.
+    // Otherwise 1 when the unit has a path to the tile.
+    int32_t MoveOrder(int32_t tileX, int32_t tileY, const SVector3& position);
     // Leaves the city the unit is stationed in for (tileX, tileY) by the
     // exit tile given in outX/outY (both other than -1), else the city's
     // choice; a requested tile of -1 is the exit tile. The unit is

@@ -47,7 +47,7 @@ int32_t CUnit::LeaveCity(int32_t tileX, int32_t tileY, int32_t* outX, int32_t* o
         CancelMove();
         RequestSetDestinationWithinTile(SVector3());
     } else {
-        SetDestinationTile(tileX, tileY);
+        MoveOrder(tileX, tileY, SVector3());
     }
     CPlayer* owner = GetOwnerPlayer();
     if (owner != nullptr && GetMovesLeft() > 0) {

@@ -7,10 +7,12 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Objects/Dungeon.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -164,7 +166,7 @@ TEST_F(UnitContactsTest, LeavingACityPutsTheUnitNextToTheHub)
     const int32_t hubY = city->GetHubTileY();
     struct SCase { const char* name; int32_t toX; int32_t toY; };
     const SCase cases[] = {
-        {"no tile asked", -1, -1},
+        {"towards open land", hubX + 3, hubY},
         {"onto its own city", hubX, hubY},
     };
     for (const SCase& c : cases) {
@@ -229,4 +231,30 @@ TEST_F(UnitContactsTest, ExploringTheDungeonAdvancesTheOwnersProgress)
     EXPECT_EQ(unit->ExploreDungeon(dungeon->GetName().c_str(), 5), 1);
     EXPECT_GE(unit->GetDungeonRoomIndex(), 0);
     EXPECT_GT(dungeon->GetExplorationProgress(0), before);
+}
+
+// A besieging unit holds its place with the siege message; released from
+// the siege it takes the same order.
+TEST_F(UnitContactsTest, ABesiegerRefusesMoveOrdersUntilTheSiegeIsBroken)
+{
+    CRecordingPresentation presentation;
+    SetGamePresentation(&presentation);
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef unit = MakeUnit(0, x, y);
+    ASSERT_TRUE(unit);
+    unit->SetMovesLeft(64);
+    unit->SetBesieging(1);
+    EXPECT_EQ(unit->MoveOrder(x + 2, y, SVector3()), 0);
+    EXPECT_FALSE(unit->HasDestination());
+    ASSERT_EQ(presentation.Count("ShowMessageBox"), 1u);
+    EXPECT_NE(presentation.m_Calls.back().find("You must break the siege before moving this unit."),
+              std::string::npos);
+    EXPECT_EQ(unit->MoveOrder(-1, y, SVector3()), 0) << "off the map";
+
+    unit->SetBesieging(0);
+    EXPECT_EQ(unit->MoveOrder(x + 2, y, SVector3()), 1);
+    EXPECT_TRUE(unit->HasDestination());
+    SetGamePresentation(nullptr);
 }
