@@ -16,21 +16,16 @@ bool StandsAtDestination(const CMobileGameObject& unit, const CBasicGameObject& 
                                                  CBasicGameObject::METRIC_CHEBYSHEV) == 0;
 }
 
-// Two owners fight when at war, or when either is one of the special players
-// that fight everybody (wild creatures, wildlands, champion NPCs).
-bool AreHostile(const CWorld* world, int32_t owner, int32_t otherOwner)
+// The met unit's owner is at war with the unit's owner.
+// TODO: a unit type the met owner has pacified is spared, once players keep
+// their pacified unit types.
+bool IsHostileOwner(const CWorld* world, int32_t owner, int32_t otherOwner)
 {
     if (owner == otherOwner || world == nullptr) {
         return false;
     }
-    for (int32_t side : {owner, otherOwner}) {
-        if (world->IsWildCreaturesPlayer(side) != 0 || world->IsWildlandsPlayer(side) != 0 ||
-            world->IsChampNPCPlayer(side) != 0) {
-            return true;
-        }
-    }
-    const CPlayer* player = world->GetPlayer(owner);
-    return player != nullptr && player->IsAtWarWith(otherOwner);
+    const CPlayer* other = world->GetPlayer(otherOwner);
+    return other != nullptr && other->IsAtWarWith(owner);
 }
 
 // A campaign may forbid joining units of a creature faction.
@@ -91,7 +86,7 @@ int CUnit::OnMeetUnit(CBasicGameObject* other, const SVector3& position, int32_t
                 return 1;
             }
         }
-        if (!AreHostile(world, GetOwner(), met->GetOwner())) {
+        if (!IsHostileOwner(world, GetOwner(), met->GetOwner())) {
             if (atDestination) {
                 CancelMove();
             } else {

@@ -2,6 +2,7 @@
 
 #include "tools/common/ToolArguments.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Defs/ImprovementType.h"
@@ -149,6 +150,30 @@ EScriptOrderResult PostRaze(CWorld& world, const std::vector<std::string>& words
     return ScriptPosted(city->RequestRazeCity());
 }
 
+EScriptOrderResult PostAttackCity(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(world.GetCityByID(ScriptNumber(words[3])));
+    if (!city || city->GetOwnerPlayerId() == unit->GetOwner()) {
+        reason = "no foreign city " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    // As on the map: a unit attacks the city it stands next to.
+    const int32_t x = city->GetHubTileX();
+    const int32_t y = city->GetHubTileY();
+    if (CBasicGameObject::ComputeTileDistance(unit->GetTileX(), unit->GetTileY(), x, y,
+                                              CBasicGameObject::METRIC_CHEBYSHEV) != 1) {
+        reason = "unit " + words[2] + " is not next to city " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(unit->RequestAttackCity(city.Get(), x, y, 0));
+}
+
 struct SScriptOrder
 {
     const char* name;
@@ -173,6 +198,7 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"cancel-training", "CITY INDEX", nullptr},
     {"eject", "CITY", PostEject},
     {"raze", "CITY", PostRaze},
+    {"attack-city", "UNIT CITY", PostAttackCity},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)

@@ -20,6 +20,8 @@ class CWorld;
 //   cancel-training P CITY INDEX  CITY drops training-queue entry INDEX
 //   eject P CITY                  CITY's stationed units leave it
 //   raze P CITY                   CITY is razed
+//   attack-city P UNIT CITY       UNIT attacks the foreign CITY next to it:
+//                                 fights its garrison or takes it
 //
 // Each goes through the request its screen would make, as an event the
 // deciding machine judges. An order whose request is not part of the game
