@@ -134,9 +134,8 @@ public:
     // the followed unit, never for caravans); a wildlands creature stops
     // for its own side; a transport stops for anything but its own side at
     // the target. Before the step: a foreign unit short of the target ends
-    // the move; at the target a hostile unit is attacked
-    // ("Event_UnitInitiateBattle") when its owner is at war with the unit's,
-    // any other ends the move. On
+    // the move; at the target a unit whose owner is at war with the unit's
+    // is attacked ("Event_UnitInitiateBattle"), any other ends the move. On
     // arrival: a unit of the own side at the target is joined as an army
     // (never a caravan or by a transport). 1 when handled.
     int OnMeetUnit(CBasicGameObject* other, const SVector3& position, int32_t code) override;
