@@ -231,6 +231,8 @@ TEST_F(UnitContactsTest, ExploringTheDungeonAdvancesTheOwnersProgress)
     EXPECT_EQ(unit->ExploreDungeon(dungeon->GetName().c_str(), 5), 1);
     EXPECT_GE(unit->GetDungeonRoomIndex(), 0);
     EXPECT_GT(dungeon->GetExplorationProgress(0), before);
+    // The explorer and its dungeon hold each other until it comes out.
+    EXPECT_EQ(unit->LeaveDungeon(dungeon->GetName().c_str(), SVector3()), 1);
 }
 
 // A besieging unit holds its place with the siege message; released from
