@@ -110,6 +110,12 @@ void CCity::Reset()
     // A listener forgotten while still registered would outlive the city
     // and hand its events to freed memory; it leaves with the state.
     DropListener();
+    // The queue goes before the state lock is taken: the queue tells the
+    // city of its changes under its own lock, so its lock comes first.
+    if (m_BuildingManager != nullptr) {
+        m_BuildingManager->ReleaseAll();
+    }
+    ReleaseAndNull(m_BuildingManager);
     {
         CRecursiveLockGuard hold(m_StateLock);
         m_InfluenceRadius = 0.0f;
@@ -136,10 +142,6 @@ void CCity::Reset()
         m_WallsHidden = 0;
         m_ResourceData.clear();
         m_ResourcesDirty = 0;
-        if (m_BuildingManager != nullptr) {
-            m_BuildingManager->ReleaseAll();
-        }
-        ReleaseAndNull(m_BuildingManager);
         {
             CRecursiveLockGuard improvements(m_ImprovementLock);
             for (CImprovement* improvement : m_Improvements) {

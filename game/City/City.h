@@ -152,6 +152,10 @@ public:
     const char* GetHubAIName() const;
     // The hub type's "ItemShopCostMultiplier"; 1 without a hub or type.
     float GetItemShopCostMultiplier() const;
+    // The list emptied, then the owner's available item types, then those
+    // the hub's and the improvements' types offer in their shops that are
+    // not listed yet; a reference each.
+    void GetAvailableItemTypes(std::vector<class CGameItemType*>& out) const;
 
     // ---- Stationed units (grouped at the hub) ----
     // With a reference the caller releases; null outside the group.
@@ -181,6 +185,9 @@ public:
     CityResourceData* NewCityResourceData(const char* typeName, float initialStored);
     // Borrowed; letter case does not matter; null for null or none.
     CityResourceData* FindResourceData(const char* typeName) const;
+    // One figure of the resource's record, brought up to date first; 0
+    // without the record.
+    float ReadResourceRecord(const char* typeName, float (CityResourceData::*field)() const) const;
     int32_t GetResourceDataCount() const { return int32_t(m_ResourceData.size()); }
     // Borrowed; null outside the list.
     CityResourceData* GetResourceDataAt(int32_t index) const;
@@ -419,9 +426,6 @@ public:
     // "AllowedPerCity" is -1 or the city's improvements of the type (built
     // and queued) are fewer.
     bool IsUnderImprovementLimit(const CImprovementType* type) const;
-    // The hub's tile or a tile of the city's tile objects has a terrain the
-    // type may stand on; false without a world.
-    bool CanPlaceImprovementType(const CImprovementType* type) const;
     // The city's improvements not being replaced and its queued ones whose
     // type is the type or one it upgrades into (CityImprovementLists.cpp).
     int32_t CountImprovementsOfType(const CImprovementType* type) const;
@@ -548,6 +552,15 @@ public:
     int32_t CountImprovementsByName(const char* typeName, int32_t cityOnly) const;
     int32_t CountImprovementsOfTypeWithQueued(const CImprovementType* type, int32_t withQueued) const;
     void AdjustQueuedImprovementCount(const CImprovementType* type, int32_t delta);
+    // A buildable build tile has a terrain the type may stand on; 0 for a
+    // null type.
+    int32_t CanPlaceTypeInCity(const CImprovementType* type) const;
+    // A sub-tile is free for another improvement: the free count is above
+    // 0, else a tile object has a free quarter.
+    int32_t HasRoomToBuild() const;
+    // The improvement (one tile) touches the city's development from one of
+    // the eight tiles around it; 0 for null or one of several tiles.
+    int32_t IsNextToCity(const CImprovement* improvement) const;
 
     // The construction grid: decals of the type's plots through the scene
     // sink (none for a null type).
@@ -707,6 +720,9 @@ public:
     void DestroyCaravansToOwner(int32_t ownerIndex);
     // The route's multiplier of the resource's harvest; 1.0 without one.
     float GetTradeMultiplierWith(const CCity* city, const char* resourceName) const;
+    // Over every route, its multiplier of the resource's harvest less 1: what
+    // the routes add to the resource's multiplier sum.
+    float GetTradeRouteMultiplierBonus(const char* resourceName) const;
     bool HasTradeRoadTo(const CCity* city) const;
     bool HasActiveForeignRouteWith(const CCity* city) const;
     // With a reference, or null.
@@ -877,6 +893,9 @@ public:
     // "MaxStationedUnitCount" of the game constants, counting the city's
     // stationed units that are not guardians.
     bool HasRoomToStation(const CUnit& unit) const;
+    // Every live stationed guardian whose unit type has equipment upgrades
+    // takes the equipment the type gives its owner now.
+    void RefitGuardians();
 
     // ---- Saving and per-resource breakdowns (CitySave.cpp,
     // CityResourceBreakdown.cpp) ----

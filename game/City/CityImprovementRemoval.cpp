@@ -212,9 +212,9 @@ void CCity::DestroyUnavailableImprovements()
              (type->GetRequiresForceUnlock() != 0 && owner->IsImprovementUnlocked(type) == 0 &&
               !IsImprovementUnlockedByModifier(type)));
         if (unavailable && !improvement->IsDestroyed()) {
-            // TODO(requests): posted as the city's destroy request once the
-            // city's event requests exist; applied here directly meanwhile.
-            RemoveImprovement(improvement->GetObjectID(), improvement->IsBuilt() ? 0 : 1, 1, 1, 0);
+            // Every machine removes it when the request comes back, an
+            // empty plot taking its place where the city would fall apart.
+            RequestDestroyImprovement(improvement->GetObjectID(), improvement->IsBuilt() ? 0 : 1, 1, 1, 0);
         }
         improvement->Release();
     }

@@ -125,13 +125,7 @@ float CCity::GetResourceHarvest(const char* name, const CTaxRateDef* taxRate) co
     if (name == nullptr) {
         return 0.0f;
     }
-    RecalculateResourcesIfDirty();
-    float base = 0.0f;
-    {
-        CRecursiveLockGuard hold(m_StateLock);
-        const CityResourceData* record = FindResourceData(name);
-        base = record != nullptr ? record->GetBase() : 0.0f;
-    }
+    float base = ReadResourceRecord(name, &CityResourceData::GetBase);
     const float multiplier = GetResourceMultiplierSum(name, taxRate);
     const float owned = SumPositiveImprovementYields(name);
     const float effects = GetResourceEffectsAdditive(name, taxRate);
@@ -183,13 +177,7 @@ float CCity::GetResourceUpkeep(const char* name, int32_t withoutPopulationFood) 
     if (name == nullptr) {
         return 0.0f;
     }
-    RecalculateResourcesIfDirty();
-    float upkeep = 0.0f;
-    {
-        CRecursiveLockGuard hold(m_StateLock);
-        const CityResourceData* record = FindResourceData(name);
-        upkeep = record != nullptr ? record->GetUpkeep() : 0.0f;
-    }
+    const float upkeep = ReadResourceRecord(name, &CityResourceData::GetUpkeep);
     const float usage = GetResourceUsageMultiplier(name);
     const float owned = SumNegativeImprovementYields(name);
     const float food = IsCityValueOf(name, "Food") && withoutPopulationFood == 0 ? -GetFoodRequired() : 0.0f;
@@ -206,15 +194,8 @@ float CCity::GetResourceMultiplierSum(const char* name, const CTaxRateDef* taxRa
     if (name == nullptr) {
         return 0.0f;
     }
-    RecalculateResourcesIfDirty();
-    float sum = 0.0f;
-    {
-        CRecursiveLockGuard hold(m_StateLock);
-        const CityResourceData* record = FindResourceData(name);
-        sum = record != nullptr ? record->GetMultiplier() : 0.0f;
-    }
-    // TODO: each trade route adds its multiplier for the resource minus 1
-    // once cities keep route records.
+    float sum = ReadResourceRecord(name, &CityResourceData::GetMultiplier);
+    sum += GetTradeRouteMultiplierBonus(name);
     if (const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
         sum += owner->GetAbilityValue(("A_" + std::string(name)).c_str()) / 100.0f;
     }

@@ -126,12 +126,17 @@ float CCity::TakeStoredResource(const char* typeName, float amount)
     return taken;
 }
 
-float CCity::GetResourceCap(const char* name) const
+float CCity::ReadResourceRecord(const char* typeName, float (CityResourceData::*field)() const) const
 {
     RecalculateResourcesIfDirty();
     CRecursiveLockGuard hold(m_StateLock);
-    const CityResourceData* record = FindResourceData(name);
-    return record != nullptr ? record->GetCap() : 0.0f;
+    const CityResourceData* record = FindResourceData(typeName);
+    return record != nullptr ? (record->*field)() : 0.0f;
+}
+
+float CCity::GetResourceCap(const char* name) const
+{
+    return ReadResourceRecord(name, &CityResourceData::GetCap);
 }
 
 void CCity::AdjustResourceCap(const char* typeName, float amount)
@@ -165,10 +170,7 @@ void CCity::SetResourceCapsDisabled(int32_t disabled)
 
 float CCity::GetResourceUsageMultiplier(const char* name) const
 {
-    RecalculateResourcesIfDirty();
-    CRecursiveLockGuard hold(m_StateLock);
-    const CityResourceData* record = FindResourceData(name);
-    return record != nullptr ? record->GetUsageMultiplier() : 0.0f;
+    return ReadResourceRecord(name, &CityResourceData::GetUsageMultiplier);
 }
 
 void CCity::AddPropertiesAffectingResource(const char* name, const std::vector<std::string>& names, int32_t remove)

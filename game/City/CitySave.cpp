@@ -418,6 +418,8 @@ int CCity::LoadModifierEntries(CSaveArchive* archive)
     if (LoadModifierInstanceList(archive, loaded, ownerText.c_str()) == 0) {
         return 0;
     }
+    // The state lock before the modifier lock, the order applying takes them.
+    CRecursiveLockGuard state(m_StateLock);
     CRecursiveLockGuard hold(m_ModifierLock);
     ReleaseModifierInstances(m_Modifiers);
     m_Modifiers.swap(loaded);

@@ -3,12 +3,17 @@
 // back onto the map on the hub's tile when they leave.
 #include "game/City/City.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Objects/Improvement.h"
+#include "game/Defs/GameItemType.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/SelectableObject.h"
 #include "game/Objects/Unit.h"
+
+#include <vector>
 
 CSelectableObject* CCity::PeekHubGroup() const
 {
@@ -114,3 +119,30 @@ bool CCity::HasRoomToStation(const CUnit& unit) const
     return limit >= CountStationedObjects(ANY_OWNER, true) + int32_t(unit.GetArmyMemberCount()) + 1;
 }
 
+
+void CCity::RefitGuardians()
+{
+    // Collected first: taking new equipment recomputes a unit's stats, which
+    // must not run while the hub's group is being walked.
+    std::vector<SmartPtr<CUnit>> guardians;
+    CSelectableObject* hub = PeekHubGroup();
+    for (uint32_t i = 0; hub != nullptr && i < hub->GetGroupedObjectCount(); ++i) {
+        SmartPtr<CBasicGameObject> object;
+        object.Attach(hub->GetGroupedObject(i));
+        CUnit* unit = dynamic_cast<CUnit*>(object.Get());
+        if (unit != nullptr && !unit->IsDestroyed() && unit->IsCityGuardian()) {
+            guardians.emplace_back(unit);
+        }
+    }
+    for (const SmartPtr<CUnit>& guardian : guardians) {
+        const CUnitType* type = guardian->GetUnitType();
+        // Only a type with upgrade rules has anything new to hand out.
+        if (type == nullptr || !type->HasEquipmentUpgrades()) {
+            continue;
+        }
+        std::vector<CGameItemType*> equipment;
+        type->GetEquipmentForPlayer(equipment, guardian->GetOwner(), nullptr);
+        guardian->SetEquipment(equipment);
+        ReleaseAllAndClear(equipment);
+    }
+}

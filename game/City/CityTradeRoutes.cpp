@@ -264,20 +264,34 @@ void CCity::UpdateRouteConnections()
 
 void CCity::ResolveTradeRoutesAfterLoad()
 {
-    std::vector<CCityTradeInfo*> orphans;
+    // Resolved outside the trade lock: finding a partner takes the world's
+    // city lock, which comes before any city's own.
+    std::map<int32_t, CCityTradeInfo*> routes;
     {
         CRecursiveLockGuard hold(m_TradeLock);
-        for (auto it = m_TradeRoutes.begin(); it != m_TradeRoutes.end();) {
-            it->second->ResolveAfterLoad();
-            // A partner the saved game does not hold leaves a route no
-            // operation can serve: it is dropped rather than kept half made.
-            if (it->second->PeekTradeCity() == nullptr) {
-                EchoDebugMessage("WARNING: Couldn't create CCityTradeInfo for city %ld with trade city %ld",
-                                 static_cast<long>(m_CityID), static_cast<long>(it->first));
-                orphans.push_back(it->second);
-                it = m_TradeRoutes.erase(it);
-            } else {
-                ++it;
+        routes.swap(m_TradeRoutes);
+    }
+    std::vector<CCityTradeInfo*> orphans;
+    for (auto it = routes.begin(); it != routes.end();) {
+        it->second->ResolveAfterLoad();
+        // A partner the saved game does not hold leaves a route no
+        // operation can serve: it is dropped rather than kept half made.
+        if (it->second->PeekTradeCity() == nullptr) {
+            EchoDebugMessage("WARNING: Couldn't create CCityTradeInfo for city %ld with trade city %ld",
+                             static_cast<long>(m_CityID), static_cast<long>(it->first));
+            orphans.push_back(it->second);
+            it = routes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    {
+        CRecursiveLockGuard hold(m_TradeLock);
+        for (auto& [partnerId, route] : routes) {
+            // A route made meanwhile for the same partner stays; the loaded
+            // one goes.
+            if (!m_TradeRoutes.emplace(partnerId, route).second) {
+                orphans.push_back(route);
             }
         }
     }
@@ -316,6 +330,17 @@ float CCity::GetTradeMultiplierWith(const CCity* city, const char* resourceName)
 {
     const CCityTradeInfo* route = city != nullptr ? FindTradeRouteTo(city->GetCityID()) : nullptr;
     return route != nullptr && route->IsTradeCity(city) ? route->GetTradeMultiplier(resourceName) : 1.0f;
+}
+
+float CCity::GetTradeRouteMultiplierBonus(const char* resourceName) const
+{
+    float sum = 0.0f;
+    CRecursiveLockGuard hold(m_TradeLock);
+    for (const auto& [partnerId, route] : m_TradeRoutes) {
+        (void)partnerId;
+        sum += route->GetTradeMultiplier(resourceName) - 1.0f;
+    }
+    return sum;
 }
 
 bool CCity::HasTradeRoadTo(const CCity* city) const

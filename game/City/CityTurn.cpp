@@ -32,10 +32,9 @@ void CCity::UpdateTurn()
     RecalculateModifierValues();
     UpdateStarving();
     m_RushedThisTurn = 0;
-    {
-        CRecursiveLockGuard hold(m_StateLock);
-        m_Hub->ProcessTurn();
-    }
+    // Not under the state lock: the hub's step looks its city up in the
+    // world, whose city lock comes before any city's own.
+    m_Hub->ProcessTurn();
     if (m_BuildingManager != nullptr) {
         m_BuildingManager->ProcessTurn();
     }

@@ -11,31 +11,6 @@
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 
-namespace
-{
-// The first city on a tile sharing an edge with the unit's, in the order
-// left, up, down, right; with a reference, or null.
-CCity* FindOrthogonalCity(const CUnit& unit)
-{
-    const CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return nullptr;
-    }
-    const int32_t steps[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-    for (const auto& step : steps) {
-        const int32_t x = unit.GetTileX() + step[0];
-        const int32_t y = unit.GetTileY() + step[1];
-        if (!world->IsTileOnMap(x, y)) {
-            continue;
-        }
-        if (CCity* city = world->GetCityAtTile(x, y)) {
-            return city;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
 void CUnitListener::OnCityEvent(CEvent& event, int32_t which)
 {
     if (which == EVENT_UNIT_LAY_SEIGE) {
@@ -63,7 +38,8 @@ void CUnitListener::OnLaySiege(CEvent& event)
     }
     SmartPtr<CCity> city(record->GetCity());
     if (!city) {
-        city.Attach(FindOrthogonalCity(*m_Unit));
+        // The first city on a tile sharing an edge with the unit's.
+        city.Attach(m_Unit->FindAdjacentCity(0, 0, 1));
         record->SetCity(city.Get());
     }
     if (!city) {

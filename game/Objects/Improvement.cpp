@@ -247,7 +247,10 @@ int32_t CImprovement::SetImprovementType(CImprovementType* type)
     const bool finished = m_ConstructionComplete != 0 || m_IsCityHub != 0;
     if (m_Type != nullptr) {
         if (finished) {
-            // The old type's player modifiers leave with it.
+            // The old type's city and player modifiers leave with it.
+            if (city != nullptr) {
+                city->ApplyImprovementModifiers(this, 1, 0);
+            }
             MovePlayerModifiers(*m_Type, owner, nullptr, "ApplyOneTimeModifier");
         }
         // The old type's art goes with it; the new type's is looked up anew.
@@ -271,6 +274,7 @@ int32_t CImprovement::SetImprovementType(CImprovementType* type)
         if (city != nullptr) {
             // TODO: plus the city's sight bonus once cities keep one.
             SetSightRadius(m_Type->GetSight());
+            city->ApplyImprovementModifiers(this, 0, 0);
         } else {
             const int32_t sight = m_Type->GetSight() + m_ZOCRadius;
             SetSightRadius(sight != 0 ? sight : DefaultImprovementSightRadius());

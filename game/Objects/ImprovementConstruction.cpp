@@ -233,9 +233,9 @@ void CImprovement::DeductConstructionCostsEx(int32_t refund)
 
 int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
 {
-    // TODO: the city's own modifiers, events and recount, lot occupancy, the
-    // achievement message of a wonder and the mini cut-scene come with the
-    // cities and the screens.
+    // TODO: the city's events and recount, lot occupancy, the achievement
+    // message of a wonder and the mini cut-scene come with the cities and
+    // the screens.
     m_ConstructionComplete = 1;
     CWorld* world = GetWorld();
     CPlayer* owner = GetOwnerPlayer();
@@ -281,7 +281,12 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
         }
     }
 
-    if (city == nullptr) {
+    if (city != nullptr) {
+        // A finished improvement lends the city its modifiers; a quiet
+        // completion (a loaded or founding one) leaves out the effects that
+        // create things, made when it was first built.
+        city->ApplyImprovementModifiers(this, 0, quiet);
+    } else {
         owner->MarkResourcesDirty(0);
     }
     if (quiet == 0) {

@@ -248,6 +248,9 @@ public:
     CUnitType* GetUnitType() const { return m_UnitType; }
     // The item types the unit carries, each with a reference for the caller.
     void GetEquippedItemTypes(std::vector<CGameItemType*>& out) const;
+    // The equipment becomes the non-null items of the list (a reference
+    // each; the caller keeps its own), then the stats follow.
+    void SetEquipment(const std::vector<CGameItemType*>& items);
     // The unit has the ability bonus option of that name (any case):
     // through its type or among its own options. false for null.
     bool HasAbilityBonusOption(const char* name) const;
@@ -783,8 +786,8 @@ public:
     int UpdateMovement(float elapsedSeconds) override;
     // Whether a unit may set out toward the tile, and by which tile it
     // leaves the city it is stationed in: 0 for a city guardian, a caster or
-    // a tile it may not enter. The exit tile is the city's choice, not made
-    // here yet: no exit is found (0).
+    // a tile it may not enter. Ordered onto its own city, any exit the city
+    // finds will do; otherwise GetCityExitTile answers.
     int32_t GetMoveTargetTile(int32_t x, int32_t y, int32_t& outX, int32_t& outY);
     bool HasOrganizedAbility() const;
     // The sight update, then first contact with the players whose land the
@@ -905,6 +908,14 @@ public:
     // The unit's army (or the unit alone) enters the city; a champion stays
     // stationed there, any other unit that joins is then destroyed.
     void JoinCity(CCity* city);
+    // The exit tile the stationed city picks nearest the tile (x, y), and
+    // whether the unit may enter it; 0 (outs -1) outside a city.
+    int32_t GetCityExitTile(int32_t x, int32_t y, int32_t& outX, int32_t& outY);
+    // The first city on the unit's tile or the eight around it (columns
+    // outer, rows inner; orthogonalOnly: the four beside it only), of the
+    // unit's owner when ownOnly. With roomToBuild, a first city without room
+    // for another improvement ends the search with null. With a reference.
+    CCity* FindAdjacentCity(int32_t roomToBuild, int32_t ownOnly, int32_t orthogonalOnly) const;
     // The world map's move order (UnitMoveOrder.cpp): 0 for a tile off the
     // map. Onto its own tile: a human's unit moves to position inside it
     // (its answer); a computer player's ends its turn (moves 0, follow order

@@ -116,19 +116,15 @@ int32_t CUnit::GetMoveTargetTile(int32_t x, int32_t y, int32_t& outX, int32_t& o
     if (!CanEnterTile(x, y, 0) && x != -1 && y != -1) {
         return 0;
     }
-    if (m_City == nullptr) {
-        return 0;   // not stationed: there is no city to leave
-    }
     SmartPtr<CCity> atTile;
     atTile.Attach(DestinationCityAt(x, y));
-    // The city picks the free tile next to it nearest the target, clear of
-    // foreign units.
-    m_City->FindExitTile(outX, outY, this, x, y, 1);
-    if (atTile.Get() == m_City) {
+    if (m_City != nullptr && atTile.Get() == m_City) {
         // Ordered onto its own city: any exit found will do.
+        m_City->FindExitTile(outX, outY, this, x, y, 1);
         return outX != -1 ? 1 : 0;
     }
-    return outX != -1 && CanEnterTile(outX, outY, 0) ? 1 : 0;
+    // Not stationed: there is no city to leave, and the answer is 0.
+    return GetCityExitTile(x, y, outX, outY);
 }
 
 bool CUnit::HasOrganizedAbility() const

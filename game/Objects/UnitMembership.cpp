@@ -94,6 +94,54 @@ void CUnit::JoinCity(CCity* city)
     SetRegistered(false);
 }
 
+int32_t CUnit::GetCityExitTile(int32_t x, int32_t y, int32_t& outX, int32_t& outY)
+{
+    outX = -1;
+    outY = -1;
+    if (m_City == nullptr) {
+        return 0;
+    }
+    m_City->FindExitTile(outX, outY, this, x, y, 1);
+    return outX != -1 && CanEnterTile(outX, outY, 0) ? 1 : 0;
+}
+
+CCity* CUnit::FindAdjacentCity(int32_t roomToBuild, int32_t ownOnly, int32_t orthogonalOnly) const
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return nullptr;
+    }
+    for (int32_t dx = -1; dx <= 1; ++dx) {
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            // Orthogonal: exactly one offset is 0, so the unit's own tile
+            // and the corners are left out.
+            if (orthogonalOnly != 0 && (dx == 0) == (dy == 0)) {
+                continue;
+            }
+            const int32_t x = GetTileX() + dx;
+            const int32_t y = GetTileY() + dy;
+            if (!world->IsTileOnMap(x, y)) {
+                continue;
+            }
+            CCity* city = world->GetCityAtTile(x, y);
+            if (city == nullptr) {
+                continue;
+            }
+            if (ownOnly != 0 && city->GetOwnerPlayerId() != GetOwner()) {
+                city->Release();
+                continue;
+            }
+            // The first city found decides, even when a later one has room.
+            if (roomToBuild != 0 && city->HasRoomToBuild() == 0) {
+                city->Release();
+                return nullptr;
+            }
+            return city;
+        }
+    }
+    return nullptr;
+}
+
 void CUnit::SetSiegeTarget(CCity* city)
 {
     if (city != nullptr) {

@@ -1188,6 +1188,9 @@ public:
     bool HasIdleCity() const;
     // The city's stored amount of the resource grows by amount x fraction.
     void BoostCityResourceStocks(const char* resourceName, float fraction);
+    // Every living city refits its stationed guardians (CCity::RefitGuardians):
+    // a technology that opens an item type changes what they may wear.
+    void RefreshStationedUnitEquipment();
     CCity* FindCityById(int32_t cityId) const;
     void RefreshCityGraphics() const;
     void RefreshCityBanners() const;

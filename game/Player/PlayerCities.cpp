@@ -267,6 +267,16 @@ void CPlayer::BoostCityResourceStocks(const char* resourceName, float fraction)
     }
 }
 
+void CPlayer::RefreshStationedUnitEquipment()
+{
+    CRecursiveLockGuard hold(m_CityLock);
+    for (CCity* city : m_Cities) {
+        if (IsCityAlive(city)) {
+            city->RefitGuardians();
+        }
+    }
+}
+
 CCity* CPlayer::FindCityById(int32_t cityId) const
 {
     CRecursiveLockGuard hold(m_CityLock);

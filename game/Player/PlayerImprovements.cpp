@@ -352,7 +352,7 @@ int32_t CPlayer::CanBuildImprovementInCity(CImprovementType* type, CCity* city, 
         return 0;
     }
     const bool upgradeTarget = IsUpgradeTargetType(*type);
-    if ((type->RequiresResource() != 0 && !upgradeTarget) || !city->CanPlaceImprovementType(type)) {
+    if ((type->RequiresResource() != 0 && !upgradeTarget) || city->CanPlaceTypeInCity(type) == 0) {
         return 0;
     }
     const bool local = IsLocalPlayer();

@@ -12,6 +12,7 @@
 #include "game/Defs/TechDataList.h"
 #include "game/Defs/TechTree.h"
 #include "game/Defs/TechTreeLists.h"
+#include "game/Defs/TechUnlockBonuses.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Player/TechManager.h"
 #include "game/World/IGameContext.h"
@@ -31,8 +32,14 @@ int32_t CPlayer::OnTechnologyUnlocked(const char* techName, int32_t notify)
     SmartPtr<CTechData> tech;
     tech.Attach(FindTechData(techName));
     if (tech) {
-        // TODO: when a bonus of the technology opens an item type, the
-        // cities re-equip their stationed units, once cities keep them.
+        // An item type opened by the technology may be the better gear
+        // the cities' guardians are entitled to.
+        for (int32_t i = 0; i < tech->GetTechBonusCount(); ++i) {
+            if (dynamic_cast<const CItemPrereqTechBonus*>(tech->PeekTechBonus(i)) != nullptr) {
+                RefreshStationedUnitEquipment();
+                break;
+            }
+        }
         std::vector<CImprovementType*> types;
         GetImprovementTypesForTech(tech.Get(), types);
         int32_t added = 0;

@@ -413,21 +413,33 @@ int CPlayer::LoadOwnedRecords(CSaveArchive* archive)
 void CPlayer::RunAfterLoadSteps()
 {
     RebuildAbilities();
+    // The champions among the units, and any champion listed only as a
+    // champion, once each. Held copies, run outside the list locks: a
+    // unit's after-load step reads the abilities, whose lock comes first.
+    std::vector<CUnit*> units;
     {
-        // The champions among the units, and any champion listed only as a
-        // champion, once each.
         CRecursiveLockGuard hold(m_UnitLock);
         CRecursiveLockGuard champions(m_ChampionLock);
-        std::vector<CUnit*> units = m_Units;
+        units = m_Units;
         for (CUnit* champion : m_Champions) {
             if (std::find(units.begin(), units.end(), champion) == units.end()) {
                 units.push_back(champion);
             }
         }
         for (CUnit* unit : units) {
-            if (unit != nullptr && !unit->IsDestroyed()) {
-                unit->OnGameLoaded();
+            if (unit != nullptr) {
+                unit->AddRef();
             }
+        }
+    }
+    for (CUnit* unit : units) {
+        if (unit != nullptr && !unit->IsDestroyed()) {
+            unit->OnGameLoaded();
+        }
+    }
+    for (CUnit* unit : units) {
+        if (unit != nullptr) {
+            unit->Release();
         }
     }
     // A city re-applies its modifiers while it reads its own record and

@@ -43,8 +43,10 @@ void AddTerrainYields(const CWorld& world, std::map<std::string, float>& yields,
     if (type.Get() == nullptr) {
         return;
     }
-    const CTerrainTypeEnvironmentData* environment = type->GetEnvironmentData(world.GetTileEnvironment(x, y));
-    if (environment != nullptr && environment->GrantsTileYields() == 0) {
+    // The lookup hands over a reference: held here so that it is dropped.
+    SmartPtr<CTerrainTypeEnvironmentData> environment;
+    environment.Attach(type->GetEnvironmentData(world.GetTileEnvironment(x, y)));
+    if (environment.Get() != nullptr && environment->GrantsTileYields() == 0) {
         return;
     }
     for (const COrvaneGameModifier* modifier : type->GetModifiers()) {

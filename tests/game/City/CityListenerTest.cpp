@@ -397,3 +397,24 @@ TEST_F(CityListenerTest, DISABLED_ImprovementEventsChangeTheCityOrFailWithAWarni
     EXPECT_FALSE(Deliver(m_HostCity, CEventData_CityEjectAllStationedUnits::EVENT_NAME, &eject).HasFailed());
     EXPECT_EQ(log.Count("WARNING: "), 0u);
 }
+
+// After a change of owner the improvements the owner may not have are asked
+// away through the city's request, so every machine removes them alike.
+TEST_F(CityListenerTest, ImprovementsTheOwnerMayNotKeepGoThroughTheDestroyRequest)
+{
+    m_Types.Add("Shrine", 1, {{"RequiresForceUnlock", 1.0}});
+    for (const char* typeName : {"Shrine", "Barracks"}) {
+        CImprovementBuildInfo request(HOST_PLAYER, typeName);
+        request.SetTile(11, 10, SubTileData(std::string(typeName) == "Shrine" ? 1u : 8u), 0);
+        request.Founding = 1;
+        request.CostsPaid = 1;
+        request.Built = 1;
+        ASSERT_EQ(m_HostCity->BuildImprovement(&request, 0, 0), 1) << typeName;
+    }
+    ASSERT_EQ(m_HostCity->GetImprovementCount(), 2);
+    m_HostCity->DestroyUnavailableImprovements();
+    EXPECT_EQ(m_HostCity->GetImprovementCount(), 2) << "only asked for";
+    RunHost();
+    ASSERT_EQ(m_HostCity->GetImprovementCount(), 1);
+    EXPECT_EQ(m_HostCity->GetBuiltImprovementCount("Shrine"), 0) << "the unlockable one went";
+}

@@ -132,3 +132,33 @@ TEST_F(CitySaveTest, CutOrDamagedRecordsAreRefusedWithAMessageNeverACrash)
         }
     }
 }
+
+TEST_F(CitySaveTest, ALoadedCityTakesTheModifiersOfItsImprovementsOnceMore)
+{
+    SmartPtr<COrvaneGameModifier> discount(new COrvaneGameModifier());
+    discount->SetField("ModType", "City");
+    discount->SetField("Attribute", "BuildingDiscount");
+    discount->SetField("Value", "0.25");
+    ASSERT_EQ(Type("Hall")->AddChild(discount.Get()), 1);
+    ASSERT_GE(BuildFinished("Hall", HUB_X, HUB_Y + 1, 0xF), 0);
+    ASSERT_FLOAT_EQ(m_City->GetImprovementCostMultiplier(), 0.75f);
+    const int32_t id = m_City->GetCityID();
+    const std::vector<uint8_t> saved = WriteOwnerRecord(m_City);
+    m_World->RemoveCity(m_City, -1);
+    m_City = nullptr;
+    // The hub's type has gained a discount since: the hub made again lends it.
+    SmartPtr<COrvaneGameModifier> hubDiscount(new COrvaneGameModifier());
+    hubDiscount->SetField("ModType", "City");
+    hubDiscount->SetField("Attribute", "BuildingDiscount");
+    hubDiscount->SetField("Value", "0.1");
+    ASSERT_EQ(Type("Hub")->AddChild(hubDiscount.Get()), 1);
+
+    ASSERT_EQ(ReadOwnerRecord(saved), 1);
+    CCity* loaded = m_World->GetCityByID(id);
+    ASSERT_NE(loaded, nullptr);
+    loaded->Release();
+    ASSERT_EQ(loaded->GetImprovementCount(), 1);
+    // The saved figure is dropped; the hall's and the hub's discounts count
+    // once each.
+    EXPECT_FLOAT_EQ(loaded->GetImprovementCostMultiplier(), 0.65f);
+}

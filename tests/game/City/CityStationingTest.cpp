@@ -5,6 +5,7 @@
 
 #include "engine/Core/Event.h"
 #include "game/Battle/IBattleResolver.h"
+#include "game/Defs/GameItemType.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/UnitCityEventRecords.h"
@@ -12,6 +13,7 @@
 #include "tests/engine/Core/TestLog.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -187,4 +189,62 @@ TEST_F(CityStationingTest, JoinDisbandSiegeAndBattleEventsReachTheUnit)
     EXPECT_FALSE(defender->IsDestroyed());
     EXPECT_EQ(attacker->GetMovesLeft(), std::max(0, 64 - cost));
     EXPECT_EQ(attacker->RequestInitiateBattle(nullptr, nullptr, -1, -1, 0, "", 0), 0) << "nothing to fight";
+}
+
+namespace
+{
+std::vector<std::string> EquipmentNames(const CUnit& unit)
+{
+    std::vector<CGameItemType*> items;
+    unit.GetEquippedItemTypes(items);
+    std::vector<std::string> names;
+    for (CGameItemType* item : items) {
+        names.emplace_back(item->GetInternalName());
+    }
+    ReleaseAllAndClear(items);
+    return names;
+}
+} // namespace
+
+TEST_F(CityStationingTest, TheOwnerRefitsTheGuardiansWhoseTypeUpgradesItsEquipment)
+{
+    // Stripped bare first, so the refit shows in what each one carries.
+    UnitRef guard = MakeUnit(0, m_X, m_Y, "Pikeman");
+    UnitRef soldier = MakeUnit(0, m_X, m_Y, "Pikeman");
+    UnitRef militiaGuard = MakeUnit(0, m_X, m_Y, "Militia");
+    for (const UnitRef& unit : {guard, soldier, militiaGuard}) {
+        ASSERT_EQ(unit->EnterCity(m_City.Get()), 1);
+        unit->SetEquipment({});
+    }
+    guard->SetCityGuardian(1);
+    militiaGuard->SetCityGuardian(1);
+
+    std::vector<CGameItemType*> expected;
+    guard->GetUnitType()->GetEquipmentForPlayer(expected, 0, nullptr);
+    std::vector<std::string> expectedNames;
+    for (CGameItemType* item : expected) {
+        expectedNames.emplace_back(item->GetInternalName());
+    }
+    ReleaseAllAndClear(expected);
+    ASSERT_FALSE(expectedNames.empty());
+
+    m_World->GetPlayer(0)->RefreshStationedUnitEquipment();
+    EXPECT_EQ(EquipmentNames(*guard), expectedNames);
+    EXPECT_TRUE(EquipmentNames(*soldier).empty()) << "not a guardian";
+    EXPECT_TRUE(EquipmentNames(*militiaGuard).empty()) << "its type has no upgrade rules";
+}
+
+TEST_F(CityStationingTest, ATechnologyThatOpensAnItemTypeRefitsTheGuardians)
+{
+    UnitRef guard = MakeUnit(0, m_X, m_Y, "Pikeman");
+    ASSERT_EQ(guard->EnterCity(m_City.Get()), 1);
+    guard->SetCityGuardian(1);
+    guard->SetEquipment({});
+    CPlayer* owner = m_World->GetPlayer(0);
+    // No item type waits for this one.
+    ASSERT_EQ(owner->OnTechnologyUnlocked("Tech_TownCharters", 0), 1);
+    EXPECT_TRUE(EquipmentNames(*guard).empty());
+    // This one opens a blade.
+    ASSERT_EQ(owner->OnTechnologyUnlocked("Tech_RuneCarving", 0), 1);
+    EXPECT_FALSE(EquipmentNames(*guard).empty());
 }

@@ -210,6 +210,12 @@ TEST_F(CityTradeRoutesTest, ForeignGoldGrowsWithTheRoadsLengthLevelAndMerchants)
     EXPECT_FLOAT_EQ(m_Home->GetTradeMultiplierWith(m_Market, "Gold"), 1.0f) << "siege at home";
     m_Home->SetUnderSiege(0);
     EXPECT_NEAR(m_Home->GetTradeMultiplierWith(m_Market, "Gold"), 3.1f, 1e-5f);
+    // The city's gold multiplier takes the routes' bonuses: the domestic one
+    // adds nothing, the foreign one 2.1.
+    const float withRoute = m_Home->GetResourceMultiplierSum("Gold", nullptr);
+    m_Market->SetUnderSiege(1);
+    EXPECT_NEAR(withRoute - m_Home->GetResourceMultiplierSum("Gold", nullptr), 2.1f, 1e-4f);
+    m_Market->SetUnderSiege(0);
     m_Home->AssignCaravanTo(m_Market->GetCityID(), 0, -1);
     EXPECT_FLOAT_EQ(m_Home->GetTradeMultiplierWith(m_Market, "Gold"), 1.0f) << "no caravan";
     m_Home->AssignCaravanTo(m_Market->GetCityID(), 1, CARAVAN_ID);

@@ -13,7 +13,7 @@
 #include "tests/game/Events/ForgedTradeOffer.h"
 #include "tests/game/Events/HostLoopbackTransport.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
-#include "tests/game/World/WorldTestSupport.h"
+#include "tests/game/Events/HostedWorldTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,32 +26,21 @@ constexpr int32_t LOOPBACK_CLIENT_PLAYER = 2;
 
 using SLoopbackOffer = SForgedTradeOffer;
 
-class CLoopbackComputerPlayer : public CPlayer
-{
-public:
-    bool IsAI() const override { return true; }
-};
-
 // A networked game hosted here with the listeners the world installs for
 // its players: player 0 the host's human, 1 a computer player, 2 the
 // client's human. Each holds 50 Gold and 20 Iron, the market 100 Iron;
 // player 2 owns unit 7, player 0 unit 8.
-class DiplomacyLoopbackTest : public WorldTest
+class DiplomacyLoopbackTest : public HostedWorldTest
 {
 protected:
     void SetUp() override
     {
-        WorldTest::SetUp();
-        SetGameContext(&m_Context);
-        SetEventDispatchLimit(0);
-        m_Context.m_GameType = IGameContext::GAME_NETWORKED;
-        m_Context.m_Host = true;
-        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        HostedWorldTest::SetUp();
         m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
         m_Gold = m_Definitions.AddResource("Gold", {});
         m_Iron = m_Definitions.AddResource("Iron", {});
         ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
-        ASSERT_EQ(m_World->AddPlayer(new CLoopbackComputerPlayer()), 1);
+        ASSERT_EQ(m_World->AddPlayer(new CHostedComputerPlayer()), 1);
         ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 2);
         m_World->LocalPlayerIndex = 0;
         for (int32_t i = 0; i < 3; ++i) {
@@ -64,11 +53,6 @@ protected:
         AddUnit(8, 0);
     }
 
-    void TearDown() override
-    {
-        SetGameContext(nullptr);
-        WorldTest::TearDown();
-    }
 
     void AddUnit(int32_t id, int32_t owner)
     {
@@ -117,7 +101,6 @@ protected:
 
     float Stock(int32_t player, CResourceType* type) { return m_World->GetPlayer(player)->GetResourceAmountOfType(type); }
 
-    CTestGameContext m_Context;
     CHostLoopbackTransport m_Loopback{LOOPBACK_CLIENT_PLAYER};
     CGameEventCenter m_Client;
     CTestPlayerDefinitions m_Definitions;   // outlives the players

@@ -8,7 +8,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
-#include "tests/game/World/WorldTestSupport.h"
+#include "tests/game/Events/HostedWorldTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,12 @@ namespace
 {
 // A networked game this machine hosts; player 1 (a client's) holds 20 Iron
 // and 50 Gold, the market 100 Iron.
-class PlayerListenerMarketTest : public WorldTest
+class PlayerListenerMarketTest : public HostedWorldTest
 {
 protected:
     void SetUp() override
     {
-        WorldTest::SetUp();
-        SetGameContext(&m_Context);
-        SetEventDispatchLimit(0);
-        m_Context.m_GameType = IGameContext::GAME_NETWORKED;
-        m_Context.m_Host = true;
-        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        HostedWorldTest::SetUp();
         m_Gold = m_Definitions.AddResource("Gold", {});
         m_Iron = m_Definitions.AddResource("Iron", {});
         for (int32_t i = 0; i < 2; ++i) {
@@ -42,11 +37,6 @@ protected:
         m_World->AddToNamedValue("Iron", 100);
     }
 
-    void TearDown() override
-    {
-        SetGameContext(nullptr);
-        WorldTest::TearDown();
-    }
 
     // Sent by player 1's client to its own listener on the host.
     bool Send(const char* command, int32_t amount, float price)
@@ -58,7 +48,6 @@ protected:
         return !event.HasFailed();
     }
 
-    CTestGameContext m_Context;
     CTestPlayerDefinitions m_Definitions;   // outlives the players
     CResourceType* m_Gold = nullptr;
     CResourceType* m_Iron = nullptr;

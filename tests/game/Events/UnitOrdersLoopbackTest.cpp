@@ -10,7 +10,7 @@
 #include "game/Player/Player.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Events/HostLoopbackTransport.h"
-#include "tests/game/World/WorldTestSupport.h"
+#include "tests/game/Events/HostedWorldTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +27,12 @@ constexpr int32_t ORDERS_START_MOVES = 4;
 // A networked game hosted here: player 0 the host's human, 2 the client's;
 // the client's unit 7 stands on (2, 2) with 4 moves left, the host's unit 8
 // on (3, 2).
-class UnitOrdersLoopbackTest : public WorldTest
+class UnitOrdersLoopbackTest : public HostedWorldTest
 {
 protected:
     void SetUp() override
     {
-        WorldTest::SetUp();
-        SetGameContext(&m_Context);
-        SetEventDispatchLimit(0);
-        m_Context.m_GameType = IGameContext::GAME_NETWORKED;
-        m_Context.m_Host = true;
-        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        HostedWorldTest::SetUp();
         m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
         ASSERT_NE(CreateWorldSectorMapper(100, 4, 4, 4), nullptr);
         CUnitListener::InstallMaker();
@@ -54,8 +49,7 @@ protected:
         m_World->Clear();
         SetUnitListenerMaker(nullptr);
         DestroyWorldSectorMapper();
-        SetGameContext(nullptr);
-        WorldTest::TearDown();
+        HostedWorldTest::TearDown();
     }
 
     CUnit* AddUnit(int32_t id, int32_t owner, int32_t x)
@@ -97,7 +91,6 @@ protected:
         GetGameEventCenter()->ProcessQueue();
     }
 
-    CTestGameContext m_Context;
     CHostLoopbackTransport m_Loopback{ORDERS_CLIENT_PLAYER};
     CGameEventCenter m_Client;
     CUnit* m_ClientUnit = nullptr;   // the world's

@@ -11,7 +11,7 @@
 #include "game/World/IGameContext.h"
 #include "tests/game/Events/ForgedTradeOffer.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
-#include "tests/game/World/WorldTestSupport.h"
+#include "tests/game/Events/HostedWorldTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,29 +19,18 @@
 
 namespace
 {
-class CTradeTestAIPlayer : public CPlayer
-{
-public:
-    bool IsAI() const override { return true; }
-};
-
 // Player 0 the host's own human, 1 a computer player, 2 a client's human.
 // Each holds 50 Gold and 20 Iron; player 2 owns unit 7, player 0 unit 8.
-class WorldListenerTradeTest : public WorldTest
+class WorldListenerTradeTest : public HostedWorldTest
 {
 protected:
     void SetUp() override
     {
-        WorldTest::SetUp();
-        SetGameContext(&m_Context);
-        SetEventDispatchLimit(0);
-        m_Context.m_GameType = IGameContext::GAME_NETWORKED;
-        m_Context.m_Host = true;
-        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        HostedWorldTest::SetUp();
         m_Gold = m_Definitions.AddResource("Gold", {});
         m_Iron = m_Definitions.AddResource("Iron", {});
         ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
-        ASSERT_EQ(m_World->AddPlayer(new CTradeTestAIPlayer()), 1);
+        ASSERT_EQ(m_World->AddPlayer(new CHostedComputerPlayer()), 1);
         ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 2);
         m_World->LocalPlayerIndex = 0;
         for (int32_t i = 0; i < 3; ++i) {
@@ -62,11 +51,6 @@ protected:
         m_World->GetPlayer(0)->AddUnit(other);
     }
 
-    void TearDown() override
-    {
-        SetGameContext(nullptr);
-        WorldTest::TearDown();
-    }
 
     using SOffer = SForgedTradeOffer;
 
@@ -95,7 +79,6 @@ protected:
 
     float Stock(int32_t player, CResourceType* type) { return m_World->GetPlayer(player)->GetResourceAmountOfType(type); }
 
-    CTestGameContext m_Context;
     CTestPlayerDefinitions m_Definitions;   // outlives the players
     CResourceType* m_Gold = nullptr;
     CResourceType* m_Iron = nullptr;
