@@ -1014,6 +1014,19 @@ public:
     void RemoveSpellModifiers();
     // Destroys every stationed city guardian.
     void DestroyGuardians();
+    // The city passes to newOwner after a battle, an undefended entry, a
+    // treaty or a world modifier (CityConquest.cpp): counters restart (-1
+    // turns occupied when the founder takes it back), queues cleared,
+    // guardians gone unless the founder takes it, the old owner's spells
+    // undone and its capital chosen again, half the population lost
+    // (truncated), the hub, improvements, tiles and queue handed over,
+    // caravans destroyed, the garrison sent out (deciding machine), routes
+    // to the new owner's cities opened. A missing player skips only its
+    // own steps. Game thread only.
+    void ChangeOwnerByConquest(int32_t newOwner);
+    // The caravans of every route and of each partner's route back are
+    // destroyed without respawn; the routes stay.
+    void DestroyTradeCaravans();
     // ---- End of defence and capture ----
     // ---- The city's turn, growth and levels (CityTurn.cpp, CityGrowth.cpp,
     // CityLevelUp.cpp, CityZOC.cpp); run on the owner's turn thread ----

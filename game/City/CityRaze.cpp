@@ -1,14 +1,38 @@
 #include "game/City/City.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/CityTileObject.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
 #include <utility>
 #include <vector>
+
+namespace
+{
+// An owner with "A_Enslave" above 0 turns that share of the razed people
+// into citizens of its capital (truncated).
+void EnslavePopulation(CPlayer* owner, const CCity& razed)
+{
+    if (owner == nullptr) {
+        return;
+    }
+    const float share = owner->GetAbilityValue("A_Enslave");
+    if (share <= 0.0f) {
+        return;
+    }
+    SmartPtr<CCity> capital;
+    capital.Attach(owner->GetCapitalCity());
+    // Razing the capital itself leaves nobody to take them in.
+    if (capital && capital.Get() != &razed) {
+        capital->AdjustPopulation(int32_t(razed.GetPopulation() * share), 1, -1);
+    }
+}
+} // namespace
 
 void CCity::Raze()
 {
@@ -17,6 +41,7 @@ void CCity::Raze()
         return;
     }
     const int32_t owner = GetOwnerPlayerId();
+    EnslavePopulation(world->GetPlayer(owner), *this);
     // The tiles are read first: painting may change the tile objects.
     std::vector<std::pair<int32_t, int32_t>> cityTiles;
     {
@@ -34,9 +59,14 @@ void CCity::Raze()
     // The world's list may hold the last reference.
     AddRef();
     world->RemoveCity(this, -1);
+    // The land the city held keeps no owner (-1): handing it to the player
+    // in slot 0 would give a real player land it never claimed.
     if (owner != -1 && GetGameObjectPlayerQueries().IsLocalPlayer(owner)) {
-        GetGamePresentation().PlaySound("Raze", 1, 1);
-        GetGamePresentation().RequestMapViewRefresh();
+        IGamePresentation& presentation = GetGamePresentation();
+        presentation.PlaySound("Raze", 1, 1);
+        presentation.RequestKingdomLedgerRefresh();
+        presentation.RequestMapViewRefresh();
+        world->UpdateTerritoryOwnership();
     }
     Release();
 }

@@ -162,7 +162,7 @@ private:
     // ---- Disbanding, battles, stationing and sieges (UnitListenerBattle.cpp,
     // UnitListenerCity.cpp) ----
     // "Event_DisbandUnit": the record disbands the unit once delivered.
-    // "Event_UnitDesertion" waits for the desertion check.
+    // "Event_UnitDesertion": the deciding machine checks the desertion.
     void OnDisbandOrDesertion(CEvent& event, int32_t which);
     // "Event_UnitInitiateBattle": kind 1 already, nothing; else the unit
     // fights the record's defender, paying the step onto its tile as this

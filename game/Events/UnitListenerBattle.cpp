@@ -10,11 +10,19 @@
 
 void CUnitListener::OnDisbandOrDesertion(CEvent& event, int32_t which)
 {
-    if (which != EVENT_DISBAND_UNIT) {
+    auto* record = dynamic_cast<CEventData_DisbandUnit*>(event.GetPayload());
+    if (record == nullptr || event.GetResult() == OUTCOME_REFUSED) {
         return;
     }
-    auto* record = dynamic_cast<CEventData_DisbandUnit*>(event.GetPayload());
-    if (record == nullptr) {
+    if (which == EVENT_UNIT_DESERTION) {
+        // The draw is the deciding machine's; a desertion reaches the other
+        // machines as the disband it posts.
+        if (IsDecidingMachine()) {
+            m_Unit->CheckDesertion(record->GetReason());
+        }
+        return;
+    }
+    if (which != EVENT_DISBAND_UNIT) {
         return;
     }
     // Disbanding destroys the unit and takes its listener away: the record

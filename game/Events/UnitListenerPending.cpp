@@ -16,9 +16,9 @@
 // is left as delivered.
 
 // The named commands whose unit operations exist are carried out: the
-// experience increment, a perk taken, entering and leaving a dungeon. The
-// others wait for their operations (items, shops, exploring, upgrades,
-// reports).
+// experience increment, a perk taken, entering, exploring and leaving a
+// dungeon, the immobilization report. The others wait for their operations
+// (items, shops, upgrades).
 void CUnitListener::OnGenericUnitMsg(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_GenericUnitMsg*>(event.GetPayload());
@@ -30,6 +30,10 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
         m_Unit->GainExperience(record->GetValue(), 0, nullptr);
     } else if (record->GetCommand() == "EnterDungeon") {
         m_Unit->EnterDungeonByName(record->GetText().c_str());
+    } else if (record->GetCommand() == "ExploreDungeon") {
+        m_Unit->ExploreDungeon(record->GetText().c_str(), record->GetValue());
+    } else if (record->GetCommand() == "CreateReport_ImmobilizationExpired") {
+        m_Unit->ReportImmobilizationExpired();
     } else if (record->GetCommand() == "LeaveDungeon") {
         m_Unit->LeaveDungeon(record->GetText().c_str(), record->GetPosition());
     } else if (platform::EqualsNoCase(command, "ApplyUnitPerk")) {

@@ -156,8 +156,10 @@ private:
 
     // ---- Attacks (WorldListenerAttacks.cpp) ----
     // The deciding machine recomputes the attacker's movement cost of the
-    // target's tile; a received attack claiming another cost is refused
-    // ("ERROR: "). A refused attack releases both sides' movement.
+    // target's tile; a received attack claiming another cost, or from a
+    // unit not next to its target, is refused ("ERROR: "). A refused attack
+    // releases both sides' movement. An attack on a city goes through
+    // CUnit::CaptureCity: the garrison is fought, an undefended city taken.
     void OnAttack(CWorld& world, CEvent& event, int32_t which);
 
     // ---- Steps whose subsystems do not exist yet (WorldListenerPending.cpp);

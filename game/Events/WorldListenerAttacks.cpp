@@ -69,6 +69,17 @@ void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& event, int32_t which)
         SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
+    // A peer's unit attacks only what stands next to it.
+    if (record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER &&
+        CBasicGameObject::ComputeTileDistance(attacker->GetTileX(), attacker->GetTileY(), x, y,
+                                              CBasicGameObject::METRIC_CHEBYSHEV) > 1) {
+        EchoDebugMessage("ERROR: CWorldListener: player %d sent \"%s\" for unit %d at (%d, %d) against (%d, %d), "
+                         "which is not next to it; refused",
+                         record->GetSenderPlayer(), GetHandledEventName(which), attacker->GetObjectID(),
+                         attacker->GetTileX(), attacker->GetTileY(), x, y);
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
     const int32_t cost = attacker->GetWorldTileMovementCost(x, y);
     if (record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER && record->GetAttackMode() != cost) {
         EchoDebugMessage("ERROR: CWorldListener: player %d sent \"%s\" for unit %d claiming a movement cost of %d; "
@@ -91,18 +102,15 @@ void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& event, int32_t which)
         }
         return;
     }
-    CCity* city = static_cast<const CEventData_AttackCity*>(record)->GetCity();
-    SmartPtr<CUnit> defender;
-    defender.Attach(city->GetBestDefender());
-    if (!defender) {
-        // Taking an undefended city is the capture's work, which does not
-        // exist yet: the attack stops at the walls.
-        EchoDebugMessage("WARNING: CWorldListener: unit %d attacks city %d without defenders; taking a city is "
-                         "not possible yet",
-                         unit->GetObjectID(), city->GetCityID());
+    SmartPtr<CCity> city(static_cast<const CEventData_AttackCity*>(record)->GetCity());
+    if (city->GetOwnerPlayerId() == unit->GetOwner()) {
+        EchoDebugMessage("ERROR: CWorldListener: unit %d attacks city %d of its own owner %d; refused",
+                         unit->GetObjectID(), city->GetCityID(), unit->GetOwner());
         SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
-    unit->InitiateBattle(defender.Get(), city, cost, nullptr);
-    city->DisbandDefenders(defender->IsDestroyed() ? nullptr : defender.Get());
+    // A garrison is fought; an undefended city is taken.
+    int32_t captured = 0;
+    unit->CaptureCity(city.Get(), cost, record->GetValue(), &captured);
+    SetOutcome(event, OUTCOME_APPLIED);
 }

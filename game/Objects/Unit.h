@@ -125,9 +125,20 @@ public:
     // real player enters it (CGoodieHut::OnUnitArrived); passing over it
     // does nothing but answers 1.
     int OnMeetGoodieHut(CBasicGameObject* other, const SVector3& position, int32_t code) override;
-    // A dungeon not at the target stops a path short of it. Entering on
-    // arrival waits for the dungeon entry (0 meanwhile).
+    // A dungeon not at the target stops a path short of it. A unit of a
+    // player other than the wild creatures that arrives on the dungeon's
+    // own position asks to enter it ("EnterDungeon"), 1.
     int OnMeetDungeon(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // Another unit (its army's leader stands for a member), UnitContacts.cpp.
+    // On the way: a foreign unit short of the target stops the path (not
+    // the followed unit, never for caravans); a wildlands creature stops
+    // for its own side; a transport stops for anything but its own side at
+    // the target. Before the step: a foreign unit short of the target ends
+    // the move; at the target a unit whose owner is at war with the unit's
+    // is attacked ("Event_UnitInitiateBattle"), any other ends the move. On
+    // arrival: a unit of the own side at the target is joined as an army
+    // (never a caravan or by a transport). 1 when handled.
+    int OnMeetUnit(CBasicGameObject* other, const SVector3& position, int32_t code) override;
     // On arrival at the target: a champion whose owner the location knows
     // (neither the wild creatures nor a champion-NPC player) visits it, 1;
     // a non-champion of the local player is told once per run of the
@@ -905,6 +916,45 @@ public:
     // unit's owner when ownOnly. With roomToBuild, a first city without room
     // for another improvement ends the search with null. With a reference.
     CCity* FindAdjacentCity(int32_t roomToBuild, int32_t ownOnly, int32_t orthogonalOnly) const;
+    // The world map's move order (UnitMoveOrder.cpp): 0 for a tile off the
+    // map. Onto its own tile: a human's unit moves to position inside it
+    // (its answer); a computer player's ends its turn (moves 0, follow order
+    // dropped), 0. A besieging unit stays, with the siege message, 0.
+    // Otherwise 1 when the unit has a path to the tile.
+    int32_t MoveOrder(int32_t tileX, int32_t tileY, const SVector3& position);
+    // Leaves the city the unit is stationed in for (tileX, tileY) by the
+    // exit tile given in outX/outY (both other than -1), else the city's
+    // choice; a requested tile of -1 is the exit tile. The unit is
+    // unstationed, stands on the exit tile with that step's moves given
+    // back and heads for the requested tile (inside the exit tile when the
+    // requested one is the city's own or closed). outX/outY get the exit
+    // tile. 0 ("WARNING: " logged) when no exit tile may be entered; else 1
+    // when the unit is stationed nowhere afterwards.
+    int32_t LeaveCity(int32_t tileX, int32_t tileY, int32_t* outX, int32_t* outY);
+    // The unit enters the foreign city (UnitCityCapture.cpp) with moveCost,
+    // the deciding machine's price of the step (in eighths). Its owner
+    // declares war on the city's; a garrison is fought (InitiateBattle's
+    // answer); an undefended city is taken: the moves are paid, the city
+    // changes owner, the unit is stationed there (deciding machine, not for
+    // the wild creatures, which raze it instead) and outCaptured is 1. 0
+    // without a city, an owner or a city owner, for a city of the unit's own
+    // owner and for a champion NPC. n is the record's final integer, kept
+    // for the battle. Game thread only.
+    int32_t CaptureCity(CCity* city, int32_t moveCost, int32_t n, int32_t* outCaptured);
+    // Desertion (UnitDesertion.cpp): with turns at least the constant
+    // "MinTurnsBeforeUnitsDesert" (3 without constants; taken as 1 when
+    // below 1), a draw of the game's sequence r = draw mod turns deserts
+    // when r is not 0 and a multiple of that constant. Never for a
+    // transport or a destroyed unit. A desertion posts the unit's disband;
+    // 1 then. The deciding machine only.
+    int32_t CheckDesertion(int32_t turns);
+    // The decision alone, for a given draw (0..32767).
+    static int32_t IsDesertionDraw(int32_t turns, int32_t minTurns, int32_t draw);
+    // Turn reports (UnitTurnReports.cpp): the unit finished its training in
+    // the city (nothing for null), with the training sound; the local
+    // player's stationed unit may move again.
+    void ReportTraining(CCity* city);
+    void ReportImmobilizationExpired();
     // Sieges: the city besieged (a reference) and the siege flag.
     void SetSiegeTarget(CCity* city);
     CCity* GetSiegeTarget() const { return m_SiegeTarget; }
@@ -924,6 +974,17 @@ public:
     // vector or the dungeon's own within 0.0001: 1; else it stays: 0. A
     // selected dungeon hands the selection back to the unit either way.
     int32_t LeaveDungeon(const char* name, const SVector3& position);
+    // Exploring (UnitDungeonExploration.cpp), the command "ExploreDungeon":
+    // the pending encounter is dropped; inside the dungeon of that name and
+    // with strength above 0 the owner explores the next room it has not
+    // finished; an encounter met there is kept as the pending one and
+    // fought; clearing the whole dungeon plays "DungeonCleared1". 1 when a
+    // room was explored.
+    int32_t ExploreDungeon(const char* dungeonName, int32_t strength);
+    // The encounter's units spawn on the unit's tile and the unit attacks
+    // them ("Event_UnitInitiateBattle"). Borrowed (the world keeps it), or
+    // null; logged when either argument is null.
+    CUnit* StartDungeonEncounter(CDungeon* dungeon, class CEncounterDef* encounter);
 
     // Requests: each posts its event to the unit's listener, so that every
     // machine applies it. 1 when posted; 0 when nothing was posted (no event

@@ -12,6 +12,8 @@
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr const char* ADVENTURE_MEDALLION = "Gfx\\Medallions\\K_Adventure.png";
@@ -73,9 +75,14 @@ int CUnit::OnMeetDungeon(CBasicGameObject* other, const SVector3& position, int3
         SetInteractionStopped(true);
         return 1;
     }
-    // Entering a dungeon on arrival goes through the unit's dungeon entry
-    // (the "EnterDungeon" unit message), which is not part of the game yet:
-    // the unit stays on the dungeon's tile.
+    const CWorld* world = GetWorld();
+    const SVector3& at = other->GetPosition();
+    if (code == COLLISION_ARRIVAL && (world == nullptr || world->IsWildCreaturesPlayer(GetOwner()) == 0) &&
+        std::fabs(position.x - at.x) < 0.001f && std::fabs(position.y - at.y) < 0.001f) {
+        // Every machine enters through the unit's own event.
+        RequestEnterDungeon(other);
+        return 1;
+    }
     return 0;
 }
 

@@ -500,6 +500,14 @@ int32_t CPlayer::AddImprovement(CImprovement* improvement, int32_t improvementLi
     return added;
 }
 
+int32_t CPlayer::DropImprovement(CImprovement* improvement)
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    return RemoveHeld(m_Improvements, improvement) != 0 || RemoveHeld(m_SecondaryImprovements, improvement) != 0
+               ? 1
+               : 0;
+}
+
 uint32_t CPlayer::GetNumImprovements() const
 {
     CRecursiveLockGuard hold(m_ImprovementLock);

@@ -194,6 +194,9 @@ public:
     CImprovement* GetImprovement(uint32_t index) const;
     uint32_t GetNumSecondaryImprovements() const;
     CImprovement* GetSecondaryImprovement(uint32_t index) const;
+    // Takes the improvement out of either list and releases it: it changed
+    // hands with its city. 1 when it was held.
+    int32_t DropImprovement(CImprovement* improvement);
 
     // Appends with a reference; 0 for null, destroyed or already known.
     int32_t AddKnownObject(CBasicGameObject* object);

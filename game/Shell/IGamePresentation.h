@@ -200,6 +200,10 @@ public:
     // A city of the local player is taken out of its lists: the main game
     // screen's city list drops it. Nothing by default.
     virtual void OnLocalCityGoing(CCity* /*city*/) {}
+    // A city changed hands by conquest and the local player took or lost it:
+    // the conquered-city message for the city and its new owner. Nothing by
+    // default.
+    virtual void ShowConqueredCityMessage(CCity* /*city*/, int32_t /*newOwner*/) {}
     // A unit joins the local player: the main game screen lists it. Nothing
     // by default.
     virtual void OnLocalUnitAdded(CBasicGameObject* /*unit*/) {}

@@ -88,6 +88,12 @@ void CRecordingPresentation::SelectCity(CCity* city)
     Record("SelectCity", {city != nullptr ? city->GetCityName() : std::string()});
 }
 
+void CRecordingPresentation::ShowConqueredCityMessage(CCity* city, int32_t newOwner)
+{
+    Record("ShowConqueredCityMessage",
+           {city != nullptr ? city->GetCityName() : std::string(), std::to_string(newOwner)});
+}
+
 void CRecordingPresentation::ShowTextReportItem(const char* text, const char* subject)
 {
     Record("ShowTextReportItem", {RecordingPresentationText(text), RecordingPresentationText(subject)});

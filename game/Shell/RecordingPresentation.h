@@ -52,6 +52,8 @@ public:
 
     // Player identity and cities: the city's name; the text and subject.
     void SelectCity(CCity* city) override;
+    // "ShowConqueredCityMessage <city name>|<new owner>".
+    void ShowConqueredCityMessage(CCity* city, int32_t newOwner) override;
     void ShowTextReportItem(const char* text, const char* subject) override;
     // Answers m_MusicAnswer.
     int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;

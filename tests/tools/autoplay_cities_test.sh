@@ -23,6 +23,7 @@ cat >"$work/orders.txt" <<'SCRIPT'
 4 cancel-training 0 0 0
 4 eject 0 0
 5 raze 1 0
+5 attack-city 1 3 0
 SCRIPT
 
 "$autoplay" --install "$install" --user "$work/full" --map Highmoor_Vale --players 3 --turns 6 --seed 11 \
@@ -32,7 +33,7 @@ SCRIPT
     --turns 6 --seed 11 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
     fail "the continued game failed"
 
-for order in found-kingdom move join queue train rush cancel-training eject raze; do
+for order in found-kingdom move join queue train rush cancel-training eject raze attack-city; do
     grep -q "^script: turn [0-9]*: $order .*\(posted\|refused: .\+\)\$" "$work/full.txt" ||
         fail "the order $order was neither posted nor refused with a reason"
 done
@@ -72,4 +73,5 @@ bad_order '2 move 0 5 1' 'move P UNIT X Y'
 bad_order '2 move 99 5 1 1' 'move P UNIT X Y'
 bad_order '2 cancel-training 0 1 -1' 'cancel-training P CITY INDEX'
 bad_order '2 train 0 1 Pikemen 2 3' 'train P CITY DESIGN \[GROUPING\]'
+bad_order '2 attack-city 0 1' 'attack-city P UNIT CITY'
 echo "PASS"

@@ -2,6 +2,7 @@
 
 #include "tools/common/ToolArguments.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Defs/ImprovementType.h"
@@ -209,6 +210,30 @@ EScriptOrderResult PostCancelTraining(CWorld& world, const std::vector<std::stri
     return ScriptPosted(city->RequestCancelTraining(index));
 }
 
+EScriptOrderResult PostAttackCity(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(world.GetCityByID(ScriptNumber(words[3])));
+    if (!city || city->GetOwnerPlayerId() == unit->GetOwner()) {
+        reason = "no foreign city " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    // As on the map: a unit attacks the city it stands next to.
+    const int32_t x = city->GetHubTileX();
+    const int32_t y = city->GetHubTileY();
+    if (CBasicGameObject::ComputeTileDistance(unit->GetTileX(), unit->GetTileY(), x, y,
+                                              CBasicGameObject::METRIC_CHEBYSHEV) != 1) {
+        reason = "unit " + words[2] + " is not next to city " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(unit->RequestAttackCity(city.Get(), x, y, 0));
+}
+
 struct SScriptOrder
 {
     const char* name;
@@ -216,13 +241,9 @@ struct SScriptOrder
     // INDEX, GROUPING; words NAME, TYPE, DESIGN; a last one in brackets
     // may be left out.
     const char* arguments;
-    // Null while the request the order goes through is not part of the
-    // game.
     ScriptOrderPoster poster;
 };
 
-// Training, rushing and cancelling wait for the training queue and the
-// rush price; they are checked and reported as not available.
 constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"found-kingdom", "UNIT [NAME]", PostFoundKingdom},
     {"move", "UNIT X Y", PostMove},
@@ -233,6 +254,7 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"cancel-training", "CITY INDEX", PostCancelTraining},
     {"eject", "CITY", PostEject},
     {"raze", "CITY", PostRaze},
+    {"attack-city", "UNIT CITY", PostAttackCity},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)
@@ -304,5 +326,5 @@ EScriptOrderResult PostScriptOrder(CWorld& world, const std::vector<std::string>
     if (order == nullptr) {
         return SCRIPT_ORDER_NOT_POSTED;
     }
-    return order->poster != nullptr ? order->poster(world, words, reason) : SCRIPT_ORDER_NOT_AVAILABLE;
+    return order->poster(world, words, reason);
 }

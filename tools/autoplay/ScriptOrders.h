@@ -21,6 +21,8 @@ class CWorld;
 //   cancel-training P CITY INDEX  CITY drops training-queue entry INDEX
 //   eject P CITY                  CITY's stationed units leave it
 //   raze P CITY                   CITY is razed
+//   attack-city P UNIT CITY       UNIT attacks the foreign CITY next to it:
+//                                 fights its garrison or takes it
 //
 // Each goes through the request its screen would make, as an event the
 // deciding machine judges. An order whose request is not part of the game
@@ -39,7 +41,6 @@ enum EScriptOrderResult : int32_t
 {
     SCRIPT_ORDER_NOT_POSTED = 0,
     SCRIPT_ORDER_POSTED = 1,
-    SCRIPT_ORDER_NOT_AVAILABLE = 2,
     // The game refuses the order now (not the giver's, not allowed yet);
     // the reason says why.
     SCRIPT_ORDER_REFUSED = 3,

@@ -281,10 +281,6 @@ int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
         if (IsScriptOrder(action.words.front())) {
             std::string reason;
             const EScriptOrderResult ordered = PostScriptOrder(world, action.words, reason);
-            if (ordered == SCRIPT_ORDER_NOT_AVAILABLE) {
-                std::printf("script: turn %d: %s not available yet\n", turn, action.words.front().c_str());
-                continue;
-            }
             if (ordered == SCRIPT_ORDER_REFUSED) {
                 std::printf("script: turn %d: %s refused: %s\n", turn, JoinWords(action.words).c_str(),
                             reason.c_str());

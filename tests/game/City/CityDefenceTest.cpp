@@ -109,3 +109,49 @@ TEST_F(CityDefenceTest, AnAttackOnTheCityFightsItsGarrison)
     EXPECT_EQ(guard->GetArmyMemberCount(), 0u);
     EXPECT_TRUE(guard->IsInThisCity(m_City.Get()));
 }
+
+// Without a garrison the attack takes the city: its guardians (founder's
+// only) and queue go, the raider pays the step and is stationed inside.
+TEST_F(CityDefenceTest, AnUndefendedCityAttackedIsTakenAndTheRaiderMovesIn)
+{
+    ASSERT_EQ(m_City->GetFoundingOwner(), 0);
+    UnitRef raider = MakeUnit(1, m_X, m_Y + 1);
+    ASSERT_TRUE(raider);
+    raider->SetMovesLeft(64);
+    const int32_t cost = raider->GetWorldTileMovementCost(m_City->GetHubTileX(), m_City->GetHubTileY());
+    ASSERT_NE(m_City->GetBuildingManager(), nullptr);
+    m_City->GetBuildingManager()->AppendUnitEntry(0);
+
+    ASSERT_EQ(raider->RequestAttackCity(m_City.Get(), m_City->GetHubTileX(), m_City->GetHubTileY(), 0), 1);
+    DeliverEvents();
+    EXPECT_EQ(m_City->GetOwnerPlayerId(), 1);
+    EXPECT_EQ(m_City->GetPreviousOwner(), 0);
+    EXPECT_EQ(m_City->GetTurnsOccupied(), 0);
+    EXPECT_EQ(m_City->GetBuildingManager()->GetQueueEntryCount(), 0);
+    EXPECT_TRUE(m_City->IsCapital()) << "the raider's owner had no city";
+    EXPECT_TRUE(raider->IsInThisCity(m_City.Get()));
+    EXPECT_EQ(raider->GetMovesLeft(), 64 - cost);
+    EXPECT_TRUE(m_World->GetPlayer(1)->IsAtWarWith(0));
+}
+
+// Guardians defend for the founder only: they fall with the city, but stay
+// when the founder takes it back; the rest of the garrison is sent out.
+TEST_F(CityDefenceTest, GuardiansFallWithTheCityUnlessItsFounderTakesItBack)
+{
+    UnitRef guardian = StationedUnit();
+    guardian->SetCityGuardian(1);
+    UnitRef soldier = StationedUnit();
+    m_City->ChangeOwnerByConquest(1);
+    DeliverEvents();
+    EXPECT_TRUE(guardian->IsDestroyed());
+    EXPECT_FALSE(soldier->IsDestroyed());
+    EXPECT_FALSE(soldier->IsInCity()) << "the garrison is sent out";
+
+    UnitRef keeper = MakeUnit(1, m_X, m_Y);
+    ASSERT_EQ(m_City->StationUnit(keeper.Get()), 1);
+    keeper->SetCityGuardian(1);
+    m_City->ChangeOwnerByConquest(0);
+    DeliverEvents();
+    EXPECT_FALSE(keeper->IsDestroyed()) << "the founder keeps the guardians";
+    EXPECT_EQ(m_City->GetTurnsOccupied(), -1);
+}

@@ -117,6 +117,8 @@ TEST_F(CityTerritoryTest, HubTileClaimsTheLandAroundTheHubAndRazingFreesIt)
     EXPECT_EQ(m_World->GetNumCities(), 0);
     EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_RIVAL), 0);
     EXPECT_EQ(m_World->GetTileOwner(5, 5), -1);
+    EXPECT_EQ(m_World->GetTileOwner(7, 3), -1);
+    EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_HUMAN), 0) << "the freed land goes to nobody, not to slot 0";
 }
 
 TEST_F(CityTerritoryTest, AGrownZoneOfControlReachesFurtherAtTheTurnsInfluenceStep)

@@ -216,9 +216,20 @@ TEST_F(WorldUnitWorldTest, AWildlandsAreaNotesItsVisitorAndOnlyItsGuardiansDeath
     ASSERT_EQ(wolf->GetWildlandsKey(), area->GetID());
     ASSERT_EQ(guardian->GetWildlandsKey(), area->GetID());
 
-    // A player's unit stepping onto the area becomes its visitor, once.
+    // A player's unit stepping onto the area becomes its visitor, once. The
+    // step goes onto a tile no creature holds: one that does is attacked
+    // instead of entered.
     bool stepped = false;
     for (const CWildlandsTileObject* tile : area->GetTiles()) {
+        std::vector<CUnit*> holders;
+        m_World->CollectUnitsAtTile(tile->GetTileX(), tile->GetTileY(), holders, true);
+        const bool held = !holders.empty();
+        for (CUnit* holder : holders) {
+            holder->Release();
+        }
+        if (held) {
+            continue;
+        }
         for (int32_t dx = -1; dx <= 1 && !stepped; dx += 2) {
             const int32_t fromX = tile->GetTileX() + dx;
             if (!IsOpenTile(fromX, tile->GetTileY())) {

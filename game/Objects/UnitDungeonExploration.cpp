@@ -1,0 +1,94 @@
+// A unit inside a dungeon explores it room by room and meets what lives
+// there.
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/IEffectManager.h"
+#include "game/Defs/DungeonRoom.h"
+#include "game/Defs/EncounterDef.h"
+#include "game/Objects/Dungeon.h"
+#include "game/World/World.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr const char* DUNGEON_CLEARED_EFFECT = "DungeonCleared1";
+constexpr float DUNGEON_CLEARED_SCALE = 1.5f;
+} // namespace
+
+CUnit* CUnit::StartDungeonEncounter(CDungeon* dungeon, CEncounterDef* encounter)
+{
+    if (dungeon == nullptr || encounter == nullptr) {
+        EchoDebugMessage("DungeonEncounter ABORTED because dungeon(%p) or encounter def(%p) was NULL",
+                         static_cast<void*>(dungeon), static_cast<void*>(encounter));
+        return nullptr;
+    }
+    SmartPtr<CMobileGameObject> spawned;
+    spawned.Attach(encounter->Spawn(GetTileX(), GetTileY(), dungeon->GetLevel(), nullptr));
+    auto* defender = dynamic_cast<CUnit*>(spawned.Get());
+    if (defender == nullptr) {
+        return nullptr;
+    }
+    RequestInitiateBattle(defender, nullptr, -1, -1, 0, encounter->GetBattleIdentifier().c_str(), 0);
+    // The world's unit list keeps the spawned unit.
+    return defender;
+}
+
+int32_t CUnit::ExploreDungeon(const char* dungeonName, int32_t strength)
+{
+    if (dungeonName == nullptr || dungeonName[0] == '\0') {
+        return 0;
+    }
+    if (m_PendingEncounter != nullptr) {
+        m_PendingEncounter->Release();
+        m_PendingEncounter = nullptr;
+    }
+    CDungeon* dungeon = GetDungeon();
+    if (dungeon == nullptr || strength <= 0 || dungeon->GetName() != dungeonName) {
+        return 0;
+    }
+    SmartPtr<CDungeon> held(dungeon);
+    const int32_t owner = GetOwner();
+    const int32_t before = dungeon->GetExplorationProgress(owner);
+    const int32_t roomId = dungeon->GetCurrentRoom(owner);
+    m_DungeonRoomIndex = roomId;
+    SmartPtr<CDungeonRoom> room;
+    room.Attach(dungeon->GetRoom(roomId));
+    if (!room) {
+        return 0;
+    }
+    int32_t treasures = 0;
+    CEncounterDef* encounter = nullptr;
+    room->Explore(owner, strength, treasures, &encounter);
+    if (treasures > 0) {
+        // TODO: the random personal item the unit finds, once units carry
+        // personal items; the find is only logged meanwhile.
+        EchoDebugMessage("WARNING: CUnit: unit %d found treasure in \"%s\"; personal items are not part of the "
+                         "game yet",
+                         GetObjectID(), dungeonName);
+    }
+    if (encounter != nullptr) {
+        // The unit keeps the explorer's reference on the encounter.
+        m_PendingEncounter = encounter;
+        StartDungeonEncounter(dungeon, encounter);
+    }
+    dungeon->UpdateGraphicLook();
+    const int32_t after = dungeon->GetExplorationProgress(owner);
+    if (after != before && after == dungeon->ComputeTotalExplorationCost()) {
+        IEffectManager* effects = GetEffectManager();
+        const CWorld* world = GetWorld();
+        if (effects != nullptr && world != nullptr) {
+            SEffectStart start;
+            start.name = DUNGEON_CLEARED_EFFECT;
+            world->GetTileCentre(GetTileX(), GetTileY(), start.position);
+            for (int i = 0; i < 3; ++i) {
+                start.target[i] = start.position[i];
+            }
+            start.scale = DUNGEON_CLEARED_SCALE;
+            effects->StartEffect(start);
+        }
+    }
+    return 1;
+}
