@@ -53,6 +53,7 @@ public:
     static constexpr int32_t VERSION_QUEUED_IN_CITY = 191;
     static constexpr int32_t VERSION_ATTACHED_UPGRADES = 194;
     static constexpr int32_t VERSION_BEING_REPLACED = 205;
+    static constexpr int32_t VERSION_ZOC_RADIUS = 232;
     // Counts of a saved record above this are refused as a hostile record.
     static constexpr uint32_t MAX_RECORD_ENTRIES = 4096;
     // Below this production per turn a construction never finishes.

@@ -1,13 +1,16 @@
 // The improvement's record in a saved game, after the selectable object's.
 // The type is not part of it: the improvement is made with its type before
 // the record is read. Fields added in later versions are read only from
-// streams at least that new; writing always writes the current layout.
+// streams at least that new; writing writes the current layout, but for the
+// zone radius, which only streams of its version carry.
 #include "game/Objects/Improvement.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/World/World.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -77,6 +80,8 @@ struct CImprovement::SSavedRecord
     float ConstructionProgress = 0.0f;
     int32_t Rotation = 0;
     int32_t ZOCTurnCounter = 0;
+    // -1: the stream holds none; the radius the type gave stays.
+    int32_t ZOCRadius = -1;
     int32_t OwnerCityID = -1;
     int32_t ServedCityID = -1;
     int32_t UpgradeFromID = -1;
@@ -166,6 +171,12 @@ int CImprovement::Save(CSaveArchive* archive)
     for (int32_t id : m_PendingAttachedIDs) {
         archive->WriteInt32(id);
     }
+    // The zone grown so far: without it a loaded game would start the
+    // zone over from the type's least radius. Written for streams of its
+    // version on: a stream made for an older reader keeps that layout.
+    if (archive->GetVersion() >= VERSION_ZOC_RADIUS) {
+        archive->WriteInt32(m_ZOCRadius);
+    }
     return archive->HasError() ? 0 : 1;
 }
 
@@ -244,6 +255,9 @@ int CImprovement::Load(CSaveArchive* archive)
             record.AttachedIDs.push_back(archive->ReadInt32());
         }
     }
+    if (version >= VERSION_ZOC_RADIUS) {
+        record.ZOCRadius = archive->ReadInt32();
+    }
     if (archive->HasError()) {
         EchoDebugMessage("ERROR: CImprovement::Load: the record of improvement %d ends early, record refused",
                          GetObjectID());
@@ -271,6 +285,12 @@ void CImprovement::TakeSavedRecord(SSavedRecord& record, int32_t version)
     m_ConstructionProgress = record.ConstructionProgress;
     m_Rotation = record.Rotation;
     m_ZOCTurnCounter = record.ZOCTurnCounter;
+    // Never below 0 nor above the type's widest zone: a damaged word must
+    // not claim the map.
+    if (record.ZOCRadius >= 0 && m_Type != nullptr &&
+        record.ZOCRadius <= std::max(m_ZOCRadius, int32_t(m_Type->GetZOCMaxRadius()))) {
+        m_ZOCRadius = record.ZOCRadius;
+    }
     m_OwnerCityID = record.OwnerCityID;
     m_ServedCityID = record.ServedCityID;
     m_UpgradeFromID = record.UpgradeFromID;
