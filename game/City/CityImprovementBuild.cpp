@@ -50,6 +50,29 @@ CImprovement* BuildFindStanding(const CCity& city, const CImprovementBuildInfo& 
     tile->Release();
     return found;
 }
+
+// The improvement is the city's hub, or finished or waiting in the city
+// already: added again it would be counted twice and claim its tiles twice.
+bool BuildIsHeldByCity(const CCity& city, const CImprovement& improvement)
+{
+    CImprovement* hub = city.GetCityHub();
+    bool held = hub == &improvement;
+    if (hub != nullptr) {
+        hub->GetGameObject()->Release();
+    }
+    CImprovement* finished = city.FindImprovementById(improvement.GetObjectID());
+    held = held || finished == &improvement;
+    if (finished != nullptr) {
+        finished->Release();
+    }
+    std::vector<CImprovement*> queued;
+    city.GetQueuedImprovements(queued, 0);
+    for (CImprovement* entry : queued) {
+        held = held || entry == &improvement;
+        entry->Release();
+    }
+    return held;
+}
 } // namespace
 
 int32_t CCity::BuildImprovement(CImprovementBuildInfo* request, int32_t playSound, int32_t loading)
@@ -167,7 +190,7 @@ int32_t CCity::BuildImprovement(CImprovementBuildInfo* request, int32_t playSoun
 int32_t CCity::AddImprovement(CImprovement* improvement, int32_t queued, int32_t updateWalls, int32_t applyModifiers,
                               int32_t loading)
 {
-    if (improvement == nullptr) {
+    if (improvement == nullptr || BuildIsHeldByCity(*this, *improvement)) {
         return 0;
     }
     CWorld* world = GetWorld();
@@ -378,9 +401,11 @@ int32_t CCity::DestroyImprovements(const std::vector<int32_t>& ids, const std::v
             }
         }
     }
+    bool removed = false;
     for (CImprovement* improvement : doomed) {
         if (!improvement->IsDestroyed()) {
             ClaimImprovementTiles(improvement, chargeFee, 0);
+            removed = true;
         }
     }
     if (!queuedIds.empty()) {
@@ -406,6 +431,11 @@ int32_t CCity::DestroyImprovements(const std::vector<int32_t>& ids, const std::v
     }
     for (CImprovement* improvement : doomed) {
         improvement->Release();
+    }
+    if (!removed) {
+        // No id named a live improvement of this city: nothing changed, and
+        // the caller must not take the request for done.
+        return 0;
     }
     MarkLotCachesStale();
     m_VisibilityDirty = 1;
