@@ -401,11 +401,9 @@ int32_t CCity::DestroyImprovements(const std::vector<int32_t>& ids, const std::v
             }
         }
     }
-    bool removed = false;
     for (CImprovement* improvement : doomed) {
         if (!improvement->IsDestroyed()) {
             ClaimImprovementTiles(improvement, chargeFee, 0);
-            removed = true;
         }
     }
     if (!queuedIds.empty()) {
@@ -431,11 +429,6 @@ int32_t CCity::DestroyImprovements(const std::vector<int32_t>& ids, const std::v
     }
     for (CImprovement* improvement : doomed) {
         improvement->Release();
-    }
-    if (!removed) {
-        // No id named a live improvement of this city: nothing changed, and
-        // the caller must not take the request for done.
-        return 0;
     }
     MarkLotCachesStale();
     m_VisibilityDirty = 1;

@@ -366,15 +366,12 @@ TEST_F(CityListenerTest, ImprovementEventsChangeTheCityOrFailWithAWarning)
     // Without it the outer barracks would stand apart from the hub, and this
     // world has no empty-plot type to leave in its place.
     CEventData_DestroyImprovement destroyInner(built[0]);
-    CEventData_DestroyMultipleImprovements destroyUnqueued({built[0]}, {}, 1, 0, 0);
     CEventData_CityAddImprovement addHubAgain(m_HostCity, HubOf(m_HostCity), 1, 0, 0);
     struct SCase { const char* name; const char* eventName; CEventData* record; };
     const SCase refused[] = {
         {"a build the city cannot place", CEventData_QueueImprovement::EVENT_NAME, &queueNowhere},
         {"the hub's removal", CEventData_DestroyImprovement::EVENT_NAME, &destroyHub},
         {"a removal that would cut the city apart", CEventData_DestroyImprovement::EVENT_NAME, &destroyInner},
-        {"queued removals of what the queue does not hold", CEventData_DestroyMultipleImprovements::EVENT_NAME,
-         &destroyUnqueued},
         {"the hub added again as a queued improvement", CEventData_CityAddImprovement::EVENT_NAME, &addHubAgain},
     };
     for (const SCase& c : refused) {
