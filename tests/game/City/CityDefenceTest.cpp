@@ -78,8 +78,9 @@ TEST_F(CityDefenceTest, BonusesCombinePerStatAndReachTheStationedUnitsStats)
     EXPECT_FLOAT_EQ(m_City->GetDefenderStatPercentBonus("UnitStat_Unnamed"), 0.0f);
 }
 
-// Open: the ability reads 0 in this world; to be looked into.
-TEST_F(CityDefenceTest, DISABLED_TheOwnersStationingAbilityScalesWithTheCityLevel)
+// The sample data declares the stationing abilities: an undeclared one
+// would be refused by the player and read 0.
+TEST_F(CityDefenceTest, TheOwnersStationingAbilityScalesWithTheCityLevel)
 {
     // The owner's stationing ability scales with the city level; a fresh
     // computation forgets what was added by hand.
