@@ -267,6 +267,10 @@ public:
     // the sight when it changed, the tile objects when the territory must
     // be worked out again.
     void UpdateInfluence();
+    // A built improvement joins or leaves the city: the sums it adds to
+    // (its influence, its reach, its sight) are asked for again, so that
+    // the turn works out what a loaded game works out at once.
+    void MarkInfluenceChangedBy(const CImprovement* improvement);
     // With a reference, or null.
     CCityTileObject* FindTileObject(int32_t x, int32_t y) const;
     bool HasTileObjectAt(int32_t x, int32_t y) const;

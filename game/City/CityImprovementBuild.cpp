@@ -216,13 +216,7 @@ int32_t CCity::AddImprovement(CImprovement* improvement, int32_t queued, int32_t
     if (queued != 0) {
         AdjustQueuedImprovementCount(improvement->GetImprovementType(false), 1);
     } else {
-        if (improvement->GetInfluence() > 0.0f) {
-            m_NeedsTerritoryUpdate = 1;
-            m_InfluenceDirty = 1;
-        }
-        if (improvement->GetInfluenceRange() > 0) {
-            m_InfluenceDirty2 = 1;
-        }
+        MarkInfluenceChangedBy(improvement);
         {
             CRecursiveLockGuard hold(m_ImprovementLock);
             improvement->AddRef();
@@ -354,13 +348,7 @@ void CCity::ClaimImprovementTiles(CImprovement* improvement, int32_t chargeFee, 
         if (claim == 0) {
             ApplyImprovementModifiers(improvement, 1, 0);
         }
-        if (improvement->GetInfluence() > 0.0f) {
-            m_NeedsTerritoryUpdate = 1;
-            m_InfluenceDirty = 1;
-        }
-        if (improvement->GetInfluenceRange() > 0) {
-            m_InfluenceDirty2 = 1;
-        }
+        MarkInfluenceChangedBy(improvement);
     }
     if (claim == 0) {
         improvement->SetRegistered(false);
