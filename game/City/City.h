@@ -1020,7 +1020,7 @@ public:
     // unless reapply (a reload), summons and "CityTrainingBonus" effects.
     // Borrowed definitions; nulls are skipped. The guardians a summon posts
     // carry summonSource (the instance's name, so the instance learns its
-    // unit), else the definition's name.
+    // unit), else the definition's name. Ends with UpdateDefenderBonuses.
     void ApplyModifiers(const std::vector<const COrvaneGameModifier*>& list, int32_t remove, int32_t reapply,
                         const char* summonSource = nullptr);
     // The improvement type's modifiers.
@@ -1041,10 +1041,12 @@ public:
     // The casters (acting unit ids) of the city's enchantments, ascending
     // and without repeats.
     std::vector<int32_t> CollectEnchantmentSources() const;
-    // On the deciding machine (single player or host) draws one caster
-    // from the game's generator and dispels his enchantments. The caster
-    // drawn, or -1 when nothing was dispelled.
-    int32_t DispelRandomEnchantment();
+    // Dispels the enchantments of one caster, picked by draw (modulo the
+    // number of casters). The draw is made once, with the game's generator
+    // on the deciding machine, and reaches the others with the event, so
+    // that every machine dispels the same caster. The caster, or -1 when
+    // nothing was dispelled.
+    int32_t DispelRandomEnchantment(int32_t draw);
     // Ends and takes off every enchantment of that caster on the city and
     // the owner's of that caster. The other machines run this with the
     // caster the deciding one drew.
@@ -1053,6 +1055,10 @@ public:
     static constexpr int32_t CITY_ENCHANTMENT_SPELL_TYPE = 15;
 
 private:
+    // The body of ApplyModifiers under the state lock; true when a resource
+    // modifier changed the city's figures.
+    bool ApplyModifierGroups(const std::vector<const COrvaneGameModifier*>& list, int32_t remove, int32_t reapply,
+                             const char* summonSource);
     void ApplyResourceModifierChange(const COrvaneGameModifier& modifier, int32_t remove);
     void ApplyCityModifier(const COrvaneGameModifier& modifier, int32_t remove, int32_t reapply,
                            const char* summonSource);
