@@ -37,8 +37,10 @@ std::vector<std::string> DefenderStatNames()
 {
     std::vector<std::string> names;
     for (int32_t i = 0; i < GetUnitStatTypeCount(); ++i) {
-        const CUnitStatType* type = GetUnitStatTypeByIndex(i);
-        if (type != nullptr) {
+        // Handed out with a reference.
+        SmartPtr<CUnitStatType> type;
+        type.Attach(GetUnitStatTypeByIndex(i));
+        if (type) {
             names.emplace_back(type->GetInternalName());
         }
     }
