@@ -274,6 +274,10 @@ public:
     // the sight when it changed, the tile objects when the territory must
     // be worked out again.
     void UpdateInfluence();
+    // A built improvement joins or leaves the city: the sums it adds to
+    // (its influence, its reach, its sight) are asked for again, so that
+    // the turn works out what a loaded game works out at once.
+    void MarkInfluenceChangedBy(const CImprovement* improvement);
     // With a reference, or null.
     CCityTileObject* FindTileObject(int32_t x, int32_t y) const;
     bool HasTileObjectAt(int32_t x, int32_t y) const;
@@ -1076,7 +1080,7 @@ public:
     // unless reapply (a reload), summons and "CityTrainingBonus" effects.
     // Borrowed definitions; nulls are skipped. The guardians a summon posts
     // carry summonSource (the instance's name, so the instance learns its
-    // unit), else the definition's name.
+    // unit), else the definition's name. Ends with UpdateDefenderBonuses.
     void ApplyModifiers(const std::vector<const COrvaneGameModifier*>& list, int32_t remove, int32_t reapply,
                         const char* summonSource = nullptr);
     // The improvement type's modifiers.
@@ -1097,10 +1101,12 @@ public:
     // The casters (acting unit ids) of the city's enchantments, ascending
     // and without repeats.
     std::vector<int32_t> CollectEnchantmentSources() const;
-    // On the deciding machine (single player or host) draws one caster
-    // from the game's generator and dispels his enchantments. The caster
-    // drawn, or -1 when nothing was dispelled.
-    int32_t DispelRandomEnchantment();
+    // Dispels the enchantments of one caster, picked by draw (modulo the
+    // number of casters). The draw is made once, with the game's generator
+    // on the deciding machine, and reaches the others with the event, so
+    // that every machine dispels the same caster. The caster, or -1 when
+    // nothing was dispelled.
+    int32_t DispelRandomEnchantment(int32_t draw);
     // Ends and takes off every enchantment of that caster on the city and
     // the owner's of that caster. The other machines run this with the
     // caster the deciding one drew.
@@ -1109,6 +1115,10 @@ public:
     static constexpr int32_t CITY_ENCHANTMENT_SPELL_TYPE = 15;
 
 private:
+    // The body of ApplyModifiers under the state lock; true when a resource
+    // modifier changed the city's figures.
+    bool ApplyModifierGroups(const std::vector<const COrvaneGameModifier*>& list, int32_t remove, int32_t reapply,
+                             const char* summonSource);
     void ApplyResourceModifierChange(const COrvaneGameModifier& modifier, int32_t remove);
     void ApplyCityModifier(const COrvaneGameModifier& modifier, int32_t remove, int32_t reapply,
                            const char* summonSource);

@@ -381,6 +381,10 @@ void CCityBuildingManager::FinishQueuedImprovement(size_t position, int32_t quie
     RemoveImprovementEntry(int32_t(position));
     m_QueuedImprovements.erase(m_QueuedImprovements.begin() + std::ptrdiff_t(position));
     improvement->OnConstructionComplete(quiet, 0);
+    if (!wild) {
+        // Built now: its influence and sight count for the city.
+        m_City->MarkInfluenceChangedBy(improvement);
+    }
     if (!wild && quiet == 0) {
         m_City->m_SmallLotsDirty = 1;
         m_City->m_LargeLotsDirty = 1;

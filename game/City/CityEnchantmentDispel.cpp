@@ -8,8 +8,6 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
-#include "game/World/IGameContext.h"
-#include "platform/os/CrtRandom.h"
 
 #include <algorithm>
 
@@ -95,18 +93,15 @@ std::vector<int32_t> CCity::CollectEnchantmentSources() const
     return sources;
 }
 
-int32_t CCity::DispelRandomEnchantment()
+int32_t CCity::DispelRandomEnchantment(int32_t draw)
 {
-    // Only the deciding machine draws; the others are told the caster.
-    const IGameContext& context = GetGameContext();
-    if (context.IsMultiplayer() && !context.IsHost()) {
-        return -1;
-    }
     const std::vector<int32_t> sources = CollectEnchantmentSources();
     if (sources.empty()) {
         return -1;
     }
-    const int32_t chosen = sources[size_t(unsigned(platform::CrtRand())) % sources.size()];
+    // A draw read from a peer may be any word: taken unsigned, never out of
+    // range.
+    const int32_t chosen = sources[size_t(uint32_t(draw)) % sources.size()];
     DispelEnchantmentsOfSource(chosen);
     return chosen;
 }

@@ -50,6 +50,29 @@ CImprovement* BuildFindStanding(const CCity& city, const CImprovementBuildInfo& 
     tile->Release();
     return found;
 }
+
+// The improvement is the city's hub, or finished or waiting in the city
+// already: added again it would be counted twice and claim its tiles twice.
+bool BuildIsHeldByCity(const CCity& city, const CImprovement& improvement)
+{
+    CImprovement* hub = city.GetCityHub();
+    bool held = hub == &improvement;
+    if (hub != nullptr) {
+        hub->GetGameObject()->Release();
+    }
+    CImprovement* finished = city.FindImprovementById(improvement.GetObjectID());
+    held = held || finished == &improvement;
+    if (finished != nullptr) {
+        finished->Release();
+    }
+    std::vector<CImprovement*> queued;
+    city.GetQueuedImprovements(queued, 0);
+    for (CImprovement* entry : queued) {
+        held = held || entry == &improvement;
+        entry->Release();
+    }
+    return held;
+}
 } // namespace
 
 int32_t CCity::BuildImprovement(CImprovementBuildInfo* request, int32_t playSound, int32_t loading)
@@ -167,7 +190,7 @@ int32_t CCity::BuildImprovement(CImprovementBuildInfo* request, int32_t playSoun
 int32_t CCity::AddImprovement(CImprovement* improvement, int32_t queued, int32_t updateWalls, int32_t applyModifiers,
                               int32_t loading)
 {
-    if (improvement == nullptr) {
+    if (improvement == nullptr || BuildIsHeldByCity(*this, *improvement)) {
         return 0;
     }
     CWorld* world = GetWorld();
@@ -193,13 +216,7 @@ int32_t CCity::AddImprovement(CImprovement* improvement, int32_t queued, int32_t
     if (queued != 0) {
         AdjustQueuedImprovementCount(improvement->GetImprovementType(false), 1);
     } else {
-        if (improvement->GetInfluence() > 0.0f) {
-            m_NeedsTerritoryUpdate = 1;
-            m_InfluenceDirty = 1;
-        }
-        if (improvement->GetInfluenceRange() > 0) {
-            m_InfluenceDirty2 = 1;
-        }
+        MarkInfluenceChangedBy(improvement);
         {
             CRecursiveLockGuard hold(m_ImprovementLock);
             improvement->AddRef();
@@ -331,13 +348,7 @@ void CCity::ClaimImprovementTiles(CImprovement* improvement, int32_t chargeFee, 
         if (claim == 0) {
             ApplyImprovementModifiers(improvement, 1, 0);
         }
-        if (improvement->GetInfluence() > 0.0f) {
-            m_NeedsTerritoryUpdate = 1;
-            m_InfluenceDirty = 1;
-        }
-        if (improvement->GetInfluenceRange() > 0) {
-            m_InfluenceDirty2 = 1;
-        }
+        MarkInfluenceChangedBy(improvement);
     }
     if (claim == 0) {
         improvement->SetRegistered(false);

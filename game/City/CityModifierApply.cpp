@@ -109,8 +109,28 @@ void CCity::SummonDefenders()
 void CCity::ApplyModifiers(const std::vector<const COrvaneGameModifier*>& list, int32_t remove, int32_t reapply,
                            const char* summonSource)
 {
-    // The state lock first: a resource modifier marks its record pending.
-    CRecursiveLockGuard state(m_StateLock);
+    bool changed = false;
+    {
+        // The state lock first: a resource modifier marks its record pending.
+        CRecursiveLockGuard state(m_StateLock);
+        changed = ApplyModifierGroups(list, remove, reapply, summonSource);
+    }
+    // Every application or removal ends with the defending units' bonuses
+    // worked out again, outside the state lock: that step refreshes the
+    // stationed units, whose stat calculation takes their own locks.
+    UpdateDefenderBonuses();
+    if (changed) {
+        // The city view shows only the local player's cities.
+        const CWorld* world = GetWorld();
+        if (world != nullptr && world->LocalPlayerIndex == GetOwnerPlayerId()) {
+            GetGamePresentation().RequestCityViewRefresh();
+        }
+    }
+}
+
+bool CCity::ApplyModifierGroups(const std::vector<const COrvaneGameModifier*>& list, int32_t remove,
+                                int32_t reapply, const char* summonSource)
+{
     for (const COrvaneGameModifier* modifier : list) {
         if (modifier != nullptr && modifier->HasEffect()) {
             SetEnchantmentEffectsDirty(1);
@@ -141,15 +161,7 @@ void CCity::ApplyModifiers(const std::vector<const COrvaneGameModifier*>& list, 
             }
         }
     }
-    // TODO(defence): the defending units' bonuses are worked out again
-    // here once the city keeps them (UpdateDefenderBonuses).
-    if (changed) {
-        // The city view shows only the local player's cities.
-        const CWorld* world = GetWorld();
-        if (world != nullptr && world->LocalPlayerIndex == GetOwnerPlayerId()) {
-            GetGamePresentation().RequestCityViewRefresh();
-        }
-    }
+    return changed;
 }
 
 void CCity::ApplyResourceModifierChange(const COrvaneGameModifier& modifier, int32_t remove)

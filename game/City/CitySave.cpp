@@ -69,6 +69,14 @@ int CCity::Save(CSaveArchive* archive)
     }
     // The records are written as the turn sees them, not half-stale.
     RecalculateResourcesIfDirty();
+    // So is the sight its buildings carry in their own records: a loaded
+    // city works it out and hands it to them at once.
+    if (m_InfluenceDirty != 0 || m_InfluenceDirty2 != 0) {
+        RecalculateInfluence();
+    }
+    if (m_RadiusChanged != 0) {
+        ApplySightRadius(0);
+    }
     archive->WriteString(m_Name);
     archive->WriteFloat(m_ImprovementCostMultiplier);
     archive->WriteFloat(m_PrestigeCarry);

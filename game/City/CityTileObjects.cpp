@@ -133,6 +133,26 @@ void CCity::UpdateInfluence()
     }
 }
 
+void CCity::MarkInfluenceChangedBy(const CImprovement* improvement)
+{
+    if (improvement == nullptr) {
+        return;
+    }
+    if (improvement->GetInfluence() > 0.0f) {
+        m_NeedsTerritoryUpdate = 1;
+        m_InfluenceDirty = 1;
+    }
+    if (improvement->GetInfluenceRange() > 0) {
+        m_InfluenceDirty2 = 1;
+    }
+    // The sight radius counts every improvement's own sight too, and a
+    // newcomer takes the city's radius even when the radius stays.
+    if (improvement->GetTypeSight() != 0) {
+        m_InfluenceDirty = 1;
+    }
+    m_RadiusChanged = 1;
+}
+
 CCityTileObject* CCity::FindTileObject(int32_t x, int32_t y) const
 {
     CRecursiveLockGuard hold(m_TileObjectLock);

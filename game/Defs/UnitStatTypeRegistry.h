@@ -26,7 +26,7 @@ using UnitStatTypeList = std::vector<SmartPtr<CUnitStatType>>;
 CUnitStatType* FindUnitStatType(const char* name);
 bool UnitStatTypeExists(const char* name);
 int32_t GetUnitStatTypeCount();
-// Null past the end.
+// With a reference for the caller; null past the end.
 CUnitStatType* GetUnitStatTypeByIndex(int32_t index);
 
 // The texts of the named stat type, "" when there is none; valid while the

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/City/City.h"
 #include "game/Defs/ImprovementType.h"
 
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -82,8 +83,15 @@ void CPlayer::ApplyAbilitySideEffects(const char* abilityName)
         return;
     }
     if (platform::EqualsNoCase(abilityName, "A_CityDefense")) {
-        // TODO: every city recomputes its defender adjustments once cities
-        // keep them.
+        // Every city of the player works out its defending units' bonuses
+        // again; the cities are collected first, so no player lock is held
+        // while they take their own.
+        std::vector<CCity*> cities;
+        GetCities(cities);
+        for (CCity* city : cities) {
+            city->UpdateDefenderBonuses();
+            city->Release();
+        }
         return;
     }
     if (platform::EqualsNoCase(abilityName, "A_RoadLevel")) {

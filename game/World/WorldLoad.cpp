@@ -544,12 +544,14 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     ApplyObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps);
     ApplyObjectSections(*this, archive, &GetRoadSection(), 1, std::vector<size_t>{loaded.roadSection});
     // Trade routes take their partner cities and roads once every city and
-    // road is back.
+    // road is back; the formulas of the cities' modifiers find the units and
+    // cities they read once every player, with its cities and units, is.
     {
         CRecursiveLockGuard hold(CityLock);
         for (CCity* city : Cities) {
             if (city != nullptr) {
                 city->ResolveTradeRoutesAfterLoad();
+                city->RebindModifierValues();
             }
         }
     }

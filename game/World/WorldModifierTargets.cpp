@@ -83,7 +83,10 @@ int32_t CWorld::ApplyGameModifier_City(COrvaneGameModifierInstance* instance, CC
             SummonCityUnit(*instance, *modifier, *city);
         }
     } else if (platform::EqualsNoCase(attribute, "DispelEnchantment")) {
-        city->DispelRandomEnchantment();
+        // The instance's roll was drawn with the game's generator where it
+        // was made, on the deciding machine, and travels in its record with
+        // the cast: every machine dispels the same caster.
+        city->DispelRandomEnchantment(instance->GetRollSeed());
     } else if (platform::EqualsNoCase(attribute, "PlaceEnvironmentOnCity")) {
         PlaceEnvironmentOnCity(*modifier, *city);
     } else if (platform::EqualsNoCase(attribute, "Sacrifice")) {

@@ -4,7 +4,9 @@
 #include "tests/game/Objects/ArmyTestWorld.h"
 
 #include "engine/Core/Event.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/UnitListener.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 
 #include <string>
 
@@ -78,8 +80,9 @@ TEST_F(CityDefenceTest, BonusesCombinePerStatAndReachTheStationedUnitsStats)
     EXPECT_FLOAT_EQ(m_City->GetDefenderStatPercentBonus("UnitStat_Unnamed"), 0.0f);
 }
 
-// Open: the ability reads 0 in this world; to be looked into.
-TEST_F(CityDefenceTest, DISABLED_TheOwnersStationingAbilityScalesWithTheCityLevel)
+// The sample data declares the stationing abilities: an undeclared one
+// would be refused by the player and read 0.
+TEST_F(CityDefenceTest, TheOwnersStationingAbilityScalesWithTheCityLevel)
 {
     // The owner's stationing ability scales with the city level; a fresh
     // computation forgets what was added by hand.
@@ -94,6 +97,31 @@ TEST_F(CityDefenceTest, DISABLED_TheOwnersStationingAbilityScalesWithTheCityLeve
     EXPECT_NEAR(unit->GetUnitStat("UnitStat_HitPoints"), before * 1.15f, 0.01f * before);
     EXPECT_EQ(unit->GetMaxHitPoints(), int32_t(unit->GetUnitStat("UnitStat_HitPoints")))
         << "the stationed units see the new bonus at once";
+}
+
+// Nobody asks for the bonuses by hand: a modifier put on or taken off the
+// city and a change of the owner's "A_CityDefense" work them out again.
+TEST_F(CityDefenceTest, ModifiersAndTheCityDefenseAbilityRecomputeTheBonuses)
+{
+    SmartPtr<COrvaneGameModifier> ward(new COrvaneGameModifier());
+    ward->SetField("ModType", "City");
+    ward->SetField("Attribute", "AdjustDefendingUnit");
+    ward->SetField("StrVal", "UnitStat_HitPoints");
+    ward->SetField("Operator", "%");
+    ward->SetField("Value", "10");
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(ward.Get()));
+    ASSERT_TRUE(instance);
+
+    m_City->AddModifierInstance(instance.Get());
+    EXPECT_FLOAT_EQ(m_City->GetDefenderStatPercentBonus("UnitStat_HitPoints"), 10.0f);
+    m_City->RemoveModifierInstance(instance.Get());
+    EXPECT_FLOAT_EQ(m_City->GetDefenderStatPercentBonus("UnitStat_HitPoints"), 0.0f);
+
+    // A figure no source gives is gone once the ability changes.
+    m_City->AddDefenderStatBonus("UnitStat_Attack", 4.0f);
+    ASSERT_EQ(m_World->GetPlayer(0)->AdjustAbility("A_CityDefense", 1.0f), 1);
+    EXPECT_FLOAT_EQ(m_City->GetDefenderStatBonus("UnitStat_Attack"), 0.0f);
 }
 
 TEST_F(CityDefenceTest, AnAttackOnTheCityFightsItsGarrison)

@@ -349,7 +349,7 @@ TEST_F(CityModifierApplyTest, DispelTakesOffOneCastersEnchantments)
         city->AddModifierInstance(instance);
     }
     EXPECT_EQ(city->HasCityEnchantment(), 0) << "the spell is not of the city-enchantment kind";
-    EXPECT_EQ(city->DispelRandomEnchantment(), -1);
+    EXPECT_EQ(city->DispelRandomEnchantment(3), -1);
     EXPECT_EQ(city->GetNumModifierInstances(), 4);
 
     city->DispelEnchantmentsOfSource(7);

@@ -69,10 +69,10 @@ protected:
 };
 } // namespace
 
-// Disabled until the hub record reads back alike: the reloaded hub differs
-// 12 bytes into its record (its sight radius: the load applies the city's
-// radius, which the live city never applied to it).
-TEST_F(CitySaveTest, DISABLED_AFullCityRoundTripsByteForByteThroughItsOwnersRecord)
+// Saved straight after building, before any turn: the record holds the
+// sight radius the city's buildings carry, which the loaded city works out
+// and hands them at once.
+TEST_F(CitySaveTest, AFullCityRoundTripsByteForByteThroughItsOwnersRecord)
 {
     FillTown();
     ASSERT_EQ(m_City->GetImprovementCount(), 2);
@@ -94,6 +94,33 @@ TEST_F(CitySaveTest, DISABLED_AFullCityRoundTripsByteForByteThroughItsOwnersReco
     ASSERT_EQ(again.size(), saved.size());
     for (size_t i = 0; i < saved.size(); ++i) {
         ASSERT_EQ(again[i], saved[i]) << "first difference at byte " << i;
+    }
+}
+
+// What the save settles the turn settles too: a building that joins the
+// city, finished at once or out of the production queue, sees as far as the
+// city once the turn's influence step has run, as it does in a loaded game.
+TEST_F(CitySaveTest, BuildingsTakeTheCitysSightAtTheTurnsInfluenceStep)
+{
+    m_City->UpdateInfluence();
+    ASSERT_GE(BuildFinished("Farm", HUB_X + 1, HUB_Y, 0x1), 0);
+    CImprovementBuildInfo queued(0, "Hall");
+    queued.SetTile(HUB_X, HUB_Y + 1, SubTileData(0xF), 0);
+    queued.Founding = 1;
+    queued.CostsPaid = 1;
+    ASSERT_EQ(m_City->BuildImprovement(&queued, 0, 0), 1);
+    m_City->UpdateInfluence();
+    ASSERT_EQ(m_City->GetBuildingManager()->RushCurrent(), 1);
+    ASSERT_EQ(m_City->GetImprovementCount(), 2);
+    m_City->UpdateInfluence();
+
+    const int32_t radius = m_City->GetSightRadius();
+    EXPECT_EQ(radius, m_City->RecalculateInfluence()) << "the sums follow the new buildings";
+    for (int32_t i = 0; i < m_City->GetImprovementCount(); ++i) {
+        CImprovement* improvement = m_City->GetImprovementAt(i);
+        ASSERT_NE(improvement, nullptr);
+        EXPECT_EQ(improvement->GetSightRadius(), radius) << improvement->GetTypeInternalName();
+        improvement->Release();
     }
 }
 
