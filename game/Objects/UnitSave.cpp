@@ -512,10 +512,12 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     if (saved.hasCity && world != nullptr) {
         city = world->GetCityByID(saved.cityId);
     }
-    // A city that no longer exists stations the unit nowhere; the saved
-    // position stands.
-    LinkCity(city);
+    // The unit enters its city again, so the city's garrison holds it as
+    // before the save; a city that no longer exists stations the unit
+    // nowhere and the saved position stands.
+    LinkCity(nullptr);
     if (city != nullptr) {
+        EnterCity(city);
         world->ReleaseCity(city);
     }
     AfterLoad();
