@@ -45,10 +45,11 @@ per_turn="$(sed -n 's/^turn 2: .*, cities \([0-9]*\),.*$/\1/p' "$work/full.txt")
 grep -q '^city [0-9]*: turn 2: owner [0-9-]*, population [0-9.]*, level [0-9]*, food [0-9.-]*, production [0-9.-]*, gold [0-9.-]* a turn, gold stored [0-9.-]*, queue [0-9]*, training [0-9]*\( ([A-Za-z_]* [0-9.]*/[0-9.]*)\)\?, stationed [0-9]*$' \
     "$work/full.txt" || fail "a city line lacks its fields"
 
-# The turn lines' state digest is left out: the cities now agree (their saved
-# records read back alike), but the moving unit of player 0 sets off a turn
-# later in the continued game than in the uninterrupted one, which moves the
-# digest's units and territory; the city lines carry the figures that agree.
+# The turn lines' state digest is left out: the cities agree (their saved
+# records read back alike), but a unit whose step was under way when the game
+# was saved (player 0's, sent off on turn 2) stands still for the rest of the
+# loaded turn and walks a turn later, which moves the digest's units; the
+# city lines carry the figures that agree.
 later() {
     grep '^turn \|^city ' "$1" | sed 's/: [0-9]* ms,/:/; s/, state [0-9a-f]*$//' | awk '{ split($0, w, /[ :]+/); t = ($1 == "turn") ? w[2] : w[4]; if (t + 0 > 3) print }'
 }
