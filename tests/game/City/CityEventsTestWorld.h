@@ -18,7 +18,7 @@
 
 #include "tests/game/Objects/ImprovementTestTypes.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
-#include "tests/game/World/WorldTestSupport.h"
+#include "tests/game/Events/HostedWorldTest.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@
 // into "Town" at population 4. m_ClientCity ("Clientholm", at 3,3) belongs
 // to player 2, m_HostCity ("Hosthaven", at 10,10) to player 0; each has the
 // listener the world gives a city; every player holds 50 Gold.
-class CityEventsTest : public WorldTest
+class CityEventsTest : public HostedWorldTest
 {
 protected:
     static constexpr int32_t HOST_PLAYER = 0;
@@ -39,11 +39,7 @@ protected:
 
     void SetUp() override
     {
-        WorldTest::SetUp();
-        SetGameContext(&m_Context);
-        SetEventDispatchLimit(0);
-        m_Context.m_GameType = IGameContext::GAME_NETWORKED;
-        m_Context.m_Host = true;
+        HostedWorldTest::SetUp();
         auto* map = new CMapData();
         ASSERT_EQ(map->Initialize(16, 16, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
         map->AddRef();
@@ -82,8 +78,7 @@ protected:
     void TearDown() override
     {
         m_World->Clear();
-        SetGameContext(nullptr);
-        WorldTest::TearDown();
+        HostedWorldTest::TearDown();
         DestroyWorldSectorMapper();
         ResetGameObjectFactories();
         m_Defs->Release();
@@ -131,7 +126,6 @@ protected:
         GetGameEventCenter()->ProcessQueue();
     }
 
-    CTestGameContext m_Context;
     CTestPlayerDefinitions m_Definitions;   // outlives the players
     CResourceType* m_Gold = nullptr;
     CTestImprovementTypes m_Types;

@@ -9,6 +9,7 @@
 #include "game/Events/IGameEventTransport.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityEventsTestWorld.h"
+#include "tests/game/Events/HostLoopbackTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,6 @@
 namespace
 {
 constexpr int32_t CITY_LOOPBACK_CLIENT = 2;
-
-// The network between the client of player 2 and this host: what the
-// client's centre sends arrives in the host's queue as coming from player 2.
-class CCityEventsLoopback : public IGameEventTransport
-{
-public:
-    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
-    {
-        CGameEventCenter* host = GetGameEventCenter();
-        return host != nullptr && host->ReceiveNetworkEvent(CITY_LOOPBACK_CLIENT, targetID, bytes, length)
-                   ? S_OK
-                   : E_FAIL;
-    }
-};
 
 // An improvement that counts the times it updates its sight over the map.
 class CSightCountingImprovement : public CImprovement
@@ -97,7 +84,7 @@ protected:
         return count;
     }
 
-    CCityEventsLoopback m_Loopback;
+    CHostLoopbackTransport m_Loopback{CITY_LOOPBACK_CLIENT};
     CGameEventCenter m_Client;
 };
 } // namespace

@@ -21,6 +21,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityEventsTestWorld.h"
 #include "tests/game/City/CityImprovementWorld.h"
+#include "tests/game/Events/HostLoopbackTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,6 @@ namespace
 {
 constexpr int32_t TRAINING_LOOPBACK_CLIENT = 2;
 constexpr int32_t TRAINING_SAVE_VERSION = 231;
-
-// What the client's centre sends arrives in the host's queue as coming from
-// player 2.
-class CTrainingLoopback : public IGameEventTransport
-{
-public:
-    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
-    {
-        CGameEventCenter* host = GetGameEventCenter();
-        return host != nullptr && host->ReceiveNetworkEvent(TRAINING_LOOPBACK_CLIENT, targetID, bytes, length)
-                   ? S_OK
-                   : E_FAIL;
-    }
-};
 
 // The city event world with a design to train: "Spearman" costs 5 Gold
 // (held by the owner) and 2 Iron (stored by the city) a troop and 4 turns of
@@ -446,7 +433,7 @@ TEST_F(CityTrainingTest, TheTrainingRecordRoundTripsAndACutRecordIsRefused)
 // for nothing; it may train only where it owns the city.
 TEST_F(CityTrainingTest, TheHostRefusesForgedTrainingAndRushRequests)
 {
-    CTrainingLoopback loopback;
+    CHostLoopbackTransport loopback{TRAINING_LOOPBACK_CLIENT};
     CGameEventCenter client;
     client.SetMode(GAME_EVENTS_CLIENT, &loopback);
     m_ClientCity->AdjustStoredResource("Iron", 20.0f);
