@@ -316,3 +316,23 @@ TEST_F(WorldUnitWorldTest, LootingTheLastHutOfAClearTheHutsAreaConquersIt)
     ASSERT_EQ(hut->IsLooted(), 1);
     EXPECT_EQ(area->IsConquered(), 1);
 }
+
+// A guardian that falls sends the hut it guarded to look again: with none
+// left, the lair shows as a plain hut.
+TEST_F(WorldUnitWorldTest, AFallenGuardianLeavesItsHutUnguarded)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CGoodieHut> hut = MakeHut(x + 1, y);
+    ASSERT_TRUE(hut);
+    if (hut->PeekGuardian(0) == nullptr) {
+        hut->SpawnGuardians();
+    }
+    auto* guardian = dynamic_cast<CUnit*>(hut->PeekGuardian(0));
+    ASSERT_NE(guardian, nullptr);
+    ASSERT_EQ(hut->AreGuardiansGone(), 0);
+    guardian->SetGuardedObjectId(hut->GetObjectID());
+    guardian->Destroy(1, 1);
+    EXPECT_EQ(hut->AreGuardiansGone(), 1);
+}
