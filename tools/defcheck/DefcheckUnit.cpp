@@ -53,7 +53,10 @@ void LearnUnitCheckTechs(CTechManager& techs, const std::vector<std::string>& na
         SmartPtr<CTechData> tech;
         tech.Attach(FindTechData(name.c_str()));
         if (!tech) {
+            // Listed nowhere, so not kept alive: the manager's reference
+            // is the last.
             tech = new CTechData();
+            tech->SetKeepAlive(0);
             tech->SetInternalName(name.c_str(), 1);
         }
         techs.AddTech(tech.Get(), 1);

@@ -29,7 +29,10 @@ inline std::unique_ptr<CTechManager> MakeTestTechManager(const std::vector<STest
         SmartPtr<CTechData> tech;
         tech.Attach(FindTechData(entry.name));
         if (!tech) {
+            // A definition is kept alive by its list; this one has none, so
+            // the manager's reference is the last.
             tech = new CTechData();
+            tech->SetKeepAlive(0);
             tech->SetInternalName(entry.name, 1);
         }
         manager->AddTech(tech.Get(), 1);
