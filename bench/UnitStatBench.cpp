@@ -1,13 +1,15 @@
-// A unit's stats by name and its power rating, for a unit with 5 ability
-// options, 10 timed modifier instances and a previewed weapon, leading an
-// army of 8 in a running world. Reported per call.
+// A unit's stats by name and its power rating, for a unit with 3 equipped
+// items (a weapon, a shield, a helm), 5 ability options and 10 timed
+// modifier instances, leading an army of 8 stationed in a city of a running
+// world. Reported per call.
 //
-// Two of the three items the measure asks for are missing: units have no
-// equip operation yet, so only the previewed item counts; and no city
-// stands under the army (the stationed-city bonuses are not computed yet).
+// Units have no equip operation yet: the items reach the leader through its
+// saved state, as a restored game equips it.
 
+#include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "game/City/City.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/AllDefinitions.h"
@@ -18,6 +20,7 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitStatCalculation.h"
 #include "game/Player/Player.h"
@@ -26,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,7 @@ namespace
 constexpr int STAT_BENCH_OPTIONS = 5;
 constexpr int STAT_BENCH_INSTANCES = 10;
 constexpr int STAT_BENCH_ARMY = 8;
+const char* const STAT_BENCH_ITEMS[] = {"BenchSword", "BenchShield", "BenchHelm"};
 
 void LoadStatBenchXml(const std::string& text)
 {
@@ -53,7 +58,42 @@ std::string StatBenchModifier(const char* attribute, const char* stat, const cha
            stat + "</StrVal><Value>" + value + "</Value></GameModifier>";
 }
 
-// Definitions, a world with one player, the army and its leader's extras.
+// The unit's state as a saved game holds it, with the items equipped and
+// nothing else; 1 when the unit read it back whole.
+int EquipFromSavedState(CUnit& unit)
+{
+    CSaveArchive out("bench unit", 230, 1983, 1);
+    out.WriteInt32(1);   // level
+    out.WriteUInt32(0);   // power rating
+    out.WriteUInt32(1);   // troops
+    for (int index = 0; index < 4; ++index) {
+        out.WriteInt32(0);   // experience, next level, two spare values
+    }
+    out.WriteInt32(1);   // hit points
+    out.WriteBool(false);
+    out.WriteInt32(0);   // city guardian
+    out.WriteInt32(0);   // stored stats
+    out.WriteInt32(int32_t(std::size(STAT_BENCH_ITEMS)));
+    for (const char* item : STAT_BENCH_ITEMS) {
+        out.WriteCString(item);
+    }
+    out.WriteInt32(0);   // personal items
+    out.WriteInt32(0);   // resource upkeep
+    out.WriteInt32(0);   // ability options
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    if (out.GetBuffer(&bytes, &length) == 0) {
+        return 0;
+    }
+    CSaveArchive in("bench unit", 230, 1983, 0);
+    if (in.OpenFromMemory(bytes, length, 0, 1) == 0) {
+        return 0;
+    }
+    return unit.ReadState(&in);
+}
+
+// Definitions, a world with one player and its city, the army stationed
+// there and its leader's extras.
 class CStatBenchSetUp
 {
 public:
@@ -77,6 +117,12 @@ public:
         LoadStatBenchXml("<GameItemTypes><GameItemType InternalName='BenchSword'><Type>Weapon</Type>" +
                          StatBenchModifier("AdjustUnitStat", "UnitStat_Attack", "4") +
                          StatBenchModifier("AdjustUnitStat", "UnitStat_CurrentWeight", "3") +
+                         "</GameItemType><GameItemType InternalName='BenchShield'><Type>Defense</Type>" +
+                         StatBenchModifier("AdjustUnitStat", "UnitStat_Defense", "3") +
+                         StatBenchModifier("AdjustUnitStat", "UnitStat_CurrentWeight", "4") +
+                         "</GameItemType><GameItemType InternalName='BenchHelm'><Type>Head</Type>" +
+                         StatBenchModifier("AdjustUnitStat", "UnitStat_Defense_Pierce", "2") +
+                         StatBenchModifier("AdjustUnitStat", "UnitStat_CurrentWeight", "1") +
                          "</GameItemType></GameItemTypes>");
         std::string options = "<AbilityBonuses><AbilityBonus InternalName='BenchDrills'>"
                               "<AbilityBonusType>Unit</AbilityBonusType>";
@@ -90,15 +136,25 @@ public:
         LoadStatBenchXml("<UnitTypes><UnitType InternalName='BenchSoldier'><DisplayName>Soldier</DisplayName>" +
                          StatBenchModifier("AdjustUnitStat", "UnitStat_HitPoints", "2") + "</UnitType></UnitTypes>");
         FinishLoadingAllDefinitions();
-        m_Sword.Attach(FindGameItemType("BenchSword", 0));
 
         CreateWorldObject();
-        GetWorld()->AddPlayer(new CPlayer());
+        CWorld* world = GetWorld();
+        world->AddPlayer(new CPlayer());
+        m_Hub = new CImprovement(nullptr);
+        m_Hub->SetKeepAlive(0);
+        m_Hub->AddRef();
+        m_Hub->SetOwner(0);
+        m_City = new CCity(1);
+        m_City->SetCityHub(m_Hub);
+        world->AddCity(m_City);
         SmartPtr<CUnitType> type;
         type.Attach(FindUnitTypeByName("BenchSoldier"));
         for (int index = 0; index < STAT_BENCH_ARMY; ++index) {
             CUnit* unit = new CUnit(type.Get(), nullptr, nullptr);
             unit->SetOwner(0);
+            if (index == 0) {
+                m_Equipped = EquipFromSavedState(*unit);
+            }
             for (const char* stat : {"UnitStat_Attack", "UnitStat_Defense", "UnitStat_HitPoints", "UnitStat_Dodge",
                                      "UnitStat_Accuracy", "UnitStat_CombatSpeed", "UnitStat_Strength"}) {
                 unit->SetStoredStat(stat, 6.0f + float(index));
@@ -111,6 +167,9 @@ public:
         CUnit* leader = m_Army.front();
         for (int index = 1; index < STAT_BENCH_ARMY; ++index) {
             leader->AddArmyMember(m_Army[size_t(index)], 0);
+        }
+        for (CUnit* unit : m_Army) {
+            unit->SetCity(m_City);
         }
         for (int index = 0; index < STAT_BENCH_OPTIONS; ++index) {
             CAbilityBonusOption* option = FindAbilityBonusOption(("BenchDrill" + std::to_string(index)).c_str());
@@ -137,6 +196,9 @@ public:
 
     ~CStatBenchSetUp()
     {
+        for (CUnit* unit : m_Army) {
+            unit->SetCity(nullptr);
+        }
         for (size_t index = 1; index < m_Army.size(); ++index) {
             m_Army[index]->LeaveArmy();
         }
@@ -149,19 +211,31 @@ public:
             modifier->SetKeepAlive(0);
         }
         m_Modifiers.clear();
-        m_Sword = nullptr;
         DestroyWorldObject();
+        m_Hub->Release();
         UninstallGameDefinitionSeams();
         UnloadAllDefinitions();
     }
 
     CUnit& GetLeader() const { return *m_Army.front(); }
-    CGameItemType* GetSword() const { return m_Sword.Get(); }
+    // The leader's equipped items; 0 when its saved state was refused.
+    size_t GetEquippedCount() const
+    {
+        std::vector<CGameItemType*> items;
+        GetLeader().GetEquippedItemTypes(items);
+        const size_t count = m_Equipped != 0 ? items.size() : 0;
+        for (CGameItemType* item : items) {
+            item->Release();
+        }
+        return count;
+    }
 
 private:
     std::vector<CUnit*> m_Army;   // the set-up's; the leader first
     std::vector<SmartPtr<COrvaneGameModifier>> m_Modifiers;
-    SmartPtr<CGameItemType> m_Sword;
+    CImprovement* m_Hub = nullptr;   // one reference of the set-up's
+    CCity* m_City = nullptr;         // the world's
+    int m_Equipped = 0;
 };
 
 void BM_GetUnitStat(benchmark::State& state)
@@ -171,13 +245,14 @@ void BM_GetUnitStat(benchmark::State& state)
     const uint64_t before = UnitStatCalcHelpers::GetStatCalculationCount();
     float total = 0.0f;
     for (auto _ : state) {
-        total += leader.GetUnitStat("UnitStat_Attack", setUp.GetSword());
-        total += leader.GetUnitStat("UnitStat_HitPoints", setUp.GetSword());
+        total += leader.GetUnitStat("UnitStat_Attack", nullptr);
+        total += leader.GetUnitStat("UnitStat_HitPoints", nullptr);
     }
     benchmark::DoNotOptimize(total);
     const double calls = double(state.iterations()) * 2.0;
     state.counters["stat_calculations_per_call"] =
         double(UnitStatCalcHelpers::GetStatCalculationCount() - before) / calls;
+    state.counters["equipped"] = double(setUp.GetEquippedCount());
     state.counters["per_call"] = benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GetUnitStat)->Unit(benchmark::kMicrosecond);

@@ -9,11 +9,10 @@
 // and that size is reported here as skipped with the reason.
 //
 // The phases are timed inside the one real run, not by calling the world's
-// steps one by one: the start services, the turn-zero steps and the
-// game-end shell and start screens the world and the start call between
-// their phases are wrapped here (each forwards to the one it stands in front
-// of; without a window the game installs none of the last three) and stamp
-// the clock. The counters, in milliseconds of the wall clock, the mean over
+// steps one by one: the start services, the game-end shell and the start
+// screens the world and the start call between their phases are wrapped
+// here (each forwards to the one it stands in front of; without a window the
+// game installs none of the last two) and stamp the clock. The counters, in milliseconds of the wall clock, the mean over
 // the iterations:
 //   prepare_ms           StartNewGame before the world's initialisation:
 //                        the world emptied (its computer-player thread
@@ -26,12 +25,12 @@
 //   random_placement_ms  hoards, goodie huts, lairs and shards spread over
 //                        the empty land (none on a map with its own set-up)
 //   players_ms           the players of the game made (InitializeGame)
-//   map_start_ms         turn zero's map-start placement
-//   territory_ms         turn zero's territory ownership rebuild
-//   player_turn_zero_ms  the units' sight and the players' turn zero
+//   before_huts_ms       turn zero's map-start placement, territory
+//                        ownership rebuild, the units' sight and the
+//                        sovereigns' spouses
 //   hut_guardians_ms     the goodie huts' first guardians
-//   quests_wildlands_ms  quest locations, wildlands objects and territory
-//   relations_ms         starting relations and the owner grid
+//   after_huts_ms        quest locations, wildlands objects and territory,
+//                        starting relations and the owner grid
 //   turn_zero_ms         the whole of turn zero
 // The benchmark's own time is the whole StartNewGame.
 
@@ -54,7 +53,6 @@
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/IGameEndShell.h"
-#include "game/World/ITurnZeroSteps.h"
 #include "game/World/IWorldStartServices.h"
 #include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
@@ -84,11 +82,8 @@ enum EMark
     MARK_WORLD_END,             // InitializeWorld's last call
     MARK_PLAYERS_END,           // InitializeGame's loading step after the players
     MARK_TURN_ZERO,             // the turn-zero observer
-    MARK_SETUP_ON,              // after the map-start placement
-    MARK_SIGHT,                 // after the territory rebuild
-    MARK_SCREEN_1,              // after the players' turn zero
-    MARK_SCREEN_2,              // after the huts' guardians
-    MARK_SETUP_OFF,             // after the quest locations and wildlands
+    MARK_SCREEN_1,              // before the huts' guardians
+    MARK_SCREEN_2,              // after them
     MARK_TURN_ZERO_END,         // InitializeGame's loading step after turn zero
     MARK_COUNT
 };
@@ -177,25 +172,6 @@ public:
     }
 };
 
-// The turn-zero steps in front of the installed ones.
-class CTimedTurnZeroSteps : public ITurnZeroSteps
-{
-public:
-    ITurnZeroSteps* m_Inner = nullptr;
-
-    void SetMapSetUpFlag(bool on) override
-    {
-        Mark(on ? MARK_SETUP_ON : MARK_SETUP_OFF);
-        m_Inner->SetMapSetUpFlag(on);
-    }
-    void UpdateUnitSight() override
-    {
-        Mark(MARK_SIGHT);
-        m_Inner->UpdateUnitSight();
-    }
-    void RunPlayerTurnZero(CPlayer& player) override { m_Inner->RunPlayerTurnZero(player); }
-};
-
 // The game-end shell's answers are the defaults: nothing is installed
 // without a window. Its loading-screen steps bound the huts' guardians.
 class CTimedGameEndShell : public IGameEndShell
@@ -226,7 +202,6 @@ public:
 };
 
 CTimedStartServices g_TimedStartServices;
-CTimedTurnZeroSteps g_TimedTurnZeroSteps;
 CTimedGameEndShell g_TimedGameEndShell;
 CTimedStartScreens g_TimedStartScreens;
 
@@ -300,12 +275,9 @@ struct SPhaseTotals
     double mapgen = 0.0;
     double placement = 0.0;
     double players = 0.0;
-    double mapStart = 0.0;
-    double territory = 0.0;
-    double playerTurnZero = 0.0;
+    double beforeHuts = 0.0;
     double hutGuardians = 0.0;
-    double questsWildlands = 0.0;
-    double relations = 0.0;
+    double afterHuts = 0.0;
     double turnZero = 0.0;
 
     void Add()
@@ -316,12 +288,9 @@ struct SPhaseTotals
         mapgen += Milliseconds(MARK_MAPGEN_BEGIN, MARK_MAPGEN_END);
         placement += Milliseconds(MARK_TERRAIN_OBJECTS_END, MARK_PLACEMENT_END);
         players += Milliseconds(MARK_WORLD_END, MARK_PLAYERS_END);
-        mapStart += Milliseconds(MARK_TURN_ZERO, MARK_SETUP_ON);
-        territory += Milliseconds(MARK_SETUP_ON, MARK_SIGHT);
-        playerTurnZero += Milliseconds(MARK_SIGHT, MARK_SCREEN_1);
+        beforeHuts += Milliseconds(MARK_TURN_ZERO, MARK_SCREEN_1);
         hutGuardians += Milliseconds(MARK_SCREEN_1, MARK_SCREEN_2);
-        questsWildlands += Milliseconds(MARK_SCREEN_2, MARK_SETUP_OFF);
-        relations += Milliseconds(MARK_SETUP_OFF, MARK_TURN_ZERO_END);
+        afterHuts += Milliseconds(MARK_SCREEN_2, MARK_TURN_ZERO_END);
         turnZero += Milliseconds(MARK_TURN_ZERO, MARK_TURN_ZERO_END);
     }
 };
@@ -336,8 +305,6 @@ int RunTimedStart(benchmark::State& state, int32_t sectorsAcross, int32_t sector
     InstallGameStartWorldServices();
     g_TimedStartServices.m_Inner = &GetWorldStartServices();
     SetWorldStartServices(&g_TimedStartServices);
-    g_TimedTurnZeroSteps.m_Inner = &GetTurnZeroSteps();
-    SetTurnZeroSteps(&g_TimedTurnZeroSteps);
     SetGameEndShell(&g_TimedGameEndShell);
     SetGameStartScreens(&g_TimedStartScreens);
     if (!PrepareSettings(sectorsAcross, sectorsDown)) {
@@ -366,7 +333,6 @@ int RunTimedStart(benchmark::State& state, int32_t sectorsAcross, int32_t sector
 void EndTimedStart(benchmark::State& state)
 {
     EndHeadlessGame();
-    SetTurnZeroSteps(g_TimedTurnZeroSteps.m_Inner);
     SetGameEndShell(nullptr);
     SetGameStartScreens(nullptr);
     state.ResumeTiming();
@@ -412,12 +378,9 @@ void BM_WorldStart(benchmark::State& state)
     state.counters["mapgen_ms"] = totals.mapgen / runs;
     state.counters["random_placement_ms"] = totals.placement / runs;
     state.counters["players_ms"] = totals.players / runs;
-    state.counters["map_start_ms"] = totals.mapStart / runs;
-    state.counters["territory_ms"] = totals.territory / runs;
-    state.counters["player_turn_zero_ms"] = totals.playerTurnZero / runs;
+    state.counters["before_huts_ms"] = totals.beforeHuts / runs;
     state.counters["hut_guardians_ms"] = totals.hutGuardians / runs;
-    state.counters["quests_wildlands_ms"] = totals.questsWildlands / runs;
-    state.counters["relations_ms"] = totals.relations / runs;
+    state.counters["after_huts_ms"] = totals.afterHuts / runs;
     state.counters["turn_zero_ms"] = totals.turnZero / runs;
     state.counters["units_cities_huts"] = double(objects);
     state.SetLabel(mapFile ? WORLD_START_BENCH_MAP : "generated");

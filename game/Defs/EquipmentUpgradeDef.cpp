@@ -253,7 +253,7 @@ bool CEquipmentUpgradeDef::IsBetterItem(const CGameItemType* a, const CGameItemT
 
 CGameItemType* CEquipmentUpgradeDef::FindBestUpgrade(UnitStatCalcHelpers::CUnitStatCalcInfo* subject,
                                                      const CUnitType* unitType, const CPlayer* player,
-                                                     int32_t* outNoCandidate, const ITechManager* techs) const
+                                                     int32_t* outNoCandidate, const CTechManager* techs) const
 {
     if (outNoCandidate != nullptr) {
         *outNoCandidate = 1;
@@ -302,7 +302,7 @@ CGameItemType* CEquipmentUpgradeDef::FindBestUpgrade(UnitStatCalcHelpers::CUnitS
 CGameItemType* CEquipmentUpgradeDef::FindBestUpgradeForUnitType(const CUnitType* unitType, const CPlayer* player,
                                                                 const std::vector<CGameItemType*>& currentEquipment,
                                                                 int32_t* outNoCandidate,
-                                                                const ITechManager* techs) const
+                                                                const CTechManager* techs) const
 {
     if (unitType == nullptr) {
         if (outNoCandidate != nullptr) {

@@ -13,7 +13,7 @@ class CPlayer;
 class CSaveArchive;
 class CUnitType;
 class CXMLFileCreator;
-class ITechManager;
+class CTechManager;
 
 namespace UnitStatCalcHelpers
 {
@@ -106,13 +106,13 @@ public:
     // judged with techs (none when null).
     CGameItemType* FindBestUpgrade(UnitStatCalcHelpers::CUnitStatCalcInfo* subject, const CUnitType* unitType,
                                    const CPlayer* player, int32_t* outNoCandidate = nullptr,
-                                   const ITechManager* techs = nullptr) const;
+                                   const CTechManager* techs = nullptr) const;
     // FindBestUpgrade on a subject of the unit type at level 1 (no grouping)
     // carrying currentEquipment, for the player's index (-1 without one).
     CGameItemType* FindBestUpgradeForUnitType(const CUnitType* unitType, const CPlayer* player,
                                               const std::vector<CGameItemType*>& currentEquipment,
                                               int32_t* outNoCandidate = nullptr,
-                                              const ITechManager* techs = nullptr) const;
+                                              const CTechManager* techs = nullptr) const;
     // The display name of the stat type the attribute names; null out of
     // range or when no stat type has the name.
     const char* GetComparisonAttributeDisplayName(int32_t index) const;

@@ -22,7 +22,7 @@ class CSoundPack;
 class CSpellDef;
 class CUnit;
 class CXMLFileCreator;
-class ITechManager;
+class CTechManager;
 
 // One kind of equipment or item (XML element "GameItemType", type id 1): a
 // weapon, armour, a mount, clothes or hair for a sovereign, an accessory, a
@@ -202,10 +202,10 @@ public:
     // the item needs a Tech prerequisite and every one of them known. Kinds
     // that no player test covers (Resource, BuildingRequirement, UnitStat
     // and unknown types) make the item unavailable.
-    bool IsAvailableToPlayer(const CPlayer* player, const ITechManager* techs, int32_t requireTech) const;
+    bool IsAvailableToPlayer(const CPlayer* player, const CTechManager* techs, int32_t requireTech) const;
     // The same, the Tech prerequisites asked through
     // CPrereqType::IsSatisfiedForTechManager.
-    bool ArePrereqsMetByPlayer(const CPlayer* player, const ITechManager* techs, int32_t requireTech) const;
+    bool ArePrereqsMetByPlayer(const CPlayer* player, const CTechManager* techs, int32_t requireTech) const;
     // A Race prerequisite naming the faction's race, or an AbilityBonusOption
     // one the faction selected. False without prerequisites or a faction.
     bool IsAvailableToFaction(const CFactionConfig* faction) const;

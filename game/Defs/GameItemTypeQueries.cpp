@@ -10,7 +10,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/ITechManager.h"
+#include "game/Player/TechManager.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Spells/SpellDef.h"
@@ -244,7 +244,7 @@ bool AreItemPrereqsMet(const std::vector<CPrereqType*>& prereqs, const CPlayer* 
 }
 } // namespace
 
-bool CGameItemType::IsAvailableToPlayer(const CPlayer* player, const ITechManager* techs, int32_t requireTech) const
+bool CGameItemType::IsAvailableToPlayer(const CPlayer* player, const CTechManager* techs, int32_t requireTech) const
 {
     techs = CPlayer::GetTechManagerOf(player, techs);
     return AreItemPrereqsMet(m_Prereqs, player, requireTech, [techs](const CPrereqType& prereq) {
@@ -252,7 +252,7 @@ bool CGameItemType::IsAvailableToPlayer(const CPlayer* player, const ITechManage
     });
 }
 
-bool CGameItemType::ArePrereqsMetByPlayer(const CPlayer* player, const ITechManager* techs,
+bool CGameItemType::ArePrereqsMetByPlayer(const CPlayer* player, const CTechManager* techs,
                                           int32_t requireTech) const
 {
     techs = CPlayer::GetTechManagerOf(player, techs);

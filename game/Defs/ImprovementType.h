@@ -20,7 +20,7 @@ class CPrereqType;
 class CResourceType;
 class CSaveArchive;
 class CTechBonus;
-class ITechManager;
+class CTechManager;
 
 // The definition of one kind of building or site on the world map (XML
 // element "ImprovementType", type id 9): city hubs, city buildings,
@@ -196,7 +196,7 @@ public:
     // False without a player. Every prerequisite must pass: Tech ones when
     // the technologies (null: the player's own) know it (none without),
     // BuildingRequirement ones always, the others by the player test.
-    bool AreTechRequirementsMet(const CPlayer* player, const ITechManager* techs = nullptr) const;
+    bool AreTechRequirementsMet(const CPlayer* player, const CTechManager* techs = nullptr) const;
     // False without a player; else every prerequisite's player test. On
     // false the first failing prerequisite, referenced, goes to *failed
     // when it is given.
@@ -237,9 +237,9 @@ public:
     // technologies the player meets, referenced, when it is under its
     // per-game and per-faction limits; else null (later names are not
     // tried). Null without a player.
-    CImprovementType* GetAvailableUpgrade(const CPlayer* player, const ITechManager* techs = nullptr) const;
+    CImprovementType* GetAvailableUpgrade(const CPlayer* player, const CTechManager* techs = nullptr) const;
     // The same over the types that upgrade to this one.
-    CImprovementType* GetAvailableUpgradeSource(const CPlayer* player, const ITechManager* techs = nullptr) const;
+    CImprovementType* GetAvailableUpgradeSource(const CPlayer* player, const CTechManager* techs = nullptr) const;
 
     // ---- Art (ImprovementTypeQueries.cpp) ----
     // The sub-pack of the art definition serving the building style (its

@@ -7,7 +7,7 @@
 
 namespace
 {
-bool IsImprovementTypeOpenTo(const CImprovementType& type, const CPlayer* player, const ITechManager* techs)
+bool IsImprovementTypeOpenTo(const CImprovementType& type, const CPlayer* player, const CTechManager* techs)
 {
     return player == nullptr || player->IsImprovementUnlocked(&type) != 0 ||
            type.AreTechRequirementsMet(player, techs);
@@ -29,7 +29,7 @@ void ForEachImprovementType(Visit visit)
 }
 
 int32_t CollectImprovementTypesWhere(std::vector<CImprovementType*>& out, const CPlayer* player,
-                                     const ITechManager* techs, bool (*filter)(const CImprovementType&, const char*),
+                                     const CTechManager* techs, bool (*filter)(const CImprovementType&, const char*),
                                      const char* text)
 {
     ForEachImprovementType([&](CImprovementType& type) {
@@ -48,7 +48,7 @@ bool IsOfSpecialBuildingType(const CImprovementType& type, const char* kind)
 } // namespace
 
 int32_t CollectAvailableImprovementTypes(const char* resource, std::vector<CImprovementType*>& out,
-                                         const CPlayer* player, const ITechManager* techs)
+                                         const CPlayer* player, const CTechManager* techs)
 {
     return CollectImprovementTypesWhere(out, player, techs, [](const CImprovementType& type, const char* text) {
         return type.HasSupportedResourceType(text) != 0 && type.IsUpgradeTarget() == 0;
@@ -56,7 +56,7 @@ int32_t CollectAvailableImprovementTypes(const char* resource, std::vector<CImpr
 }
 
 int32_t CountImprovementTypesForResource(const char* resource, const CPlayer* player, int32_t checkPrerequisites,
-                                         const ITechManager* techs)
+                                         const CTechManager* techs)
 {
     int32_t count = 0;
     ForEachImprovementType([&](CImprovementType& type) {
@@ -77,7 +77,7 @@ int32_t CountImprovementTypesForResource(const char* resource, const CPlayer* pl
 }
 
 int32_t FindImprovementTypesBySpecialBuildingType(const char* kind, std::vector<CImprovementType*>& out,
-                                                  const CPlayer* player, const ITechManager* techs)
+                                                  const CPlayer* player, const CTechManager* techs)
 {
     return CollectImprovementTypesWhere(out, player, techs, IsOfSpecialBuildingType, kind);
 }
@@ -95,14 +95,14 @@ const char* GetDisplayNameBySpecialBuildingType(const char* kind)
 }
 
 int32_t CollectOutpostUpgradeTypes(std::vector<CImprovementType*>& out, const CPlayer* player,
-                                   const ITechManager* techs)
+                                   const CTechManager* techs)
 {
     return CollectImprovementTypesWhere(out, player, techs, [](const CImprovementType& type, const char*) {
         return type.IsOutpostUpgrade() != 0;
     }, nullptr);
 }
 
-int32_t IsImprovementTypeAvailableOnTerrain(int32_t terrainIndex, const CPlayer* player, const ITechManager* techs)
+int32_t IsImprovementTypeAvailableOnTerrain(int32_t terrainIndex, const CPlayer* player, const CTechManager* techs)
 {
     if (player == nullptr) {
         return 0;

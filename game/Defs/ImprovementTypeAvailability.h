@@ -5,7 +5,7 @@
 
 class CImprovementType;
 class CPlayer;
-class ITechManager;
+class CTechManager;
 
 // The questions the build lists ask of every registered improvement type.
 // With a player, a type is taken when the player has it unlocked by name or
@@ -19,22 +19,22 @@ class ITechManager;
 
 // Types serving the resource kind (any case) that no other type upgrades to.
 int32_t CollectAvailableImprovementTypes(const char* resource, std::vector<CImprovementType*>& out,
-                                         const CPlayer* player, const ITechManager* techs = nullptr);
+                                         const CPlayer* player, const CTechManager* techs = nullptr);
 // Types serving the resource kind, upgrade targets included; with
 // checkPrerequisites set, a type the player has not unlocked must also
 // satisfy its prerequisites.
 int32_t CountImprovementTypesForResource(const char* resource, const CPlayer* player, int32_t checkPrerequisites,
-                                         const ITechManager* techs = nullptr);
+                                         const CTechManager* techs = nullptr);
 // Types of the special building kind (any case; empty matches none).
 int32_t FindImprovementTypesBySpecialBuildingType(const char* kind, std::vector<CImprovementType*>& out,
-                                                  const CPlayer* player, const ITechManager* techs = nullptr);
+                                                  const CPlayer* player, const CTechManager* techs = nullptr);
 // The display name of the first type of the kind, borrowed from the
 // registry; null for an empty text or none.
 const char* GetDisplayNameBySpecialBuildingType(const char* kind);
 // Outpost upgrades.
 int32_t CollectOutpostUpgradeTypes(std::vector<CImprovementType*>& out, const CPlayer* player,
-                                   const ITechManager* techs = nullptr);
+                                   const CTechManager* techs = nullptr);
 // 1 when a type whose placement allows the terrain meets its technology
 // requirements; always 0 without a player.
 int32_t IsImprovementTypeAvailableOnTerrain(int32_t terrainIndex, const CPlayer* player,
-                                            const ITechManager* techs = nullptr);
+                                            const CTechManager* techs = nullptr);

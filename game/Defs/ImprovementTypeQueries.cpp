@@ -12,7 +12,7 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/PrereqType.h"
-#include "game/Player/ITechManager.h"
+#include "game/Player/TechManager.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -44,7 +44,7 @@ bool IsImprovementTypeUnderLimits(const CImprovementType& type, const CPlayer& p
 // The walk of GetAvailableUpgrade over found types: the first whose
 // technologies the player meets decides.
 template <class FindNext>
-CImprovementType* FindAvailableImprovementUpgrade(const CPlayer* player, const ITechManager* techs, size_t count,
+CImprovementType* FindAvailableImprovementUpgrade(const CPlayer* player, const CTechManager* techs, size_t count,
                                                   FindNext findAt)
 {
     if (player == nullptr) {
@@ -111,7 +111,7 @@ int32_t CImprovementType::GetTurnsToBuildInCity(const CCity* city) const
     return GetTurnsToBuild(GetLaborCostInCity(city), production);
 }
 
-bool CImprovementType::AreTechRequirementsMet(const CPlayer* player, const ITechManager* techs) const
+bool CImprovementType::AreTechRequirementsMet(const CPlayer* player, const CTechManager* techs) const
 {
     if (player == nullptr) {
         return false;
@@ -286,7 +286,7 @@ float CImprovementType::GetAIHintValue(const char* personality, bool atWar, bool
     return m_AIDataList.GetHintValue(personality, atWar, earlyBuildUp);
 }
 
-CImprovementType* CImprovementType::GetAvailableUpgrade(const CPlayer* player, const ITechManager* techs) const
+CImprovementType* CImprovementType::GetAvailableUpgrade(const CPlayer* player, const CTechManager* techs) const
 {
     return FindAvailableImprovementUpgrade(player, techs, m_UpgradesToImprovement.size(), [this](size_t i) {
         return FindImprovementTypeByName(m_UpgradesToImprovement[i].c_str());
@@ -294,7 +294,7 @@ CImprovementType* CImprovementType::GetAvailableUpgrade(const CPlayer* player, c
 }
 
 CImprovementType* CImprovementType::GetAvailableUpgradeSource(const CPlayer* player,
-                                                               const ITechManager* techs) const
+                                                               const CTechManager* techs) const
 {
     return FindAvailableImprovementUpgrade(player, techs, m_UpgradedFromTypes.size(), [this](size_t i) {
         return FindImprovementTypeByNameHash(int32_t(m_UpgradedFromTypes[i]));

@@ -10,7 +10,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/ITechManager.h"
+#include "game/Player/TechManager.h"
 #include "game/Player/Player.h"
 #include "platform/os/AsciiText.h"
 
@@ -320,7 +320,7 @@ int CPrereqType::IsSatisfiedForUnit(const CUnit* unit, int defaultResult) const
     }
 }
 
-int CPrereqType::IsSatisfiedForTechManager(const ITechManager* manager, int defaultResult) const
+int CPrereqType::IsSatisfiedForTechManager(const CTechManager* manager, int defaultResult) const
 {
     if (!IsPlayerTarget() || manager == nullptr) {
         return 0;

@@ -10,7 +10,7 @@
 
 class CCity;
 class CPlayer;
-class ITechManager;
+class CTechManager;
 class CUnit;
 class CXMLFileCreator;
 
@@ -96,7 +96,7 @@ public:
     // 0 when Target is not the player or no manager is given; the default
     // for any kind but "Tech"; "Tech" holds when the manager has the
     // technology named by Attribute and a nonzero value under that name.
-    int IsSatisfiedForTechManager(const ITechManager* manager, int defaultResult) const;
+    int IsSatisfiedForTechManager(const CTechManager* manager, int defaultResult) const;
 
     // An element "Prereq" with "InternalName" and the children "Type",
     // "Target", "Attribute" and "Value" ("%0.4f").

@@ -10,7 +10,7 @@
 class COrvaneGameModifier;
 class CPrereqType;
 class CTechBonus;
-class ITechManager;
+class CTechManager;
 
 // One research step (XML element "TechDef", type id 53): its texts and
 // pictures, base research cost, the prerequisites that make it available,
@@ -105,7 +105,7 @@ public:
     // of them, or any one with anyIsEnough. A Tech prerequisite on a
     // technology the manager cannot have counts as met; with
     // ignoreOtherCategories so does one on a technology of another category.
-    int ArePrereqsMet(const ITechManager* manager, int anyIsEnough, int ignoreOtherCategories) const;
+    int ArePrereqsMet(const CTechManager* manager, int anyIsEnough, int ignoreOtherCategories) const;
     // The research cost after researched technologies: the base cost raised
     // by "TechCostPercentageIncreasePerTech" per technology, then the
     // campaign's percentage, or else the map's research factor and the
@@ -114,7 +114,7 @@ public:
     uint32_t GetResearchCost(uint32_t researchedCount) const;
     // GetResearchCost of the manager's researched count; 0 researched for
     // a null manager.
-    uint32_t GetResearchCostFor(const ITechManager* manager) const;
+    uint32_t GetResearchCostFor(const CTechManager* manager) const;
     // The research points a player still needs to reach this technology, as
     // the last player's manager to ask (CTechManager::UpdateTechCostsToReach)
     // priced it. Neither read from XML nor stored; written on the game

@@ -6,7 +6,7 @@
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/TechDataList.h"
 #include "game/Map/MapSettings.h"
-#include "game/Player/ITechManager.h"
+#include "game/Player/TechManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -38,7 +38,7 @@ double GetTechResearchCostFactor()
 }
 } // namespace
 
-int CTechData::ArePrereqsMet(const ITechManager* manager, int anyIsEnough, int ignoreOtherCategories) const
+int CTechData::ArePrereqsMet(const CTechManager* manager, int anyIsEnough, int ignoreOtherCategories) const
 {
     if (m_Prereqs.empty()) {
         return 1;
@@ -87,7 +87,7 @@ uint32_t CTechData::GetResearchCost(uint32_t researchedCount) const
     return TechCostLowBits(GetTechResearchCostFactor() * double(base) * pacing);
 }
 
-uint32_t CTechData::GetResearchCostFor(const ITechManager* manager) const
+uint32_t CTechData::GetResearchCostFor(const CTechManager* manager) const
 {
     return GetResearchCost(manager != nullptr ? uint32_t(manager->GetResearchedTechCount()) : 0u);
 }

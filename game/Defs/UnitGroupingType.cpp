@@ -12,7 +12,7 @@
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
 #include "game/Defs/TechUnlockBonuses.h"
-#include "game/Player/ITechManager.h"
+#include "game/Player/TechManager.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameTextTables.h"
 #include "platform/os/AsciiText.h"
@@ -180,7 +180,7 @@ int32_t CUnitGroupingType::MeetsPlayerPrereqs(const CPlayer* player) const
     return 1;
 }
 
-int32_t CUnitGroupingType::IsUnlockedForPlayer(const CPlayer* player, const ITechManager* techs) const
+int32_t CUnitGroupingType::IsUnlockedForPlayer(const CPlayer* player, const CTechManager* techs) const
 {
     if (player == nullptr) {
         return 0;

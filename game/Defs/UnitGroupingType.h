@@ -9,7 +9,7 @@
 class CCity;
 class CPlayer;
 class CPrereqType;
-class ITechManager;
+class CTechManager;
 
 // A size of unit ("UnitGroupingType", type id 84): a single troop, a squad,
 // a company. Its troop count is the key by which units find it; its texts
@@ -66,7 +66,7 @@ public:
     // As MeetsPlayerPrereqs, except that a "Tech" prerequisite only asks
     // whether the technology manager (null: the player's own) has the
     // technology (no manager: it fails).
-    int32_t IsUnlockedForPlayer(const CPlayer* player, const ITechManager* techs) const;
+    int32_t IsUnlockedForPlayer(const CPlayer* player, const CTechManager* techs) const;
     // 0 for a null city, else 0 when a "BuildingRequirement" fails for it.
     int32_t MeetsCityPrereqs(const CCity* city) const;
     // One line per "Tech" and "BuildingRequirement" prerequisite, in list

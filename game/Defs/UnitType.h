@@ -31,7 +31,7 @@ class CUnit;
 class CUnitGroupingType;
 class CUnitTextureDef;
 class CXMLFileCreator;
-class ITechManager;
+class CTechManager;
 struct SUnitAnimationPackInfo;
 
 // The design from which units are made (XML element "UnitType", type id
@@ -351,7 +351,7 @@ public:
     // player's own, none without a player), for callers without a running
     // world.
     void GetEquipmentForPlayerWith(std::vector<CGameItemType*>& out, const CPlayer* player,
-                                   const ITechManager* techs, int32_t* outMissingWeapon) const;
+                                   const CTechManager* techs, int32_t* outMissingWeapon) const;
     // The stat of the design with the player's equipment at the level; the
     // combined stats ("UnitStat_CombinedAttack", ...Physical..., "UnitStat_
     // DefenseDisplay") sum their stats, "UnitStat_Damage" is 0 (the icon is
@@ -458,14 +458,14 @@ public:
     // the player knows none without one);
     // the other kinds of CPrereqType::IsSatisfied (player, 1).
     // The Attribute of the first "Tech" prerequisite not met, or null.
-    const char* GetFirstUnmetTechName(const CPlayer* player, const ITechManager* techs) const;
+    const char* GetFirstUnmetTechName(const CPlayer* player, const CTechManager* techs) const;
     // Whether the player may use the design at all (limits, prerequisites,
     // creator faction, equipment).
-    bool IsAvailableToPlayer(const CPlayer* player, const ITechManager* techs) const;
+    bool IsAvailableToPlayer(const CPlayer* player, const CTechManager* techs) const;
     // The build lists' stricter test: the trait count ("A_Traits", a
     // negative value counting as 0), prerequisites and the player's
     // equipment (upgrade rules applied).
-    bool CanPlayerTrain(const CPlayer* player, const ITechManager* techs) const;
+    bool CanPlayerTrain(const CPlayer* player, const CTechManager* techs) const;
     // Building requirements of the equipment and of the type. allowQueued:
     // a building the city could still queue does not refuse. On refusal
     // the building name goes to outReason (when given) and the answer is

@@ -173,7 +173,7 @@ void CUnitType::GetEquipmentForPlayer(std::vector<CGameItemType*>& out, int32_t 
 }
 
 void CUnitType::GetEquipmentForPlayerWith(std::vector<CGameItemType*>& out, const CPlayer* player,
-                                          const ITechManager* techs, int32_t* outMissingWeapon) const
+                                          const CTechManager* techs, int32_t* outMissingWeapon) const
 {
     if (outMissingWeapon != nullptr) {
         *outMissingWeapon = 0;

@@ -18,7 +18,7 @@
 #include "game/Defs/UnitTypeQuerySeams.h"
 #include "game/City/City.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/ITechManager.h"
+#include "game/Player/TechManager.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/IGameTextTables.h"
@@ -34,7 +34,7 @@ const char* const UNIT_QUERY_TEXT_TABLE = "General";
 
 // Technologies are asked of the manager (none without one); every other
 // kind of the player test with its default 1.
-bool IsUnitQueryPrereqMet(const CPrereqType& prereq, const CPlayer* player, const ITechManager* techs)
+bool IsUnitQueryPrereqMet(const CPrereqType& prereq, const CPlayer* player, const CTechManager* techs)
 {
     techs = CPlayer::GetTechManagerOf(player, techs);
     if (prereq.GetKind() == CPrereqType::KIND_TECH) {
@@ -44,7 +44,7 @@ bool IsUnitQueryPrereqMet(const CPrereqType& prereq, const CPlayer* player, cons
 }
 
 bool AreUnitQueryPrereqsMet(const std::vector<CPrereqType*>& prereqs, const CPlayer* player,
-                            const ITechManager* techs)
+                            const CTechManager* techs)
 {
     return std::all_of(prereqs.begin(), prereqs.end(), [player, techs](const CPrereqType* prereq) {
         return prereq == nullptr || IsUnitQueryPrereqMet(*prereq, player, techs);
@@ -165,7 +165,7 @@ bool CUnitType::FitsAnimationPack(const SUnitAnimationPackInfo* pack) const
                        [this](const std::string& modelType) { return platform::EqualsNoCase(modelType, m_UnitModelType); });
 }
 
-const char* CUnitType::GetFirstUnmetTechName(const CPlayer* player, const ITechManager* techs) const
+const char* CUnitType::GetFirstUnmetTechName(const CPlayer* player, const CTechManager* techs) const
 {
     for (const CPrereqType* prereq : m_Prereqs) {
         if (prereq != nullptr && prereq->GetKind() == CPrereqType::KIND_TECH &&
@@ -176,7 +176,7 @@ const char* CUnitType::GetFirstUnmetTechName(const CPlayer* player, const ITechM
     return nullptr;
 }
 
-bool CUnitType::IsAvailableToPlayer(const CPlayer* player, const ITechManager* techs) const
+bool CUnitType::IsAvailableToPlayer(const CPlayer* player, const CTechManager* techs) const
 {
     if (player == nullptr || m_IsLimitedUnitType != 0) {
         return false;
@@ -202,7 +202,7 @@ bool CUnitType::IsAvailableToPlayer(const CPlayer* player, const ITechManager* t
     });
 }
 
-bool CUnitType::CanPlayerTrain(const CPlayer* player, const ITechManager* techs) const
+bool CUnitType::CanPlayerTrain(const CPlayer* player, const CTechManager* techs) const
 {
     if (player == nullptr) {
         return false;

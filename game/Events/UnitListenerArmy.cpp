@@ -1,12 +1,22 @@
 #include "game/Events/UnitListener.h"
 
 #include "game/Events/UnitMoveEventRecords.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Objects/Unit.h"
+#include "game/World/World.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/GameObjectPlayerQueries.h"
+
+namespace
+{
+// The world's unit of that id, with a reference; null without a world.
+CUnit* FindWorldUnit(int32_t id)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr ? world->GetUnitByID(id) : nullptr;
+}
+} // namespace
 
 void CUnitListener::OnUnitJoinArmy(CEvent& event)
 {
@@ -19,7 +29,7 @@ void CUnitListener::OnUnitJoinArmy(CEvent& event)
         record->GetIssuingPlayer() == GetGameObjectPlayerQueries().GetLocalPlayerIndex()) {
         return;
     }
-    CUnit* leader = GetUnitWorld().FindUnitByID(record->GetLeaderID());
+    CUnit* leader = FindWorldUnit(record->GetLeaderID());
     if (leader == nullptr) {
         EchoDebugMessage("WARNING: Unit %d received \"JoinArmy\" message with leader unit ID %d, but can't find this unit",
                          m_Unit->GetObjectID(), record->GetLeaderID());
@@ -38,7 +48,7 @@ void CUnitListener::OnLeaveArmySetDestination(CEvent& event)
     }
     m_Unit->LeaveArmy();
     for (int32_t memberId : record->GetFollowers()) {
-        CUnit* member = GetUnitWorld().FindUnitByID(memberId);
+        CUnit* member = FindWorldUnit(memberId);
         if (member == nullptr) {
             continue;
         }
@@ -52,7 +62,7 @@ void CUnitListener::OnLeaveArmySetDestination(CEvent& event)
     CUnit* mover = m_Unit->GetArmy() != nullptr ? m_Unit->GetArmy() : m_Unit;
     mover->AddRef();
     if (record->GetTargetID() != -1) {
-        CUnit* target = GetUnitWorld().FindUnitByID(record->GetTargetID());
+        CUnit* target = FindWorldUnit(record->GetTargetID());
         if (target != nullptr) {
             mover->SetDestinationTile(target->GetTileX(), target->GetTileY());
             target->Release();

@@ -4,7 +4,6 @@
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Objects/IMobileObjectWorld.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"

@@ -6,10 +6,13 @@
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/GameItem.h"
-#include "game/Objects/IChampionDefinitions.h"
 #include "game/Objects/IUnitDefinitions.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -22,6 +25,9 @@ constexpr int32_t VERSION_PERMANENT_DEATH = 129;
 constexpr int32_t VERSION_STRATEGY = 51;
 constexpr int32_t VERSION_SPELL_SETS_MOVED = 196;
 constexpr int32_t VERSION_LEARNED_SPELLS = 90;
+// The loaded lists a sovereign draws its leanings from.
+constexpr const char* AI_TRAIT_TAG = "AITraitType";
+constexpr const char* AI_STRATEGY_TAG = "AIMilitaryStrategyType";
 
 template <typename T>
 void ReleaseList(std::vector<T*>& objects)
@@ -32,6 +38,43 @@ void ReleaseList(std::vector<T*>& objects)
         }
     }
     objects.clear();
+}
+
+// Appends the tag's loaded definitions, in list order, a reference each.
+void CollectListed(const char* tag, std::vector<CDataDefObject*>& out)
+{
+    IDataDefTypeList* list = GetDataDefTypeListByTag(tag);
+    if (list == nullptr) {
+        return;
+    }
+    std::vector<CDataDefObject*> listed;
+    list->CollectDefinitions(listed);
+    for (CDataDefObject* definition : listed) {
+        if (definition != nullptr) {
+            definition->AddRef();
+            out.push_back(definition);
+        }
+    }
+}
+
+// The tag's definition of that internal name (exact), with a reference;
+// null for null, "" or none.
+CDataDefObject* FindListed(const char* tag, const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    std::vector<CDataDefObject*> listed;
+    CollectListed(tag, listed);
+    CDataDefObject* found = nullptr;
+    for (CDataDefObject* definition : listed) {
+        if (found == nullptr && std::strcmp(definition->GetInternalName(), name) == 0) {
+            found = definition;
+        } else {
+            definition->Release();
+        }
+    }
+    return found;
 }
 
 CDataDefObject* PickAt(const std::vector<CDataDefObject*>& list)
@@ -102,12 +145,14 @@ CChampion::~CChampion()
 
 void CChampion::ChooseAITraits()
 {
-    const IChampionDefinitions& definitions = GetChampionDefinitions();
+    // The type's own list (resolved when it was loaded) comes first.
     std::vector<CDataDefObject*> possible;
-    definitions.CollectPossibleAITraits(GetUnitType(), possible);
+    if (const CUnitType* type = GetUnitType()) {
+        type->CopyPossibleAITraits(possible);
+    }
     std::vector<CDataDefObject*> all;
     if (possible.size() < 2) {
-        definitions.CollectAITraits(all);
+        CollectListed(AI_TRAIT_TAG, all);
     }
 
     CDataDefObject* first = nullptr;
@@ -141,12 +186,12 @@ void CChampion::ChooseAITraits()
 
 void CChampion::ChooseMilitaryStrategy()
 {
-    const IChampionDefinitions& definitions = GetChampionDefinitions();
+    const CUnitType* type = GetUnitType();
     CDataDefObject* strategy =
-        definitions.FindMilitaryStrategy(definitions.GetUnitTypeMilitaryStrategyName(GetUnitType()));
+        FindListed(AI_STRATEGY_TAG, type != nullptr ? type->GetAIMilitaryStrategy().c_str() : nullptr);
     if (strategy == nullptr) {
         std::vector<CDataDefObject*> all;
-        definitions.CollectMilitaryStrategies(all);
+        CollectListed(AI_STRATEGY_TAG, all);
         if (!all.empty()) {
             strategy = PickAt(all);
             strategy->AddRef();
@@ -290,7 +335,7 @@ int CChampion::ReadChampionFields(CSaveArchive& archive, bool withSovereignFlag,
         AddLearnedSpell(id);
     }
     if (hasStrategy) {
-        CDataDefObject* strategy = GetChampionDefinitions().FindMilitaryStrategy(strategyName.c_str());
+        CDataDefObject* strategy = FindListed(AI_STRATEGY_TAG, strategyName.c_str());
         if (strategy == nullptr) {
             EchoDebugMessage("WARNING: CChampion: champion '%s' names unknown military strategy '%s', none kept",
                              GetName().c_str(), strategyName.c_str());

@@ -4,7 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
-#include "game/Objects/IUnitWorld.h"
+#include "game/World/IGameContext.h"
 
 namespace
 {
@@ -28,7 +28,7 @@ CNPCChamp::CNPCChamp(int32_t notSovereign, CUnitType* unitType, CUnitGroupingTyp
     if (AreDynastiesEnabled()) {
         RemoveAvailableAction(ACTION_DYNASTY);
     }
-    if (!GetUnitWorld().IsCampaignGame()) {
+    if (!GetGameContext().IsCampaign()) {
         RemoveAvailableAction(ACTION_CAMPAIGN_ONLY);
     }
 }

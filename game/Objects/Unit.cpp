@@ -14,9 +14,13 @@
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/GameObjectRef.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/GoodieHut.h"
 #include "game/Objects/IUnitDefinitions.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameContext.h"
+#include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -46,6 +50,44 @@ int32_t TruncateToLow32(double value)
     }
     return int32_t(uint32_t(uint64_t(int64_t(value))));
 }
+
+// The goodie hut the unit guarded, on the world map or the tactical one,
+// re-checks whether any guardian is left.
+void RecheckHutGuardians(const CWorld& world, int32_t hutId)
+{
+    SmartPtr<CGoodieHut> hut;
+    hut.Attach(world.GetGoodieHutByID(hutId, false));
+    if (!hut) {
+        hut.Attach(world.GetGoodieHutByID(hutId, true));
+    }
+    if (hut) {
+        hut->CheckGuardiansGone();
+    }
+}
+
+// The owner's bookkeeping for a unit it lost: its resources are counted
+// again when the unit cost or produced any, the dynasty forgets it, and the
+// owner's strength is rated again.
+void TellOwnerOfLostUnit(CPlayer& owner, CUnit& unit, bool hasUpkeep, bool local)
+{
+    if (hasUpkeep) {
+        owner.MarkResourcesDirty(0);
+    }
+    // The dynasty keeps no members of its own yet: the champion it
+    // remembers is the one it holds.
+    SmartPtr<CBasicGameObject> remembered;
+    remembered.Attach(owner.GetDynastyChampion());
+    if (remembered.Get() == &unit) {
+        owner.SetDynastyChampion(nullptr);
+    }
+    // The owner's champion records (the dynasty screen's) are not kept
+    // yet: the champion stays on its owner's list, marked destroyed.
+    owner.SetMilitaryPowerStale(1);
+    owner.SetPowerRatingStale(1);
+    if (local) {
+        GetGamePresentation().RequestMainScreenRefresh();
+    }
+}
 } // namespace
 
 CUnit::CUnit(CUnitType* unitType, CUnitGroupingType* groupingType, CUnitFormation* formation)
@@ -59,8 +101,8 @@ CUnit::CUnit(CUnitType* unitType, CUnitGroupingType* groupingType, CUnitFormatio
 
     SetUnitType(nullptr);
 
-    IUnitWorld& world = GetUnitWorld();
-    if (!(world.PlayerExists(GetOwner()) && world.GetPlayerFactionKind(GetOwner()) == FACTION_KIND_CREATURE)) {
+    const CPlayer* owner = GetOwnerPlayer();
+    if (owner == nullptr || owner->GetFactionKind() != FACTION_KIND_CREATURE) {
         CalculateMaxMoves();
     }
     RefreshHitPointsFromStats();
@@ -81,7 +123,7 @@ CUnit::CUnit(CUnitType* unitType, CUnitGroupingType* groupingType, CUnitFormatio
     for (int32_t action : OWN_ACTIONS) {
         m_AvailableActions.insert(action);
     }
-    if (!world.IsCampaignGame()) {
+    if (!GetGameContext().IsCampaign()) {
         m_AvailableActions.insert(ACTION_OUTSIDE_CAMPAIGN);
     }
 
@@ -231,14 +273,14 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
     if (destroyed == 0 || IsDestroyed()) {
         return;
     }
-    IUnitWorld& world = GetUnitWorld();
+    CWorld* world = GetWorld();
     m_LearnedSpells.clear();
     // The tactical counterpart is destroyed by the battle once it exists.
 
     const bool localUnit = GetGameObjectPlayerQueries().IsLocalPlayer(GetOwner());
     const bool selected = IsSelected();
     if (localUnit) {
-        world.OnLocalUnitGoing(this, selected);
+        GetGamePresentation().OnLocalUnitGoing(this, selected ? 1 : 0);
     }
     if (selected) {
         EchoDebugMessage("Warning: Destroyed Unit %s is about to be deselected.", GetName().c_str());
@@ -248,8 +290,12 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
     const bool armyBound = IsArmy() || IsInArmy();
     CMobileGameObject::SetDestroyed(true, !armyBound);
 
-    if (m_WildlandsKey != -1 && GetObjectID() != -1) {
-        world.OnWildlandUnitGone(m_WildlandsKey, this);
+    // Only a creature of the wildlands player reports to its area, with its
+    // owner: it cannot tell who defeated it, so the area checks its
+    // condition for that owner, as a cleared area does for a player it
+    // cannot find.
+    if (m_WildlandsKey != -1 && GetObjectID() != -1 && world != nullptr && world->IsWildlandsPlayer(GetOwner()) != 0) {
+        world->NotifyWildlandsByID(m_WildlandsKey, GetOwner());
     }
     if (IsArmy()) {
         // The members go their own way; their army reference goes with it.
@@ -275,7 +321,7 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
         LeaveArmy();
     }
     if (m_SummonSourceId != -1) {
-        CUnit* summoner = world.FindUnitByID(m_SummonSourceId);
+        CUnit* summoner = world != nullptr ? world->GetUnitByID(m_SummonSourceId) : nullptr;
         if (summoner != nullptr) {
             // The summoner's summon instances live with its modifier
             // instances, which it drops itself once they exist.
@@ -291,21 +337,21 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
         ReleaseAllAndClear(m_ModifierInstances);
     }
 
-    if (m_GuardedObjectId != -1) {
-        world.RecheckGoodieHutGuardians(m_GuardedObjectId);
+    if (m_GuardedObjectId != -1 && world != nullptr) {
+        RecheckHutGuardians(*world, m_GuardedObjectId);
     }
     m_ResourceProduction.clear();
-    if (world.PlayerExists(GetOwner())) {
+    if (CPlayer* owner = GetOwnerPlayer()) {
         if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr) {
-            world.AdjustLimitedUnitCount(GetOwner(), GetUnitDefinitions().GetUnitTypeInternalName(m_UnitType), -1);
+            owner->AdjustUnitTypeCount(GetUnitDefinitions().GetUnitTypeInternalName(m_UnitType), -1);
         }
-        world.OnOwnedUnitDestroyed(GetOwner(), this, HasUpkeepOrProduction());
+        TellOwnerOfLostUnit(*owner, *this, HasUpkeepOrProduction(), GetOwner() == world->LocalPlayerIndex);
     }
 
     SetHitPoints(0);
     StopSound();
     DropListener();
-    m_DestroyedTurn = world.GetCurrentTurn();
+    m_DestroyedTurn = world != nullptr ? world->TurnNumber : 0;
 
     if (IsOnScreen() && m_DeathAnimationQueued == 0) {
         if (m_AnimationStatus != ANIMATION_DYING) {

@@ -46,9 +46,10 @@ class CObjectMoveStatus;
 // through IPropertyBucket. Champions, recruitable champions and caravans
 // derive from it (GetUnitClass tells them apart).
 //
-// What a unit reads of its definitions comes through IUnitDefinitions, what
-// it asks of the world and its owner through IUnitWorld; its event listener
-// is made by the maker of UnitListenerHook.h.
+// What a unit reads of its definitions comes through IUnitDefinitions; it
+// asks the world and its owner player themselves (GetWorld), and without a
+// world it sees no players, turn 0 and tells nobody of its destruction. Its
+// event listener is made by the maker of UnitListenerHook.h.
 //
 // Ownership: units are reference counted and kept alive (keep-alive 1 from
 // construction): the world deletes a unit by clearing the keep-alive once

@@ -3,8 +3,8 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/DebugLog.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/World.h"
 
 uint32_t CUnit::GetArmyMemberCount() const
 {
@@ -70,7 +70,8 @@ void CUnit::RejoinSavedArmy()
         return;
     }
     const int32_t leaderId = m_ArmyId;
-    CUnit* leader = GetUnitWorld().FindUnitByID(leaderId);
+    const CWorld* world = GetWorld();
+    CUnit* leader = world != nullptr ? world->GetUnitByID(leaderId) : nullptr;
     if (leader == nullptr || leader->AddArmyMember(this, 0) == 0) {
         EchoDebugMessage("WARNING: CUnit::OnGameLoaded: unit %d cannot rejoin the army of unit %d; it stands alone",
                          int(GetObjectID()), int(leaderId));

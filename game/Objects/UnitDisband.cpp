@@ -6,7 +6,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
@@ -20,7 +19,7 @@ void CUnit::Disband(int32_t notify, int32_t killer)
         }
     }
     Destroy(notify, 1);
-    m_DestroyedTurn = GetUnitWorld().GetCurrentTurn();
+    m_DestroyedTurn = GetWorld() != nullptr ? GetWorld()->TurnNumber : 0;
 }
 
 void CUnit::DisbandUnit(int32_t disbandArmy, int32_t reportDesertion, CCity* city)

@@ -6,7 +6,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/IUnitDefinitions.h"
-#include "game/Objects/IUnitWorld.h"
+#include "game/Player/Player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +104,7 @@ int32_t CUnit::AdjustExperienceGain(int32_t amount, int32_t noBonus, const CBasi
 
 int32_t CUnit::GainExperience(int32_t amount, int32_t noBonus, const CBasicGameObject* source)
 {
-    if (!GetUnitWorld().PlayerExists(GetOwner())) {
+    if (GetOwnerPlayer() == nullptr) {
         return 0;
     }
     const int64_t total = int64_t(m_Experience) + int64_t(AdjustExperienceGain(amount, noBonus, source));
@@ -192,10 +192,9 @@ int32_t CUnit::CalculateMaxMoves()
 void CUnit::ResetMovesForTurn()
 {
     int32_t moves = GetMovesPerTurn();
-    IUnitWorld& world = GetUnitWorld();
     const int32_t limit = GetRules().CreaturesMoveLimit;
-    if (limit != -1 && world.PlayerExists(GetOwner()) &&
-        world.GetPlayerFactionKind(GetOwner()) == FACTION_KIND_CREATURE) {
+    const CPlayer* owner = GetOwnerPlayer();
+    if (limit != -1 && owner != nullptr && owner->GetFactionKind() == FACTION_KIND_CREATURE) {
         moves = std::min<int32_t>(TruncateToInt32(double(limit) * MOVE_POINT_EIGHTHS), moves);
     }
     SetMovesLeft(moves);

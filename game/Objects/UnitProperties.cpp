@@ -4,10 +4,11 @@
 
 #include "engine/Data/DataNumberText.h"
 #include "game/Objects/IUnitDefinitions.h"
-#include "game/Objects/IUnitWorld.h"
+#include "game/Player/Player.h"
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <strings.h>
 
@@ -18,6 +19,11 @@ const char* const SHARD_NAMES[] = {
     "UnitOwner_GetNumAirShards",  "UnitOwner_GetNumEarthShards", "UnitOwner_GetNumFireShards",
     "UnitOwner_GetNumWaterShards", "UnitOwner_GetNumLifeShards", "UnitOwner_GetNumDeathShards",
 };
+// A shard is a whole unit of the owner's mana of its element, in the same order.
+using ManaGetter = uint32_t (CPlayer::*)() const;
+constexpr ManaGetter SHARD_MANA[] = {&CPlayer::GetAirMana,   &CPlayer::GetEarthMana, &CPlayer::GetFireMana,
+                                     &CPlayer::GetWaterMana, &CPlayer::GetLifeMana,  &CPlayer::GetDeathMana};
+static_assert(std::size(SHARD_MANA) == std::size(SHARD_NAMES));
 
 const char* const OWN_FLOAT_NAMES[] = {
     "Unit_GetHPCurrent", "Unit_GetCurrentDamage", "Unit_GetLevel", "Unit_GetTroopCount",
@@ -71,16 +77,15 @@ bool CUnit::GetOwnFloatValue(const char* name, double& value) const
         value = double(m_TroopCount);
         return true;
     }
-    const IUnitWorld& world = GetUnitWorld();
+    const CPlayer* owner = GetOwnerPlayer();
     if (strcasecmp(name, "UnitOwner_GetMana") == 0) {
-        value = double(world.GetPlayerResource(GetOwner(), "Mana"));
+        value = owner != nullptr ? double(owner->GetResourceAmount("Mana")) : 0.0;
         return true;
     }
     double allShards = 0.0;
-    int32_t kind = 0;
-    for (const char* shardName : SHARD_NAMES) {
-        const double count = double(world.GetPlayerShardCount(GetOwner(), kind++));
-        if (strcasecmp(name, shardName) == 0) {
+    for (size_t kind = 0; kind < std::size(SHARD_NAMES); ++kind) {
+        const double count = owner != nullptr ? double((owner->*SHARD_MANA[kind])()) : 0.0;
+        if (strcasecmp(name, SHARD_NAMES[kind]) == 0) {
             value = count;
             return true;
         }

@@ -9,7 +9,7 @@
 #include "game/City/City.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Objects/IUnitDefinitions.h"
-#include "game/Objects/IUnitWorld.h"
+#include "game/Player/Player.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -504,8 +504,9 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     }
     SetHitPoints(saved.hitPoints);
 
-    if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr) {
-        GetUnitWorld().AdjustLimitedUnitCount(GetOwner(), definitions.GetUnitTypeInternalName(m_UnitType), 1);
+    CPlayer* owner = GetOwnerPlayer();
+    if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr && owner != nullptr) {
+        owner->AdjustUnitTypeCount(definitions.GetUnitTypeInternalName(m_UnitType), 1);
     }
     CCity* city = nullptr;
     IWorldQueries* world = GetWorldQueries();

@@ -34,7 +34,6 @@ class CResourceQuantity;
 class CResourceType;
 class CSaveArchive;
 class CTechManager;
-class ITechManager;
 class CTaxRateDef;
 class CTechData;
 class CUnit;
@@ -776,7 +775,7 @@ public:
     void ApplyFactionStartingSetUp();
     // The manager given, else the player's own (null for neither): the
     // prerequisite tests of units, items and improvements ask this.
-    static const ITechManager* GetTechManagerOf(const CPlayer* player, const ITechManager* given);
+    static const CTechManager* GetTechManagerOf(const CPlayer* player, const CTechManager* given);
     // A computer player takes the personality its faction names (an empty
     // name keeps its own); nothing for other players.
     virtual void SetAIPersonality(const char* /*personalityName*/) {}

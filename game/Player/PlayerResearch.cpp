@@ -107,7 +107,7 @@ void CPlayer::ApplyFactionStartingSetUp()
     }
 }
 
-const ITechManager* CPlayer::GetTechManagerOf(const CPlayer* player, const ITechManager* given)
+const CTechManager* CPlayer::GetTechManagerOf(const CPlayer* player, const CTechManager* given)
 {
     if (given != nullptr || player == nullptr) {
         return given;

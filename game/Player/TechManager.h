@@ -1,7 +1,5 @@
 #pragma once
 
-#include "game/Player/ITechManager.h"
-
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -40,7 +38,7 @@ struct STechState;
 // Threads: no lock. Used on the game thread or on the thread that runs its
 // player's end-of-turn steps, one at a time. UpdateTechCostsToReach writes
 // into the shared definitions: game thread only.
-class CTechManager : public ITechManager
+class CTechManager
 {
 public:
     // A saved manager never holds more entries of any list than this; a
@@ -73,7 +71,7 @@ public:
     CTechManager();
     CTechManager(const CTechManager&) = delete;
     CTechManager& operator=(const CTechManager&) = delete;
-    ~CTechManager() override;
+    ~CTechManager();
 
     // --- Tree (TechManager.cpp) ---
 
@@ -99,10 +97,14 @@ public:
 
     // --- Look-ups (TechManager.cpp) ---
 
-    // ITechManager: the unlock count, tree membership, learned state.
-    int32_t GetResearchedTechCount() const override { return m_UnlockedCount; }
-    int32_t HasTech(const char* name) const override;
-    int32_t IsTechUnlocked(const char* name) const override;
+    // Raised by one each time a technology is learned.
+    int32_t GetResearchedTechCount() const { return m_UnlockedCount; }
+    // 1 when the tree holds a technology whose name hash equals that of the
+    // name (the technologies this player can have), else 0.
+    int32_t HasTech(const char* name) const;
+    // 1 while the technology of that name (any letter case) counts as
+    // learned; 0 when it does not or the tree has no such technology.
+    int32_t IsTechUnlocked(const char* name) const;
     // The technology's "Infinite"; 0 when absent.
     int32_t IsTechRepeatable(const char* name) const;
     // With a reference for the caller; null for null, empty or absent.

@@ -9,7 +9,6 @@
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/OrvaneGameModifier.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/World/World.h"
@@ -178,7 +177,8 @@ CUnit* COrvaneGameModifierInstance::GetActingUnit()
 {
     if (m_ActingUnit == nullptr && m_ActingUnitID != -1) {
         // The lookup's reference becomes the instance's own.
-        m_ActingUnit = GetUnitWorld().FindUnitByID(m_ActingUnitID);
+        const CWorld* world = GetWorld();
+        m_ActingUnit = world != nullptr ? world->GetUnitByID(m_ActingUnitID) : nullptr;
     }
     if (m_ActingUnit != nullptr) {
         m_ActingUnit->AddRef();
@@ -470,13 +470,13 @@ void COrvaneGameModifierInstance::RebindValueOwners()
     if (m_Modifier == nullptr) {
         return;
     }
+    CWorld* world = GetWorld();
     for (const auto& [name, id] : m_UnitOwners) {
-        if (CUnit* unit = GetUnitWorld().FindUnitByID(id)) {
+        if (CUnit* unit = world != nullptr ? world->GetUnitByID(id) : nullptr) {
             m_Modifier->SetCalculatorValueOwner(unit, name.c_str());
             unit->Release();
         }
     }
-    CWorld* world = GetWorld();
     for (const auto& [name, id] : m_CityOwners) {
         CCity* city = world != nullptr ? world->GetCityByID(id) : nullptr;
         if (city != nullptr) {

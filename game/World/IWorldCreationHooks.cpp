@@ -22,14 +22,6 @@ void IWorldCreationHooks::SetUpChampion(CMobileGameObject*, int32_t)
 {
 }
 
-void IWorldCreationHooks::SetCaravanHomeCity(CMobileGameObject*, CCity*)
-{
-}
-
-void IWorldCreationHooks::JoinParty(CMobileGameObject*, CMobileGameObject*)
-{
-}
-
 int32_t IWorldCreationHooks::FindFoundingTileNear(CPlayer*, int32_t, int32_t, int32_t& foundX, int32_t& foundY)
 {
     foundX = -1;

@@ -6,18 +6,16 @@
 #include <vector>
 
 class CBasicGameObject;
-class CCity;
 class CMobileGameObject;
 class CPlayer;
 
 // The steps of unit and player creation that belong to subsystems built
-// later: the units' own set-up (equipment, champion set-up, power rating,
-// caravan home city, parties), the sovereign's game modifiers, the search
-// for a founding tile, the main map view and the shell's world-loaded flag.
+// later: the units' own set-up (equipment, champion set-up), the search for
+// a founding tile, the main map view and the shell's world-loaded flag.
 // Those subsystems install one implementation; the default does nothing and
-// finds nothing, so a unit is created without equipment or party, a
-// sovereign without game modifiers (so no resources placed) and a minor faction without a founding tile (then its start tile is used when
-// it is land).
+// finds nothing, so a unit is created without equipment, a caravan without
+// home city and a minor faction without a founding tile (then its start
+// tile is used when it is land).
 //
 // Objects passed in are borrowed for the call.
 //
@@ -35,9 +33,6 @@ public:
     // A champion's own set-up: starting items unless skipStartingEquipment,
     // the champion value 1000, its set-up hook, resource production.
     virtual void SetUpChampion(CMobileGameObject* unit, int32_t skipStartingEquipment);
-    virtual void SetCaravanHomeCity(CMobileGameObject* caravan, CCity* city);
-    // The member joins the leader's party.
-    virtual void JoinParty(CMobileGameObject* leader, CMobileGameObject* member);
 
     // ---- Players ----
     // A tile near (x, y) where the player may found a city: 1 and the tile,

@@ -658,7 +658,7 @@ public:
     // ==== End of the game, turn zero, calendar and the saved-game stream
     // (WorldGameOver.cpp, WorldScore.cpp, WorldCalendar.cpp, WorldTurnZero.cpp,
     // WorldPlayerUpdate.cpp, WorldSave.cpp, WorldLoad.cpp; seams IGameEndShell,
-    // IGameTextTables, ITurnZeroSteps, IWorldSaveServices,
+    // IGameTextTables, IWorldSaveServices,
     // PlayerFrameUpdate) ====
     // Game outcomes (GameEndState).
     static constexpr int32_t OUTCOME_RUNNING = -1;
@@ -1550,6 +1550,9 @@ public:
     // map take their hidden flags for the local player. Logs "World set-up
     // update: %d units". Nothing without the world's sector mapper.
     void UpdateAfterSetUp();
+    // Every registered, live unit of the world map puts its sight source on
+    // its tile (turn zero and UpdateAfterSetUp); answers how many did.
+    int32_t UpdateRegisteredUnitSight();
     // ---- Map-start placements, random placement and spawn ratings (WorldMapStart.cpp, WorldRandomPlacement.cpp,
     // WorldSpawnRatings.cpp) ----
     // Also WorldMapStartCreatures.cpp, WorldPlacementQuotas.cpp, WorldResourcePlacement.cpp,

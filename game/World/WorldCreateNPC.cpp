@@ -11,9 +11,9 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IWorldCreationHooks.h"
 
 #include <string>
 #include <utility>
@@ -124,8 +124,8 @@ CWorldUnit* CWorld::CreateNPC(const char* unitTypeName, int32_t x, int32_t y, in
         leader->SetFacing(-1);
     }
     type->SetNPCSpawned(1);
+    CUnit* leaderUnit = dynamic_cast<CUnit*>(leader);
     if (leader != nullptr) {
-        IWorldCreationHooks& hooks = GetWorldCreationHooks();
         for (const std::string& memberName : type->GetNPCPartyMembers()) {
             CUnitType* memberType = FindUnitTypeByName(memberName.c_str());
             if (memberType == nullptr) {
@@ -137,7 +137,10 @@ CWorldUnit* CWorld::CreateNPC(const char* unitTypeName, int32_t x, int32_t y, in
                 CreateUnitByClass(unitClass, owner, name, x, y, memberType, 1, level, roamRadius, NO_ID, facing);
             memberType->Release();
             if (member != nullptr) {
-                hooks.JoinParty(leader, member);
+                // The party travels as the leader's army.
+                if (CUnit* memberUnit = dynamic_cast<CUnit*>(member); leaderUnit != nullptr && memberUnit != nullptr) {
+                    leaderUnit->AddArmyMember(memberUnit, 1);
+                }
                 member->Release();
             }
         }

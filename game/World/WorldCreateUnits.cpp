@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "game/City/City.h"
 #include "game/Defs/UnitType.h"
+#include "game/Objects/Caravan.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
@@ -116,11 +117,12 @@ CWorldUnit* CWorld::CreateCaravan(int32_t owner, const char* name, int32_t x, in
     if (CPlayer* player = GetPlayer(owner)) {
         player->AddUnit(AsUnit(unit));
     }
-    IWorldCreationHooks& hooks = GetWorldCreationHooks();
-    if (hooks.IsWorldLoaded() != 0) {
+    if (GetWorldCreationHooks().IsWorldLoaded() != 0) {
         CCity* city = GetCityAtTile(x, y);
         if (city != nullptr) {
-            hooks.SetCaravanHomeCity(unit, city);
+            if (CCaravan* caravan = dynamic_cast<CCaravan*>(unit)) {
+                caravan->SetHomeCityId(city->GetCityID());
+            }
             city->Release();
         } else {
             EchoDebugMessage("WARNING: Creating caravan %s at tile %d,%d with no city at that tile, no home city set",

@@ -19,7 +19,6 @@
 #include "game/Shell/GameGlobals.h"
 #include "game/World/World.h"
 #include "game/World/WorldMapImage.h"
-#include "game/World/WorldUnitWorld.h"
 
 #include <memory>
 
@@ -237,7 +236,6 @@ struct SInstalledSeams
     std::unique_ptr<CWorldMobileObjectWorld> mobileWorld;
     std::unique_ptr<CWorldPlayerNotices> playerNotices;
     std::unique_ptr<CWorldMapImage> mapImage;
-    std::unique_ptr<CWorldUnitWorld> unitWorld;
 };
 
 std::unique_ptr<SInstalledSeams> g_Seams;
@@ -255,14 +253,12 @@ void InstallWorldSeams(CWorld* world)
     seams->mobileWorld = std::make_unique<CWorldMobileObjectWorld>(*world);
     seams->playerNotices = std::make_unique<CWorldPlayerNotices>(*world, GetPlayerNotices());
     seams->mapImage = std::make_unique<CWorldMapImage>();
-    seams->unitWorld = std::make_unique<CWorldUnitWorld>(*world);
 
     SetGameObjectPlayerQueries(seams->playerQueries.get());
     SetWorldQueries(seams->worldQueries.get());
     SetMobileObjectWorld(seams->mobileWorld.get());
     SetPlayerNotices(seams->playerNotices.get());
     SetMapImageWorld(seams->mapImage.get());
-    SetUnitWorld(seams->unitWorld.get());
     g_Seams = std::move(seams);
 }
 
@@ -276,6 +272,5 @@ void RemoveWorldSeams()
     SetMobileObjectWorld(nullptr);
     SetPlayerNotices(nullptr);
     SetMapImageWorld(nullptr);
-    SetUnitWorld(nullptr);
     g_Seams.reset();
 }

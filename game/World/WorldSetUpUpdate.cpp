@@ -15,21 +15,25 @@ void CWorld::UpdateAfterSetUp()
     // A restored game reads its units without their sight, and a new game's
     // units may have been placed before their owners' sight counted: both
     // see what their units see from the first turn on.
-    int32_t units = 0;
-    {
-        CRecursiveLockGuard hold(UnitLock);
-        for (CWorldUnit* unit : Units) {
-            if (unit == nullptr || !unit->IsRegistered() || unit->IsDestroyed()) {
-                continue;
-            }
-            // Every machine of a networked game runs this update itself:
-            // the host tells no client where its units stand here.
-            unit->CSelectableObject::UpdateSightSource(false);
-            ++units;
-        }
-    }
+    const int32_t units = UpdateRegisteredUnitSight();
     mapper->RefreshHiddenInSectorRect(mapper->GetSectorX(0), mapper->GetSectorY(0),
                                       mapper->GetSectorX(mapper->GetMapWidth()),
                                       mapper->GetSectorY(mapper->GetMapHeight()), LocalPlayerIndex);
     DebugMessage("World set-up update: %d units", int(units));
+}
+
+int32_t CWorld::UpdateRegisteredUnitSight()
+{
+    int32_t units = 0;
+    CRecursiveLockGuard hold(UnitLock);
+    for (CWorldUnit* unit : Units) {
+        if (unit == nullptr || !unit->IsRegistered() || unit->IsDestroyed()) {
+            continue;
+        }
+        // Every machine of a networked game runs this update itself: the
+        // host tells no client where its units stand here.
+        unit->CSelectableObject::UpdateSightSource(false);
+        ++units;
+    }
+    return units;
 }

@@ -18,7 +18,6 @@
 #include "game/Defs/UnitType.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -94,8 +93,8 @@ bool CWorld::IsFairTarget(int32_t player, int32_t targetOwner) const
 
 bool CWorld::HasCreatureFaction(int32_t player) const
 {
-    return GetPlayer(player) != nullptr &&
-           GetUnitWorld().GetPlayerFactionKind(player) == CPlayer::FACTION_KIND_CREATURE;
+    const CPlayer* found = GetPlayer(player);
+    return found != nullptr && found->GetFactionKind() == CPlayer::FACTION_KIND_CREATURE;
 }
 
 int32_t CWorld::GetCreatureType(const CUnit& unit) const

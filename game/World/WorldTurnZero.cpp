@@ -8,7 +8,6 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
-#include "game/World/ITurnZeroSteps.h"
 
 #include <vector>
 
@@ -72,17 +71,16 @@ void SetStartingRelations(CWorld& world)
 void CWorld::OnTurnZero()
 {
     const int32_t gameType = GetGameContext().GetGameType();
-    ITurnZeroSteps& steps = GetTurnZeroSteps();
     IGameEndShell& shell = GetGameEndShell();
 
     PlaceMapStartObjects(gameType != IGameContext::GAME_CAMPAIGN && gameType != IGameContext::GAME_NETWORKED);
-    steps.SetMapSetUpFlag(true);
     RebuildTerritoryOwnership();
-    steps.UpdateUnitSight();
+    UpdateRegisteredUnitSight();
     if (gameType != IGameContext::GAME_EDITOR) {
         for (CPlayer* player : Players) {
             if (player != nullptr) {
-                steps.RunPlayerTurnZero(*player);
+                // TODO: a player's own first-turn step runs here before its
+                // spouse once players have one; none of their rules needs it yet.
                 GiveTurnZeroSpouse(*player);
             }
         }
@@ -112,7 +110,6 @@ void CWorld::OnTurnZero()
     // and claim their land.
     RecollectWildlandsObjects();
     ApplyWildlandsTerritory(0);
-    steps.SetMapSetUpFlag(false);
     SetStartingRelations(*this);
 
     if (gameType == IGameContext::GAME_CAMPAIGN) {

@@ -13,6 +13,8 @@
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitStatCalcInfo_UnitType.h"
 #include "game/Defs/UnitStatType.h"
@@ -21,7 +23,7 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/UnitStatCalculation.h"
 #include "game/Objects/UnitStatEffect.h"
-#include "game/Player/ITechManager.h"
+#include "game/Player/TechManager.h"
 #include "game/Player/Player.h"
 #include "platform/os/AsciiText.h"
 
@@ -42,26 +44,25 @@ struct SUnitCheckOptions
     std::vector<std::string> techs;
 };
 
-// The technologies of the least player: those listed, any letter case.
-class CUnitCheckTechs : public ITechManager
+// The least player's research: every technology listed, learned. A name
+// no definition carries still counts, as a bare technology of that name.
+// The manager has no player, so learning changes nothing else.
+void LearnUnitCheckTechs(CTechManager& techs, const std::vector<std::string>& names)
 {
-public:
-    explicit CUnitCheckTechs(const std::vector<std::string>& techs) : m_Techs(techs) {}
-    int32_t GetResearchedTechCount() const override { return int32_t(m_Techs.size()); }
-    int32_t HasTech(const char* name) const override { return Knows(name) ? 1 : 0; }
-    // A known technology's entry counts as present.
-    int32_t IsTechUnlocked(const char* name) const override { return Knows(name) ? 1 : 0; }
-
-private:
-    bool Knows(const char* name) const
-    {
-        return name != nullptr && std::any_of(m_Techs.begin(), m_Techs.end(), [name](const std::string& tech) {
-                   return platform::EqualsNoCase(tech, name);
-               });
+    for (const std::string& name : names) {
+        SmartPtr<CTechData> tech;
+        tech.Attach(FindTechData(name.c_str()));
+        if (!tech) {
+            // Listed nowhere, so not kept alive: the manager's reference
+            // is the last.
+            tech = new CTechData();
+            tech->SetKeepAlive(0);
+            tech->SetInternalName(name.c_str(), 1);
+        }
+        techs.AddTech(tech.Get(), 1);
+        techs.UnlockTech(name.c_str());
     }
-
-    const std::vector<std::string>& m_Techs;
-};
+}
 
 void SplitUnitCheckTechs(const std::string& text, std::vector<std::string>& out)
 {
@@ -108,7 +109,7 @@ void StockUnitCheckPlayer(CPlayer& player)
     }
 }
 
-void PrintUnitCheckEquipment(const CUnitType& type, const CPlayer& player, const ITechManager& techs,
+void PrintUnitCheckEquipment(const CUnitType& type, const CPlayer& player, const CTechManager& techs,
                              std::vector<CGameItemType*>& equipment)
 {
     for (int32_t i = 0; i < type.GetEquipmentCount(); ++i) {
@@ -177,7 +178,8 @@ int RunDefcheckUnit(const std::vector<std::string>& arguments)
     InstallGameDefinitionSeams();
     CPlayer player;
     StockUnitCheckPlayer(player);
-    const CUnitCheckTechs techs(options.techs);
+    CTechManager techs;
+    LearnUnitCheckTechs(techs, options.techs);
     std::string known;
     for (const std::string& tech : options.techs) {
         known += (known.empty() ? "" : ",") + tech;

@@ -132,8 +132,7 @@ TEST_F(GameItemTypeQueriesTest, AnItemDisplacesWhatSharesOneOfItsSlots)
 
 TEST_F(GameItemTypeQueriesTest, AvailabilityFollowsTheTechnologiesThePlayerKnows)
 {
-    CTechManagerDouble techs;
-    techs.techs = {{"Tech_Forge", 1.0f}};
+    const std::unique_ptr<CTechManager> techs = MakeTestTechManager({{"Tech_Forge", true}});
     struct SCase
     {
         const char* name;
@@ -154,9 +153,9 @@ TEST_F(GameItemTypeQueriesTest, AvailabilityFollowsTheTechnologiesThePlayerKnows
         SCOPED_TRACE(c.name);
         SmartPtr<CGameItemType> item = ReadItem("Item_" + std::to_string(serial++), c.prereqs);
         ASSERT_TRUE(item);
-        EXPECT_EQ(item->IsAvailableToPlayer(nullptr, &techs, 0), c.available);
-        EXPECT_EQ(item->IsAvailableToPlayer(nullptr, &techs, 1), c.withTechRequired);
-        EXPECT_EQ(item->ArePrereqsMetByPlayer(nullptr, &techs, 1), c.withTechRequired);
+        EXPECT_EQ(item->IsAvailableToPlayer(nullptr, techs.get(), 0), c.available);
+        EXPECT_EQ(item->IsAvailableToPlayer(nullptr, techs.get(), 1), c.withTechRequired);
+        EXPECT_EQ(item->ArePrereqsMetByPlayer(nullptr, techs.get(), 1), c.withTechRequired);
     }
     // Without a technology manager the player knows nothing.
     EXPECT_FALSE(FindItem("Item_1")->IsAvailableToPlayer(nullptr, nullptr, 0));

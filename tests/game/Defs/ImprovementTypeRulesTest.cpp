@@ -12,12 +12,12 @@
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
 #include "game/Defs/TechUnlockBonuses.h"
-#include "game/Player/ITechManager.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/Defs/TechTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +29,16 @@
 
 namespace
 {
-// The technologies a player knows, by name.
-class CKnownTechs : public ITechManager
+// A technology manager whose tree holds the named technologies, none
+// learned: the improvement rules ask only whether the player can have one.
+std::unique_ptr<CTechManager> KnownTechs(const std::vector<const char*>& names)
 {
-public:
-    explicit CKnownTechs(std::set<std::string> names) : m_Names(std::move(names)) {}
-    int32_t GetResearchedTechCount() const override { return int32_t(m_Names.size()); }
-    int32_t HasTech(const char* name) const override { return m_Names.count(name) != 0 ? 1 : 0; }
-    int32_t IsTechUnlocked(const char*) const override { return 0; }
-
-private:
-    std::set<std::string> m_Names;
-};
+    std::vector<STestTech> techs;
+    for (const char* name : names) {
+        techs.push_back({name, false});
+    }
+    return MakeTestTechManager(techs);
+}
 
 class CCampaignContext : public IGameContext
 {
@@ -211,14 +209,14 @@ TEST_F(ImprovementTypeRulesTest, AvailableUpgradeStopsAtTheFirstTargetTheTechnol
     SmartPtr<CImprovementType> mine = FindRuleType("Mine");
     SmartPtr<CImprovementType> deepMine = FindRuleType("DeepMine");
     ASSERT_TRUE(mine && deepMine);
-    const CKnownTechs noTechs({});
-    const CKnownTechs runes({"Tech_RuneCarving"});
+    const std::unique_ptr<CTechManager> noTechs = KnownTechs({});
+    const std::unique_ptr<CTechManager> runes = KnownTechs({"Tech_RuneCarving"});
     SmartPtr<CImprovementType> upgrade;
-    EXPECT_EQ(mine->GetAvailableUpgrade(nullptr, &runes), nullptr);
-    EXPECT_EQ(mine->GetAvailableUpgrade(m_Player.get(), &noTechs), nullptr);
-    upgrade.Attach(mine->GetAvailableUpgrade(m_Player.get(), &runes));
+    EXPECT_EQ(mine->GetAvailableUpgrade(nullptr, runes.get()), nullptr);
+    EXPECT_EQ(mine->GetAvailableUpgrade(m_Player.get(), noTechs.get()), nullptr);
+    upgrade.Attach(mine->GetAvailableUpgrade(m_Player.get(), runes.get()));
     EXPECT_EQ(upgrade.Get(), deepMine.Get());
-    upgrade.Attach(deepMine->GetAvailableUpgradeSource(m_Player.get(), &noTechs));
+    upgrade.Attach(deepMine->GetAvailableUpgradeSource(m_Player.get(), noTechs.get()));
     EXPECT_EQ(upgrade.Get(), mine.Get());
 
     // The wonder comes first and decides, under its limit or not.
@@ -227,24 +225,24 @@ TEST_F(ImprovementTypeRulesTest, AvailableUpgradeStopsAtTheFirstTargetTheTechnol
         "<UpgradesToImprovement>Wonder_StormSpire</UpgradesToImprovement>"
         "<UpgradesToImprovement>Palisade</UpgradesToImprovement>");
     ASSERT_TRUE(shrine);
-    const CKnownTechs both({"Tech_CivicMastery", "Tech_WardStones"});
-    const CKnownTechs wardsOnly({"Tech_WardStones"});
-    upgrade.Attach(shrine->GetAvailableUpgrade(m_Player.get(), &wardsOnly));
+    const std::unique_ptr<CTechManager> both = KnownTechs({"Tech_CivicMastery", "Tech_WardStones"});
+    const std::unique_ptr<CTechManager> wardsOnly = KnownTechs({"Tech_WardStones"});
+    upgrade.Attach(shrine->GetAvailableUpgrade(m_Player.get(), wardsOnly.get()));
     EXPECT_STREQ(upgrade->GetInternalName(), "Palisade");
-    upgrade.Attach(shrine->GetAvailableUpgrade(m_Player.get(), &both));
+    upgrade.Attach(shrine->GetAvailableUpgrade(m_Player.get(), both.get()));
     EXPECT_STREQ(upgrade->GetInternalName(), "Wonder_StormSpire");
     CreateWorldObject();
     ASSERT_NE(GetWorld(), nullptr);
     GetWorld()->RegisterLimitedImprovement("Wonder_StormSpire");
-    upgrade.Attach(shrine->GetAvailableUpgrade(m_Player.get(), &both));
+    upgrade.Attach(shrine->GetAvailableUpgrade(m_Player.get(), both.get()));
     EXPECT_EQ(upgrade.Get(), nullptr);
     DestroyWorldObject();
 }
 
 TEST_F(ImprovementTypeRulesTest, BuildListsTakeTypesUnlockedOrResearched)
 {
-    const CKnownTechs noTechs({});
-    const CKnownTechs runes({"Tech_RuneCarving"});
+    const std::unique_ptr<CTechManager> noTechs = KnownTechs({});
+    const std::unique_ptr<CTechManager> runes = KnownTechs({"Tech_RuneCarving"});
     std::vector<CImprovementType*> found;
     found.push_back(FindImprovementTypeByName("Farm"));
     // Appends, and answers the size: upgrade targets are left out.
@@ -253,28 +251,28 @@ TEST_F(ImprovementTypeRulesTest, BuildListsTakeTypesUnlockedOrResearched)
     ReleaseImprovementTypes(found);
 
     EXPECT_EQ(CountImprovementTypesForResource("Metal", nullptr, 0), 3);   // targets counted
-    EXPECT_EQ(CountImprovementTypesForResource("Metal", m_Player.get(), 0, &noTechs), 1);
-    EXPECT_EQ(CountImprovementTypesForResource("Metal", m_Player.get(), 0, &runes), 2);
+    EXPECT_EQ(CountImprovementTypesForResource("Metal", m_Player.get(), 0, noTechs.get()), 1);
+    EXPECT_EQ(CountImprovementTypesForResource("Metal", m_Player.get(), 0, runes.get()), 2);
     // Unlocked types skip the tests; with the prerequisite check the deep
     // mine fails, since a prerequisite's own test knows no technology.
     m_Player->UnlockImprovement("Mineworks");
-    EXPECT_EQ(CountImprovementTypesForResource("Metal", m_Player.get(), 0, &runes), 3);
-    EXPECT_EQ(CountImprovementTypesForResource("Metal", m_Player.get(), 1, &runes), 2);
+    EXPECT_EQ(CountImprovementTypesForResource("Metal", m_Player.get(), 0, runes.get()), 3);
+    EXPECT_EQ(CountImprovementTypesForResource("Metal", m_Player.get(), 1, runes.get()), 2);
 
     EXPECT_EQ(FindImprovementTypesBySpecialBuildingType("wonder", found, nullptr), 1);
     EXPECT_EQ(FindImprovementTypesBySpecialBuildingType("", found, nullptr), 1);
     ReleaseImprovementTypes(found);
-    EXPECT_EQ(FindImprovementTypesBySpecialBuildingType("Wonder", found, m_Player.get(), &noTechs), 0);
+    EXPECT_EQ(FindImprovementTypesBySpecialBuildingType("Wonder", found, m_Player.get(), noTechs.get()), 0);
     EXPECT_STREQ(GetDisplayNameBySpecialBuildingType("storehouse"), "Granary");
     EXPECT_EQ(GetDisplayNameBySpecialBuildingType(""), nullptr);
 
-    EXPECT_EQ(CollectOutpostUpgradeTypes(found, m_Player.get(), &noTechs), 0);
+    EXPECT_EQ(CollectOutpostUpgradeTypes(found, m_Player.get(), noTechs.get()), 0);
     m_Player->UnlockImprovement("palisade");
-    EXPECT_EQ(CollectOutpostUpgradeTypes(found, m_Player.get(), &noTechs), 1);
+    EXPECT_EQ(CollectOutpostUpgradeTypes(found, m_Player.get(), noTechs.get()), 1);
     ReleaseImprovementTypes(found);
 
     EXPECT_EQ(IsImprovementTypeAvailableOnTerrain(0, nullptr), 0);
-    EXPECT_EQ(IsImprovementTypeAvailableOnTerrain(0, m_Player.get(), &noTechs), 1);
+    EXPECT_EQ(IsImprovementTypeAvailableOnTerrain(0, m_Player.get(), noTechs.get()), 1);
 }
 
 TEST_F(ImprovementTypeRulesTest, PrerequisiteQueriesPickByKind)
@@ -286,8 +284,8 @@ TEST_F(ImprovementTypeRulesTest, PrerequisiteQueriesPickByKind)
     EXPECT_EQ(granary->GetFirstAllegiancePrereq(), nullptr);
     EXPECT_FALSE(granary->AreTechRequirementsMet(nullptr));
     EXPECT_FALSE(granary->AreTechRequirementsMet(m_Player.get()));
-    const CKnownTechs hedgeLore({"Tech_HedgeLore"});
-    EXPECT_TRUE(granary->AreTechRequirementsMet(m_Player.get(), &hedgeLore));
+    const std::unique_ptr<CTechManager> hedgeLore = KnownTechs({"Tech_HedgeLore"});
+    EXPECT_TRUE(granary->AreTechRequirementsMet(m_Player.get(), hedgeLore.get()));
     CPrereqType* failed = nullptr;
     EXPECT_FALSE(granary->ArePrerequisitesSatisfied(m_Player.get(), &failed));
     ASSERT_NE(failed, nullptr);

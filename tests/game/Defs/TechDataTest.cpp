@@ -128,11 +128,11 @@ TEST_F(TechData, ResearchCostFollowsPacingCampaignAndPerTechIncrease)
         tech.SetCost(c.cost);
         EXPECT_EQ(tech.GetResearchCost(c.researched), c.expected);
     }
-    CTechManagerDouble manager;
-    manager.researched = 5;
+    const std::unique_ptr<CTechManager> manager =
+        MakeTestTechManager({{"R1", true}, {"R2", true}, {"R3", true}, {"R4", true}, {"R5", true}});
     GetGlobalDefs()->TechCostPercentageIncreasePerTech = 10.0f;
     tech.SetCost(101);
-    EXPECT_EQ(tech.GetResearchCostFor(&manager), 151u);
+    EXPECT_EQ(tech.GetResearchCostFor(manager.get()), 151u);
     EXPECT_EQ(tech.GetResearchCostFor(nullptr), 101u);
     ReleaseGlobalDefs();
     // Without the constants record every factor is 1.
@@ -151,8 +151,7 @@ TEST_F(TechData, PrereqsAreMetByFlags)
          TechXml("AD", "<Category>Arcana</Category>" + TechPrereqXml("A") + TechPrereqXml("D")) +
          TechXml("UnitGate", "<Category>Arcana</Category><Prereq><Type>Race</Type><Target>Unit</Target>"
                              "<Attribute>Elf</Attribute></Prereq>"));
-    CTechManagerDouble manager;
-    manager.techs = {{"A", 1.0f}, {"C", 0.0f}, {"D", 0.0f}};
+    const std::unique_ptr<CTechManager> manager = MakeTestTechManager({{"A", true}, {"C", false}, {"D", false}});
     struct SCase
     {
         const char* tech;
@@ -172,7 +171,7 @@ TEST_F(TechData, PrereqsAreMetByFlags)
                      std::to_string(c.ignoreOtherCategories));
         SmartPtr<CTechData> tech = Tech(c.tech);
         ASSERT_TRUE(tech);
-        EXPECT_EQ(tech->ArePrereqsMet(&manager, c.anyIsEnough, c.ignoreOtherCategories), c.expected);
+        EXPECT_EQ(tech->ArePrereqsMet(manager.get(), c.anyIsEnough, c.ignoreOtherCategories), c.expected);
     }
 }
 

@@ -3,45 +3,47 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
-#include "game/Player/ITechManager.h"
+#include "game/Player/TechManager.h"
 #include "game/World/IGameContext.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
-#include <strings.h>
-
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-// A technology manager as the research rules see it: the technologies open
-// to the player with the value each holds (0: open, not researched), and
-// the researched count.
-class CTechManagerDouble : public ITechManager
+// A technology of a test manager and whether the player has learned it.
+struct STestTech
 {
-public:
-    std::vector<std::pair<std::string, float>> techs;
-    int32_t researched = 0;
-
-    int32_t GetResearchedTechCount() const override { return researched; }
-    int32_t HasTech(const char* name) const override
-    {
-        for (const auto& entry : techs) {
-            if (HashDefName(entry.first.c_str()) == HashDefName(name)) {
-                return 1;
-            }
-        }
-        return 0;
-    }
-    int32_t IsTechUnlocked(const char* name) const override
-    {
-        for (const auto& entry : techs) {
-            if (strcasecmp(entry.first.c_str(), name) == 0) {
-                return entry.second != 0.0f ? 1 : 0;
-            }
-        }
-        return 0;
-    }
+    const char* name;
+    bool learned;
 };
+
+// A technology manager without owner holding the technologies named: the
+// loaded definition of each, or a bare one made here when none is loaded.
+// The learned ones are unlocked, so the researched count is their number.
+inline std::unique_ptr<CTechManager> MakeTestTechManager(const std::vector<STestTech>& techs)
+{
+    auto manager = std::make_unique<CTechManager>();
+    for (const STestTech& entry : techs) {
+        SmartPtr<CTechData> tech;
+        tech.Attach(FindTechData(entry.name));
+        if (!tech) {
+            // A definition is kept alive by its list; this one has none, so
+            // the manager's reference is the last.
+            tech = new CTechData();
+            tech->SetKeepAlive(0);
+            tech->SetInternalName(entry.name, 1);
+        }
+        manager->AddTech(tech.Get(), 1);
+    }
+    for (const STestTech& entry : techs) {
+        if (entry.learned) {
+            manager->UnlockTech(entry.name);
+        }
+    }
+    return manager;
+}
 
 // The game's answers for one test, installed for its scope.
 class CScopedTechGameContext : public IGameContext

@@ -12,7 +12,6 @@
 #include "game/Events/UnitListener.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/UnitListenerHook.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameTextTables.h"
@@ -83,18 +82,6 @@ public:
     std::vector<std::pair<std::string, int32_t>> items;
     std::vector<std::string> trophies;
     std::vector<std::string> questRewards;
-};
-
-// Every player of the world exists for the units.
-class CTreasureUnitWorld : public IUnitWorld
-{
-public:
-    CTreasureUnitWorld() { SetUnitWorld(this); }
-    ~CTreasureUnitWorld() override { SetUnitWorld(nullptr); }
-    bool PlayerExists(int32_t player) const override
-    {
-        return GetWorld() != nullptr && GetWorld()->GetPlayer(player) != nullptr;
-    }
 };
 
 class CTreasureTextTables : public IGameTextTables
@@ -195,7 +182,6 @@ protected:
 
     CWorld* m_World = nullptr;
     UnitPtr<CChampion> m_Champion;
-    CTreasureUnitWorld m_UnitWorld;
     CRecordingTreasureRecipients m_Recipients;
 };
 

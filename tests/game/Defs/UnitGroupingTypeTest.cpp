@@ -158,11 +158,10 @@ TEST_F(UnitGroupings, PrerequisiteTestsAndToolTip)
     SmartPtr<CUnitGroupingType> squad = GroupingNamed("Squad");
     SmartPtr<CUnitGroupingType> single = GroupingNamed("Single");
     CPlayer player;
-    CTechManagerDouble techs;
-    techs.techs = {{"Tech_Drill", 1.0f}};
+    const std::unique_ptr<CTechManager> techs = MakeTestTechManager({{"Tech_Drill", true}});
 
     EXPECT_EQ(squad->MeetsPlayerPrereqs(nullptr), 0);
-    EXPECT_EQ(squad->IsUnlockedForPlayer(nullptr, &techs), 0);
+    EXPECT_EQ(squad->IsUnlockedForPlayer(nullptr, techs.get()), 0);
     EXPECT_EQ(squad->MeetsCityPrereqs(nullptr), 0);
     EXPECT_EQ(single->MeetsPlayerPrereqs(&player), 1);
     EXPECT_EQ(single->IsUnlockedForPlayer(&player, nullptr), 1);
@@ -173,7 +172,7 @@ TEST_F(UnitGroupings, PrerequisiteTestsAndToolTip)
     drilled.Attach(CreateUnitGroupingType("Drilled"));
     drilled->AddChild(squad->GetPrereqs()[0]);
     EXPECT_EQ(drilled->MeetsPlayerPrereqs(&player), 0);
-    EXPECT_EQ(drilled->IsUnlockedForPlayer(&player, &techs), 1);
+    EXPECT_EQ(drilled->IsUnlockedForPlayer(&player, techs.get()), 1);
     EXPECT_EQ(drilled->IsUnlockedForPlayer(&player, nullptr), 0);
 
     CGroupingTextTables tables;

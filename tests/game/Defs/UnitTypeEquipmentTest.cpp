@@ -404,12 +404,11 @@ TEST_F(UnitTypeEquipmentTest, TrainingJudgesTheUpgradeRulesWithThePlayersTechnol
                                         "<ComparisonAttribute>UnitStat_Attack</ComparisonAttribute>"
                                         "</EquipmentUpgradeDef>");
     ASSERT_TRUE(type);
-    CTechManagerDouble knowsRunes;
-    knowsRunes.techs = {{"Tech_Runes", 1.0f}};
-    CTechManagerDouble knowsNothing;
+    const std::unique_ptr<CTechManager> knowsRunes = MakeTestTechManager({{"Tech_Runes", true}});
+    const std::unique_ptr<CTechManager> knowsNothing = MakeTestTechManager({});
     CPlayer player;
-    EXPECT_TRUE(type->CanPlayerTrain(&player, &knowsRunes));
-    EXPECT_FALSE(type->CanPlayerTrain(&player, &knowsNothing));
+    EXPECT_TRUE(type->CanPlayerTrain(&player, knowsRunes.get()));
+    EXPECT_FALSE(type->CanPlayerTrain(&player, knowsNothing.get()));
 }
 
 TEST_F(UnitTypeEquipmentTest, OlderRuleRecordsLackTheActionFlagAndASlotOutsideTheTableFailsTheRecord)

@@ -11,12 +11,12 @@
 #include "game/Defs/UnitTypeQuerySeams.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/ITechManager.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/IGameTextTables.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/Defs/TechTestSupport.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,15 +47,6 @@ public:
         const auto found = texts.find(key);
         return std::strcmp(table, "General") == 0 && found != texts.end() ? found->second.c_str() : nullptr;
     }
-};
-
-class CUnitQueryTechs : public ITechManager
-{
-public:
-    int32_t GetResearchedTechCount() const override { return int32_t(known.size()); }
-    int32_t HasTech(const char* name) const override { return known.count(name) != 0 ? 1 : 0; }
-    int32_t IsTechUnlocked(const char*) const override { return 0; }
-    std::set<std::string> known;
 };
 
 class CUnitQueryPacks : public IUnitAnimationPacks
@@ -154,8 +146,8 @@ TEST_F(UnitTypeQueriesTest, AvailabilityFollowsPrerequisitesDesignFlagAndCreator
     ASSERT_NE(north.Get(), nullptr);
     CPlayer player;
     player.SetFaction(north.Get(), 0);
-    CUnitQueryTechs techs;
-    techs.known.insert("Tech_Smithing");
+    // The unit rules ask only whether the technology is in the player's tree.
+    const std::unique_ptr<CTechManager> techs = MakeTestTechManager({{"Tech_Smithing", false}});
     struct SCase
     {
         const char* name;
@@ -177,9 +169,9 @@ TEST_F(UnitTypeQueriesTest, AvailabilityFollowsPrerequisitesDesignFlagAndCreator
     for (const SCase& c : cases) {
         SmartPtr<CUnitType> type = Load(c.fields);
         ASSERT_NE(type.Get(), nullptr);
-        EXPECT_EQ(type->IsAvailableToPlayer(&player, c.withTechs ? &techs : nullptr), c.expected) << c.name;
-        EXPECT_FALSE(type->IsAvailableToPlayer(nullptr, &techs)) << c.name;
-        const char* unmet = type->GetFirstUnmetTechName(&player, c.withTechs ? &techs : nullptr);
+        EXPECT_EQ(type->IsAvailableToPlayer(&player, c.withTechs ? techs.get() : nullptr), c.expected) << c.name;
+        EXPECT_FALSE(type->IsAvailableToPlayer(nullptr, techs.get())) << c.name;
+        const char* unmet = type->GetFirstUnmetTechName(&player, c.withTechs ? techs.get() : nullptr);
         if (c.fields.find("Tech_") != std::string::npos && !c.expected) {
             EXPECT_NE(unmet, nullptr) << c.name;
         } else {

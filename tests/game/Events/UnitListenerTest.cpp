@@ -5,9 +5,9 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Objects/IMobileObjectWorld.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/World/World.h"
 #include "../../engine/Core/TestLog.h"
 #include "tests/game/Events/HostLoopbackTransport.h"
 
@@ -219,35 +219,21 @@ TEST_F(UnitListenerTest, CancelDestinationHonoursItsFlags)
     }
 }
 
-namespace
-{
-// Knows one unit by id, handed out with a reference as the world does.
-class COneUnitWorld : public IUnitWorld
-{
-public:
-    explicit COneUnitWorld(CUnit* unit) : m_Unit(unit) { SetUnitWorld(this); }
-    ~COneUnitWorld() override { SetUnitWorld(nullptr); }
-    CUnit* FindUnitByID(int32_t objectId) const override
-    {
-        if (objectId != m_Unit->GetObjectID()) {
-            return nullptr;
-        }
-        m_Unit->AddRef();
-        return m_Unit;
-    }
-
-private:
-    CUnit* m_Unit;
-};
-} // namespace
-
 TEST_F(UnitListenerTest, JoinArmyFindsTheLeaderOrWarns)
 {
+    // A world that lists the leader, as it lists every unit in play. The
+    // world starts empty and drops the listeners of the units before it, so
+    // the joining unit and its listener come after it.
+    CreateWorldObject();
     CUnit* leader = new CUnit(nullptr, nullptr, nullptr);
     leader->SetOwner(UNIT_OWNER);
     leader->SetObjectID(77);
+    GetWorld()->AddUnit(leader);
+    CUnit* joiner = new CUnit(nullptr, nullptr, nullptr);
+    joiner->SetOwner(UNIT_OWNER);
+    joiner->SetObjectID(43);
+    ASSERT_EQ(joiner->CreateListener(), 1);
     {
-        COneUnitWorld world(leader);
         struct SCase
         {
             int32_t leaderId;
@@ -259,17 +245,25 @@ TEST_F(UnitListenerTest, JoinArmyFindsTheLeaderOrWarns)
             CEventData_JoinArmy record(c.leaderId);
             CEvent event(CEventData_JoinArmy::EVENT_NAME, &record);
             CTestLog log;
-            GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), event);
-            EXPECT_EQ(m_Unit->GetArmy(), c.joins ? leader : nullptr);
+            GetGameEventCenter()->DispatchToListener(joiner->GetListenerId(), event);
+            EXPECT_EQ(joiner->GetArmy(), c.joins ? leader : nullptr);
             EXPECT_EQ(leader->GetGroupedObjectCount(), c.joins ? 1u : 0u);
-            EXPECT_EQ(log.Count("WARNING: Unit 42 received \"JoinArmy\" message with leader unit ID 76, but can't find this unit"),
+            EXPECT_EQ(log.Count("WARNING: Unit 43 received \"JoinArmy\" message with leader unit ID 76, but can't find this unit"),
                       c.joins ? 0u : 1u);
         }
-        m_Unit->LeaveArmy();
+        joiner->LeaveArmy();
         EXPECT_EQ(leader->GetGroupedObjectCount(), 0u);
     }
+    {
+        CRecursiveLockGuard hold(GetWorld()->UnitLock);
+        GetWorld()->Units.remove(leader);
+    }
+    leader->Release();   // the list's
+    DestroyWorldObject();
     EXPECT_EQ(leader->GetRefCount(), 0) << "every lookup's reference is given back";
-    leader->SetKeepAlive(0);
-    leader->AddRef();
-    leader->Release();
+    for (CUnit* unit : {leader, joiner}) {
+        unit->SetKeepAlive(0);
+        unit->AddRef();
+        unit->Release();
+    }
 }

@@ -2,7 +2,6 @@
 
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
-#include "engine/Data/UnknownDataDefObject.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameDefinitionSeams.h"
@@ -11,10 +10,10 @@
 #include "game/Objects/Caravan.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
-#include "game/Objects/IChampionDefinitions.h"
 #include "game/Objects/NPCChamp.h"
 #include "game/Player/Player.h"
 #include "platform/os/CrtRandom.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/World/WorldTestSupport.h"
@@ -23,87 +22,20 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
-// Traits and strategies by name, and per-type possible traits and strategy
-// names; counts nothing, the definitions live as long as the double.
-class CTestChampionDefinitions : public IChampionDefinitions
-{
-public:
-    CTestChampionDefinitions() { SetChampionDefinitions(this); }
-    ~CTestChampionDefinitions() override { SetChampionDefinitions(nullptr); }
-
-    CDataDefObject* Add(const char* name)
-    {
-        auto definition = std::make_unique<CUnknownDataDefObject>();
-        definition->SetInternalName(name, 1);
-        definition->SetKeepAlive(1);
-        CDataDefObject* raw = definition.get();
-        m_Owned.push_back(std::move(definition));
-        return raw;
-    }
-
-    void CollectAITraits(std::vector<CDataDefObject*>& out) const override { AppendHeld(traits, out); }
-    void CollectPossibleAITraits(const CUnitType*, std::vector<CDataDefObject*>& out) const override
-    {
-        AppendHeld(possible, out);
-    }
-    void CollectMilitaryStrategies(std::vector<CDataDefObject*>& out) const override
-    {
-        AppendHeld(strategies, out);
-    }
-    CDataDefObject* FindMilitaryStrategy(const char* name) const override
-    {
-        for (CDataDefObject* strategy : strategies) {
-            if (name != nullptr && std::string(strategy->GetInternalName()) == name) {
-                strategy->AddRef();
-                return strategy;
-            }
-        }
-        return nullptr;
-    }
-    const char* GetUnitTypeMilitaryStrategyName(const CUnitType*) const override { return typeStrategy.c_str(); }
-
-    // Every reference handed out came back.
-    bool AllReleased() const
-    {
-        for (const auto& definition : m_Owned) {
-            if (definition->GetRefCount() != 0) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    std::vector<CDataDefObject*> traits;
-    std::vector<CDataDefObject*> possible;
-    std::vector<CDataDefObject*> strategies;
-    std::string typeStrategy;
-
-private:
-    static void AppendHeld(const std::vector<CDataDefObject*>& from, std::vector<CDataDefObject*>& out)
-    {
-        for (CDataDefObject* definition : from) {
-            definition->AddRef();
-            out.push_back(definition);
-        }
-    }
-
-    std::vector<std::unique_ptr<CUnknownDataDefObject>> m_Owned;
-};
-
-// Real unit types read through the installed definition seams.
-class ChampionTest : public ::testing::Test
+// Real unit types read through the installed definition seams; the AI
+// traits and military strategies are loaded definitions.
+class ChampionTest : public CDefinitionsTest
 {
 protected:
     void SetUp() override
     {
+        CDefinitionsTest::SetUp();
         InstallGameDefinitionSeams();
         m_Sovereign = MakeType("Queen", true);
         m_Hero = MakeType("Ranger", false);
@@ -115,6 +47,7 @@ protected:
             type->Release();
         }
         UninstallGameDefinitionSeams();
+        CDefinitionsTest::TearDown();
     }
 
     // Held by the test (one reference) and freed in TearDown.
@@ -128,7 +61,64 @@ protected:
         return type;
     }
 
-    CTestChampionDefinitions m_Definitions;
+    static std::string DefinitionsXml(const char* tag, const std::vector<std::string>& names)
+    {
+        std::string xml = std::string("<") + tag + "s>";
+        for (const std::string& name : names) {
+            xml += std::string("<") + tag + " InternalName='" + name + "'><DisplayName>" + name + "</DisplayName></" +
+                   tag + ">";
+        }
+        return xml + "</" + tag + "s>";
+    }
+
+    // The traits and strategies become the loaded ones, and a sovereign
+    // type "Queen" is loaded with its possible traits and strategy name.
+    static SmartPtr<CUnitType> LoadLeanings(const std::vector<std::string>& traits,
+                                            const std::vector<std::string>& strategies,
+                                            const std::vector<std::string>& possible = {},
+                                            const char* strategyName = "")
+    {
+        ResetDefinitions();
+        ReadXml(DefinitionsXml("AITraitType", traits));
+        ReadXml(DefinitionsXml("AIMilitaryStrategyType", strategies));
+        std::string type = "<UnitTypes><UnitType InternalName='Queen'><DisplayName>Queen</DisplayName>"
+                           "<IsSovereign>1</IsSovereign><AIMilitaryStrategy>" +
+                           std::string(strategyName) + "</AIMilitaryStrategy>";
+        for (const std::string& name : possible) {
+            type += "<PossibleAITrait>" + name + "</PossibleAITrait>";
+        }
+        ReadXml(type + "</UnitType></UnitTypes>");
+        EXPECT_EQ(FinishLoadingAllDefinitions(), 1);
+        SmartPtr<CUnitType> queen;
+        queen.Attach(FindUnitTypeByName("Queen"));
+        EXPECT_TRUE(queen);
+        return queen;
+    }
+
+    // Borrowed; null when not loaded.
+    static CDataDefObject* Listed(const char* tag, const char* name)
+    {
+        for (CDataDefObject* definition : ListOf(tag)) {
+            if (std::string(definition->GetInternalName()) == name) {
+                return definition;
+            }
+        }
+        return nullptr;
+    }
+
+    // The references held on every loaded trait and strategy, to see that
+    // champions hand theirs back.
+    static std::vector<int32_t> LeaningRefCounts()
+    {
+        std::vector<int32_t> counts;
+        for (const char* tag : {"AITraitType", "AIMilitaryStrategyType"}) {
+            for (CDataDefObject* definition : ListOf(tag)) {
+                counts.push_back(definition->GetRefCount());
+            }
+        }
+        return counts;
+    }
+
     CUnitType* m_Sovereign = nullptr;
     CUnitType* m_Hero = nullptr;
 };
@@ -144,6 +134,8 @@ std::vector<uint8_t> BufferBytes(CSaveArchive& archive)
 
 TEST_F(ChampionTest, FactorySlotsMakeEachClass)
 {
+    LoadLeanings({"Trait_Bold", "Trait_Sly"}, {"Strategy_Siege"});
+    const std::vector<int32_t> held = LeaningRefCounts();
     ResetGameObjectFactories();
     RegisterUnitFactories();
     {
@@ -186,41 +178,41 @@ TEST_F(ChampionTest, FactorySlotsMakeEachClass)
     }
     DestroyAllGameObjects();
     ResetGameObjectFactories();
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_EQ(LeaningRefCounts(), held);
 }
 
 // Which traits a sovereign gets from the type's possible traits (P) and all
 // traits (A); fewer than two distinct candidates give what there is.
 TEST_F(ChampionTest, SovereignTraitsFollowThePossibleTraits)
 {
-    CDataDefObject* bold = m_Definitions.Add("Trait_Bold");
-    CDataDefObject* sly = m_Definitions.Add("Trait_Sly");
-    CDataDefObject* pious = m_Definitions.Add("Trait_Pious");
+    // All traits are those loaded; the type's possible ones are among them.
+    // With two or more possible, all are never drawn from.
     struct SCase
     {
         const char* name;
-        std::vector<CDataDefObject*> possible;
-        std::vector<CDataDefObject*> all;
+        std::vector<std::string> possible;
+        std::vector<std::string> all;
         // Exact pair, or any two distinct of `from` when empty.
         std::vector<std::string> exact;
-        std::vector<CDataDefObject*> from;
+        std::vector<std::string> from;
         uint32_t count;
     };
+    const std::vector<std::string> three = {"Trait_Bold", "Trait_Sly", "Trait_Pious"};
     const SCase cases[] = {
-        {"none possible: two of all", {}, {bold, sly, pious}, {}, {bold, sly, pious}, 2},
-        {"one possible, then another", {sly}, {sly, bold}, {"Trait_Sly", "Trait_Bold"}, {}, 2},
-        {"two possible: exactly those", {pious, bold}, {sly}, {"Trait_Pious", "Trait_Bold"}, {}, 2},
-        {"three possible: two of them", {bold, sly, pious}, {}, {}, {bold, sly, pious}, 2},
-        {"one trait in all: no endless draw", {}, {bold}, {"Trait_Bold", "Trait_Bold"}, {}, 1},
+        {"none possible: two of all", {}, three, {}, three, 2},
+        {"one possible, then another", {"Trait_Sly"}, {"Trait_Sly", "Trait_Bold"}, {"Trait_Sly", "Trait_Bold"}, {}, 2},
+        {"two possible: exactly those", {"Trait_Pious", "Trait_Bold"}, three, {"Trait_Pious", "Trait_Bold"}, {}, 2},
+        {"three possible: two of them", three, three, {}, three, 2},
+        {"one trait in all: no endless draw", {}, {"Trait_Bold"}, {"Trait_Bold", "Trait_Bold"}, {}, 1},
         {"no traits at all", {}, {}, {}, {}, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Definitions.possible = c.possible;
-        m_Definitions.traits = c.all;
+        SmartPtr<CUnitType> queen = LoadLeanings(c.all, {}, c.possible);
+        ASSERT_TRUE(queen);
         for (uint32_t seed : {1u, 7u, 99u}) {
             platform::CrtSrand(seed);
-            UnitPtr<CChampion> champion(new CChampion(0, m_Sovereign, nullptr, nullptr));
+            UnitPtr<CChampion> champion(new CChampion(0, queen.Get(), nullptr, nullptr));
             ASSERT_EQ(champion->GetAITraitCount(), c.count);
             if (c.count == 0) {
                 EXPECT_EQ(champion->GetFirstAITraitName(), nullptr);
@@ -233,10 +225,7 @@ TEST_F(ChampionTest, SovereignTraitsFollowThePossibleTraits)
                 EXPECT_EQ(last, c.exact[c.count - 1]);
             } else {
                 EXPECT_NE(first, last);
-                std::set<std::string> allowed;
-                for (const CDataDefObject* trait : c.from) {
-                    allowed.insert(trait->GetInternalName());
-                }
+                const std::set<std::string> allowed(c.from.begin(), c.from.end());
                 EXPECT_TRUE(allowed.count(first) == 1 && allowed.count(last) == 1);
             }
             EXPECT_TRUE(champion->HasAITrait(first.c_str()));
@@ -244,43 +233,51 @@ TEST_F(ChampionTest, SovereignTraitsFollowThePossibleTraits)
         }
     }
     // An ordinary champion gets no traits and no strategy.
-    m_Definitions.traits = {bold, sly};
-    m_Definitions.strategies = {m_Definitions.Add("Strategy_Siege")};
+    LoadLeanings({"Trait_Bold", "Trait_Sly"}, {"Strategy_Siege"});
+    const std::vector<int32_t> held = LeaningRefCounts();
     UnitPtr<CChampion> ranger(new CChampion(1, m_Hero, nullptr, nullptr));
     EXPECT_EQ(ranger->GetAITraitCount(), 0u);
     EXPECT_EQ(ranger->GetMilitaryStrategy(), nullptr);
     ranger.reset();
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_EQ(LeaningRefCounts(), held);
 }
 
 TEST_F(ChampionTest, SovereignStrategyIsTheTypesOrARandomOne)
 {
-    CDataDefObject* siege = m_Definitions.Add("Strategy_Siege");
-    CDataDefObject* raid = m_Definitions.Add("Strategy_Raid");
-    m_Definitions.strategies = {siege, raid};
     {
-        m_Definitions.typeStrategy = "Strategy_Raid";
-        UnitPtr<CChampion> named(new CChampion(0, m_Sovereign, nullptr, nullptr));
-        CDataDefObject* strategy = named->GetMilitaryStrategy();
-        EXPECT_EQ(strategy, raid);
-        strategy->Release();
-
-        m_Definitions.typeStrategy = "Strategy_Unknown";
-        UnitPtr<CChampion> fallback(new CChampion(0, m_Sovereign, nullptr, nullptr));
-        strategy = fallback->GetMilitaryStrategy();
-        EXPECT_TRUE(strategy == siege || strategy == raid);
+        SmartPtr<CUnitType> queen = LoadLeanings({}, {"Strategy_Siege", "Strategy_Raid"}, {}, "Strategy_Raid");
+        ASSERT_TRUE(queen);
+        CDataDefObject* raid = Listed("AIMilitaryStrategyType", "Strategy_Raid");
+        const std::vector<int32_t> held = LeaningRefCounts();
+        {
+            UnitPtr<CChampion> named(new CChampion(0, queen.Get(), nullptr, nullptr));
+            CDataDefObject* strategy = named->GetMilitaryStrategy();
+            EXPECT_EQ(strategy, raid);
+            strategy->Release();
+        }
+        EXPECT_EQ(LeaningRefCounts(), held);
+    }
+    SmartPtr<CUnitType> queen = LoadLeanings({}, {"Strategy_Siege", "Strategy_Raid"}, {}, "Strategy_Unknown");
+    ASSERT_TRUE(queen);
+    const std::vector<int32_t> held = LeaningRefCounts();
+    {
+        UnitPtr<CChampion> fallback(new CChampion(0, queen.Get(), nullptr, nullptr));
+        CDataDefObject* strategy = fallback->GetMilitaryStrategy();
+        EXPECT_TRUE(strategy == Listed("AIMilitaryStrategyType", "Strategy_Siege") ||
+                    strategy == Listed("AIMilitaryStrategyType", "Strategy_Raid"));
         strategy->Release();
     }
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_EQ(LeaningRefCounts(), held);
 }
 
 TEST_F(ChampionTest, SaveAndLoadRoundTrip)
 {
-    CDataDefObject* raid = m_Definitions.Add("Strategy_Raid");
-    m_Definitions.strategies = {raid};
-    m_Definitions.typeStrategy = "Strategy_Raid";
+    SmartPtr<CUnitType> queen = LoadLeanings({}, {"Strategy_Raid"}, {}, "Strategy_Raid");
+    ASSERT_TRUE(queen);
+    CDataDefObject* raid = Listed("AIMilitaryStrategyType", "Strategy_Raid");
+    const std::vector<int32_t> held = LeaningRefCounts();
     {
-        UnitPtr<CChampion> champion(new CChampion(0, m_Sovereign, nullptr, nullptr));
+        UnitPtr<CChampion> champion(new CChampion(0, queen.Get(), nullptr, nullptr));
         champion->SetCreationValue(CChampion::WORLD_CREATION_VALUE);
         champion->SetPersonalModelScale(1.25f);
         champion->SetPermanentDeath(1);
@@ -312,7 +309,7 @@ TEST_F(ChampionTest, SaveAndLoadRoundTrip)
         EXPECT_FALSE(wandererLoaded->CanPerformActionByItself(CNPCChamp::ACTION_RECRUIT));
         EXPECT_TRUE(wandererLoaded->CanPerformActionByItself(CNPCChamp::ACTION_DISMISS));
     }
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_EQ(LeaningRefCounts(), held);
 }
 
 // A record cut short, or holding an item record this build cannot rebuild,

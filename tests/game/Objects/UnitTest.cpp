@@ -14,10 +14,13 @@
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/IUnitDefinitions.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/IGameContext.h"
+#include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
+#include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/Objects/TestUnitStatTypes.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "../../engine/Core/ArchiveBytes.h"
@@ -256,46 +259,15 @@ private:
     std::map<std::string, std::unique_ptr<CUnknownDataDefObject>> m_Named;
 };
 
-// A world of one player (WORLD_PLAYER) that records what a destroyed unit tells it.
-class CTestUnitWorld : public IUnitWorld
+// The game's kind for the units: a campaign or not.
+class CUnitTestGameContext : public IGameContext
 {
 public:
-    CTestUnitWorld() { SetUnitWorld(this); }
-    ~CTestUnitWorld() override { SetUnitWorld(nullptr); }
-
-    bool IsCampaignGame() const override { return m_Campaign; }
-    int32_t GetCurrentTurn() const override { return m_Turn; }
-    bool PlayerExists(int32_t player) const override { return player == WORLD_PLAYER; }
-    int32_t GetPlayerFactionKind(int32_t player) const override
-    {
-        return player == WORLD_PLAYER ? m_FactionKind : -1;
-    }
-    float GetPlayerResource(int32_t player, const char* name) const override
-    {
-        return player == WORLD_PLAYER && std::string(name) == "Mana" ? 40.0f : 0.0f;
-    }
-    int32_t GetPlayerShardCount(int32_t player, int32_t kind) const override
-    {
-        return player == WORLD_PLAYER ? kind + 1 : 0;
-    }
-    void AdjustLimitedUnitCount(int32_t, const char* typeName, int32_t delta) override
-    {
-        m_Tally[typeName] += delta;
-    }
-    void RecheckGoodieHutGuardians(int32_t hutId) override { m_HutsRechecked.push_back(hutId); }
-    void OnOwnedUnitDestroyed(int32_t, CUnit*, bool hasUpkeep) override
-    {
-        ++m_OwnerNotices;
-        m_LastHadUpkeep = hasUpkeep;
-    }
+    CUnitTestGameContext() { SetGameContext(this); }
+    ~CUnitTestGameContext() override { SetGameContext(nullptr); }
+    int32_t GetGameType() const override { return m_Campaign ? GAME_CAMPAIGN : GAME_STANDARD; }
 
     bool m_Campaign = false;
-    int32_t m_Turn = 0;
-    int32_t m_FactionKind = 0;
-    std::map<std::string, int32_t> m_Tally;
-    std::vector<int32_t> m_HutsRechecked;
-    int32_t m_OwnerNotices = 0;
-    bool m_LastHadUpkeep = false;
 };
 
 class CIgnoringListener : public CEventListener
@@ -325,7 +297,15 @@ protected:
                                   {"UnitStat_MaxCounterAttack", 1.9f}};
         m_Archer.levelStats[2] = {{"UnitStat_HitPoints", 26.0f}, {"UnitStat_Moves", 3.0f}};
         m_Archer.levelStats[3] = {{"UnitStat_HitPoints", 30.0f}, {"UnitStat_Sight", 3.0f}};
+        // A world of one player (WORLD_PLAYER).
+        CreateWorldObject();
+        m_World = GetWorld();
+        m_Player = new CPlayer();
+        m_Player->SetPlayerIndex(m_World->AddPlayer(m_Player));
+        ASSERT_EQ(m_Player->GetPlayerIndex(), WORLD_PLAYER);
     }
+
+    void TearDown() override { DestroyWorldObject(); }
 
     UnitPtr<CUnit> MakeUnit(STestUnitType* type = nullptr)
     {
@@ -338,7 +318,9 @@ protected:
     CTestUnitStatTypes m_StatTypes{"UnitStat_HitPoints", "UnitStat_Moves", "UnitStat_Sight",
                                    "UnitStat_MaxCounterAttack", "UnitStat_ExpBonus", "UnitStat_Accuracy"};
     CTestUnitDefinitions m_Definitions;
-    CTestUnitWorld m_World;
+    CUnitTestGameContext m_Context;
+    CWorld* m_World = nullptr;
+    CPlayer* m_Player = nullptr;   // the world's
     STestUnitType m_Archer;
 };
 } // namespace
@@ -370,7 +352,7 @@ TEST_F(UnitTest, ConstructionTakesTypeGroupingAndFormation)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_World.m_Campaign = c.campaign;
+        m_Context.m_Campaign = c.campaign;
         m_Archer.groupingName = c.groupingName;
         {
             UnitPtr<CUnit> unit(new CUnit(AsType(m_Archer), c.groupingArg, c.formationArg));
@@ -509,6 +491,15 @@ TEST_F(UnitTest, AdjustExperienceGainScalesDesignedUnits)
 // float value.
 TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
 {
+    // The owner's mana and shards: the shard kinds air .. death hold 1 .. 6.
+    // The world goes before its resource types do.
+    CScopedResourceTypes resourceTypes{"Mana", "AirMana", "EarthMana", "FireMana", "WaterMana", "LifeMana",
+                                       "DeathMana"};
+    m_Player->SetResourceAmount("Mana", 40.0f, 1);
+    float shards = 1.0f;
+    for (const char* element : {"AirMana", "EarthMana", "FireMana", "WaterMana", "LifeMana", "DeathMana"}) {
+        m_Player->SetResourceAmount(element, shards++, 1);
+    }
     UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
     unit->SetLevel(3, 1);
     unit->SetStoredStat("UnitStat_Accuracy", 7.9f);
@@ -541,6 +532,8 @@ TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
         unit->GetValueAsText(c.name, text);
         EXPECT_EQ(text, c.text);
     }
+    unit.reset();
+    DestroyWorldObject();
 }
 
 TEST_F(UnitTest, PickTreasureFollowsTheWeights)
@@ -593,7 +586,9 @@ TEST_F(UnitTest, DestroyTakesTheUnitOutOfPlayOnce)
         unit->SetGuardedObjectId(9);
         unit->SetCountedInOwnerTally(1);
         unit->AddLearnedSpell(77);
-        m_World.m_Turn = 12;
+        m_World->TurnNumber = 12;
+        m_Player->AdjustUnitTypeCount("Unit_Archer", 1);
+        m_Player->SetPowerRatingStale(0);
 
         CTestLog log;
         unit->Destroy(0, 0);
@@ -610,16 +605,15 @@ TEST_F(UnitTest, DestroyTakesTheUnitOutOfPlayOnce)
         EXPECT_EQ(unit->GetDestroyedTurn(), 12);
         EXPECT_EQ(unit->GetListenerId(), 0u);
         EXPECT_EQ(GetGameEventCenter()->FindListener(listenerId), nullptr);
-        EXPECT_EQ(m_World.m_HutsRechecked, std::vector<int32_t>{9});
-        EXPECT_EQ(m_World.m_Tally["Unit_Archer"], -1);
-        EXPECT_EQ(m_World.m_OwnerNotices, 1);
-        EXPECT_TRUE(m_World.m_LastHadUpkeep == false);
+        EXPECT_EQ(m_Player->GetLimitedUnitCount("Unit_Archer"), 0);
+        EXPECT_NE(m_Player->IsPowerRatingStale(), 0) << "the owner rates its strength again";
 
-        m_World.m_Turn = 13;
+        m_World->TurnNumber = 13;
+        m_Player->SetPowerRatingStale(0);
         unit->Destroy(1, 0);
-        EXPECT_EQ(m_World.m_OwnerNotices, 1) << "a second destroy changes nothing";
+        EXPECT_EQ(m_Player->IsPowerRatingStale(), 0) << "a second destroy changes nothing";
         EXPECT_EQ(unit->GetDestroyedTurn(), 12);
-        EXPECT_EQ(m_World.m_Tally["Unit_Archer"], -1);
+        EXPECT_EQ(m_Player->GetLimitedUnitCount("Unit_Archer"), 0);
     }
     EXPECT_EQ(city->GetRefCount(), 1);
     city->Release();

@@ -19,7 +19,6 @@
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/IWorldCreationDefinitions.h"
-#include "game/World/IWorldCreationHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -79,18 +78,6 @@ public:
     }
 };
 
-// Records what creation hands to the later subsystems.
-class CRecordingCreationHooks : public IWorldCreationHooks
-{
-public:
-    void JoinParty(CMobileGameObject* leader, CMobileGameObject* member) override
-    {
-        parties.emplace_back(leader->GetObjectID(), member->GetObjectID());
-    }
-
-    std::vector<std::pair<int32_t, int32_t>> parties;
-};
-
 class WorldCreationTest : public WorldTest
 {
 protected:
@@ -102,7 +89,6 @@ protected:
         factories.constructUnit[UNIT_CLASS_NPC_CHAMP] = &ConstructTestUnit<UNIT_CLASS_NPC_CHAMP>;
         factories.constructUnit[UNIT_CLASS_CHAMPION] = &ConstructTestUnit<UNIT_CLASS_CHAMPION>;
         SetWorldCreationDefinitions(&m_Definitions);
-        SetWorldCreationHooks(&m_Hooks);
         m_Soldier = AddUnitType("Soldier", {{"DisplayName", "Soldier"}});
         m_Ship = AddUnitType("Ship", {{"DisplayName", "Ship"}, {"MovementType", "Water"}});
     }
@@ -110,7 +96,6 @@ protected:
     void TearDown() override
     {
         WorldTest::TearDown();
-        SetWorldCreationHooks(nullptr);
         SetWorldCreationDefinitions(nullptr);
         SGameObjectFactories& factories = GetGameObjectFactories();
         factories.constructUnit[UNIT_CLASS_CARAVAN] = nullptr;
@@ -162,7 +147,6 @@ protected:
 
     CTestGrid m_Grid;
     CTestCreationDefinitions m_Definitions;
-    CRecordingCreationHooks m_Hooks;
     std::vector<CUnitType*> m_Types;
     CUnitType* m_Soldier = nullptr;
     CUnitType* m_Ship = nullptr;
@@ -414,12 +398,16 @@ TEST_F(WorldCreationTest, CreateNPCFallsBackToTheFirstNPCPlayerAndBringsItsParty
     EXPECT_EQ(knight->GetName(), "Sir Aldo");
     EXPECT_EQ(knight->GetFacing(), -1);
     EXPECT_EQ(dynamic_cast<CUnit*>(knight)->GetUnitClass(), UNIT_CLASS_NPC_CHAMP);
-    ASSERT_EQ(m_Hooks.parties.size(), 1u);
-    EXPECT_EQ(m_Hooks.parties[0].first, knight->GetObjectID());
     EXPECT_EQ(m_World->GetNumUnits(), 2);
 
-    CWorldUnit* squire = m_World->FindUnitAtTile(2, 1);
+    // The squire came along as the knight's army.
+    CUnit* leader = dynamic_cast<CUnit*>(knight);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_EQ(leader->GetArmyMemberCount(), 1u);
+    CUnit* squire = leader->GetArmyMember(0);
     ASSERT_NE(squire, nullptr);
+    EXPECT_EQ(squire->GetName(), "Squire");
+    EXPECT_EQ(squire->GetArmy(), leader);
     squire->Release();
     knight->Release();
     EXPECT_EQ(m_World->CreateNPC("Nobody", 0, 0, 1, -1, -1, -1), nullptr);

@@ -1,7 +1,6 @@
 // Units meeting the map objects of a live world, and the world's answers to
 // what a unit asks of it: a headless game on the sample map, with real
 // players, huts, quest locations and wildlands.
-#include "game/World/WorldUnitWorld.h"
 
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
@@ -17,7 +16,6 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GoodieHut.h"
-#include "game/Objects/IUnitWorld.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsInstance.h"
@@ -253,14 +251,11 @@ TEST_F(WorldUnitWorldTest, AWildlandsAreaNotesItsVisitorAndOnlyItsGuardiansDeath
     EXPECT_EQ(area->IsConquered(), 1);
 }
 
-TEST_F(WorldUnitWorldTest, TheInstalledUnitWorldAnswersFromTheWorldAndGoesWithIt)
+TEST_F(WorldUnitWorldTest, ADestroyedUnitLeavesItsCityAndItsOwnerAndScreensHearOfIt)
 {
-    IUnitWorld& units = GetUnitWorld();
-    EXPECT_EQ(units.GetCurrentTurn(), m_World->TurnNumber);
-    EXPECT_TRUE(units.PlayerExists(0));
-    EXPECT_FALSE(units.PlayerExists(m_World->GetNumPlayers()));
-    EXPECT_EQ(units.GetPlayerFactionKind(m_World->WildCreaturesPlayerIndex), CPlayer::FACTION_KIND_CREATURE);
-    EXPECT_EQ(units.GetPlayerFactionKind(-1), -1);
+    EXPECT_TRUE(m_World->HasCreatureFaction(m_World->WildCreaturesPlayerIndex));
+    EXPECT_FALSE(m_World->HasCreatureFaction(0));
+    EXPECT_FALSE(m_World->HasCreatureFaction(-1));
 
     // A unit stationed in a city: found by its id, and taken out of the
     // hub's group when destroyed.
@@ -282,15 +277,17 @@ TEST_F(WorldUnitWorldTest, TheInstalledUnitWorldAnswersFromTheWorldAndGoesWithIt
     ASSERT_TRUE(guard);
     ASSERT_EQ(hub->AddToGroup(guard.Get()), 1);
     guard->SetCity(city.Get());
-    UnitRef found;
-    found.Attach(units.FindUnitByID(guard->GetObjectID()));
-    EXPECT_EQ(found.Get(), guard.Get());
-    EXPECT_EQ(units.FindUnitByID(-1), nullptr);
+    CPlayer* owner = m_World->GetPlayer(cityOwner);
+    ASSERT_NE(owner, nullptr);
+    owner->SetPowerRatingStale(0);
+    m_World->TurnNumber = 7;
 
     CScopedRecordingPresentation recording;
     guard->Destroy(1, 1);
     EXPECT_EQ(hub->IsInGroup(guard.Get()), 0);
     EXPECT_EQ(guard->GetCity(), nullptr);
+    EXPECT_EQ(guard->GetDestroyedTurn(), 7);
+    EXPECT_NE(owner->IsPowerRatingStale(), 0) << "the owner rates its strength again";
 
     // The local player's screens hear of its unit going.
     int32_t x = 0;
@@ -301,10 +298,6 @@ TEST_F(WorldUnitWorldTest, TheInstalledUnitWorldAnswersFromTheWorldAndGoesWithIt
     scout->Destroy(1, 1);
     EXPECT_EQ(recording.m_Presentation.Count("OnLocalUnitGoing"), 2u);
     EXPECT_GE(recording.m_Presentation.Count("RequestMainScreenRefresh"), 1u);
-
-    EndHeadlessGame();
-    EXPECT_NE(&GetUnitWorld(), &units);
-    EXPECT_EQ(GetUnitWorld().GetCurrentTurn(), 0);
 }
 
 TEST_F(WorldUnitWorldTest, LootingTheLastHutOfAClearTheHutsAreaConquersIt)
@@ -333,4 +326,24 @@ TEST_F(WorldUnitWorldTest, LootingTheLastHutOfAClearTheHutsAreaConquersIt)
     hut->OnEnter(hero.Get(), nullptr);
     ASSERT_EQ(hut->IsLooted(), 1);
     EXPECT_EQ(area->IsConquered(), 1);
+}
+
+// A guardian that falls sends the hut it guarded to look again: with none
+// left, the lair shows as a plain hut.
+TEST_F(WorldUnitWorldTest, AFallenGuardianLeavesItsHutUnguarded)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CGoodieHut> hut = MakeHut(x + 1, y);
+    ASSERT_TRUE(hut);
+    if (hut->PeekGuardian(0) == nullptr) {
+        hut->SpawnGuardians();
+    }
+    auto* guardian = dynamic_cast<CUnit*>(hut->PeekGuardian(0));
+    ASSERT_NE(guardian, nullptr);
+    ASSERT_EQ(hut->AreGuardiansGone(), 0);
+    guardian->SetGuardedObjectId(hut->GetObjectID());
+    guardian->Destroy(1, 1);
+    EXPECT_EQ(hut->AreGuardiansGone(), 1);
 }
