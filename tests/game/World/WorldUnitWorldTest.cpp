@@ -26,6 +26,7 @@
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/World.h"
+#include "platform/os/CrtRandom.h"
 #include "tests/game/World/LiveWorldTest.h"
 
 #include <gtest/gtest.h>
@@ -337,7 +338,9 @@ TEST_F(WorldUnitWorldTest, AFallenGuardianLeavesItsHutUnguarded)
     ASSERT_TRUE(FindOpenRow(x, y));
     SmartPtr<CGoodieHut> hut = MakeHut(x + 1, y);
     ASSERT_TRUE(hut);
-    if (hut->PeekGuardian(0) == nullptr) {
+    // The den's guardian comes by chance: a few seeds make sure one stands.
+    for (uint32_t seed = 1; seed <= 32 && hut->PeekGuardian(0) == nullptr; ++seed) {
+        platform::CrtSrand(seed);
         hut->SpawnGuardians();
     }
     auto* guardian = dynamic_cast<CUnit*>(hut->PeekGuardian(0));
