@@ -46,10 +46,10 @@ grep -q '^city [0-9]*: turn 2: owner [0-9-]*, population [0-9.]*, level [0-9]*, 
     "$work/full.txt" || fail "a city line lacks its fields"
 
 # The turn lines' state digest is left out: the cities agree (their saved
-# records read back alike), but a unit whose step was under way when the game
-# was saved (player 0's, sent off on turn 2) stands still for the rest of the
-# loaded turn and walks a turn later, which moves the digest's units; the
-# city lines carry the figures that agree.
+# records read back alike), but a unit sent off on turn 2 (player 0's)
+# stands still for the rest of the loaded turn and walks a turn later than in
+# the game that went on, which moves the digest's units; the city lines carry
+# the figures that agree.
 later() {
     grep '^turn \|^city ' "$1" | sed 's/: [0-9]* ms,/:/; s/, state [0-9a-f]*$//' | awk '{ split($0, w, /[ :]+/); t = ($1 == "turn") ? w[2] : w[4]; if (t + 0 > 3) print }'
 }
