@@ -654,6 +654,12 @@ void CCityTrainingManager::DeliverTrainedUnit(CUnit* unit)
     if (limit < m_City->CountStationedObjects(-1, true) || (localOwner && !autoStation)) {
         unit->RequestLeaveCitySetDestination(-1, -1, nullptr, 0, std::deque<CGridPoint>());
     }
+    // The city's owner hears of it when it plays here.
+    // TODO: a computer owner's handler of new units, once computer players
+    // take their own turns.
+    if (world != nullptr && m_City->GetOwnerPlayerId() == world->LocalPlayerIndex) {
+        unit->ReportTraining(m_City);
+    }
     RefreshTrainingHubPanel(m_City);
 }
 

@@ -17,6 +17,7 @@
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Objects/Unit.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityEventsTestWorld.h"
@@ -238,8 +239,11 @@ TEST_F(CityTrainingTest, AQueuedUnitIsPaidTrainedOverTurnsAndEntersTheCity)
     }
     EXPECT_EQ(queue.GetCurrentRemainingCost(), 2);
     const int32_t unitsBefore = m_World->GetNumUnits();
+    CScopedRecordingPresentation presentation;
     queue.ProcessTurn();
     RunHost();
+    // The city is the local player's: its turn report tells of the unit.
+    EXPECT_EQ(presentation.m_Presentation.Count("ShowReportItem"), 1u);
     EXPECT_EQ(m_HostCity->GetTrainingQueueLength(), 0);
     EXPECT_EQ(queue.GetQueueEntryCount(), 0);
     EXPECT_EQ(m_World->GetNumUnits(), unitsBefore + 1);
