@@ -574,6 +574,9 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     }
     IsGameRunning = 1;
     HasGameStarted = 1;
+    // The saved turn goes on: its units move as they would have in the game
+    // that was saved (the world this one replaces may have ended a turn).
+    WorldReady = 1;
     DebugMessage("LOAD GAME: Loading World - Complete");
     return 1;
 }

@@ -47,9 +47,10 @@ grep -q '^city [0-9]*: turn 2: owner [0-9-]*, population [0-9.]*, level [0-9]*, 
 
 # The turn lines' state digest is left out: the cities agree (their saved
 # records read back alike), but a unit sent off on turn 2 (player 0's)
-# stands still for the rest of the loaded turn and walks a turn later than in
-# the game that went on, which moves the digest's units; the city lines carry
-# the figures that agree.
+# walks a turn later in the continued game: a loaded player's done-moving
+# marks start cleared, so the wild creatures seem busy and the computer
+# players' units wait until the turn ends; the city lines carry the figures
+# that agree.
 later() {
     grep '^turn \|^city ' "$1" | sed 's/: [0-9]* ms,/:/; s/, state [0-9a-f]*$//' | awk '{ split($0, w, /[ :]+/); t = ($1 == "turn") ? w[2] : w[4]; if (t + 0 > 3) print }'
 }
