@@ -189,6 +189,10 @@ public:
     // ---- Cities (under CityLock); with a reference for the caller ----
     int32_t GetNumCities() const;
     CCity* GetCityByIndex(int32_t index) const;
+    // Every city, each with a reference the caller releases: taken under
+    // the city lock, so that a walk that calls into the cities (whose own
+    // locks come after it) runs without it.
+    std::vector<CCity*> HoldCities() const;
     CCity* GetCityByID(int32_t cityId) const;
     // The city whose hub (object kind 3) stands on the tile of the world map.
     CCity* GetCityAtTile(int32_t x, int32_t y) const;

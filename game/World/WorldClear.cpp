@@ -226,11 +226,9 @@ void CWorld::EmptyObjectLists()
     {
         // Two trading cities hold each other through their routes: the
         // routes go first, or neither city would ever be freed.
-        CRecursiveLockGuard hold(CityLock);
-        for (CCity* city : Cities) {
-            if (city != nullptr) {
-                city->DeleteTradeRoutes();
-            }
+        for (CCity* city : HoldCities()) {
+            city->DeleteTradeRoutes();
+            city->Release();
         }
     }
     ReleaseAll(Cities, CityLock);

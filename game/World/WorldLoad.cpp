@@ -546,14 +546,10 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     // Trade routes take their partner cities and roads once every city and
     // road is back; the formulas of the cities' modifiers find the units and
     // cities they read once every player, with its cities and units, is.
-    {
-        CRecursiveLockGuard hold(CityLock);
-        for (CCity* city : Cities) {
-            if (city != nullptr) {
-                city->ResolveTradeRoutesAfterLoad();
-                city->RebindModifierValues();
-            }
-        }
+    for (CCity* city : HoldCities()) {
+        city->ResolveTradeRoutesAfterLoad();
+        city->RebindModifierValues();
+        city->Release();
     }
     // The wildlands areas find their objects again and claim their land.
     RecollectWildlandsObjects();

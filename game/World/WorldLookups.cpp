@@ -290,6 +290,20 @@ CCity* CWorld::GetCityByIndex(int32_t index) const
     return AtIndex(Cities, CityLock, index);
 }
 
+std::vector<CCity*> CWorld::HoldCities() const
+{
+    std::vector<CCity*> held;
+    CRecursiveLockGuard hold(CityLock);
+    held.reserve(Cities.size());
+    for (CCity* city : Cities) {
+        if (city != nullptr) {
+            city->AddRef();
+            held.push_back(city);
+        }
+    }
+    return held;
+}
+
 CCity* CWorld::GetCityByID(int32_t cityId) const
 {
     if (cityId == NO_ID) {

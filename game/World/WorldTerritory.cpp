@@ -116,17 +116,7 @@ void CWorld::MeetTerritoryOwner(int32_t x, int32_t y, int32_t owner, std::set<in
 
 void CWorld::UpdateCityTerritory()
 {
-    std::vector<CCity*> cities;
-    {
-        CRecursiveLockGuard hold(CityLock);
-        for (CCity* city : Cities) {
-            if (city != nullptr) {
-                city->AddRef();
-                cities.push_back(city);
-            }
-        }
-    }
-    for (CCity* city : cities) {
+    for (CCity* city : HoldCities()) {
         city->UpdateInfluence();
         city->Release();
     }

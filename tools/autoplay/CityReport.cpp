@@ -19,24 +19,6 @@ int32_t CityReportHundredths(float value)
     return int32_t(std::lround(double(value) * 100.0));
 }
 
-// The world's cities by id, each with a reference the caller releases: a
-// loaded game lists them player by player, a running one as they were made.
-std::vector<CCity*> HoldCitiesById(const CWorld& world)
-{
-    std::vector<CCity*> cities;
-    {
-        CRecursiveLockGuard hold(world.CityLock);
-        for (CCity* city : world.Cities) {
-            if (city != nullptr) {
-                city->AddRef();
-                cities.push_back(city);
-            }
-        }
-    }
-    std::sort(cities.begin(), cities.end(),
-              [](const CCity* a, const CCity* b) { return a->GetCityID() < b->GetCityID(); });
-    return cities;
-}
 
 // " (DESIGN progress/cost)" of the unit at the head of the training queue;
 // "" with none.
@@ -56,6 +38,25 @@ std::string FormatTrainingHead(const CCity& city)
     return text;
 }
 } // namespace
+
+// The world's cities by id, each with a reference the caller releases: a
+// loaded game lists them player by player, a running one as they were made.
+std::vector<CCity*> HoldCitiesById(const CWorld& world)
+{
+    std::vector<CCity*> cities;
+    {
+        CRecursiveLockGuard hold(world.CityLock);
+        for (CCity* city : world.Cities) {
+            if (city != nullptr) {
+                city->AddRef();
+                cities.push_back(city);
+            }
+        }
+    }
+    std::sort(cities.begin(), cities.end(),
+              [](const CCity* a, const CCity* b) { return a->GetCityID() < b->GetCityID(); });
+    return cities;
+}
 
 std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn)
 {

@@ -18,6 +18,11 @@ class CWorld;
 // its production put in and its cost, when there is one.
 std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn);
 
+// The world's cities by id, each with a reference the caller releases: a
+// loaded game lists them player by player, a running one as they were made.
+// Taken under the world's city lock and read outside it.
+std::vector<CCity*> HoldCitiesById(const CWorld& world);
+
 // The city's saved state as the turn digest takes it: a game continued from
 // a save must carry every word of it.
 void CollectCityStateWords(CCity& city, std::vector<int32_t>& words);

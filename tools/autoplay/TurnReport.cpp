@@ -124,19 +124,17 @@ STurnReport MakeTurnReport(const CWorld& world)
     }
     {
         // By id, as the units below: a loaded game lists the cities player
-        // by player.
-        CRecursiveLockGuard hold(world.CityLock);
-        std::vector<CCity*> cities(world.Cities.begin(), world.Cities.end());
-        std::sort(cities.begin(), cities.end(),
-                  [](const CCity* a, const CCity* b) { return a->GetCityID() < b->GetCityID(); });
+        // by player. Held copies, read outside the world's city lock: a
+        // city's own locks come after it.
         std::vector<int32_t> words;
-        for (CCity* city : cities) {
+        for (CCity* city : HoldCitiesById(world)) {
             ++report.cities;
             words.clear();
             CollectCityStateWords(*city, words);
             for (int32_t word : words) {
                 digest.Add(word);
             }
+            city->Release();
         }
     }
     {
