@@ -197,11 +197,17 @@ void CCityBuildingManager::ReplaceQueuedImprovements(const std::vector<CImprovem
 void CCityBuildingManager::AddQueuedImprovement(CImprovement* improvement, int32_t withoutEntry)
 {
     if (improvement != nullptr) {
-        CRecursiveLockGuard hold(&m_Lock);
-        if (withoutEntry == 0) {
-            AppendImprovementEntry(int32_t(m_QueuedImprovements.size()));
+        int32_t index = 0;
+        {
+            CRecursiveLockGuard hold(&m_Lock);
+            index = int32_t(m_QueuedImprovements.size());
+            m_QueuedImprovements.push_back(improvement);
         }
-        m_QueuedImprovements.push_back(improvement);
+        // The order entry tells the city when the queue stops being empty:
+        // outside the queue's lock, which a city's save takes after its own.
+        if (withoutEntry == 0) {
+            AppendImprovementEntry(index);
+        }
     }
     if (m_City != nullptr) {
         m_City->SetProductionQueueDirty(1);
