@@ -345,14 +345,18 @@ void CCityBuildingManager::ProcessTurn()
 
 void CCityBuildingManager::AdvanceCurrentImprovement(int32_t finishNow)
 {
-    CRecursiveLockGuard hold(&m_Lock);
-    auto first = std::find_if(m_QueuedImprovements.begin(), m_QueuedImprovements.end(),
-                              [](const CImprovement* improvement) { return improvement != nullptr; });
-    if (first == m_QueuedImprovements.end()) {
-        return;
+    // The queue's lock is held only to find the head: the steps after it
+    // read and change the city, whose locks come before the queue's.
+    SmartPtr<CImprovement> improvement;
+    {
+        CRecursiveLockGuard hold(&m_Lock);
+        auto first = std::find_if(m_QueuedImprovements.begin(), m_QueuedImprovements.end(),
+                                  [](const CImprovement* entry) { return entry != nullptr; });
+        if (first == m_QueuedImprovements.end()) {
+            return;
+        }
+        improvement = SmartPtr<CImprovement>(*first);
     }
-    const size_t position = size_t(first - m_QueuedImprovements.begin());
-    CImprovement* improvement = *first;
     if (!improvement->IsConstructionCostSet()) {
         improvement->BeginConstruction();
     }
@@ -364,16 +368,27 @@ void CCityBuildingManager::AdvanceCurrentImprovement(int32_t finishNow)
         improvement->AddConstructionProgress(amount, 0);
     }
     if (m_City != nullptr && (finishNow != 0 || improvement->IsReadyToComplete())) {
-        FinishQueuedImprovement(position, 0);
+        FinishQueuedImprovement(improvement.Get(), 0);
     }
     if (m_City != nullptr) {
         m_City->SetProductionQueueDirty(1);
     }
 }
 
-void CCityBuildingManager::FinishQueuedImprovement(size_t position, int32_t quiet)
+void CCityBuildingManager::FinishQueuedImprovement(CImprovement* improvement, int32_t quiet)
 {
-    CImprovement* improvement = m_QueuedImprovements[position];
+    int32_t position = 0;
+    {
+        CRecursiveLockGuard hold(&m_Lock);
+        const auto found = std::find(m_QueuedImprovements.begin(), m_QueuedImprovements.end(), improvement);
+        if (found == m_QueuedImprovements.end()) {
+            return;
+        }
+        position = int32_t(found - m_QueuedImprovements.begin());
+        m_QueuedImprovements.erase(found);
+    }
+    // Outside the lock: an emptied order tells the city.
+    RemoveImprovementEntry(position);
     const bool wild = improvement->IsOutpost();
     if (wild) {
         HandWildToOwner(improvement);
@@ -384,8 +399,6 @@ void CCityBuildingManager::FinishQueuedImprovement(size_t position, int32_t quie
         CRecursiveLockGuard built(m_City->m_ImprovementLock);
         m_City->m_Improvements.push_back(improvement);
     }
-    RemoveImprovementEntry(int32_t(position));
-    m_QueuedImprovements.erase(m_QueuedImprovements.begin() + std::ptrdiff_t(position));
     improvement->OnConstructionComplete(quiet, 0);
     if (!wild) {
         // Built now: its influence and sight count for the city.
@@ -397,6 +410,7 @@ void CCityBuildingManager::FinishQueuedImprovement(size_t position, int32_t quie
         m_City->RebuildBuildTiles(0);
         m_City->m_TerritoryDirty = 1;
     }
+    // The queue's reference.
     improvement->Release();
 }
 
@@ -489,16 +503,19 @@ void CCityBuildingManager::CompleteAllImprovements()
     if (m_City == nullptr) {
         return;
     }
-    {
-        CRecursiveLockGuard hold(&m_Lock);
-        while (!m_QueuedImprovements.empty()) {
-            CImprovement* improvement = m_QueuedImprovements.front();
-            if (improvement == nullptr) {
+    for (;;) {
+        SmartPtr<CImprovement> improvement;
+        {
+            CRecursiveLockGuard hold(&m_Lock);
+            while (!m_QueuedImprovements.empty() && m_QueuedImprovements.front() == nullptr) {
                 m_QueuedImprovements.erase(m_QueuedImprovements.begin());
-                continue;
             }
-            FinishQueuedImprovement(0, 1);
+            if (m_QueuedImprovements.empty()) {
+                break;
+            }
+            improvement = SmartPtr<CImprovement>(m_QueuedImprovements.front());
         }
+        FinishQueuedImprovement(improvement.Get(), 1);
     }
     m_City->RebuildBuildTiles(0);
     RefreshQueuePanel(m_City);

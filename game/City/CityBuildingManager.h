@@ -167,9 +167,10 @@ public:
 private:
     void RemoveEntry(int32_t kind, int32_t index);
     void NotifyQueueEmptyChanged();
-    // A done improvement joins the city (or its owner, when wild) and leaves
-    // the sequence at position; the queue's reference is released.
-    void FinishQueuedImprovement(size_t position, int32_t quiet);
+    // A done improvement leaves the queue and its order entry and joins the
+    // city (or its owner, when wild); the queue's reference is released.
+    // Nothing when the queue does not hold it.
+    void FinishQueuedImprovement(CImprovement* improvement, int32_t quiet);
 
     mutable CRecursiveLock m_Lock;
     CCity* m_City = nullptr;
