@@ -8,7 +8,6 @@
 #include "game/Defs/ImprovementTypeArtDef.h"
 #include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Defs/SoundPack.h"
-#include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitFormation.h"
 #include "game/Defs/UnitFormationList.h"
 #include "game/Defs/UnitGroupingLookup.h"
@@ -152,7 +151,7 @@ public:
         }
     }
 
-    // ---- Grouping types, formations and treasures ----
+    // ---- Grouping types and formations ----
     void AddRefGroupingType(CUnitGroupingType* type) const override
     {
         if (type != nullptr) {
@@ -194,12 +193,6 @@ public:
     CUnitFormation* FindUnitFormationForTroopCount(int32_t troopCount, int32_t randomPick) const override
     {
         return ::FindUnitFormationForTroopCount(troopCount, randomPick);
-    }
-
-    int32_t GetTreasureWeight(const CDataDefObject* treasure) const override
-    {
-        const auto* typed = dynamic_cast<const CTreasureDef*>(treasure);
-        return typed != nullptr ? typed->GetLikelihood() : 0;
     }
 };
 

@@ -64,11 +64,6 @@ void IUnitDefinitions::WriteUnitTypeLevelStats(const CUnitType*, int32_t, std::m
 {
 }
 
-bool IUnitDefinitions::IsUnitStatName(const char*) const
-{
-    return false;
-}
-
 void IUnitDefinitions::GetUnitTypeNameRecords(const CUnitType*, std::vector<std::string>&) const
 {
 }
@@ -116,11 +111,6 @@ void IUnitDefinitions::CollectUnitTypeStatModifiers(const CUnitType*, const char
 }
 
 void IUnitDefinitions::CollectUnitTypeAbilityOptions(const CUnitType*, std::vector<CAbilityBonusOption*>&) const {}
-
-int32_t IUnitDefinitions::GetTreasureWeight(const CDataDefObject*) const
-{
-    return 100;
-}
 
 void SetUnitDefinitions(IUnitDefinitions* definitions)
 {

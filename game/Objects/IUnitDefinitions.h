@@ -54,8 +54,6 @@ public:
     // (replacing those of the same names).
     virtual void WriteUnitTypeLevelStats(const CUnitType* type, int32_t level,
                                          std::map<std::string, float>& stats) const;
-    // Whether the name is a unit stat (compared without regard to case).
-    virtual bool IsUnitStatName(const char* statName) const;
     // Appends the texts of the type's name-record list, in order.
     virtual void GetUnitTypeNameRecords(const CUnitType* type, std::vector<std::string>& names) const;
 
@@ -66,12 +64,10 @@ public:
     // randomPick 1 picks at random among several formations for the count.
     virtual CUnitFormation* FindUnitFormationForTroopCount(int32_t troopCount, int32_t randomPick) const;
 
-    // ---- Sound packs, items, ability options, treasures ----
+    // ---- Sound packs, items, ability options ----
     virtual CDataDefObject* FindSoundPackByName(const char* name) const;
     virtual CDataDefObject* FindGameItemType(const char* internalName) const;
     virtual CDataDefObject* FindAbilityBonusOption(const char* internalName) const;
-    // A treasure's likelihood weight; 100 by default.
-    virtual int32_t GetTreasureWeight(const CDataDefObject* treasure) const;
     // Appends the type's own game modifiers, then those of its ability
     // bonus options, a reference each; nothing by default.
     virtual void CollectUnitTypeModifiers(const CUnitType* type, std::vector<COrvaneGameModifier*>& out) const;

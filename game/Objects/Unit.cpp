@@ -10,6 +10,7 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/TreasureDef.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/GameObjectRef.h"
@@ -49,6 +50,14 @@ int32_t TruncateToLow32(double value)
         return value > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
     }
     return int32_t(uint32_t(uint64_t(int64_t(value))));
+}
+
+// A treasure's share of the draw: its likelihood, never below 0; a
+// definition that is not a treasure is never drawn.
+int64_t TreasureWeight(const CDataDefObject* treasure)
+{
+    const auto* typed = dynamic_cast<const CTreasureDef*>(treasure);
+    return typed != nullptr ? std::max<int64_t>(0, typed->GetLikelihood()) : 0;
 }
 
 // The goodie hut the unit guarded, on the world map or the tactical one,
@@ -525,17 +534,16 @@ bool CUnit::IsArmy() const
 
 CDataDefObject* CUnit::PickTreasure() const
 {
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     int64_t sum = 0;
     for (const CDataDefObject* treasure : m_Treasures) {
-        sum += std::max<int32_t>(0, definitions.GetTreasureWeight(treasure));
+        sum += TreasureWeight(treasure);
     }
     if (sum <= 0) {
         return nullptr;
     }
     int64_t remaining = int64_t(platform::CrtRand()) % sum + 1;
     for (CDataDefObject* treasure : m_Treasures) {
-        remaining -= std::max<int32_t>(0, definitions.GetTreasureWeight(treasure));
+        remaining -= TreasureWeight(treasure);
         if (remaining <= 0) {
             treasure->AddRef();
             return treasure;

@@ -8,7 +8,6 @@
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/TechBonus.h"
-#include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/IUnitDefinitions.h"
 #include "game/Player/Player.h"
@@ -424,8 +423,5 @@ TEST_F(UnitGroupings, SampleDataGivesEveryUnitTypeItsGroupingAndAFormation)
     definitions.ReleaseFormation(formation);
     definitions.ReleaseGroupingType(squad);
     definitions.ReleaseGroupingType(single);
-    CTreasureDef treasure;
-    treasure.SetField("Liklihood", "35");
-    EXPECT_EQ(definitions.GetTreasureWeight(&treasure), 35);
     UninstallGameDefinitionSeams();
 }
