@@ -9,7 +9,6 @@
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/AllDefinitions.h"
-#include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GlobalDefs.h"
@@ -150,7 +149,6 @@ protected:
                                        0),
                   S_OK);
         FinishLoadingAllDefinitions();
-        InstallGameDefinitionSeams();
         m_Archer.Attach(FindUnitTypeByName("Unit_Archer"));
         ASSERT_TRUE(m_Archer);
         for (const char* name : HELD_NAMES) {
@@ -167,11 +165,7 @@ protected:
         ASSERT_EQ(m_Player->GetPlayerIndex(), WORLD_PLAYER);
     }
 
-    void TearDown() override
-    {
-        DestroyWorldObject();
-        UninstallGameDefinitionSeams();
-    }
+    void TearDown() override { DestroyWorldObject(); }
 
     UnitPtr<CUnit> MakeUnit(CUnitType* type = nullptr)
     {
