@@ -1,12 +1,10 @@
 #pragma once
 
-// Installs the answers of the loaded definitions (unit types and what units
-// read of items, sound packs, groupings and formations) behind the unit's
-// definition seam (SetUnitDefinitions) and the improvement types' art seam,
-// so that units read the real definitions. The game start calls Install
-// once definitions are loaded; Uninstall restores the defaults (nothing
-// found) before they are unloaded. Both are idempotent.
+// Installs the answers of the loaded definitions behind the improvement
+// types' art seam, so that improvements read the real art. The game start
+// calls Install once definitions are loaded; Uninstall restores the default
+// before they are unloaded. Both are idempotent.
 //
-// Threads: the game thread, while no unit asks.
+// Threads: the game thread, while no improvement asks.
 void InstallGameDefinitionSeams();
 void UninstallGameDefinitionSeams();

@@ -5,13 +5,14 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitType.h"
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
 #include "game/Events/SpawnUnitPlacement.h"
-#include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -321,7 +322,7 @@ int CEventData_SpawnUnit_TrainingCompleted::ReadFields(CEventRecordReader& reade
                 return 0;
             }
             // An item type that no longer exists is dropped, not carried on.
-            CDataDefObject* itemType = GetUnitDefinitions().FindGameItemType(name.c_str());
+            CDataDefObject* itemType = FindGameItemType(name.c_str(), 0);
             if (itemType != nullptr) {
                 itemType->Release();
                 items.push_back(std::move(name));

@@ -4,7 +4,8 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
-#include "game/Objects/IUnitDefinitions.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Objects/Unit.h"
 #include "platform/os/AsciiText.h"
@@ -38,7 +39,7 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
         m_Unit->LeaveDungeon(record->GetText().c_str(), record->GetPosition());
     } else if (platform::EqualsNoCase(command, "ApplyUnitPerk")) {
         SmartPtr<CDataDefObject> perk;
-        perk.Attach(GetUnitDefinitions().FindAbilityBonusOption(record->GetText().c_str()));
+        perk.Attach(FindAbilityBonusOption(record->GetText().c_str()));
         if (perk.Get() == nullptr) {
             EchoDebugMessage("WARNING: CUnitListener: unit %d asked for the unknown perk \"%s\"",
                              m_Unit->GetObjectID(), record->GetText().c_str());

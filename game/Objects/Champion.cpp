@@ -10,7 +10,6 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/GameItem.h"
-#include "game/Objects/IUnitDefinitions.h"
 
 #include <cstring>
 #include <string>
@@ -129,7 +128,7 @@ CChampion::CChampion(int32_t notSovereign, CUnitType* unitType, CUnitGroupingTyp
         RemoveAvailableAction(action);
     }
     CUnitType* type = GetUnitType();
-    if (type != nullptr && GetUnitDefinitions().GetUnitTypeFlag(type, "IsSovereign") != 0) {
+    if (type != nullptr && type->IsSovereign() != 0) {
         ChooseAITraits();
         ChooseMilitaryStrategy();
     }

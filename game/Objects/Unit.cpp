@@ -6,16 +6,22 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/SoundPack.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationList.h"
+#include "game/Defs/UnitGroupingLookup.h"
+#include "game/Defs/UnitGroupingType.h"
+#include "game/Defs/UnitType.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/TreasureDef.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/GameObjectRef.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/GoodieHut.h"
-#include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -49,6 +55,14 @@ int32_t TruncateToLow32(double value)
         return value > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
     }
     return int32_t(uint32_t(uint64_t(int64_t(value))));
+}
+
+// A treasure's share of the draw: its likelihood, never below 0; a
+// definition that is not a treasure is never drawn.
+int64_t TreasureWeight(const CDataDefObject* treasure)
+{
+    const auto* typed = dynamic_cast<const CTreasureDef*>(treasure);
+    return typed != nullptr ? std::max<int64_t>(0, typed->GetLikelihood()) : 0;
 }
 
 // The goodie hut the unit guarded, on the world map or the tactical one,
@@ -92,10 +106,9 @@ void TellOwnerOfLostUnit(CPlayer& owner, CUnit& unit, bool hasUpkeep, bool local
 
 CUnit::CUnit(CUnitType* unitType, CUnitGroupingType* groupingType, CUnitFormation* formation)
 {
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     m_UnitType = unitType;
     if (m_UnitType != nullptr) {
-        definitions.AddRefUnitType(m_UnitType);
+        m_UnitType->AddRef();
     }
     ChooseGroupingAndFormation(groupingType, formation);
 
@@ -128,10 +141,9 @@ CUnit::CUnit(CUnitType* unitType, CUnitGroupingType* groupingType, CUnitFormatio
     }
 
     if (m_UnitType != nullptr) {
-        definitions.GetUnitTypeNameRecords(m_UnitType, m_NameRecords);
-        m_HasWages = definitions.GetUnitTypeFlag(m_UnitType, "HasWages") != 0 ? 1 : 0;
-        m_SoundPack = definitions.FindSoundPackByName(definitions.GetUnitTypeText(m_UnitType, "SoundPack"));
-        m_HasEssence = definitions.GetUnitTypeFlag(m_UnitType, "HasEssence") != 0 ? 1 : 0;
+        m_HasWages = m_UnitType->HasWages() != 0 ? 1 : 0;
+        m_SoundPack = FindSoundPackByName(m_UnitType->GetSoundPack().c_str());
+        m_HasEssence = m_UnitType->HasEssence() != 0 ? 1 : 0;
     }
 
     SetKeepAlive(1);
@@ -150,30 +162,29 @@ void CUnit::ReleaseHeldReferences()
         CRecursiveLockGuard hold(m_Lock);
         ReleaseAllAndClear(m_AbilityOptions);
     }
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     // Only the unit's references go: the world keeps its own on each item
     // until the item is dropped, traded or used.
     ReleaseAllAndClear(m_PersonalItems);
     if (m_UnitType != nullptr) {
         CUnitType* type = m_UnitType;
         m_UnitType = nullptr;
-        definitions.ReleaseUnitType(type);
+        type->Release();
     }
     if (m_GroupingType != nullptr) {
         CUnitGroupingType* grouping = m_GroupingType;
         m_GroupingType = nullptr;
-        definitions.ReleaseGroupingType(grouping);
+        grouping->Release();
     }
     m_TroopCount = 1;
     if (m_Formation != nullptr) {
         CUnitFormation* held = m_Formation;
         m_Formation = nullptr;
-        definitions.ReleaseFormation(held);
+        held->Release();
     }
     if (m_Formation3 != nullptr) {
         CUnitFormation* held = m_Formation3;
         m_Formation3 = nullptr;
-        definitions.ReleaseFormation(held);
+        held->Release();
     }
     ReleaseAllAndClear(m_Equipment);
     ReleaseAndNull(m_Dungeon);
@@ -198,30 +209,30 @@ void CUnit::ReleaseHeldReferences()
 
 void CUnit::ChooseGroupingAndFormation(CUnitGroupingType* groupingType, CUnitFormation* formation)
 {
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     if (groupingType != nullptr) {
         m_GroupingType = groupingType;
-        definitions.AddRefGroupingType(m_GroupingType);
+        m_GroupingType->AddRef();
     } else {
-        const char* name = m_UnitType != nullptr ? definitions.GetUnitTypeText(m_UnitType, "GroupingType") : "";
-        if (name != nullptr && name[0] != '\0') {
+        const char* name = m_UnitType != nullptr ? m_UnitType->GetGroupingType().c_str() : "";
+        if (name[0] != '\0') {
             // A name that names nothing leaves the unit ungrouped, one troop.
-            m_GroupingType = definitions.FindUnitGroupingType(name);
+            m_GroupingType = FindUnitGroupingType(name);
         } else {
-            m_GroupingType = definitions.FindUnitGroupingTypeById(1);
+            // No name: the default grouping, the single troop.
+            m_GroupingType = FindUnitGroupingTypeByTroopCount(1);
         }
     }
     if (m_GroupingType != nullptr) {
-        m_TroopCount = definitions.GetTroopCount(m_GroupingType);
+        m_TroopCount = m_GroupingType->GetTroopCount();
     }
 
     if (formation != nullptr) {
         m_Formation = formation;
-        definitions.AddRefFormation(m_Formation);
+        m_Formation->AddRef();
     } else if (m_GroupingType != nullptr) {
-        m_Formation = definitions.FindUnitFormationForTroopCount(m_TroopCount, 1);
+        m_Formation = FindUnitFormationForTroopCount(m_TroopCount, 1);
     }
-    m_Formation3 = definitions.FindUnitFormationForTroopCount(3, 0);
+    m_Formation3 = FindUnitFormationForTroopCount(3, 0);
 }
 
 void CUnit::RefreshHitPointsFromStats()
@@ -343,7 +354,7 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
     m_ResourceProduction.clear();
     if (CPlayer* owner = GetOwnerPlayer()) {
         if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr) {
-            owner->AdjustUnitTypeCount(GetUnitDefinitions().GetUnitTypeInternalName(m_UnitType), -1);
+            owner->AdjustUnitTypeCount(m_UnitType->GetInternalName(), -1);
         }
         TellOwnerOfLostUnit(*owner, *this, HasUpkeepOrProduction(), GetOwner() == world->LocalPlayerIndex);
     }
@@ -525,17 +536,16 @@ bool CUnit::IsArmy() const
 
 CDataDefObject* CUnit::PickTreasure() const
 {
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     int64_t sum = 0;
     for (const CDataDefObject* treasure : m_Treasures) {
-        sum += std::max<int32_t>(0, definitions.GetTreasureWeight(treasure));
+        sum += TreasureWeight(treasure);
     }
     if (sum <= 0) {
         return nullptr;
     }
     int64_t remaining = int64_t(platform::CrtRand()) % sum + 1;
     for (CDataDefObject* treasure : m_Treasures) {
-        remaining -= std::max<int32_t>(0, definitions.GetTreasureWeight(treasure));
+        remaining -= TreasureWeight(treasure);
         if (remaining <= 0) {
             treasure->AddRef();
             return treasure;

@@ -46,7 +46,8 @@ class CObjectMoveStatus;
 // through IPropertyBucket. Champions, recruitable champions and caravans
 // derive from it (GetUnitClass tells them apart).
 //
-// What a unit reads of its definitions comes through IUnitDefinitions; it
+// A unit reads its unit type, grouping type, formations, sound pack, item
+// types and ability options from the loaded definitions themselves; it
 // asks the world and its owner player themselves (GetWorld), and without a
 // world it sees no players, turn 0 and tells nobody of its destruction. Its
 // event listener is made by the maker of UnitListenerHook.h.

@@ -4,8 +4,11 @@
 #include "game/Objects/Unit.h"
 
 #include "game/Defs/GameItemType.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationList.h"
+#include "game/Defs/UnitGroupingType.h"
+#include "game/Defs/UnitType.h"
 #include "game/Defs/WeightPercent.h"
-#include "game/Objects/IUnitDefinitions.h"
 #include "game/Player/Player.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/World.h"
@@ -141,26 +144,26 @@ std::string CUnit::FormatWholeNumberRoundedUp(float x)
 
 int32_t CUnit::GetCreatureType() const
 {
-    return m_UnitType != nullptr ? GetUnitDefinitions().GetUnitTypeFlag(m_UnitType, "CreatureType")
+    return m_UnitType != nullptr ? m_UnitType->GetCreatureType()
                                  : UNIT_DEFAULT_CREATURE_TYPE;
 }
 
 int32_t CUnit::IsPioneer() const
 {
     return m_UnitType != nullptr &&
-                   platform::EqualsNoCase(GetUnitDefinitions().GetUnitTypeText(m_UnitType, "Class"), "Pioneer")
+                   platform::EqualsNoCase(m_UnitType->GetClassName(), "Pioneer")
                ? 1
                : 0;
 }
 
 int32_t CUnit::IsQuestUnit() const
 {
-    return m_UnitType != nullptr ? GetUnitDefinitions().GetUnitTypeFlag(m_UnitType, "IsQuestUnit") : 0;
+    return m_UnitType != nullptr ? m_UnitType->IsQuestUnit() : 0;
 }
 
 int32_t CUnit::GetGroupingTroopCount() const
 {
-    return m_GroupingType != nullptr ? GetUnitDefinitions().GetTroopCount(m_GroupingType) : 0;
+    return m_GroupingType != nullptr ? m_GroupingType->GetTroopCount() : 0;
 }
 
 int32_t CUnit::IsSingleTroop() const
@@ -196,15 +199,14 @@ void CUnit::SetGroupingType(CUnitGroupingType* groupingType)
     if (groupingType == nullptr) {
         return;
     }
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
-    definitions.AddRefGroupingType(groupingType);
+    groupingType->AddRef();
     if (m_GroupingType != nullptr) {
-        definitions.ReleaseGroupingType(m_GroupingType);
+        m_GroupingType->Release();
     }
     m_GroupingType = groupingType;
-    if (CUnitFormation* formation = definitions.FindUnitFormationForTroopCount(GetGroupingTroopCount(), 0)) {
+    if (CUnitFormation* formation = FindUnitFormationForTroopCount(GetGroupingTroopCount(), 0)) {
         if (m_Formation != nullptr) {
-            definitions.ReleaseFormation(m_Formation);
+            m_Formation->Release();
         }
         m_Formation = formation;
     }
@@ -265,5 +267,5 @@ const char* CUnit::GetDisplayName() const
     if (!m_CustomName.empty()) {
         return m_CustomName.c_str();
     }
-    return m_UnitType != nullptr ? GetUnitDefinitions().GetUnitTypeText(m_UnitType, "DisplayName") : nullptr;
+    return m_UnitType != nullptr ? m_UnitType->GetDisplayName().c_str() : nullptr;
 }

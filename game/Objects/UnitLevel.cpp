@@ -5,7 +5,7 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
-#include "game/Objects/IUnitDefinitions.h"
+#include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
 
 #include <algorithm>
@@ -16,6 +16,17 @@ namespace
 {
 // The eighths of a move point in one move point.
 constexpr float MOVE_POINT_EIGHTHS = 8.0f;
+
+// The type's stat values of that level replace those of the same names; the
+// unit's other stored stats stay.
+void WriteLevelStats(const CUnitType& type, int32_t level, std::map<std::string, float>& stats)
+{
+    std::map<std::string, float> values;
+    type.GetBaseStatsAtLevel(uint32_t(level), values);
+    for (const auto& entry : values) {
+        stats[entry.first] = entry.second;
+    }
+}
 
 // The global constants, or their defaults before any are loaded.
 const SOrvaneRuleValues& GetRules()
@@ -28,13 +39,12 @@ const SOrvaneRuleValues& GetRules()
 
 void CUnit::SetUnitType(CUnitType* unitType)
 {
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     if (unitType != nullptr) {
         // The new one is held before the old goes, so adopting the held
         // type again never drops its last reference.
-        definitions.AddRefUnitType(unitType);
+        unitType->AddRef();
         if (m_UnitType != nullptr) {
-            definitions.ReleaseUnitType(m_UnitType);
+            m_UnitType->Release();
         }
         m_UnitType = unitType;
     }
@@ -42,12 +52,14 @@ void CUnit::SetUnitType(CUnitType* unitType)
         return;
     }
     SetLevel(1, 0);
-    SetMovementType(definitions.GetUnitTypeMovementType(m_UnitType));
-    m_ModelName = definitions.GetUnitTypeText(m_UnitType, "ModelName");
-    m_TypeText2 = definitions.GetUnitTypeText(m_UnitType, "Texture2");
-    m_EyeTextureName = definitions.GetUnitTypeText(m_UnitType, "EyeTexture");
-    m_TypeText4 = definitions.GetUnitTypeText(m_UnitType, "Text4");
-    m_ModelScale = definitions.GetUnitTypeModelScale(m_UnitType);
+    SetMovementType(m_UnitType->GetMovementType());
+    // The model texts are the type's model, skeleton, eye texture and
+    // animation pack, in that order.
+    m_ModelName = m_UnitType->GetModelPath();
+    m_TypeText2 = m_UnitType->GetSkeletonPath();
+    m_EyeTextureName = m_UnitType->GetEyeTexture();
+    m_TypeText4 = m_UnitType->GetAnimationPack();
+    m_ModelScale = m_UnitType->GetModelScale();
     for (COrvaneGameModifier* modifier : m_GameModifiers) {
         if (modifier != nullptr) {
             modifier->Release();
@@ -64,7 +76,7 @@ void CUnit::SetLevel(int32_t level, int32_t restoreHitPoints)
     // Level 0 and below have no stats; the world asks for 1 in their place.
     m_Level = std::max<int32_t>(1, level);
     if (m_UnitType != nullptr) {
-        GetUnitDefinitions().WriteUnitTypeLevelStats(m_UnitType, m_Level, m_StatValues);
+        WriteLevelStats(*m_UnitType, m_Level, m_StatValues);
     }
     const bool wasFull = GetHitPoints() == GetMaxHitPoints();
     const int32_t maximum = TruncateToInt32(GetUnitStat("UnitStat_HitPoints"));
@@ -111,13 +123,12 @@ int32_t CUnit::GainExperience(int32_t amount, int32_t noBonus, const CBasicGameO
     m_Experience = int32_t(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
                                                std::numeric_limits<int32_t>::max()));
     int32_t levels = 0;
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     while (m_NextLevelExperience > 0 && m_Experience >= m_NextLevelExperience) {
         m_Experience -= m_NextLevelExperience;
         LevelUp();
         ++levels;
         if (IsChampion() ||
-            (m_UnitType != nullptr && definitions.GetUnitTypeFlag(m_UnitType, "GetPerksOnLevelUp") != 0)) {
+            (m_UnitType != nullptr && m_UnitType->GetPerksOnLevelUp() != 0)) {
             ++m_PendingLevelUps;
         }
     }
@@ -130,7 +141,7 @@ void CUnit::LevelUp()
         ++m_Level;
     }
     if (m_UnitType != nullptr) {
-        GetUnitDefinitions().WriteUnitTypeLevelStats(m_UnitType, m_Level, m_StatValues);
+        WriteLevelStats(*m_UnitType, m_Level, m_StatValues);
     }
     const bool wasFull = GetHitPoints() == GetMaxHitPoints();
     const int32_t maximum = TruncateToInt32(GetUnitStat("UnitStat_HitPoints"));

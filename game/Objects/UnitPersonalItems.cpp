@@ -6,8 +6,8 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Objects/GameItem.h"
-#include "game/Objects/IUnitDefinitions.h"
 #include "game/World/World.h"
 
 #include <new>
@@ -18,7 +18,7 @@ namespace
 // The item type of that name with a reference, or null.
 CGameItemType* FindPersonalItemType(const std::string& name)
 {
-    CDataDefObject* found = GetUnitDefinitions().FindGameItemType(name.c_str());
+    CDataDefObject* found = FindGameItemType(name.c_str(), 0);
     if (found == nullptr) {
         return nullptr;
     }

@@ -2,7 +2,7 @@
 
 #include "engine/Core/RecursiveLock.h"
 #include "game/Defs/AbilityBonusOption.h"
-#include "game/Objects/IUnitDefinitions.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitStatCalcInfo_Unit.h"
 #include "game/Objects/UnitStatCalculation.h"
@@ -124,7 +124,7 @@ int64_t GetPowerRatingBonuses(const CUnit& unit)
     options.clear();
     // The traits of the unit type are its selected ability options.
     if (unit.GetUnitType() != nullptr) {
-        GetUnitDefinitions().CollectUnitTypeAbilityOptions(unit.GetUnitType(), options);
+        unit.GetUnitType()->GetAbilityBonusOptions(options, -1);
     }
     for (CAbilityBonusOption* trait : options) {
         bonus += 1 + (trait->IsCombatAbility() != 0 ? 1 : 0) + trait->GetCombatRating();

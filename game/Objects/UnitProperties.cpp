@@ -3,7 +3,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Data/DataNumberText.h"
-#include "game/Objects/IUnitDefinitions.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Player/Player.h"
 
 #include <cmath>
@@ -165,7 +165,7 @@ double CUnit::GetFloatValue(const char* name, double defaultValue) const
     if (GetOwnFloatValue(name, value)) {
         return value;
     }
-    if (GetUnitDefinitions().IsUnitStatName(name)) {
+    if (UnitStatTypeExists(name)) {
         return double(GetUnitStat(name));
     }
     std::string text;
@@ -243,7 +243,7 @@ int32_t CUnit::GetValueType(const char* name) const
     if (IsOwnFloatName(name)) {
         return VALUE_TYPE_FLOAT;
     }
-    if (GetUnitDefinitions().IsUnitStatName(name)) {
+    if (UnitStatTypeExists(name)) {
         return VALUE_TYPE_INT;
     }
     return VALUE_TYPE_NONE;

@@ -6,7 +6,7 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
-#include "game/Objects/IUnitDefinitions.h"
+#include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
@@ -24,7 +24,11 @@ CPlayer* FindOwnerPlayer(int32_t owner)
 
 void CUnit::GetTypeAndAbilityModifiers(std::vector<COrvaneGameModifier*>& out) const
 {
-    GetUnitDefinitions().CollectUnitTypeModifiers(m_UnitType, out);
+    // The type's own modifiers, then those of its selected ability options.
+    if (m_UnitType != nullptr) {
+        m_UnitType->CopyModifiers(out);
+        m_UnitType->CollectAbilityOptionModifiers(out);
+    }
     CRecursiveLockGuard hold(m_Lock);
     for (const CDataDefObject* held : m_AbilityOptions) {
         const auto* option = dynamic_cast<const CAbilityBonusOption*>(held);

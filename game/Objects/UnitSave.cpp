@@ -1,6 +1,11 @@
 // The unit's record in the saved game and the shorter state record that a
 // campaign carries from one chapter to the next.
 #include "game/Objects/GameItem.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/DebugLog.h"
@@ -8,7 +13,6 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
 #include "game/Events/SpellEventRecords.h"
-#include "game/Objects/IUnitDefinitions.h"
 #include "game/Player/Player.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
@@ -166,6 +170,18 @@ std::vector<CDataDefObject*> ResolveNames(const std::vector<std::string>& names,
         }
     }
     return objects;
+}
+
+// Not a counting look-up: a unit's equipment read back never hands out one
+// more of a limited item.
+CDataDefObject* FindEquipmentItemType(const char* name)
+{
+    return FindGameItemType(name, 0);
+}
+
+CDataDefObject* FindAbilityOption(const char* name)
+{
+    return FindAbilityBonusOption(name);
 }
 } // namespace
 
@@ -467,12 +483,11 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     for (int32_t index = 0; index < ORDER_FLAG_COUNT; ++index) {
         m_OrderFlags[index] = size_t(index) < saved.orderFlags.size() ? saved.orderFlags[size_t(index)] : 0;
     }
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     for (CDataDefObject* item : m_Equipment) {
         item->Release();
     }
     m_Equipment = ResolveNames(saved.equipment,
-                               [&definitions](const char* name) { return definitions.FindGameItemType(name); });
+                               FindEquipmentItemType);
     ForgetPersonalItems(m_PersonalItems);
     m_PersonalItems.swap(saved.personalItems);
     m_SpellCooldowns = std::move(saved.spellCooldowns);
@@ -483,7 +498,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
             option->Release();
         }
         m_AbilityOptions = ResolveNames(
-            saved.abilityOptions, [&definitions](const char* name) { return definitions.FindAbilityBonusOption(name); });
+            saved.abilityOptions, FindAbilityOption);
     }
     m_Channeling = saved.channeling;
     m_PendingCastSpell = std::move(saved.pendingCast);
@@ -506,7 +521,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
 
     CPlayer* owner = GetOwnerPlayer();
     if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr && owner != nullptr) {
-        owner->AdjustUnitTypeCount(definitions.GetUnitTypeInternalName(m_UnitType), 1);
+        owner->AdjustUnitTypeCount(m_UnitType->GetInternalName(), 1);
     }
     CCity* city = nullptr;
     IWorldQueries* world = GetWorldQueries();
@@ -675,12 +690,11 @@ int CUnit::ReadState(CSaveArchive* archive)
     m_HasWages = hasWages ? 1 : 0;
     m_IsCityGuardian = isCityGuardian;
     m_StatValues = std::move(stats);
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     for (CDataDefObject* item : m_Equipment) {
         item->Release();
     }
     m_Equipment = ResolveNames(equipment,
-                               [&definitions](const char* name) { return definitions.FindGameItemType(name); });
+                               FindEquipmentItemType);
     // The items held before are gone from the game with the old state.
     ForgetPersonalItems(m_PersonalItems);
     m_PersonalItems = std::move(personalItems);
@@ -691,7 +705,7 @@ int CUnit::ReadState(CSaveArchive* archive)
             option->Release();
         }
         m_AbilityOptions = ResolveNames(
-            abilityOptions, [&definitions](const char* name) { return definitions.FindAbilityBonusOption(name); });
+            abilityOptions, FindAbilityOption);
     }
     SetHitPoints(hitPoints);
     AfterLoad();

@@ -6,8 +6,8 @@
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
+#include "game/Defs/UnitType.h"
 #include "game/Defs/WeightPercent.h"
-#include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
@@ -115,7 +115,7 @@ void CUnitStatCalcInfo_Unit::GetAbilityOptions(std::vector<CAbilityBonusOption*>
     }
     m_Unit->GetOwnAbilityOptions(out);
     if (m_Unit->GetUnitType() != nullptr) {
-        GetUnitDefinitions().CollectUnitTypeAbilityOptions(m_Unit->GetUnitType(), out);
+        m_Unit->GetUnitType()->GetAbilityBonusOptions(out, -1);
     }
 }
 
@@ -140,7 +140,7 @@ CUnitType* CUnitStatCalcInfo_Unit::GetUnitType()
 {
     CUnitType* type = m_Unit != nullptr ? m_Unit->GetUnitType() : nullptr;
     if (type != nullptr) {
-        GetUnitDefinitions().AddRefUnitType(type);
+        type->AddRef();
     }
     return type;
 }
@@ -203,7 +203,7 @@ void CUnitStatCalcInfo_Unit::GetUnitTypeModifiersForStat(const char* statName,
                                                          std::vector<COrvaneGameModifier*>& out)
 {
     if (m_Unit != nullptr && m_Unit->GetUnitType() != nullptr) {
-        GetUnitDefinitions().CollectUnitTypeStatModifiers(m_Unit->GetUnitType(), statName, out);
+        m_Unit->GetUnitType()->GetStatModifiers(statName, out);
     }
 }
 

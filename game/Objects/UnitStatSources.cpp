@@ -8,7 +8,7 @@
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/OrvaneGameModifier.h"
-#include "game/Objects/IUnitDefinitions.h"
+#include "game/Defs/UnitType.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/UnitStatCalcInfo_Unit.h"
@@ -59,7 +59,7 @@ void CUnit::GetAbilityModifiersForStat(const char* statName, std::vector<COrvane
     if (m_UnitType == nullptr) {
         return;
     }
-    GetUnitDefinitions().CollectUnitTypeAbilityOptions(m_UnitType, options);
+    m_UnitType->GetAbilityBonusOptions(options, -1);
     for (const CAbilityBonusOption* option : options) {
         option->GetUnitStatModifiers(statName, out);
     }

@@ -11,6 +11,8 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/StringUtils.h"
 #include "game/City/City.h"
+#include "game/Defs/UnitGroupingLookup.h"
+#include "game/Defs/UnitGroupingType.h"
 #include "game/Objects/Improvement.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -18,7 +20,6 @@
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/ImprovementTypeSeams.h"
-#include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/Unit.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
@@ -201,7 +202,6 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
         FormatString(reason, "CPlayer::ReadUnitRecord: no world to make unit %s in", name.c_str());
         return RefuseRecord(archive, reason);
     }
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     CUnitType* type = FindUnitTypeByName(typeName.c_str());
     if (type == nullptr) {
         EchoDebugMessage("WARNING: Couldn't find unit type %s on load for player %d", typeName.c_str(),
@@ -215,14 +215,14 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
         return archive->HasError() ? 0 : 1;
     }
     CUnitGroupingType* grouping =
-        groupingName.empty() ? nullptr : definitions.FindUnitGroupingType(groupingName.c_str());
+        groupingName.empty() ? nullptr : FindUnitGroupingType(groupingName.c_str());
 
     id = CWorld::ClaimObjectID(world->NextUnitID, id);
     CMobileGameObject* made = CreateUnitOfClass(npcChampion, champion, caravan, id, name.c_str(), sovereignWord,
                                                 type, grouping, level);
     type->Release();
     if (grouping != nullptr) {
-        definitions.ReleaseGroupingType(grouping);
+        grouping->Release();
     }
     CUnit* unit = dynamic_cast<CUnit*>(made);
     if (unit == nullptr) {

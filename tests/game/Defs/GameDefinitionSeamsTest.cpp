@@ -4,13 +4,14 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
-#include "game/Objects/IUnitDefinitions.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/ResourceQuantity.h"
 #include "engine/Core/SmartPtr.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/Objects/UnitPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 namespace
 {
 // The authored factions, unit types and resource types loaded, and the
-// unit seam installed for the test.
+// game definition seams installed for the test.
 class AuthoredDefinitionsTest : public CDefinitionsTest
 {
 protected:
@@ -138,29 +139,18 @@ TEST_F(AuthoredDefinitionsTest, PlayerReadsAuthoredResourcesAndFactions)
     EXPECT_STREQ(byHash->GetInternalName(), "Militia");
 }
 
-TEST_F(AuthoredDefinitionsTest, UnitSeamAnswersFromUnitTypes)
+TEST_F(AuthoredDefinitionsTest, UnitTakesItsValuesFromTheAuthoredType)
 {
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
     SmartPtr<CUnitType> boat;
     boat.Attach(FindUnitTypeByName("Boat_Transport"));
     ASSERT_TRUE(boat);
-    EXPECT_STREQ(definitions.GetUnitTypeInternalName(boat.Get()), "Boat_Transport");
-    EXPECT_EQ(definitions.GetUnitTypeMovementType(boat.Get()), CUnitType::MOVEMENT_WATER);
-    EXPECT_EQ(definitions.GetUnitTypeFlag(boat.Get(), "HasWages"), 0);
-    EXPECT_STRNE(definitions.GetUnitTypeText(boat.Get(), "ModelName"), "");
-    EXPECT_STREQ(definitions.GetUnitTypeText(boat.Get(), "NoSuchText"), "");
-
-    std::map<std::string, float> stats{{"Keep", 1.0f}};
-    definitions.WriteUnitTypeLevelStats(boat.Get(), 1, stats);
-    EXPECT_FLOAT_EQ(stats["Keep"], 1.0f);
-    EXPECT_GT(stats["UnitStat_HitPoints"], 0.0f);
-
-    SmartPtr<CDataDefObject> bow;
-    bow.Attach(definitions.FindGameItemType("item_yewlongbow"));
-    ASSERT_TRUE(bow);
-    EXPECT_STREQ(bow->GetInternalName(), "Item_YewLongbow");
-
-    UninstallGameDefinitionSeams();
-    EXPECT_EQ(GetUnitDefinitions().GetUnitTypeMovementType(boat.Get()), 0);
-    EXPECT_EQ(GetUnitDefinitions().FindGameItemType("Item_YewLongbow"), nullptr);
+    ASSERT_FALSE(boat->GetModelPath().empty());
+    {
+        UnitPtr<CUnit> unit(new CUnit(boat.Get(), nullptr, nullptr));
+        EXPECT_EQ(unit->GetMovementType(), CUnitType::MOVEMENT_WATER);
+        EXPECT_FALSE(unit->HasWages());
+        EXPECT_EQ(unit->GetModelName(), boat->GetModelPath());
+        EXPECT_GT(unit->GetMaxHitPoints(), 0) << "level 1 stats of the type";
+    }
+    EXPECT_EQ(boat->GetRefCount(), 2) << "the list's and the test's: the unit let go of its own";
 }

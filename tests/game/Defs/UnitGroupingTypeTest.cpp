@@ -5,12 +5,9 @@
 #include "game/Defs/UnitGroupingType.h"
 
 #include "engine/Core/SmartPtr.h"
-#include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/TechBonus.h"
-#include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitType.h"
-#include "game/Objects/IUnitDefinitions.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameTextTables.h"
 #include "platform/os/CrtRandom.h"
@@ -409,23 +406,17 @@ TEST_F(UnitGroupings, SampleDataGivesEveryUnitTypeItsGroupingAndAFormation)
     }
     EXPECT_GT(named, 0u);
 
-    // What units read through their definition seam once it is installed.
-    InstallGameDefinitionSeams();
-    const IUnitDefinitions& definitions = GetUnitDefinitions();
-    CUnitGroupingType* single = definitions.FindUnitGroupingTypeById(1);
-    ASSERT_NE(single, nullptr);
+    // A unit whose type names no grouping takes the single troop; a squad
+    // takes the first formation listed for its count.
+    SmartPtr<CUnitGroupingType> single;
+    single.Attach(FindUnitGroupingTypeByTroopCount(1));
+    ASSERT_TRUE(single);
     EXPECT_STREQ(single->GetInternalName(), "Grouping_Single");
-    CUnitGroupingType* squad = definitions.FindUnitGroupingType("Grouping_Squad");
-    ASSERT_NE(squad, nullptr);
-    EXPECT_EQ(definitions.GetTroopCount(squad), 4);
-    CUnitFormation* formation = definitions.FindUnitFormationForTroopCount(4, 0);
-    ASSERT_NE(formation, nullptr);
+    SmartPtr<CUnitGroupingType> squad = GroupingNamed("Grouping_Squad");
+    ASSERT_TRUE(squad);
+    EXPECT_EQ(squad->GetTroopCount(), 4);
+    SmartPtr<CUnitFormation> formation;
+    formation.Attach(FindUnitFormationForTroopCount(squad->GetTroopCount(), 0));
+    ASSERT_TRUE(formation);
     EXPECT_STREQ(formation->GetInternalName(), "Formation_Squad_Box");
-    definitions.ReleaseFormation(formation);
-    definitions.ReleaseGroupingType(squad);
-    definitions.ReleaseGroupingType(single);
-    CTreasureDef treasure;
-    treasure.SetField("Liklihood", "35");
-    EXPECT_EQ(definitions.GetTreasureWeight(&treasure), 35);
-    UninstallGameDefinitionSeams();
 }

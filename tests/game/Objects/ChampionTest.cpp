@@ -28,8 +28,8 @@
 
 namespace
 {
-// Real unit types read through the installed definition seams; the AI
-// traits and military strategies are loaded definitions.
+// Real unit types; the AI traits and military strategies are loaded
+// definitions.
 class ChampionTest : public CDefinitionsTest
 {
 protected:

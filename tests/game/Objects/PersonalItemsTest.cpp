@@ -49,8 +49,8 @@ std::vector<uint8_t> JoinPersonalItemBytes(std::vector<uint8_t> head, const std:
 }
 } // namespace
 
-// Real item types, the world and the definition seams: worn items are made
-// by the world as a unit's or a champion's record is read.
+// Real item types and the world: worn items are made by the world as a
+// unit's or a champion's record is read.
 class PersonalItemsTest : public CGameItemTypeTest
 {
 protected:

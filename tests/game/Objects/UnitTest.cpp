@@ -2,18 +2,30 @@
 
 #include "engine/Core/EventListener.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Data/GenericXMLLoader.h"
 #include "engine/Data/UnknownDataDefObject.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
+#include "game/Defs/AbilityBonusList.h"
+#include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/SoundPack.h"
+#include "game/Defs/TreasureDef.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationList.h"
+#include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitGroupingType.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/GameObjectRef.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
-#include "game/Objects/IUnitDefinitions.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -28,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,227 +50,72 @@ namespace
 {
 constexpr int32_t WORLD_PLAYER = 0;
 
-// A unit type as the test definitions know it; handed to the unit as an
-// opaque CUnitType pointer.
-struct STestUnitType
-{
-    std::string internalName = "Unit_Archer";
-    std::string groupingName;
-    std::string soundPack;
-    int32_t hasWages = 0;
-    int32_t hasEssence = 0;
-    int32_t perksOnLevelUp = 0;
-    std::vector<std::string> nameRecords;
-    // The type's own game modifiers, not held.
-    std::vector<COrvaneGameModifier*> modifiers;
-    // Stats by level; level 1 is used for every level not listed.
-    std::map<int32_t, std::map<std::string, float>> levelStats;
-};
+// The definitions the tests' units read: two groupings ("Single" of 1,
+// "Squad" of 4), a formation for 1, 3 and 4 troops, a sound pack, an item
+// type, a perk, and the archer, whose stats are given at levels 1 to 3.
+const char* const UNIT_DEFINITIONS =
+    "<Defs>"
+    "<UnitGroupingType InternalName='Single'><TroopCount>1</TroopCount></UnitGroupingType>"
+    "<UnitGroupingType InternalName='Squad'><TroopCount>4</TroopCount></UnitGroupingType>"
+    "<UnitFormation InternalName='Form_1'><TroopCount>1</TroopCount></UnitFormation>"
+    "<UnitFormation InternalName='Form_3'><TroopCount>3</TroopCount></UnitFormation>"
+    "<UnitFormation InternalName='Form_4'><TroopCount>4</TroopCount></UnitFormation>"
+    "<SoundPack InternalName='SoundPack_Archer'><DisplayName>Archer</DisplayName></SoundPack>"
+    "<GameItemType InternalName='Item_Bow'><Type>Weapon</Type></GameItemType>"
+    "<AbilityBonus InternalName='Perks'><AbilityBonusType>Unit</AbilityBonusType>"
+    "<AbilityBonusOption InternalName='Perk_Tough'><Cost>1</Cost></AbilityBonusOption></AbilityBonus>"
+    "<UnitType InternalName='Unit_Archer'><GroupingType>Squad</GroupingType>"
+    "<SoundPack>SoundPack_Archer</SoundPack><HasWages>1</HasWages><ModelPath>Model_Archer</ModelPath>"
+    "<LevelMilestone InternalName='Level1'><Level>1</Level><UnitStat_HitPoints>20</UnitStat_HitPoints>"
+    "<UnitStat_Moves>2</UnitStat_Moves><UnitStat_Sight>2</UnitStat_Sight>"
+    "<UnitStat_MaxCounterAttack>1.9</UnitStat_MaxCounterAttack></LevelMilestone>"
+    "<LevelMilestone InternalName='Level2'><Level>2</Level><UnitStat_HitPoints>26</UnitStat_HitPoints>"
+    "<UnitStat_Moves>3</UnitStat_Moves></LevelMilestone>"
+    "<LevelMilestone InternalName='Level3'><Level>3</Level><UnitStat_HitPoints>30</UnitStat_HitPoints>"
+    "<UnitStat_Sight>3</UnitStat_Sight></LevelMilestone>"
+    "</UnitType>"
+    "</Defs>";
 
-struct STestGrouping
+// A definition held by the test alone (keep-alive cleared).
+template <class T>
+SmartPtr<T> MakeUnlisted(const char* name, const char* troopCount)
 {
-    std::string name;
-    int32_t id = 0;
-    int32_t troopCount = 1;
-};
-
-struct STestFormation
-{
-    int32_t troopCount = 0;
-};
-
-CUnitType* AsType(STestUnitType& type)
-{
-    return reinterpret_cast<CUnitType*>(&type);
+    SmartPtr<T> definition(new T());
+    definition->SetKeepAlive(0);
+    definition->SetInternalName(name, 1);
+    definition->SetField("TroopCount", troopCount);
+    return definition;
 }
 
-const STestUnitType& FromType(const CUnitType* type)
+// The listed definitions the units may hold, by name.
+SmartPtr<CDataDefObject> FindListed(const char* name)
 {
-    return *reinterpret_cast<const STestUnitType*>(type);
+    SmartPtr<CDataDefObject> found;
+    if (found.Attach(FindUnitGroupingType(name)); found) {
+        return found;
+    }
+    if (found.Attach(FindSoundPackByName(name)); found) {
+        return found;
+    }
+    if (found.Attach(FindGameItemType(name, 0)); found) {
+        return found;
+    }
+    if (found.Attach(FindAbilityBonusOption(name)); found) {
+        return found;
+    }
+    for (int32_t troops : {1, 3, 4}) {
+        SmartPtr<CUnitFormation> formation;
+        formation.Attach(FindUnitFormationForTroopCount(troops, 0));
+        if (formation && std::string(formation->GetInternalName()) == name) {
+            return SmartPtr<CDataDefObject>(formation.Get());
+        }
+    }
+    found.Attach(FindUnitTypeByName(name));
+    return found;
 }
 
-// The definitions of the tests: two groupings (id 1 "Single", id 2
-// "Squad" of 4), a formation per troop count, sound packs and item types by
-// name. Counts the references held on each opaque definition.
-class CTestUnitDefinitions : public IUnitDefinitions
-{
-public:
-    CTestUnitDefinitions()
-    {
-        m_Groupings.push_back({"Single", 1, 1});
-        m_Groupings.push_back({"Squad", 2, 4});
-        // The stat calculation reads a grouping's troops and names itself:
-        // the groupings handed out are real ones.
-        for (const STestGrouping& grouping : m_Groupings) {
-            m_RealGroupings.push_back(MakeRealGrouping(grouping.name.c_str(), grouping.troopCount));
-        }
-        m_Formations[1].troopCount = 1;
-        m_Formations[3].troopCount = 3;
-        m_Formations[4].troopCount = 4;
-        for (const char* name : {"SoundPack_Archer", "Item_Bow", "Perk_Tough"}) {
-            auto definition = std::make_unique<CUnknownDataDefObject>();
-            definition->SetInternalName(name, 1);
-            m_Named[name] = std::move(definition);
-        }
-        SetUnitDefinitions(this);
-    }
-    ~CTestUnitDefinitions() override { SetUnitDefinitions(nullptr); }
-
-    void AddRefUnitType(CUnitType* type) const override { ++m_Refs[type]; }
-    void ReleaseUnitType(CUnitType* type) const override { --m_Refs[type]; }
-    void AddRefGroupingType(CUnitGroupingType* type) const override { ++m_Refs[type]; }
-    void ReleaseGroupingType(CUnitGroupingType* type) const override { --m_Refs[type]; }
-    void AddRefFormation(CUnitFormation* formation) const override { ++m_Refs[formation]; }
-    void ReleaseFormation(CUnitFormation* formation) const override { --m_Refs[formation]; }
-
-    const char* GetUnitTypeInternalName(const CUnitType* type) const override
-    {
-        return FromType(type).internalName.c_str();
-    }
-    const char* GetUnitTypeText(const CUnitType* type, const char* name) const override
-    {
-        const STestUnitType& unitType = FromType(type);
-        if (std::string(name) == "GroupingType") {
-            return unitType.groupingName.c_str();
-        }
-        if (std::string(name) == "SoundPack") {
-            return unitType.soundPack.c_str();
-        }
-        if (std::string(name) == "ModelName") {
-            return "Model_Archer";
-        }
-        return "";
-    }
-    int32_t GetUnitTypeFlag(const CUnitType* type, const char* name) const override
-    {
-        const STestUnitType& unitType = FromType(type);
-        const std::string flag = name;
-        return flag == "HasWages" ? unitType.hasWages
-               : flag == "HasEssence" ? unitType.hasEssence
-               : flag == "GetPerksOnLevelUp" ? unitType.perksOnLevelUp
-                                             : 0;
-    }
-    void WriteUnitTypeLevelStats(const CUnitType* type, int32_t level,
-                                 std::map<std::string, float>& stats) const override
-    {
-        const STestUnitType& unitType = FromType(type);
-        auto found = unitType.levelStats.find(level);
-        if (found == unitType.levelStats.end()) {
-            found = unitType.levelStats.find(1);
-        }
-        if (found != unitType.levelStats.end()) {
-            for (const auto& stat : found->second) {
-                stats[stat.first] = stat.second;
-            }
-        }
-    }
-    bool IsUnitStatName(const char* name) const override { return std::string(name).rfind("UnitStat_", 0) == 0; }
-    void CollectUnitTypeModifiers(const CUnitType* type, std::vector<COrvaneGameModifier*>& out) const override
-    {
-        if (type == nullptr) {
-            return;
-        }
-        for (COrvaneGameModifier* modifier : FromType(type).modifiers) {
-            modifier->AddRef();
-            out.push_back(modifier);
-        }
-    }
-    void GetUnitTypeNameRecords(const CUnitType* type, std::vector<std::string>& names) const override
-    {
-        const STestUnitType& unitType = FromType(type);
-        names.insert(names.end(), unitType.nameRecords.begin(), unitType.nameRecords.end());
-    }
-
-    CUnitGroupingType* FindUnitGroupingType(const char* name) const override
-    {
-        for (size_t i = 0; i < m_Groupings.size(); ++i) {
-            if (m_Groupings[i].name == name) {
-                return Handed(m_RealGroupings[i].Get());
-            }
-        }
-        return nullptr;
-    }
-    CUnitGroupingType* FindUnitGroupingTypeById(int32_t id) const override
-    {
-        for (size_t i = 0; i < m_Groupings.size(); ++i) {
-            if (m_Groupings[i].id == id) {
-                return Handed(m_RealGroupings[i].Get());
-            }
-        }
-        return nullptr;
-    }
-    int32_t GetTroopCount(const CUnitGroupingType* type) const override { return type->GetTroopCount(); }
-    // A grouping held by the test alone (keep-alive cleared).
-    static SmartPtr<CUnitGroupingType> MakeRealGrouping(const char* name, int32_t troops)
-    {
-        SmartPtr<CUnitGroupingType> grouping(new CUnitGroupingType());
-        grouping->SetKeepAlive(0);
-        grouping->SetInternalName(name, 1);
-        grouping->SetField("TroopCount", std::to_string(troops).c_str());
-        return grouping;
-    }
-    CUnitFormation* FindUnitFormationForTroopCount(int32_t troopCount, int32_t) const override
-    {
-        auto found = m_Formations.find(troopCount);
-        return found == m_Formations.end() ? nullptr
-                                           : Handed(reinterpret_cast<CUnitFormation*>(&found->second));
-    }
-    CDataDefObject* FindSoundPackByName(const char* name) const override { return FindNamed(name); }
-    CDataDefObject* FindGameItemType(const char* name) const override { return FindNamed(name); }
-    CDataDefObject* FindAbilityBonusOption(const char* name) const override { return FindNamed(name); }
-    int32_t GetTreasureWeight(const CDataDefObject* treasure) const override
-    {
-        auto found = m_Weights.find(treasure);
-        return found != m_Weights.end() ? found->second : 100;
-    }
-
-    // Every opaque definition's references back at 0, and every named one's.
-    bool AllReleased() const
-    {
-        for (const auto& held : m_Refs) {
-            if (held.second != 0) {
-                return false;
-            }
-        }
-        for (const auto& named : m_Named) {
-            if (named.second->GetRefCount() != 0) {
-                return false;
-            }
-        }
-        return true;
-    }
-    int32_t RefsOn(const void* definition) const
-    {
-        auto found = m_Refs.find(definition);
-        return found != m_Refs.end() ? found->second : 0;
-    }
-    CDataDefObject* Named(const char* name) const { return m_Named.at(name).get(); }
-
-    mutable std::vector<STestGrouping> m_Groupings;
-    std::vector<SmartPtr<CUnitGroupingType>> m_RealGroupings;   // one per m_Groupings entry
-    mutable std::map<int32_t, STestFormation> m_Formations;
-    std::map<const CDataDefObject*, int32_t> m_Weights;
-
-private:
-    template <typename T>
-    T* Handed(T* definition) const
-    {
-        ++m_Refs[definition];
-        return definition;
-    }
-    CDataDefObject* FindNamed(const char* name) const
-    {
-        auto found = m_Named.find(name);
-        if (found == m_Named.end()) {
-            return nullptr;
-        }
-        found->second->AddRef();
-        return found->second.get();
-    }
-
-    mutable std::map<const void*, int32_t> m_Refs;
-    std::map<std::string, std::unique_ptr<CUnknownDataDefObject>> m_Named;
-};
+const char* const HELD_NAMES[] = {"Unit_Archer", "Single", "Squad", "Form_1", "Form_3", "Form_4",
+                                  "SoundPack_Archer", "Item_Bow", "Perk_Tough"};
 
 // The game's kind for the units: a campaign or not.
 class CUnitTestGameContext : public IGameContext
@@ -287,16 +145,18 @@ class UnitTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Archer.groupingName = "Squad";
-        m_Archer.soundPack = "SoundPack_Archer";
-        m_Archer.hasWages = 1;
-        m_Archer.nameRecords = {"Archer", "Bowman"};
-        m_Archer.levelStats[1] = {{"UnitStat_HitPoints", 20.0f},
-                                  {"UnitStat_Moves", 2.0f},
-                                  {"UnitStat_Sight", 2.0f},
-                                  {"UnitStat_MaxCounterAttack", 1.9f}};
-        m_Archer.levelStats[2] = {{"UnitStat_HitPoints", 26.0f}, {"UnitStat_Moves", 3.0f}};
-        m_Archer.levelStats[3] = {{"UnitStat_HitPoints", 30.0f}, {"UnitStat_Sight", 3.0f}};
+        ASSERT_EQ(GenericLoadXMLBuffer(UNIT_DEFINITIONS, std::strlen(UNIT_DEFINITIONS), "unit.xml", nullptr, nullptr,
+                                       0),
+                  S_OK);
+        FinishLoadingAllDefinitions();
+        m_Archer.Attach(FindUnitTypeByName("Unit_Archer"));
+        ASSERT_TRUE(m_Archer);
+        for (const char* name : HELD_NAMES) {
+            SmartPtr<CDataDefObject> held = FindListed(name);
+            ASSERT_TRUE(held) << name;
+            // Less the test's own reference.
+            m_BaseRefs[name] = held->GetRefCount() - 1;
+        }
         // A world of one player (WORLD_PLAYER).
         CreateWorldObject();
         m_World = GetWorld();
@@ -307,9 +167,9 @@ protected:
 
     void TearDown() override { DestroyWorldObject(); }
 
-    UnitPtr<CUnit> MakeUnit(STestUnitType* type = nullptr)
+    UnitPtr<CUnit> MakeUnit(CUnitType* type = nullptr)
     {
-        UnitPtr<CUnit> unit(new CUnit(type != nullptr ? AsType(*type) : nullptr, nullptr, nullptr));
+        UnitPtr<CUnit> unit(new CUnit(type, nullptr, nullptr));
         unit->SetOwner(WORLD_PLAYER);
         return unit;
     }
@@ -317,18 +177,43 @@ protected:
     // The stats the tests' unit type stores; units compute only these.
     CTestUnitStatTypes m_StatTypes{"UnitStat_HitPoints", "UnitStat_Moves", "UnitStat_Sight",
                                    "UnitStat_MaxCounterAttack", "UnitStat_ExpBonus", "UnitStat_Accuracy"};
-    CTestUnitDefinitions m_Definitions;
     CUnitTestGameContext m_Context;
     CWorld* m_World = nullptr;
     CPlayer* m_Player = nullptr;   // the world's
-    STestUnitType m_Archer;
+    SmartPtr<CUnitType> m_Archer;
+    // The references on each definition before any unit held one.
+    std::map<std::string, int32_t> m_BaseRefs;
+
+    // The references units hold on the listed definition.
+    int32_t RefsOn(const char* name) const
+    {
+        SmartPtr<CDataDefObject> held = FindListed(name);
+        return held ? held->GetRefCount() - 1 - m_BaseRefs.at(name) : -1;
+    }
+    // No unit holds a reference on any of the definitions any more.
+    bool AllReleased() const
+    {
+        for (const char* name : HELD_NAMES) {
+            if (RefsOn(name) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 } // namespace
 
 TEST_F(UnitTest, ConstructionTakesTypeGroupingAndFormation)
 {
-    SmartPtr<CUnitGroupingType> given = CTestUnitDefinitions::MakeRealGrouping("Given", 6);
-    STestFormation givenFormation{6};
+    SmartPtr<CUnitGroupingType> given = MakeUnlisted<CUnitGroupingType>("Given", "6");
+    SmartPtr<CUnitFormation> givenFormation = MakeUnlisted<CUnitFormation>("Form_Given", "6");
+    // Borrowed: the lists keep them, and a reference held here would count
+    // as the unit's.
+    const CDataDefObject* squad = FindListed("Squad").Get();
+    const CDataDefObject* single = FindListed("Single").Get();
+    const CDataDefObject* form1 = FindListed("Form_1").Get();
+    const CDataDefObject* form3 = FindListed("Form_3").Get();
+    const CDataDefObject* form4 = FindListed("Form_4").Get();
     struct SCase
     {
         const char* name;
@@ -342,29 +227,27 @@ TEST_F(UnitTest, ConstructionTakesTypeGroupingAndFormation)
         bool action26;
     };
     const SCase cases[] = {
-        {"named grouping", "Squad", nullptr, nullptr, false, 4, m_Definitions.m_RealGroupings[1].Get(),
-         &m_Definitions.m_Formations[4], true},
-        {"no name takes id 1", "", nullptr, nullptr, false, 1, m_Definitions.m_RealGroupings[0].Get(),
-         &m_Definitions.m_Formations[1], true},
+        {"named grouping", "Squad", nullptr, nullptr, false, 4, squad, form4, true},
+        {"no name takes the single troop", "", nullptr, nullptr, false, 1, single, form1, true},
         {"unknown name groups nothing", "Horde", nullptr, nullptr, true, 1, nullptr, nullptr, false},
-        {"given grouping and formation", "Squad", given.Get(), reinterpret_cast<CUnitFormation*>(&givenFormation),
-         true, 6, given.Get(), &givenFormation, false},
+        {"given grouping and formation", "Squad", given.Get(), givenFormation.Get(), true, 6, given.Get(),
+         givenFormation.Get(), false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_Context.m_Campaign = c.campaign;
-        m_Archer.groupingName = c.groupingName;
+        m_Archer->SetField("GroupingType", c.groupingName.c_str());
         {
-            UnitPtr<CUnit> unit(new CUnit(AsType(m_Archer), c.groupingArg, c.formationArg));
+            UnitPtr<CUnit> unit(new CUnit(m_Archer.Get(), c.groupingArg, c.formationArg));
             EXPECT_EQ(unit->GetTroopCount(), c.troops);
             EXPECT_EQ(static_cast<const void*>(unit->GetGroupingType()), c.grouping);
             EXPECT_EQ(static_cast<const void*>(unit->GetFormation()), c.formation);
-            EXPECT_EQ(static_cast<const void*>(unit->GetFormation3()), &m_Definitions.m_Formations[3]);
+            EXPECT_EQ(static_cast<const void*>(unit->GetFormation3()), form3);
             EXPECT_EQ(unit->CanPerformActionByItself(CUnit::ACTION_OUTSIDE_CAMPAIGN), c.action26);
             for (int32_t action : {6, 16, 18, 19, 25, 27}) {
                 EXPECT_TRUE(unit->CanPerformActionByItself(action)) << action;
             }
-            EXPECT_EQ(m_Definitions.RefsOn(&m_Archer), 1);
+            EXPECT_EQ(RefsOn("Unit_Archer"), 1);
 
             EXPECT_EQ(unit->GetKind(), CUnit::OBJECT_KIND_UNIT);
             EXPECT_EQ(unit->GetKeepAlive(), 1);
@@ -379,10 +262,9 @@ TEST_F(UnitTest, ConstructionTakesTypeGroupingAndFormation)
             EXPECT_EQ(unit->GetCounterAttacksLeft(), 1);
             EXPECT_TRUE(unit->HasWages());
             EXPECT_EQ(unit->GetModelName(), "Model_Archer");
-            EXPECT_EQ(unit->GetSoundPack(), m_Definitions.Named("SoundPack_Archer"));
-            EXPECT_EQ(unit->GetNameRecords(), (std::vector<std::string>{"Archer", "Bowman"}));
+            EXPECT_EQ(unit->GetSoundPack(), FindListed("SoundPack_Archer").Get());
         }
-        EXPECT_TRUE(m_Definitions.AllReleased());
+        EXPECT_TRUE(AllReleased());
     }
 }
 
@@ -398,12 +280,12 @@ TEST_F(UnitTest, UnitWithoutTypeKeepsInitialValues)
         EXPECT_EQ(unit->GetTroopCount(), 1);   // grouping id 1
         EXPECT_EQ(unit->GetSoundPack(), nullptr);
     }
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
 
 TEST_F(UnitTest, SetLevelRefreshesLevelValues)
 {
-    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
     unit->SetHitPoints(5);
 
     unit->SetLevel(2, 0);
@@ -427,7 +309,7 @@ TEST_F(UnitTest, SetLevelRefreshesLevelValues)
 
 TEST_F(UnitTest, GainExperienceTakesEachCompletedLevel)
 {
-    m_Archer.perksOnLevelUp = 1;
+    m_Archer->SetField("GetPerksOnLevelUp", "1");
     struct SCase
     {
         const char* name;
@@ -446,7 +328,7 @@ TEST_F(UnitTest, GainExperienceTakesEachCompletedLevel)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
         unit->SetOwner(c.owner);
         EXPECT_EQ(unit->GainExperience(c.amount, 0, nullptr), c.gained);
         EXPECT_EQ(unit->GetLevel(), c.level);
@@ -460,7 +342,7 @@ TEST_F(UnitTest, AdjustExperienceGainScalesDesignedUnits)
     COrvaneDefs* defs = CreateGlobalDefs();
     ASSERT_NE(defs, nullptr);
     defs->ExpMultiplierOnDesignedUnits = 0.1f;
-    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
     unit->SetStoredStat("UnitStat_ExpBonus", 100.0f);
     CUnit source(nullptr, nullptr, nullptr);
     struct SCase
@@ -500,7 +382,7 @@ TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
     for (const char* element : {"AirMana", "EarthMana", "FireMana", "WaterMana", "LifeMana", "DeathMana"}) {
         m_Player->SetResourceAmount(element, shards++, 1);
     }
-    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
     unit->SetLevel(3, 1);
     unit->SetStoredStat("UnitStat_Accuracy", 7.9f);
     struct SCase
@@ -519,6 +401,8 @@ TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
         {"UnitOwner_GetNumFireShards", CUnit::VALUE_TYPE_FLOAT, 3.0, 3, "3"},
         {"UnitOwner_GetNumAllShards", CUnit::VALUE_TYPE_FLOAT, 21.0, 21, "21"},
         {"UnitStat_Accuracy", CUnit::VALUE_TYPE_INT, double(7.9f), 7, "7"},
+        // A stat is what the stat types name, not any name of that form.
+        {"UnitStat_Unlisted", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
         {"Nothing_Here", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
     };
     for (const SCase& c : cases) {
@@ -538,14 +422,17 @@ TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
 
 TEST_F(UnitTest, PickTreasureFollowsTheWeights)
 {
-    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
     EXPECT_EQ(unit->PickTreasure(), nullptr);
 
-    CUnknownDataDefObject light;
-    CUnknownDataDefObject heavy;
-    m_Definitions.m_Weights[&light] = 1;
-    m_Definitions.m_Weights[&heavy] = 3;
+    CTreasureDef light;
+    CTreasureDef heavy;
+    // Not a treasure: never drawn, whatever else the unit holds.
+    CUnknownDataDefObject stray;
+    light.SetField("Liklihood", "1");
+    heavy.SetField("Liklihood", "3");
     unit->AddTreasure(&light);
+    unit->AddTreasure(&stray);
     unit->AddTreasure(&heavy);
     for (uint32_t seed = 1; seed <= 8; ++seed) {
         platform::CrtSrand(seed);
@@ -557,12 +444,14 @@ TEST_F(UnitTest, PickTreasureFollowsTheWeights)
             picked->Release();
         }
     }
-    m_Definitions.m_Weights[&light] = 0;
-    m_Definitions.m_Weights[&heavy] = 0;
+    // A negative likelihood counts as 0, not against the others.
+    light.SetField("Liklihood", "0");
+    heavy.SetField("Liklihood", "-5");
     EXPECT_EQ(unit->PickTreasure(), nullptr) << "weights summing to 0";
     unit.reset();
     EXPECT_EQ(light.GetRefCount(), 0);
     EXPECT_EQ(heavy.GetRefCount(), 0);
+    EXPECT_EQ(stray.GetRefCount(), 0);
 }
 
 TEST_F(UnitTest, DestroyTakesTheUnitOutOfPlayOnce)
@@ -572,8 +461,8 @@ TEST_F(UnitTest, DestroyTakesTheUnitOutOfPlayOnce)
     CCity* city = new CCity(3);
     city->AddRef();
     {
-        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
-        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> leader = MakeUnit(m_Archer.Get());
+        UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
         unit->SetObjectID(42);
         ASSERT_EQ(unit->CreateListener(), 1);
         const uint32_t listenerId = unit->GetListenerId();
@@ -619,14 +508,14 @@ TEST_F(UnitTest, DestroyTakesTheUnitOutOfPlayOnce)
     city->Release();
     SetUnitListenerMaker(nullptr);
     DestroyGameEventCenter();
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
 
 TEST_F(UnitTest, DestroyingAnArmyLeaderFreesItsMembers)
 {
     {
-        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
-        UnitPtr<CUnit> member = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> leader = MakeUnit(m_Archer.Get());
+        UnitPtr<CUnit> member = MakeUnit(m_Archer.Get());
         ASSERT_EQ(leader->AddToGroup(member.get()), 1);
         member->SetArmy(leader.get());
         EXPECT_TRUE(leader->IsArmy());
@@ -636,14 +525,14 @@ TEST_F(UnitTest, DestroyingAnArmyLeaderFreesItsMembers)
         EXPECT_EQ(leader->GetRefCount(), 0);
         EXPECT_EQ(member->GetRefCount(), 0);
     }
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
 
 TEST_F(UnitTest, AnArmyCastsWhileAMemberDoesAndHoldsNoExtraReference)
 {
     {
-        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
-        UnitPtr<CUnit> member = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> leader = MakeUnit(m_Archer.Get());
+        UnitPtr<CUnit> member = MakeUnit(m_Archer.Get());
         ASSERT_EQ(leader->AddToGroup(member.get()), 1);
         member->SetArmy(leader.get());
         const int32_t held = member->GetRefCount();
@@ -654,7 +543,7 @@ TEST_F(UnitTest, AnArmyCastsWhileAMemberDoesAndHoldsNoExtraReference)
         member->SetCasting(0);
         leader->Destroy(1, 0);
     }
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
 
 TEST_F(UnitTest, ProductionIsTheModifiersYieldsLessTheUpkeepButWages)
@@ -672,11 +561,13 @@ TEST_F(UnitTest, ProductionIsTheModifiersYieldsLessTheUpkeepButWages)
     SmartPtr<COrvaneGameModifier> mana = makeModifier("unit", "ProduceResource", "Mana", "3", "0");
     SmartPtr<COrvaneGameModifier> stone = makeModifier("Resource", "Stone", "", "1.5", "1");
     SmartPtr<COrvaneGameModifier> oneOff = makeModifier("Resource", "Stone", "", "7", "0");
-    m_Archer.modifiers = {mana.Get(), stone.Get(), oneOff.Get()};
+    for (COrvaneGameModifier* modifier : {mana.Get(), stone.Get(), oneOff.Get()}) {
+        ASSERT_EQ(m_Archer->AddChild(modifier), 1);
+    }
     {
         // The archer draws wages: its gold upkeep is charged as wages, not
         // as production.
-        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
         unit->SetResourceUpkeep(std::map<std::string, float>{{"Gold", 2.0f}, {"Mana", 1.0f}});
         unit->RecalculateResourceProduction();
         EXPECT_FLOAT_EQ(unit->GetResourceProduction("Mana"), 2.0f);
@@ -684,15 +575,14 @@ TEST_F(UnitTest, ProductionIsTheModifiersYieldsLessTheUpkeepButWages)
         EXPECT_FLOAT_EQ(unit->GetResourceProduction("Gold"), 0.0f);
         EXPECT_FLOAT_EQ(unit->GetResourceProduction("mana"), 0.0f);
         EXPECT_FLOAT_EQ(unit->GetGoldUpkeep(), 2.0f);
-        m_Archer.hasWages = 0;
-        UnitPtr<CUnit> unpaid = MakeUnit(&m_Archer);
+        m_Archer->SetField("HasWages", "0");
+        UnitPtr<CUnit> unpaid = MakeUnit(m_Archer.Get());
         unpaid->SetResourceUpkeep(std::map<std::string, float>{{"Gold", 2.0f}});
         unpaid->RecalculateResourceProduction();
         EXPECT_FLOAT_EQ(unpaid->GetResourceProduction("Gold"), -2.0f);
         EXPECT_FLOAT_EQ(unpaid->GetGoldUpkeep(), 0.0f);
     }
-    m_Archer.modifiers.clear();
-    EXPECT_EQ(mana->GetRefCount(), 1);
+    EXPECT_EQ(mana->GetRefCount(), 2) << "held by the test and the archer's type alone";
 }
 
 TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
@@ -702,7 +592,7 @@ TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
     mapper.SetPathCostFactors(10, 10, 8, 8, 8);
     ASSERT_EQ(mapper.CreatePathFinders(2), S_OK);
     {
-        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
         unit->SetSectorMapper(&mapper);
         unit->SetTilePosition(0, 5, 0.0f, 0.0f, false);
         ASSERT_EQ(unit->SetDestinationTile(6, 5), 1);
@@ -727,7 +617,7 @@ TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
         unit->SetAnimationStatus(CUnit::ANIMATION_DYING);
 
         const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
-        UnitPtr<CUnit> loaded = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> loaded = MakeUnit(m_Archer.Get());
         loaded->SetSectorMapper(&mapper);
         ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
 
@@ -759,7 +649,7 @@ TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
         ASSERT_EQ(state.GetBuffer(&stateBytes, &stateLength), 1);
         CSaveArchive reader("state", TEST_ARCHIVE_VERSION, 1, 0);
         ASSERT_EQ(reader.OpenFromMemory(stateBytes, stateLength, 0, 1), 1);
-        UnitPtr<CUnit> carried = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> carried = MakeUnit(m_Archer.Get());
         ASSERT_EQ(carried->ReadState(&reader), 1);
         EXPECT_EQ(carried->GetLevel(), 2);
         EXPECT_EQ(carried->GetHitPoints(), 11);
@@ -767,7 +657,7 @@ TEST_F(UnitTest, SaveAndLoadRoundTripMidPath)
         EXPECT_TRUE(carried->IsCityGuardian());
     }
     mapper.ClearAllObjects();
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
 
 // Names of item types and ability options that no longer exist are
@@ -794,28 +684,28 @@ TEST_F(UnitTest, StateRecordResolvesDefinitionsByName)
     {
         CSaveArchive reader("state", TEST_ARCHIVE_VERSION, 1, 0);
         ASSERT_EQ(reader.OpenFromMemory(bytes, length, 0, 1), 1);
-        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
         ASSERT_EQ(unit->ReadState(&reader), 1);
         EXPECT_EQ(unit->GetLevel(), 4);
         EXPECT_EQ(unit->GetExperience(), 12);
         EXPECT_EQ(unit->GetHitPoints(), 25);
-        EXPECT_EQ(m_Definitions.Named("Item_Bow")->GetRefCount(), 1);
-        EXPECT_EQ(m_Definitions.Named("Perk_Tough")->GetRefCount(), 1);
+        EXPECT_EQ(RefsOn("Item_Bow"), 1);
+        EXPECT_EQ(RefsOn("Perk_Tough"), 1);
 
         // Read again: the held ones are released before the new ones come.
         CSaveArchive again("state", TEST_ARCHIVE_VERSION, 1, 0);
         ASSERT_EQ(again.OpenFromMemory(bytes, length, 0, 1), 1);
         ASSERT_EQ(unit->ReadState(&again), 1);
-        EXPECT_EQ(m_Definitions.Named("Item_Bow")->GetRefCount(), 1);
+        EXPECT_EQ(RefsOn("Item_Bow"), 1);
     }
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
 
 // A record cut short or holding what this build cannot read fails with an
 // "ERROR: " line and never crashes.
 TEST_F(UnitTest, DamagedRecordFailsTheLoad)
 {
-    UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+    UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
     unit->SetStoredStat("UnitStat_Accuracy", 3.0f);
     unit->SetTacticalSlotEntry(1, 2, "x");
     const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
@@ -824,7 +714,7 @@ TEST_F(UnitTest, DamagedRecordFailsTheLoad)
     for (size_t cut : {bytes.size() - 1, bytes.size() - 20, bytes.size() / 2}) {
         SCOPED_TRACE(cut);
         CTestLog log;
-        UnitPtr<CUnit> loaded = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> loaded = MakeUnit(m_Archer.Get());
         std::vector<uint8_t> shortBytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
         EXPECT_EQ(LoadFromBytes(*loaded, shortBytes), 0);
         EXPECT_GE(log.Count("ERROR: "), 1u);
@@ -838,7 +728,7 @@ TEST_F(UnitTest, ManagerCreatesUnitsThroughTheFactory)
     CreateGameEventCenter();
     SetUnitListenerMaker(&MakeIgnoringListener);
     {
-        CMobileGameObject* object = CreateUnitObject(7, "Archers", AsType(m_Archer), nullptr, nullptr, 3);
+        CMobileGameObject* object = CreateUnitObject(7, "Archers", m_Archer.Get(), nullptr, nullptr, 3);
         ASSERT_NE(object, nullptr);
         CUnit* unit = dynamic_cast<CUnit*>(object);
         ASSERT_NE(unit, nullptr);
@@ -852,7 +742,7 @@ TEST_F(UnitTest, ManagerCreatesUnitsThroughTheFactory)
     ResetGameObjectFactories();
     SetUnitListenerMaker(nullptr);
     DestroyGameEventCenter();
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
 
 TEST_F(UnitTest, TimedModifiersStackTravelAndExpire)
@@ -869,7 +759,7 @@ TEST_F(UnitTest, TimedModifiersStackTravelAndExpire)
         return instance;
     };
     {
-        UnitPtr<CUnit> unit = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
         SmartPtr<COrvaneGameModifierInstance> ward = makeInstance("DeathWard", "", "1", "1");
         SmartPtr<COrvaneGameModifierInstance> weak = makeInstance("AdjustUnitStat", "Frost", "3", "4");
         SmartPtr<COrvaneGameModifierInstance> strong = makeInstance("AdjustUnitStat", "Frost", "5", "4");
@@ -882,7 +772,7 @@ TEST_F(UnitTest, TimedModifiersStackTravelAndExpire)
         EXPECT_EQ(weak->GetRefCount(), 1);
         EXPECT_EQ(unit->AddTemporaryModifier(nullptr), 0);
 
-        UnitPtr<CUnit> loaded = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> loaded = MakeUnit(m_Archer.Get());
         ASSERT_EQ(LoadFromBytes(*loaded, SaveToBytes(*unit, TEST_ARCHIVE_VERSION)), 1);
         std::vector<COrvaneGameModifierInstance*> instances = loaded->GetModifierInstances();
         ASSERT_EQ(instances.size(), 2u);
@@ -907,7 +797,7 @@ TEST_F(UnitTest, TimedModifiersStackTravelAndExpire)
         unit->Destroy(1, 0);
         loaded->Destroy(1, 0);
     }
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
 
 // An army moves at its slowest member's pace unless its leader carries the
@@ -926,8 +816,8 @@ TEST_F(UnitTest, ArmyMovesAtTheSlowestPaceUnlessOrganized)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
-        UnitPtr<CUnit> member = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> leader = MakeUnit(m_Archer.Get());
+        UnitPtr<CUnit> member = MakeUnit(m_Archer.Get());
         leader->SetLevel(2, 1);
         EXPECT_EQ(leader->CalculateMaxMoves(), 24) << "3 moves in eighths";
         SmartPtr<COrvaneGameModifierInstance> instance;
@@ -949,7 +839,7 @@ TEST_F(UnitTest, ArmyMovesAtTheSlowestPaceUnlessOrganized)
         }
         leader->Destroy(1, 0);
     }
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
 
 // After a battle the members left without hit points leave the army and
@@ -957,9 +847,9 @@ TEST_F(UnitTest, ArmyMovesAtTheSlowestPaceUnlessOrganized)
 TEST_F(UnitTest, DeadMembersLeaveTheArmyAndDie)
 {
     {
-        UnitPtr<CUnit> leader = MakeUnit(&m_Archer);
-        UnitPtr<CUnit> fallen = MakeUnit(&m_Archer);
-        UnitPtr<CUnit> standing = MakeUnit(&m_Archer);
+        UnitPtr<CUnit> leader = MakeUnit(m_Archer.Get());
+        UnitPtr<CUnit> fallen = MakeUnit(m_Archer.Get());
+        UnitPtr<CUnit> standing = MakeUnit(m_Archer.Get());
         for (CUnit* member : {fallen.get(), standing.get()}) {
             ASSERT_EQ(leader->AddToGroup(member), 1);
             member->SetArmy(leader.get());
@@ -973,5 +863,5 @@ TEST_F(UnitTest, DeadMembersLeaveTheArmyAndDie)
         EXPECT_EQ(leader->GetArmyMemberCount(), 1u);
         leader->Destroy(1, 0);
     }
-    EXPECT_TRUE(m_Definitions.AllReleased());
+    EXPECT_TRUE(AllReleased());
 }
