@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Core/Event.h"
+#include "engine/Core/EventListener.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
@@ -117,6 +119,19 @@ protected:
             hub->Release();
         }
         return hub;
+    }
+
+    // The event as this machine's own post, delivered at once to the city's
+    // listener; the record stays the caller's.
+    CEvent Deliver(CCity* city, const char* eventName, CEventData* record)
+    {
+        CEvent event(eventName, record);
+        CEventListener* listener = GetGameEventCenter()->FindListener(city->GetListenerId());
+        EXPECT_NE(listener, nullptr);
+        if (listener != nullptr) {
+            listener->OnEvent(event);
+        }
+        return event;
     }
 
     // The host's frames: twice, so that anything applied a second time shows.

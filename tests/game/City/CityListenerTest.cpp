@@ -60,19 +60,6 @@ protected:
         Send(m_ClientCity, CEventData_QueueImprovement::EVENT_NAME, new CEventData_QueueImprovement(request, 1, 1));
     }
 
-    // The event as this machine's own post, delivered at once to the city's
-    // listener; the record stays the caller's.
-    CEvent Deliver(CCity* city, const char* eventName, CEventData* record)
-    {
-        CEvent event(eventName, record);
-        CEventListener* listener = GetGameEventCenter()->FindListener(city->GetListenerId());
-        EXPECT_NE(listener, nullptr);
-        if (listener != nullptr) {
-            listener->OnEvent(event);
-        }
-        return event;
-    }
-
     float Gold(int32_t player) { return m_World->GetPlayer(player)->GetGold(); }
 
     static int32_t CountUnlimitedRecords(const CCity* city)

@@ -133,18 +133,6 @@ protected:
         return units;
     }
 
-    // The event as this machine's own post, delivered at once.
-    CEvent Deliver(CCity* city, const char* eventName, CEventData* record)
-    {
-        CEvent event(eventName, record);
-        CEventListener* listener = GetGameEventCenter()->FindListener(city->GetListenerId());
-        EXPECT_NE(listener, nullptr);
-        if (listener != nullptr) {
-            listener->OnEvent(event);
-        }
-        return event;
-    }
-
     CResourceType* m_Iron = nullptr;
     SmartPtr<CUnitGroupingType> m_Single;
     SmartPtr<CUnitGroupingType> m_Company;
