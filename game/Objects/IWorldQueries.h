@@ -37,8 +37,6 @@ public:
     virtual bool IsAtWarWith(int32_t player, int32_t other) const = 0;
     // "A_MaxArmySize" of the player; 0 without the player.
     virtual int32_t GetPlayerMaxArmySize(int32_t player) const = 0;
-    // CPlayer::UpdateUnitAwaitingOrders of the unit's owner.
-    virtual void UpdateUnitAwaitingOrders(int32_t player, CBasicGameObject* unit) = 0;
 
     // ---- Cities, in the world's list order ----
     virtual int32_t GetCityCount() const = 0;
@@ -53,8 +51,6 @@ public:
     // ---- Tiles of the world map ----
     // -1 outside the map or without one.
     virtual int32_t GetTileContinentID(int32_t x, int32_t y) const = 0;
-    // CWorld::GetTileDistance between two tiles.
-    virtual int32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const = 0;
     virtual bool TileHasRoad(int32_t x, int32_t y) const = 0;
     // The cloth-map shape class; 8 without map data.
     virtual int32_t GetTileClass(int32_t x, int32_t y) const = 0;
@@ -73,9 +69,6 @@ public:
     virtual CBasicGameObject* GetObjectByKindAndID(int32_t kind, int32_t objectId) const = 0;
     // Whether the unit belongs to an army, as its leader or as a member.
     virtual bool IsUnitInArmy(const CBasicGameObject* unit) const = 0;
-    // The run-time type tests for CUnit and CImprovement.
-    virtual bool IsUnit(const CBasicGameObject* object) const = 0;
-    virtual bool IsImprovement(const CBasicGameObject* object) const = 0;
     // The id of the unit's own event listener, -1 without one.
     virtual int32_t GetUnitListenerID(const CBasicGameObject* unit) const = 0;
     // The unit's in-transit mark.

@@ -5,11 +5,15 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/GameObjectDeselect.h"
 #include "engine/SectorMapper.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/SelectionCursorNode.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -142,8 +146,11 @@ int CSelectableObject::UnloadGroup(int32_t tileX, int32_t tileY, int32_t facing,
         if (mobile != nullptr && destX != -1 && destY != -1) {
             mobile->SetDestinationTile(destX, destY);
         }
-        if (mobile != nullptr && world->IsUnit(member) && mobile->GetMovesLeft() > 0) {
-            world->UpdateUnitAwaitingOrders(member->GetOwner(), member);
+        if (mobile != nullptr && member->GetKind() == GAME_OBJECT_KIND_UNIT && mobile->GetMovesLeft() > 0) {
+            CPlayer* owner = GetWorld() != nullptr ? GetWorld()->GetPlayer(member->GetOwner()) : nullptr;
+            if (owner != nullptr) {
+                owner->UpdateUnitAwaitingOrders(dynamic_cast<CUnit*>(member));
+            }
         }
     }
     for (CBasicGameObject* member : members) {

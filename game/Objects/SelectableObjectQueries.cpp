@@ -28,7 +28,7 @@ CCity* CSelectableObject::FindNearestCityToTile(uint32_t& distance, int32_t tile
             int32_t cityX = -1;
             int32_t cityY = -1;
             world->GetCityTile(city, cityX, cityY);
-            int64_t cityDistance = world->GetTileDistance(cityX, cityY, tileX, tileY);
+            int64_t cityDistance = ComputeTileDistance(cityX, cityY, tileX, tileY, METRIC_CHEBYSHEV);
             if (world->GetTileContinentID(cityX, cityY) != continent) {
                 cityDistance += OTHER_CONTINENT_PENALTY;
             }

@@ -77,12 +77,6 @@ public:
         return owner != nullptr && owner->IsAtWarWith(other);
     }
     int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
-    void UpdateUnitAwaitingOrders(int32_t player, CBasicGameObject* unit) override
-    {
-        if (CPlayer* owner = m_World.GetPlayer(player)) {
-            owner->UpdateUnitAwaitingOrders(dynamic_cast<CUnit*>(unit));
-        }
-    }
 
     int32_t GetCityCount() const override { return m_World.GetNumCities(); }
     CCity* GetCity(int32_t index) const override { return m_World.GetCityByIndex(index); }
@@ -106,10 +100,6 @@ public:
     int32_t GetTileContinentID(int32_t x, int32_t y) const override
     {
         return IsMapTile(m_World, x, y) ? m_World.MapData->GetTileContinentID(uint32_t(x), uint32_t(y)) : -1;
-    }
-    int32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const override
-    {
-        return m_Fallback.GetTileDistance(x1, y1, x2, y2);
     }
     bool TileHasRoad(int32_t x, int32_t y) const override
     {
@@ -147,8 +137,6 @@ public:
         }
     }
     bool IsUnitInArmy(const CBasicGameObject* unit) const override { return m_Fallback.IsUnitInArmy(unit); }
-    bool IsUnit(const CBasicGameObject* object) const override { return m_Fallback.IsUnit(object); }
-    bool IsImprovement(const CBasicGameObject* object) const override { return m_Fallback.IsImprovement(object); }
     int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
     {
         return m_Fallback.GetUnitListenerID(unit);

@@ -29,9 +29,9 @@ struct SStackMarker
     int32_t owner = -1;
 };
 
-// A world for the map objects' tests: players, cities, continents, roads and
-// object classes set by hand; records stack markers and awaiting-orders
-// calls. Installs itself for the life of the test.
+// A world for the map objects' tests: players, cities, continents and roads
+// set by hand; records stack markers. Installs itself for the life of the
+// test.
 class CTestWorld : public IWorldQueries
 {
 public:
@@ -57,7 +57,6 @@ public:
     bool IsPlayerEmpire(int32_t) const override { return false; }
     bool IsAtWarWith(int32_t player, int32_t other) const override { return m_Wars.count({player, other}) != 0; }
     int32_t GetPlayerMaxArmySize(int32_t) const override { return m_MaxArmySize; }
-    void UpdateUnitAwaitingOrders(int32_t, CBasicGameObject* unit) override { m_AwaitingOrders.push_back(unit); }
 
     // Cities are the addresses of m_Cities' entries; no references to keep.
     int32_t GetCityCount() const override { return int32_t(m_Cities.size()); }
@@ -94,10 +93,6 @@ public:
 
     // Columns from m_ContinentSplitX on lie on continent 2, the rest on 1.
     int32_t GetTileContinentID(int32_t x, int32_t) const override { return x >= m_ContinentSplitX ? 2 : 1; }
-    int32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const override
-    {
-        return CBasicGameObject::ComputeTileDistance(x1, y1, x2, y2, CBasicGameObject::METRIC_CHEBYSHEV);
-    }
     bool TileHasRoad(int32_t x, int32_t y) const override { return m_Roads.count({x, y}) != 0; }
     int32_t GetTileClass(int32_t, int32_t) const override { return m_TileClass; }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_BareTiles.count({x, y}) == 0; }
@@ -113,14 +108,6 @@ public:
 
     CBasicGameObject* GetObjectByKindAndID(int32_t, int32_t) const override { return nullptr; }
     bool IsUnitInArmy(const CBasicGameObject* unit) const override { return m_InArmy.count(unit) != 0; }
-    bool IsUnit(const CBasicGameObject* object) const override
-    {
-        return object != nullptr && object->GetKind() == 2 && m_NotUnits.count(object) == 0;
-    }
-    bool IsImprovement(const CBasicGameObject* object) const override
-    {
-        return object != nullptr && object->GetKind() == 3;
-    }
     int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
     {
         auto found = m_Listeners.find(unit);
@@ -147,7 +134,6 @@ public:
     std::map<int32_t, uint32_t> m_Colours;
     std::set<std::pair<int32_t, int32_t>> m_Wars;
     int32_t m_MaxArmySize = 0;
-    std::vector<CBasicGameObject*> m_AwaitingOrders;
     std::vector<STestCity> m_Cities;
     mutable int32_t m_CityRefs = 0;
     int32_t m_ContinentSplitX = 1000;
@@ -158,7 +144,6 @@ public:
     float m_WorldHeight = 0.0f;
     float m_TacticalHeight = 0.0f;
     std::set<const CBasicGameObject*> m_InArmy;
-    std::set<const CBasicGameObject*> m_NotUnits;
     std::map<const CBasicGameObject*, int32_t> m_Listeners;
     std::set<const CBasicGameObject*> m_InTransit;
     int32_t m_ImprovementCity = -1;
