@@ -1,7 +1,6 @@
 #include "game/Objects/IMobileObjectWorld.h"
 
 #include "engine/GameObjectPlayerQueries.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
@@ -14,7 +13,8 @@ IMobileObjectWorld* g_MobileObjectWorld = nullptr;
 
 bool IMobileObjectWorld::ArePlayersAtWar(int32_t player, int32_t otherPlayer) const
 {
-    return GetWorldQueries()->IsAtWarWith(player, otherPlayer);
+    const CPlayer* owner = PeekWorldPlayer(player);
+    return owner != nullptr && owner->IsAtWarWith(otherPlayer);
 }
 
 bool IMobileObjectWorld::IsLocalPlayer(int32_t player) const

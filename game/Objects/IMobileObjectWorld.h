@@ -42,7 +42,7 @@ public:
     virtual bool HasBoatOfPlayerAtTile(int32_t /*x*/, int32_t /*y*/, int32_t /*player*/) const { return false; }
 
     // ---- players ----
-    // The world's queries (IWorldQueries::IsAtWarWith) unless overridden.
+    // CPlayer::IsAtWarWith of the world's player unless overridden.
     virtual bool ArePlayersAtWar(int32_t player, int32_t otherPlayer) const;
     virtual bool IsPlayerAI(int32_t /*player*/) const { return false; }
     // The player's automatic flag (its units end their moves on their own).

@@ -13,12 +13,9 @@ constexpr int32_t NO_MAP_TILE_CLASS = 8;
 class CNoWorldQueries final : public IWorldQueries
 {
 public:
-    bool PlayerExists(int32_t) const override { return false; }
-    int32_t GetRelationLevel(int32_t, int32_t) const override { return 0; }
     bool GetPlayerDisplayColor(int32_t, uint32_t&) const override { return false; }
     bool IsPlayerKingdom(int32_t) const override { return false; }
     bool IsPlayerEmpire(int32_t) const override { return false; }
-    bool IsAtWarWith(int32_t, int32_t) const override { return false; }
     int32_t GetPlayerMaxArmySize(int32_t) const override { return 0; }
 
     int32_t GetCityCount() const override { return 0; }

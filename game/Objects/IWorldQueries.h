@@ -26,15 +26,10 @@ public:
     virtual ~IWorldQueries() = default;
 
     // ---- Players (the local player comes from GetGameObjectPlayerQueries) ----
-    virtual bool PlayerExists(int32_t player) const = 0;
-    // CPlayer::GetRelationLevelWith of player towards other; 0 (neutral) when
-    // either is missing.
-    virtual int32_t GetRelationLevel(int32_t player, int32_t other) const = 0;
     // CPlayer::GetDisplayColor with 1, as 0xAARRGGBB; false without the player.
     virtual bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const = 0;
     virtual bool IsPlayerKingdom(int32_t player) const = 0;
     virtual bool IsPlayerEmpire(int32_t player) const = 0;
-    virtual bool IsAtWarWith(int32_t player, int32_t other) const = 0;
     // "A_MaxArmySize" of the player; 0 without the player.
     virtual int32_t GetPlayerMaxArmySize(int32_t player) const = 0;
 

@@ -59,23 +59,12 @@ class CWorldQueries final : public IWorldQueries
 public:
     CWorldQueries(CWorld& world, IWorldQueries& fallback) : m_World(world), m_Fallback(fallback) {}
 
-    bool PlayerExists(int32_t player) const override { return m_World.GetPlayer(player) != nullptr; }
-    int32_t GetRelationLevel(int32_t player, int32_t other) const override
-    {
-        const CPlayer* owner = m_World.GetPlayer(player);
-        return owner != nullptr ? int32_t(owner->GetRelationLevelWith(other)) : 0;
-    }
     bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
     {
         return m_Fallback.GetPlayerDisplayColor(player, argb);
     }
     bool IsPlayerKingdom(int32_t player) const override { return m_Fallback.IsPlayerKingdom(player); }
     bool IsPlayerEmpire(int32_t player) const override { return m_Fallback.IsPlayerEmpire(player); }
-    bool IsAtWarWith(int32_t player, int32_t other) const override
-    {
-        const CPlayer* owner = m_World.GetPlayer(player);
-        return owner != nullptr && owner->IsAtWarWith(other);
-    }
     int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
 
     int32_t GetCityCount() const override { return m_World.GetNumCities(); }

@@ -38,12 +38,6 @@ public:
     CTestWorld() { SetWorldQueries(this); }
     ~CTestWorld() override { SetWorldQueries(nullptr); }
 
-    bool PlayerExists(int32_t player) const override { return m_Players.count(player) != 0; }
-    int32_t GetRelationLevel(int32_t player, int32_t other) const override
-    {
-        auto found = m_Relations.find({player, other});
-        return found != m_Relations.end() ? found->second : 0;
-    }
     bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
     {
         auto found = m_Colours.find(player);
@@ -55,7 +49,6 @@ public:
     }
     bool IsPlayerKingdom(int32_t) const override { return false; }
     bool IsPlayerEmpire(int32_t) const override { return false; }
-    bool IsAtWarWith(int32_t player, int32_t other) const override { return m_Wars.count({player, other}) != 0; }
     int32_t GetPlayerMaxArmySize(int32_t) const override { return m_MaxArmySize; }
 
     // Cities are the addresses of m_Cities' entries; no references to keep.
@@ -129,10 +122,7 @@ public:
     static const STestCity* FromCity(const CCity* city) { return reinterpret_cast<const STestCity*>(city); }
 
     bool m_Exists = true;
-    std::set<int32_t> m_Players;
-    std::map<std::pair<int32_t, int32_t>, int32_t> m_Relations;
     std::map<int32_t, uint32_t> m_Colours;
-    std::set<std::pair<int32_t, int32_t>> m_Wars;
     int32_t m_MaxArmySize = 0;
     std::vector<STestCity> m_Cities;
     mutable int32_t m_CityRefs = 0;

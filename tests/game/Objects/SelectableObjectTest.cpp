@@ -8,11 +8,15 @@
 #include "game/Objects/TerrainClothMapObject.h"
 #include "tests/engine/BasicGameObjectTestDoubles.h"
 #include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
+#include "tests/game/World/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -284,9 +288,15 @@ TEST_F(CSelectionCursorTest, RingHangsUnderItsSectorNode)
     }
 }
 
-TEST(SelectableObject, CursorTexturesFollowTheRelation)
+// A bare world whose player 0 holds the relations the rings follow.
+class SelectableObjectWorldTest : public WorldTest
 {
-    CTestWorld world;
+};
+
+TEST_F(SelectableObjectWorldTest, CursorTexturesFollowTheRelation)
+{
+    ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
+    ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 1);
     COrvaneDefs* defs = CreateGlobalDefs();
     ASSERT_NE(defs, nullptr);
     defs->SelectionCursorTextureOwner = "own";
@@ -298,17 +308,19 @@ TEST(SelectableObject, CursorTexturesFollowTheRelation)
     struct SCase { const char* name; int32_t local; int32_t owner; int32_t level; const char* texture; };
     const SCase cases[] = {
         {"own object", 0, 0, 0, "own"},
-        {"war level 1", 0, 5, 1, "enemy"},
-        {"war level 2", 0, 5, 2, "enemy"},
-        {"level 0 neutral", 0, 5, 0, "neutral"},
-        {"level 7 neutral", 0, 5, 7, "neutral"},
-        {"level 8 friendly", 0, 5, 8, "friend"},
-        {"no local player", -1, 5, 8, ""},
+        {"level 0 neutral", 0, 1, 0, "neutral"},
+        {"level 7 neutral", 0, 1, 7, "neutral"},
+        {"level 8 friendly", 0, 1, 8, "friend"},
+        {"war level 2", 0, 1, 2, "enemy"},
+        {"war level 1 (it holds: last)", 0, 1, 1, "enemy"},
+        {"no local player", -1, 1, 8, ""},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CInstalledPlayerQueries players(c.local, {});
-        world.m_Relations[{c.local, c.owner}] = c.level;
+        if (c.local != -1 && c.local != c.owner) {
+            ASSERT_EQ(m_World->GetPlayer(c.local)->SetRelationLevel(c.owner, c.level), 1);
+        }
         SmartPtr<CTestSelectable> object = MakeSelectable(2, c.owner);
         std::string texture;
         std::string tintable;
@@ -356,20 +368,37 @@ TEST(SelectableObject, NearestCityPrefersItsOwnContinent)
     }
 }
 
-TEST(SelectableObject, HostileCityOnlyAtWar)
+// Real cities of a live game: only those of an owner at war count.
+class SelectableObjectLiveTest : public CArmyTestWorld
 {
-    CTestWorld world;
-    world.m_Players = {0, 1, 2};
-    world.m_Cities = {{1, 1, 2, 2}, {2, 2, 9, 9}, {3, 0, 1, 1}};
-    world.m_Wars = {{0, 2}};
+};
+
+TEST_F(SelectableObjectLiveTest, HostileCityIsTheNearestOfAnOwnerAtWar)
+{
+    SmartPtr<CCity> own = MakeCity(0, "Own");
+    SmartPtr<CCity> peaceful = MakeCity(1, "Peaceful");
+    SmartPtr<CCity> hostile = MakeCity(2, "Hostile");
+    ASSERT_TRUE(own && peaceful && hostile);
+    CPlayer* player = m_World->GetPlayer(0);
+    ASSERT_EQ(player->SetRelationLevel(1, 5), 1);
+    ASSERT_EQ(player->SetRelationLevel(2, 5), 1);
     SmartPtr<CTestSelectable> object = MakeSelectable(2, 0);
+    object->SetTilePosition(own->GetHubTileX(), own->GetHubTileY(), 0.0f, 0.0f, false);
     uint32_t distance = 0;
+    EXPECT_EQ(object->FindNearestHostileCity(distance), nullptr) << "nobody at war";
+    EXPECT_EQ(distance, CSelectableObject::NO_CITY_DISTANCE);
+
+    ASSERT_EQ(player->SetRelationLevel(2, 1), 1);
     CCity* city = object->FindNearestHostileCity(distance);
-    ASSERT_NE(city, nullptr);
-    EXPECT_EQ(CTestWorld::FromCity(city)->id, 2);
-    EXPECT_EQ(distance, 9u);
-    world.ReleaseCity(city);
-    EXPECT_EQ(world.m_CityRefs, 0);
+    EXPECT_EQ(city, hostile.Get());
+    EXPECT_EQ(int32_t(distance), std::max(std::abs(hostile->GetHubTileX() - own->GetHubTileX()),
+                                          std::abs(hostile->GetHubTileY() - own->GetHubTileY())));
+    if (city != nullptr) {
+        city->Release();
+    }
+
+    SmartPtr<CTestSelectable> ownerless = MakeSelectable(2, -1);
+    EXPECT_EQ(ownerless->FindNearestHostileCity(distance), nullptr) << "no owner player";
 }
 
 TEST(TerrainClothMapObject, IconFramesFollowTheTileClass)
