@@ -33,7 +33,6 @@ public:
     bool TileHasRoad(int32_t, int32_t) const override { return false; }
     int32_t GetTileClass(int32_t, int32_t) const override { return NO_MAP_TILE_CLASS; }
     bool HasTileTerrainVariant(int32_t, int32_t) const override { return false; }
-    bool IsTileOpenToMovement(int32_t, int32_t, int32_t) const override { return false; }
     float GetMapHeightAtPosition(float, float, int32_t) const override { return 0.0f; }
     const char* GetTerrainTypeName(int32_t) const override { return nullptr; }
 
@@ -47,7 +46,6 @@ public:
     void RemoveStackMarker(int32_t, int32_t) override {}
     void RefreshWildlandsInfluence() override {}
     bool WorldExists() const override { return false; }
-    bool IsMapEditorActive() const override { return false; }
 };
 
 CNoWorldQueries g_NoWorldQueries;

@@ -51,8 +51,6 @@ public:
     virtual int32_t GetTileClass(int32_t x, int32_t y) const = 0;
     // Whether the tile's terrain type has variant entry 0.
     virtual bool HasTileTerrainVariant(int32_t x, int32_t y) const = 0;
-    // Whether a tile record allows a movement type (0 land, 1 water, 2 air, 3 chasm).
-    virtual bool IsTileOpenToMovement(int32_t x, int32_t y, int32_t movementType) const = 0;
     // The terrain height under a ground position (world x, world y) of map
     // layer 1 (the tactical map) or any other (the world map); 0 without a world.
     virtual float GetMapHeightAtPosition(float x, float y, int32_t mapLayer) const = 0;
@@ -80,7 +78,6 @@ public:
     // CWorld::RefreshWildlandsInfluence.
     virtual void RefreshWildlandsInfluence() = 0;
     virtual bool WorldExists() const = 0;
-    virtual bool IsMapEditorActive() const = 0;
 };
 
 // Never null: the installed world, else the stand-in that knows no world.

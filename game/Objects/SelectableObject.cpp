@@ -6,6 +6,7 @@
 #include "engine/GameObjectDeselect.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Map/MapData.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/SelectionCursorNode.h"
@@ -189,10 +190,15 @@ int CSelectableObject::CanGroupEnterTile(int32_t tileX, int32_t tileY)
     if (IsGroupEmpty() != 0) {
         return 0;
     }
-    const IWorldQueries* world = GetWorldQueries();
+    const CWorld* world = GetWorld();
+    if (world == nullptr || world->MapData == nullptr || tileX < 0 || tileY < 0 ||
+        world->MapData->IsValidTile(uint32_t(tileX), uint32_t(tileY)) == 0) {
+        return 0;
+    }
     for (CBasicGameObject* member : *m_Group) {
         const CMobileGameObject* mobile = dynamic_cast<const CMobileGameObject*>(member);
-        if (mobile != nullptr && world->IsTileOpenToMovement(tileX, tileY, mobile->GetMovementType())) {
+        if (mobile != nullptr &&
+            world->MapData->IsTilePassable(uint32_t(tileX), uint32_t(tileY), mobile->GetMovementType()) != 0) {
             return 1;
         }
     }

@@ -96,10 +96,6 @@ public:
     }
     int32_t GetTileClass(int32_t x, int32_t y) const override { return m_World.GetTileEdgeClass(x, y); }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_Fallback.HasTileTerrainVariant(x, y); }
-    bool IsTileOpenToMovement(int32_t x, int32_t y, int32_t movementType) const override
-    {
-        return m_Fallback.IsTileOpenToMovement(x, y, movementType);
-    }
     float GetMapHeightAtPosition(float x, float y, int32_t mapLayer) const override
     {
         return ::GetMapHeightAtPosition(x, y, mapLayer);
@@ -143,7 +139,6 @@ public:
     void RemoveStackMarker(int32_t x, int32_t y) override { m_World.RemoveStackMarker(x, y); }
     void RefreshWildlandsInfluence() override { m_World.RefreshWildlandsInfluence(); }
     bool WorldExists() const override { return true; }
-    bool IsMapEditorActive() const override { return m_Fallback.IsMapEditorActive(); }
 
 private:
     CWorld& m_World;

@@ -89,10 +89,6 @@ public:
     bool TileHasRoad(int32_t x, int32_t y) const override { return m_Roads.count({x, y}) != 0; }
     int32_t GetTileClass(int32_t, int32_t) const override { return m_TileClass; }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_BareTiles.count({x, y}) == 0; }
-    bool IsTileOpenToMovement(int32_t, int32_t, int32_t movementType) const override
-    {
-        return movementType == m_OpenMovementType;
-    }
     float GetMapHeightAtPosition(float, float, int32_t mapLayer) const override
     {
         return mapLayer == CSelectableObject::MAP_LAYER_TACTICAL ? m_TacticalHeight : m_WorldHeight;
@@ -116,7 +112,6 @@ public:
     void RemoveStackMarker(int32_t x, int32_t y) override { m_Markers.erase({x, y}); }
     void RefreshWildlandsInfluence() override { ++m_WildlandsRefreshes; }
     bool WorldExists() const override { return m_Exists; }
-    bool IsMapEditorActive() const override { return false; }
 
     static CCity* ToCity(const STestCity* city) { return reinterpret_cast<CCity*>(const_cast<STestCity*>(city)); }
     static const STestCity* FromCity(const CCity* city) { return reinterpret_cast<const STestCity*>(city); }
@@ -130,7 +125,6 @@ public:
     std::set<std::pair<int32_t, int32_t>> m_Roads;
     std::set<std::pair<int32_t, int32_t>> m_BareTiles;
     int32_t m_TileClass = 8;
-    int32_t m_OpenMovementType = 0;
     float m_WorldHeight = 0.0f;
     float m_TacticalHeight = 0.0f;
     std::set<const CBasicGameObject*> m_InArmy;

@@ -440,3 +440,33 @@ TEST(SelectableObject, PositionsNearlyEqualWithinTolerance)
         EXPECT_EQ(ArePositionsNearlyEqual(c.a, c.b), c.equal);
     }
 }
+
+// A group may enter a tile its members' movement kind passes, on the map only.
+TEST_F(SelectableObjectLiveTest, GroupEntersOnlyTilesItsMembersPass)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    int32_t waterX = -1;
+    int32_t waterY = -1;
+    for (int32_t row = 0; row < m_World->GetMapHeight() && waterX == -1; ++row) {
+        for (int32_t column = 0; column < m_World->GetMapWidth() && waterX == -1; ++column) {
+            if (m_World->MapData->GetTileTerrainCategory(column, row) == TERRAIN_CATEGORY_WATER) {
+                waterX = column;
+                waterY = row;
+            }
+        }
+    }
+    ASSERT_NE(waterX, -1) << "the sample map has water";
+
+    SmartPtr<CTestSelectable> group = MakeSelectable(2, 0);
+    EXPECT_EQ(group->CanGroupEnterTile(x, y), 0) << "no members";
+    UnitRef foot = MakeUnit(0, x, y);
+    ASSERT_TRUE(foot);
+    ASSERT_EQ(group->AddToGroup(foot.Get()), 1);
+    EXPECT_EQ(group->CanGroupEnterTile(x + 1, y), 1);
+    EXPECT_EQ(group->CanGroupEnterTile(waterX, waterY), 0);
+    EXPECT_EQ(group->CanGroupEnterTile(-1, y), 0);
+    EXPECT_EQ(group->CanGroupEnterTile(m_World->GetMapWidth(), y), 0);
+    group->RemoveAllGroupedObjects();
+}
