@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr int32_t NO_MAP_TILE_CLASS = 8;
-
 // The answers of a game without a world.
 class CNoWorldQueries final : public IWorldQueries
 {
@@ -31,7 +29,6 @@ public:
 
     int32_t GetTileContinentID(int32_t, int32_t) const override { return -1; }
     bool TileHasRoad(int32_t, int32_t) const override { return false; }
-    int32_t GetTileClass(int32_t, int32_t) const override { return NO_MAP_TILE_CLASS; }
     bool HasTileTerrainVariant(int32_t, int32_t) const override { return false; }
     float GetMapHeightAtPosition(float, float, int32_t) const override { return 0.0f; }
     const char* GetTerrainTypeName(int32_t) const override { return nullptr; }
@@ -45,7 +42,6 @@ public:
     void SetStackMarker(int32_t, int32_t, int32_t, int32_t, CSceneNode*) override {}
     void RemoveStackMarker(int32_t, int32_t) override {}
     void RefreshWildlandsInfluence() override {}
-    bool WorldExists() const override { return false; }
 };
 
 CNoWorldQueries g_NoWorldQueries;

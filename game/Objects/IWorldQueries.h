@@ -47,8 +47,6 @@ public:
     // -1 outside the map or without one.
     virtual int32_t GetTileContinentID(int32_t x, int32_t y) const = 0;
     virtual bool TileHasRoad(int32_t x, int32_t y) const = 0;
-    // The cloth-map shape class; 8 without map data.
-    virtual int32_t GetTileClass(int32_t x, int32_t y) const = 0;
     // Whether the tile's terrain type has variant entry 0.
     virtual bool HasTileTerrainVariant(int32_t x, int32_t y) const = 0;
     // The terrain height under a ground position (world x, world y) of map
@@ -77,7 +75,6 @@ public:
     virtual void RemoveStackMarker(int32_t x, int32_t y) = 0;
     // CWorld::RefreshWildlandsInfluence.
     virtual void RefreshWildlandsInfluence() = 0;
-    virtual bool WorldExists() const = 0;
 };
 
 // Never null: the installed world, else the stand-in that knows no world.

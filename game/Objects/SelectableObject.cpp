@@ -121,8 +121,7 @@ int CSelectableObject::UnloadGroup(int32_t tileX, int32_t tileY, int32_t facing,
     if (!m_Group) {
         return 0;
     }
-    IWorldQueries* world = GetWorldQueries();
-    if (tileX == -1 || tileY == -1 || m_Group->empty() || !world->WorldExists()) {
+    if (tileX == -1 || tileY == -1 || m_Group->empty() || GetWorld() == nullptr) {
         return 0;
     }
     COrvaneSectorMapper* worldMapper = GetWorldSectorMapper();

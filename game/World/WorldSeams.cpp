@@ -94,7 +94,6 @@ public:
     {
         return IsMapTile(m_World, x, y) && m_World.MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
     }
-    int32_t GetTileClass(int32_t x, int32_t y) const override { return m_World.GetTileEdgeClass(x, y); }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_Fallback.HasTileTerrainVariant(x, y); }
     float GetMapHeightAtPosition(float x, float y, int32_t mapLayer) const override
     {
@@ -138,7 +137,6 @@ public:
     }
     void RemoveStackMarker(int32_t x, int32_t y) override { m_World.RemoveStackMarker(x, y); }
     void RefreshWildlandsInfluence() override { m_World.RefreshWildlandsInfluence(); }
-    bool WorldExists() const override { return true; }
 
 private:
     CWorld& m_World;

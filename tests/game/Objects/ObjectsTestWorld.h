@@ -87,7 +87,6 @@ public:
     // Columns from m_ContinentSplitX on lie on continent 2, the rest on 1.
     int32_t GetTileContinentID(int32_t x, int32_t) const override { return x >= m_ContinentSplitX ? 2 : 1; }
     bool TileHasRoad(int32_t x, int32_t y) const override { return m_Roads.count({x, y}) != 0; }
-    int32_t GetTileClass(int32_t, int32_t) const override { return m_TileClass; }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_BareTiles.count({x, y}) == 0; }
     float GetMapHeightAtPosition(float, float, int32_t mapLayer) const override
     {
@@ -111,12 +110,10 @@ public:
     }
     void RemoveStackMarker(int32_t x, int32_t y) override { m_Markers.erase({x, y}); }
     void RefreshWildlandsInfluence() override { ++m_WildlandsRefreshes; }
-    bool WorldExists() const override { return m_Exists; }
 
     static CCity* ToCity(const STestCity* city) { return reinterpret_cast<CCity*>(const_cast<STestCity*>(city)); }
     static const STestCity* FromCity(const CCity* city) { return reinterpret_cast<const STestCity*>(city); }
 
-    bool m_Exists = true;
     std::map<int32_t, uint32_t> m_Colours;
     int32_t m_MaxArmySize = 0;
     std::vector<STestCity> m_Cities;
@@ -124,7 +121,6 @@ public:
     int32_t m_ContinentSplitX = 1000;
     std::set<std::pair<int32_t, int32_t>> m_Roads;
     std::set<std::pair<int32_t, int32_t>> m_BareTiles;
-    int32_t m_TileClass = 8;
     float m_WorldHeight = 0.0f;
     float m_TacticalHeight = 0.0f;
     std::set<const CBasicGameObject*> m_InArmy;

@@ -152,9 +152,13 @@ TEST(SelectableObjectGroup, RemovingReleasesEveryMember)
     }
 }
 
-TEST(SelectableObjectGroup, UnloadPutsLiveMembersOnTheTile)
+// The program's world, bare: players set by hand, no map.
+class SelectableObjectWorldTest : public WorldTest
 {
-    CTestWorld world;
+};
+
+TEST_F(SelectableObjectWorldTest, UnloadPutsLiveMembersOnTheTile)
+{
     SmartPtr<CTestSelectable> group = MakeSelectable(2, 1);
     SmartPtr<CTestSelectable> alive = MakeSelectable(2, 1);
     SmartPtr<CTestSelectable> dead = MakeSelectable(2, 1);
@@ -165,11 +169,11 @@ TEST(SelectableObjectGroup, UnloadPutsLiveMembersOnTheTile)
     // Refusals keep the group.
     EXPECT_EQ(group->UnloadGroup(-1, 4, -1, -1, -1), 0);
     EXPECT_EQ(group->UnloadGroup(3, -1, -1, -1, -1), 0);
-    world.m_Exists = false;
-    EXPECT_EQ(group->UnloadGroup(3, 4, -1, -1, -1), 0);
+    DestroyWorldObject();
+    EXPECT_EQ(group->UnloadGroup(3, 4, -1, -1, -1), 0) << "no world";
     EXPECT_EQ(group->GetGroupedObjectCount(), 2u);
 
-    world.m_Exists = true;
+    CreateWorldObject();
     EXPECT_EQ(group->UnloadGroup(3, 4, 6, -1, -1), 1);
     EXPECT_EQ(group->IsGroupEmpty(), 1);
     EXPECT_EQ(alive->GetTileX(), 3);
@@ -288,10 +292,6 @@ TEST_F(CSelectionCursorTest, RingHangsUnderItsSectorNode)
     }
 }
 
-// A bare world whose player 0 holds the relations the rings follow.
-class SelectableObjectWorldTest : public WorldTest
-{
-};
 
 TEST_F(SelectableObjectWorldTest, CursorTexturesFollowTheRelation)
 {
@@ -409,11 +409,11 @@ TEST(TerrainClothMapObject, IconFramesFollowTheTileClass)
         {0, 0, 1}, {1, 0, 3}, {2, 2, 3}, {3, 3, 3}, {4, 3, 1}, {5, 3, 0}, {6, 2, 0}, {7, 0, 0},
         {0x8000, 2, 2}, {0x8001, 2, 1}, {0x8002, 1, 2}, {0x8003, 1, 1}, {8, 1, 2}, {42, 1, 2},
     };
-    CTestWorld world;
+    ASSERT_EQ(GetWorld(), nullptr) << "without a world the class stays as set";
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.tileClass);
-        world.m_TileClass = c.tileClass;
         CTerrainClothMapObject cloth;   // kept alive: never deleted by a release
+        cloth.SetTileClass(c.tileClass);
         EXPECT_EQ(cloth.GetKind(), 6);
         cloth.SetObjectID(7);
         cloth.SetTilePosition(5, 4, 0.0f, 0.0f, false);
@@ -469,4 +469,22 @@ TEST_F(SelectableObjectLiveTest, GroupEntersOnlyTilesItsMembersPass)
     EXPECT_EQ(group->CanGroupEnterTile(-1, y), 0);
     EXPECT_EQ(group->CanGroupEnterTile(m_World->GetMapWidth(), y), 0);
     group->RemoveAllGroupedObjects();
+}
+
+// On the map the cloth takes the world's edge class of its tile.
+TEST_F(SelectableObjectLiveTest, ClothTakesItsTilesEdgeClass)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    CTerrainClothMapObject cloth;   // kept alive: never deleted by a release
+    cloth.SetTilePosition(x, y, 0.0f, 0.0f, false);
+    cloth.SetTileClass(0x8003);
+    int32_t first = -1;
+    int32_t second = -1;
+    cloth.GetIconFrames(first, second);
+    EXPECT_EQ(cloth.GetTileClass(), m_World->GetTileEdgeClass(x, y));
+    cloth.SetTilePosition(-5, y, 0.0f, 0.0f, false);
+    cloth.GetIconFrames(first, second);
+    EXPECT_EQ(cloth.GetTileClass(), 8) << "off the map: no edge class";
 }

@@ -307,7 +307,6 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
 
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), 0);
     EXPECT_TRUE(GetGameObjectPlayerQueries().IsLocalPlayer(0));
-    EXPECT_TRUE(GetWorldQueries()->WorldExists());
     EXPECT_NE(PeekWorldPlayer(0), nullptr);
     EXPECT_EQ(PeekWorldPlayer(1), nullptr);
     CCity* city = GetWorldQueries()->GetCityByID(7);
@@ -318,7 +317,7 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
 
     DestroyWorldObject();
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), -1);
-    EXPECT_FALSE(GetWorldQueries()->WorldExists());
+    EXPECT_EQ(GetWorldQueries()->GetCityCount(), 0);
     EXPECT_EQ(PeekWorldPlayer(0), nullptr);
     EXPECT_EQ(GetPlayerNotices().GetNumPlayers(), 0);
     CreateWorldObject();   // for TearDown
