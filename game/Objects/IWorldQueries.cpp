@@ -30,7 +30,6 @@ public:
     int32_t GetTileContinentID(int32_t, int32_t) const override { return -1; }
     bool TileHasRoad(int32_t, int32_t) const override { return false; }
     bool HasTileTerrainVariant(int32_t, int32_t) const override { return false; }
-    float GetMapHeightAtPosition(float, float, int32_t) const override { return 0.0f; }
     const char* GetTerrainTypeName(int32_t) const override { return nullptr; }
 
     CBasicGameObject* GetObjectByKindAndID(int32_t, int32_t) const override { return nullptr; }

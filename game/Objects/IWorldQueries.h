@@ -49,9 +49,6 @@ public:
     virtual bool TileHasRoad(int32_t x, int32_t y) const = 0;
     // Whether the tile's terrain type has variant entry 0.
     virtual bool HasTileTerrainVariant(int32_t x, int32_t y) const = 0;
-    // The terrain height under a ground position (world x, world y) of map
-    // layer 1 (the tactical map) or any other (the world map); 0 without a world.
-    virtual float GetMapHeightAtPosition(float x, float y, int32_t mapLayer) const = 0;
     // The name of the terrain type with that id, null for none.
     virtual const char* GetTerrainTypeName(int32_t terrainTypeId) const = 0;
 

@@ -3,7 +3,7 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Objects/ITileYieldOverlay.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/World/World.h"
 
 #include <string>
@@ -56,7 +56,7 @@ void COrvaneSectorMapper::RefreshTileYieldMarkers(int32_t sectorX, int32_t secto
             }
             const float centreX = float(TileXToWorld(x, true));
             const float centreY = float(TileYToWorld(y, true));
-            const float position[3] = {centreX, GetWorldQueries()->GetMapHeightAtPosition(centreX, centreY, 0), centreY};
+            const float position[3] = {centreX, GetMapHeightAtPosition(centreX, centreY, 0), centreY};
             overlay->PlaceTileMarker(x, y, position, MARKER_TINT, texture, MARKER_SIZE);
         }
     }

@@ -7,7 +7,7 @@
 #include "engine/SectorMapper.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/SelectionCursorNode.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -286,7 +286,7 @@ void CSelectableObject::PlaceSelectionParticle()
 
 float CSelectableObject::GetTerrainHeight(float x, float y) const
 {
-    return GetWorldQueries()->GetMapHeightAtPosition(x, y, m_MapLayer);
+    return GetMapHeightAtPosition(x, y, m_MapLayer);
 }
 
 int ArePositionsNearlyEqual(const SVector3& position, const SVector3& other)

@@ -95,10 +95,6 @@ public:
         return IsMapTile(m_World, x, y) && m_World.MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
     }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_Fallback.HasTileTerrainVariant(x, y); }
-    float GetMapHeightAtPosition(float x, float y, int32_t mapLayer) const override
-    {
-        return ::GetMapHeightAtPosition(x, y, mapLayer);
-    }
     const char* GetTerrainTypeName(int32_t terrainTypeId) const override
     {
         return m_Fallback.GetTerrainTypeName(terrainTypeId);

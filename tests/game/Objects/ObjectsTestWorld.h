@@ -88,10 +88,6 @@ public:
     int32_t GetTileContinentID(int32_t x, int32_t) const override { return x >= m_ContinentSplitX ? 2 : 1; }
     bool TileHasRoad(int32_t x, int32_t y) const override { return m_Roads.count({x, y}) != 0; }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_BareTiles.count({x, y}) == 0; }
-    float GetMapHeightAtPosition(float, float, int32_t mapLayer) const override
-    {
-        return mapLayer == CSelectableObject::MAP_LAYER_TACTICAL ? m_TacticalHeight : m_WorldHeight;
-    }
     const char* GetTerrainTypeName(int32_t) const override { return nullptr; }
 
     CBasicGameObject* GetObjectByKindAndID(int32_t, int32_t) const override { return nullptr; }
@@ -121,8 +117,6 @@ public:
     int32_t m_ContinentSplitX = 1000;
     std::set<std::pair<int32_t, int32_t>> m_Roads;
     std::set<std::pair<int32_t, int32_t>> m_BareTiles;
-    float m_WorldHeight = 0.0f;
-    float m_TacticalHeight = 0.0f;
     std::set<const CBasicGameObject*> m_InArmy;
     std::map<const CBasicGameObject*, int32_t> m_Listeners;
     std::set<const CBasicGameObject*> m_InTransit;

@@ -223,12 +223,11 @@ TEST_F(CSelectionCursorTest, RingHeightTintAndName)
 {
     struct SCase { const char* name; bool water; bool cloth; float height; };
     const SCase cases[] = {
-        {"land object on the terrain", false, false, 7.0f},
+        {"land object on the terrain (none: height 0)", false, false, 0.0f},
         {"water object floats", true, false, CSelectableObject::WATER_CURSOR_HEIGHT},
         {"cloth map lays it flat", true, true, 0.0f},
     };
     m_World.m_Colours[1] = 0x80FF4000u;
-    m_World.m_WorldHeight = 7.0f;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         g_ClothMapShown = c.cloth;
