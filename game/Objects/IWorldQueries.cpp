@@ -28,7 +28,6 @@ public:
     }
 
     int32_t GetTileContinentID(int32_t, int32_t) const override { return -1; }
-    bool TileHasRoad(int32_t, int32_t) const override { return false; }
     bool HasTileTerrainVariant(int32_t, int32_t) const override { return false; }
     const char* GetTerrainTypeName(int32_t) const override { return nullptr; }
 

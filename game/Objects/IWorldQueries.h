@@ -46,7 +46,6 @@ public:
     // ---- Tiles of the world map ----
     // -1 outside the map or without one.
     virtual int32_t GetTileContinentID(int32_t x, int32_t y) const = 0;
-    virtual bool TileHasRoad(int32_t x, int32_t y) const = 0;
     // Whether the tile's terrain type has variant entry 0.
     virtual bool HasTileTerrainVariant(int32_t x, int32_t y) const = 0;
     // The name of the terrain type with that id, null for none.

@@ -90,10 +90,6 @@ public:
     {
         return IsMapTile(m_World, x, y) ? m_World.MapData->GetTileContinentID(uint32_t(x), uint32_t(y)) : -1;
     }
-    bool TileHasRoad(int32_t x, int32_t y) const override
-    {
-        return IsMapTile(m_World, x, y) && m_World.MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
-    }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_Fallback.HasTileTerrainVariant(x, y); }
     const char* GetTerrainTypeName(int32_t terrainTypeId) const override
     {

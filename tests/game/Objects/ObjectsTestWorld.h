@@ -86,7 +86,6 @@ public:
 
     // Columns from m_ContinentSplitX on lie on continent 2, the rest on 1.
     int32_t GetTileContinentID(int32_t x, int32_t) const override { return x >= m_ContinentSplitX ? 2 : 1; }
-    bool TileHasRoad(int32_t x, int32_t y) const override { return m_Roads.count({x, y}) != 0; }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_BareTiles.count({x, y}) == 0; }
     const char* GetTerrainTypeName(int32_t) const override { return nullptr; }
 
@@ -115,7 +114,6 @@ public:
     std::vector<STestCity> m_Cities;
     mutable int32_t m_CityRefs = 0;
     int32_t m_ContinentSplitX = 1000;
-    std::set<std::pair<int32_t, int32_t>> m_Roads;
     std::set<std::pair<int32_t, int32_t>> m_BareTiles;
     std::set<const CBasicGameObject*> m_InArmy;
     std::map<const CBasicGameObject*, int32_t> m_Listeners;
