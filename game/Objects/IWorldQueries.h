@@ -6,13 +6,13 @@ class CBasicGameObject;
 class CCity;
 class CSceneNode;
 
-// What the map objects and the world map's sector mapper ask of the world:
-// players and their relations, the cities, tile facts of the world map, the
-// classes of objects that only the world's own object model knows (units,
-// improvements), the stack markers and a few world flags. The world installs
-// its answer when it exists; until then (and after it goes) a built-in
-// answer stands in that knows no world: no players, no cities, no map, and
-// objects classed by their kind code alone.
+// What the map objects and the world map's sector mapper still ask of the
+// world through a stand-in: a few player facts, the cities, some tile facts
+// of the world map, facts of units and improvements, the stack markers and
+// the wildlands refresh. Players, relations, roads, edge classes and heights
+// are asked of CWorld and CPlayer directly. The world installs its answer
+// when it exists; until then (and after it goes) a built-in answer stands in
+// that knows no world: no players, no cities, no map.
 //
 // Cities are handed out with a reference that the caller gives back through
 // ReleaseCity; the world keeps the city type to itself.

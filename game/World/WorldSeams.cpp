@@ -52,8 +52,8 @@ private:
     CWorld& m_World;
 };
 
-// What the world cannot answer yet (colours, terrain shapes,
-// stack markers, the map editor) goes to the answer that stood before.
+// What the world cannot answer yet (colours, terrain variants, unit and
+// improvement facts) goes to the answer that stood before.
 class CWorldQueries final : public IWorldQueries
 {
 public:
