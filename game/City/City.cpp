@@ -22,7 +22,6 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 
@@ -453,11 +452,10 @@ bool CCity::IsObjectStationed(int32_t objectId) const
     if (m_Hub == nullptr) {
         return false;
     }
-    IWorldQueries* queries = GetWorldQueries();
     const int32_t grouped = m_Hub->GetGroupedCount();
     for (int32_t i = 0; i < grouped; ++i) {
         const CBasicGameObject* object = m_Hub->GetGroupedObject(i);
-        if (object != nullptr && queries->IsUnit(object) && object->GetObjectID() == objectId) {
+        if (object != nullptr && object->GetKind() == GAME_OBJECT_KIND_UNIT && object->GetObjectID() == objectId) {
             return true;
         }
     }

@@ -2,7 +2,6 @@
 
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/FactionConfig.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 
@@ -36,9 +35,7 @@ SFlavorTextRequest MakeFlavorTextRequest(CPlayer* speaker, CPlayer* listener, CU
         DescribeFlavorParty(listener, request.listenerKey, request.listenerRace);
     }
     if (speaker != nullptr && listener != nullptr) {
-        if (const IWorldQueries* queries = GetWorldQueries()) {
-            request.relationLevel = queries->GetRelationLevel(speaker->GetPlayerIndex(), listener->GetPlayerIndex());
-        }
+        request.relationLevel = int32_t(speaker->GetRelationLevelWith(listener->GetPlayerIndex()));
     }
     if (unit != nullptr) {
         request.hasUnit = true;

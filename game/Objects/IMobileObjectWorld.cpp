@@ -1,8 +1,10 @@
 #include "game/Objects/IMobileObjectWorld.h"
 
 #include "engine/GameObjectPlayerQueries.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 
 namespace
 {
@@ -11,7 +13,8 @@ IMobileObjectWorld* g_MobileObjectWorld = nullptr;
 
 bool IMobileObjectWorld::ArePlayersAtWar(int32_t player, int32_t otherPlayer) const
 {
-    return GetWorldQueries()->IsAtWarWith(player, otherPlayer);
+    const CPlayer* owner = PeekWorldPlayer(player);
+    return owner != nullptr && owner->IsAtWarWith(otherPlayer);
 }
 
 bool IMobileObjectWorld::IsLocalPlayer(int32_t player) const
@@ -21,8 +24,10 @@ bool IMobileObjectWorld::IsLocalPlayer(int32_t player) const
 
 void IMobileObjectWorld::OnUnitAwaitingOrders(CMobileGameObject* object)
 {
-    if (object != nullptr) {
-        GetWorldQueries()->UpdateUnitAwaitingOrders(object->GetOwner(), object);
+    CWorld* world = GetWorld();
+    CPlayer* owner = object != nullptr && world != nullptr ? world->GetPlayer(object->GetOwner()) : nullptr;
+    if (owner != nullptr) {
+        owner->UpdateUnitAwaitingOrders(dynamic_cast<CUnit*>(object));
     }
 }
 

@@ -42,7 +42,7 @@ public:
     virtual bool HasBoatOfPlayerAtTile(int32_t /*x*/, int32_t /*y*/, int32_t /*player*/) const { return false; }
 
     // ---- players ----
-    // The world's queries (IWorldQueries::IsAtWarWith) unless overridden.
+    // CPlayer::IsAtWarWith of the world's player unless overridden.
     virtual bool ArePlayersAtWar(int32_t player, int32_t otherPlayer) const;
     virtual bool IsPlayerAI(int32_t /*player*/) const { return false; }
     // The player's automatic flag (its units end their moves on their own).
@@ -54,7 +54,7 @@ public:
     // The player's zone of control lets its units through the tile.
     virtual bool IsTileTraversableBy(int32_t /*player*/, int32_t /*x*/, int32_t /*y*/) const { return true; }
     // A unit got a path from the host and waits for orders: the owner's
-    // CPlayer::UpdateUnitAwaitingOrders through IWorldQueries unless overridden.
+    // CPlayer::UpdateUnitAwaitingOrders of the world's owner player unless overridden.
     virtual void OnUnitAwaitingOrders(CMobileGameObject* object);
     // A unit was moved by a host's move status with target motion.
     virtual void OnUnitMovedByStatus(CMobileGameObject* /*object*/) {}

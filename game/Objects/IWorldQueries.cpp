@@ -7,20 +7,14 @@
 
 namespace
 {
-constexpr int32_t NO_MAP_TILE_CLASS = 8;
-
 // The answers of a game without a world.
 class CNoWorldQueries final : public IWorldQueries
 {
 public:
-    bool PlayerExists(int32_t) const override { return false; }
-    int32_t GetRelationLevel(int32_t, int32_t) const override { return 0; }
     bool GetPlayerDisplayColor(int32_t, uint32_t&) const override { return false; }
     bool IsPlayerKingdom(int32_t) const override { return false; }
     bool IsPlayerEmpire(int32_t) const override { return false; }
-    bool IsAtWarWith(int32_t, int32_t) const override { return false; }
     int32_t GetPlayerMaxArmySize(int32_t) const override { return 0; }
-    void UpdateUnitAwaitingOrders(int32_t, CBasicGameObject*) override {}
 
     int32_t GetCityCount() const override { return 0; }
     CCity* GetCity(int32_t) const override { return nullptr; }
@@ -34,27 +28,11 @@ public:
     }
 
     int32_t GetTileContinentID(int32_t, int32_t) const override { return -1; }
-    int32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const override
-    {
-        return CBasicGameObject::ComputeTileDistance(x1, y1, x2, y2, CBasicGameObject::METRIC_CHEBYSHEV);
-    }
-    bool TileHasRoad(int32_t, int32_t) const override { return false; }
-    int32_t GetTileClass(int32_t, int32_t) const override { return NO_MAP_TILE_CLASS; }
     bool HasTileTerrainVariant(int32_t, int32_t) const override { return false; }
-    bool IsTileOpenToMovement(int32_t, int32_t, int32_t) const override { return false; }
-    float GetMapHeightAtPosition(float, float, int32_t) const override { return 0.0f; }
     const char* GetTerrainTypeName(int32_t) const override { return nullptr; }
 
     CBasicGameObject* GetObjectByKindAndID(int32_t, int32_t) const override { return nullptr; }
     bool IsUnitInArmy(const CBasicGameObject*) const override { return false; }
-    bool IsUnit(const CBasicGameObject* object) const override
-    {
-        return object != nullptr && object->GetKind() == GAME_OBJECT_KIND_UNIT;
-    }
-    bool IsImprovement(const CBasicGameObject* object) const override
-    {
-        return object != nullptr && object->GetKind() == GAME_OBJECT_KIND_IMPROVEMENT;
-    }
     int32_t GetUnitListenerID(const CBasicGameObject*) const override { return -1; }
     bool IsUnitInTransit(const CBasicGameObject*) const override { return false; }
     int32_t GetImprovementCityID(const CBasicGameObject*) const override { return -1; }
@@ -62,8 +40,6 @@ public:
     void SetStackMarker(int32_t, int32_t, int32_t, int32_t, CSceneNode*) override {}
     void RemoveStackMarker(int32_t, int32_t) override {}
     void RefreshWildlandsInfluence() override {}
-    bool WorldExists() const override { return false; }
-    bool IsMapEditorActive() const override { return false; }
 };
 
 CNoWorldQueries g_NoWorldQueries;

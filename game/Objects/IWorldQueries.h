@@ -6,13 +6,13 @@ class CBasicGameObject;
 class CCity;
 class CSceneNode;
 
-// What the map objects and the world map's sector mapper ask of the world:
-// players and their relations, the cities, tile facts of the world map, the
-// classes of objects that only the world's own object model knows (units,
-// improvements), the stack markers and a few world flags. The world installs
-// its answer when it exists; until then (and after it goes) a built-in
-// answer stands in that knows no world: no players, no cities, no map, and
-// objects classed by their kind code alone.
+// What the map objects and the world map's sector mapper still ask of the
+// world through a stand-in: a few player facts, the cities, some tile facts
+// of the world map, facts of units and improvements, the stack markers and
+// the wildlands refresh. Players, relations, roads, edge classes and heights
+// are asked of CWorld and CPlayer directly. The world installs its answer
+// when it exists; until then (and after it goes) a built-in answer stands in
+// that knows no world: no players, no cities, no map.
 //
 // Cities are handed out with a reference that the caller gives back through
 // ReleaseCity; the world keeps the city type to itself.
@@ -26,19 +26,12 @@ public:
     virtual ~IWorldQueries() = default;
 
     // ---- Players (the local player comes from GetGameObjectPlayerQueries) ----
-    virtual bool PlayerExists(int32_t player) const = 0;
-    // CPlayer::GetRelationLevelWith of player towards other; 0 (neutral) when
-    // either is missing.
-    virtual int32_t GetRelationLevel(int32_t player, int32_t other) const = 0;
     // CPlayer::GetDisplayColor with 1, as 0xAARRGGBB; false without the player.
     virtual bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const = 0;
     virtual bool IsPlayerKingdom(int32_t player) const = 0;
     virtual bool IsPlayerEmpire(int32_t player) const = 0;
-    virtual bool IsAtWarWith(int32_t player, int32_t other) const = 0;
     // "A_MaxArmySize" of the player; 0 without the player.
     virtual int32_t GetPlayerMaxArmySize(int32_t player) const = 0;
-    // CPlayer::UpdateUnitAwaitingOrders of the unit's owner.
-    virtual void UpdateUnitAwaitingOrders(int32_t player, CBasicGameObject* unit) = 0;
 
     // ---- Cities, in the world's list order ----
     virtual int32_t GetCityCount() const = 0;
@@ -53,18 +46,8 @@ public:
     // ---- Tiles of the world map ----
     // -1 outside the map or without one.
     virtual int32_t GetTileContinentID(int32_t x, int32_t y) const = 0;
-    // CWorld::GetTileDistance between two tiles.
-    virtual int32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const = 0;
-    virtual bool TileHasRoad(int32_t x, int32_t y) const = 0;
-    // The cloth-map shape class; 8 without map data.
-    virtual int32_t GetTileClass(int32_t x, int32_t y) const = 0;
     // Whether the tile's terrain type has variant entry 0.
     virtual bool HasTileTerrainVariant(int32_t x, int32_t y) const = 0;
-    // Whether a tile record allows a movement type (0 land, 1 water, 2 air, 3 chasm).
-    virtual bool IsTileOpenToMovement(int32_t x, int32_t y, int32_t movementType) const = 0;
-    // The terrain height under a ground position (world x, world y) of map
-    // layer 1 (the tactical map) or any other (the world map); 0 without a world.
-    virtual float GetMapHeightAtPosition(float x, float y, int32_t mapLayer) const = 0;
     // The name of the terrain type with that id, null for none.
     virtual const char* GetTerrainTypeName(int32_t terrainTypeId) const = 0;
 
@@ -73,9 +56,6 @@ public:
     virtual CBasicGameObject* GetObjectByKindAndID(int32_t kind, int32_t objectId) const = 0;
     // Whether the unit belongs to an army, as its leader or as a member.
     virtual bool IsUnitInArmy(const CBasicGameObject* unit) const = 0;
-    // The run-time type tests for CUnit and CImprovement.
-    virtual bool IsUnit(const CBasicGameObject* object) const = 0;
-    virtual bool IsImprovement(const CBasicGameObject* object) const = 0;
     // The id of the unit's own event listener, -1 without one.
     virtual int32_t GetUnitListenerID(const CBasicGameObject* unit) const = 0;
     // The unit's in-transit mark.
@@ -91,8 +71,6 @@ public:
     virtual void RemoveStackMarker(int32_t x, int32_t y) = 0;
     // CWorld::RefreshWildlandsInfluence.
     virtual void RefreshWildlandsInfluence() = 0;
-    virtual bool WorldExists() const = 0;
-    virtual bool IsMapEditorActive() const = 0;
 };
 
 // Never null: the installed world, else the stand-in that knows no world.

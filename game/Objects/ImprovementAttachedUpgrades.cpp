@@ -3,7 +3,7 @@
 #include "game/Objects/Improvement.h"
 
 #include "game/Defs/ImprovementType.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/Player/Player.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -56,8 +56,8 @@ bool CImprovement::OutpostBonusAppliesTo(int32_t playerIndex) const
     if (m_Type == nullptr || m_Type->GetOutpostBonusesEnemyOnly() == 0) {
         return true;
     }
-    IWorldQueries* queries = GetWorldQueries();
-    return !queries->PlayerExists(GetOwner()) || queries->IsAtWarWith(GetOwner(), playerIndex);
+    const CPlayer* owner = PeekWorldPlayer(GetOwner());
+    return owner == nullptr || owner->IsAtWarWith(playerIndex);
 }
 
 void CImprovement::CollectOutpostBonusSources(std::vector<CImprovement*>& out, int32_t includeSelf,

@@ -8,7 +8,6 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Objects/IMobileObjectWorld.h"
-#include "game/Objects/IWorldQueries.h"
 
 #include <algorithm>
 
@@ -199,12 +198,11 @@ int CMobileGameObject::InteractWithObject(CBasicGameObject* other, const SVector
     if (other == nullptr || other == this || other->IsDestroyed()) {
         return 0;
     }
-    IWorldQueries* queries = GetWorldQueries();
     switch (other->GetKind()) {
     case GAME_OBJECT_KIND_UNIT:
-        return queries->IsUnit(other) ? OnMeetUnit(other, position, code) : 0;
+        return OnMeetUnit(other, position, code);
     case GAME_OBJECT_KIND_IMPROVEMENT:
-        return queries->IsImprovement(other) ? OnMeetImprovement(other, position, code) : 0;
+        return OnMeetImprovement(other, position, code);
     case GAME_OBJECT_KIND_GOODIE_HUT:
         return OnMeetGoodieHut(other, position, code);
     case GAME_OBJECT_KIND_DUNGEON:

@@ -2,7 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "game/Defs/GameObjectKind.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 
@@ -69,7 +69,8 @@ bool COrvaneSectorMapper::IsPositionInView(const SMapPosition& position) const
 
 float COrvaneSectorMapper::GetHeuristicWeight(int32_t x, int32_t y) const
 {
-    return GetWorldQueries()->TileHasRoad(x, y) ? ROAD_HEURISTIC_WEIGHT : 1.0f;
+    const CWorld* world = GetWorld();
+    return world != nullptr && world->TileHasRoad(x, y) != 0 ? ROAD_HEURISTIC_WEIGHT : 1.0f;
 }
 
 void COrvaneSectorMapper::RefreshHiddenFlags(const SectorIndexSet& sectors, int32_t player)

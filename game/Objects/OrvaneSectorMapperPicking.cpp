@@ -145,8 +145,7 @@ CBasicGameObject* COrvaneSectorMapper::UpdateHoverPick(const SMapPosition& posit
 
 bool COrvaneSectorMapper::IsSelectedKindObject(CBasicGameObject* object, bool wantUnit) const
 {
-    const IWorldQueries* world = GetWorldQueries();
-    return wantUnit ? world->IsUnit(object) : world->IsImprovement(object);
+    return object != nullptr && object->GetKind() == (wantUnit ? GAME_OBJECT_KIND_UNIT : GAME_OBJECT_KIND_IMPROVEMENT);
 }
 
 CBasicGameObject* COrvaneSectorMapper::GetSelectedUnit()

@@ -32,8 +32,7 @@ int32_t COrvaneSectorMapper::CollectUnitsAtTile(int32_t x, int32_t y, std::vecto
 {
     std::vector<CBasicGameObject*> found;
     CollectObjectsAtTile(x, y, GAME_OBJECT_KIND_UNIT, found, owner, registeredOnly);
-    const IWorldQueries* world = GetWorldQueries();
-    MoveKept(found, out, [world](CBasicGameObject* object) { return world->IsUnit(object); });
+    MoveKept(found, out, [](CBasicGameObject* object) { return object->GetKind() == GAME_OBJECT_KIND_UNIT; });
     return int32_t(out.size());
 }
 
@@ -41,8 +40,7 @@ int32_t COrvaneSectorMapper::CollectImprovementsAtTile(int32_t x, int32_t y, std
 {
     std::vector<CBasicGameObject*> found;
     CollectObjectsAtTile(x, y, GAME_OBJECT_KIND_IMPROVEMENT, found, -1, true);
-    const IWorldQueries* world = GetWorldQueries();
-    MoveKept(found, out, [world](CBasicGameObject* object) { return world->IsImprovement(object); });
+    MoveKept(found, out, [](CBasicGameObject* object) { return object->GetKind() == GAME_OBJECT_KIND_IMPROVEMENT; });
     return int32_t(out.size());
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Objects/ITileYieldOverlay.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/Map/MapData.h"
+#include "game/Shell/GameGlobals.h"
+#include "game/World/World.h"
 
 #include <string>
 
@@ -20,8 +22,8 @@ void COrvaneSectorMapper::RefreshTileYieldMarkers(int32_t sectorX, int32_t secto
     if (overlay == nullptr || !overlay->IsCitySiteOverlayOn()) {
         return;
     }
-    const IWorldQueries* world = GetWorldQueries();
-    const bool editor = world->IsMapEditorActive();
+    const CWorld* world = GetWorld();
+    const bool editor = world != nullptr && world->MapData != nullptr && world->MapData->IsMapEditorMode() != 0;
     const int32_t local = GetGameObjectPlayerQueries().GetLocalPlayerIndex();
     if (local == -1 && !editor) {
         return;
@@ -54,7 +56,7 @@ void COrvaneSectorMapper::RefreshTileYieldMarkers(int32_t sectorX, int32_t secto
             }
             const float centreX = float(TileXToWorld(x, true));
             const float centreY = float(TileYToWorld(y, true));
-            const float position[3] = {centreX, world->GetMapHeightAtPosition(centreX, centreY, 0), centreY};
+            const float position[3] = {centreX, GetMapHeightAtPosition(centreX, centreY, 0), centreY};
             overlay->PlaceTileMarker(x, y, position, MARKER_TINT, texture, MARKER_SIZE);
         }
     }

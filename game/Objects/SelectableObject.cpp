@@ -5,11 +5,16 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/GameObjectDeselect.h"
 #include "engine/SectorMapper.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Map/MapData.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/SelectionCursorNode.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -116,8 +121,7 @@ int CSelectableObject::UnloadGroup(int32_t tileX, int32_t tileY, int32_t facing,
     if (!m_Group) {
         return 0;
     }
-    IWorldQueries* world = GetWorldQueries();
-    if (tileX == -1 || tileY == -1 || m_Group->empty() || !world->WorldExists()) {
+    if (tileX == -1 || tileY == -1 || m_Group->empty() || GetWorld() == nullptr) {
         return 0;
     }
     COrvaneSectorMapper* worldMapper = GetWorldSectorMapper();
@@ -142,8 +146,11 @@ int CSelectableObject::UnloadGroup(int32_t tileX, int32_t tileY, int32_t facing,
         if (mobile != nullptr && destX != -1 && destY != -1) {
             mobile->SetDestinationTile(destX, destY);
         }
-        if (mobile != nullptr && world->IsUnit(member) && mobile->GetMovesLeft() > 0) {
-            world->UpdateUnitAwaitingOrders(member->GetOwner(), member);
+        if (mobile != nullptr && member->GetKind() == GAME_OBJECT_KIND_UNIT && mobile->GetMovesLeft() > 0) {
+            CPlayer* owner = GetWorld() != nullptr ? GetWorld()->GetPlayer(member->GetOwner()) : nullptr;
+            if (owner != nullptr) {
+                owner->UpdateUnitAwaitingOrders(dynamic_cast<CUnit*>(member));
+            }
         }
     }
     for (CBasicGameObject* member : members) {
@@ -182,10 +189,15 @@ int CSelectableObject::CanGroupEnterTile(int32_t tileX, int32_t tileY)
     if (IsGroupEmpty() != 0) {
         return 0;
     }
-    const IWorldQueries* world = GetWorldQueries();
+    const CWorld* world = GetWorld();
+    if (world == nullptr || world->MapData == nullptr || tileX < 0 || tileY < 0 ||
+        world->MapData->IsValidTile(uint32_t(tileX), uint32_t(tileY)) == 0) {
+        return 0;
+    }
     for (CBasicGameObject* member : *m_Group) {
         const CMobileGameObject* mobile = dynamic_cast<const CMobileGameObject*>(member);
-        if (mobile != nullptr && world->IsTileOpenToMovement(tileX, tileY, mobile->GetMovementType())) {
+        if (mobile != nullptr &&
+            world->MapData->IsTilePassable(uint32_t(tileX), uint32_t(tileY), mobile->GetMovementType()) != 0) {
             return 1;
         }
     }
@@ -274,7 +286,7 @@ void CSelectableObject::PlaceSelectionParticle()
 
 float CSelectableObject::GetTerrainHeight(float x, float y) const
 {
-    return GetWorldQueries()->GetMapHeightAtPosition(x, y, m_MapLayer);
+    return GetMapHeightAtPosition(x, y, m_MapLayer);
 }
 
 int ArePositionsNearlyEqual(const SVector3& position, const SVector3& other)

@@ -9,6 +9,8 @@
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/SelectionCursorNode.h"
 #include "game/Objects/TerrainObjectGraphics.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 
 #include <cstdio>
 
@@ -310,7 +312,8 @@ void CSelectableObject::GetSelectionCursorTextures(std::string& texture, std::st
     if (local == -1) {
         return;
     }
-    const int32_t level = GetWorldQueries()->GetRelationLevel(local, GetOwner());
+    const CPlayer* localPlayer = PeekWorldPlayer(local);
+    const int32_t level = localPlayer != nullptr ? int32_t(localPlayer->GetRelationLevelWith(GetOwner())) : 0;
     if (level == RELATION_WAR_LOW || level == RELATION_WAR_HIGH) {
         texture = defs->SelectionCursorTextureEnemy;
         tintable = defs->SelectionCursorTextureEnemyTintable;

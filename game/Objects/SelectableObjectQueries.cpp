@@ -2,6 +2,8 @@
 
 #include "engine/SectorMapper.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 
 #include <utility>
 
@@ -28,7 +30,7 @@ CCity* CSelectableObject::FindNearestCityToTile(uint32_t& distance, int32_t tile
             int32_t cityX = -1;
             int32_t cityY = -1;
             world->GetCityTile(city, cityX, cityY);
-            int64_t cityDistance = world->GetTileDistance(cityX, cityY, tileX, tileY);
+            int64_t cityDistance = ComputeTileDistance(cityX, cityY, tileX, tileY, METRIC_CHEBYSHEV);
             if (world->GetTileContinentID(cityX, cityY) != continent) {
                 cityDistance += OTHER_CONTINENT_PENALTY;
             }
@@ -50,7 +52,8 @@ CCity* CSelectableObject::FindNearestHostileCity(uint32_t& distance) const
     const IWorldQueries* world = GetWorldQueries();
     distance = NO_CITY_DISTANCE;
     const int32_t owner = GetOwner();
-    if (!world->PlayerExists(owner)) {
+    const CPlayer* ownerPlayer = PeekWorldPlayer(owner);
+    if (ownerPlayer == nullptr) {
         return nullptr;
     }
     CCity* best = nullptr;
@@ -61,7 +64,7 @@ CCity* CSelectableObject::FindNearestHostileCity(uint32_t& distance) const
             continue;
         }
         const int32_t cityOwner = world->GetCityOwner(city);
-        if (cityOwner != owner && world->IsAtWarWith(owner, cityOwner)) {
+        if (cityOwner != owner && ownerPlayer->IsAtWarWith(cityOwner)) {
             int32_t cityX = -1;
             int32_t cityY = -1;
             world->GetCityTile(city, cityX, cityY);
@@ -112,13 +115,13 @@ CCity* CSelectableObject::FindNearestCityOfOwner(int32_t player) const
 int CSelectableObject::IsOwnerKingdom() const
 {
     const IWorldQueries* world = GetWorldQueries();
-    return world->PlayerExists(GetOwner()) && world->IsPlayerKingdom(GetOwner()) ? 1 : 0;
+    return PeekWorldPlayer(GetOwner()) != nullptr && world->IsPlayerKingdom(GetOwner()) ? 1 : 0;
 }
 
 int CSelectableObject::IsOwnerEmpire() const
 {
     const IWorldQueries* world = GetWorldQueries();
-    return world->PlayerExists(GetOwner()) && world->IsPlayerEmpire(GetOwner()) ? 1 : 0;
+    return PeekWorldPlayer(GetOwner()) != nullptr && world->IsPlayerEmpire(GetOwner()) ? 1 : 0;
 }
 
 int32_t CSelectableObject::GetContinentID() const

@@ -4,6 +4,7 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/IWorldQueries.h"
+#include "game/World/World.h"
 
 #include <new>
 
@@ -61,11 +62,11 @@ const char* CTerrainClothMapObject::GetTerrainTypeName() const
 
 void CTerrainClothMapObject::UpdateTileClass()
 {
-    const IWorldQueries* world = GetWorldQueries();
-    if (!world->WorldExists()) {
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
         return;
     }
-    const int32_t tileClass = world->GetTileClass(GetTileX(), GetTileY());
+    const int32_t tileClass = world->GetTileEdgeClass(GetTileX(), GetTileY());
     if (tileClass != m_TileClass) {
         SetTileClass(tileClass);
     }

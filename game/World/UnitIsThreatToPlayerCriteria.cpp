@@ -1,10 +1,10 @@
 #include "game/World/UnitIsThreatToPlayerCriteria.h"
 
 #include "engine/SectorMapper.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
 #include "game/World/World.h"
 
 CUnitIsThreatToPlayer::CUnitIsThreatToPlayer(int32_t playerIndex, int32_t onlyVisible, int32_t skipDestroyed)
@@ -36,6 +36,6 @@ int32_t CUnitIsThreatToPlayer::Test(const CUnit* unit) const
     }
     // War is answered where the rest of the game asks it, so the threat
     // list follows the relations as they stand.
-    const IWorldQueries* queries = GetWorldQueries();
-    return queries != nullptr && queries->IsAtWarWith(m_PlayerIndex, owner) ? 1 : 0;
+    const CPlayer* player = world->GetPlayer(m_PlayerIndex);
+    return player != nullptr && player->IsAtWarWith(owner) ? 1 : 0;
 }

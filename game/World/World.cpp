@@ -214,6 +214,11 @@ CWorld* GetWorld()
     return g_GlobalWorld;
 }
 
+CPlayer* PeekWorldPlayer(int32_t index)
+{
+    return g_GlobalWorld != nullptr ? g_GlobalWorld->GetPlayer(index) : nullptr;
+}
+
 int32_t IsValidPlayerIndex(int32_t index)
 {
     const CWorld* world = GetWorld();

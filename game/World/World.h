@@ -2190,6 +2190,9 @@ int32_t IsValidPlayerIndex(int32_t index);
 // The program's world; null before CreateWorldObject and after
 // DestroyWorldObject. Borrowed.
 CWorld* GetWorld();
+// The world's player at that index, borrowed; null without a world or a
+// player there.
+CPlayer* PeekWorldPlayer(int32_t index);
 // Logs "InitializeWorld" and makes the world when none exists, installing
 // its answers to the object classes' world seams. Game thread only.
 void CreateWorldObject();

@@ -52,37 +52,20 @@ private:
     CWorld& m_World;
 };
 
-// What the world cannot answer yet (colours, terrain shapes,
-// stack markers, the map editor) goes to the answer that stood before.
+// What the world cannot answer yet (colours, terrain variants, unit and
+// improvement facts) goes to the answer that stood before.
 class CWorldQueries final : public IWorldQueries
 {
 public:
     CWorldQueries(CWorld& world, IWorldQueries& fallback) : m_World(world), m_Fallback(fallback) {}
 
-    bool PlayerExists(int32_t player) const override { return m_World.GetPlayer(player) != nullptr; }
-    int32_t GetRelationLevel(int32_t player, int32_t other) const override
-    {
-        const CPlayer* owner = m_World.GetPlayer(player);
-        return owner != nullptr ? int32_t(owner->GetRelationLevelWith(other)) : 0;
-    }
     bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
     {
         return m_Fallback.GetPlayerDisplayColor(player, argb);
     }
     bool IsPlayerKingdom(int32_t player) const override { return m_Fallback.IsPlayerKingdom(player); }
     bool IsPlayerEmpire(int32_t player) const override { return m_Fallback.IsPlayerEmpire(player); }
-    bool IsAtWarWith(int32_t player, int32_t other) const override
-    {
-        const CPlayer* owner = m_World.GetPlayer(player);
-        return owner != nullptr && owner->IsAtWarWith(other);
-    }
     int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
-    void UpdateUnitAwaitingOrders(int32_t player, CBasicGameObject* unit) override
-    {
-        if (CPlayer* owner = m_World.GetPlayer(player)) {
-            owner->UpdateUnitAwaitingOrders(dynamic_cast<CUnit*>(unit));
-        }
-    }
 
     int32_t GetCityCount() const override { return m_World.GetNumCities(); }
     CCity* GetCity(int32_t index) const override { return m_World.GetCityByIndex(index); }
@@ -107,24 +90,7 @@ public:
     {
         return IsMapTile(m_World, x, y) ? m_World.MapData->GetTileContinentID(uint32_t(x), uint32_t(y)) : -1;
     }
-    int32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const override
-    {
-        return m_Fallback.GetTileDistance(x1, y1, x2, y2);
-    }
-    bool TileHasRoad(int32_t x, int32_t y) const override
-    {
-        return IsMapTile(m_World, x, y) && m_World.MapData->TileHasRoad(uint32_t(x), uint32_t(y)) != 0;
-    }
-    int32_t GetTileClass(int32_t x, int32_t y) const override { return m_World.GetTileEdgeClass(x, y); }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_Fallback.HasTileTerrainVariant(x, y); }
-    bool IsTileOpenToMovement(int32_t x, int32_t y, int32_t movementType) const override
-    {
-        return m_Fallback.IsTileOpenToMovement(x, y, movementType);
-    }
-    float GetMapHeightAtPosition(float x, float y, int32_t mapLayer) const override
-    {
-        return ::GetMapHeightAtPosition(x, y, mapLayer);
-    }
     const char* GetTerrainTypeName(int32_t terrainTypeId) const override
     {
         return m_Fallback.GetTerrainTypeName(terrainTypeId);
@@ -147,8 +113,6 @@ public:
         }
     }
     bool IsUnitInArmy(const CBasicGameObject* unit) const override { return m_Fallback.IsUnitInArmy(unit); }
-    bool IsUnit(const CBasicGameObject* object) const override { return m_Fallback.IsUnit(object); }
-    bool IsImprovement(const CBasicGameObject* object) const override { return m_Fallback.IsImprovement(object); }
     int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
     {
         return m_Fallback.GetUnitListenerID(unit);
@@ -165,8 +129,6 @@ public:
     }
     void RemoveStackMarker(int32_t x, int32_t y) override { m_World.RemoveStackMarker(x, y); }
     void RefreshWildlandsInfluence() override { m_World.RefreshWildlandsInfluence(); }
-    bool WorldExists() const override { return true; }
-    bool IsMapEditorActive() const override { return m_Fallback.IsMapEditorActive(); }
 
 private:
     CWorld& m_World;

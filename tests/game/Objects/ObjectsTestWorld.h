@@ -29,21 +29,15 @@ struct SStackMarker
     int32_t owner = -1;
 };
 
-// A world for the map objects' tests: players, cities, continents, roads and
-// object classes set by hand; records stack markers and awaiting-orders
-// calls. Installs itself for the life of the test.
+// A world for the map objects' tests: players, cities, continents and roads
+// set by hand; records stack markers. Installs itself for the life of the
+// test.
 class CTestWorld : public IWorldQueries
 {
 public:
     CTestWorld() { SetWorldQueries(this); }
     ~CTestWorld() override { SetWorldQueries(nullptr); }
 
-    bool PlayerExists(int32_t player) const override { return m_Players.count(player) != 0; }
-    int32_t GetRelationLevel(int32_t player, int32_t other) const override
-    {
-        auto found = m_Relations.find({player, other});
-        return found != m_Relations.end() ? found->second : 0;
-    }
     bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
     {
         auto found = m_Colours.find(player);
@@ -55,9 +49,7 @@ public:
     }
     bool IsPlayerKingdom(int32_t) const override { return false; }
     bool IsPlayerEmpire(int32_t) const override { return false; }
-    bool IsAtWarWith(int32_t player, int32_t other) const override { return m_Wars.count({player, other}) != 0; }
     int32_t GetPlayerMaxArmySize(int32_t) const override { return m_MaxArmySize; }
-    void UpdateUnitAwaitingOrders(int32_t, CBasicGameObject* unit) override { m_AwaitingOrders.push_back(unit); }
 
     // Cities are the addresses of m_Cities' entries; no references to keep.
     int32_t GetCityCount() const override { return int32_t(m_Cities.size()); }
@@ -94,33 +86,11 @@ public:
 
     // Columns from m_ContinentSplitX on lie on continent 2, the rest on 1.
     int32_t GetTileContinentID(int32_t x, int32_t) const override { return x >= m_ContinentSplitX ? 2 : 1; }
-    int32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const override
-    {
-        return CBasicGameObject::ComputeTileDistance(x1, y1, x2, y2, CBasicGameObject::METRIC_CHEBYSHEV);
-    }
-    bool TileHasRoad(int32_t x, int32_t y) const override { return m_Roads.count({x, y}) != 0; }
-    int32_t GetTileClass(int32_t, int32_t) const override { return m_TileClass; }
     bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_BareTiles.count({x, y}) == 0; }
-    bool IsTileOpenToMovement(int32_t, int32_t, int32_t movementType) const override
-    {
-        return movementType == m_OpenMovementType;
-    }
-    float GetMapHeightAtPosition(float, float, int32_t mapLayer) const override
-    {
-        return mapLayer == CSelectableObject::MAP_LAYER_TACTICAL ? m_TacticalHeight : m_WorldHeight;
-    }
     const char* GetTerrainTypeName(int32_t) const override { return nullptr; }
 
     CBasicGameObject* GetObjectByKindAndID(int32_t, int32_t) const override { return nullptr; }
     bool IsUnitInArmy(const CBasicGameObject* unit) const override { return m_InArmy.count(unit) != 0; }
-    bool IsUnit(const CBasicGameObject* object) const override
-    {
-        return object != nullptr && object->GetKind() == 2 && m_NotUnits.count(object) == 0;
-    }
-    bool IsImprovement(const CBasicGameObject* object) const override
-    {
-        return object != nullptr && object->GetKind() == 3;
-    }
     int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
     {
         auto found = m_Listeners.find(unit);
@@ -135,30 +105,17 @@ public:
     }
     void RemoveStackMarker(int32_t x, int32_t y) override { m_Markers.erase({x, y}); }
     void RefreshWildlandsInfluence() override { ++m_WildlandsRefreshes; }
-    bool WorldExists() const override { return m_Exists; }
-    bool IsMapEditorActive() const override { return false; }
 
     static CCity* ToCity(const STestCity* city) { return reinterpret_cast<CCity*>(const_cast<STestCity*>(city)); }
     static const STestCity* FromCity(const CCity* city) { return reinterpret_cast<const STestCity*>(city); }
 
-    bool m_Exists = true;
-    std::set<int32_t> m_Players;
-    std::map<std::pair<int32_t, int32_t>, int32_t> m_Relations;
     std::map<int32_t, uint32_t> m_Colours;
-    std::set<std::pair<int32_t, int32_t>> m_Wars;
     int32_t m_MaxArmySize = 0;
-    std::vector<CBasicGameObject*> m_AwaitingOrders;
     std::vector<STestCity> m_Cities;
     mutable int32_t m_CityRefs = 0;
     int32_t m_ContinentSplitX = 1000;
-    std::set<std::pair<int32_t, int32_t>> m_Roads;
     std::set<std::pair<int32_t, int32_t>> m_BareTiles;
-    int32_t m_TileClass = 8;
-    int32_t m_OpenMovementType = 0;
-    float m_WorldHeight = 0.0f;
-    float m_TacticalHeight = 0.0f;
     std::set<const CBasicGameObject*> m_InArmy;
-    std::set<const CBasicGameObject*> m_NotUnits;
     std::map<const CBasicGameObject*, int32_t> m_Listeners;
     std::set<const CBasicGameObject*> m_InTransit;
     int32_t m_ImprovementCity = -1;

@@ -13,6 +13,7 @@
 #include "tests/engine/BasicGameObjectTestDoubles.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
+#include "tests/game/World/LiveWorldTest.h"
 
 #include <gtest/gtest.h>
 
@@ -468,11 +469,9 @@ TEST_F(COrvaneSectorMapperTest, JoinsALeaderWithRoomElseAFreeUnit)
     EXPECT_EQ(m_Mapper.FindUnitToJoinAtTile(6, 2, 1), nullptr);
 }
 
-TEST_F(COrvaneSectorMapperTest, RoadsHalveTheEstimateAndTheFrustumDecidesTheView)
+TEST_F(COrvaneSectorMapperTest, WithoutAWorldNoRoadAndTheFrustumDecidesTheView)
 {
-    m_World.m_Roads.insert({2, 3});
-    EXPECT_FLOAT_EQ(m_Mapper.GetHeuristicWeight(2, 3), COrvaneSectorMapper::ROAD_HEURISTIC_WEIGHT);
-    EXPECT_FLOAT_EQ(m_Mapper.GetHeuristicWeight(3, 3), 1.0f);
+    EXPECT_FLOAT_EQ(m_Mapper.GetHeuristicWeight(2, 3), 1.0f);
 
     m_Mapper.SetViewRect(0, 800, 800, 0);
     EXPECT_TRUE(m_Mapper.IsPositionInView(SMapPosition{50.0f, 50.0f, 0.0f}));
@@ -540,4 +539,22 @@ TEST_F(COrvaneSectorMapperTest, CitySiteMarkersOnExploredTilesOnly)
     m_Mapper.RefreshTileYieldMarkers(0, 0);
     EXPECT_TRUE(overlay.m_Placed.empty());
     EXPECT_TRUE(overlay.m_Removed.empty());
+}
+
+// The world map's roads halve the path estimate of their tiles.
+class COrvaneSectorMapperLiveTest : public CLiveWorldTest
+{
+};
+
+TEST_F(COrvaneSectorMapperLiveTest, RoadsHalveTheEstimate)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    m_World->MapData->SetTileRoad(uint32_t(x), uint32_t(y), 1);
+    EXPECT_FLOAT_EQ(mapper->GetHeuristicWeight(x, y), COrvaneSectorMapper::ROAD_HEURISTIC_WEIGHT);
+    EXPECT_FLOAT_EQ(mapper->GetHeuristicWeight(x + 1, y), 1.0f);
+    EXPECT_FLOAT_EQ(mapper->GetHeuristicWeight(-1, y), 1.0f) << "off the map";
 }

@@ -8,11 +8,15 @@
 #include "game/Objects/TerrainClothMapObject.h"
 #include "tests/engine/BasicGameObjectTestDoubles.h"
 #include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
+#include "tests/game/World/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -148,9 +152,13 @@ TEST(SelectableObjectGroup, RemovingReleasesEveryMember)
     }
 }
 
-TEST(SelectableObjectGroup, UnloadPutsLiveMembersOnTheTile)
+// The program's world, bare: players set by hand, no map.
+class SelectableObjectWorldTest : public WorldTest
 {
-    CTestWorld world;
+};
+
+TEST_F(SelectableObjectWorldTest, UnloadPutsLiveMembersOnTheTile)
+{
     SmartPtr<CTestSelectable> group = MakeSelectable(2, 1);
     SmartPtr<CTestSelectable> alive = MakeSelectable(2, 1);
     SmartPtr<CTestSelectable> dead = MakeSelectable(2, 1);
@@ -161,11 +169,11 @@ TEST(SelectableObjectGroup, UnloadPutsLiveMembersOnTheTile)
     // Refusals keep the group.
     EXPECT_EQ(group->UnloadGroup(-1, 4, -1, -1, -1), 0);
     EXPECT_EQ(group->UnloadGroup(3, -1, -1, -1, -1), 0);
-    world.m_Exists = false;
-    EXPECT_EQ(group->UnloadGroup(3, 4, -1, -1, -1), 0);
+    DestroyWorldObject();
+    EXPECT_EQ(group->UnloadGroup(3, 4, -1, -1, -1), 0) << "no world";
     EXPECT_EQ(group->GetGroupedObjectCount(), 2u);
 
-    world.m_Exists = true;
+    CreateWorldObject();
     EXPECT_EQ(group->UnloadGroup(3, 4, 6, -1, -1), 1);
     EXPECT_EQ(group->IsGroupEmpty(), 1);
     EXPECT_EQ(alive->GetTileX(), 3);
@@ -215,12 +223,11 @@ TEST_F(CSelectionCursorTest, RingHeightTintAndName)
 {
     struct SCase { const char* name; bool water; bool cloth; float height; };
     const SCase cases[] = {
-        {"land object on the terrain", false, false, 7.0f},
+        {"land object on the terrain (none: height 0)", false, false, 0.0f},
         {"water object floats", true, false, CSelectableObject::WATER_CURSOR_HEIGHT},
         {"cloth map lays it flat", true, true, 0.0f},
     };
     m_World.m_Colours[1] = 0x80FF4000u;
-    m_World.m_WorldHeight = 7.0f;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         g_ClothMapShown = c.cloth;
@@ -284,9 +291,11 @@ TEST_F(CSelectionCursorTest, RingHangsUnderItsSectorNode)
     }
 }
 
-TEST(SelectableObject, CursorTexturesFollowTheRelation)
+
+TEST_F(SelectableObjectWorldTest, CursorTexturesFollowTheRelation)
 {
-    CTestWorld world;
+    ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
+    ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 1);
     COrvaneDefs* defs = CreateGlobalDefs();
     ASSERT_NE(defs, nullptr);
     defs->SelectionCursorTextureOwner = "own";
@@ -298,17 +307,19 @@ TEST(SelectableObject, CursorTexturesFollowTheRelation)
     struct SCase { const char* name; int32_t local; int32_t owner; int32_t level; const char* texture; };
     const SCase cases[] = {
         {"own object", 0, 0, 0, "own"},
-        {"war level 1", 0, 5, 1, "enemy"},
-        {"war level 2", 0, 5, 2, "enemy"},
-        {"level 0 neutral", 0, 5, 0, "neutral"},
-        {"level 7 neutral", 0, 5, 7, "neutral"},
-        {"level 8 friendly", 0, 5, 8, "friend"},
-        {"no local player", -1, 5, 8, ""},
+        {"level 0 neutral", 0, 1, 0, "neutral"},
+        {"level 7 neutral", 0, 1, 7, "neutral"},
+        {"level 8 friendly", 0, 1, 8, "friend"},
+        {"war level 2", 0, 1, 2, "enemy"},
+        {"war level 1 (it holds: last)", 0, 1, 1, "enemy"},
+        {"no local player", -1, 1, 8, ""},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CInstalledPlayerQueries players(c.local, {});
-        world.m_Relations[{c.local, c.owner}] = c.level;
+        if (c.local != -1 && c.local != c.owner) {
+            ASSERT_EQ(m_World->GetPlayer(c.local)->SetRelationLevel(c.owner, c.level), 1);
+        }
         SmartPtr<CTestSelectable> object = MakeSelectable(2, c.owner);
         std::string texture;
         std::string tintable;
@@ -356,20 +367,37 @@ TEST(SelectableObject, NearestCityPrefersItsOwnContinent)
     }
 }
 
-TEST(SelectableObject, HostileCityOnlyAtWar)
+// Real cities of a live game: only those of an owner at war count.
+class SelectableObjectLiveTest : public CArmyTestWorld
 {
-    CTestWorld world;
-    world.m_Players = {0, 1, 2};
-    world.m_Cities = {{1, 1, 2, 2}, {2, 2, 9, 9}, {3, 0, 1, 1}};
-    world.m_Wars = {{0, 2}};
+};
+
+TEST_F(SelectableObjectLiveTest, HostileCityIsTheNearestOfAnOwnerAtWar)
+{
+    SmartPtr<CCity> own = MakeCity(0, "Own");
+    SmartPtr<CCity> peaceful = MakeCity(1, "Peaceful");
+    SmartPtr<CCity> hostile = MakeCity(2, "Hostile");
+    ASSERT_TRUE(own && peaceful && hostile);
+    CPlayer* player = m_World->GetPlayer(0);
+    ASSERT_EQ(player->SetRelationLevel(1, 5), 1);
+    ASSERT_EQ(player->SetRelationLevel(2, 5), 1);
     SmartPtr<CTestSelectable> object = MakeSelectable(2, 0);
+    object->SetTilePosition(own->GetHubTileX(), own->GetHubTileY(), 0.0f, 0.0f, false);
     uint32_t distance = 0;
+    EXPECT_EQ(object->FindNearestHostileCity(distance), nullptr) << "nobody at war";
+    EXPECT_EQ(distance, CSelectableObject::NO_CITY_DISTANCE);
+
+    ASSERT_EQ(player->SetRelationLevel(2, 1), 1);
     CCity* city = object->FindNearestHostileCity(distance);
-    ASSERT_NE(city, nullptr);
-    EXPECT_EQ(CTestWorld::FromCity(city)->id, 2);
-    EXPECT_EQ(distance, 9u);
-    world.ReleaseCity(city);
-    EXPECT_EQ(world.m_CityRefs, 0);
+    EXPECT_EQ(city, hostile.Get());
+    EXPECT_EQ(int32_t(distance), std::max(std::abs(hostile->GetHubTileX() - own->GetHubTileX()),
+                                          std::abs(hostile->GetHubTileY() - own->GetHubTileY())));
+    if (city != nullptr) {
+        city->Release();
+    }
+
+    SmartPtr<CTestSelectable> ownerless = MakeSelectable(2, -1);
+    EXPECT_EQ(ownerless->FindNearestHostileCity(distance), nullptr) << "no owner player";
 }
 
 TEST(TerrainClothMapObject, IconFramesFollowTheTileClass)
@@ -380,11 +408,11 @@ TEST(TerrainClothMapObject, IconFramesFollowTheTileClass)
         {0, 0, 1}, {1, 0, 3}, {2, 2, 3}, {3, 3, 3}, {4, 3, 1}, {5, 3, 0}, {6, 2, 0}, {7, 0, 0},
         {0x8000, 2, 2}, {0x8001, 2, 1}, {0x8002, 1, 2}, {0x8003, 1, 1}, {8, 1, 2}, {42, 1, 2},
     };
-    CTestWorld world;
+    ASSERT_EQ(GetWorld(), nullptr) << "without a world the class stays as set";
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.tileClass);
-        world.m_TileClass = c.tileClass;
         CTerrainClothMapObject cloth;   // kept alive: never deleted by a release
+        cloth.SetTileClass(c.tileClass);
         EXPECT_EQ(cloth.GetKind(), 6);
         cloth.SetObjectID(7);
         cloth.SetTilePosition(5, 4, 0.0f, 0.0f, false);
@@ -410,4 +438,52 @@ TEST(SelectableObject, PositionsNearlyEqualWithinTolerance)
     for (const SCase& c : cases) {
         EXPECT_EQ(ArePositionsNearlyEqual(c.a, c.b), c.equal);
     }
+}
+
+// A group may enter a tile its members' movement kind passes, on the map only.
+TEST_F(SelectableObjectLiveTest, GroupEntersOnlyTilesItsMembersPass)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    int32_t waterX = -1;
+    int32_t waterY = -1;
+    for (int32_t row = 0; row < m_World->GetMapHeight() && waterX == -1; ++row) {
+        for (int32_t column = 0; column < m_World->GetMapWidth() && waterX == -1; ++column) {
+            if (m_World->MapData->GetTileTerrainCategory(column, row) == TERRAIN_CATEGORY_WATER) {
+                waterX = column;
+                waterY = row;
+            }
+        }
+    }
+    ASSERT_NE(waterX, -1) << "the sample map has water";
+
+    SmartPtr<CTestSelectable> group = MakeSelectable(2, 0);
+    EXPECT_EQ(group->CanGroupEnterTile(x, y), 0) << "no members";
+    UnitRef foot = MakeUnit(0, x, y);
+    ASSERT_TRUE(foot);
+    ASSERT_EQ(group->AddToGroup(foot.Get()), 1);
+    EXPECT_EQ(group->CanGroupEnterTile(x + 1, y), 1);
+    EXPECT_EQ(group->CanGroupEnterTile(waterX, waterY), 0);
+    EXPECT_EQ(group->CanGroupEnterTile(-1, y), 0);
+    EXPECT_EQ(group->CanGroupEnterTile(m_World->GetMapWidth(), y), 0);
+    group->RemoveAllGroupedObjects();
+}
+
+// On the map the cloth takes the world's edge class of its tile.
+TEST_F(SelectableObjectLiveTest, ClothTakesItsTilesEdgeClass)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    CTerrainClothMapObject cloth;   // kept alive: never deleted by a release
+    cloth.SetTilePosition(x, y, 0.0f, 0.0f, false);
+    cloth.SetTileClass(0x8003);
+    int32_t first = -1;
+    int32_t second = -1;
+    cloth.GetIconFrames(first, second);
+    EXPECT_EQ(cloth.GetTileClass(), m_World->GetTileEdgeClass(x, y));
+    cloth.SetTilePosition(-5, y, 0.0f, 0.0f, false);
+    cloth.GetIconFrames(first, second);
+    EXPECT_EQ(cloth.GetTileClass(), 8) << "off the map: no edge class";
 }

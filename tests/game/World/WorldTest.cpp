@@ -307,9 +307,8 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
 
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), 0);
     EXPECT_TRUE(GetGameObjectPlayerQueries().IsLocalPlayer(0));
-    EXPECT_TRUE(GetWorldQueries()->WorldExists());
-    EXPECT_TRUE(GetWorldQueries()->PlayerExists(0));
-    EXPECT_FALSE(GetWorldQueries()->PlayerExists(1));
+    EXPECT_NE(PeekWorldPlayer(0), nullptr);
+    EXPECT_EQ(PeekWorldPlayer(1), nullptr);
     CCity* city = GetWorldQueries()->GetCityByID(7);
     ASSERT_NE(city, nullptr);
     GetWorldQueries()->ReleaseCity(city);
@@ -318,7 +317,8 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
 
     DestroyWorldObject();
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), -1);
-    EXPECT_FALSE(GetWorldQueries()->WorldExists());
+    EXPECT_EQ(GetWorldQueries()->GetCityCount(), 0);
+    EXPECT_EQ(PeekWorldPlayer(0), nullptr);
     EXPECT_EQ(GetPlayerNotices().GetNumPlayers(), 0);
     CreateWorldObject();   // for TearDown
 }

@@ -1,5 +1,4 @@
 #include "WorldTestSupport.h"
-#include "tests/game/Objects/ObjectsTestWorld.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
@@ -451,11 +450,9 @@ TEST_F(WorldUnitLookupsTest, ThreatsAreVisibleEnemyUnitsInsideThePlayersLand)
     CUnit* unshown = Place(7, 7, 7, 1);
     unshown->SetRegistered(false);
 
-    IWorldQueries* worldQueries = GetWorldQueries();
     std::vector<CUnit*> threats;
     {
-        CTestWorld relations;
-        relations.m_Wars.insert({0, 1});
+        ASSERT_EQ(m_World->GetPlayer(0)->SetRelationLevel(1, 2), 1);   // war
         EXPECT_EQ(m_World->FindThreatsToPlayer(threats, 0), 1);
         EXPECT_EQ(threats, std::vector<CUnit*>({enemy}));
         // A list that already holds the threat: a search that finds none
@@ -476,12 +473,12 @@ TEST_F(WorldUnitLookupsTest, ThreatsAreVisibleEnemyUnitsInsideThePlayersLand)
             unit->Release();
         }
     }
-    SetWorldQueries(worldQueries);
     for (CUnit* unit : threats) {
         unit->Release();
     }
     // Without a war nobody threatens anyone.
     threats.clear();
+    m_World->GetPlayer(0)->SetRelationLevel(1, 5);
     EXPECT_EQ(m_World->FindThreatsToPlayer(threats, 0), 0);
     EXPECT_TRUE(threats.empty());
 }
