@@ -12,8 +12,6 @@ class CNoWorldQueries final : public IWorldQueries
 {
 public:
     bool GetPlayerDisplayColor(int32_t, uint32_t&) const override { return false; }
-    bool IsPlayerKingdom(int32_t) const override { return false; }
-    bool IsPlayerEmpire(int32_t) const override { return false; }
     int32_t GetPlayerMaxArmySize(int32_t) const override { return 0; }
 
     int32_t GetCityCount() const override { return 0; }

@@ -28,8 +28,6 @@ public:
     // ---- Players (the local player comes from GetGameObjectPlayerQueries) ----
     // CPlayer::GetDisplayColor with 1, as 0xAARRGGBB; false without the player.
     virtual bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const = 0;
-    virtual bool IsPlayerKingdom(int32_t player) const = 0;
-    virtual bool IsPlayerEmpire(int32_t player) const = 0;
     // "A_MaxArmySize" of the player; 0 without the player.
     virtual int32_t GetPlayerMaxArmySize(int32_t player) const = 0;
 

@@ -114,14 +114,14 @@ CCity* CSelectableObject::FindNearestCityOfOwner(int32_t player) const
 
 int CSelectableObject::IsOwnerKingdom() const
 {
-    const IWorldQueries* world = GetWorldQueries();
-    return PeekWorldPlayer(GetOwner()) != nullptr && world->IsPlayerKingdom(GetOwner()) ? 1 : 0;
+    const CPlayer* owner = PeekWorldPlayer(GetOwner());
+    return owner != nullptr && owner->IsKingdom() != 0 ? 1 : 0;
 }
 
 int CSelectableObject::IsOwnerEmpire() const
 {
-    const IWorldQueries* world = GetWorldQueries();
-    return PeekWorldPlayer(GetOwner()) != nullptr && world->IsPlayerEmpire(GetOwner()) ? 1 : 0;
+    const CPlayer* owner = PeekWorldPlayer(GetOwner());
+    return owner != nullptr && owner->IsEmpire() ? 1 : 0;
 }
 
 int32_t CSelectableObject::GetContinentID() const

@@ -20,6 +20,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Player/Player.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
@@ -130,8 +131,9 @@ void CWildlandsInstance::Clear(int32_t playerIndex)
     if (world == nullptr) {
         return;
     }
-    const bool playerFound = world->GetPlayer(playerIndex) != nullptr;
-    const bool empire = playerFound && GetWorldQueries()->IsPlayerEmpire(playerIndex);
+    const CPlayer* player = world->GetPlayer(playerIndex);
+    const bool playerFound = player != nullptr;
+    const bool empire = playerFound && player->IsEmpire();
     CMapData* grid = world->MapData;
 
     std::vector<CGridPoint> tiles;

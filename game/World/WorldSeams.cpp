@@ -63,8 +63,6 @@ public:
     {
         return m_Fallback.GetPlayerDisplayColor(player, argb);
     }
-    bool IsPlayerKingdom(int32_t player) const override { return m_Fallback.IsPlayerKingdom(player); }
-    bool IsPlayerEmpire(int32_t player) const override { return m_Fallback.IsPlayerEmpire(player); }
     int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
 
     int32_t GetCityCount() const override { return m_World.GetNumCities(); }

@@ -47,8 +47,6 @@ public:
         argb = found->second;
         return true;
     }
-    bool IsPlayerKingdom(int32_t) const override { return false; }
-    bool IsPlayerEmpire(int32_t) const override { return false; }
     int32_t GetPlayerMaxArmySize(int32_t) const override { return m_MaxArmySize; }
 
     // Cities are the addresses of m_Cities' entries; no references to keep.

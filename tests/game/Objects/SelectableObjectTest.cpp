@@ -1,3 +1,4 @@
+#include "game/Defs/FactionConfig.h"
 #include "game/Objects/SelectableObject.h"
 
 #include "engine/Core/SmartPtr.h"
@@ -184,6 +185,32 @@ TEST_F(SelectableObjectWorldTest, UnloadPutsLiveMembersOnTheTile)
     EXPECT_EQ(alive->GetRefCount(), 1);
     EXPECT_EQ(dead->GetRefCount(), 1);
     EXPECT_EQ(group->UnloadGroup(3, 4, -1, -1, -1), 0);
+}
+
+// The owner's allegiance answers from the owner player itself: a kingdom,
+// an empire, neither without a faction or without the player.
+TEST_F(SelectableObjectWorldTest, TheOwnersAllegianceComesFromThePlayer)
+{
+    struct SCase { const char* allegiance; int kingdom; int empire; };
+    const SCase cases[] = {{"Kingdom", 1, 0}, {"Empire", 0, 1}, {nullptr, 0, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.allegiance != nullptr ? c.allegiance : "no faction");
+        auto* player = new CPlayer();
+        const int32_t index = m_World->AddPlayer(player);
+        ASSERT_GE(index, 0);
+        if (c.allegiance != nullptr) {
+            SmartPtr<CFactionConfig> faction(new CFactionConfig());
+            faction->SetKeepAlive(0);
+            faction->SetAllegiance(c.allegiance);
+            player->SetFaction(faction.Get(), 0);
+        }
+        SmartPtr<CTestSelectable> object = MakeSelectable(2, index);
+        EXPECT_EQ(object->IsOwnerKingdom(), c.kingdom);
+        EXPECT_EQ(object->IsOwnerEmpire(), c.empire);
+    }
+    SmartPtr<CTestSelectable> ownerless = MakeSelectable(2, 7);
+    EXPECT_EQ(ownerless->IsOwnerKingdom(), 0);
+    EXPECT_EQ(ownerless->IsOwnerEmpire(), 0);
 }
 
 TEST(SelectableObject, SaveLoadKeepsWaterFlagAndMapLayer)
