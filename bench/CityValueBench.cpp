@@ -5,6 +5,7 @@
 // tells the city its level changed, so every record is gathered again
 // before the reads.
 
+#include "bench/BenchCity.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/City/City.h"
@@ -52,13 +53,7 @@ public:
         CreateWorldObject();
         CWorld* world = GetWorld();
         world->AddPlayer(new CPlayer());
-        m_Hub = new CImprovement(nullptr);
-        m_Hub->SetKeepAlive(0);
-        m_Hub->AddRef();
-        m_Hub->SetOwner(0);
-        m_City = new CCity(1);
-        m_City->SetCityHub(m_Hub);
-        world->AddCity(m_City);
+        m_City = AddBenchCity(*world, m_Hub);
         const char* kinds[] = {"Resource", "Resource", "ResourceMultiplier", "UsageMultiplier"};
         for (const char* resource : CITY_VALUE_BENCH_RESOURCES) {
             m_City->AddPropertiesAffectingResource(resource, {"CityLevel"}, 0);

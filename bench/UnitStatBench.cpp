@@ -6,6 +6,7 @@
 // Units have no equip operation yet: the items reach the leader through its
 // saved state, as a restored game equips it.
 
+#include "bench/BenchCity.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/GenericXMLLoader.h"
@@ -140,13 +141,7 @@ public:
         CreateWorldObject();
         CWorld* world = GetWorld();
         world->AddPlayer(new CPlayer());
-        m_Hub = new CImprovement(nullptr);
-        m_Hub->SetKeepAlive(0);
-        m_Hub->AddRef();
-        m_Hub->SetOwner(0);
-        m_City = new CCity(1);
-        m_City->SetCityHub(m_Hub);
-        world->AddCity(m_City);
+        m_City = AddBenchCity(*world, m_Hub);
         SmartPtr<CUnitType> type;
         type.Attach(FindUnitTypeByName("BenchSoldier"));
         for (int index = 0; index < STAT_BENCH_ARMY; ++index) {

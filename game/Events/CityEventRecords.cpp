@@ -297,6 +297,15 @@ void CityRecordWriteImprovementRef(CEventRecordWriter& writer, const SEventImpro
     writer.WriteInt32(ref.owner);
     writer.WriteInt32(ref.objectId);
 }
+
+SEventImprovementRef CityRecordReadImprovementRef(CEventRecordReader& reader)
+{
+    SEventImprovementRef ref;
+    ref.cityId = reader.ReadInt32();
+    ref.owner = reader.ReadInt32();
+    ref.objectId = reader.ReadInt32();
+    return ref;
+}
 } // namespace
 
 // ---- CEventData_UpgradeImprovement ----
@@ -613,10 +622,7 @@ int CEventData_CityUpdateFOW::Serialize(uint8_t** outBuffer, uint32_t* outLength
 int CEventData_CityUpdateFOW::Deserialize(const uint8_t* buffer, uint32_t length)
 {
     CEventRecordReader reader(buffer, length);
-    SEventImprovementRef ref;
-    ref.cityId = reader.ReadInt32();
-    ref.owner = reader.ReadInt32();
-    ref.objectId = reader.ReadInt32();
+    const SEventImprovementRef ref = CityRecordReadImprovementRef(reader);
     if (reader.IsComplete() == 0) {
         return 0;
     }
