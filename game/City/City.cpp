@@ -216,7 +216,7 @@ void CCity::RemoveFromGame()
     }
     ReleaseAndNull(m_LotCacheType);
     RemoveAllTradeRoutes();
-    if (CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+    if (CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId())) {
         owner->RemoveCity(this);
     }
     RemoveWalls();
@@ -289,7 +289,7 @@ void CCity::SetCityHub(CImprovement* hub)
     m_HubTileX = hubObject->GetTileX();
     m_HubTileY = hubObject->GetTileY();
     WidenTileBounds(m_HubTileX, m_HubTileY);
-    m_OwnerPlayer = PeekCityPlayer(hubObject->GetOwner());
+    m_OwnerPlayer = PeekWorldPlayer(hubObject->GetOwner());
     RecalculateInfluence();
     m_NeedsTerritoryUpdate = 1;
     m_InfluenceDirty = 0;
@@ -491,7 +491,7 @@ int32_t CCity::UpdateDefenseStrength()
 void CCity::SetUnderSiege(int32_t underSiege)
 {
     m_IsUnderSiege = underSiege;
-    if (CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+    if (CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId())) {
         owner->MarkResourcesDirty(0);
     }
     if (m_Hub != nullptr) {
@@ -603,7 +603,7 @@ void CCity::SetNamedCounter(const char* name, float value)
 
 bool CCity::CanSupportCaravans(int32_t count) const
 {
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     if (m_OwnerPlayer == nullptr || owner == nullptr) {
         return false;
     }

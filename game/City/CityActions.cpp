@@ -50,16 +50,6 @@ bool IsDisableTraining(const COrvaneGameModifierInstance* instance, const char* 
     return modifier != nullptr && platform::EqualsNoCase(modifier->ModType.c_str(), modType) &&
            platform::EqualsNoCase(modifier->Attribute.c_str(), "DisableTraining");
 }
-
-// The gold a rush of the current production would cost; 0 (no price) with
-// nothing in production.
-int32_t CityActionRushCost(const CCityBuildingManager& manager, float& cost)
-{
-    // The price clears the flag only when nothing is in production.
-    int32_t valid = 1;
-    cost = manager.GetRushCost(&valid);
-    return valid;
-}
 } // namespace
 
 int32_t CCity::CanTrainUnits(std::string* reason) const
@@ -131,7 +121,9 @@ int32_t CCity::CanPerformAction(int32_t action, std::string* reason) const
             return 0;
         }
         float cost = 0.0f;
-        if (CityActionRushCost(*m_BuildingManager, cost) == 0) {
+        int32_t valid = 1;
+        cost = GetRushCost(&valid);
+        if (valid == 0) {
             return 0;
         }
         std::string costText;
@@ -190,7 +182,9 @@ int32_t CCity::PerformUIAction(int32_t action)
         break;
     case CITY_ACTION_RUSH: {
         float cost = 0.0f;
-        if (m_BuildingManager != nullptr && CityActionRushCost(*m_BuildingManager, cost) != 0) {
+        int32_t valid = 1;
+        cost = GetRushCost(&valid);
+        if (valid != 0) {
             RequestRushProduction(cost);
         }
         break;

@@ -17,6 +17,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 #include <string>
@@ -199,7 +200,7 @@ void CCity::UpdateDefenderBonuses()
             definition->Release();
         }
 
-        const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+        const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
         for (const std::string& stat : stats) {
             if (owner != nullptr) {
                 const std::string ability = "A_Stationed_" + stat;

@@ -7,6 +7,7 @@
 #include "game/Objects/SelectableObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/World/World.h"
 
 #include <vector>
 
@@ -24,13 +25,13 @@ CUnit* CCity::GetBestDefender()
 {
     CSelectableObject* hub = PeekHubGroup();
     const int32_t owner = GetOwnerPlayerId();
-    if (hub == nullptr || hub->GetGroupedObjectCount() == 0 || PeekCityPlayer(owner) == nullptr) {
+    if (hub == nullptr || hub->GetGroupedObjectCount() == 0 || PeekWorldPlayer(owner) == nullptr) {
         return nullptr;
     }
     SmartPtr<CUnit> best;
     bool keepSovereign = false;
     if (IsSovereignStationedHere()) {
-        best.Attach(PeekCityPlayer(owner)->GetSovereign());
+        best.Attach(PeekWorldPlayer(owner)->GetSovereign());
         keepSovereign = best.Get() != nullptr;
     }
     m_DefenderSavedMoves.clear();

@@ -8,6 +8,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ int32_t CCity::HasCityEnchantment() const
         }
     }
     std::vector<COrvaneGameModifierInstance*> owned;
-    DispelCollectOwnerEnchantments(PeekCityPlayer(GetOwnerPlayerId()), owned);
+    DispelCollectOwnerEnchantments(PeekWorldPlayer(GetOwnerPlayerId()), owned);
     const int32_t found = owned.empty() ? 0 : 1;
     DispelReleaseAll(owned);
     return found;
@@ -83,7 +84,7 @@ std::vector<int32_t> CCity::CollectEnchantmentSources() const
         }
     }
     std::vector<COrvaneGameModifierInstance*> owned;
-    DispelCollectOwnerEnchantments(PeekCityPlayer(GetOwnerPlayerId()), owned);
+    DispelCollectOwnerEnchantments(PeekWorldPlayer(GetOwnerPlayerId()), owned);
     for (const COrvaneGameModifierInstance* instance : owned) {
         sources.push_back(instance->GetActingUnitID());
     }
@@ -124,7 +125,7 @@ void CCity::DispelEnchantmentsOfSource(int32_t source)
             instance->Release();
         }
     }
-    CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     std::vector<COrvaneGameModifierInstance*> owned;
     DispelCollectOwnerEnchantments(owner, owned);
     for (COrvaneGameModifierInstance* instance : owned) {

@@ -101,8 +101,11 @@ private:
     // (CityListenerPending.cpp): each refuses with a "WARNING: " line ----
     void RefusePending(CEvent& event, int32_t which, const char* operation);
     void OnUpgradeImprovement(CEvent& event);
-    void OnCityLevelUp(CEvent& event);
+    // The quest notices, which reach no quest state yet and stand.
     void NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind);
+
+    // The level-up (CityListenerLevelUp.cpp), applied through CCity::LevelUp.
+    void OnCityLevelUp(CEvent& event);
 
     // ---- Training and production (CityListenerTraining.cpp); a step that
     // changes nothing marks the event failed with a "WARNING: " line ----

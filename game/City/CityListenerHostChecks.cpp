@@ -51,16 +51,6 @@ bool CityHostMayRaze(const CCity& city)
 {
     return city.CanPerformAction(CCity::CITY_ACTION_RAZE, nullptr) != 0;
 }
-
-// The gold a rush of the city's current production costs, worked out here
-// and never taken from the record: the production queue's price. 0 when
-// nothing is in production.
-int CityHostRushCost(const CCity& city, float& cost)
-{
-    int32_t valid = 1;
-    cost = city.GetRushCost(&valid);
-    return valid;
-}
 } // namespace
 
 bool CCityListener::IsDecidingMachine()
@@ -278,9 +268,11 @@ bool CCityListener::RefuseRush(CEvent& event, int32_t sender)
         Refuse(event, EVENT_RUSH_PRODUCTION, sender, "the city was rushed this turn already");
         return true;
     }
-    float cost = 0.0f;
+    // The price is the host's own, never the record's.
+    int32_t valid = 1;
+    const float cost = m_City->GetRushCost(&valid);
     std::string why;
-    if (CityHostRushCost(*m_City, cost) == 0) {
+    if (valid == 0) {
         FormatString(why, "a rush at %.1f gold with nothing in production", record->GetCost());
     } else if (!(record->GetCost() > 0.0f)) {
         // A free rush is never a client's to ask, whatever the price.

@@ -226,7 +226,7 @@ void CCity::ApplyCityModifier(const COrvaneGameModifier& modifier, int32_t remov
         ApplySummonModifier(modifier, modifier.UnitClass.c_str(), ApplySummonCount(modifier.Count), remove,
                             summonSource);
     } else if (reapply == 0 && ApplyIsAttribute(modifier, "SummonUnitByClass")) {
-        const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+        const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
         SmartPtr<CUnitType> type;
         if (owner != nullptr) {
             type.Attach(FindUnitTypeByClassAndRace(modifier.UnitClass.c_str(), owner->GetRaceInternalName(), 0));
@@ -243,7 +243,7 @@ void CCity::ApplyWallSetModifier(const COrvaneGameModifier& modifier, int32_t re
     SmartPtr<CCityWallSet> set;
     if (remove == 0) {
         set.Attach(FindCityWallSet(modifier.StrVal.c_str()));
-    } else if (const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+    } else if (const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId())) {
         set.Attach(owner->GetCityWallSet());
     }
     if (set.Get() != nullptr) {

@@ -11,6 +11,7 @@
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 namespace
@@ -106,7 +107,7 @@ bool CCity::IsBuildingAllowed(const char* value) const
             }
         }
     }
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     const uint32_t count = owner != nullptr ? owner->GetNumTemporaryModifiers() : 0;
     for (uint32_t i = 0; i < count; ++i) {
         COrvaneGameModifierInstance* instance = owner->GetTemporaryModifier(i);

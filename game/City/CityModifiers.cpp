@@ -115,7 +115,7 @@ void CCity::UpdateEnchantmentMaintenanceMultiplier()
         }
     }
     m_EnchantmentMaintenanceMultiplier = multiplier;
-    if (CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+    if (CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId())) {
         owner->MarkResourcesDirty(0);
     }
 }

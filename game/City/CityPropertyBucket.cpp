@@ -5,6 +5,7 @@
 #include "engine/Data/DataNumberText.h"
 #include "game/City/CityWorldAccess.h"
 #include "game/Player/Player.h"
+#include "game/World/World.h"
 
 #include <cstring>
 #include <strings.h>
@@ -75,7 +76,7 @@ double CCity::GetFloatValue(const char* name, double defaultValue) const
         return (m_IsCapital == 0 && m_IsContiguousWithCapitalZOC == 0) ? 1.0 : 0.0;
     }
     if (strcasecmp(name, "GetTreasury") == 0) {
-        const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+        const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
         return owner != nullptr ? double(owner->GetGold()) : 0.0;
     }
     if (strcasecmp(name, "CityLevel") == 0) {

@@ -527,7 +527,7 @@ float CalcCityResourceBreakdown(const CCity* city, const CResourceType* resource
         return 0.0f;
     }
     const char* name = resourceType->GetInternalName();
-    const CPlayer* owner = PeekCityPlayer(city->GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(city->GetOwnerPlayerId());
     const size_t firstLine = lines != nullptr ? lines->size() : 0;
     SBreakdownSums sums;
 

@@ -16,6 +16,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 #include <mutex>
@@ -129,7 +130,7 @@ float CCity::GetResourceHarvest(const char* name, const CTaxRateDef* taxRate) co
     const float multiplier = GetResourceMultiplierSum(name, taxRate);
     const float owned = SumPositiveImprovementYields(name);
     const float effects = GetResourceEffectsAdditive(name, taxRate);
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     const COrvaneDefs* defs = GetGlobalDefs();
 
     // Without a rate of the caller's the owner's current one applies.
@@ -182,7 +183,7 @@ float CCity::GetResourceUpkeep(const char* name, int32_t withoutPopulationFood) 
     const float owned = SumNegativeImprovementYields(name);
     const float food = IsCityValueOf(name, "Food") && withoutPopulationFood == 0 ? -GetFoodRequired() : 0.0f;
     float additive = 0.0f;
-    if (const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+    if (const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId())) {
         const float ability = owner->GetAbilityValue(("A_Additive_" + std::string(name)).c_str());
         additive = ability < 0.0f ? ability : 0.0f;
     }
@@ -196,7 +197,7 @@ float CCity::GetResourceMultiplierSum(const char* name, const CTaxRateDef* taxRa
     }
     float sum = ReadResourceRecord(name, &CityResourceData::GetMultiplier);
     sum += GetTradeRouteMultiplierBonus(name);
-    if (const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+    if (const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId())) {
         sum += owner->GetAbilityValue(("A_" + std::string(name)).c_str()) / 100.0f;
     }
     if (IsCityValueOf(name, "Prestige")) {
@@ -269,7 +270,7 @@ float CCity::GetResourceValueByTypeName(const char* name, const CTaxRateDef* tax
 
 float CCity::SumPositiveImprovementYields(const char* name) const
 {
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     if (owner == nullptr || name == nullptr) {
         return 0.0f;
     }
@@ -285,7 +286,7 @@ float CCity::SumPositiveImprovementYields(const char* name) const
 
 float CCity::SumNegativeImprovementYields(const char* name) const
 {
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     if (owner == nullptr || name == nullptr) {
         return 0.0f;
     }
@@ -316,7 +317,7 @@ float CCity::GetOccupationUnrest() const
 
 float CCity::GetFactionPrestigeShare() const
 {
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     const uint32_t cities = owner != nullptr ? owner->GetNumCities() : 0;
     if (cities == 0) {
         return 0.0f;
@@ -331,7 +332,7 @@ float CCity::GetPrestigeGrowthFactor() const
     if (defs == nullptr) {
         return 0.0f;
     }
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     const float cities = owner != nullptr ? float(owner->GetNumCities()) : 1.0f;
     const float divisor = defs->CityGrowthCalcDivisorAdd + defs->CityGrowthCalcDivisorMultiplier * cities;
     return divisor != 0.0f ? defs->CityGrowthCalcDividend / divisor - 1.0f : 0.0f;
@@ -393,7 +394,7 @@ float CCity::GetTotalHarvestMultiplier(const char* name) const
             }
         }
     }
-    if (const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+    if (const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId())) {
         factor += owner->GetTotalHarvestMultiplier(name);
     }
     return factor;

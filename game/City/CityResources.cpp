@@ -161,7 +161,7 @@ void CCity::SetResourceCapsDisabled(int32_t disabled)
             record->SetUnlimited(disabled);
         }
     }
-    CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     if (disabled != 0 && owner != nullptr) {
         owner->RefreshCityBuildList(this);
         owner->MarkResourcesDirty(1);
@@ -211,7 +211,7 @@ void CCity::NotifyValueChanged(const char* name)
             global = global || IsGlobalCityResource(record->GetName().c_str()) != 0;
         }
     }
-    CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     if (global && owner != nullptr) {
         owner->MarkResourcesDirty(1);
     }
@@ -236,7 +236,7 @@ void CCity::MarkResourceDirty(const char* name)
         recordName = record->GetName();
     }
     const CResourceType* type = PeekCityResourceType(recordName.c_str());
-    CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     if (owner != nullptr && type != nullptr && (type->IsGlobal() != 0 || FeedsGlobalResourceEffect(type))) {
         owner->MarkResourcesDirty(1);
     }
@@ -381,7 +381,7 @@ void CCity::CalculateResourcesPerTurn(int32_t forced)
 
     // The city's own modifiers; a trophy counts by the owner's trophy ability.
     {
-        const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+        const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
         CRecursiveLockGuard modifiers(m_ModifierLock);
         for (const COrvaneGameModifierInstance* instance : m_Modifiers) {
             const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
@@ -482,7 +482,7 @@ void CCity::ApplyTurnResources()
     }
 
     CRecursiveLockGuard hold(m_ResourceLock);
-    CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     CWorld* world = GetWorld();
     for (const auto& [name, amount] : values) {
         const CResourceType* type = PeekCityResourceType(name.c_str());

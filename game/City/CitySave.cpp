@@ -21,6 +21,7 @@
 #include "game/Objects/RallyPoint.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/World.h"
 
 namespace
 {
@@ -249,7 +250,7 @@ int CCity::Load(CSaveArchive* archive)
         const int32_t keyA = archive->ReadInt32();
         const int32_t keyB = archive->ReadInt32();
         CRallyPoint* point = nullptr;
-        if (const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId())) {
+        if (const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId())) {
             point = owner->FindRallyPoint(keyA, keyB);
         }
         SetRallyPoint(point);

@@ -143,7 +143,7 @@ int32_t CCity::EjectStationedUnits()
             waiting.emplace_back(unit);
         }
     }
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     const int32_t armySize = owner != nullptr ? int32_t(owner->GetAbilityValue("A_MaxArmySize")) : 0;
     int32_t groups = 0;
     while (!waiting.empty()) {
@@ -227,7 +227,7 @@ CUnit* CCity::FindUnitForPlayer(int32_t playerIndex) const
             }
         }
     }
-    const CPlayer* player = PeekCityPlayer(playerIndex);
+    const CPlayer* player = PeekWorldPlayer(playerIndex);
     const CWorld* world = GetWorld();
     const int32_t owner = GetOwnerPlayerId();
     if (player == nullptr || world == nullptr) {
@@ -251,7 +251,7 @@ bool CCity::IsUnitStationedHere(const CUnit* unit) const
 
 bool CCity::IsSovereignStationedHere() const
 {
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     if (owner == nullptr) {
         return false;
     }
@@ -268,12 +268,12 @@ CImprovementType* CCity::GetHubImprovementType() const
 
 const char* CCity::GetOwnerFactionShortName() const
 {
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     return owner != nullptr ? owner->GetFactionShortName().c_str() : nullptr;
 }
 
 const char* CCity::GetOwnerRaceInternalName() const
 {
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     return owner != nullptr ? owner->GetRaceInternalName() : nullptr;
 }

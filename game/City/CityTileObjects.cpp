@@ -52,7 +52,7 @@ int32_t CCity::RecalculateInfluence()
     m_InfluenceRadius2 = 0.0f;
     m_SightRadius = 0;
     m_EnvironmentTerrainType = -1;
-    const CPlayer* owner = PeekCityPlayer(GetOwnerPlayerId());
+    const CPlayer* owner = PeekWorldPlayer(GetOwnerPlayerId());
     if (m_OwnerPlayer != nullptr && owner != nullptr) {
         const float influence = owner->GetAbilityValue("A_Influence");
         m_InfluenceRadius += influence;

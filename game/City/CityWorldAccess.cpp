@@ -6,12 +6,6 @@
 #include "game/Objects/Unit.h"
 #include "game/World/World.h"
 
-CPlayer* PeekCityPlayer(int32_t playerIndex)
-{
-    const CWorld* world = GetWorld();
-    return world != nullptr ? world->GetPlayer(playerIndex) : nullptr;
-}
-
 int32_t GetCityTileTerrainCategory(int32_t x, int32_t y)
 {
     const CWorld* world = GetWorld();

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-class CPlayer;
 class CResourceType;
 class CUnit;
 class CBasicGameObject;
@@ -13,8 +12,6 @@ class CBasicGameObject;
 //
 // Threads: any; the world and the definitions outlive every caller.
 
-// Borrowed; null without a world or a player at that index.
-CPlayer* PeekCityPlayer(int32_t playerIndex);
 // The world map's terrain category of the tile; -1 without a map or off it.
 int32_t GetCityTileTerrainCategory(int32_t x, int32_t y);
 // Borrowed (the type list keeps the type): the resource type of that

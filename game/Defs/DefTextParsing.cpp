@@ -26,21 +26,6 @@ bool ParseDefBool(const char* text)
     return text != nullptr && (text[0] == 'T' || text[0] == 't' || text[0] == '1');
 }
 
-int32_t TruncateToInt32(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    // Converting an out-of-range double to an integer is undefined: clamp first.
-    if (value >= 2147483647.0) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= -2147483648.0) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(value);
-}
-
 float NarrowToFloat(double value)
 {
     if (value > FLT_MAX) {

@@ -1,5 +1,8 @@
 #pragma once
 
+// TruncateToInt32: truncates toward zero, saturating; NaN gives 0.
+#include "engine/Core/IntegerConversion.h"
+
 #include "game/Defs/DefValueTypes.h"
 
 #include <cstdint>
@@ -20,8 +23,6 @@ bool ParseDefBool(const char* text);
 // ParseDefBool as the 0/1 the definitions store.
 int32_t ParseDefFlag(const char* text);
 
-// Truncates toward zero, saturating at the int32 limits; NaN gives 0.
-int32_t TruncateToInt32(double value);
 // Beyond the float range: the signed infinity; NaN stays NaN.
 float NarrowToFloat(double value);
 

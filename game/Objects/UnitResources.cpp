@@ -13,15 +13,6 @@
 
 #include <cmath>
 
-namespace
-{
-CPlayer* FindOwnerPlayer(int32_t owner)
-{
-    const CWorld* world = GetWorld();
-    return world != nullptr ? world->GetPlayer(owner) : nullptr;
-}
-} // namespace
-
 void CUnit::GetTypeAndAbilityModifiers(std::vector<COrvaneGameModifier*>& out) const
 {
     // The type's own modifiers, then those of its selected ability options.
@@ -89,7 +80,7 @@ void CUnit::SetResourceUpkeep(const std::map<std::string, float>& upkeep)
     if (GetWorld() == nullptr) {
         return;
     }
-    CPlayer* owner = FindOwnerPlayer(GetOwner());
+    CPlayer* owner = PeekWorldPlayer(GetOwner());
     RecalculateResourceProduction();
     bool produces = false;
     {
@@ -113,7 +104,7 @@ float CUnit::GetResourceProduction(const char* name) const
 
 void CUnit::PayProducedResources(int32_t skipStored)
 {
-    CPlayer* owner = FindOwnerPlayer(GetOwner());
+    CPlayer* owner = PeekWorldPlayer(GetOwner());
     if (owner == nullptr) {
         return;
     }
@@ -138,7 +129,7 @@ void CUnit::PayProducedResources(int32_t skipStored)
 
 uint32_t CUnit::GetHealAmountPerTurn() const
 {
-    const CPlayer* owner = FindOwnerPlayer(GetOwner());
+    const CPlayer* owner = PeekWorldPlayer(GetOwner());
     float amount = GetUnitStat("UnitStat_HealthRegen");
     if (owner != nullptr && owner->GetAbilityValue("A_HealUnitsFullyEachTurn") != 0.0f) {
         amount = GetUnitStat("UnitStat_HitPoints");

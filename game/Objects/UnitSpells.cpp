@@ -30,11 +30,6 @@ void SetUnitSpellMessage(std::string* message, const char* table, const char* ke
     }
 }
 
-CPlayer* GetUnitSpellOwnerPlayer(int32_t owner)
-{
-    const CWorld* world = GetWorld();
-    return world != nullptr ? world->GetPlayer(owner) : nullptr;
-}
 } // namespace
 
 int32_t CUnit::GetActionAvailability(const CSpellDef* spell, int32_t skipValidation, int32_t includeArmy,
@@ -58,7 +53,7 @@ int32_t CUnit::GetActionAvailability(const CSpellDef* spell, int32_t skipValidat
     if (spell->IsCastable() != 0 && m_PreventSpellcasting != 0) {
         return 0;
     }
-    CPlayer* owner = GetUnitSpellOwnerPlayer(GetOwner());
+    CPlayer* owner = PeekWorldPlayer(GetOwner());
     if (skipValidation == 0) {
         if (spell->IsRangedAttack() != 0) {
             // Ranged attacks come from equipment, which units do not carry

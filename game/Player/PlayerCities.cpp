@@ -269,11 +269,13 @@ void CPlayer::BoostCityResourceStocks(const char* resourceName, float fraction)
 
 void CPlayer::RefreshStationedUnitEquipment()
 {
-    CRecursiveLockGuard hold(m_CityLock);
-    for (CCity* city : m_Cities) {
+    std::vector<CCity*> cities;
+    GetCities(cities);
+    for (CCity* city : cities) {
         if (IsCityAlive(city)) {
             city->RefitGuardians();
         }
+        city->Release();
     }
 }
 

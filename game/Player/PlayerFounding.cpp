@@ -1,3 +1,4 @@
+#include "game/City/City.h"
 #include "game/Player/Player.h"
 
 #include "engine/Core/CheckedFormat.h"
@@ -23,10 +24,6 @@ constexpr const char* WARNINGS_TABLE = "Warnings";
 // The wildlands area kind whose anchor tile a city may be founded on.
 constexpr int32_t FOUNDABLE_WILDLANDS_KIND = 3;
 constexpr int32_t MOVEMENT_WATER = 1;
-// The city actions a player must have unlocked (data "UnlockCityAction"):
-// rushing production and razing a city.
-constexpr int32_t CITY_ACTION_RUSH = 3;
-constexpr int32_t CITY_ACTION_RAZE = 9;
 
 // A wildlands area of the foundable kind anchored on exactly this tile.
 bool IsFoundableWildlandsTile(const CWorld& world, int32_t x, int32_t y)
@@ -178,7 +175,9 @@ int32_t CPlayer::IsUnitActionUnlocked(int32_t action) const
 
 int32_t CPlayer::IsCityActionAvailable(int32_t action) const
 {
-    if (action != CITY_ACTION_RUSH && action != CITY_ACTION_RAZE) {
+    // Only rushing production and razing a city must be unlocked (data
+    // "UnlockCityAction").
+    if (action != CCity::CITY_ACTION_RUSH && action != CCity::CITY_ACTION_RAZE) {
         return 1;
     }
     return std::find(m_UnlockedCityActions.begin(), m_UnlockedCityActions.end(), action) !=

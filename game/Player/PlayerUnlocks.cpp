@@ -95,8 +95,16 @@ void CPlayer::ApplyAbilitySideEffects(const char* abilityName)
         return;
     }
     if (platform::EqualsNoCase(abilityName, "A_RoadLevel")) {
-        // TODO: the cities request their trade-route roads (and outposts
-        // theirs at the configured level) once cities build roads.
+        // The cities clamp their roads to the new level and ask for the
+        // roads their domestic routes lack.
+        // TODO: outposts ask for theirs at the configured level once
+        // outposts keep roads.
+        std::vector<CCity*> cities;
+        GetCities(cities);
+        for (CCity* city : cities) {
+            city->UpdateTradeRoads();
+            city->Release();
+        }
         return;
     }
     if (platform::EqualsNoCase(abilityName, "A_GoodieRating")) {

@@ -74,13 +74,12 @@ void CPlayer::OnWarDeclared(int32_t index, int32_t mutual)
     MoveUnitsOutOfTerritoryOf(index);
     // Caravans do not walk into a war: each city's routes to the target lose
     // theirs.
-    {
-        CRecursiveLockGuard hold(m_CityLock);
-        for (CCity* city : m_Cities) {
-            if (city != nullptr) {
-                city->DestroyCaravansToOwner(index);
-            }
-        }
+    // Held copies: a city's own locks are not taken under the city list's.
+    std::vector<CCity*> cities;
+    GetCities(cities);
+    for (CCity* city : cities) {
+        city->DestroyCaravansToOwner(index);
+        city->Release();
     }
     RefreshUnitGraphics();
     // The counters and the notices belong to the side that declared.

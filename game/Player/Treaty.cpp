@@ -14,13 +14,6 @@
 
 namespace
 {
-
-CPlayer* FindPlayer(int32_t index)
-{
-    CWorld* world = GetWorld();
-    return world != nullptr ? world->GetPlayer(index) : nullptr;
-}
-
 bool IsLevelOutside(const CPlayer* from, const CPlayer* to, const CTreatyType& type)
 {
     return from->IsAI() && !type.IsRelationLevelAllowed(int32_t(from->GetRelationLevelWith(to->GetPlayerIndex())));
@@ -151,10 +144,10 @@ int CTreaty::UpdateTurn(int32_t turn, int32_t endCheck, int32_t apply, int32_t a
 
 void CTreaty::ResolvePlayers()
 {
-    if (CPlayer* first = FindPlayer(m_FirstIndex)) {
+    if (CPlayer* first = PeekWorldPlayer(m_FirstIndex)) {
         m_First = first;
     }
-    if (CPlayer* second = FindPlayer(m_SecondIndex)) {
+    if (CPlayer* second = PeekWorldPlayer(m_SecondIndex)) {
         m_Second = second;
     }
     Bind();

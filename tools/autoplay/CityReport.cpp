@@ -43,16 +43,7 @@ std::string FormatTrainingHead(const CCity& city)
 // loaded game lists them player by player, a running one as they were made.
 std::vector<CCity*> HoldCitiesById(const CWorld& world)
 {
-    std::vector<CCity*> cities;
-    {
-        CRecursiveLockGuard hold(world.CityLock);
-        for (CCity* city : world.Cities) {
-            if (city != nullptr) {
-                city->AddRef();
-                cities.push_back(city);
-            }
-        }
-    }
+    std::vector<CCity*> cities = world.HoldCities();
     std::sort(cities.begin(), cities.end(),
               [](const CCity* a, const CCity* b) { return a->GetCityID() < b->GetCityID(); });
     return cities;

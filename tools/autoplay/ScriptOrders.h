@@ -10,7 +10,9 @@ class CWorld;
 // one a line as "<turn> <order> <player> <args>" beside the older actions
 // (ScriptRunner.h); player is the index of the player who gives it:
 //
-//   found-kingdom P UNIT [NAME]   the sovereign UNIT founds the kingdom
+//   found-kingdom P UNIT [NAME]   the sovereign UNIT founds the kingdom (NAME
+//                                 is checked but unused: the request names
+//                                 the city from its faction's list)
 //   move P UNIT X Y               UNIT walks to tile (X, Y)
 //   join P UNIT OTHER             UNIT joins the army of OTHER
 //   queue P CITY TYPE X Y         CITY queues improvement TYPE at (X, Y)
@@ -25,8 +27,7 @@ class CWorld;
 //                                 fights its garrison or takes it
 //
 // Each goes through the request its screen would make, as an event the
-// deciding machine judges. An order whose request is not part of the game
-// yet is parsed and checked all the same, and reported as not available.
+// deciding machine judges; one the game refuses now prints its reason.
 //
 // Threads: the game thread.
 
