@@ -45,8 +45,7 @@ void CUnitListener::OnLaySiege(CEvent& event)
     if (!city) {
         return;
     }
-    CWorld* world = GetWorld();
-    CPlayer* owner = world != nullptr ? world->GetPlayer(m_Unit->GetOwner()) : nullptr;
+    const CPlayer* owner = PeekWorldPlayer(m_Unit->GetOwner());
     if (owner == nullptr || !owner->IsAtWarWith(city->GetOwnerPlayerId())) {
         return;
     }

@@ -41,8 +41,7 @@ void FoundingTile(const CUnit& unit, int32_t& x, int32_t& y)
 // the warning of the reason against it otherwise.
 bool FoundingSiteAllowed(const CUnit& unit, int32_t x, int32_t y, std::string& reason)
 {
-    CWorld* world = GetWorld();
-    const CPlayer* owner = world != nullptr ? world->GetPlayer(unit.GetOwner()) : nullptr;
+    const CPlayer* owner = PeekWorldPlayer(unit.GetOwner());
     if (owner == nullptr) {
         return true;   // an ownerless founder builds an outpost; the world checks the spacing
     }

@@ -24,8 +24,7 @@ bool IMobileObjectWorld::IsLocalPlayer(int32_t player) const
 
 void IMobileObjectWorld::OnUnitAwaitingOrders(CMobileGameObject* object)
 {
-    CWorld* world = GetWorld();
-    CPlayer* owner = object != nullptr && world != nullptr ? world->GetPlayer(object->GetOwner()) : nullptr;
+    CPlayer* owner = object != nullptr ? PeekWorldPlayer(object->GetOwner()) : nullptr;
     if (owner != nullptr) {
         owner->UpdateUnitAwaitingOrders(dynamic_cast<CUnit*>(object));
     }

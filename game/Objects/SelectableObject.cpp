@@ -147,7 +147,7 @@ int CSelectableObject::UnloadGroup(int32_t tileX, int32_t tileY, int32_t facing,
             mobile->SetDestinationTile(destX, destY);
         }
         if (mobile != nullptr && member->GetKind() == GAME_OBJECT_KIND_UNIT && mobile->GetMovesLeft() > 0) {
-            CPlayer* owner = GetWorld() != nullptr ? GetWorld()->GetPlayer(member->GetOwner()) : nullptr;
+            CPlayer* owner = PeekWorldPlayer(member->GetOwner());
             if (owner != nullptr) {
                 owner->UpdateUnitAwaitingOrders(dynamic_cast<CUnit*>(member));
             }
