@@ -142,7 +142,6 @@ private:
     // each does nothing until then ----
     void OnGenericUnitMsg(CEvent& event);
     void OnFounding(CEvent& event, int32_t which);
-    void OnItemEvent(CEvent& event, int32_t which);
     void OnQuestNotice(CEvent& event, int32_t which);
     void OnStatsOrLevel(CEvent& event, int32_t which);
     void OnSpellEvent(CEvent& event, int32_t which);
@@ -158,6 +157,29 @@ private:
     void OnBuildRoad(CEvent& event);
     // The trigger manager's notice of a game event; nothing until it exists.
     void NotifyTriggers(int32_t kind, CEvent& event);
+
+    // ---- Items, shops and equipment upgrades (UnitListenerItems.cpp) ----
+    // The deciding machine re-checks what a player asks: an item created
+    // only by the deciding machine itself, an item used, dropped, sold or
+    // handed over only when the unit holds it, a purchase or an upgrade only
+    // where the unit may shop or upgrade and when the owner can pay. A
+    // refused order logs "ERROR: " and changes nothing.
+    // "Event_EquipItem", "Event_UseItem", "Event_TradeItemToUnit".
+    void OnItemEvent(CEvent& event, int32_t which);
+    // The item commands of "Event_GenericUnitMsg" (adding, removing, using,
+    // dropping, buying and selling items, equipment upgrades, the
+    // champions' equipping); false for any other command.
+    bool OnItemCommand(CEvent& event, const class CEventData_GenericUnitMsg& record);
+    // "AddPersonalItem": with item id -1 the deciding machine creates the
+    // item and posts the command again with its id, which the other
+    // machines create it under.
+    void OnAddPersonalItem(CEvent& event, const CEventData_GenericUnitMsg& record, int32_t popup);
+    // The item of the record's type under itemId (-1: a new id), given to
+    // the unit. With a reference for the caller; null for an unknown type.
+    class CGameItem* CreatePersonalItem(const CEventData_GenericUnitMsg& record, int32_t popup, int32_t itemId);
+    void OnPurchaseOrSale(CEvent& event, const CEventData_GenericUnitMsg& record, bool purchase);
+    // Logs the "ERROR: " line of a refused item order and marks it refused.
+    void RefuseItemOrder(CEvent& event, const char* order, const char* why);
 
     // ---- Disbanding, battles, stationing and sieges (UnitListenerBattle.cpp,
     // UnitListenerCity.cpp) ----

@@ -18,12 +18,15 @@
 
 // The named commands whose unit operations exist are carried out: the
 // experience increment, a perk taken, entering, exploring and leaving a
-// dungeon, the immobilization report. The others wait for their operations
-// (items, shops, upgrades).
+// dungeon, the immobilization report; the item commands go to
+// OnItemCommand (UnitListenerItems.cpp).
 void CUnitListener::OnGenericUnitMsg(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_GenericUnitMsg*>(event.GetPayload());
     if (record == nullptr || event.GetResult() == OUTCOME_REFUSED) {
+        return;
+    }
+    if (OnItemCommand(event, *record)) {
         return;
     }
     const char* command = record->GetCommand().c_str();
@@ -50,8 +53,6 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     }
 }
 
-
-void CUnitListener::OnItemEvent(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CCity;
+class CResourceQuantity;
 class CCoreRefCount;
 class CDataDefObject;
 class CDungeon;
@@ -245,7 +246,9 @@ public:
 
     // ---- Type and stats ----
     // null adopts the type already held: level 1, the type's texts and
-    // scale, the stored stats cleared, hit points to the new maximum.
+    // scale, the stored stats cleared, hit points to the new maximum; the
+    // equipment (InitEquipment) when the unit has an owner or the type no
+    // upgrade rules, and the upgrade actions 23 and 24 with such rules.
     virtual void SetUnitType(CUnitType* unitType);
     CUnitType* GetUnitType() const { return m_UnitType; }
     // The item types the unit carries, each with a reference for the caller.
@@ -495,13 +498,136 @@ public:
     static void ForgetPersonalItems(std::vector<CGameItem*>& items);
     uint32_t GetPersonalItemCount() const { return uint32_t(m_PersonalItems.size()); }
     // The unit carries the item (with a reference of its own). Nothing for
-    // null or an item it carries already.
-    void AddPersonalItem(CGameItem* item);
+    // null or an item it carries already. For the local player's unit popup
+    // shows the received-item popup and refresh its panels; recompute marks
+    // the owner's totals stale for an item that changes them, else a
+    // computer owner is told of the item (aiArgument passed on).
+    void AddPersonalItem(CGameItem* item, int32_t popup = 0, int32_t recompute = 0, int32_t refresh = 0,
+                         int32_t aiArgument = 0);
     // Borrowed; null beyond the list.
     CGameItem* PeekPersonalItem(uint32_t index) const
     {
         return index < m_PersonalItems.size() ? m_PersonalItems[index] : nullptr;
     }
+
+    // ---- Personal items: the list, handing over, using, shopping
+    //      (UnitPersonalItemList.cpp, UnitItemUse.cpp, UnitItemShop.cpp) ----
+    // Each getter that answers an item adds a reference for the caller.
+    CGameItem* GetPersonalItem(uint32_t index) const;
+    CGameItem* FindPersonalItemById(int32_t itemId) const;
+    // The type's internal name compared byte for byte; null for null.
+    CGameItem* FindPersonalItemByTypeName(const char* name) const;
+    // -1 when no item has the id.
+    int32_t GetPersonalItemIndex(int32_t itemId) const;
+    // Appended with a reference each, in list order, leaving out quest
+    // items and hero-only items as asked. The types: one entry per item.
+    void GetPersonalItems(std::vector<CGameItem*>& out, int32_t excludeQuestItems,
+                          int32_t excludeHeroOnly) const;
+    void GetPersonalItemTypes(std::vector<CGameItemType*>& out, int32_t excludeQuestItems,
+                              int32_t excludeHeroOnly) const;
+    // The item a player is choosing to use; a reference held while chosen.
+    CGameItem* GetPendingUseItem() const;
+    void SetPendingUseItem(CGameItem* item);
+    void ClearPendingUseItem();
+    void SetPendingUseItemByName(const char* typeName);
+    // Takes the item off the unit (its reference released); the world keeps
+    // the item. refresh updates the local player's panels. Nothing for an
+    // index past the end or an item not carried.
+    void RemovePersonalItemAt(uint32_t index, int32_t refresh);
+    void RemovePersonalItem(CGameItem* item, int32_t refresh);
+    void RemovePersonalItemById(int32_t itemId, int32_t refresh);
+    // Up to count items of the type (any case), first ones first; the
+    // number removed.
+    int32_t RemovePersonalItemsOfType(const char* typeName, int32_t count);
+    // The item leaves the game: off the unit and off the world's list. 1
+    // when the unit carried it.
+    int32_t DropPersonalItem(int32_t itemId);
+    // Posts a drop for every item, in order.
+    void DropAllPersonalItems();
+    // Teardown: every item and the pending one released and taken off the
+    // world's list, without posting anything. A dying unit's items leave
+    // the game with it.
+    void ReleaseAllItems();
+    // Moves up to count items of the type (any case; 0 moves one) to
+    // receiver. The number moved; 0 without a receiver or such a type.
+    int32_t GiveItemsOfTypeToUnit(const char* typeName, CUnit* receiver, int32_t count);
+    // Champions only: posts an equip order for every carried item of the
+    // type, into the type's first slot.
+    void EquipPersonalItemsOfType(const CGameItemType* itemType);
+    // Applies the item type's modifiers to the unit, plays its effect and
+    // sound, and consumes the item (off the unit and the world). 1 when
+    // used; 0 for an item without a type or that is not usable.
+    int32_t UsePersonalItem(CGameItem* item);
+    int32_t UsePersonalItemById(int32_t itemId);
+    int32_t UsePersonalItemByName(const char* typeName);
+    // The text item art is chosen by: the unit type's model type.
+    const char* GetArtKey() const;
+    // Shopping at a city whose territory the unit stands in. PurchaseItem:
+    // a human owner pays the buying price, then the item is asked for
+    // (RequestAddPersonalItem, count passed on). SellItem: the owner gains
+    // the selling price of an item of the type that was removed; 1 when
+    // one was sold, 0 (nothing paid) when the unit holds none.
+    void PurchaseItem(CGameItemType* itemType, CCity* city, int32_t count);
+    int32_t SellItem(CGameItemType* itemType, CCity* city);
+    // 1 when the unit may shop where it stands, the city (with a reference)
+    // in outCity when given; else 0 with a "UnitActions" text in outText.
+    int32_t CanShopHere(std::string* outText, CCity** outCity) const;
+    // The city to shop at for the territory owner (-1: a friendly minor
+    // faction's city next to the unit), with a reference; null for none.
+    virtual CCity* GetShopCity(int32_t ownerId) const;
+    // The buying (sell 0) or selling price of the type at the city.
+    static int32_t GetItemShopPrice(const CGameItemType* itemType, const CCity* city, int32_t sell);
+    // A uniformly drawn item type asked for (RequestAddPersonalItem); the
+    // draw is the deciding machine's, the type travels in the event.
+    void AddRandomPersonalItem();
+
+    // ---- Equipment and upgrades (UnitEquippedItems.cpp,
+    //      UnitEquipmentUpgrade.cpp) ----
+    // The upgrade kinds: the actions that upgrade weapons and armour.
+    static constexpr int32_t ACTION_UPGRADE_WEAPONS = 23;
+    static constexpr int32_t ACTION_UPGRADE_ARMOR = 24;
+    // The type's equipment with the upgrades of the owner (ownerOverride,
+    // or the unit's owner for -1), then RefreshEquipment's answer. 0 with
+    // a "WARNING: " without a unit type.
+    int32_t InitEquipment(int32_t ownerOverride);
+    // After every change of the equipment: the appearance key, then the
+    // stats. Always 1.
+    virtual int32_t RefreshEquipment();
+    // The hash that names the unit's portrait: type, owner and the items
+    // worn in the type's upgrade slots. -1 until first computed.
+    void UpdateAppearanceKey();
+    int32_t GetAppearanceKey() const { return m_AppearanceKey; }
+    // Each new item pushes out the first item worn in each of its slots,
+    // then is appended. Nothing for an empty list.
+    void EquipItems(const std::vector<CGameItemType*>& items);
+    uint32_t GetEquipmentCount() const;
+    // With a reference; null past the end.
+    CGameItemType* GetEquipmentItem(uint32_t index) const;
+    // The equipment as it would be with preview put on (a reference each);
+    // nothing without a preview item.
+    virtual void GetEquipmentWithItem(std::vector<CGameItemType*>& out, CGameItemType* preview) const;
+    // The first item worn with the slot type, with a reference; null for
+    // none or a slot type of 12 or more.
+    virtual CGameItemType* GetEquippedItemType(int32_t slotType) const;
+    // The weapon type that sets the character's stance; a shield makes a
+    // spear 8 (spear and shield) and anything else 4 (shield). 0 without
+    // a type or weapon.
+    virtual int32_t GetWeaponStance() const;
+    // 1 when the type offers an item of the kind (23, 24) not worn yet.
+    int32_t HasEquipmentUpgrade(int32_t kind) const;
+    // The price of upgrading the kind: each offered item's resource costs
+    // and a ninth of its worth in gold, times the troops of the grouping,
+    // times "A_UnitUpgrades" / 100. newItems (may be null) gets the offered
+    // items with a reference each. Nothing without a type or upgrades.
+    void CalculateUpgradeCost(std::vector<CResourceQuantity>& costs, int32_t kind,
+                              std::vector<CGameItemType*>* newItems) const;
+    // Whether the owner can upgrade the kind now: something is offered and
+    // every cost is in its stores. 0 with the reason in reason when given.
+    int32_t CanAffordEquipmentUpgrade(int32_t kind, std::string* reason) const;
+    // The "UpgradeEquipment" order: the offered items are put on and the
+    // owner pays every cost. 1 when done; nothing for a type without
+    // upgrades (0).
+    int32_t UpgradeEquipment(int32_t kind);
 
     // ---- Army members and the after-load step (UnitArmy.cpp) ----
     // An army is the leader's group plus each member's reference to it.

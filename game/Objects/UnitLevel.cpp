@@ -69,6 +69,16 @@ void CUnit::SetUnitType(CUnitType* unitType)
     const int32_t maximum = TruncateToInt32(GetUnitStat("UnitStat_HitPoints"));
     SetMaxHitPoints(maximum);
     SetHitPoints(maximum);
+    // A unit without an owner cannot look its upgrades up: it is equipped
+    // once it has one (the world's placement), unless the type has none.
+    const bool upgrades = m_UnitType->HasEquipmentUpgrades();
+    if (GetOwner() != -1 || !upgrades) {
+        InitEquipment(-1);
+    }
+    if (upgrades) {
+        m_AvailableActions.insert(ACTION_UPGRADE_WEAPONS);
+        m_AvailableActions.insert(ACTION_UPGRADE_ARMOR);
+    }
 }
 
 void CUnit::SetLevel(int32_t level, int32_t restoreHitPoints)

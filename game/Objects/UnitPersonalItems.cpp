@@ -117,17 +117,3 @@ void CUnit::ForgetPersonalItems(std::vector<CGameItem*>& items)
     }
     items.clear();
 }
-
-void CUnit::AddPersonalItem(CGameItem* item)
-{
-    if (item == nullptr) {
-        return;
-    }
-    for (CGameItem* held : m_PersonalItems) {
-        if (held == item) {
-            return;
-        }
-    }
-    item->AddRef();
-    m_PersonalItems.push_back(item);
-}

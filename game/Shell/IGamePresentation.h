@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CBasicGameObject;
+class CGameItem;
 class CDataDefObject;
 class CCity;
 class CMiniCutSceneData;
@@ -276,6 +277,10 @@ public:
     // confirmation (9, whose confirmation calls CCity::RequestRazeCity).
     // Nothing by default.
     virtual void OpenCityActionScreen(CCity* /*city*/, int32_t /*action*/) {}
+    // Personal items
+    // The popup telling the local player that the unit received the item
+    // (both borrowed). Nothing by default.
+    virtual void ShowReceivedItemPopup(CGameItem* /*item*/, CBasicGameObject* /*unit*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

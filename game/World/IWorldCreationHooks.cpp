@@ -10,10 +10,6 @@ CNoWorldCreationHooks g_NoHooks;
 IWorldCreationHooks* g_Hooks = nullptr;
 } // namespace
 
-void IWorldCreationHooks::InitEquipment(CMobileGameObject*)
-{
-}
-
 void IWorldCreationHooks::SetNeedsUpdate(CMobileGameObject*)
 {
 }

@@ -10,10 +10,10 @@ class CMobileGameObject;
 class CPlayer;
 
 // The steps of unit and player creation that belong to subsystems built
-// later: the units' own set-up (equipment, champion set-up), the search for
+// later: the units' own set-up (champion set-up), the search for
 // a founding tile, the main map view and the shell's world-loaded flag.
 // Those subsystems install one implementation; the default does nothing and
-// finds nothing, so a unit is created without equipment, a caravan without
+// finds nothing, so a caravan is created without
 // home city and a minor faction without a founding tile (then its start
 // tile is used when it is land).
 //
@@ -27,8 +27,6 @@ public:
     virtual ~IWorldCreationHooks() = default;
 
     // ---- Units ----
-    // Equipment from the unit type and the owner's upgrades.
-    virtual void InitEquipment(CMobileGameObject* unit);
     virtual void SetNeedsUpdate(CMobileGameObject* unit);
     // A champion's own set-up: starting items unless skipStartingEquipment,
     // the champion value 1000, its set-up hook, resource production.

@@ -40,7 +40,10 @@ CUnit* AsUnit(CMobileGameObject* object)
 void PlaceNewUnit(CMobileGameObject* unit, int32_t owner, int32_t x, int32_t y)
 {
     unit->SetOwner(owner);
-    GetWorldCreationHooks().InitEquipment(unit);
+    // With its owner known the unit takes the owner's equipment upgrades.
+    if (CUnit* placed = AsUnit(unit)) {
+        placed->InitEquipment(-1);
+    }
     unit->SetRegistered(true);
     unit->SetTilePosition(x, y, 0.0f, 0.0f, true);
 }

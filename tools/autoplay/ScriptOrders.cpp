@@ -5,10 +5,14 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/ItemSlotType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/Unit.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
@@ -234,11 +238,167 @@ EScriptOrderResult PostAttackCity(CWorld& world, const std::vector<std::string>&
     return ScriptPosted(unit->RequestAttackCity(city.Get(), x, y, 0));
 }
 
+// ---- Items and equipment: each through the request its screen makes ----
+EScriptOrderResult PostUpgrade(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const int32_t kind = ScriptNumber(words[3]);
+    if (kind != CUnit::ACTION_UPGRADE_WEAPONS && kind != CUnit::ACTION_UPGRADE_ARMOR) {
+        reason = "upgrade kind " + words[3] + " is neither 23 (weapons) nor 24 (armour)";
+        return SCRIPT_ORDER_REFUSED;
+    }
+    if (unit->CanAffordEquipmentUpgrade(kind, &reason) == 0) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    unit->RequestUpgradeEquipment(kind);
+    return SCRIPT_ORDER_POSTED;
+}
+
+// The unit's first personal item of the type, with a reference; null
+// (reason set) when it carries none.
+CGameItem* ScriptPersonalItem(const CUnit& unit, const std::string& typeName, std::string& reason)
+{
+    CGameItem* item = unit.FindPersonalItemByTypeName(typeName.c_str());
+    if (item == nullptr) {
+        reason = "the unit carries no " + typeName;
+    }
+    return item;
+}
+
+EScriptOrderResult PostEquip(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    if (!unit->IsChampion()) {
+        reason = "only champions wear personal items";
+        return SCRIPT_ORDER_REFUSED;
+    }
+    SmartPtr<CGameItem> item;
+    item.Attach(ScriptPersonalItem(*unit, words[3], reason));
+    if (!item) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const CGameItemType* type = item->PeekItemType();
+    unit->RequestEquipItem(type != nullptr ? type->GetSlotType(0) : ITEM_SLOT_NONE, item.Get());
+    return SCRIPT_ORDER_POSTED;
+}
+
+EScriptOrderResult PostUnequip(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const int32_t slot = ScriptNumber(words[3]);
+    if (!unit->IsChampion() || slot >= ITEM_SLOT_NONE) {
+        reason = "only a champion's slots 0 to 11 can be emptied";
+        return SCRIPT_ORDER_REFUSED;
+    }
+    unit->RequestUnequipItem(slot);
+    return SCRIPT_ORDER_POSTED;
+}
+
+EScriptOrderResult PostUseItem(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    SmartPtr<CGameItem> item;
+    item.Attach(ScriptPersonalItem(*unit, words[3], reason));
+    if (!item) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(unit->RequestUsePersonalItem(item.Get()));
+}
+
+// The shop the unit stands at, with a reference, and the item type named;
+// false (reason set) when the unit may not shop or the type is unknown.
+bool ScriptShop(const CUnit& unit, const std::string& typeName, SmartPtr<CCity>& city,
+                SmartPtr<CGameItemType>& type, std::string& reason)
+{
+    type.Attach(FindGameItemType(typeName.c_str(), 0));
+    if (!type) {
+        reason = "no item type " + typeName;
+        return false;
+    }
+    CCity* shop = nullptr;
+    if (unit.CanShopHere(&reason, &shop) == 0) {
+        if (reason.empty()) {
+            reason = "the unit may not shop here";
+        }
+        return false;
+    }
+    city.Attach(shop);
+    return true;
+}
+
+EScriptOrderResult PostBuy(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    SmartPtr<CCity> city;
+    SmartPtr<CGameItemType> type;
+    if (!unit || !ScriptShop(*unit, words[3], city, type, reason)) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    unit->RequestPurchaseItem(type->GetInternalName(), city.Get(), 1);
+    return SCRIPT_ORDER_POSTED;
+}
+
+EScriptOrderResult PostSell(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    SmartPtr<CCity> city;
+    SmartPtr<CGameItemType> type;
+    if (!unit || !ScriptShop(*unit, words[3], city, type, reason)) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    SmartPtr<CGameItem> item;
+    item.Attach(ScriptPersonalItem(*unit, type->GetInternalName(), reason));
+    if (!item) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    unit->RequestSellItem(type->GetInternalName(), city.Get());
+    return SCRIPT_ORDER_POSTED;
+}
+
+EScriptOrderResult PostHandOver(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    SmartPtr<CUnit> other;
+    if (unit) {
+        other.Attach(ScriptUnit(world, words, 3, reason));
+    }
+    if (!unit || !other) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    SmartPtr<CGameItem> item;
+    item.Attach(ScriptPersonalItem(*unit, words[4], reason));
+    if (!item) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const int32_t count = words.size() > 5 ? ScriptNumber(words[5]) : 1;
+    unit->RequestTradeItemToUnit(words[4].c_str(), other.Get(), count);
+    return SCRIPT_ORDER_POSTED;
+}
+
 struct SScriptOrder
 {
     const char* name;
     // The arguments after the player: numbers UNIT, OTHER, CITY, X, Y,
-    // INDEX, GROUPING; words NAME, TYPE, DESIGN; a last one in brackets
+    // INDEX, GROUPING, KIND, SLOT, COUNT; words NAME, TYPE, DESIGN; a last one in brackets
     // may be left out.
     const char* arguments;
     ScriptOrderPoster poster;
@@ -255,6 +415,13 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"eject", "CITY", PostEject},
     {"raze", "CITY", PostRaze},
     {"attack-city", "UNIT CITY", PostAttackCity},
+    {"upgrade", "UNIT KIND", PostUpgrade},
+    {"equip", "UNIT TYPE", PostEquip},
+    {"unequip", "UNIT SLOT", PostUnequip},
+    {"use-item", "UNIT TYPE", PostUseItem},
+    {"buy", "UNIT TYPE", PostBuy},
+    {"sell", "UNIT TYPE", PostSell},
+    {"hand-over", "UNIT OTHER TYPE [COUNT]", PostHandOver},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)

@@ -25,6 +25,15 @@ class CWorld;
 //   raze P CITY                   CITY is razed
 //   attack-city P UNIT CITY       UNIT attacks the foreign CITY next to it:
 //                                 fights its garrison or takes it
+//   upgrade P UNIT KIND           UNIT upgrades its weapons (KIND 23) or
+//                                 armour (24); the owner pays
+//   equip P UNIT TYPE             the champion UNIT puts on its item TYPE
+//   unequip P UNIT SLOT           the champion UNIT empties SLOT (0..11)
+//   use-item P UNIT TYPE          UNIT uses its item TYPE (a potion)
+//   buy P UNIT TYPE               UNIT buys an item TYPE where it may shop
+//   sell P UNIT TYPE              UNIT sells its item TYPE where it may shop
+//   hand-over P UNIT OTHER TYPE [COUNT]
+//                                 UNIT gives COUNT (1) items TYPE to OTHER
 //
 // Each goes through the request its screen would make, as an event the
 // deciding machine judges; one the game refuses now prints its reason.

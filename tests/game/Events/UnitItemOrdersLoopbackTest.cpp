@@ -1,0 +1,183 @@
+#include "engine/Core/Event.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Data/DataDefFactory.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "engine/TerritoryGrid.h"
+#include "game/City/City.h"
+#include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Events/UnitItemEventRecords.h"
+#include "game/Events/UnitListener.h"
+#include "game/Objects/GameItem.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/UnitListenerHook.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Events/HostLoopbackTransport.h"
+#include "tests/game/Events/HostedWorldTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace
+{
+constexpr int32_t ITEMS_CLIENT_PLAYER = 1;
+constexpr int32_t ITEMS_CLIENT_UNIT = 7;
+constexpr int32_t ITEMS_CITY = 5;
+constexpr float ITEMS_START_GOLD = 10.0f;
+
+// A networked game hosted here, player 1 on a client. The client's unit 7
+// stands on (1, 1) inside its owner's territory, next to its owner's city 5,
+// holding one sword; the owner has 10 gold. Item types: a potion worth 15
+// and a sword worth 8.
+class UnitItemOrdersLoopbackTest : public HostedWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        m_PreviousFactory = GetDataDefFactory();
+        RegisterDataDefTypes();
+        UnloadAllDefinitions();
+        InstallGameDefinitionSeams();
+        const std::string items =
+            "<GameItemTypes><GameItemType InternalName='Potion'><ShopValue>15</ShopValue></GameItemType>"
+            "<GameItemType InternalName='Sword'><Type>Weapon</Type><ShopValue>8</ShopValue></GameItemType>"
+            "</GameItemTypes>";
+        const std::string gold = "<ResourceTypes><ResourceType InternalName='Gold'><Type>Gold</Type>"
+                                 "<Stored>true</Stored></ResourceType></ResourceTypes>";
+        ASSERT_EQ(GenericLoadXMLBuffer(gold.data(), gold.size(), "gold.xml", nullptr, nullptr, 0), S_OK);
+        ASSERT_EQ(GenericLoadXMLBuffer(items.data(), items.size(), "items.xml", nullptr, nullptr, 0), S_OK);
+        FinishGameItemTypes();
+
+        HostedWorldTest::SetUp();
+        m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
+        ASSERT_NE(CreateWorldSectorMapper(100, 4, 4, 4), nullptr);
+        GetWorldSectorMapper()->GetTerritoryGrid()->AddInfluence(1, 1, ITEMS_CLIENT_PLAYER, 0, 10.0f, 2.0f);
+        CUnitListener::InstallMaker();
+        for (int32_t i = 0; i < 2; ++i) {
+            ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
+        }
+        m_World->LocalPlayerIndex = 0;
+        m_World->GetPlayer(ITEMS_CLIENT_PLAYER)->AddGold(ITEMS_START_GOLD - GetGold());
+
+        CImprovement* hub = new CImprovement(nullptr);
+        hub->SetKeepAlive(0);
+        hub->SetOwner(ITEMS_CLIENT_PLAYER);
+        hub->SetSectorMapper(GetWorldSectorMapper());
+        hub->SetTilePosition(2, 1, 0.0f, 0.0f, false);
+        CCity* city = new CCity(ITEMS_CITY);
+        city->SetCityHub(hub);
+        m_World->AddCity(city);
+
+        m_Unit = new CUnit(nullptr, nullptr, nullptr);
+        m_Unit->SetKeepAlive(0);
+        m_Unit->SetObjectID(ITEMS_CLIENT_UNIT);
+        m_Unit->SetOwner(ITEMS_CLIENT_PLAYER);
+        m_Unit->SetSectorMapper(GetWorldSectorMapper());
+        m_Unit->SetTilePosition(1, 1, 0.0f, 0.0f, false);
+        ASSERT_EQ(m_Unit->CreateListener(), 1);
+        m_World->AddUnit(m_Unit);
+        SmartPtr<CGameItemType> sword;
+        sword.Attach(FindGameItemType("Sword", 0));
+        SmartPtr<CGameItem> item;
+        item.Attach(m_World->CreateItem(sword.Get(), -1));
+        m_Unit->AddPersonalItem(item.Get());
+    }
+
+    void TearDown() override
+    {
+        m_World->Clear();
+        SetUnitListenerMaker(nullptr);
+        DestroyWorldSectorMapper();
+        HostedWorldTest::TearDown();
+        UninstallGameDefinitionSeams();
+        UnloadAllDefinitions();
+        SetDataDefFactory(m_PreviousFactory);
+    }
+
+    float GetGold() const { return m_World->GetPlayer(ITEMS_CLIENT_PLAYER)->GetGold(); }
+
+    // The client (or, with local, the host itself) sends a named command
+    // for the client's unit; the host runs its frames twice, so that
+    // anything applied a second time shows.
+    void Send(const char* command, const char* text, int32_t value, int32_t optionA = 1, bool local = false)
+    {
+        CGameEventCenter& centre = local ? *GetGameEventCenter() : m_Client;
+        centre.PostTo(m_Unit->GetListenerId(),
+                      CEvent(CEventData_GenericUnitMsg::EVENT_NAME,
+                             new CEventData_GenericUnitMsg(command, text, value, SVector3(), optionA, 0)));
+        GetGameEventCenter()->ProcessQueue();
+        GetGameEventCenter()->ProcessQueue();
+    }
+
+    DataDefFactoryFn m_PreviousFactory = nullptr;
+    CHostLoopbackTransport m_Loopback{ITEMS_CLIENT_PLAYER};
+    CGameEventCenter m_Client;
+    CUnit* m_Unit = nullptr;   // the world's
+};
+} // namespace
+
+// What only the host may decide, or what the owner cannot pay or does not
+// hold, is refused with an "ERROR: " and leaves unit, items and gold as
+// they were; the same orders within the rules go through.
+TEST_F(UnitItemOrdersLoopbackTest, ForgedOrUnpaidItemOrdersAreRefused)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* command;
+        const char* text;
+        int32_t value;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"forged new item", "AddPersonalItem", "Potion", -1, "items are given by the deciding machine only"},
+        {"forged item under a chosen id", "AddPersonalItemPopup", "Potion", 77,
+         "items are given by the deciding machine only"},
+        {"purchase the owner cannot pay", "PurchaseItem", "Potion", ITEMS_CITY, "the owner cannot pay"},
+        {"sale of an item not held", "SellItem", "Potion", ITEMS_CITY, "the unit holds no item of that type"},
+        {"use of an item not held", "UsePersonalItem", "", 9999, "no usable item of that id"},
+        {"upgrade without upgrades", "UpgradeEquipment", "", CUnit::ACTION_UPGRADE_WEAPONS, "nothing to upgrade"},
+    };
+    const size_t items = m_World->Items.size();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        Send(c.command, c.text, c.value);
+        EXPECT_EQ(log.Count("ERROR: "), 1u);
+        EXPECT_EQ(log.Count(c.reason), 1u);
+        EXPECT_EQ(m_Unit->GetPersonalItemCount(), 1u);
+        EXPECT_EQ(m_World->Items.size(), items);
+        EXPECT_FLOAT_EQ(GetGold(), ITEMS_START_GOLD);
+    }
+}
+
+// Within the rules: the sword sells for a fifth of its value, once; the
+// potion, once affordable, is bought and made by the host.
+TEST_F(UnitItemOrdersLoopbackTest, SaleAndPurchaseWithinTheRulesGoThrough)
+{
+    CTestLog log;
+    Send("SellItem", "Sword", ITEMS_CITY);
+    EXPECT_EQ(m_Unit->GetPersonalItemCount(), 0u);
+    EXPECT_TRUE(m_World->Items.empty()) << "a sold item leaves the game";
+    const float afterSale = ITEMS_START_GOLD + float(8 / 5);
+    EXPECT_FLOAT_EQ(GetGold(), afterSale);
+    Send("SellItem", "Sword", ITEMS_CITY);
+    EXPECT_FLOAT_EQ(GetGold(), afterSale) << "a second sale of the one sword pays nothing";
+
+    m_World->GetPlayer(ITEMS_CLIENT_PLAYER)->AddGold(20.0f);
+    Send("PurchaseItem", "Potion", ITEMS_CITY);
+    ASSERT_EQ(m_Unit->GetPersonalItemCount(), 1u);
+    EXPECT_EQ(m_Unit->PeekPersonalItem(0)->GetTypeName(), "Potion");
+    EXPECT_FLOAT_EQ(GetGold(), afterSale + 20.0f - 15.0f);
+    EXPECT_EQ(log.Count("ERROR: "), 1u) << "only the second sale";
+}
