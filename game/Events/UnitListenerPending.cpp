@@ -11,7 +11,7 @@
 #include "platform/os/AsciiText.h"
 
 // The handlers below act through subsystems that do not exist yet (generic
-// unit commands, items, quests, desertion, recruiting, caravans, the trigger
+// unit commands, quests, desertion, recruiting, caravans, the trigger
 // manager, the conversation and message screens). Each receives its events already matched and checked so
 // that filling it in needs no change to the dispatch; until then the order
 // is left as delivered.

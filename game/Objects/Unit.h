@@ -254,7 +254,7 @@ public:
     // The item types the unit carries, each with a reference for the caller.
     void GetEquippedItemTypes(std::vector<CGameItemType*>& out) const;
     // The equipment becomes the non-null items of the list (a reference
-    // each; the caller keeps its own), then the stats follow.
+    // each; the caller keeps its own), then RefreshEquipment.
     void SetEquipment(const std::vector<CGameItemType*>& items);
     // The unit has the ability bonus option of that name (any case):
     // through its type or among its own options. false for null.

@@ -9,6 +9,8 @@
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Events/UnitListener.h"
@@ -35,10 +37,11 @@ constexpr int32_t ITEMS_CLIENT_UNIT = 7;
 constexpr int32_t ITEMS_CITY = 5;
 constexpr float ITEMS_START_GOLD = 10.0f;
 
-// A networked game hosted here, player 1 on a client. The client's unit 7
-// stands on (1, 1) inside its owner's territory, next to its owner's city 5,
-// holding one sword; the owner has 10 gold. Item types: a potion worth 15
-// and a sword worth 8.
+// A networked game hosted here, player 1 on a client. The client's pikeman
+// 7 stands on (1, 1) inside its owner's territory, next to its owner's city
+// 5, wearing a sword and carrying another; the owner has 10 gold. Item
+// types: a potion for 15 gold, a sword for 8 and an axe, the pikeman's
+// upgrade, for 20.
 class UnitItemOrdersLoopbackTest : public HostedWorldTest
 {
 protected:
@@ -48,15 +51,25 @@ protected:
         RegisterDataDefTypes();
         UnloadAllDefinitions();
         InstallGameDefinitionSeams();
-        const std::string items =
-            "<GameItemTypes><GameItemType InternalName='Potion'><ShopValue>15</ShopValue></GameItemType>"
-            "<GameItemType InternalName='Sword'><Type>Weapon</Type><ShopValue>8</ShopValue></GameItemType>"
-            "</GameItemTypes>";
-        const std::string gold = "<ResourceTypes><ResourceType InternalName='Gold'><Type>Gold</Type>"
-                                 "<Stored>true</Stored></ResourceType></ResourceTypes>";
-        ASSERT_EQ(GenericLoadXMLBuffer(gold.data(), gold.size(), "gold.xml", nullptr, nullptr, 0), S_OK);
-        ASSERT_EQ(GenericLoadXMLBuffer(items.data(), items.size(), "items.xml", nullptr, nullptr, 0), S_OK);
-        FinishGameItemTypes();
+        ReadXml("<ResourceTypes><ResourceType InternalName='Gold'><Type>Gold</Type><Stored>true</Stored>"
+                "</ResourceType></ResourceTypes>");
+        ReadXml("<PlayerAbilityTypes><PlayerAbilityType InternalName='A_UnitUpgrades'><DefaultValue>100"
+                "</DefaultValue></PlayerAbilityType></PlayerAbilityTypes>");
+        ReadXml("<UnitStatTypes><UnitStatType InternalName='UnitStat_HitPoints'><DisplayName>Hit Points"
+                "</DisplayName></UnitStatType><UnitStatType InternalName='UnitStat_Attack'><DisplayName>Attack"
+                "</DisplayName></UnitStatType></UnitStatTypes>");
+        ReadXml("<GameItemTypes><GameItemType InternalName='Potion'><ShopValue>15</ShopValue></GameItemType>"
+                "<GameItemType InternalName='Sword'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
+                "<ShopValue>8</ShopValue>" + AttackXml("2") + "</GameItemType>"
+                "<GameItemType InternalName='Axe'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
+                "<Worth>180</Worth>" + AttackXml("5") + "</GameItemType></GameItemTypes>");
+        // The pikeman may upgrade his sword to the axe for 20 gold.
+        ReadXml("<UnitTypes><UnitType InternalName='Pikeman'><Equipment>Sword</Equipment>"
+                "<EquipmentUpgradeDef><EquipmentSlot>Weapon</EquipmentSlot><ForUpgradeActionOnly>1"
+                "</ForUpgradeActionOnly><ComparisonAttribute>UnitStat_Attack</ComparisonAttribute>"
+                "</EquipmentUpgradeDef><LevelMilestone InternalName='L1'><Level>1</Level>"
+                "<UnitStat_HitPoints>10</UnitStat_HitPoints></LevelMilestone></UnitType></UnitTypes>");
+        FinishLoadingAllDefinitions();
 
         HostedWorldTest::SetUp();
         m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
@@ -78,7 +91,10 @@ protected:
         city->SetCityHub(hub);
         m_World->AddCity(city);
 
-        m_Unit = new CUnit(nullptr, nullptr, nullptr);
+        SmartPtr<CUnitType> pikeman;
+        pikeman.Attach(FindUnitTypeByName("Pikeman"));
+        ASSERT_TRUE(pikeman);
+        m_Unit = new CUnit(pikeman.Get(), nullptr, nullptr);
         m_Unit->SetKeepAlive(0);
         m_Unit->SetObjectID(ITEMS_CLIENT_UNIT);
         m_Unit->SetOwner(ITEMS_CLIENT_PLAYER);
@@ -86,6 +102,10 @@ protected:
         m_Unit->SetTilePosition(1, 1, 0.0f, 0.0f, false);
         ASSERT_EQ(m_Unit->CreateListener(), 1);
         m_World->AddUnit(m_Unit);
+        CPlayer* owner = m_World->GetPlayer(ITEMS_CLIENT_PLAYER);
+        owner->AdjustAbility("A_UnitUpgrades", 100.0f - owner->GetAbilityValue("A_UnitUpgrades"));
+        ASSERT_EQ(m_Unit->InitEquipment(-1), 1);
+        ASSERT_FALSE(m_Unit->IsDestroyed());
         SmartPtr<CGameItemType> sword;
         sword.Attach(FindGameItemType("Sword", 0));
         SmartPtr<CGameItem> item;
@@ -102,6 +122,18 @@ protected:
         UninstallGameDefinitionSeams();
         UnloadAllDefinitions();
         SetDataDefFactory(m_PreviousFactory);
+    }
+
+    static void ReadXml(const std::string& text)
+    {
+        ASSERT_EQ(GenericLoadXMLBuffer(text.data(), text.size(), "test.xml", nullptr, nullptr, 0), S_OK);
+    }
+
+    static std::string AttackXml(const char* value)
+    {
+        return std::string("<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
+                           "<StrVal>UnitStat_Attack</StrVal><Value>") +
+               value + "</Value></GameModifier>";
     }
 
     float GetGold() const { return m_World->GetPlayer(ITEMS_CLIENT_PLAYER)->GetGold(); }
@@ -146,7 +178,8 @@ TEST_F(UnitItemOrdersLoopbackTest, ForgedOrUnpaidItemOrdersAreRefused)
         {"purchase the owner cannot pay", "PurchaseItem", "Potion", ITEMS_CITY, "the owner cannot pay"},
         {"sale of an item not held", "SellItem", "Potion", ITEMS_CITY, "the unit holds no item of that type"},
         {"use of an item not held", "UsePersonalItem", "", 9999, "no usable item of that id"},
-        {"upgrade without upgrades", "UpgradeEquipment", "", CUnit::ACTION_UPGRADE_WEAPONS, "nothing to upgrade"},
+        {"upgrade the owner cannot pay", "UpgradeEquipment", "", CUnit::ACTION_UPGRADE_WEAPONS, "not enough Gold"},
+        {"upgrade of no kind", "UpgradeEquipment", "", 7, "not an upgrade kind"},
     };
     const size_t items = m_World->Items.size();
     for (const SCase& c : cases) {
@@ -158,6 +191,7 @@ TEST_F(UnitItemOrdersLoopbackTest, ForgedOrUnpaidItemOrdersAreRefused)
         EXPECT_EQ(m_Unit->GetPersonalItemCount(), 1u);
         EXPECT_EQ(m_World->Items.size(), items);
         EXPECT_FLOAT_EQ(GetGold(), ITEMS_START_GOLD);
+        EXPECT_EQ(m_Unit->HasEquipmentUpgrade(CUnit::ACTION_UPGRADE_WEAPONS), 1) << "the sword is still worn";
     }
 }
 
@@ -180,4 +214,47 @@ TEST_F(UnitItemOrdersLoopbackTest, SaleAndPurchaseWithinTheRulesGoThrough)
     EXPECT_EQ(m_Unit->PeekPersonalItem(0)->GetTypeName(), "Potion");
     EXPECT_FLOAT_EQ(GetGold(), afterSale + 20.0f - 15.0f);
     EXPECT_EQ(log.Count("ERROR: "), 1u) << "only the second sale";
+}
+
+// A hand-over goes only to a unit of the same owner beside the giver; the
+// item that arrives is the one given, not a copy.
+TEST_F(UnitItemOrdersLoopbackTest, HandOverGoesOnlyToTheOwnersUnitNearby)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t receiverId;
+        int32_t owner;
+        int32_t x;
+        const char* reason;   // null: handed over
+    };
+    const SCase cases[] = {
+        {"another player's unit", 8, 0, 1, "the receiver belongs to another player"},
+        {"own unit far off", 9, ITEMS_CLIENT_PLAYER, 3, "the receiver is not next to the unit"},
+        {"own unit beside", 10, ITEMS_CLIENT_PLAYER, 2, nullptr},
+    };
+    CGameItem* sword = m_Unit->PeekPersonalItem(0);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUnit* receiver = new CUnit(nullptr, nullptr, nullptr);
+        receiver->SetKeepAlive(0);
+        receiver->SetObjectID(c.receiverId);
+        receiver->SetOwner(c.owner);
+        receiver->SetSectorMapper(GetWorldSectorMapper());
+        receiver->SetTilePosition(c.x, 2, 0.0f, 0.0f, false);
+        m_World->AddUnit(receiver);
+        CTestLog log;
+        m_Client.PostTo(m_Unit->GetListenerId(), CEvent(CEventData_TradeItemToUnit::EVENT_NAME,
+                                                        new CEventData_TradeItemToUnit("Sword", c.receiverId, 1)));
+        GetGameEventCenter()->ProcessQueue();
+        EXPECT_EQ(log.Count("ERROR: "), c.reason != nullptr ? 1u : 0u);
+        if (c.reason != nullptr) {
+            EXPECT_EQ(log.Count(c.reason), 1u);
+            EXPECT_EQ(m_Unit->PeekPersonalItem(0), sword);
+            EXPECT_EQ(receiver->GetPersonalItemCount(), 0u);
+        } else {
+            EXPECT_EQ(m_Unit->GetPersonalItemCount(), 0u);
+            EXPECT_EQ(receiver->PeekPersonalItem(0), sword);
+        }
+    }
 }
