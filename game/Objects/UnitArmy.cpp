@@ -51,6 +51,8 @@ int32_t CUnit::AddArmyMember(CUnit* member, int32_t /*quiet*/)
 void CUnit::OnGameLoaded()
 {
     AfterLoad();
+    // The portrait key is not saved: computed again from what the unit wears.
+    UpdateAppearanceKey();
     RejoinSavedArmy();
     std::vector<COrvaneGameModifierInstance*> instances = GetModifierInstances();
     for (COrvaneGameModifierInstance* instance : instances) {
