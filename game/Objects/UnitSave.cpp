@@ -533,7 +533,9 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     // nowhere and the saved position stands.
     LinkCity(nullptr);
     if (city != nullptr) {
+        m_ReadingRecord = 1;
         EnterCity(city);
+        m_ReadingRecord = 0;
         world->ReleaseCity(city);
     }
     AfterLoad();
