@@ -24,6 +24,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
@@ -40,7 +41,7 @@ namespace
 constexpr int32_t CITY_TARGET = 60;
 constexpr int32_t UNIT_TARGET = 1500;
 // Cities stand at least this many tiles apart.
-constexpr int32_t CITY_SPACING = 7;
+constexpr int32_t CITY_SPACING = 5;
 const char* const UNIT_TYPES[] = {"Militia", "Archer", "Pikeman", "Pioneer"};
 
 class CUnitSaveBenchWorld
@@ -87,8 +88,8 @@ public:
     {
         CRecursiveLockGuard hold(m_World->UnitLock);
         size_t count = 0;
-        for (const CUnit* unit : m_World->Units) {
-            count += unit != nullptr && !unit->IsDestroyed() ? 1 : 0;
+        for (const CWorldUnit* unit : m_World->Units) {
+            count += dynamic_cast<const CUnit*>(unit) != nullptr && !unit->IsDestroyed() ? 1 : 0;
         }
         return count;
     }
