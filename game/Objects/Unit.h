@@ -985,6 +985,12 @@ public:
     // vector or the dungeon's own within 0.0001: 1; else it stays: 0. A
     // selected dungeon hands the selection back to the unit either way.
     int32_t LeaveDungeon(const char* name, const SVector3& position);
+    // A unit whose record was read inside a dungeon is taken in by the
+    // world's dungeon of the saved name again (quietly); a name that no
+    // longer resolves is dropped. Either way the saved name is forgotten.
+    // Load calls it outside a game's load; a game's load once its dungeons
+    // are back.
+    void RejoinSavedDungeon();
     // Exploring (UnitDungeonExploration.cpp), the command "ExploreDungeon":
     // the pending encounter is dropped; inside the dungeon of that name and
     // with strength above 0 the owner explores the next room it has not
@@ -1241,6 +1247,8 @@ private:
     int32_t m_PlayerUnitIndex = -1;   // the owner's bookkeeping entry
     // Set while Load reads the unit's record (UnitSave.cpp).
     int32_t m_ReadingRecord = 0;
+    // The dungeon the loaded record named, until RejoinSavedDungeon.
+    std::string m_SavedDungeonName;
 
     // ---- A saved army joined again (UnitArmy.cpp) ----
     // A member whose leader is gone stands alone with a "WARNING: ".

@@ -11,6 +11,7 @@
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/SpellEventRecords.h"
+#include "game/Objects/Dungeon.h"
 #include "game/Objects/GameItem.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/ArchiveBytes.h"
@@ -396,4 +397,53 @@ TEST_F(UnitSaveTest, AUnitLetGoTakesItsItemsOutOfTheWorld)
     EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), 0u);
     EXPECT_EQ(m_World->Items.size(), itemsBefore);
     EXPECT_EQ(item->GetRefCount(), 1) << "this test's alone";
+}
+
+// A unit saved inside a dungeon goes back in as it is loaded; while a game
+// loads, only once the world brings its dungeons back. A dungeon that is
+// gone leaves the unit outside.
+TEST_F(UnitSaveTest, AUnitSavedInADungeonIsInsideItAgain)
+{
+    ASSERT_GT(m_World->GetNumDungeons(), 0);
+    SmartPtr<CDungeon> dungeon;
+    dungeon.Attach(m_World->GetDungeon(0));
+    ASSERT_TRUE(dungeon);
+    UnitRef unit = MakeUnit(0, dungeon->GetTileX(), dungeon->GetTileY());
+    ASSERT_TRUE(unit);
+    ASSERT_EQ(unit->EnterDungeonByName(dungeon->GetName().c_str()), 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
+    ASSERT_EQ(unit->LeaveDungeon(dungeon->GetName().c_str(), SVector3()), 1);
+
+    UnitRef loaded = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(LoadInto(*loaded, bytes), 1);
+    EXPECT_EQ(loaded->GetDungeon(), dungeon.Get());
+    EXPECT_EQ(dungeon->PeekExplorer(), loaded.Get());
+    EXPECT_FALSE(loaded->IsRegistered());
+    EXPECT_EQ(FirstDifference(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION), bytes), std::string::npos);
+    ASSERT_EQ(loaded->LeaveDungeon(dungeon->GetName().c_str(), SVector3()), 1);
+
+    UnitRef later = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(later);
+    m_World->IsLoadingGame = 1;
+    ASSERT_EQ(LoadInto(*later, bytes), 1);
+    EXPECT_EQ(later->GetDungeon(), nullptr) << "the game's dungeons are not back yet";
+    m_World->IsLoadingGame = 0;
+    later->RejoinSavedDungeon();
+    EXPECT_EQ(later->GetDungeon(), dungeon.Get());
+    ASSERT_EQ(later->LeaveDungeon(dungeon->GetName().c_str(), SVector3()), 1);
+
+    // The name, and so the record, of a dungeon the world no longer has.
+    std::vector<uint8_t> gone = bytes;
+    const std::string name = dungeon->GetName();
+    const auto at = std::search(gone.begin(), gone.end(), name.begin(), name.end());
+    ASSERT_NE(at, gone.end());
+    *at ^= 0x20;
+    UnitRef outside = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(outside);
+    ASSERT_EQ(LoadInto(*outside, gone), 1);
+    EXPECT_EQ(outside->GetDungeon(), nullptr);
+    for (CUnit* each : {unit.Get(), loaded.Get(), later.Get(), outside.Get()}) {
+        each->Destroy(1, 0);
+    }
 }
