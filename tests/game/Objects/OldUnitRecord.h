@@ -35,6 +35,7 @@ struct SOldUnitFields
     bool preventSpellcasting = true;    // from 168
     std::map<std::string, float> stats{{"UnitStat_Accuracy", 4.5f}};
     int32_t orderFlag16 = 1;
+    int32_t orderFlagCount = CUnit::ORDER_FLAG_COUNT;
     std::vector<std::pair<std::string, int32_t>> cooldowns{{"Spell_Heal", 2}};
     std::map<std::string, float> upkeep{{"Mana", 1.5f}};
     int32_t channeling = 0;
@@ -137,8 +138,8 @@ inline std::vector<uint8_t> OldUnitRecordBytes(CUnit& unit, int32_t version, con
             a.WriteString(name);
             a.WriteFloat(value);
         }
-        a.WriteInt32(CUnit::ORDER_FLAG_COUNT);
-        for (int32_t index = 0; index < CUnit::ORDER_FLAG_COUNT; ++index) {
+        a.WriteInt32(f.orderFlagCount);
+        for (int32_t index = 0; index < f.orderFlagCount; ++index) {
             a.WriteInt32(index == 16 ? f.orderFlag16 : 0);
         }
         a.WriteInt32(0);      // equipment

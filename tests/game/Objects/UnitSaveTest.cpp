@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,35 @@ TEST_F(UnitSaveTest, RecordsOfOlderFormatsLoad)
         EXPECT_EQ(loaded->GetGuardedObjectId(), version < 61 ? -1 : 12);
         loaded->Destroy(1, 0);
     }
+    unit->Destroy(1, 0);
+}
+
+// Order flags past the unit's 28 are read past, keeping the stream in step;
+// a spell id 0 in a set is read but never kept.
+TEST_F(UnitSaveTest, ExtraOrderFlagsAndSpellIdZeroAreReadPast)
+{
+    UnitRef unit = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(unit);
+    SOldUnitFields odd;
+    odd.orderFlagCount = CUnit::ORDER_FLAG_COUNT + 3;
+    odd.learnedSpells = {0, 4, 9};
+    odd.markedSpells = {0};
+    UnitRef loaded = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(LoadInto(*loaded, OldUnitRecordBytes(*unit, TEST_ARCHIVE_VERSION, odd)), 1);
+    EXPECT_EQ(loaded->GetOrderFlag(16), 1);
+    EXPECT_EQ(loaded->GetLearnedSpells(), (std::set<int32_t>{4, 9}));
+    EXPECT_TRUE(loaded->GetMarkedSpells().empty());
+    EXPECT_EQ(loaded->GetTacticalSlotEntries().size(), 1u) << "the fields after the flags in their place";
+
+    SOldUnitFields written = odd;
+    written.orderFlagCount = CUnit::ORDER_FLAG_COUNT;
+    written.learnedSpells = {4, 9};
+    written.markedSpells.clear();
+    EXPECT_EQ(FirstDifference(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION),
+                              OldUnitRecordBytes(*loaded, TEST_ARCHIVE_VERSION, written)),
+              std::string::npos);
+    loaded->Destroy(1, 0);
     unit->Destroy(1, 0);
 }
 
