@@ -485,3 +485,30 @@ TEST_F(UnitSaveTest, AUnitSavedInADungeonIsInsideItAgain)
         each->Destroy(1, 0);
     }
 }
+
+// A treasure found while exploring a dungeon is one item type drawn from
+// all of them, asked for through the unit's own request.
+TEST_F(UnitSaveTest, DungeonTreasureAsksForARandomPersonalItem)
+{
+    ASSERT_GT(m_World->GetNumDungeons(), 0);
+    SmartPtr<CDungeon> dungeon;
+    dungeon.Attach(m_World->GetDungeon(0));
+    ASSERT_TRUE(dungeon);
+    UnitRef unit = MakeUnit(0, dungeon->GetTileX(), dungeon->GetTileY());
+    ASSERT_TRUE(unit);
+    ASSERT_EQ(unit->EnterDungeonByName(dungeon->GetName().c_str()), 1);
+    CTestLog log;
+    for (int32_t step = 0; step < 200 && log.Count("Added ") == 0; ++step) {
+        DeliverEvents();
+        const size_t queued = GetGameEventCenter()->GetQueuedCount();
+        ASSERT_EQ(unit->ExploreDungeon(dungeon->GetName().c_str(), 1), 1);
+        if (log.Count("Added ") != 0) {
+            EXPECT_GE(GetGameEventCenter()->GetQueuedCount(), queued + 1) << "the request is posted";
+            EXPECT_NE(log.Read().find("to the player's personal items"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(log.Count("Added "), 1u);
+    EXPECT_EQ(log.Count("personal items are not part of the game yet"), 0u);
+    ASSERT_EQ(unit->LeaveDungeon(dungeon->GetName().c_str(), SVector3()), 1);
+    unit->Destroy(1, 0);
+}
