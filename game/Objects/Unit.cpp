@@ -162,9 +162,10 @@ void CUnit::ReleaseHeldReferences()
         CRecursiveLockGuard hold(m_Lock);
         ReleaseAllAndClear(m_AbilityOptions);
     }
-    // Only the unit's references go: the world keeps its own on each item
-    // until the item is dropped, traded or used.
-    ReleaseAllAndClear(m_PersonalItems);
+    // The items go with the unit, out of the world's list too; a dying
+    // unit posts no drop requests, whose handling would reach a unit no
+    // longer there.
+    ForgetPersonalItems(m_PersonalItems);
     if (m_UnitType != nullptr) {
         CUnitType* type = m_UnitType;
         m_UnitType = nullptr;
@@ -331,32 +332,21 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
     if (m_Army != nullptr) {
         LeaveArmy();
     }
-    if (m_SummonSourceId != -1) {
-        CUnit* summoner = world != nullptr ? world->GetUnitByID(m_SummonSourceId) : nullptr;
-        if (summoner != nullptr) {
-            // The summoner's summon instances live with its modifier
-            // instances, which it drops itself once they exist.
-            summoner->Release();
+    if (m_SummonSourceId != -1 && world != nullptr) {
+        SmartPtr<CUnit> summoner;
+        summoner.Attach(world->GetUnitByID(m_SummonSourceId));
+        if (summoner && !summoner->IsDestroyed()) {
+            summoner->RemoveSummonInstancesFor(this);
         }
     }
 
-    {
-        // Only the instance list is held under the lock: the world and the
-        // owner are called outside it, so their own locks are never taken
-        // inside a unit's.
-        CRecursiveLockGuard hold(m_ModifierLock);
-        ReleaseAllAndClear(m_ModifierInstances);
-    }
+    EndModifierInstances();
 
-    if (m_GuardedObjectId != -1 && world != nullptr) {
-        RecheckHutGuardians(*world, m_GuardedObjectId);
-    }
-    m_ResourceProduction.clear();
-    if (CPlayer* owner = GetOwnerPlayer()) {
-        if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr) {
-            owner->AdjustUnitTypeCount(m_UnitType->GetInternalName(), -1);
+    if (world != nullptr) {
+        if (m_GuardedObjectId != -1) {
+            RecheckHutGuardians(*world, m_GuardedObjectId);
         }
-        TellOwnerOfLostUnit(*owner, *this, HasUpkeepOrProduction(), GetOwner() == world->LocalPlayerIndex);
+        TellOwnerOfDestroyedUnit(*world);
     }
 
     SetHitPoints(0);
@@ -371,6 +361,46 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
         }
         m_GraphicStateWord &= ~(GRAPHIC_STATE_BIT_8 | GRAPHIC_STATE_BIT_16);
     }
+}
+
+void CUnit::EndModifierInstances()
+{
+    // Only the instance list is held under the lock: the world and the
+    // owner are called outside it, so their own locks are never taken
+    // inside a unit's. The list is taken off the unit first, so an effect
+    // that reaches back into the unit (a summon ending) finds it empty.
+    CRecursiveLockGuard hold(m_ModifierLock);
+    std::vector<COrvaneGameModifierInstance*> ending;
+    ending.swap(m_ModifierInstances);
+    for (COrvaneGameModifierInstance* instance : ending) {
+        if (instance == nullptr) {
+            continue;
+        }
+        ApplyModifierEffect(instance, 1);
+        instance->SetEnded(1);
+    }
+    ReleaseAllAndClear(ending);
+}
+
+void CUnit::TellOwnerOfDestroyedUnit(CWorld& world)
+{
+    // The production is worked out once more so the owner learns whether
+    // its totals counted this unit; a destroyed unit then produces nothing,
+    // as the owner's sums do not all pass over destroyed units.
+    RecalculateResourceProduction();
+    const bool hadUpkeep = HasUpkeepOrProduction();
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        m_ResourceProduction.clear();
+    }
+    CPlayer* owner = GetOwnerPlayer();
+    if (owner == nullptr) {
+        return;
+    }
+    if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr) {
+        owner->AdjustUnitTypeCount(m_UnitType->GetInternalName(), -1);
+    }
+    TellOwnerOfLostUnit(*owner, *this, hadUpkeep, GetOwner() == world.LocalPlayerIndex);
 }
 
 int CUnit::CreateListener()
@@ -536,15 +566,20 @@ bool CUnit::IsArmy() const
 
 CDataDefObject* CUnit::PickTreasure() const
 {
+    std::vector<CDataDefObject*> candidates(m_Treasures.begin(), m_Treasures.end());
+    if (m_UnitType != nullptr) {
+        const std::vector<CTreasureDef*>& typeTreasures = m_UnitType->GetTreasures();
+        candidates.insert(candidates.end(), typeTreasures.begin(), typeTreasures.end());
+    }
     int64_t sum = 0;
-    for (const CDataDefObject* treasure : m_Treasures) {
+    for (const CDataDefObject* treasure : candidates) {
         sum += TreasureWeight(treasure);
     }
     if (sum <= 0) {
         return nullptr;
     }
     int64_t remaining = int64_t(platform::CrtRand()) % sum + 1;
-    for (CDataDefObject* treasure : m_Treasures) {
+    for (CDataDefObject* treasure : candidates) {
         remaining -= TreasureWeight(treasure);
         if (remaining <= 0) {
             treasure->AddRef();

@@ -188,7 +188,10 @@ public:
 
     // ---- Life ----
     // Takes the unit out of play; destroyed 0, or a unit already destroyed,
-    // does nothing. ignored is not used. Holds m_ModifierLock throughout.
+    // does nothing. ignored is not used. A summoned unit leaves its
+    // summoner's summon instances; every instance of the unit ends (its
+    // effect undone, marked ended, released) under m_ModifierLock; the
+    // owner recounts its resources when the unit cost or produced any.
     virtual void Destroy(int32_t destroyed, int32_t ignored);
     // Makes the listener "Listener_3_<id>" through the installed maker and
     // registers it with the game event centre. 1 when registered; 0 without
@@ -215,6 +218,11 @@ public:
     std::vector<COrvaneGameModifierInstance*> GetModifierInstances() const;
     // The modifier instance of that name (any case) with a reference, or null.
     COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
+    // Drops (releases) the instances that summoned the object: unit
+    // summons whose created unit is the object. Null entries are dropped
+    // with a warning; the effects are not undone (the summoned unit is
+    // already gone).
+    void RemoveSummonInstancesFor(const CBasicGameObject* object);
     int32_t HasDeathWard() const { return m_DeathWard; }
     int32_t HasManaShield() const { return m_ManaShield; }
     // The unit's own modifiers (from its type and abilities), borrowed.
@@ -284,9 +292,10 @@ public:
     // without a unit type, and nothing stored.
     virtual int32_t CalculateMaxMoves();
     virtual void ResetMovesForTurn();
-    // A weighted random pick (platform::CrtRand) among the unit's own
-    // treasures; the unit type's list is not known to the unit yet. With a
-    // reference for the caller, or null when none or all weights are 0.
+    // A weighted random pick (platform::CrtRand, the seeded stream) among
+    // the unit's own treasures followed by its unit type's; a negative
+    // weight counts as 0. With a reference for the caller, or null when
+    // none or all weights are 0.
     CDataDefObject* PickTreasure() const;
     void AddTreasure(CDataDefObject* treasure);
 
@@ -1102,6 +1111,12 @@ public:
     // vector or the dungeon's own within 0.0001: 1; else it stays: 0. A
     // selected dungeon hands the selection back to the unit either way.
     int32_t LeaveDungeon(const char* name, const SVector3& position);
+    // A unit whose record was read inside a dungeon is taken in by the
+    // world's dungeon of the saved name again (quietly); a name that no
+    // longer resolves is dropped. Either way the saved name is forgotten.
+    // Load calls it outside a game's load; a game's load once its dungeons
+    // are back.
+    void RejoinSavedDungeon();
     // Exploring (UnitDungeonExploration.cpp), the command "ExploreDungeon":
     // the pending encounter is dropped; inside the dungeon of that name and
     // with strength above 0 the owner explores the next room it has not
@@ -1119,6 +1134,8 @@ public:
     // centre or listener, nothing to ask, or the record could not be made).
     int32_t RequestJoinArmy(CUnit* army, int32_t issuedHere);
     int32_t RequestStationInCity(CCity* city);
+    // Posts nothing while the unit's saved record is being read: a loaded
+    // unit takes its place in its city again, it does not enter anew.
     int32_t RequestEnterCity(CCity* city);
     int32_t RequestLaySiege(CCity* city);
     int32_t RequestDisband(int32_t disbandArmy, int32_t reportDesertion);
@@ -1186,6 +1203,10 @@ private:
     // Maximum hit points from the stats; full units stay full.
     void RefreshHitPointsFromStats();
     void DropListener();
+    // Destroy's steps: every modifier instance ends; the owner's totals,
+    // tallies and records learn of the loss.
+    void EndModifierInstances();
+    void TellOwnerOfDestroyedUnit(class CWorld& world);
     // A member of the unit's group may use the terrain of (x, y).
     bool GroupMayUseTerrainAt(int32_t x, int32_t y) const;
     // The unit's own float names of GetFloatValue; false for other names.
@@ -1350,6 +1371,10 @@ private:
     std::vector<COrvaneGameModifier*> m_GameModifiers;   // one reference each
 
     int32_t m_PlayerUnitIndex = -1;   // the owner's bookkeeping entry
+    // Set while Load reads the unit's record (UnitSave.cpp).
+    int32_t m_ReadingRecord = 0;
+    // The dungeon the loaded record named, until RejoinSavedDungeon.
+    std::string m_SavedDungeonName;
 
     // ---- A saved army joined again (UnitArmy.cpp) ----
     // A member whose leader is gone stands alone with a "WARNING: ".

@@ -52,6 +52,9 @@ int32_t CUnit::RequestStationInCity(CCity* city)
 
 int32_t CUnit::RequestEnterCity(CCity* city)
 {
+    if (m_ReadingRecord != 0) {
+        return 0;
+    }
     const int32_t cityId = city != nullptr ? city->GetCityID() : 0;
     return PostArmyRequest(*this, CEventData_UnitEnterCity::EVENT_NAME,
                            std::unique_ptr<CEventData>(new (std::nothrow)

@@ -165,6 +165,22 @@ CDungeon* CUnit::GetDungeon() const
     return dynamic_cast<CDungeon*>(m_Dungeon);
 }
 
+void CUnit::RejoinSavedDungeon()
+{
+    std::string name;
+    name.swap(m_SavedDungeonName);
+    CWorld* world = GetWorld();
+    if (name.empty() || world == nullptr) {
+        return;
+    }
+    SmartPtr<CDungeon> dungeon;
+    dungeon.Attach(world->FindDungeonByName(name.c_str()));
+    if (dungeon) {
+        SetDungeon(dungeon.Get());
+        dungeon->OnUnitEnter(this, false);
+    }
+}
+
 int32_t CUnit::EnterDungeonByName(const char* name)
 {
     if (name == nullptr || name[0] == '\0') {

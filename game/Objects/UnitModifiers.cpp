@@ -139,6 +139,30 @@ void CUnit::UpdateTemporaryModifiers()
     }
 }
 
+void CUnit::RemoveSummonInstancesFor(const CBasicGameObject* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    const int32_t objectId = object->GetObjectID();
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (size_t index = 0; index < m_ModifierInstances.size();) {
+        COrvaneGameModifierInstance* instance = m_ModifierInstances[index];
+        if (instance == nullptr) {
+            EchoDebugMessage("WARNING: Unit %s has a null temporary modifier effect, removing it from this list",
+                             GetName().c_str());
+            m_ModifierInstances.erase(m_ModifierInstances.begin() + std::ptrdiff_t(index));
+            continue;
+        }
+        if (instance->IsUnitSummon() && objectId != -1 && instance->GetCreatedUnitID() == objectId) {
+            m_ModifierInstances.erase(m_ModifierInstances.begin() + std::ptrdiff_t(index));
+            instance->Release();
+            continue;
+        }
+        ++index;
+    }
+}
+
 void CUnit::AddBattleModifierInstance(COrvaneGameModifierInstance* instance)
 {
     if (instance == nullptr) {

@@ -12,11 +12,13 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
+#include "game/Objects/Dungeon.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Player/Player.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/World.h"
 
 #include <cstdint>
 #include <memory>
@@ -101,6 +103,7 @@ struct SSavedUnit
     std::vector<std::string> equipment;
     bool hasCity = false;
     int32_t cityId = -1;
+    std::string dungeonName;
     std::list<std::pair<std::string, int32_t>> spellCooldowns;
     std::map<std::string, float> upkeep;
     std::vector<std::string> abilityOptions;
@@ -246,8 +249,11 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
     if (m_City != nullptr) {
         archive.WriteInt32(m_City->GetCityID());
     }
-    // The dungeon object names itself once it exists.
-    archive.WriteBool(false);
+    const CDungeon* dungeon = GetDungeon();
+    archive.WriteBool(dungeon != nullptr);
+    if (dungeon != nullptr) {
+        archive.WriteString(dungeon->GetName());
+    }
     SaveModifierList(&archive, m_GameModifiers);
     archive.WriteInt32(int32_t(m_SpellCooldowns.size()));
     for (const auto& cooldown : m_SpellCooldowns) {
@@ -369,10 +375,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
         saved.cityId = archive.ReadInt32();
     }
     if (archive.ReadBool()) {
-        // The dungeon is found again by its name once dungeons are part of
-        // the world; until then the name does not resolve and is dropped.
-        std::string dungeonName;
-        archive.ReadString(dungeonName);
+        archive.ReadString(saved.dungeonName);
     }
     const std::string ownerText = "unit " + GetName();
     if (LoadModifierList(&archive, saved.gameModifiers, ownerText.c_str()) == 0) {
@@ -533,8 +536,17 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     // nowhere and the saved position stands.
     LinkCity(nullptr);
     if (city != nullptr) {
+        m_ReadingRecord = 1;
         EnterCity(city);
+        m_ReadingRecord = 0;
         world->ReleaseCity(city);
+    }
+    // A game's load reads its dungeons after its units: the world takes
+    // the unit back in once they are there.
+    m_SavedDungeonName = saved.dungeonName;
+    const CWorld* currentWorld = GetWorld();
+    if (currentWorld == nullptr || currentWorld->IsLoadingGame == 0) {
+        RejoinSavedDungeon();
     }
     AfterLoad();
     return 1;

@@ -9,6 +9,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -550,6 +551,21 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         city->ResolveTradeRoutesAfterLoad();
         city->RebindModifierValues();
         city->Release();
+    }
+    // Units read inside a dungeon go back into it now that it is there.
+    std::vector<CUnit*> units;
+    {
+        CRecursiveLockGuard hold(UnitLock);
+        for (CWorldUnit* object : Units) {
+            if (CUnit* unit = dynamic_cast<CUnit*>(object)) {
+                unit->AddRef();
+                units.push_back(unit);
+            }
+        }
+    }
+    for (CUnit* unit : units) {
+        unit->RejoinSavedDungeon();
+        unit->Release();
     }
     // The wildlands areas find their objects again and claim their land.
     RecollectWildlandsObjects();

@@ -454,6 +454,43 @@ TEST_F(UnitTest, PickTreasureFollowsTheWeights)
     EXPECT_EQ(stray.GetRefCount(), 0);
 }
 
+// The unit's own treasures come first, then its type's: with weights 1
+// (own) and 3 (type's) the type's is drawn for rolls 1 to 3 of 4.
+TEST_F(UnitTest, PickTreasureDrawsFromTheUnitThenItsType)
+{
+    SmartPtr<CUnitType> type(new CUnitType());
+    type->SetKeepAlive(0);
+    SmartPtr<CTreasureDef> typeTreasure(new CTreasureDef());
+    typeTreasure->SetKeepAlive(0);
+    typeTreasure->SetTypeID(CTreasureDef::TYPE_ID);
+    typeTreasure->SetField("Liklihood", "3");
+    ASSERT_EQ(type->AddChild(typeTreasure.Get()), 1);
+    CTreasureDef own;
+    own.SetField("Liklihood", "1");
+    {
+        UnitPtr<CUnit> typeOnly = MakeUnit(type.Get());
+        platform::CrtSrand(3);
+        SmartPtr<CDataDefObject> picked;
+        picked.Attach(typeOnly->PickTreasure());
+        EXPECT_EQ(picked.Get(), typeTreasure.Get()) << "the type's treasure alone";
+
+        UnitPtr<CUnit> unit = MakeUnit(type.Get());
+        unit->AddTreasure(&own);
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            platform::CrtSrand(seed);
+            const int32_t roll = platform::CrtRand() % 4;
+            platform::CrtSrand(seed);
+            picked.Attach(unit->PickTreasure());
+            EXPECT_EQ(picked.Get(), roll == 0 ? static_cast<CDataDefObject*>(&own) : typeTreasure.Get())
+                << "roll " << roll;
+        }
+        picked.Reset();
+        unit->Destroy(1, 0);
+        typeOnly->Destroy(1, 0);
+    }
+    EXPECT_EQ(own.GetRefCount(), 0);
+}
+
 TEST_F(UnitTest, DestroyTakesTheUnitOutOfPlayOnce)
 {
     CreateGameEventCenter();
