@@ -165,7 +165,7 @@ void CUnit::ReleaseHeldReferences()
     // The items go with the unit, out of the world's list too; a dying
     // unit posts no drop requests, whose handling would reach a unit no
     // longer there.
-    ForgetPersonalItems(m_PersonalItems);
+    ReleaseAllItems();
     if (m_UnitType != nullptr) {
         CUnitType* type = m_UnitType;
         m_UnitType = nullptr;

@@ -7,11 +7,8 @@
 #include "engine/IEffectManager.h"
 #include "game/Defs/DungeonRoom.h"
 #include "game/Defs/EncounterDef.h"
-#include "game/Defs/GameItemType.h"
-#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Objects/Dungeon.h"
 #include "game/World/World.h"
-#include "platform/os/CrtRandom.h"
 
 #include <cstring>
 
@@ -19,24 +16,6 @@ namespace
 {
 constexpr const char* DUNGEON_CLEARED_EFFECT = "DungeonCleared1";
 constexpr float DUNGEON_CLEARED_SCALE = 1.5f;
-
-// A treasure found in a room is one item type drawn evenly from all of
-// them with the seeded stream; the request carries the type, so only the
-// deciding machine draws (a client's request posts nothing).
-void GiveRandomPersonalItem(CUnit& unit)
-{
-    const int32_t count = GetGameItemTypeCount();
-    if (count <= 0) {
-        return;
-    }
-    SmartPtr<CGameItemType> type;
-    type.Attach(GetGameItemTypeByIndex(platform::CrtRand() % count, 0));
-    if (!type) {
-        return;
-    }
-    unit.RequestAddPersonalItem(type.Get(), 0, 1, 0);
-    EchoDebugMessage("Added %s to the player's personal items", type->GetDisplayName().c_str());
-}
 } // namespace
 
 CUnit* CUnit::StartDungeonEncounter(CDungeon* dungeon, CEncounterDef* encounter)
@@ -84,7 +63,7 @@ int32_t CUnit::ExploreDungeon(const char* dungeonName, int32_t strength)
     CEncounterDef* encounter = nullptr;
     room->Explore(owner, strength, treasures, &encounter);
     if (treasures > 0) {
-        GiveRandomPersonalItem(*this);
+        AddRandomPersonalItem();
     }
     if (encounter != nullptr) {
         // The unit keeps the explorer's reference on the encounter.

@@ -259,15 +259,7 @@ void CUnit::DropAllPersonalItems()
 void CUnit::ReleaseAllItems()
 {
     ClearPendingUseItem();
-    std::vector<CGameItem*> items;
-    items.swap(m_PersonalItems);
-    CWorld* world = GetWorld();
-    for (CGameItem* item : items) {
-        if (world != nullptr) {
-            world->DropItem(item);
-        }
-        item->Release();
-    }
+    ForgetPersonalItems(m_PersonalItems);
 }
 
 int32_t CUnit::GiveItemsOfTypeToUnit(const char* typeName, CUnit* receiver, int32_t count)
