@@ -17,9 +17,10 @@
 // is left as delivered.
 
 // The named commands whose unit operations exist are carried out: the
-// experience increment, a perk taken, entering, exploring and leaving a
-// dungeon, the immobilization report. The others wait for their operations
-// (items, shops, upgrades).
+// experience increment, a perk taken, a build and a group upgrade
+// (UnitListenerActions.cpp), entering, exploring and leaving a dungeon, the
+// immobilization report. The others wait for their operations (items,
+// shops, equipment upgrades).
 void CUnitListener::OnGenericUnitMsg(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_GenericUnitMsg*>(event.GetPayload());
@@ -29,6 +30,10 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     const char* command = record->GetCommand().c_str();
     if (platform::EqualsNoCase(command, "IncrementExpPoints")) {
         m_Unit->GainExperience(record->GetValue(), 0, nullptr);
+    } else if (record->GetCommand() == "BuildImprovement") {
+        OnBuildImprovementCommand(event, *record);
+    } else if (record->GetCommand() == "UpgradeGroup") {
+        m_Unit->UpgradeGroup();
     } else if (record->GetCommand() == "EnterDungeon") {
         m_Unit->EnterDungeonByName(record->GetText().c_str());
     } else if (record->GetCommand() == "ExploreDungeon") {

@@ -25,9 +25,17 @@ class CWorld;
 //   raze P CITY                   CITY is razed
 //   attack-city P UNIT CITY       UNIT attacks the foreign CITY next to it:
 //                                 fights its garrison or takes it
+//   build-town P UNIT             UNIT founds a town on its tile (action 1)
+//   found-outpost P UNIT          UNIT builds the improvement its build
+//                                 action names, an outpost (action 12)
+//   fortify P UNIT                UNIT fortifies, or leaves its
+//                                 fortification (action 16)
+//   disband P UNIT                UNIT is disbanded (action 27, its
+//                                 confirmation answered yes)
 //
 // Each goes through the request its screen would make, as an event the
-// deciding machine judges; one the game refuses now prints its reason.
+// deciding machine judges; one the game refuses now prints its reason. The
+// unit actions go through the unit's action operation, as the action bar.
 //
 // Threads: the game thread.
 
