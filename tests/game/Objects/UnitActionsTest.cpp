@@ -6,12 +6,17 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/IsUnitValidSpellTarget.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/World/GameEndTestDoubles.h"
@@ -20,6 +25,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -45,6 +51,7 @@ protected:
               "UnitModfier_PerkAlreadyOn"}) {
             m_Texts.m_Entries[std::string("Warnings/") + key] = std::string("text ") + key;
         }
+        m_Texts.m_Entries["Warnings/OutpostBuildOutpostTooClose"] = "%d apart, %d away";
     }
 
     // An open tile with two more open ones east of it.
@@ -261,6 +268,40 @@ TEST_F(UnitActionsTest, APioneerBuildsItsOutpostOnOpenLandOnly)
     EXPECT_EQ(text, "text CityBuildEmptyTile");
 }
 
+TEST_F(UnitActionsTest, OutpostsOfACityKeepTheirSpacing)
+{
+    SmartPtr<CCity> home = MakeCity(OWNER, "Home");
+    ASSERT_TRUE(home);
+    int32_t x = 0;
+    int32_t y = 0;
+    OpenTile(x, y);
+    UnitRef pioneer = MakeUnit(OWNER, x, y, "Pioneer");
+    ASSERT_TRUE(pioneer);
+    ASSERT_EQ(pioneer->PerformUnitAction(CUnit::ACTION_BUILD_IMPROVEMENT, 0, -1), 1);
+    DeliverEvents();
+    SmartPtr<CImprovement> outpost;
+    outpost.Attach(m_World->GetImprovementAtTile(x, y));
+    ASSERT_TRUE(outpost);
+    EXPECT_FALSE(outpost->IsCityOwnedAndUnupgradable()) << "a wild outpost does not count";
+    // Joined to the city, the outpost counts for the spacing.
+    ASSERT_EQ(home->AddImprovement(outpost.Get(), 0, 0, 0, 0), 1);
+    ASSERT_TRUE(outpost->IsCityOwnedAndUnupgradable());
+
+    COrvaneDefs* defs = GetGlobalDefs();
+    ASSERT_NE(defs, nullptr);
+    const int32_t spacing = defs->MinDistancesBetweenOutposts;
+    defs->MinDistancesBetweenOutposts = 4;
+    UnitRef second = MakeUnit(OWNER, x + 2, y, "Pioneer");
+    ASSERT_TRUE(second);
+    std::string text;
+    EXPECT_EQ(second->ValidateActionAtOwnTile(CUnit::ACTION_BUILD_IMPROVEMENT, 0, 1, &text, -1, 0, nullptr), 0);
+    EXPECT_EQ(text, "4 apart, 2 away");
+    defs->MinDistancesBetweenOutposts = 2;
+    EXPECT_EQ(second->ValidateActionAtOwnTile(CUnit::ACTION_BUILD_IMPROVEMENT, 0, 1, &text, -1, 0, nullptr), 1)
+        << text;
+    defs->MinDistancesBetweenOutposts = spacing;
+}
+
 TEST_F(UnitActionsTest, TheHostBuildsOnlyWhatTheUnitWasOffered)
 {
     CTestLog log;
@@ -361,4 +402,44 @@ TEST_F(UnitActionsTest, AnItemsAbilityReachesOnlyAChampionWithoutIt)
     EXPECT_EQ(plain->HasAbilityOption(option.Get()), 0);
     EXPECT_EQ(champion->CanReceiveModifier(unlock.Get(), &warning), 0);
     EXPECT_EQ(warning, "text UnitModfier_PerkAlreadyOn");
+}
+
+TEST_F(UnitActionsTest, ASpellClickedOnATileCollectsTheUnitsItMayTarget)
+{
+    // A ward for friendly units only.
+    SmartPtr<CSpellDef> ward;
+    if (CSpellRepository* spells = GetSpellRepository()) {
+        ward.Attach(spells->FindSpell("Spell_WardOfClarity"));
+    }
+    ASSERT_TRUE(ward);
+    int32_t x = 0;
+    int32_t y = 0;
+    OpenTile(x, y);
+    UnitRef caster = MakeUnit(OWNER, x, y);
+    UnitRef rival = MakeUnit(RIVAL, x + 1, y);
+    UnitRef first = MakeUnit(OWNER, x + 1, y);
+    UnitRef second = MakeUnit(OWNER, x + 1, y);
+    ASSERT_TRUE(caster && rival && first && second);
+
+    std::vector<CBasicGameObject*> targets;
+    {
+        CIsUnitValidSpellTarget collect(caster.Get(), ward.Get(), &targets);
+        for (CUnit* unit : {rival.Get(), first.Get(), second.Get()}) {
+            collect.Visit(unit);
+        }
+        EXPECT_FALSE(collect.Test(nullptr));
+        EXPECT_EQ(collect.GetCount(), 2u);
+    }
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0], first.Get());
+    EXPECT_EQ(targets[1], second.Get());
+    ReleaseAllAndClear(targets);
+
+    // Counting alone needs no list; without a spell nothing qualifies.
+    CIsUnitValidSpellTarget count(caster.Get(), ward.Get(), nullptr);
+    count.Visit(first.Get());
+    EXPECT_EQ(count.GetCount(), 1u);
+    CIsUnitValidSpellTarget none(caster.Get(), nullptr, nullptr);
+    none.Visit(first.Get());
+    EXPECT_EQ(none.GetCount(), 0u);
 }
