@@ -21,13 +21,14 @@ namespace
 // Sub-tile data of an improvement built by a unit: the whole tile.
 constexpr uint32_t WHOLE_TILE_SUBTILES = 15;
 
-// Whether the unit may order this type built: the type its build action
-// names, or the owner's harvester of the resource on the unit's tile.
-bool IsBuildOffered(const CUnit& unit, CPlayer& owner, const CImprovementType& type)
+// Whether the unit may order this type built at (x, y): the type its build
+// action names, where that action is valid, or the owner's harvester of
+// the resource on the unit's tile.
+bool IsBuildOffered(const CUnit& unit, CPlayer& owner, const CImprovementType& type, int32_t x, int32_t y)
 {
     const std::string unlocked = unit.GetUnlockedImprovementName();
     if (!unlocked.empty() && platform::EqualsNoCase(unlocked.c_str(), type.GetInternalName())) {
-        return unit.CanPerformAction(CUnit::ACTION_BUILD_IMPROVEMENT, 0, 0);
+        return unit.ValidateAction(CUnit::ACTION_BUILD_IMPROVEMENT, x, y, 1, 0, nullptr, -1, 0, nullptr) != 0;
     }
     const CWorld* world = GetWorld();
     SmartPtr<CResourceHoard> hoard;
@@ -61,7 +62,7 @@ void CUnitListener::OnBuildImprovementCommand(CEvent& event, const CEventData_Ge
         return;
     }
     if (IsDecidingMachine() &&
-        (x != m_Unit->GetTileX() || y != m_Unit->GetTileY() || !IsBuildOffered(*m_Unit, *owner, *type))) {
+        (x != m_Unit->GetTileX() || y != m_Unit->GetTileY() || !IsBuildOffered(*m_Unit, *owner, *type, x, y))) {
         const char* level = record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER ? "ERROR" : "WARNING";
         EchoDebugMessage("%s: CUnitListener: unit %d may not build a %s at tile %d, %d; refused", level,
                          m_Unit->GetObjectID(), type->GetInternalName(), x, y);

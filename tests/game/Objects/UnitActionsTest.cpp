@@ -443,3 +443,43 @@ TEST_F(UnitActionsTest, ASpellClickedOnATileCollectsTheUnitsItMayTarget)
     none.Visit(first.Get());
     EXPECT_EQ(none.GetCount(), 0u);
 }
+
+TEST_F(UnitActionsTest, TheActionBarCommandsActOnlyForTheLocalPlayersUnits)
+{
+    CScopedRecordingPresentation recording;
+    m_World->LocalPlayerIndex = OWNER;
+    m_Owner->UnlockUnitAction("Fortify");
+    int32_t x = 0;
+    int32_t y = 0;
+    OpenTile(x, y);
+    UnitRef own = MakeUnit(OWNER, x, y);
+    UnitRef rival = MakeUnit(RIVAL, x + 2, y);
+    ASSERT_TRUE(own && rival);
+
+    const int32_t COMMAND_FORTIFY = 17;
+    const int32_t COMMAND_DISBAND = 19;
+    const int32_t COMMAND_AUTO_EXPLORE = 8;
+    rival->HandleUnitCommand(COMMAND_FORTIFY, 1);
+    EXPECT_FALSE(rival->IsInOrderState3Chain());
+    own->HandleUnitCommand(COMMAND_FORTIFY, 2);
+    EXPECT_FALSE(own->IsInOrderState3Chain()) << "neither a press nor a release";
+    own->HandleUnitCommand(COMMAND_FORTIFY, 1);
+    EXPECT_TRUE(own->IsInOrderState3Chain());
+    own->HandleUnitCommand(COMMAND_FORTIFY, 1);
+    EXPECT_FALSE(own->IsInOrderState3Chain()) << "a second press leaves the fortification";
+
+    // Auto-explore toggles on the key's release.
+    own->HandleUnitCommand(COMMAND_AUTO_EXPLORE, 0);
+    EXPECT_EQ(own->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_EXPLORE);
+    EXPECT_EQ(own->GetOrderFlag(6), 1);
+    own->HandleUnitCommand(COMMAND_AUTO_EXPLORE, 0);
+    EXPECT_NE(own->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_EXPLORE);
+    EXPECT_EQ(own->GetOrderFlag(6), 0);
+
+    rival->HandleUnitCommand(COMMAND_DISBAND, 1);
+    EXPECT_EQ(recording.m_Presentation.Count("OpenUnitActionScreen"), 0u);
+    own->HandleUnitCommand(COMMAND_DISBAND, 1);
+    ASSERT_EQ(recording.m_Presentation.Count("OpenUnitActionScreen"), 1u);
+    EXPECT_EQ(recording.m_Presentation.m_Calls.back(),
+              "OpenUnitActionScreen " + std::to_string(own->GetObjectID()) + "|27|0");
+}
