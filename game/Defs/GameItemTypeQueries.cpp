@@ -372,19 +372,7 @@ bool CGameItemType::CanApplyModifiersTo(const CUnit* unit, std::string* warningO
     }
     CRecursiveLockGuard hold(m_ModifierLock);
     for (const COrvaneGameModifier* modifier : m_GameModifiers) {
-        if (!platform::EqualsNoCase(modifier->Attribute, "UnlockUnitAbility")) {
-            continue;
-        }
-        const char* refusal = nullptr;
-        if (!unit->IsChampion()) {
-            refusal = "UnitModifier_PerkNotChampion";
-        } else if (unit->HasAbilityBonusOption(modifier->StrVal.c_str())) {
-            refusal = "UnitModfier_PerkAlreadyOn";
-        }
-        if (refusal != nullptr) {
-            if (warningOut != nullptr) {
-                *warningOut = GetGameText("Warnings", refusal);
-            }
+        if (unit->CanReceiveModifier(modifier, warningOut) == 0) {
             return false;
         }
     }

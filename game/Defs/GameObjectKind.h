@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The kinds of game objects that creation parameters, map stamps and the
 // world name in their data ("Unit", "GoodieHut", ...). The numbers index
@@ -40,3 +41,14 @@ int32_t GetGameObjectKindByName(const char* name);
 
 // The name of a kind; null outside 0..GAME_OBJECT_KIND_COUNT - 1.
 const char* GetGameObjectKindName(int32_t kind);
+
+// The terrain features among the kinds: 4 to 8, 15, 16, 18, 19 and 21.
+// false for every other number, those outside the table included.
+bool IsTerrainFeatureKind(int32_t kind);
+
+// The two fixed groupings that map generation, placement rules and the map
+// editor list. Each appends to what kinds already holds, in increasing
+// order, and answers the list's new size. The object kinds leave out the
+// city and wildlands tiles (14, 20) unless full is set.
+int32_t CollectTerrainFeatureKinds(std::vector<int32_t>& kinds);
+int32_t CollectObjectKinds(std::vector<int32_t>& kinds, bool full);

@@ -155,6 +155,12 @@ private:
     void OnCollisionDetection(CEvent& event);
     void OnMoveIntoTile(CEvent& event);
     void OnBuildRoad(CEvent& event);
+    // The "BuildImprovement" and "UpgradeGroup" commands (UnitListenerActions.cpp).
+    // A build: the owner places the named improvement on the record's tile
+    // outside any city and a builder that is no champion is used up. The
+    // deciding machine accepts only the unit's own tile and the type its
+    // build action or the tile's resource names.
+    void OnBuildImprovementCommand(CEvent& event, const class CEventData_GenericUnitMsg& record);
     // The trigger manager's notice of a game event; nothing until it exists.
     void NotifyTriggers(int32_t kind, CEvent& event);
 

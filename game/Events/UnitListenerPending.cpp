@@ -17,9 +17,10 @@
 // is left as delivered.
 
 // The named commands whose unit operations exist are carried out: the
-// experience increment, a perk taken, entering, exploring and leaving a
-// dungeon, the immobilization report; the item commands go to
-// OnItemCommand (UnitListenerItems.cpp).
+// experience increment, a perk taken, a build and a group upgrade
+// (UnitListenerActions.cpp), entering, exploring and leaving a dungeon, the
+// immobilization report; the item commands go to OnItemCommand
+// (UnitListenerItems.cpp).
 void CUnitListener::OnGenericUnitMsg(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_GenericUnitMsg*>(event.GetPayload());
@@ -32,6 +33,10 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     const char* command = record->GetCommand().c_str();
     if (platform::EqualsNoCase(command, "IncrementExpPoints")) {
         m_Unit->GainExperience(record->GetValue(), 0, nullptr);
+    } else if (record->GetCommand() == "BuildImprovement") {
+        OnBuildImprovementCommand(event, *record);
+    } else if (record->GetCommand() == "UpgradeGroup") {
+        m_Unit->UpgradeGroup();
     } else if (record->GetCommand() == "EnterDungeon") {
         m_Unit->EnterDungeonByName(record->GetText().c_str());
     } else if (record->GetCommand() == "ExploreDungeon") {

@@ -182,6 +182,9 @@ public:
     // when city is given, is that city): the city then counts the
     // improvement's yields. (ImprovementCityOwnership.cpp)
     bool IsOwnedByCity(const CCity* city) const;
+    // Tied to a city and of a type that upgrades to nothing (an outpost):
+    // what the spacing of outposts counts and a dead player's razing takes.
+    bool IsCityOwnedAndUnupgradable() const;
     // Null without world or owner player.
     const char* GetOwnerFactionShortName() const;
     void SetIsOutpost(int32_t outpost);

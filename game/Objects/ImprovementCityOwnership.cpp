@@ -3,6 +3,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/Defs/ImprovementType.h"
 
 bool CImprovement::IsOwnedByCity(const CCity* city) const
 {
@@ -12,4 +13,13 @@ bool CImprovement::IsOwnedByCity(const CCity* city) const
         return false;
     }
     return city == nullptr || owner.Get() == city;
+}
+
+bool CImprovement::IsCityOwnedAndUnupgradable() const
+{
+    if (GetOwnerCityID() == -1) {
+        return false;
+    }
+    const CImprovementType* type = GetImprovementType(false);
+    return type == nullptr || type->GetUpgradesToImprovementCount() == 0;
 }

@@ -235,19 +235,5 @@ int32_t COrvaneSectorMapper::GetPickPriority(int32_t kind)
 
 bool COrvaneSectorMapper::IsTerrainFeatureKind(int32_t kind)
 {
-    switch (kind) {
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 15:
-    case 16:
-    case 18:
-    case 19:
-    case 21:
-        return true;
-    default:
-        return false;
-    }
+    return ::IsTerrainFeatureKind(kind);
 }

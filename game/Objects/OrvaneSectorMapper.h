@@ -157,7 +157,7 @@ public:
 
     // Kind priority for picking (lower first); unlisted kinds rank last.
     static int32_t GetPickPriority(int32_t kind);
-    // Kinds 4 to 8, 15, 16, 18, 19 and 21.
+    // The kind table's terrain features (::IsTerrainFeatureKind).
     static bool IsTerrainFeatureKind(int32_t kind);
 
 private:

@@ -1185,6 +1185,88 @@ public:
     int32_t FindBestCitySite(int32_t& outX, int32_t& outY, int32_t inner, int32_t outer, float grainWeight,
                              float otherWeight, uint32_t maxOwnCityDistance) const;
 
+    // ---- Actions: permission, validation and carrying out (UnitActionPermission.cpp,
+    //      UnitActionValidation.cpp, UnitActions.cpp) ----
+    // The action numbers shared by the actions panel, the hotkeys, the
+    // orders and the computer players, beside ACTION_BUILD_TOWN (1),
+    // ACTION_FOUND_KINGDOM (2), ACTION_FORTIFY (16) and ACTION_GUARD (18).
+    static constexpr int32_t ACTION_BUILD_ROAD = 3;
+    static constexpr int32_t ACTION_VISIT_SHOP = 4;
+    static constexpr int32_t ACTION_TRADE_ITEMS = 5;
+    static constexpr int32_t ACTION_AUTO_EXPLORE = 6;
+    static constexpr int32_t ACTION_RECRUIT_CHAMPION = 7;
+    static constexpr int32_t ACTION_ATTACK = 9;
+    static constexpr int32_t ACTION_NEGOTIATE = 10;
+    static constexpr int32_t ACTION_HARVEST_RESOURCE = 11;
+    static constexpr int32_t ACTION_BUILD_IMPROVEMENT = 12;
+    static constexpr int32_t ACTION_INFO = 13;
+    static constexpr int32_t ACTION_LAY_SIEGE = 14;
+    static constexpr int32_t ACTION_AI_INFO = 15;
+    static constexpr int32_t ACTION_PROPOSE = 17;
+    static constexpr int32_t ACTION_PASS_TURN = 19;
+    static constexpr int32_t ACTION_EQUIPMENT_WINDOW = 20;
+    static constexpr int32_t ACTION_CANCEL_CHANNELING = 21;
+    static constexpr int32_t ACTION_CAST_SPELL = 22;
+    static constexpr int32_t ACTION_UPGRADE_WEAPONS = 23;
+    static constexpr int32_t ACTION_UPGRADE_ARMOR = 24;
+    static constexpr int32_t ACTION_UPGRADE_GROUP = 25;
+    static constexpr int32_t ACTION_RENAME = 26;
+    static constexpr int32_t ACTION_DISBAND = 27;
+    // May this unit (or, with army, one of its army members) take the
+    // action now? command is set when the answer serves an order being
+    // given rather than a display. Only yes or no: the reasons come from
+    // ValidateAction. Game thread; reads the unit, its members and owner.
+    virtual bool CanPerformAction(int32_t action, int32_t command, int32_t army) const;
+    // The action at tile (x, y): non-zero when it may be carried out there.
+    // text (may be null) gets the explanation: a refusal, or the price of
+    // an upgrade; text2 (may be null) the improvement's name for action 12.
+    // playerIndex is the acting player (actions 7 and 17). With army set,
+    // the first army member that passes (quietly) answers 1. Unless
+    // notLocal is set, a refusal of the local player's unit is shown as a
+    // warning box. argument is passed on as CanPerformAction's command.
+    int32_t ValidateAction(int32_t action, int32_t x, int32_t y, int32_t notLocal, int32_t argument,
+                           std::string* text, int32_t playerIndex, int32_t army, std::string* text2) const;
+    // ValidateAction at the unit's own tile.
+    int32_t ValidateActionAtOwnTile(int32_t action, int32_t argument, int32_t notLocal, std::string* text,
+                                    int32_t playerIndex, int32_t army, std::string* text2) const;
+    // Carries the action out when it is valid at the unit's tile, mostly by
+    // posting its request or opening its screen (IGamePresentation's
+    // OpenUnitActionScreen); refused, the army members are asked in turn
+    // (never for disbanding). playerIndex -1 is the owner. The action's
+    // result: 1 done, 0 refused or nothing to do (21 answers 0 though it
+    // posts its request).
+    int32_t PerformUnitAction(int32_t action, int32_t argument, int32_t playerIndex);
+    // The action bar's and hotkeys' commands (8 to 21); pressed 1 is a
+    // press, 0 a release (only command 8 acts on it).
+    void HandleUnitCommand(int32_t command, int32_t pressed);
+    // The "UpgradeGroup" command's effect.
+    void UpgradeGroup();
+    // Auto-exploring ends (order and flag cleared) or starts: move mode
+    // explore, order flag 6, and the first tile chosen.
+    void ToggleAutoExplore();
+    // The improvement type an "UnlockAction" modifier for action 12 names
+    // in its "StrVal2"; empty when none does.
+    std::string GetUnlockedImprovementName() const;
+
+    // ---- Predicates over the unit (UnitPredicates.cpp) ----
+    // The option is the unit type's or the unit's own (the very object). 0
+    // for null or a unit without a type.
+    int32_t HasAbilityOption(const CAbilityBonusOption* option) const;
+    int32_t HasAbilityOptionByName(const char* name) const;
+    // Whether an item's game modifier may reach the unit: an
+    // "UnlockUnitAbility" unit modifier needs a champion without that
+    // ability yet; anything else is taken. On a refusal warning (may be
+    // null) gets the "Warnings" text.
+    int32_t CanReceiveModifier(const COrvaneGameModifier* modifier, std::string* warning) const;
+    // The caster's contest to take the unit over: with d = chance + the
+    // caster's level - the unit's, the roll (0..32767; 0 draws one from the
+    // world's seeded sequence) loses when d <= 100 and roll mod 100 >= d.
+    // On a win the unit's owner hands it to the caster's: 1. 0 on a loss,
+    // without a caster or either owner.
+    int32_t TryConversion(CUnit* caster, int32_t chance, int32_t roll);
+    // The decision alone, for a roll already drawn.
+    static bool IsConversionWon(int32_t chance, int32_t casterLevel, int32_t targetLevel, int32_t roll);
+
     // ---- City defence (UnitCityDefence.cpp) ----
     // Maximum hit points from the stats again, so that a changed bonus of
     // the city it stands in shows at once; full units stay full.

@@ -22,6 +22,8 @@ namespace
 constexpr const char* UNIT_SPELL_TEXT_TABLE = "MainImageScrollSubWnd";
 // "SpellTargetType" of a spell that only its caster receives.
 constexpr int32_t UNIT_SPELL_TARGET_SELF = 10;
+// The victory condition of winning by a spell.
+constexpr int32_t VICTORY_CONDITION_SPELL = 4;
 
 void SetUnitSpellMessage(std::string* message, const char* table, const char* key)
 {
@@ -63,6 +65,12 @@ int32_t CUnit::GetActionAvailability(const CSpellDef* spell, int32_t skipValidat
         }
         if (spell->ArePrerequisitesMet(owner, this) == 0) {
             SetUnitSpellMessage(message, UNIT_SPELL_TEXT_TABLE, "SpellRequirements");
+            return 0;
+        }
+        // A spell that wins the game needs the spell victory enabled.
+        const CWorld* world = GetWorld();
+        if (spell->HasSpellVictoryModifier() != 0 && world != nullptr &&
+            world->IsVictoryConditionEnabled(VICTORY_CONDITION_SPELL) == 0) {
             return 0;
         }
     }

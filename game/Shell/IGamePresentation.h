@@ -281,6 +281,17 @@ public:
     // The popup telling the local player that the unit received the item
     // (both borrowed). Nothing by default.
     virtual void ShowReceivedItemPopup(CGameItem* /*item*/, CBasicGameObject* /*unit*/) {}
+    // Unit actions
+    // The window or box of a unit action opens for the acting player: the
+    // trade window (4 in a shop, 5 between champions), the recruit choice
+    // (7), the attack-target selection (9), the diplomacy window with the
+    // owner (10; greeting "Talk_Greeting_Generic"), the unit details (13 at
+    // once, 20 queued), the computer-player debug view (15), the proposal
+    // (17), the rename popup (26) and the disband confirmation (27, texts
+    // "DisbandUnitTitle", "DisbandUnitMsg", "DisbandSubUnits" of
+    // "UnitDialogMessages"; its confirmation calls CUnit::RequestDisband).
+    // Nothing by default.
+    virtual void OpenUnitActionScreen(CUnit* /*unit*/, int32_t /*action*/, int32_t /*playerIndex*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

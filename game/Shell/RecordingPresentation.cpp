@@ -255,6 +255,12 @@ void CRecordingPresentation::ShowMarriageProposalPopup(int32_t playerIndex, cons
     Record("ShowMarriageProposalPopup", {std::to_string(playerIndex), text != nullptr ? text : ""});
 }
 
+void CRecordingPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex)
+{
+    Record("OpenUnitActionScreen", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1),
+                                    std::to_string(action), std::to_string(playerIndex)});
+}
+
 void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)
 {
     std::string call = name;

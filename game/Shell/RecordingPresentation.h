@@ -82,6 +82,8 @@ public:
     // "ShowMarriageProposalPopup <player>|<text>".
     void ShowNameChildPopup(CDynastyMember* child, int32_t female) override;
     void ShowMarriageProposalPopup(int32_t playerIndex, const char* text) override;
+    // Unit actions: "OpenUnitActionScreen <unit id or -1>|<action>|<player>".
+    void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;

@@ -92,16 +92,6 @@ std::string DefeatPicture(const CPlayer& player)
     }
     return picture;
 }
-
-// An improvement tied to a city whose type grows into nothing: an outpost.
-bool IsCityOwnedAndUnupgradable(const CImprovement& improvement)
-{
-    if (improvement.GetOwnerCityID() == -1) {
-        return false;
-    }
-    const CImprovementType* type = improvement.GetImprovementType(false);
-    return type == nullptr || type->GetUpgradesToImprovementCount() == 0;
-}
 }
 
 const char* CWorld::ChoosePlayerKilledMessageKey(const CPlayer& killed) const
@@ -149,7 +139,7 @@ int32_t CWorld::KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t sho
     player->ResetTurnOrders();
 
     player->ForEachImprovement([](CImprovement* improvement) {
-        if (!improvement->IsDestroyed() && IsCityOwnedAndUnupgradable(*improvement)) {
+        if (!improvement->IsDestroyed() && improvement->IsCityOwnedAndUnupgradable()) {
             improvement->SetDestroyed(true, true);
         }
     });

@@ -189,29 +189,7 @@ void CWorld::DrainUnitLife(COrvaneGameModifierInstance& instance, CUnit& target,
 void CWorld::CharmUnit(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier, CUnit& target,
                        CUnit* caster)
 {
-    if (caster == nullptr) {
-        return;
-    }
-    const int32_t odds = WorldModifierTruncate(modifier.Value) + caster->GetLevel() - target.GetLevel();
-    int32_t roll = instance.GetRollSeed();
-    if (roll == 0) {
-        roll = platform::CrtRand();
-    }
-    if (odds <= 100 && roll % 100 >= odds) {
-        return;
-    }
-    CPlayer* from = GetPlayer(target.GetOwner());
-    CPlayer* to = GetPlayer(caster->GetOwner());
-    if (from == nullptr || to == nullptr || from == to) {
-        return;
-    }
-    // The charmed unit leaves its army and changes sides whole: out of the
-    // old owner's list, into the new owner's.
-    SmartPtr<CUnit> hold(&target);
-    if (target.IsInArmy() || target.IsArmy()) {
-        target.LeaveArmy();
-    }
-    from->TransferUnit(&target, to);
+    target.TryConversion(caster, WorldModifierTruncate(modifier.Value), instance.GetRollSeed());
 }
 
 void CWorld::CreateUnitJoiningArmy(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,

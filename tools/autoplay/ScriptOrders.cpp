@@ -394,6 +394,55 @@ EScriptOrderResult PostHandOver(CWorld& world, const std::vector<std::string>& w
     return SCRIPT_ORDER_POSTED;
 }
 
+// A unit action as the action bar gives it: validated at the unit's tile
+// (the refusal's text is the reason), then carried out.
+EScriptOrderResult PostUnitAction(CWorld& world, const std::vector<std::string>& words, int32_t action,
+                                  std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const int32_t player = ScriptNumber(words[1]);
+    if (unit->ValidateActionAtOwnTile(action, 0, 1, &reason, player, 1, nullptr) == 0) {
+        if (reason.empty()) {
+            reason = "unit " + words[2] + " may not take action " + std::to_string(action) + " here";
+        }
+        return SCRIPT_ORDER_REFUSED;
+    }
+    reason.clear();
+    return ScriptPosted(unit->PerformUnitAction(action, 0, player));
+}
+
+EScriptOrderResult PostBuildTown(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    return PostUnitAction(world, words, CUnit::ACTION_BUILD_TOWN, reason);
+}
+
+EScriptOrderResult PostFoundOutpost(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    return PostUnitAction(world, words, CUnit::ACTION_BUILD_IMPROVEMENT, reason);
+}
+
+EScriptOrderResult PostFortify(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    return PostUnitAction(world, words, CUnit::ACTION_FORTIFY, reason);
+}
+
+// The action opens the confirmation box; the script answers it as the
+// player would, and the confirmation asks for the unit alone.
+EScriptOrderResult PostDisband(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    const EScriptOrderResult shown = PostUnitAction(world, words, CUnit::ACTION_DISBAND, reason);
+    if (shown != SCRIPT_ORDER_POSTED) {
+        return shown;
+    }
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    return unit ? ScriptPosted(unit->RequestDisband(0, 0)) : SCRIPT_ORDER_REFUSED;
+}
+
 struct SScriptOrder
 {
     const char* name;
@@ -422,6 +471,10 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"buy", "UNIT TYPE", PostBuy},
     {"sell", "UNIT TYPE", PostSell},
     {"hand-over", "UNIT OTHER TYPE [COUNT]", PostHandOver},
+    {"build-town", "UNIT", PostBuildTown},
+    {"found-outpost", "UNIT", PostFoundOutpost},
+    {"fortify", "UNIT", PostFortify},
+    {"disband", "UNIT", PostDisband},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)

@@ -34,9 +34,17 @@ class CWorld;
 //   sell P UNIT TYPE              UNIT sells its item TYPE where it may shop
 //   hand-over P UNIT OTHER TYPE [COUNT]
 //                                 UNIT gives COUNT (1) items TYPE to OTHER
+//   build-town P UNIT             UNIT founds a town on its tile (action 1)
+//   found-outpost P UNIT          UNIT builds the improvement its build
+//                                 action names, an outpost (action 12)
+//   fortify P UNIT                UNIT fortifies, or leaves its
+//                                 fortification (action 16)
+//   disband P UNIT                UNIT is disbanded (action 27, its
+//                                 confirmation answered yes)
 //
 // Each goes through the request its screen would make, as an event the
-// deciding machine judges; one the game refuses now prints its reason.
+// deciding machine judges; one the game refuses now prints its reason. The
+// unit actions go through the unit's action operation, as the action bar.
 //
 // Threads: the game thread.
 

@@ -51,7 +51,8 @@ protected:
     {
         CDefinitionsTest::SetUp();
         ReadXml("<ImprovementTypes>"
-                "<ImprovementType InternalName='CityHub1'><IsCityHub>1</IsCityHub></ImprovementType>"
+                "<ImprovementType InternalName='CityHub1'><IsCityHub>1</IsCityHub><RequiresCity>0</RequiresCity>"
+                "</ImprovementType>"
                 "<ImprovementType InternalName='Outpost'><IsCityHub>1</IsCityHub></ImprovementType>"
                 "</ImprovementTypes>");
         ReadXml("<UnitTypes><UnitType InternalName='Settler'><GameModifier><ModType>Unit</ModType>"
@@ -373,3 +374,41 @@ TEST_F(UnitFoundingTest, TheSiteSearchWeighsYieldsAgainstDistance)
     EXPECT_EQ(rival->FindBestCitySite(x, y, 1, 4, 1.0f, 1.1f, 0xFFFFFFFFu), 1);
 }
 } // namespace
+
+// The action bar's "found a town": valid on open land, the order travels as
+// an event and the city stands once delivered; too close to it, refused.
+TEST_F(UnitFoundingTest, TheBuildTownActionFoundsACityWhereTheSiteAllows)
+{
+    SmartPtr<CUnitType> settlerType;
+    settlerType.Attach(FindUnitTypeByName("Settler"));
+    ASSERT_NE(settlerType.Get(), nullptr);
+    const auto makeSettler = [&](int32_t x, int32_t y) {
+        CUnit* settler = new CUnit(settlerType.Get(), nullptr, nullptr);
+        settler->SetOwner(FOUNDING_OWNER);
+        settler->SetObjectID(200 + int32_t(m_Units.size()));
+        settler->SetSectorMapper(GetWorldSectorMapper());
+        settler->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        EXPECT_EQ(settler->CreateListener(), 1);
+        m_Units.push_back(settler);
+        return settler;
+    };
+    CUnit* first = makeSettler(2, 4);
+    CUnit* plain = MakeFounder(FOUNDING_OWNER, 2, 4);
+    EXPECT_EQ(plain->PerformUnitAction(CUnit::ACTION_BUILD_TOWN, 0, -1), 0) << "not unlocked for a plain unit";
+    std::string text;
+    ASSERT_EQ(first->ValidateActionAtOwnTile(CUnit::ACTION_BUILD_TOWN, 0, 1, &text, -1, 0, nullptr), 1) << text;
+    EXPECT_EQ(first->PerformUnitAction(CUnit::ACTION_BUILD_TOWN, 0, -1), 1);
+    EXPECT_EQ(m_World->GetNumCities(), 0) << "nothing happens before delivery";
+    GetGameEventCenter()->ProcessQueue();
+    SmartPtr<CCity> city;
+    city.Attach(m_World->GetCityAtTile(2, 4));
+    ASSERT_NE(city.Get(), nullptr);
+    EXPECT_EQ(city->GetOwnerPlayerId(), FOUNDING_OWNER);
+
+    CUnit* second = makeSettler(3, 5);
+    EXPECT_EQ(second->ValidateActionAtOwnTile(CUnit::ACTION_BUILD_TOWN, 0, 1, &text, -1, 0, nullptr), 0);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(second->PerformUnitAction(CUnit::ACTION_BUILD_TOWN, 0, -1), 0);
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_EQ(m_World->GetNumCities(), 1);
+}

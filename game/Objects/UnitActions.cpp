@@ -1,0 +1,311 @@
+// A unit carries out its numbered actions: mostly a request event to its
+// own listener, or a screen the presentation opens for the acting player.
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Event.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/ResourceType.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Game/ResourceHoard.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameTextTables.h"
+#include "game/World/World.h"
+#include "platform/os/AsciiText.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* BUILD_ROAD_EVENT = "Event_BuildRoad";
+constexpr const char* BUILD_IMPROVEMENT_ACTION = "BuildImprovement";
+// Order flag of auto-exploring.
+constexpr int32_t ORDER_FLAG_EXPLORING = 6;
+
+// The command numbers of the action bar and its hotkeys.
+enum EUnitCommand : int32_t
+{
+    COMMAND_AUTO_EXPLORE = 8,
+    COMMAND_FOUND = 9,
+    COMMAND_SHOP = 10,
+    COMMAND_DETAILS = 11,
+    COMMAND_EQUIPMENT = 12,
+    COMMAND_RECRUIT = 13,
+    COMMAND_PROPOSE = 14,
+    COMMAND_TRADE = 15,
+    COMMAND_SIEGE = 16,
+    COMMAND_FORTIFY = 17,
+    COMMAND_ATTACK = 18,
+    COMMAND_DISBAND = 19,
+    COMMAND_PASS_TURN = 20,
+    COMMAND_GUARD = 21,
+};
+
+bool IsLocalPlayer(int32_t playerIndex)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && playerIndex != -1 && world->LocalPlayerIndex == playerIndex;
+}
+
+// What the action needs is not built yet: logged and refused.
+int32_t RefuseAction(const CUnit& unit, int32_t action, const char* what)
+{
+    EchoDebugMessage("WARNING: CUnit::PerformUnitAction: unit %d, action %d: %s is not part of the game yet",
+                     unit.GetObjectID(), action, what);
+    return 0;
+}
+} // namespace
+
+std::string CUnit::GetUnlockedImprovementName() const
+{
+    std::vector<COrvaneGameModifier*> modifiers;
+    GetTypeAndAbilityModifiers(modifiers);
+    std::string name;
+    for (COrvaneGameModifier* modifier : modifiers) {
+        if (modifier != nullptr && name.empty() && modifier->IsUnlockAction() &&
+            platform::EqualsNoCase(modifier->StrVal.c_str(), BUILD_IMPROVEMENT_ACTION)) {
+            name = modifier->StrVal2;
+        }
+        if (modifier != nullptr) {
+            modifier->Release();
+        }
+    }
+    return name;
+}
+
+int32_t CUnit::PerformUnitAction(int32_t action, int32_t argument, int32_t playerIndex)
+{
+    const int32_t acting = playerIndex != -1 ? playerIndex : GetOwner();
+    const int32_t notLocal = IsLocalPlayer(acting) ? 0 : 1;
+    std::string text;
+    std::string text2;
+    if (ValidateAction(action, GetTileX(), GetTileY(), notLocal, argument, &text, playerIndex, 0, &text2) == 0) {
+        if (action == ACTION_DISBAND) {
+            return 0;
+        }
+        for (uint32_t index = 0; index < GetArmyMemberCount(); ++index) {
+            SmartPtr<CUnit> member;
+            member.Attach(GetArmyMember(index));
+            if (member && member->PerformUnitAction(action, argument, playerIndex) != 0) {
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    IGamePresentation& presentation = GetGamePresentation();
+    CPlayer* owner = PeekWorldPlayer(GetOwner());
+    switch (action) {
+    case ACTION_BUILD_TOWN: RequestBuildTownHall(); return 1;
+    case ACTION_FOUND_KINGDOM: RequestFoundKingdom(); return 1;
+    case ACTION_BUILD_ROAD: {
+        CGameEventCenter* centre = GetGameEventCenter();
+        if (centre != nullptr && GetListenerId() != 0) {
+            centre->PostTo(GetListenerId(), CEvent(BUILD_ROAD_EVENT, nullptr));
+        }
+        return 1;
+    }
+    case ACTION_VISIT_SHOP:
+    case ACTION_TRADE_ITEMS:
+        if (GetWorldSectorMapper() == nullptr || !IsChampion()) {
+            return 0;
+        }
+        presentation.OpenUnitActionScreen(this, action, acting);
+        return 1;
+    case ACTION_AUTO_EXPLORE: ToggleAutoExplore(); return 1;
+    case ACTION_RECRUIT_CHAMPION:
+        if (GetUnitClass() != UNIT_CLASS_NPC_CHAMP) {
+            return 0;
+        }
+        if (notLocal == 0) {
+            presentation.OpenUnitActionScreen(this, action, acting);
+            return 1;
+        }
+        return RefuseAction(*this, action, "recruiting (CNPCChamp::RequestRecruit)");
+    case ACTION_ATTACK:
+    case ACTION_INFO:
+    case ACTION_AI_INFO:
+    case ACTION_EQUIPMENT_WINDOW:
+    case ACTION_RENAME:
+    case ACTION_DISBAND: presentation.OpenUnitActionScreen(this, action, acting); return 1;
+    case ACTION_NEGOTIATE: {
+        const CWorld* world = GetWorld();
+        CPlayer* local = world != nullptr ? world->GetLocalPlayer() : nullptr;
+        if (local != nullptr && local->CanContactDiplomatically(GetOwner(), 0)) {
+            presentation.OpenUnitActionScreen(this, action, local->GetPlayerIndex());
+        } else {
+            presentation.ShowMessageBox(GetGameText("Warnings", "Warning"), GetGameText("Warnings", "PlayerIsBusy"),
+                                        nullptr, 0);
+        }
+        return 1;
+    }
+    case ACTION_HARVEST_RESOURCE: {
+        const CWorld* world = GetWorld();
+        SmartPtr<CResourceHoard> hoard;
+        if (world != nullptr) {
+            hoard.Attach(world->FindResourceHoardAtTile(GetTileX(), GetTileY(), false));
+        }
+        SmartPtr<CResourceType> resource;
+        if (hoard) {
+            resource.Attach(hoard->GetResourceType());
+        }
+        if (!resource || owner == nullptr) {
+            return 0;
+        }
+        SmartPtr<CImprovementType> harvester;
+        harvester.Attach(owner->FindBuildableImprovementForResource(resource.Get()));
+        RequestBuildImprovement(harvester.Get());
+        return 1;
+    }
+    case ACTION_BUILD_IMPROVEMENT: {
+        if (owner == nullptr) {
+            return 0;
+        }
+        const std::string name = GetUnlockedImprovementName();
+        SmartPtr<CImprovementType> type;
+        type.Attach(name.empty() ? nullptr : FindImprovementTypeByName(name.c_str()));
+        RequestBuildImprovement(type.Get());
+        return 1;
+    }
+    case ACTION_LAY_SIEGE: {
+        SmartPtr<CCity> city;
+        city.Attach(FindAdjacentCity(0, 0, 1));
+        RequestLaySiege(city.Get());
+        return 1;
+    }
+    case ACTION_FORTIFY: ToggleFortify(); return 1;
+    case ACTION_PROPOSE:
+        if (notLocal == 0) {
+            presentation.OpenUnitActionScreen(this, action, acting);
+            return 1;
+        }
+        return RefuseAction(*this, action, "a marriage by a computer player");
+    case ACTION_GUARD: ToggleGuard(); return 1;
+    case ACTION_PASS_TURN: SetMovesLeft(0); return 1;
+    case ACTION_CANCEL_CHANNELING: RequestCancelChannelingSpell(); return 0;
+    case ACTION_CAST_SPELL: return 1;   // the spell book casts
+    case ACTION_UPGRADE_WEAPONS:
+    case ACTION_UPGRADE_ARMOR: RequestUpgradeEquipment(action); return 1;
+    case ACTION_UPGRADE_GROUP: RequestUpgradeGroup(); return 1;
+    default: return 0;
+    }
+}
+
+void CUnit::ToggleAutoExplore()
+{
+    if (GetMoveModeCode() == MOVE_MODE_EXPLORE) {
+        ClearOrder();
+        SetOrderFlag(ORDER_FLAG_EXPLORING, 0);
+        return;
+    }
+    ClearOrder();
+    SetMoveModeCode(MOVE_MODE_EXPLORE);
+    SetOrderFlag(ORDER_FLAG_EXPLORING, 1);
+    Explore();
+}
+
+void CUnit::HandleUnitCommand(int32_t command, int32_t pressed)
+{
+    if (IsDestroyed() || command == -1) {
+        return;
+    }
+    const CWorld* world = GetWorld();
+    const int32_t localIndex = world != nullptr ? world->LocalPlayerIndex : -1;
+    const bool local = localIndex != -1 && GetOwner() == localIndex;
+    if (pressed == 0) {
+        if (command == COMMAND_AUTO_EXPLORE && local) {
+            ToggleAutoExplore();
+        }
+        return;
+    }
+    if (pressed != 1) {
+        return;
+    }
+    switch (command) {
+    case COMMAND_FOUND:
+        // TODO: a campaign's game restrictions may close the actions tab;
+        // restrictions are not part of the game yet.
+        if (!local) {
+            break;
+        }
+        if (IsSovereign() && PeekWorldPlayer(GetOwner()) != nullptr &&
+            !PeekWorldPlayer(GetOwner())->HasSeenFirstTimeEvent("FoundKingdom")) {
+            PerformUnitAction(ACTION_FOUND_KINGDOM, 0, -1);
+        } else if (CanPerformAction(ACTION_BUILD_TOWN, 0, 1)) {
+            PerformUnitAction(ACTION_BUILD_TOWN, 0, -1);
+        }
+        break;
+    case COMMAND_SHOP:
+        if (local) {
+            PerformUnitAction(ACTION_VISIT_SHOP, 0, -1);
+        }
+        break;
+    case COMMAND_DETAILS: GetGamePresentation().OpenUnitActionScreen(this, ACTION_EQUIPMENT_WINDOW, localIndex); break;
+    case COMMAND_EQUIPMENT:
+        if (ValidateActionAtOwnTile(ACTION_EQUIPMENT_WINDOW, 0, 0, nullptr, -1, 0, nullptr) != 0) {
+            PerformUnitAction(ACTION_EQUIPMENT_WINDOW, 0, -1);
+        }
+        break;
+    case COMMAND_RECRUIT:
+        if (local) {
+            PerformUnitAction(ACTION_RECRUIT_CHAMPION, 0, localIndex);
+        }
+        break;
+    case COMMAND_PROPOSE:
+        if (local) {
+            PerformUnitAction(ACTION_PROPOSE, 0, localIndex);
+        }
+        break;
+    case COMMAND_TRADE:
+        if (local) {
+            PerformUnitAction(ACTION_TRADE_ITEMS, 0, -1);
+        }
+        break;
+    case COMMAND_SIEGE:
+        if (local) {
+            PerformUnitAction(ACTION_LAY_SIEGE, 0, -1);
+        }
+        break;
+    case COMMAND_FORTIFY:
+        if (local) {
+            PerformUnitAction(ACTION_FORTIFY, 0, -1);
+        }
+        break;
+    case COMMAND_ATTACK:
+        if (local) {
+            PerformUnitAction(ACTION_ATTACK, 0, -1);
+        }
+        break;
+    case COMMAND_DISBAND:
+        if (local && ValidateActionAtOwnTile(ACTION_DISBAND, 0, 0, nullptr, -1, 0, nullptr) != 0) {
+            GetGamePresentation().OpenUnitActionScreen(this, ACTION_DISBAND, localIndex);
+        }
+        break;
+    case COMMAND_PASS_TURN:
+        if (local) {
+            SetMovesLeft(0);
+        }
+        break;
+    case COMMAND_GUARD:
+        if (local) {
+            ToggleGuard();
+        }
+        break;
+    default: break;
+    }
+}
+
+void CUnit::UpgradeGroup()
+{
+    // TODO: the target grouping and its price come from the group upgrade
+    // costs, not part of the game yet; until then nothing is paid or changed.
+    EchoDebugMessage("WARNING: CUnit::UpgradeGroup: unit %d: group upgrades are not part of the game yet",
+                     GetObjectID());
+}

@@ -1,0 +1,50 @@
+#!/bin/bash
+# autoplay --script gives units their actions as the action bar does: on the
+# City Test map the capital trains two pioneers; the first may not found a
+# town beside the capital (refused with its reason), is sent away and
+# raises an outpost there, and is used up by it; the second fortifies,
+# leaves its fortification and is disbanded; the sovereign may not be
+# disbanded.
+#   autoplay_unit_actions_test.sh <autoplay> <install folder>
+set -u
+autoplay="$1"
+install="$2"
+source "$(dirname "$0")/tool_test_common.sh"
+
+cat >"$work/orders.txt" <<'SCRIPT'
+1 found-kingdom 0 0 Westmarch
+2 train 0 1 Pioneer
+2 train 0 1 Pioneer
+2 disband 0 0
+6 eject 0 1
+6 report 0
+7 build-town 0 7
+7 cheat teleport 26 20 7
+8 found-outpost 0 7
+9 fortify 0 8
+10 fortify 0 8
+10 disband 0 8
+11 report 0
+SCRIPT
+
+"$autoplay" --install "$install" --user "$work/game" --map City_Test --players 2 --turns 11 --seed 3 \
+    --script "$work/orders.txt" >"$work/game.txt" 2>&1 || fail "the game with unit actions failed"
+if grep -E "ERROR: " "$work/game/debug.err" >"$work/errors.txt"; then
+    fail "the game logged errors"
+fi
+for order in "found-outpost 0 7" "fortify 0 8" "disband 0 8"; do
+    grep -q "^script: turn [0-9]*: $order posted\$" "$work/game.txt" || fail "not posted: $order"
+done
+[ "$(grep -c '^script: turn [0-9]*: fortify 0 8 posted$' "$work/game.txt")" -eq 2 ] ||
+    fail "the pioneer did not fortify and leave its fortification"
+for order in "disband 0 0" "build-town 0 7"; do
+    grep -q "^script: turn [0-9]*: $order refused: .\+\$" "$work/game.txt" || fail "not refused with a reason: $order"
+done
+grep -q '^script: turn 6: player 0: alive, cities 1, units 2,' "$work/game.txt" || fail "the pioneers were not trained"
+grep -q '^script: turn 11: player 0: alive, cities 1, units 0,' "$work/game.txt" ||
+    fail "the pioneers were neither used up nor disbanded"
+before="$(sed -n 's/^after turn zero, map objects: improvements \([0-9]*\),.*/\1/p' "$work/game.txt")"
+after="$(sed -n 's/^at the end, map objects: improvements \([0-9]*\),.*/\1/p' "$work/game.txt")"
+# The capital's hub and the outpost.
+[ -n "$before" ] && [ "$after" = "$((before + 2))" ] || fail "no outpost was raised ($before, then $after)"
+echo "PASS"
