@@ -592,9 +592,8 @@ public:
 
     // ---- Equipment and upgrades (UnitEquippedItems.cpp,
     //      UnitEquipmentUpgrade.cpp) ----
-    // The upgrade kinds: the actions that upgrade weapons and armour.
-    static constexpr int32_t ACTION_UPGRADE_WEAPONS = 23;
-    static constexpr int32_t ACTION_UPGRADE_ARMOR = 24;
+    // The upgrade kinds are the actions that upgrade weapons and armour
+    // (ACTION_UPGRADE_WEAPONS, ACTION_UPGRADE_ARMOR below).
     // The type's equipment with the upgrades of the owner (ownerOverride,
     // or the unit's owner for -1), then RefreshEquipment's answer. 0 with
     // a "WARNING: " without a unit type.
