@@ -170,7 +170,7 @@ void CUnit::UpdateChanneling()
         return;
     }
     SetCasting(0);
-    m_AnimationStatus = 0;
+    ResetCastingAnimation();
     std::unique_ptr<CEventData_UnitCastSpell> pending = std::move(m_PendingCastSpell);
     if (pending == nullptr) {
         return;
@@ -201,8 +201,17 @@ void CUnit::CancelChanneling()
 {
     m_Channeling = 0;
     SetCasting(0);
-    m_AnimationStatus = 0;
+    ResetCastingAnimation();
     m_PendingCastSpell.reset();
+}
+
+void CUnit::ResetCastingAnimation()
+{
+    m_AnimationStatus = 0;
+    if (IsRegistered()) {
+        RequestLookUpdate(true);
+        m_GraphicsDirty = 1;
+    }
 }
 
 void CUnit::SetCasting(int32_t casting)
