@@ -1213,6 +1213,9 @@ private:
     // The end of a cast: animation status 0, and the look refreshed when
     // the unit is on the map.
     void ResetCastingAnimation();
+    // RefreshStats after the timed instances changed, for a unit that has
+    // a type and is not destroyed.
+    void RefreshAbilitiesAfterModifierChange();
     // The modifier's "AttackStat" names a stat whose resist stat the unit
     // has at 100 or more.
     bool IsImmuneToModifier(const COrvaneGameModifier& modifier) const;

@@ -102,7 +102,7 @@ int32_t CUnit::AddAbilityBonusOptionByName(const char* name)
     if (AddAbilityBonusOption(option.Get()) == 0) {
         return 0;
     }
-    RefreshStats();
+    RefreshAbilitiesAfterModifierChange();
     // A champion's option may carry an ability of its whole player.
     if (IsChampion() && option->HasModifier("Player", "AbilityBonus")) {
         if (CPlayer* owner = GetOwnerPlayer()) {
@@ -122,7 +122,7 @@ void CUnit::AppendAbilityBonusOption(CAbilityBonusOption* option)
         option->AddRef();
         m_AbilityOptions.push_back(option);
     }
-    RefreshStats();
+    RefreshAbilitiesAfterModifierChange();
 }
 
 int32_t CUnit::RemoveAbilityBonusOption(const char* name)

@@ -108,6 +108,15 @@ void CUnit::NoteVisualEffectChange(bool restartAnimation)
     // come with the tactical battles; until then it has none.
 }
 
+void CUnit::RefreshAbilitiesAfterModifierChange()
+{
+    // A unit without a type has no stats: its hit points of 0 would
+    // destroy it on a refresh.
+    if (m_UnitType != nullptr && !IsDestroyed()) {
+        RefreshStats();
+    }
+}
+
 int CUnit::AddTemporaryModifier(COrvaneGameModifierInstance* instance)
 {
     if (instance == nullptr || instance->PeekModifier() == nullptr) {
@@ -147,7 +156,7 @@ int CUnit::AddTemporaryModifier(COrvaneGameModifierInstance* instance)
         instance->SetOnUnit(1);
         m_ModifierInstances.push_back(instance);
     }
-    RefreshStats();
+    RefreshAbilitiesAfterModifierChange();
     ApplyModifierEffect(instance, 0);
     return 1;
 }
@@ -172,7 +181,7 @@ void CUnit::RemoveTemporaryModifier(COrvaneGameModifierInstance* instance)
         NoteVisualEffectChange(true);
     }
     ApplyModifierEffect(instance, 1);
-    RefreshStats();
+    RefreshAbilitiesAfterModifierChange();
 }
 
 void CUnit::UpdateTemporaryModifiers()
@@ -204,7 +213,7 @@ void CUnit::UpdateTemporaryModifiers()
         instance->Release();
     }
     if (!expired.empty()) {
-        RefreshStats();
+        RefreshAbilitiesAfterModifierChange();
     }
 }
 

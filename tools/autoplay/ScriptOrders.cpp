@@ -10,6 +10,8 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
@@ -234,11 +236,63 @@ EScriptOrderResult PostAttackCity(CWorld& world, const std::vector<std::string>&
     return ScriptPosted(unit->RequestAttackCity(city.Get(), x, y, 0));
 }
 
+// The unit's level-up perk: the one named, or the first of the offer the
+// game drew for it; refused without a pending level-up or for a perk the
+// offer does not hold.
+EScriptOrderResult PostPerk(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const std::vector<std::string>& offer = unit->OfferLevelUpPerks();
+    if (offer.empty()) {
+        reason = "unit " + words[2] + " has no perk to choose";
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const std::string perk = words.size() > 3 ? words[3] : offer.front();
+    if (!unit->IsPerkOffered(perk.c_str())) {
+        reason = "perk " + perk + " is not offered to unit " + words[2];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    unit->RequestApplyUnitPerk(perk.c_str());
+    return SCRIPT_ORDER_POSTED;
+}
+
+// The unit casts the spell at the tile, checked as the spell book checks it.
+EScriptOrderResult PostCast(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    CSpellRepository* repository = GetSpellRepository();
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(repository != nullptr ? repository->FindSpell(words[3].c_str()) : nullptr);
+    if (!spell) {
+        reason = "no spell " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    std::string why;
+    if (unit->CanCastSpell(spell.Get()) == 0) {
+        reason = "unit " + words[2] + " cannot cast " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    if (unit->GetActionAvailability(spell.Get(), 0, 0, &why, nullptr) == 0) {
+        reason = why.empty() ? "spell " + words[3] + " is not available" : why;
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(repository->CastSpellAtTile(unit.Get(), spell->GetInternalName(), ScriptNumber(words[4]),
+                                                    ScriptNumber(words[5]), 0, 1, 1));
+}
+
 struct SScriptOrder
 {
     const char* name;
     // The arguments after the player: numbers UNIT, OTHER, CITY, X, Y,
-    // INDEX, GROUPING; words NAME, TYPE, DESIGN; a last one in brackets
+    // INDEX, GROUPING; words NAME, TYPE, DESIGN, SPELL; a last one in brackets
     // may be left out.
     const char* arguments;
     ScriptOrderPoster poster;
@@ -255,6 +309,8 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"eject", "CITY", PostEject},
     {"raze", "CITY", PostRaze},
     {"attack-city", "UNIT CITY", PostAttackCity},
+    {"perk", "UNIT [NAME]", PostPerk},
+    {"cast", "UNIT SPELL X Y", PostCast},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)
@@ -273,7 +329,7 @@ bool IsScriptOrderArgumentValid(const std::string& kind, const std::string& text
     if (kind == "X" || kind == "Y") {
         return ParseToolNumber(text.c_str(), 0, MAX_ORDER_TILE, value);
     }
-    if (kind == "NAME" || kind == "TYPE" || kind == "DESIGN") {
+    if (kind == "NAME" || kind == "TYPE" || kind == "DESIGN" || kind == "SPELL") {
         return !text.empty();
     }
     return ParseToolNumber(text.c_str(), 0, INT32_MAX, value);

@@ -25,6 +25,9 @@ class CWorld;
 //   raze P CITY                   CITY is razed
 //   attack-city P UNIT CITY       UNIT attacks the foreign CITY next to it:
 //                                 fights its garrison or takes it
+//   perk P UNIT [NAME]            UNIT takes perk NAME of its level-up offer
+//                                 (the offer's first when left out)
+//   cast P UNIT SPELL X Y         UNIT casts SPELL at tile (X, Y)
 //
 // Each goes through the request its screen would make, as an event the
 // deciding machine judges; one the game refuses now prints its reason.
