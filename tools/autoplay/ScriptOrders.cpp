@@ -12,6 +12,8 @@
 #include "game/Objects/Unit.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/Spells/SpellTargetReason.h"
+#include "game/Spells/SpellWorldTargetRules.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
@@ -284,8 +286,14 @@ EScriptOrderResult PostCast(CWorld& world, const std::vector<std::string>& words
         reason = why.empty() ? "spell " + words[3] + " is not available" : why;
         return SCRIPT_ORDER_REFUSED;
     }
-    return ScriptPosted(repository->CastSpellAtTile(unit.Get(), spell->GetInternalName(), ScriptNumber(words[4]),
-                                                    ScriptNumber(words[5]), 0, 1, 1));
+    const int32_t x = ScriptNumber(words[4]);
+    const int32_t y = ScriptNumber(words[5]);
+    CSpellTargetReason target;
+    if (CSpellWorldTargetRules(*spell, world).ValidateTargetTile(unit.Get(), x, y, &target) == 0) {
+        reason = "tile " + words[4] + " " + words[5] + " refused: " + target.GetKey();
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(repository->CastSpellAtTile(unit.Get(), spell->GetInternalName(), x, y, 0, 1, 1));
 }
 
 struct SScriptOrder
