@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Events/SpellEventRecords.h"
+#include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/AllDefinitions.h"
@@ -66,6 +67,15 @@ const char* const PERK_DEFINITIONS =
     "</AbilityBonus>"
     "<AbilityBonus InternalName='Stance'><AbilityBonusType>Unit_Special_Ability</AbilityBonusType>"
     "<AbilityBonusOption InternalName='Stance_1'><Cost>1</Cost></AbilityBonusOption></AbilityBonus>"
+    "<GameItemType InternalName='Item_VenomDagger'><Type>Weapon</Type>"
+    "<GameModifier><ModType>Unit</ModType><Attribute>MeleeAppliesSpell</Attribute><StrVal>Spell_Venom</StrVal>"
+    "</GameModifier><GameModifier><ModType>Unit</ModType><Attribute>CannotAttackAgainstHigher</Attribute>"
+    "<StrVal>UnitStat_Attack</StrVal></GameModifier></GameItemType>"
+    "<AbilityBonus InternalName='Fangs'><AbilityBonusType>Unit_Special_Ability</AbilityBonusType>"
+    "<AbilityBonusOption InternalName='Fangs_1'><GameModifier><ModType>Unit</ModType>"
+    "<Attribute>MeleeAppliesSpell</Attribute><StrVal>Spell_Bite</StrVal></GameModifier>"
+    "<GameModifier><ModType>Unit</ModType><Attribute>MeleeDefenseAppliesSpell</Attribute>"
+    "<StrVal>Spell_Thorns</StrVal></GameModifier></AbilityBonusOption></AbilityBonus>"
     "</Defs>";
 
 constexpr int32_t PERK_PLAYER = 0;
@@ -272,6 +282,9 @@ TEST_F(UnitModifiersAndPerksTest, LevelUpPerksAndInjuriesComeFromTheSeededGenera
     injury.Attach(unit->ChooseRandomInjury());
     ASSERT_TRUE(injury);
     EXPECT_STREQ(injury->GetInternalName(), "Injury_Leg") << "only the one not suffered";
+    std::vector<CAbilityBonusOption*> options;
+    unit->GetAbilityBonusOptions(options, CAbilityBonus::KIND_UNIT_INJURY);
+    EXPECT_EQ(OptionNames(options), (std::vector<std::string>{"Injury_Eye"}));
     unit->Destroy(1, 0);
 }
 
@@ -329,4 +342,35 @@ TEST_F(UnitModifiersAndPerksTest, BattleSpellCooldownsAndTacticalSlots)
     unit->RemoveTacticalSlotEntry(2);
     EXPECT_TRUE(unit->GetTacticalSlotEntries().empty());
     unit->Destroy(1, 0);
+}
+
+// The melee spells come from the items and the options alike; a dagger that
+// cannot strike upwards is blocked by a target of higher attack only.
+TEST_F(UnitModifiersAndPerksTest, MeleeSpellsAndTheHigherStatBlockComeFromEveryModifierSource)
+{
+    SmartPtr<CGameItemType> dagger;
+    dagger.Attach(FindGameItemType("Item_VenomDagger", 0));
+    ASSERT_TRUE(dagger);
+    UnitPtr<CUnit> unit = MakeHero();
+    unit->SetEquipment({dagger.Get()});
+    ASSERT_EQ(unit->AddAbilityBonusOptionByName("Fangs_1"), 1);
+    std::vector<std::string> names;
+    unit->GetMeleeAttackSpells(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Spell_Venom", "Spell_Bite"}));
+    names.clear();
+    unit->GetMeleeDefenseSpells(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Spell_Thorns"}));
+
+    UnitPtr<CUnit> target = MakeHero();
+    std::string stat;
+    unit->SetStoredStat("UnitStat_Attack", 3.0f);
+    target->SetStoredStat("UnitStat_Attack", 3.0f);
+    EXPECT_FALSE(unit->IsBlockedByHigherStat(target.get(), &stat));
+    EXPECT_TRUE(stat.empty());
+    target->SetStoredStat("UnitStat_Attack", 5.0f);
+    EXPECT_TRUE(unit->IsBlockedByHigherStat(target.get(), &stat));
+    EXPECT_EQ(stat, "UnitStat_Attack");
+    EXPECT_FALSE(unit->IsBlockedByHigherStat(nullptr, nullptr));
+    unit->Destroy(1, 0);
+    target->Destroy(1, 0);
 }
