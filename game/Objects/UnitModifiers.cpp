@@ -340,9 +340,11 @@ void CUnit::ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t r
     const int32_t applying = removing != 0 ? 0 : 1;
     const std::string& attribute = modifier->Attribute;
     if (platform::EqualsNoCase(attribute, "SummonUnit")) {
-        if (applying != 0) {
+        // An instance that has its unit already (a loaded game applying its
+        // instances again) summons no second one.
+        if (applying != 0 && instance->GetCreatedUnitID() == -1) {
             PostSummonFromModifier(*modifier, 1);
-        } else {
+        } else if (applying == 0) {
             DestroySummonedUnit(*instance);
         }
     } else if (platform::EqualsNoCase(attribute, "DeathWard")) {
