@@ -303,7 +303,8 @@ public:
     CAbilityBonusOption* ChooseRandomInjury() const;
     // The deciding machine's offer for the next pending level-up, drawn
     // once ("UnitLevelUpPerkOfferCount") and kept until a perk of it is
-    // taken; empty without a pending level-up.
+    // taken; empty without a pending level-up. A networked client draws
+    // nothing: its choice is checked against the host's offer.
     const std::vector<std::string>& OfferLevelUpPerks();
     const std::vector<std::string>& GetOfferedPerks() const { return m_OfferedPerks; }
     // The perk is in the current offer (any case).

@@ -13,6 +13,7 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
@@ -241,7 +242,10 @@ const std::vector<std::string>& CUnit::OfferLevelUpPerks()
         m_OfferedPerks.clear();
         return m_OfferedPerks;
     }
-    if (!m_OfferedPerks.empty()) {
+    // Only the deciding machine draws: a client's own draw would be a
+    // different offer from the one its choice is checked against.
+    const IGameContext& context = GetGameContext();
+    if (!m_OfferedPerks.empty() || (context.IsMultiplayer() && !context.IsHost())) {
         return m_OfferedPerks;
     }
     const COrvaneDefs* defs = GetGlobalDefs();

@@ -171,6 +171,9 @@ void CUnit::UpdateChanneling()
     }
     SetCasting(0);
     ResetCastingAnimation();
+    // TODO: the channelling effect on the world's tile, the spell-victory
+    // display and the actions panel follow the cast once the world keeps
+    // its casting effects and the screens exist.
     std::unique_ptr<CEventData_UnitCastSpell> pending = std::move(m_PendingCastSpell);
     if (pending == nullptr) {
         return;
