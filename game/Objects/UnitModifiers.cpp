@@ -83,8 +83,9 @@ bool CUnit::IsImmuneToModifier(const COrvaneGameModifier& modifier) const
     if (modifier.AttackStat.empty()) {
         return false;
     }
-    const CUnitStatType* attack = FindUnitStatType(modifier.AttackStat.c_str());
-    if (attack == nullptr || attack->GetCorrespondingResistStat().empty()) {
+    SmartPtr<CUnitStatType> attack;
+    attack.Attach(FindUnitStatType(modifier.AttackStat.c_str()));
+    if (!attack || attack->GetCorrespondingResistStat().empty()) {
         return false;
     }
     return GetUnitStat(attack->GetCorrespondingResistStat().c_str()) >= FULL_RESISTANCE;
