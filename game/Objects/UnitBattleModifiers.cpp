@@ -25,7 +25,7 @@ enum EBattleModifierSource
     BATTLE_MODIFIER_ARMY,
 };
 
-int32_t OwnerAllegiance(const CUnit& unit)
+int32_t UnitOwnerAllegiance(const CUnit& unit)
 {
     const CPlayer* owner = PeekWorldPlayer(unit.GetOwner());
     return owner != nullptr ? owner->GetAllegiance() : -1;
@@ -46,7 +46,7 @@ bool VersusConditionsHold(const COrvaneGameModifier& modifier, const CUnit& unit
         return false;
     }
     if (modifier.vsOtherAllegiance != 0) {
-        const bool same = OwnerAllegiance(opponent) == OwnerAllegiance(unit);
+        const bool same = UnitOwnerAllegiance(opponent) == UnitOwnerAllegiance(unit);
         // What an army passes on holds against the creatures' factions too.
         if (source == BATTLE_MODIFIER_OWN ? same
                                           : same && !unit.IsOwnedByCreatureFaction() &&
@@ -69,7 +69,7 @@ bool VersusConditionsHold(const COrvaneGameModifier& modifier, const CUnit& unit
     return true;
 }
 
-void AddBattleInstance(CUnit& unit, const COrvaneGameModifier& modifier)
+void AddUnitBattleInstance(CUnit& unit, const COrvaneGameModifier& modifier)
 {
     SmartPtr<COrvaneGameModifierInstance> instance;
     instance.Attach(CreateGameModifierInstance(&modifier));
@@ -125,7 +125,7 @@ void CUnit::ApplyVersusModifiers(const CUnit* opponent)
     }
     ForEachBattleModifier(*this, [this, opponent](const COrvaneGameModifier& modifier, EBattleModifierSource source) {
         if (IsVersusModifier(&modifier) && VersusConditionsHold(modifier, *this, *opponent, source)) {
-            AddBattleInstance(*this, modifier);
+            AddUnitBattleInstance(*this, modifier);
         }
     });
 }
@@ -134,7 +134,7 @@ void CUnit::ApplyActionLimitedModifiers()
 {
     ForEachBattleModifier(*this, [this](const COrvaneGameModifier& modifier, EBattleModifierSource) {
         if (modifier.xActions != 0) {
-            AddBattleInstance(*this, modifier);
+            AddUnitBattleInstance(*this, modifier);
         }
     });
 }

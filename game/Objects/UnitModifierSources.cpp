@@ -15,7 +15,7 @@
 namespace
 {
 // The modifiers of the items, a reference each.
-void CollectItemModifiers(const std::vector<CGameItemType*>& items, std::vector<COrvaneGameModifier*>& out)
+void CollectUnitItemModifiers(const std::vector<CGameItemType*>& items, std::vector<COrvaneGameModifier*>& out)
 {
     for (const CGameItemType* item : items) {
         item->GetModifiers(out);
@@ -36,7 +36,7 @@ void AppendUnitModifierTexts(const std::vector<COrvaneGameModifier*>& modifiers,
 
 // The stat a "CannotAttackAgainstHigher" modifier of the list names that
 // the target has higher than the unit, or null.
-const std::string* FindHigherStat(const CUnit& unit, const CUnit& target,
+const std::string* FindUnitHigherStat(const CUnit& unit, const CUnit& target,
                                   const std::vector<COrvaneGameModifier*>& modifiers)
 {
     for (const COrvaneGameModifier* modifier : modifiers) {
@@ -58,7 +58,7 @@ void CUnit::GetAllModifiers(std::vector<COrvaneGameModifier*>& out) const
     std::vector<CGameItemType*> items;
     GetEquippedItemTypes(items);
     GetAccessoryItemTypes(items);
-    CollectItemModifiers(items, out);
+    CollectUnitItemModifiers(items, out);
     ReleaseAndClearRefVector(items, 1);
     for (COrvaneGameModifierInstance* instance : GetModifierInstances()) {
         if (COrvaneGameModifier* modifier = instance->GetModifier()) {
@@ -100,7 +100,7 @@ void CUnit::GetMeleePassedAbilities(std::vector<std::string>& names) const
     std::vector<CGameItemType*> items;
     GetEquippedItemTypes(items);
     std::vector<COrvaneGameModifier*> modifiers;
-    CollectItemModifiers(items, modifiers);
+    CollectUnitItemModifiers(items, modifiers);
     ReleaseAndClearRefVector(items, 1);
     AppendUnitModifierTexts(modifiers, "MeleePassesAbility", names);
     ReleaseAndClearRefVector(modifiers, 1);
@@ -133,13 +133,13 @@ bool CUnit::IsBlockedByHigherStat(const CUnit* target, std::string* statName) co
     std::vector<CGameItemType*> items;
     GetEquippedItemTypes(items);
     std::vector<COrvaneGameModifier*> modifiers;
-    CollectItemModifiers(items, modifiers);
+    CollectUnitItemModifiers(items, modifiers);
     ReleaseAndClearRefVector(items, 1);
-    const std::string* stat = FindHigherStat(*this, *target, modifiers);
+    const std::string* stat = FindUnitHigherStat(*this, *target, modifiers);
     if (stat == nullptr) {
         ReleaseAndClearRefVector(modifiers, 1);
         GetAllModifiers(modifiers);
-        stat = FindHigherStat(*this, *target, modifiers);
+        stat = FindUnitHigherStat(*this, *target, modifiers);
     }
     const bool blocked = stat != nullptr;
     if (blocked && statName != nullptr) {

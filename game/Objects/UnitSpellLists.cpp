@@ -23,7 +23,7 @@
 namespace
 {
 // Victory condition of the game's settings that the spell of victory needs.
-constexpr int32_t SPELL_VICTORY_CONDITION = 4;
+constexpr int32_t UNIT_SPELL_VICTORY_CONDITION = 4;
 
 // The spell named by the text, a reference for the caller; null without a
 // repository or such a spell.
@@ -34,7 +34,7 @@ CSpellDef* FindUnitSpell(const std::string& name)
 }
 
 // The set takes the spell with a reference when it is new to it.
-void InsertSpell(std::set<CSpellDef*>& spells, CSpellDef* spell)
+void InsertUnitSpell(std::set<CSpellDef*>& spells, CSpellDef* spell)
 {
     if (spell != nullptr && spells.insert(spell).second) {
         spell->AddRef();
@@ -42,7 +42,7 @@ void InsertSpell(std::set<CSpellDef*>& spells, CSpellDef* spell)
 }
 
 // The spells named by the unit modifiers of the list with the attribute.
-void CollectNamedSpells(const std::vector<COrvaneGameModifier*>& modifiers, const char* attribute,
+void CollectUnitNamedSpells(const std::vector<COrvaneGameModifier*>& modifiers, const char* attribute,
                         std::set<CSpellDef*>& spells)
 {
     for (const COrvaneGameModifier* modifier : modifiers) {
@@ -52,11 +52,11 @@ void CollectNamedSpells(const std::vector<COrvaneGameModifier*>& modifiers, cons
         }
         SmartPtr<CSpellDef> spell;
         spell.Attach(FindUnitSpell(modifier->StrVal));
-        InsertSpell(spells, spell.Get());
+        InsertUnitSpell(spells, spell.Get());
     }
 }
 
-void CollectEquipmentModifiers(const CUnit& unit, std::vector<COrvaneGameModifier*>& out)
+void CollectUnitEquipmentModifiers(const CUnit& unit, std::vector<COrvaneGameModifier*>& out)
 {
     std::vector<CGameItemType*> items;
     unit.GetEquippedItemTypes(items);
@@ -99,7 +99,7 @@ int32_t CUnit::CanCastSpell(const CSpellDef* spell) const
         return 0;
     }
     const CWorld* world = GetWorld();
-    if (world != nullptr && world->IsVictoryConditionEnabled(SPELL_VICTORY_CONDITION) == 0 &&
+    if (world != nullptr && world->IsVictoryConditionEnabled(UNIT_SPELL_VICTORY_CONDITION) == 0 &&
         spell->HasSpellVictoryModifier() != 0) {
         return 0;
     }
@@ -163,7 +163,7 @@ void CUnit::GetSpellsOfKind(int32_t subClass, std::vector<COrvaneGameModifierIns
 CSpellDef* CUnit::GetRangedAttackSpell() const
 {
     std::vector<COrvaneGameModifier*> modifiers;
-    CollectEquipmentModifiers(*this, modifiers);
+    CollectUnitEquipmentModifiers(*this, modifiers);
     CSpellDef* found = nullptr;
     for (const COrvaneGameModifier* modifier : modifiers) {
         if (modifier == nullptr || !modifier->IsUnlockRangedAction()) {
@@ -185,8 +185,8 @@ CSpellDef* CUnit::GetRangedAttackSpell() const
 void CUnit::CollectRangedAttackSpells(std::set<CSpellDef*>& spells, int32_t includeArmy) const
 {
     std::vector<COrvaneGameModifier*> modifiers;
-    CollectEquipmentModifiers(*this, modifiers);
-    CollectNamedSpells(modifiers, "UnlockRangedAction", spells);
+    CollectUnitEquipmentModifiers(*this, modifiers);
+    CollectUnitNamedSpells(modifiers, "UnlockRangedAction", spells);
     ReleaseAndClearRefVector(modifiers, 1);
     if (includeArmy == 0) {
         return;
@@ -222,11 +222,11 @@ bool CUnit::HasRangedAttackSpell(const CSpellDef* spell, int32_t includeArmy) co
 void CUnit::CollectCombatAbilitySpells(std::set<CSpellDef*>& spells) const
 {
     std::vector<COrvaneGameModifier*> modifiers;
-    CollectEquipmentModifiers(*this, modifiers);
-    CollectNamedSpells(modifiers, "UnlockCombatAbility", spells);
+    CollectUnitEquipmentModifiers(*this, modifiers);
+    CollectUnitNamedSpells(modifiers, "UnlockCombatAbility", spells);
     ReleaseAndClearRefVector(modifiers, 1);
     GetAllModifiers(modifiers);
-    CollectNamedSpells(modifiers, "UnlockCombatAbility", spells);
+    CollectUnitNamedSpells(modifiers, "UnlockCombatAbility", spells);
     ReleaseAndClearRefVector(modifiers, 1);
 }
 
