@@ -42,6 +42,11 @@ const char* const PERK_DEFINITIONS =
     "<UnitType InternalName='Unit_Hero'><GetPerksOnLevelUp>1</GetPerksOnLevelUp>"
     "<LevelMilestone InternalName='Level1'><Level>1</Level><UnitStat_HitPoints>20</UnitStat_HitPoints>"
     "<UnitStat_Moves>2</UnitStat_Moves></LevelMilestone></UnitType>"
+    "<UnitType InternalName='Unit_Blessed'>"
+    "<LevelMilestone InternalName='Level1'><Level>1</Level><UnitStat_HitPoints>20</UnitStat_HitPoints>"
+    "</LevelMilestone><GameModifier><ModType>Unit</ModType><Attribute>MaxHPRegen</Attribute><Value>3.7</Value>"
+    "</GameModifier><GameModifier><ModType>Unit</ModType><Attribute>FreeLevel</Attribute></GameModifier>"
+    "</UnitType>"
     "<GameItemType InternalName='Item_WoundSword'><Type>Weapon</Type>"
     "<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
     "<StrVal>UnitStat_Attack</StrVal><Value>4</Value><vsDamaged>1</vsDamaged></GameModifier>"
@@ -373,4 +378,24 @@ TEST_F(UnitModifiersAndPerksTest, MeleeSpellsAndTheHigherStatBlockComeFromEveryM
     EXPECT_FALSE(unit->IsBlockedByHigherStat(nullptr, nullptr));
     unit->Destroy(1, 0);
     target->Destroy(1, 0);
+}
+
+// At its owner's turn start a unit takes what its type grants for good: a
+// heal limit, a free level; nothing while a saved game is read back.
+TEST_F(UnitModifiersAndPerksTest, TypeGrantsApplyAtTheOwnersTurnStart)
+{
+    SmartPtr<CUnitType> blessed;
+    blessed.Attach(FindUnitTypeByName("Unit_Blessed"));
+    ASSERT_TRUE(blessed);
+    UnitPtr<CUnit> unit(new CUnit(blessed.Get(), nullptr, nullptr));
+    unit->SetOwner(PERK_PLAYER);
+    GetWorld()->IsLoadingGame = 1;
+    unit->ApplySummonModifiers();
+    EXPECT_EQ(unit->GetLevel(), 1);
+    EXPECT_EQ(unit->GetHealLimit(), -1);
+    GetWorld()->IsLoadingGame = 0;
+    unit->ApplySummonModifiers();
+    EXPECT_EQ(unit->GetLevel(), 2);
+    EXPECT_EQ(unit->GetHealLimit(), 3);
+    unit->Destroy(1, 0);
 }
