@@ -2,8 +2,8 @@
 # autoplay --script gives units automated orders: a roamer walks about the
 # square around the tile it was given the order on and never leaves it; an
 # explorer is driven each turn; a route is taken; the perk and cast orders
-# are checked; an order for a unit that
-# does not exist stops the run with its name.
+# are checked; an order for a unit that does not exist stops the run with
+# its name.
 #   autoplay_orders_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
