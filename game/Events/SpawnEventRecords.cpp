@@ -487,10 +487,11 @@ void CEventData_SpawnUnit_SummonUnit::FinishSpawnUnitEvent(CUnit* unit)
         if (summoner.Get() == nullptr || summoner->IsDestroyed()) {
             return;
         }
-        // The summoner's modifier instance m_ModifierName records the
-        // summoned unit, and a battle placement puts it into a running
-        // tactical battle, once units carry modifier instances.
+        // The summoner's modifier instance records the summoned unit, so
+        // that ending it takes the unit away. A battle placement puts it
+        // into a running tactical battle once those keep counterparts.
         unit->SetSummonSourceId(m_SummonerId);
+        summoner->BindSummonedUnit(m_ModifierName.c_str(), unit->GetObjectID());
         if (summoner->GetCity() != nullptr) {
             unit->SetCity(summoner->GetCity());
         }

@@ -141,6 +141,11 @@ private:
     // ---- Steps whose subsystems do not exist yet (UnitListenerPending.cpp);
     // each does nothing until then ----
     void OnGenericUnitMsg(CEvent& event);
+    // "ApplyUnitPerk" (UnitListenerPerks.cpp): the option of that name is
+    // taken; a level perk spends a pending level-up. On the deciding
+    // machine a player's request for a perk that was not offered is
+    // refused ("ERROR: "); the game's own injuries come from this machine.
+    void OnApplyUnitPerk(CEvent& event, const class CEventData_GenericUnitMsg& record);
     void OnFounding(CEvent& event, int32_t which);
     void OnQuestNotice(CEvent& event, int32_t which);
     void OnStatsOrLevel(CEvent& event, int32_t which);

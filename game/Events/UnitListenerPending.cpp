@@ -46,15 +46,7 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     } else if (record->GetCommand() == "LeaveDungeon") {
         m_Unit->LeaveDungeon(record->GetText().c_str(), record->GetPosition());
     } else if (platform::EqualsNoCase(command, "ApplyUnitPerk")) {
-        SmartPtr<CDataDefObject> perk;
-        perk.Attach(FindAbilityBonusOption(record->GetText().c_str()));
-        if (perk.Get() == nullptr) {
-            EchoDebugMessage("WARNING: CUnitListener: unit %d asked for the unknown perk \"%s\"",
-                             m_Unit->GetObjectID(), record->GetText().c_str());
-            SetOutcome(event, OUTCOME_REFUSED);
-            return;
-        }
-        m_Unit->AddAbilityBonusOption(perk.Get());
+        OnApplyUnitPerk(event, *record);
     }
 }
 

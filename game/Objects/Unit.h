@@ -223,10 +223,29 @@ public:
     // with a warning; the effects are not undone (the summoned unit is
     // already gone).
     void RemoveSummonInstancesFor(const CBasicGameObject* object);
+    // 1 while channelling or while a modifier of its type, abilities or
+    // timed instances has "Immobilize": the unit may not move.
+    int32_t IsImmobilized() const;
     int32_t HasDeathWard() const { return m_DeathWard; }
     int32_t HasManaShield() const { return m_ManaShield; }
     // The unit's own modifiers (from its type and abilities), borrowed.
     const std::vector<COrvaneGameModifier*>& GetGameModifiers() const { return m_GameModifiers; }
+    // The spell instances (source kind 55) on the unit; onlyResolved counts
+    // only those that hold their source object already.
+    int32_t CountSpellInstances(int32_t onlyResolved) const;
+    // RemoveTemporaryModifier of the instance at index; nothing outside
+    // the list or for an empty entry.
+    void RemoveModifierInstanceAt(int32_t index);
+    // Drops every "DeathWard" instance (last to first) without running its
+    // removal effect: the battle spends the ward itself.
+    void RemoveDeathWardInstances();
+    // The modifiers of the timed instances that adjust a unit or army stat
+    // whose "StrVal" is the stat (any case); a reference each.
+    void GetStatModifiersByName(const char* statName, std::vector<COrvaneGameModifier*>& out) const;
+    // The summoner's "SummonUnit" instance of that modifier that has no
+    // unit yet records unitId, so that ending it takes the unit away. 1
+    // when one was bound.
+    int32_t BindSummonedUnit(const char* modifierName, int32_t unitId);
 
     // ---- Level and experience ----
     // Levels below 1 become 1. restoreHitPoints 1 sets the hit points to the
@@ -272,6 +291,70 @@ public:
     int32_t AddAbilityBonusOption(CDataDefObject* option);
     // Lets go of the unit's own option of that name (any case); 1 when held.
     int32_t RemoveAbilityBonusOption(const char* name);
+    // ---- Modifier sources, ability options, perks and injuries
+    //      (UnitModifierSources.cpp, UnitAbilityOptions.cpp) ----
+    // The option of that name (found among all ability bonuses) replaces
+    // in place the unit's option of the same ability bonus, or is
+    // appended; the stats follow. 1 when taken; 0 for an unknown name or
+    // an option without an ability bonus.
+    int32_t AddAbilityBonusOptionByName(const char* name);
+    // Appends under m_Lock (a reference added); the stats follow. Null ignored.
+    void AppendAbilityBonusOption(CAbilityBonusOption* option);
+    // The unit's options then its type's, a reference each; kind -1 all,
+    // else those whose ability bonus carries the kind (or cannot be found).
+    void GetAbilityBonusOptions(std::vector<CAbilityBonusOption*>& out, int32_t kind) const;
+    // All options but those another listed option upgrades and hides.
+    void GetDisplayedAbilityBonusOptions(std::vector<CAbilityBonusOption*>& out) const;
+    // The level's fixed perks (all of them, whatever count), then drawn by
+    // "Likelihood" with the calling thread's seeded generator until count
+    // are offered; a reference each. level -1: the unit's level.
+    void ChooseLevelUpPerks(std::vector<CAbilityBonusOption*>& out, int32_t count, int32_t level) const;
+    // One injury the unit may suffer, drawn with the seeded generator, a
+    // reference for the caller; null when none is available.
+    CAbilityBonusOption* ChooseRandomInjury() const;
+    // The deciding machine's offer for the next pending level-up, drawn
+    // once ("UnitLevelUpPerkOfferCount") and kept until a perk of it is
+    // taken; empty without a pending level-up. A networked client draws
+    // nothing: its choice is checked against the host's offer.
+    const std::vector<std::string>& OfferLevelUpPerks();
+    const std::vector<std::string>& GetOfferedPerks() const { return m_OfferedPerks; }
+    // The perk is in the current offer (any case).
+    bool IsPerkOffered(const char* name) const;
+    // A perk of the offer was taken: one pending level-up is spent and the
+    // offer is dropped.
+    void ConsumePerkOffer();
+    // Every modifier reaching the unit: its type's, its type's options',
+    // the equipped items', the accessories', the timed instances', then its
+    // own options'; a reference each.
+    virtual void GetAllModifiers(std::vector<COrvaneGameModifier*>& out) const;
+    // The stat modifiers (unit or army stat, "StrVal" the stat) of the
+    // equipped items, as equipped with previewItem when it is no accessory;
+    // of the accessories, plus extraItem when it is an accessory not worn.
+    void GetEquipmentStatModifiers(const char* statName, std::vector<COrvaneGameModifier*>& out,
+                                   CGameItemType* previewItem) const;
+    void GetAccessoryStatModifiers(const char* statName, std::vector<COrvaneGameModifier*>& out,
+                                   CGameItemType* extraItem) const;
+    // "StrVal"s of "MeleePassesAbility" (items first, then all modifiers,
+    // so an item's may come twice), "MeleeAppliesSpell" and
+    // "MeleeDefenseAppliesSpell" modifiers.
+    virtual void GetMeleePassedAbilities(std::vector<std::string>& names) const;
+    virtual void GetMeleeAttackSpells(std::vector<std::string>& names) const;
+    virtual void GetMeleeDefenseSpells(std::vector<std::string>& names) const;
+    // A "CannotAttackAgainstHigher" modifier names a stat the target has
+    // higher than the unit: true, the stat in statName when given.
+    bool IsBlockedByHigherStat(const CUnit* target, std::string* statName) const;
+
+    // ---- Battle modifiers (UnitBattleModifiers.cpp) ----
+    // Before a fight: the conditional ("vs") modifiers that hold against
+    // the opponent become timed instances. Nothing without an opponent.
+    void ApplyVersusModifiers(const CUnit* opponent);
+    // The modifiers that last some actions ("xActions") become instances.
+    void ApplyActionLimitedModifiers();
+    // After a fight: the versus instances go.
+    void RemoveVersusModifiers();
+    // After each action in a battle: every "xActions" instance counts one
+    // action; those run out go.
+    void CountActionLimitedModifiers();
     CUnitGroupingType* GetGroupingType() const { return m_GroupingType; }
     CUnitFormation* GetFormation() const { return m_Formation; }
     CUnitFormation* GetFormation3() const { return m_Formation3; }
@@ -360,6 +443,14 @@ public:
     int32_t GetSpellCooldown(const char* spellName) const;
     // The turn's step: every count but -1 loses one; those that reach 0 go.
     void CountDownSpellCooldowns();
+    // ---- Battle spell cooldowns and tactical slots (UnitSpellSets.cpp) ----
+    // Nothing when either is 0; replaces the turns of the spell's entry or
+    // appends one.
+    void SetBattleSpellCooldown(int32_t spellId, int32_t turns);
+    // 0 for none or spell id 0.
+    int32_t GetBattleSpellCooldown(int32_t spellId) const;
+    const std::list<std::pair<int32_t, int32_t>>& GetBattleSpellCooldowns() const { return m_BattleSpellCooldowns; }
+    void RemoveTacticalSlotEntry(int32_t slot) { m_TacticalSlotEntries.erase(slot); }
 
     // ---- Casting (UnitSpells.cpp) ----
     static constexpr int32_t ANIMATION_CAST_RANGED = 11;
@@ -402,6 +493,38 @@ public:
     // An army leader is casting as soon as one member is.
     virtual int32_t IsCasting() const;
     const std::list<std::pair<std::string, int32_t>>& GetSpellCooldowns() const { return m_SpellCooldowns; }
+    // ---- Castable spells and spells of the timed instances (UnitSpellLists.cpp) ----
+    // Appends, a reference each and in the repository's order, every spell
+    // the unit may cast now; nothing for a unit that cannot cast (a
+    // champion always can) or is prevented from it.
+    virtual void GetCastableSpells(std::vector<CSpellDef*>& out) const;
+    // The spell is in the unit's castable set: learned by it, known to the
+    // owner, auto-unlocked, or, with "CanCastSovSpells", learned by the
+    // owner's sovereign; prerequisites, "CasterMustBeSov" and a switched-off
+    // spell victory decide against it. 0 for null.
+    virtual int32_t CanCastSpell(const CSpellDef* spell) const;
+    // The spells of the instances whose source is a spell, once each, a
+    // reference each; onlyResolved skips instances that do not hold their
+    // source object yet.
+    void GetSpells(std::vector<CSpellDef*>& out, int32_t onlyResolved) const;
+    // The instances (a reference each) of spells of that "SpellSubClass".
+    void GetSpellsOfKind(int32_t subClass, std::vector<COrvaneGameModifierInstance*>& out) const;
+    // ---- Spells granted by equipment (UnitSpellLists.cpp) ----
+    // The first "UnlockRangedAction" spell of the equipped items that is a
+    // ranged attack and no special ability, with a reference; else null.
+    virtual CSpellDef* GetRangedAttackSpell() const;
+    // The sets take a reference on each spell they gain; the caller
+    // releases them. includeArmy adds every army member's.
+    virtual void CollectRangedAttackSpells(std::set<CSpellDef*>& spells, int32_t includeArmy) const;
+    virtual bool HasRangedAttackSpell(const CSpellDef* spell, int32_t includeArmy) const;
+    // "UnlockCombatAbility" spells of the equipped items, then of all the
+    // unit's modifiers.
+    virtual void CollectCombatAbilitySpells(std::set<CSpellDef*>& spells) const;
+    // The owner's turn start: the permanent summons, resources, free
+    // levels and heal limits of the type's and abilities' modifiers. Not
+    // during the start-up of a new game, nor for the champion-NPC and
+    // wild-creature players; summons only on the deciding machine.
+    virtual void ApplySummonModifiers();
 
     // ---- Resources ----
     void SetResourceUpkeep(const char* name, float amount);
@@ -737,6 +860,11 @@ public:
     // reference each. Nothing outside an army.
     void GetArmyLeaderModifiersForStat(const char* statName, std::vector<COrvaneGameModifier*>& out,
                                        CGameItemType* previewItem) const;
+    // The same gathering before its filter: every modifier for the stat of
+    // the leader's and the other members' items, accessories, abilities and
+    // timed instances; a reference each.
+    void GatherArmyModifiersForStat(const char* statName, std::vector<COrvaneGameModifier*>& out,
+                                    CGameItemType* previewItem) const;
     // The stat of the unit with its army: moves of the slowest (or of an
     // "Organized" owner's sovereign), the best sight, the sum otherwise. A
     // transport answers its own. One entry per contribution when list is
@@ -1308,9 +1436,26 @@ private:
     void WriteResourceUpkeep(CSaveArchive& archive) const;
     int ReadResourceUpkeep(CSaveArchive& archive, std::map<std::string, float>& upkeep);
     void AfterLoad();
-    // Side effects of an instance while it is on the unit: death ward and
-    // mana shield.
+    // Side effects of an instance while it is on the unit: summons, death
+    // ward, mana shield, unlocked abilities, the immobilisation report.
     void ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing);
+    // The end of a cast: animation status 0, and the look refreshed when
+    // the unit is on the map.
+    void ResetCastingAnimation();
+    // RefreshStats after the timed instances changed, for a unit that has
+    // a type and is not destroyed.
+    void RefreshAbilitiesAfterModifierChange();
+    // The modifier's "AttackStat" names a stat whose resist stat the unit
+    // has at 100 or more.
+    bool IsImmuneToModifier(const COrvaneGameModifier& modifier) const;
+    // A visual effect came or went: the look of whoever shows the unit is
+    // refreshed; restartAnimation resets the animation status.
+    void NoteVisualEffectChange(bool restartAnimation);
+    // "SummonUnit" on and off: the summon posted for the owner on the
+    // unit's tile (linked: bound to this unit's instance, else a plain
+    // spawn); the unit summoned destroyed.
+    void PostSummonFromModifier(const COrvaneGameModifier& modifier, int32_t linked);
+    void DestroySummonedUnit(const COrvaneGameModifierInstance& instance);
 
     float m_AuxFloat = 0.0f;
     int32_t m_HasEssence = 0;
@@ -1456,6 +1601,9 @@ private:
     int32_t m_ReadingRecord = 0;
     // The dungeon the loaded record named, until RejoinSavedDungeon.
     std::string m_SavedDungeonName;
+    // The perks the deciding machine offered for the next pending level-up
+    // (internal names), drawn once; emptied when one is taken.
+    std::vector<std::string> m_OfferedPerks;
 
     // ---- A saved army joined again (UnitArmy.cpp) ----
     // A member whose leader is gone stands alone with a "WARNING: ".

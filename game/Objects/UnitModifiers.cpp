@@ -2,12 +2,20 @@
 // side effects while they are on the unit, and their turn step.
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/UnitStatType.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Events/SpawnEventRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
@@ -28,6 +36,13 @@ int32_t UnitModifierTurnsLeft(const COrvaneGameModifierInstance& instance)
     const int32_t left = instance.GetRemainingTurns();
     return left == -1 ? std::numeric_limits<int32_t>::max() : left;
 }
+
+// Source kind of an instance that a spell put on the unit.
+constexpr int32_t SPELL_SOURCE_KIND = CSpellDef::TYPE_ID;
+// A resist stat at this value or more makes the unit immune.
+constexpr float FULL_RESISTANCE = 100.0f;
+// The animation status that an effect arriving does not interrupt.
+constexpr int32_t ANIMATION_KEPT_FOR_EFFECTS = 25;
 
 enum EUnitStacking
 {
@@ -63,39 +78,86 @@ EUnitStacking CompareStackedUnitModifiers(COrvaneGameModifierInstance& existing,
 }
 } // namespace
 
+bool CUnit::IsImmuneToModifier(const COrvaneGameModifier& modifier) const
+{
+    if (modifier.AttackStat.empty()) {
+        return false;
+    }
+    SmartPtr<CUnitStatType> attack;
+    attack.Attach(FindUnitStatType(modifier.AttackStat.c_str()));
+    if (!attack || attack->GetCorrespondingResistStat().empty()) {
+        return false;
+    }
+    return GetUnitStat(attack->GetCorrespondingResistStat().c_str()) >= FULL_RESISTANCE;
+}
+
+void CUnit::NoteVisualEffectChange(bool restartAnimation)
+{
+    if (restartAnimation && m_AnimationStatus != 0) {
+        m_AnimationStatus = 0;
+    }
+    // The scene takes the change from the next look update of whoever
+    // shows the unit: the unit itself, or the leader of its army.
+    CUnit* shown = (IsRegistered() && !IsHiddenFromLocalPlayer()) ? this : m_Army;
+    if (shown != nullptr) {
+        shown->m_GraphicsDirty = 1;
+        if (shown->IsRegistered()) {
+            shown->RequestLookUpdate(true);
+        }
+    }
+    // TODO: the tactical counterpart's effect flags and animation restart
+    // come with the tactical battles; until then it has none.
+}
+
+void CUnit::RefreshAbilitiesAfterModifierChange()
+{
+    // A unit without a type has no stats: its hit points of 0 would
+    // destroy it on a refresh.
+    if (m_UnitType != nullptr && !IsDestroyed()) {
+        RefreshStats();
+    }
+}
+
 int CUnit::AddTemporaryModifier(COrvaneGameModifierInstance* instance)
 {
     if (instance == nullptr || instance->PeekModifier() == nullptr) {
         return 0;
     }
-    // TODO: the immunity through the key's resist stat once unit stat types
-    // carry their "CorrespondingResistStat".
-    CRecursiveLockGuard hold(m_ModifierLock);
     const COrvaneGameModifier& modifier = *instance->PeekModifier();
-    if (IsStackingUnitModifier(modifier)) {
-        for (size_t index = 0; index < m_ModifierInstances.size();) {
-            COrvaneGameModifierInstance* existing = m_ModifierInstances[index];
-            const COrvaneGameModifier* other = existing != nullptr ? existing->PeekModifier() : nullptr;
-            if (other == nullptr || !IsStackingUnitModifier(*other) || other->AttackStat != modifier.AttackStat) {
-                ++index;
-                continue;
-            }
-            const EUnitStacking stacking = CompareStackedUnitModifiers(*existing, *instance);
-            if (stacking == UNIT_STACK_REFUSE_NEW) {
-                return 0;
-            }
-            if (stacking == UNIT_STACK_DROP_EXISTING) {
-                // A stronger one replaces it: its end effect is not run.
-                m_ModifierInstances.erase(m_ModifierInstances.begin() + std::ptrdiff_t(index));
-                existing->Release();
-                continue;
-            }
-            ++index;
-        }
+    if (IsImmuneToModifier(modifier)) {
+        return 0;
     }
-    instance->AddRef();
-    instance->SetOnUnit(1);
-    m_ModifierInstances.push_back(instance);
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        if (IsStackingUnitModifier(modifier)) {
+            for (size_t index = 0; index < m_ModifierInstances.size();) {
+                COrvaneGameModifierInstance* existing = m_ModifierInstances[index];
+                const COrvaneGameModifier* other = existing != nullptr ? existing->PeekModifier() : nullptr;
+                if (other == nullptr || !IsStackingUnitModifier(*other) || other->AttackStat != modifier.AttackStat) {
+                    ++index;
+                    continue;
+                }
+                const EUnitStacking stacking = CompareStackedUnitModifiers(*existing, *instance);
+                if (stacking == UNIT_STACK_REFUSE_NEW) {
+                    return 0;
+                }
+                if (stacking == UNIT_STACK_DROP_EXISTING) {
+                    // A stronger one replaces it: its end effect is not run.
+                    m_ModifierInstances.erase(m_ModifierInstances.begin() + std::ptrdiff_t(index));
+                    existing->Release();
+                    continue;
+                }
+                ++index;
+            }
+        }
+        if (modifier.HasEffect()) {
+            NoteVisualEffectChange(m_AnimationStatus != ANIMATION_KEPT_FOR_EFFECTS);
+        }
+        instance->AddRef();
+        instance->SetOnUnit(1);
+        m_ModifierInstances.push_back(instance);
+    }
+    RefreshAbilitiesAfterModifierChange();
     ApplyModifierEffect(instance, 0);
     return 1;
 }
@@ -105,37 +167,54 @@ void CUnit::RemoveTemporaryModifier(COrvaneGameModifierInstance* instance)
     if (instance == nullptr) {
         return;
     }
-    CRecursiveLockGuard hold(m_ModifierLock);
-    const auto found = std::find(m_ModifierInstances.begin(), m_ModifierInstances.end(), instance);
-    if (found == m_ModifierInstances.end()) {
-        return;
-    }
-    m_ModifierInstances.erase(found);
     // Held until its effect is taken back.
     SmartPtr<COrvaneGameModifierInstance> held;
-    held.Attach(instance);
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        const auto found = std::find(m_ModifierInstances.begin(), m_ModifierInstances.end(), instance);
+        if (found == m_ModifierInstances.end()) {
+            return;
+        }
+        m_ModifierInstances.erase(found);
+        held.Attach(instance);
+    }
+    if (instance->PeekModifier() != nullptr && instance->PeekModifier()->HasEffect()) {
+        NoteVisualEffectChange(true);
+    }
     ApplyModifierEffect(instance, 1);
+    RefreshAbilitiesAfterModifierChange();
 }
 
 void CUnit::UpdateTemporaryModifiers()
 {
-    CRecursiveLockGuard hold(m_ModifierLock);
-    for (size_t index = 0; index < m_ModifierInstances.size();) {
-        COrvaneGameModifierInstance* instance = m_ModifierInstances[index];
-        if (instance == nullptr) {
-            EchoDebugMessage("WARNING: Unit %s has a null temporary modifier effect, removing it from this list",
-                             GetName().c_str());
+    // The expired ones are taken out under the lock and their effects
+    // undone after it: an effect may post events or destroy a summoned unit.
+    std::vector<COrvaneGameModifierInstance*> expired;
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        for (size_t index = 0; index < m_ModifierInstances.size();) {
+            COrvaneGameModifierInstance* instance = m_ModifierInstances[index];
+            if (instance == nullptr) {
+                EchoDebugMessage("WARNING: Unit %s has a null temporary modifier effect, removing it from this list",
+                                 GetName().c_str());
+                m_ModifierInstances.erase(m_ModifierInstances.begin() + std::ptrdiff_t(index));
+                continue;
+            }
+            instance->IncrementTurnCount();
+            if (!instance->HasExpired()) {
+                ++index;
+                continue;
+            }
             m_ModifierInstances.erase(m_ModifierInstances.begin() + std::ptrdiff_t(index));
-            continue;
+            expired.push_back(instance);
         }
-        instance->IncrementTurnCount();
-        if (!instance->HasExpired()) {
-            ++index;
-            continue;
-        }
+    }
+    for (COrvaneGameModifierInstance* instance : expired) {
         ApplyModifierEffect(instance, 1);
-        m_ModifierInstances.erase(m_ModifierInstances.begin() + std::ptrdiff_t(index));
         instance->Release();
+    }
+    if (!expired.empty()) {
+        RefreshAbilitiesAfterModifierChange();
     }
 }
 
@@ -201,26 +280,186 @@ COrvaneGameModifierInstance* CUnit::FindModifierInstance(const char* name) const
     return nullptr;
 }
 
+int32_t CUnit::CountSpellInstances(int32_t onlyResolved) const
+{
+    CRecursiveLockGuard hold(m_ModifierLock);
+    int32_t count = 0;
+    for (const COrvaneGameModifierInstance* instance : m_ModifierInstances) {
+        if (instance != nullptr && instance->GetSourceType() == SPELL_SOURCE_KIND &&
+            (onlyResolved == 0 || instance->GetActingUnitID() != -1)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void CUnit::RemoveModifierInstanceAt(int32_t index)
+{
+    COrvaneGameModifierInstance* instance = nullptr;
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        if (index < 0 || size_t(index) >= m_ModifierInstances.size()) {
+            return;
+        }
+        instance = m_ModifierInstances[size_t(index)];
+    }
+    RemoveTemporaryModifier(instance);
+}
+
+void CUnit::RemoveDeathWardInstances()
+{
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (size_t index = m_ModifierInstances.size(); index-- > 0;) {
+        COrvaneGameModifierInstance* instance = m_ModifierInstances[index];
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && modifier->IsDeathWard()) {
+            m_ModifierInstances.erase(m_ModifierInstances.begin() + std::ptrdiff_t(index));
+            instance->Release();
+        }
+    }
+}
+
+void CUnit::GetStatModifiersByName(const char* statName, std::vector<COrvaneGameModifier*>& out) const
+{
+    if (statName == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (COrvaneGameModifierInstance* instance : m_ModifierInstances) {
+        COrvaneGameModifier* modifier = instance != nullptr ? instance->GetModifier() : nullptr;
+        if (modifier == nullptr) {
+            continue;
+        }
+        if ((modifier->IsUnitStatModifier() || modifier->IsArmyStatModifier()) &&
+            platform::EqualsNoCase(modifier->StrVal, statName)) {
+            out.push_back(modifier);
+        } else {
+            modifier->Release();
+        }
+    }
+}
+
+int32_t CUnit::BindSummonedUnit(const char* modifierName, int32_t unitId)
+{
+    if (modifierName == nullptr || unitId == -1) {
+        return 0;
+    }
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (COrvaneGameModifierInstance* instance : m_ModifierInstances) {
+        const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+        if (modifier != nullptr && instance->GetCreatedUnitID() == -1 && modifier->IsSummon() &&
+            platform::EqualsNoCase(modifier->GetInternalName(), modifierName)) {
+            instance->SetCreatedUnitID(unitId);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void CUnit::ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing)
 {
     const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
     if (modifier == nullptr) {
         return;
     }
-    // TODO: summons, the immobilisation report and the tactical
-    // counterpart's rescaling once those parts of the unit exist.
     const int32_t applying = removing != 0 ? 0 : 1;
-    if (platform::EqualsNoCase(modifier->Attribute, "DeathWard")) {
+    const std::string& attribute = modifier->Attribute;
+    if (platform::EqualsNoCase(attribute, "SummonUnit")) {
+        // An instance that has its unit already (a loaded game applying its
+        // instances again) summons no second one.
+        if (applying != 0 && instance->GetCreatedUnitID() == -1) {
+            PostSummonFromModifier(*modifier, 1);
+        } else if (applying == 0) {
+            DestroySummonedUnit(*instance);
+        }
+    } else if (platform::EqualsNoCase(attribute, "DeathWard")) {
         m_DeathWard = applying;
-    } else if (platform::EqualsNoCase(modifier->Attribute, "ManaShield")) {
+    } else if (platform::EqualsNoCase(attribute, "ManaShield")) {
         m_ManaShield = applying;
-    } else if (platform::EqualsNoCase(modifier->Attribute, "UnlockUnitAbility")) {
+    } else if (platform::EqualsNoCase(attribute, "UnlockUnitAbility")) {
         if (applying == 0) {
             RemoveAbilityBonusOption(modifier->StrVal.c_str());
-            return;
+        } else {
+            AddAbilityBonusOptionByName(modifier->StrVal.c_str());
         }
-        SmartPtr<CAbilityBonusOption> option;
-        option.Attach(FindAbilityBonusOption(modifier->StrVal.c_str()));
-        AddAbilityBonusOption(option.Get());
+    } else if (platform::EqualsNoCase(attribute, "Immobilize")) {
+        if (applying == 0 && IsOwnedByLocalPlayer()) {
+            RequestImmobilizationExpiredReport();
+        }
     }
+    // TODO: the tactical counterpart's rescaling and combat speed follow
+    // "SetUnitStat" and "UnitStat_CombatSpeed" once the tactical battles
+    // keep counterparts; a unit has none until then.
+}
+
+void CUnit::PostSummonFromModifier(const COrvaneGameModifier& modifier, int32_t linked)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByName(modifier.UnitClass.c_str()));
+    if (!type) {
+        EchoDebugMessage("WARNING: CUnit: unit %d: summon \"%s\" names no unit type \"%s\"", GetObjectID(),
+                         modifier.GetInternalName(), modifier.UnitClass.c_str());
+        return;
+    }
+    SSpawnUnitFields fields;
+    fields.unitClass = ParseUnitClassName(modifier.StrVal2.c_str());
+    if (fields.unitClass < 0) {
+        fields.unitClass = 0;
+    }
+    fields.owner = GetOwner();
+    fields.name = modifier.StrVal;
+    fields.column = GetTileX();
+    fields.row = GetTileY();
+    fields.unitTypeName = type->GetInternalName();
+    fields.level = int32_t(modifier.Value);
+    if (fields.level == 0) {
+        fields.level = 1;
+    }
+    if (linked != 0) {
+        world->PostSummonUnit(fields, GetObjectID(), modifier.GetInternalName());
+    } else {
+        world->PostSpawnUnit(fields);
+    }
+}
+
+void CUnit::DestroySummonedUnit(const COrvaneGameModifierInstance& instance)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr || instance.GetCreatedUnitID() == -1) {
+        return;
+    }
+    // Wherever it went, the summoned unit lasts as long as the instance.
+    SmartPtr<CUnit> summoned;
+    summoned.Attach(world->GetUnitByID(instance.GetCreatedUnitID()));
+    if (summoned && !summoned->IsDestroyed()) {
+        summoned->SetSummonSourceId(-1);
+        summoned->Destroy(1, 1);
+    }
+}
+
+int32_t CUnit::IsImmobilized() const
+{
+    if (m_Channeling != 0) {
+        return 1;
+    }
+    const auto immobilizes = [](const COrvaneGameModifier* modifier) {
+        return modifier != nullptr && platform::EqualsNoCase(modifier->Attribute, "Immobilize");
+    };
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        for (const COrvaneGameModifierInstance* instance : m_ModifierInstances) {
+            if (instance != nullptr && immobilizes(instance->PeekModifier())) {
+                return 1;
+            }
+        }
+    }
+    std::vector<COrvaneGameModifier*> modifiers;
+    GetTypeAndAbilityModifiers(modifiers);
+    const bool held = std::any_of(modifiers.begin(), modifiers.end(), immobilizes);
+    ReleaseAndClearRefVector(modifiers, 1);
+    return held ? 1 : 0;
 }

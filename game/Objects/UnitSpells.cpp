@@ -178,7 +178,10 @@ void CUnit::UpdateChanneling()
         return;
     }
     SetCasting(0);
-    m_AnimationStatus = 0;
+    ResetCastingAnimation();
+    // TODO: the channelling effect on the world's tile, the spell-victory
+    // display and the actions panel follow the cast once the world keeps
+    // its casting effects and the screens exist.
     std::unique_ptr<CEventData_UnitCastSpell> pending = std::move(m_PendingCastSpell);
     if (pending == nullptr) {
         return;
@@ -209,8 +212,17 @@ void CUnit::CancelChanneling()
 {
     m_Channeling = 0;
     SetCasting(0);
-    m_AnimationStatus = 0;
+    ResetCastingAnimation();
     m_PendingCastSpell.reset();
+}
+
+void CUnit::ResetCastingAnimation()
+{
+    m_AnimationStatus = 0;
+    if (IsRegistered()) {
+        RequestLookUpdate(true);
+        m_GraphicsDirty = 1;
+    }
 }
 
 void CUnit::SetCasting(int32_t casting)

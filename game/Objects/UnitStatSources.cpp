@@ -17,23 +17,16 @@
 
 namespace
 {
-// The army modifiers for the stat that one unit passes on to the others.
-void CollectPassedOnArmyModifiers(const CUnit& giver, const char* statName, CGameItemType* previewItem,
-                                  std::vector<COrvaneGameModifier*>& out)
+// The modifiers for the stat that one unit may pass on to its army: its
+// items', accessories', abilities' and timed instances', unfiltered.
+void CollectArmyGiverModifiers(const CUnit& giver, const char* statName, CGameItemType* previewItem,
+                               std::vector<COrvaneGameModifier*>& out)
 {
     UnitStatCalcHelpers::CUnitStatCalcInfo_Unit subject(&giver, previewItem);
-    std::vector<COrvaneGameModifier*> gathered;
-    subject.GetItemModifiersForStat(statName, gathered);
-    subject.GetAccessoryModifiersForStat(statName, gathered);
-    subject.GetAbilityModifiersForStat(statName, gathered);
-    subject.GetInstanceModifiersForStat(statName, gathered);
-    for (COrvaneGameModifier* modifier : gathered) {
-        if (modifier->IsArmyStatModifier() && !modifier->IsConditionalUnitModifier()) {
-            modifier->AddRef();
-            out.push_back(modifier);
-        }
-    }
-    ReleaseAndClearRefVector(gathered, 1);
+    subject.GetItemModifiersForStat(statName, out);
+    subject.GetAccessoryModifiersForStat(statName, out);
+    subject.GetAbilityModifiersForStat(statName, out);
+    subject.GetInstanceModifiersForStat(statName, out);
 }
 } // namespace
 
@@ -66,15 +59,15 @@ void CUnit::GetAbilityModifiersForStat(const char* statName, std::vector<COrvane
     ReleaseAndClearRefVector(options, 1);
 }
 
-void CUnit::GetArmyLeaderModifiersForStat(const char* statName, std::vector<COrvaneGameModifier*>& out,
-                                          CGameItemType* previewItem) const
+void CUnit::GatherArmyModifiersForStat(const char* statName, std::vector<COrvaneGameModifier*>& out,
+                                       CGameItemType* previewItem) const
 {
     const CUnit* army = IsArmy() ? this : GetArmy();
     if (army == nullptr || army->IsDestroyed() || army->GetArmyMemberCount() == 0) {
         return;
     }
     if (army != this) {
-        CollectPassedOnArmyModifiers(*army, statName, previewItem, out);
+        CollectArmyGiverModifiers(*army, statName, previewItem, out);
     }
     for (uint32_t i = 0; i < army->GetArmyMemberCount(); ++i) {
         CUnit* member = army->GetArmyMember(i);
@@ -82,10 +75,25 @@ void CUnit::GetArmyLeaderModifiersForStat(const char* statName, std::vector<COrv
             continue;
         }
         if (member != this && !member->IsDestroyed()) {
-            CollectPassedOnArmyModifiers(*member, statName, previewItem, out);
+            CollectArmyGiverModifiers(*member, statName, previewItem, out);
         }
         member->Release();
     }
+}
+
+void CUnit::GetArmyLeaderModifiersForStat(const char* statName, std::vector<COrvaneGameModifier*>& out,
+                                          CGameItemType* previewItem) const
+{
+    // What the others pass on: their army stat modifiers that hold always.
+    std::vector<COrvaneGameModifier*> gathered;
+    GatherArmyModifiersForStat(statName, gathered, previewItem);
+    for (COrvaneGameModifier* modifier : gathered) {
+        if (modifier->IsArmyStatModifier() && !modifier->IsConditionalUnitModifier()) {
+            modifier->AddRef();
+            out.push_back(modifier);
+        }
+    }
+    ReleaseAndClearRefVector(gathered, 1);
 }
 
 void CUnit::GetAccessoryItemTypes(std::vector<CGameItemType*>&) const {}

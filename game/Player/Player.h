@@ -315,6 +315,11 @@ public:
 
     const std::vector<int32_t>& GetLastDiplomaticContact() const { return m_LastDiplomaticContact; }
     const std::vector<std::string>& GetKnownSpells() const { return m_KnownSpells; }
+    // The debug cheat's flag: the player's units may cast every spell.
+    int32_t KnowsAllSpells() const { return m_KnowsAllSpells; }
+    // The effective abilities again from the faction, the base abilities
+    // and the champions' ability bonuses (a champion took a new option).
+    void RebuildAbilities();
     const std::vector<std::string>& GetUnlockedImprovements() const { return m_UnlockedImprovements; }
     const std::vector<std::string>& GetFirstTimeEventsSeen() const { return m_FirstTimeEventsSeen; }
     const std::map<std::string, float>& GetBaseAbilities() const { return m_BaseAbilities; }
@@ -1280,7 +1285,6 @@ private:
     // 1 for the players whose "Mana" is always 9999.
     int32_t HasUnlimitedMana() const;
     bool IsLocalPlayer() const;
-    void RebuildAbilities();
     // In the tutorial, the local player's iron mine ends two tutorial steps
     // and brings the champion's goodie hut (PlayerTutorial.cpp).
     void ReportIronMineToTutorial(const CImprovement* improvement) const;

@@ -47,7 +47,7 @@ full="$(grep -o 'unit SecondEnemy (hit points [0-9]*)' "$work/bolt.txt" | tail -
 # Every world-map sample spell is cast; the two city spells are refused
 # while cities yield no essence.
 "$spellcast" --install "$install" --user "$work/all" --turns 1 >"$work/all.txt" 2>&1
-[ "$(grep -c '^spell ' "$work/all.txt")" = 11 ] || fail "not every world-map sample spell was tried"
-[ "$(grep -c '^cast: requested' "$work/all.txt")" = 9 ] || fail "a unit or tile spell was refused"
+[ "$(grep -c '^spell ' "$work/all.txt")" = 13 ] || fail "not every world-map sample spell was tried"
+[ "$(grep -c '^cast: requested' "$work/all.txt")" = 11 ] || fail "a unit or tile spell was refused"
 grep -q 'target refused: InvalidCityNotEnoughEssence' "$work/all.txt" || fail "the city spell was not refused for essence"
 echo "spellcast: upkeep, turns left, dispel and every world-map spell as expected"

@@ -15,6 +15,10 @@
 #include "game/Objects/GameItem.h"
 #include "game/Objects/Unit.h"
 #include "game/World/ImprovementBuildInfo.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
+#include "game/Spells/SpellTargetReason.h"
+#include "game/Spells/SpellWorldTargetRules.h"
 #include "game/World/World.h"
 
 #include <cstdint>
@@ -443,6 +447,64 @@ EScriptOrderResult PostDisband(CWorld& world, const std::vector<std::string>& wo
     return unit ? ScriptPosted(unit->RequestDisband(0, 0)) : SCRIPT_ORDER_REFUSED;
 }
 
+// The unit's level-up perk: the one named, or the first of the offer the
+// game drew for it; refused without a pending level-up or for a perk the
+// offer does not hold.
+EScriptOrderResult PostPerk(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const std::vector<std::string>& offer = unit->OfferLevelUpPerks();
+    if (offer.empty()) {
+        reason = "unit " + words[2] + " has no perk to choose";
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const std::string perk = words.size() > 3 ? words[3] : offer.front();
+    if (!unit->IsPerkOffered(perk.c_str())) {
+        reason = "perk " + perk + " is not offered to unit " + words[2];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    unit->RequestApplyUnitPerk(perk.c_str());
+    return SCRIPT_ORDER_POSTED;
+}
+
+// The unit casts the spell at the tile, checked as the spell book checks it.
+EScriptOrderResult PostCast(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    CSpellRepository* repository = GetSpellRepository();
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(repository != nullptr ? repository->FindSpell(words[3].c_str()) : nullptr);
+    if (!spell) {
+        reason = "no spell " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    std::string why;
+    if (unit->CanCastSpell(spell.Get()) == 0) {
+        reason = "unit " + words[2] + " cannot cast " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    if (unit->GetActionAvailability(spell.Get(), 0, 0, &why, nullptr) == 0) {
+        reason = why.empty() ? "spell " + words[3] + " is not available" : why;
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const int32_t x = ScriptNumber(words[4]);
+    const int32_t y = ScriptNumber(words[5]);
+    CSpellTargetReason target;
+    if (CSpellWorldTargetRules(*spell, world).ValidateTargetTile(unit.Get(), x, y, &target) == 0) {
+        reason = "tile " + words[4] + " " + words[5] + " refused: " + target.GetKey();
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(repository->CastSpellAtTile(unit.Get(), spell->GetInternalName(), x, y, 0, 1, 1));
+}
+
 struct SScriptOrder
 {
     const char* name;
@@ -475,6 +537,8 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"found-outpost", "UNIT", PostFoundOutpost},
     {"fortify", "UNIT", PostFortify},
     {"disband", "UNIT", PostDisband},
+    {"perk", "UNIT [NAME]", PostPerk},
+    {"cast", "UNIT SPELL X Y", PostCast},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)
@@ -493,7 +557,7 @@ bool IsScriptOrderArgumentValid(const std::string& kind, const std::string& text
     if (kind == "X" || kind == "Y") {
         return ParseToolNumber(text.c_str(), 0, MAX_ORDER_TILE, value);
     }
-    if (kind == "NAME" || kind == "TYPE" || kind == "DESIGN") {
+    if (kind == "NAME" || kind == "TYPE" || kind == "DESIGN" || kind == "SPELL") {
         return !text.empty();
     }
     return ParseToolNumber(text.c_str(), 0, INT32_MAX, value);

@@ -41,6 +41,9 @@ class CWorld;
 //                                 fortification (action 16)
 //   disband P UNIT                UNIT is disbanded (action 27, its
 //                                 confirmation answered yes)
+//   perk P UNIT [NAME]            UNIT takes perk NAME of its level-up offer
+//                                 (the offer's first when left out)
+//   cast P UNIT SPELL X Y         UNIT casts SPELL at tile (X, Y)
 //
 // Each goes through the request its screen would make, as an event the
 // deciding machine judges; one the game refuses now prints its reason. The

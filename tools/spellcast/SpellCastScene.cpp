@@ -179,11 +179,12 @@ bool IsSpellCastOnWorldMapTarget(const CSpellDef& spell)
 {
     // Target types by their number: the tactical spells are cast in battles,
     // the whole-side kinds (AllFriendlyUnits, AllFriendlySummonedUnits,
-    // AllEnemyUnits, RandomEnemyUnit) there too.
+    // AllEnemyUnits, RandomEnemyUnit) there too. Ranged attacks and special
+    // abilities come with a unit's equipment, never from the spell book.
     constexpr int32_t SPELL_TYPE_TACTICAL = 1;
     const int32_t targetType = spell.GetSpellTargetType();
     return spell.GetSpellType() != SPELL_TYPE_TACTICAL && targetType != 2 && targetType != 3 && targetType != 6 &&
-           targetType != 7;
+           targetType != 7 && spell.IsRangedAttack() == 0 && spell.IsSpecialAbility() == 0;
 }
 
 bool ChooseSpellCastTarget(const CSpellDef& spell, const SSpellCastScene& scene, int32_t& x, int32_t& y,

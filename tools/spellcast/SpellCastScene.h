@@ -38,7 +38,8 @@ struct SSpellCastScene
 int BuildSpellCastScene(CWorld& world, SSpellCastScene& scene);
 
 // Whether the spell is cast on the world map at one target: a unit, a city
-// or a tile (not a tactical spell, not one aimed at every unit of a side).
+// or a tile (not a tactical spell, not one aimed at every unit of a side,
+// not a ranged attack or special ability of equipment).
 bool IsSpellCastOnWorldMapTarget(const CSpellDef& spell);
 
 // The tile the spell is cast at for its target type: the friendly unit's,

@@ -33,7 +33,18 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
     FinishLoadingAllDefinitions();
     EXPECT_EQ(log.Read().find("WARNING: Spell"), std::string::npos) << log.Read();
-    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 12);
+    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 15);
+
+    // The unit spells: channelled with a cooldown, the bow's ranged attack,
+    // a summon lasting five turns.
+    SmartPtr<CSpellDef> stoneskin = Spell("Spell_Stoneskin");
+    ASSERT_TRUE(stoneskin);
+    EXPECT_EQ(int32_t(stoneskin->GetCastTime()), 2);
+    EXPECT_EQ(stoneskin->GetCooldown(), 3);
+    ASSERT_TRUE(Spell("Spell_LongbowVolley"));
+    EXPECT_EQ(Spell("Spell_LongbowVolley")->IsRangedAttack(), 1);
+    ASSERT_TRUE(Spell("Spell_CallWolves"));
+    EXPECT_EQ(Spell("Spell_CallWolves")->HasSummonUnitModifier(), 1);
 
     SmartPtr<CSpellDef> bolt = Spell("Spell_Firebolt");
     ASSERT_TRUE(bolt);
@@ -115,4 +126,39 @@ TEST_F(SpellSampleDataTest, SovereignHistoriesOfferThreeOptionsByCost)
     ASSERT_EQ(scholar->GetModifierCount(), 1);
     EXPECT_EQ(SampleModifier(scholar->GetModifiers()[0]).Attribute, "Mana");
     EXPECT_EQ(SampleModifier(scholar->GetModifiers()[0]).PerTurn, 1);
+}
+
+// The unit's ability bonuses: three level perks (one fixed to level 3), two
+// injuries, a spirit to steal and the surrendered sovereign's ability that
+// the rules name.
+TEST_F(SpellSampleDataTest, UnitPerksInjuriesAndTheSurrenderAbilityLoad)
+{
+    ReadXml(ReadDataFile("AbilityBonuses.xml"), "AbilityBonuses.xml");
+    FinishLoadingAllDefinitions();
+    const struct
+    {
+        const char* bonus;
+        int32_t kind;
+        int32_t options;
+    } bonuses[] = {
+        {"UnitLevelPerks", CAbilityBonus::KIND_UNIT_LEVEL, 3},
+        {"UnitInjuries", CAbilityBonus::KIND_UNIT_INJURY, 2},
+        {"StolenSpirits", CAbilityBonus::KIND_UNIT_SPELL_RANK, 1},
+        {"SovereignFates", CAbilityBonus::KIND_UNIT_SPECIAL_ABILITY, 1},
+    };
+    for (const auto& expected : bonuses) {
+        SCOPED_TRACE(expected.bonus);
+        SmartPtr<CAbilityBonus> bonus;
+        bonus.Attach(FindAbilityBonus(expected.bonus));
+        ASSERT_TRUE(bonus);
+        EXPECT_EQ(bonus->HasAbilityBonusType(expected.kind), 1);
+        EXPECT_EQ(bonus->GetOptionCount(), expected.options);
+    }
+    SmartPtr<CAbilityBonusOption> veteran;
+    veteran.Attach(FindAbilityBonusOption("Perk_Veteran"));
+    ASSERT_TRUE(veteran);
+    EXPECT_EQ(veteran->GetRequiredLevel(), 3);
+    SmartPtr<CAbilityBonusOption> surrendered;
+    surrendered.Attach(FindAbilityBonusOption("Ability_Surrendered"));
+    EXPECT_TRUE(surrendered);
 }

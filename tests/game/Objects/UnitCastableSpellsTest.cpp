@@ -1,0 +1,188 @@
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/ContainerUtils.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
+#include "tests/game/World/SmallSpellWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t CASTABLE_PLAYER = 0;
+
+const char* const CASTABLE_SPELLS[] = {
+    "Known", "Learned", "SovLearned", "Auto|<AutoUnlock>1</AutoUnlock>", "Arrow|<IsRangedAttack>1</IsRangedAttack>",
+    "Locked|<IsCastable>0</IsCastable>", "Crown|<CasterMustBeSov>1</CasterMustBeSov><AutoUnlock>1</AutoUnlock>",
+    "Unknown",
+};
+
+// The spells of the table on the small world of one player, who knows
+// "Known"; the unit learned "Learned", the sovereign "SovLearned".
+class UnitCastableSpellsTest : public CSmallSpellWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CSmallSpellWorldTest::SetUp();
+        std::string xml;
+        for (const char* entry : CASTABLE_SPELLS) {
+            const std::string text(entry);
+            const size_t bar = text.find('|');
+            // An element needs a field of its own to be read.
+            xml += SpellXml(text.substr(0, bar).c_str(),
+                            "<Range>1</Range>" + (bar == std::string::npos ? "" : text.substr(bar + 1)));
+        }
+        // The caster has a type: the refresh of its stats, which sets its
+        // casting flags, needs hit points.
+        ReadXml("<Defs><UnitStatType InternalName='UnitStat_HitPoints'><DefaultValue>0</DefaultValue>"
+                "</UnitStatType><UnitType InternalName='Unit_Caster'><LevelMilestone InternalName='Level1'>"
+                "<Level>1</Level><UnitStat_HitPoints>10</UnitStat_HitPoints></LevelMilestone></UnitType></Defs>");
+        LoadSpells(xml);
+        SmartPtr<CUnitType> type;
+        type.Attach(FindUnitTypeByName("Unit_Caster"));
+        ASSERT_TRUE(type);
+        unit.reset(new CUnit(type.Get(), nullptr, nullptr));
+        unit->SetOwner(CASTABLE_PLAYER);
+        unit->SetObjectID(10);
+        sovereign->SetObjectID(11);
+        BuildLandWorld(1);
+        m_World->GetPlayer(CASTABLE_PLAYER)->UnlockSpell("Known");
+        m_World->GetPlayer(CASTABLE_PLAYER)->SetSovereign(sovereign.get());
+        unit->AddLearnedSpell(Spell("Learned")->GetNameHash());
+        sovereign->AddLearnedSpell(Spell("SovLearned")->GetNameHash());
+    }
+
+    void TearDown() override
+    {
+        m_World->GetPlayer(CASTABLE_PLAYER)->SetSovereign(nullptr);
+        // Before the definitions go: the unit holds its type.
+        unit.reset();
+        CSmallSpellWorldTest::TearDown();
+    }
+
+    // The names of GetCastableSpells, in the repository's order.
+    std::vector<std::string> Castable(const CUnit& caster) const
+    {
+        std::vector<CSpellDef*> spells;
+        caster.GetCastableSpells(spells);
+        std::vector<std::string> names;
+        for (const CSpellDef* spell : spells) {
+            names.emplace_back(spell->GetInternalName());
+        }
+        ReleaseAndClearRefVector(spells, 1);
+        return names;
+    }
+
+    UnitPtr<CUnit> unit;
+    UnitPtr<CSpellTestUnit> sovereign{new CSpellTestUnit(CASTABLE_PLAYER, 3, 3, false, true)};
+};
+} // namespace
+
+// What a unit may cast: its learned spells, the owner's, the auto-unlocked,
+// and with "CanCastSovSpells" the sovereign's; never ranged attacks, spells
+// not castable or the sovereign's own; nothing at all for a unit that is no
+// caster or is prevented from casting.
+TEST_F(UnitCastableSpellsTest, CastableSetFollowsLearningOwnerAndSovereign)
+{
+    EXPECT_TRUE(Castable(*unit).empty()) << "no caster";
+    unit->SetCanCastSpells(1);
+    EXPECT_EQ(Castable(*unit), (std::vector<std::string>{"Known", "Learned", "Auto"}));
+    EXPECT_EQ(Castable(*sovereign), (std::vector<std::string>{"Known", "SovLearned", "Auto", "Crown"}))
+        << "a sovereign casts as a champion";
+    EXPECT_EQ(unit->CanCastSpell(nullptr), 0);
+    EXPECT_EQ(unit->CanCastSpell(Spell("Unknown").Get()), 0);
+
+    SmartPtr<COrvaneGameModifier> sovSpells(new COrvaneGameModifier());
+    sovSpells->SetField("ModType", "Unit");
+    sovSpells->SetField("Attribute", "CanCastSovSpells");
+    sovSpells->SetField("Duration", "2");
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(sovSpells.Get()));
+    ASSERT_EQ(unit->AddTemporaryModifier(instance.Get()), 1);
+    // The refresh took the flags from the modifiers, which grant no casting.
+    unit->SetCanCastSpells(1);
+    EXPECT_EQ(unit->CanCastSpell(Spell("SovLearned").Get()), 1) << "through the sovereign";
+
+    unit->SetPreventSpellcasting(1);
+    EXPECT_TRUE(Castable(*unit).empty());
+    unit->RemoveTemporaryModifier(instance.Get());
+}
+
+// The instances of spells on a unit: counted, listed once per spell,
+// removed by index; a death ward is spent without its end effect.
+TEST_F(UnitCastableSpellsTest, SpellInstancesAreCountedListedAndRemoved)
+{
+    auto spellInstance = [](const char* spellName, const char* attribute) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", "Unit");
+        modifier->SetField("Attribute", attribute);
+        modifier->SetField("Duration", "3");
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        instance->SetSourceName(spellName);
+        instance->SetSourceType(CSpellDef::TYPE_ID);
+        return instance;
+    };
+    SmartPtr<COrvaneGameModifierInstance> first = spellInstance("Known", "AdjustUnitStat");
+    SmartPtr<COrvaneGameModifierInstance> second = spellInstance("Known", "AdjustUnitStat");
+    SmartPtr<COrvaneGameModifierInstance> ward = spellInstance("Auto", "DeathWard");
+    for (COrvaneGameModifierInstance* instance : {first.Get(), second.Get(), ward.Get()}) {
+        ASSERT_EQ(unit->AddTemporaryModifier(instance), 1);
+    }
+    first->SetActingUnit(sovereign.get());
+    EXPECT_EQ(unit->CountSpellInstances(0), 3);
+    EXPECT_EQ(unit->CountSpellInstances(1), 1) << "only one holds its caster";
+    std::vector<CSpellDef*> spells;
+    unit->GetSpells(spells, 0);
+    ASSERT_EQ(spells.size(), 2u);
+    EXPECT_STREQ(spells[0]->GetInternalName(), "Known");
+    EXPECT_STREQ(spells[1]->GetInternalName(), "Auto");
+    ReleaseAndClearRefVector(spells, 1);
+
+    EXPECT_EQ(unit->HasDeathWard(), 1);
+    unit->RemoveDeathWardInstances();
+    EXPECT_EQ(unit->CountSpellInstances(0), 2);
+    EXPECT_EQ(unit->HasDeathWard(), 1) << "the battle clears the flag itself";
+    unit->RemoveModifierInstanceAt(5);
+    unit->RemoveModifierInstanceAt(-1);
+    EXPECT_EQ(unit->CountSpellInstances(0), 2);
+    unit->RemoveModifierInstanceAt(0);
+    EXPECT_EQ(unit->CountSpellInstances(0), 1);
+    EXPECT_EQ(first->GetRefCount(), 1);
+    unit->RemoveModifierInstanceAt(0);
+    first->SetActingUnit(nullptr);
+}
+
+// A summon lasts as long as its instance: ending it destroys the unit it
+// summoned, wherever that unit went.
+TEST_F(UnitCastableSpellsTest, EndingASummonDestroysTheSummonedUnit)
+{
+    UnitPtr<CSpellTestUnit> summoned{new CSpellTestUnit(CASTABLE_PLAYER, 9, 9)};
+    summoned->SetObjectID(40);
+    m_World->AddUnit(summoned.get());
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    modifier->SetInternalName("Summon_Wolf", 1);
+    modifier->SetField("ModType", "Unit");
+    modifier->SetField("Attribute", "SummonUnit");
+    modifier->SetField("UnitClass", "No_Such_Type");
+    modifier->SetField("Duration", "2");
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(modifier.Get()));
+    ASSERT_EQ(unit->AddTemporaryModifier(instance.Get()), 1) << "a summon of an unknown type posts nothing";
+    EXPECT_EQ(unit->BindSummonedUnit("Summon_Other", 40), 0);
+    EXPECT_EQ(unit->BindSummonedUnit("summon_wolf", 40), 1);
+    EXPECT_EQ(unit->BindSummonedUnit("Summon_Wolf", 41), 0) << "bound once";
+    unit->UpdateTemporaryModifiers();
+    EXPECT_FALSE(summoned->IsDestroyed());
+    unit->UpdateTemporaryModifiers();
+    EXPECT_TRUE(summoned->IsDestroyed());
+}
