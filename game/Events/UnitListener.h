@@ -22,7 +22,7 @@ class CUnit;
 // An event received from the network carries its sender player; on a
 // deciding machine such an event is refused (OUTCOME_REFUSED, an "ERROR: "
 // line) unless the sender owns the unit, so a player cannot order another
-// player's units.
+// player's units; a recruit order may come from the recruiter it names.
 //
 // Ownership: the unit makes its listener and keeps a plain pointer to it;
 // the game event centre owns it once registered. The listener holds its
@@ -150,7 +150,6 @@ private:
     // carried out in the world's running battle; refused without a
     // repository, a battle, the spell or the caster.
     void OnTacticalSpellCast(CEvent& event);
-    void OnRecruit(CEvent& event);
     void OnCaravanEvent(CEvent& event, int32_t which);
     void OnCrossForeignTerritory(CEvent& event);
     void OnCollisionDetection(CEvent& event);
@@ -158,6 +157,12 @@ private:
     void OnBuildRoad(CEvent& event);
     // The trigger manager's notice of a game event; nothing until it exists.
     void NotifyTriggers(int32_t kind, CEvent& event);
+
+    // ---- Recruiting (UnitListenerRecruit.cpp) ----
+    // "Event_UnitRecruit": the deciding machine checks the recruitment
+    // again for the record's player and refuses what fails; then the
+    // champion is recruited on every machine.
+    void OnRecruit(CEvent& event);
 
     // ---- Disbanding, battles, stationing and sieges (UnitListenerBattle.cpp,
     // UnitListenerCity.cpp) ----

@@ -11,3 +11,30 @@ void CChampion::GetAccessoryItemTypes(std::vector<CGameItemType*>& out) const
         }
     }
 }
+
+void CChampion::GetEquippedItemTypes(std::vector<CGameItemType*>& out) const
+{
+    const size_t first = out.size();
+    for (const CGameItem* item : m_EquippedItems) {
+        if (CGameItemType* type = item != nullptr ? item->GetItemType() : nullptr) {
+            out.push_back(type);
+        }
+    }
+    const size_t wornEnd = out.size();
+    // The design's equipment fills only the slot kinds no worn item covers.
+    std::vector<CGameItemType*> design;
+    CUnit::GetEquippedItemTypes(design);
+    for (CGameItemType* type : design) {
+        bool covered = false;
+        for (size_t i = first; i < wornEnd && !covered; ++i) {
+            for (int32_t slot : type->GetSlotTypeList()) {
+                covered = covered || (slot >= 0 && slot < SLOT_KIND_NONE && out[i]->HasSlotType(slot));
+            }
+        }
+        if (covered) {
+            type->Release();
+        } else {
+            out.push_back(type);
+        }
+    }
+}

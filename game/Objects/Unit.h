@@ -249,7 +249,7 @@ public:
     virtual void SetUnitType(CUnitType* unitType);
     CUnitType* GetUnitType() const { return m_UnitType; }
     // The item types the unit carries, each with a reference for the caller.
-    void GetEquippedItemTypes(std::vector<CGameItemType*>& out) const;
+    virtual void GetEquippedItemTypes(std::vector<CGameItemType*>& out) const;
     // The equipment becomes the non-null items of the list (a reference
     // each; the caller keeps its own), then the stats follow.
     void SetEquipment(const std::vector<CGameItemType*>& items);
@@ -497,6 +497,10 @@ public:
     // The unit carries the item (with a reference of its own). Nothing for
     // null or an item it carries already.
     void AddPersonalItem(CGameItem* item);
+    // Takes the item out of the personal items, releasing the unit's
+    // reference; refresh also refreshes the local player's panels. Nothing
+    // for an item the unit does not carry.
+    void RemovePersonalItem(CGameItem* item, int32_t refresh);
     // Borrowed; null beyond the list.
     CGameItem* PeekPersonalItem(uint32_t index) const
     {

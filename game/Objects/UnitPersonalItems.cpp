@@ -8,8 +8,10 @@
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Objects/GameItem.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -130,4 +132,18 @@ void CUnit::AddPersonalItem(CGameItem* item)
     }
     item->AddRef();
     m_PersonalItems.push_back(item);
+}
+
+void CUnit::RemovePersonalItem(CGameItem* item, int32_t refresh)
+{
+    auto it = std::find(m_PersonalItems.begin(), m_PersonalItems.end(), item);
+    if (item == nullptr || it == m_PersonalItems.end()) {
+        return;
+    }
+    m_PersonalItems.erase(it);
+    item->Release();
+    const CWorld* world = GetWorld();
+    if (refresh != 0 && world != nullptr && world->LocalPlayerIndex == GetOwner()) {
+        GetGamePresentation().RequestObjectPanelRefresh(this, 0);
+    }
 }

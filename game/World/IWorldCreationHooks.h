@@ -10,7 +10,7 @@ class CMobileGameObject;
 class CPlayer;
 
 // The steps of unit and player creation that belong to subsystems built
-// later: the units' own set-up (equipment, champion set-up), the search for
+// later: the units' own set-up (equipment), the search for
 // a founding tile, the main map view and the shell's world-loaded flag.
 // Those subsystems install one implementation; the default does nothing and
 // finds nothing, so a unit is created without equipment, a caravan without
@@ -30,9 +30,6 @@ public:
     // Equipment from the unit type and the owner's upgrades.
     virtual void InitEquipment(CMobileGameObject* unit);
     virtual void SetNeedsUpdate(CMobileGameObject* unit);
-    // A champion's own set-up: starting items unless skipStartingEquipment,
-    // the champion value 1000, its set-up hook, resource production.
-    virtual void SetUpChampion(CMobileGameObject* unit, int32_t skipStartingEquipment);
 
     // ---- Players ----
     // A tile near (x, y) where the player may found a city: 1 and the tile,

@@ -9,6 +9,7 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/NPCChamp.h"
 #include "game/Objects/Unit.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
@@ -234,6 +235,26 @@ EScriptOrderResult PostAttackCity(CWorld& world, const std::vector<std::string>&
     return ScriptPosted(unit->RequestAttackCity(city.Get(), x, y, 0));
 }
 
+// The champion is not the giver's yet: any recruitable champion of that id,
+// checked as the recruit button checks it before the request goes out.
+EScriptOrderResult PostRecruit(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(world.GetUnitByID(ScriptNumber(words[2])));
+    auto* champion = dynamic_cast<CNPCChamp*>(unit.Get());
+    if (champion == nullptr) {
+        reason = "no recruitable champion " + words[2];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const int32_t player = ScriptNumber(words[1]);
+    std::string tooltip;
+    if (champion->CheckRecruitable(player, nullptr, &tooltip, nullptr) == 0) {
+        reason = tooltip.empty() ? "champion " + words[2] + " may not be recruited now" : tooltip;
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(champion->RequestRecruit(player));
+}
+
 struct SScriptOrder
 {
     const char* name;
@@ -255,6 +276,7 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"eject", "CITY", PostEject},
     {"raze", "CITY", PostRaze},
     {"attack-city", "UNIT CITY", PostAttackCity},
+    {"recruit", "CHAMPION", PostRecruit},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)

@@ -25,6 +25,8 @@ class CWorld;
 //   raze P CITY                   CITY is razed
 //   attack-city P UNIT CITY       UNIT attacks the foreign CITY next to it:
 //                                 fights its garrison or takes it
+//   recruit P CHAMPION            the wandering CHAMPION joins P for its price
+//                                 (P must have a unit or city next to it)
 //
 // Each goes through the request its screen would make, as an event the
 // deciding machine judges; one the game refuses now prints its reason.
