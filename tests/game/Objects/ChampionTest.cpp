@@ -602,3 +602,114 @@ TEST_F(ChampionTest, EquipItemReplacesTheSlotsItCovers)
     EXPECT_EQ(champion->EquipItem(CChampion::SLOT_KIND_NONE, sword.Get()), 0);
     EXPECT_EQ(champion->GetPersonalItemCount(), 3u);
 }
+
+namespace
+{
+// Reads the champion's own fields alone, as its record follows the unit's.
+class CChampionFieldsProbe : public CChampion
+{
+public:
+    explicit CChampionFieldsProbe(CUnitType* type) : CChampion(1, type, nullptr, nullptr) {}
+    using CChampion::ReadChampionFields;
+};
+} // namespace
+
+// A champion record of each version just below a change: permanent death
+// arrives with 129, the marked spell names and learned spell ids leave with
+// 196 (the ids came with 90), the military strategy arrived with 51.
+TEST_F(ChampionTest, OldRecordsLoadBelowEachVersionChange)
+{
+    SmartPtr<CUnitType> queen = LoadLeanings({}, {"Strategy_Raid"});
+    ASSERT_TRUE(queen);
+    struct SCase
+    {
+        int32_t version;
+        bool permanentDeath;
+        bool markedNames;
+        bool learnedIds;
+        bool strategy;
+    };
+    const SCase cases[] = {
+        {50, false, true, false, false},
+        {89, false, true, false, true},
+        {128, false, true, true, true},
+        {195, true, true, true, true},
+        {TEST_ARCHIVE_VERSION, true, false, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        CSaveArchive writer("old champion", c.version, 1, 1);
+        for (int32_t word : {0, 1000, 6}) {   // sovereign, creation value, worn weight
+            writer.WriteInt32(word);
+        }
+        writer.WriteFloat(1.5f);
+        if (c.permanentDeath) {
+            writer.WriteInt32(1);
+        }
+        writer.WriteInt32(0);   // worn items
+        writer.WriteInt32(0);   // accessories
+        if (c.markedNames) {
+            writer.WriteInt32(1);
+            writer.WriteCString("Spell_Ward");
+        }
+        if (c.learnedIds) {
+            writer.WriteInt32(2);
+            writer.WriteInt32(0);   // 0 is never a spell
+            writer.WriteInt32(77);
+        }
+        if (c.strategy) {
+            writer.WriteInt32(1);
+            writer.WriteCString("Strategy_Raid");
+        }
+        writer.WriteInt32(0x5A5A5A5A);   // what follows the record
+        const std::vector<uint8_t> bytes = BufferBytes(writer);
+
+        CSaveArchive reader("old champion", c.version, 1, 0);
+        ASSERT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+        UnitPtr<CChampionFieldsProbe> loaded(new CChampionFieldsProbe(m_Hero));
+        ASSERT_EQ(loaded->ReadChampionFields(reader, true, false), 1);
+        EXPECT_EQ(reader.ReadInt32(), 0x5A5A5A5A) << "the record was read to its end, no further";
+        EXPECT_TRUE(loaded->IsSovereign());
+        EXPECT_EQ(loaded->GetCreationValue(), 1000);
+        EXPECT_EQ(loaded->GetEquippedWeight(), 6);
+        EXPECT_FLOAT_EQ(loaded->GetPersonalModelScale(), 1.5f);
+        EXPECT_EQ(loaded->HasPermanentDeath(), c.permanentDeath);
+        EXPECT_EQ(loaded->HasMarkedSpell(int32_t(HashName("Spell_Ward"))), c.markedNames);
+        EXPECT_EQ(loaded->HasLearnedSpell(77), c.learnedIds);
+        EXPECT_FALSE(loaded->HasLearnedSpell(0));
+        CDataDefObject* strategy = loaded->GetMilitaryStrategy();
+        EXPECT_EQ(strategy != nullptr, c.strategy);
+        if (strategy != nullptr) {
+            strategy->Release();
+        }
+    }
+}
+
+// Worn items and accessories come back with their types and ids, and the
+// loaded champion writes the same bytes again.
+TEST_F(ChampionTest, RecordWithWornItemsRoundTripsByteForByte)
+{
+    ResetDefinitions();
+    ReadXml(CHAMPION_ITEMS_XML);
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    UnitPtr<CChampion> champion(new CChampion(1, m_Hero, nullptr, nullptr));
+    SmartPtr<CGameItem> sword = MakeItem("Sword");
+    SmartPtr<CGameItem> ring = MakeItem("RingA");
+    sword->SetItemID(41);
+    ring->SetItemID(42);
+    ASSERT_EQ(champion->EquipItem(CChampion::SLOT_KIND_WEAPON, sword.Get()), 1);
+    ASSERT_EQ(champion->EquipAccessory(ring.Get()), 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(*champion, TEST_ARCHIVE_VERSION);
+
+    UnitPtr<CChampion> loaded(new CChampion(1, m_Hero, nullptr, nullptr));
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    EXPECT_EQ(loaded->GetEquippedWeight(), 4);
+    CGameItem* worn = loaded->GetEquippedItem(CChampion::SLOT_KIND_WEAPON);
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(worn->GetTypeName(), "Sword");
+    EXPECT_EQ(worn->GetItemID(), 41);
+    worn->Release();
+    EXPECT_TRUE(loaded->HasAccessoryNamed("RingA"));
+    EXPECT_EQ(loaded->GetLowestItemId(), 41);
+    EXPECT_EQ(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION), bytes);
+}
