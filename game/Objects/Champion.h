@@ -3,6 +3,7 @@
 #include "game/Objects/Unit.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CCity;
@@ -180,6 +181,13 @@ public:
     // The worn items' types, then each type of the design's equipment none
     // of whose slot kinds a worn item covers; a reference each.
     void GetEquippedItemTypes(std::vector<CGameItemType*>& out) const override;
+    // The type of the first worn item of the slot kind, else (fromDesign)
+    // the design's; with a reference, or null (also outside 0..11).
+    CGameItemType* GetEquippedItemType(int32_t slotKind, int32_t fromDesign) const;
+    // A mount (slot kind 11) among GetEquippedItemTypes; its internal name,
+    // "" without one.
+    bool HasMountEquipped() const;
+    std::string GetMountName() const;
 
 protected:
     // The champion's saved fields after notSovereign; the state record

@@ -38,3 +38,48 @@ void CChampion::GetEquippedItemTypes(std::vector<CGameItemType*>& out) const
         }
     }
 }
+
+CGameItemType* CChampion::GetEquippedItemType(int32_t slotKind, int32_t fromDesign) const
+{
+    if (slotKind < 0 || slotKind >= SLOT_KIND_NONE) {
+        return nullptr;
+    }
+    for (const CGameItem* item : m_EquippedItems) {
+        if (item != nullptr && item->HasSlotType(slotKind)) {
+            return item->GetItemType();
+        }
+    }
+    if (fromDesign == 0) {
+        return nullptr;
+    }
+    std::vector<CGameItemType*> design;
+    CUnit::GetEquippedItemTypes(design);
+    CGameItemType* found = nullptr;
+    for (CGameItemType* type : design) {
+        if (found == nullptr && type->HasSlotType(slotKind)) {
+            found = type;
+        } else {
+            type->Release();
+        }
+    }
+    return found;
+}
+
+bool CChampion::HasMountEquipped() const
+{
+    return !GetMountName().empty();
+}
+
+std::string CChampion::GetMountName() const
+{
+    std::vector<CGameItemType*> types;
+    GetEquippedItemTypes(types);
+    std::string name;
+    for (CGameItemType* type : types) {
+        if (name.empty() && type->HasSlotType(SLOT_KIND_MOUNT)) {
+            name = type->GetInternalName();
+        }
+        type->Release();
+    }
+    return name;
+}

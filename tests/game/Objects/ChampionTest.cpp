@@ -596,6 +596,11 @@ TEST_F(ChampionTest, EquipItemReplacesTheSlotsItCovers)
     EXPECT_EQ(types[0], great->PeekItemType());
     types[0]->Release();
 
+    SmartPtr<CGameItemType> defence;
+    defence.Attach(champion->GetEquippedItemType(8, 0));
+    EXPECT_EQ(defence.Get(), great->PeekItemType());
+    EXPECT_FALSE(champion->HasMountEquipped());
+
     EXPECT_EQ(champion->UnequipSlot(8), 1);
     EXPECT_EQ(champion->GetEquippedWeight(), 0);
     EXPECT_EQ(champion->UnequipSlot(8), 0);
