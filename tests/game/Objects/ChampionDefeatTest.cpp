@@ -195,3 +195,29 @@ TEST_F(ChampionDefeatTest, SovereignDeathAndSurrender)
     EXPECT_NE(loser->IsDead(), 0);
     EXPECT_EQ(loser->GetKillerIndex(), DEFEAT_ENEMY);
 }
+
+// A champion that survives a lost fight keeps a quarter of its hit points,
+// but never less than one: a living champion at 0 would count as dead.
+TEST_F(ChampionDefeatTest, InjuryLeavesAQuarterOfTheHitPoints)
+{
+    struct SCase
+    {
+        int32_t hitPoints;
+        int32_t left;
+    };
+    const SCase cases[] = {{20, 5}, {7, 1}, {3, 1}};
+    SmartPtr<CChampion> champion = MakeChampion(10);
+    ASSERT_TRUE(champion);
+    ASSERT_GE(champion->GetMaxHitPoints(), 20);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.hitPoints);
+        champion->SetHitPoints(c.hitPoints);
+        champion->Injure();
+        EXPECT_EQ(champion->GetHitPoints(), c.left);
+        EXPECT_FALSE(champion->IsDestroyed());
+    }
+    champion->SetPermanentDeath(1);
+    champion->SetHitPoints(20);
+    champion->Injure();
+    EXPECT_EQ(champion->GetHitPoints(), 20);
+}
