@@ -72,6 +72,8 @@ public:
         m_Type->SetField("NPCTalentValue", talent);
         m_Type->SetField("NPCRecruitCostOverride", overrideCost);
         m_Type->SetField("NPCFreeRecruit", freeRecruit);
+        m_Type->SetField("NPCRecruitmentText", "Join for %d gold");
+        m_Type->SetNPCRecruitmentTextWhenFree("Joins for nothing");
     }
     ~CTalentType()
     {
@@ -135,6 +137,21 @@ TEST_F(NPCChampRecruitTest, RecruitCostFollowsCharismaAbilityAndRace)
     }
     rules.NPCSameRaceRecruitMultiplier = sameRace;
     rules.NPCRecruitValueMultiplier_Talent = talentMultiplier;
+}
+
+// The text of the price: the type's recruitment text with the price, or
+// the free text for a free recruit whoever asks.
+TEST_F(NPCChampRecruitTest, RecruitCostTextNamesThePrice)
+{
+    const CPlayer* player = m_World->GetPlayer(COMPUTER);
+    CTalentType priced("2", "40", "0");
+    CTalentType free("2", "40", "1");
+    UnitPtr<CNPCChamp> pricedChampion(new CNPCChamp(1, priced.Get(), nullptr, nullptr));
+    UnitPtr<CNPCChamp> freeChampion(new CNPCChamp(1, free.Get(), nullptr, nullptr));
+    EXPECT_STREQ(pricedChampion->GetRecruitCostText(player, 0), "Join for 40 gold");
+    EXPECT_STREQ(pricedChampion->GetRecruitCostText(player, 1), "Joins for nothing");
+    EXPECT_STREQ(freeChampion->GetRecruitCostText(player, 0), "Joins for nothing");
+    EXPECT_EQ(freeChampion->GetRecruitCostText(nullptr, 0), nullptr);
 }
 
 // Recruiting pays the champion's price and its recruitable companions',
