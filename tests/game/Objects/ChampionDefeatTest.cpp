@@ -221,3 +221,30 @@ TEST_F(ChampionDefeatTest, InjuryLeavesAQuarterOfTheHitPoints)
     champion->Injure();
     EXPECT_EQ(champion->GetHitPoints(), 20);
 }
+
+// A champion the world creates wears its type's starting items, made by
+// the world with ids of its own, and carries the creation value; asked to
+// skip them, it wears nothing.
+TEST_F(ChampionDefeatTest, WorldMadeChampionWearsItsStartingItems)
+{
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByName("NPC_Hero_Maelis"));
+    ASSERT_TRUE(type);
+    for (const int32_t skip : {0, 1}) {
+        SCOPED_TRACE(skip);
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y));
+        SmartPtr<CMobileGameObject> made;
+        made.Attach(m_World->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_CHAMPION, m_Owner, "Maelis", x, y, type.Get(),
+                                               skip, 1, -1, -1, -1));
+        auto* champion = dynamic_cast<CChampion*>(made.Get());
+        ASSERT_NE(champion, nullptr);
+        EXPECT_EQ(champion->GetCreationValue(), CChampion::WORLD_CREATION_VALUE);
+        EXPECT_EQ(champion->HasAccessoryNamed("Item_WardingAmulet"), skip == 0);
+        if (skip == 0) {
+            EXPECT_NE(champion->GetLowestItemId(), -1);
+            EXPECT_EQ(champion->GetPersonalItemCount(), 0u);
+        }
+    }
+}
