@@ -44,7 +44,7 @@ const SOrvaneRuleValues* DefeatRules()
 
 // The notices of a defeat are shown only while a game is being played, not
 // while one is being built or read.
-bool IsShowingNotices(const CWorld& world)
+bool IsShowingDefeatNotices(const CWorld& world)
 {
     return world.IsLoadingGame == 0;
 }
@@ -183,7 +183,7 @@ void CChampion::Defeat(CCity* city, int32_t victor)
     ApplyImmobilization(turns);
     const int32_t injury = ChooseInjury();
 
-    if (!IsShowingNotices(*world)) {
+    if (!IsShowingDefeatNotices(*world)) {
         return;
     }
     const std::string name = GetDisplayName() != nullptr ? GetDisplayName() : GetName();
@@ -291,7 +291,7 @@ void CChampion::Injure()
     SetHitPoints(std::max(int32_t(float(GetHitPoints()) * 0.25f), 1));
     const int32_t injury = ChooseInjury();
     CWorld* world = GetWorld();
-    if (world != nullptr && world->LocalPlayerIndex == GetOwner() && IsShowingNotices(*world)) {
+    if (world != nullptr && world->LocalPlayerIndex == GetOwner() && IsShowingDefeatNotices(*world)) {
         const std::string name = GetDisplayName() != nullptr ? GetDisplayName() : GetName();
         GetGamePresentation().ShowUnitNotice(
             GetObjectID(), DefeatTitle("ChampionDefeatedTitle"),
@@ -335,7 +335,7 @@ void CChampion::DestroyWithKiller(int32_t notify, int32_t killer)
     SmartPtr<CCity> stationedCity(GetCity());
     const bool sovereign = IsSovereign();
     CUnit::Destroy(notify, 0);
-    if (world == nullptr || !sovereign || !IsShowingNotices(*world)) {
+    if (world == nullptr || !sovereign || !IsShowingDefeatNotices(*world)) {
         return;
     }
     CPlayer* owner = world->GetPlayer(GetOwner());

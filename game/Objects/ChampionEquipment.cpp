@@ -20,19 +20,19 @@
 namespace
 {
 // -1: accessories without limit.
-int32_t MaxAccessories()
+int32_t MaxWornAccessories()
 {
     const COrvaneDefs* defs = GetGlobalDefs();
     return defs != nullptr ? static_cast<const SOrvaneRuleValues&>(*defs).MaxEquippedAccessoryCount : -1;
 }
 
-bool HasSlotKind(const CGameItem* item, int32_t slotKind)
+bool ItemHasSlotKind(const CGameItem* item, int32_t slotKind)
 {
     return item != nullptr && item->PeekItemType() != nullptr && item->PeekItemType()->HasSlotType(slotKind);
 }
 
 // The item type has at least one real slot kind.
-bool HasAnySlotKind(const CGameItemType& type)
+bool ItemTypeHasAnySlotKind(const CGameItemType& type)
 {
     for (int32_t slot : type.GetSlotTypeList()) {
         if (slot >= 0 && slot < CChampion::SLOT_KIND_NONE) {
@@ -42,7 +42,7 @@ bool HasAnySlotKind(const CGameItemType& type)
     return false;
 }
 
-int32_t ItemWeight(const CGameItem* item)
+int32_t WornItemWeight(const CGameItem* item)
 {
     return item != nullptr && item->PeekItemType() != nullptr ? item->PeekItemType()->GetWeight() : 0;
 }
@@ -53,7 +53,7 @@ int32_t CChampion::CanEquip(CGameItemType* itemType, int32_t* reason) const
     int32_t code = 0;
     if (itemType == nullptr) {
         code = 1;
-    } else if (itemType->GetIsAccessory() == 0 && !HasAnySlotKind(*itemType)) {
+    } else if (itemType->GetIsAccessory() == 0 && !ItemTypeHasAnySlotKind(*itemType)) {
         code = 2;
     } else if (GetUnitType() == nullptr) {
         code = 3;
@@ -62,7 +62,7 @@ int32_t CChampion::CanEquip(CGameItemType* itemType, int32_t* reason) const
     } else if (GetLevel() < itemType->GetRequiredLevel()) {
         code = 5;
     } else if (itemType->GetIsAccessory() != 0) {
-        const int32_t limit = MaxAccessories();
+        const int32_t limit = MaxWornAccessories();
         if (limit != -1 && int64_t(m_Accessories.size()) >= int64_t(limit)) {
             code = 6;
         } else if (HasAccessoryOfType(itemType)) {
@@ -99,7 +99,7 @@ int32_t CChampion::EquipItem(int32_t slotKind, CGameItem* item)
             }
         }
     }
-    m_EquippedWeight += ItemWeight(item);
+    m_EquippedWeight += WornItemWeight(item);
     item->AddRef();
     m_EquippedItems.push_back(item);
     RemovePersonalItem(item, 0);
@@ -114,7 +114,7 @@ int32_t CChampion::UnequipSlot(int32_t slotKind)
         return 0;
     }
     for (auto it = m_EquippedItems.rbegin(); it != m_EquippedItems.rend(); ++it) {
-        if (HasSlotKind(*it, slotKind)) {
+        if (ItemHasSlotKind(*it, slotKind)) {
             const int32_t done = UnequipItem(*it);
             RefreshEquipmentDisplay();
             return done;
@@ -129,7 +129,7 @@ int32_t CChampion::UnequipItem(CGameItem* item)
     if (item == nullptr || it == m_EquippedItems.end()) {
         return 0;
     }
-    m_EquippedWeight -= ItemWeight(item);
+    m_EquippedWeight -= WornItemWeight(item);
     m_EquippedItems.erase(it);
     // The list's reference goes to the personal items.
     AddPersonalItem(item);
@@ -151,7 +151,7 @@ int32_t CChampion::EquipAccessory(CGameItem* item)
         return 0;
     }
     // Compared without sign: a limit of -1 means no limit.
-    const uint32_t limit = uint32_t(MaxAccessories());
+    const uint32_t limit = uint32_t(MaxWornAccessories());
     if (uint32_t(m_Accessories.size()) >= limit) {
         EchoDebugMessage("%s tried to equip an accessory when the max number %d was already equipped.",
                          GetName().c_str(), int32_t(limit));
@@ -229,7 +229,7 @@ bool CChampion::IsItemEquipped(const CGameItem* item) const
 bool CChampion::HasItemWithSlotKind(int32_t slotKind) const
 {
     return std::any_of(m_EquippedItems.begin(), m_EquippedItems.end(),
-                       [slotKind](const CGameItem* item) { return HasSlotKind(item, slotKind); });
+                       [slotKind](const CGameItem* item) { return ItemHasSlotKind(item, slotKind); });
 }
 
 CGameItem* CChampion::GetEquippedItem(int32_t slotKind) const
@@ -238,7 +238,7 @@ CGameItem* CChampion::GetEquippedItem(int32_t slotKind) const
         return nullptr;
     }
     for (CGameItem* item : m_EquippedItems) {
-        if (HasSlotKind(item, slotKind)) {
+        if (ItemHasSlotKind(item, slotKind)) {
             item->AddRef();
             return item;
         }
@@ -305,7 +305,7 @@ void CChampion::CopyEquippedItems(const CChampion& other)
     for (CGameItem* item : other.m_EquippedItems) {
         item->AddRef();
         m_EquippedItems.push_back(item);
-        m_EquippedWeight += ItemWeight(item);
+        m_EquippedWeight += WornItemWeight(item);
     }
     RefreshStats();
 }

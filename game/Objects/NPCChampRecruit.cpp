@@ -44,12 +44,12 @@ const SOrvaneRuleValues* RecruitRules()
     return defs != nullptr ? static_cast<const SOrvaneRuleValues*>(defs) : nullptr;
 }
 
-uint64_t NonNegative(int64_t value)
+uint64_t RecruitNonNegative(int64_t value)
 {
     return value > 0 ? uint64_t(value) : 0u;
 }
 
-int32_t ClampCost(double cost)
+int32_t ClampRecruitCost(double cost)
 {
     if (!(cost > 0.0)) {
         return 0;
@@ -68,7 +68,7 @@ std::string RecruitWarning(const char* key, const char* fallback, std::initializ
     return FormatCheckedText(key, text != nullptr ? text : fallback, fallback, args);
 }
 
-void SetTexts(std::string* tooltip, std::string* message, const std::string& tooltipText,
+void SetRecruitTexts(std::string* tooltip, std::string* message, const std::string& tooltipText,
               const std::string& messageText)
 {
     if (tooltip != nullptr) {
@@ -102,15 +102,15 @@ int32_t CNPCChamp::GetRecruitCost(int32_t charisma, float recruitingAbility, con
     }
     // Whole numbers as the rule has them; a negative constant or talent
     // counts as 0 rather than wrapping round to a huge price.
-    const uint64_t multiplier = NonNegative(rules != nullptr ? rules->NPCRecruitValueMultiplier : 1);
-    const uint64_t battleRank = NonNegative(rules != nullptr ? rules->NPCRecruitValueMultiplier_BattleRank : 1);
-    const uint64_t talentMultiplier = NonNegative(rules != nullptr ? rules->NPCRecruitValueMultiplier_Talent : 1);
-    const uint64_t talent = NonNegative(type != nullptr ? type->GetNPCTalentValue() : 0);
+    const uint64_t multiplier = RecruitNonNegative(rules != nullptr ? rules->NPCRecruitValueMultiplier : 1);
+    const uint64_t battleRank = RecruitNonNegative(rules != nullptr ? rules->NPCRecruitValueMultiplier_BattleRank : 1);
+    const uint64_t talentMultiplier = RecruitNonNegative(rules != nullptr ? rules->NPCRecruitValueMultiplier_Talent : 1);
+    const uint64_t talent = RecruitNonNegative(type != nullptr ? type->GetNPCTalentValue() : 0);
     const uint64_t power = GetPowerRating(0, 1);
     const uint64_t divisor = uint64_t(std::max(charisma, 1));
     const uint64_t value = (multiplier * (power * battleRank + talentMultiplier * talent) + 100u) / divisor;
     const double base = double(uint64_t(double(value) * factor));
-    return ClampCost(double(GetUnitStat("UnitStat_RecruitCost")) * base);
+    return ClampRecruitCost(double(GetUnitStat("UnitStat_RecruitCost")) * base);
 }
 
 int32_t CNPCChamp::GetRecruitCostFor(const CPlayer* player, int32_t withParty) const
@@ -205,18 +205,18 @@ bool CNPCChamp::HasPlayerObjectNear(int32_t playerIndex) const
 int32_t CNPCChamp::CheckRecruitable(int32_t playerIndex, const CUnit* recruitingUnit, std::string* tooltip,
                                     std::string* message) const
 {
-    SetTexts(tooltip, message, std::string(), std::string());
+    SetRecruitTexts(tooltip, message, std::string(), std::string());
     if (m_Recruited != 0) {
         return 0;
     }
     const CUnitType* type = GetUnitType();
     if (type != nullptr && type->GetNPCIsRecruitable() == 0) {
         const std::string text = RecruitWarning("CantRecruitNPC_NotRecruitable", "This champion will not join you.", {});
-        SetTexts(tooltip, message, text, text);
+        SetRecruitTexts(tooltip, message, text, text);
         return 0;
     }
     if (IsInArmy()) {
-        SetTexts(tooltip, message,
+        SetRecruitTexts(tooltip, message,
                  RecruitWarning("CantRecruitSubUnitTooltip", "Only the leader of a party can be recruited.", {}),
                  RecruitWarning("CantRecruitSubUnitMessage", "Recruit the leader of this party instead.", {}));
         return 0;
@@ -228,7 +228,7 @@ int32_t CNPCChamp::CheckRecruitable(int32_t playerIndex, const CUnit* recruiting
     const bool human = player->IsHuman() != 0;
     if (player->IsAtWarWith(GetOwner())) {
         const char* allegiance = type != nullptr ? type->GetAllegianceText().c_str() : "";
-        SetTexts(tooltip, message,
+        SetRecruitTexts(tooltip, message,
                  RecruitWarning("CantRecruitWrongAllegianceTooltip", "Champions of the %s will not serve you.",
                                 {SFormatArg::Text(allegiance)}),
                  RecruitWarning("CantRecruitWrongAllegianceMessage", "Champions of the %s will not serve you.",
@@ -260,7 +260,7 @@ int32_t CNPCChamp::CheckRecruitable(int32_t playerIndex, const CUnit* recruiting
         }
         if (!near) {
             if (player->GetAllowRecruitmentLineOfSight() == 0) {
-                SetTexts(tooltip, message,
+                SetRecruitTexts(tooltip, message,
                          RecruitWarning("CantRecruitTooFarTooltip", "Move a unit next to this champion to recruit it.",
                                         {}),
                          RecruitWarning("CantRecruitTooFarMessage", "You are too far away to recruit this champion.",
@@ -280,7 +280,7 @@ int32_t CNPCChamp::CheckRecruitable(int32_t playerIndex, const CUnit* recruiting
     }
     const std::string text =
         RecruitWarning("CantRecruitNPC_Gold", "You need %d gold to recruit this champion.", {SFormatArg::Int(cost)});
-    SetTexts(tooltip, message, text, text);
+    SetRecruitTexts(tooltip, message, text, text);
     return 0;
 }
 

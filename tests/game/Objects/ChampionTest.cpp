@@ -497,7 +497,7 @@ constexpr const char* CHAMPION_ITEMS_XML =
     "</GameItemTypes>";
 
 // A free item of the loaded type, one reference for the caller.
-SmartPtr<CGameItem> MakeItem(const char* typeName)
+SmartPtr<CGameItem> MakeChampionItem(const char* typeName)
 {
     SmartPtr<CGameItemType> type;
     type.Attach(FindGameItemType(typeName, 0));
@@ -515,7 +515,7 @@ TEST_F(ChampionTest, CanEquipGivesTheReason)
     ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
     UnitPtr<CChampion> champion(new CChampion(1, m_Hero, nullptr, nullptr));
     UnitPtr<CChampion> typeless(new CChampion(1, nullptr, nullptr, nullptr));
-    SmartPtr<CGameItem> ring = MakeItem("RingA");
+    SmartPtr<CGameItem> ring = MakeChampionItem("RingA");
     champion->AddPersonalItem(ring.Get());
     ASSERT_EQ(champion->EquipAccessory(ring.Get()), 1);
 
@@ -548,8 +548,8 @@ TEST_F(ChampionTest, CanEquipGivesTheReason)
     }
     // Without constants there is no accessory limit; a second ring of the
     // same type is still refused, with its log line.
-    SmartPtr<CGameItem> other = MakeItem("RingB");
-    SmartPtr<CGameItem> twin = MakeItem("RingA");
+    SmartPtr<CGameItem> other = MakeChampionItem("RingB");
+    SmartPtr<CGameItem> twin = MakeChampionItem("RingA");
     CTestLog log;
     EXPECT_EQ(champion->EquipAccessory(other.Get()), 1);
     EXPECT_EQ(champion->EquipAccessory(twin.Get()), 0);
@@ -566,9 +566,9 @@ TEST_F(ChampionTest, EquipItemReplacesTheSlotsItCovers)
     ReadXml(CHAMPION_ITEMS_XML);
     ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
     UnitPtr<CChampion> champion(new CChampion(1, m_Hero, nullptr, nullptr));
-    SmartPtr<CGameItem> sword = MakeItem("Sword");
-    SmartPtr<CGameItem> shield = MakeItem("Shield");
-    SmartPtr<CGameItem> great = MakeItem("GreatSword");
+    SmartPtr<CGameItem> sword = MakeChampionItem("Sword");
+    SmartPtr<CGameItem> shield = MakeChampionItem("Shield");
+    SmartPtr<CGameItem> great = MakeChampionItem("GreatSword");
     for (CGameItem* item : {sword.Get(), shield.Get(), great.Get()}) {
         champion->AddPersonalItem(item);
     }
@@ -698,8 +698,8 @@ TEST_F(ChampionTest, RecordWithWornItemsRoundTripsByteForByte)
     ReadXml(CHAMPION_ITEMS_XML);
     ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
     UnitPtr<CChampion> champion(new CChampion(1, m_Hero, nullptr, nullptr));
-    SmartPtr<CGameItem> sword = MakeItem("Sword");
-    SmartPtr<CGameItem> ring = MakeItem("RingA");
+    SmartPtr<CGameItem> sword = MakeChampionItem("Sword");
+    SmartPtr<CGameItem> ring = MakeChampionItem("RingA");
     sword->SetItemID(41);
     ring->SetItemID(42);
     ASSERT_EQ(champion->EquipItem(CChampion::SLOT_KIND_WEAPON, sword.Get()), 1);
