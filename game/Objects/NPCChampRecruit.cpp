@@ -345,6 +345,10 @@ int32_t CNPCChamp::Recruit(int32_t playerIndex)
     }
     if (human && GetMovesLeft() == 0) {
         SetMovesLeft(1);
+        // The host tells the other machines of the move it granted.
+        if (IsMultiplayerHost()) {
+            SendMoveStatus(0);
+        }
     }
     SetAnimationStatus(RECRUITED_ANIMATION_STATUS);
 
