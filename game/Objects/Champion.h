@@ -23,7 +23,9 @@ class CSaveArchive;
 // holds one reference on each worn item, each trait and its strategy, and
 // releases them on teardown.
 //
-// Threads: the game thread only.
+// Threads: the game thread, except the stat readers of the worn items
+// (GetEquippedItemTypes, GetAccessoryItemTypes), which other threads call:
+// the two item lists change under the unit's list lock.
 class CChampion : public CUnit
 {
 public:

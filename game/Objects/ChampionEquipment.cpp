@@ -101,7 +101,10 @@ int32_t CChampion::EquipItem(int32_t slotKind, CGameItem* item)
     }
     m_EquippedWeight += WornItemWeight(item);
     item->AddRef();
-    m_EquippedItems.push_back(item);
+    {
+        CRecursiveLockGuard hold(GetListLock());
+        m_EquippedItems.push_back(item);
+    }
     RemovePersonalItem(item, 0);
     RefreshStats();
     RefreshEquipmentDisplay();
@@ -130,7 +133,10 @@ int32_t CChampion::UnequipItem(CGameItem* item)
         return 0;
     }
     m_EquippedWeight -= WornItemWeight(item);
-    m_EquippedItems.erase(it);
+    {
+        CRecursiveLockGuard hold(GetListLock());
+        m_EquippedItems.erase(it);
+    }
     // The list's reference goes to the personal items.
     AddPersonalItem(item);
     item->Release();
@@ -159,7 +165,10 @@ int32_t CChampion::EquipAccessory(CGameItem* item)
     }
     SmartPtr<CGameItem> held(item);
     item->AddRef();
-    m_Accessories.push_back(item);
+    {
+        CRecursiveLockGuard hold(GetListLock());
+        m_Accessories.push_back(item);
+    }
     RefreshStats();
     RemovePersonalItem(item, 1);
     RefreshEquipmentDisplay();
@@ -189,7 +198,10 @@ int32_t CChampion::UnequipAccessoryByType(const CGameItemType* itemType)
 int32_t CChampion::UnequipAccessoryAt(size_t index)
 {
     CGameItem* item = m_Accessories[index];
-    m_Accessories.erase(m_Accessories.begin() + std::ptrdiff_t(index));
+    {
+        CRecursiveLockGuard hold(GetListLock());
+        m_Accessories.erase(m_Accessories.begin() + std::ptrdiff_t(index));
+    }
     RefreshStats();
     AddPersonalItem(item);
     item->Release();
@@ -304,6 +316,7 @@ void CChampion::CopyEquippedItems(const CChampion& other)
 {
     for (CGameItem* item : other.m_EquippedItems) {
         item->AddRef();
+        CRecursiveLockGuard hold(GetListLock());
         m_EquippedItems.push_back(item);
         m_EquippedWeight += WornItemWeight(item);
     }

@@ -5,6 +5,7 @@
 
 void CChampion::GetAccessoryItemTypes(std::vector<CGameItemType*>& out) const
 {
+    CRecursiveLockGuard hold(GetListLock());
     for (const CGameItem* accessory : m_Accessories) {
         if (CGameItemType* type = accessory != nullptr ? accessory->GetItemType() : nullptr) {
             out.push_back(type);
@@ -15,9 +16,12 @@ void CChampion::GetAccessoryItemTypes(std::vector<CGameItemType*>& out) const
 void CChampion::GetEquippedItemTypes(std::vector<CGameItemType*>& out) const
 {
     const size_t first = out.size();
-    for (const CGameItem* item : m_EquippedItems) {
-        if (CGameItemType* type = item != nullptr ? item->GetItemType() : nullptr) {
-            out.push_back(type);
+    {
+        CRecursiveLockGuard hold(GetListLock());
+        for (const CGameItem* item : m_EquippedItems) {
+            if (CGameItemType* type = item != nullptr ? item->GetItemType() : nullptr) {
+                out.push_back(type);
+            }
         }
     }
     const size_t wornEnd = out.size();

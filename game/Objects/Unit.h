@@ -1054,6 +1054,8 @@ public:
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();
+    // m_Lock, for the lists of the kinds of unit that other threads read.
+    CRecursiveLock& GetListLock() const { return m_Lock; }
     // The unit's own available actions, for the kinds of unit that differ.
     void AddAvailableAction(int32_t action) { m_AvailableActions.insert(action); }
     void RemoveAvailableAction(int32_t action) { m_AvailableActions.erase(action); }
