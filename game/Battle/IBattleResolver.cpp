@@ -1,6 +1,8 @@
 #include "game/Battle/IBattleResolver.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/Unit.h"
 
 #include <vector>
@@ -11,13 +13,13 @@ IBattleResolver g_DefaultBattleResolver;
 IBattleResolver* g_BattleResolver = nullptr;
 } // namespace
 
-int32_t IBattleResolver::ResolveBattle(CUnit& attacker, CUnit& defender, CCity* /*city*/)
+int32_t IBattleResolver::ResolveBattle(CUnit& attacker, CUnit& defender, CCity* city)
 {
     const bool attackerWins = GetSidePowerRating(attacker) > GetSidePowerRating(defender);
     if (attackerWins) {
-        DisbandSide(defender, attacker.GetOwner());
+        DisbandSide(defender, attacker.GetOwner(), city);
     } else {
-        DisbandSide(attacker, defender.GetOwner());
+        DisbandSide(attacker, defender.GetOwner(), nullptr);
     }
     return attackerWins ? 1 : 0;
 }
@@ -41,7 +43,7 @@ int64_t IBattleResolver::GetUnitPowerRating(const CUnit& unit) const
     return rating > 0 ? rating : 0;
 }
 
-void IBattleResolver::DisbandSide(CUnit& leader, int32_t killer)
+void IBattleResolver::DisbandSide(CUnit& leader, int32_t killer, CCity* lostCity)
 {
     // Members first: each leaves the army as it goes, so the leader goes
     // last and alone.
@@ -55,6 +57,16 @@ void IBattleResolver::DisbandSide(CUnit& leader, int32_t killer)
     }
     side.emplace_back(&leader);
     for (const SmartPtr<CUnit>& unit : side) {
+        // A champion with a city to flee to is defeated, not killed; the
+        // city it failed to hold is no refuge.
+        if (auto* champion = dynamic_cast<CChampion*>(unit.Get())) {
+            CCity* refuge = nullptr;
+            if (champion->FindRetreatCity(lostCity != nullptr ? 1 : 0, &refuge) != 0) {
+                champion->Defeat(refuge, killer);
+                refuge->Release();
+                continue;
+            }
+        }
         unit->Disband(1, killer);
     }
 }

@@ -10,8 +10,10 @@ class CUnit;
 // The default compares the two sides' summed power ratings (the leader and
 // every member of its army): the attacker wins only with the greater sum,
 // so a tie goes to the defender. Every unit of the losing side is disbanded
-// (CUnit::Disband) with the winner's owner as the killer. Nothing else
-// follows a battle yet: no experience, loot or capture.
+// (CUnit::Disband) with the winner's owner as the killer, except champions
+// with a retreat city (CChampion::FindRetreatCity; a defender of a city
+// may not retreat into it): they are defeated there (CChampion::Defeat).
+// Nothing else follows a battle yet: no experience, loot or capture.
 //
 // Threads: the game thread, like the units it changes. Install and remove
 // a resolver while no battle is being decided.
@@ -31,8 +33,9 @@ public:
 protected:
     // One unit's part of its side's strength: CUnit::GetPowerRating.
     virtual int64_t GetUnitPowerRating(const CUnit& unit) const;
-    // Every unit of the side led by leader is disbanded, credited to killer.
-    static void DisbandSide(CUnit& leader, int32_t killer);
+    // Every unit of the side led by leader is disbanded, credited to killer,
+    // or, a champion, defeated; lostCity is the city the side defended.
+    static void DisbandSide(CUnit& leader, int32_t killer, CCity* lostCity);
 };
 
 // Borrowed; null restores the default.

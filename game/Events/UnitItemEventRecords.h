@@ -79,7 +79,8 @@ public:
     int32_t GetUnitID() const { return GetField(0); }
 };
 
-// "Event_UnitRecruit": int identifier of the unit to recruit.
+// "Event_UnitRecruit", posted to the champion recruited: int index of the
+// recruiting player.
 class CEventData_UnitRecruit : public CEventData_IntFields
 {
 public:
@@ -87,7 +88,7 @@ public:
 
     explicit CEventData_UnitRecruit(int32_t recruitId = -1);
 
-    int32_t GetRecruitID() const { return GetField(0); }
+    int32_t GetRecruiterIndex() const { return GetField(0); }
 };
 
 // "Event_UnitCancelChannelingSpell": int unit id.

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "game/Events/OrvaneEventData.h"
+#include "game/Events/UnitItemEventRecords.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitListenerHook.h"
@@ -141,6 +142,14 @@ bool CUnitListener::RefuseForeignSender(CEvent& event, int32_t which)
     }
     if (record->GetSenderPlayer() == m_Unit->GetOwner()) {
         return false;
+    }
+    // A recruiter orders a champion it does not own yet, but only for
+    // itself.
+    if (which == EVENT_UNIT_RECRUIT) {
+        const auto* recruit = dynamic_cast<const CEventData_UnitRecruit*>(record);
+        if (recruit != nullptr && recruit->GetRecruiterIndex() == record->GetSenderPlayer()) {
+            return false;
+        }
     }
     EchoDebugMessage("ERROR: CUnitListener: player %d sent \"%s\" for unit %d of player %d; refused",
                      record->GetSenderPlayer(), g_UnitHandledEventNames[which], m_Unit->GetObjectID(),

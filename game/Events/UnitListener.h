@@ -22,7 +22,7 @@ class CUnit;
 // An event received from the network carries its sender player; on a
 // deciding machine such an event is refused (OUTCOME_REFUSED, an "ERROR: "
 // line) unless the sender owns the unit, so a player cannot order another
-// player's units.
+// player's units; a recruit order may come from the recruiter it names.
 //
 // Ownership: the unit makes its listener and keeps a plain pointer to it;
 // the game event centre owns it once registered. The listener holds its
@@ -154,7 +154,6 @@ private:
     // carried out in the world's running battle; refused without a
     // repository, a battle, the spell or the caster.
     void OnTacticalSpellCast(CEvent& event);
-    void OnRecruit(CEvent& event);
     void OnCaravanEvent(CEvent& event, int32_t which);
     void OnCrossForeignTerritory(CEvent& event);
     void OnCollisionDetection(CEvent& event);
@@ -191,6 +190,11 @@ private:
     void OnPurchaseOrSale(CEvent& event, const CEventData_GenericUnitMsg& record, bool purchase);
     // Logs the "ERROR: " line of a refused item order and marks it refused.
     void RefuseItemOrder(CEvent& event, const char* order, const char* why);
+    // ---- Recruiting (UnitListenerRecruit.cpp) ----
+    // "Event_UnitRecruit": the deciding machine checks the recruitment
+    // again for the record's player and refuses what fails; then the
+    // champion is recruited on every machine.
+    void OnRecruit(CEvent& event);
 
     // ---- Disbanding, battles, stationing and sieges (UnitListenerBattle.cpp,
     // UnitListenerCity.cpp) ----

@@ -55,8 +55,6 @@ void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnStatsOrLevel(CEvent& /*event*/, int32_t /*which*/) {}
 
-void CUnitListener::OnRecruit(CEvent& /*event*/) {}
-
 void CUnitListener::OnCaravanEvent(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnCrossForeignTerritory(CEvent& /*event*/) {}

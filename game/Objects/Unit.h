@@ -279,7 +279,7 @@ public:
     virtual void SetUnitType(CUnitType* unitType);
     CUnitType* GetUnitType() const { return m_UnitType; }
     // The item types the unit carries, each with a reference for the caller.
-    void GetEquippedItemTypes(std::vector<CGameItemType*>& out) const;
+    virtual void GetEquippedItemTypes(std::vector<CGameItemType*>& out) const;
     // The equipment becomes the non-null items of the list (a reference
     // each; the caller keeps its own), then RefreshEquipment.
     void SetEquipment(const std::vector<CGameItemType*>& items);
@@ -1402,6 +1402,8 @@ public:
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();
+    // m_Lock, for the lists of the kinds of unit that other threads read.
+    CRecursiveLock& GetListLock() const { return m_Lock; }
     // The unit's own available actions, for the kinds of unit that differ.
     void AddAvailableAction(int32_t action) { m_AvailableActions.insert(action); }
     void RemoveAvailableAction(int32_t action) { m_AvailableActions.erase(action); }

@@ -8,8 +8,10 @@
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Objects/GameItem.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 

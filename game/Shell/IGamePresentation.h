@@ -292,6 +292,11 @@ public:
     // "UnitDialogMessages"; its confirmation calls CUnit::RequestDisband).
     // Nothing by default.
     virtual void OpenUnitActionScreen(CUnit* /*unit*/, int32_t /*action*/, int32_t /*playerIndex*/) {}
+    // A notice about one of the local player's units (a champion defeated,
+    // injured or escaping): its object id, the title and text as shown, and
+    // the injury suffered (its name hash, 0 for none).
+    virtual void ShowUnitNotice(int32_t /*objectId*/, const char* /*title*/, const char* /*text*/,
+                                int32_t /*injuryId*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

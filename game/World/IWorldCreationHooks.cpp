@@ -14,10 +14,6 @@ void IWorldCreationHooks::SetNeedsUpdate(CMobileGameObject*)
 {
 }
 
-void IWorldCreationHooks::SetUpChampion(CMobileGameObject*, int32_t)
-{
-}
-
 int32_t IWorldCreationHooks::FindFoundingTileNear(CPlayer*, int32_t, int32_t, int32_t& foundX, int32_t& foundY)
 {
     foundX = -1;

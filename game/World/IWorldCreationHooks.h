@@ -10,8 +10,8 @@ class CMobileGameObject;
 class CPlayer;
 
 // The steps of unit and player creation that belong to subsystems built
-// later: the units' own set-up (champion set-up), the search for
-// a founding tile, the main map view and the shell's world-loaded flag.
+// later: the search for a founding tile, the main map view and the shell's
+// world-loaded flag.
 // Those subsystems install one implementation; the default does nothing and
 // finds nothing, so a caravan is created without
 // home city and a minor faction without a founding tile (then its start
@@ -28,9 +28,6 @@ public:
 
     // ---- Units ----
     virtual void SetNeedsUpdate(CMobileGameObject* unit);
-    // A champion's own set-up: starting items unless skipStartingEquipment,
-    // the champion value 1000, its set-up hook, resource production.
-    virtual void SetUpChampion(CMobileGameObject* unit, int32_t skipStartingEquipment);
 
     // ---- Players ----
     // A tile near (x, y) where the player may found a city: 1 and the tile,

@@ -6,6 +6,7 @@
 #include "game/City/City.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/Caravan.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
@@ -55,8 +56,10 @@ void SetUpNewChampion(CWorld& world, CMobileGameObject* unit, int32_t owner, int
                       int32_t roamRadius, int32_t skipStartingEquipment, bool announceOwner)
 {
     PlaceNewUnit(unit, owner, x, y);
-    IWorldCreationHooks& hooks = GetWorldCreationHooks();
-    hooks.SetUpChampion(unit, skipStartingEquipment);
+    // The starting items are made by the world with its next item ids.
+    if (auto* champion = dynamic_cast<CChampion*>(unit)) {
+        champion->SetUpChampion(skipStartingEquipment, -1);
+    }
     if (CUnit* champion = AsUnit(unit)) {
         champion->CalculatePowerRating(0);
     }

@@ -19,6 +19,7 @@
 #include "game/Spells/SpellRepository.h"
 #include "game/Spells/SpellTargetReason.h"
 #include "game/Spells/SpellWorldTargetRules.h"
+#include "game/Objects/NPCChamp.h"
 #include "game/World/World.h"
 
 #include <cstdint>
@@ -505,6 +506,26 @@ EScriptOrderResult PostCast(CWorld& world, const std::vector<std::string>& words
     return ScriptPosted(repository->CastSpellAtTile(unit.Get(), spell->GetInternalName(), x, y, 0, 1, 1));
 }
 
+// The champion is not the giver's yet: any recruitable champion of that id,
+// checked as the recruit button checks it before the request goes out.
+EScriptOrderResult PostRecruit(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(world.GetUnitByID(ScriptNumber(words[2])));
+    auto* champion = dynamic_cast<CNPCChamp*>(unit.Get());
+    if (champion == nullptr) {
+        reason = "no recruitable champion " + words[2];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    const int32_t player = ScriptNumber(words[1]);
+    std::string tooltip;
+    if (champion->CheckRecruitable(player, nullptr, &tooltip, nullptr) == 0) {
+        reason = tooltip.empty() ? "champion " + words[2] + " may not be recruited now" : tooltip;
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(champion->RequestRecruit(player));
+}
+
 struct SScriptOrder
 {
     const char* name;
@@ -539,6 +560,7 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"disband", "UNIT", PostDisband},
     {"perk", "UNIT [NAME]", PostPerk},
     {"cast", "UNIT SPELL X Y", PostCast},
+    {"recruit", "CHAMPION", PostRecruit},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)

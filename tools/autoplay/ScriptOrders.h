@@ -44,6 +44,8 @@ class CWorld;
 //   perk P UNIT [NAME]            UNIT takes perk NAME of its level-up offer
 //                                 (the offer's first when left out)
 //   cast P UNIT SPELL X Y         UNIT casts SPELL at tile (X, Y)
+//   recruit P CHAMPION            the wandering CHAMPION joins P for its price
+//                                 (P must have a unit or city next to it)
 //
 // Each goes through the request its screen would make, as an event the
 // deciding machine judges; one the game refuses now prints its reason. The

@@ -90,7 +90,8 @@ TEST_F(AuthoredDefinitionsTest, DataLoadsWithoutComplaint)
     // Loaded afresh with the log on: no warning, no purged ability.
     CTestLog log;
     ResetDefinitions();
-    for (const char* file : {"ResourceTypes.xml", "UnitStatTypes.xml", "GameItems.xml", "UnitTypes.xml", "Factions.xml"}) {
+    for (const char* file : {"ResourceTypes.xml", "UnitStatTypes.xml", "GameItems.xml", "AITraits.xml", "UnitTypes.xml",
+                             "Factions.xml"}) {
         ReadXml(ReadDataFile(file), file);
     }
     FinishLoadingAllDefinitions();

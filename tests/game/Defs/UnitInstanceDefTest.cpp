@@ -280,8 +280,10 @@ TEST_F(UnitInstanceDefs, MissingGroupingIsTheFirstSingleTroopGroupingKeptFromThe
 TEST_F(UnitInstanceDefs, SampleDataNamesUnitTypesThatExistAndDressRandomUnits)
 {
     CTestLog log;
-    // The unit types name the items they are equipped with.
+    // The unit types name the items they are equipped with and the
+    // leanings of a sovereign.
     ReadXml(ReadDataFile("GameItems.xml"), "GameItems.xml");
+    ReadXml(ReadDataFile("AITraits.xml"), "AITraits.xml");
     ReadXml(ReadDataFile("UnitTypes.xml"), "UnitTypes.xml");
     ReadXml(ReadDataFile("Dungeons.xml"), "Dungeons.xml");
     ReadXml(ReadDataFile("UnitTextures.xml"), "UnitTextures.xml");

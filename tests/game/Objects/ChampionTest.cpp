@@ -2,12 +2,16 @@
 
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Caravan.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/NPCChamp.h"
@@ -472,4 +476,245 @@ TEST_F(ChampionWorldTest, CreatePlayerPlacesTheSovereignChampion)
     EXPECT_EQ(sovereign->GetOwner(), player->GetPlayerIndex());
     EXPECT_EQ(player->GetNumChampions(), 1u);
     held->Release();
+}
+
+namespace
+{
+// Item types of the test: a sword (weapon, weight 4), a great sword
+// (weapon and defence, 9), a shield (defence, 3), a level-5 helm, two
+// rings (accessories) and a trinket with no slot at all.
+constexpr const char* CHAMPION_ITEMS_XML =
+    "<GameItemTypes>"
+    "<GameItemType InternalName='Sword'><Type>Weapon</Type><Weight>4</Weight></GameItemType>"
+    "<GameItemType InternalName='GreatSword'><Type>Weapon</Type><Type>Defense</Type><Weight>9</Weight>"
+    "</GameItemType>"
+    "<GameItemType InternalName='Shield'><Type>Defense</Type><Weight>3</Weight></GameItemType>"
+    "<GameItemType InternalName='Helm'><Type>Head</Type><Prereq><Type>UnitStat_Level</Type>"
+    "<Attribute>5</Attribute></Prereq></GameItemType>"
+    "<GameItemType InternalName='RingA'><Type>Accessory</Type></GameItemType>"
+    "<GameItemType InternalName='RingB'><Type>Accessory</Type></GameItemType>"
+    "<GameItemType InternalName='Trinket'><DisplayName>Trinket</DisplayName><Weight>1</Weight></GameItemType>"
+    "</GameItemTypes>";
+
+// A free item of the loaded type, one reference for the caller.
+SmartPtr<CGameItem> MakeChampionItem(const char* typeName)
+{
+    SmartPtr<CGameItemType> type;
+    type.Attach(FindGameItemType(typeName, 0));
+    EXPECT_TRUE(type) << typeName;
+    return SmartPtr<CGameItem>(new CGameItem(type.Get()));
+}
+} // namespace
+
+// Each refusal of CanEquip with its reason; the accessory limit -1 allows
+// any number of different accessories but never two of one type.
+TEST_F(ChampionTest, CanEquipGivesTheReason)
+{
+    ResetDefinitions();
+    ReadXml(CHAMPION_ITEMS_XML);
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    UnitPtr<CChampion> champion(new CChampion(1, m_Hero, nullptr, nullptr));
+    UnitPtr<CChampion> typeless(new CChampion(1, nullptr, nullptr, nullptr));
+    SmartPtr<CGameItem> ring = MakeChampionItem("RingA");
+    champion->AddPersonalItem(ring.Get());
+    ASSERT_EQ(champion->EquipAccessory(ring.Get()), 1);
+
+    struct SCase
+    {
+        const char* name;
+        CChampion* champion;
+        const char* itemType;
+        int32_t reason;
+    };
+    const SCase cases[] = {
+        {"a sword", champion.get(), "Sword", 0},
+        {"no item type", champion.get(), nullptr, 1},
+        {"no slot", champion.get(), "Trinket", 2},
+        {"no unit type", typeless.get(), "Sword", 3},
+        {"level too low", champion.get(), "Helm", 5},
+        {"another ring", champion.get(), "RingB", 0},
+        {"the same ring", champion.get(), "RingA", 7},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CGameItemType> type;
+        if (c.itemType != nullptr) {
+            type.Attach(FindGameItemType(c.itemType, 0));
+            ASSERT_TRUE(type);
+        }
+        int32_t reason = -1;
+        EXPECT_EQ(c.champion->CanEquip(type.Get(), &reason), c.reason == 0 ? 1 : 0);
+        EXPECT_EQ(reason, c.reason);
+    }
+    // Without constants there is no accessory limit; a second ring of the
+    // same type is still refused, with its log line.
+    SmartPtr<CGameItem> other = MakeChampionItem("RingB");
+    SmartPtr<CGameItem> twin = MakeChampionItem("RingA");
+    CTestLog log;
+    EXPECT_EQ(champion->EquipAccessory(other.Get()), 1);
+    EXPECT_EQ(champion->EquipAccessory(twin.Get()), 0);
+    EXPECT_EQ(log.Count("no stacking of accessories"), 1u);
+    EXPECT_EQ(champion->GetAccessoryCount(), 2u);
+}
+
+// Wearing an item takes off whatever covers one of its slot kinds: the
+// worn weight stays the sum of the worn items, and what comes off goes
+// back among the personal items.
+TEST_F(ChampionTest, EquipItemReplacesTheSlotsItCovers)
+{
+    ResetDefinitions();
+    ReadXml(CHAMPION_ITEMS_XML);
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    UnitPtr<CChampion> champion(new CChampion(1, m_Hero, nullptr, nullptr));
+    SmartPtr<CGameItem> sword = MakeChampionItem("Sword");
+    SmartPtr<CGameItem> shield = MakeChampionItem("Shield");
+    SmartPtr<CGameItem> great = MakeChampionItem("GreatSword");
+    for (CGameItem* item : {sword.Get(), shield.Get(), great.Get()}) {
+        champion->AddPersonalItem(item);
+    }
+
+    ASSERT_EQ(champion->EquipItem(CChampion::SLOT_KIND_WEAPON, sword.Get()), 1);
+    ASSERT_EQ(champion->EquipItem(8, shield.Get()), 1);
+    EXPECT_EQ(champion->GetEquippedWeight(), 7);
+    EXPECT_EQ(champion->GetPersonalItemCount(), 1u);
+
+    ASSERT_EQ(champion->EquipItem(CChampion::SLOT_KIND_WEAPON, great.Get()), 1);
+    EXPECT_EQ(champion->GetEquippedWeight(), 9);
+    EXPECT_EQ(champion->GetEquippedItemCount(), 1u);
+    EXPECT_FALSE(champion->IsItemEquipped(sword.Get()));
+    EXPECT_FALSE(champion->IsItemEquipped(shield.Get()));
+    EXPECT_EQ(champion->GetPersonalItemCount(), 2u);
+    CGameItem* worn = champion->GetEquippedItem(8);
+    EXPECT_EQ(worn, great.Get());
+    if (worn != nullptr) {
+        worn->Release();
+    }
+    // The stats see the worn item's type.
+    std::vector<CGameItemType*> types;
+    champion->GetEquippedItemTypes(types);
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(types[0], great->PeekItemType());
+    types[0]->Release();
+
+    SmartPtr<CGameItemType> defence;
+    defence.Attach(champion->GetEquippedItemType(8, 0));
+    EXPECT_EQ(defence.Get(), great->PeekItemType());
+    EXPECT_FALSE(champion->HasMountEquipped());
+
+    EXPECT_EQ(champion->UnequipSlot(8), 1);
+    EXPECT_EQ(champion->GetEquippedWeight(), 0);
+    EXPECT_EQ(champion->UnequipSlot(8), 0);
+    EXPECT_EQ(champion->EquipItem(CChampion::SLOT_KIND_NONE, sword.Get()), 0);
+    EXPECT_EQ(champion->GetPersonalItemCount(), 3u);
+}
+
+namespace
+{
+// Reads the champion's own fields alone, as its record follows the unit's.
+class CChampionFieldsProbe : public CChampion
+{
+public:
+    explicit CChampionFieldsProbe(CUnitType* type) : CChampion(1, type, nullptr, nullptr) {}
+    using CChampion::ReadChampionFields;
+};
+} // namespace
+
+// A champion record of each version just below a change: permanent death
+// arrives with 129, the marked spell names and learned spell ids leave with
+// 196 (the ids came with 90), the military strategy arrived with 51.
+TEST_F(ChampionTest, OldRecordsLoadBelowEachVersionChange)
+{
+    SmartPtr<CUnitType> queen = LoadLeanings({}, {"Strategy_Raid"});
+    ASSERT_TRUE(queen);
+    struct SCase
+    {
+        int32_t version;
+        bool permanentDeath;
+        bool markedNames;
+        bool learnedIds;
+        bool strategy;
+    };
+    const SCase cases[] = {
+        {50, false, true, false, false},
+        {89, false, true, false, true},
+        {128, false, true, true, true},
+        {195, true, true, true, true},
+        {TEST_ARCHIVE_VERSION, true, false, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        CSaveArchive writer("old champion", c.version, 1, 1);
+        for (int32_t word : {0, 1000, 6}) {   // sovereign, creation value, worn weight
+            writer.WriteInt32(word);
+        }
+        writer.WriteFloat(1.5f);
+        if (c.permanentDeath) {
+            writer.WriteInt32(1);
+        }
+        writer.WriteInt32(0);   // worn items
+        writer.WriteInt32(0);   // accessories
+        if (c.markedNames) {
+            writer.WriteInt32(1);
+            writer.WriteCString("Spell_Ward");
+        }
+        if (c.learnedIds) {
+            writer.WriteInt32(2);
+            writer.WriteInt32(0);   // 0 is never a spell
+            writer.WriteInt32(77);
+        }
+        if (c.strategy) {
+            writer.WriteInt32(1);
+            writer.WriteCString("Strategy_Raid");
+        }
+        writer.WriteInt32(0x5A5A5A5A);   // what follows the record
+        const std::vector<uint8_t> bytes = BufferBytes(writer);
+
+        CSaveArchive reader("old champion", c.version, 1, 0);
+        ASSERT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+        UnitPtr<CChampionFieldsProbe> loaded(new CChampionFieldsProbe(m_Hero));
+        ASSERT_EQ(loaded->ReadChampionFields(reader, true, false), 1);
+        EXPECT_EQ(reader.ReadInt32(), 0x5A5A5A5A) << "the record was read to its end, no further";
+        EXPECT_TRUE(loaded->IsSovereign());
+        EXPECT_EQ(loaded->GetCreationValue(), 1000);
+        EXPECT_EQ(loaded->GetEquippedWeight(), 6);
+        EXPECT_FLOAT_EQ(loaded->GetPersonalModelScale(), 1.5f);
+        EXPECT_EQ(loaded->HasPermanentDeath(), c.permanentDeath);
+        EXPECT_EQ(loaded->HasMarkedSpell(int32_t(HashName("Spell_Ward"))), c.markedNames);
+        EXPECT_EQ(loaded->HasLearnedSpell(77), c.learnedIds);
+        EXPECT_FALSE(loaded->HasLearnedSpell(0));
+        CDataDefObject* strategy = loaded->GetMilitaryStrategy();
+        EXPECT_EQ(strategy != nullptr, c.strategy);
+        if (strategy != nullptr) {
+            strategy->Release();
+        }
+    }
+}
+
+// Worn items and accessories come back with their types and ids, and the
+// loaded champion writes the same bytes again.
+TEST_F(ChampionTest, RecordWithWornItemsRoundTripsByteForByte)
+{
+    ResetDefinitions();
+    ReadXml(CHAMPION_ITEMS_XML);
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    UnitPtr<CChampion> champion(new CChampion(1, m_Hero, nullptr, nullptr));
+    SmartPtr<CGameItem> sword = MakeChampionItem("Sword");
+    SmartPtr<CGameItem> ring = MakeChampionItem("RingA");
+    sword->SetItemID(41);
+    ring->SetItemID(42);
+    ASSERT_EQ(champion->EquipItem(CChampion::SLOT_KIND_WEAPON, sword.Get()), 1);
+    ASSERT_EQ(champion->EquipAccessory(ring.Get()), 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(*champion, TEST_ARCHIVE_VERSION);
+
+    UnitPtr<CChampion> loaded(new CChampion(1, m_Hero, nullptr, nullptr));
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    EXPECT_EQ(loaded->GetEquippedWeight(), 4);
+    CGameItem* worn = loaded->GetEquippedItem(CChampion::SLOT_KIND_WEAPON);
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(worn->GetTypeName(), "Sword");
+    EXPECT_EQ(worn->GetItemID(), 41);
+    worn->Release();
+    EXPECT_TRUE(loaded->HasAccessoryNamed("RingA"));
+    EXPECT_EQ(loaded->GetLowestItemId(), 41);
+    EXPECT_EQ(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION), bytes);
 }
