@@ -3,6 +3,7 @@
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Events/UnitListener.h"
 #include "game/Objects/NPCChamp.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"

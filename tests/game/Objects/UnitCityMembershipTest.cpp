@@ -3,6 +3,7 @@
 #include "tests/game/City/CityImprovementWorld.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/World.h"
