@@ -11,6 +11,8 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/WorldArchiveRecords.h"
+#include "game/Objects/Caravan.h"
+#include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Road.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -113,8 +115,17 @@ void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& world, CEvent& event)
     road->SetRoadLevel(0);
     home->SetTradeRoad(partner, road.Get());
     partner->SetTradeRoad(home, road.Get());
-    // TODO: a helper caravan of the trader type takes up the route once
-    // caravans serve routes; the route has its road meanwhile.
+    // A helper caravan of the trader type takes up the route, so that the
+    // route counts as served; the helper has no home city of its own, so its
+    // end asks for no respawn.
+    SmartPtr<CMobileGameObject> made;
+    made.Attach(CreateCaravanObject(-1, "TradeRouteTreatyHelper", trader.Get(), nullptr, nullptr, 1));
+    if (auto* helper = dynamic_cast<CCaravan*>(made.Get())) {
+        helper->SetOwnerWithArmy(home->GetOwnerPlayerId(), 1);
+        helper->SetRegistered(false);
+        helper->EstablishTradeRoute(partner, home, 1);
+        helper->Destroy(1, 1);
+    }
     GetGamePresentation().RequestMainScreenRefresh();
     SetOutcome(event, OUTCOME_APPLIED);
 }

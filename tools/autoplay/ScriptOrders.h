@@ -25,6 +25,8 @@ class CWorld;
 //   raze P CITY                   CITY is razed
 //   attack-city P UNIT CITY       UNIT attacks the foreign CITY next to it:
 //                                 fights its garrison or takes it
+//   trade P UNIT CITY             the caravan UNIT sets out for CITY (any
+//                                 owner's) to trade with it
 //
 // Each goes through the request its screen would make, as an event the
 // deciding machine judges; one the game refuses now prints its reason.

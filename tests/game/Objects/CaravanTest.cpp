@@ -1,0 +1,259 @@
+// A caravan on its trade route: when its walk halts, what it does at each
+// city it reaches, and how its end lets the route send a new one.
+#include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/game/City/CityWorldFixture.h"
+#include "tests/game/Defs/ScopedResourceTypes.h"
+#include "tests/game/Objects/UnitPtr.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
+
+#include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/City/CityTileObject.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Events/EventRoad.h"
+#include "game/Events/UnitCityEventRecords.h"
+#include "game/Objects/Caravan.h"
+#include "game/Objects/Road.h"
+#include "game/World/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace
+{
+// Players 0 and 1; Home (2, 2) and Hamlet (2, 10) of player 0, Market
+// (10, 2) of player 1. The caravan belongs to player 0 and lives at Home.
+class CaravanTest : public CityMapWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CityMapWorldTest::SetUp();
+        ASSERT_EQ(AddPlayer(), 0);
+        ASSERT_EQ(AddPlayer(), 1);
+        m_Home = Found(0, 2, 2, "Home");
+        m_Hamlet = Found(0, 2, 10, "Hamlet");
+        m_Market = Found(1, 10, 2, "Market");
+        ASSERT_NE(m_Home, nullptr);
+        ASSERT_NE(m_Hamlet, nullptr);
+        ASSERT_NE(m_Market, nullptr);
+        m_Caravan.reset(new CCaravan(nullptr, nullptr, nullptr));
+        m_Caravan->SetOwner(0);
+        m_Caravan->SetObjectID(CARAVAN_ID);
+        m_Caravan->SetTilePosition(m_Home->GetHubTileX(), m_Home->GetHubTileY(), 0.0f, 0.0f, false);
+        m_Caravan->SetHomeCityId(m_Home->GetCityID());
+    }
+
+    void TearDown() override
+    {
+        m_Caravan.reset();
+        CityMapWorldTest::TearDown();
+    }
+
+    // A road of the tiles eastward from one city's hub, the caller's
+    // reference; read from a record as a saved game or a peer gives it.
+    static SmartPtr<CRoad> MakeRoad(const CCity* from, const CCity* to, int32_t tiles)
+    {
+        CSaveArchive out("road", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+        for (int32_t value : {CRoad::GetNextRoadID(), -1, from->GetCityID(), to->GetCityID(), 0}) {
+            out.WriteInt32(value);
+        }
+        out.WriteFloat(0.0f);
+        out.WriteInt32(tiles);
+        for (int32_t i = 0; i < tiles; ++i) {
+            out.WriteInt32(from->GetHubTileX() + i);
+            out.WriteInt32(from->GetHubTileY());
+        }
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        EXPECT_EQ(out.GetBuffer(&bytes, &length), 1);
+        CSaveArchive in("road", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+        EXPECT_EQ(in.OpenFromMemory(bytes, length, 0, 1), 1);
+        SmartPtr<CRoad> road(new CRoad());
+        EXPECT_EQ(road->Load(&in), 1);
+        return road;
+    }
+
+    // The caravan reaches the city, the road (when given) carried in the
+    // hit as a peer would carry it.
+    int32_t Hit(CCity* city, CRoad* road = nullptr)
+    {
+        CEventData_CaravanCityHit record(city);
+        if (road != nullptr) {
+            SmartPtr<IEventEmbeddedObject> carried(new CEventRoad(road));
+            record.SetRoad(carried.Get());
+        }
+        return m_Caravan->OnCityHit(&record);
+    }
+
+    // Home and Market trade along a road of nine tiles, this caravan
+    // serving the route.
+    void OpenRouteToMarket()
+    {
+        SmartPtr<CRoad> road = MakeRoad(m_Home, m_Market, 9);
+        ASSERT_EQ(Hit(m_Market, road.Get()), 1);
+        ASSERT_EQ(m_Caravan->GetTradeCityId(), m_Market->GetCityID());
+    }
+
+    static constexpr int32_t CARAVAN_ID = 300;
+    CScopedAbilityTypes m_Abilities{"A_Caravan_DiplomaticCapital", "A_RoadMaking"};
+    CScopedResourceTypes m_Resources{"DiplomaticCapital"};
+    CCity* m_Home = nullptr;     // the world's
+    CCity* m_Hamlet = nullptr;   // the world's
+    CCity* m_Market = nullptr;   // the world's
+    UnitPtr<CCaravan> m_Caravan;
+};
+} // namespace
+
+TEST_F(CaravanTest, TheFirstCityReachedBecomesThePartnerAndTheRoadIsShared)
+{
+    EXPECT_EQ(Hit(m_Home), 1) << "home before any trip: nothing to do";
+    EXPECT_EQ(m_Caravan->GetTargetCityId(), CCaravan::NO_CITY);
+
+    SmartPtr<CRoad> road = MakeRoad(m_Home, m_Market, 9);
+    CEventData_CaravanCityHit record(m_Market);
+    // Without a land map no road can be planned: the partner is refused.
+    EXPECT_EQ(m_Caravan->OnCityHit(&record), 0);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), CCaravan::NO_CITY);
+    EXPECT_FALSE(m_Home->HasTradeRoadTo(m_Market));
+
+    EXPECT_EQ(Hit(m_Market, road.Get()), 1);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), m_Market->GetCityID());
+    EXPECT_EQ(m_Caravan->GetTargetCityId(), m_Home->GetCityID());
+    EXPECT_TRUE(m_Home->HasTradeRoadTo(m_Market));
+    EXPECT_TRUE(m_Market->HasTradeRoadTo(m_Home));
+    EXPECT_EQ(m_Home->GetTradeRouteWith(m_Market->GetCityID()), 1);
+    EXPECT_EQ(road->GetRoadLevel(), 0);
+    // It walks the road back home, from the partner's end.
+    EXPECT_EQ(m_Caravan->GetMoveModeCode(), CMobileGameObject::MOVE_MODE_FOLLOW_ROUTE);
+    ASSERT_FALSE(m_Caravan->GetRoute().empty());
+    EXPECT_EQ(m_Caravan->GetRoute().back().m_X, m_Home->GetHubTileX());
+
+    // A third city once it has a partner is passed by.
+    EXPECT_EQ(Hit(m_Hamlet), 1);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), m_Market->GetCityID());
+    EXPECT_FALSE(m_Home->HasTradeRoadTo(m_Hamlet));
+}
+
+TEST_F(CaravanTest, EachArrivalTurnsTheCaravanRoundAndPaysDiplomaticCapital)
+{
+    OpenRouteToMarket();
+    CPlayer* owner = m_World->GetPlayer(0);
+    owner->AdjustAbility("A_Caravan_DiplomaticCapital", 2.0f);
+    owner->AdjustAbility("A_RoadMaking", 100.0f);
+    m_Caravan->SetTradedAmount("Gold", 5.0f);
+
+    EXPECT_EQ(Hit(m_Home), 1);
+    EXPECT_EQ(m_Caravan->GetTargetCityId(), m_Market->GetCityID());
+    EXPECT_FLOAT_EQ(m_Caravan->GetTradedAmount("Gold"), 0.0f) << "the trip's goods are delivered";
+    EXPECT_EQ(m_Home->GetRoadCyclesTo(m_Market->GetCityID()), 2) << "the road grows on each return";
+    EXPECT_FLOAT_EQ(owner->GetResourceAmount("DiplomaticCapital"), 2.0f);
+    ASSERT_FALSE(m_Caravan->GetRoute().empty());
+    EXPECT_EQ(m_Caravan->GetRoute().back().m_X, m_Market->GetHubTileX()) << "out to the partner";
+
+    EXPECT_EQ(Hit(m_Market), 1);
+    EXPECT_EQ(m_Caravan->GetTargetCityId(), m_Home->GetCityID());
+    EXPECT_FLOAT_EQ(owner->GetResourceAmount("DiplomaticCapital"), 4.0f) << "paid at either end";
+    EXPECT_EQ(m_Home->GetRoadCyclesTo(m_Market->GetCityID()), 2) << "only a return home builds";
+}
+
+TEST_F(CaravanTest, TheWalkHaltsWhileTheRouteIsInterrupted)
+{
+    EXPECT_EQ(m_Caravan->IsTradeRouteInterrupted(), 1) << "no partner yet";
+    OpenRouteToMarket();
+    struct SCase { const char* name; CCity* besieged; bool war; int32_t interrupted; };
+    const SCase cases[] = {
+        {"open", nullptr, false, 0},
+        {"partner besieged", m_Market, false, 1},
+        {"home besieged", m_Home, false, 1},
+        {"the owners at war", nullptr, true, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.besieged != nullptr) {
+            c.besieged->SetUnderSiege(1);
+        }
+        if (c.war) {
+            ASSERT_EQ(m_World->GetPlayer(0)->RequestDeclareWarOn(1, 0), 1);
+        }
+        EXPECT_EQ(m_Caravan->IsTradeRouteInterrupted(), c.interrupted);
+        EXPECT_EQ(m_Caravan->ShouldHaltAutomatedOrder(), c.interrupted);
+        if (c.besieged != nullptr) {
+            c.besieged->SetUnderSiege(0);
+        }
+    }
+    // At war it may no longer enter the partner; its own cities stay open.
+    EXPECT_EQ(m_Caravan->CanEnterCity(m_Market), 0);
+    EXPECT_EQ(m_Caravan->CanEnterCity(m_Hamlet), 1);
+}
+
+TEST_F(CaravanTest, ACaravanKilledMakesItsRouteWaitOneRemovedByItsRouteDoesNot)
+{
+    m_Defs->TurnsToRespawnCaravan = 3;
+    OpenRouteToMarket();
+    const int32_t market = m_Market->GetCityID();
+    m_Home->AddCaravan(1);
+    int32_t turns = 0;
+
+    // Killed (a unit's destruction or disbanding): the route waits for a new one.
+    m_Caravan->Disband(1, 1);
+    EXPECT_TRUE(m_Caravan->IsDestroyed());
+    EXPECT_EQ(m_Home->GetRespawnTurnsTo(market, turns), 1);
+    EXPECT_EQ(turns, 3);
+    EXPECT_EQ(m_Home->GetCaravanCount(), 0);
+    m_Caravan->Destroy(1, 1);
+    EXPECT_EQ(m_Home->GetCaravanCount(), 0) << "counted off once";
+
+    // The route taking its own caravan away frees the route.
+    UnitPtr<CCaravan> second(new CCaravan(nullptr, nullptr, nullptr));
+    second->SetOwner(0);
+    second->SetObjectID(CARAVAN_ID + 1);
+    second->SetHomeCityId(m_Home->GetCityID());
+    second->OnRespawn(m_Market);
+    EXPECT_EQ(second->GetTradeCityId(), market) << "the new caravan takes up the route";
+    second->Destroy(1, 0);
+    EXPECT_EQ(m_Home->GetRespawnTurnsTo(market, turns), 0);
+    EXPECT_EQ(m_Home->GetTradeRouteWith(market), 0);
+}
+
+TEST_F(CaravanTest, TheTurnEndsACaravanWhoseCityIsGone)
+{
+    m_Caravan->UpdateTurn();
+    EXPECT_FALSE(m_Caravan->IsDestroyed()) << "a caravan not yet sent out waits";
+    OpenRouteToMarket();
+    m_Caravan->UpdateTurn();
+    EXPECT_FALSE(m_Caravan->IsDestroyed());
+    m_Caravan->SetHomeCityId(9999);
+    m_Caravan->UpdateTurn();
+    EXPECT_TRUE(m_Caravan->IsDestroyed());
+}
+
+TEST_F(CaravanTest, ALoneCaravanArrivingInACityOnItsWayHitsIt)
+{
+    // The city's tile object under the caravan at Market's hub.
+    std::vector<CBasicGameObject*> objects;
+    m_Mapper->CollectObjectsAtTile(m_Market->GetHubTileX(), m_Market->GetHubTileY(), GAME_OBJECT_KIND_CITY_TILE,
+                                   objects);
+    ASSERT_FALSE(objects.empty());
+    CBasicGameObject* tile = objects.front();
+    m_Caravan->SetTilePosition(m_Market->GetHubTileX(), m_Market->GetHubTileY(), 0.0f, 0.0f, false);
+    SmartPtr<CRoad> road = MakeRoad(m_Home, m_Market, 9);
+    m_Home->SetTradeRoad(m_Market, road.Get());
+    m_Market->SetTradeRoad(m_Home, road.Get());
+
+    // Heading elsewhere: the city is passed through.
+    m_Caravan->SetDestinationTile(12, 12);
+    EXPECT_EQ(m_Caravan->OnMeetCityTile(tile, tile->GetPosition(), CMobileGameObject::COLLISION_ARRIVAL), 1);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), CCaravan::NO_CITY);
+    // Its route ends in the city: the city becomes its partner.
+    std::deque<CGridPoint> route = {{m_Market->GetHubTileX(), m_Market->GetHubTileY()}};
+    m_Caravan->SetRoute(route);
+    EXPECT_EQ(m_Caravan->OnMeetCityTile(tile, tile->GetPosition(), CMobileGameObject::COLLISION_ARRIVAL), 1);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), m_Market->GetCityID());
+    for (CBasicGameObject* object : objects) {
+        object->Release();
+    }
+}
