@@ -85,8 +85,10 @@ bool CIsTileValidDestinationCheckEmptyFunctor::TestTile(int32_t x, int32_t y)
 }
 
 CIsTileValidForMoveOutOfTerritoryFunctor::CIsTileValidForMoveOutOfTerritoryFunctor(CUnit* unit,
-                                                                                   int32_t thoroughSearch)
+                                                                                   int32_t thoroughSearch,
+                                                                                   int32_t leftTerritory)
     : m_Unit(unit)
+    , m_LeftTerritory(leftTerritory)
 {
     StartAtUnit(*this, unit, thoroughSearch);
 }
@@ -99,5 +101,11 @@ bool CIsTileValidForMoveOutOfTerritoryFunctor::TestTile(int32_t x, int32_t y)
         return false;
     }
     CSectorMapper* mapper = m_Unit->GetSectorMapper();
-    return mapper == nullptr || !HoldsForeignObject(*mapper, x, y, {GAME_OBJECT_KIND_UNIT}, m_Unit->GetOwner());
+    if (mapper == nullptr) {
+        return true;
+    }
+    if (m_LeftTerritory != -1 && mapper->GetTileOwner(x, y) == m_LeftTerritory) {
+        return false;
+    }
+    return !HoldsForeignObject(*mapper, x, y, {GAME_OBJECT_KIND_UNIT}, m_Unit->GetOwner());
 }

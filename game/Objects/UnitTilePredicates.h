@@ -47,15 +47,18 @@ private:
 };
 
 // A tile the unit may enter with the territory checked, where no live unit
-// of another owner stands.
+// of another owner stands. A tile of leftTerritory's land (a player index,
+// -1 for none) is refused too: the unit is being put out of it, and a
+// border open to the unit must not take it back in.
 class CIsTileValidForMoveOutOfTerritoryFunctor : public IBasicGameObjectTileFunctor
 {
 public:
-    CIsTileValidForMoveOutOfTerritoryFunctor(CUnit* unit, int32_t thoroughSearch);
+    CIsTileValidForMoveOutOfTerritoryFunctor(CUnit* unit, int32_t thoroughSearch, int32_t leftTerritory = -1);
     ~CIsTileValidForMoveOutOfTerritoryFunctor() override;
 
     bool TestTile(int32_t x, int32_t y) override;
 
 private:
     SmartPtr<CUnit> m_Unit;
+    int32_t m_LeftTerritory;
 };
