@@ -257,3 +257,35 @@ TEST_F(CaravanTest, ALoneCaravanArrivingInACityOnItsWayHitsIt)
         object->Release();
     }
 }
+
+TEST_F(CaravanTest, TheRoadOfANewPartnerTravelsInTheHitForTheOtherMachines)
+{
+    SetEventEmbeddedObjectFactory(ROAD_ARCHIVE, &CEventRoad::Make);
+    SmartPtr<CRoad> road = MakeRoad(m_Home, m_Market, 9);
+    CEventData_CaravanCityHit sent(m_Market);
+    ASSERT_EQ(m_Caravan->OnCityHit(&sent), 0) << "no land map: the deciding machine refuses to plan";
+    SmartPtr<IEventEmbeddedObject> carried(new CEventRoad(road.Get()));
+    sent.SetRoad(carried.Get());
+    sent.SetValue(1);
+
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(sent.Serialize(&bytes, &length), 1);
+    CEventData_CaravanCityHit received;
+    EXPECT_EQ(received.Deserialize(bytes, length), 1);
+    EXPECT_EQ(received.Deserialize(bytes, length - 1), 0) << "a record cut short";
+    sent.FreeSerialized(bytes);
+    ASSERT_EQ(received.GetCity(), m_Market);
+    SmartPtr<IEventEmbeddedObject> read;
+    read.Attach(received.GetRoad());
+    const auto* readRoad = dynamic_cast<const CEventRoad*>(read.Get());
+    ASSERT_NE(readRoad, nullptr);
+    ASSERT_NE(readRoad->PeekRoad(), nullptr);
+    EXPECT_EQ(readRoad->PeekRoad()->GetPath(), road->GetPath());
+
+    // Another machine replays the hit with the road it carries.
+    EXPECT_EQ(m_Caravan->OnCityHit(&received), 1);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), m_Market->GetCityID());
+    EXPECT_TRUE(m_Home->HasTradeRoadTo(m_Market));
+    SetEventEmbeddedObjectFactory(ROAD_ARCHIVE, nullptr);
+}
