@@ -5,6 +5,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitTilePredicates.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -170,4 +171,40 @@ TEST_F(UnitMapContactsTest, RoadWorkLaysTheRoadOnceTheWorkIsDone)
     EXPECT_EQ(worker->GetAnimationStatus(), 0);
     worker->DoTileWork();
     EXPECT_EQ(worker->GetMovesLeft(), 8) << "no work order: no moves spent";
+}
+
+TEST_F(UnitMapContactsTest, AnotherOwnersImprovementStopsThePathUnlessAnEnemyLeftItUnguarded)
+{
+    SmartPtr<CImprovement> free(MakeImprovement(901));
+    free->SetOwner(1);
+    free->SetTilePosition(6, 5, 0.0f, 0.0f, false);
+    SmartPtr<CImprovement> ofCity(MakeImprovement(902));
+    ofCity->SetOwner(1);
+    ofCity->SetTilePosition(6, 6, 0.0f, 0.0f, false);
+    ofCity->SetOwnerCity(m_Market->GetCityID());
+    SmartPtr<CImprovement> own(MakeImprovement(903));
+    own->SetOwner(0);
+    own->SetTilePosition(6, 7, 0.0f, 0.0f, false);
+
+    struct SCase { const char* name; CImprovement* improvement; bool war; bool atTarget; int search; int step; };
+    const SCase cases[] = {
+        {"its own", own.Get(), false, false, 0, 0},
+        {"a neighbour's, on the way", free.Get(), false, false, 1, 1},
+        {"a neighbour's, the goal", free.Get(), false, true, 0, 1},
+        // War, once declared, stays for the cases below.
+        {"an enemy's, on the way", free.Get(), true, false, 0, 0},
+        {"an enemy city's, on the way", ofCity.Get(), true, false, 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlayer* owner = m_World->GetPlayer(0);
+        if (c.war && !owner->IsAtWarWith(1)) {
+            ASSERT_EQ(owner->RequestDeclareWarOn(1, 0), 1);
+        }
+        CUnit* unit = Place(0, 4, c.improvement->GetTileY());
+        HeadFor(*unit, c.atTarget ? 6 : 9, c.improvement->GetTileY());
+        const SVector3& at = c.improvement->GetPosition();
+        EXPECT_EQ(unit->OnMeetImprovement(c.improvement, at, CMobileGameObject::COLLISION_PATH_SEARCH), c.search);
+        EXPECT_EQ(unit->OnMeetImprovement(c.improvement, at, CMobileGameObject::COLLISION_BEFORE_STEP), c.step);
+    }
 }
