@@ -3,6 +3,7 @@
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/game/City/CityWorldFixture.h"
 #include "tests/game/Defs/ScopedResourceTypes.h"
+#include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
 
@@ -20,6 +21,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -51,6 +54,17 @@ protected:
     {
         m_Caravan.reset();
         CityMapWorldTest::TearDown();
+        // The world let its map go: the grid's terrain types may go now.
+        m_Grid.reset();
+    }
+
+    // Land everywhere: the world finds cities on their tiles.
+    void UseLandMap()
+    {
+        m_Grid = std::make_unique<CTestGrid>();
+        m_Grid->Build(std::vector<std::string>(16, std::string(16, 'L')));
+        m_Grid->Map().AddRef();
+        m_World->MapData = &m_Grid->Map();
     }
 
     // A road of the tiles eastward from one city's hub, the caller's
@@ -105,6 +119,7 @@ protected:
     CCity* m_Hamlet = nullptr;   // the world's
     CCity* m_Market = nullptr;   // the world's
     UnitPtr<CCaravan> m_Caravan;
+    std::unique_ptr<CTestGrid> m_Grid;
 };
 } // namespace
 
@@ -288,4 +303,49 @@ TEST_F(CaravanTest, TheRoadOfANewPartnerTravelsInTheHitForTheOtherMachines)
     EXPECT_EQ(m_Caravan->GetTradeCityId(), m_Market->GetCityID());
     EXPECT_TRUE(m_Home->HasTradeRoadTo(m_Market));
     SetEventEmbeddedObjectFactory(ROAD_ARCHIVE, nullptr);
+}
+
+TEST_F(CaravanTest, ACaravanMadeInARunningGameTakesTheCityItStandsOnAsHome)
+{
+    RegisterUnitFactories();
+    UseLandMap();
+    const int32_t noGame = m_World->NoGameLoaded;
+    m_World->NoGameLoaded = 0;   // a game runs
+    struct SCase { const char* name; int32_t loading; int32_t x, y; int32_t home; };
+    const SCase cases[] = {
+        {"on a city's hub", 0, 2, 2, 0},
+        {"off any city", 0, 6, 6, CCaravan::NO_CITY},
+        // A caravan read from a saved game brings its home in its record.
+        {"while a game loads", 1, 2, 2, CCaravan::NO_CITY},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->IsLoadingGame = c.loading;
+        SmartPtr<CWorldUnit> made;
+        made.Attach(m_World->CreateCaravan(0, "Made", c.x, c.y, nullptr, 1, -1));
+        auto* caravan = dynamic_cast<CCaravan*>(made.Get());
+        ASSERT_NE(caravan, nullptr);
+        EXPECT_EQ(caravan->GetHomeCityId(), c.home == 0 ? m_Home->GetCityID() : c.home);
+    }
+    m_World->IsLoadingGame = 0;
+    m_World->NoGameLoaded = noGame;
+}
+
+TEST_F(CaravanTest, OverLandTheCaravanPlansTheRoadToItsNewPartnerItself)
+{
+    UseLandMap();
+    CEventData_CaravanCityHit record(m_Market);
+    EXPECT_EQ(m_Caravan->OnCityHit(&record), 1);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), m_Market->GetCityID());
+    SmartPtr<CRoad> road;
+    road.Attach(m_Home->GetTradeRoadTo(m_Market->GetCityID()));
+    ASSERT_NE(road.Get(), nullptr);
+    EXPECT_EQ(road->GetPath().size(), 9u) << "hub to hub, (2, 2) to (10, 2)";
+    EXPECT_EQ(m_World->AreCitiesConnected(m_Home, m_Market), 1);
+    // The record now carries the road for the other machines.
+    SmartPtr<IEventEmbeddedObject> carried;
+    carried.Attach(record.GetRoad());
+    const auto* carriedRoad = dynamic_cast<const CEventRoad*>(carried.Get());
+    ASSERT_NE(carriedRoad, nullptr);
+    EXPECT_EQ(carriedRoad->PeekRoad(), road.Get());
 }
