@@ -213,13 +213,17 @@ TEST_F(CaravanTest, ACaravanKilledMakesItsRouteWaitOneRemovedByItsRouteDoesNot)
     m_Home->AddCaravan(1);
     int32_t turns = 0;
 
-    // Killed (a unit's destruction or disbanding): the route waits for a new one.
-    m_Caravan->Disband(1, 1);
+    // Caught by an enemy: the route waits for a new one.
+    UnitPtr<CUnit> raider(new CUnit(nullptr, nullptr, nullptr));
+    raider->SetOwner(1);
+    m_Caravan->SetMovementPaused(true);
+    raider->KillCaravan(m_Caravan.get());
     EXPECT_TRUE(m_Caravan->IsDestroyed());
+    EXPECT_FALSE(m_Caravan->IsMovementPaused());
     EXPECT_EQ(m_Home->GetRespawnTurnsTo(market, turns), 1);
     EXPECT_EQ(turns, 3);
     EXPECT_EQ(m_Home->GetCaravanCount(), 0);
-    m_Caravan->Destroy(1, 1);
+    m_Caravan->Disband(1, 1);
     EXPECT_EQ(m_Home->GetCaravanCount(), 0) << "counted off once";
 
     // The route taking its own caravan away frees the route.
