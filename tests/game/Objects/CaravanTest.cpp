@@ -1,20 +1,24 @@
 // A caravan on its trade route: when its walk halts, what it does at each
 // city it reaches, and how its end lets the route send a new one.
 #include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityWorldFixture.h"
 #include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
 
+#include "engine/Core/Event.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/CityTileObject.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/EventRoad.h"
+#include "game/Events/UnitListener.h"
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Road.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
 #include <gtest/gtest.h>
@@ -352,4 +356,44 @@ TEST_F(CaravanTest, OverLandTheCaravanPlansTheRoadToItsNewPartnerItself)
     const auto* carriedRoad = dynamic_cast<const CEventRoad*>(carried.Get());
     ASSERT_NE(carriedRoad, nullptr);
     EXPECT_EQ(carriedRoad->PeekRoad(), road.Get());
+}
+
+TEST_F(CaravanTest, AReceivedCityHitIsReplayedOnlyWhereTheHostDidNotDecideIt)
+{
+    SmartPtr<CRoad> road = MakeRoad(m_Home, m_Market, 9);
+    SmartPtr<IEventEmbeddedObject> carried(new CEventRoad(road.Get()));
+    CUnitListener listener(m_Caravan.get(), "Listener");
+    const auto deliver = [&](int32_t value) {
+        CEventData_CaravanCityHit record(m_Market);
+        record.SetRoad(carried.Get());
+        record.SetValue(value);
+        record.SetSenderPlayer(0);
+        CEvent event(CEventData_CaravanCityHit::EVENT_NAME, &record);
+        listener.OnEvent(event);
+    };
+    // The deciding machine handled the hit as it posted it: a hit arriving
+    // from a client, even the caravan owner's, changes nothing.
+    deliver(1);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), CCaravan::NO_CITY);
+
+    CTestGameContext client;
+    client.m_GameType = IGameContext::GAME_NETWORKED;
+    SetGameContext(&client);
+    deliver(0);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), CCaravan::NO_CITY) << "a hit the host refused";
+    deliver(1);
+    EXPECT_EQ(m_Caravan->GetTradeCityId(), m_Market->GetCityID());
+    EXPECT_TRUE(m_Home->HasTradeRoadTo(m_Market)) << "with the host's road";
+    SetGameContext(nullptr);
+}
+
+TEST_F(CaravanTest, RoadWorkIsRefusedToAUnitThatCannotBuildRoads)
+{
+    CTestLog log;
+    CUnitListener listener(m_Caravan.get(), "Listener");
+    CEvent event("Event_BuildRoad", nullptr);
+    listener.OnEvent(event);
+    EXPECT_EQ(event.GetResult(), CEvent::RESULT_FAILED);
+    EXPECT_EQ(log.Count("ERROR: "), 1u);
+    EXPECT_EQ(m_Caravan->GetWorkOrder(), CUnit::WORK_NONE);
 }
