@@ -98,7 +98,8 @@ int CUnit::OnMeetCityTile(CBasicGameObject* other, const SVector3& /*position*/,
     const int32_t cityOwner = city ? city->GetOwnerPlayerId() : -1;
     const bool ownCity = city && cityOwner == owner;
     const bool cityOwnerKnown = world != nullptr && world->GetPlayer(cityOwner) != nullptr;
-    const bool atWar = city && !ownCity && (!cityOwnerKnown || (ownerPlayer != nullptr && ownerPlayer->IsAtWarWith(cityOwner)));
+    const bool atWar = city && !ownCity &&
+                       (!cityOwnerKnown || (ownerPlayer != nullptr && ownerPlayer->IsAtWarWith(cityOwner)));
     const CGridPoint end = GetMoveEndTile();
     const bool destinationCity = city && city->HasTileObjectAt(end.m_X, end.m_Y);
     const bool atTarget = tile->GetTileX() == end.m_X && tile->GetTileY() == end.m_Y;
@@ -136,8 +137,8 @@ int CUnit::OnMeetCityTile(CBasicGameObject* other, const SVector3& /*position*/,
             return 0;
         }
         const CPlayer* cityPlayer = world != nullptr ? world->GetPlayer(cityOwner) : nullptr;
-        if (ownerPlayer != nullptr && ownerPlayer->GetFactionKind() == FACTION_KIND_CREATURE && cityPlayer != nullptr &&
-            cityPlayer->IsMinorFaction() != 0) {
+        const bool creature = ownerPlayer != nullptr && ownerPlayer->GetFactionKind() == FACTION_KIND_CREATURE;
+        if (creature && cityPlayer != nullptr && cityPlayer->IsMinorFaction() != 0) {
             if (city->HasTileObjectAt(end.m_X, end.m_Y)) {
                 CancelMove();
             } else {

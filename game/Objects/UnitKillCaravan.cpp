@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr const char* CARAVAN_WARNINGS_TABLE = "Warnings";
+constexpr const char* CARAVAN_TEXTS = "Warnings";
 
 void ShowCaravanKilledMessage(CWorld& world, CCaravan& caravan, const CUnit& attacker)
 {
@@ -25,17 +25,16 @@ void ShowCaravanKilledMessage(CWorld& world, CCaravan& caravan, const CUnit& att
     home.Attach(world.GetCityByID(caravan.GetHomeCityId()));
     std::string text;
     if (home) {
-        text = FormatCheckedText("caravan killed text", GetGameText(CARAVAN_WARNINGS_TABLE, "CaravanKilledMsg"),
+        text = FormatCheckedText("caravan killed text", GetGameText(CARAVAN_TEXTS, "CaravanKilledMsg"),
                                  "%s: caravan lost to %s of %s",
                                  {SFormatArg::Text(home->GetCityName().c_str()),
                                   SFormatArg::Text(attacker.GetName().c_str()), SFormatArg::Text(faction)});
     } else {
-        text = FormatCheckedText("caravan killed text", GetGameText(CARAVAN_WARNINGS_TABLE, "CaravanKilledMsgNoCity"),
+        text = FormatCheckedText("caravan killed text", GetGameText(CARAVAN_TEXTS, "CaravanKilledMsgNoCity"),
                                  "Caravan lost to %s of %s",
                                  {SFormatArg::Text(attacker.GetName().c_str()), SFormatArg::Text(faction)});
     }
-    GetGamePresentation().ShowMessageBox(GetGameText(CARAVAN_WARNINGS_TABLE, "CaravanKilledTitle"), text.c_str(), nullptr,
-                                         0);
+    GetGamePresentation().ShowMessageBox(GetGameText(CARAVAN_TEXTS, "CaravanKilledTitle"), text.c_str(), nullptr, 0);
 }
 } // namespace
 

@@ -18,7 +18,8 @@ void StartAtUnit(IBasicGameObjectTileFunctor& functor, const CUnit* unit, int32_
 }
 
 // A live object of the kinds on the tile that belongs to another owner.
-bool HoldsForeignObject(CSectorMapper& mapper, int32_t x, int32_t y, const std::vector<int32_t>& kinds, int32_t owner)
+bool HoldsForeignObject(CSectorMapper& mapper, int32_t x, int32_t y, const std::vector<int32_t>& kinds,
+                        int32_t owner)
 {
     std::vector<CBasicGameObject*> objects;
     mapper.CollectObjectsOfKindsAtTile(x, y, kinds, objects);

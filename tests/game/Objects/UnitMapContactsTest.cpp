@@ -61,7 +61,8 @@ protected:
     CBasicGameObject* HubTile(const CCity* city)
     {
         std::vector<CBasicGameObject*> objects;
-        m_Mapper->CollectObjectsAtTile(city->GetHubTileX(), city->GetHubTileY(), GAME_OBJECT_KIND_CITY_TILE, objects);
+        m_Mapper->CollectObjectsAtTile(city->GetHubTileX(), city->GetHubTileY(), GAME_OBJECT_KIND_CITY_TILE,
+                                       objects);
         CBasicGameObject* tile = objects.empty() ? nullptr : objects.front();
         for (CBasicGameObject* object : objects) {
             object->Release();
