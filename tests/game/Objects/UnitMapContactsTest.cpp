@@ -209,3 +209,34 @@ TEST_F(UnitMapContactsTest, AnotherOwnersImprovementStopsThePathUnlessAnEnemyLef
         EXPECT_EQ(unit->OnMeetImprovement(c.improvement, at, CMobileGameObject::COLLISION_BEFORE_STEP), c.step);
     }
 }
+
+TEST_F(UnitMapContactsTest, AGroupObjectStopsThePathAtItAndTakesTheUnitInOnArrival)
+{
+    SmartPtr<CSelectableObject> ownGroup(new CSelectableObject());
+    ownGroup->SetOwner(0);
+    ownGroup->SetTilePosition(6, 5, 0.0f, 0.0f, false);
+    SmartPtr<CSelectableObject> foreignGroup(new CSelectableObject());
+    foreignGroup->SetOwner(1);
+    foreignGroup->SetTilePosition(6, 6, 0.0f, 0.0f, false);
+
+    struct SCase { const char* name; CSelectableObject* group; bool atTarget; int search; int step; };
+    const SCase cases[] = {
+        {"passed on the way", ownGroup.Get(), false, 0, 1},
+        {"its own, the goal", ownGroup.Get(), true, 1, 0},
+        {"another owner's, the goal", foreignGroup.Get(), true, 1, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUnit* unit = Place(0, 4, c.group->GetTileY());
+        HeadFor(*unit, c.atTarget ? 6 : 9, c.group->GetTileY());
+        const SVector3& at = c.group->GetPosition();
+        EXPECT_EQ(unit->InteractWithGroupObject(c.group, at, CMobileGameObject::COLLISION_PATH_SEARCH), c.search);
+        EXPECT_EQ(unit->InteractWithGroupObject(c.group, at, CMobileGameObject::COLLISION_BEFORE_STEP), c.step);
+    }
+    CUnit* joining = Place(0, 6, 5);
+    EXPECT_EQ(joining->InteractWithGroupObject(ownGroup.Get(), ownGroup->GetPosition(),
+                                               CMobileGameObject::COLLISION_ARRIVAL),
+              1);
+    EXPECT_EQ(ownGroup->GetGroupedObjectCount(), 1u);
+    ownGroup->DropObjectLinks();
+}
