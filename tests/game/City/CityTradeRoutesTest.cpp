@@ -17,6 +17,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldListener.h"
+#include "game/Objects/Caravan.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Road.h"
 #include "game/World/IGameContext.h"
@@ -553,6 +554,21 @@ TEST_F(CityTradeRoutesTest, AnOutpostRoadIsPlannedByTheHostAndTakenFromTheRecord
     last.Attach(m_World->GetRoad(m_World->GetNumRoads() - 1));
     ASSERT_NE(last.Get(), nullptr);
     EXPECT_EQ(last->GetPath().size(), 9u) << "from home (2, 2) to the outpost (2, 10)";
+}
+
+TEST_F(CityTradeRoutesTest, ATradeRouteCanBePlannedWhenTheOwnersCaravansFindAWay)
+{
+    CPlayer* home = m_World->GetPlayer(0);
+    CPlayer* abroad = m_World->GetPlayer(1);
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(nullptr, m_Home, m_Market), 0);
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(home, m_Home, nullptr), 0);
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(abroad, m_Market, m_Home), 1) << "no trader to ask";
+    EnableTreaties();
+    RegisterUnitFactories();
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(home, m_Home, m_Market), 0) << "no land to cross";
+    UseLandMap();
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(home, m_Home, m_Market), 1);
+    EXPECT_FALSE(m_Home->HasTradeRoadTo(m_Market)) << "only planned, nothing built";
 }
 
 TEST_F(CityTradeRoutesTest, RoutesGoWithTheirPartnerCities)
