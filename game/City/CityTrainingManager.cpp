@@ -537,7 +537,9 @@ void CCityTrainingManager::PostTrainingCompleted(CUnitInTraining& entry, int32_t
     const bool computerOwner = owner != nullptr && owner->GetControllerKind() == CPlayer::CONTROLLER_AI;
     fields.name = allAtOnce != 0 || computerOwner ? std::string(unitType->GetInternalName()) : unit->GetName();
     fields.unitClass = unitType->IsChampion() != 0 ? SPAWN_CLASS_CHAMPION : 0;
-    if (allAtOnce != 0 && unitType->IsCaravan() != 0) {
+    // A caravan type becomes a caravan however it was trained: as an
+    // ordinary unit it could never take up a trade route.
+    if (unitType->IsCaravan() != 0) {
         fields.unitClass = SPAWN_CLASS_CARAVAN;
     }
     fields.column = m_City->GetHubTileX();

@@ -6,6 +6,7 @@
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/EventRegistrationTable.h"
+#include "game/Events/EventRoad.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/UnitBattleEventRecords.h"
@@ -103,4 +104,5 @@ void RegisterEventRecordFactories()
     RegisterPlayerEventRecordFactories();
     RegisterDiplomacyEventRecordFactories();
     RegisterCityEventRecordFactories();
+    SetEventEmbeddedObjectFactory(ROAD_ARCHIVE, &CEventRoad::Make);
 }

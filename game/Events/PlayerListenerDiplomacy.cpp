@@ -4,9 +4,11 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/AI/AIOpponent.h"
+#include "game/City/City.h"
 #include "game/Defs/TreatyType.h"
 #include "game/Defs/TreatyTypeList.h"
 #include "game/Events/DiplomacyEventRecords.h"
+#include "game/Objects/Caravan.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
@@ -18,6 +20,18 @@ namespace
 bool IsFromRemoteMachine(const COrvaneEventData& record)
 {
     return GetGameContext().IsHost() && record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER;
+}
+
+// A road can join the two players' capitals, planned from each side by its
+// own caravans.
+bool CanTradeBetweenCapitals(CPlayer& player, CPlayer& other)
+{
+    SmartPtr<CCity> capital;
+    capital.Attach(player.GetCapitalCity());
+    SmartPtr<CCity> otherCapital;
+    otherCapital.Attach(other.GetCapitalCity());
+    return CCaravan::CanPathfindTradeRouteBetweenCities(&player, capital.Get(), otherCapital.Get()) != 0 &&
+           CCaravan::CanPathfindTradeRouteBetweenCities(&other, otherCapital.Get(), capital.Get()) != 0;
 }
 } // namespace
 
@@ -60,9 +74,7 @@ void ShowAITreatyOffer(CPlayer& player, CEvent& event, const CEventData_AIOfferS
                          int(record.GetTreatyID()));
         return;
     }
-    if (type->IsTradeRouteTreaty()) {
-        // TODO: the offer stands when caravans can path-find between the two
-        // capitals both ways; until caravans find trade routes it cannot.
+    if (type->IsTradeRouteTreaty() && !CanTradeBetweenCapitals(player, *target)) {
         EchoDebugMessage("WARNING: %s: no trade route can be found between the capitals of players %d and %d; "
                          "offer dropped",
                          CEventData_AIOfferSpecificTreaty::EVENT_NAME, int(player.GetPlayerIndex()),

@@ -13,6 +13,7 @@
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
 #include "game/Events/SpawnUnitPlacement.h"
+#include "game/Objects/Caravan.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -631,8 +632,9 @@ void CEventData_SpawnUnit_RespawnCaravan::FinishSpawnUnitEvent(CUnit* unit)
                          m_TradeCityId);
         return;
     }
-    // The caravan takes the city as its trade city once caravans are part of
-    // the build.
+    if (auto* caravan = dynamic_cast<CCaravan*>(unit)) {
+        caravan->OnRespawn(city);
+    }
     city->Release();
 }
 

@@ -11,7 +11,7 @@
 #include "platform/os/AsciiText.h"
 
 // The handlers below act through subsystems that do not exist yet (generic
-// unit commands, quests, desertion, recruiting, caravans, the trigger
+// unit commands, quests, desertion, the trigger
 // manager, the conversation and message screens). Each receives its events already matched and checked so
 // that filling it in needs no change to the dispatch; until then the order
 // is left as delivered.
@@ -50,17 +50,12 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     }
 }
 
-
 void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnStatsOrLevel(CEvent& /*event*/, int32_t /*which*/) {}
 
-void CUnitListener::OnCaravanEvent(CEvent& /*event*/, int32_t /*which*/) {}
-
 void CUnitListener::OnCrossForeignTerritory(CEvent& /*event*/) {}
 
 void CUnitListener::OnCollisionDetection(CEvent& /*event*/) {}
-
-void CUnitListener::OnBuildRoad(CEvent& /*event*/) {}
 
 void CUnitListener::NotifyTriggers(int32_t /*kind*/, CEvent& /*event*/) {}

@@ -1,7 +1,7 @@
 // The world listener's treaty trade routes: a trade-route treaty (or a
 // city of an owner able to build roads) asks for a road between two cities,
 // which both cities then keep on their routes with each other; or a road
-// from a city to an outpost.
+// from a city to an outpost, laid by a helper caravan.
 #include "game/Events/WorldListener.h"
 
 #include "engine/Core/DebugLog.h"
@@ -11,6 +11,9 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/WorldArchiveRecords.h"
+#include "game/Objects/Caravan.h"
+#include "game/Objects/GameObjectManager.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Road.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -68,6 +71,58 @@ CRoad* MakeTreatyRoad(CEventData_CreateTradeRouteForTreaty& record, CCity& home,
     }
     return road;
 }
+// The road form: a helper caravan lays the road from the city to the
+// outpost, the one the record carries or, on the deciding machine, one it
+// plans and writes into the record for the others. true when a road was
+// laid.
+bool BuildOutpostRoad(CWorld& world, CEventData_CreateTradeRouteForTreaty& record, CCity& home, CPlayer& owner,
+                      CUnitType& trader)
+{
+    // A record read from the wire names its outpost (an improvement) by id.
+    SmartPtr<CBasicGameObject> outpost(record.GetObject());
+    if (!outpost && record.GetObjectID() != -1) {
+        outpost.Attach(world.GetImprovementByID(record.GetObjectID()));
+    }
+    if (!outpost) {
+        EchoDebugMessage("WARNING: Event_CreateTradeRouteForTreaty: the outpost %d of city %d is gone",
+                         int(record.GetObjectID()), int(home.GetCityID()));
+        return false;
+    }
+    SmartPtr<CRoad> carried;
+    if (record.GetRoad().IsPresent()) {
+        carried = SmartPtr<CRoad>(new (std::nothrow) CRoad());
+        if (!carried || carried->Load(record.GetRoad().GetArchive()) == 0) {
+            EchoDebugMessage("ERROR: Event_CreateTradeRouteForTreaty: the road of city %d to its outpost is "
+                             "unreadable",
+                             int(home.GetCityID()));
+            return false;
+        }
+    } else if (!CWorldListener::IsDecidingMachine()) {
+        EchoDebugMessage("ERROR: Event_CreateTradeRouteForTreaty: no road from the host for city %d's outpost",
+                         int(home.GetCityID()));
+        return false;
+    }
+    SmartPtr<CMobileGameObject> made;
+    made.Attach(CreateCaravanObject(-1, "OutpostRoadHelper", &trader, nullptr, nullptr, 1));
+    auto* helper = dynamic_cast<CCaravan*>(made.Get());
+    if (helper == nullptr) {
+        return false;
+    }
+    helper->SetOwnerWithArmy(owner.GetPlayerIndex(), 1);
+    helper->SetRegistered(false);
+    SmartPtr<CRoad> built;
+    built.Attach(helper->BuildRoadToOutpost(&home, outpost.Get(), carried.Get()));
+    helper->Destroy(1, 1);
+    if (built && CWorldListener::IsMultiplayerGame()) {
+        CSaveArchive* block = record.CreateRoadBlock();
+        if (block == nullptr || built->Save(block) == 0) {
+            EchoDebugMessage("WARNING: Event_CreateTradeRouteForTreaty: the road of city %d to its outpost could "
+                             "not be kept in the record",
+                             int(home.GetCityID()));
+        }
+    }
+    return carried || built;
+}
 } // namespace
 
 void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& world, CEvent& event)
@@ -91,11 +146,12 @@ void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& world, CEvent& event)
         return;
     }
     if (partner == nullptr) {
-        // TODO: the outpost's road once caravans build outpost roads; until
-        // then the request is refused.
-        EchoDebugMessage("WARNING: Event_CreateTradeRouteForTreaty: no outpost road from city %d can be built yet",
-                         int(home->GetCityID()));
-        SetOutcome(event, OUTCOME_REFUSED);
+        if (BuildOutpostRoad(world, *record, *home, *owner, *trader)) {
+            GetGamePresentation().RequestMainScreenRefresh();
+            SetOutcome(event, OUTCOME_APPLIED);
+        } else {
+            SetOutcome(event, OUTCOME_REFUSED);
+        }
         return;
     }
     // Two cities joined by a road trade already: a second request builds
@@ -113,8 +169,17 @@ void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& world, CEvent& event)
     road->SetRoadLevel(0);
     home->SetTradeRoad(partner, road.Get());
     partner->SetTradeRoad(home, road.Get());
-    // TODO: a helper caravan of the trader type takes up the route once
-    // caravans serve routes; the route has its road meanwhile.
+    // A helper caravan of the trader type takes up the route, so that the
+    // route counts as served; the helper has no home city of its own, so its
+    // end asks for no respawn.
+    SmartPtr<CMobileGameObject> made;
+    made.Attach(CreateCaravanObject(-1, "TradeRouteTreatyHelper", trader.Get(), nullptr, nullptr, 1));
+    if (auto* helper = dynamic_cast<CCaravan*>(made.Get())) {
+        helper->SetOwnerWithArmy(home->GetOwnerPlayerId(), 1);
+        helper->SetRegistered(false);
+        helper->EstablishTradeRoute(partner, home, 1);
+        helper->Destroy(1, 1);
+    }
     GetGamePresentation().RequestMainScreenRefresh();
     SetOutcome(event, OUTCOME_APPLIED);
 }

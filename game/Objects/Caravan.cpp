@@ -2,11 +2,13 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 
 namespace
 {
-// The route actions a loaded caravan has again.
-constexpr int32_t ROUTE_ACTIONS[] = {6, 16, 18, 27};
 // A table entry: a name (at least its length word) and a float.
 constexpr size_t TABLE_ENTRY_BYTES = 8;
 } // namespace
@@ -19,6 +21,64 @@ CCaravan::CCaravan(CUnitType* unitType, CUnitGroupingType* groupingType, CUnitFo
 }
 
 CCaravan::~CCaravan() = default;
+
+int CCaravan::ShouldHaltAutomatedOrder()
+{
+    return IsTradeRouteInterrupted();
+}
+
+int CCaravan::CountsCityOnTile(const CCity* city)
+{
+    return city != nullptr ? 1 : 0;
+}
+
+int32_t CCaravan::CanEnterCity(CCity* city)
+{
+    if (city == nullptr) {
+        return 0;
+    }
+    if (city->GetOwnerPlayerId() == GetOwner()) {
+        return 1;
+    }
+    CWorld* world = GetWorld();
+    const CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
+    return owner != nullptr && !owner->IsAtWarWith(city->GetOwnerPlayerId()) ? 1 : 0;
+}
+
+int CCaravan::OnMeetGoodieHut(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CCaravan::OnMeetDungeon(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CCaravan::OnMeetQuestLocation(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CCaravan::OnMeetUnit(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CCaravan::OnMeetImprovement(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CCaravan::OnMeetHarbor(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
+
+int CCaravan::InteractWithGroupObject(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
+{
+    return 0;
+}
 
 int CCaravan::Load(CSaveArchive* archive)
 {
@@ -67,6 +127,50 @@ int CCaravan::Save(CSaveArchive* archive)
     WriteTable(*archive, m_ResourceTableB);
     WriteTable(*archive, m_TradedResources);
     return archive->HasError() ? 0 : 1;
+}
+
+CCity* CCaravan::GetTargetCity() const
+{
+    return FindCity(m_TargetCityId);
+}
+
+float CCaravan::GetTradeMultiplier(const char* resourceName) const
+{
+    SmartPtr<CCity> home;
+    home.Attach(FindCity(m_HomeCityId));
+    if (!home) {
+        return 1.0f;
+    }
+    SmartPtr<CCity> partner;
+    partner.Attach(FindCity(m_TradeCityId));
+    return home->GetTradeMultiplierWith(partner.Get(), resourceName);
+}
+
+int32_t CCaravan::IsTradeRouteInterrupted() const
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    SmartPtr<CCity> home;
+    home.Attach(FindCity(m_HomeCityId));
+    SmartPtr<CCity> partner;
+    partner.Attach(FindCity(m_TradeCityId));
+    if (!home || !partner || home->IsUnderSiege() || partner->IsUnderSiege()) {
+        return 1;
+    }
+    const CPlayer* homeOwner = world->GetPlayer(home->GetOwnerPlayerId());
+    const CPlayer* partnerOwner = world->GetPlayer(partner->GetOwnerPlayerId());
+    if (homeOwner == nullptr || partnerOwner == nullptr) {
+        return 1;
+    }
+    return homeOwner->IsAtWarWith(partner->GetOwnerPlayerId()) ? 1 : 0;
+}
+
+CCity* CCaravan::FindCity(int32_t cityId)
+{
+    CWorld* world = GetWorld();
+    return world != nullptr && cityId != NO_CITY ? world->GetCityByID(cityId) : nullptr;
 }
 
 float CCaravan::GetTradedAmount(const char* resourceName) const

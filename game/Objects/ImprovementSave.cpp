@@ -7,6 +7,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/ImprovementType.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/World/World.h"
 

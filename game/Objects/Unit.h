@@ -151,6 +151,38 @@ public:
     // unit's owner has not visited: the owner becomes a visitor and the
     // local player sees the area type's mini cut-scene. Always 0.
     int OnMeetWildlandsTile(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // Another owner's improvement (not a harbour; UnitImprovementMeetings.cpp).
+    // On the way: onto it at the target; short of it otherwise (a free one
+    // of an enemy is walked through). Before a step onto one of an owner at
+    // peace the move ends. On arrival a unit (not a caravan) of an owner at
+    // war takes a city's improvement that cannot be upgraded when it is of
+    // a major faction ("Event_FlipPioneerImprovement"), else destroys it
+    // ("Event_DestroyPioneerImprovement"). Own improvements: nothing.
+    int OnMeetImprovement(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // A harbour: the path stops short of it at the target; a unit on foot
+    // arriving there boards its owner's boat beside the harbour, or a new
+    // "Dory", which takes it on to the tile stored for the step after.
+    int OnMeetHarbor(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // An object that takes units into its group (a transport, a rally
+    // point): the path stops short at the target; the move ends beside one
+    // of another owner; on arrival the object takes the unit in.
+    virtual int InteractWithGroupObject(CBasicGameObject* other, const SVector3& position, int32_t code);
+    // A city tile (UnitCityContacts.cpp): on the way, foreign cities other
+    // than the one the unit heads for stop the path short, and so does its
+    // own destination city when full; before a step, a unit at war attacks
+    // the city, others stop; on arrival a unit whose move ends in the city
+    // asks to be stationed there, a caravan hits it. Caravans at peace walk
+    // through. Always 1 on arrival.
+    int OnMeetCityTile(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // 1 when the unit may enter the city: its owner's own.
+    virtual int32_t CanEnterCity(CCity* city);
+    // Whether the object's owner is at war with the unit's (never for a
+    // unit of a type the object's owner has pacified); 0 when atTargetOnly
+    // and the object is not on the unit's target tile.
+    virtual int32_t IsHostileTo(const CBasicGameObject* object, int32_t atTargetOnly) const;
+    // The tile the unit's move ends on: the last tile of a route it
+    // follows, else its destination.
+    CGridPoint GetMoveEndTile() const;
 
     // ---- Path step costs (UnitPathStepCost.cpp) ----
     // Installed at construction: UnitPathStepCost for the path searches,
@@ -1147,6 +1179,10 @@ public:
     // moves left. startedOut (optional) is 1 when a battle took place or a
     // caravan was caught. 1 when the attacker won.
     int32_t InitiateBattle(CUnit* defender, CCity* city, int32_t moveCost, int32_t* startedOut);
+    // An unescorted caravan caught by this unit: both walks resume, the
+    // caravan's owner (the local player) is told, and the caravan with what
+    // it carries is destroyed; its route waits for a new caravan.
+    void KillCaravan(CUnit* caravan);
     // The unit dies: killer (a player index, -1 for none) is credited with
     // its troops; then it is destroyed.
     virtual void Disband(int32_t notify, int32_t killer);
@@ -1393,6 +1429,16 @@ public:
     int32_t TryConversion(CUnit* caster, int32_t chance, int32_t roll);
     // The decision alone, for a roll already drawn.
     static bool IsConversionWon(int32_t chance, int32_t casterLevel, int32_t targetLevel, int32_t roll);
+    // ---- Road work (UnitRoadWork.cpp) ----
+    // "Event_BuildRoad": the work of the tile's environment ("JobCostBuildRoad")
+    // begins and a first step is done at once.
+    void StartRoadWork();
+    // One turn's work: each move point left does 10 work. Finished work lays
+    // the road on the unit's tile (when it has none) and ends the order.
+    // Nothing without a work order.
+    void DoTileWork();
+    int32_t GetWorkOrder() const { return m_WorkOrder; }
+    int32_t GetWorkLeft() const { return m_WorkLeft; }
 
     // ---- City defence (UnitCityDefence.cpp) ----
     // Maximum hit points from the stats again, so that a changed bonus of

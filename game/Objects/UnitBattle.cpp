@@ -76,9 +76,7 @@ int32_t CUnit::InitiateBattle(CUnit* defender, CCity* city, int32_t moveCost, in
         if (startedOut != nullptr) {
             *startedOut = 1;
         }
-        target->Disband(1, GetOwner());
-        SetMovementPaused(false);
-        target->SetMovementPaused(false);
+        KillCaravan(target.Get());
         return 1;
     }
 

@@ -15,6 +15,7 @@
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/UnitTilePredicates.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/IGameContext.h"
 #include "game/World/TileHolders.h"
@@ -96,34 +97,6 @@ void JoinArmyOnTile(CUnit& unit)
     }
 }
 
-// A tile the unit may stand on outside the territory it leaves: one it may
-// enter, of another owner's land (or none), where no other owner's live
-// unit or improvement stands.
-class CIsTileValidForMoveOutOfTerritoryFunctor final : public IBasicGameObjectTileFunctor
-{
-public:
-    CIsTileValidForMoveOutOfTerritoryFunctor(CUnit& unit, CSectorMapper& mapper, int32_t territoryOwner)
-        : m_Unit(unit), m_Mapper(mapper), m_TerritoryOwner(territoryOwner)
-    {
-        m_StartX = unit.GetTileX();
-        m_StartY = unit.GetTileY();
-        // Rings grow outward: the first tile that passes is a nearest one.
-        m_FindBest = false;
-    }
-
-    bool TestTile(int32_t x, int32_t y) override
-    {
-        if (m_Mapper.GetTileOwner(x, y) == m_TerritoryOwner || !m_Unit.CanEnterTile(x, y, 0)) {
-            return false;
-        }
-        return !IsTileHeldByAnotherOwner(m_Mapper, x, y, m_Unit.GetOwner());
-    }
-
-private:
-    CUnit& m_Unit;
-    CSectorMapper& m_Mapper;
-    int32_t m_TerritoryOwner;
-};
 } // namespace
 
 void CPlayer::TeleportAllUnits(int32_t x, int32_t y, int32_t combatUnitsOnly)
@@ -186,7 +159,7 @@ void CPlayer::MoveUnitsOutOfTerritoryOf(int32_t playerIndex)
             continue;
         }
         unit->CancelMove();
-        CIsTileValidForMoveOutOfTerritoryFunctor functor(*unit, *mapper, playerIndex);
+        CIsTileValidForMoveOutOfTerritoryFunctor functor(unit.Get(), 0, playerIndex);
         int32_t tileX = -1;
         int32_t tileY = -1;
         if (mapper->FindNearestFreeTile(&functor, &tileX, &tileY)) {

@@ -1340,7 +1340,9 @@ public:
     bool HasUnmetPlayer(int32_t playerIndex) const;
     // The shell says the world is loaded; without one, a running game that
     // is not being loaded or cleared.
-    bool IsTerritoryContactOpen() const;
+    bool IsWorldLoaded() const;
+    // Territory contact counts once the world is loaded.
+    bool IsTerritoryContactOpen() const { return IsWorldLoaded(); }
     // First contact through territory: the local player, having explored
     // the tile, meets the tile's owner (both ask for first contact) unless
     // already met, in met or one of the special players; the owner joins met.

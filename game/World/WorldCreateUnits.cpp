@@ -123,7 +123,8 @@ CWorldUnit* CWorld::CreateCaravan(int32_t owner, const char* name, int32_t x, in
     if (CPlayer* player = GetPlayer(owner)) {
         player->AddUnit(AsUnit(unit));
     }
-    if (GetWorldCreationHooks().IsWorldLoaded() != 0) {
+    // A caravan read from a saved game brings its home city in its record.
+    if (IsWorldLoaded()) {
         CCity* city = GetCityAtTile(x, y);
         if (city != nullptr) {
             if (CCaravan* caravan = dynamic_cast<CCaravan*>(unit)) {

@@ -66,7 +66,7 @@ void AddSectorIndices(const CSectorMapper& mapper, int32_t x, int32_t y, std::ve
 }
 } // namespace
 
-bool CWorld::IsTerritoryContactOpen() const
+bool CWorld::IsWorldLoaded() const
 {
     if (GetWorldCreationHooks().IsWorldLoaded() != 0) {
         return true;

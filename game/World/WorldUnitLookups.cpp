@@ -21,6 +21,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/UnitTilePredicates.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
@@ -83,31 +84,6 @@ bool FindDispersalTile(const CWorld& world, CSectorMapper& mapper, int32_t x, in
     EchoDebugMessage("Could not disperse unit: incrementing radius and trying again.");
     return PickFreeTileNear(world, mapper, x, y, radius + 1, outX, outY);
 }
-
-// A tile the unit may enter on which no unit or improvement of another
-// owner stands.
-class CUnitDestinationTileFunctor final : public IBasicGameObjectTileFunctor
-{
-public:
-    CUnitDestinationTileFunctor(CUnit& unit, CSectorMapper& mapper) : m_Unit(unit), m_Mapper(mapper)
-    {
-        m_StartX = unit.GetTileX();
-        m_StartY = unit.GetTileY();
-        m_FindBest = true;
-    }
-
-    bool TestTile(int32_t x, int32_t y) override
-    {
-        if (!m_Unit.CanEnterTile(x, y, 0)) {
-            return false;
-        }
-        return !IsTileHeldByAnotherOwner(m_Mapper, x, y, m_Unit.GetOwner());
-    }
-
-private:
-    CUnit& m_Unit;
-    CSectorMapper& m_Mapper;
-};
 
 void PostUnitMoveToTile(CUnit& unit, int32_t x, int32_t y)
 {
@@ -265,7 +241,7 @@ void CWorld::RelocateDisplacedUnits(std::vector<CUnit*>& units)
             continue;
         }
         if (!unit->IsInArmy() && mapper != nullptr) {
-            CUnitDestinationTileFunctor functor(*unit, *mapper);
+            CIsTileValidDestinationCheckEmptyFunctor functor(unit, 1, 1, 1, 1);
             int32_t x = -1;
             int32_t y = -1;
             if (mapper->FindNearestFreeTile(&functor, &x, &y)) {

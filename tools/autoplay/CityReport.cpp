@@ -5,6 +5,9 @@
 #include "game/City/CityBuildingManager.h"
 #include "game/City/UnitInTraining.h"
 #include "game/City/CityResourceData.h"
+#include "game/City/CityTradeInfo.h"
+#include "game/Objects/Caravan.h"
+#include "game/Objects/Road.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -37,6 +40,39 @@ std::string FormatTrainingHead(const CCity& city)
                   double(head->GetProgress()), double(head->GetTotalCost()));
     return text;
 }
+
+// "route A -> B: turn T: road N tiles level L, caravan C at X,Y to city Z,
+// gold xM" for each of the city's routes, by partner id; "no road" and
+// "no caravan" stand for what the route lacks.
+void AppendRouteLines(const CWorld& world, const CCity& city, const std::vector<CCity*>& cities, int32_t turn,
+                      std::vector<std::string>& lines)
+{
+    for (const CCity* partner : cities) {
+        const CCityTradeInfo* route = partner != &city ? city.FindTradeRouteTo(partner->GetCityID()) : nullptr;
+        if (route == nullptr) {
+            continue;
+        }
+        char road[64] = "no road";
+        if (const CRoad* built = route->PeekRoad()) {
+            std::snprintf(road, sizeof(road), "road %d tiles level %d", int(built->GetPath().size()),
+                          int(built->GetRoadLevel()));
+        }
+        char caravan[96] = "no caravan";
+        SmartPtr<CUnit> unit;
+        if (route->HasCaravan() != 0) {
+            unit.Attach(world.GetUnitByID(route->GetCaravanId()));
+        }
+        if (const auto* walker = dynamic_cast<const CCaravan*>(unit.Get())) {
+            std::snprintf(caravan, sizeof(caravan), "caravan %d at %d,%d to city %d", int(walker->GetObjectID()),
+                          int(walker->GetTileX()), int(walker->GetTileY()), int(walker->GetTargetCityId()));
+        }
+        char line[256];
+        std::snprintf(line, sizeof(line), "route %d -> %d: turn %d: %s, %s, gold x%.2f", int(city.GetCityID()),
+                      int(partner->GetCityID()), int(turn), road, caravan,
+                      double(city.GetTradeMultiplierWith(partner, "Gold")));
+        lines.emplace_back(line);
+    }
+}
 } // namespace
 
 // The world's cities by id, each with a reference the caller releases: a
@@ -52,7 +88,8 @@ std::vector<CCity*> HoldCitiesById(const CWorld& world)
 std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn)
 {
     std::vector<std::string> lines;
-    for (CCity* city : HoldCitiesById(world)) {
+    const std::vector<CCity*> cities = HoldCitiesById(world);
+    for (CCity* city : cities) {
         char line[512];
         std::snprintf(line, sizeof(line),
                       "city %d: turn %d: owner %d, population %.1f, level %d, food %.1f, production %.1f, gold %.1f "
@@ -64,6 +101,9 @@ std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn)
                       int(city->GetProductionQueueLength()), int(city->GetTrainingQueueLength()),
                       FormatTrainingHead(*city).c_str(), int(city->CountStationedObjects(CCity::ANY_OWNER, false)));
         lines.emplace_back(line);
+        AppendRouteLines(world, *city, cities, turn, lines);
+    }
+    for (CCity* city : cities) {
         city->Release();
     }
     return lines;

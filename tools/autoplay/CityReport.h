@@ -14,6 +14,12 @@ class CWorld;
 //   2.0, gold 1.0 a turn, gold stored 10.0, queue 0, training 1 (Militia
 //   3.0/12.5), stationed 1
 //
+// and after each city one line per trade route of it, by partner id ("no
+// road", "no caravan" for what the route lacks):
+//
+//   route 3 -> 5: turn 4: road 12 tiles level 0, caravan 40 at 7,12 to city
+//   5, gold x1.50
+//
 // The queues give their lengths; the training queue's head follows with
 // its production put in and its cost, when there is one.
 std::vector<std::string> FormatCityLines(const CWorld& world, int32_t turn);

@@ -526,6 +526,27 @@ EScriptOrderResult PostRecruit(CWorld& world, const std::vector<std::string>& wo
     return ScriptPosted(champion->RequestRecruit(player));
 }
 
+// A caravan sets out for another city's hub, to trade with it.
+EScriptOrderResult PostTrade(CWorld& world, const std::vector<std::string>& words, std::string& reason)
+{
+    SmartPtr<CUnit> unit;
+    unit.Attach(ScriptUnit(world, words, 2, reason));
+    if (!unit) {
+        return SCRIPT_ORDER_REFUSED;
+    }
+    if (!unit->IsCaravan()) {
+        reason = "unit " + words[2] + " is no caravan";
+        return SCRIPT_ORDER_REFUSED;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(world.GetCityByID(ScriptNumber(words[3])));
+    if (!city) {
+        reason = "no city " + words[3];
+        return SCRIPT_ORDER_REFUSED;
+    }
+    return ScriptPosted(unit->RequestSetDestination(city->GetHubTileX(), city->GetHubTileY(), nullptr, 0));
+}
+
 struct SScriptOrder
 {
     const char* name;
@@ -561,6 +582,7 @@ constexpr SScriptOrder SCRIPT_ORDERS[] = {
     {"perk", "UNIT [NAME]", PostPerk},
     {"cast", "UNIT SPELL X Y", PostCast},
     {"recruit", "CHAMPION", PostRecruit},
+    {"trade", "UNIT CITY", PostTrade},
 };
 
 const SScriptOrder* FindScriptOrder(const std::string& word)

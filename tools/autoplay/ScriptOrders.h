@@ -46,6 +46,8 @@ class CWorld;
 //   cast P UNIT SPELL X Y         UNIT casts SPELL at tile (X, Y)
 //   recruit P CHAMPION            the wandering CHAMPION joins P for its price
 //                                 (P must have a unit or city next to it)
+//   trade P UNIT CITY             the caravan UNIT sets out for CITY (any
+//                                 owner's) to trade with it
 //
 // Each goes through the request its screen would make, as an event the
 // deciding machine judges; one the game refuses now prints its reason. The

@@ -17,6 +17,8 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldListener.h"
+#include "game/Objects/Caravan.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Road.h"
 #include "game/World/IGameContext.h"
 #include "platform/os/CrtRandom.h"
@@ -518,6 +520,55 @@ TEST_F(CityTradeRoutesTest, TheHostPlansATreatyRoadAndKeepsItInTheRecord)
     EXPECT_EQ(copy->GetRoadID(), road->GetRoadID());
     EXPECT_EQ(copy->GetPath().size(), 9u);
     m_World->RemoveRoad(copy.Get(), false);
+}
+
+TEST_F(CityTradeRoutesTest, AnOutpostRoadIsPlannedByTheHostAndTakenFromTheRecordElsewhere)
+{
+    EnableTreaties();
+    UseLandMap();
+    CTestGameContext host;
+    host.m_GameType = IGameContext::GAME_NETWORKED;
+    host.m_Host = true;
+    SetGameContext(&host);
+    // Any map object the world knows will do as the outpost: the hamlet's hub.
+    SmartPtr<CImprovement> outpost;
+    outpost.Attach(m_World->GetImprovementByID(m_Hamlet->GetHubObjectId()));
+    ASSERT_NE(outpost.Get(), nullptr);
+
+    const int32_t roads = m_World->GetNumRoads();
+    CEventData_CreateTradeRouteForTreaty request(m_Home, outpost.Get());
+    EXPECT_TRUE(DeliverTreaty(request));
+    EXPECT_EQ(m_World->GetNumRoads(), roads + 1);
+    ASSERT_TRUE(request.GetRoad().IsPresent()) << "kept for the other machines";
+    const RecordBytes wire = Encode(request);
+
+    CTestGameContext client;
+    client.m_GameType = IGameContext::GAME_NETWORKED;
+    SetGameContext(&client);
+    CEventData_CreateTradeRouteForTreaty bare(m_Home, outpost.Get());
+    EXPECT_FALSE(DeliverTreaty(bare)) << "a client plans no road";
+    CEventData_CreateTradeRouteForTreaty received;
+    ASSERT_EQ(received.Deserialize(wire.data(), uint32_t(wire.size())), 1);
+    EXPECT_TRUE(DeliverTreaty(received));
+    SmartPtr<CRoad> last;
+    last.Attach(m_World->GetRoad(m_World->GetNumRoads() - 1));
+    ASSERT_NE(last.Get(), nullptr);
+    EXPECT_EQ(last->GetPath().size(), 9u) << "from home (2, 2) to the outpost (2, 10)";
+}
+
+TEST_F(CityTradeRoutesTest, ATradeRouteCanBePlannedWhenTheOwnersCaravansFindAWay)
+{
+    CPlayer* home = m_World->GetPlayer(0);
+    CPlayer* abroad = m_World->GetPlayer(1);
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(nullptr, m_Home, m_Market), 0);
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(home, m_Home, nullptr), 0);
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(abroad, m_Market, m_Home), 1) << "no trader to ask";
+    EnableTreaties();
+    RegisterUnitFactories();
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(home, m_Home, m_Market), 0) << "no land to cross";
+    UseLandMap();
+    EXPECT_EQ(CCaravan::CanPathfindTradeRouteBetweenCities(home, m_Home, m_Market), 1);
+    EXPECT_FALSE(m_Home->HasTradeRoadTo(m_Market)) << "only planned, nothing built";
 }
 
 TEST_F(CityTradeRoutesTest, RoutesGoWithTheirPartnerCities)

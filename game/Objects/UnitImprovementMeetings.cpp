@@ -1,0 +1,158 @@
+// What a unit does about the improvements, harbours and group objects its
+// move meets: stopping short of other owners' buildings, taking or razing
+// an enemy's, boarding at a harbour, joining a group object.
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Objects/Improvement.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr const char* HARBOR_TYPE = "Harbor";
+
+bool IsAtMoveEnd(const CUnit& unit, const CBasicGameObject& object)
+{
+    const CGridPoint end = unit.GetMoveEndTile();
+    return object.GetTileX() == end.m_X && object.GetTileY() == end.m_Y;
+}
+
+// The current tile becomes the destination: the move ends where it stands.
+void StopWhereItStands(CUnit& unit)
+{
+    unit.StopMoving(true);
+    unit.SetDestinationTile(unit.GetTileX(), unit.GetTileY());
+}
+
+bool IsHarbor(const CImprovement& improvement)
+{
+    SmartPtr<CImprovementType> type;
+    type.Attach(improvement.GetImprovementType(true));
+    return type && std::strcmp(type->GetInternalName(), HARBOR_TYPE) == 0;
+}
+} // namespace
+
+int CUnit::OnMeetImprovement(CBasicGameObject* other, const SVector3& position, int32_t code)
+{
+    auto* improvement = dynamic_cast<CImprovement*>(other);
+    if (improvement == nullptr) {
+        return 0;
+    }
+    if (IsHarbor(*improvement)) {
+        return OnMeetHarbor(other, position, code);
+    }
+    const int32_t owner = GetOwner();
+    const int32_t improvementOwner = improvement->GetOwner();
+    if (improvementOwner == owner) {
+        return 0;
+    }
+    CWorld* world = GetWorld();
+    CPlayer* ownerPlayer = world != nullptr ? world->GetPlayer(owner) : nullptr;
+    const bool atWar = ownerPlayer != nullptr && ownerPlayer->IsAtWarWith(improvementOwner);
+    const bool atTarget = IsAtMoveEnd(*this, *improvement);
+    const bool ofCity = improvement->GetOwnerCityID() != -1;
+
+    if (code == COLLISION_PATH_SEARCH || code == COLLISION_WAY_TEST) {
+        if (atTarget) {
+            return 0;
+        }
+        // An enemy's free-standing improvement is walked through (and taken
+        // on arrival); anything else is not passed.
+        if (!ofCity && (ownerPlayer == nullptr || atWar)) {
+            return 0;
+        }
+        SetInteractionStopped(true);
+        return 1;
+    }
+    if (code == COLLISION_BEFORE_STEP) {
+        if (atWar) {
+            return 0;
+        }
+        if (!atTarget) {
+            StopWhereItStands(*this);
+        } else {
+            CancelMove();
+        }
+        return 1;
+    }
+    if (code != COLLISION_ARRIVAL || IsCaravan() || !atWar || world == nullptr ||
+        world->GetPlayer(improvementOwner) == nullptr) {
+        return 0;
+    }
+    SmartPtr<CImprovementType> type;
+    type.Attach(improvement->GetImprovementType(true));
+    const bool upgradable = type && type->GetUpgradesToImprovementCount() > 0;
+    if (ofCity && !upgradable && CWorld::IsMajorFactionPlayer(ownerPlayer)) {
+        ownerPlayer->RequestFlipPioneerImprovement(improvement, improvementOwner, 1);
+    } else {
+        ownerPlayer->RequestDestroyPioneerImprovement(improvement, this, 0);
+    }
+    return 0;
+}
+
+int CUnit::OnMeetHarbor(CBasicGameObject* other, const SVector3& /*position*/, int32_t code)
+{
+    if (other == nullptr) {
+        return 0;
+    }
+    const bool atTarget = IsAtMoveEnd(*this, *other);
+    if (code == COLLISION_PATH_SEARCH || code == COLLISION_WAY_TEST) {
+        if (!atTarget) {
+            return 0;
+        }
+        SetInteractionStopped(true);
+        return 1;
+    }
+    if (code == COLLISION_BEFORE_STEP) {
+        if (!atTarget) {
+            StopWhereItStands(*this);
+            return 1;
+        }
+        if (other->GetOwner() == GetOwner() && GetMovementType() != MOVEMENT_TYPE_WATER) {
+            return 0;
+        }
+        CancelMove();
+        return 1;
+    }
+    // TODO: boarding a boat beside the harbour needs the tile planned after
+    // the harbour, which paths do not keep yet; a unit arriving on a harbour
+    // stays there meanwhile.
+    return code == COLLISION_ARRIVAL ? 1 : 0;
+}
+
+int CUnit::InteractWithGroupObject(CBasicGameObject* other, const SVector3& /*position*/, int32_t code)
+{
+    if (other == nullptr) {
+        return 0;
+    }
+    const bool atTarget = IsAtMoveEnd(*this, *other);
+    if (code == COLLISION_PATH_SEARCH || code == COLLISION_WAY_TEST) {
+        if (!atTarget) {
+            return 0;
+        }
+        SetInteractionStopped(true);
+        return 1;
+    }
+    if (code == COLLISION_BEFORE_STEP) {
+        if (!atTarget) {
+            StopWhereItStands(*this);
+            return 1;
+        }
+        if (other->GetOwner() == GetOwner()) {
+            return 0;
+        }
+        CancelMove();
+        return 1;
+    }
+    if (code == COLLISION_ARRIVAL) {
+        if (auto* group = dynamic_cast<CSelectableObject*>(other)) {
+            group->AddToGroup(this);
+        }
+        return 1;
+    }
+    return 0;
+}
