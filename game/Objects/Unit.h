@@ -1135,6 +1135,15 @@ public:
     // Nothing for an empty name or without a graphic.
     void LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, int32_t targetX,
                                 int32_t targetY);
+    // The unit struck in a fight on the world map (a reference; null
+    // forgets it) and whether the blow kills it.
+    void SetCombatTarget(CUnit* target, int32_t deathPending);
+    int32_t GetDeathAnimationCount() const { return m_DeathAnimationCount; }
+    // The name of the held weapon's sound pack: one of the attack texts of
+    // the art of the first item worn in slot 6, 7 or 8 with a weapon kind
+    // 0..8, drawn from the look's own generator; empty without a type, such
+    // an item or texts.
+    virtual std::string GetAttackArtVariant() const;
     // The animation events of the world-map characters during a fight: 0
     // the attack hits the combat target, 1 the attack animation ends, 2 the
     // swing, 3 the camera shake, 5 a named sound of the unit's pack (text).

@@ -10,6 +10,8 @@
 #include "engine/SceneNode.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeArtDef.h"
+#include "game/Defs/GameItemTypeModelPack.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/SoundPack.h"
@@ -50,8 +52,17 @@ constexpr uint32_t FLYBACK_RATING_MARGIN = 10;
 constexpr const char* GENERIC_ATTACKER_PACK = "SoundPack_Generic_Attacker";
 constexpr float HIT_SHAKE_SECONDS = 0.5f;
 constexpr float HIT_SHAKE_STRENGTH = 0.25f;
-// The weapon slot: its item's sound pack sounds the attack.
+// The slots of held weapons, and the last weapon kind (weapons and shields
+// 0..8).
+constexpr int32_t SLOT_FOREARMS = 6;
 constexpr int32_t SLOT_WEAPON = 7;
+constexpr int32_t SLOT_DEFENSE = 8;
+constexpr int32_t ANIM_LAST_WEAPON_KIND = 8;
+
+// What the player only hears or sees must not move the game's own
+// sequence: the weapon's art variant draws from a generator of its own.
+// Game thread only.
+platform::CCrtRandomStream g_ArtVariantRandom;
 
 void LookPackedToFloats(uint32_t argb, float* rgba)
 {
@@ -301,24 +312,52 @@ CSceneNode* CUnit::PeekCharacterNode(uint32_t index) const
 
 // ---- Animation events of a fight on the world map ----
 
+void CUnit::SetCombatTarget(CUnit* target, int32_t deathPending)
+{
+    if (target != nullptr) {
+        target->AddRef();
+        target->m_CombatDeathPending = deathPending != 0 ? 1 : 0;
+    }
+    if (m_CombatTarget != nullptr) {
+        m_CombatTarget->Release();
+    }
+    m_CombatTarget = target;
+}
+
+std::string CUnit::GetAttackArtVariant() const
+{
+    if (m_UnitType == nullptr) {
+        return std::string();
+    }
+    std::string variant;
+    bool found = false;
+    std::vector<CGameItemType*> worn;
+    GetEquippedItemTypes(worn);
+    for (CGameItemType* item : worn) {
+        const bool weapon = item->GetWeaponType() >= 0 && item->GetWeaponType() <= ANIM_LAST_WEAPON_KIND &&
+                            (item->HasSlotType(SLOT_FOREARMS) || item->HasSlotType(SLOT_WEAPON) ||
+                             item->HasSlotType(SLOT_DEFENSE));
+        if (!found && weapon) {
+            found = true;
+            SmartPtr<CGameItemTypeModelPack> pack;
+            if (const CGameItemTypeArtDef* art = item->PeekArtDef()) {
+                pack.Attach(art->FindPack(m_UnitType->GetUnitModelType().c_str()));
+            }
+            const std::vector<std::string>* texts = pack ? &pack->GetAttackSFX() : nullptr;
+            if (texts != nullptr && !texts->empty()) {
+                variant = (*texts)[size_t(g_ArtVariantRandom.Next()) % texts->size()];
+            }
+        }
+        item->Release();
+    }
+    return variant;
+}
+
 void CUnit::OnMainMapAnimationEvent(int32_t event, const char* text)
 {
     IGamePresentation& presentation = GetGamePresentation();
     CUnit* target = m_CombatTarget;
-    // The sound pack of the weapon held, else the unit's own.
-    std::string weaponPack;
-    if (m_UnitType != nullptr) {
-        std::vector<CGameItemType*> worn;
-        GetEquippedItemTypes(worn);
-        for (CGameItemType* item : worn) {
-            if (weaponPack.empty() && item->HasSlotType(SLOT_WEAPON)) {
-                SmartPtr<CSoundPack> pack;
-                pack.Attach(item->GetSoundPack(m_UnitType->GetUnitModelType().c_str()));
-                weaponPack = pack ? pack->GetInternalName() : "";
-            }
-            item->Release();
-        }
-    }
+    const std::string weaponPack = event == 0 || event == 2 ? GetAttackArtVariant() : std::string();
     const auto* ownPack = dynamic_cast<const CSoundPack*>(m_SoundPack);
     switch (event) {
     case 0: {

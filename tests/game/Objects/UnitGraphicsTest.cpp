@@ -413,3 +413,36 @@ TEST_F(UnitGraphicsTest, StandFiles)
     member->LeaveArmy();
     EXPECT_EQ(leader->GetStandFile(), "Gfx/HKB/Stands/Stand_Claw_01.hkb");
 }
+
+TEST_F(UnitGraphicsTest, AnAttackThatHitsPlaysTheHitAndTheDeathOnTheTarget)
+{
+    CScopedRecordingPresentation presentation;
+    UnitPtr<CUnit> target = Make("GfxTest_Plain", 170);
+    UnitPtr<CUnit> attacker = Make("GfxTest_Plain", 171);
+
+    attacker->SetCombatTarget(target.get(), 0);
+    attacker->OnMainMapAnimationEvent(0, nullptr);
+    EXPECT_EQ(target->GetAnimationStatus(), CUnit::ANIMATION_HIT);
+    EXPECT_EQ(target->GetDeathAnimationCount(), 0);
+    // The struck unit shows its type's hit, then the blow's.
+    EXPECT_EQ(presentation.m_Presentation.Count("StartEffect"), 2u);
+    attacker->OnMainMapAnimationEvent(1, nullptr);
+    EXPECT_EQ(target->GetAnimationStatus(), CUnit::ANIMATION_HIT);
+
+    // A killing blow from a unit no stronger: the hit, one death counted,
+    // and the death when the attack ends.
+    attacker->SetCombatTarget(target.get(), 1);
+    attacker->OnMainMapAnimationEvent(0, nullptr);
+    EXPECT_EQ(target->GetDeathAnimationCount(), 1);
+    attacker->OnMainMapAnimationEvent(1, nullptr);
+    EXPECT_EQ(target->GetAnimationStatus(), CUnit::ANIMATION_DYING);
+
+    presentation.m_Presentation.m_Calls.clear();
+    attacker->OnMainMapAnimationEvent(3, nullptr);
+    EXPECT_EQ(presentation.m_Presentation.m_Calls, std::vector<std::string>{"ShakeCamera 0.5|0.25|0|1"});
+    attacker->SetCombatTarget(nullptr, 0);
+    // No target: a hit does nothing.
+    presentation.m_Presentation.m_Calls.clear();
+    attacker->OnMainMapAnimationEvent(0, nullptr);
+    EXPECT_TRUE(presentation.m_Presentation.m_Calls.empty());
+}
