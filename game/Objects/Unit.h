@@ -1185,6 +1185,12 @@ public:
     uint32_t GetCharacterCount() const { return uint32_t(m_AnimationQueue.size()); }
     // Borrowed, or null: the rider of a mounted character.
     CSceneNode* PeekCharacterNode(uint32_t index) const;
+    // An effect at the character after delaySeconds, offset (ground x, y
+    // and height, world units) from the unit; nothing for a null or empty
+    // name or without the character.
+    void PlayCharacterEffect(uint32_t index, float delaySeconds, const char* name, const float* offset);
+    // Every character back to its idle animation (a quick battle ended).
+    void ResetCharacterAnimations();
     const SCharacterRecord* PeekCharacterRecord(uint32_t index) const
     {
         return index < m_AnimationQueue.size() ? &m_AnimationQueue[index] : nullptr;

@@ -6,6 +6,7 @@
 #include "engine/Core/SceneMatrix.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/IEffectManager.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "game/Defs/FactionConfig.h"
@@ -308,6 +309,37 @@ CSceneNode* CUnit::PeekCharacterNode(uint32_t index) const
     }
     const SCharacterRecord& record = m_AnimationQueue[index];
     return record.rider != nullptr ? record.rider : record.character;
+}
+
+void CUnit::PlayCharacterEffect(uint32_t index, float delaySeconds, const char* name, const float* offset)
+{
+    IEffectManager* effects = GetEffectManager();
+    if (name == nullptr || name[0] == '\0' || PeekCharacterNode(index) == nullptr || effects == nullptr) {
+        return;
+    }
+    const SCharacterRecord& record = m_AnimationQueue[index];
+    const SVector3& position = GetPosition();
+    SEffectStart start;
+    start.name = name;
+    // Scene order: x, height, y.
+    start.position[0] = position.x + record.offset[0] + (offset != nullptr ? offset[0] : 0.0f);
+    start.position[1] = position.z + record.offset[2] + (offset != nullptr ? offset[2] : 0.0f);
+    start.position[2] = position.y + record.offset[1] + (offset != nullptr ? offset[1] : 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        start.target[i] = start.position[i];
+    }
+    start.rotation[1] = GetRotation().y;
+    start.delaySeconds = delaySeconds;
+    GetAttachedEffects().Add(effects->StartEffect(start));
+}
+
+void CUnit::ResetCharacterAnimations()
+{
+    ISceneSink& sink = GetSceneSink();
+    for (const SCharacterRecord& record : m_AnimationQueue) {
+        sink.PlayNodeAnimation(record.rider != nullptr ? record.rider : record.character, record.idleAnimation, 0,
+                               0.0f);
+    }
 }
 
 // ---- Animation events of a fight on the world map ----

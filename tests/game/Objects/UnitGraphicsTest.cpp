@@ -384,6 +384,12 @@ TEST_F(UnitGraphicsTest, HitEffectsShowOnlyWhereTheUnitIsSeen)
     EXPECT_EQ(presentation.m_Presentation.m_Calls[0].rfind("StartEffect Generic_OnHit|100,6,200", 0), 0u)
         << presentation.m_Presentation.m_Calls[0];
     EXPECT_EQ(presentation.m_Presentation.m_Calls[1].rfind("StartEffect BtlFX_SwordSlash_1|", 0), 0u);
+    // A character's effect stands at its character; none past the last.
+    const float lift[3] = {0.0f, 0.0f, 5.0f};
+    unit->PlayCharacterEffect(0, 0.5f, "Sparkle", lift);
+    unit->PlayCharacterEffect(1, 0.5f, "Sparkle", lift);
+    EXPECT_EQ(presentation.m_Presentation.m_Calls.back(), "StartEffect Sparkle|100,5,200");
+    EXPECT_EQ(presentation.m_Presentation.Count("StartEffect"), 3u);
 
     // Hidden in the fog of another player's view: nothing.
     presentation.m_Presentation.m_Calls.clear();
