@@ -168,9 +168,11 @@ public:
     // node and a node of another kind. ----
     // The character plays an animation of its pack: animationId is the
     // unit animation id (idle 17, walk 25, ...; -1 any animation the model
-    // knows), variantDraw a draw 0..32767 of the game's generator that the
-    // scene reduces modulo the number of variants it has, blendSeconds the
-    // cross-fade from the animation playing.
+    // knows; 1000 + a unit's animation status for the statuses the unit
+    // animation driver maps itself, such as 1005 dying and 1012 hit),
+    // variantDraw a draw 0..32767 that the scene reduces modulo the number
+    // of variants it has (the caller draws it, so that a look repeats), and
+    // blendSeconds the cross-fade from the animation playing.
     virtual void PlayNodeAnimation(CSceneNode* node, int32_t animationId, int32_t variantDraw,
                                    float blendSeconds) = 0;
     // The height of the node's bounding box in world units (a character's
