@@ -33,11 +33,8 @@ namespace
 constexpr const char* UNIT_ANIMATION_SOURCE = "Objects\\Unit";
 constexpr long THREAD_LINE_POSITION = 2817;
 constexpr long THREAD_LINE_LOOK = 2934;
-// The move mode of a route walked turn after turn.
-constexpr int32_t MOVE_MODE_ROUTE = 4;
-// The move mode of an order the player gave: the automatic exploring flag
-// (order flag 6) follows it.
-constexpr int32_t MOVE_MODE_ORDERED = 1;
+// The order flag of automatic exploring, which the explore move mode
+// carries to the screens.
 constexpr int32_t ORDER_FLAG_AUTO_EXPLORE = 6;
 // Statuses other than idle and moving go to the characters as this plus
 // the status; the unit animation driver maps them onto its animations.
@@ -120,7 +117,7 @@ void CUnit::RefreshMovementAnimationStatus()
     const bool movesLeft = GetMovesLeft() > 0;
     if (IsMovingAlongPath()) {
         status = ANIMATION_STEPPING;
-    } else if ((GetMoveModeCode() == MOVE_MODE_ROUTE || HasDestination()) && movesLeft) {
+    } else if ((GetMoveModeCode() == MOVE_MODE_FOLLOW_ROUTE || HasDestination()) && movesLeft) {
         status = ANIMATION_MOVING;
     } else if (IsMovingStatus(status)) {
         status = ANIMATION_IDLE;
@@ -148,7 +145,7 @@ void CUnit::ApplyMoveStatus(const CObjectMoveStatus& status)
         received = ANIMATION_IDLE;
     }
     SetAnimationStatus(received, 1);
-    if (GetMoveModeCode() != modeBefore && GetMoveModeCode() == MOVE_MODE_ORDERED) {
+    if (GetMoveModeCode() != modeBefore && GetMoveModeCode() == MOVE_MODE_EXPLORE) {
         SetOrderFlag(ORDER_FLAG_AUTO_EXPLORE, 1);
     }
 }

@@ -303,6 +303,12 @@ TEST_F(UnitGraphicsTest, AReceivedMovingStatusOfAStillUnitIsIdle)
     }
     // What the unit sends carries its status.
     EXPECT_EQ(unit->GetMoveStatusUnitField(), CUnit::ANIMATION_HIT);
+    // A unit set to explore shows the automatic exploring order.
+    CObjectMoveStatus exploring;
+    exploring.SetMoveMode(CMobileGameObject::MOVE_MODE_EXPLORE);
+    ASSERT_EQ(unit->GetOrderFlag(6), 0);
+    unit->ApplyMoveStatus(exploring);
+    EXPECT_EQ(unit->GetOrderFlag(6), 1);
 }
 
 TEST_F(UnitGraphicsTest, WaterAndAirUnitsFloatAtThirty)
