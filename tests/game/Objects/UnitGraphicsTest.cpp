@@ -7,6 +7,8 @@
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Champion.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,12 @@ const char* const GRAPHICS_DEFINITIONS =
     "<UnitType InternalName='GfxTest_Giant'><GroupingType>GfxTest_Horde</GroupingType>"
     "<ModelPath>Giant.x</ModelPath><EyeTexture>Eye.png</EyeTexture><AnimationPack>Anim_Giant</AnimationPack>"
     "<ShowAsSingleUnit>1</ShowAsSingleUnit></UnitType>"
+    "<GameItemTypeArtDef InternalName='GfxTest_BladeArt'><GameItemTypeModelPack InternalName='Default'>"
+    "<AttackSFX>GfxTest_PackA</AttackSFX><AttackSFX>GfxTest_PackB</AttackSFX>"
+    "<GameItemTypeModel InternalName='Blade'><ModelFile>Blade.x</ModelFile><Attachment>RightHand</Attachment>"
+    "</GameItemTypeModel></GameItemTypeModelPack></GameItemTypeArtDef>"
+    "<GameItemType InternalName='GfxTest_Blade'><Type>Weapon</Type><WeaponType>OneHanded</WeaponType>"
+    "<ArtDef>GfxTest_BladeArt</ArtDef></GameItemType>"
     "</Defs>";
 
 class UnitGraphicsTest : public ::testing::Test
@@ -457,4 +466,33 @@ TEST_F(UnitGraphicsTest, AnAttackThatHitsPlaysTheHitAndTheDeathOnTheTarget)
     presentation.m_Presentation.m_Calls.clear();
     attacker->OnMainMapAnimationEvent(0, nullptr);
     EXPECT_TRUE(presentation.m_Presentation.m_Calls.empty());
+}
+
+TEST_F(UnitGraphicsTest, TheWeaponIsDrawnAndNamesItsSoundPack)
+{
+    CScopedRecordingSceneSink scene;
+    SmartPtr<CGameItemType> blade;
+    blade.Attach(FindGameItemType("GfxTest_Blade", 0));
+    ASSERT_TRUE(blade);
+    UnitPtr<CUnit> unit = Make("GfxTest_Plain", 180);
+    EXPECT_EQ(unit->GetAttackArtVariant(), "");
+    unit->SetEquipment({blade.Get()});
+
+    // Either of the art's texts, both in time.
+    std::set<std::string> variants;
+    for (int32_t i = 0; i < 40; ++i) {
+        variants.insert(unit->GetAttackArtVariant());
+    }
+    EXPECT_EQ(variants, (std::set<std::string>{"GfxTest_PackA", "GfxTest_PackB"}));
+
+    unit->SetTroopCount(2);
+    ASSERT_EQ(unit->CreateMainMapSceneNode(), 1);
+    EXPECT_EQ(CountCalls(scene.m_Sink, "Create CHARACTER ItemNode_GfxTest_Plain_GfxTest_Blade|Blade.x"), 2u);
+    // A window of its own shows the figure without its weapon.
+    unit->SetScreenDisplayFlag(1);
+    scene.m_Sink.m_Calls.clear();
+    ASSERT_EQ(unit->CreateMainMapSceneNode(), 1);
+    EXPECT_EQ(CountCalls(scene.m_Sink, "Create CHARACTER ItemNode_"), 0u);
+    unit->RemoveGraphic();
+    unit->SetEquipment({});
 }
