@@ -59,6 +59,8 @@ public:
     void SetNodeSize(CSceneNode*, float, float) override {}
     void SetNodeLinkPoint(CSceneNode*, ESceneLinkEnd, float, float, float) override {}
     void RefreshNodeWindowTexture(CSceneNode*) override {}
+    void PlayNodeAnimation(CSceneNode*, int32_t, int32_t, float) override {}
+    float GetNodeHeight(CSceneNode*) override { return 0.0f; }
 };
 
 CNullSceneSink g_NullSceneSink;

@@ -89,8 +89,11 @@ struct SSceneNodeRequest
     const char* resource = nullptr;
     const char* effect = nullptr;
     float scale = 1.0f;
-    // A third texture, for the kinds that name one.
+    // A third texture, for the kinds that name one (a character's eye
+    // texture).
     const char* overlay = nullptr;
+    // A character's animation pack; null for the other kinds.
+    const char* animationPack = nullptr;
 };
 
 // The one way the game model and the definitions put nodes into the 3D
@@ -160,6 +163,22 @@ public:
     virtual void SetNodeLinkPoint(CSceneNode* node, ESceneLinkEnd end, float x, float y, float z) = 0;
     // A 3D window renders its window into its texture again.
     virtual void RefreshNodeWindowTexture(CSceneNode* node) = 0;
+
+    // ---- Characters: the animated models of units; each ignores a null
+    // node and a node of another kind. ----
+    // The character plays an animation of its pack: animationId is the
+    // unit animation id (idle 17, walk 25, ...; -1 any animation the model
+    // knows; 1000 + a unit's animation status for the statuses the unit
+    // animation driver maps itself, such as 1005 dying and 1012 hit),
+    // variantDraw a draw 0..32767 that the scene reduces modulo the number
+    // of variants it has (the caller draws it, so that a look repeats), and
+    // blendSeconds the cross-fade from the animation playing.
+    virtual void PlayNodeAnimation(CSceneNode* node, int32_t animationId, int32_t variantDraw,
+                                   float blendSeconds) = 0;
+    // The height of the node's bounding box in world units (a character's
+    // model, for effects placed over its head); 0 for null or when the
+    // scene does not know it.
+    virtual float GetNodeHeight(CSceneNode* node) = 0;
 };
 
 // The name a node kind goes by in logs and in the recording double.

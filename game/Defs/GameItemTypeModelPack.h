@@ -63,6 +63,9 @@ public:
     const char* GetRandomSFX() const;
     const char* GetRandomEquipSFX() const;
     const char* GetRandomAttackSFX() const;
+    // The attack sounds themselves, for callers that draw from a generator
+    // of their own.
+    const std::vector<std::string>& GetAttackSFX() const { return m_AttackSFX; }
     // Null is ignored.
     void AddSFX(const char* text);
     void AddEquipSFX(const char* text);

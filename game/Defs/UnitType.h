@@ -198,6 +198,8 @@ public:
     float GetSpeedScale() const { return m_SpeedScale; }
     float GetMaxScaleMainMap() const { return m_MaxScaleMainMap; }
     int32_t GetMovementType() const { return m_MovementType; }
+    // "ShowAsSingleUnit": the world map and the screens show one figure.
+    int32_t GetShowAsSingleUnit() const { return m_ShowAsSingleUnit; }
     bool IsBoat() const { return m_MovementType == MOVEMENT_WATER; }
     const std::string& GetSoundPack() const { return m_SoundPack; }
     const std::string& GetAbilityText() const { return m_Ability; }

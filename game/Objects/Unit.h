@@ -27,6 +27,7 @@ class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
 class CEventData_UnitCastSpell;
 class CSaveArchive;
+class CSceneNode;
 class CSpellDef;
 class CUnitFormation;
 class CUnitGroupingType;
@@ -419,7 +420,10 @@ public:
     int32_t GetCounterAttacksLeft() const { return m_CounterAttacksLeft; }
     int32_t GetDestroyedTurn() const { return m_DestroyedTurn; }
     int32_t GetAnimationStatus() const { return m_AnimationStatus; }
-    void SetAnimationStatus(int32_t status) { m_AnimationStatus = status; }
+    // Stores the status (unless onlyIfChanged and it is the same); a unit
+    // shown on the map, or one dying (status 5) even when not shown, asks
+    // its graphic to play it (UnitAnimation.cpp).
+    void SetAnimationStatus(int32_t status, int32_t onlyIfChanged = 0);
     bool HasWages() const { return m_HasWages != 0; }
     bool HasEssence() const { return m_HasEssence != 0; }
     void SetHasEssence(int32_t hasEssence) { m_HasEssence = hasEssence != 0 ? 1 : 0; }
@@ -1078,7 +1082,8 @@ public:
     // The movement update's step: true when the planned move was changed or
     // dropped.
     virtual bool UpdateFollowTarget();
-    // A following unit re-plans before each movement update.
+    // A following unit re-plans before each movement update; the animation
+    // status follows the movement after it.
     int UpdateMovement(float elapsedSeconds) override;
     // Whether a unit may set out toward the tile, and by which tile it
     // leaves the city it is stationed in: 0 for a city guardian, a caster or
@@ -1445,6 +1450,162 @@ public:
     // the city it stands in shows at once; full units stay full.
     void RefreshMaxHitPoints();
 
+    // ---- World-map graphics: characters, animation status, effects and
+    // sounds (UnitSceneNodes.cpp, UnitAnimation.cpp, UnitEffects.cpp). The
+    // nodes go through the scene sink, sounds and effects through the game
+    // presentation and the effect manager; without them nothing is drawn.
+    // Game thread only: another thread logs the game-thread warning. ----
+    static constexpr int32_t ANIMATION_IDLE = 0;
+    static constexpr int32_t ANIMATION_MOVING = 1;
+    static constexpr int32_t ANIMATION_STEPPING = 2;
+    static constexpr int32_t ANIMATION_MOVING_OTHER = 3;
+    static constexpr int32_t ANIMATION_WORKING = 8;
+    static constexpr int32_t ANIMATION_WITH_ARGUMENT = 22;
+    static constexpr int32_t ANIMATION_WITH_ARGUMENT_FLAG = 25;
+    // Characters a unit shows at most: alone, and as a member of an army.
+    static constexpr int32_t MAX_SHOWN_CHARACTERS = 9;
+    static constexpr int32_t MAX_SHOWN_ARMY_CHARACTERS = 3;
+    // Movement kinds 1 and 2 (water and air) never draw below this height.
+    static constexpr float MIN_FLOATING_HEIGHT = 30.0f;
+    // One shown character of the world-map node. The node pointers are
+    // borrowed: the unit's graphic holds its characters, and the records
+    // are emptied whenever the graphic goes.
+    struct SCharacterRecord
+    {
+        CSceneNode* character = nullptr;   // the mount when mounted
+        CSceneNode* rider = nullptr;       // seated on the mount, or null
+        int32_t animationId = -1;
+        int32_t first = 0;
+        int32_t mounted = 0;
+        float speedFactor = 1.0f;
+        int32_t stance = 0;
+        int32_t idleAnimation = 255;
+        int32_t walkAnimation = 255;
+        float offset[3] = {0.0f, 0.0f, 0.0f};   // ground x, y and height, world units
+        float turn[3] = {0.0f, 0.0f, 0.0f};     // radians
+    };
+    // The idle and walk animation ids of a weapon stance 0..8 (255 for any
+    // other).
+    static void GetStanceAnimations(int32_t stance, int32_t& idle, int32_t& walk);
+    // Characters shown: on the world map (an army's champion 1, another army
+    // member its troops up to 3, a unit alone its troops up to 9), or in a
+    // temporary node (with a grouping type: alone or a champion up to 9, an
+    // army member up to 3; 1 without one). A unit type shown as a single
+    // unit, or singleModel, shows 1.
+    int32_t GetShownCharacterCount(int32_t temporaryNode, int32_t singleModel) const;
+    // The base object's graphics refresh: the world-map node, then the base.
+    void BuildGraphic(CDrawContext* drawContext) override;
+    // Builds the unit's world-map node as its graphic: a group
+    // "MultiCharNode_<name>" of characters "UnitNode_<name>_<id>" with their
+    // items, mount and sub-unit models, the marker on the first, the shadow
+    // decal, and an army leader's first three members around it. 1 when
+    // built; 0 for a unit in an army, not shown or without a type, without
+    // its model names (a warning), or without a scene.
+    int32_t CreateMainMapSceneNode();
+    // A node of its own for the screens that show the unit: the group
+    // "Temporary_MultiCharNode_<name>" of characters "TempUnitNode_<name>_<id>"
+    // playing animationKind. With a reference for the caller, or null
+    // without a type, model names (a warning) or a scene. A water unit's
+    // group stays empty.
+    CSceneNode* CreateTemporarySceneNode(int32_t animationKind, int32_t mountOption, int32_t singleModel,
+                                         int32_t showEffects);
+    // The equipped items' models on a character ("ItemNode_<name>_<item>"):
+    // weapons and shields are left out while the unit is shown in a window
+    // of its own, mounts always (AttachMountGfx seats the rider).
+    void AttachItemModelGfx(CSceneNode* character);
+    // The mount's model "<name>_<item>_<model>" in the character's place
+    // under parent, the character seated on it. The mount, borrowed (parent
+    // holds it); null without a character, a mount model or a scene, and
+    // while the unit is shown in a window of its own.
+    CSceneNode* AttachMountGfx(CSceneNode* parent, CSceneNode* character, const CGameItemType* mountItem);
+    // The unit type's further models ("GfxAttachment") on a character:
+    // "UnitSubNode<id>_<index>", placed by the entry's offset and scale.
+    void CreateSubUnitNodes(CSceneNode* parent, const float (*colours)[4]);
+    // The modifiers' particle effects on a node; nothing for null or while
+    // the unit is shown in a window of its own.
+    void AttachModifierEffects(CSceneNode* node);
+    // Drops the graphic and the character records.
+    void RemoveGraphic() override;
+    // The stand drawn under the unit (a file under "Gfx/HKB/Stands/").
+    std::string GetStandFile() const;
+    // An attack animation reached its launch point: the effect starts on
+    // the troop's character, towards the target tile for a projectile.
+    // Nothing for an empty name or without a graphic.
+    void LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, int32_t targetX,
+                                int32_t targetY);
+    // The unit struck in a fight on the world map (a reference; null
+    // forgets it) and whether the blow kills it.
+    void SetCombatTarget(CUnit* target, int32_t deathPending);
+    int32_t GetDeathAnimationCount() const { return m_DeathAnimationCount; }
+    // The name of the held weapon's sound pack: one of the attack texts of
+    // the art of the first item worn in slot 6, 7 or 8 with a weapon kind
+    // 0..8, drawn from the look's own generator; empty without a type, such
+    // an item or texts.
+    virtual std::string GetAttackArtVariant() const;
+    // The animation events of the world-map characters during a fight: 0
+    // the attack hits the combat target, 1 the attack animation ends, 2 the
+    // swing, 3 the camera shake, 5 a named sound of the unit's pack (text).
+    void OnMainMapAnimationEvent(int32_t event, const char* text);
+
+    // Animation status (UnitAnimation.cpp).
+    int32_t GetAnimationArgument() const { return m_AnimationArgument; }
+    // Status 25 with flag, else 22, stored even when unchanged.
+    void SetAnimationStatusWithArgument(int32_t argument, int32_t flag);
+    bool IsGraphicsDirty() const { return m_GraphicsDirty != 0; }
+    // While the graphics are dirty every character plays the status again;
+    // then the one-shot statuses (hit) fall back to idle.
+    void ResetAnimationStatusAfterUpdate();
+    // The mobile object's movement, then the status follows it: stepping
+    // along a path 2, heading for a destination with moves left 1, else a
+    // moving status falls back to 0; hidden from the local player, 0.
+    void RefreshMovementAnimationStatus();
+    // A received move status: a moving status (1, 2) of a unit that neither
+    // moves nor follows a path is taken as 0.
+    void ApplyMoveStatus(const CObjectMoveStatus& status) override;
+    int32_t GetMoveStatusUnitField() const override { return m_AnimationStatus; }
+    void SetHoldCharacterOffsets(int32_t hold) { m_HoldCharacterOffsets = hold != 0 ? 1 : 0; }
+    void SetScreenDisplayFlag(int32_t flag) { m_ScreenDisplayFlag = flag != 0 ? 1 : 0; }
+    // Character offsets from the formation turned by the unit's facing;
+    // nothing for an army; with the offsets held only the turns reset.
+    void PlaceCharacters();
+    void ApplyFacing() override;
+    // The characters at the unit's height (at least 30 for water and air
+    // units) around the graphic's place.
+    void SetGraphicPosition(const SVector3& position, const SVector3& rotation) override;
+    // The per-update look: colour table and heraldry of every character,
+    // then ResetAnimationStatusAfterUpdate.
+    void UpdateGraphicLook() override;
+    // Entry 6 of the colour table (the owner's display colour, else the
+    // faction configuration's entry 3) on zeros, then the five heraldry
+    // colours: skin, hair, clothing 1 and 2, and a fixed brown.
+    void GetCharacterLookColours(float (*colours)[4]) const;
+    static constexpr int32_t CHARACTER_LOOK_COLOURS = 18 + 5;
+    uint32_t GetCharacterCount() const { return uint32_t(m_AnimationQueue.size()); }
+    // Borrowed, or null: the rider of a mounted character.
+    CSceneNode* PeekCharacterNode(uint32_t index) const;
+    // An effect at the character after delaySeconds, offset (ground x, y
+    // and height, world units) from the unit; nothing for a null or empty
+    // name or without the character.
+    void PlayCharacterEffect(uint32_t index, float delaySeconds, const char* name, const float* offset);
+    // Every character back to its idle animation (a quick battle ended).
+    void ResetCharacterAnimations();
+    const SCharacterRecord* PeekCharacterRecord(uint32_t index) const
+    {
+        return index < m_AnimationQueue.size() ? &m_AnimationQueue[index] : nullptr;
+    }
+
+    // Sounds and effects (UnitEffects.cpp).
+    // "Click_Generic" of the sound pack; without it a creature's
+    // "Click_GenericCreature_1..3", anyone else's the paper click.
+    void PlayClickSound();
+    // Nothing when hidden from the local player or not shown: the effect at
+    // the unit raised by 0.6 of its model's height, a and b shifting it.
+    void PlayEffectOnUnit(const char* name, float scale, float a, float b);
+    // The type's hit effect ("Generic_OnHit" without one) on the struck unit.
+    void PlayTypeHitEffect();
+    // The combat target's hit effect ("BtlFX_SwordSlash_1" without one).
+    void PlayHitEffect();
+
 protected:
     // Releases every reference the unit holds on other objects.
     void ReleaseHeldReferences();
@@ -1621,6 +1782,20 @@ private:
     int32_t m_GuardedObjectId = -1;
     int32_t m_HoldCharacterOffsets = 0;
     int32_t m_GraphicsDirty = 1;
+    // The world-map node's characters (UnitSceneNodes.cpp).
+    std::vector<SCharacterRecord> m_AnimationQueue;
+    // A character and what it wears, for the world-map and the temporary
+    // nodes alike; the node with the caller's reference, or null.
+    CSceneNode* CreateCharacterNode(const char* name, float scale, const float (*colours)[4]);
+    void DressCharacter(CSceneNode* parent, CSceneNode* character, const float (*colours)[4], int32_t mountOption,
+                        SCharacterRecord* record);
+    // The 18-entry colour table a character is made with.
+    void GetCharacterColourTable(float (*colours)[4]) const;
+    // The model, eye texture and animation pack are all known; else the
+    // first one missing is logged under the operation's name.
+    bool HasCharacterNames(const char* operation, const char* eyeWording) const;
+    const std::string& GetCharacterAnimationPack() const;
+    void AddArmyMemberNodes(CSceneNode* container);
     int32_t m_ProtectFromSpells = 0;
     int32_t m_DoesNotCounterAttack = 0;
     int32_t m_CannotBeCounterattacked = 0;

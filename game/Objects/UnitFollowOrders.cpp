@@ -10,7 +10,9 @@ int CUnit::UpdateMovement(float elapsedSeconds)
     if (m_FollowedUnitId != -1) {
         UpdateFollowTarget();
     }
-    return CMobileGameObject::UpdateMovement(elapsedSeconds);
+    const int result = CMobileGameObject::UpdateMovement(elapsedSeconds);
+    RefreshMovementAnimationStatus();
+    return result;
 }
 
 void CUnit::ClearFollowTarget()

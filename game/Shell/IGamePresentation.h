@@ -86,6 +86,9 @@ public:
     // A named sound effect without position; the flags are the sound
     // system's (1, 1 for game sounds).
     virtual void PlaySound(const char* name, int32_t flagA, int32_t flagB) = 0;
+    // The interface's own paper click (a unit clicked that has no sound of
+    // its own). Nothing by default.
+    virtual void PlayPaperClickSound() {}
 
     // --- camera and light ---
     // Shakes the world-map view (worldMap 1) or the tactical view (0) for

@@ -110,6 +110,11 @@ void CRecordingPresentation::PlaySound(const char* name, int32_t flagA, int32_t 
     Record("PlaySound", {RecordingPresentationText(name), std::to_string(flagA), std::to_string(flagB)});
 }
 
+void CRecordingPresentation::PlayPaperClickSound()
+{
+    Record("PlayPaperClickSound", {});
+}
+
 void CRecordingPresentation::ShakeCamera(float durationSeconds, float strength, float delaySeconds,
                                          int32_t worldMap)
 {

@@ -28,6 +28,8 @@ public:
     // Answers m_TutorialAnswer.
     int32_t OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject* subject) override;
     void PlaySound(const char* name, int32_t flagA, int32_t flagB) override;
+    // "PlayPaperClickSound".
+    void PlayPaperClickSound() override;
     void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) override;
     void SetWorldLightOverride(const SWorldLightOverride& light) override;
     void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) override;

@@ -251,6 +251,18 @@ public:
         }
     }
 
+    // "Animate <node>|id|variantDraw|blend".
+    void PlayNodeAnimation(CSceneNode* node, int32_t animationId, int32_t variantDraw, float blendSeconds) override
+    {
+        if (node != nullptr) {
+            m_Calls.push_back(std::string("Animate ") + node->GetName() + "|" + std::to_string(animationId) + "|" +
+                              std::to_string(variantDraw) + "|" + Number(blendSeconds));
+        }
+    }
+
+    // Not recorded: m_NodeHeight for every node.
+    float GetNodeHeight(CSceneNode* node) override { return node != nullptr ? m_NodeHeight : 0.0f; }
+
     // The recorded calls that begin with the prefix ("Fog ", "Create TILE_DESIGN").
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const
     {
@@ -269,6 +281,7 @@ public:
     int32_t GetLiveNodeCount() const { return m_LiveNodes - 1; }
 
     std::vector<std::string> m_Calls;
+    float m_NodeHeight = 0.0f;
 
 private:
     static std::string Text(const char* text) { return text != nullptr ? text : ""; }

@@ -6,8 +6,10 @@
 //   autoplay [--map NAME | --generate TYPE --style STYLE] [--players N]
 //            [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]
 //            [--save-turn N] [--save FILE] [--script FILE] [--report cities]
+//            [--report units]
 //   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
 //            [--threads] [--save FILE] [--script FILE] [--report cities]
+//            [--report units]
 //   autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N]
 //            [--user DIR] [--install DIR]
 //
@@ -26,7 +28,7 @@
 // --load continues a saved game; --script posts the file's timed actions
 // as the game would, each when its turn starts (ScriptRunner.h gives the
 // commands); --report cities prints after each turn's lines one line per
-// city (CityReport.h).
+// city (CityReport.h), --report units one line per unit (UnitReport.h).
 // --road plans a road between two tiles of the new game's map instead of
 // playing: it prints the road's tiles, cost and search expansions, raises
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
@@ -59,6 +61,7 @@
 #include "ResearchStandIn.h"
 #include "ScriptRunner.h"
 #include "TurnReport.h"
+#include "UnitReport.h"
 
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
@@ -99,6 +102,7 @@ struct SOptions
     std::string loadFile;
     std::string scriptFile;
     bool reportCities = false;
+    bool reportUnits = false;
     bool road = false;
     int32_t roadTiles[4] = {};
 };
@@ -154,8 +158,12 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.loadFile = argv[++i];
         } else if (argument == "--script") {
             options.scriptFile = argv[++i];
-        } else if (argument == "--report" && std::string(argv[++i]) == "cities") {
+        } else if (argument == "--report" && std::string(argv[i + 1]) == "cities") {
             options.reportCities = true;
+            ++i;
+        } else if (argument == "--report" && std::string(argv[i + 1]) == "units") {
+            options.reportUnits = true;
+            ++i;
         } else if (argument == "--players" && ParseToolNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
             options.players = int32_t(number);
         } else if (argument == "--turns" && ParseToolNumber(argv[++i], 1, 100000, number)) {
@@ -179,9 +187,9 @@ void PrintUsage()
     std::fprintf(stderr,
                  "usage: autoplay [--map NAME | --generate TYPE --style STYLE] [--players N] [--turns N] [--seed N]\n"
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
-                 "                [--script FILE] [--report cities]\n"
+                 "                [--script FILE] [--report cities] [--report units]\n"
                  "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
-                 "                [--save FILE] [--script FILE] [--report cities]\n"
+                 "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
                  "       autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N] [--user DIR]\n"
                  "                [--install DIR]\n");
 }
@@ -408,6 +416,11 @@ int Play(const SOptions& options)
         }
         if (options.reportCities) {
             for (const std::string& line : FormatCityLines(*world, world->TurnNumber)) {
+                std::printf("%s\n", line.c_str());
+            }
+        }
+        if (options.reportUnits) {
+            for (const std::string& line : FormatUnitLines(*world, world->TurnNumber)) {
                 std::printf("%s\n", line.c_str());
             }
         }

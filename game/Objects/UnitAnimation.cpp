@@ -1,0 +1,461 @@
+// The unit's animation status (one number that tells its characters what to
+// play), kept in step with its movement; the placement, colours and
+// animation events of its world-map characters.
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/SceneMatrix.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/IEffectManager.h"
+#include "engine/ISceneSink.h"
+#include "engine/SceneNode.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeArtDef.h"
+#include "game/Defs/GameItemTypeModelPack.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/SoundPack.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationPosition.h"
+#include "game/Defs/UnitType.h"
+#include "game/Objects/ObjectMoveStatus.h"
+#include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "platform/os/CrtRandom.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* UNIT_ANIMATION_SOURCE = "Objects\\Unit";
+constexpr long THREAD_LINE_POSITION = 2817;
+constexpr long THREAD_LINE_LOOK = 2934;
+// The order flag of automatic exploring, which the explore move mode
+// carries to the screens.
+constexpr int32_t ORDER_FLAG_AUTO_EXPLORE = 6;
+// Statuses other than idle and moving go to the characters as this plus
+// the status; the unit animation driver maps them onto its animations.
+constexpr int32_t STATUS_ANIMATION_BASE = 1000;
+constexpr float STATUS_BLEND_SECONDS = 0.2f;
+// The colour-table entry that carries the owner's colour, and the faction
+// configuration's entry that stands in without an owner.
+constexpr int32_t OWNER_COLOUR_ENTRY = 6;
+constexpr int32_t FACTION_OWNER_COLOUR_ENTRY = 3;
+constexpr int32_t LOOK_COLOUR_TABLE_SIZE = 18;
+// A rating this far above the struck unit's flings a dying unit back.
+constexpr uint32_t FLYBACK_RATING_MARGIN = 10;
+constexpr const char* GENERIC_ATTACKER_PACK = "SoundPack_Generic_Attacker";
+constexpr float HIT_SHAKE_SECONDS = 0.5f;
+constexpr float HIT_SHAKE_STRENGTH = 0.25f;
+// The slots of held weapons, and the last weapon kind (weapons and shields
+// 0..8).
+constexpr int32_t SLOT_FOREARMS = 6;
+constexpr int32_t SLOT_WEAPON = 7;
+constexpr int32_t SLOT_DEFENSE = 8;
+constexpr int32_t ANIM_LAST_WEAPON_KIND = 8;
+
+// What the player only hears or sees must not move the game's own
+// sequence: the weapon's art variant draws from a generator of its own.
+// Game thread only.
+platform::CCrtRandomStream g_ArtVariantRandom;
+
+void LookPackedToFloats(uint32_t argb, float* rgba)
+{
+    rgba[0] = float((argb >> 16) & 0xFFu) / 255.0f;
+    rgba[1] = float((argb >> 8) & 0xFFu) / 255.0f;
+    rgba[2] = float(argb & 0xFFu) / 255.0f;
+    rgba[3] = float((argb >> 24) & 0xFFu) / 255.0f;
+}
+
+bool IsMovingStatus(int32_t status)
+{
+    return status == CUnit::ANIMATION_MOVING || status == CUnit::ANIMATION_STEPPING ||
+           status == CUnit::ANIMATION_MOVING_OTHER;
+}
+
+// A sound of the pack of that name; empty without the pack or the sound.
+std::string PickNamedPackSound(const char* packName, const char* sound)
+{
+    SmartPtr<CSoundPack> pack;
+    pack.Attach(FindSoundPackByName(packName));
+    return pack ? pack->PickSound(sound) : std::string();
+}
+} // namespace
+
+// ---- Status ----
+
+void CUnit::SetAnimationStatus(int32_t status, int32_t onlyIfChanged)
+{
+    if (onlyIfChanged != 0 && status == m_AnimationStatus) {
+        return;
+    }
+    m_AnimationStatus = status;
+    // A dying unit plays its death even where it is not drawn now, so that
+    // it is gone when it comes into view.
+    if (IsRegistered() || status == ANIMATION_DYING) {
+        RequestLookUpdate(true);
+        m_GraphicsDirty = 1;
+    }
+}
+
+void CUnit::SetAnimationStatusWithArgument(int32_t argument, int32_t flag)
+{
+    m_AnimationArgument = argument;
+    m_AnimationStatus = flag != 0 ? ANIMATION_WITH_ARGUMENT_FLAG : ANIMATION_WITH_ARGUMENT;
+    if (IsRegistered()) {
+        RequestLookUpdate(true);
+        m_GraphicsDirty = 1;
+    }
+}
+
+void CUnit::RefreshMovementAnimationStatus()
+{
+    int32_t status = m_AnimationStatus;
+    const bool movesLeft = GetMovesLeft() > 0;
+    if (IsMovingAlongPath()) {
+        status = ANIMATION_STEPPING;
+    } else if ((GetMoveModeCode() == MOVE_MODE_FOLLOW_ROUTE || HasDestination()) && movesLeft) {
+        status = ANIMATION_MOVING;
+    } else if (IsMovingStatus(status)) {
+        status = ANIMATION_IDLE;
+    }
+    // A unit in the fog never keeps a status running.
+    if (status != ANIMATION_IDLE && IsHiddenFromLocalPlayer()) {
+        status = ANIMATION_IDLE;
+    }
+    SetAnimationStatus(status, 1);
+}
+
+void CUnit::ApplyMoveStatus(const CObjectMoveStatus& status)
+{
+    const int32_t modeBefore = GetMoveModeCode();
+    CMobileGameObject::ApplyMoveStatus(status);
+    int32_t received = status.GetUnitField();
+    // Only a unit's records carry a status.
+    if (received < 0) {
+        received = m_AnimationStatus;
+    }
+    // A sender a step ahead may still say "moving" for a unit that has
+    // stopped here.
+    if ((received == ANIMATION_MOVING || received == ANIMATION_STEPPING) && !IsMovingAlongPath() &&
+        GetPath().empty()) {
+        received = ANIMATION_IDLE;
+    }
+    SetAnimationStatus(received, 1);
+    if (GetMoveModeCode() != modeBefore && GetMoveModeCode() == MOVE_MODE_EXPLORE) {
+        SetOrderFlag(ORDER_FLAG_AUTO_EXPLORE, 1);
+    }
+}
+
+void CUnit::ResetAnimationStatusAfterUpdate()
+{
+    if (m_GraphicsDirty == 0) {
+        return;
+    }
+    ISceneSink& sink = GetSceneSink();
+    platform::CCrtRandomStream random(uint32_t(GetObjectID()) + uint32_t(m_AnimationStatus));
+    for (const SCharacterRecord& record : m_AnimationQueue) {
+        int32_t animation = STATUS_ANIMATION_BASE + m_AnimationStatus;
+        if (m_AnimationStatus == ANIMATION_IDLE || m_AnimationStatus == ANIMATION_FORTIFIED) {
+            animation = record.idleAnimation;
+        } else if (IsMovingStatus(m_AnimationStatus)) {
+            animation = record.walkAnimation;
+        }
+        sink.PlayNodeAnimation(record.rider != nullptr ? record.rider : record.character, animation, random.Next(),
+                               STATUS_BLEND_SECONDS);
+    }
+    // A hit plays once; the unit then stands again.
+    if (m_AnimationStatus == ANIMATION_HIT) {
+        m_AnimationStatus = ANIMATION_IDLE;
+    }
+    m_GraphicsDirty = 0;
+}
+
+// ---- Placement ----
+
+void CUnit::PlaceCharacters()
+{
+    if (IsArmy()) {
+        return;
+    }
+    const float yaw = GetRotation().y;
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    for (size_t i = 0; i < m_AnimationQueue.size(); ++i) {
+        SCharacterRecord& record = m_AnimationQueue[i];
+        float x = 0.0f;
+        float height = 0.0f;
+        float depth = 0.0f;
+        const CUnitFormationPosition* position =
+            m_Formation != nullptr ? m_Formation->GetPosition(int32_t(i)) : nullptr;
+        if (position != nullptr) {
+            position->GetPosition3D(x, height, depth);
+        }
+        if (m_HoldCharacterOffsets == 0) {
+            // Row vectors turned about the vertical axis; the formation's
+            // depth becomes the map's y.
+            record.offset[0] = x * c + depth * s;
+            record.offset[1] = -x * s + depth * c;
+        }
+        for (float& angle : record.turn) {
+            angle = 0.0f;
+        }
+    }
+    RequestPositionUpdate(true);
+}
+
+void CUnit::ApplyFacing()
+{
+    CMobileGameObject::ApplyFacing();
+    PlaceCharacters();
+}
+
+void CUnit::SetGraphicPosition(const SVector3& position, const SVector3& rotation)
+{
+    CheckGameThread(UNIT_ANIMATION_SOURCE, THREAD_LINE_POSITION);
+    CMobileGameObject::SetGraphicPosition(position, rotation);
+    if (PeekGraphic() == nullptr) {
+        return;
+    }
+    float height = position.z;
+    const int32_t movement = GetMovementType();
+    if ((movement == CUnitType::MOVEMENT_WATER || movement == CUnitType::MOVEMENT_AIR) &&
+        height <= MIN_FLOATING_HEIGHT) {
+        height = MIN_FLOATING_HEIGHT;
+    }
+    // The graphic stands on the ground; its characters rise to the unit's
+    // own height above it.
+    const float lift = height - GetTerrainHeight(position.x, position.y);
+    ISceneSink& sink = GetSceneSink();
+    for (size_t i = 0; i < m_AnimationQueue.size(); ++i) {
+        // An army's members keep their places round the leader.
+        if (i > 0 && IsArmy()) {
+            break;
+        }
+        const SCharacterRecord& record = m_AnimationQueue[i];
+        float matrix[16];
+        SetRotationYMatrix(matrix, record.turn[1]);
+        matrix[12] = record.offset[0];
+        matrix[13] = lift + record.offset[2];
+        matrix[14] = record.offset[1];
+        sink.PlaceNode(record.character, matrix);
+    }
+}
+
+// ---- Look ----
+
+void CUnit::GetCharacterLookColours(float (*colours)[4]) const
+{
+    for (int32_t i = 0; i < CHARACTER_LOOK_COLOURS; ++i) {
+        colours[i][0] = colours[i][1] = colours[i][2] = colours[i][3] = 0.0f;
+    }
+    const CPlayer* owner = GetOwnerPlayer();
+    const CFactionConfig* faction = owner != nullptr ? owner->GetFactionConfig() : nullptr;
+    if (owner != nullptr) {
+        LookPackedToFloats(owner->GetDisplayColor(1), colours[OWNER_COLOUR_ENTRY]);
+    } else if (const auto* own = dynamic_cast<const CFactionConfig*>(m_FactionConfig)) {
+        float table[LOOK_COLOUR_TABLE_SIZE][4];
+        own->GetColorTable(table, LOOK_COLOUR_TABLE_SIZE);
+        for (int i = 0; i < 4; ++i) {
+            colours[OWNER_COLOUR_ENTRY][i] = table[FACTION_OWNER_COLOUR_ENTRY][i];
+        }
+    }
+    // The heraldry: skin, hair and the two clothing colours of the owner's
+    // faction (white when it has none; black without an owner), then a
+    // leather brown the same for everyone.
+    const int32_t heraldry[4] = {CFactionConfig::COLOR_UNIT_SKIN, CFactionConfig::COLOR_UNIT_HAIR,
+                                 CFactionConfig::COLOR_UNIT_CLOTHING1, CFactionConfig::COLOR_UNIT_CLOTHING2};
+    for (int32_t i = 0; i < 4; ++i) {
+        float* colour = colours[LOOK_COLOUR_TABLE_SIZE + i];
+        if (faction != nullptr) {
+            LookPackedToFloats(faction->GetPackedColor(heraldry[i]), colour);
+        } else if (owner != nullptr) {
+            colour[0] = colour[1] = colour[2] = colour[3] = 1.0f;
+        }
+    }
+    float* leather = colours[LOOK_COLOUR_TABLE_SIZE + 4];
+    leather[0] = 0.337f;
+    leather[1] = 0.2627f;
+    leather[2] = 0.1059f;
+    leather[3] = 1.0f;
+}
+
+void CUnit::UpdateGraphicLook()
+{
+    CheckGameThread(UNIT_ANIMATION_SOURCE, THREAD_LINE_LOOK);
+    CMobileGameObject::UpdateGraphicLook();
+    if (!m_AnimationQueue.empty()) {
+        float colours[CHARACTER_LOOK_COLOURS][4];
+        GetCharacterLookColours(colours);
+        ISceneSink& sink = GetSceneSink();
+        for (const SCharacterRecord& record : m_AnimationQueue) {
+            sink.SetNodeColours(record.rider != nullptr ? record.rider : record.character, &colours[0][0],
+                                CHARACTER_LOOK_COLOURS);
+        }
+    }
+    ResetAnimationStatusAfterUpdate();
+}
+
+CSceneNode* CUnit::PeekCharacterNode(uint32_t index) const
+{
+    if (index >= m_AnimationQueue.size()) {
+        return nullptr;
+    }
+    const SCharacterRecord& record = m_AnimationQueue[index];
+    return record.rider != nullptr ? record.rider : record.character;
+}
+
+void CUnit::PlayCharacterEffect(uint32_t index, float delaySeconds, const char* name, const float* offset)
+{
+    IEffectManager* effects = GetEffectManager();
+    if (name == nullptr || name[0] == '\0' || PeekCharacterNode(index) == nullptr || effects == nullptr) {
+        return;
+    }
+    const SCharacterRecord& record = m_AnimationQueue[index];
+    const SVector3& position = GetPosition();
+    SEffectStart start;
+    start.name = name;
+    // Scene order: x, height, y.
+    start.position[0] = position.x + record.offset[0] + (offset != nullptr ? offset[0] : 0.0f);
+    start.position[1] = position.z + record.offset[2] + (offset != nullptr ? offset[2] : 0.0f);
+    start.position[2] = position.y + record.offset[1] + (offset != nullptr ? offset[1] : 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        start.target[i] = start.position[i];
+    }
+    start.rotation[1] = GetRotation().y;
+    start.delaySeconds = delaySeconds;
+    GetAttachedEffects().Add(effects->StartEffect(start));
+}
+
+void CUnit::ResetCharacterAnimations()
+{
+    ISceneSink& sink = GetSceneSink();
+    for (const SCharacterRecord& record : m_AnimationQueue) {
+        sink.PlayNodeAnimation(record.rider != nullptr ? record.rider : record.character, record.idleAnimation, 0,
+                               0.0f);
+    }
+}
+
+// ---- Animation events of a fight on the world map ----
+
+void CUnit::SetCombatTarget(CUnit* target, int32_t deathPending)
+{
+    if (target != nullptr) {
+        target->AddRef();
+        target->m_CombatDeathPending = deathPending != 0 ? 1 : 0;
+    }
+    if (m_CombatTarget != nullptr) {
+        m_CombatTarget->Release();
+    }
+    m_CombatTarget = target;
+}
+
+std::string CUnit::GetAttackArtVariant() const
+{
+    if (m_UnitType == nullptr) {
+        return std::string();
+    }
+    std::string variant;
+    bool found = false;
+    std::vector<CGameItemType*> worn;
+    GetEquippedItemTypes(worn);
+    for (CGameItemType* item : worn) {
+        const bool weapon = item->GetWeaponType() >= 0 && item->GetWeaponType() <= ANIM_LAST_WEAPON_KIND &&
+                            (item->HasSlotType(SLOT_FOREARMS) || item->HasSlotType(SLOT_WEAPON) ||
+                             item->HasSlotType(SLOT_DEFENSE));
+        if (!found && weapon) {
+            found = true;
+            SmartPtr<CGameItemTypeModelPack> pack;
+            if (const CGameItemTypeArtDef* art = item->PeekArtDef()) {
+                pack.Attach(art->FindPack(m_UnitType->GetUnitModelType().c_str()));
+            }
+            const std::vector<std::string>* texts = pack ? &pack->GetAttackSFX() : nullptr;
+            if (texts != nullptr && !texts->empty()) {
+                variant = (*texts)[size_t(g_ArtVariantRandom.Next()) % texts->size()];
+            }
+        }
+        item->Release();
+    }
+    return variant;
+}
+
+void CUnit::OnMainMapAnimationEvent(int32_t event, const char* text)
+{
+    IGamePresentation& presentation = GetGamePresentation();
+    CUnit* target = m_CombatTarget;
+    const std::string weaponPack = event == 0 || event == 2 ? GetAttackArtVariant() : std::string();
+    const auto* ownPack = dynamic_cast<const CSoundPack*>(m_SoundPack);
+    switch (event) {
+    case 0: {
+        if (target == nullptr) {
+            return;
+        }
+        if (target->m_CombatDeathPending != 0) {
+            const COrvaneDefs* defs = GetGlobalDefs();
+            if (defs != nullptr &&
+                GetPowerRatingUpdated(1) >= target->GetPowerRatingUpdated(1) + FLYBACK_RATING_MARGIN) {
+                target->m_FlybackMinDistance = defs->DeathFlybackMinDistance;
+                target->m_FlybackMaxDistance = defs->DeathFlybackMaxDistance;
+                target->m_FlybackMinTime = defs->DeathFlybackMinTime;
+                target->m_FlybackMaxTime = defs->DeathFlybackMaxTime;
+                target->m_FlybackSet = 1;
+                target->m_FlybackValueA = -1;
+                target->m_FlybackValueB = -1;
+                target->m_DeathAnimationCount = 0;
+            } else {
+                target->SetAnimationStatus(ANIMATION_HIT);
+                ++target->m_DeathAnimationCount;
+            }
+        } else {
+            target->SetAnimationStatus(ANIMATION_HIT);
+        }
+        std::string sound = weaponPack.empty() ? std::string() : PickNamedPackSound(weaponPack.c_str(),
+                                                                                    "Attack_Hit_Generic");
+        if (sound.empty()) {
+            sound = PickNamedPackSound(GENERIC_ATTACKER_PACK, "Attack_Hit_Generic");
+        }
+        if (!sound.empty()) {
+            presentation.PlaySound(sound.c_str(), 1, 1);
+        }
+        target->PlayTypeHitEffect();
+        target->PlayHitEffect();
+        target->RequestLookUpdate(true);
+        return;
+    }
+    case 1:
+        if (target != nullptr) {
+            target->SetAnimationStatus(target->m_CombatDeathPending != 0 ? ANIMATION_DYING : ANIMATION_HIT);
+        }
+        return;
+    case 2: {
+        std::string sound = weaponPack.empty() ? std::string() : PickNamedPackSound(weaponPack.c_str(),
+                                                                                    "Swing_Generic");
+        if (sound.empty() && ownPack != nullptr) {
+            sound = ownPack->PickSound("Swing_Generic");
+        }
+        if (sound.empty()) {
+            sound = PickNamedPackSound(GENERIC_ATTACKER_PACK, "Swing_Generic");
+        }
+        if (!sound.empty()) {
+            presentation.PlaySound(sound.c_str(), 1, 1);
+        }
+        return;
+    }
+    case 3:
+        presentation.ShakeCamera(HIT_SHAKE_SECONDS, HIT_SHAKE_STRENGTH, 0.0f, 1);
+        return;
+    case 5:
+        if (ownPack != nullptr && text != nullptr) {
+            const std::string sound = ownPack->PickSound(text);
+            if (!sound.empty()) {
+                presentation.PlaySound(sound.c_str(), 1, 1);
+            }
+        }
+        return;
+    default:
+        return;
+    }
+}

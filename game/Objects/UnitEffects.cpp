@@ -1,0 +1,108 @@
+// What a unit gives back when clicked or struck: its click sound and the
+// effects played on it.
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/IEffectManager.h"
+#include "engine/ISceneSink.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/SoundPack.h"
+#include "game/Defs/UnitType.h"
+#include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "platform/os/CrtRandom.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Effects stand this share of the model's height above the unit's feet.
+constexpr float EFFECT_HEIGHT_FACTOR = 0.6f;
+constexpr const char* GENERIC_TYPE_HIT_EFFECT = "Generic_OnHit";
+constexpr const char* GENERIC_HIT_EFFECT = "BtlFX_SwordSlash_1";
+constexpr int32_t CREATURE_CLICK_SOUNDS = 3;
+constexpr int32_t EFFECTS_WEAPON_SLOT = 7;
+
+// What the player only hears must not move the game's own sequence: the
+// click sounds draw from a generator of their own. Game thread only.
+platform::CCrtRandomStream g_ClickRandom;
+} // namespace
+
+void CUnit::PlayClickSound()
+{
+    const auto* pack = dynamic_cast<const CSoundPack*>(m_SoundPack);
+    std::string sound = pack != nullptr ? pack->PickSound("Click_Generic") : std::string();
+    if (sound.empty()) {
+        const CPlayer* owner = GetOwnerPlayer();
+        if (owner == nullptr || owner->GetFactionKind() != FACTION_KIND_CREATURE) {
+            GetGamePresentation().PlayPaperClickSound();
+            return;
+        }
+        char name[64];
+        std::snprintf(name, sizeof(name), "Click_GenericCreature_%lu",
+                      static_cast<unsigned long>(g_ClickRandom.Next() % CREATURE_CLICK_SOUNDS + 1));
+        sound = name;
+    }
+    GetGamePresentation().PlaySound(sound.c_str(), 1, 1);
+}
+
+void CUnit::PlayEffectOnUnit(const char* name, float scale, float a, float b)
+{
+    if (name == nullptr || name[0] == '\0' || IsHiddenFromLocalPlayer() || !IsRegistered()) {
+        return;
+    }
+    IEffectManager* effects = GetEffectManager();
+    if (effects == nullptr) {
+        return;
+    }
+    const float height = EFFECT_HEIGHT_FACTOR * GetSceneSink().GetNodeHeight(PeekGraphic());
+    const SVector3& position = GetPosition();
+    const SVector3& rotation = GetRotation();
+    SEffectStart start;
+    start.name = name;
+    // Scene order: x, height, y.
+    start.position[0] = position.x + a;
+    start.position[1] = position.z + b + height;
+    start.position[2] = position.y + b;
+    for (int i = 0; i < 3; ++i) {
+        start.target[i] = start.position[i];
+    }
+    start.rotation[0] = rotation.x;
+    start.rotation[1] = rotation.z;
+    start.rotation[2] = rotation.y;
+    start.scale = scale;
+    GetAttachedEffects().Add(effects->StartEffect(start));
+}
+
+void CUnit::PlayTypeHitEffect()
+{
+    // Unit types name no hit effect of their own yet: every type plays the
+    // generic one, as large as the model is drawn.
+    const float scale = PeekGraphic() != nullptr ? m_ModelScale : 1.0f;
+    PlayEffectOnUnit(GENERIC_TYPE_HIT_EFFECT, scale, 0.0f, 0.0f);
+}
+
+void CUnit::PlayHitEffect()
+{
+    if (IsHiddenFromLocalPlayer() || !IsRegistered()) {
+        return;
+    }
+    // The attacker's weapon names what its blow looks like.
+    std::string effect;
+    if (m_CombatTarget != nullptr && m_CombatTarget->m_UnitType != nullptr) {
+        const char* modelType = m_CombatTarget->m_UnitType->GetUnitModelType().c_str();
+        std::vector<CGameItemType*> worn;
+        m_CombatTarget->GetEquippedItemTypes(worn);
+        for (CGameItemType* item : worn) {
+            const char* particle = item->HasSlotType(EFFECTS_WEAPON_SLOT) ? item->GetOnHitParticleName(modelType)
+                                                                           : nullptr;
+            if (effect.empty() && particle != nullptr) {
+                effect = particle;
+            }
+            item->Release();
+        }
+    }
+    PlayEffectOnUnit(effect.empty() ? GENERIC_HIT_EFFECT : effect.c_str(), 1.0f, 0.0f, 0.0f);
+}

@@ -1,0 +1,649 @@
+// The unit's scene nodes: its world-map node of characters, the temporary
+// node the screens show, the models its characters wear (items, mount,
+// sub-unit models), the stand under it and the projectile of an attack.
+// Everything goes through the scene sink, so that the model decides what is
+// drawn and the renderer only how.
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/SceneMatrix.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/IEffectManager.h"
+#include "engine/ISceneSink.h"
+#include "engine/SceneNode.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeModel.h"
+#include "game/Defs/GfxAttachment.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationPosition.h"
+#include "game/Defs/UnitGroupingType.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Events/SpellEventRecords.h"
+#include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
+#include "game/World/World.h"
+#include "platform/os/CrtRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* UNIT_GRAPHICS_SOURCE = "Objects\\Unit";
+constexpr const char* CHARACTER_EFFECT = "gfx/fx/fxo/OrvaneAnimationNode.fxo";
+constexpr const char* MARKER_EFFECT = "gfx/fx/fxo/OrvaneBatchLightingPewter.fxo";
+constexpr const char* DEFAULT_SHADOW_DECAL = "Game/Gfx/Decals/UnitShadow.png";
+constexpr const char* DEFAULT_STAND = "Gfx/HKB/Stands/Stand_Circle_01.hkb";
+constexpr int32_t NODE_COLOUR_TABLE_SIZE = 18;
+constexpr int32_t SLOT_MOUNT = 11;
+// Weapon kinds 0..8 are the weapons and shields a window of its own leaves
+// out, so that the unit's figure shows.
+constexpr int32_t LAST_HELD_WEAPON_KIND = 8;
+// An army's characters are never drawn smaller than this.
+constexpr float MIN_ARMY_SCALE = 0.45f;
+// The largest offset of a character of a unit without a formation, in
+// world units either way.
+constexpr float RANDOM_OFFSET = 50.0f;
+// Members of an army drawn around its leader, at half scale.
+constexpr uint32_t SHOWN_ARMY_MEMBERS = 3;
+constexpr float ARMY_MEMBER_SCALE = 0.5f;
+constexpr float ARMY_MEMBER_DISTANCE = 40.0f;
+// The projectile rises from its character's chest.
+constexpr float PROJECTILE_LIFT_FACTOR = 0.6f;
+
+// Lines of the game-thread warnings, as tools match them.
+constexpr long THREAD_LINE_MAIN_NODE = 1105;
+constexpr long THREAD_LINE_REMOVE_UNIT_GRAPHIC = 1552;
+
+// The character offsets and animation variants are the look of one unit:
+// they come from a generator seeded with the unit's id, so that a rebuilt
+// node looks the same and the game's own sequence never moves for them.
+platform::CCrtRandomStream MakeLookRandom(int32_t objectId)
+{
+    return platform::CCrtRandomStream(uint32_t(objectId) * 2654435761u + 1u);
+}
+
+float RandomOffset(platform::CCrtRandomStream& random)
+{
+    return -RANDOM_OFFSET + 2.0f * RANDOM_OFFSET * float(random.Next()) / float(platform::CRT_RAND_MAX);
+}
+
+// Row vectors: scale, then a turn about the vertical axis, then the
+// translation (x, height, y in scene order).
+void BuildPlacement(float x, float height, float y, float scale, float yaw, float* matrix)
+{
+    SetRotationYMatrix(matrix, yaw);
+    for (int i = 0; i < 12; ++i) {
+        if (i % 4 != 3) {
+            matrix[i] *= scale;
+        }
+    }
+    matrix[12] = x;
+    matrix[13] = height;
+    matrix[14] = y;
+    matrix[15] = 1.0f;
+}
+
+bool IsHeldWeapon(const CGameItemType& item)
+{
+    return item.GetWeaponType() >= 0 && item.GetWeaponType() <= LAST_HELD_WEAPON_KIND;
+}
+} // namespace
+
+void CUnit::GetStanceAnimations(int32_t stance, int32_t& idle, int32_t& walk)
+{
+    static const int32_t IDLE[9] = {17, 18, 19, 20, 21, 22, 23, 75, 24};
+    static const int32_t WALK[9] = {25, 26, 27, 28, 29, 30, 31, 76, 32};
+    if (stance < 0 || stance > 8) {
+        idle = 255;
+        walk = 255;
+        return;
+    }
+    idle = IDLE[stance];
+    walk = WALK[stance];
+}
+
+int32_t CUnit::GetShownCharacterCount(int32_t temporaryNode, int32_t singleModel) const
+{
+    if (singleModel != 0 || (m_UnitType != nullptr && m_UnitType->GetShowAsSingleUnit() != 0)) {
+        return 1;
+    }
+    const int32_t troops = std::max(m_TroopCount, 0);
+    if (temporaryNode != 0) {
+        if (m_GroupingType == nullptr) {
+            return 1;
+        }
+        if (!IsInArmy() || IsChampion()) {
+            return std::min(troops, MAX_SHOWN_CHARACTERS);
+        }
+        return std::min(troops, MAX_SHOWN_ARMY_CHARACTERS);
+    }
+    if (IsInArmy()) {
+        return IsChampion() ? 1 : std::min(troops, MAX_SHOWN_ARMY_CHARACTERS);
+    }
+    return std::min(troops, MAX_SHOWN_CHARACTERS);
+}
+
+void CUnit::BuildGraphic(CDrawContext* drawContext)
+{
+    CreateMainMapSceneNode();
+    CMobileGameObject::BuildGraphic(drawContext);
+}
+
+const std::string& CUnit::GetCharacterAnimationPack() const
+{
+    // Ordinary units carry their type's pack; only a few (champions made
+    // from a design) name one of their own.
+    return m_AnimationPackName.empty() ? m_TypeText4 : m_AnimationPackName;
+}
+
+bool CUnit::HasCharacterNames(const char* operation, const char* eyeWording) const
+{
+    const char* name = GetName().c_str();
+    if (m_ModelName.empty()) {
+        EchoDebugMessage("%s: WARNING: Unit %s does not have a model name.", operation, name);
+        return false;
+    }
+    if (m_EyeTextureName.empty()) {
+        EchoDebugMessage("%s: WARNING: Unit %s does not have an %s", operation, name, eyeWording);
+        return false;
+    }
+    if (GetCharacterAnimationPack().empty()) {
+        EchoDebugMessage("%s: WARNING: Unit %s does not have an animation pack name.", operation, name);
+        return false;
+    }
+    return true;
+}
+
+void CUnit::GetCharacterColourTable(float (*colours)[4]) const
+{
+    for (int32_t i = 0; i < NODE_COLOUR_TABLE_SIZE; ++i) {
+        colours[i][0] = colours[i][1] = colours[i][2] = colours[i][3] = 0.0f;
+    }
+    if (const CPlayer* owner = GetOwnerPlayer()) {
+        owner->GetFactionColors(colours, NODE_COLOUR_TABLE_SIZE);
+    } else if (const auto* faction = dynamic_cast<const CFactionConfig*>(m_FactionConfig)) {
+        faction->GetColorTable(colours, NODE_COLOUR_TABLE_SIZE);
+    }
+    if (m_UnitType == nullptr) {
+        return;
+    }
+    for (const CUnitType::SColorEntry& entry : m_UnitType->GetColors()) {
+        if (entry.slot >= 0 && entry.slot < NODE_COLOUR_TABLE_SIZE) {
+            std::copy(entry.rgba, entry.rgba + 4, colours[entry.slot]);
+        }
+    }
+}
+
+CSceneNode* CUnit::CreateCharacterNode(const char* name, float scale, const float (*colours)[4])
+{
+    ISceneSink& sink = GetSceneSink();
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_CHARACTER;
+    request.name = name;
+    request.resource = m_ModelName.c_str();
+    request.effect = CHARACTER_EFFECT;
+    request.overlay = m_EyeTextureName.c_str();
+    request.animationPack = GetCharacterAnimationPack().c_str();
+    request.scale = scale;
+    CSceneNode* node = sink.CreateNode(request);
+    if (node != nullptr) {
+        sink.SetNodeColours(node, &colours[0][0], NODE_COLOUR_TABLE_SIZE);
+        sink.SetNodeShadows(node, true);
+    }
+    return node;
+}
+
+void CUnit::DressCharacter(CSceneNode* parent, CSceneNode* character, const float (*colours)[4],
+                           int32_t mountOption, SCharacterRecord* record)
+{
+    AttachItemModelGfx(character);
+    std::vector<CGameItemType*> worn;
+    GetEquippedItemTypes(worn);
+    for (CGameItemType* item : worn) {
+        if (mountOption != 0 && item->HasSlotType(SLOT_MOUNT) && record != nullptr && record->rider == nullptr) {
+            if (CSceneNode* mount = AttachMountGfx(parent, character, item)) {
+                record->mounted = 1;
+                record->rider = character;
+                record->character = mount;
+            }
+        }
+        item->Release();
+    }
+    CreateSubUnitNodes(character, colours);
+}
+
+int32_t CUnit::CreateMainMapSceneNode()
+{
+    CheckGameThread(UNIT_GRAPHICS_SOURCE, THREAD_LINE_MAIN_NODE);
+    if (IsInArmy() || !IsRegistered() || m_UnitType == nullptr) {
+        return 0;
+    }
+    // A node built before leaves the scene first, its characters with it.
+    if (PeekGraphic() != nullptr) {
+        RemoveGraphic();
+    }
+    m_AnimationQueue.clear();
+    float colours[NODE_COLOUR_TABLE_SIZE][4];
+    GetCharacterColourTable(colours);
+    if (!HasCharacterNames("CUnit::CreateMainMapSceneNode", "eye texture")) {
+        return 0;
+    }
+    ISceneSink& sink = GetSceneSink();
+    const std::string name = "MultiCharNode_" + GetName();
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_GROUP;
+    request.name = name.c_str();
+    CSceneNode* container = sink.CreateNode(request);
+    if (container == nullptr) {
+        return 0;
+    }
+    SetGraphic(container);
+    container->Release();
+
+    const int32_t count = GetShownCharacterCount(0, 0);
+    // A unit alone keeps its type's size; an army's leader shrinks to leave
+    // room for its members, but never below MIN_ARMY_SCALE.
+    const float typeScale = m_UnitType->GetModelScale();
+    const float scale = !IsArmy() || IsTransport() ? typeScale : std::max(typeScale * MIN_ARMY_SCALE, MIN_ARMY_SCALE);
+    platform::CCrtRandomStream random = MakeLookRandom(GetObjectID());
+    bool mounted = false;
+    {
+        std::vector<CGameItemType*> worn;
+        GetEquippedItemTypes(worn);
+        for (CGameItemType* item : worn) {
+            mounted = mounted || item->HasSlotType(SLOT_MOUNT);
+            item->Release();
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        char nodeName[256];
+        std::snprintf(nodeName, sizeof(nodeName), "UnitNode_%s_%lu", GetName().c_str(),
+                      static_cast<unsigned long>(uint32_t(GetObjectID())));
+        CSceneNode* character = CreateCharacterNode(nodeName, scale, colours);
+        if (character == nullptr) {
+            continue;
+        }
+        sink.AttachNode(container, character);
+        SCharacterRecord record;
+        record.character = character;
+        record.first = m_AnimationQueue.empty() ? 1 : 0;
+        record.speedFactor = m_UnitType->GetSpeedScale();
+        // The stance follows the weapons held once the equipment rules
+        // name it; until then every character stands in stance 0.
+        record.stance = 0;
+        GetStanceAnimations(record.stance, record.idleAnimation, record.walkAnimation);
+        DressCharacter(container, character, colours, mounted ? 1 : 0, &record);
+        if (record.first != 0) {
+            char iconName[256];
+            std::snprintf(iconName, sizeof(iconName), "UnitIconNode_%s_%lu", GetName().c_str(),
+                          static_cast<unsigned long>(uint32_t(GetObjectID())));
+            SSceneNodeRequest marker;
+            marker.kind = SCENE_NODE_TACTICAL_ICON;
+            marker.name = iconName;
+            marker.resource = m_UnitType->GetIcon().c_str();
+            marker.effect = MARKER_EFFECT;
+            if (CSceneNode* icon = sink.CreateNode(marker)) {
+                sink.AttachNode(character, icon);
+                icon->Release();
+            }
+        }
+        m_AnimationQueue.push_back(record);
+        character->Release();
+    }
+
+    // Placement: the formation's positions, else a scatter for a group.
+    const CUnitFormation* formation = IsInArmy() ? m_Formation3 : m_Formation;
+    for (size_t i = 0; i < m_AnimationQueue.size(); ++i) {
+        SCharacterRecord& record = m_AnimationQueue[i];
+        const CUnitFormationPosition* position =
+            formation != nullptr ? formation->GetPosition(int32_t(i)) : nullptr;
+        if (position != nullptr) {
+            float height = 0.0f;
+            position->GetPosition3D(record.offset[0], height, record.offset[1]);
+            record.offset[2] = height;
+        } else if (formation == nullptr && m_AnimationQueue.size() > 1) {
+            record.offset[0] = RandomOffset(random);
+            record.offset[1] = RandomOffset(random);
+        }
+        float matrix[16];
+        BuildPlacement(record.offset[0], record.offset[2], record.offset[1], 1.0f, 0.0f, matrix);
+        sink.PlaceNode(record.character, matrix);
+        sink.PlayNodeAnimation(record.rider != nullptr ? record.rider : record.character, record.idleAnimation,
+                               random.Next(), 0.0f);
+    }
+
+    const std::string decalName = "UnitShadow_" + GetName();
+    SSceneNodeRequest decal;
+    decal.kind = SCENE_NODE_DECAL;
+    decal.name = decalName.c_str();
+    decal.resource = !m_UnitType->GetShadowImage().empty() ? m_UnitType->GetShadowImage().c_str()
+                                                            : DEFAULT_SHADOW_DECAL;
+    if (CSceneNode* shadow = sink.CreateNode(decal)) {
+        sink.AttachNode(container, shadow);
+        shadow->Release();
+    }
+
+    if (IsArmy() && !IsTransport()) {
+        AddArmyMemberNodes(container);
+    }
+
+    if (m_Channeling > 0 && m_PendingCastSpell != nullptr) {
+        SmartPtr<CSpellDef> spell;
+        if (CSpellRepository* repository = GetSpellRepository()) {
+            spell.Attach(repository->FindSpell(m_PendingCastSpell->GetSpellName().c_str()));
+        }
+        CWorld* world = GetWorld();
+        if (spell && world != nullptr && !spell->GetChannelingEffect().empty()) {
+            world->PlayEffectAtTile(GetTileX(), GetTileY(), spell->GetChannelingEffect().c_str(), 1.0f, 0, false);
+        }
+    }
+    m_GraphicsDirty = 1;
+    return 1;
+}
+
+void CUnit::AddArmyMemberNodes(CSceneNode* container)
+{
+    ISceneSink& sink = GetSceneSink();
+    const uint32_t members = std::min(GetArmyMemberCount(), SHOWN_ARMY_MEMBERS);
+    for (uint32_t i = 0; i < members; ++i) {
+        SmartPtr<CUnit> member;
+        member.Attach(GetArmyMember(i));
+        if (!member) {
+            continue;
+        }
+        CSceneNode* node = member->CreateTemporarySceneNode(0, 1, 0, 0);
+        if (node == nullptr) {
+            continue;
+        }
+        // Evenly round the leader, the first behind it.
+        const float angle = 3.14159265f * (1.0f + 2.0f * float(i) / float(SHOWN_ARMY_MEMBERS));
+        float matrix[16];
+        BuildPlacement(ARMY_MEMBER_DISTANCE * std::sin(angle), 0.0f, ARMY_MEMBER_DISTANCE * std::cos(angle),
+                       ARMY_MEMBER_SCALE, 0.0f, matrix);
+        sink.PlaceNode(node, matrix);
+        sink.AttachNode(container, node);
+        node->Release();
+    }
+}
+
+CSceneNode* CUnit::CreateTemporarySceneNode(int32_t animationKind, int32_t mountOption, int32_t singleModel,
+                                            int32_t showEffects)
+{
+    if (m_UnitType == nullptr) {
+        return nullptr;
+    }
+    if (!HasCharacterNames("CUnit::CreateTemporarySceneNode", "eye texture name.")) {
+        return nullptr;
+    }
+    float colours[NODE_COLOUR_TABLE_SIZE][4];
+    GetCharacterColourTable(colours);
+    ISceneSink& sink = GetSceneSink();
+    const std::string name = "Temporary_MultiCharNode_" + GetName();
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_GROUP;
+    request.name = name.c_str();
+    CSceneNode* group = sink.CreateNode(request);
+    if (group == nullptr) {
+        return nullptr;
+    }
+    const int32_t single = singleModel != 0 || m_UnitType->GetShowAsSingleUnit() != 0 ? 1 : 0;
+    const int32_t count = GetShownCharacterCount(1, single);
+    const bool threeTroops = single == 0 && m_GroupingType != nullptr && IsInArmy() && !IsChampion();
+    const CUnitFormation* formation = threeTroops ? m_Formation3 : (single == 0 ? m_Formation : nullptr);
+    const float typeScale = m_UnitType->GetModelScale();
+    const float scale = IsArmy() || IsInArmy() ? std::max(typeScale * MIN_ARMY_SCALE, MIN_ARMY_SCALE) : typeScale;
+    platform::CCrtRandomStream random = MakeLookRandom(GetObjectID());
+    for (int32_t i = 0; i < count; ++i) {
+        char nodeName[256];
+        std::snprintf(nodeName, sizeof(nodeName), "TempUnitNode_%s_%lu", GetName().c_str(),
+                      static_cast<unsigned long>(uint32_t(GetObjectID())));
+        CSceneNode* character = CreateCharacterNode(nodeName, scale, colours);
+        if (character == nullptr) {
+            continue;
+        }
+        // A water unit's figure is its boat, which the screens draw
+        // themselves: the group stays empty.
+        if (GetMovementType() == CUnitType::MOVEMENT_WATER) {
+            character->Release();
+            continue;
+        }
+        sink.PlayNodeAnimation(character, animationKind, random.Next(), 0.2f);
+        SCharacterRecord mountRecord;
+        DressCharacter(group, character, colours, mountOption, &mountRecord);
+        if (showEffects != 0) {
+            AttachModifierEffects(character);
+        }
+        float x = 0.0f;
+        float y = 0.0f;
+        const CUnitFormationPosition* position = formation != nullptr ? formation->GetPosition(i) : nullptr;
+        if (position != nullptr) {
+            position->GetPosition2D(x, y);
+        } else if (formation == nullptr && count >= 2) {
+            x = RandomOffset(random);
+            y = RandomOffset(random);
+        }
+        float matrix[16];
+        BuildPlacement(x, 0.0f, y, 1.0f, 0.0f, matrix);
+        CSceneNode* placed = mountRecord.mounted != 0 ? mountRecord.character : character;
+        sink.PlaceNode(placed, matrix);
+        if (mountRecord.mounted == 0) {
+            sink.AttachNode(group, character);
+        }
+        character->Release();
+    }
+    return group;
+}
+
+void CUnit::AttachItemModelGfx(CSceneNode* character)
+{
+    if (character == nullptr || m_UnitType == nullptr) {
+        return;
+    }
+    ISceneSink& sink = GetSceneSink();
+    const char* modelType = m_UnitType->GetUnitModelType().c_str();
+    std::vector<CGameItemType*> worn;
+    GetEquippedItemTypes(worn);
+    for (CGameItemType* item : worn) {
+        const bool skipped = item->HasSlotType(SLOT_MOUNT) || (m_ScreenDisplayFlag != 0 && IsHeldWeapon(*item));
+        SmartPtr<CGameItemTypeModel> model;
+        if (!skipped) {
+            model.Attach(item->GetModel(0, modelType));
+        }
+        if (model && !model->GetModelFile().empty()) {
+            if (model->GetAttachmentCount() == 0) {
+                EchoDebugMessage("WARNING: The game item model %s does not have any local frame attachments.  This "
+                                 "usually means the <Attachment> tag is missing from the XML for the item.",
+                                 model->GetModelFile().c_str());
+            }
+            const std::string name = "ItemNode_" + GetName() + "_" + item->GetInternalName();
+            SSceneNodeRequest request;
+            request.kind = SCENE_NODE_CHARACTER;
+            request.name = name.c_str();
+            request.resource = model->GetModelFile().c_str();
+            request.effect = CHARACTER_EFFECT;
+            request.animationPack = model->GetAnimationPack().c_str();
+            request.scale = model->GetScale();
+            CSceneNode* node = sink.CreateNode(request);
+            if (node == nullptr) {
+                EchoDebugMessage("AttachItemModelGfx FAILED to create item node: %s", name.c_str());
+            } else {
+                sink.AttachNode(character, node);
+                node->Release();
+            }
+        }
+        item->Release();
+    }
+}
+
+CSceneNode* CUnit::AttachMountGfx(CSceneNode* parent, CSceneNode* character, const CGameItemType* mountItem)
+{
+    if (character == nullptr || mountItem == nullptr || m_ScreenDisplayFlag != 0 || m_UnitType == nullptr) {
+        return nullptr;
+    }
+    SmartPtr<CGameItemTypeModel> model;
+    model.Attach(mountItem->GetModel(0, m_UnitType->GetUnitModelType().c_str()));
+    if (!model || model->GetModelFile().empty()) {
+        return nullptr;
+    }
+    if (model->GetAttachmentCount() == 0) {
+        EchoDebugMessage("WARNING: Mount item type %s doesn't have any attachment points defined for a rider",
+                         mountItem->GetInternalName());
+    }
+    ISceneSink& sink = GetSceneSink();
+    const std::string name =
+        std::string(character->GetName()) + "_" + mountItem->GetInternalName() + "_" + model->GetModelFile();
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_CHARACTER;
+    request.name = name.c_str();
+    request.resource = model->GetModelFile().c_str();
+    request.effect = CHARACTER_EFFECT;
+    request.animationPack = model->GetAnimationPack().c_str();
+    request.scale = 1.0f;
+    CSceneNode* mount = sink.CreateNode(request);
+    if (mount == nullptr) {
+        EchoDebugMessage("AttachMountGfx FAILED to create mount node: %s", name.c_str());
+        return nullptr;
+    }
+    // The mount takes the character's place; the rider sits on it.
+    if (character->GetParent() != nullptr) {
+        character->GetParent()->RemoveChild(character);
+    }
+    sink.AttachNode(parent, mount);
+    sink.AttachNode(mount, character);
+    mount->Release();
+    return mount;
+}
+
+void CUnit::CreateSubUnitNodes(CSceneNode* parent, const float (*colours)[4])
+{
+    if (parent == nullptr || m_UnitType == nullptr) {
+        return;
+    }
+    ISceneSink& sink = GetSceneSink();
+    platform::CCrtRandomStream random = MakeLookRandom(GetObjectID() + 1);
+    // The count is read again after each entry, as the list may change.
+    for (int32_t i = 0; i < m_UnitType->GetGfxAttachmentCount(); ++i) {
+        SmartPtr<CDataDefObject> held;
+        held.Attach(m_UnitType->GetGfxAttachmentByIndex(i));
+        const auto* entry = dynamic_cast<const CGfxAttachment*>(held.Get());
+        if (entry == nullptr) {
+            continue;
+        }
+        char name[96];
+        std::snprintf(name, sizeof(name), "UnitSubNode%lu_%lu", static_cast<unsigned long>(uint32_t(GetObjectID())),
+                      static_cast<unsigned long>(uint32_t(i)));
+        SSceneNodeRequest request;
+        request.kind = SCENE_NODE_CHARACTER;
+        request.name = name;
+        request.resource = entry->GetModelPath().c_str();
+        request.effect = CHARACTER_EFFECT;
+        request.overlay = m_EyeTextureName.c_str();
+        request.animationPack = entry->GetAnimationPack().c_str();
+        request.scale = entry->GetScale();
+        CSceneNode* node = sink.CreateNode(request);
+        if (node == nullptr) {
+            continue;
+        }
+        sink.SetNodeColours(node, &colours[0][0], NODE_COLOUR_TABLE_SIZE);
+        sink.PlayNodeAnimation(node, -1, random.Next(), 0.2f);
+        float matrix[16];
+        BuildPlacement(entry->GetOffsetX(), entry->GetOffsetZ(), entry->GetOffsetY(), entry->GetScale(), 0.0f, matrix);
+        sink.PlaceNode(node, matrix);
+        sink.AttachNode(parent, node);
+        node->Release();
+    }
+}
+
+void CUnit::AttachModifierEffects(CSceneNode* node)
+{
+    if (node == nullptr || m_ScreenDisplayFlag != 0) {
+        return;
+    }
+    ISceneSink& sink = GetSceneSink();
+    for (COrvaneGameModifierInstance* instance : GetModifierInstances()) {
+        const COrvaneGameModifier* modifier = instance->GetModifier();
+        if (modifier != nullptr && !modifier->Effect.empty()) {
+            SSceneNodeRequest request;
+            request.kind = SCENE_NODE_PARTICLES;
+            request.name = modifier->Effect.c_str();
+            request.resource = modifier->Effect.c_str();
+            if (CSceneNode* effect = sink.CreateNode(request)) {
+                sink.AttachNode(node, effect);
+                effect->Release();
+            }
+        }
+        instance->Release();
+    }
+}
+
+void CUnit::RemoveGraphic()
+{
+    CheckGameThread(UNIT_GRAPHICS_SOURCE, THREAD_LINE_REMOVE_UNIT_GRAPHIC);
+    // The records borrow the graphic's characters: they go first.
+    m_AnimationQueue.clear();
+    CMobileGameObject::RemoveGraphic();
+}
+
+std::string CUnit::GetStandFile() const
+{
+    if (m_UnitType == nullptr) {
+        return DEFAULT_STAND;
+    }
+    const CPlayer* owner = GetOwnerPlayer();
+    if (owner == nullptr) {
+        return DEFAULT_STAND;
+    }
+    const bool leads = IsArmy();
+    if (IsSovereign()) {
+        return leads ? "Gfx/HKB/Stands/Stand_Sovereign_Circle_01.hkb" : "Gfx/HKB/Stands/Stand_Sovereign_01.hkb";
+    }
+    if (owner->GetFactionKind() == FACTION_KIND_CREATURE) {
+        return leads ? "Gfx/HKB/Stands/Stand_Army_Claw_01.hkb" : "Gfx/HKB/Stands/Stand_Claw_01.hkb";
+    }
+    if (leads) {
+        return "Gfx/HKB/Stands/Stand_Army_Circle_01.hkb";
+    }
+    const char* grouping = m_GroupingType != nullptr ? m_GroupingType->GetPewterStandModel() : nullptr;
+    return grouping != nullptr && grouping[0] != '\0' ? grouping : DEFAULT_STAND;
+}
+
+void CUnit::LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, int32_t targetX,
+                                   int32_t targetY)
+{
+    CSceneNode* character = PeekCharacterNode(uint32_t(troop));
+    if (effectName == nullptr || effectName[0] == '\0' || PeekGraphic() == nullptr || character == nullptr) {
+        return;
+    }
+    IEffectManager* effects = GetEffectManager();
+    if (effects == nullptr) {
+        return;
+    }
+    const SVector3& position = GetPosition();
+    const float lift = PROJECTILE_LIFT_FACTOR * GetSceneSink().GetNodeHeight(character);
+    SEffectStart start;
+    start.name = effectName;
+    start.position[0] = position.x;
+    start.position[1] = position.z + lift;
+    start.position[2] = position.y;
+    start.rotation[1] = GetRotation().y;
+    for (int i = 0; i < 3; ++i) {
+        start.target[i] = start.position[i];
+    }
+    if (projectile != 0) {
+        // The effect flies to the target tile's centre, raised like the
+        // start; the effects subsystem draws the arc and times the flight.
+        const float tile = GetSectorMapper() != nullptr ? float(GetSectorMapper()->GetTileWidth()) : DEFAULT_TILE_SIZE;
+        start.target[0] = (float(targetX) + 0.5f) * tile;
+        start.target[2] = (float(targetY) + 0.5f) * tile;
+    }
+    GetAttachedEffects().Add(effects->StartEffect(start));
+}

@@ -1,0 +1,112 @@
+#include "UnitReport.h"
+
+#include "engine/Core/RecursiveLock.h"
+#include "game/City/City.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/UnitType.h"
+#include "game/Objects/GameItem.h"
+#include "game/Objects/Unit.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/World.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+// The world's units by object id, each with a reference the caller
+// releases. Taken under the world's unit lock and read outside it: a unit's
+// own locks come after it.
+std::vector<CUnit*> HoldUnitsById(const CWorld& world)
+{
+    std::vector<CUnit*> units;
+    {
+        CRecursiveLockGuard hold(world.UnitLock);
+        for (CWorldUnit* object : world.Units) {
+            auto* unit = dynamic_cast<CUnit*>(object);
+            if (unit != nullptr) {
+                unit->AddRef();
+                units.push_back(unit);
+            }
+        }
+    }
+    std::sort(units.begin(), units.end(),
+              [](const CUnit* a, const CUnit* b) { return a->GetObjectID() < b->GetObjectID(); });
+    return units;
+}
+
+// "[A,B]": the names joined; "[]" for none.
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += (i > 0 ? "," : "") + names[i];
+    }
+    return text + "]";
+}
+
+std::string DescribeItems(const CUnit& unit)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < unit.GetPersonalItemCount(); ++i) {
+        const CGameItem* item = unit.PeekPersonalItem(i);
+        const std::string name = item != nullptr ? item->GetTypeName() : std::string();
+        names.push_back(name.empty() ? "-" : name);
+    }
+    return JoinNames(names);
+}
+
+std::string DescribeWorn(const CUnit& unit)
+{
+    std::vector<CGameItemType*> worn;
+    unit.GetEquippedItemTypes(worn);
+    std::vector<std::string> names;
+    for (CGameItemType* type : worn) {
+        names.push_back(type->GetInternalName());
+        type->Release();
+    }
+    return JoinNames(names);
+}
+
+std::string DescribeModifiers(const CUnit& unit)
+{
+    std::vector<std::string> names;
+    for (COrvaneGameModifierInstance* instance : unit.GetModifierInstances()) {
+        const std::string name = instance->GetName().empty() ? "-" : instance->GetName();
+        names.push_back(name + " " + std::to_string(instance->GetRemainingTurns()));
+        instance->Release();
+    }
+    return JoinNames(names);
+}
+
+int32_t GetArmyLeaderId(const CUnit& unit)
+{
+    if (unit.IsArmy()) {
+        return unit.GetObjectID();
+    }
+    return unit.GetArmy() != nullptr ? unit.GetArmy()->GetObjectID() : -1;
+}
+} // namespace
+
+std::vector<std::string> FormatUnitLines(const CWorld& world, int32_t turn)
+{
+    std::vector<std::string> lines;
+    for (CUnit* unit : HoldUnitsById(world)) {
+        const CUnitType* type = unit->GetUnitType();
+        const std::string typeName = type != nullptr ? type->GetInternalName() : "-";
+        const CCity* city = unit->GetCity();
+        char line[256];
+        std::snprintf(line, sizeof(line),
+                      "unit %d: turn %d: %s, owner %d, tile %d,%d, level %d exp %d/%d, hp %d/%d, moves %d/%d, "
+                      "army %d, city %d, ",
+                      int(unit->GetObjectID()), int(turn), typeName.c_str(), int(unit->GetOwner()),
+                      int(unit->GetTileX()), int(unit->GetTileY()), int(unit->GetLevel()),
+                      int(unit->GetExperience()), int(unit->GetNextLevelExperience()), int(unit->GetHitPoints()),
+                      int(unit->GetMaxHitPoints()), int(unit->GetMovesLeft()), int(unit->GetMovesPerTurn()),
+                      int(GetArmyLeaderId(*unit)), int(city != nullptr ? city->GetCityID() : -1));
+        lines.push_back(std::string(line) + "items " + DescribeItems(*unit) + ", worn " + DescribeWorn(*unit) +
+                        ", modifiers " + DescribeModifiers(*unit));
+        unit->Release();
+    }
+    return lines;
+}

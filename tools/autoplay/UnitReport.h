@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CWorld;
+
+// What "autoplay --report units" prints after each turn: one line a unit,
+// by object id, of what the unit answers today:
+//
+//   unit 12: turn 4: Pikemen, owner 0, tile 5,7, level 2 exp 14/31, hp 20/24,
+//   moves 8/16, army 9, city 3, items [Potion_Healing], worn [Spear,Shield],
+//   modifiers [Blessing 2]
+//
+// Hit points are current/maximum, moves left/per turn in eighths of a move
+// point; "army" is the leader's id (-1 alone; a leader names itself), "city"
+// the id of the city the unit is stationed in (-1 none). Items are the
+// personal items' type names in the order carried, worn the equipped item
+// types' names in slot order, modifiers each instance's name with its turns
+// left (-1: for ever, 0: no limit).
+std::vector<std::string> FormatUnitLines(const CWorld& world, int32_t turn);
