@@ -12,6 +12,7 @@
 #include "engine/IEffectManager.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
+#include "engine/SectorMapper.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeModel.h"
