@@ -18,12 +18,12 @@ cat >"$work/orders.txt" <<'SCRIPT'
 2 disband 0 0
 6 eject 0 1
 6 report 0
-7 build-town 0 7
-7 cheat teleport 26 20 7
-8 found-outpost 0 7
-9 fortify 0 8
-10 fortify 0 8
-10 disband 0 8
+7 build-town 0 9
+7 cheat teleport 26 20 9
+8 found-outpost 0 9
+9 fortify 0 10
+10 fortify 0 10
+10 disband 0 10
 11 report 0
 SCRIPT
 
@@ -32,12 +32,12 @@ SCRIPT
 if grep -E "ERROR: " "$work/game/debug.err" >"$work/errors.txt"; then
     fail "the game logged errors"
 fi
-for order in "found-outpost 0 7" "fortify 0 8" "disband 0 8"; do
+for order in "found-outpost 0 9" "fortify 0 10" "disband 0 10"; do
     grep -q "^script: turn [0-9]*: $order posted\$" "$work/game.txt" || fail "not posted: $order"
 done
-[ "$(grep -c '^script: turn [0-9]*: fortify 0 8 posted$' "$work/game.txt")" -eq 2 ] ||
+[ "$(grep -c '^script: turn [0-9]*: fortify 0 10 posted$' "$work/game.txt")" -eq 2 ] ||
     fail "the pioneer did not fortify and leave its fortification"
-for order in "disband 0 0" "build-town 0 7"; do
+for order in "disband 0 0" "build-town 0 9"; do
     grep -q "^script: turn [0-9]*: $order refused: .\+\$" "$work/game.txt" || fail "not refused with a reason: $order"
 done
 grep -q '^script: turn 6: player 0: alive, cities 1, units 2,' "$work/game.txt" || fail "the pioneers were not trained"

@@ -15,13 +15,13 @@ source "$(dirname "$0")/tool_test_common.sh"
 grep -q '^cast: requested' "$work/buff.txt" || fail "the buff was not requested"
 [ "$(grep -c 'enchantment Spell_WardOfClarity, targets 1, upkeep Mana 2$' "$work/buff.txt")" = 2 ] ||
     fail "the enchantment's upkeep is not 2 in the two turns it lasts"
-# The player's Mana at each report: the sovereign yields 1 a turn, the
-# enchantment costs 2 a turn while it lasts: down by 1, then up by 1 once it
-# has ended.
+# The player's Mana at each report: the sovereign yields 2 a turn (its
+# type's 1 and a sovereign's own 1), the enchantment costs 2 a turn while it
+# lasts: unchanged, then up by 2 once it has ended.
 mana="$(grep -o 'player 0: Mana [0-9.]*' "$work/buff.txt" | awk '{print $4}' | tr '\n' ' ')"
 set -- $mana
-[ $# -ge 3 ] && [ "$(awk -v a="$1" -v b="$2" 'BEGIN { print a - b }')" = 1 ] &&
-    [ "$(awk -v b="$2" -v c="$3" 'BEGIN { print c - b }')" = 1 ] ||
+[ $# -ge 3 ] && [ "$(awk -v a="$1" -v b="$2" 'BEGIN { print a - b }')" = 0 ] &&
+    [ "$(awk -v b="$2" -v c="$3" 'BEGIN { print c - b }')" = 2 ] ||
     fail "Mana did not fall by the upkeep less the sovereign's yield, then rise by the yield ($mana)"
 grep -q 'unit Friend (hit points [0-9]*): Spell_WardOfClarity: Mana 4, turns left 2' "$work/buff.txt" ||
     fail "the friend does not carry the buff's instance"
