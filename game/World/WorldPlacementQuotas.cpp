@@ -29,26 +29,6 @@ public:
     bool Test(CBasicGameObject* object) override { return object != nullptr && !object->IsDestroyed(); }
 };
 
-// The kinds whose tiles stay free of random objects: the terrain's own.
-bool IsReservingKind(int32_t kind)
-{
-    switch (kind) {
-    case GAME_OBJECT_KIND_MOUNTAIN:
-    case GAME_OBJECT_KIND_FOREST:
-    case GAME_OBJECT_KIND_HILLS:
-    case GAME_OBJECT_KIND_SWAMP:
-    case GAME_OBJECT_KIND_DESERT:
-    case GAME_OBJECT_KIND_WORLD_PROP:
-    case GAME_OBJECT_KIND_RIVER:
-    case GAME_OBJECT_KIND_ARCTIC:
-    case GAME_OBJECT_KIND_CHASM:
-    case GAME_OBJECT_KIND_CHASM_EDGE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsPlacementLandTile(const CMapData* map, int32_t x, int32_t y)
 {
     return map != nullptr && x >= 0 && y >= 0 && map->IsValidTile(uint32_t(x), uint32_t(y)) != 0 &&
@@ -66,7 +46,7 @@ void CWorld::RefreshReservedTiles(bool reserveTilesWithoutVariant)
     mapper->ClearReservedTiles();
     std::vector<int32_t> skipped;
     for (int32_t kind = 0; kind < GAME_OBJECT_KIND_COUNT; ++kind) {
-        if (!IsReservingKind(kind)) {
+        if (!IsTerrainFeatureKind(kind)) {
             skipped.push_back(kind);
         }
     }
