@@ -369,9 +369,11 @@ void CUnit::EndModifierInstances()
     // owner are called outside it, so their own locks are never taken
     // inside a unit's. The list is taken off the unit first, so an effect
     // that reaches back into the unit (a summon ending) finds it empty.
-    CRecursiveLockGuard hold(m_ModifierLock);
     std::vector<COrvaneGameModifierInstance*> ending;
-    ending.swap(m_ModifierInstances);
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        ending.swap(m_ModifierInstances);
+    }
     for (COrvaneGameModifierInstance* instance : ending) {
         if (instance == nullptr) {
             continue;

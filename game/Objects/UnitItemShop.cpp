@@ -74,20 +74,17 @@ int32_t CUnit::SellItem(CGameItemType* itemType, CCity* city)
     }
     // Paid only for an item the unit gives up; the item leaves the game.
     SmartPtr<CGameItem> sold;
-    for (size_t i = 0; i < m_PersonalItems.size(); ++i) {
-        const CGameItemType* type = m_PersonalItems[i]->PeekItemType();
+    for (CGameItem* held : m_PersonalItems) {
+        const CGameItemType* type = held->PeekItemType();
         if (type != nullptr && platform::EqualsNoCase(type->GetInternalName(), itemType->GetInternalName())) {
-            sold = m_PersonalItems[i];
-            if (m_PendingUseItem == sold.Get()) {
-                ClearPendingUseItem();
-            }
-            RemovePersonalItemAt(uint32_t(i), 1);
+            sold = held;
             break;
         }
     }
     if (!sold) {
         return 0;
     }
+    RemovePersonalItem(sold.Get(), 1);
     world->DropItem(sold.Get());
     if (CPlayer* owner = GetOwnerPlayer()) {
         owner->AddGold(float(GetItemShopPrice(itemType, city, 1)));
@@ -195,5 +192,5 @@ void CUnit::AddRandomPersonalItem()
         return;
     }
     RequestAddPersonalItem(type.Get(), 0, 1, 0);
-    EchoDebugMessage("Added %s to the player's personal items", type->GetDisplayName().c_str());
+    EchoDebugMessage("Requested %s for the player's personal items", type->GetDisplayName().c_str());
 }

@@ -383,7 +383,8 @@ void CUnit::ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t r
             AddAbilityBonusOptionByName(modifier->StrVal.c_str());
         }
     } else if (platform::EqualsNoCase(attribute, "Immobilize")) {
-        if (applying == 0 && IsOwnedByLocalPlayer()) {
+        // A dying unit's modifiers end with it; it is not set free.
+        if (applying == 0 && !IsDestroyed() && IsOwnedByLocalPlayer()) {
             RequestImmobilizationExpiredReport();
         }
     }

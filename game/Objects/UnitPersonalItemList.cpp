@@ -177,6 +177,10 @@ void CUnit::RemovePersonalItemAt(uint32_t index, int32_t refresh)
         return;
     }
     CGameItem* item = m_PersonalItems[index];
+    // An item the unit no longer holds is not waiting to be used either.
+    if (m_PendingUseItem == item) {
+        ClearPendingUseItem();
+    }
     if (item->AffectsGlobalResources()) {
         if (CPlayer* owner = GetOwnerPlayer()) {
             owner->MarkResourcesDirty(0);
@@ -236,9 +240,6 @@ int32_t CUnit::DropPersonalItem(int32_t itemId)
         return 0;
     }
     SmartPtr<CGameItem> item(m_PersonalItems[size_t(index)]);
-    if (m_PendingUseItem == item.Get()) {
-        ClearPendingUseItem();
-    }
     RemovePersonalItemAt(uint32_t(index), 1);
     if (CWorld* world = GetWorld()) {
         world->DropItem(item.Get());

@@ -206,15 +206,10 @@ bool CUnit::HasRangedAttackSpell(const CSpellDef* spell, int32_t includeArmy) co
         return false;
     }
     std::set<CSpellDef*> spells;
-    CollectRangedAttackSpells(spells, 0);
-    bool found = spells.count(const_cast<CSpellDef*>(spell)) != 0;
+    CollectRangedAttackSpells(spells, includeArmy);
+    const bool found = spells.count(const_cast<CSpellDef*>(spell)) != 0;
     for (CSpellDef* held : spells) {
         held->Release();
-    }
-    for (uint32_t index = 0; !found && includeArmy != 0 && index < GetArmyMemberCount(); ++index) {
-        SmartPtr<CUnit> member;
-        member.Attach(GetArmyMember(index));
-        found = member && member->HasRangedAttackSpell(spell, 0);
     }
     return found;
 }

@@ -498,16 +498,16 @@ TEST_F(UnitSaveTest, DungeonTreasureAsksForARandomPersonalItem)
     ASSERT_TRUE(unit);
     ASSERT_EQ(unit->EnterDungeonByName(dungeon->GetName().c_str()), 1);
     CTestLog log;
-    for (int32_t step = 0; step < 200 && log.Count("Added ") == 0; ++step) {
+    for (int32_t step = 0; step < 200 && log.Count("Requested ") == 0; ++step) {
         DeliverEvents();
         const size_t queued = GetGameEventCenter()->GetQueuedCount();
         ASSERT_EQ(unit->ExploreDungeon(dungeon->GetName().c_str(), 1), 1);
-        if (log.Count("Added ") != 0) {
+        if (log.Count("Requested ") != 0) {
             EXPECT_GE(GetGameEventCenter()->GetQueuedCount(), queued + 1) << "the request is posted";
-            EXPECT_NE(log.Read().find("to the player's personal items"), std::string::npos);
+            EXPECT_NE(log.Read().find("for the player's personal items"), std::string::npos);
         }
     }
-    EXPECT_EQ(log.Count("Added "), 1u);
+    EXPECT_EQ(log.Count("Requested "), 1u);
     EXPECT_EQ(log.Count("personal items are not part of the game yet"), 0u);
     ASSERT_EQ(unit->LeaveDungeon(dungeon->GetName().c_str(), SVector3()), 1);
     unit->Destroy(1, 0);
