@@ -59,13 +59,9 @@ void IBattleResolver::DisbandSide(CUnit& leader, int32_t killer, CCity* lostCity
     for (const SmartPtr<CUnit>& unit : side) {
         // A champion with a city to flee to is defeated, not killed; the
         // city it failed to hold is no refuge.
-        if (auto* champion = dynamic_cast<CChampion*>(unit.Get())) {
-            CCity* refuge = nullptr;
-            if (champion->FindRetreatCity(lostCity != nullptr ? 1 : 0, &refuge) != 0) {
-                champion->Defeat(refuge, killer);
-                refuge->Release();
-                continue;
-            }
+        auto* champion = dynamic_cast<CChampion*>(unit.Get());
+        if (champion != nullptr && champion->Retreat(lostCity != nullptr ? 1 : 0, killer) != 0) {
+            continue;
         }
         unit->Disband(1, killer);
     }

@@ -37,6 +37,8 @@ int32_t CCaravan::CanPathfindTradeRouteBetweenCities(CPlayer* player, CCity* cit
     SmartPtr<CUnitType> trader;
     trader.Attach(traderName != nullptr && traderName[0] != '\0' ? FindUnitTypeByName(traderName) : nullptr);
     if (!trader) {
+        // Without a trader type no walker can test the way: the check lets
+        // the offer stand, and the route's own road planning decides later.
         return 1;
     }
     SmartPtr<CMobileGameObject> made;

@@ -161,6 +161,9 @@ public:
     // "ReviveChampionImmobilizationMultiplier" x level turns) and may be
     // injured. victor is the winning player (-1 none). Nothing for null.
     void Defeat(CCity* city, int32_t victor);
+    // Defeated in the retreat city when it has one (FindRetreatCity's
+    // avoidStationedCity): 1. 0 when it has none and must die.
+    int32_t Retreat(int32_t avoidStationedCity, int32_t victor);
     // A random injury the unit may suffer, asked for as an "ApplyUnitPerk"
     // order: its id (name hash), or 0 (a sovereign, none available, or an
     // easier computer player's luck). Deciding machine only.
@@ -186,6 +189,11 @@ public:
     // The type of the first worn item of the slot kind, else (fromDesign)
     // the design's; with a reference, or null (also outside 0..11).
     CGameItemType* GetEquippedItemType(int32_t slotKind, int32_t fromDesign) const;
+    // The worn item's type, else the design's: what the unit's look shows.
+    CGameItemType* GetEquippedItemType(int32_t slotKind) const override
+    {
+        return GetEquippedItemType(slotKind, 1);
+    }
     // A mount (slot kind 11) among GetEquippedItemTypes; its internal name,
     // "" without one.
     bool HasMountEquipped() const;

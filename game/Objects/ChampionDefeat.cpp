@@ -64,15 +64,21 @@ const char* DefeatTitle(const char* key)
 
 int32_t CChampion::ChangeHitPoints(int32_t delta)
 {
-    if (int64_t(GetHitPoints()) + delta <= 0) {
-        CCity* city = nullptr;
-        if (FindRetreatCity(0, &city) != 0) {
-            Defeat(city, -1);
-            city->Release();
-            return 1;
-        }
+    if (int64_t(GetHitPoints()) + delta <= 0 && Retreat(0, -1) != 0) {
+        return 1;
     }
     return CUnit::ChangeHitPoints(delta);
+}
+
+int32_t CChampion::Retreat(int32_t avoidStationedCity, int32_t victor)
+{
+    CCity* city = nullptr;
+    if (FindRetreatCity(avoidStationedCity, &city) == 0) {
+        return 0;
+    }
+    Defeat(city, victor);
+    city->Release();
+    return 1;
 }
 
 void CChampion::Destroy(int32_t destroyed, int32_t /*ignored*/)
@@ -109,16 +115,8 @@ int32_t CChampion::FindRetreatCity(int32_t avoidStationedCity, CCity** outCity) 
     }
     if (avoidStationedCity != 0 && IsInThisCity(city.Get())) {
         // The city the champion could not hold is no refuge.
-        std::vector<CCity*> cities;
-        owner->GetCities(cities);
-        const bool hasOther = cities.size() >= 2;
-        for (CCity* each : cities) {
-            each->Release();
-        }
         SmartPtr<CCity> other;
-        if (hasOther) {
-            other.Attach(owner->FindNearestOtherCity(city.Get()));
-        }
+        other.Attach(owner->FindNearestOtherCity(city.Get()));
         city = other;
         if (!city) {
             return 0;
