@@ -36,12 +36,6 @@ constexpr int32_t INJURY_OPTION_KIND = 10;
 // Immobilisation of a defeated champion without the constants.
 constexpr int32_t DEFAULT_IMMOBILIZATION_TURNS = 5;
 
-const SOrvaneRuleValues* DefeatRules()
-{
-    const COrvaneDefs* defs = GetGlobalDefs();
-    return defs != nullptr ? static_cast<const SOrvaneRuleValues*>(defs) : nullptr;
-}
-
 // The notices of a defeat are shown only while a game is being played, not
 // while one is being built or read.
 bool IsShowingDefeatNotices(const CWorld& world)
@@ -142,7 +136,7 @@ void CChampion::Defeat(CCity* city, int32_t victor)
 
     CPlayer* owner = world->GetPlayer(GetOwner());
     const bool localOwner = world->LocalPlayerIndex == GetOwner();
-    const SOrvaneRuleValues* rules = DefeatRules();
+    const SOrvaneRuleValues* rules = GetGlobalDefs();
     int32_t manaLost = 0;
     if (owner != nullptr) {
         const float share = rules != nullptr ? rules->ReviveSovereignManaPercentageCost : 0.0f;
@@ -307,7 +301,7 @@ void CChampion::Surrender(CPlayer* conqueror)
     }
     SmartPtr<CUnit> self(this);
     m_NotSovereign = 1;
-    const SOrvaneRuleValues* rules = DefeatRules();
+    const SOrvaneRuleValues* rules = GetGlobalDefs();
     if (rules != nullptr && !rules->SurrenderSovereignAbility.empty()) {
         SmartPtr<CAbilityBonusOption> ability;
         ability.Attach(FindAbilityBonusOption(rules->SurrenderSovereignAbility.c_str()));

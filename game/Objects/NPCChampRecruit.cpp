@@ -36,14 +36,6 @@ constexpr int32_t RECRUIT_CITY_TILE_KIND = 14;
 // The animation a champion plays on joining its recruiter.
 constexpr int32_t RECRUITED_ANIMATION_STATUS = 16;
 
-// The rule values, or null when the constants are not loaded (each figure
-// then counts as 1).
-const SOrvaneRuleValues* RecruitRules()
-{
-    const COrvaneDefs* defs = GetGlobalDefs();
-    return defs != nullptr ? static_cast<const SOrvaneRuleValues*>(defs) : nullptr;
-}
-
 uint64_t RecruitNonNegative(int64_t value)
 {
     return value > 0 ? uint64_t(value) : 0u;
@@ -95,7 +87,8 @@ int32_t CNPCChamp::GetRecruitCost(int32_t charisma, float recruitingAbility, con
     if (factor < 0.0) {
         factor = 0.0;
     }
-    const SOrvaneRuleValues* rules = RecruitRules();
+    // Null when the constants are not loaded: each figure then counts as 1.
+    const SOrvaneRuleValues* rules = GetGlobalDefs();
     if (rules != nullptr && type != nullptr && recruiterRace != nullptr && recruiterRace[0] != '\0' &&
         !type->GetRaceType().empty() && platform::EqualsNoCase(type->GetRaceType().c_str(), recruiterRace)) {
         factor *= double(rules->NPCSameRaceRecruitMultiplier);
