@@ -208,6 +208,9 @@ public:
 
     // ---- Units (under UnitLock) ----
     int32_t GetNumUnits() const;
+    // The world-map units, a reference each, in list order: taken under the
+    // unit lock and walked outside it, so a unit's own locks come after.
+    std::vector<CUnit*> HoldUnits() const;
     // With a reference for the caller.
     CWorldUnit* FindUnitAtTile(int32_t x, int32_t y) const;
     CWorldUnit* FindUnitAtPosition(const SVector3& position) const;

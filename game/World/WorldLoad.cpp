@@ -553,17 +553,7 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         city->Release();
     }
     // Units read inside a dungeon go back into it now that it is there.
-    std::vector<CUnit*> units;
-    {
-        CRecursiveLockGuard hold(UnitLock);
-        for (CWorldUnit* object : Units) {
-            if (CUnit* unit = dynamic_cast<CUnit*>(object)) {
-                unit->AddRef();
-                units.push_back(unit);
-            }
-        }
-    }
-    for (CUnit* unit : units) {
+    for (CUnit* unit : HoldUnits()) {
         unit->RejoinSavedDungeon();
         unit->Release();
     }

@@ -19,6 +19,7 @@
 #include "game/Objects/Mountain.h"
 #include "game/Objects/RiverObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -423,6 +424,20 @@ int32_t CWorld::IsCloserThan(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
 int32_t CWorld::GetNumUnits() const
 {
     return CountOf(Units, UnitLock);
+}
+
+std::vector<CUnit*> CWorld::HoldUnits() const
+{
+    std::vector<CUnit*> held;
+    CRecursiveLockGuard hold(UnitLock);
+    held.reserve(Units.size());
+    for (CWorldUnit* object : Units) {
+        if (auto* unit = dynamic_cast<CUnit*>(object)) {
+            unit->AddRef();
+            held.push_back(unit);
+        }
+    }
+    return held;
 }
 
 CWorldUnit* CWorld::FindUnitAtTile(int32_t x, int32_t y) const

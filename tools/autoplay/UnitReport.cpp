@@ -19,17 +19,7 @@ namespace
 // own locks come after it.
 std::vector<CUnit*> HoldUnitsById(const CWorld& world)
 {
-    std::vector<CUnit*> units;
-    {
-        CRecursiveLockGuard hold(world.UnitLock);
-        for (CWorldUnit* object : world.Units) {
-            auto* unit = dynamic_cast<CUnit*>(object);
-            if (unit != nullptr) {
-                unit->AddRef();
-                units.push_back(unit);
-            }
-        }
-    }
+    std::vector<CUnit*> units = world.HoldUnits();
     std::sort(units.begin(), units.end(),
               [](const CUnit* a, const CUnit* b) { return a->GetObjectID() < b->GetObjectID(); });
     return units;
