@@ -3,6 +3,7 @@
 #include "game/Player/Player.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
@@ -33,7 +34,14 @@ void CPlayer::HandOverSovereign(CPlayer* receiver)
     if (!sovereign || sovereign->IsDestroyed()) {
         return;
     }
-    TransferUnit(sovereign.Get(), receiver);
+    // A champion sovereign surrenders by its own rule (it stops being the
+    // sovereign and takes the surrender ability); any other unit just
+    // changes hands.
+    if (auto* champion = dynamic_cast<CChampion*>(sovereign.Get())) {
+        champion->Surrender(receiver);
+    } else {
+        TransferUnit(sovereign.Get(), receiver);
+    }
     const CWorld* world = GetWorld();
     if (world != nullptr && world->LocalPlayerIndex == receiver->GetPlayerIndex()) {
         IGamePresentation& presentation = GetGamePresentation();

@@ -97,6 +97,12 @@ TEST_F(PlayerSurrenderTest, TheSovereignGoesToTheVictorOnTheGameThreadBeforeTheK
         EXPECT_EQ(m_World->GetPlayer(1)->IsDead(), 1);
         EXPECT_EQ(m_World->GetPlayer(1)->GetPendingSurrender(), -1);
         EXPECT_EQ(presentation.m_Presentation.Count("SelectUnit"), c.selected ? 1u : 0u);
+        if (c.owner == 2) {
+            SmartPtr<CUnit> handed;
+            handed.Attach(m_World->GetUnitByID(11));
+            ASSERT_TRUE(handed);
+            EXPECT_FALSE(handed->IsSovereign()) << "the crown stays behind";
+        }
         if (c.selected) {
             SmartPtr<CUnit> sovereign;
             sovereign.Attach(m_World->GetUnitByID(11));
