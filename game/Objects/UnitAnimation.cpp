@@ -62,14 +62,6 @@ constexpr int32_t ANIM_LAST_WEAPON_KIND = 8;
 // Game thread only.
 platform::CCrtRandomStream g_ArtVariantRandom;
 
-void LookPackedToFloats(uint32_t argb, float* rgba)
-{
-    rgba[0] = float((argb >> 16) & 0xFFu) / 255.0f;
-    rgba[1] = float((argb >> 8) & 0xFFu) / 255.0f;
-    rgba[2] = float(argb & 0xFFu) / 255.0f;
-    rgba[3] = float((argb >> 24) & 0xFFu) / 255.0f;
-}
-
 bool IsMovingStatus(int32_t status)
 {
     return status == CUnit::ANIMATION_MOVING || status == CUnit::ANIMATION_STEPPING ||
@@ -104,11 +96,7 @@ void CUnit::SetAnimationStatus(int32_t status, int32_t onlyIfChanged)
 void CUnit::SetAnimationStatusWithArgument(int32_t argument, int32_t flag)
 {
     m_AnimationArgument = argument;
-    m_AnimationStatus = flag != 0 ? ANIMATION_WITH_ARGUMENT_FLAG : ANIMATION_WITH_ARGUMENT;
-    if (IsRegistered()) {
-        RequestLookUpdate(true);
-        m_GraphicsDirty = 1;
-    }
+    SetAnimationStatus(flag != 0 ? ANIMATION_WITH_ARGUMENT_FLAG : ANIMATION_WITH_ARGUMENT);
 }
 
 void CUnit::RefreshMovementAnimationStatus()
@@ -255,7 +243,7 @@ void CUnit::GetCharacterLookColours(float (*colours)[4]) const
     const CPlayer* owner = GetOwnerPlayer();
     const CFactionConfig* faction = owner != nullptr ? owner->GetFactionConfig() : nullptr;
     if (owner != nullptr) {
-        LookPackedToFloats(owner->GetDisplayColor(1), colours[OWNER_COLOUR_ENTRY]);
+        UnpackFactionColor(owner->GetDisplayColor(1), colours[OWNER_COLOUR_ENTRY]);
     } else if (const auto* own = dynamic_cast<const CFactionConfig*>(m_FactionConfig)) {
         float table[LOOK_COLOUR_TABLE_SIZE][4];
         own->GetColorTable(table, LOOK_COLOUR_TABLE_SIZE);
@@ -271,7 +259,7 @@ void CUnit::GetCharacterLookColours(float (*colours)[4]) const
     for (int32_t i = 0; i < 4; ++i) {
         float* colour = colours[LOOK_COLOUR_TABLE_SIZE + i];
         if (faction != nullptr) {
-            LookPackedToFloats(faction->GetPackedColor(heraldry[i]), colour);
+            UnpackFactionColor(faction->GetPackedColor(heraldry[i]), colour);
         } else if (owner != nullptr) {
             colour[0] = colour[1] = colour[2] = colour[3] = 1.0f;
         }

@@ -7,8 +7,6 @@
 
 namespace
 {
-// The animation status of a unit at work.
-constexpr int32_t ANIMATION_WORKING = 8;
 // The work one move point does.
 constexpr int32_t WORK_PER_MOVE = 10;
 } // namespace
@@ -22,9 +20,7 @@ void CUnit::StartRoadWork()
     }
     m_WorkOrder = WORK_BUILDING_ROAD;
     m_WorkLeft = environment ? environment->GetJobCostBuildRoad(0) : 0;
-    if (m_AnimationStatus != ANIMATION_WORKING) {
-        m_AnimationStatus = ANIMATION_WORKING;
-    }
+    SetAnimationStatus(ANIMATION_WORKING, 1);
     DoTileWork();
 }
 
@@ -46,7 +42,5 @@ void CUnit::DoTileWork()
     }
     m_WorkOrder = WORK_NONE;
     m_WorkLeft = 0;
-    if (m_AnimationStatus != 0) {
-        m_AnimationStatus = 0;
-    }
+    SetAnimationStatus(ANIMATION_IDLE, 1);
 }
