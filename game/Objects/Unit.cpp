@@ -558,6 +558,14 @@ void CUnit::SetArmy(CUnit* leader)
 void CUnit::DropObjectLinks()
 {
     SetArmy(nullptr);
+    // A spell the unit cast on itself holds it as the acting unit: the
+    // instances go too, without their effects undone (the game is ending).
+    std::vector<COrvaneGameModifierInstance*> instances;
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        instances.swap(m_ModifierInstances);
+    }
+    ReleaseAllAndClear(instances);
     CMobileGameObject::DropObjectLinks();
 }
 

@@ -605,7 +605,8 @@ public:
     CCity* GetCity() const { return m_City; }
     // Joins the army led by leader (a reference; null leaves the army).
     void SetArmy(CUnit* leader);
-    // Leaves the army and empties the group.
+    // At the game's end: leaves the army, empties the group and lets its
+    // modifier instances go, which may hold the unit itself.
     void DropObjectLinks() override;
     CUnit* GetArmy() const { return m_Army; }
     int32_t GetArmyId() const { return m_ArmyId; }
