@@ -28,7 +28,10 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     }
     const char* command = record->GetCommand().c_str();
     if (platform::EqualsNoCase(command, "IncrementExpPoints")) {
-        m_Unit->GainExperience(record->GetValue(), 0, nullptr);
+        // Experience comes from the host's own rules, never from a peer.
+        if (!RefuseHostOnlyFromPeer(event, "IncrementExpPoints")) {
+            m_Unit->GainExperience(record->GetValue(), 0, nullptr);
+        }
     } else if (record->GetCommand() == "EnterDungeon") {
         m_Unit->EnterDungeonByName(record->GetText().c_str());
     } else if (record->GetCommand() == "ExploreDungeon") {
@@ -54,8 +57,6 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
 void CUnitListener::OnItemEvent(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
-
-void CUnitListener::OnStatsOrLevel(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnRecruit(CEvent& /*event*/) {}
 

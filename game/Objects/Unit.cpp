@@ -478,6 +478,7 @@ int32_t CUnit::GetSpellCooldown(const char* spellName) const
 
 void CUnit::CountDownSpellCooldowns()
 {
+    CRecursiveLockGuard hold(m_ModifierLock);
     for (auto entry = m_SpellCooldowns.begin(); entry != m_SpellCooldowns.end();) {
         if (entry->second != -1 && --entry->second <= 0) {
             entry = m_SpellCooldowns.erase(entry);
@@ -499,15 +500,6 @@ bool CUnit::HasUpkeepOrProduction() const
 {
     CRecursiveLockGuard hold(m_Lock);
     return !m_ResourceProduction.empty() || GetWages() != 0.0f;
-}
-
-float CUnit::GetWages() const
-{
-    if (m_HasWages == 0) {
-        return 0.0f;
-    }
-    auto found = m_ResourceUpkeep.find("Gold");
-    return found != m_ResourceUpkeep.end() ? found->second : 0.0f;
 }
 
 void CUnit::SetArmy(CUnit* leader)

@@ -177,13 +177,38 @@ public:
     uint32_t GetPathStepCostSimple(int32_t fromX, int32_t fromY, int32_t x, int32_t y);
 
     // ---- Turn update (UnitTurn.cpp) ----
-    // The unit's step when its owner's turn starts, in this order: a timed
-    // cast goes on, hit points follow the stats (full stays full), moves per
-    // turn are recomputed, the owner pays the wages, spell cooldowns count
-    // down, the unit heals, its production is rebuilt and paid to the
-    // owner, temporary modifiers age, and the moves of the new turn are
-    // given. Runs on the owner's end-of-turn thread.
+    // The unit's step when its owner's turn starts, in this order: per-turn
+    // modifier effects, the tile's modifiers, a timed cast goes on, tile
+    // work, hit points follow the stats (full stays full), moves per turn
+    // are recomputed, the owner pays the wages (an unpaid unit may desert),
+    // spell cooldowns count down, the unit heals (a tenth, at least 1, while
+    // casting), its production is rebuilt and paid to the owner, temporary
+    // modifiers age, and the moves of the new turn are given. Runs on the
+    // owner's end-of-turn thread while event delivery is held off.
     virtual void UpdateTurn();
+
+    // ---- Upkeep between turns and battles (UnitUpkeep.cpp) ----
+    // The turn's first step: every modifier instance on the unit that acts
+    // per turn has its effect applied again (CWorld::ApplyGameModifier_Unit).
+    // The list is read under m_ModifierLock; the effects act outside it.
+    void ApplyPerTurnModifierEffects();
+    // After a battle: the instances kept for its end that have a closing
+    // part act on the unit; every kept instance is then released.
+    void EndBattleModifiers();
+    // After a battle: each battle spell cooldown but -1 loses a turn; those
+    // that reach 0 go.
+    void TickSpellCooldowns();
+    // The road order: the work of the tile's environment ("JobCostBuildRoad"),
+    // then a first work step.
+    void StartRoadWork();
+    // Each eighth of a move left buys 10 work points. Once no work is left
+    // the order ends: a road order lays the tile's road when it has none.
+    // Nothing without a work order.
+    void DoTileWork();
+    int32_t GetWorkOrder() const { return m_WorkOrder; }
+    int32_t GetWorkLeft() const { return m_WorkLeft; }
+    // The stored base value, else the stat type's "DefaultValue".
+    float GetStoredStatValue(const char* statName) const;
 
     // ---- Life ----
     // Takes the unit out of play; destroyed 0, or a unit already destroyed,
@@ -286,6 +311,28 @@ public:
     // reference for the caller, or null when none or all weights are 0.
     CDataDefObject* PickTreasure() const;
     void AddTreasure(CDataDefObject* treasure);
+
+    // ---- Hit points, troops, counter-attacks, level-up choices
+    //      (UnitHitPoints.cpp) ----
+    // max(value, 0), then the troops follow the hit points.
+    void SetHitPoints(int32_t value) override;
+    // The maximum hit points per troop, rounded up; the whole maximum for a
+    // unit of one troop or without a grouping.
+    int32_t GetHitPointsPerTroop() const;
+    // For a grouping of more than one troop: the troops still standing,
+    // ceil(hit points / (maximum / "TroopCount")). Nothing without a maximum,
+    // and a count of 0 or above the grouping's is never set.
+    void UpdateTroopCountFromHitPoints();
+    // truncate("UnitStat_MaxCounterAttack").
+    void ResetCounterAttacks();
+    bool HasCounterAttackLeft() const { return m_CounterAttacksLeft > 0; }
+    // One fewer, never below 0.
+    void UseCounterAttack();
+    bool HasPendingLevelUps() const { return m_PendingLevelUps > 0; }
+    // One fewer, never below 0.
+    void ConsumePendingLevelUp();
+    // The type's "DividesBattleExp"; 1 without a type.
+    int32_t GetBattleExperienceDivisor() const;
 
     // ---- Accessors ----
     int32_t GetTroopCount() const { return m_TroopCount; }
@@ -396,15 +443,32 @@ public:
     const std::map<std::string, float>& GetResourceUpkeep() const { return m_ResourceUpkeep; }
     // Produced resources or wages: the owner's totals depend on the unit.
     bool HasUpkeepOrProduction() const;
-    // Wages drawn per turn: "Gold" of the upkeep while the unit has wages.
+    // ---- Wages and group upgrades (UnitWages.cpp) ----
+    // Gold per turn: 0 without wages or for units of the wild creatures or
+    // a champion-NPC player; else the type's "WageOverride", or the base
+    // wage plus a share of the training cost per troop in the owner's
+    // capital (two thirds of it for a computer player); "PovertyUnitWages"
+    // for an owner over 1000 gold in debt; less the owner's
+    // "A_ArmyMaintenance" percent; times the grouping's "WageMultiplier".
     virtual float GetWages() const;
+    void SetHasWages(int32_t hasWages);
+    // The unit's wages and those of every army member.
+    float GetArmyWages() const;
+    // GetArmyWages with one decimal into text, which is returned.
+    std::string& FormatArmyWages(std::string& text) const;
+    // 1 when a grouping the owner may train has more troops than the unit's.
+    int32_t CanUpgradeGroup() const;
+    // For the largest grouping the owner may train, when it has more troops
+    // than the unit's: the troops added, the new troop count and the gold,
+    // "UpgradeGoldCostPerTroop" x troops added x "A_UnitUpgrades" / 100.
+    // Otherwise the outs are left as they are.
+    void GetGroupUpgradeCost(float& gold, int32_t& troopsAdded, int32_t& newTroopCount) const;
 
     // ---- Produced resources (UnitResources.cpp) ----
     // Rebuilds the net amount per resource of a turn: "ProduceResource"
     // unit modifiers (StrVal, Value), per-turn "Resource" and
     // "ConstructionResourceCost" modifiers (Attribute, Value), less the
-    // upkeep. Gold that the unit pays as wages is left out: the turn update
-    // charges it once, as wages.
+    // upkeep. Wages are not part of it: the turn update charges them.
     virtual void RecalculateResourceProduction();
     // Under m_Lock; names compared with case.
     void AddResourceProduction(const char* name, float amount);

@@ -1,0 +1,149 @@
+// The unit's own upkeep between turns and battles: per-turn modifier
+// effects, the modifiers kept for the end of a battle, battle spell
+// cooldowns and road work.
+#include "game/Objects/Unit.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/Terrain/EnvironmentType.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/World.h"
+
+namespace
+{
+// The animation status of a unit at road work.
+constexpr int32_t ANIMATION_ROAD_WORK = 8;
+// Work points one eighth of a move buys.
+constexpr int32_t WORK_PER_MOVE_EIGHTH = 10;
+} // namespace
+
+void CUnit::ApplyPerTurnModifierEffects()
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    // The instances are taken under the lock; their effects act outside it,
+    // held by the copy: an effect may change this unit's list (or kill the
+    // unit) and may reach other units, whose locks another player's turn
+    // thread may hold.
+    std::vector<SmartPtr<COrvaneGameModifierInstance>> perTurn;
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        for (COrvaneGameModifierInstance* instance : m_ModifierInstances) {
+            const COrvaneGameModifier* modifier = instance != nullptr ? instance->PeekModifier() : nullptr;
+            if (modifier != nullptr && modifier->PerTurn != 0) {
+                perTurn.emplace_back(instance);
+            }
+        }
+    }
+    for (const SmartPtr<COrvaneGameModifierInstance>& instance : perTurn) {
+        if (IsDestroyed()) {
+            return;
+        }
+        // The instance is on the unit already: the world applies its effect
+        // once more and admits it no second time.
+        world->ApplyGameModifier_Unit(instance.Get(), this, nullptr);
+    }
+}
+
+void CUnit::EndBattleModifiers()
+{
+    std::vector<COrvaneGameModifierInstance*> kept;
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        kept.swap(m_TemporaryModifierInstances);
+    }
+    CWorld* world = GetWorld();
+    for (COrvaneGameModifierInstance* instance : kept) {
+        if (instance == nullptr) {
+            continue;
+        }
+        const COrvaneGameModifier* modifier = instance->PeekModifier();
+        if (world != nullptr && modifier != nullptr && modifier->ApplyAtBattleEnd != 0) {
+            instance->SetBattleEndApplied(1);
+            world->ApplyGameModifier_Unit(instance, this, nullptr);
+        }
+        instance->Release();
+    }
+}
+
+void CUnit::TickSpellCooldowns()
+{
+    CRecursiveLockGuard hold(m_ModifierLock);
+    for (auto entry = m_BattleSpellCooldowns.begin(); entry != m_BattleSpellCooldowns.end();) {
+        if (entry->second != -1 && --entry->second <= 0) {
+            entry = m_BattleSpellCooldowns.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+void CUnit::StartRoadWork()
+{
+    int32_t work = 0;
+    if (const CWorld* world = GetWorld()) {
+        SmartPtr<CEnvironmentType> environment;
+        environment.Attach(world->GetTileEnvironmentType(GetTileX(), GetTileY()));
+        if (environment) {
+            work = environment->GetJobCostBuildRoad(0);
+        }
+    }
+    {
+        CRecursiveLockGuard hold(m_ModifierLock);
+        m_WorkOrder = WORK_BUILDING_ROAD;
+        m_WorkLeft = work;
+    }
+    if (m_AnimationStatus != ANIMATION_ROAD_WORK) {
+        SetAnimationStatus(ANIMATION_ROAD_WORK);
+        m_GraphicsDirty = 1;
+    }
+    DoTileWork();
+}
+
+void CUnit::DoTileWork()
+{
+    int32_t order = WORK_NONE;
+    {
+        // The work fields change on the owner's turn thread and by the
+        // orders the game thread applies.
+        CRecursiveLockGuard hold(m_ModifierLock);
+        if (m_WorkOrder == WORK_NONE) {
+            return;
+        }
+        int32_t moves = GetMovesLeft();
+        const int32_t movesBefore = moves;
+        while (moves > 0 && m_WorkLeft > 0) {
+            --moves;
+            m_WorkLeft -= WORK_PER_MOVE_EIGHTH;
+        }
+        if (moves != movesBefore) {
+            SetMovesLeft(moves);
+        }
+        if (m_WorkLeft > 0) {
+            return;
+        }
+        order = m_WorkOrder;
+        m_WorkOrder = WORK_NONE;
+        m_WorkLeft = 0;
+    }
+    CWorld* world = GetWorld();
+    if (order == WORK_BUILDING_ROAD && world != nullptr && world->TileHasRoad(GetTileX(), GetTileY()) == 0) {
+        world->SetTileRoad(GetTileX(), GetTileY(), 1);
+    }
+    if (m_AnimationStatus != 0) {
+        SetAnimationStatus(0);
+        m_GraphicsDirty = 1;
+    }
+}
+
+float CUnit::GetStoredStatValue(const char* statName) const
+{
+    if (statName == nullptr) {
+        return 0.0f;
+    }
+    const auto found = m_StatValues.find(statName);
+    return found != m_StatValues.end() ? found->second : GetUnitStatDefaultValue(statName);
+}
