@@ -64,7 +64,7 @@ public:
             player->GetHomeTile(x, y);
             SmartPtr<CUnit> unit;
             unit.Attach(
-            dynamic_cast<CUnit*>(world->CreateUnit(player->GetPlayerIndex(), "", x, y, type.Get(), 1, -1, -1)));
+                dynamic_cast<CUnit*>(world->CreateUnit(player->GetPlayerIndex(), "", x, y, type.Get(), 1, -1, -1)));
             if (!unit) {
                 std::abort();
             }

@@ -590,6 +590,11 @@ public:
     // gains it from the same event. 1 when posted; 0 (nothing gained) without
     // an event centre or a listener, or when the record cannot be made.
     int32_t RequestIncrementExperience(int32_t amount);
+    // Asks for the stat's adjustment by amount ("Event_UnitAdjustStats"),
+    // on a single machine or the host only. 1 when posted; 0 for a null or
+    // empty name, on a networked client, without an event centre or a
+    // listener.
+    int32_t RequestAdjustStat(const char* statName, float amount);
     // The unit's own flags, for as long as nothing clears them.
     void SetDeathWard(int32_t flag) { m_DeathWard = flag != 0 ? 1 : 0; }
     void SetManaShield(int32_t flag) { m_ManaShield = flag != 0 ? 1 : 0; }

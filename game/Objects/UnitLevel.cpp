@@ -140,6 +140,8 @@ void CUnit::LevelUp()
     if (m_Level < std::numeric_limits<int32_t>::max()) {
         ++m_Level;
     }
+    // Every machine hears of it (quests and triggers), from the deciding one.
+    PostLeveledUp();
     if (m_UnitType != nullptr) {
         WriteLevelStats(*m_UnitType, m_Level, m_StatValues);
     }

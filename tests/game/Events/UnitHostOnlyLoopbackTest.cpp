@@ -37,6 +37,10 @@ protected:
         m_Unit->SetKeepAlive(0);
         m_Unit->SetObjectID(HOST_ONLY_CLIENT_UNIT);
         m_Unit->SetOwner(HOST_ONLY_CLIENT_PLAYER);
+        // Alive through the stat refresh an adjustment makes.
+        m_Unit->SetStoredStat("UnitStat_HitPoints", 10.0f);
+        m_Unit->RefreshMaxHitPoints();
+        m_Unit->SetHitPoints(10);
         ASSERT_EQ(m_Unit->CreateListener(), 1);
         m_World->AddUnit(m_Unit);
     }
@@ -57,7 +61,7 @@ protected:
         GetGameEventCenter()->ProcessQueue();
     }
 
-    CTestUnitStatTypes m_StatTypes{"UnitStat_Accuracy"};
+    CTestUnitStatTypes m_StatTypes{"UnitStat_Accuracy", "UnitStat_HitPoints"};
     CHostLoopbackTransport m_Loopback{HOST_ONLY_CLIENT_PLAYER};
     CGameEventCenter m_Client;
     CUnit* m_Unit = nullptr;   // the world's
@@ -93,4 +97,11 @@ TEST_F(UnitHostOnlyLoopbackTest, ExperienceAndStatChangesFromAPeerAreRefused)
         EXPECT_EQ(log.Count("ERROR: "), c.errors);
         EXPECT_EQ(log.Count("which only the host decides; refused"), c.errors);
     }
+
+    // The host's own requests travel the same way and apply.
+    EXPECT_EQ(m_Unit->RequestAdjustStat("UnitStat_Accuracy", 1.0f), 1);
+    EXPECT_EQ(m_Unit->RequestIncrementExperience(2), 1);
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_FLOAT_EQ(m_Unit->GetStoredStat("UnitStat_Accuracy"), 5.0f);
+    EXPECT_EQ(m_Unit->GetExperience(), 7);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "game/City/City.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -230,6 +232,26 @@ TEST_F(UnitTurnTest, WageFollowsTheRules)
         unit->SetHasWages(0);
         EXPECT_FLOAT_EQ(unit->GetWages(), 0.0f);
     }
+}
+
+// With a capital the wage takes a share of the training cost per troop; a
+// grouping of no troops (bad data) pays as one troop instead of dividing by
+// zero.
+TEST_F(UnitTurnTest, WageSharesTheTrainingCostPerTroop)
+{
+    m_Defs->BaseUnitWages = 2.0f;
+    m_Defs->TrainingCostFactorOnWage = 1.0f;
+    auto* city = new CCity(9);
+    m_World->AddCity(city);
+    ASSERT_EQ(m_Player->AddCity(city, 1), 1);
+    ASSERT_EQ(m_Player->MakeFirstCityCapital(), 1);
+    UnitPtr<CUnit> unit = Make(m_Scout.Get());
+    const float oneTroop = unit->GetWages();
+    EXPECT_GT(oneTroop, 2.0f) << "the training share is paid";
+    unit->GetGroupingType()->SetField("TroopCount", "0");
+    const float noTroops = unit->GetWages();
+    EXPECT_TRUE(std::isfinite(noTroops));
+    EXPECT_FLOAT_EQ(noTroops, oneTroop);
 }
 
 // Healing of a turn: the regeneration stat (no more than a heal limit); a
