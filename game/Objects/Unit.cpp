@@ -498,8 +498,15 @@ void CUnit::SetResourceUpkeep(const char* name, float amount)
 
 bool CUnit::HasUpkeepOrProduction() const
 {
-    CRecursiveLockGuard hold(m_Lock);
-    return !m_ResourceProduction.empty() || GetWages() != 0.0f;
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        if (!m_ResourceProduction.empty()) {
+            return true;
+        }
+    }
+    // The wages read the owner's abilities, whose lock is taken before the
+    // unit's elsewhere: never under m_Lock.
+    return GetWages() != 0.0f;
 }
 
 void CUnit::SetArmy(CUnit* leader)

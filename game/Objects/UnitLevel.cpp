@@ -7,6 +7,8 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +132,14 @@ int32_t CUnit::GainExperience(int32_t amount, int32_t noBonus, const CBasicGameO
         if (IsChampion() ||
             (m_UnitType != nullptr && m_UnitType->GetPerksOnLevelUp() != 0)) {
             ++m_PendingLevelUps;
+            // A human owner here chooses in the level-up window; a computer
+            // player's choice is its own turn's.
+            const CPlayer* owner = GetOwnerPlayer();
+            const CWorld* world = GetWorld();
+            if (owner != nullptr && owner->IsHuman() != 0 && world != nullptr &&
+                GetOwner() == world->LocalPlayerIndex) {
+                GetGamePresentation().QueueUnitLevelUp(this, m_Level);
+            }
         }
     }
     return levels > 0 ? 1 : 0;

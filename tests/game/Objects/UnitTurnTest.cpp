@@ -9,6 +9,7 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Events/SpawnEventRecords.h"
 #include "game/Objects/Champion.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -20,6 +21,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -380,4 +383,15 @@ TEST_F(UnitTurnTest, GroupUpgradeIsPricedByTheTroopsAdded)
     gold = -1.0f;
     squad->GetGroupUpgradeCost(gold, added, troops);
     EXPECT_FLOAT_EQ(gold, -1.0f) << "nothing larger: the outs stay";
+}
+
+// A unit leaving training takes the upkeep its training record carries, and
+// its production is charged with it.
+TEST_F(UnitTurnTest, TrainedUnitTakesTheUpkeepOfItsTraining)
+{
+    UnitPtr<CUnit> unit = Make(m_Scout.Get());
+    const std::map<std::string, float> upkeep{{"Prestige", 2.0f}};
+    CEventData_SpawnUnit_TrainingCompleted(-1, upkeep, {}, SSpawnUnitFields{}).FinishSpawnUnitEvent(unit.get());
+    EXPECT_EQ(unit->GetResourceUpkeep(), upkeep);
+    EXPECT_FLOAT_EQ(unit->GetResourceProduction("Prestige"), -2.0f);
 }
