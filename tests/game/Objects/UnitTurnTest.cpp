@@ -14,6 +14,7 @@
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
+#include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Objects/TestUnitStatTypes.h"
 #include "tests/game/Objects/UnitPtr.h"
 
@@ -32,7 +33,8 @@ namespace
 constexpr int32_t TURN_PLAYER = 0;
 constexpr int32_t TURN_WILD_PLAYER = 1;
 
-// Gold, the two player abilities the wages and upgrades read, a scout of one
+// Gold, the two player abilities the wages and upgrades read, road work of
+// 35 points on barren land, a scout of one
 // troop (10 hit points at level 1, 12 at level 2) and a squad of four
 // troops; both draw wages.
 const char* const TURN_DEFINITIONS =
@@ -40,6 +42,7 @@ const char* const TURN_DEFINITIONS =
     "<ResourceType InternalName='Gold'><Type>Gold</Type></ResourceType>"
     "<PlayerAbilityType InternalName='A_ArmyMaintenance'><UsedAsMultiplier>0</UsedAsMultiplier></PlayerAbilityType>"
     "<PlayerAbilityType InternalName='A_UnitUpgrades'><UsedAsMultiplier>0</UsedAsMultiplier></PlayerAbilityType>"
+    "<EnvironmentType InternalName='BarrenEnvironment'><JobCostBuildRoad>35</JobCostBuildRoad></EnvironmentType>"
     "<UnitGroupingType InternalName='Single'><TroopCount>1</TroopCount></UnitGroupingType>"
     "<UnitGroupingType InternalName='Squad'><TroopCount>4</TroopCount></UnitGroupingType>"
     "<UnitType InternalName='Unit_Scout'><GroupingType>Single</GroupingType><HasWages>1</HasWages>"
@@ -394,4 +397,36 @@ TEST_F(UnitTurnTest, TrainedUnitTakesTheUpkeepOfItsTraining)
     CEventData_SpawnUnit_TrainingCompleted(-1, upkeep, {}, SSpawnUnitFields{}).FinishSpawnUnitEvent(unit.get());
     EXPECT_EQ(unit->GetResourceUpkeep(), upkeep);
     EXPECT_FLOAT_EQ(unit->GetResourceProduction("Prestige"), -2.0f);
+}
+
+// Road work: each eighth of a move buys 10 points; 35 points with 3 eighths
+// left leave 5 and no road, and the next step lays it.
+TEST_F(UnitTurnTest, RoadWorkSpendsMovesUntilTheRoadIsLaid)
+{
+    CTestGrid grid;
+    grid.Build({"LL"});
+    grid.Map().AddRef();
+    m_World->MapData = &grid.Map();
+    UnitPtr<CUnit> unit = Make(m_Scout.Get());
+    unit->SetTilePosition(1, 0, 0.0f, 0.0f, false);
+    unit->SetMovesLeft(3);
+
+    unit->StartRoadWork();
+    EXPECT_EQ(unit->GetWorkOrder(), CUnit::WORK_BUILDING_ROAD);
+    EXPECT_EQ(unit->GetWorkLeft(), 5);
+    EXPECT_EQ(unit->GetMovesLeft(), 0);
+    EXPECT_EQ(m_World->TileHasRoad(1, 0), 0);
+
+    unit->DoTileWork();
+    EXPECT_EQ(unit->GetWorkLeft(), 5) << "no moves, no work";
+    unit->SetMovesLeft(8);
+    unit->DoTileWork();
+    EXPECT_EQ(unit->GetWorkOrder(), CUnit::WORK_NONE);
+    EXPECT_EQ(unit->GetWorkLeft(), 0);
+    EXPECT_EQ(unit->GetMovesLeft(), 7);
+    EXPECT_EQ(m_World->TileHasRoad(1, 0), 1);
+    EXPECT_EQ(m_World->TileHasRoad(0, 0), 0);
+    // The map goes before the grid's terrain types do.
+    m_World->MapData = nullptr;
+    grid.Map().Release();
 }
