@@ -60,10 +60,13 @@ class CObjectMoveStatus;
 // registered, belongs to the game event centre; the unit unregisters it on
 // Destroy and on teardown.
 //
-// Threads: the game thread, except readers of the lists under the locks:
-// m_Lock guards the ability options, the produced resources and the lists
-// screens read; m_ModifierLock guards the modifier instances and is held
-// through Destroy. Lock order: m_ModifierLock before m_Lock.
+// Threads: the game thread, except readers of the lists under the locks
+// and UpdateTurn, which runs on the owner's turn thread while event
+// delivery is held off: m_Lock guards the ability options, the produced
+// resources and the lists screens read; m_ModifierLock guards the modifier
+// instances, the spell cooldowns and the tile work, and is held through
+// Destroy. Lock order: m_ModifierLock before m_Lock; the owner's ability
+// lock before m_Lock (so the wages are never read under m_Lock).
 class CUnit : public CMobileGameObject, public IPropertyBucket
 {
 public:

@@ -25,6 +25,10 @@ void CUnit::UpdateTurn()
 {
     ApplyPerTurnModifierEffects();
     ApplyTileModifiers();
+    // A per-turn effect may have killed it: the dead neither pay nor heal.
+    if (IsDestroyed()) {
+        return;
+    }
     // A timed cast ends (or is called off) before the turn's cooldowns
     // count down.
     UpdateChanneling();
