@@ -27,6 +27,7 @@ class COrvaneGameModifierInstance;
 class CEventData_UnitCastSpell;
 class CSaveArchive;
 class CSpellDef;
+class CTerrainType;
 class CUnitFormation;
 class CUnitGroupingType;
 class CUnitType;
@@ -212,6 +213,16 @@ public:
     int32_t GetWorkLeft() const { return m_WorkLeft; }
     // The stored base value, else the stat type's "DefaultValue".
     float GetStoredStatValue(const char* statName) const;
+    // The unit's own price of a terrain (its id the terrain's index), in
+    // eighths: cost -1 keeps the terrain's price; flag marks a unit that
+    // eases the terrain for its army.
+    void SetMovementCostOverride(int32_t terrainId, int32_t cost, int32_t flag);
+    // The override's cost (outFlag its flag, else 0), else the terrain's
+    // own movement cost; 8 without a terrain.
+    int32_t GetTerrainMoveCost(const CTerrainType* terrain, int32_t* outFlag) const;
+    // The army's price: the dearest member's, until a member (or the
+    // leader) with the flag is met; from then on the cheapest.
+    int32_t GetArmyTerrainMoveCost(const CTerrainType* terrain) const;
 
     // ---- Life ----
     // Takes the unit out of play; destroyed 0, or a unit already destroyed,

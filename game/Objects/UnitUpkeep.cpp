@@ -1,14 +1,17 @@
 // The unit's own upkeep between turns and battles: per-turn modifier
 // effects, the modifiers kept for the end of a battle, battle spell
-// cooldowns and road work.
+// cooldowns, road work and its own price of terrain.
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
+#include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -16,6 +19,8 @@ namespace
 constexpr int32_t ANIMATION_ROAD_WORK = 8;
 // Work points one eighth of a move buys.
 constexpr int32_t WORK_PER_MOVE_EIGHTH = 10;
+// A step's cost without a terrain: one move point, in eighths.
+constexpr int32_t PLAIN_STEP_EIGHTHS = 8;
 } // namespace
 
 void CUnit::ApplyPerTurnModifierEffects()
@@ -146,4 +151,53 @@ float CUnit::GetStoredStatValue(const char* statName) const
     }
     const auto found = m_StatValues.find(statName);
     return found != m_StatValues.end() ? found->second : GetUnitStatDefaultValue(statName);
+}
+
+void CUnit::SetMovementCostOverride(int32_t terrainId, int32_t cost, int32_t flag)
+{
+    m_MovementCostOverrides[terrainId] = {cost, flag};
+}
+
+int32_t CUnit::GetTerrainMoveCost(const CTerrainType* terrain, int32_t* outFlag) const
+{
+    if (outFlag != nullptr) {
+        *outFlag = 0;
+    }
+    if (terrain == nullptr) {
+        return PLAIN_STEP_EIGHTHS;
+    }
+    const auto found = m_MovementCostOverrides.find(terrain->GetTerrainIndex());
+    if (found != m_MovementCostOverrides.end()) {
+        if (outFlag != nullptr) {
+            *outFlag = found->second.second;
+        }
+        if (found->second.first != -1) {
+            return found->second.first;
+        }
+    }
+    return terrain->GetMovementCost();
+}
+
+int32_t CUnit::GetArmyTerrainMoveCost(const CTerrainType* terrain) const
+{
+    int32_t flag = 0;
+    int32_t cost = GetTerrainMoveCost(terrain, &flag);
+    for (uint32_t index = 0; index < GetArmyMemberCount(); ++index) {
+        SmartPtr<CUnit> member;
+        member.Attach(GetArmyMember(index));
+        if (!member) {
+            continue;
+        }
+        int32_t memberFlag = 0;
+        const int32_t memberCost = member->GetTerrainMoveCost(terrain, &memberFlag);
+        // Once a unit that eases the terrain is met, the army goes at the
+        // cheapest price; until then at the dearest.
+        if (memberFlag != 0 || flag != 0) {
+            flag = 1;
+            cost = std::min(cost, memberCost);
+        } else {
+            cost = std::max(cost, memberCost);
+        }
+    }
+    return cost;
 }

@@ -7,6 +7,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnEventRecords.h"
@@ -429,4 +430,46 @@ TEST_F(UnitTurnTest, RoadWorkSpendsMovesUntilTheRoadIsLaid)
     // The map goes before the grid's terrain types do.
     m_World->MapData = nullptr;
     grid.Map().Release();
+}
+
+// An army pays the dearest member's price of a terrain, until a unit that
+// eases it is met; from then on the cheapest.
+TEST_F(UnitTurnTest, ArmyPaysForTerrainByItsMembersAndTheirFlags)
+{
+    SmartPtr<CTerrainType> terrain(new CTerrainType());
+    terrain->SetKeepAlive(0);
+    ASSERT_EQ(terrain->SetField("MovementCost", "2"), 1);
+    const int32_t id = terrain->GetTerrainIndex();
+    EXPECT_EQ(Make(m_Scout.Get())->GetTerrainMoveCost(nullptr, nullptr), 8) << "no terrain: one move point";
+
+    struct SCase
+    {
+        const char* name;
+        int32_t leaderFlag;
+        int32_t dearFlag;    // the member of cost 4
+        int32_t cheapFlag;   // the member of cost 3, after it
+        int32_t cost;
+    };
+    const SCase cases[] = {
+        {"no flags: the dearest", 0, 0, 0, 4},
+        {"the last member eases it", 0, 0, 1, 3},
+        {"the leader eases it: the cheapest of all", 1, 0, 0, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitPtr<CUnit> leader = Make(m_Scout.Get());
+        UnitPtr<CUnit> dear = Make(m_Scout.Get());
+        UnitPtr<CUnit> cheap = Make(m_Scout.Get());
+        leader->SetMovementCostOverride(id, -1, c.leaderFlag);
+        dear->SetMovementCostOverride(id, 4, c.dearFlag);
+        cheap->SetMovementCostOverride(id, 3, c.cheapFlag);
+        int32_t flag = -1;
+        EXPECT_EQ(leader->GetTerrainMoveCost(terrain.Get(), &flag), 2) << "cost -1 keeps the terrain's";
+        EXPECT_EQ(flag, c.leaderFlag);
+        ASSERT_EQ(leader->AddArmyMember(dear.get(), 1), 1);
+        ASSERT_EQ(leader->AddArmyMember(cheap.get(), 1), 1);
+        EXPECT_EQ(leader->GetArmyTerrainMoveCost(terrain.Get()), c.cost);
+        dear->LeaveArmy();
+        cheap->LeaveArmy();
+    }
 }
