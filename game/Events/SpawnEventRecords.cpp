@@ -345,9 +345,9 @@ void CEventData_SpawnUnit_TrainingCompleted::FinishSpawnUnitEvent(CUnit* unit)
     if (unit == nullptr) {
         return;
     }
-    // The unit comes with the grouping it was trained in (its troops). The
-    // training values and design items go to the unit once units carry
-    // them; the city receives the unit.
+    // The unit comes with the grouping it was trained in (its troops) and
+    // the upkeep its training record carries. The design items go to the
+    // unit once units carry them; the city receives the unit.
     if (!GetFields().groupingName.empty()) {
         SmartPtr<CUnitGroupingType> grouping;
         grouping.Attach(FindUnitGroupingType(GetFields().groupingName.c_str()));
@@ -356,6 +356,7 @@ void CEventData_SpawnUnit_TrainingCompleted::FinishSpawnUnitEvent(CUnit* unit)
             unit->SetTroopCount(grouping->GetTroopCount());
         }
     }
+    unit->SetResourceUpkeep(m_TrainingValues);
     CWorld* world = GetWorld();
     if (unit->GetUnitType() != nullptr && unit->GetUnitType()->IsLimitedUnitType() != 0) {
         // Every machine let the entry's place in the allowance go when the

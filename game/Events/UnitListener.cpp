@@ -158,6 +158,18 @@ bool CUnitListener::RefuseForeignSender(CEvent& event, int32_t which)
     return true;
 }
 
+bool CUnitListener::RefuseHostOnlyFromPeer(CEvent& event, const char* what)
+{
+    const COrvaneEventData* record = dynamic_cast<const COrvaneEventData*>(event.GetPayload());
+    if (record == nullptr || record->GetSenderPlayer() == COrvaneEventData::LOCAL_SENDER || !IsDecidingMachine()) {
+        return false;
+    }
+    EchoDebugMessage("ERROR: CUnitListener: player %d sent \"%s\" for unit %d, which only the host decides; refused",
+                     record->GetSenderPlayer(), what, m_Unit->GetObjectID());
+    SetOutcome(event, OUTCOME_REFUSED);
+    return true;
+}
+
 void CUnitListener::OnEvent(CEvent& event)
 {
     if (m_Unit == nullptr) {

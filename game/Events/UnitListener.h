@@ -114,6 +114,10 @@ private:
     // A received event from a player who does not own the unit, on a
     // deciding machine: refused. True when refused.
     bool RefuseForeignSender(CEvent& event, int32_t which);
+    // An order only the host gives (experience, stat changes) received from
+    // a peer, on a deciding machine: refused ("ERROR: ", naming what). True
+    // when refused.
+    bool RefuseHostOnlyFromPeer(CEvent& event, const char* what);
     // Writes the kind word; OUTCOME_CONSUMED too.
     static void SetOutcome(CEvent& event, int32_t outcome);
 
@@ -133,6 +137,11 @@ private:
     // The unit leaves its city by the tile the deciding machine chose.
     void OnLeaveCitySetDestination(CEvent& event);
 
+    // ---- Stats (UnitListenerStats.cpp) ----
+    // "Event_UnitAdjustStats": each stat of the record adjusts the unit the
+    // record names (host only).
+    void OnStatsOrLevel(CEvent& event, int32_t which);
+
     // ---- Armies (UnitListenerArmy.cpp) ----
     void OnUnitJoinArmy(CEvent& event);
     void OnLeaveArmySetDestination(CEvent& event);
@@ -148,7 +157,6 @@ private:
     void OnApplyUnitPerk(CEvent& event, const class CEventData_GenericUnitMsg& record);
     void OnFounding(CEvent& event, int32_t which);
     void OnQuestNotice(CEvent& event, int32_t which);
-    void OnStatsOrLevel(CEvent& event, int32_t which);
     void OnSpellEvent(CEvent& event, int32_t which);
     // "Event_UnitCastTacticalSpell" (UnitListenerTactical.cpp): the cast
     // carried out in the world's running battle; refused without a

@@ -32,7 +32,10 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     }
     const char* command = record->GetCommand().c_str();
     if (platform::EqualsNoCase(command, "IncrementExpPoints")) {
-        m_Unit->GainExperience(record->GetValue(), 0, nullptr);
+        // Experience comes from the host's own rules, never from a peer.
+        if (!RefuseHostOnlyFromPeer(event, "IncrementExpPoints")) {
+            m_Unit->GainExperience(record->GetValue(), 0, nullptr);
+        }
     } else if (record->GetCommand() == "BuildImprovement") {
         OnBuildImprovementCommand(event, *record);
     } else if (record->GetCommand() == "UpgradeGroup") {
@@ -52,7 +55,6 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
 
 void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
 
-void CUnitListener::OnStatsOrLevel(CEvent& /*event*/, int32_t /*which*/) {}
 
 void CUnitListener::OnCrossForeignTerritory(CEvent& /*event*/) {}
 

@@ -285,9 +285,9 @@ void CImprovement::ApplyStationedUnitBonuses(const CCity& city)
                 if (chance == 0.0f || chance >= float(roll)) {
                     if (platform::EqualsNoCase(modifier->StrVal.c_str(), IMPROVEMENT_EXPERIENCE_STAT)) {
                         unit->GainExperience(int32_t(modifier->Value), 0, this);
+                    } else {
+                        unit->RequestAdjustStat(modifier->StrVal.c_str(), modifier->Value);
                     }
-                    // TODO: other stats through the unit's stat adjustment
-                    // event once units post "Event_UnitAdjustStats".
                 }
             }
             if (object != nullptr) {

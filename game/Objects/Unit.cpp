@@ -510,6 +510,7 @@ int32_t CUnit::GetSpellCooldown(const char* spellName) const
 
 void CUnit::CountDownSpellCooldowns()
 {
+    CRecursiveLockGuard hold(m_ModifierLock);
     for (auto entry = m_SpellCooldowns.begin(); entry != m_SpellCooldowns.end();) {
         if (entry->second != -1 && --entry->second <= 0) {
             entry = m_SpellCooldowns.erase(entry);
@@ -529,17 +530,15 @@ void CUnit::SetResourceUpkeep(const char* name, float amount)
 
 bool CUnit::HasUpkeepOrProduction() const
 {
-    CRecursiveLockGuard hold(m_Lock);
-    return !m_ResourceProduction.empty() || GetWages() != 0.0f;
-}
-
-float CUnit::GetWages() const
-{
-    if (m_HasWages == 0) {
-        return 0.0f;
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        if (!m_ResourceProduction.empty()) {
+            return true;
+        }
     }
-    auto found = m_ResourceUpkeep.find("Gold");
-    return found != m_ResourceUpkeep.end() ? found->second : 0.0f;
+    // The wages read the owner's abilities, whose lock is taken before the
+    // unit's elsewhere: never under m_Lock.
+    return GetWages() != 0.0f;
 }
 
 void CUnit::SetArmy(CUnit* leader)

@@ -29,6 +29,7 @@ class CEventData_UnitCastSpell;
 class CSaveArchive;
 class CSceneNode;
 class CSpellDef;
+class CTerrainType;
 class CUnitFormation;
 class CUnitGroupingType;
 class CUnitType;
@@ -62,10 +63,13 @@ class CObjectMoveStatus;
 // registered, belongs to the game event centre; the unit unregisters it on
 // Destroy and on teardown.
 //
-// Threads: the game thread, except readers of the lists under the locks:
-// m_Lock guards the ability options, the produced resources and the lists
-// screens read; m_ModifierLock guards the modifier instances and is held
-// through Destroy. Lock order: m_ModifierLock before m_Lock.
+// Threads: the game thread, except readers of the lists under the locks
+// and UpdateTurn, which runs on the owner's turn thread while event
+// delivery is held off: m_Lock guards the ability options, the produced
+// resources and the lists screens read; m_ModifierLock guards the modifier
+// instances, the spell cooldowns and the tile work, and is held through
+// Destroy. Lock order: m_ModifierLock before m_Lock; the owner's ability
+// lock before m_Lock (so the wages are never read under m_Lock).
 class CUnit : public CMobileGameObject, public IPropertyBucket
 {
 public:
@@ -211,13 +215,48 @@ public:
     uint32_t GetPathStepCostSimple(int32_t fromX, int32_t fromY, int32_t x, int32_t y);
 
     // ---- Turn update (UnitTurn.cpp) ----
-    // The unit's step when its owner's turn starts, in this order: a timed
-    // cast goes on, hit points follow the stats (full stays full), moves per
-    // turn are recomputed, the owner pays the wages, spell cooldowns count
-    // down, the unit heals, its production is rebuilt and paid to the
-    // owner, temporary modifiers age, and the moves of the new turn are
-    // given. Runs on the owner's end-of-turn thread.
+    // The unit's step when its owner's turn starts, in this order: per-turn
+    // modifier effects, the tile's modifiers, a timed cast goes on, tile
+    // work, hit points follow the stats (full stays full), moves per turn
+    // are recomputed, the owner pays the wages (an unpaid unit may desert),
+    // spell cooldowns count down, the unit heals (a tenth, at least 1, while
+    // casting), its production is rebuilt and paid to the owner, temporary
+    // modifiers age, and the moves of the new turn are given. Runs on the
+    // owner's end-of-turn thread while event delivery is held off.
     virtual void UpdateTurn();
+
+    // ---- Upkeep between turns and battles (UnitUpkeep.cpp) ----
+    // The turn's first step: every modifier instance on the unit that acts
+    // per turn has its effect applied again (CWorld::ApplyGameModifier_Unit).
+    // The list is read under m_ModifierLock; the effects act outside it.
+    void ApplyPerTurnModifierEffects();
+    // After a battle: the instances kept for its end that have a closing
+    // part act on the unit; every kept instance is then released.
+    void EndBattleModifiers();
+    // After a battle: each battle spell cooldown but -1 loses a turn; those
+    // that reach 0 go.
+    void TickSpellCooldowns();
+    // The road order: the work of the tile's environment ("JobCostBuildRoad"),
+    // then a first work step.
+    void StartRoadWork();
+    // Each eighth of a move left buys 10 work points. Once no work is left
+    // the order ends: a road order lays the tile's road when it has none.
+    // Nothing without a work order.
+    void DoTileWork();
+    int32_t GetWorkOrder() const { return m_WorkOrder; }
+    int32_t GetWorkLeft() const { return m_WorkLeft; }
+    // The stored base value, else the stat type's "DefaultValue".
+    float GetStoredStatValue(const char* statName) const;
+    // The unit's own price of a terrain (its id the terrain's index), in
+    // eighths: cost -1 keeps the terrain's price; flag marks a unit that
+    // eases the terrain for its army.
+    void SetMovementCostOverride(int32_t terrainId, int32_t cost, int32_t flag);
+    // The override's cost (outFlag its flag, else 0), else the terrain's
+    // own movement cost; 8 without a terrain.
+    int32_t GetTerrainMoveCost(const CTerrainType* terrain, int32_t* outFlag) const;
+    // The army's price: the dearest member's, until a member (or the
+    // leader) with the flag is met; from then on the cheapest.
+    int32_t GetArmyTerrainMoveCost(const CTerrainType* terrain) const;
 
     // ---- Life ----
     // Takes the unit out of play; destroyed 0, or a unit already destroyed,
@@ -415,6 +454,28 @@ public:
     CDataDefObject* PickTreasure() const;
     void AddTreasure(CDataDefObject* treasure);
 
+    // ---- Hit points, troops, counter-attacks, level-up choices
+    //      (UnitHitPoints.cpp) ----
+    // max(value, 0), then the troops follow the hit points.
+    void SetHitPoints(int32_t value) override;
+    // The maximum hit points per troop, rounded up; the whole maximum for a
+    // unit of one troop or without a grouping.
+    int32_t GetHitPointsPerTroop() const;
+    // For a grouping of more than one troop: the troops still standing,
+    // ceil(hit points / (maximum / "TroopCount")). Nothing without a maximum,
+    // and a count of 0 or above the grouping's is never set.
+    void UpdateTroopCountFromHitPoints();
+    // truncate("UnitStat_MaxCounterAttack").
+    void ResetCounterAttacks();
+    bool HasCounterAttackLeft() const { return m_CounterAttacksLeft > 0; }
+    // One fewer, never below 0.
+    void UseCounterAttack();
+    bool HasPendingLevelUps() const { return m_PendingLevelUps > 0; }
+    // One fewer, never below 0.
+    void ConsumePendingLevelUp();
+    // The type's "DividesBattleExp"; 1 without a type.
+    int32_t GetBattleExperienceDivisor() const;
+
     // ---- Accessors ----
     int32_t GetTroopCount() const { return m_TroopCount; }
     int32_t GetCounterAttacksLeft() const { return m_CounterAttacksLeft; }
@@ -567,15 +628,32 @@ public:
     const std::map<std::string, float>& GetResourceUpkeep() const { return m_ResourceUpkeep; }
     // Produced resources or wages: the owner's totals depend on the unit.
     bool HasUpkeepOrProduction() const;
-    // Wages drawn per turn: "Gold" of the upkeep while the unit has wages.
+    // ---- Wages and group upgrades (UnitWages.cpp) ----
+    // Gold per turn: 0 without wages or for units of the wild creatures or
+    // a champion-NPC player; else the type's "WageOverride", or the base
+    // wage plus a share of the training cost per troop in the owner's
+    // capital (two thirds of it for a computer player); "PovertyUnitWages"
+    // for an owner over 1000 gold in debt; less the owner's
+    // "A_ArmyMaintenance" percent; times the grouping's "WageMultiplier".
     virtual float GetWages() const;
+    void SetHasWages(int32_t hasWages);
+    // The unit's wages and those of every army member.
+    float GetArmyWages() const;
+    // GetArmyWages with one decimal into text, which is returned.
+    std::string& FormatArmyWages(std::string& text) const;
+    // 1 when a grouping the owner may train has more troops than the unit's.
+    int32_t CanUpgradeGroup() const;
+    // For the largest grouping the owner may train, when it has more troops
+    // than the unit's: the troops added, the new troop count and the gold,
+    // "UpgradeGoldCostPerTroop" x troops added x "A_UnitUpgrades" / 100.
+    // Otherwise the outs are left as they are.
+    void GetGroupUpgradeCost(float& gold, int32_t& troopsAdded, int32_t& newTroopCount) const;
 
     // ---- Produced resources (UnitResources.cpp) ----
     // Rebuilds the net amount per resource of a turn: "ProduceResource"
     // unit modifiers (StrVal, Value), per-turn "Resource" and
     // "ConstructionResourceCost" modifiers (Attribute, Value), less the
-    // upkeep. Gold that the unit pays as wages is left out: the turn update
-    // charges it once, as wages.
+    // upkeep. Wages are not part of it: the turn update charges them.
     virtual void RecalculateResourceProduction();
     // Under m_Lock; names compared with case.
     void AddResourceProduction(const char* name, float amount);
@@ -820,6 +898,11 @@ public:
     // gains it from the same event. 1 when posted; 0 (nothing gained) without
     // an event centre or a listener, or when the record cannot be made.
     int32_t RequestIncrementExperience(int32_t amount);
+    // Asks for the stat's adjustment by amount ("Event_UnitAdjustStats"),
+    // on a single machine or the host only. 1 when posted; 0 for a null or
+    // empty name, on a networked client, without an event centre or a
+    // listener.
+    int32_t RequestAdjustStat(const char* statName, float amount);
     // The unit's own flags, for as long as nothing clears them.
     void SetDeathWard(int32_t flag) { m_DeathWard = flag != 0 ? 1 : 0; }
     void SetManaShield(int32_t flag) { m_ManaShield = flag != 0 ? 1 : 0; }
@@ -1435,16 +1518,6 @@ public:
     int32_t TryConversion(CUnit* caster, int32_t chance, int32_t roll);
     // The decision alone, for a roll already drawn.
     static bool IsConversionWon(int32_t chance, int32_t casterLevel, int32_t targetLevel, int32_t roll);
-    // ---- Road work (UnitRoadWork.cpp) ----
-    // "Event_BuildRoad": the work of the tile's environment ("JobCostBuildRoad")
-    // begins and a first step is done at once.
-    void StartRoadWork();
-    // One turn's work: each move point left does 10 work. Finished work lays
-    // the road on the unit's tile (when it has none) and ends the order.
-    // Nothing without a work order.
-    void DoTileWork();
-    int32_t GetWorkOrder() const { return m_WorkOrder; }
-    int32_t GetWorkLeft() const { return m_WorkLeft; }
 
     // ---- City defence (UnitCityDefence.cpp) ----
     // Maximum hit points from the stats again, so that a changed bonus of

@@ -7,6 +7,8 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +142,14 @@ int32_t CUnit::GainExperience(int32_t amount, int32_t noBonus, const CBasicGameO
         if (IsChampion() ||
             (m_UnitType != nullptr && m_UnitType->GetPerksOnLevelUp() != 0)) {
             ++m_PendingLevelUps;
+            // A human owner here chooses in the level-up window; a computer
+            // player's choice is its own turn's.
+            const CPlayer* owner = GetOwnerPlayer();
+            const CWorld* world = GetWorld();
+            if (owner != nullptr && owner->IsHuman() != 0 && world != nullptr &&
+                GetOwner() == world->LocalPlayerIndex) {
+                GetGamePresentation().QueueUnitLevelUp(this, m_Level);
+            }
         }
     }
     return levels > 0 ? 1 : 0;
@@ -150,6 +160,8 @@ void CUnit::LevelUp()
     if (m_Level < std::numeric_limits<int32_t>::max()) {
         ++m_Level;
     }
+    // Every machine hears of it (quests and triggers), from the deciding one.
+    PostLeveledUp();
     if (m_UnitType != nullptr) {
         WriteLevelStats(*m_UnitType, m_Level, m_StatValues);
     }

@@ -3,8 +3,25 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/Vector3.h"
+#include "game/Events/UnitItemEventRecords.h"
+
+#include <new>
 
 int32_t CUnit::RequestIncrementExperience(int32_t amount)
 {
     return PostGenericCommand("IncrementExpPoints", "", amount, SVector3(), 1, 0);
+}
+
+int32_t CUnit::RequestAdjustStat(const char* statName, float amount)
+{
+    // Stat changes are the deciding machine's: a client's would be refused.
+    if (statName == nullptr || statName[0] == '\0' || IsMultiplayerClient()) {
+        return 0;
+    }
+    auto* record = new (std::nothrow) CEventData_AdjustUnitStats(GetObjectID());
+    if (record == nullptr) {
+        return 0;
+    }
+    record->AddStat(statName, amount);
+    return PostToOwnListener(CEventData_AdjustUnitStats::EVENT_NAME, record);
 }

@@ -129,6 +129,13 @@ int CUnit::AddTemporaryModifier(COrvaneGameModifierInstance* instance)
     }
     {
         CRecursiveLockGuard hold(m_ModifierLock);
+        // An instance already on the unit (a per-turn effect applied again,
+        // a tile's effect met each turn) is not admitted twice: its effect
+        // would count twice and the list would release it twice.
+        if (std::find(m_ModifierInstances.begin(), m_ModifierInstances.end(), instance) !=
+            m_ModifierInstances.end()) {
+            return 0;
+        }
         if (IsStackingUnitModifier(modifier)) {
             for (size_t index = 0; index < m_ModifierInstances.size();) {
                 COrvaneGameModifierInstance* existing = m_ModifierInstances[index];

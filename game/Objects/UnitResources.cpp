@@ -53,14 +53,9 @@ void CUnit::RecalculateResourceProduction()
         }
         modifier->Release();
     }
-    // Wages are the unit's gold upkeep, paid by the turn update (where an
-    // unpaid wage counts towards desertion): the production leaves them out,
-    // so the gold is charged once.
-    const float wages = GetWages();
+    // The upkeep fixed at training is a cost of its own; wages (from the
+    // rules) are charged apart by the turn update.
     for (const auto& [name, amount] : m_ResourceUpkeep) {
-        if (wages != 0.0f && name == "Gold") {
-            continue;
-        }
         AddResourceProduction(name.c_str(), -amount);
     }
 }

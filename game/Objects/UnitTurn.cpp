@@ -2,6 +2,7 @@
 #include "game/Objects/Unit.h"
 
 #include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -22,12 +23,16 @@ CPlayer* FindWagePayer(int32_t owner)
 
 void CUnit::UpdateTurn()
 {
-    // TODO: the per-turn effects of the unit's modifiers, the tile
-    // modifiers, the tile work and the look of hidden units join this step
-    // with those parts of the unit.
+    ApplyPerTurnModifierEffects();
+    ApplyTileModifiers();
+    // A per-turn effect may have killed it: the dead neither pay nor heal.
+    if (IsDestroyed()) {
+        return;
+    }
     // A timed cast ends (or is called off) before the turn's cooldowns
     // count down.
     UpdateChanneling();
+    DoTileWork();
     // Service under a player: how well a character knows whom it serves.
     if (const CWorld* world = GetWorld(); world != nullptr && world->IsChampNPCPlayer(GetOwner()) == 0) {
         ++m_ServiceTurns;
@@ -42,11 +47,16 @@ void CUnit::UpdateTurn()
             // Unreported, as the production paid below: the economy step's
             // end report carries the turn's change of gold.
             owner->AdjustResource("Gold", -wages, 0, 0.0f, 0);
-            // A champion pays but never counts unpaid turns.
+            // A champion pays but never counts unpaid turns. Gold equal to
+            // the wage pays it and still counts as unpaid.
             if (!IsChampion()) {
-                // TODO: an unpaid unit may desert (single player or host)
-                // once desertion is built; the count is kept meanwhile.
                 m_UnpaidTurns = wages < gold ? 0 : m_UnpaidTurns + 1;
+                // Only the deciding machine draws desertion; the others
+                // learn it from the disband event.
+                const IGameContext& context = GetGameContext();
+                if (m_UnpaidTurns > 0 && (!context.IsMultiplayer() || context.IsHost())) {
+                    CheckDesertion(m_UnpaidTurns);
+                }
             }
         }
     }
@@ -65,4 +75,6 @@ void CUnit::UpdateTurn()
     PayProducedResources(0);
     UpdateTemporaryModifiers();
     ResetMovesForTurn();
+    // TODO: a unit hidden from the local player stops its sound and asks
+    // its scene node for the hidden look once units have scene nodes.
 }

@@ -190,6 +190,9 @@ public:
     // The city level-up window for a city of the local player (borrowed).
     // Nothing by default.
     virtual void ShowCityLevelUp(CCity* /*city*/) {}
+    // The level-up window queued for a unit of the local player at its new
+    // level (the unit borrowed). Nothing by default.
+    virtual void QueueUnitLevelUp(CUnit* /*unit*/, int32_t /*level*/) {}
     // The prompt to choose a research path, for the local player. Nothing
     // by default.
     virtual void ShowSetResearchPathMessage(int32_t /*playerIndex*/) {}

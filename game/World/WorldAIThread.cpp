@@ -328,7 +328,20 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
     if (thread != nullptr && thread->IsStopRequested() != 0) {
         return 0;
     }
-    RunBatch(*this, thread, false, &PlayerTurnStepsProc, 1);
+    {
+        // The turn steps of every player run at once and change units and
+        // cities that the game thread's event handlers change too (items,
+        // spells, cooldowns, orders): delivery waits until they are done.
+        std::unique_lock<std::mutex> delivery(EventDeliveryLock, std::defer_lock);
+        if (thread != nullptr) {
+            while (!delivery.try_lock()) {
+                if (IsStopRequestedWithin(thread, 1)) {
+                    return 0;
+                }
+            }
+        }
+        RunBatch(*this, thread, false, &PlayerTurnStepsProc, 1);
+    }
     if (thread != nullptr && thread->IsStopRequested() != 0) {
         return 0;
     }

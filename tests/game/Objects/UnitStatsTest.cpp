@@ -353,8 +353,9 @@ TEST_F(UnitStatsTest, GroupingTroopsAndTheirArmy)
     EXPECT_EQ(unit->IsSingleTroop(), 0);
     EXPECT_EQ(unit->GetGroupingTroopCount(), 10);
     EXPECT_EQ(unit->GetMaxHitPoints(), 120) << "hit points of ten troops, refreshed";
+    EXPECT_EQ(unit->GetTroopCount(0), 10) << "at full hit points the whole grouping stands";
     unit->SetTroopCount(11);
-    EXPECT_EQ(unit->GetTroopCount(0), 1) << "more troops than the grouping holds are refused";
+    EXPECT_EQ(unit->GetTroopCount(0), 10) << "more troops than the grouping holds are refused";
     unit->SetTroopCount(7);
     EXPECT_EQ(unit->GetTroopCount(0), 7);
 

@@ -583,7 +583,7 @@ TEST_F(UnitTest, AnArmyCastsWhileAMemberDoesAndHoldsNoExtraReference)
     EXPECT_TRUE(AllReleased());
 }
 
-TEST_F(UnitTest, ProductionIsTheModifiersYieldsLessTheUpkeepButWages)
+TEST_F(UnitTest, ProductionIsTheModifiersYieldsLessTheUpkeep)
 {
     auto makeModifier = [](const char* modType, const char* attribute, const char* strVal, const char* value,
                            const char* perTurn) {
@@ -602,22 +602,16 @@ TEST_F(UnitTest, ProductionIsTheModifiersYieldsLessTheUpkeepButWages)
         ASSERT_EQ(m_Archer->AddChild(modifier), 1);
     }
     {
-        // The archer draws wages: its gold upkeep is charged as wages, not
-        // as production.
+        // The upkeep fixed at training is charged whole, wages or not: the
+        // wages come from the rules, apart from it.
         UnitPtr<CUnit> unit = MakeUnit(m_Archer.Get());
         unit->SetResourceUpkeep(std::map<std::string, float>{{"Gold", 2.0f}, {"Mana", 1.0f}});
         unit->RecalculateResourceProduction();
+        unit->RecalculateResourceProduction();
         EXPECT_FLOAT_EQ(unit->GetResourceProduction("Mana"), 2.0f);
         EXPECT_FLOAT_EQ(unit->GetResourceProduction("Stone"), 1.5f);
-        EXPECT_FLOAT_EQ(unit->GetResourceProduction("Gold"), 0.0f);
+        EXPECT_FLOAT_EQ(unit->GetResourceProduction("Gold"), -2.0f);
         EXPECT_FLOAT_EQ(unit->GetResourceProduction("mana"), 0.0f);
-        EXPECT_FLOAT_EQ(unit->GetGoldUpkeep(), 2.0f);
-        m_Archer->SetField("HasWages", "0");
-        UnitPtr<CUnit> unpaid = MakeUnit(m_Archer.Get());
-        unpaid->SetResourceUpkeep(std::map<std::string, float>{{"Gold", 2.0f}});
-        unpaid->RecalculateResourceProduction();
-        EXPECT_FLOAT_EQ(unpaid->GetResourceProduction("Gold"), -2.0f);
-        EXPECT_FLOAT_EQ(unpaid->GetGoldUpkeep(), 0.0f);
     }
     EXPECT_EQ(mana->GetRefCount(), 2) << "held by the test and the archer's type alone";
 }
