@@ -521,6 +521,9 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
         }
     }
     SetHitPoints(saved.hitPoints);
+    // The troops stand as saved: setting the hit points works them out
+    // again from the type, which the record's own count outranks.
+    m_TroopCount = int32_t(saved.troopCount);
 
     CPlayer* owner = GetOwnerPlayer();
     if (m_CountedInOwnerTally != 0 && m_UnitType != nullptr && owner != nullptr) {
@@ -720,6 +723,7 @@ int CUnit::ReadState(CSaveArchive* archive)
             abilityOptions, FindAbilityOption);
     }
     SetHitPoints(hitPoints);
+    m_TroopCount = int32_t(troopCount);
     AfterLoad();
     return 1;
 }
