@@ -50,6 +50,7 @@ int32_t CountItemsOfType(const CUnit& unit, const char* typeName)
     }
     return count;
 }
+
 // The accessory of that id the champion wears, with a reference; null for none.
 CGameItem* FindWornAccessory(const CChampion& champion, int32_t itemId)
 {
