@@ -196,6 +196,13 @@ private:
     // the unit. With a reference for the caller; null for an unknown type.
     class CGameItem* CreatePersonalItem(const CEventData_GenericUnitMsg& record, int32_t popup, int32_t itemId);
     void OnPurchaseOrSale(CEvent& event, const CEventData_GenericUnitMsg& record, bool purchase);
+    // A champion's worn items and accessories: "Event_EquipItem" (slot
+    // kind, item id) and the commands "UnequipItem" (slot kind),
+    // "EquipAccessory" and "UnequipAccessory" (item id, or -1 and the item
+    // type's name). The deciding machine accepts only a champion wearing
+    // what it carries and may wear, or taking off what it wears.
+    void OnChampionItemOrder(CEvent& event, const std::string& order, int32_t value, int32_t itemId,
+                             const std::string& typeName);
     // Logs the "ERROR: " line of a refused item order and marks it refused.
     void RefuseItemOrder(CEvent& event, const char* order, const char* why);
     // ---- Recruiting (UnitListenerRecruit.cpp) ----

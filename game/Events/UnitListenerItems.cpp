@@ -12,6 +12,7 @@
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitItemEventRecords.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
@@ -49,6 +50,57 @@ int32_t CountItemsOfType(const CUnit& unit, const char* typeName)
     }
     return count;
 }
+
+// The accessory of that id the champion wears, with a reference; null for none.
+CGameItem* FindWornAccessory(const CChampion& champion, int32_t itemId)
+{
+    for (uint32_t i = 0; i < champion.GetAccessoryCount(); ++i) {
+        CGameItem* accessory = champion.GetAccessory(i);
+        if (accessory != nullptr && accessory->GetItemID() == itemId) {
+            return accessory;
+        }
+        if (accessory != nullptr) {
+            accessory->Release();
+        }
+    }
+    return nullptr;
+}
+
+// Why the deciding machine refuses a champion's equipment order, or null.
+// carried: the personal item an equip order names (null when not held).
+const char* ChampionItemOrderRefusal(const CChampion& champion, const std::string& order, int32_t slot,
+                                     int32_t itemId, const std::string& typeName, const CGameItem* carried)
+{
+    const bool equip = order == CEventData_EquipItem::EVENT_NAME;
+    if (equip || order == "UnequipItem") {
+        if (slot < 0 || slot >= CChampion::SLOT_KIND_NONE) {
+            return "the slot kind is out of range";
+        }
+        if (!equip) {
+            return champion.HasItemWithSlotKind(slot) ? nullptr : "nothing is worn in that slot";
+        }
+    }
+    if (equip || order == "EquipAccessory") {
+        const CGameItemType* type = carried != nullptr ? carried->PeekItemType() : nullptr;
+        if (type == nullptr) {
+            return "the champion carries no such item";
+        }
+        if (equip && (type->GetIsAccessory() != 0 || !type->HasSlotType(slot))) {
+            return "the item is not worn in that slot";
+        }
+        if (!equip && type->GetIsAccessory() == 0) {
+            return "the item is no accessory";
+        }
+        return champion.CanEquipItem(carried, nullptr) != 0 ? nullptr : "the champion may not wear the item";
+    }
+    // Taking an accessory off.
+    if (itemId != -1) {
+        SmartPtr<CGameItem> worn;
+        worn.Attach(FindWornAccessory(champion, itemId));
+        return worn ? nullptr : "the champion wears no accessory of that id";
+    }
+    return champion.HasAccessoryNamed(typeName.c_str()) ? nullptr : "the champion wears no accessory of that name";
+}
 } // namespace
 
 void CUnitListener::RefuseItemOrder(CEvent& event, const char* order, const char* why)
@@ -63,8 +115,10 @@ void CUnitListener::OnItemEvent(CEvent& event, int32_t which)
         return;
     }
     if (which == EVENT_EQUIP_ITEM) {
-        if (m_Unit->IsChampion()) {
-            EchoDebugMessage("WARNING: CUnitListener: equipping a champion's item is not part of the game yet");
+        const auto* record = dynamic_cast<const CEventData_EquipItem*>(event.GetPayload());
+        if (record != nullptr) {
+            OnChampionItemOrder(event, CEventData_EquipItem::EVENT_NAME, record->GetValue(), record->GetItemID(),
+                                std::string());
         }
         return;
     }
@@ -142,13 +196,11 @@ bool CUnitListener::OnItemCommand(CEvent& event, const CEventData_GenericUnitMsg
             return true;
         }
         m_Unit->UpgradeEquipment(record.GetValue());
-    } else if (command == "UnequipItem" || command == "EquipAccessory" || command == "UnequipAccessory") {
-        // A champion's worn items and accessories are the champion's own;
-        // any other unit has none (the command does nothing).
-        if (m_Unit->IsChampion()) {
-            EchoDebugMessage("WARNING: CUnitListener: \"%s\" for a champion is not part of the game yet",
-                             command.c_str());
-        }
+    } else if (command == "UnequipItem") {
+        OnChampionItemOrder(event, command, record.GetValue(), -1, std::string());
+        return true;
+    } else if (command == "EquipAccessory" || command == "UnequipAccessory") {
+        OnChampionItemOrder(event, command, -1, record.GetValue(), record.GetText());
         return true;
     } else {
         return false;
@@ -157,6 +209,51 @@ bool CUnitListener::OnItemCommand(CEvent& event, const CEventData_GenericUnitMsg
         SetOutcome(event, OUTCOME_APPLIED);
     }
     return true;
+}
+
+void CUnitListener::OnChampionItemOrder(CEvent& event, const std::string& order, int32_t value, int32_t itemId,
+                                        const std::string& typeName)
+{
+    auto* champion = dynamic_cast<CChampion*>(m_Unit);
+    if (champion == nullptr) {
+        // Only champions wear items one by one; for any other unit the
+        // order means nothing.
+        if (IsDecidingMachine()) {
+            RefuseItemOrder(event, order.c_str(), "the unit is no champion");
+        }
+        return;
+    }
+    const bool byId = itemId != -1;
+    SmartPtr<CGameItem> carried;
+    if (order == CEventData_EquipItem::EVENT_NAME || order == "EquipAccessory") {
+        carried.Attach(byId ? champion->FindPersonalItemById(itemId)
+                            : champion->FindPersonalItemByTypeName(typeName.c_str()));
+    }
+    if (IsDecidingMachine()) {
+        const char* why = ChampionItemOrderRefusal(*champion, order, value, itemId, typeName, carried.Get());
+        if (why != nullptr) {
+            RefuseItemOrder(event, order.c_str(), why);
+            return;
+        }
+    }
+    if (order == CEventData_EquipItem::EVENT_NAME) {
+        champion->EquipItemById(value, itemId);
+    } else if (order == "UnequipItem") {
+        champion->UnequipSlot(value);
+    } else if (order == "EquipAccessory") {
+        if (carried) {
+            champion->EquipAccessory(carried.Get());
+        }
+    } else if (byId) {
+        SmartPtr<CGameItem> worn;
+        worn.Attach(FindWornAccessory(*champion, itemId));
+        if (worn) {
+            champion->UnequipAccessoryByName(worn->GetTypeName().c_str());
+        }
+    } else {
+        champion->UnequipAccessoryByName(typeName.c_str());
+    }
+    SetOutcome(event, OUTCOME_APPLIED);
 }
 
 void CUnitListener::OnAddPersonalItem(CEvent& event, const CEventData_GenericUnitMsg& record, int32_t popup)

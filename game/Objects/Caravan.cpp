@@ -45,6 +45,11 @@ int32_t CCaravan::CanEnterCity(CCity* city)
     return owner != nullptr && !owner->IsAtWarWith(city->GetOwnerPlayerId()) ? 1 : 0;
 }
 
+bool CCaravan::CanPerformAction(int32_t action, int32_t command, int32_t army) const
+{
+    return action != ACTION_FORTIFY && CUnit::CanPerformAction(action, command, army);
+}
+
 int CCaravan::OnMeetGoodieHut(CBasicGameObject* /*other*/, const SVector3& /*position*/, int32_t /*code*/)
 {
     return 0;

@@ -45,6 +45,9 @@ public:
 
     EUnitClass GetUnitClass() const override { return UNIT_CLASS_CARAVAN; }
     bool IsCaravan() const override { return true; }
+    bool IsAutomated() const override { return true; }
+    // As the unit's, except that a caravan never fortifies.
+    bool CanPerformAction(int32_t action, int32_t command, int32_t army) const override;
 
     // ---- Unit overrides ----
     // The unit's turn, then: a caravan whose home or partner city is gone

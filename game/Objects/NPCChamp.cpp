@@ -23,8 +23,8 @@ CNPCChamp::CNPCChamp(int32_t notSovereign, CUnitType* unitType, CUnitGroupingTyp
                      CUnitFormation* formation)
     : CChampion(notSovereign, unitType, groupingType, formation)
 {
-    AddAvailableAction(ACTION_RECRUIT);
-    RemoveAvailableAction(ACTION_DISMISS);
+    AddAvailableAction(ACTION_RECRUIT_CHAMPION);
+    RemoveAvailableAction(ACTION_AUTO_EXPLORE);
     if (AreDynastiesEnabled()) {
         RemoveAvailableAction(ACTION_DYNASTY);
     }
@@ -37,8 +37,8 @@ void CNPCChamp::SetRecruited(int32_t recruited)
 {
     m_Recruited = recruited != 0 ? 1 : 0;
     if (m_Recruited != 0) {
-        RemoveAvailableAction(ACTION_RECRUIT);
-        AddAvailableAction(ACTION_DISMISS);
+        RemoveAvailableAction(ACTION_RECRUIT_CHAMPION);
+        AddAvailableAction(ACTION_AUTO_EXPLORE);
     }
 }
 

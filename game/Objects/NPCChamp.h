@@ -22,17 +22,16 @@ class CSaveArchive;
 class CNPCChamp : public CChampion
 {
 public:
-    static constexpr int32_t ACTION_RECRUIT = 6;
-    static constexpr int32_t ACTION_DISMISS = 7;
-
-    // The champion, then the recruit action in place of the dismiss action;
-    // outside campaign games also without the campaign-only action.
+    // The champion, then the recruit action (ACTION_RECRUIT_CHAMPION) in
+    // place of auto-exploring (ACTION_AUTO_EXPLORE): a wanderer is recruited,
+    // not sent exploring. Outside campaign games also without the
+    // campaign-only action.
     CNPCChamp(int32_t notSovereign, CUnitType* unitType, CUnitGroupingType* groupingType,
               CUnitFormation* formation);
 
     EUnitClass GetUnitClass() const override { return UNIT_CLASS_NPC_CHAMP; }
     bool IsRecruited() const { return m_Recruited != 0; }
-    // A recruited champion loses the recruit action and gains dismissal.
+    // A recruited champion loses the recruit action and may explore again.
     void SetRecruited(int32_t recruited);
 
     // ---- Recruitment (NPCChampRecruit.cpp) ----

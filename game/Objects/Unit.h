@@ -119,6 +119,9 @@ public:
     // object as a plain group member and cancels the object's destination.
     int AddToGroup(CBasicGameObject* object) override;
     bool IsCaravan() const override { return false; }
+    // A unit that walks on its own orders (a caravan on its route); the
+    // computer players leave it out of the units awaiting orders.
+    virtual bool IsAutomated() const { return false; }
     // The step, then what the unit's owner sees for the first time around
     // the tile it arrived on (and who sees the unit).
     int MoveToTile(int32_t x, int32_t y) override;
@@ -298,6 +301,9 @@ public:
     // 1 while channelling or while a modifier of its type, abilities or
     // timed instances has "Immobilize": the unit may not move.
     int32_t IsImmobilized() const;
+    // The mobile object's answer, and not while immobilised (channelling,
+    // or an "Immobilize" modifier as of the last RefreshStats).
+    bool CanMove() const override;
     int32_t HasDeathWard() const { return m_DeathWard; }
     int32_t HasManaShield() const { return m_ManaShield; }
     // The unit's own modifiers (from its type and abilities), borrowed.
@@ -801,6 +807,9 @@ public:
     // Champions only: posts an equip order for every carried item of the
     // type, into the type's first slot.
     void EquipPersonalItemsOfType(const CGameItemType* itemType);
+    // Champions only: posts an unequip order for the first slot kind
+    // (0..11) whose worn item is that item; nothing when it is not worn.
+    void UnequipItemObject(const CGameItem* item);
     // Applies the item type's modifiers to the unit, plays its effect and
     // sound, and consumes the item (off the unit and the world). 1 when
     // used; 0 for an item without a type or that is not usable.
@@ -1786,6 +1795,7 @@ private:
     int32_t m_ManaShield = 0;
     int32_t m_PreventSpellcasting = 0;
     int32_t m_CanCastSpells = 0;
+    int32_t m_ImmobilizedByModifier = 0;   // "Immobilize" seen by RefreshStats
     std::set<int32_t> m_MarkedSpells;
     std::set<int32_t> m_LearnedSpells;
     std::map<int32_t, std::pair<int32_t, std::string>> m_TacticalSlotEntries;

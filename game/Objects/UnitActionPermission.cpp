@@ -127,10 +127,7 @@ bool CUnit::CanPerformAction(int32_t action, int32_t command, int32_t army) cons
         case ACTION_FORTIFY: return !IsInArmy() && !IsInCity();
         case ACTION_PROPOSE: return !(command != 0 && !local) && MayProposeToLocalSovereign(*this, command);
         case ACTION_UPGRADE_WEAPONS:
-        case ACTION_UPGRADE_ARMOR:
-            // TODO: an equipment upgrade needs the unit type's upgrade
-            // definitions (HasEquipmentUpgrade), not part of the game yet.
-            return false;
+        case ACTION_UPGRADE_ARMOR: return MayUpgradeAsUnit(*this, army) && HasEquipmentUpgrade(action) != 0;
         case ACTION_UPGRADE_GROUP: {
             const COrvaneDefs* defs = GetGlobalDefs();
             const CUnitType* type = GetUnitType();

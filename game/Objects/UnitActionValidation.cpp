@@ -17,11 +17,13 @@
 #include "game/Defs/UnitType.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/NPCChamp.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Dynasty.h"
 #include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
+#include "game/Player/ResourceQuantity.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
@@ -50,6 +52,36 @@ int32_t RefuseNotYetBuilt(const CUnit& unit, int32_t action, const char* what)
     EchoDebugMessage("WARNING: CUnit::ValidateAction: unit %d, action %d: %s is not part of the game yet",
                      unit.GetObjectID(), action, what);
     return 0;
+}
+
+// An equipment upgrade (23 weapons, 24 armour) the owner is asked to pay:
+// refused at the first cost it lacks, else its price as one list.
+int32_t CheckEquipmentUpgradeCost(const CUnit& unit, CPlayer& owner, int32_t action, std::string* text)
+{
+    std::vector<CResourceQuantity> costs;
+    unit.CalculateUpgradeCost(costs, action, nullptr);
+    std::string list;
+    for (const CResourceQuantity& cost : costs) {
+        SmartPtr<CResourceType> type;
+        type.Attach(cost.GetResourceType());
+        const char* name = cost.GetInternalName() != nullptr ? cost.GetInternalName() : "";
+        if (!type || owner.GetResourceAmountOfType(type.Get()) < cost.GetAmount()) {
+            SetText(text, FormatCheckedText("upgrade cost warning",
+                                            GetGameText(WARNINGS_TABLE, "CantUpgradeNotEnoughResource"),
+                                            "Not enough resources: %.0f %s needed",
+                                            {SFormatArg::Float(cost.GetAmount()), SFormatArg::Text(name)}));
+            return 0;
+        }
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += FormatCheckedText("upgrade cost entry", "%.0f %s", "%.0f %s",
+                                  {SFormatArg::Float(cost.GetAmount()), SFormatArg::Text(name)});
+    }
+    const char* key = action == CUnit::ACTION_UPGRADE_WEAPONS ? "UpgradeWeaponryCost" : "UpgradeArmorCost";
+    SetText(text, FormatCheckedText("upgrade cost text", GetGameText("UnitActions", key), "Upgrade for %s",
+                                    {SFormatArg::Text(list.c_str())}));
+    return 1;
 }
 
 bool IsAtWarLevel(float level)
@@ -287,7 +319,7 @@ int32_t CUnit::ValidateAction(int32_t action, int32_t x, int32_t y, int32_t notL
         }
         break;
     }
-    case ACTION_VISIT_SHOP: result = RefuseNotYetBuilt(*this, action, "shopping (CanShopHere)"); break;
+    case ACTION_VISIT_SHOP: result = CanShopHere(text, nullptr); break;
     case ACTION_TRADE_ITEMS: {
         COrvaneSectorMapper* mapper = GetWorldSectorMapper();
         if (mapper == nullptr) {
@@ -299,11 +331,11 @@ int32_t CUnit::ValidateAction(int32_t action, int32_t x, int32_t y, int32_t notL
         }
         break;
     }
-    case ACTION_RECRUIT_CHAMPION:
-        result = GetUnitClass() == UNIT_CLASS_NPC_CHAMP
-                     ? RefuseNotYetBuilt(*this, action, "recruiting (CNPCChamp::CheckRecruitable)")
-                     : 0;
+    case ACTION_RECRUIT_CHAMPION: {
+        const auto* wanderer = dynamic_cast<const CNPCChamp*>(this);
+        result = wanderer != nullptr ? wanderer->CheckRecruitable(playerIndex, nullptr, text, &popup) : 0;
         break;
+    }
     case ACTION_ATTACK:
     case ACTION_AI_INFO:
     case ACTION_CAST_SPELL: return 0;
@@ -331,10 +363,10 @@ int32_t CUnit::ValidateAction(int32_t action, int32_t x, int32_t y, int32_t notL
         if (world == nullptr || world->GetTileOwner(GetTileX(), GetTileY()) != GetOwner()) {
             warning("CantUpgradeOutsideTerritory", false);
             result = 0;
+        } else if (action == ACTION_UPGRADE_GROUP) {
+            result = RefuseNotYetBuilt(*this, action, "the group upgrade cost (GetGroupUpgradeCost)");
         } else {
-            result = RefuseNotYetBuilt(*this, action, action == ACTION_UPGRADE_GROUP
-                                                          ? "the group upgrade cost (GetGroupUpgradeCost)"
-                                                          : "the equipment upgrade cost (CalculateUpgradeCost)");
+            result = CheckEquipmentUpgradeCost(*this, *owner, action, text);
         }
         break;
     case ACTION_RENAME: return campaign ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Game/ResourceHoard.h"
+#include "game/Objects/NPCChamp.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -120,15 +121,20 @@ int32_t CUnit::PerformUnitAction(int32_t action, int32_t argument, int32_t playe
         presentation.OpenUnitActionScreen(this, action, acting);
         return 1;
     case ACTION_AUTO_EXPLORE: ToggleAutoExplore(); return 1;
-    case ACTION_RECRUIT_CHAMPION:
-        if (GetUnitClass() != UNIT_CLASS_NPC_CHAMP) {
+    case ACTION_RECRUIT_CHAMPION: {
+        auto* wanderer = dynamic_cast<CNPCChamp*>(this);
+        if (wanderer == nullptr) {
             return 0;
         }
+        // The local player chooses in the recruit popup; anyone else (a
+        // computer player) recruits at once.
         if (notLocal == 0) {
             presentation.OpenUnitActionScreen(this, action, acting);
-            return 1;
+        } else {
+            wanderer->RequestRecruit(acting);
         }
-        return RefuseAction(*this, action, "recruiting (CNPCChamp::RequestRecruit)");
+        return 1;
+    }
     case ACTION_ATTACK:
     case ACTION_INFO:
     case ACTION_AI_INFO:

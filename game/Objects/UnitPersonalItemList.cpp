@@ -8,6 +8,7 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/GameItem.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -306,6 +307,24 @@ void CUnit::EquipPersonalItemsOfType(const CGameItemType* itemType)
     for (CGameItem* item : items) {
         if (item->PeekItemType() == itemType) {
             RequestEquipItem(itemType->GetSlotType(0), item);
+        }
+    }
+}
+
+void CUnit::UnequipItemObject(const CGameItem* item)
+{
+    const auto* champion = dynamic_cast<const CChampion*>(this);
+    if (item == nullptr || champion == nullptr) {
+        return;
+    }
+    for (int32_t slot = 0; slot < CChampion::SLOT_KIND_NONE; ++slot) {
+        SmartPtr<CGameItem> worn;
+        worn.Attach(champion->GetEquippedItem(slot));
+        // One order takes the item off every slot kind it covers; a second
+        // would find the slot empty and be refused.
+        if (worn.Get() == item) {
+            RequestUnequipItem(slot);
+            return;
         }
     }
 }

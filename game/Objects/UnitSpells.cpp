@@ -58,12 +58,13 @@ int32_t CUnit::GetActionAvailability(const CSpellDef* spell, int32_t skipValidat
     CPlayer* owner = PeekWorldPlayer(GetOwner());
     if (skipValidation == 0) {
         if (spell->IsRangedAttack() != 0) {
-            // Ranged attacks come from equipment, which units do not carry
-            // yet: no unit passes the ranged-attack test.
-            SetUnitSpellMessage(message, UNIT_SPELL_TEXT_TABLE, "AttackUnavailable");
-            return 0;
-        }
-        if (spell->ArePrerequisitesMet(owner, this) == 0) {
+            // A ranged attack is the unit's only while its own equipment
+            // unlocks it; army members answered above.
+            if (!HasRangedAttackSpell(spell, 0)) {
+                SetUnitSpellMessage(message, UNIT_SPELL_TEXT_TABLE, "AttackUnavailable");
+                return 0;
+            }
+        } else if (spell->ArePrerequisitesMet(owner, this) == 0) {
             SetUnitSpellMessage(message, UNIT_SPELL_TEXT_TABLE, "SpellRequirements");
             return 0;
         }

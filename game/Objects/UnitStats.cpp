@@ -59,10 +59,16 @@ struct SUnitAbilityFlags
     int32_t graveseal = 0;
     int32_t canCastSovSpells = 0;
     int32_t canCastSpells = 0;
+    int32_t immobilize = 0;
 };
 
 void NoteUnitAbilityFlags(const COrvaneGameModifier& modifier, SUnitAbilityFlags& flags)
 {
+    // Any modifier that immobilises holds the unit, whatever its type
+    // (as IsImmobilized judges it).
+    if (platform::EqualsNoCase(modifier.Attribute, "Immobilize")) {
+        flags.immobilize = 1;
+    }
     if (!platform::EqualsNoCase(modifier.ModType, "Unit")) {
         return;
     }
@@ -239,11 +245,20 @@ void CUnit::RefreshStats()
     m_Graveseal = flags.graveseal;
     m_CanCastSovSpells = flags.canCastSovSpells;
     m_CanCastSpells = flags.canCastSpells;
+    m_ImmobilizedByModifier = flags.immobilize;
 
     UnitStatCalcHelpers::CUnitStatCalcInfo_Unit subject(this, nullptr);
     m_AttackIcon = GetPrimaryAttackIcon(subject, &m_AttackStatName);
     m_DefenseIcon = GetDefenseDisplayIcon(subject);
     m_PowerRatingDirty = 1;
+}
+
+bool CUnit::CanMove() const
+{
+    // An immobilised unit plans no path and takes no step; channelling
+    // holds it too, and is read as it stands since it ends without a
+    // refresh of the stats.
+    return m_Channeling == 0 && m_ImmobilizedByModifier == 0 && CMobileGameObject::CanMove();
 }
 
 int32_t CUnit::GetExperienceValue() const

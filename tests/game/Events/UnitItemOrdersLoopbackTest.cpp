@@ -14,6 +14,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Events/UnitListener.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -24,6 +25,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Events/HostLoopbackTransport.h"
 #include "tests/game/Events/HostedWorldTest.h"
+#include "tests/game/World/GameEndTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,8 @@ protected:
                 "<GameItemType InternalName='Sword'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
                 "<ShopValue>8</ShopValue>" + AttackXml("2") + "</GameItemType>"
                 "<GameItemType InternalName='Axe'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
-                "<Worth>180</Worth>" + AttackXml("5") + "</GameItemType></GameItemTypes>");
+                "<Worth>180</Worth>" + AttackXml("5") + "</GameItemType>"
+                "<GameItemType InternalName='Ring'><IsAccessory>1</IsAccessory></GameItemType></GameItemTypes>");
         // The pikeman may upgrade his sword to the axe for 20 gold.
         ReadXml("<UnitTypes><UnitType InternalName='Pikeman'><Equipment>Sword</Equipment>"
                 "<EquipmentUpgradeDef><EquipmentSlot>Weapon</EquipmentSlot><ForUpgradeActionOnly>1"
@@ -150,6 +153,59 @@ protected:
         GetGameEventCenter()->ProcessQueue();
         GetGameEventCenter()->ProcessQueue();
     }
+
+    // A champion of the client's player beside the pikeman, carrying a
+    // sword and a ring and wearing nothing; borrowed, the world's.
+    CChampion* MakeChampion()
+    {
+        SmartPtr<CUnitType> pikeman;
+        pikeman.Attach(FindUnitTypeByName("Pikeman"));
+        auto* champion = new CChampion(1, pikeman.Get(), nullptr, nullptr);
+        champion->SetKeepAlive(0);
+        champion->SetObjectID(ITEMS_CHAMPION);
+        champion->SetOwner(ITEMS_CLIENT_PLAYER);
+        champion->SetSectorMapper(GetWorldSectorMapper());
+        champion->SetTilePosition(1, 2, 0.0f, 0.0f, false);
+        EXPECT_EQ(champion->CreateListener(), 1);
+        m_World->AddUnit(champion);
+        for (const char* name : {"Sword", "Ring"}) {
+            SmartPtr<CGameItemType> type;
+            type.Attach(FindGameItemType(name, 0));
+            SmartPtr<CGameItem> item;
+            item.Attach(m_World->CreateItem(type.Get(), -1));
+            champion->AddPersonalItem(item.Get());
+        }
+        return champion;
+    }
+
+    static int32_t CarriedId(const CUnit& unit, const char* typeName)
+    {
+        SmartPtr<CGameItem> item;
+        item.Attach(unit.FindPersonalItemByTypeName(typeName));
+        return item ? item->GetItemID() : -1;
+    }
+
+    // The client sends the champion's equip order.
+    void SendEquip(const CUnit& unit, int32_t slot, int32_t itemId)
+    {
+        m_Client.PostTo(unit.GetListenerId(), CEvent(CEventData_EquipItem::EVENT_NAME,
+                                                     new CEventData_EquipItem(slot, itemId)));
+        GetGameEventCenter()->ProcessQueue();
+        GetGameEventCenter()->ProcessQueue();
+    }
+
+    // A generic command of the client for the champion.
+    void SendTo(const CUnit& unit, const char* command, const char* text, int32_t value)
+    {
+        m_Client.PostTo(unit.GetListenerId(),
+                        CEvent(CEventData_GenericUnitMsg::EVENT_NAME,
+                               new CEventData_GenericUnitMsg(command, text, value, SVector3(), 1, 0)));
+        GetGameEventCenter()->ProcessQueue();
+        GetGameEventCenter()->ProcessQueue();
+    }
+
+    static constexpr int32_t ITEMS_CHAMPION = 11;
+    static constexpr int32_t WEAPON_SLOT = 7;
 
     DataDefFactoryFn m_PreviousFactory = nullptr;
     CHostLoopbackTransport m_Loopback{ITEMS_CLIENT_PLAYER};
@@ -256,5 +312,115 @@ TEST_F(UnitItemOrdersLoopbackTest, HandOverGoesOnlyToTheOwnersUnitNearby)
             EXPECT_EQ(m_Unit->GetPersonalItemCount(), 0u);
             EXPECT_EQ(receiver->PeekPersonalItem(0), sword);
         }
+    }
+}
+
+// A champion's equipment orders: what it does not carry, may not wear or
+// does not wear is refused on the host with an "ERROR: " and nothing moves;
+// within the rules the sword and the ring go on and come off again.
+TEST_F(UnitItemOrdersLoopbackTest, ChampionEquipmentOrdersAreCheckedOnTheHost)
+{
+    CChampion* champion = MakeChampion();
+    const int32_t swordId = CarriedId(*champion, "Sword");
+    const int32_t ringId = CarriedId(*champion, "Ring");
+    ASSERT_NE(swordId, -1);
+    ASSERT_NE(ringId, -1);
+    struct SCase
+    {
+        const char* name;
+        const char* command;   // null: "Event_EquipItem" with value as the slot
+        const char* text;
+        int32_t value;
+        int32_t itemId;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"equip an item not carried", nullptr, "", WEAPON_SLOT, 9999, "the champion carries no such item"},
+        {"equip into a slot the item does not take", nullptr, "", 0, swordId, "the item is not worn in that slot"},
+        {"equip into no slot", nullptr, "", 12, swordId, "the slot kind is out of range"},
+        {"equip an accessory as a weapon", nullptr, "", WEAPON_SLOT, ringId, "the item is not worn in that slot"},
+        {"take off an empty slot", "UnequipItem", "", WEAPON_SLOT, 0, "nothing is worn in that slot"},
+        {"wear an accessory not carried", "EquipAccessory", "Amulet", -1, 0, "the champion carries no such item"},
+        {"wear a sword as an accessory", "EquipAccessory", "", swordId, 0, "the item is no accessory"},
+        {"take off an accessory not worn", "UnequipAccessory", "Ring", -1, 0,
+         "the champion wears no accessory of that name"},
+        {"take off an accessory id not worn", "UnequipAccessory", "", ringId, 0,
+         "the champion wears no accessory of that id"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        if (c.command == nullptr) {
+            SendEquip(*champion, c.value, c.itemId);
+        } else {
+            SendTo(*champion, c.command, c.text, c.value);
+        }
+        EXPECT_EQ(log.Count("ERROR: "), 1u);
+        EXPECT_EQ(log.Count(c.reason), 1u);
+        EXPECT_EQ(champion->GetPersonalItemCount(), 2u);
+        EXPECT_FALSE(champion->HasItemWithSlotKind(WEAPON_SLOT));
+        EXPECT_EQ(champion->GetAccessoryCount(), 0u);
+    }
+    {
+        SCOPED_TRACE("a unit that is no champion");
+        CTestLog log;
+        SendEquip(*m_Unit, WEAPON_SLOT, m_Unit->PeekPersonalItem(0)->GetItemID());
+        EXPECT_EQ(log.Count("the unit is no champion"), 1u);
+        EXPECT_EQ(m_Unit->GetPersonalItemCount(), 1u);
+    }
+
+    CTestLog log;
+    SendEquip(*champion, WEAPON_SLOT, swordId);
+    SendTo(*champion, "EquipAccessory", "", ringId);
+    EXPECT_TRUE(champion->HasItemWithSlotKind(WEAPON_SLOT));
+    EXPECT_TRUE(champion->HasAccessoryNamed("Ring"));
+    EXPECT_EQ(champion->GetPersonalItemCount(), 0u);
+
+    // Taking the sword off by the item itself posts the slot it is worn in.
+    SmartPtr<CGameItem> sword;
+    sword.Attach(champion->GetEquippedItem(WEAPON_SLOT));
+    champion->UnequipItemObject(sword.Get());
+    GetGameEventCenter()->ProcessQueue();
+    SendTo(*champion, "UnequipAccessory", "", ringId);
+    EXPECT_FALSE(champion->HasItemWithSlotKind(WEAPON_SLOT));
+    EXPECT_EQ(champion->GetAccessoryCount(), 0u);
+    EXPECT_EQ(champion->GetPersonalItemCount(), 2u);
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+}
+
+// The shop and the equipment upgrades answer with their own checks: a
+// champion shops in its owner's territory; an upgrade lists its price
+// when the owner can pay it and names the resource short when not.
+TEST_F(UnitItemOrdersLoopbackTest, ShopAndUpgradeActionsValidateWithTheirChecks)
+{
+    CTestTextTables texts;
+    texts.m_Entries["Warnings/CantUpgradeNotEnoughResource"] = "short of %.0f %s";
+    texts.m_Entries["UnitActions/UpgradeWeaponryCost"] = "weapons for %s";
+    texts.m_Entries["UnitActions/UpgradeArmorCost"] = "armour for %s";
+    CChampion* champion = MakeChampion();
+    champion->AddUnitAction(CUnit::ACTION_VISIT_SHOP);
+    struct SCase
+    {
+        const char* name;
+        CUnit* unit;
+        int32_t action;
+        float gold;
+        int32_t valid;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {"shop beside the owner's city", champion, CUnit::ACTION_VISIT_SHOP, ITEMS_START_GOLD, 1, ""},
+        {"weapons the owner cannot pay", m_Unit, CUnit::ACTION_UPGRADE_WEAPONS, ITEMS_START_GOLD, 0,
+         "short of 20 Gold"},
+        {"weapons paid", m_Unit, CUnit::ACTION_UPGRADE_WEAPONS, 20.0f, 1, "weapons for 20 Gold"},
+        {"no armour to upgrade", m_Unit, CUnit::ACTION_UPGRADE_ARMOR, 20.0f, 0, ""},
+        {"a champion never upgrades", champion, CUnit::ACTION_UPGRADE_WEAPONS, 20.0f, 0, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->GetPlayer(ITEMS_CLIENT_PLAYER)->AddGold(c.gold - GetGold());
+        std::string text;
+        EXPECT_EQ(c.unit->ValidateActionAtOwnTile(c.action, 0, 1, &text, -1, 0, nullptr), c.valid);
+        EXPECT_EQ(text, c.text);
     }
 }

@@ -164,8 +164,8 @@ TEST_F(ChampionTest, FactorySlotsMakeEachClass)
         ASSERT_NE(asWanderer, nullptr);
         EXPECT_EQ(asWanderer->GetUnitClass(), UNIT_CLASS_NPC_CHAMP);
         EXPECT_FALSE(asWanderer->IsSovereign());
-        EXPECT_TRUE(asWanderer->CanPerformActionByItself(CNPCChamp::ACTION_RECRUIT));
-        EXPECT_FALSE(asWanderer->CanPerformActionByItself(CNPCChamp::ACTION_DISMISS));
+        EXPECT_TRUE(asWanderer->CanPerformActionByItself(CUnit::ACTION_RECRUIT_CHAMPION));
+        EXPECT_FALSE(asWanderer->CanPerformActionByItself(CUnit::ACTION_AUTO_EXPLORE));
 
         CCaravan* asCaravan = dynamic_cast<CCaravan*>(caravan);
         ASSERT_NE(asCaravan, nullptr);
@@ -310,8 +310,8 @@ TEST_F(ChampionTest, SaveAndLoadRoundTrip)
         UnitPtr<CNPCChamp> wandererLoaded(new CNPCChamp(1, m_Hero, nullptr, nullptr));
         ASSERT_EQ(LoadFromBytes(*wandererLoaded, wandererBytes), 1);
         EXPECT_TRUE(wandererLoaded->IsRecruited());
-        EXPECT_FALSE(wandererLoaded->CanPerformActionByItself(CNPCChamp::ACTION_RECRUIT));
-        EXPECT_TRUE(wandererLoaded->CanPerformActionByItself(CNPCChamp::ACTION_DISMISS));
+        EXPECT_FALSE(wandererLoaded->CanPerformActionByItself(CUnit::ACTION_RECRUIT_CHAMPION));
+        EXPECT_TRUE(wandererLoaded->CanPerformActionByItself(CUnit::ACTION_AUTO_EXPLORE));
     }
     EXPECT_EQ(LeaningRefCounts(), held);
 }

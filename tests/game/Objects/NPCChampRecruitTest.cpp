@@ -252,3 +252,48 @@ TEST_F(NPCChampRecruitTest, CheckRecruitableGivesTheReason)
     EXPECT_EQ(wanderer->CheckRecruitable(m_Human, nullptr, &tooltip, &message), 0);
     EXPECT_NE(tooltip.find("leader"), std::string::npos) << tooltip;
 }
+
+// The recruit action (7): a wanderer has it in place of exploring; the
+// validation is the recruit check; a computer player's action recruits at
+// once, the local player's opens the choice; once recruited the champion
+// explores again and recruits no more.
+TEST_F(NPCChampRecruitTest, TheRecruitActionRunsTheRecruitCheckAndOrder)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CNPCChamp> wanderer = MakeWanderer("NPC_Hermit", x, y);
+    UnitRef militia = MakeUnit(m_Human, x + 1, y);
+    ASSERT_TRUE(wanderer && militia);
+    m_World->LocalPlayerIndex = m_Human;
+    EXPECT_TRUE(wanderer->CanPerformActionByItself(CUnit::ACTION_RECRUIT_CHAMPION));
+    EXPECT_FALSE(wanderer->CanPerformActionByItself(CUnit::ACTION_AUTO_EXPLORE));
+
+    struct SCase { const char* name; CUnit* unit; int32_t player; int32_t gold; int32_t valid; };
+    const SCase cases[] = {
+        {"a human without the gold", wanderer.Get(), m_Human, 0, 0},
+        {"a human with the gold", wanderer.Get(), m_Human, 100000, 1},
+        {"a computer player without gold", wanderer.Get(), COMPUTER, 0, 1},
+        {"a unit that is no wanderer", militia.Get(), m_Human, 100000, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetGold(c.player, c.gold);
+        std::string text;
+        EXPECT_EQ(c.unit->ValidateActionAtOwnTile(CUnit::ACTION_RECRUIT_CHAMPION, 0, 1, &text, c.player, 0, nullptr),
+                  c.valid);
+    }
+
+    // The local player chooses in the popup: nothing is posted yet.
+    SetGold(m_Human, 100000);
+    EXPECT_EQ(wanderer->PerformUnitAction(CUnit::ACTION_RECRUIT_CHAMPION, 0, m_Human), 1);
+    DeliverEvents();
+    EXPECT_FALSE(wanderer->IsRecruited());
+
+    EXPECT_EQ(wanderer->PerformUnitAction(CUnit::ACTION_RECRUIT_CHAMPION, 0, COMPUTER), 1);
+    DeliverEvents();
+    EXPECT_TRUE(wanderer->IsRecruited());
+    EXPECT_EQ(wanderer->GetOwner(), COMPUTER);
+    EXPECT_FALSE(wanderer->CanPerformActionByItself(CUnit::ACTION_RECRUIT_CHAMPION));
+    EXPECT_TRUE(wanderer->CanPerformActionByItself(CUnit::ACTION_AUTO_EXPLORE));
+}

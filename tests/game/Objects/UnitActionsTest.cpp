@@ -10,11 +10,13 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/SpellEventRecords.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/IsUnitValidSpellTarget.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 #include "tests/engine/Core/TestLog.h"
@@ -482,4 +484,48 @@ TEST_F(UnitActionsTest, TheActionBarCommandsActOnlyForTheLocalPlayersUnits)
     ASSERT_EQ(recording.m_Presentation.Count("OpenUnitActionScreen"), 1u);
     EXPECT_EQ(recording.m_Presentation.m_Calls.back(),
               "OpenUnitActionScreen " + std::to_string(own->GetObjectID()) + "|27|0");
+}
+
+// An immobilised unit takes no step: while it channels and while an
+// "Immobilize" modifier holds it. A caravan on its route never fortifies
+// and walks on its own orders.
+TEST_F(UnitActionsTest, ImmobilisedUnitsStayAndCaravansNeverFortify)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    OpenTile(x, y);
+    UnitRef unit = MakeUnit(OWNER, x, y);
+    ASSERT_TRUE(unit);
+    unit->SetMovesLeft(8);
+    ASSERT_TRUE(unit->CanMove());
+    unit->BeginChannelling(2, nullptr);
+    EXPECT_FALSE(unit->CanMove()) << "channelling";
+    unit->CancelChanneling();
+    EXPECT_TRUE(unit->CanMove());
+
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    modifier->ModType = "Unit";
+    modifier->Attribute = "Immobilize";
+    modifier->Duration = 1;
+    SmartPtr<COrvaneGameModifierInstance> hold;
+    hold.Attach(CreateGameModifierInstance(modifier.Get()));
+    ASSERT_EQ(unit->AddTemporaryModifier(hold.Get()), 1);
+    EXPECT_FALSE(unit->CanMove()) << "held by the modifier";
+    unit->UpdateTemporaryModifiers();
+    EXPECT_TRUE(unit->CanMove()) << "the modifier ran out";
+
+    SmartPtr<CUnitType> traderType;
+    traderType.Attach(FindUnitTypeByName("Trader"));
+    ASSERT_TRUE(traderType);
+    SmartPtr<CMobileGameObject> made;
+    made.Attach(m_World->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_CARAVAN, OWNER, "Trader", x + 1, y,
+                                           traderType.Get(), 1, 1, -1, -1, -1));
+    UnitRef caravan(dynamic_cast<CUnit*>(made.Get()));
+    ASSERT_TRUE(caravan);
+    EXPECT_TRUE(caravan->IsAutomated());
+    EXPECT_FALSE(unit->IsAutomated());
+    m_Owner->UnlockUnitAction("Fortify");
+    EXPECT_TRUE(unit->CanPerformAction(CUnit::ACTION_FORTIFY, 0, 0));
+    EXPECT_FALSE(caravan->CanPerformAction(CUnit::ACTION_FORTIFY, 0, 0));
+    EXPECT_TRUE(caravan->CanPerformAction(CUnit::ACTION_GUARD, 0, 0));
 }

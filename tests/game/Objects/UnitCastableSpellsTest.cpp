@@ -45,7 +45,13 @@ protected:
         // casting flags, needs hit points.
         ReadXml("<Defs><UnitStatType InternalName='UnitStat_HitPoints'><DefaultValue>0</DefaultValue>"
                 "</UnitStatType><UnitType InternalName='Unit_Caster'><LevelMilestone InternalName='Level1'>"
-                "<Level>1</Level><UnitStat_HitPoints>10</UnitStat_HitPoints></LevelMilestone></UnitType></Defs>");
+                "<Level>1</Level><UnitStat_HitPoints>10</UnitStat_HitPoints></LevelMilestone></UnitType>"
+                "<GameItemType InternalName='Bow'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
+                "<GameModifier><ModType>Unit</ModType><Attribute>UnlockRangedAction</Attribute>"
+                "<StrVal>Arrow</StrVal></GameModifier></GameItemType>"
+                "<UnitType InternalName='Unit_Archer'><Equipment>Bow</Equipment><LevelMilestone "
+                "InternalName='Level1'><Level>1</Level><UnitStat_HitPoints>10</UnitStat_HitPoints>"
+                "</LevelMilestone></UnitType></Defs>");
         LoadSpells(xml);
         SmartPtr<CUnitType> type;
         type.Attach(FindUnitTypeByName("Unit_Caster"));
@@ -185,4 +191,29 @@ TEST_F(UnitCastableSpellsTest, EndingASummonDestroysTheSummonedUnit)
     EXPECT_FALSE(summoned->IsDestroyed());
     unit->UpdateTemporaryModifiers();
     EXPECT_TRUE(summoned->IsDestroyed());
+}
+
+// A ranged attack is the unit's only while its equipment unlocks it; with
+// the validation skipped any unit is asked no further about it.
+TEST_F(UnitCastableSpellsTest, ARangedAttackNeedsEquipmentThatUnlocksIt)
+{
+    SmartPtr<CUnitType> archerType;
+    archerType.Attach(FindUnitTypeByName("Unit_Archer"));
+    ASSERT_TRUE(archerType);
+    UnitPtr<CUnit> archer(new CUnit(archerType.Get(), nullptr, nullptr));
+    archer->SetOwner(CASTABLE_PLAYER);
+    ASSERT_EQ(archer->InitEquipment(-1), 1);
+    struct SCase { const char* name; CUnit* caster; int32_t skipValidation; int32_t available; };
+    const SCase cases[] = {
+        {"no bow", unit.get(), 0, 0},
+        {"no bow, validation skipped", unit.get(), 1, 1},
+        {"a bow that unlocks the arrow", archer.get(), 0, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        EXPECT_EQ(c.caster->GetActionAvailability(Spell("Arrow").Get(), c.skipValidation, 0, &message, nullptr),
+                  c.available);
+        EXPECT_EQ(message.empty(), c.available != 0) << message;
+    }
 }
