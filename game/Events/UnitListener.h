@@ -173,6 +173,9 @@ private:
     // deciding machine accepts only the unit's own tile and the type its
     // build action or the tile's resource names.
     void OnBuildImprovementCommand(CEvent& event, const class CEventData_GenericUnitMsg& record);
+    // "UpgradeGroup": the deciding machine checks the action at the unit's
+    // tile (territory, gold, citizens) and refuses what fails.
+    void OnUpgradeGroupCommand(CEvent& event, const class CEventData_GenericUnitMsg& record);
     // The trigger manager's notice of a game event; nothing until it exists.
     void NotifyTriggers(int32_t kind, CEvent& event);
 

@@ -1,5 +1,6 @@
 // The unit commands that its actions post: building the improvement of its
-// build action (or the harvester of its tile's resource).
+// build action (or the harvester of its tile's resource) and upgrading its
+// troop grouping.
 #include "game/Events/UnitListener.h"
 
 #include "engine/Core/DebugLog.h"
@@ -86,5 +87,20 @@ void CUnitListener::OnBuildImprovementCommand(CEvent& event, const CEventData_Ge
         m_Unit->Destroy(1, 1);
         m_Unit->SetRegistered(false);
     }
+    SetOutcome(event, OUTCOME_APPLIED);
+}
+
+void CUnitListener::OnUpgradeGroupCommand(CEvent& event, const CEventData_GenericUnitMsg& record)
+{
+    std::string why;
+    if (IsDecidingMachine() &&
+        m_Unit->ValidateActionAtOwnTile(CUnit::ACTION_UPGRADE_GROUP, 0, 1, &why, -1, 0, nullptr) == 0) {
+        const char* level = record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER ? "ERROR" : "WARNING";
+        EchoDebugMessage("%s: CUnitListener: unit %d may not upgrade its group: %s; refused", level,
+                         m_Unit->GetObjectID(), why.c_str());
+        SetOutcome(event, OUTCOME_REFUSED);
+        return;
+    }
+    m_Unit->UpgradeGroup();
     SetOutcome(event, OUTCOME_APPLIED);
 }

@@ -39,7 +39,7 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     } else if (record->GetCommand() == "BuildImprovement") {
         OnBuildImprovementCommand(event, *record);
     } else if (record->GetCommand() == "UpgradeGroup") {
-        m_Unit->UpgradeGroup();
+        OnUpgradeGroupCommand(event, *record);
     } else if (record->GetCommand() == "EnterDungeon") {
         m_Unit->EnterDungeonByName(record->GetText().c_str());
     } else if (record->GetCommand() == "ExploreDungeon") {

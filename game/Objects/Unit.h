@@ -652,8 +652,10 @@ public:
     // For the largest grouping the owner may train, when it has more troops
     // than the unit's: the troops added, the new troop count and the gold,
     // "UpgradeGoldCostPerTroop" x troops added x "A_UnitUpgrades" / 100.
-    // Otherwise the outs are left as they are.
-    void GetGroupUpgradeCost(float& gold, int32_t& troopsAdded, int32_t& newTroopCount) const;
+    // Otherwise the outs are left as they are. target (may be null) gets
+    // that grouping with a reference.
+    void GetGroupUpgradeCost(float& gold, int32_t& troopsAdded, int32_t& newTroopCount,
+                             CUnitGroupingType** target = nullptr) const;
 
     // ---- Produced resources (UnitResources.cpp) ----
     // Rebuilds the net amount per resource of a turn: "ProduceResource"
@@ -1500,7 +1502,10 @@ public:
     // The action bar's and hotkeys' commands (8 to 21); pressed 1 is a
     // press, 0 a release (only command 8 acts on it).
     void HandleUnitCommand(int32_t command, int32_t pressed);
-    // The "UpgradeGroup" command's effect.
+    // The "UpgradeGroup" command's effect: the owner pays the gold, the
+    // troops added come from its citizens, the unit takes the larger
+    // grouping with a formation for its troops and the hit points they
+    // bring. Nothing when no larger grouping is open to the owner.
     void UpgradeGroup();
     // Auto-exploring ends (order and flag cleared) or starts: move mode
     // explore, order flag 6, and the first tile chosen.

@@ -135,9 +135,7 @@ bool CUnit::CanPerformAction(int32_t action, int32_t command, int32_t army) cons
                 type == nullptr || type->GetAllowGrouping() == 0 || !type->GetGroupingType().empty()) {
                 return false;
             }
-            // TODO: a better grouping needs the group upgrade costs, not
-            // part of the game yet.
-            return false;
+            return CanUpgradeGroup() != 0;
         }
         default: return true;
         }

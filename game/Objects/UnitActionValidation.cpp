@@ -45,15 +45,6 @@ void SetText(std::string* text, const std::string& value)
     }
 }
 
-// The operation another part of the unit code builds: refused, with a
-// line that says so, until it exists.
-int32_t RefuseNotYetBuilt(const CUnit& unit, int32_t action, const char* what)
-{
-    EchoDebugMessage("WARNING: CUnit::ValidateAction: unit %d, action %d: %s is not part of the game yet",
-                     unit.GetObjectID(), action, what);
-    return 0;
-}
-
 // An equipment upgrade (23 weapons, 24 armour) the owner is asked to pay:
 // refused at the first cost it lacks, else its price as one list.
 int32_t CheckEquipmentUpgradeCost(const CUnit& unit, CPlayer& owner, int32_t action, std::string* text)
@@ -81,6 +72,33 @@ int32_t CheckEquipmentUpgradeCost(const CUnit& unit, CPlayer& owner, int32_t act
     const char* key = action == CUnit::ACTION_UPGRADE_WEAPONS ? "UpgradeWeaponryCost" : "UpgradeArmorCost";
     SetText(text, FormatCheckedText("upgrade cost text", GetGameText("UnitActions", key), "Upgrade for %s",
                                     {SFormatArg::Text(list.c_str())}));
+    return 1;
+}
+
+// The larger grouping's price: the owner's gold and its citizens for the
+// troops added; the text names the new troops, those added and the gold.
+int32_t CheckGroupUpgradeCost(const CUnit& unit, CPlayer& owner, std::string* text)
+{
+    float gold = 0.0f;
+    int32_t troopsAdded = 0;
+    int32_t newTroopCount = 0;
+    unit.GetGroupUpgradeCost(gold, troopsAdded, newTroopCount);
+    if (owner.GetGold() < gold) {
+        SetText(text, FormatCheckedText("group upgrade gold warning",
+                                        GetGameText(WARNINGS_TABLE, "CantUpgradeNotEnoughGold"),
+                                        "Not enough gold: %.0f needed", {SFormatArg::Float(gold)}));
+        return 0;
+    }
+    if (owner.GetAvailableSpecialists() < troopsAdded) {
+        SetText(text, FormatCheckedText("group upgrade citizens warning",
+                                        GetGameText(WARNINGS_TABLE, "CantUpgradeNotEnoughCitizens"),
+                                        "Not enough citizens: %d needed", {SFormatArg::Int(troopsAdded)}));
+        return 0;
+    }
+    SetText(text, FormatCheckedText("group upgrade cost text", GetGameText("UnitActions", "UpgradeGroupCost"),
+                                    "Upgrade to %d troops (%d more) for %.0f gold",
+                                    {SFormatArg::Int(newTroopCount), SFormatArg::Int(troopsAdded),
+                                     SFormatArg::Float(gold)}));
     return 1;
 }
 
@@ -364,7 +382,7 @@ int32_t CUnit::ValidateAction(int32_t action, int32_t x, int32_t y, int32_t notL
             warning("CantUpgradeOutsideTerritory", false);
             result = 0;
         } else if (action == ACTION_UPGRADE_GROUP) {
-            result = RefuseNotYetBuilt(*this, action, "the group upgrade cost (GetGroupUpgradeCost)");
+            result = CheckGroupUpgradeCost(*this, *owner, text);
         } else {
             result = CheckEquipmentUpgradeCost(*this, *owner, action, text);
         }

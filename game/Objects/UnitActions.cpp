@@ -10,6 +10,9 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationList.h"
+#include "game/Defs/UnitGroupingType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/NPCChamp.h"
@@ -310,8 +313,41 @@ void CUnit::HandleUnitCommand(int32_t command, int32_t pressed)
 
 void CUnit::UpgradeGroup()
 {
-    // TODO: the target grouping and its price come from the group upgrade
-    // costs, not part of the game yet; until then nothing is paid or changed.
-    EchoDebugMessage("WARNING: CUnit::UpgradeGroup: unit %d: group upgrades are not part of the game yet",
-                     GetObjectID());
+    CPlayer* owner = GetWorld() != nullptr ? PeekWorldPlayer(GetOwner()) : nullptr;
+    if (owner == nullptr || m_GroupingType == nullptr) {
+        return;
+    }
+    float gold = 0.0f;
+    int32_t troopsAdded = 0;
+    int32_t newTroopCount = 0;
+    SmartPtr<CUnitGroupingType> target;
+    CUnitGroupingType* found = nullptr;
+    GetGroupUpgradeCost(gold, troopsAdded, newTroopCount, &found);
+    target.Attach(found);
+    if (!target || m_GroupingType->GetTroopCount() >= target->GetTroopCount()) {
+        return;
+    }
+    owner->AddGold(-gold);
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        m_ResourceUpkeep["AvailableSpecialists"] += float(troopsAdded);
+        target->AddRef();
+        m_GroupingType->Release();
+        m_GroupingType = target.Get();
+        CUnitFormation* formation = FindUnitFormationForTroopCount(newTroopCount, 1);
+        if (m_Formation != nullptr) {
+            m_Formation->Release();
+        }
+        m_Formation = formation;
+    }
+    RefreshStats();
+    CBasicGameObject::ChangeHitPoints(GetHitPointsPerTroop() * troopsAdded);
+    RecalculateResourceProduction();
+    owner->MarkResourcesDirty(IsOwnedByLocalPlayer() ? 1 : 0);
+    IGamePresentation& presentation = GetGamePresentation();
+    presentation.RequestObjectPanelRefresh(this, 0);
+    m_GraphicsDirty = 1;
+    if (m_Army != nullptr) {
+        m_Army->m_GraphicsDirty = 1;
+    }
 }

@@ -145,7 +145,8 @@ int32_t CUnit::CanUpgradeGroup() const
     return best && m_GroupingType != nullptr && m_GroupingType->GetTroopCount() < best->GetTroopCount() ? 1 : 0;
 }
 
-void CUnit::GetGroupUpgradeCost(float& gold, int32_t& troopsAdded, int32_t& newTroopCount) const
+void CUnit::GetGroupUpgradeCost(float& gold, int32_t& troopsAdded, int32_t& newTroopCount,
+                                CUnitGroupingType** target) const
 {
     const CPlayer* owner = GetWorld() != nullptr ? PeekWorldPlayer(GetOwner()) : nullptr;
     if (owner == nullptr || m_GroupingType == nullptr) {
@@ -160,4 +161,7 @@ void CUnit::GetGroupUpgradeCost(float& gold, int32_t& troopsAdded, int32_t& newT
     newTroopCount = best->GetTroopCount();
     gold = GetWageRules().upgradeGoldPerTroop * float(troopsAdded) *
            (owner->GetAbilityValue("A_UnitUpgrades") / 100.0f);
+    if (target != nullptr) {
+        *target = best.Detach();
+    }
 }

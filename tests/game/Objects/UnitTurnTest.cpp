@@ -382,6 +382,18 @@ TEST_F(UnitTurnTest, GroupUpgradeIsPricedByTheTroopsAdded)
     EXPECT_EQ(added, 3);
     EXPECT_EQ(troops, 4);
 
+    // Carried out: the owner pays, the unit takes the larger grouping and
+    // the hit points of the troops it gains; the citizens it took are kept.
+    const float goldBefore = m_Player->GetGold();
+    const int32_t hitPointsBefore = scout->GetHitPoints();
+    scout->UpgradeGroup();
+    EXPECT_FLOAT_EQ(m_Player->GetGold(), goldBefore - 15.0f);
+    ASSERT_NE(scout->GetGroupingType(), nullptr);
+    EXPECT_EQ(scout->GetGroupingType()->GetTroopCount(), 4);
+    EXPECT_EQ(scout->GetHitPoints(), hitPointsBefore + 3 * scout->GetHitPointsPerTroop());
+    EXPECT_FLOAT_EQ(scout->GetResourceUpkeep().at("AvailableSpecialists"), 3.0f);
+    EXPECT_EQ(scout->CanUpgradeGroup(), 0) << "nothing larger is left";
+
     UnitPtr<CUnit> squad = Make(m_Squad.Get());
     EXPECT_EQ(squad->CanUpgradeGroup(), 0);
     gold = -1.0f;
