@@ -292,10 +292,12 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
     }
     // The offer waiting for a choice goes with its level-ups: a game
     // loaded again offers the same perks rather than drawing anew.
-    archive.WriteInt32(m_PendingLevelUps);
-    archive.WriteInt32(int32_t(m_OfferedPerks.size()));
-    for (const std::string& perk : m_OfferedPerks) {
-        archive.WriteString(perk);
+    if (archive.GetVersion() >= VERSION_PERK_OFFER) {
+        archive.WriteInt32(m_PendingLevelUps);
+        archive.WriteInt32(int32_t(m_OfferedPerks.size()));
+        for (const std::string& perk : m_OfferedPerks) {
+            archive.WriteString(perk);
+        }
     }
 }
 

@@ -9,7 +9,7 @@
 
 // The format version and build number the tests write and read archives
 // with: those of the current program, so nothing is converted on the way.
-constexpr int32_t TEST_ARCHIVE_VERSION = 233;
+constexpr int32_t TEST_ARCHIVE_VERSION = 230;
 constexpr int32_t TEST_ARCHIVE_BUILD = 1983;
 
 // A record's binary form as bytes, written in the given format version.

@@ -13,6 +13,7 @@
 #include "game/Events/SpellEventRecords.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GameItem.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
@@ -237,7 +238,8 @@ TEST_F(UnitSaveTest, RecordsOfOlderFormatsLoad)
 // A level-up waiting for its perk comes back with the offer the game drew
 // for it, so the loaded game offers the same perks; an offer naming perks
 // no longer defined, or standing without a level-up, loses them with a
-// "WARNING: "; a count the record cannot hold is refused.
+// "WARNING: "; a count the record cannot hold is refused. Records of the
+// current format carry them.
 TEST_F(UnitSaveTest, AWaitingPerkOfferComesBackAsItWasDrawn)
 {
     UnitRef champion = MakeOfClass(UNIT_CLASSES[3]);
@@ -246,13 +248,13 @@ TEST_F(UnitSaveTest, AWaitingPerkOfferComesBackAsItWasDrawn)
     ASSERT_EQ(champion->GetPendingLevelUps(), 1);
     const std::vector<std::string> offer = champion->OfferLevelUpPerks();
     ASSERT_FALSE(offer.empty());
-    const std::vector<uint8_t> bytes = SaveToBytes(*champion, TEST_ARCHIVE_VERSION);
+    const std::vector<uint8_t> bytes = SaveToBytes(*champion, GAME_SAVE_VERSION);
     UnitRef loaded = MakeOfClass(UNIT_CLASSES[3]);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(LoadInto(*loaded, bytes), 1);
     EXPECT_EQ(loaded->GetPendingLevelUps(), 1);
     EXPECT_EQ(loaded->OfferLevelUpPerks(), offer) << "not drawn again";
-    EXPECT_EQ(FirstDifference(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION), bytes), std::string::npos);
+    EXPECT_EQ(FirstDifference(SaveToBytes(*loaded, GAME_SAVE_VERSION), bytes), std::string::npos);
     champion->Destroy(1, 0);
     loaded->Destroy(1, 0);
 
@@ -280,7 +282,7 @@ TEST_F(UnitSaveTest, AWaitingPerkOfferComesBackAsItWasDrawn)
         UnitRef read = MakeOfClass(UNIT_CLASSES[0]);
         ASSERT_TRUE(read);
         CTestLog log;
-        ASSERT_EQ(LoadInto(*read, OldUnitRecordBytes(*unit, TEST_ARCHIVE_VERSION, fields)), 1);
+        ASSERT_EQ(LoadInto(*read, OldUnitRecordBytes(*unit, GAME_SAVE_VERSION, fields)), 1);
         EXPECT_EQ(read->GetPendingLevelUps(), c.pendingLoaded);
         EXPECT_EQ(read->GetOfferedPerks(), c.offerLoaded);
         EXPECT_EQ(log.Count("WARNING: "), c.warnings);
@@ -290,7 +292,7 @@ TEST_F(UnitSaveTest, AWaitingPerkOfferComesBackAsItWasDrawn)
     // The offer's count is the record's last word: one past what is left.
     SOldUnitFields none;
     none.offeredPerks.clear();
-    std::vector<uint8_t> hostile = OldUnitRecordBytes(*unit, TEST_ARCHIVE_VERSION, none);
+    std::vector<uint8_t> hostile = OldUnitRecordBytes(*unit, GAME_SAVE_VERSION, none);
     hostile[hostile.size() - 4] = 1;
     hostile.insert(hostile.end(), {0, 0, 0});
     UnitRef refused = MakeOfClass(UNIT_CLASSES[0]);
