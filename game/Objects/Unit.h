@@ -1732,6 +1732,10 @@ private:
     int ReadPersonalItems(CSaveArchive& archive, std::vector<CGameItem*>& items);
     void WriteResourceUpkeep(CSaveArchive& archive) const;
     int ReadResourceUpkeep(CSaveArchive& archive, std::map<std::string, float>& upkeep);
+    // The saved level-up choices and their offer: a negative count is 0, an
+    // offer without a level-up to choose and perks no longer defined are
+    // dropped with a "WARNING: ".
+    void RestorePerkOffer(int32_t pendingLevelUps, const std::vector<std::string>& offeredPerks);
     void AfterLoad();
     // Side effects of an instance while it is on the unit: summons, death
     // ward, mana shield, unlocked abilities, the immobilisation report.

@@ -10,6 +10,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
 #include "game/Objects/Dungeon.h"
@@ -37,6 +38,7 @@ constexpr int32_t VERSION_PREVENT_SPELLCASTING = 168;
 constexpr int32_t VERSION_TEMPORARY_INSTANCES = 169;
 constexpr int32_t VERSION_SPELL_SETS = 196;
 constexpr int32_t VERSION_TACTICAL_SLOTS = 214;
+constexpr int32_t VERSION_PERK_OFFER = 233;
 
 // Smallest archive bytes of one element of each list.
 constexpr size_t STAT_BYTES = 8;          // name length, float
@@ -112,6 +114,8 @@ struct SSavedUnit
     std::set<int32_t> learnedSpells;
     std::set<int32_t> markedSpells;
     std::map<int32_t, std::pair<int32_t, std::string>> tacticalSlots;
+    int32_t pendingLevelUps = 0;
+    std::vector<std::string> offeredPerks;
     // Held until they reach the unit; whatever is left is released (items
     // also leave the world's list).
     std::vector<CGameItem*> personalItems;
@@ -286,6 +290,15 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
         archive.WriteInt32(entry.second.first);
         archive.WriteString(entry.second.second);
     }
+    // The offer waiting for a choice goes with its level-ups: a game
+    // loaded again offers the same perks rather than drawing anew.
+    if (archive.GetVersion() >= VERSION_PERK_OFFER) {
+        archive.WriteInt32(m_PendingLevelUps);
+        archive.WriteInt32(int32_t(m_OfferedPerks.size()));
+        for (const std::string& perk : m_OfferedPerks) {
+            archive.WriteString(perk);
+        }
+    }
 }
 
 int CUnit::Load(CSaveArchive* archive)
@@ -434,6 +447,12 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
             saved.tacticalSlots[key] = std::make_pair(value, text);
         }
     }
+    if (version >= VERSION_PERK_OFFER) {
+        saved.pendingLevelUps = archive.ReadInt32();
+        if (ReadDefinitionNames(archive, saved.offeredPerks) == 0) {
+            return 0;
+        }
+    }
     if (archive.HasError()) {
         return 0;
     }
@@ -508,6 +527,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     m_LearnedSpells = std::move(saved.learnedSpells);
     m_MarkedSpells = std::move(saved.markedSpells);
     m_TacticalSlotEntries = std::move(saved.tacticalSlots);
+    RestorePerkOffer(saved.pendingLevelUps, saved.offeredPerks);
     // The unit's old lists go with the saved record.
     m_GameModifiers.swap(saved.gameModifiers);
     {
@@ -553,6 +573,31 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     }
     AfterLoad();
     return 1;
+}
+
+void CUnit::RestorePerkOffer(int32_t pendingLevelUps, const std::vector<std::string>& offeredPerks)
+{
+    m_PendingLevelUps = pendingLevelUps > 0 ? pendingLevelUps : 0;
+    m_OfferedPerks.clear();
+    // An offer stands only for a level-up still to choose: taken alone it
+    // would let a player add any perk it names at no level-up.
+    if (m_PendingLevelUps == 0) {
+        if (!offeredPerks.empty()) {
+            EchoDebugMessage("WARNING: CUnit::Load: unit '%s' has a perk offer but no level-up to choose, offer dropped",
+                             GetName().c_str());
+        }
+        return;
+    }
+    for (const std::string& name : offeredPerks) {
+        SmartPtr<CAbilityBonusOption> perk;
+        perk.Attach(FindAbilityBonusOption(name.c_str()));
+        if (!perk) {
+            EchoDebugMessage("WARNING: CUnit::Load: unit '%s' was offered the unknown perk '%s', dropped",
+                             GetName().c_str(), name.c_str());
+            continue;
+        }
+        m_OfferedPerks.push_back(name);
+    }
 }
 
 void CUnit::AfterLoad()

@@ -716,6 +716,12 @@ public:
     // player's all await orders; a human's are moving, on standing orders or
     // awaiting, each list sorted by sector column then row.
     void RebuildUnitOrderLists();
+    // The busy count as the awaiting-orders pass leaves it in the frames
+    // between two turns (no turn running: it counts the listed units on
+    // their way, moving none). A loaded game has had no such frames; without
+    // it the first frame of the loaded turn would let its walkers go a turn
+    // late.
+    void RecountBusyUnits();
     // The per-frame processing of the lists, which ends the turn through
     // the requests above once the units are done.
     void ProcessUnitOrders(float elapsedSeconds);

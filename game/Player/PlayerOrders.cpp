@@ -238,6 +238,26 @@ void CPlayer::RebuildUnitOrderLists()
     }
 }
 
+void CPlayer::RecountBusyUnits()
+{
+    CRecursiveLockGuard hold(m_OrderLock);
+    m_BusyCount = 0;
+    for (CUnit* unit : m_AwaitingOrders) {
+        const bool finished = unit == nullptr || !unit->IsRegistered() || IsOffTheList(*unit, m_PlayerIndex) ||
+                              (!unit->CanMove() && !IsOnMoveOrder(*unit));
+        if (finished) {
+            continue;
+        }
+        if (unit->IsMovementPaused()) {
+            ++m_BusyCount;
+            break;
+        }
+        if (IsOnMoveOrder(*unit)) {
+            ++m_BusyCount;
+        }
+    }
+}
+
 bool CPlayer::RunMovingPass(float elapsedSeconds)
 {
     bool changed = false;

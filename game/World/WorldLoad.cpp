@@ -577,7 +577,13 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     IsGameRunning = 1;
     HasGameStarted = 1;
     // The saved turn goes on: its units move as they would have in the game
-    // that was saved (the world this one replaces may have ended a turn).
+    // that was saved (the world this one replaces may have ended a turn),
+    // those on their way from its first frame, as after a turn's start.
+    for (CPlayer* player : Players) {
+        if (player != nullptr) {
+            player->RecountBusyUnits();
+        }
+    }
     WorldReady = 1;
     DebugMessage("LOAD GAME: Loading World - Complete");
     return 1;

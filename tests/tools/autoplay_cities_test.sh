@@ -45,14 +45,11 @@ per_turn="$(sed -n 's/^turn 2: .*, cities \([0-9]*\),.*$/\1/p' "$work/full.txt")
 grep -q '^city [0-9]*: turn 2: owner [0-9-]*, population [0-9.]*, level [0-9]*, food [0-9.-]*, production [0-9.-]*, gold [0-9.-]* a turn, gold stored [0-9.-]*, queue [0-9]*, training [0-9]*\( ([A-Za-z_]* [0-9.]*/[0-9.]*)\)\?, stationed [0-9]*$' \
     "$work/full.txt" || fail "a city line lacks its fields"
 
-# The turn lines' state digest is left out: the cities agree (their saved
-# records read back alike), but a unit sent off on turn 2 (player 0's)
-# walks a turn later in the continued game: a loaded player's done-moving
-# marks start cleared, so the wild creatures seem busy and the computer
-# players' units wait until the turn ends; the city lines carry the figures
-# that agree.
+# The turn lines with their state digests and the city lines, as the
+# continued game must repeat them (a unit sent off on turn 2 walks on in the
+# first loaded turn as in the game that went on).
 later() {
-    grep '^turn \|^city ' "$1" | sed 's/: [0-9]* ms,/:/; s/, state [0-9a-f]*$//' | awk '{ split($0, w, /[ :]+/); t = ($1 == "turn") ? w[2] : w[4]; if (t + 0 > 3) print }'
+    grep '^turn \|^city ' "$1" | sed 's/: [0-9]* ms,/:/' | awk '{ split($0, w, /[ :]+/); t = ($1 == "turn") ? w[2] : w[4]; if (t + 0 > 3) print }'
 }
 later "$work/full.txt" >"$work/full_later.txt"
 later "$work/resumed.txt" >"$work/resumed_later.txt"

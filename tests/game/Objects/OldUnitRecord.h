@@ -41,9 +41,12 @@ struct SOldUnitFields
     int32_t channeling = 0;
     std::vector<int32_t> learnedSpells{4, 9};   // from 196
     std::vector<int32_t> markedSpells{6};       // from 196
-    int32_t slotKey = 2;                        // from 214
+    bool hasSlotEntry = true;                   // from 214
+    int32_t slotKey = 2;
     int32_t slotValue = 40;
     std::string slotText = "Spell_Heal";
+    int32_t pendingLevelUps = 1;                             // from 233
+    std::vector<std::string> offeredPerks{"Perk_Nimble"};   // from 233
 };
 
 // Bytes written after an archive's header of the version.
@@ -174,10 +177,19 @@ inline std::vector<uint8_t> OldUnitRecordBytes(CUnit& unit, int32_t version, con
             }
         }
         if (version >= 214) {
-            a.WriteInt32(1);
-            a.WriteInt32(f.slotKey);
-            a.WriteInt32(f.slotValue);
-            a.WriteString(f.slotText);
+            a.WriteInt32(f.hasSlotEntry ? 1 : 0);
+            if (f.hasSlotEntry) {
+                a.WriteInt32(f.slotKey);
+                a.WriteInt32(f.slotValue);
+                a.WriteString(f.slotText);
+            }
+        }
+        if (version >= 233) {
+            a.WriteInt32(f.pendingLevelUps);
+            a.WriteInt32(int32_t(f.offeredPerks.size()));
+            for (const std::string& perk : f.offeredPerks) {
+                a.WriteString(perk);
+            }
         }
     });
     record.insert(record.end(), base.begin(), base.end());

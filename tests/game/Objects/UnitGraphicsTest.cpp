@@ -4,6 +4,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/FactionConfig.h"
@@ -24,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -340,6 +343,46 @@ TEST_F(UnitGraphicsTest, WaterAndAirUnitsFloatAtThirty)
         unit->SetGraphicPosition(SVector3{0.0f, 0.0f, 12.0f}, SVector3{});
         EXPECT_EQ(CountCalls(scene.m_Sink, std::string("Place UnitNode_GfxTest_Giant_120") + c.placed), 1u);
         unit->RemoveGraphic();
+    }
+}
+
+// Called off the game thread, each graphics operation of the unit says so
+// once under the unit's own source and still does its work.
+TEST_F(UnitGraphicsTest, OffTheGameThreadTheGraphicsWarnOnceAndAct)
+{
+    CScopedRecordingSceneSink scene;
+    UnitPtr<CUnit> unit = Make("GfxTest_Giant", 125);
+    std::thread other([] { RecordGameThread(); });
+    other.join();
+    struct SGameThreadBack
+    {
+        ~SGameThreadBack() { RecordGameThread(); }
+    } back;
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> call;
+        std::function<bool()> acted;
+    };
+    const auto called = [&scene](const char* prefix) { return CountCalls(scene.m_Sink, prefix) >= 1; };
+    const SCase cases[] = {
+        {"main node", [&unit] { unit->CreateMainMapSceneNode(); },
+         [&called] { return called("Create CHARACTER UnitNode_"); }},
+        {"position", [&unit] { unit->SetGraphicPosition(SVector3{0.0f, 0.0f, 12.0f}, SVector3{}); },
+         [&called] { return called("Place UnitNode_"); }},
+        {"look", [&unit] { unit->UpdateGraphicLook(); }, [&called] { return called("Colours "); }},
+        {"removal", [&unit] { unit->RemoveGraphic(); },
+         [&scene] { return scene.m_Sink.GetLiveNodeCount() == 0; }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.m_Sink.m_Calls.clear();
+        CTestLog log;
+        c.call();
+        EXPECT_EQ(log.Count("WARNING: Function marked as game thread only is being used in a different thread.  "
+                            "File: Objects\\Unit, Line: "),
+                  1u);
+        EXPECT_TRUE(c.acted());
     }
 }
 

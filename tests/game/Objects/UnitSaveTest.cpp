@@ -13,6 +13,7 @@
 #include "game/Events/SpellEventRecords.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GameItem.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
@@ -181,7 +182,7 @@ TEST_F(UnitSaveTest, RecordsOfOlderFormatsLoad)
     UnitRef unit = MakeOfClass(UNIT_CLASSES[0]);
     ASSERT_TRUE(unit);
     // One below each version that brought a field.
-    for (int32_t gate : {6, 14, 61, 66, 95, 127, 168, 169, 196, 214}) {
+    for (int32_t gate : {6, 14, 61, 66, 95, 127, 168, 169, 196, 214, 233}) {
         const int32_t version = gate - 1;
         SCOPED_TRACE(version);
         SOldUnitFields old;
@@ -214,19 +215,93 @@ TEST_F(UnitSaveTest, RecordsOfOlderFormatsLoad)
             expected.learnedSpells.clear();
             expected.markedSpells.clear();
         }
+        if (version < 214) {
+            expected.hasSlotEntry = false;
+        }
+        if (version < 233) {
+            // The level-up waiting for its perk came later: none waits.
+            expected.pendingLevelUps = 0;
+            expected.offeredPerks.clear();
+        }
         std::vector<uint8_t> again = SaveToBytes(*loaded, TEST_ARCHIVE_VERSION);
         std::vector<uint8_t> wanted = OldUnitRecordBytes(*loaded, TEST_ARCHIVE_VERSION, expected);
-        if (version < 214) {
-            // No tactical slot entry: the count 0 in place of the entry.
-            wanted.resize(wanted.size() - 16 - expected.slotText.size());
-            wanted.insert(wanted.end(), {0, 0, 0, 0});
-        }
         EXPECT_EQ(FirstDifference(again, wanted), std::string::npos) << "of " << wanted.size() << " bytes";
         EXPECT_EQ(loaded->GetLevel(), 3);
         EXPECT_EQ(loaded->GetCustomName(), "Old Guard");
         EXPECT_EQ(loaded->GetGuardedObjectId(), version < 61 ? -1 : 12);
+        EXPECT_EQ(loaded->GetPendingLevelUps(), version < 233 ? 0 : 1);
         loaded->Destroy(1, 0);
     }
+    unit->Destroy(1, 0);
+}
+
+// A level-up waiting for its perk comes back with the offer the game drew
+// for it, so the loaded game offers the same perks; an offer naming perks
+// no longer defined, or standing without a level-up, loses them with a
+// "WARNING: "; a count the record cannot hold is refused. Records of the
+// current format carry them.
+TEST_F(UnitSaveTest, AWaitingPerkOfferComesBackAsItWasDrawn)
+{
+    UnitRef champion = MakeOfClass(UNIT_CLASSES[3]);
+    ASSERT_TRUE(champion);
+    ASSERT_EQ(champion->GainExperience(champion->GetNextLevelExperience(), 1, nullptr), 1);
+    ASSERT_EQ(champion->GetPendingLevelUps(), 1);
+    const std::vector<std::string> offer = champion->OfferLevelUpPerks();
+    ASSERT_FALSE(offer.empty());
+    const std::vector<uint8_t> bytes = SaveToBytes(*champion, GAME_SAVE_VERSION);
+    UnitRef loaded = MakeOfClass(UNIT_CLASSES[3]);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(LoadInto(*loaded, bytes), 1);
+    EXPECT_EQ(loaded->GetPendingLevelUps(), 1);
+    EXPECT_EQ(loaded->OfferLevelUpPerks(), offer) << "not drawn again";
+    EXPECT_EQ(FirstDifference(SaveToBytes(*loaded, GAME_SAVE_VERSION), bytes), std::string::npos);
+    champion->Destroy(1, 0);
+    loaded->Destroy(1, 0);
+
+    UnitRef unit = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(unit);
+    struct SCase
+    {
+        const char* name;
+        int32_t pending;
+        std::vector<std::string> offered;
+        int32_t pendingLoaded;
+        std::vector<std::string> offerLoaded;
+        size_t warnings;
+    };
+    const SCase cases[] = {
+        {"unknown perk dropped", 2, {"Perk_Gone", "Perk_Nimble"}, 2, {"Perk_Nimble"}, 1},
+        {"offer without a level-up dropped", 0, {"Perk_Nimble"}, 0, {}, 1},
+        {"negative level-ups are none", -3, {}, 0, {}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SOldUnitFields fields;
+        fields.pendingLevelUps = c.pending;
+        fields.offeredPerks = c.offered;
+        UnitRef read = MakeOfClass(UNIT_CLASSES[0]);
+        ASSERT_TRUE(read);
+        CTestLog log;
+        ASSERT_EQ(LoadInto(*read, OldUnitRecordBytes(*unit, GAME_SAVE_VERSION, fields)), 1);
+        EXPECT_EQ(read->GetPendingLevelUps(), c.pendingLoaded);
+        EXPECT_EQ(read->GetOfferedPerks(), c.offerLoaded);
+        EXPECT_EQ(log.Count("WARNING: "), c.warnings);
+        read->Destroy(1, 0);
+    }
+
+    // The offer's count is the record's last word: one past what is left.
+    SOldUnitFields none;
+    none.offeredPerks.clear();
+    std::vector<uint8_t> hostile = OldUnitRecordBytes(*unit, GAME_SAVE_VERSION, none);
+    hostile[hostile.size() - 4] = 1;
+    hostile.insert(hostile.end(), {0, 0, 0});
+    UnitRef refused = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(refused);
+    CTestLog log;
+    EXPECT_EQ(LoadInto(*refused, hostile), 0);
+    EXPECT_GE(log.Count("ERROR: "), 1u);
+    EXPECT_NE(refused->GetCustomName(), "Old Guard") << "nothing of the record reached the unit";
+    refused->Destroy(1, 0);
     unit->Destroy(1, 0);
 }
 

@@ -205,6 +205,55 @@ TEST_F(PlayerOrdersTest, EndTurnFrameLoopPostsRequestNewTurn)
     }
 }
 
+// A computer player's unit on its way walks in the first frame of a turn
+// because the frames between turns counted it busy; a loaded game recounts
+// that, or its first turn would let the unit go a turn late.
+TEST_F(PlayerOrdersTest, AUnitOnItsWayWalksInTheFirstFrameOfALoadedTurn)
+{
+    enum EStart { BETWEEN_TURN_FRAME, RECOUNT_AFTER_LOAD, NOTHING_COUNTED };
+    struct SCase
+    {
+        const char* name;
+        EStart start;
+        int32_t busy;
+        int32_t stepsLeft;
+    };
+    const SCase cases[] = {
+        {"a frame between turns", BETWEEN_TURN_FRAME, 1, 2},
+        {"recounted after a load", RECOUNT_AFTER_LOAD, 1, 2},
+        {"not counted", NOTHING_COUNTED, 0, 3},
+    };
+    CPlayer& player = *m_World->GetPlayer(2);
+    int32_t unitId = 200;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.ResetTurnOrders();
+        CWalkingUnit* unit = GiveUnit(player, ++unitId, 3);
+        unit->SetMovesLeft(8);
+        CWalkingUnit* idle = GiveUnit(player, ++unitId, 0);   // nowhere to go: never busy
+        player.RebuildUnitOrderLists();
+        if (c.start == BETWEEN_TURN_FRAME) {
+            player.MarkTurnEnded();
+            m_World->WorldReady = 0;
+            player.ProcessUnitOrders(0.1f);
+            m_World->WorldReady = 1;
+        } else if (c.start == RECOUNT_AFTER_LOAD) {
+            player.RecountBusyUnits();
+        }
+        EXPECT_EQ(player.GetBusyCount(), c.busy);
+        EXPECT_EQ(unit->m_Steps, 3) << "nothing walks before the turn";
+
+        player.SetTurnEnded(0);
+        ASSERT_EQ(player.RequestAutoMoveUnits(), 1);
+        player.ProcessUnitOrders(0.1f);
+        EXPECT_EQ(unit->m_Steps, c.stepsLeft);
+        unit->SetDestroyed(true, false);
+        idle->SetDestroyed(true, false);
+        player.ResetTurnOrders();
+        player.PurgeDestroyedObjects();
+    }
+}
+
 // On the host a remote human's turn is the client's to end: its end-turn
 // action and its request arrive as events from the client's player. The
 // host walks the player's standing orders, marks it done moving and, once
