@@ -12,6 +12,7 @@
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitItemEventRecords.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/GameItem.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
@@ -36,6 +37,38 @@ bool IsFromNetwork(const CEvent& event)
 {
     const auto* record = dynamic_cast<const COrvaneEventData*>(event.GetPayload());
     return record != nullptr && record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER;
+}
+
+// "UnequipItem" takes off the slot's item; the accessory commands name the
+// item by id when the integer is not -1, else by type name. 1 when done.
+int32_t OnChampionWear(CChampion& champion, const CEventData_GenericUnitMsg& record)
+{
+    const std::string& command = record.GetCommand();
+    if (command == "UnequipItem") {
+        return champion.UnequipSlot(record.GetValue());
+    }
+    if (command == "EquipAccessory") {
+        if (record.GetValue() == -1) {
+            return champion.EquipAccessoryByName(record.GetText().c_str());
+        }
+        // Only a carried item: any other id would take it from its holder.
+        SmartPtr<CGameItem> item;
+        item.Attach(champion.FindPersonalItemById(record.GetValue()));
+        return item ? champion.EquipAccessory(item.Get()) : 0;
+    }
+    if (record.GetValue() == -1) {
+        return champion.UnequipAccessoryByName(record.GetText().c_str());
+    }
+    for (uint32_t i = 0;; ++i) {
+        SmartPtr<CGameItem> worn;
+        worn.Attach(champion.GetAccessory(i));
+        if (!worn) {
+            return 0;
+        }
+        if (worn->GetItemID() == record.GetValue()) {
+            return champion.UnequipAccessoryByType(worn->PeekItemType());
+        }
+    }
 }
 
 int32_t CountItemsOfType(const CUnit& unit, const char* typeName)
@@ -63,9 +96,34 @@ void CUnitListener::OnItemEvent(CEvent& event, int32_t which)
         return;
     }
     if (which == EVENT_EQUIP_ITEM) {
-        if (m_Unit->IsChampion()) {
-            EchoDebugMessage("WARNING: CUnitListener: equipping a champion's item is not part of the game yet");
+        // Other units wear no personal items: the order does nothing.
+        auto* champion = dynamic_cast<CChampion*>(m_Unit);
+        const auto* record = dynamic_cast<const CEventData_EquipItem*>(event.GetPayload());
+        if (champion == nullptr || record == nullptr) {
+            return;
         }
+        // Only an item the champion carries is worn: any other id would take
+        // the item from its holder or the world's stock.
+        SmartPtr<CGameItem> item;
+        item.Attach(champion->FindPersonalItemById(record->GetItemID()));
+        int32_t reason = 0;
+        if (IsDecidingMachine()) {
+            const char* why = nullptr;
+            if (!item) {
+                why = "the champion carries no item of that id";
+            } else if (champion->CanEquipItem(item.Get(), &reason) == 0) {
+                why = "the champion may not wear the item";
+            }
+            if (why != nullptr) {
+                RefuseItemOrder(event, "Event_EquipItem", why);
+                return;
+            }
+        }
+        if (champion->EquipItem(record->GetValue(), item.Get()) == 0 && IsDecidingMachine()) {
+            RefuseItemOrder(event, "Event_EquipItem", "the slot kind is out of range");
+            return;
+        }
+        SetOutcome(event, OUTCOME_APPLIED);
         return;
     }
     if (which == EVENT_USE_ITEM) {
@@ -145,9 +203,12 @@ bool CUnitListener::OnItemCommand(CEvent& event, const CEventData_GenericUnitMsg
     } else if (command == "UnequipItem" || command == "EquipAccessory" || command == "UnequipAccessory") {
         // A champion's worn items and accessories are the champion's own;
         // any other unit has none (the command does nothing).
-        if (m_Unit->IsChampion()) {
-            EchoDebugMessage("WARNING: CUnitListener: \"%s\" for a champion is not part of the game yet",
-                             command.c_str());
+        if (auto* champion = dynamic_cast<CChampion*>(m_Unit)) {
+            if (OnChampionWear(*champion, record) == 0 && deciding) {
+                RefuseItemOrder(event, command.c_str(), "nothing to wear or take off");
+                return true;
+            }
+            SetOutcome(event, OUTCOME_APPLIED);
         }
         return true;
     } else {
