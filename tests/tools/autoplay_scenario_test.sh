@@ -45,7 +45,7 @@ champion="$(unit_id NPC_Hero_Tobin 2 '[0-9]*' ids_start)"
 
 cat >"$work/orders.txt" <<SCRIPT
 1 found-kingdom 0 $sovereign Westmarch
-1 move 1 $rival 6 12
+1 move 1 $rival 4 12
 1 recruit 0 $champion
 SCRIPT
 play ids_city 2
