@@ -53,7 +53,8 @@ home="$(city_id 2 0 ids_city)"
 [ -n "$home" ] || fail "player 0 founded no city"
 
 # The rival's first tile has no grain near: it founds its city where its
-# people walk to.
+# people walk to. The fight at the den ends the champion's walk beside it:
+# he is sent on.
 cat >>"$work/orders.txt" <<SCRIPT
 2 move 0 $champion 14 18
 2 buy 0 $sovereign Item_AshSpear
