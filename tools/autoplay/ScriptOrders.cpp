@@ -108,7 +108,9 @@ EScriptOrderResult PostJoin(CWorld& world, const std::vector<std::string>& words
     if (!unit || !other) {
         return SCRIPT_ORDER_REFUSED;
     }
-    return ScriptPosted(unit->RequestJoinArmy(other.Get(), 1));
+    // Not "issued here": the unit has not joined yet, so every machine, this
+    // one too, joins it when the request arrives.
+    return ScriptPosted(unit->RequestJoinArmy(other.Get(), 0));
 }
 
 EScriptOrderResult PostQueue(CWorld& world, const std::vector<std::string>& words, std::string& reason)

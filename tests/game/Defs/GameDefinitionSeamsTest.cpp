@@ -90,8 +90,9 @@ TEST_F(AuthoredDefinitionsTest, DataLoadsWithoutComplaint)
     // Loaded afresh with the log on: no warning, no purged ability.
     CTestLog log;
     ResetDefinitions();
+    // The ability types first: a faction's abilities name them.
     for (const char* file : {"ResourceTypes.xml", "UnitStatTypes.xml", "GameItems.xml", "AITraits.xml", "UnitTypes.xml",
-                             "Factions.xml"}) {
+                             "PlayerAbilityTypes.xml", "Factions.xml"}) {
         ReadXml(ReadDataFile(file), file);
     }
     FinishLoadingAllDefinitions();

@@ -424,3 +424,51 @@ TEST_F(UnitItemOrdersLoopbackTest, ShopAndUpgradeActionsValidateWithTheirChecks)
         EXPECT_EQ(text, c.text);
     }
 }
+
+// A champion wears only an item it carries: an id of another unit's item is
+// refused and leaves both as they were; its own sword is worn, and taken
+// off again comes back among its personal items.
+TEST_F(UnitItemOrdersLoopbackTest, ChampionWearsOnlyAnItemItCarries)
+{
+    SmartPtr<CUnitType> pikeman;
+    pikeman.Attach(FindUnitTypeByName("Pikeman"));
+    auto* champion = new CChampion(1, pikeman.Get(), nullptr, nullptr);
+    champion->SetKeepAlive(0);
+    champion->SetObjectID(11);
+    champion->SetOwner(ITEMS_CLIENT_PLAYER);
+    champion->SetSectorMapper(GetWorldSectorMapper());
+    champion->SetTilePosition(1, 1, 0.0f, 0.0f, false);
+    ASSERT_EQ(champion->CreateListener(), 1);
+    m_World->AddUnit(champion);
+    SmartPtr<CGameItemType> swordType;
+    swordType.Attach(FindGameItemType("Sword", 0));
+    SmartPtr<CGameItem> own;
+    own.Attach(m_World->CreateItem(swordType.Get(), -1));
+    champion->AddPersonalItem(own.Get());
+    const int32_t slot = swordType->GetSlotType(0);
+    auto equip = [&](int32_t itemId) {
+        m_Client.PostTo(champion->GetListenerId(),
+                        CEvent(CEventData_EquipItem::EVENT_NAME, new CEventData_EquipItem(slot, itemId)));
+        GetGameEventCenter()->ProcessQueue();
+    };
+
+    CTestLog log;
+    CGameItem* other = m_Unit->PeekPersonalItem(0);
+    equip(other->GetItemID());
+    EXPECT_EQ(log.Count("ERROR: "), 1u);
+    EXPECT_EQ(m_Unit->PeekPersonalItem(0), other);
+    EXPECT_EQ(champion->GetEquippedItemCount(), 0u);
+
+    equip(own->GetItemID());
+    EXPECT_EQ(log.Count("ERROR: "), 1u);
+    EXPECT_TRUE(champion->IsItemEquipped(own.Get()));
+    EXPECT_EQ(champion->GetPersonalItemCount(), 0u);
+
+    m_Client.PostTo(champion->GetListenerId(),
+                    CEvent(CEventData_GenericUnitMsg::EVENT_NAME,
+                           new CEventData_GenericUnitMsg("UnequipItem", "", slot, SVector3(), 1, 0)));
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_FALSE(champion->IsItemEquipped(own.Get()));
+    EXPECT_EQ(champion->PeekPersonalItem(0), own.Get());
+    EXPECT_EQ(log.Count("ERROR: "), 1u);
+}
