@@ -197,6 +197,8 @@ void CPlayer::UpdateUnitsForTurn()
         }
         // TODO: dead army members leave the army and the cached
         // intelligence is kept once armies and that cache exist.
+        // The type's and abilities' turn-start grants come first.
+        unit->ApplySummonModifiers();
         unit->UpdateTurn();
     }
 }

@@ -394,8 +394,13 @@ TEST_F(UnitModifiersAndPerksTest, TypeGrantsApplyAtTheOwnersTurnStart)
     EXPECT_EQ(unit->GetLevel(), 1);
     EXPECT_EQ(unit->GetHealLimit(), -1);
     GetWorld()->IsLoadingGame = 0;
-    unit->ApplySummonModifiers();
+    // The owner's pass over its units at the turn start gives them.
+    CPlayer* owner = GetWorld()->GetPlayer(PERK_PLAYER);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_EQ(owner->AddUnit(unit.get()), 1);
+    owner->UpdateUnitsForTurn();
     EXPECT_EQ(unit->GetLevel(), 2);
     EXPECT_EQ(unit->GetHealLimit(), 3);
+    owner->RemoveUnit(unit.get());
     unit->Destroy(1, 0);
 }
