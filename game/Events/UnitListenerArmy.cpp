@@ -10,6 +10,9 @@
 
 namespace
 {
+// Units join an army on its tile or the next one.
+constexpr uint32_t MAX_JOIN_DISTANCE = 1;
+
 // The world's unit of that id, with a reference; null without a world.
 CUnit* FindWorldUnit(int32_t id)
 {
@@ -33,6 +36,20 @@ void CUnitListener::OnUnitJoinArmy(CEvent& event)
     if (leader == nullptr) {
         EchoDebugMessage("WARNING: Unit %d received \"JoinArmy\" message with leader unit ID %d, but can't find this unit",
                          m_Unit->GetObjectID(), record->GetLeaderID());
+        return;
+    }
+    // A peer may join only its own units that stand together.
+    const bool fromPeer = record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER;
+    if (fromPeer && IsDecidingMachine() &&
+        (leader->GetOwner() != m_Unit->GetOwner() ||
+         CWorld::GetTileDistance(leader->GetTileX(), leader->GetTileY(), m_Unit->GetTileX(), m_Unit->GetTileY()) >
+             MAX_JOIN_DISTANCE)) {
+        EchoDebugMessage("ERROR: CUnitListener: player %d asked unit %d to join unit %d of player %d at "
+                         "(%d, %d) from (%d, %d); refused",
+                         record->GetSenderPlayer(), m_Unit->GetObjectID(), leader->GetObjectID(), leader->GetOwner(),
+                         leader->GetTileX(), leader->GetTileY(), m_Unit->GetTileX(), m_Unit->GetTileY());
+        leader->Release();
+        SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
     m_Unit->JoinArmyWith(leader);

@@ -168,3 +168,31 @@ TEST_F(UnitOrdersLoopbackTest, AttackCostIsTheHostsOwn)
         EXPECT_FALSE(m_HostUnit->IsDestroyed());
     }
 }
+
+// A peer joins only its own units that stand together: another player's
+// leader, or one of its own far off, is refused whole; one beside it is
+// joined.
+TEST_F(UnitOrdersLoopbackTest, JoiningAnArmyIsCheckedOnTheHost)
+{
+    CUnit* far = AddUnit(ORDERS_HOST_UNIT + 1, ORDERS_CLIENT_PLAYER, 0);
+    CUnit* beside = AddUnit(ORDERS_HOST_UNIT + 2, ORDERS_CLIENT_PLAYER, 3);
+    const struct
+    {
+        const char* name;
+        CUnit* leader;
+        bool joined;
+    } cases[] = {
+        {"another player's leader", m_HostUnit, false},
+        {"its own unit two tiles off", far, false},
+        {"its own unit beside it", beside, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        m_Client.PostTo(m_ClientUnit->GetListenerId(),
+                        CEvent(CEventData_JoinArmy::EVENT_NAME, new CEventData_JoinArmy(c.leader->GetObjectID())));
+        RunHost();
+        EXPECT_EQ(m_ClientUnit->IsInArmy() || m_ClientUnit->IsArmy(), c.joined);
+        EXPECT_EQ(log.Count("ERROR: "), c.joined ? 0u : 1u);
+    }
+}
