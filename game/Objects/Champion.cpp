@@ -380,8 +380,15 @@ int CChampion::ReadItemList(CSaveArchive& archive, const char* what, std::vector
 
 void CChampion::ReleaseItems()
 {
-    ReleaseList(m_EquippedItems);
-    ReleaseList(m_Accessories);
+    // Worn items leave the world's list with the champion, as carried ones do.
+    ForgetPersonalItems(m_EquippedItems);
+    ForgetPersonalItems(m_Accessories);
+}
+
+void CChampion::DropObjectLinks()
+{
+    ReleaseItems();
+    CUnit::DropObjectLinks();
 }
 
 bool CChampion::HasAITrait(const char* name) const

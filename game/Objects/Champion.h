@@ -149,6 +149,8 @@ public:
     int32_t ChangeHitPoints(int32_t delta) override;
     // DestroyWithKiller with no killer.
     void Destroy(int32_t destroyed, int32_t ignored) override;
+    // At the game's end the worn items go with the unit's other links.
+    void DropObjectLinks() override;
     // The owner's dynasty records the killer; then DestroyWithKiller.
     void Disband(int32_t notify, int32_t killer) override;
     // The owner's city nearest the champion (with a reference) where a

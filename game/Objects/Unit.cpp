@@ -557,6 +557,7 @@ void CUnit::SetArmy(CUnit* leader)
 void CUnit::DropObjectLinks()
 {
     SetArmy(nullptr);
+    ReleaseAllItems();
     // A spell the unit cast on itself holds it as the acting unit: the
     // instances go too, without their effects undone (the game is ending).
     std::vector<COrvaneGameModifierInstance*> instances;

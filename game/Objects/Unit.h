@@ -692,7 +692,7 @@ public:
     // Joins the army led by leader (a reference; null leaves the army).
     void SetArmy(CUnit* leader);
     // At the game's end: leaves the army, empties the group and lets its
-    // modifier instances go, which may hold the unit itself.
+    // items and its modifier instances go (an instance may hold the unit).
     void DropObjectLinks() override;
     CUnit* GetArmy() const { return m_Army; }
     int32_t GetArmyId() const { return m_ArmyId; }

@@ -157,23 +157,6 @@ void CWorld::Clear()
 void CWorld::EmptyObjectLists()
 {
     {
-        CRecursiveLockGuard hold(ItemLock);
-        for (CGameItem* item : Items) {
-            if (item == nullptr) {
-                continue;
-            }
-            // A holder outside the world (a screen, a trade) still keeps the
-            // item alive: say so, it would otherwise outlive its game unseen.
-            const std::string typeName = item->GetTypeName();
-            const int32_t left = item->Release();
-            if (left > 0) {
-                EchoDebugMessage("WARNING: World leaked an item of type %s: %ld Refs ", typeName.c_str(),
-                                 long(left));
-            }
-        }
-        Items.clear();
-    }
-    {
         CRecursiveLockGuard hold(UnitLock);
         // Links first: an army's leader and its members hold each other, and
         // a slain army has already left the object manager's lists, whose
@@ -190,6 +173,24 @@ void CWorld::EmptyObjectLists()
         }
         ReleaseAllUnlocked(Units);
         ReleaseAllUnlocked(Boats);
+    }
+    {
+        CRecursiveLockGuard hold(ItemLock);
+        for (CGameItem* item : Items) {
+            if (item == nullptr) {
+                continue;
+            }
+            // The units let theirs go above; a holder outside the world (a
+            // screen, a trade) still keeps the item alive: say so, it would
+            // otherwise outlive its game unseen.
+            const std::string typeName = item->GetTypeName();
+            const int32_t left = item->Release();
+            if (left > 0) {
+                EchoDebugMessage("WARNING: World leaked an item of type %s: %ld Refs ", typeName.c_str(),
+                                 long(left));
+            }
+        }
+        Items.clear();
     }
     {
         CRecursiveLockGuard hold(ImprovementLock);

@@ -129,11 +129,9 @@ TEST_F(PersonalItemsTest, WornItemsRoundTripThroughTheWorld)
         sword->Release();
         EXPECT_EQ(SaveToBytes(*loaded, TEST_ARCHIVE_VERSION), expected);
     }
-    // The champion gone, only the world holds its items.
-    CGameItem* ring = m_World->FindItem(2);
-    ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->GetRefCount(), 2);
-    ring->Release();
+    // The champion gone, its items have left the world with it.
+    EXPECT_EQ(m_World->FindItem(2), nullptr);
+    EXPECT_TRUE(m_World->Items.empty());
 }
 
 // A worn item record that is cut short or hostile refuses the champion with
