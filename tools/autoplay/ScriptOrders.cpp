@@ -40,17 +40,15 @@ int32_t ScriptNumber(const std::string& text)
     return int32_t(value);
 }
 
-// The giving player's unit of that id, with a reference; null (reason set)
-// for none or another's.
-CUnit* ScriptUnit(CWorld& world, const std::vector<std::string>& words, size_t at, std::string& reason)
+// The giving player's unit of that id, held; null (reason set) for none or
+// another's.
+SmartPtr<CUnit> ScriptUnit(CWorld& world, const std::vector<std::string>& words, size_t at, std::string& reason)
 {
-    CUnit* unit = world.GetUnitByID(ScriptNumber(words[at]));
-    if (unit == nullptr || unit->GetOwner() != ScriptNumber(words[1])) {
-        if (unit != nullptr) {
-            unit->Release();
-        }
+    SmartPtr<CUnit> unit;
+    unit.Attach(world.GetUnitByID(ScriptNumber(words[at])));
+    if (!unit || unit->GetOwner() != ScriptNumber(words[1])) {
         reason = "no unit " + words[at] + " of player " + words[1];
-        return nullptr;
+        return SmartPtr<CUnit>();
     }
     return unit;
 }
@@ -75,8 +73,7 @@ EScriptOrderResult ScriptPosted(int32_t posted)
 
 EScriptOrderResult PostFoundKingdom(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -89,8 +86,7 @@ EScriptOrderResult PostFoundKingdom(CWorld& world, const std::vector<std::string
 
 EScriptOrderResult PostMove(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -99,12 +95,8 @@ EScriptOrderResult PostMove(CWorld& world, const std::vector<std::string>& words
 
 EScriptOrderResult PostJoin(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
-    SmartPtr<CUnit> other;
-    if (unit) {
-        other.Attach(ScriptUnit(world, words, 3, reason));
-    }
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
+    const SmartPtr<CUnit> other = unit ? ScriptUnit(world, words, 3, reason) : SmartPtr<CUnit>();
     if (!unit || !other) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -223,8 +215,7 @@ EScriptOrderResult PostCancelTraining(CWorld& world, const std::vector<std::stri
 
 EScriptOrderResult PostAttackCity(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -248,8 +239,7 @@ EScriptOrderResult PostAttackCity(CWorld& world, const std::vector<std::string>&
 // ---- Items and equipment: each through the request its screen makes ----
 EScriptOrderResult PostUpgrade(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -278,8 +268,7 @@ CGameItem* ScriptPersonalItem(const CUnit& unit, const std::string& typeName, st
 
 EScriptOrderResult PostEquip(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -299,8 +288,7 @@ EScriptOrderResult PostEquip(CWorld& world, const std::vector<std::string>& word
 
 EScriptOrderResult PostUnequip(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -315,8 +303,7 @@ EScriptOrderResult PostUnequip(CWorld& world, const std::vector<std::string>& wo
 
 EScriptOrderResult PostUseItem(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -351,8 +338,7 @@ bool ScriptShop(const CUnit& unit, const std::string& typeName, SmartPtr<CCity>&
 
 EScriptOrderResult PostBuy(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     SmartPtr<CCity> city;
     SmartPtr<CGameItemType> type;
     if (!unit || !ScriptShop(*unit, words[3], city, type, reason)) {
@@ -364,8 +350,7 @@ EScriptOrderResult PostBuy(CWorld& world, const std::vector<std::string>& words,
 
 EScriptOrderResult PostSell(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     SmartPtr<CCity> city;
     SmartPtr<CGameItemType> type;
     if (!unit || !ScriptShop(*unit, words[3], city, type, reason)) {
@@ -382,12 +367,8 @@ EScriptOrderResult PostSell(CWorld& world, const std::vector<std::string>& words
 
 EScriptOrderResult PostHandOver(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
-    SmartPtr<CUnit> other;
-    if (unit) {
-        other.Attach(ScriptUnit(world, words, 3, reason));
-    }
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
+    const SmartPtr<CUnit> other = unit ? ScriptUnit(world, words, 3, reason) : SmartPtr<CUnit>();
     if (!unit || !other) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -406,8 +387,7 @@ EScriptOrderResult PostHandOver(CWorld& world, const std::vector<std::string>& w
 EScriptOrderResult PostUnitAction(CWorld& world, const std::vector<std::string>& words, int32_t action,
                                   std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -445,8 +425,7 @@ EScriptOrderResult PostDisband(CWorld& world, const std::vector<std::string>& wo
     if (shown != SCRIPT_ORDER_POSTED) {
         return shown;
     }
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     return unit ? ScriptPosted(unit->RequestDisband(0, 0)) : SCRIPT_ORDER_REFUSED;
 }
 
@@ -455,8 +434,7 @@ EScriptOrderResult PostDisband(CWorld& world, const std::vector<std::string>& wo
 // offer does not hold.
 EScriptOrderResult PostPerk(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -477,8 +455,7 @@ EScriptOrderResult PostPerk(CWorld& world, const std::vector<std::string>& words
 // The unit casts the spell at the tile, checked as the spell book checks it.
 EScriptOrderResult PostCast(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
@@ -531,8 +508,7 @@ EScriptOrderResult PostRecruit(CWorld& world, const std::vector<std::string>& wo
 // A caravan sets out for another city's hub, to trade with it.
 EScriptOrderResult PostTrade(CWorld& world, const std::vector<std::string>& words, std::string& reason)
 {
-    SmartPtr<CUnit> unit;
-    unit.Attach(ScriptUnit(world, words, 2, reason));
+    const SmartPtr<CUnit> unit = ScriptUnit(world, words, 2, reason);
     if (!unit) {
         return SCRIPT_ORDER_REFUSED;
     }
