@@ -158,6 +158,17 @@ bool CUnitListener::RefuseForeignSender(CEvent& event, int32_t which)
     return true;
 }
 
+bool CUnitListener::IsFromPeer(const CEvent& event)
+{
+    const auto* record = dynamic_cast<const COrvaneEventData*>(event.GetPayload());
+    return record != nullptr && record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER;
+}
+
+const char* CUnitListener::RefusalLevel(const CEvent& event)
+{
+    return IsFromPeer(event) ? "ERROR" : "WARNING";
+}
+
 bool CUnitListener::RefuseHostOnlyFromPeer(CEvent& event, const char* what)
 {
     const COrvaneEventData* record = dynamic_cast<const COrvaneEventData*>(event.GetPayload());

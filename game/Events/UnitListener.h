@@ -114,6 +114,12 @@ private:
     // A received event from a player who does not own the unit, on a
     // deciding machine: refused. True when refused.
     bool RefuseForeignSender(CEvent& event, int32_t which);
+    // Sent by another machine (a peer's record), not posted here.
+    static bool IsFromPeer(const CEvent& event);
+    // The level of a refusal's log line: "ERROR" for a peer's order, which
+    // its own screen would not have sent (a forgery), "WARNING" for this
+    // machine's own, which only lost a race with the game.
+    static const char* RefusalLevel(const CEvent& event);
     // An order only the host gives (experience, stat changes) received from
     // a peer, on a deciding machine: refused ("ERROR: ", naming what). True
     // when refused.

@@ -64,7 +64,7 @@ void CUnitListener::OnBuildImprovementCommand(CEvent& event, const CEventData_Ge
     }
     if (IsDecidingMachine() &&
         (x != m_Unit->GetTileX() || y != m_Unit->GetTileY() || !IsBuildOffered(*m_Unit, *owner, *type, x, y))) {
-        const char* level = record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER ? "ERROR" : "WARNING";
+        const char* level = RefusalLevel(event);
         EchoDebugMessage("%s: CUnitListener: unit %d may not build a %s at tile %d, %d; refused", level,
                          m_Unit->GetObjectID(), type->GetInternalName(), x, y);
         SetOutcome(event, OUTCOME_REFUSED);
@@ -95,7 +95,7 @@ void CUnitListener::OnUpgradeGroupCommand(CEvent& event, const CEventData_Generi
     std::string why;
     if (IsDecidingMachine() &&
         m_Unit->ValidateActionAtOwnTile(CUnit::ACTION_UPGRADE_GROUP, 0, 1, &why, -1, 0, nullptr) == 0) {
-        const char* level = record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER ? "ERROR" : "WARNING";
+        const char* level = RefusalLevel(event);
         EchoDebugMessage("%s: CUnitListener: unit %d may not upgrade its group: %s; refused", level,
                          m_Unit->GetObjectID(), why.c_str());
         SetOutcome(event, OUTCOME_REFUSED);

@@ -39,8 +39,7 @@ void CUnitListener::OnUnitJoinArmy(CEvent& event)
         return;
     }
     // A peer may join only its own units that stand together.
-    const bool fromPeer = record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER;
-    if (fromPeer && IsDecidingMachine() &&
+    if (IsFromPeer(event) && IsDecidingMachine() &&
         (leader->GetOwner() != m_Unit->GetOwner() ||
          CWorld::GetTileDistance(leader->GetTileX(), leader->GetTileY(), m_Unit->GetTileX(), m_Unit->GetTileY()) >
              MAX_JOIN_DISTANCE)) {

@@ -48,13 +48,6 @@ bool FoundingSiteAllowed(const CUnit& unit, int32_t x, int32_t y, std::string& r
     std::map<std::string, float> yields;
     return owner->CheckCityFoundingSite(x, y, reason, yields) != 0;
 }
-
-// The log level of a refusal: a remote sender's record is a forgery.
-const char* FoundingRefusalLevel(const CEvent& event)
-{
-    const auto* record = dynamic_cast<const COrvaneEventData*>(event.GetPayload());
-    return record != nullptr && record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER ? "ERROR" : "WARNING";
-}
 } // namespace
 
 void CUnitListener::OnFounding(CEvent& event, int32_t which)
@@ -74,13 +67,13 @@ void CUnitListener::OnFounding(CEvent& event, int32_t which)
         std::string reason;
         if (deciding && !m_Unit->MayFoundKingdom()) {
             EchoDebugMessage("%s: CUnitListener: unit %d of player %d may not found a kingdom; refused",
-                             FoundingRefusalLevel(event), m_Unit->GetObjectID(), m_Unit->GetOwner());
+                             RefusalLevel(event), m_Unit->GetObjectID(), m_Unit->GetOwner());
             SetOutcome(event, OUTCOME_REFUSED);
             return;
         }
         if (deciding && !FoundingSiteAllowed(*m_Unit, x, y, reason)) {
             EchoDebugMessage("%s: CUnitListener: unit %d may not found a kingdom at (%d, %d): %s",
-                             FoundingRefusalLevel(event), m_Unit->GetObjectID(), x, y, reason.c_str());
+                             RefusalLevel(event), m_Unit->GetObjectID(), x, y, reason.c_str());
             SetOutcome(event, OUTCOME_REFUSED);
             return;
         }
@@ -119,13 +112,13 @@ void CUnitListener::OnFounding(CEvent& event, int32_t which)
     std::string reason;
     if (deciding && !m_Unit->HasUnlockedAction(CUnit::ACTION_BUILD_TOWN)) {
         EchoDebugMessage("%s: CUnitListener: unit %d of player %d cannot build a town; refused",
-                         FoundingRefusalLevel(event), m_Unit->GetObjectID(), m_Unit->GetOwner());
+                         RefusalLevel(event), m_Unit->GetObjectID(), m_Unit->GetOwner());
         SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
     if (deciding && !FoundingSiteAllowed(*m_Unit, x, y, reason)) {
         EchoDebugMessage("%s: CUnitListener: unit %d may not found a city at (%d, %d): %s",
-                         FoundingRefusalLevel(event), m_Unit->GetObjectID(), x, y, reason.c_str());
+                         RefusalLevel(event), m_Unit->GetObjectID(), x, y, reason.c_str());
         SetOutcome(event, OUTCOME_REFUSED);
         return;
     }

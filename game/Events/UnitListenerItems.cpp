@@ -32,23 +32,12 @@ bool IsUpgradeKind(int32_t kind)
     return kind == CUnit::ACTION_UPGRADE_WEAPONS || kind == CUnit::ACTION_UPGRADE_ARMOR;
 }
 
-// A received record: sent by another machine.
-bool IsFromNetwork(const CEvent& event)
+// The unit carries an item of the type (names compared without case).
+bool HoldsItemOfType(const CUnit& unit, const char* typeName)
 {
-    const auto* record = dynamic_cast<const COrvaneEventData*>(event.GetPayload());
-    return record != nullptr && record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER;
-}
-
-int32_t CountItemsOfType(const CUnit& unit, const char* typeName)
-{
-    int32_t count = 0;
-    for (uint32_t i = 0; i < unit.GetPersonalItemCount(); ++i) {
-        const CGameItem* item = unit.PeekPersonalItem(i);
-        if (item != nullptr && platform::EqualsNoCase(item->GetTypeName().c_str(), typeName)) {
-            ++count;
-        }
-    }
-    return count;
+    SmartPtr<CGameItem> held;
+    held.Attach(unit.FindPersonalItemByTypeName(typeName));
+    return bool(held);
 }
 
 // The accessory of that id the champion wears, with a reference; null for none.
@@ -155,7 +144,7 @@ void CUnitListener::OnItemEvent(CEvent& event, int32_t which)
             why = "the receiver is not next to the unit";
         } else if (record->GetValue() < 0 || record->GetValue() > MAX_ITEMS_PER_ORDER) {
             why = "the count is out of range";
-        } else if (CountItemsOfType(*m_Unit, record->GetItemName().c_str()) == 0) {
+        } else if (!HoldsItemOfType(*m_Unit, record->GetItemName().c_str())) {
             why = "the unit holds no item of that type";
         }
         if (why != nullptr) {
@@ -261,7 +250,7 @@ void CUnitListener::OnAddPersonalItem(CEvent& event, const CEventData_GenericUni
     const bool deciding = IsDecidingMachine();
     // Only the deciding machine asks for items (RequestAddPersonalItem):
     // one arriving from another machine is forged.
-    if (deciding && IsFromNetwork(event)) {
+    if (deciding && IsFromPeer(event)) {
         RefuseItemOrder(event, record.GetCommand().c_str(), "items are given by the deciding machine only");
         return;
     }
@@ -337,7 +326,7 @@ void CUnitListener::OnPurchaseOrSale(CEvent& event, const CEventData_GenericUnit
                 RefuseItemOrder(event, order, "the owner cannot pay");
                 return;
             }
-        } else if (CountItemsOfType(*m_Unit, type->GetInternalName()) == 0) {
+        } else if (!HoldsItemOfType(*m_Unit, type->GetInternalName())) {
             RefuseItemOrder(event, order, "the unit holds no item of that type");
             return;
         }

@@ -23,8 +23,7 @@ void CUnitListener::OnApplyUnitPerk(CEvent& event, const CEventData_GenericUnitM
     }
     // A player chooses among what this machine drew for the unit's
     // level-up; anything else would let a client pick any option there is.
-    const bool fromPeer = record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER;
-    if (fromPeer && IsDecidingMachine() && !m_Unit->IsPerkOffered(name)) {
+    if (IsFromPeer(event) && IsDecidingMachine() && !m_Unit->IsPerkOffered(name)) {
         EchoDebugMessage("ERROR: CUnitListener: player %d asked for perk \"%s\" for unit %d, which was not offered; "
                          "refused",
                          record.GetSenderPlayer(), name, m_Unit->GetObjectID());

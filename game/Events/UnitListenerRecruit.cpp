@@ -35,9 +35,8 @@ void CUnitListener::OnRecruit(CEvent& event)
         if (champion->CheckRecruitable(recruiter, nullptr, &reason, nullptr) == 0) {
             // What a remote player sends past its own screen's check is a
             // forgery; a local one lost a race with the game.
-            const bool remote = record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER;
             EchoDebugMessage("%s: CUnitListener: player %d may not recruit champion %d now (%s); refused",
-                             remote ? "ERROR" : "WARNING", recruiter, m_Unit->GetObjectID(), reason.c_str());
+                             RefusalLevel(event), recruiter, m_Unit->GetObjectID(), reason.c_str());
             SetOutcome(event, OUTCOME_REFUSED);
             return;
         }

@@ -45,7 +45,7 @@ void CUnitListener::OnSpellEvent(CEvent& event, int32_t which)
     }
     // A cast received from another machine is checked here again: its
     // sender could name any caster, target or spell.
-    if (record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER && IsDecidingMachine() &&
+    if (IsFromPeer(event) && IsDecidingMachine() &&
         repository->ValidateReceivedCast(*record) == 0) {
         SetOutcome(event, OUTCOME_REFUSED);
         return;

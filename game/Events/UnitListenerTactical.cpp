@@ -40,7 +40,7 @@ void CUnitListener::OnTacticalSpellCast(CEvent& event)
     }
     // The record names its caster by tactical id, which need not be this
     // listener's unit: a received cast must come from the caster's owner.
-    if (record->GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER && IsDecidingMachine()) {
+    if (IsFromPeer(event) && IsDecidingMachine()) {
         const ITacticalUnit* caster = battle->GetTacticalUnitByID(record->GetCasterID());
         if (caster == nullptr || caster->GetOwner() != record->GetSenderPlayer()) {
             EchoDebugMessage("ERROR: Tactical spell cast from player %d for tactical unit %d it does not own; refused",

@@ -15,7 +15,6 @@
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
-#include <cstring>
 
 namespace
 {
@@ -102,7 +101,7 @@ CGameItem* CUnit::FindPersonalItemByTypeName(const char* name) const
     }
     for (CGameItem* item : m_PersonalItems) {
         const CGameItemType* type = item->PeekItemType();
-        if (type != nullptr && std::strcmp(type->GetInternalName(), name) == 0) {
+        if (type != nullptr && platform::EqualsNoCase(type->GetInternalName(), name)) {
             item->AddRef();
             return item;
         }
