@@ -23,12 +23,7 @@ namespace
 int32_t MaxWornAccessories()
 {
     const COrvaneDefs* defs = GetGlobalDefs();
-    return defs != nullptr ? static_cast<const SOrvaneRuleValues&>(*defs).MaxEquippedAccessoryCount : -1;
-}
-
-bool ItemHasSlotKind(const CGameItem* item, int32_t slotKind)
-{
-    return item != nullptr && item->PeekItemType() != nullptr && item->PeekItemType()->HasSlotType(slotKind);
+    return defs != nullptr ? defs->MaxEquippedAccessoryCount : -1;
 }
 
 // The item type has at least one real slot kind.
@@ -117,7 +112,7 @@ int32_t CChampion::UnequipSlot(int32_t slotKind)
         return 0;
     }
     for (auto it = m_EquippedItems.rbegin(); it != m_EquippedItems.rend(); ++it) {
-        if (ItemHasSlotKind(*it, slotKind)) {
+        if (*it != nullptr && (*it)->HasSlotType(slotKind)) {
             const int32_t done = UnequipItem(*it);
             RefreshEquipmentDisplay();
             return done;
@@ -241,7 +236,7 @@ bool CChampion::IsItemEquipped(const CGameItem* item) const
 bool CChampion::HasItemWithSlotKind(int32_t slotKind) const
 {
     return std::any_of(m_EquippedItems.begin(), m_EquippedItems.end(),
-                       [slotKind](const CGameItem* item) { return ItemHasSlotKind(item, slotKind); });
+                       [slotKind](const CGameItem* item) { return item != nullptr && item->HasSlotType(slotKind); });
 }
 
 CGameItem* CChampion::GetEquippedItem(int32_t slotKind) const
@@ -250,7 +245,7 @@ CGameItem* CChampion::GetEquippedItem(int32_t slotKind) const
         return nullptr;
     }
     for (CGameItem* item : m_EquippedItems) {
-        if (ItemHasSlotKind(item, slotKind)) {
+        if (item != nullptr && item->HasSlotType(slotKind)) {
             item->AddRef();
             return item;
         }
