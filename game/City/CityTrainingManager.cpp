@@ -450,10 +450,13 @@ void CCityTrainingManager::RemoveAt(int32_t position)
         }
         auto node = std::next(m_Queue.begin(), position);
         entry = *node;
-        if (m_BuildingManager != nullptr) {
-            m_BuildingManager->RemoveUnitEntry(position);
-        }
         m_Queue.erase(node);
+    }
+    // The production order is told outside the queue's lock: its change
+    // may tell the city that the queue emptied, and the city's locks come
+    // before the queue's (a save holds them while it writes the queue).
+    if (m_BuildingManager != nullptr) {
+        m_BuildingManager->RemoveUnitEntry(position);
     }
     if (entry != nullptr) {
         if (CUnit* unit = entry->GetUnit()) {

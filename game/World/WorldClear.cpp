@@ -157,20 +157,26 @@ void CWorld::Clear()
 void CWorld::EmptyObjectLists()
 {
     {
-        CRecursiveLockGuard hold(UnitLock);
         // Links first: an army's leader and its members hold each other, and
         // a slain army has already left the object manager's lists, whose
-        // end of game would otherwise break the ring.
-        for (CWorldUnit* unit : Units) {
-            if (unit != nullptr) {
-                unit->DropObjectLinks();
+        // end of game would otherwise break the ring. They are dropped on
+        // held copies outside the unit lock: a unit's own locks come first.
+        std::vector<CWorldUnit*> held;
+        {
+            CRecursiveLockGuard hold(UnitLock);
+            // The boats are among the units.
+            for (CWorldUnit* unit : Units) {
+                if (unit != nullptr) {
+                    unit->AddRef();
+                    held.push_back(unit);
+                }
             }
         }
-        for (CWorldUnit* boat : Boats) {
-            if (boat != nullptr) {
-                boat->DropObjectLinks();
-            }
+        for (CWorldUnit* unit : held) {
+            unit->DropObjectLinks();
+            unit->Release();
         }
+        CRecursiveLockGuard hold(UnitLock);
         ReleaseAllUnlocked(Units);
         ReleaseAllUnlocked(Boats);
     }
