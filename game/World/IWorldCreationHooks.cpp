@@ -25,11 +25,6 @@ void IWorldCreationHooks::CentreMainMapView(int32_t, int32_t)
 {
 }
 
-int32_t IWorldCreationHooks::IsWorldLoaded()
-{
-    return 0;
-}
-
 void SetWorldCreationHooks(IWorldCreationHooks* hooks)
 {
     g_Hooks = hooks;

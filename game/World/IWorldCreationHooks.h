@@ -10,11 +10,9 @@ class CMobileGameObject;
 class CPlayer;
 
 // The steps of unit and player creation that belong to subsystems built
-// later: the search for a founding tile, the main map view and the shell's
-// world-loaded flag.
+// later: the search for a founding tile and the main map view.
 // Those subsystems install one implementation; the default does nothing and
-// finds nothing, so a caravan is created without
-// home city and a minor faction without a founding tile (then its start
+// finds nothing, so a minor faction gets no founding tile (then its start
 // tile is used when it is land).
 //
 // Objects passed in are borrowed for the call.
@@ -35,10 +33,6 @@ public:
     virtual int32_t FindFoundingTileNear(CPlayer* player, int32_t x, int32_t y, int32_t& foundX,
                                          int32_t& foundY);
     virtual void CentreMainMapView(int32_t x, int32_t y);
-
-    // ---- Shell ----
-    // The shell's world-loaded flag; 0 by default.
-    virtual int32_t IsWorldLoaded();
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which

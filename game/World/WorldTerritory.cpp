@@ -6,7 +6,6 @@
 #include "engine/IEffectManager.h"
 #include "engine/TerritoryGrid.h"
 #include "game/City/City.h"
-#include "game/World/IWorldCreationHooks.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
@@ -68,11 +67,8 @@ void AddSectorIndices(const CSectorMapper& mapper, int32_t x, int32_t y, std::ve
 
 bool CWorld::IsWorldLoaded() const
 {
-    if (GetWorldCreationHooks().IsWorldLoaded() != 0) {
-        return true;
-    }
-    // Without a shell to say so, a game is loaded once it runs and is not
-    // being read from a saved game.
+    // A game is loaded once it runs and is neither being read from a saved
+    // game nor cleared.
     return NoGameLoaded == 0 && IsLoadingGame == 0 && IsClearing == 0;
 }
 
