@@ -109,12 +109,17 @@ public:
     int Load(CSaveArchive* archive) override;
     // 1 when written; 0 for a null archive.
     int Save(CSaveArchive* archive) override;
-    // A new owner: the learned spells are forgotten, then the mobile
-    // object's change of owner.
+    // A new owner (the mobile object's change): the learned spells are
+    // forgotten, the produced resources worked out again and listed with
+    // the owner; the army changes with its unit (a unit fighting a battle
+    // leaves it instead); a unit with hit points is refreshed; a creature
+    // of the wildlands leaves its area, which checks the new owner.
     void SetOwner(int32_t player) override;
     // The bit of value 8 of the graphic-state word becomes flag; setting it
     // clears the bit of value 4.
     virtual void SetGraphicStateFlagB(bool flag);
+    // The bit of value 4 of the graphic-state word becomes flag.
+    void SetGraphicStateFlagA(bool flag);
     // Not a transport: the mobile object's addition. A transport takes the
     // object as a plain group member and cancels the object's destination.
     int AddToGroup(CBasicGameObject* object) override;
@@ -125,6 +130,11 @@ public:
     // The step, then what the unit's owner sees for the first time around
     // the tile it arrived on (and who sees the unit).
     int MoveToTile(int32_t x, int32_t y) override;
+    // The mobile object's placement; the army goes along: every member is
+    // put on the same tile. A unit in no army that changes tile has the
+    // stack markers of both tiles redrawn (on a multiplayer host through
+    // "Event_OnSetPositionTile", so the clients redraw theirs too).
+    void SetTilePosition(int32_t tileX, int32_t tileY, float offsetX, float offsetY, bool refreshSight) override;
 
     // ---- Meetings with the map objects of a tile (UnitMapObjectMeetings.cpp) ----
     // code is the mobile object's COLLISION_ code; the answer 1 when the
@@ -702,6 +712,10 @@ public:
     // A member leaves its army: 1. A leader hands its army to the member
     // ChooseArmyLeader picks: 1. A unit in no army logs a "WARNING: ": 0.
     int32_t LeaveArmy();
+    // The army breaks up: each member stands alone with its destination
+    // cancelled, put on the leader's tile (keepTile) or on a free tile near
+    // it, which it is sent to. The leader then moves at its own pace.
+    void DissolveArmy(int32_t keepTile);
 
     // ---- IPropertyBucket ----
     // The unit's values are live figures: the Set forms store nothing.
@@ -1171,6 +1185,18 @@ public:
     void FollowUnitObject(CUnit* target);
     // Drops the follow order on both sides.
     void ClearFollowTarget();
+    // Ends the move where the unit stands (destination, path and pending
+    // path gone); clearFollow also drops the followed unit's id. A unit
+    // whose sight lags behind its tile sees from there. The walking look
+    // goes, unless the unit follows a route and still has moves.
+    void StopMove(int32_t clearFollow);
+    // Stops the move and drops the follow order, unless the unit is
+    // setting its own destination (toward a city or a followed unit): then
+    // the destination alone is forgotten.
+    void CancelDestination();
+    // Set while the unit plans its own path toward a city or a followed unit.
+    int32_t IsSettingDestinationInternally() const { return m_SettingDestinationInternally; }
+    void SetSettingDestinationInternally(int32_t value) { m_SettingDestinationInternally = value; }
     int32_t GetFollowedUnitId() const { return m_FollowedUnitId; }
     CUnit* GetFollowedUnit() const { return m_FollowedUnit; }
     CUnit* GetFollower() const { return m_Follower; }
