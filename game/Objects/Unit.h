@@ -379,6 +379,10 @@ public:
     int32_t AddAbilityBonusOption(CDataDefObject* option);
     // Lets go of the unit's own option of that name (any case); 1 when held.
     int32_t RemoveAbilityBonusOption(const char* name);
+    // Lets go of every own option whose ability bonus is of the kind (an
+    // option whose bonus cannot be found stays), the others keeping their
+    // order; the stats follow. Healing takes the injuries this way.
+    void RemoveAbilityOptionsOfKind(int32_t kind);
     // ---- Modifier sources, ability options, perks and injuries
     //      (UnitModifierSources.cpp, UnitAbilityOptions.cpp) ----
     // The option of that name (found among all ability bonuses) replaces
