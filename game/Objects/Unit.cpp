@@ -540,6 +540,28 @@ void CUnit::SetTacticalSlotEntry(int32_t key, int32_t value, const char* text)
     m_TacticalSlotEntries[key] = std::make_pair(value, std::string(text != nullptr ? text : ""));
 }
 
+bool CUnit::HasTacticalSlotEntry(int32_t value, const char* text) const
+{
+    return FindTacticalSlotEntryKey(value, text) != -1;
+}
+
+int32_t CUnit::FindTacticalSlotEntryKey(int32_t value, const char* text) const
+{
+    const std::string wanted = text != nullptr ? text : "";
+    for (const auto& [key, entry] : m_TacticalSlotEntries) {
+        if (entry.first == value && entry.second == wanted) {
+            return key;
+        }
+    }
+    return -1;
+}
+
+std::pair<int32_t, std::string> CUnit::GetTacticalSlotEntry(int32_t key) const
+{
+    const auto found = m_TacticalSlotEntries.find(key);
+    return found != m_TacticalSlotEntries.end() ? found->second : std::make_pair(0, std::string());
+}
+
 void CUnit::SetSpellCooldown(const char* spellName, int32_t turns)
 {
     const std::string name = spellName != nullptr ? spellName : "";

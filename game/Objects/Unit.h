@@ -549,6 +549,12 @@ public:
     const std::set<int32_t>& GetMarkedSpells() const { return m_MarkedSpells; }
     // Creates or replaces the entry under the key.
     void SetTacticalSlotEntry(int32_t key, int32_t value, const char* text);
+    // Whether an entry holds the value and the text (letter case counts);
+    // the key of the first such, -1 when none; an entry's (value, text),
+    // (0, "") when the key is absent. A null text is "".
+    bool HasTacticalSlotEntry(int32_t value, const char* text) const;
+    int32_t FindTacticalSlotEntryKey(int32_t value, const char* text) const;
+    std::pair<int32_t, std::string> GetTacticalSlotEntry(int32_t key) const;
     const std::map<int32_t, std::pair<int32_t, std::string>>& GetTacticalSlotEntries() const
     {
         return m_TacticalSlotEntries;

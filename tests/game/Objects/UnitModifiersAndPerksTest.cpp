@@ -369,6 +369,19 @@ TEST_F(UnitModifiersAndPerksTest, BattleSpellCooldownsAndTacticalSlots)
     unit->SetTacticalSlotEntry(2, 5, "Fireball");
     unit->RemoveTacticalSlotEntry(3);
     EXPECT_EQ(unit->GetTacticalSlotEntries().size(), 1u);
+    struct SLookup
+    {
+        int32_t value;
+        const char* text;
+        int32_t key;
+    };
+    const SLookup lookups[] = {{5, "Fireball", 2}, {5, "fireball", -1}, {6, "Fireball", -1}, {5, nullptr, -1}};
+    for (const SLookup& l : lookups) {
+        EXPECT_EQ(unit->FindTacticalSlotEntryKey(l.value, l.text), l.key) << l.value << " " << (l.text ? l.text : "null");
+        EXPECT_EQ(unit->HasTacticalSlotEntry(l.value, l.text), l.key != -1);
+    }
+    EXPECT_EQ(unit->GetTacticalSlotEntry(2), std::make_pair(5, std::string("Fireball")));
+    EXPECT_EQ(unit->GetTacticalSlotEntry(3), std::make_pair(0, std::string()));
     unit->RemoveTacticalSlotEntry(2);
     EXPECT_TRUE(unit->GetTacticalSlotEntries().empty());
     unit->Destroy(1, 0);
