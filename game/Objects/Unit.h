@@ -1101,6 +1101,10 @@ public:
     // Through the mobile object alone when plain is set, else SetMovesLeft.
     void SetMovesLeftAs(int32_t moves, int32_t plain);
     bool HasAIOverride() const { return m_AIOverride != nullptr; }
+    // A new computer-player override (held with a reference; null for
+    // none): the destination planned under the old one is cancelled.
+    void SetAIOverride(CCoreRefCount* aiOverride);
+    CCoreRefCount* PeekAIOverride() const { return m_AIOverride; }
     int32_t GetAICounter() const { return m_AICounter; }
     // Negative counts become 0.
     void SetAICounter(int32_t count) { m_AICounter = count < 0 ? 0 : count; }

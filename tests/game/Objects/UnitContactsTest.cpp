@@ -212,6 +212,31 @@ TEST_F(UnitContactsTest, StoppingOrCancellingAFollowersMove)
     }
 }
 
+// A computer player's override is held while it stands and let go when
+// replaced; the move planned before it is cancelled.
+TEST_F(UnitContactsTest, AnAIOverrideIsHeldAndCancelsThePlannedMove)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef unit = MakeUnit(0, x, y);
+    ASSERT_TRUE(unit);
+    unit->SetMovesLeft(64);
+    ASSERT_EQ(unit->SetDestinationTile(x + 2, y), 1);
+    SmartPtr<CCoreRefCount> aiOverride(new CCoreRefCount());
+    const int32_t held = aiOverride->GetRefCount();
+
+    unit->SetAIOverride(aiOverride.Get());
+    EXPECT_TRUE(unit->HasAIOverride());
+    EXPECT_EQ(aiOverride->GetRefCount(), held + 1);
+    DeliverEvents();
+    EXPECT_FALSE(unit->HasDestination());
+
+    unit->SetAIOverride(nullptr);
+    EXPECT_FALSE(unit->HasAIOverride());
+    EXPECT_EQ(aiOverride->GetRefCount(), held);
+}
+
 TEST_F(UnitContactsTest, AForeignUnitOnTheWayStopsThePath)
 {
     int32_t x = 0;

@@ -377,8 +377,9 @@ TEST_F(UnitModifiersAndPerksTest, BattleSpellCooldownsAndTacticalSlots)
     };
     const SLookup lookups[] = {{5, "Fireball", 2}, {5, "fireball", -1}, {6, "Fireball", -1}, {5, nullptr, -1}};
     for (const SLookup& l : lookups) {
-        EXPECT_EQ(unit->FindTacticalSlotEntryKey(l.value, l.text), l.key) << l.value << " " << (l.text ? l.text : "null");
-        EXPECT_EQ(unit->HasTacticalSlotEntry(l.value, l.text), l.key != -1);
+        SCOPED_TRACE(l.text != nullptr ? l.text : "null");
+        EXPECT_EQ(unit->FindTacticalSlotEntryKey(l.value, l.text), l.key) << l.value;
+        EXPECT_EQ(unit->HasTacticalSlotEntry(l.value, l.text), l.key != -1) << l.value;
     }
     EXPECT_EQ(unit->GetTacticalSlotEntry(2), std::make_pair(5, std::string("Fireball")));
     EXPECT_EQ(unit->GetTacticalSlotEntry(3), std::make_pair(0, std::string()));
