@@ -139,6 +139,11 @@ public:
 
     // Capital names first, in the order "Capital" and "City" put them.
     const std::vector<std::string>& GetCityNames() const { return m_CityNames; }
+    // The name at the index; "" outside the list.
+    std::string GetCityName(int32_t index) const
+    {
+        return index >= 0 && size_t(index) < m_CityNames.size() ? m_CityNames[size_t(index)] : std::string();
+    }
     const std::vector<std::string>& GetWorkerNames() const { return m_WorkerNames; }
     const std::string& GetCapitalHubType() const { return m_CapitalHubType; }
     const std::string& GetDefaultCityWallSet() const { return m_DefaultCityWallSet; }

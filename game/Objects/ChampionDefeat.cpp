@@ -131,8 +131,7 @@ void CChampion::Defeat(CCity* city, int32_t victor)
     // The tactical counterpart goes with the tactical battles, which do not
     // keep one yet.
     SetHitPoints(1);
-    CancelMove();
-    ClearFollowTarget();
+    StopMove(1);
 
     CPlayer* owner = world->GetPlayer(GetOwner());
     const bool localOwner = world->LocalPlayerIndex == GetOwner();

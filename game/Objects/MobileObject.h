@@ -411,6 +411,8 @@ protected:
     void FinishAnimatedStep(int32_t x, int32_t y, bool refreshSight);
     // Lets the path line and the destination marker go.
     void ReleasePathLineNodes();
+    // No destination tile; the path and the step under way are kept.
+    void ForgetDestination() { m_Destination = CGridPoint(); }
 
 private:
     float m_MoveSpeed = 1.0f;

@@ -248,9 +248,57 @@ void CUnit::RefreshHitPointsFromStats()
 
 void CUnit::SetOwner(int32_t player)
 {
+    const int32_t oldOwner = GetOwner();
     CMobileGameObject::SetOwner(player);
     m_LearnedSpells.clear();
     RecalculateResourceProduction();
+    // The same owner again (an owner-less group taking its first member's)
+    // changes nothing more.
+    if (player == oldOwner) {
+        return;
+    }
+    CWorld* world = GetWorld();
+    if (CPlayer* owner = world != nullptr ? world->GetPlayer(player) : nullptr) {
+        // The new owner lists every resource the unit yields, even at 0.
+        // The names are copied first: the player's lock is never taken
+        // under the unit's.
+        std::vector<std::string> names;
+        {
+            CRecursiveLockGuard hold(m_Lock);
+            for (const auto& entry : m_ResourceProduction) {
+                names.push_back(entry.first);
+            }
+        }
+        for (const std::string& name : names) {
+            owner->AdjustResource(name.c_str(), 0.0f, 0, 0.0f, 1);
+        }
+    }
+    if (auto* tactical = dynamic_cast<CBasicGameObject*>(m_TacticalUnit)) {
+        // A unit fighting a battle changes sides alone.
+        tactical->SetOwner(player);
+        if (IsInArmy() || IsArmy()) {
+            LeaveArmy();
+        }
+    } else {
+        for (uint32_t i = 0; i < GetArmyMemberCount(); ++i) {
+            SmartPtr<CUnit> member;
+            member.Attach(GetArmyMember(i));
+            if (member && member->GetOwner() != player) {
+                member->SetOwner(player);
+            }
+        }
+    }
+    // A unit being made has no hit points yet: its set-up refreshes it, and
+    // a refresh now would destroy it.
+    if (GetHitPoints() > 0 && !IsDestroyed()) {
+        RefreshStats();
+    }
+    // A creature taken from the wildlands no longer guards its area; the
+    // area sees whether its new owner has cleared it.
+    if (world != nullptr && m_WildlandsKey != -1 && oldOwner != -1 && world->IsWildlandsPlayer(oldOwner) != 0) {
+        world->NotifyWildlandsByID(m_WildlandsKey, player);
+        m_WildlandsKey = -1;
+    }
 }
 
 void CUnit::SetGraphicStateFlagB(bool flag)
@@ -260,6 +308,15 @@ void CUnit::SetGraphicStateFlagB(bool flag)
         m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_4;
     } else {
         m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_8;
+    }
+}
+
+void CUnit::SetGraphicStateFlagA(bool flag)
+{
+    if (flag) {
+        m_GraphicStateWord |= GRAPHIC_STATE_BIT_4;
+    } else {
+        m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_4;
     }
 }
 
@@ -481,6 +538,28 @@ void CUnit::AddMarkedSpell(int32_t spellId)
 void CUnit::SetTacticalSlotEntry(int32_t key, int32_t value, const char* text)
 {
     m_TacticalSlotEntries[key] = std::make_pair(value, std::string(text != nullptr ? text : ""));
+}
+
+bool CUnit::HasTacticalSlotEntry(int32_t value, const char* text) const
+{
+    return FindTacticalSlotEntryKey(value, text) != -1;
+}
+
+int32_t CUnit::FindTacticalSlotEntryKey(int32_t value, const char* text) const
+{
+    const std::string wanted = text != nullptr ? text : "";
+    for (const auto& [key, entry] : m_TacticalSlotEntries) {
+        if (entry.first == value && entry.second == wanted) {
+            return key;
+        }
+    }
+    return -1;
+}
+
+std::pair<int32_t, std::string> CUnit::GetTacticalSlotEntry(int32_t key) const
+{
+    const auto found = m_TacticalSlotEntries.find(key);
+    return found != m_TacticalSlotEntries.end() ? found->second : std::make_pair(0, std::string());
 }
 
 void CUnit::SetSpellCooldown(const char* spellName, int32_t turns)

@@ -109,12 +109,17 @@ public:
     int Load(CSaveArchive* archive) override;
     // 1 when written; 0 for a null archive.
     int Save(CSaveArchive* archive) override;
-    // A new owner: the learned spells are forgotten, then the mobile
-    // object's change of owner.
+    // A new owner (the mobile object's change): the learned spells are
+    // forgotten, the produced resources worked out again and listed with
+    // the owner; the army changes with its unit (a unit fighting a battle
+    // leaves it instead); a unit with hit points is refreshed; a creature
+    // of the wildlands leaves its area, which checks the new owner.
     void SetOwner(int32_t player) override;
     // The bit of value 8 of the graphic-state word becomes flag; setting it
     // clears the bit of value 4.
     virtual void SetGraphicStateFlagB(bool flag);
+    // The bit of value 4 of the graphic-state word becomes flag.
+    void SetGraphicStateFlagA(bool flag);
     // Not a transport: the mobile object's addition. A transport takes the
     // object as a plain group member and cancels the object's destination.
     int AddToGroup(CBasicGameObject* object) override;
@@ -125,6 +130,11 @@ public:
     // The step, then what the unit's owner sees for the first time around
     // the tile it arrived on (and who sees the unit).
     int MoveToTile(int32_t x, int32_t y) override;
+    // The mobile object's placement; the army goes along: every member is
+    // put on the same tile. A unit in no army that changes tile has the
+    // stack markers of both tiles redrawn (on a multiplayer host through
+    // "Event_OnSetPositionTile", so the clients redraw theirs too).
+    void SetTilePosition(int32_t tileX, int32_t tileY, float offsetX, float offsetY, bool refreshSight) override;
 
     // ---- Meetings with the map objects of a tile (UnitMapObjectMeetings.cpp) ----
     // code is the mobile object's COLLISION_ code; the answer 1 when the
@@ -369,6 +379,10 @@ public:
     int32_t AddAbilityBonusOption(CDataDefObject* option);
     // Lets go of the unit's own option of that name (any case); 1 when held.
     int32_t RemoveAbilityBonusOption(const char* name);
+    // Lets go of every own option whose ability bonus is of the kind (an
+    // option whose bonus cannot be found stays), the others keeping their
+    // order; the stats follow. Healing takes the injuries this way.
+    void RemoveAbilityOptionsOfKind(int32_t kind);
     // ---- Modifier sources, ability options, perks and injuries
     //      (UnitModifierSources.cpp, UnitAbilityOptions.cpp) ----
     // The option of that name (found among all ability bonuses) replaces
@@ -535,6 +549,12 @@ public:
     const std::set<int32_t>& GetMarkedSpells() const { return m_MarkedSpells; }
     // Creates or replaces the entry under the key.
     void SetTacticalSlotEntry(int32_t key, int32_t value, const char* text);
+    // Whether an entry holds the value and the text (letter case counts);
+    // the key of the first such, -1 when none; an entry's (value, text),
+    // (0, "") when the key is absent. A null text is "".
+    bool HasTacticalSlotEntry(int32_t value, const char* text) const;
+    int32_t FindTacticalSlotEntryKey(int32_t value, const char* text) const;
+    std::pair<int32_t, std::string> GetTacticalSlotEntry(int32_t key) const;
     const std::map<int32_t, std::pair<int32_t, std::string>>& GetTacticalSlotEntries() const
     {
         return m_TacticalSlotEntries;
@@ -702,6 +722,10 @@ public:
     // A member leaves its army: 1. A leader hands its army to the member
     // ChooseArmyLeader picks: 1. A unit in no army logs a "WARNING: ": 0.
     int32_t LeaveArmy();
+    // The army breaks up: each member stands alone with its destination
+    // cancelled, put on the leader's tile (keepTile) or on a free tile near
+    // it, which it is sent to. The leader then moves at its own pace.
+    void DissolveArmy(int32_t keepTile);
 
     // ---- IPropertyBucket ----
     // The unit's values are live figures: the Set forms store nothing.
@@ -1077,6 +1101,10 @@ public:
     // Through the mobile object alone when plain is set, else SetMovesLeft.
     void SetMovesLeftAs(int32_t moves, int32_t plain);
     bool HasAIOverride() const { return m_AIOverride != nullptr; }
+    // A new computer-player override (held with a reference; null for
+    // none): the destination planned under the old one is cancelled.
+    void SetAIOverride(CCoreRefCount* aiOverride);
+    CCoreRefCount* PeekAIOverride() const { return m_AIOverride; }
     int32_t GetAICounter() const { return m_AICounter; }
     // Negative counts become 0.
     void SetAICounter(int32_t count) { m_AICounter = count < 0 ? 0 : count; }
@@ -1171,6 +1199,18 @@ public:
     void FollowUnitObject(CUnit* target);
     // Drops the follow order on both sides.
     void ClearFollowTarget();
+    // Ends the move where the unit stands (destination, path and pending
+    // path gone); clearFollow also drops the followed unit's id. A unit
+    // whose sight lags behind its tile sees from there. The walking look
+    // goes, unless the unit follows a route and still has moves.
+    void StopMove(int32_t clearFollow);
+    // Stops the move and drops the follow order, unless the unit is
+    // setting its own destination (toward a city or a followed unit): then
+    // the destination alone is forgotten.
+    void CancelDestination();
+    // Set while the unit plans its own path toward a city or a followed unit.
+    int32_t IsSettingDestinationInternally() const { return m_SettingDestinationInternally; }
+    void SetSettingDestinationInternally(int32_t value) { m_SettingDestinationInternally = value; }
     int32_t GetFollowedUnitId() const { return m_FollowedUnitId; }
     CUnit* GetFollowedUnit() const { return m_FollowedUnit; }
     CUnit* GetFollower() const { return m_Follower; }

@@ -18,6 +18,7 @@
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -141,6 +142,51 @@ int32_t CUnit::RemoveAbilityBonusOption(const char* name)
         }
     }
     return 0;
+}
+
+void CUnit::RemoveAbilityOptionsOfKind(int32_t kind)
+{
+    // The bonuses are looked up outside the unit's lock, on a copy; the
+    // list is then filtered under it.
+    std::vector<CDataDefObject*> options;
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        options = m_AbilityOptions;
+        for (CDataDefObject* option : options) {
+            if (option != nullptr) {
+                option->AddRef();
+            }
+        }
+    }
+    std::set<const CDataDefObject*> ofKind;
+    for (const CDataDefObject* object : options) {
+        const auto* option = dynamic_cast<const CAbilityBonusOption*>(object);
+        if (option == nullptr) {
+            continue;
+        }
+        SmartPtr<CAbilityBonus> bonus;
+        bonus.Attach(FindAbilityBonus(option->GetAbilityBonusName().c_str()));
+        if (bonus && bonus->HasAbilityBonusType(kind)) {
+            ofKind.insert(object);
+        }
+    }
+    ReleaseAndClearRefVector(options, 1);
+    if (ofKind.empty()) {
+        return;
+    }
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        std::vector<CDataDefObject*> kept;
+        for (CDataDefObject* option : m_AbilityOptions) {
+            if (ofKind.count(option) != 0) {
+                option->Release();
+            } else {
+                kept.push_back(option);
+            }
+        }
+        m_AbilityOptions.swap(kept);
+    }
+    RefreshStats();
 }
 
 void CUnit::GetAbilityBonusOptions(std::vector<CAbilityBonusOption*>& out, int32_t kind) const

@@ -3,6 +3,7 @@
 // its moves.
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitFormation.h"
 #include "game/Defs/UnitFormationList.h"
@@ -226,6 +227,16 @@ float CUnit::GetOwnerRelationLevelWith(int32_t player) const
     const CWorld* world = GetWorld();
     const CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
     return owner != nullptr ? owner->GetRelationLevelWith(player) : 0.0f;
+}
+
+void CUnit::SetAIOverride(CCoreRefCount* aiOverride)
+{
+    RequestCancelDestination(1, 1, 0, 0);
+    if (aiOverride != nullptr) {
+        aiOverride->AddRef();
+    }
+    ReleaseAndNull(m_AIOverride);
+    m_AIOverride = aiOverride;
 }
 
 void CUnit::SetOwnerWithArmy(int32_t player, int32_t withArmy)

@@ -255,6 +255,40 @@ int32_t CUnit::LeaveArmy()
     return 1;
 }
 
+void CUnit::DissolveArmy(int32_t keepTile)
+{
+    int32_t x = GetTileX();
+    int32_t y = GetTileY();
+    if (keepTile == 0) {
+        const CWorld* world = GetWorld();
+        int32_t freeX = -1;
+        int32_t freeY = -1;
+        if (world != nullptr && world->FindEmptyTileNear(x, y, freeX, freeY, 1) != 0) {
+            x = freeX;
+            y = freeY;
+        }
+    }
+    for (uint32_t i = 0; i < GetArmyMemberCount(); ++i) {
+        SmartPtr<CUnit> member;
+        member.Attach(GetArmyMember(i));
+        if (member) {
+            member->SetArmy(nullptr);
+            member->RequestCancelDestination(1, 1, 0, 0);
+        }
+    }
+    if (keepTile != 0) {
+        UnloadGroup(x, y, -1, -1, -1);
+    } else {
+        UnloadGroup(x, y, -1, x, y);
+    }
+    CalculateMaxMoves();
+    SetGraphicStateFlagA(true);
+    MarkPowerRatingDirty(1);
+    if (CWorld* world = GetWorld()) {
+        world->UnitListRefreshFlag.store(1);
+    }
+}
+
 int32_t CUnit::JoinArmyWith(CUnit* other)
 {
     if (other == nullptr || m_Army != nullptr) {

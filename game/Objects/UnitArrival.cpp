@@ -1,5 +1,10 @@
-// What happens when a unit arrives on a tile.
+// Where a unit is placed, its army with it, and what happens when it
+// arrives on a tile.
 #include "game/Objects/Unit.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 
 int CUnit::MoveToTile(int32_t x, int32_t y)
 {
@@ -8,4 +13,36 @@ int CUnit::MoveToTile(int32_t x, int32_t y)
         RevealNearbyObjects(GetTileX(), GetTileY());
     }
     return moved;
+}
+
+void CUnit::SetTilePosition(int32_t tileX, int32_t tileY, float offsetX, float offsetY, bool refreshSight)
+{
+    if (!IsInArmy()) {
+        // The mobile object keeps the tile it was last placed on. A unit
+        // placed for the first time has no old tile; the clients learn of
+        // it from its creation.
+        const CGridPoint lastPlaced = GetRegisteredTile();
+        if (IsMultiplayerHost()) {
+            if (!lastPlaced.IsUnset() && !(lastPlaced == CGridPoint(tileX, tileY))) {
+                PostSetPositionTile(tileX, tileY, lastPlaced.m_X, lastPlaced.m_Y);
+            }
+        } else if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+            const int32_t currentX = GetTileX();
+            const int32_t currentY = GetTileY();
+            if (currentX != tileX || currentY != tileY) {
+                mapper->QueueTileForStackUpdate(currentX, currentY);
+                mapper->QueueTileForStackUpdate(tileX, tileY);
+            }
+        }
+    }
+    CMobileGameObject::SetTilePosition(tileX, tileY, offsetX, offsetY, refreshSight);
+    // The members see with their leader (their own sight went when they
+    // joined): placing them must not give it back.
+    for (uint32_t i = 0; i < GetArmyMemberCount(); ++i) {
+        SmartPtr<CUnit> member;
+        member.Attach(GetArmyMember(i));
+        if (member) {
+            member->SetTilePosition(tileX, tileY, offsetX, offsetY, false);
+        }
+    }
 }

@@ -82,13 +82,13 @@ int CUnit::OnMeetUnit(CBasicGameObject* other, const SVector3& position, int32_t
                 return 0;
             }
             if (!sameSide) {
-                CancelMove();
+                CancelDestination();
                 return 1;
             }
         }
         if (!IsHostileOwner(world, GetOwner(), met->GetOwner())) {
             if (atDestination) {
-                CancelMove();
+                CancelDestination();
             } else {
                 StopMoving(true);
             }
@@ -102,7 +102,7 @@ int CUnit::OnMeetUnit(CBasicGameObject* other, const SVector3& position, int32_t
         if (!atDestination && !met->IsOwnedByLocalPlayer()) {
             if (!met->IsCaravan()) {
                 SetInteractionStopped(true);
-                StopMoving(false);
+                StopMove(0);
             }
             return 1;
         }

@@ -42,7 +42,7 @@ void CUnit::FollowUnitObject(CUnit* target)
 {
     if (target == nullptr || target == this || target->IsDestroyed()) {
         m_FollowedUnitId = -1;
-        CancelMove();
+        CancelDestination();
         return;
     }
     ClearFollowTarget();
@@ -72,7 +72,7 @@ bool CUnit::UpdateFollowTarget()
             ClearFollowTarget();
         }
         m_FollowedUnitId = -1;
-        CancelMove();
+        CancelDestination();
         changed = true;
     }
     else if (followed->GetArmy() != nullptr) {
@@ -84,7 +84,7 @@ bool CUnit::UpdateFollowTarget()
         const bool same = destination.m_X == followed->GetTileX() && destination.m_Y == followed->GetTileY();
         const bool enterable = CanEnterTile(followed->GetTileX(), followed->GetTileY(), 0);
         if (!same) {
-            CancelMove();
+            StopMove(0);
             if (enterable) {
                 posted = RequestSetDestinationToPosition(followed->GetPosition(), followed, 0) != 0;
             }
@@ -94,8 +94,7 @@ bool CUnit::UpdateFollowTarget()
             changed = true;
         }
         else if (!enterable) {
-            CancelMove();
-            ClearFollowTarget();
+            StopMove(1);
             changed = true;
         }
     }
@@ -106,4 +105,34 @@ bool CUnit::UpdateFollowTarget()
         followed->Release();
     }
     return changed;
+}
+
+void CUnit::StopMove(int32_t clearFollow)
+{
+    CancelMove();
+    if (clearFollow != 0) {
+        // Both sides of the link go, not only the id: the followed unit
+        // must not keep pointing at a follower that no longer follows.
+        ClearFollowTarget();
+    }
+    // Army members see with their leader: they have no sight to move.
+    if (IsRegistered() && !IsInArmy() && (GetSightTileX() != GetTileX() || GetSightTileY() != GetTileY())) {
+        UpdateSightSource(false);
+    }
+    SetPathPending(false);
+    if (GetMoveModeCode() == MOVE_MODE_FOLLOW_ROUTE && GetMovesLeft() > 0) {
+        return;
+    }
+    if (m_AnimationStatus == ANIMATION_MOVING) {
+        SetAnimationStatus(ANIMATION_IDLE, 0);
+    }
+}
+
+void CUnit::CancelDestination()
+{
+    if (m_SettingDestinationInternally == 0) {
+        StopMove(GetMoveModeCode() != MOVE_MODE_NONE ? 1 : 0);
+        ClearFollowTarget();
+    }
+    ForgetDestination();
 }

@@ -16,7 +16,7 @@ int32_t CUnit::MoveOrder(int32_t tileX, int32_t tileY, const SVector3& position)
     }
     CPlayer* owner = GetOwnerPlayer();
     if (tileX == GetTileX() && tileY == GetTileY()) {
-        CancelMove();
+        CancelDestination();
         if (owner == nullptr || !owner->IsAI()) {
             return SetTargetPosition(position);
         }
@@ -28,8 +28,7 @@ int32_t CUnit::MoveOrder(int32_t tileX, int32_t tileY, const SVector3& position)
     if (IsBesieging()) {
         GetGamePresentation().ShowMessageBox(GetGameText("Warnings", "Warning"),
                                              "You must break the siege before moving this unit.", nullptr, 0);
-        StopMoving(true);
-        ClearFollowTarget();
+        StopMove(1);
         return 0;
     }
     if (SetDestinationTile(tileX, tileY) != 1) {

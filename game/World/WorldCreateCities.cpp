@@ -44,16 +44,12 @@ std::string PickFactionCityName(const CPlayer* owner)
     if (faction == nullptr) {
         return std::string();
     }
-    std::vector<std::string> names;
-    const CFactionConfig* config = dynamic_cast<const CFactionConfig*>(faction);
-    if (config != nullptr) {
-        names = config->GetCityNames();
-    }
-    faction->Release();
     // TODO: count the cities the player founded (captured cities must not
     // move it on) once the player keeps that count.
-    const uint32_t index = owner->GetNumCities();
-    return index < names.size() ? names[index] : std::string();
+    const CFactionConfig* config = dynamic_cast<const CFactionConfig*>(faction);
+    const std::string name = config != nullptr ? config->GetCityName(int32_t(owner->GetNumCities())) : std::string();
+    faction->Release();
+    return name;
 }
 
 // The name when neither the caller nor the faction gives one. A name

@@ -7,6 +7,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
+#include "game/Defs/AbilityBonus.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnEventRecords.h"
@@ -278,9 +279,10 @@ void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit
         unit->SetHealLimit(WorldModifierTruncate(modifier.Value));
     } else if (platform::EqualsNoCase(attribute, "SetHasEssence")) {
         unit->SetHasEssence(modifier.Value != 0.0f ? 1 : 0);
-    } else if (WorldModifierAttributeIn(attribute, {"HealInjuries", "DefendableDamage"})) {
-        // Injuries as ability categories and the defended damage roll come
-        // with the units' abilities and the battles' damage rules.
+    } else if (platform::EqualsNoCase(attribute, "HealInjuries")) {
+        unit->RemoveAbilityOptionsOfKind(CAbilityBonus::KIND_UNIT_INJURY);
+    } else if (platform::EqualsNoCase(attribute, "DefendableDamage")) {
+        // The defended damage roll comes with the battles' damage rules.
         WarnWorldModifierNotCarriedOut("Unit", attribute);
     } else if (!ApplyUnitModifierEffect(*instance, modifier, *unit, caster.Get(), result) && modifier.Duration == 0 &&
                modifier.PerTurn == 0) {

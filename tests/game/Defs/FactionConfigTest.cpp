@@ -97,6 +97,9 @@ TEST_F(FactionConfigTest, ListsKeepTheirOrderAndRules)
     SmartPtr<CFactionConfig> faction = Find("F");
     ASSERT_TRUE(faction);
     EXPECT_EQ(faction->GetCityNames(), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(faction->GetCityName(1), "A");
+    EXPECT_EQ(faction->GetCityName(3), "") << "past the list";
+    EXPECT_EQ(faction->GetCityName(-1), "");
     EXPECT_EQ(faction->GetAccompanyUnitTypeOne(), "Guard");
     EXPECT_EQ(faction->GetAccompanyUnitTypeTwo(), "Woman");
     EXPECT_EQ(faction->GetStartingUnitTypeCount(), 2);

@@ -9,6 +9,8 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/engine/Core/TestLog.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -440,6 +442,83 @@ TEST_F(UnitArmyTest, AMemberStepsOnlyWhereItsArmyLetsIt)
         leader->SetMovesLeft(c.leaderMoves);
         member->SetMovesLeft(c.memberMoves);
         EXPECT_EQ(member->CanArmyMemberEnterTile(x + c.stepX, y), c.allowed) << c.what;
+    }
+}
+
+// A dissolved army leaves its members alone on the map: on the leader's
+// tile when it keeps it, else together on a free tile beside it.
+TEST_F(UnitArmyTest, ADissolvedArmyPutsItsMembersBackOnTheMap)
+{
+    for (const int32_t keepTile : {1, 0}) {
+        SCOPED_TRACE(keepTile != 0 ? "kept tile" : "a free tile beside");
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y));
+        UnitRef leader = MakeUnit(0, x, y);
+        UnitRef first = MakeUnit(0, x, y);
+        UnitRef second = MakeUnit(0, x, y);
+        ASSERT_EQ(leader->AddArmyMember(first.Get(), 1), 1);
+        ASSERT_EQ(leader->AddArmyMember(second.Get(), 1), 1);
+        ASSERT_FALSE(first->IsRegistered()) << "a member is off the map";
+
+        leader->DissolveArmy(keepTile);
+        DeliverEvents();
+        EXPECT_EQ(leader->GetArmyMemberCount(), 0u);
+        EXPECT_FALSE(leader->IsArmy());
+        for (const UnitRef& member : {first, second}) {
+            EXPECT_EQ(member->GetArmy(), nullptr);
+            EXPECT_TRUE(member->IsRegistered());
+            EXPECT_FALSE(member->IsDestroyed());
+        }
+        EXPECT_EQ(first->GetTileX(), second->GetTileX());
+        EXPECT_EQ(first->GetTileY(), second->GetTileY());
+        const int32_t dx = std::abs(first->GetTileX() - x);
+        const int32_t dy = std::abs(first->GetTileY() - y);
+        if (keepTile != 0) {
+            EXPECT_EQ(dx + dy, 0);
+        } else {
+            EXPECT_EQ(std::max(dx, dy), 1);
+        }
+        EXPECT_EQ(leader->GetTileX(), x) << "the leader stays";
+    }
+}
+
+// The army changes sides with its unit; a creature leaves its wildland only
+// when it is taken from the wildlands player.
+TEST_F(UnitArmyTest, ANewOwnerTakesTheArmyAndFreesAWildlandsCreature)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef leader = MakeUnit(0, x, y);
+    UnitRef member = MakeUnit(0, x, y);
+    ASSERT_EQ(leader->AddArmyMember(member.Get(), 1), 1);
+    const int32_t hitPoints = leader->GetHitPoints();
+    leader->SetOwner(1);
+    EXPECT_EQ(member->GetOwner(), 1);
+    EXPECT_EQ(member->GetArmy(), leader.Get());
+    EXPECT_EQ(leader->GetHitPoints(), hitPoints);
+    EXPECT_FALSE(leader->IsDestroyed());
+
+    const int32_t wildlands = m_World->WildlandsPlayerIndex;
+    ASSERT_NE(wildlands, -1);
+    struct SCase
+    {
+        const char* what;
+        int32_t from;
+        int32_t keyAfter;
+    };
+    const SCase cases[] = {
+        {"a creature of the wildlands", wildlands, -1},
+        {"a unit of another player", 1, 7},
+    };
+    for (const SCase& c : cases) {
+        UnitRef unit = MakeUnit(c.from, x + 1, y);
+        ASSERT_TRUE(unit) << c.what;
+        unit->SetWildlandsKey(7);
+        unit->SetOwner(0);
+        EXPECT_EQ(unit->GetOwner(), 0) << c.what;
+        EXPECT_EQ(unit->GetWildlandsKey(), c.keyAfter) << c.what;
     }
 }
 

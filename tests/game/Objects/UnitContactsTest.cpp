@@ -140,6 +140,103 @@ TEST_F(UnitContactsTest, ArrivingOnAnOwnUnitJoinsItsArmy)
     EXPECT_TRUE(joined);
 }
 
+// The leader's order moves the whole army: its members end on the tile it
+// walks to, not on the one it left.
+TEST_F(UnitContactsTest, AnArmyWalksWithItsLeader)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef leader = MakeUnit(0, x, y);
+    UnitRef member = MakeUnit(0, x, y);
+    ASSERT_TRUE(leader && member);
+    ASSERT_EQ(leader->AddArmyMember(member.Get(), 1), 1);
+    leader->SetMovesLeft(1000);
+    ASSERT_EQ(leader->MoveOrder(x + 2, y, SVector3()), 1);
+    for (int32_t frame = 0; frame < 30 && leader->HasDestination(); ++frame) {
+        leader->UpdateMovement(1.0f);
+    }
+    DeliverEvents();
+    EXPECT_EQ(leader->GetTileX(), x + 2);
+    EXPECT_EQ(member->GetTileX(), x + 2);
+    EXPECT_EQ(member->GetTileY(), y);
+    EXPECT_EQ(member->GetArmy(), leader.Get());
+}
+
+// How a move ends: a stop keeps the follow order unless told to drop it; a
+// cancel drops it too, except while the unit plans its own path, when only
+// the destination goes.
+TEST_F(UnitContactsTest, StoppingOrCancellingAFollowersMove)
+{
+    enum EHow { STOP_KEEPING_FOLLOW, STOP_CLEARING_FOLLOW, CANCEL };
+    struct SCase
+    {
+        const char* what;
+        EHow how;
+        int32_t planningOwnPath;
+        bool followKept;
+        int32_t animation;
+    };
+    const SCase cases[] = {
+        {"a stop keeping the follow order", STOP_KEEPING_FOLLOW, 0, true, CUnit::ANIMATION_IDLE},
+        {"a stop dropping the follow order", STOP_CLEARING_FOLLOW, 0, false, CUnit::ANIMATION_IDLE},
+        {"a cancel", CANCEL, 0, false, CUnit::ANIMATION_IDLE},
+        {"a cancel while the unit plans its own path", CANCEL, 1, true, CUnit::ANIMATION_MOVING},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y));
+        UnitRef follower = MakeUnit(0, x, y);
+        UnitRef followed = MakeUnit(0, x + 2, y);
+        ASSERT_TRUE(follower && followed);
+        follower->SetMovesLeft(64);
+        follower->FollowUnitObject(followed.Get());
+        ASSERT_TRUE(follower->HasDestination());
+        follower->SetAnimationStatus(CUnit::ANIMATION_MOVING);
+
+        follower->SetSettingDestinationInternally(c.planningOwnPath);
+        if (c.how == CANCEL) {
+            follower->CancelDestination();
+        } else {
+            follower->StopMove(c.how == STOP_CLEARING_FOLLOW ? 1 : 0);
+        }
+        follower->SetSettingDestinationInternally(0);
+
+        EXPECT_FALSE(follower->HasDestination());
+        EXPECT_EQ(follower->GetFollowedUnitId() == followed->GetObjectID(), c.followKept);
+        EXPECT_EQ(followed->GetFollower() == follower.Get(), c.followKept) << "both sides of the link";
+        EXPECT_EQ(follower->GetAnimationStatus(), c.animation);
+        EXPECT_EQ(follower->GetTileX(), x);
+    }
+}
+
+// A computer player's override is held while it stands and let go when
+// replaced; the move planned before it is cancelled.
+TEST_F(UnitContactsTest, AnAIOverrideIsHeldAndCancelsThePlannedMove)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef unit = MakeUnit(0, x, y);
+    ASSERT_TRUE(unit);
+    unit->SetMovesLeft(64);
+    ASSERT_EQ(unit->SetDestinationTile(x + 2, y), 1);
+    SmartPtr<CCoreRefCount> aiOverride(new CCoreRefCount());
+    const int32_t held = aiOverride->GetRefCount();
+
+    unit->SetAIOverride(aiOverride.Get());
+    EXPECT_TRUE(unit->HasAIOverride());
+    EXPECT_EQ(aiOverride->GetRefCount(), held + 1);
+    DeliverEvents();
+    EXPECT_FALSE(unit->HasDestination());
+
+    unit->SetAIOverride(nullptr);
+    EXPECT_FALSE(unit->HasAIOverride());
+    EXPECT_EQ(aiOverride->GetRefCount(), held);
+}
+
 TEST_F(UnitContactsTest, AForeignUnitOnTheWayStopsThePath)
 {
     int32_t x = 0;

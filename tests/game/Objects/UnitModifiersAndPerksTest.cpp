@@ -293,6 +293,31 @@ TEST_F(UnitModifiersAndPerksTest, LevelUpPerksAndInjuriesComeFromTheSeededGenera
     unit->Destroy(1, 0);
 }
 
+// Healing takes every injury and nothing else; the other options keep
+// their order. Removing a kind the unit does not have changes nothing.
+TEST_F(UnitModifiersAndPerksTest, HealingTakesTheInjuriesOnly)
+{
+    UnitPtr<CUnit> unit = MakeHero();
+    ASSERT_EQ(unit->AddAbilityBonusOptionByName("Grip_1"), 1);
+    ASSERT_EQ(unit->AddAbilityBonusOptionByName("Injury_Eye"), 1);
+    ASSERT_EQ(unit->AddAbilityBonusOptionByName("Stance_1"), 1);
+    unit->RemoveAbilityOptionsOfKind(CAbilityBonus::KIND_CITY_TROPHY);
+    std::vector<CAbilityBonusOption*> options;
+    unit->GetAbilityBonusOptions(options, -1);
+    EXPECT_EQ(OptionNames(options), (std::vector<std::string>{"Grip_1", "Injury_Eye", "Stance_1"}));
+
+    SmartPtr<COrvaneGameModifier> heal(new COrvaneGameModifier());
+    heal->SetField("ModType", "Unit");
+    heal->SetField("Attribute", "HealInjuries");
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(heal.Get()));
+    ASSERT_TRUE(instance);
+    GetWorld()->ApplyGameModifier_Unit(instance.Get(), unit.get(), nullptr);
+    unit->GetAbilityBonusOptions(options, -1);
+    EXPECT_EQ(OptionNames(options), (std::vector<std::string>{"Grip_1", "Stance_1"}));
+    unit->Destroy(1, 0);
+}
+
 // A sword that bites the wounded gives its bonus only against a damaged
 // opponent and goes with the fight; the action-limited charm stays until
 // its action is counted out.
@@ -344,6 +369,20 @@ TEST_F(UnitModifiersAndPerksTest, BattleSpellCooldownsAndTacticalSlots)
     unit->SetTacticalSlotEntry(2, 5, "Fireball");
     unit->RemoveTacticalSlotEntry(3);
     EXPECT_EQ(unit->GetTacticalSlotEntries().size(), 1u);
+    struct SLookup
+    {
+        int32_t value;
+        const char* text;
+        int32_t key;
+    };
+    const SLookup lookups[] = {{5, "Fireball", 2}, {5, "fireball", -1}, {6, "Fireball", -1}, {5, nullptr, -1}};
+    for (const SLookup& l : lookups) {
+        SCOPED_TRACE(l.text != nullptr ? l.text : "null");
+        EXPECT_EQ(unit->FindTacticalSlotEntryKey(l.value, l.text), l.key) << l.value;
+        EXPECT_EQ(unit->HasTacticalSlotEntry(l.value, l.text), l.key != -1) << l.value;
+    }
+    EXPECT_EQ(unit->GetTacticalSlotEntry(2), std::make_pair(5, std::string("Fireball")));
+    EXPECT_EQ(unit->GetTacticalSlotEntry(3), std::make_pair(0, std::string()));
     unit->RemoveTacticalSlotEntry(2);
     EXPECT_TRUE(unit->GetTacticalSlotEntries().empty());
     unit->Destroy(1, 0);
