@@ -28,6 +28,37 @@ void StopWhereItStands(CUnit& unit)
     unit.SetDestinationTile(unit.GetTileX(), unit.GetTileY());
 }
 
+// What a move answers while it plans or takes its way toward an object
+// that only its last step may reach (a harbour, a group object): passing
+// by, it goes round (path and way tests) or stops where it stands (before
+// a step); at the move's end it stops short of another's object unless
+// mayEnter. NO_APPROACH_ANSWER for the other codes.
+constexpr int NO_APPROACH_ANSWER = -1;
+
+int AnswerApproach(CUnit& unit, const CBasicGameObject& other, int32_t code, bool mayEnter)
+{
+    const bool atTarget = IsAtMoveEnd(unit, other);
+    if (code == CMobileGameObject::COLLISION_PATH_SEARCH || code == CMobileGameObject::COLLISION_WAY_TEST) {
+        if (!atTarget) {
+            return 0;
+        }
+        unit.SetInteractionStopped(true);
+        return 1;
+    }
+    if (code != CMobileGameObject::COLLISION_BEFORE_STEP) {
+        return NO_APPROACH_ANSWER;
+    }
+    if (!atTarget) {
+        StopWhereItStands(unit);
+        return 1;
+    }
+    if (mayEnter) {
+        return 0;
+    }
+    unit.CancelMove();
+    return 1;
+}
+
 bool IsHarbor(const CImprovement& improvement)
 {
     SmartPtr<CImprovementType> type;
@@ -99,24 +130,10 @@ int CUnit::OnMeetHarbor(CBasicGameObject* other, const SVector3& /*position*/, i
     if (other == nullptr) {
         return 0;
     }
-    const bool atTarget = IsAtMoveEnd(*this, *other);
-    if (code == COLLISION_PATH_SEARCH || code == COLLISION_WAY_TEST) {
-        if (!atTarget) {
-            return 0;
-        }
-        SetInteractionStopped(true);
-        return 1;
-    }
-    if (code == COLLISION_BEFORE_STEP) {
-        if (!atTarget) {
-            StopWhereItStands(*this);
-            return 1;
-        }
-        if (other->GetOwner() == GetOwner() && GetMovementType() != MOVEMENT_TYPE_WATER) {
-            return 0;
-        }
-        CancelMove();
-        return 1;
+    const int approach =
+        AnswerApproach(*this, *other, code, other->GetOwner() == GetOwner() && GetMovementType() != MOVEMENT_TYPE_WATER);
+    if (approach != NO_APPROACH_ANSWER) {
+        return approach;
     }
     // TODO: boarding a boat beside the harbour needs the tile planned after
     // the harbour, which paths do not keep yet; a unit arriving on a harbour
@@ -129,24 +146,9 @@ int CUnit::InteractWithGroupObject(CBasicGameObject* other, const SVector3& /*po
     if (other == nullptr) {
         return 0;
     }
-    const bool atTarget = IsAtMoveEnd(*this, *other);
-    if (code == COLLISION_PATH_SEARCH || code == COLLISION_WAY_TEST) {
-        if (!atTarget) {
-            return 0;
-        }
-        SetInteractionStopped(true);
-        return 1;
-    }
-    if (code == COLLISION_BEFORE_STEP) {
-        if (!atTarget) {
-            StopWhereItStands(*this);
-            return 1;
-        }
-        if (other->GetOwner() == GetOwner()) {
-            return 0;
-        }
-        CancelMove();
-        return 1;
+    const int approach = AnswerApproach(*this, *other, code, other->GetOwner() == GetOwner());
+    if (approach != NO_APPROACH_ANSWER) {
+        return approach;
     }
     if (code == COLLISION_ARRIVAL) {
         if (auto* group = dynamic_cast<CSelectableObject*>(other)) {
