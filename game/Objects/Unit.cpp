@@ -311,6 +311,14 @@ void CUnit::SetGraphicStateFlagB(bool flag)
     }
 }
 
+void CUnit::SetNeedsUpdate(int32_t flag)
+{
+    m_NeedsUpdate = flag;
+    if (CWorld* world = GetWorld()) {
+        world->UnitListRefreshFlag.store(1);
+    }
+}
+
 void CUnit::SetGraphicStateFlagA(bool flag)
 {
     if (flag) {

@@ -120,6 +120,10 @@ public:
     virtual void SetGraphicStateFlagB(bool flag);
     // The bit of value 4 of the graphic-state word becomes flag.
     void SetGraphicStateFlagA(bool flag);
+    // The unit wants its owner's unit bookkeeping looked at again: the flag
+    // is kept and, in a world, the unit lists are marked for refresh.
+    void SetNeedsUpdate(int32_t flag);
+    int32_t GetNeedsUpdate() const { return m_NeedsUpdate; }
     // Not a transport: the mobile object's addition. A transport takes the
     // object as a plain group member and cancels the object's destination.
     int AddToGroup(CBasicGameObject* object) override;
@@ -1869,6 +1873,7 @@ private:
     int32_t m_FlybackSet = 0;
     int32_t m_FlybackValueA = -1;
     int32_t m_FlybackValueB = -1;
+    int32_t m_NeedsUpdate = 0;
     int32_t m_WorkOrder = WORK_NONE;
     int32_t m_WorkLeft = 0;
     CUnit* m_Army = nullptr;                        // one reference

@@ -94,6 +94,9 @@ public:
     // Shakes the world-map view (worldMap 1) or the tactical view (0) for
     // durationSeconds at strength, starting after delaySeconds.
     virtual void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) = 0;
+    // Centres the main map view on the tile (the local player's start).
+    // Nothing by default.
+    virtual void CentreMainMapView(int32_t /*x*/, int32_t /*y*/) {}
     virtual void SetWorldLightOverride(const SWorldLightOverride& light) = 0;
 
     // --- cut-scenes ---

@@ -122,6 +122,11 @@ void CRecordingPresentation::ShakeCamera(float durationSeconds, float strength, 
                            RecordingPresentationNumber(delaySeconds), std::to_string(worldMap)});
 }
 
+void CRecordingPresentation::CentreMainMapView(int32_t x, int32_t y)
+{
+    Record("CentreMainMapView", {std::to_string(x), std::to_string(y)});
+}
+
 void CRecordingPresentation::SetWorldLightOverride(const SWorldLightOverride& light)
 {
     Record("SetWorldLightOverride",

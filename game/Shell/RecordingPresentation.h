@@ -31,6 +31,7 @@ public:
     // "PlayPaperClickSound".
     void PlayPaperClickSound() override;
     void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) override;
+    void CentreMainMapView(int32_t x, int32_t y) override;
     void SetWorldLightOverride(const SWorldLightOverride& light) override;
     void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) override;
     // "OnLocalUnitGoing <object id>|<selected>".

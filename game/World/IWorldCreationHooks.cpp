@@ -10,19 +10,11 @@ CNoWorldCreationHooks g_NoHooks;
 IWorldCreationHooks* g_Hooks = nullptr;
 } // namespace
 
-void IWorldCreationHooks::SetNeedsUpdate(CMobileGameObject*)
-{
-}
-
 int32_t IWorldCreationHooks::FindFoundingTileNear(CPlayer*, int32_t, int32_t, int32_t& foundX, int32_t& foundY)
 {
     foundX = -1;
     foundY = -1;
     return 0;
-}
-
-void IWorldCreationHooks::CentreMainMapView(int32_t, int32_t)
-{
 }
 
 void SetWorldCreationHooks(IWorldCreationHooks* hooks)

@@ -10,7 +10,7 @@ class CMobileGameObject;
 class CPlayer;
 
 // The steps of unit and player creation that belong to subsystems built
-// later: the search for a founding tile and the main map view.
+// later: the search for a founding tile near a minor faction's start.
 // Those subsystems install one implementation; the default does nothing and
 // finds nothing, so a minor faction gets no founding tile (then its start
 // tile is used when it is land).
@@ -24,15 +24,11 @@ class IWorldCreationHooks
 public:
     virtual ~IWorldCreationHooks() = default;
 
-    // ---- Units ----
-    virtual void SetNeedsUpdate(CMobileGameObject* unit);
-
     // ---- Players ----
     // A tile near (x, y) where the player may found a city: 1 and the tile,
     // else 0.
     virtual int32_t FindFoundingTileNear(CPlayer* player, int32_t x, int32_t y, int32_t& foundX,
                                          int32_t& foundY);
-    virtual void CentreMainMapView(int32_t x, int32_t y);
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which

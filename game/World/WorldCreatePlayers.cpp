@@ -25,6 +25,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldCreationDefinitions.h"
 #include "game/World/IWorldCreationHooks.h"
@@ -307,7 +308,7 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
     }
 
     if (isLocal != 0) {
-        hooks.CentreMainMapView(x, y);
+        GetGamePresentation().CentreMainMapView(x, y);
     }
     if (startingResources != nullptr) {
         const CAISkeleton* computer = dynamic_cast<const CAISkeleton*>(player);

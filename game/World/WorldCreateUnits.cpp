@@ -12,7 +12,6 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/IWorldCreationDefinitions.h"
-#include "game/World/IWorldCreationHooks.h"
 
 #include <string>
 
@@ -93,9 +92,10 @@ CWorldUnit* CWorld::CreateUnit(int32_t owner, const char* name, int32_t x, int32
     if (CPlayer* player = GetPlayer(owner)) {
         player->AddUnit(AsUnit(unit));
     }
-    IWorldCreationHooks& hooks = GetWorldCreationHooks();
     unit->OnOwnerChanged();
-    hooks.SetNeedsUpdate(unit);
+    if (CUnit* asUnit = AsUnit(unit)) {
+        asUnit->SetNeedsUpdate(1);
+    }
     if (owner == LocalPlayerIndex && AsUnit(unit) != nullptr) {
         AsUnit(unit)->CalculatePowerRating(0);
     }
