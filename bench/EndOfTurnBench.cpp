@@ -7,6 +7,8 @@
 // an economy of their own (their records' per-turn amounts); the units
 // produce through their type's modifiers and pay an upkeep.
 
+#include "BenchGame.h"
+
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
@@ -44,17 +46,14 @@ class CEndOfTurnBenchGame
 public:
     CEndOfTurnBenchGame()
     {
-        if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
-            std::abort();
-        }
         SHeadlessGameSetup setup;
         setup.mapName = BENCH_MAP;
         setup.computerPlayers = BENCH_PLAYERS;
         setup.seed = 7;
-        if (StartHeadlessGame(setup) == 0) {
+        CWorld* world = benchgame::StartBenchGame(setup);
+        if (world == nullptr) {
             std::abort();
         }
-        CWorld* world = GetWorld();
         std::vector<std::string> resources;
         for (int32_t index = 0; index < GetResourceTypeCount() && int32_t(resources.size()) < BENCH_RESOURCES;
              ++index) {

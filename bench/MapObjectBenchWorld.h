@@ -10,6 +10,8 @@
 // clears another's object. Bench-only: each benchmark program builds it
 // once.
 
+#include "BenchGame.h"
+
 #include "engine/BasicGameObject.h"
 #include "engine/BasicGameObjectFunctor.h"
 #include "engine/Core/DebugLog.h"
@@ -87,24 +89,10 @@ public:
     // Reads the definitions and starts the game; Ready() tells.
     CMapObjectBenchWorld()
     {
-        // The game's log is off in a benchmark; SUNDERMOOR_BENCH_LOG names a
-        // file to write it to (to see what a run logs).
-        if (const char* log = std::getenv("SUNDERMOOR_BENCH_LOG")) {
-            SetDebugLogFile(log);
-        }
-        if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
+        m_World = benchgame::StartBenchGame(benchgame::ContinentsSetup());
+        if (m_World == nullptr) {
             return;
         }
-        SHeadlessGameSetup setup;
-        setup.mapType = "LargeMaps";
-        setup.mapStyle = "LargeMaps_Continents";
-        setup.computerPlayers = 2;
-        setup.seed = 1983;
-        if (StartHeadlessGame(setup) == 0) {
-            UnloadHeadlessDefinitions();
-            return;
-        }
-        m_World = GetWorld();
         m_Width = m_World->GetMapWidth();
         m_Height = m_World->GetMapHeight();
         m_Taken.assign(size_t(m_Width) * size_t(m_Height), 0);

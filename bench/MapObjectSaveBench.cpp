@@ -113,23 +113,6 @@ void BM_SaveGame(benchmark::State& state)
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
 
-// The steps of a saved game's start, over bytes in memory: 1 when loaded.
-int LoadGameFromBytes(CWorld& world, const std::vector<uint8_t>& bytes)
-{
-    CSaveArchive archive("bench load", CWorld::SAVE_STREAM_VERSION, CWorld::SAVE_BUILD_NUMBER, 0);
-    if (archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1) == 0 || world.LoadGameQuickData(&archive) == 0) {
-        return 0;
-    }
-    DestroySectorMapper();
-    if (FAILED(CreateSectorMapper(WORLD_TILE_SIZE, WORLD_SECTOR_TILES, world.GetMapWidth() / WORLD_SECTOR_TILES,
-                                  world.GetMapHeight() / WORLD_SECTOR_TILES))) {
-        return 0;
-    }
-    world.InitializeWorld(world.MapSettings, nullptr);
-    world.IsLoadingGame = 1;
-    return world.LoadGameWorld(&archive);
-}
-
 void BM_LoadGame(benchmark::State& state)
 {
     mapobjectbench::CMapObjectBenchWorld* bench = GetBench();
@@ -143,7 +126,7 @@ void BM_LoadGame(benchmark::State& state)
         state.PauseTiming();
         world.Clear();
         state.ResumeTiming();
-        if (LoadGameFromBytes(world, bytes) == 0) {
+        if (benchgame::LoadGameFromBytes(world, bytes) == 0) {
             state.SkipWithError("the saved game could not be loaded");
             return;
         }

@@ -13,6 +13,8 @@
 //   units and cities before the first save and after the last load (they
 //   should be equal).
 
+#include "BenchGame.h"
+
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
@@ -49,22 +51,10 @@ class CUnitSaveBenchWorld
 public:
     CUnitSaveBenchWorld()
     {
-        if (const char* log = std::getenv("SUNDERMOOR_BENCH_LOG")) {
-            SetDebugLogFile(log);
-        }
-        if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
+        m_World = benchgame::StartBenchGame(benchgame::ContinentsSetup());
+        if (m_World == nullptr) {
             return;
         }
-        SHeadlessGameSetup setup;
-        setup.mapType = "LargeMaps";
-        setup.mapStyle = "LargeMaps_Continents";
-        setup.computerPlayers = 2;
-        setup.seed = 1983;
-        if (StartHeadlessGame(setup) == 0) {
-            UnloadHeadlessDefinitions();
-            return;
-        }
-        m_World = GetWorld();
         m_EmptyBytes = Save().size();
         AddCities();
         AddUnits();
@@ -247,23 +237,6 @@ void BM_SaveUnitGame(benchmark::State& state)
 }
 BENCHMARK(BM_SaveUnitGame)->Unit(benchmark::kMillisecond);
 
-// The steps of a saved game's start, over bytes in memory: 1 when loaded.
-int LoadGameFromBytes(CWorld& world, const std::vector<uint8_t>& bytes)
-{
-    CSaveArchive archive("bench load", CWorld::SAVE_STREAM_VERSION, CWorld::SAVE_BUILD_NUMBER, 0);
-    if (archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1) == 0 || world.LoadGameQuickData(&archive) == 0) {
-        return 0;
-    }
-    DestroySectorMapper();
-    if (FAILED(CreateSectorMapper(WORLD_TILE_SIZE, WORLD_SECTOR_TILES, world.GetMapWidth() / WORLD_SECTOR_TILES,
-                                  world.GetMapHeight() / WORLD_SECTOR_TILES))) {
-        return 0;
-    }
-    world.InitializeWorld(world.MapSettings, nullptr);
-    world.IsLoadingGame = 1;
-    return world.LoadGameWorld(&archive);
-}
-
 void BM_LoadUnitGame(benchmark::State& state)
 {
     CUnitSaveBenchWorld* bench = GetBench();
@@ -277,7 +250,7 @@ void BM_LoadUnitGame(benchmark::State& state)
         state.PauseTiming();
         world.Clear();
         state.ResumeTiming();
-        if (LoadGameFromBytes(world, bytes) == 0) {
+        if (benchgame::LoadGameFromBytes(world, bytes) == 0) {
             state.SkipWithError("the saved game could not be loaded");
             return;
         }

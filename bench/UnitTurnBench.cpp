@@ -6,6 +6,8 @@
 // inline / threaded as its "ratio" counter. The units are wounded, draw
 // wages and regenerate, so that each step of the update has work.
 
+#include "BenchGame.h"
+
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -34,17 +36,14 @@ class CUnitTurnBenchGame
 public:
     CUnitTurnBenchGame()
     {
-        if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
-            std::abort();
-        }
         SHeadlessGameSetup setup;
         setup.mapName = BENCH_MAP;
         setup.computerPlayers = BENCH_PLAYERS;
         setup.seed = 7;
-        if (StartHeadlessGame(setup) == 0) {
+        CWorld* world = benchgame::StartBenchGame(setup);
+        if (world == nullptr) {
             std::abort();
         }
-        CWorld* world = GetWorld();
         for (int32_t index = 0; index < world->GetNumPlayers(); ++index) {
             CPlayer* player = world->GetPlayer(index);
             if (CWorld::IsPlayerLiving(player) && player->IsAI() && world->IsWildCreaturesPlayer(index) == 0 &&
