@@ -110,7 +110,11 @@ public:
             return objectId == CWorld::NO_ID ? nullptr : m_Fallback.GetObjectByKindAndID(kind, objectId);
         }
     }
-    bool IsUnitInArmy(const CBasicGameObject* unit) const override { return m_Fallback.IsUnitInArmy(unit); }
+    bool IsUnitInArmy(const CBasicGameObject* unit) const override
+    {
+        const auto* asUnit = dynamic_cast<const CUnit*>(unit);
+        return asUnit != nullptr && (asUnit->IsInArmy() || asUnit->IsArmy());
+    }
     int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
     {
         return m_Fallback.GetUnitListenerID(unit);

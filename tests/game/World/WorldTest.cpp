@@ -7,6 +7,7 @@
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/Mountain.h"
 #include "game/Objects/RiverObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/Road.h"
@@ -312,6 +313,17 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
     CCity* city = GetWorldQueries()->GetCityByID(7);
     ASSERT_NE(city, nullptr);
     GetWorldQueries()->ReleaseCity(city);
+    // A unit in an army, as the map's stacks ask about it.
+    CUnit* leader = new CUnit(nullptr, nullptr, nullptr);
+    CUnit* member = new CUnit(nullptr, nullptr, nullptr);
+    member->SetArmy(leader);
+    EXPECT_TRUE(GetWorldQueries()->IsUnitInArmy(member));
+    EXPECT_FALSE(GetWorldQueries()->IsUnitInArmy(leader)) << "a leader without members leads no army";
+    member->SetArmy(nullptr);
+    for (CUnit* unit : {leader, member}) {
+        unit->SetKeepAlive(0);
+        unit->Release();
+    }
     EXPECT_EQ(GetPlayerNotices().GetTurnNumber(), 12);
     EXPECT_EQ(GetPlayerNotices().IsWildCreaturesPlayer(0), 1);
 
