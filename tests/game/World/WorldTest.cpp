@@ -15,6 +15,7 @@
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IWorldClearListener.h"
+#include "tests/game/Objects/UnitPtr.h"
 
 #include <functional>
 #include <string>
@@ -314,15 +315,13 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
     ASSERT_NE(city, nullptr);
     GetWorldQueries()->ReleaseCity(city);
     // A unit in an army, as the map's stacks ask about it.
-    CUnit* leader = new CUnit(nullptr, nullptr, nullptr);
-    CUnit* member = new CUnit(nullptr, nullptr, nullptr);
-    member->SetArmy(leader);
-    EXPECT_TRUE(GetWorldQueries()->IsUnitInArmy(member));
-    EXPECT_FALSE(GetWorldQueries()->IsUnitInArmy(leader)) << "a leader without members leads no army";
-    member->SetArmy(nullptr);
-    for (CUnit* unit : {leader, member}) {
-        unit->SetKeepAlive(0);
-        unit->Release();
+    {
+        UnitPtr<CUnit> leader(new CUnit(nullptr, nullptr, nullptr));
+        UnitPtr<CUnit> member(new CUnit(nullptr, nullptr, nullptr));
+        member->SetArmy(leader.get());
+        EXPECT_TRUE(GetWorldQueries()->IsUnitInArmy(member.get()));
+        EXPECT_FALSE(GetWorldQueries()->IsUnitInArmy(leader.get())) << "a leader without members leads no army";
+        member->SetArmy(nullptr);
     }
     EXPECT_EQ(GetPlayerNotices().GetTurnNumber(), 12);
     EXPECT_EQ(GetPlayerNotices().IsWildCreaturesPlayer(0), 1);
