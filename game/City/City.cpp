@@ -75,10 +75,16 @@ int32_t CollectObjectsOfKindInRadius(CSectorMapper* mapper, int32_t x, int32_t y
     mapper->CollectObjectsInRadius(x, y, radius, kind, found, -1, true);
     int32_t appended = 0;
     for (CBasicGameObject* object : found) {
-        if (object != nullptr && object->IsRegistered() && !object->IsDestroyed()) {
+        if (object == nullptr) {
+            continue;
+        }
+        // The city's list borrows them (the mapper keeps them filed): the
+        // collect's own reference goes back at once.
+        if (object->IsRegistered() && !object->IsDestroyed()) {
             out.push_back(object);
             ++appended;
         }
+        object->Release();
     }
     return appended;
 }

@@ -1,10 +1,7 @@
 #include "game/City/City.h"
 
-#include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/SectorMapper.h"
-#include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Objects/Improvement.h"
@@ -17,25 +14,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-namespace
-{
-// The live objects of a kind within radius tiles of the hub, appended.
-void CollectNearbyLevelObjects(CSectorMapper* mapper, int32_t x, int32_t y, int32_t radius, int32_t kind,
-                               std::vector<CBasicGameObject*>& out)
-{
-    if (mapper == nullptr || x < 0 || y < 0 || radius <= 0) {
-        return;
-    }
-    std::vector<CBasicGameObject*> found;
-    mapper->CollectObjectsInRadius(x, y, radius, kind, found, -1, true);
-    for (CBasicGameObject* object : found) {
-        if (object != nullptr && object->IsRegistered() && !object->IsDestroyed()) {
-            out.push_back(object);
-        }
-    }
-}
-} // namespace
 
 int32_t CCity::LevelUp(const char* upgradeName)
 {
@@ -94,13 +72,7 @@ void CCity::ApplyLevelImprovementType(const char* typeName)
     // The improvement's change of type takes the old type's modifiers off
     // the city and puts the new type's on.
     m_Hub->SetImprovementType(type.Get());
-    m_NearbyResourceObjects.clear();
-    CSectorMapper* mapper = m_Hub->GetSectorMapper();
-    const int32_t radius = type->GetBuildRadius();
-    CollectNearbyLevelObjects(mapper, m_HubTileX, m_HubTileY, radius, GAME_OBJECT_KIND_RESOURCE_HOARD,
-                              m_NearbyResourceObjects);
-    CollectNearbyLevelObjects(mapper, m_HubTileX, m_HubTileY, radius, GAME_OBJECT_KIND_ORVANE_SHARD,
-                              m_NearbyResourceObjects);
+    CollectNearbyResourceObjects();
     m_ProductionQueueDirty = 1;
     RecalculateBuildableTiles();
 }

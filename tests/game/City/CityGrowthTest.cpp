@@ -3,7 +3,9 @@
 #include "engine/Core/Event.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Objects/Improvement.h"
+#include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityEventsTestWorld.h"
 
@@ -114,6 +116,24 @@ TEST_F(CityGrowthTest, ForcedLevelUpsFollowTheBarrierChain)
     EXPECT_EQ(m_HostCity->GetLevel(), level + 2);
     EXPECT_STREQ(m_HostCity->GetHubTypeInternalName(), "Castle");
     EXPECT_FLOAT_EQ(m_HostCity->GetNextLevelPopulation(), 0.0f);
+}
+
+// The city's list of the hoards around its hub only borrows them: a level-up
+// that gathers them again leaves every hoard's count where it was, so the
+// world's last release still frees it.
+TEST_F(CityGrowthTest, LevelUpsGatherTheNearbyHoardsWithoutKeepingAReference)
+{
+    m_Types.Add("Castle", 15, {{"IsCityHub", 1.0}, {"BuildRadius", 2.0}});
+    AddLevelBarrier("Town", 8.0f, "Castle");
+    CResourceHoard* hoard = m_World->CreateResourceHoard(nullptr, 11, 11, m_Gold, 0, CWorld::NO_ID);
+    ASSERT_NE(hoard, nullptr);
+    const int32_t held = hoard->GetRefCount();
+    EXPECT_EQ(m_HostCity->ForceLevelUp(), 0);
+    EXPECT_EQ(m_HostCity->ForceLevelUp(), 0);
+    RunHost();
+    ASSERT_STREQ(m_HostCity->GetHubTypeInternalName(), "Castle");
+    EXPECT_EQ(hoard->GetRefCount(), held);
+    hoard->Release();
 }
 
 TEST_F(CityGrowthTest, TheTurnCountsOccupationAndRunsWithoutAHubQuietly)
