@@ -10,6 +10,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnEventRecords.h"
+#include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
@@ -22,9 +23,6 @@
 
 namespace
 {
-// Victory condition of the game's settings that the spell of victory needs.
-constexpr int32_t UNIT_SPELL_VICTORY_CONDITION = 4;
-
 // The spell named by the text, a reference for the caller; null without a
 // repository or such a spell.
 CSpellDef* FindUnitSpell(const std::string& name)
@@ -99,7 +97,7 @@ int32_t CUnit::CanCastSpell(const CSpellDef* spell) const
         return 0;
     }
     const CWorld* world = GetWorld();
-    if (world != nullptr && world->IsVictoryConditionEnabled(UNIT_SPELL_VICTORY_CONDITION) == 0 &&
+    if (world != nullptr && world->IsVictoryConditionEnabled(CMapSettings::VICTORY_SPELL) == 0 &&
         spell->HasSpellVictoryModifier() != 0) {
         return 0;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Map/MapSettings.h"
 #include "game/World/World.h"
 
 #include <cmath>
@@ -12,8 +13,6 @@
 namespace
 {
 constexpr size_t SPELL_VICTORY_RECORD_BYTES = 12;
-// The victory condition a game switches spell victories on and off by.
-constexpr int32_t SPELL_VICTORY_CONDITION = 4;
 } // namespace
 
 void WriteSpellVictoryState(CSaveArchive* archive, const SSpellVictoryState& state)
@@ -56,7 +55,7 @@ int32_t CWorld::BeginSpellVictory(int32_t player)
     // One spell victory at a time, for a player of this game, and only in a
     // game that lets spells win.
     if (SpellVictoryRunning != 0 || GetPlayer(player) == nullptr ||
-        IsVictoryConditionEnabled(SPELL_VICTORY_CONDITION) == 0) {
+        IsVictoryConditionEnabled(CMapSettings::VICTORY_SPELL) == 0) {
         return 0;
     }
     return 1;
