@@ -4,7 +4,7 @@
 
 namespace
 {
-CMeshTexture* GetStageTexture(const std::vector<SmartPtr<CMeshTexture>>& textures, uint32_t stage)
+CMeshTexture* GetMaterialStageTexture(const std::vector<SmartPtr<CMeshTexture>>& textures, uint32_t stage)
 {
     if (stage >= textures.size() || !textures[stage]) {
         return nullptr;
@@ -14,7 +14,7 @@ CMeshTexture* GetStageTexture(const std::vector<SmartPtr<CMeshTexture>>& texture
     return texture;
 }
 
-void SetStageTexture(std::vector<SmartPtr<CMeshTexture>>& textures, uint32_t stage, CMeshTexture* texture)
+void SetMaterialStageTexture(std::vector<SmartPtr<CMeshTexture>>& textures, uint32_t stage, CMeshTexture* texture)
 {
     if (stage < textures.size()) {
         textures[stage].Reset(texture);
@@ -44,30 +44,30 @@ void CMeshMaterial::SetStageCount(uint32_t count)
 
 void CMeshMaterial::SetDiffuseTexture(uint32_t stage, CMeshTexture* texture)
 {
-    SetStageTexture(m_DiffuseTextures, stage, texture);
+    SetMaterialStageTexture(m_DiffuseTextures, stage, texture);
 }
 
 void CMeshMaterial::SetSpecularTexture(uint32_t stage, CMeshTexture* texture)
 {
-    SetStageTexture(m_SpecularTextures, stage, texture);
+    SetMaterialStageTexture(m_SpecularTextures, stage, texture);
 }
 
 void CMeshMaterial::SetNormalTexture(uint32_t stage, CMeshTexture* texture)
 {
-    SetStageTexture(m_NormalTextures, stage, texture);
+    SetMaterialStageTexture(m_NormalTextures, stage, texture);
 }
 
 CMeshTexture* CMeshMaterial::GetDiffuseTexture(uint32_t stage) const
 {
-    return GetStageTexture(m_DiffuseTextures, stage);
+    return GetMaterialStageTexture(m_DiffuseTextures, stage);
 }
 
 CMeshTexture* CMeshMaterial::GetSpecularTexture(uint32_t stage) const
 {
-    return GetStageTexture(m_SpecularTextures, stage);
+    return GetMaterialStageTexture(m_SpecularTextures, stage);
 }
 
 CMeshTexture* CMeshMaterial::GetNormalTexture(uint32_t stage) const
 {
-    return GetStageTexture(m_NormalTextures, stage);
+    return GetMaterialStageTexture(m_NormalTextures, stage);
 }

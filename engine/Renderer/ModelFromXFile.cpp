@@ -30,7 +30,7 @@ struct SModelMeshVertices
     std::vector<float> values;
 };
 
-void ComputeFaceNormals(const XFile_Mesh& mesh, std::vector<float>& normals)
+void ComputeModelFaceNormals(const XFile_Mesh& mesh, std::vector<float>& normals)
 {
     normals.assign(size_t(mesh.vertexCount) * 3, 0.0f);
     for (size_t f = 0; f + 2 < mesh.faces.size(); f += 3) {
@@ -63,7 +63,7 @@ void ComputeFaceNormals(const XFile_Mesh& mesh, std::vector<float>& normals)
 }
 
 // Keeps the strongest four influences of each vertex.
-void AddSkinInfluences(const XFile_Mesh& mesh, const char* fileName, SModelMeshVertices& out)
+void AddModelSkinInfluences(const XFile_Mesh& mesh, const char* fileName, SModelMeshVertices& out)
 {
     bool warned = false;
     for (size_t bone = 0; bone < mesh.skinWeights.size(); ++bone) {
@@ -94,7 +94,7 @@ void AddSkinInfluences(const XFile_Mesh& mesh, const char* fileName, SModelMeshV
     }
 }
 
-SModelMeshVertices BuildMeshVertices(const XFile_Mesh& mesh, const char* fileName)
+SModelMeshVertices BuildModelMeshVertices(const XFile_Mesh& mesh, const char* fileName)
 {
     SModelMeshVertices out;
     if (!mesh.skinWeights.empty()) {
@@ -106,7 +106,7 @@ SModelMeshVertices BuildMeshVertices(const XFile_Mesh& mesh, const char* fileNam
     }
     std::vector<float> normals;
     if (mesh.normalCount < mesh.vertexCount) {
-        ComputeFaceNormals(mesh, normals);
+        ComputeModelFaceNormals(mesh, normals);
     } else {
         normals.assign(mesh.normals.begin(), mesh.normals.begin() + size_t(mesh.vertexCount) * 3);
     }
@@ -120,12 +120,12 @@ SModelMeshVertices BuildMeshVertices(const XFile_Mesh& mesh, const char* fileNam
         }
     }
     if (out.format == CMeshPart::FORMAT_POSITION_NORMAL_UV_SKIN) {
-        AddSkinInfluences(mesh, fileName, out);
+        AddModelSkinInfluences(mesh, fileName, out);
     }
     return out;
 }
 
-std::unique_ptr<CMeshMaterial> MakeMeshMaterial(const XFile_Material& source)
+std::unique_ptr<CMeshMaterial> MakeModelMeshMaterial(const XFile_Material& source)
 {
     auto material = std::make_unique<CMeshMaterial>();
     material->SetName(source.name);
@@ -144,7 +144,7 @@ std::unique_ptr<CMeshMaterial> MakeMeshMaterial(const XFile_Material& source)
 }
 
 // The part of the faces given: their vertices in file order, re-indexed.
-std::unique_ptr<CMeshPart> BuildMeshPart(const XFile_Mesh& mesh, const SModelMeshVertices& vertices,
+std::unique_ptr<CMeshPart> BuildModelMeshPart(const XFile_Mesh& mesh, const SModelMeshVertices& vertices,
                                          const std::vector<uint32_t>& faces,
                                          std::unique_ptr<CMeshMaterial> material)
 {
@@ -183,13 +183,13 @@ std::unique_ptr<CMeshPart> BuildMeshPart(const XFile_Mesh& mesh, const SModelMes
                                        indices32, std::move(vertexBytes), std::move(indexBytes));
 }
 
-void AddMeshParts(const XFile_Mesh& mesh, const std::vector<XFile_Material>& topLevelMaterials,
+void AddModelMeshParts(const XFile_Mesh& mesh, const std::vector<XFile_Material>& topLevelMaterials,
                   const char* fileName, CMeshContainer& container)
 {
     if (mesh.faceCount == 0) {
         return;
     }
-    const SModelMeshVertices vertices = BuildMeshVertices(mesh, fileName);
+    const SModelMeshVertices vertices = BuildModelMeshVertices(mesh, fileName);
     if (mesh.materials.empty()) {
         std::vector<uint32_t> faces(mesh.faceCount);
         for (uint32_t f = 0; f < mesh.faceCount; ++f) {
@@ -197,9 +197,9 @@ void AddMeshParts(const XFile_Mesh& mesh, const std::vector<XFile_Material>& top
         }
         std::unique_ptr<CMeshMaterial> material;
         if (!topLevelMaterials.empty()) {
-            material = MakeMeshMaterial(topLevelMaterials.front());
+            material = MakeModelMeshMaterial(topLevelMaterials.front());
         }
-        container.AddPart(BuildMeshPart(mesh, vertices, faces, std::move(material)));
+        container.AddPart(BuildModelMeshPart(mesh, vertices, faces, std::move(material)));
         return;
     }
     // Faces whose material index has no material (the reader warned) join no part.
@@ -212,7 +212,7 @@ void AddMeshParts(const XFile_Mesh& mesh, const std::vector<XFile_Material>& top
             }
         }
         if (!faces.empty()) {
-            container.AddPart(BuildMeshPart(mesh, vertices, faces, MakeMeshMaterial(mesh.materials[m])));
+            container.AddPart(BuildModelMeshPart(mesh, vertices, faces, MakeModelMeshMaterial(mesh.materials[m])));
         }
     }
 }
@@ -224,7 +224,7 @@ SmartPtr<CModel> BuildModelFromXFileData(const CXFileData& data, const char* fil
     SmartPtr<CModel> model(new CModel(name));
     for (const std::unique_ptr<XFile_Mesh>& mesh : data.GetMeshNode().meshes) {
         SmartPtr<CMeshContainer> container(new CMeshContainer(mesh->name));
-        AddMeshParts(*mesh, data.GetTopLevelMaterials(), name, *container);
+        AddModelMeshParts(*mesh, data.GetTopLevelMaterials(), name, *container);
         model->AddMeshContainer(container.Get());
     }
     return model;

@@ -544,11 +544,12 @@ void CXFileData::ReadMesh(XFile_Frame* frame)
 
 void CXFileData::ReadMeshPositions(XFile_Mesh& mesh)
 {
+    // No room is reserved from a count: the arrays grow with the lines
+    // actually read, so a count the text cannot back costs no memory.
     if (!ReadCount(';', "vertex count", mesh.vertexCount)) {
         return;
     }
     SkipOneBlank();
-    mesh.positions.reserve(size_t(mesh.vertexCount) * 3);
     for (uint32_t i = 0; i < mesh.vertexCount && !m_Failed; ++i) {
         const std::vector<float> values = ReadLineValues();
         if (values.size() < 3) {
@@ -566,11 +567,12 @@ void CXFileData::ReadMeshFaces(XFile_Mesh& mesh)
     }
     Get();
     SkipOneBlank();
-    mesh.faces.reserve(size_t(mesh.faceCount) * 3);
     bool warned = false;
     for (uint32_t f = 0; f < mesh.faceCount && !m_Failed; ++f) {
         const std::vector<float> values = ReadLineValues();
-        const int32_t cornerCount = values.empty() ? 0 : int32_t(values[0]);
+        // Clamped before the conversion: an absurd count is a value, not undefined behaviour.
+        const float count = values.empty() ? 0.0f : values[0];
+        const int32_t cornerCount = count >= -1.0e9f && count <= 1.0e9f ? int32_t(count) : -1;
         if (cornerCount != 3 && cornerCount != 4 && !warned) {
             // Once a mesh: an untriangulated model would repeat it for every face.
             EchoDebugMessage("WARNING: (CXFileData) Number of vertices in face not supported. Num Verts:%d  "
@@ -603,7 +605,6 @@ void CXFileData::ReadTextureCoords(XFile_Mesh& mesh)
     }
     SkipOneBlank();
     std::vector<float> coords;
-    coords.reserve(size_t(count) * 2);
     for (uint32_t i = 0; i < count && !m_Failed; ++i) {
         const std::vector<float> values = ReadLineValues();
         if (values.size() < 2) {
@@ -627,7 +628,6 @@ void CXFileData::ReadNormals(XFile_Mesh& mesh)
     }
     SkipOneBlank();
     std::vector<float> normals;
-    normals.reserve(size_t(count) * 3);
     for (uint32_t i = 0; i < count && !m_Failed; ++i) {
         const std::vector<float> values = ReadLineValues();
         if (values.size() < 3) {
@@ -794,11 +794,9 @@ void CXFileData::ReadSkinWeights(XFile_Mesh& mesh)
     if (!ReadCount(';', "influence count", bone->influenceCount)) {
         return;
     }
-    bone->influenceVertices.reserve(bone->influenceCount);
     for (uint32_t i = 0; i < bone->influenceCount && !m_Failed; ++i) {
         bone->influenceVertices.push_back(ToXFileIndex(ReadNumberUpTo(i + 1 < bone->influenceCount ? ',' : ';')));
     }
-    bone->influenceWeights.reserve(bone->influenceCount);
     for (uint32_t i = 0; i < bone->influenceCount && !m_Failed; ++i) {
         bone->influenceWeights.push_back(ReadNumberUpTo(i + 1 < bone->influenceCount ? ',' : ';'));
     }

@@ -17,22 +17,22 @@ bool IsStripVertexInRect(const SStripVertex& v, const SClipRect& rect)
 
 enum EStripClipPlane
 {
-    CLIP_MAX_X,
-    CLIP_MAX_Z,
-    CLIP_MIN_X,
-    CLIP_MIN_Z,
+    STRIP_CLIP_MAX_X,
+    STRIP_CLIP_MAX_Z,
+    STRIP_CLIP_MIN_X,
+    STRIP_CLIP_MIN_Z,
 };
 
 bool IsInsideStripPlane(const SStripVertex& v, EStripClipPlane plane, const SClipRect& rect)
 {
     switch (plane) {
-    case CLIP_MAX_X:
+    case STRIP_CLIP_MAX_X:
         return v.x <= rect.maxX;
-    case CLIP_MAX_Z:
+    case STRIP_CLIP_MAX_Z:
         return v.z <= rect.maxZ;
-    case CLIP_MIN_X:
+    case STRIP_CLIP_MIN_X:
         return v.x >= rect.minX;
-    case CLIP_MIN_Z:
+    case STRIP_CLIP_MIN_Z:
         return v.z >= rect.minZ;
     }
     return false;
@@ -43,16 +43,16 @@ SStripVertex CrossStripPlane(const SStripVertex& from, const SStripVertex& to, E
 {
     SStripVertex point;
     switch (plane) {
-    case CLIP_MAX_X:
+    case STRIP_CLIP_MAX_X:
         ClipEdgeAtX(from, to, rect.maxX, point);
         break;
-    case CLIP_MAX_Z:
+    case STRIP_CLIP_MAX_Z:
         ClipEdgeAtZ(from, to, rect.maxZ, point);
         break;
-    case CLIP_MIN_X:
+    case STRIP_CLIP_MIN_X:
         ClipEdgeAtX(from, to, rect.minX, point);
         break;
-    case CLIP_MIN_Z:
+    case STRIP_CLIP_MIN_Z:
         ClipEdgeAtZ(from, to, rect.minZ, point);
         break;
     }
@@ -66,6 +66,8 @@ void ReportStripLimit()
                      CLIPPED_STRIP_MAX_VERTICES);
 }
 } // namespace
+
+static_assert(sizeof(SStripVertex) == 24, "a strip vertex is six floats");
 
 int BuildClippedStripMesh(const std::vector<SStripVertex>& left, const std::vector<SStripVertex>& right,
                           std::vector<SStripVertex>& outVertices, std::vector<uint16_t>& outIndices,
@@ -141,7 +143,7 @@ int ClipQuadToRect(const SStripVertex* quad, std::vector<SStripVertex>& outVerti
     }
     std::vector<SStripVertex> polygon(quad, quad + 4);
     std::vector<SStripVertex> next;
-    for (EStripClipPlane plane : {CLIP_MAX_X, CLIP_MAX_Z, CLIP_MIN_X, CLIP_MIN_Z}) {
+    for (EStripClipPlane plane : {STRIP_CLIP_MAX_X, STRIP_CLIP_MAX_Z, STRIP_CLIP_MIN_X, STRIP_CLIP_MIN_Z}) {
         next.clear();
         const size_t count = polygon.size();
         for (size_t f = 0; f < count; ++f) {

@@ -16,7 +16,7 @@
 
 namespace
 {
-SmartPtr<CModel> BuildFromText(const std::string& text)
+SmartPtr<CModel> BuildModelFromText(const std::string& text)
 {
     CXFileData reader;
     if (FAILED(reader.LoadRecordsFromText(text.data(), text.size(), "test.x"))) {
@@ -25,14 +25,14 @@ SmartPtr<CModel> BuildFromText(const std::string& text)
     return BuildModelFromXFileData(reader, "test.x");
 }
 
-SmartPtr<CMeshContainer> Container(const CModel& model, uint32_t index)
+SmartPtr<CMeshContainer> ModelContainer(const CModel& model, uint32_t index)
 {
     SmartPtr<CMeshContainer> container;
     container.Attach(model.GetMeshContainer(index));
     return container;
 }
 
-std::vector<float> ReadVertexFloats(const CMeshPart& part)
+std::vector<float> ReadPartVertexFloats(const CMeshPart& part)
 {
     const void* data = nullptr;
     EXPECT_EQ(part.GetVertexBuffer()->LockForReading(&data), S_OK);
@@ -42,7 +42,7 @@ std::vector<float> ReadVertexFloats(const CMeshPart& part)
     return values;
 }
 
-std::vector<uint32_t> ReadIndices(const CMeshPart& part)
+std::vector<uint32_t> ReadPartIndices(const CMeshPart& part)
 {
     const void* data = nullptr;
     EXPECT_EQ(part.GetIndexBuffer()->LockForReading(&data), S_OK);
@@ -60,14 +60,14 @@ std::vector<uint32_t> ReadIndices(const CMeshPart& part)
     return indices;
 }
 
-std::string TextureName(const CMeshMaterial& material)
+std::string DiffuseTextureName(const CMeshMaterial& material)
 {
     SmartPtr<CMeshTexture> texture;
     texture.Attach(material.GetDiffuseTexture(0));
     return texture ? texture->GetFileName() : "";
 }
 
-const char* const SKINNED_TRIANGLE = R"(xof 0303txt 0032
+const char* const MODEL_SKINNED_TRIANGLE = R"(xof 0303txt 0032
 Material Stone {
  0.5;0.5;0.5;1.0;;
  1.0;
@@ -109,7 +109,7 @@ TEST(ModelFromXFile, SampleCrateSplitsIntoOnePartPerMaterialThroughAnyDataName)
     ASSERT_EQ(LoadModelFromXFile(SUNDERMOOR_DATA_DIR "/gfx\\PROPS\\crate.X", model), S_OK);
     ASSERT_EQ(model->GetNumMeshContainers(), 1u);
     EXPECT_EQ(model->GetMeshContainer(1), nullptr);
-    SmartPtr<CMeshContainer> container = Container(*model, 0);
+    SmartPtr<CMeshContainer> container = ModelContainer(*model, 0);
     EXPECT_STREQ(container->GetName(), "CrateBox");
     ASSERT_EQ(container->GetNumParts(), 2u);
 
@@ -120,13 +120,13 @@ TEST(ModelFromXFile, SampleCrateSplitsIntoOnePartPerMaterialThroughAnyDataName)
         const CMeshPart& part = *container->GetPart(p);
         ASSERT_NE(part.GetMaterial(), nullptr);
         EXPECT_EQ(part.GetMaterial()->GetName(), expected[p].material);
-        EXPECT_EQ(TextureName(*part.GetMaterial()), expected[p].texture);
+        EXPECT_EQ(DiffuseTextureName(*part.GetMaterial()), expected[p].texture);
         EXPECT_EQ(part.GetVertexFormat(), CMeshPart::FORMAT_POSITION_NORMAL_UV);
         EXPECT_EQ(part.GetNumVertices(), expected[p].vertices);
         EXPECT_EQ(part.GetNumFaces(), expected[p].faces);
         EXPECT_FALSE(part.HasIndices32());
         EXPECT_EQ(part.GetVertexBuffer()->GetSize(), expected[p].vertices * 32u);
-        for (uint32_t index : ReadIndices(part)) {
+        for (uint32_t index : ReadPartIndices(part)) {
             EXPECT_LT(index, part.GetNumVertices());
         }
         EXPECT_EQ(part.GetVertexBuffer()->GetLockCount(), 0);
@@ -140,13 +140,13 @@ TEST(ModelFromXFile, VertexFormatFollowsWhatTheMeshCarries)
     // influence of a vertex the mesh lacks is dropped with a warning.
     {
         CTestLog log;
-        SmartPtr<CModel> model = BuildFromText(SKINNED_TRIANGLE);
+        SmartPtr<CModel> model = BuildModelFromText(MODEL_SKINNED_TRIANGLE);
         ASSERT_TRUE(model);
-        const CMeshPart& part = *Container(*model, 0)->GetPart(0);
+        const CMeshPart& part = *ModelContainer(*model, 0)->GetPart(0);
         EXPECT_EQ(part.GetVertexFormat(), CMeshPart::FORMAT_POSITION_NORMAL_UV_SKIN);
         // No material list: the file's top-level material.
         EXPECT_EQ(part.GetMaterial()->GetName(), "Stone");
-        const std::vector<float> values = ReadVertexFloats(part);
+        const std::vector<float> values = ReadPartVertexFloats(part);
         ASSERT_EQ(values.size(), 3u * 16u);
         EXPECT_FLOAT_EQ(values[8], 0.6f);    // vertex 0, first weight
         EXPECT_FLOAT_EQ(values[12], 0.0f);   // its bone
@@ -157,11 +157,11 @@ TEST(ModelFromXFile, VertexFormatFollowsWhatTheMeshCarries)
     }
     // No texture coordinates: position and normal only.
     {
-        std::string text = SKINNED_TRIANGLE;
+        std::string text = MODEL_SKINNED_TRIANGLE;
         text.erase(text.find("  MeshTextureCoords"), text.find(" }\n }\n}") - text.find("  MeshTextureCoords"));
-        SmartPtr<CModel> model = BuildFromText(text);
+        SmartPtr<CModel> model = BuildModelFromText(text);
         ASSERT_TRUE(model);
-        const CMeshPart& part = *Container(*model, 0)->GetPart(0);
+        const CMeshPart& part = *ModelContainer(*model, 0)->GetPart(0);
         EXPECT_EQ(part.GetVertexFormat(), CMeshPart::FORMAT_POSITION_NORMAL);
         EXPECT_EQ(part.GetVertexBuffer()->GetSize(), 3u * 24u);
     }
@@ -181,12 +181,12 @@ TEST(ModelFromXFile, PartsBeyond65536VerticesUse32BitIndices)
             text += "3;0," + std::to_string(f) + "," + std::to_string(f + 1) + ";,\n";
         }
         text += "}\n";
-        SmartPtr<CModel> model = BuildFromText(text);
+        SmartPtr<CModel> model = BuildModelFromText(text);
         ASSERT_TRUE(model);
-        const CMeshPart& part = *Container(*model, 0)->GetPart(0);
+        const CMeshPart& part = *ModelContainer(*model, 0)->GetPart(0);
         EXPECT_EQ(part.GetMaterial(), nullptr);
         EXPECT_EQ(part.HasIndices32(), vertexCount > 65536);
-        const std::vector<uint32_t> indices = ReadIndices(part);
+        const std::vector<uint32_t> indices = ReadPartIndices(part);
         EXPECT_EQ(indices.back(), vertexCount - 1);
     }
 }

@@ -118,7 +118,7 @@ AnimationSet Walk {
 }
 )";
 
-std::string WithCrLf(const std::string& text)
+std::string WithXFileCrLf(const std::string& text)
 {
     std::string result;
     for (char c : text) {
@@ -130,12 +130,12 @@ std::string WithCrLf(const std::string& text)
     return result;
 }
 
-HRESULT LoadText(CXFileData& reader, const std::string& text)
+HRESULT LoadXFileText(CXFileData& reader, const std::string& text)
 {
     return reader.LoadRecordsFromText(text.data(), text.size(), "test.x");
 }
 
-bool IsEmpty(const XMeshNode& root)
+bool IsXFileRootEmpty(const XMeshNode& root)
 {
     return root.rootFrames.empty() && root.meshes.empty() && root.animationSets.empty();
 }
@@ -169,7 +169,7 @@ TEST(XFileData, RefusesHeadersOtherThanTextVersion303)
         SCOPED_TRACE(c.header);
         CTestLog log;
         CXFileData reader;
-        const HRESULT hr = LoadText(reader, c.header);
+        const HRESULT hr = LoadXFileText(reader, c.header);
         if (c.message == nullptr) {
             EXPECT_EQ(hr, S_OK);
             EXPECT_EQ(log.Count("ERROR: "), 0u);
@@ -183,11 +183,11 @@ TEST(XFileData, RefusesHeadersOtherThanTextVersion303)
 TEST(XFileData, ReadsFramesMeshesMaterialsSkinAndAnimationWithEitherLineEnd)
 {
     RegisterMaterialChannelName("blue", 7);
-    for (const std::string& text : {std::string(XFILE_SAMPLE), WithCrLf(XFILE_SAMPLE)}) {
+    for (const std::string& text : {std::string(XFILE_SAMPLE), WithXFileCrLf(XFILE_SAMPLE)}) {
         SCOPED_TRACE(text.find('\r') != std::string::npos ? "CR LF" : "LF");
         CTestLog log;
         CXFileData reader;
-        ASSERT_EQ(LoadText(reader, text), S_OK);
+        ASSERT_EQ(LoadXFileText(reader, text), S_OK);
         const XMeshNode& root = reader.GetMeshNode();
 
         ASSERT_EQ(root.rootFrames.size(), 1u);
@@ -285,9 +285,9 @@ TEST(XFileData, MalformedTextFailsTheLoadAndKeepsNothing)
         SCOPED_TRACE(c.name);
         CTestLog log;
         CXFileData reader;
-        EXPECT_EQ(LoadText(reader, std::string("xof 0303txt 0032\n") + c.body), E_FAIL);
+        EXPECT_EQ(LoadXFileText(reader, std::string("xof 0303txt 0032\n") + c.body), E_FAIL);
         EXPECT_EQ(log.Count("ERROR: (test.x) "), 1u);
-        EXPECT_TRUE(IsEmpty(reader.GetMeshNode()));
+        EXPECT_TRUE(IsXFileRootEmpty(reader.GetMeshNode()));
     }
 }
 
@@ -296,10 +296,10 @@ TEST(XFileData, TextCutAnywhereLoadsConsistentlyOrFails)
     const std::string text = XFILE_SAMPLE;
     for (size_t length = 0; length <= text.size(); ++length) {
         CXFileData reader;
-        const HRESULT hr = LoadText(reader, text.substr(0, length));
+        const HRESULT hr = LoadXFileText(reader, text.substr(0, length));
         const XMeshNode& root = reader.GetMeshNode();
         if (FAILED(hr)) {
-            ASSERT_TRUE(IsEmpty(root)) << "cut at " << length;
+            ASSERT_TRUE(IsXFileRootEmpty(root)) << "cut at " << length;
             continue;
         }
         for (const std::unique_ptr<XFile_Mesh>& mesh : root.meshes) {

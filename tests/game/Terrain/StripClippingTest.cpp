@@ -10,10 +10,10 @@
 
 namespace
 {
-const SClipRect UNIT_RECT{0.0f, 0.0f, 1.0f, 1.0f};
+const SClipRect STRIP_UNIT_RECT{0.0f, 0.0f, 1.0f, 1.0f};
 
 // Pairs along x at z = 0 (left) and z = 1 (right); attribute a0 carries x.
-void MakeRows(const std::vector<float>& xs, std::vector<SStripVertex>& left, std::vector<SStripVertex>& right)
+void MakeStripRows(const std::vector<float>& xs, std::vector<SStripVertex>& left, std::vector<SStripVertex>& right)
 {
     for (float x : xs) {
         left.push_back(SStripVertex{x, 0.0f, 0.0f, x, 0.0f, 0.0f});
@@ -48,11 +48,11 @@ TEST(StripClipping, BuildsInsideQuadsSharedCutQuadsFannedOutsideQuadsNot)
         SCOPED_TRACE(c.name);
         std::vector<SStripVertex> left;
         std::vector<SStripVertex> right;
-        MakeRows(c.xs, left, right);
+        MakeStripRows(c.xs, left, right);
         std::vector<SStripVertex> vertices;
         std::vector<uint16_t> indices;
         int32_t triangles = 0;
-        EXPECT_EQ(BuildClippedStripMesh(left, right, vertices, indices, triangles, UNIT_RECT), 1);
+        EXPECT_EQ(BuildClippedStripMesh(left, right, vertices, indices, triangles, STRIP_UNIT_RECT), 1);
         EXPECT_EQ(vertices.size(), c.vertices);
         EXPECT_EQ(indices, c.indices);
         EXPECT_EQ(triangles, c.triangles);
@@ -71,9 +71,9 @@ TEST(StripClipping, QuadWithOneCornerInsideBecomesATriangleWithInterpolatedAttri
         {1.5f, 2.0f, 1.5f, 2.0f, 0.0f, 0.0f},
         {1.5f, 0.0f, 0.5f, 4.0f, 0.0f, 0.0f},
     };
-    EXPECT_EQ(ClassifyQuadInRect(quad, UNIT_RECT), 2);
+    EXPECT_EQ(ClassifyQuadInRect(quad, STRIP_UNIT_RECT), 2);
     std::vector<SStripVertex> out;
-    ASSERT_EQ(ClipQuadToRect(quad, out, UNIT_RECT), 4);
+    ASSERT_EQ(ClipQuadToRect(quad, out, STRIP_UNIT_RECT), 4);
     // The cut polygon of a corner square is the square (0.5..1, 0.5..1):
     // the crossing on the edge towards (1.5, 0.5) is halfway in y and a0.
     bool foundCrossing = false;
@@ -93,7 +93,7 @@ TEST(StripClipping, QuadWithOneCornerInsideBecomesATriangleWithInterpolatedAttri
     std::vector<SStripVertex> vertices;
     std::vector<uint16_t> indices;
     int32_t triangles = 0;
-    EXPECT_EQ(BuildClippedStripMesh(left, right, vertices, indices, triangles, UNIT_RECT), 1);
+    EXPECT_EQ(BuildClippedStripMesh(left, right, vertices, indices, triangles, STRIP_UNIT_RECT), 1);
     EXPECT_EQ(vertices.size(), 3u);
     EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 2}));
     EXPECT_EQ(triangles, 1);
@@ -102,24 +102,24 @@ TEST(StripClipping, QuadWithOneCornerInsideBecomesATriangleWithInterpolatedAttri
 TEST(StripClipping, ClassifiesCornersOnTheEdgeAsInside)
 {
     const SStripVertex onEdges[4] = {{0.0f, 0, 0.0f}, {1.0f, 0, 0.0f}, {1.0f, 0, 1.0f}, {0.0f, 0, 1.0f}};
-    EXPECT_EQ(ClassifyQuadInRect(onEdges, UNIT_RECT), 1);
+    EXPECT_EQ(ClassifyQuadInRect(onEdges, STRIP_UNIT_RECT), 1);
     const SStripVertex justOut[4] = {{-0.01f, 0, 0.0f}, {1.01f, 0, 0.0f}, {1.01f, 0, 1.01f}, {-0.01f, 0, 1.01f}};
-    EXPECT_EQ(ClassifyQuadInRect(justOut, UNIT_RECT), 0);
-    EXPECT_EQ(ClassifyQuadInRect(nullptr, UNIT_RECT), 0);
+    EXPECT_EQ(ClassifyQuadInRect(justOut, STRIP_UNIT_RECT), 0);
+    EXPECT_EQ(ClassifyQuadInRect(nullptr, STRIP_UNIT_RECT), 0);
     std::vector<SStripVertex> out;
-    EXPECT_EQ(ClipQuadToRect(nullptr, out, UNIT_RECT), 0);
+    EXPECT_EQ(ClipQuadToRect(nullptr, out, STRIP_UNIT_RECT), 0);
 }
 
 TEST(StripClipping, StopsBeforeIndicesWouldPass16Bits)
 {
     std::vector<SStripVertex> left;
     std::vector<SStripVertex> right;
-    MakeRows({0.0f, 0.5f, 1.0f}, left, right);
+    MakeStripRows({0.0f, 0.5f, 1.0f}, left, right);
     std::vector<SStripVertex> vertices(CLIPPED_STRIP_MAX_VERTICES - 3);
     std::vector<uint16_t> indices;
     int32_t triangles = 0;
     CTestLog log;
-    EXPECT_EQ(BuildClippedStripMesh(left, right, vertices, indices, triangles, UNIT_RECT), 0);
+    EXPECT_EQ(BuildClippedStripMesh(left, right, vertices, indices, triangles, STRIP_UNIT_RECT), 0);
     EXPECT_EQ(vertices.size(), CLIPPED_STRIP_MAX_VERTICES - 3);
     EXPECT_TRUE(indices.empty());
     EXPECT_EQ(log.Count("ERROR: BuildClippedStripMesh: the strip would pass 65536 vertices"), 1u);
@@ -127,7 +127,7 @@ TEST(StripClipping, StopsBeforeIndicesWouldPass16Bits)
     // Rows of different lengths: the shorter one sets the quads.
     left.pop_back();
     vertices.clear();
-    EXPECT_EQ(BuildClippedStripMesh(left, right, vertices, indices, triangles, UNIT_RECT), 1);
+    EXPECT_EQ(BuildClippedStripMesh(left, right, vertices, indices, triangles, STRIP_UNIT_RECT), 1);
     EXPECT_EQ(vertices.size(), 4u);
     EXPECT_EQ(log.Count("WARNING: BuildClippedStripMesh: rows of 2 and 3 vertices"), 1u);
 }

@@ -17,7 +17,7 @@
 
 namespace
 {
-struct SPartSpec
+struct STerrainPartSpec
 {
     int32_t format = 0;
     uint32_t stride = 32;           // bytes a vertex in the buffer
@@ -29,7 +29,7 @@ struct SPartSpec
     const char* texture = nullptr;
 };
 
-std::unique_ptr<CMeshPart> MakePart(const SPartSpec& spec)
+std::unique_ptr<CMeshPart> MakeTerrainTestPart(const STerrainPartSpec& spec)
 {
     std::vector<uint8_t> vertices(size_t(spec.vertexCount) * spec.stride, 0xEE);
     for (uint32_t v = 0; v < spec.vertexCount; ++v) {
@@ -59,12 +59,12 @@ std::unique_ptr<CMeshPart> MakePart(const SPartSpec& spec)
                                        std::move(indices));
 }
 
-SmartPtr<CModel> MakeModel(const std::vector<SPartSpec>& specs)
+SmartPtr<CModel> MakeTerrainTestModel(const std::vector<STerrainPartSpec>& specs)
 {
     SmartPtr<CModel> model(new CModel("hand-made"));
     SmartPtr<CMeshContainer> container(new CMeshContainer("parts"));
-    for (const SPartSpec& spec : specs) {
-        container->AddPart(MakePart(spec));
+    for (const STerrainPartSpec& spec : specs) {
+        container->AddPart(MakeTerrainTestPart(spec));
     }
     model->AddMeshContainer(container.Get());
     return model;
@@ -73,13 +73,13 @@ SmartPtr<CModel> MakeModel(const std::vector<SPartSpec>& specs)
 
 TEST(TerrainElementMesh, CopiesKnownFormatsAndLeavesAnUnknownPartOutWhole)
 {
-    SPartSpec plain;
+    STerrainPartSpec plain;
     plain.texture = "Gfx/Cliff.png";
-    SPartSpec unknown;                        // format 2: 96-byte vertices the copy cannot read
+    STerrainPartSpec unknown;                        // format 2: 96-byte vertices the copy cannot read
     unknown.format = 2;
     unknown.stride = 96;
     unknown.texture = "Gfx/Unknown.png";
-    SPartSpec wide;                           // 64-byte vertices, 32-bit indices
+    STerrainPartSpec wide;                           // 64-byte vertices, 32-bit indices
     wide.format = 4;
     wide.stride = 64;
     wide.vertexCount = 4;
@@ -87,13 +87,13 @@ TEST(TerrainElementMesh, CopiesKnownFormatsAndLeavesAnUnknownPartOutWhole)
     wide.indices = {0, 1, 3, 1, 2, 3};
     wide.indices32 = true;
     wide.texture = "Gfx/Road.png";
-    SPartSpec otherMaterial;
+    STerrainPartSpec otherMaterial;
     otherMaterial.materialId = 5;
-    SPartSpec noMaterial;
+    STerrainPartSpec noMaterial;
     noMaterial.materialId = -1;
 
     CTestLog log;
-    SmartPtr<CModel> model = MakeModel({plain, unknown, wide, otherMaterial, noMaterial, unknown});
+    SmartPtr<CModel> model = MakeTerrainTestModel({plain, unknown, wide, otherMaterial, noMaterial, unknown});
     TerrainElementMeshData data;
     data.vertices.resize(9);                  // emptied first
     ASSERT_EQ(ExtractTerrainElementMeshData(model.Get(), &data, 0), 1);
@@ -128,15 +128,15 @@ TEST(TerrainElementMesh, CopiesKnownFormatsAndLeavesAnUnknownPartOutWhole)
 
 TEST(TerrainElementMesh, RefusesPartsItCannotIndexSafely)
 {
-    SPartSpec first;
+    STerrainPartSpec first;
     first.texture = "Gfx/First.png";
-    struct SCase { const char* name; SPartSpec bad; const char* message; };
-    SPartSpec pastIndex;
+    struct SCase { const char* name; STerrainPartSpec bad; const char* message; };
+    STerrainPartSpec pastIndex;
     pastIndex.indices = {0, 1, 3};
-    SPartSpec shortBuffer;
+    STerrainPartSpec shortBuffer;
     shortBuffer.stride = 16;                  // 3 vertices need 96 bytes
     shortBuffer.format = 0;
-    SPartSpec tooMany;                        // 3 + 65534 vertices pass 16-bit indices
+    STerrainPartSpec tooMany;                        // 3 + 65534 vertices pass 16-bit indices
     tooMany.vertexCount = 65534;
     const SCase cases[] = {
         {"index past the part's vertices", pastIndex, "names a vertex past the part's 3"},
@@ -145,10 +145,10 @@ TEST(TerrainElementMesh, RefusesPartsItCannotIndexSafely)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SPartSpec bad = c.bad;
+        STerrainPartSpec bad = c.bad;
         bad.texture = "Gfx/Bad.png";
         CTestLog log;
-        SmartPtr<CModel> model = MakeModel({first, bad});
+        SmartPtr<CModel> model = MakeTerrainTestModel({first, bad});
         TerrainElementMeshData data;
         ASSERT_EQ(ExtractTerrainElementMeshData(model.Get(), &data, -1), 1);
         EXPECT_EQ(data.vertices.size(), 3u);
