@@ -17,7 +17,7 @@
 
 namespace
 {
-struct STerrainPartSpec
+struct STerrainPartRecipe
 {
     int32_t format = 0;
     uint32_t stride = 32;           // bytes a vertex in the buffer
@@ -29,42 +29,42 @@ struct STerrainPartSpec
     const char* texture = nullptr;
 };
 
-std::unique_ptr<CMeshPart> MakeTerrainTestPart(const STerrainPartSpec& spec)
+std::unique_ptr<CMeshPart> MakeTerrainTestPart(const STerrainPartRecipe& recipe)
 {
-    std::vector<uint8_t> vertices(size_t(spec.vertexCount) * spec.stride, 0xEE);
-    for (uint32_t v = 0; v < spec.vertexCount; ++v) {
-        float record[8] = {spec.firstX + float(v), float(v), -float(v), 0.0f, 1.0f, 0.0f, 0.5f, 0.25f};
-        std::memcpy(&vertices[size_t(v) * spec.stride], record, std::min<size_t>(sizeof(record), spec.stride));
+    std::vector<uint8_t> vertices(size_t(recipe.vertexCount) * recipe.stride, 0xEE);
+    for (uint32_t v = 0; v < recipe.vertexCount; ++v) {
+        float record[8] = {recipe.firstX + float(v), float(v), -float(v), 0.0f, 1.0f, 0.0f, 0.5f, 0.25f};
+        std::memcpy(&vertices[size_t(v) * recipe.stride], record, std::min<size_t>(sizeof(record), recipe.stride));
     }
-    std::vector<uint8_t> indices(spec.indices.size() * (spec.indices32 ? 4 : 2));
-    for (size_t i = 0; i < spec.indices.size(); ++i) {
-        if (spec.indices32) {
-            std::memcpy(&indices[i * 4], &spec.indices[i], 4);
+    std::vector<uint8_t> indices(recipe.indices.size() * (recipe.indices32 ? 4 : 2));
+    for (size_t i = 0; i < recipe.indices.size(); ++i) {
+        if (recipe.indices32) {
+            std::memcpy(&indices[i * 4], &recipe.indices[i], 4);
         } else {
-            const uint16_t narrow = uint16_t(spec.indices[i]);
+            const uint16_t narrow = uint16_t(recipe.indices[i]);
             std::memcpy(&indices[i * 2], &narrow, 2);
         }
     }
     std::unique_ptr<CMeshMaterial> material;
-    if (spec.materialId >= 0) {
+    if (recipe.materialId >= 0) {
         material = std::make_unique<CMeshMaterial>();
-        material->SetMaterialID(spec.materialId);
+        material->SetMaterialID(recipe.materialId);
         material->SetStageCount(1);
-        if (spec.texture != nullptr) {
-            material->SetDiffuseTexture(0, new CMeshTexture(spec.texture));
+        if (recipe.texture != nullptr) {
+            material->SetDiffuseTexture(0, new CMeshTexture(recipe.texture));
         }
     }
-    return std::make_unique<CMeshPart>(std::move(material), spec.format, spec.vertexCount,
-                                       uint32_t(spec.indices.size() / 3), spec.indices32, std::move(vertices),
+    return std::make_unique<CMeshPart>(std::move(material), recipe.format, recipe.vertexCount,
+                                       uint32_t(recipe.indices.size() / 3), recipe.indices32, std::move(vertices),
                                        std::move(indices));
 }
 
-SmartPtr<CModel> MakeTerrainTestModel(const std::vector<STerrainPartSpec>& specs)
+SmartPtr<CModel> MakeTerrainTestModel(const std::vector<STerrainPartRecipe>& recipes)
 {
     SmartPtr<CModel> model(new CModel("hand-made"));
     SmartPtr<CMeshContainer> container(new CMeshContainer("parts"));
-    for (const STerrainPartSpec& spec : specs) {
-        container->AddPart(MakeTerrainTestPart(spec));
+    for (const STerrainPartRecipe& recipe : recipes) {
+        container->AddPart(MakeTerrainTestPart(recipe));
     }
     model->AddMeshContainer(container.Get());
     return model;
@@ -73,13 +73,13 @@ SmartPtr<CModel> MakeTerrainTestModel(const std::vector<STerrainPartSpec>& specs
 
 TEST(TerrainElementMesh, CopiesKnownFormatsAndLeavesAnUnknownPartOutWhole)
 {
-    STerrainPartSpec plain;
+    STerrainPartRecipe plain;
     plain.texture = "Gfx/Cliff.png";
-    STerrainPartSpec unknown;                        // format 2: 96-byte vertices the copy cannot read
+    STerrainPartRecipe unknown;                        // format 2: 96-byte vertices the copy cannot read
     unknown.format = 2;
     unknown.stride = 96;
     unknown.texture = "Gfx/Unknown.png";
-    STerrainPartSpec wide;                           // 64-byte vertices, 32-bit indices
+    STerrainPartRecipe wide;                           // 64-byte vertices, 32-bit indices
     wide.format = 4;
     wide.stride = 64;
     wide.vertexCount = 4;
@@ -87,9 +87,9 @@ TEST(TerrainElementMesh, CopiesKnownFormatsAndLeavesAnUnknownPartOutWhole)
     wide.indices = {0, 1, 3, 1, 2, 3};
     wide.indices32 = true;
     wide.texture = "Gfx/Road.png";
-    STerrainPartSpec otherMaterial;
+    STerrainPartRecipe otherMaterial;
     otherMaterial.materialId = 5;
-    STerrainPartSpec noMaterial;
+    STerrainPartRecipe noMaterial;
     noMaterial.materialId = -1;
 
     CTestLog log;
@@ -128,15 +128,15 @@ TEST(TerrainElementMesh, CopiesKnownFormatsAndLeavesAnUnknownPartOutWhole)
 
 TEST(TerrainElementMesh, RefusesPartsItCannotIndexSafely)
 {
-    STerrainPartSpec first;
+    STerrainPartRecipe first;
     first.texture = "Gfx/First.png";
-    struct SCase { const char* name; STerrainPartSpec bad; const char* message; };
-    STerrainPartSpec pastIndex;
+    struct SCase { const char* name; STerrainPartRecipe bad; const char* message; };
+    STerrainPartRecipe pastIndex;
     pastIndex.indices = {0, 1, 3};
-    STerrainPartSpec shortBuffer;
+    STerrainPartRecipe shortBuffer;
     shortBuffer.stride = 16;                  // 3 vertices need 96 bytes
     shortBuffer.format = 0;
-    STerrainPartSpec tooMany;                        // 3 + 65534 vertices pass 16-bit indices
+    STerrainPartRecipe tooMany;                        // 3 + 65534 vertices pass 16-bit indices
     tooMany.vertexCount = 65534;
     const SCase cases[] = {
         {"index past the part's vertices", pastIndex, "names a vertex past the part's 3"},
@@ -145,7 +145,7 @@ TEST(TerrainElementMesh, RefusesPartsItCannotIndexSafely)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        STerrainPartSpec bad = c.bad;
+        STerrainPartRecipe bad = c.bad;
         bad.texture = "Gfx/Bad.png";
         CTestLog log;
         SmartPtr<CModel> model = MakeTerrainTestModel({first, bad});
