@@ -79,6 +79,8 @@
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/MountainRangeType.h"
 #include "game/Defs/Terrain/MountainType.h"
+#include "game/Defs/Terrain/PropModelType.h"
+#include "game/Defs/Terrain/PropModelTypeList.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/Terrain/TreeType.h"
@@ -187,6 +189,9 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CMountainType::TAG, CreateMountainTypeDefList());
     RegisterDataDefTypeList(CMountainRangeType::TAG, CreateMountainRangeTypeDefList());
     RegisterDataDefTypeList(CWildlandsType::TAG, CreateWildlandsTypeDefList());
+    // The class too, so that a holder making an unlisted one gets the real class.
+    RegisterDataDefClass(CPropModelType::TAG, &NewRegisteredChildDef<CPropModelType>);
+    RegisterDataDefTypeList(CPropModelType::TAG, CreatePropModelTypeDefList());
     // Environment types make these children themselves; registered so that
     // the registry's own children of these tags are of the class too.
     RegisterDataDefClass(CEnvironmentDecalType::TAG, &NewRegisteredChildDef<CEnvironmentDecalType>);

@@ -22,7 +22,7 @@ using AllDefinitions = CDefinitionsTest;
 const char* const SAMPLE_XML =
     "<?xml version='1.0' encoding='ISO-8859-1'?>"
     "<Defs>"
-    "<PropModelType InternalName='Improvement_Meadow' Flavour='green'>"
+    "<AIDifficultyLevel InternalName='Improvement_Meadow' Flavour='green'>"
     "  <Category>Land</Category>"
     "  <TerrainName>Meadow</TerrainName>"
     "  <TerrainName>Lea</TerrainName>"
@@ -30,7 +30,7 @@ const char* const SAMPLE_XML =
     "    <Texture>meadow.dds</Texture></TerrainTypeEnvData>"
     "  <GameModifier><Attribute>Food</Attribute><Value>1</Value></GameModifier>"
     "  <TerrainMovementNote Lang='en'>Soft ground</TerrainMovementNote>"
-    "</PropModelType>"
+    "</AIDifficultyLevel>"
     "<EnvironmentType InternalName='GrasslandEnvironment'>"
     "  <EnvironmentDecal InternalName='Decal_Daisies'><Texture>daisies.dds</Texture></EnvironmentDecal>"
     "</EnvironmentType>"
@@ -71,7 +71,7 @@ TEST_F(AllDefinitions, SavedAndLoadedIntoAnEmptySystemGiveTheSameDefinitions)
     const std::vector<std::string> before = DescribeAllDefinitions();
     const std::vector<uint8_t> stream = CaptureAllDefinitions();
     ASSERT_EQ(before.size(), 8u);   // the empty TechDef made none
-    const CGenericDataDef* meadow = FindGeneric("PropModelType", "Improvement_Meadow");
+    const CGenericDataDef* meadow = FindGeneric("AIDifficultyLevel", "Improvement_Meadow");
     ASSERT_NE(meadow, nullptr);
     const std::string described = DescribeDefinition(*meadow);
     for (const char* part : {"{InternalName=Improvement_Meadow;Flavour=green;Category=Land;TerrainName=Meadow;"

@@ -173,8 +173,9 @@ TEST_F(DataDefTypeRegistry, UnregisteredAndMiscasedTagsBecomeOneUnknownDefinitio
 TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
 {
     ReadXml("<Defs>"
-            "<PropModelType InternalName='Item_Spear'><Attack>3</Attack><Defense>2</Defense></PropModelType>"
-            "<PropModelType InternalName='Item_Spear'><Attack>4</Attack></PropModelType>"
+            "<AIDifficultyLevel InternalName='Item_Spear'><Attack>3</Attack><Defense>2</Defense>"
+            "</AIDifficultyLevel>"
+            "<AIDifficultyLevel InternalName='Item_Spear'><Attack>4</Attack></AIDifficultyLevel>"
             "<Treaty InternalName='Treaty_Peace'><Duration>10</Duration><DisplayName>Peace</DisplayName></Treaty>"
             "<Treaty InternalName='Treaty_Peace'><Duration>20</Duration></Treaty>"
             "<TechDef InternalName='Tech_Smithing'><Cost>40</Cost></TechDef>"
@@ -184,8 +185,8 @@ TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
             "</Defs>");
 
     // Cleared when found: the second element replaces the first in the same object.
-    ASSERT_EQ(CountOf("PropModelType"), 1u);
-    CGenericDataDef* spear = FindGeneric("PropModelType", "Item_Spear");
+    ASSERT_EQ(CountOf("AIDifficultyLevel"), 1u);
+    CGenericDataDef* spear = FindGeneric("AIDifficultyLevel", "Item_Spear");
     ASSERT_NE(spear, nullptr);
     EXPECT_STREQ(spear->FindFieldValue("Attack"), "4");
     EXPECT_EQ(spear->FindFieldValue("Defense"), nullptr);

@@ -78,18 +78,18 @@ TEST_F(DefinitionFolderLoader, AFileNameFoundAgainInALaterFolderIsPassedOver)
 {
     CScratchFolder folder;
     folder.Write("First/Units.xml",
-                 "<Defs><PropModelType InternalName='Unit_First'><A>1</A></PropModelType></Defs>");
+                 "<Defs><AIDifficultyLevel InternalName='Unit_First'><A>1</A></AIDifficultyLevel></Defs>");
     folder.Write("Second/units.xml",
-                 "<Defs><PropModelType InternalName='Unit_Second'><A>1</A></PropModelType></Defs>");
+                 "<Defs><AIDifficultyLevel InternalName='Unit_Second'><A>1</A></AIDifficultyLevel></Defs>");
     folder.Write("Second/Other.xml",
-                 "<Defs><PropModelType InternalName='Unit_Other'><A>1</A></PropModelType></Defs>");
+                 "<Defs><AIDifficultyLevel InternalName='Unit_Other'><A>1</A></AIDifficultyLevel></Defs>");
     CDefinitionFolderLoader loader;
     loader.AddGroup({{folder.File("First")}, {folder.File("Second")}});
     EXPECT_EQ(loader.LoadAll(false), 0u);
     EXPECT_EQ(loader.GetFilesRead(), 2u);
-    EXPECT_NE(FindGeneric("PropModelType", "Unit_First"), nullptr);
-    EXPECT_EQ(FindGeneric("PropModelType", "Unit_Second"), nullptr);
-    EXPECT_NE(FindGeneric("PropModelType", "Unit_Other"), nullptr);
+    EXPECT_NE(FindGeneric("AIDifficultyLevel", "Unit_First"), nullptr);
+    EXPECT_EQ(FindGeneric("AIDifficultyLevel", "Unit_Second"), nullptr);
+    EXPECT_NE(FindGeneric("AIDifficultyLevel", "Unit_Other"), nullptr);
 }
 
 TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitions)
@@ -97,11 +97,11 @@ TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitio
     // Each broken file names a definition loaded before, refills it, makes a
     // new one and an unknown one, all before its fault: none of that may stay.
     const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Defs>"
-                             "<PropModelType InternalName='Unit_Old'><A>2</A></PropModelType>"
-                             "<PropModelType InternalName='Unit_Caf\xE9'><A>1</A></PropModelType>"
+                             "<AIDifficultyLevel InternalName='Unit_Old'><A>2</A></AIDifficultyLevel>"
+                             "<AIDifficultyLevel InternalName='Unit_Caf\xE9'><A>1</A></AIDifficultyLevel>"
                              "<Note InternalName='Note_Broken'><Text>x</Text></Note>";
-    const std::string cut = head + "<PropModelType Intern";
-    const std::string leftOpen = head + "<PropModelType InternalName='Unit_Open'><A>1</A></Defs>";
+    const std::string cut = head + "<AIDifficultyLevel Intern";
+    const std::string leftOpen = head + "<AIDifficultyLevel InternalName='Unit_Open'><A>1</A></Defs>";
     struct SCase { const char* name; std::string text; size_t faultAt; const char* description; };
     // The offsets count the file's bytes, in which the Latin-1 character is one.
     const SCase cases[] = {
@@ -112,11 +112,11 @@ TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitio
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetDefinitions();
-        ReadXml("<Defs><PropModelType InternalName='Unit_Old'><A>1</A></PropModelType></Defs>");
+        ReadXml("<Defs><AIDifficultyLevel InternalName='Unit_Old'><A>1</A></AIDifficultyLevel></Defs>");
         CScratchFolder folder;
         const std::string broken = folder.Write("Part/Broken.xml", c.text);
-        folder.Write("Part/Good.xml", "<Defs><PropModelType InternalName='Unit_Good'><A>1</A></PropModelType>"
-                                      "<Note InternalName='Note_Good'><Text>x</Text></Note></Defs>");
+        folder.Write("Part/Good.xml", "<Defs><AIDifficultyLevel InternalName='Unit_Good'><A>1</A>"
+                                      "</AIDifficultyLevel><Note InternalName='Note_Good'><Text>x</Text></Note></Defs>");
         CTestLog log;
         CDefinitionFolderLoader loader;
         loader.AddGroup({{folder.File("Part")}});
@@ -130,10 +130,10 @@ TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitio
         EXPECT_EQ(log.Count(line), 1u) << log.Read();
         EXPECT_EQ(log.Count("ERROR: "), 1u) << log.Read();
 
-        EXPECT_NE(FindGeneric("PropModelType", "Unit_Good"), nullptr);
-        EXPECT_EQ(CountOf("PropModelType"), 2u);
-        ASSERT_NE(FindGeneric("PropModelType", "Unit_Old"), nullptr);
-        EXPECT_STREQ(FindGeneric("PropModelType", "Unit_Old")->FindFieldValue("A"), "1");
+        EXPECT_NE(FindGeneric("AIDifficultyLevel", "Unit_Good"), nullptr);
+        EXPECT_EQ(CountOf("AIDifficultyLevel"), 2u);
+        ASSERT_NE(FindGeneric("AIDifficultyLevel", "Unit_Old"), nullptr);
+        EXPECT_STREQ(FindGeneric("AIDifficultyLevel", "Unit_Old")->FindFieldValue("A"), "1");
         EXPECT_EQ(GetUnknownDataDefObjectCount(), 1u);
     }
 }
