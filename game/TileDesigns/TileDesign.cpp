@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/EffectTriggerDef.h"
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/GameModifierLists.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -277,6 +278,28 @@ CEffectTriggerDef* CTileDesign::GetEffectTrigger(int32_t index) const
     }
     m_EffectTriggers[size_t(index)]->AddRef();
     return m_EffectTriggers[size_t(index)];
+}
+
+bool CTileDesign::GetDefenseModifiers(const char* stat, float& sum, float& product, float& percent) const
+{
+    sum = 0.0f;
+    product = 1.0f;
+    percent = 0.0f;
+    bool applied = false;
+    const char* const sources[2][2] = {{"City", "AdjustDefendingUnit"}, {"Unit", "AdjustUnitStat"}};
+    for (const auto& source : sources) {
+        float partSum = 0.0f;
+        float partProduct = 1.0f;
+        float partPercent = 0.0f;
+        if (AccumulateModifierValues(m_GameModifiers, source[0], source[1], partSum, partProduct, partPercent,
+                                     stat)) {
+            sum += partSum;
+            product *= partProduct;
+            percent += partPercent;
+            applied = true;
+        }
+    }
+    return applied;
 }
 
 void CTileDesign::SetSubTileFlags(uint32_t mask)

@@ -117,6 +117,11 @@ public:
     // Borrowed, for CAttachedEffectList::AttachTriggers; the design keeps them.
     const std::vector<CEffectTriggerDef*>& GetEffectTriggers() const { return m_EffectTriggers; }
     const std::vector<COrvaneGameModifier*>& GetGameModifiers() const { return m_GameModifiers; }
+    // What the design's modifiers do to a defending unit's stat: sum,
+    // product and percent (0, 1, 0 to start) over the "City" modifiers of
+    // "AdjustDefendingUnit" and the "Unit" modifiers of "AdjustUnitStat"
+    // whose StrVal is the stat. true when any modifier applied.
+    bool GetDefenseModifiers(const char* stat, float& sum, float& product, float& percent) const;
 
     // --- fields ---
     // Stores the mask and sizes the footprint to its part of a 100 x 100 tile.

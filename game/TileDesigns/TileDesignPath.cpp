@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/XMLFileCreator.h"
+#include "engine/SceneNode.h"
 #include "game/TileDesigns/TileDesignPathWaypoint.h"
 #include "platform/os/AsciiText.h"
 
@@ -123,6 +124,7 @@ int CTileDesignPath::AddWaypointCopy(const CTileDesignPathWaypoint* waypoint)
 void CTileDesignPath::Clear()
 {
     ClearDesignParent();
+    RemoveGraphic();
     for (CTileDesignPathWaypoint* waypoint : m_Waypoints) {
         waypoint->ClearDesignParent();
         const int32_t left = waypoint->Release();
@@ -133,4 +135,37 @@ void CTileDesignPath::Clear()
     }
     m_Waypoints.clear();
     SetDesignElementName(std::string());
+}
+
+void CTileDesignPath::SetGraphic(CSceneNode* graphic)
+{
+    if (graphic != nullptr) {
+        graphic->AddRef();
+    }
+    CSceneNode* old = m_Graphic;
+    m_Graphic = graphic;
+    if (old != nullptr) {
+        old->Release();
+    }
+}
+
+CSceneNode* CTileDesignPath::GetGraphic() const
+{
+    if (m_Graphic != nullptr) {
+        m_Graphic->AddRef();
+    }
+    return m_Graphic;
+}
+
+void CTileDesignPath::RemoveGraphic()
+{
+    CSceneNode* graphic = m_Graphic;
+    m_Graphic = nullptr;
+    if (graphic == nullptr) {
+        return;
+    }
+    if (CSceneNode* parent = graphic->GetParent()) {
+        parent->RemoveChild(graphic);
+    }
+    graphic->Release();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CSaveArchive;
+class CSceneNode;
 class CTileDesignPathWaypoint;
 class CXMLFileCreator;
 
@@ -56,10 +57,19 @@ public:
     // Appends a copy (position, direction, time, animation) without holder
     // or name. 0 for null, else 1.
     int AddWaypointCopy(const CTileDesignPathWaypoint* waypoint);
-    // Drops the holder and every waypoint (a waypoint another holder still
-    // keeps is logged) and empties the own name.
+    // Drops the holder, the graphic and every waypoint (a waypoint another
+    // holder still keeps is logged) and empties the own name.
     void Clear();
+
+    // The path's own scene node, which the graphics layer builds for the
+    // editor: a reference is taken on the new one before the old goes.
+    void SetGraphic(CSceneNode* graphic);
+    // With a reference for the caller; null when none.
+    CSceneNode* GetGraphic() const;
+    // The graphic leaves its scene parent and is dropped.
+    void RemoveGraphic();
 
 private:
     std::vector<CTileDesignPathWaypoint*> m_Waypoints;   // one reference each
+    CSceneNode* m_Graphic = nullptr;                      // one reference
 };

@@ -1,6 +1,7 @@
 #include "game/TileDesigns/TileDesign.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/DrawManager.h"
 #include "engine/EffectTriggerDef.h"
 #include "tests/game/TileDesigns/TileDesignTestSupport.h"
 
@@ -8,7 +9,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -233,4 +236,67 @@ TEST_F(CTileDesignTest, BrokenImageRecordsFailWithoutAHalfReadDesign)
     }
     SOwnedDesign untouched;
     EXPECT_EQ(untouched->Load(nullptr), 0);
+}
+
+TEST_F(CTileDesignTest, DefenseModifiersSumTheCityAndUnitModifiersOfTheStat)
+{
+    ReadXml("<TileDesign InternalName='TD_Wall'>"
+            "<GameModifier><ModType>City</ModType><Attribute>AdjustDefendingUnit</Attribute>"
+            "<StrVal>UnitStat_Defense</StrVal><Value>2</Value></GameModifier>"
+            "<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
+            "<StrVal>UnitStat_Defense</StrVal><Value>3</Value></GameModifier>"
+            "<GameModifier><ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
+            "<StrVal>UnitStat_Attack</StrVal><Value>5</Value></GameModifier>"
+            "</TileDesign>");
+    CTileDesign* wall = FindDesign("TD_Wall");
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->GetGameModifiers().size(), 3u);
+    float sum = -1.0f;
+    float product = -1.0f;
+    float percent = -1.0f;
+    EXPECT_TRUE(wall->GetDefenseModifiers("UnitStat_Defense", sum, product, percent));
+    EXPECT_FLOAT_EQ(sum, 5.0f);
+    EXPECT_FLOAT_EQ(product, 1.0f);
+    EXPECT_FLOAT_EQ(percent, 0.0f);
+    EXPECT_FALSE(wall->GetDefenseModifiers("UnitStat_Morale", sum, product, percent));
+    EXPECT_FLOAT_EQ(sum, 0.0f);
+}
+
+TEST_F(CTileDesignTest, AGraphicsThreadReadsObjectsWhileTheGameThreadAddsThem)
+{
+    CDrawManager drawManager;
+    drawManager.SetGraphicsThreadEnabled(true);
+    SetDrawManager(&drawManager);
+    {
+        SOwnedDesign design;
+        std::atomic<bool> done{false};
+        std::atomic<int> seen{0};
+        std::thread graphics([&] {
+            // One pass more after the last add, so that every object is read.
+            for (bool last = false; !last;) {
+                last = done.load();
+                const uint32_t count = design->GetObjectCount();
+                for (uint32_t i = 0; i < count; ++i) {
+                    if (CTileDesignObject* object = design->GetObject(i)) {
+                        seen += object->GetLOD() == 4 ? 1 : 0;
+                        object->Release();
+                    }
+                }
+                if (CTileDesignObject* found = design->FindObject("Design_Rock")) {
+                    found->Release();
+                }
+            }
+        });
+        CTileDesignObject source;
+        source.SetInternalName("Design_Rock", 1);
+        source.SetLOD(4);
+        for (int i = 0; i < 300; ++i) {
+            ASSERT_EQ(design->AddObjectCopy(&source), 1);
+        }
+        done = true;
+        graphics.join();
+        EXPECT_EQ(design->GetObjectCount(), 300u);
+        EXPECT_GT(seen.load(), 0);
+    }
+    SetDrawManager(nullptr);
 }
