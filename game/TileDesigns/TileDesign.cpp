@@ -15,14 +15,13 @@
 namespace
 {
 const char* const TILE_DESIGN_COLOR_SLOTS[CTileDesign::COLOR_SLOT_COUNT] = {
-    "FACTION",      "SKIN",    "HAIR",  "CLOTHING1",       "CLOTHING2", "METAL",
-    "PRIMARY",      "SECONDARY", "ROOF", "TERRAINBLEND",   "TERRAINONLY", "TRANS",
-    "SCROLLTRANSMASK", "EYES", "CREST", "WATER",           "CLIFFTOP",  "CLIFFSIDE",
+    "FACTION", "SKIN", "HAIR", "CLOTHING1", "CLOTHING2", "METAL", "PRIMARY", "SECONDARY", "ROOF",
+    "TERRAINBLEND", "TERRAINONLY", "TRANS", "SCROLLTRANSMASK", "EYES", "CREST", "WATER", "CLIFFTOP", "CLIFFSIDE",
 };
 
 const char* const TILE_DESIGN_DEFAULT_THUMBNAIL = "\\Game\\Gfx\\tile_icon.png";
 
-float GetDefaultShadowTransparency()
+float GetTileDesignDefaultShadow()
 {
     const COrvaneDefs* globals = GetGlobalDefs();
     return globals != nullptr ? globals->DefaultShadowTransparency : 0.5f;
@@ -349,7 +348,7 @@ void CTileDesign::ResetFields()
     m_DecalName.clear();
     m_LowResShadow.clear();
     m_HighResShadow.clear();
-    m_ShadowTransparency = GetDefaultShadowTransparency();
+    m_ShadowTransparency = GetTileDesignDefaultShadow();
     m_ConstructionTileDesign.clear();
     m_AmbientSFX.clear();
     m_IsCore = 0;

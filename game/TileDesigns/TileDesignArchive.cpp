@@ -12,15 +12,15 @@ namespace
 // The least each record takes, so that a hostile count is refused before
 // anything is made: the definition base (four texts, three words), then
 // the record's own texts and words.
-constexpr size_t DESIGN_BASE_RECORD_BYTES = 4 * 4 + 3 * 4;
-constexpr size_t MIN_OBJECT_RECORD_BYTES = DESIGN_BASE_RECORD_BYTES + 4 * 4 + 17 * 4;
-constexpr size_t MIN_PATH_RECORD_BYTES = DESIGN_BASE_RECORD_BYTES + 4 + 4;
-constexpr size_t MIN_TRIGGER_RECORD_BYTES = DESIGN_BASE_RECORD_BYTES + 4 + 2 * 4 + 8 * 4;
-constexpr size_t COLOR_FLAG_BYTES = 4;
-constexpr size_t COLOR_BYTES = 16;
+constexpr size_t TILE_DESIGN_BASE_RECORD_BYTES = 4 * 4 + 3 * 4;
+constexpr size_t TILE_DESIGN_MIN_OBJECT_BYTES = TILE_DESIGN_BASE_RECORD_BYTES + 4 * 4 + 17 * 4;
+constexpr size_t TILE_DESIGN_MIN_PATH_BYTES = TILE_DESIGN_BASE_RECORD_BYTES + 4 + 4;
+constexpr size_t TILE_DESIGN_MIN_TRIGGER_BYTES = TILE_DESIGN_BASE_RECORD_BYTES + 4 + 2 * 4 + 8 * 4;
+constexpr size_t TILE_DESIGN_COLOR_FLAG_BYTES = 4;
+constexpr size_t TILE_DESIGN_COLOR_BYTES = 16;
 
 // Reads a colour table's count: at most the 18 slots a design has.
-uint32_t ReadColorSlotCount(CSaveArchive* archive, size_t elementBytes, const char* design)
+uint32_t ReadTileDesignColorCount(CSaveArchive* archive, size_t elementBytes, const char* design)
 {
     const uint32_t count = archive->ReadCount(elementBytes);
     if (count > uint32_t(CTileDesign::COLOR_SLOT_COUNT)) {
@@ -55,18 +55,18 @@ int CTileDesign::Load(CSaveArchive* archive)
     }
     m_SubTileData.Load(archive);
 
-    const uint32_t flagCount = ReadColorSlotCount(archive, COLOR_FLAG_BYTES, GetInternalName());
+    const uint32_t flagCount = ReadTileDesignColorCount(archive, TILE_DESIGN_COLOR_FLAG_BYTES, GetInternalName());
     for (uint32_t slot = 0; slot < flagCount; ++slot) {
         m_OverrideSet[slot] = archive->ReadInt32();
     }
-    const uint32_t colorCount = ReadColorSlotCount(archive, COLOR_BYTES, GetInternalName());
+    const uint32_t colorCount = ReadTileDesignColorCount(archive, TILE_DESIGN_COLOR_BYTES, GetInternalName());
     for (uint32_t slot = 0; slot < colorCount; ++slot) {
         for (float& channel : m_OverrideColors[slot]) {
             channel = archive->ReadFloat();
         }
     }
 
-    const uint32_t objectCount = archive->ReadCount(MIN_OBJECT_RECORD_BYTES);
+    const uint32_t objectCount = archive->ReadCount(TILE_DESIGN_MIN_OBJECT_BYTES);
     for (uint32_t i = 0; i < objectCount && !archive->HasError(); ++i) {
         CTileDesignObject* object = new CTileDesignObject();
         object->SetKeepAlive(0);
@@ -75,7 +75,7 @@ int CTileDesign::Load(CSaveArchive* archive)
         object->SetDesignParent(this);
         object->Load(archive);
     }
-    const uint32_t pathCount = archive->ReadCount(MIN_PATH_RECORD_BYTES);
+    const uint32_t pathCount = archive->ReadCount(TILE_DESIGN_MIN_PATH_BYTES);
     for (uint32_t i = 0; i < pathCount && !archive->HasError(); ++i) {
         CTileDesignPath* path = new CTileDesignPath();
         path->SetKeepAlive(0);
@@ -84,7 +84,7 @@ int CTileDesign::Load(CSaveArchive* archive)
         path->SetDesignParent(this);
         path->Load(archive);
     }
-    const uint32_t triggerCount = archive->ReadCount(MIN_TRIGGER_RECORD_BYTES);
+    const uint32_t triggerCount = archive->ReadCount(TILE_DESIGN_MIN_TRIGGER_BYTES);
     for (uint32_t i = 0; i < triggerCount && !archive->HasError(); ++i) {
         CEffectTriggerDef* trigger = new CEffectTriggerDef();
         trigger->SetKeepAlive(0);

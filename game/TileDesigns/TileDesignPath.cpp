@@ -13,7 +13,7 @@ namespace
 {
 // The least a waypoint record takes: the base record's four texts and
 // three words, then its own name and ten words.
-constexpr size_t MIN_WAYPOINT_RECORD_BYTES = 4 * 4 + 3 * 4 + 4 + 11 * 4;
+constexpr size_t TILE_DESIGN_MIN_WAYPOINT_BYTES = 4 * 4 + 3 * 4 + 4 + 11 * 4;
 } // namespace
 
 CTileDesignPath::~CTileDesignPath()
@@ -34,7 +34,7 @@ int CTileDesignPath::Load(CSaveArchive* archive)
     std::string name;
     archive->ReadString(name);
     SetDesignElementName(name);
-    const uint32_t count = archive->ReadCount(MIN_WAYPOINT_RECORD_BYTES);
+    const uint32_t count = archive->ReadCount(TILE_DESIGN_MIN_WAYPOINT_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
         CTileDesignPathWaypoint* waypoint = new CTileDesignPathWaypoint();
         // Owned by this path alone: the last release frees it.

@@ -18,12 +18,12 @@
 
 namespace
 {
-constexpr const char* OVERRIDE_COLOR_TAG = "OverrideColor";
-constexpr size_t OVERRIDE_COLOR_TAG_LENGTH = 13;
+constexpr const char* TILE_DESIGN_OVERRIDE_TAG = "OverrideColor";
+constexpr size_t TILE_DESIGN_OVERRIDE_TAG_LENGTH = 13;
 
 // A 0..1 value as the whole number of 0..255 (or 0..100) it stands for:
 // rounded, so that a value read from its text writes the same text back.
-int32_t ScaleToWhole(float value, float range)
+int32_t ScaleTileDesignChannel(float value, float range)
 {
     const float scaled = std::round(value * range);
     if (!(scaled > -2147483648.0f && scaled < 2147483648.0f)) {
@@ -32,7 +32,7 @@ int32_t ScaleToWhole(float value, float range)
     return int32_t(scaled);
 }
 
-bool StartsWithNoCase(const char* text, const char* prefix, size_t length)
+bool TileDesignTagStartsWith(const char* text, const char* prefix, size_t length)
 {
     return std::strlen(text) >= length && platform::EqualsNoCase(std::string_view(text, length), prefix);
 }
@@ -76,9 +76,9 @@ int CTileDesign::SetField(const char* name, const char* value)
         m_ConstructionTileDesign = value;
     } else if (EqualsNoCase(name, "AmbientSFX")) {
         m_AmbientSFX = value;
-    } else if (StartsWithNoCase(name, OVERRIDE_COLOR_TAG, OVERRIDE_COLOR_TAG_LENGTH)) {
+    } else if (TileDesignTagStartsWith(name, TILE_DESIGN_OVERRIDE_TAG, TILE_DESIGN_OVERRIDE_TAG_LENGTH)) {
         // Recognised even when no slot matches: the element is the design's.
-        ReadOverrideColorField(name + OVERRIDE_COLOR_TAG_LENGTH, value);
+        ReadOverrideColorField(name + TILE_DESIGN_OVERRIDE_TAG_LENGTH, value);
     } else {
         return 0;
     }
@@ -128,7 +128,7 @@ int CTileDesign::WriteXMLElement(CXMLFileCreator& writer, pugi::xml_node element
     writer.AddTextElement(element, "LowResShadow", m_LowResShadow);
     writer.AddTextElement(element, "HighResShadow", m_HighResShadow);
     // Rounded: truncating wrote 35 back as 34.
-    writer.AddLongElement(element, "ShadowTransparency", ScaleToWhole(m_ShadowTransparency, 100.0f));
+    writer.AddLongElement(element, "ShadowTransparency", ScaleTileDesignChannel(m_ShadowTransparency, 100.0f));
     writer.AddTextElement(element, "ConstructionTileDesign", m_ConstructionTileDesign);
     writer.AddLongElement(element, "IsCore", m_IsCore);
     writer.AddLongElement(element, "IsHiddenFromEditor", m_HiddenFromEditor);
@@ -139,11 +139,11 @@ int CTileDesign::WriteXMLElement(CXMLFileCreator& writer, pugi::xml_node element
             continue;
         }
         char text[64];
-        std::snprintf(text, sizeof(text), "%ld,%ld,%ld,%ld", long(ScaleToWhole(m_OverrideColors[slot][0], 255.0f)),
-                      long(ScaleToWhole(m_OverrideColors[slot][1], 255.0f)),
-                      long(ScaleToWhole(m_OverrideColors[slot][2], 255.0f)),
-                      long(ScaleToWhole(m_OverrideColors[slot][3], 255.0f)));
-        writer.AddTextElement(element, (std::string(OVERRIDE_COLOR_TAG) + GetColorSlotName(slot)).c_str(), text);
+        std::snprintf(text, sizeof(text), "%ld,%ld,%ld,%ld", long(ScaleTileDesignChannel(m_OverrideColors[slot][0], 255.0f)),
+                      long(ScaleTileDesignChannel(m_OverrideColors[slot][1], 255.0f)),
+                      long(ScaleTileDesignChannel(m_OverrideColors[slot][2], 255.0f)),
+                      long(ScaleTileDesignChannel(m_OverrideColors[slot][3], 255.0f)));
+        writer.AddTextElement(element, (std::string(TILE_DESIGN_OVERRIDE_TAG) + GetColorSlotName(slot)).c_str(), text);
     }
     {
         CRecursiveLockGuard hold(LockWhileGraphicsThreadRuns(m_ObjectLock));
