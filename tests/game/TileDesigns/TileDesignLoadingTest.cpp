@@ -148,3 +148,20 @@ TEST_F(CTileDesignTest, ALoadedDesignRoundTripsThroughItsImageRecord)
     read->Clear();
     read->Release();
 }
+
+TEST_F(CTileDesignTest, AFailedImageLoadKeepsTheLinkedDesignsAndFreesWhatItRead)
+{
+    LoadSampleProps();
+    ASSERT_EQ(GenericLoadXMLFile(CoreTilesFile("TD_Wayside_Shrine.xml").c_str(), nullptr, nullptr, 0), S_OK);
+    LinkStaged();
+    const std::vector<uint8_t> image = CaptureAllDefinitions();
+    // Cut inside the blocks after the designs': the designs read (with
+    // their elements, which hold them) are rolled back and must be freed.
+    std::unique_ptr<CSaveArchive> reader = MakeReadableStream(
+        [&image](CSaveArchive& archive) { archive.Write(image.data() + 8, image.size() - 8 - 6); });
+    EXPECT_EQ(LoadAllDefinitions(reader.get(), 1), 0);
+    CTileDesign* shrine = FindDesign("TD_Wayside_Shrine");
+    ASSERT_NE(shrine, nullptr);
+    EXPECT_EQ(shrine->GetObjectCount(), 2u);
+    EXPECT_EQ(shrine->GetPathCount(), 1u);
+}
