@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 TEST(TileDesignPath, WaypointsAreNamedAfterTheirPathWhenWritten)
 {
