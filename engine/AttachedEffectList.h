@@ -3,12 +3,26 @@
 #include "engine/IEffectManager.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CDrawContext;
+class CEffectTriggerDef;
+struct SEffectTriggerData;
+
+// One effect an object started: the handle the effect manager gave (0 when
+// none was started) and, for an effect started from a trigger, the effect's
+// and the trigger's names.
+struct SAttachedEffect
+{
+    std::string effectName;
+    std::string triggerName;
+    EffectHandle handle = 0;
+};
 
 // The effects attached to one game object, with the draw context they were
-// last given (set before each build of the object's graphic).
+// last given (set before each build of the object's graphic), which is also
+// the scene handed to the effects its triggers start.
 //
 // Threads: game thread only.
 class CAttachedEffectList
@@ -22,8 +36,20 @@ public:
 
     // Handle 0 is ignored.
     void Add(EffectHandle effect);
+    // Starts the trigger's effect for an object at position (scene order:
+    // x, height, y) turned by angle radians about the vertical axis and
+    // scaled, and puts it at the front of the list. The entry stays (handle
+    // 0) when no effect manager exists or the effect is unknown. 1, or 0
+    // for a null trigger.
+    int AttachTrigger(const CEffectTriggerDef* trigger, const float position[3], float angle, float scale);
+    // AttachTrigger for each non-null trigger in order; the number attached.
+    int AttachTriggers(const std::vector<CEffectTriggerDef*>* triggers, const float position[3], float angle,
+                       float scale);
+    // The same for the triggers marked to start with their object.
+    int AttachSpawnOnCreationTriggers(const std::vector<CEffectTriggerDef*>* triggers, const float position[3],
+                                      float angle, float scale);
     // Hands the value to every attached effect through the effect manager
-    // and remembers it.
+    // and remembers it; entries attached later do not get it.
     void SetAllEffectsState(int32_t state);
     // Forgets the entries without telling the effect manager.
     void Clear();
@@ -33,11 +59,19 @@ public:
     CDrawContext* GetDrawContext() const { return m_DrawContext; }
     // The last value given to SetAllEffectsState, 0 before any.
     int32_t GetState() const { return m_State; }
-    const std::vector<EffectHandle>& GetEffects() const { return m_Effects; }
+    // The handles of the started effects, front first.
+    std::vector<EffectHandle> GetEffects() const;
+    const std::vector<SAttachedEffect>& GetEntries() const { return m_Effects; }
     bool IsEmpty() const { return m_Effects.empty(); }
 
+    // Where a trigger's effect starts and aims for an object at position
+    // turned by angle about the vertical axis (scene order: x, height, y):
+    // the trigger's offsets scaled, turned, then moved to the object.
+    static void PlaceTrigger(const SEffectTriggerData& data, const float position[3], float angle, float scale,
+                             float start[3], float target[3]);
+
 private:
-    std::vector<EffectHandle> m_Effects;
+    std::vector<SAttachedEffect> m_Effects;   // front first
     CDrawContext* m_DrawContext = nullptr;
     int32_t m_State = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class CDrawContext;
+
 // A handle of a running effect, as the effect manager hands it out; 0 is none.
 using EffectHandle = uint32_t;
 
@@ -18,6 +20,8 @@ struct SEffectStart
     float scale = 1.0f;
     float delaySeconds = 0.0f;
     int32_t loop = 0;
+    // The scene the effect is drawn in (borrowed; null for the world map's).
+    CDrawContext* drawContext = nullptr;
 };
 
 // What the game asks of the effect manager: starting effects (spells, map

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -97,4 +98,26 @@ std::string FormatDataDouble(double value)
         return "0";
     }
     return std::string(buffer, result.ptr);
+}
+
+void ParseCommaVector3(const char* text, size_t maxChars, float& x, float& y, float& z)
+{
+    float* outputs[] = {&x, &y, &z};
+    for (float* output : outputs) {
+        *output = 0.0f;
+    }
+    if (text == nullptr) {
+        return;
+    }
+    const std::string cut(text, strnlen(text, maxChars));
+    size_t start = 0;
+    for (float* output : outputs) {
+        if (start > cut.size()) {
+            break;
+        }
+        const size_t comma = cut.find(',', start);
+        const size_t end = comma == std::string::npos ? cut.size() : comma;
+        *output = float(ParseDataDouble(cut.substr(start, end - start).c_str()));
+        start = end + 1;
+    }
 }

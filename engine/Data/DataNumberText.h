@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,3 +20,8 @@ int64_t ParseDataInt64(const char* text);
 // The shortest text that reads back as the same double, in plain or
 // scientific notation, with a decimal point: 0.1 is "0.1", 1e300 "1e+300".
 std::string FormatDataDouble(double value);
+
+// Three numbers from at most the first maxChars characters of the text, split
+// at commas and each read as ParseDataDouble; a missing piece gives 0 and
+// pieces past the third are ignored. A null text gives all 0.
+void ParseCommaVector3(const char* text, size_t maxChars, float& x, float& y, float& z);

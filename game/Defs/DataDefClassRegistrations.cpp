@@ -1,6 +1,7 @@
 #include "game/Defs/DataDefClassRegistrations.h"
 
 #include "engine/Data/ValueCalculator.h"
+#include "engine/EffectTriggerDef.h"
 #include "game/AI/AIData.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
@@ -108,6 +109,10 @@
 #include "game/Spells/SpellDefEffect.h"
 #include "game/Spells/SpellRepositoryLists.h"
 #include "game/Spells/SpellResourceCost.h"
+#include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignObject.h"
+#include "game/TileDesigns/TileDesignPath.h"
+#include "game/TileDesigns/TileDesignPathWaypoint.h"
 
 #include <memory>
 
@@ -174,6 +179,17 @@ void RegisterUnitGroupingDefClasses()
     RegisterDataDefTypeList(CUnitFormation::TAG, CreateUnitFormationDefList());
     RegisterDataDefClass(CUnitFormationPosition::TAG, &NewRegisteredChildDef<CUnitFormationPosition>);
 }
+
+// Tile designs, the objects, paths and waypoints loading stages for them,
+// and the effect triggers designs make.
+void RegisterTileDesignDefClasses()
+{
+    RegisterDataDefClass(CTileDesign::TAG, &NewRegisteredChildDef<CTileDesign>);
+    RegisterDataDefClass(CTileDesignObject::TAG, &NewRegisteredChildDef<CTileDesignObject>);
+    RegisterDataDefClass(CTileDesignPath::TAG, &NewRegisteredChildDef<CTileDesignPath>);
+    RegisterDataDefClass(CTileDesignPathWaypoint::TAG, &NewRegisteredChildDef<CTileDesignPathWaypoint>);
+    RegisterDataDefClass(CEffectTriggerDef::TAG, &NewRegisteredChildDef<CEffectTriggerDef>);
+}
 } // namespace
 
 void RegisterBuiltDataDefClasses()
@@ -192,6 +208,7 @@ void RegisterBuiltDataDefClasses()
     // The class too, so that a holder making an unlisted one gets the real class.
     RegisterDataDefClass(CPropModelType::TAG, &NewRegisteredChildDef<CPropModelType>);
     RegisterDataDefTypeList(CPropModelType::TAG, CreatePropModelTypeDefList());
+    RegisterTileDesignDefClasses();
     // Environment types make these children themselves; registered so that
     // the registry's own children of these tags are of the class too.
     RegisterDataDefClass(CEnvironmentDecalType::TAG, &NewRegisteredChildDef<CEnvironmentDecalType>);

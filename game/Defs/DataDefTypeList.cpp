@@ -199,6 +199,16 @@ void CDataDefTypeList::RollbackReplace()
     if (!m_Replacing) {
         return;
     }
+    // Cleared first, as on commit: a definition whose children hold it
+    // (tile designs) is freed only once it has let them go.
+    if ((m_Row.flags & DATADEF_CLEAR_PASS) != 0) {
+        for (CDataDefObject* definition : m_Contents.definitions) {
+            ClearDefinition(definition);
+        }
+        for (CDataDefObject* definition : m_Contents.retired) {
+            ClearDefinition(definition);
+        }
+    }
     DestroyContents(m_Contents);
     m_Contents = std::move(m_SetAside);
     m_SetAside = SContents();

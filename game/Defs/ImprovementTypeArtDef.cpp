@@ -6,12 +6,11 @@
 #include "game/Defs/DataDefTypeList.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefChildList.h"
-#include "game/Defs/DefTextParsing.h"
-#include "game/Defs/GenericDataDef.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeSeams.h"
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/Terrain/NamedDefList.h"
+#include "game/TileDesigns/TileDesign.h"
 #include "platform/os/AsciiText.h"
 
 #include <new>
@@ -30,21 +29,20 @@ const std::vector<STileDesignPair>& GetNoTileStages()
     return none;
 }
 
-// The quarter mask of a tile design named by an art definition. Tile
-// designs are still generic definitions, so the mask is their
-// "SubTileFlags" text.
+// The quarter mask of a tile design named by an art definition: its
+// "SubTileFlags". A design that covers no quarter (mask 0, the default)
+// answers nothing, and the improvement stands on the whole tile.
 bool FindTileDesignQuarters(const std::string& designName, uint32_t& quarters)
 {
     const auto* list = dynamic_cast<const CDataDefTypeList*>(GetDataDefTypeListByTag("TileDesign"));
     if (list == nullptr || designName.empty()) {
         return false;
     }
-    const auto* design = dynamic_cast<const CGenericDataDef*>(list->FindByName(designName.c_str()));
-    const char* flags = design != nullptr ? design->FindFieldValue("SubTileFlags") : nullptr;
-    if (flags == nullptr) {
+    const auto* design = dynamic_cast<const CTileDesign*>(list->FindByName(designName.c_str()));
+    if (design == nullptr || (design->GetSubTileFlags() & 15u) == 0) {
         return false;
     }
-    quarters = uint32_t(ParseDefInt(flags)) & 15u;
+    quarters = design->GetSubTileFlags() & 15u;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/ItemModType.h"
 #include "game/Defs/TreatyType.h"
+#include "game/TileDesigns/TileDesign.h"
 
 #include "engine/Data/UnknownDataDefObject.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -215,12 +216,12 @@ TEST_F(DataDefTypeRegistry, TileDesignPartsAreListedUnderTheirParentsName)
             "</TileDesign>");
     ASSERT_EQ(CountOf("TileDesignObject"), 1u);
     EXPECT_STREQ(ListOf("TileDesignObject")[0]->GetInternalName(), "Design_WellBucket");
-    // Listed parts are saved by their own list, never by the parent as well.
-    CGenericDataDef* design = FindGeneric("TileDesign", "Design_Well");
+    // Listed parts are saved by their own list, never by the parent as well:
+    // the design lists only the copies linking makes.
+    ASSERT_EQ(CountOf("TileDesign"), 1u);
+    const auto* design = dynamic_cast<const CTileDesign*>(ListOf("TileDesign")[0]);
     ASSERT_NE(design, nullptr);
-    for (const CGenericDataDef::SEntry& entry : design->GetEntries()) {
-        EXPECT_EQ(entry.child, nullptr);
-    }
+    EXPECT_EQ(design->GetObjectCount(), 0u);
 }
 
 TEST_F(DataDefTypeRegistry, FourThreadsCreatingAtOnceGetUniqueSequenceNumbers)
