@@ -265,9 +265,14 @@ void CTerrainSubTypeData::ParsePropData(const char* text)
 
 void CTerrainSubTypeData::RecomputePropWeights()
 {
+    // Only positive weights count: a negative one would shrink the total
+    // and shift every later prop's share, or make the draw's modulus
+    // negative.
     int64_t total = 0;
     for (const STerrainPropData& prop : m_Props) {
-        total += prop.m_Weight;
+        if (prop.m_Weight > 0) {
+            total += prop.m_Weight;
+        }
     }
     m_TotalPropWeight = total > INT32_MAX ? INT32_MAX : int32_t(total);
     m_WeightsDirty = 0;
@@ -285,8 +290,11 @@ const char* CTerrainSubTypeData::ChooseRandomProp()
         return nullptr;
     }
     const int32_t roll = platform::CrtRand() % m_TotalPropWeight;
-    int32_t sum = 0;
+    int64_t sum = 0;
     for (const STerrainPropData& prop : m_Props) {
+        if (prop.m_Weight <= 0) {
+            continue;
+        }
         sum += prop.m_Weight;
         if (sum > roll) {
             return prop.m_PropModelName.c_str();
