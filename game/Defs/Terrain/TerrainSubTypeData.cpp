@@ -6,6 +6,7 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -245,6 +246,16 @@ int CTerrainSubTypeData::OnEndLoadData()
 HRESULT CTerrainSubTypeData::WriteXML(const char* path, int flag)
 {
     return E_FAIL;
+}
+
+void CTerrainSubTypeData::SetTacticalDistanceFogColor(const float colour[4])
+{
+    std::copy(colour, colour + 4, m_TacticalDistanceFogColor);
+}
+
+void CTerrainSubTypeData::SetClothMapColor(const float colour[4])
+{
+    std::copy(colour, colour + 4, m_ClothMapColor);
 }
 
 void CTerrainSubTypeData::ParsePropData(const char* text)

@@ -72,6 +72,9 @@ public:
     const float* GetDistanceFogColor() const { return m_DistanceFogColor; }
     const float* GetTacticalDistanceFogColor() const { return m_TacticalDistanceFogColor; }
     const float* GetClothMapColor() const { return m_ClothMapColor; }
+    // RGBA, stored as given.
+    void SetTacticalDistanceFogColor(const float colour[4]);
+    void SetClothMapColor(const float colour[4]);
 
     // Adds a "name,weight" prop (first 255 characters); the weights total is
     // recomputed on next use.

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -316,7 +317,14 @@ int CTerrainType::Load(CSaveArchive* archive)
         if (archive->ReadInt32() == 0) {
             continue;
         }
-        COrvaneGameModifier* modifier = new COrvaneGameModifier();
+        COrvaneGameModifier* modifier = new (std::nothrow) COrvaneGameModifier();
+        if (modifier == nullptr) {
+            // Its block cannot be skipped without reading it: the rest of
+            // the record would be read out of step.
+            EchoDebugMessage("WARNING: CTerrainType::Load failed to allocate a new COrvaneGameModifier");
+            archive->SetError("CTerrainType::Load: out of memory for a game modifier");
+            break;
+        }
         modifier->AddRef();
         m_Modifiers.push_back(modifier);
         if (modifier->Load(archive) == 0 && !archive->HasError()) {
