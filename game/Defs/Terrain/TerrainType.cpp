@@ -171,8 +171,8 @@ std::string FoldTerrainName(std::string_view name)
 constexpr const char* RESOURCE_MOD_TYPE = "Resource";
 constexpr const char* GRAIN_YIELD_ATTRIBUTE = "TileYieldGrain";
 
-// A campaign whose definition turns the fertile-land bonus off takes the
-// tiles' grain (and, for the resource yields, every tile yield) away.
+// A campaign whose definition turns the fertile-land bonus off: its tiles
+// grant no resource yields, and their tile yields leave the grain out.
 bool IsFertileLandWithheld()
 {
     const IGameContext& context = GetGameContext();

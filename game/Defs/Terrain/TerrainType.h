@@ -196,8 +196,6 @@ public:
     const std::vector<int32_t>& GetCannotBorderCategories() const { return m_CannotBorderCategories; }
     const std::vector<int32_t>& GetMustBorderTerrainIndices() const { return m_MustBorderTerrainIndices; }
     const std::vector<int32_t>& GetMustBorderCategories() const { return m_MustBorderCategories; }
-    // The category distances by category id, empty when no category is banned.
-    const std::vector<int32_t>& GetCategoryBorderDistances() const { return m_CategoryBorderDistances; }
 
 private:
     void ParseCannotBorder(const char* value);

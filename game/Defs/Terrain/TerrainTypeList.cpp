@@ -56,11 +56,13 @@ void DestroyTypes(std::vector<CTerrainType*>& types)
     types.clear();
 }
 
-// Every map tile of a world holds a pointer to its terrain type: destroying
-// the types under a live world leaves the tiles dangling.
+// Every tile of the world's maps holds a pointer to its terrain type:
+// destroying the types under them leaves the tiles dangling. A world whose
+// maps are released (CWorld::Clear) holds none.
 bool IsUnloadRefused(const char* operation)
 {
-    if (GetWorld() == nullptr) {
+    const CWorld* world = GetWorld();
+    if (world == nullptr || (world->MapData == nullptr && world->TacticalMapData == nullptr)) {
         return false;
     }
     EchoDebugMessage("ERROR: %s: refused while a world exists; the terrain types stay loaded", operation);
@@ -190,11 +192,11 @@ CTerrainType* FindOrCreateTerrainType(const char* name)
 
 int ClearAllTerrainTypeChildren()
 {
-    if (IsUnloadRefused("ClearAllTerrainTypeChildren")) {
-        return 0;
-    }
     STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (!list.m_Types.empty() && IsUnloadRefused("ClearAllTerrainTypeChildren")) {
+        return 0;
+    }
     for (CTerrainType* type : list.m_Types) {
         type->ClearChildren();
     }
@@ -203,11 +205,11 @@ int ClearAllTerrainTypeChildren()
 
 int ClearTerrainTypes()
 {
-    if (IsUnloadRefused("ClearTerrainTypes")) {
-        return 0;
-    }
     STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (!list.m_Types.empty() && IsUnloadRefused("ClearTerrainTypes")) {
+        return 0;
+    }
     DestroyTypes(list.m_Types);
     ++list.m_Generation;
     list.m_NextIndex = 0;

@@ -22,12 +22,12 @@ class IDataDefTypeList;
 // element's children replace them), or a new type appended with the next
 // terrain index. Null only when the type cannot be made.
 CTerrainType* FindOrCreateTerrainType(const char* name);
-// ClearChildren on every listed type. Refused (0, logged) while a world
-// exists: its tiles read the children; 1 otherwise.
+// ClearChildren on every listed type. Refused (0, logged) while the world
+// holds a map: its tiles read the children; 1 otherwise.
 int ClearAllTerrainTypeChildren();
 // Destroys every listed type (outstanding references are not waited for)
-// and empties the list; 1. Refused (0, logged, the list untouched) while a
-// world exists, whose tiles point at the types.
+// and empties the list; 1. Refused (0, logged, the list untouched) while the
+// world holds a map, whose tiles point at the types.
 int ClearTerrainTypes();
 // The type block of the all-definitions stream: the count, then each type.
 void SaveTerrainTypes(CSaveArchive* archive);

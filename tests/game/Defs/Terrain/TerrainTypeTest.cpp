@@ -11,6 +11,7 @@
 #include "game/Defs/Terrain/TerrainSubTypeData.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Map/MapData.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
@@ -614,7 +615,7 @@ TEST(TerrainType, TileYieldsFollowTheEnvironmentCampaignAndTutorial)
     EXPECT_FLOAT_EQ(add2, 0.0f);
 }
 
-TEST(TerrainType, TypesStayLoadedWhileAWorldExists)
+TEST(TerrainType, TypesStayLoadedWhileTheWorldHoldsAMap)
 {
     CScopedTerrainTypes types;
     CTerrainType* grass = types.Add("Grass", {{"Category", "Land"}});
@@ -622,13 +623,21 @@ TEST(TerrainType, TypesStayLoadedWhileAWorldExists)
                        {{"Environment", "Grassland"}});
     types.Finish();
     CreateWorldObject();
+    CWorld* world = GetWorld();
+    ASSERT_NE(world, nullptr);
+    world->MapData = new CMapData();
+    world->MapData->AddRef();
+    ASSERT_EQ(world->MapData->Initialize(8, 8, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+    world->MapData->ApplyTerrainTypeToTile(1, 1, grass, 0, nullptr);
     EXPECT_EQ(ClearAllTerrainTypeChildren(), 0);
     EXPECT_EQ(ClearTerrainTypes(), 0);
     EXPECT_EQ(GetTerrainTypeCount(), 1);
     EXPECT_EQ(grass->GetNumEnvironmentData(), 1);
-    DestroyWorldObject();
+    // A world whose maps are released holds no tile.
+    world->Clear();
     EXPECT_EQ(ClearTerrainTypes(), 1);
     EXPECT_EQ(GetTerrainTypeCount(), 0);
+    DestroyWorldObject();
 }
 
 namespace
