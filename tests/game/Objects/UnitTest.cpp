@@ -401,6 +401,9 @@ TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
         {"UnitOwner_GetNumFireShards", CUnit::VALUE_TYPE_FLOAT, 3.0, 3, "3"},
         {"UnitOwner_GetNumAllShards", CUnit::VALUE_TYPE_FLOAT, 21.0, 21, "21"},
         {"UnitStat_Accuracy", CUnit::VALUE_TYPE_INT, double(7.9f), 7, "7"},
+        {"[UnitStat_Accuracy]", CUnit::VALUE_TYPE_INT, double(7.9f), 7, "7"},
+        {"[UnitStat_Accuracy", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
+        {"[]", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
         // A stat is what the stat types name, not any name of that form.
         {"UnitStat_Unlisted", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
         {"Nothing_Here", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
