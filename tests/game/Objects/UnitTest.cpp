@@ -27,6 +27,7 @@
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/Objects/UnitOfTypeFunctor.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
@@ -896,6 +897,36 @@ TEST_F(UnitTest, DeadMembersLeaveTheArmyAndDie)
         EXPECT_FALSE(standing->IsDestroyed());
         EXPECT_EQ(leader->GetArmyMemberCount(), 1u);
         leader->Destroy(1, 0);
+    }
+    EXPECT_TRUE(AllReleased());
+}
+
+// The search for units of a type matches the type's name in any case and
+// passes over the units it was told to leave out, and over typeless units
+// and other objects; the animation texts come from the unit's type.
+TEST_F(UnitTest, UnitsOfATypeAndTheTypesAnimationTexts)
+{
+    UnitPtr<CUnit> first = MakeUnit(m_Archer.Get());
+    UnitPtr<CUnit> second = MakeUnit(m_Archer.Get());
+    UnitPtr<CUnit> typeless = MakeUnit();
+    CUnitOfTypeFunctor ofType("unit_archer");
+    EXPECT_TRUE(ofType.Test(first.get()));
+    EXPECT_FALSE(ofType.Test(typeless.get()));
+    EXPECT_FALSE(ofType.Test(nullptr));
+    ofType.Exclude(first.get());
+    EXPECT_FALSE(ofType.Test(first.get())) << "excluded";
+    EXPECT_TRUE(ofType.Test(second.get()));
+    CUnitOfTypeFunctor unnamed(nullptr);
+    EXPECT_FALSE(unnamed.Test(second.get()));
+
+    m_Archer->AddAnimationParticleEffect(5, "Sparks", 1.0f, "Swing", 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(first->GetTypeAnimationText1(5), "Sparks");
+    EXPECT_EQ(first->GetTypeAnimationText2(5), "Swing");
+    EXPECT_EQ(first->GetTypeAnimationText1(6), "");
+    EXPECT_EQ(typeless->GetTypeAnimationText2(5), "");
+    for (UnitPtr<CUnit>* unit : {&first, &second, &typeless}) {
+        (*unit)->Destroy(1, 0);
+        unit->reset();
     }
     EXPECT_TRUE(AllReleased());
 }
