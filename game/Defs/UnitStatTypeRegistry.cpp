@@ -48,7 +48,7 @@ struct SFrozenUnitStatTypes
     std::vector<CUnitStatType*> items;                         // in list order
 };
 
-std::atomic<const SFrozenUnitStatTypes*> g_FrozenUnitStatTypes{nullptr};
+std::atomic<SFrozenUnitStatTypes*> g_FrozenUnitStatTypes{nullptr};
 
 // Guarded by the list's lock.
 std::vector<std::unique_ptr<SFrozenUnitStatTypes>>& GetThawedUnitStatTypes()
@@ -60,9 +60,9 @@ std::vector<std::unique_ptr<SFrozenUnitStatTypes>>& GetThawedUnitStatTypes()
 // Under the list's lock.
 void ThawUnitStatTypes()
 {
-    const SFrozenUnitStatTypes* frozen = g_FrozenUnitStatTypes.exchange(nullptr, std::memory_order_acq_rel);
+    SFrozenUnitStatTypes* frozen = g_FrozenUnitStatTypes.exchange(nullptr, std::memory_order_acq_rel);
     if (frozen != nullptr) {
-        GetThawedUnitStatTypes().emplace_back(const_cast<SFrozenUnitStatTypes*>(frozen));
+        GetThawedUnitStatTypes().emplace_back(frozen);
     }
 }
 
