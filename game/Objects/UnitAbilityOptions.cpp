@@ -4,6 +4,7 @@
 
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusCriteria.h"
@@ -150,10 +151,14 @@ int32_t CUnit::RemoveAbilityBonusOption(const char* name)
         option->Release();
     }
     // A dying unit's modifiers end through here: it is neither refreshed
-    // (its hit points are on their way to 0) nor shown again.
+    // (its hit points are on their way to 0) nor shown again. A grant that
+    // expires on its owner's turn thread leaves the panel alone: only the
+    // game thread speaks to the presentation.
     if (!IsDestroyed()) {
         RefreshAbilitiesAfterModifierChange();
-        GetGamePresentation().RequestObjectPanelRefresh(this, ABILITY_OPTION_PANEL_STATS);
+        if (IsGameThread()) {
+            GetGamePresentation().RequestObjectPanelRefresh(this, ABILITY_OPTION_PANEL_STATS);
+        }
     }
     return 1;
 }
