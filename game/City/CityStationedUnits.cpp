@@ -10,7 +10,6 @@
 #include "game/Objects/Improvement.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ImprovementType.h"
-#include "game/Defs/UnitType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Map/MapData.h"
@@ -20,7 +19,6 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
-#include "platform/os/AsciiText.h"
 
 #include <algorithm>
 #include <new>
