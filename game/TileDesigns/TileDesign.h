@@ -103,8 +103,10 @@ public:
     void Clear();
 
     // --- lists ---
-    uint32_t GetObjectCount() const { return uint32_t(m_Objects.size()); }
-    uint32_t GetPathCount() const { return uint32_t(m_Paths.size()); }
+    // Under the list's lock while a graphics thread runs: an edit may be
+    // growing the list.
+    uint32_t GetObjectCount() const;
+    uint32_t GetPathCount() const;
     // With a reference for the caller, or null out of range / not found.
     CTileDesignObject* GetObject(uint32_t index);
     // The first object of that internal name, any letter case.
@@ -195,7 +197,7 @@ private:
     float m_OverrideColors[COLOR_SLOT_COUNT][4] = {};
     std::vector<CEffectTriggerDef*> m_EffectTriggers;     // one reference each
     std::vector<COrvaneGameModifier*> m_GameModifiers;    // one reference each
-    CRecursiveLock m_ObjectLock;
+    mutable CRecursiveLock m_ObjectLock;
     CRecursiveLock m_CacheLock;   // the graphics cache comes with the graphics layer's cache
-    CRecursiveLock m_PathLock;
+    mutable CRecursiveLock m_PathLock;
 };
