@@ -151,6 +151,11 @@ CUnit* CBattleResults::GetParticipantUnit(int32_t index) const
     return unit;
 }
 
+const CBattleUnitFinalData* CBattleResults::GetParticipant(int32_t index) const
+{
+    return index >= 0 && index < GetParticipantCount() ? m_Participants[size_t(index)].get() : nullptr;
+}
+
 int32_t CBattleResults::GetStartingHitPoints(const CUnit* unit) const
 {
     const CBattleUnitFinalData* entry = FindParticipant(unit);

@@ -74,6 +74,8 @@ public:
     int32_t GetParticipantCount() const { return int32_t(m_Participants.size()); }
     // With a reference for the caller; null outside the list.
     CUnit* GetParticipantUnit(int32_t index) const;
+    // Borrowed from the record; null outside the list.
+    const CBattleUnitFinalData* GetParticipant(int32_t index) const;
     // 0 when the unit is no participant.
     int32_t GetStartingHitPoints(const CUnit* unit) const;
     int32_t GetFinalHitPoints(const CUnit* unit) const;
@@ -125,7 +127,8 @@ public:
     int32_t InvolvesLocalPlayer() const;
 
     // ---- Saved games and event archives ----
-    // 1 when written.
+    // 1 when written. An archive of VERSION_LOOT_TEXT or older gets the
+    // older form, without loot texts.
     int Save(CSaveArchive* archive) const;
     // 1 when read whole. A short or hostile record (a count above its limit
     // or past the end) logs an "ERROR: ", answers 0 and leaves the record

@@ -98,7 +98,9 @@ int CBattleResults::Save(CSaveArchive* archive) const
         archive->WriteInt32(1);
         loot.treasure->Save(archive);
         archive->WriteString(loot.name);
-        archive->WriteString(loot.text);
+        if (archive->GetVersion() > VERSION_LOOT_TEXT) {
+            archive->WriteString(loot.text);
+        }
     }
     archive->WriteInt32(m_CityCaptured);
     WriteSpellTally(archive, m_AttackerSpells);
