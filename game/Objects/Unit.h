@@ -507,6 +507,15 @@ public:
 
     // ---- Accessors ----
     int32_t GetTroopCount() const { return m_TroopCount; }
+    // Flags the unit's modifiers set: "ProtectFromSpells", "CloakOfFear",
+    // "Graveseal" (read by the attack rolls).
+    bool IsProtectedFromSpells() const { return m_ProtectFromSpells != 0; }
+    bool HasCloakOfFear() const { return m_CloakOfFear != 0; }
+    bool HasGraveseal() const { return m_Graveseal != 0; }
+    // Damage the unit dealt in the battle being fought; a battle's results
+    // zero it at the start and restore it when applied.
+    int32_t GetBattleDamageDealt() const { return m_BattleDamageDealt; }
+    void SetBattleDamageDealt(int32_t damage) { m_BattleDamageDealt = damage; }
     int32_t GetCounterAttacksLeft() const { return m_CounterAttacksLeft; }
     int32_t GetDestroyedTurn() const { return m_DestroyedTurn; }
     int32_t GetAnimationStatus() const { return m_AnimationStatus; }
@@ -1950,6 +1959,7 @@ private:
     int32_t m_CannotBeCounterattacked = 0;
     int32_t m_CloakOfFear = 0;
     int32_t m_Graveseal = 0;
+    int32_t m_BattleDamageDealt = 0;
     int32_t m_CanCastSovSpells = 0;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_MovementCostOverrides;
     std::string m_AttackIcon;
