@@ -226,10 +226,15 @@ void CGameRestriction_BlockTiles::Apply(int32_t active)
             }
             const uint32_t x = uint32_t(m_Tiles[i].first);
             const uint32_t y = uint32_t(m_Tiles[i].second);
+            const int32_t current = map->IsTileBlocked(x, y, 0);
             if (record) {
-                m_PriorStates[i] = map->IsTileBlocked(x, y, 0);
+                m_PriorStates[i] = current;
             }
-            map->SetTileBlocked(x, y, 1);
+            // Only a change marks the tile changed: a loaded game's blocks
+            // applied again leave the map as it was read.
+            if (current == 0) {
+                map->SetTileBlocked(x, y, 1);
+            }
         }
     } else {
         // Backwards, so a tile listed twice ends with the state it had
@@ -238,8 +243,12 @@ void CGameRestriction_BlockTiles::Apply(int32_t active)
             if (!onMap(m_Tiles[i])) {
                 continue;
             }
+            const uint32_t x = uint32_t(m_Tiles[i].first);
+            const uint32_t y = uint32_t(m_Tiles[i].second);
             const int32_t prior = i < m_PriorStates.size() ? m_PriorStates[i] : 0;
-            map->SetTileBlocked(uint32_t(m_Tiles[i].first), uint32_t(m_Tiles[i].second), prior);
+            if (map->IsTileBlocked(x, y, 0) != prior) {
+                map->SetTileBlocked(x, y, prior);
+            }
         }
         m_PriorStates.clear();
     }
@@ -296,6 +305,16 @@ int CGameRestriction_BlockTiles::LoadKindData(CSaveArchive* archive)
         const int32_t y = archive->ReadInt32();
         AddTile(x, y);
     }
+    // The states the tiles had before an active restriction blocked them,
+    // so that switching it off after a load gives them back too.
+    const uint32_t priorCount = archive->ReadCount(4);
+    if (priorCount != 0 && priorCount != count) {
+        EchoDebugMessage("ERROR: CGameRestriction_BlockTiles: %u prior tile states for %u tiles", priorCount, count);
+        return 0;
+    }
+    for (uint32_t i = 0; i < priorCount; ++i) {
+        m_PriorStates.push_back(archive->ReadInt32());
+    }
     return archive->HasError() ? 0 : 1;
 }
 
@@ -305,5 +324,9 @@ void CGameRestriction_BlockTiles::SaveKindData(CSaveArchive* archive) const
     for (const Tile& tile : m_Tiles) {
         archive->WriteInt32(tile.first);
         archive->WriteInt32(tile.second);
+    }
+    archive->WriteInt32(int32_t(m_PriorStates.size()));
+    for (int32_t state : m_PriorStates) {
+        archive->WriteInt32(state);
     }
 }

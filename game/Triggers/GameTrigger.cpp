@@ -291,47 +291,55 @@ int CGameTrigger::SetField(const char* name, const char* value)
 
 int CGameTrigger::OnEndLoadData()
 {
-    CTriggerManager* manager = GetTriggerManager();
-    if (manager != nullptr) {
-        if (m_NamedTriggerToggles.empty()) {
-            for (const SToggle& toggle : m_TriggerToggles) {
-                CGameTrigger* other = manager->GetTrigger(toggle.id, CTriggerManager::ANY_KIND);
-                if (other != nullptr) {
-                    m_NamedTriggerToggles.push_back({other->GetName(), toggle.value});
-                    other->Release();
-                }
-            }
-        } else if (m_TriggerToggles.empty()) {
-            for (const SNamedToggle& toggle : m_NamedTriggerToggles) {
-                CGameTrigger* other = manager->FindTriggerByName(toggle.name.c_str());
-                if (other != nullptr) {
-                    m_TriggerToggles.push_back({other->GetTriggerID(), toggle.value});
-                    other->Release();
-                }
+    if (const CTriggerManager* manager = GetTriggerManager()) {
+        EndLoading(*manager);
+        return 1;
+    }
+    for (CGameTriggerResult* result : m_Results) {
+        result->OnEndLoadData();
+    }
+    return 1;
+}
+
+void CGameTrigger::EndLoading(const CTriggerManager& manager)
+{
+    if (m_NamedTriggerToggles.empty()) {
+        for (const SToggle& toggle : m_TriggerToggles) {
+            CGameTrigger* other = manager.GetTrigger(toggle.id, CTriggerManager::ANY_KIND);
+            if (other != nullptr) {
+                m_NamedTriggerToggles.push_back({other->GetName(), toggle.value});
+                other->Release();
             }
         }
-        if (m_NamedRestrictionToggles.empty()) {
-            for (const SToggle& toggle : m_RestrictionToggles) {
-                CGameRestriction* other = manager->GetRestriction(toggle.id);
-                if (other != nullptr) {
-                    m_NamedRestrictionToggles.push_back({other->GetName(), toggle.value});
-                    other->Release();
-                }
+    } else if (m_TriggerToggles.empty()) {
+        for (const SNamedToggle& toggle : m_NamedTriggerToggles) {
+            CGameTrigger* other = manager.FindTriggerByName(toggle.name.c_str());
+            if (other != nullptr) {
+                m_TriggerToggles.push_back({other->GetTriggerID(), toggle.value});
+                other->Release();
             }
-        } else if (m_RestrictionToggles.empty()) {
-            for (const SNamedToggle& toggle : m_NamedRestrictionToggles) {
-                CGameRestriction* other = manager->FindRestrictionByName(toggle.name.c_str());
-                if (other != nullptr) {
-                    m_RestrictionToggles.push_back({other->GetRestrictionID(), toggle.value});
-                    other->Release();
-                }
+        }
+    }
+    if (m_NamedRestrictionToggles.empty()) {
+        for (const SToggle& toggle : m_RestrictionToggles) {
+            CGameRestriction* other = manager.GetRestriction(toggle.id);
+            if (other != nullptr) {
+                m_NamedRestrictionToggles.push_back({other->GetName(), toggle.value});
+                other->Release();
+            }
+        }
+    } else if (m_RestrictionToggles.empty()) {
+        for (const SNamedToggle& toggle : m_NamedRestrictionToggles) {
+            CGameRestriction* other = manager.FindRestrictionByName(toggle.name.c_str());
+            if (other != nullptr) {
+                m_RestrictionToggles.push_back({other->GetRestrictionID(), toggle.value});
+                other->Release();
             }
         }
     }
     for (CGameTriggerResult* result : m_Results) {
         result->OnEndLoadData();
     }
-    return 1;
 }
 
 HRESULT CGameTrigger::WriteXML(const char* path, int flag)

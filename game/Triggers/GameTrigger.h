@@ -12,6 +12,7 @@
 class CEventData;
 class CGameTriggerResult;
 class CPlayer;
+class CTriggerManager;
 class CUnit;
 class CXMLFileCreator;
 
@@ -82,9 +83,11 @@ public:
     // The base's fields, then the kind's (SetKindField). 0 for an unknown
     // name.
     int SetField(const char* name, const char* value) override;
-    // Fills whichever toggle list is empty from the other through the
-    // manager, then ends each result's loading. Returns 1.
+    // EndLoading with the global manager (results only without one). Returns 1.
     int OnEndLoadData() override;
+    // Fills whichever toggle list is empty from the other through the
+    // manager that holds the whole set, then ends each result's loading.
+    void EndLoading(const CTriggerManager& manager);
     // Written by the map writer through WriteElementXML, never alone: E_FAIL.
     HRESULT WriteXML(const char* path, int flag) override;
 

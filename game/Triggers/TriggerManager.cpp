@@ -257,7 +257,7 @@ void CTriggerManager::FinishLoading()
     std::vector<CGameTrigger*> triggers;
     GetAllTriggers(triggers);
     for (CGameTrigger* trigger : triggers) {
-        trigger->OnEndLoadData();
+        trigger->EndLoading(*this);
         trigger->Release();
     }
     std::vector<CGameRestriction*> restrictions;

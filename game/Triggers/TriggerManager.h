@@ -12,6 +12,7 @@
 
 class CEventData;
 class CGameRestriction;
+class CSaveArchive;
 class CGameTrigger;
 class CPlayer;
 class CUnit;
@@ -32,6 +33,9 @@ class CUnit;
 class CTriggerManager : public CCoreRefCount
 {
 public:
+    // The first saved-game version whose world record carries the block.
+    static constexpr int32_t TRIGGER_BLOCK_SAVE_VERSION = 234;
+
     using Tile = std::pair<int32_t, int32_t>;
     // (trigger id, trigger kind) of a tile entry.
     using TriggerRef = std::pair<int32_t, int32_t>;
@@ -77,6 +81,20 @@ public:
 
     CTriggerManager(const CTriggerManager&) = delete;
     CTriggerManager& operator=(const CTriggerManager&) = delete;
+
+    // ---- saved game ----------------------------------------------------------------
+    // The manager's block of the world's record: sizes and next ids, both tile
+    // indexes, the triggers kind by kind, the restrictions, the four queues,
+    // the campaign log and the counters. Save answers 0 only for a null
+    // archive.
+    virtual int Save(CSaveArchive* archive);
+    // Empties the manager and reads a block. 0 (with an "ERROR: " line and the
+    // manager left empty) for a block cut short, a hostile count or a trigger
+    // or restriction that cannot be read.
+    virtual int Load(CSaveArchive* archive);
+    // Exchanges the whole content with another manager: a block is read into
+    // a spare manager and taken over only once the whole saved game read.
+    void SwapContent(CTriggerManager& other);
 
     // ---- lifetime -------------------------------------------------------------
     // Releases every trigger and restriction (ids back to 0) and empties the
@@ -204,6 +222,7 @@ private:
     // The pairs of the tile still held after the offers; 0 when none is.
     size_t FireTileTriggers(CPlayer* player, CUnit* unit, int32_t key);
     void WarnUnreleased(const char* queue);
+    int LoadContent(CSaveArchive* archive);
 
     std::map<int32_t, STileEntry> m_TileIndex;    // key y * width + x
     int32_t m_MapWidth = -1;

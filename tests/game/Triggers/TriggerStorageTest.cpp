@@ -56,12 +56,10 @@ SmartPtr<CGameTrigger> WriteAndReadBack(const CGameTrigger& trigger)
     return ReadTrigger(out.str().c_str());
 }
 
-std::vector<uint8_t> SaveBytes(CDataDefObject& object, int32_t kind = -2)
+template <typename T>
+std::vector<uint8_t> SaveBytes(T& object)
 {
     CSaveArchive archive("test archive", SAVE_VERSION, TEST_ARCHIVE_BUILD, 1);
-    if (kind != -2) {
-        archive.WriteInt32(kind);
-    }
     EXPECT_EQ(object.Save(&archive), 1);
     const uint8_t* bytes = nullptr;
     size_t length = 0;
@@ -69,7 +67,8 @@ std::vector<uint8_t> SaveBytes(CDataDefObject& object, int32_t kind = -2)
     return std::vector<uint8_t>(bytes, bytes + length);
 }
 
-int LoadBytes(CDataDefObject& object, const std::vector<uint8_t>& bytes)
+template <typename T>
+int LoadBytes(T& object, const std::vector<uint8_t>& bytes)
 {
     CSaveArchive archive("test archive", SAVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     EXPECT_TRUE(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1));
@@ -202,4 +201,60 @@ TEST(TriggerStorage, BrokenSavedBlocksFailTheLoad)
     EXPECT_EQ(LoadBytes(*withResult, odd), 0);
     EXPECT_EQ(log.Count("ERROR: CGameTrigger: trigger '"), 1u);
     EXPECT_GE(log.Count("ERROR: "), 3u);
+}
+
+// An empty manager's block: six sizes and ids, two empty tile indexes,
+// fifteen zero trigger counts, then zero restrictions, queues, log entries
+// and counters.
+TEST(TriggerStorage, AnEmptyManagerWritesZeroCounts)
+{
+    SmartPtr<CTriggerManager> manager(new CTriggerManager());
+    const std::vector<uint8_t> bytes = SaveBytes(*manager);
+    CSaveArchive archive("test archive", SAVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_TRUE(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1));
+    std::vector<int32_t> words;
+    while (archive.GetRemaining() >= 4) {
+        words.push_back(archive.ReadInt32());
+    }
+    std::vector<int32_t> expected = {-1, -1, -1, -1, 0, 0, 0, 0};
+    expected.insert(expected.end(), 15, 0);
+    expected.insert(expected.end(), 7, 0);
+    EXPECT_EQ(words, expected);
+}
+
+// A manager block cut short or claiming hostile counts leaves the manager
+// empty with an "ERROR: " line.
+TEST(TriggerStorage, BrokenManagerBlocksLeaveTheManagerEmpty)
+{
+    SmartPtr<CTriggerManager> manager(new CTriggerManager());
+    manager->SetMapSize(8, 8);
+    SmartPtr<CGameTrigger> trigger;
+    trigger.Attach(manager->CreateTrigger(CGameTrigger::KIND_START_TURN, 1));
+    trigger->SetField("WorldTile", "2,3");
+    manager->AddTrigger(trigger.Get());
+    manager->QueueGoodieHut("Hut", 1, 1, 3);
+    const std::vector<uint8_t> whole = SaveBytes(*manager);
+
+    SmartPtr<CTriggerManager> back(new CTriggerManager());
+    ASSERT_EQ(LoadBytes(*back, whole), 1);
+    std::vector<CTriggerManager::TriggerRef> pairs;
+    EXPECT_EQ(back->GetTriggersAtTile(2, 3, pairs), 1);
+    EXPECT_EQ(back->GetPendingGoodieHuts().size(), 1u);
+
+    CTestLog log;
+    EXPECT_EQ(LoadBytes(*back, std::vector<uint8_t>(whole.begin(), whole.end() - 8)), 0);
+    EXPECT_TRUE(back->GetPendingGoodieHuts().empty());
+    std::vector<CGameTrigger*> triggers;
+    EXPECT_EQ(back->GetAllTriggers(triggers), 0);
+
+    // The tile index's entry count, right after the six leading words.
+    std::vector<uint8_t> hostile = whole;
+    CSaveArchive header("test archive", SAVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_TRUE(header.OpenFromMemory(whole.data(), whole.size(), 0, 1));
+    const size_t countAt = header.GetPosition() + 6 * 4;
+    for (size_t i = 0; i < 4; ++i) {
+        hostile[countAt + i] = i == 3 ? 0x7F : 0xFF;
+    }
+    EXPECT_EQ(LoadBytes(*back, hostile), 0);
+    EXPECT_EQ(log.Count("ERROR: CTriggerManager: the saved trigger block"), 2u);
 }
