@@ -397,6 +397,44 @@ int32_t CTriggerManager::GetAllRestrictions(std::vector<CGameRestriction*>& out)
     return count;
 }
 
+int32_t CTriggerManager::GetTriggersByName(std::map<std::string, CGameTrigger*>& out) const
+{
+    std::vector<CGameTrigger*> triggers;
+    GetAllTriggers(triggers);
+    for (CGameTrigger* trigger : triggers) {
+        CGameTrigger*& slot = out[trigger->GetName()];
+        if (slot != nullptr) {
+            slot->Release();
+        }
+        slot = trigger;
+    }
+    return int32_t(out.size());
+}
+
+int32_t CTriggerManager::SplitTilesByTrigger(int32_t id, int32_t kind, std::vector<Tile>& with,
+                                             std::vector<Tile>& without) const
+{
+    const TriggerRef pair(id, kind);
+    for (const auto& entry : m_TileIndex) {
+        const std::vector<TriggerRef>& pairs = entry.second.triggers;
+        const bool holds = std::find(pairs.begin(), pairs.end(), pair) != pairs.end();
+        (holds ? with : without).emplace_back(entry.second.x, entry.second.y);
+    }
+    return int32_t(m_TileIndex.size());
+}
+
+int32_t CTriggerManager::SplitBlockedTiles(int32_t id, std::vector<Tile>& mine, std::vector<Tile>& others) const
+{
+    for (const auto& entry : m_Restrictions) {
+        const auto* block = dynamic_cast<const CGameRestriction_BlockTiles*>(entry.second);
+        if (block != nullptr) {
+            std::vector<Tile>& out = entry.first == id ? mine : others;
+            out.insert(out.end(), block->GetTiles().begin(), block->GetTiles().end());
+        }
+    }
+    return int32_t(mine.size() + others.size());
+}
+
 int32_t CTriggerManager::GetTriggersAtTile(int32_t x, int32_t y, std::vector<TriggerRef>& out) const
 {
     out.clear();

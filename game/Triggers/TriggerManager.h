@@ -151,6 +151,15 @@ public:
     // Every trigger (kinds in order, ids in order), a reference each; the count.
     int32_t GetAllTriggers(std::vector<CGameTrigger*>& out) const;
     int32_t GetAllRestrictions(std::vector<CGameRestriction*>& out) const;
+    // Every trigger keyed by its internal name (a later one of the same name
+    // wins), a reference each; the map's size.
+    int32_t GetTriggersByName(std::map<std::string, CGameTrigger*>& out) const;
+    // Each indexed tile to with when its entry holds the pair, else to
+    // without; the number of tile entries.
+    int32_t SplitTilesByTrigger(int32_t id, int32_t kind, std::vector<Tile>& with, std::vector<Tile>& without) const;
+    // The tiles of every block-tiles restriction: those of the given id to
+    // mine, the others' to others; the total.
+    int32_t SplitBlockedTiles(int32_t id, std::vector<Tile>& mine, std::vector<Tile>& others) const;
     // Replaces out with the tile's pairs; the count.
     int32_t GetTriggersAtTile(int32_t x, int32_t y, std::vector<TriggerRef>& out) const;
     // Appends every indexed tile whose entry holds the pair; out's size.

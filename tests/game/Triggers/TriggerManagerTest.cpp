@@ -190,6 +190,16 @@ TEST_F(TriggerTest, WorldTileTriggersFireOnlyOnTheirTiles)
     EXPECT_EQ(Hits("DefaultName"), 1);
     std::vector<CTriggerManager::Tile> tiles;
     EXPECT_EQ(Manager().GetTilesOfTrigger(trigger->GetTriggerID(), 0, tiles), 1);
+
+    // The editor's clicks: a second toggle of the same pair takes it out
+    // again, and the tile entry goes with its last pair.
+    EXPECT_EQ(Manager().ToggleTriggerTile(6, 6, trigger->GetTriggerID(), 0), 1);
+    std::vector<CTriggerManager::Tile> with;
+    std::vector<CTriggerManager::Tile> without;
+    EXPECT_EQ(Manager().SplitTilesByTrigger(trigger->GetTriggerID(), 0, with, without), 2);
+    EXPECT_EQ(with.size(), 2u);
+    EXPECT_EQ(Manager().ToggleTriggerTile(6, 6, trigger->GetTriggerID(), 0), 1);
+    EXPECT_EQ(Manager().GetTileIndex().size(), 1u);
 }
 
 // A one-shot trigger leaves the manager when it fires; a repeatable one
