@@ -4,6 +4,7 @@
 
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Events/UnitCityEventRecords.h"
+#include "game/Events/UnitMoveEventRecords.h"
 #include "game/Events/WorldListRecords.h"
 #include "game/Events/WorldNamedRecords.h"
 #include "game/Triggers/GameTriggerKinds.h"
@@ -200,6 +201,20 @@ TEST_F(TriggerTest, WorldTileTriggersFireOnlyOnTheirTiles)
     EXPECT_EQ(with.size(), 2u);
     EXPECT_EQ(Manager().ToggleTriggerTile(6, 6, trigger->GetTriggerID(), 0), 1);
     EXPECT_EQ(Manager().GetTileIndex().size(), 1u);
+}
+
+// A unit's move offers the world-tile triggers of the tile it stands on,
+// never every world-tile trigger of the map.
+TEST_F(TriggerTest, AMoveFiresOnlyTheTriggersOfTheUnitsTile)
+{
+    File(0, {{"PlayerID", "0"}, {"RequiresChampion", "0"}, {"WorldTile", "8,8"}}, "elsewhere");
+    File(0, {{"PlayerID", "0"}, {"RequiresChampion", "0"}, {"WorldTile", "5,6"}}, "here");
+    PlaceUnit(0, 1, 5, 6);
+    CEventData_MoveUnit move(SVector3{550.0f, 650.0f, 0.0f});
+    move.SetIssuingPlayer(0);
+    EXPECT_EQ(Manager().FireTriggers(CGameTrigger::KIND_WORLD_TILE, &move, nullptr), 1);
+    EXPECT_EQ(Hits("elsewhere"), 0);
+    EXPECT_EQ(Hits("here"), 1);
 }
 
 // A one-shot trigger leaves the manager when it fires; a repeatable one
