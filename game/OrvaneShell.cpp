@@ -29,6 +29,7 @@
 #include "game/Map/MapStampList.h"
 #include "game/Shell/WorldTint.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 
 #include <cstdio>
@@ -629,6 +630,8 @@ void COrvaneShell::GameInitialize()
     CreateSpellRepository();
     // Flavour texts load into it.
     CreateFlavorTextManager();
+    // Each map's triggers and restrictions are filed in it.
+    CreateTriggerManager();
     if (!m_NoXmlBinary) {
         // The install image holds no programs: the builder is installed beside the game.
         const std::string programFolder = std::filesystem::path(platform::GetExecutablePath()).parent_path().string();
@@ -764,6 +767,7 @@ void COrvaneShell::GameUninitialize()
     ReleaseGlobalDefs();
     DestroySpellRepository();
     DestroyFlavorTextManager();
+    DestroyTriggerManager();
 
     CPrefs* prefs = GetPrefs();
     if (prefs && !m_FullScreen) {

@@ -71,9 +71,9 @@ struct SDataDefTypeRow
     uint32_t flags;
 };
 
-constexpr size_t DATADEF_TAG_COUNT = 180;
+constexpr size_t DATADEF_TAG_COUNT = 182;
 // One past the largest type id: the size of tables indexed by type id.
-constexpr int32_t DATADEF_TYPE_ID_LIMIT = 183;
+constexpr int32_t DATADEF_TYPE_ID_LIMIT = 185;
 
 // The rows in registry order: ascending byte order of the tag.
 const SDataDefTypeRow* GetDataDefTypeRows();

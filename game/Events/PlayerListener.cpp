@@ -10,7 +10,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Events/PlayerListenerDiplomacy.h"
-#include "game/Map/IMapTriggerManager.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
@@ -168,13 +168,13 @@ void CPlayerListener::OnEvent(CEvent& event)
     } else if (type == m_PlayerKilledID) {
         const auto* record = dynamic_cast<const CEventData_PlayerKilled*>(event.GetPayload());
         if (record != nullptr) {
-            GetMapTriggerManager().OnGameEvent(TRIGGER_KIND_PLAYER_KILLED, record);
+            NotifyTriggers(TRIGGER_KIND_PLAYER_KILLED, record);
         }
     } else if (type == m_ResourceLevelID) {
         const auto* record = dynamic_cast<const CEventData_PlayerResourceLevelChanged*>(event.GetPayload());
         if (record != nullptr) {
-            GetMapTriggerManager().OnGameEvent(TRIGGER_KIND_RESOURCE_LEVEL, record);
-            GetMapTriggerManager().OnGameEvent(TRIGGER_KIND_RESOURCE_CHANGE, record);
+            NotifyTriggers(TRIGGER_KIND_RESOURCE_LEVEL, record);
+            NotifyTriggers(TRIGGER_KIND_RESOURCE_CHANGE, record);
         }
     } else if (type == m_GenericMessageID) {
         OnGenericMessage(event);
@@ -223,6 +223,13 @@ void CPlayerListener::OnEvent(CEvent& event)
         if (const auto* record = dynamic_cast<const CEventData_CityUpdateFOW*>(event.GetPayload())) {
             record->Apply();
         }
+    }
+}
+
+void CPlayerListener::NotifyTriggers(int32_t kind, const CEventData* record)
+{
+    if (CTriggerManager* triggers = GetTriggerManager()) {
+        triggers->FireTriggers(kind, record, nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CEventData;
 class CPlayer;
 
 // The event listener of one player, named after the player's number: the
@@ -47,6 +48,8 @@ private:
     bool RefuseFromSender(CEvent& event, int32_t actingPlayer) const;
     bool IsLocalPlayer() const;
 
+    // Offers the record to the trigger manager's triggers of the kind.
+    void NotifyTriggers(int32_t kind, const CEventData* record);
     void OnGenericMessage(CEvent& event);
     void OnRequestNewTurn(CEvent& event);
     void OnTechnologyUnlocked(CEvent& event);

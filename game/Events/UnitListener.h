@@ -182,7 +182,7 @@ private:
     // "UpgradeGroup": the deciding machine checks the action at the unit's
     // tile (territory, gold, citizens) and refuses what fails.
     void OnUpgradeGroupCommand(CEvent& event, const class CEventData_GenericUnitMsg& record);
-    // The trigger manager's notice of a game event; nothing until it exists.
+    // Offers the event's record to the trigger manager's triggers of the kind.
     void NotifyTriggers(int32_t kind, CEvent& event);
 
     // ---- Items, shops and equipment upgrades (UnitListenerItems.cpp) ----

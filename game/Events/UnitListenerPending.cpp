@@ -8,6 +8,7 @@
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Objects/Unit.h"
+#include "game/Triggers/TriggerManager.h"
 #include "platform/os/AsciiText.h"
 
 // The handlers below act through subsystems that do not exist yet (generic
@@ -60,4 +61,11 @@ void CUnitListener::OnCrossForeignTerritory(CEvent& /*event*/) {}
 
 void CUnitListener::OnCollisionDetection(CEvent& /*event*/) {}
 
-void CUnitListener::NotifyTriggers(int32_t /*kind*/, CEvent& /*event*/) {}
+void CUnitListener::NotifyTriggers(int32_t kind, CEvent& event)
+{
+    // The listener's unit is the founder (kind 7) or the recruited champion
+    // (kind 6); the manager hands it on only to those kinds.
+    if (CTriggerManager* triggers = GetTriggerManager()) {
+        triggers->FireTriggers(kind, event.GetPayload(), m_Unit);
+    }
+}

@@ -165,6 +165,7 @@ private:
     // ---- Steps whose subsystems do not exist yet (WorldListenerPending.cpp);
     // each does nothing until then ----
     void NotifyPlayerQuests(CWorld& world, int32_t kind, CEvent* event);
+    // Offers the event's record to the trigger manager's triggers of the kind.
     void NotifyTriggers(int32_t kind, CEvent& event);
     void OnUpdateSpawnRating(CWorld& world, CEvent& event);
     void OnBattleFinished(CWorld& world, CEvent& event);

@@ -8,6 +8,7 @@
 #include "game/Events/WorldNamedRecords.h"
 #include "game/Player/Player.h"
 #include "game/Player/TradeDeal.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
@@ -22,8 +23,11 @@ void CWorldListener::NotifyPlayerQuests(CWorld& /*world*/, int32_t /*kind*/, CEv
 {
 }
 
-void CWorldListener::NotifyTriggers(int32_t /*kind*/, CEvent& /*event*/)
+void CWorldListener::NotifyTriggers(int32_t kind, CEvent& event)
 {
+    if (CTriggerManager* triggers = GetTriggerManager()) {
+        triggers->FireTriggers(kind, event.GetPayload(), nullptr);
+    }
 }
 
 void CWorldListener::OnUpdateSpawnRating(CWorld& world, CEvent& event)

@@ -144,7 +144,7 @@ bool HasMapFileShape(const std::string& path)
             continue;
         }
         pugi::xml_node nested;
-        if (CMapTriggerRecord::FindTagIndex(element.name(), false) >= 0) {
+        if (CMapSaver::IsTriggerOrRestrictionTag(element.name())) {
             nested = FindNestedElement(element);
         } else if (HasElementChild(element)) {
             nested = element;

@@ -2,6 +2,13 @@
 
 #include "engine/Core/Hash.h"
 #include "game/Map/MapFileFormat.h"
+#include "game/Triggers/GameTriggerKinds.h"
+#include "game/Triggers/GameTriggerResult.h"
+
+#include <strings.h>
+
+#include <climits>
+#include <cstring>
 
 namespace
 {
@@ -53,14 +60,50 @@ void CopySpawnHead(const TSpawn& spawn, int32_t& x, int32_t& y, std::string& nam
     value8 = spawn.value8;
 }
 
-CMapTriggerRecord* FindRecord(const std::vector<SmartPtr<CMapTriggerRecord>>& list, int32_t hash)
+template <typename T>
+T* FindByNameHash(const std::vector<SmartPtr<T>>& list, int32_t hash)
 {
-    for (const SmartPtr<CMapTriggerRecord>& record : list) {
-        if (record && record->GetNameHash() == hash) {
-            return record.Get();
+    for (const SmartPtr<T>& held : list) {
+        if (held && held->GetNameHash() == hash) {
+            return held.Get();
         }
     }
     return nullptr;
+}
+
+// -2: no trigger or restriction tag; else the restriction kind (-1 the
+// base) of a restriction tag.
+int32_t FindRestrictionTagKind(const char* tag, bool exact)
+{
+    static const struct
+    {
+        const char* tag;
+        int32_t kind;
+    } TAGS[] = {
+        {"GameRestriction", CGameRestriction::KIND_BASE},
+        {"GameRestrictionDisableMovement", CGameRestriction::KIND_DISABLE_MOVEMENT},
+        {"GameRestrictionDisableUIElement", CGameRestriction::KIND_DISABLE_UI_ELEMENT},
+        {"GameRestrictionBlockTiles", CGameRestriction::KIND_BLOCK_TILES},
+    };
+    for (const auto& row : TAGS) {
+        if ((exact ? std::strcmp(tag, row.tag) : strcasecmp(tag, row.tag)) == 0) {
+            return row.kind;
+        }
+    }
+    return -2;
+}
+
+// The trigger kind of a trigger tag, -1 for none; exact asks for the
+// registered spelling.
+int32_t FindTriggerTagKind(const char* tag, bool exact)
+{
+    const int32_t kind = FindGameTriggerKind(tag);
+    if (kind < 0 || !exact) {
+        return kind;
+    }
+    SmartPtr<CGameTrigger> probe;
+    probe.Attach(CreateGameTriggerOfKind(kind));
+    return std::strcmp(probe->GetElementTag(), tag) == 0 ? kind : -1;
 }
 } // namespace
 
@@ -78,16 +121,16 @@ CMapSaver::~CMapSaver()
 
 CDataDefObject* CMapSaver::FindChild(const char* tag, const char* name)
 {
-    if (name == nullptr || *name == '\0') {
-        return nullptr;
-    }
-    const int tagIndex = CMapTriggerRecord::FindTagIndex(tag, false);
-    if (tagIndex < 0) {
+    if (tag == nullptr || name == nullptr || *name == '\0') {
         return nullptr;
     }
     const int32_t hash = HashDefName(name);
-    const bool trigger = tagIndex < CMapTriggerRecord::FIRST_RESTRICTION_TAG;
-    CMapTriggerRecord* found = FindRecord(trigger ? m_Triggers : m_Restrictions, hash);
+    CDataDefObject* found = nullptr;
+    if (FindTriggerTagKind(tag, true) >= 0) {
+        found = FindByNameHash(m_Triggers, hash);
+    } else if (FindRestrictionTagKind(tag, true) != -2) {
+        found = FindByNameHash(m_Restrictions, hash);
+    }
     if (found != nullptr) {
         found->AddRef();
     }
@@ -97,58 +140,91 @@ CDataDefObject* CMapSaver::FindChild(const char* tag, const char* name)
 CDataDefObject* CMapSaver::CreateChild(const char* tag, const char* name)
 {
     CDataDefObject* found = FindChild(tag, name);
-    if (found != nullptr) {
+    if (found != nullptr || tag == nullptr) {
         return found;
     }
-    const int tagIndex = CMapTriggerRecord::FindTagIndex(tag, true);
-    if (tagIndex < 0) {
+    const bool named = name != nullptr && *name != '\0';
+    const int32_t triggerKind = FindTriggerTagKind(tag, false);
+    if (triggerKind >= 0) {
+        CGameTrigger* trigger = CreateGameTriggerOfKind(triggerKind);
+        if (named) {
+            trigger->SetField("InternalName", name);
+        }
+        return trigger;
+    }
+    const int32_t restrictionKind = FindRestrictionTagKind(tag, false);
+    if (restrictionKind == -2) {
         return nullptr;
     }
-    CMapTriggerRecord* record = new CMapTriggerRecord(tagIndex);
-    if (name != nullptr && *name != '\0') {
-        record->SetInternalName(name, 1);
+    CGameRestriction* restriction = nullptr;
+    switch (restrictionKind) {
+    case CGameRestriction::KIND_DISABLE_MOVEMENT:
+        restriction = new CGameRestriction_DisableMovement();
+        break;
+    case CGameRestriction::KIND_DISABLE_UI_ELEMENT:
+        restriction = new CGameRestriction_DisableUIElement();
+        break;
+    case CGameRestriction::KIND_BLOCK_TILES:
+        restriction = new CGameRestriction_BlockTiles();
+        break;
+    default:
+        restriction = new CGameRestriction();
+        break;
     }
-    record->AddRef();
-    return record;
+    restriction->AddRef();
+    if (named) {
+        restriction->SetField("InternalName", name);
+    }
+    return restriction;
 }
 
 int CMapSaver::AddChild(CDataDefObject* child)
 {
-    CMapTriggerRecord* record = dynamic_cast<CMapTriggerRecord*>(child);
-    if (record == nullptr) {
-        return 0;
-    }
-    int32_t& nextID = record->IsTrigger() ? m_NextTriggerID : m_NextRestrictionID;
-    if (record->GetID() == -1) {
-        record->SetID(nextID);
-    }
-    if (record->GetID() >= nextID && record->GetID() < INT32_MAX) {
-        nextID = record->GetID() + 1;
-    }
-    std::vector<SmartPtr<CMapTriggerRecord>>& list = ListFor(*record);
-    for (const SmartPtr<CMapTriggerRecord>& held : list) {
-        if (held.Get() == record) {
-            return 1;
+    if (CGameTrigger* trigger = dynamic_cast<CGameTrigger*>(child)) {
+        if (trigger->GetTriggerID() == -1) {
+            trigger->SetTriggerID(m_NextTriggerID);
         }
+        if (trigger->GetTriggerID() >= m_NextTriggerID && trigger->GetTriggerID() < INT32_MAX) {
+            m_NextTriggerID = trigger->GetTriggerID() + 1;
+        }
+        if (FindByNameHash(m_Triggers, trigger->GetNameHash()) != trigger) {
+            m_Triggers.emplace_back(trigger);
+        }
+        return 1;
     }
-    list.emplace_back(record);
-    return 1;
+    if (CGameRestriction* restriction = dynamic_cast<CGameRestriction*>(child)) {
+        if (restriction->GetRestrictionID() == -1) {
+            restriction->SetRestrictionID(m_NextRestrictionID);
+        }
+        if (restriction->GetRestrictionID() >= m_NextRestrictionID && restriction->GetRestrictionID() < INT32_MAX) {
+            m_NextRestrictionID = restriction->GetRestrictionID() + 1;
+        }
+        if (FindByNameHash(m_Restrictions, restriction->GetNameHash()) != restriction) {
+            m_Restrictions.emplace_back(restriction);
+        }
+        return 1;
+    }
+    return 0;
 }
 
 int CMapSaver::OnEndLoadData()
 {
-    for (const SmartPtr<CMapTriggerRecord>& trigger : m_Triggers) {
-        trigger->OnEndLoadData();
+    // The toggles resolve against the trigger manager once the image is
+    // applied; here each result ends its loading.
+    for (const SmartPtr<CGameTrigger>& trigger : m_Triggers) {
+        for (CGameTriggerResult* result : trigger->GetResults()) {
+            result->OnEndLoadData();
+        }
     }
-    for (const SmartPtr<CMapTriggerRecord>& restriction : m_Restrictions) {
+    for (const SmartPtr<CGameRestriction>& restriction : m_Restrictions) {
         restriction->OnEndLoadData();
     }
     return 1;
 }
 
-std::vector<SmartPtr<CMapTriggerRecord>>& CMapSaver::ListFor(const CMapTriggerRecord& record)
+bool CMapSaver::IsTriggerOrRestrictionTag(const char* tag)
 {
-    return record.IsTrigger() ? m_Triggers : m_Restrictions;
+    return tag != nullptr && (FindTriggerTagKind(tag, true) >= 0 || FindRestrictionTagKind(tag, true) != -2);
 }
 
 bool CMapSaver::IsValidSize(int32_t tileWidth, int32_t tileHeight)

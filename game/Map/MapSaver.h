@@ -3,7 +3,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Map/MapFileRecords.h"
-#include "game/Map/MapTriggerRecord.h"
+#include "game/Triggers/GameRestriction.h"
+#include "game/Triggers/GameTrigger.h"
 
 #include <cstdint>
 #include <map>
@@ -36,6 +37,8 @@ public:
     static constexpr int32_t MAX_TILES = 192 * 128;
     // Whether a map of that size fits these limits.
     static bool IsValidSize(int32_t tileWidth, int32_t tileHeight);
+    // A trigger or restriction tag spelled as registered.
+    static bool IsTriggerOrRestrictionTag(const char* tag);
     // The version word written as "MapVersion".
     static constexpr int32_t MAP_VERSION = 1;
 
@@ -51,9 +54,9 @@ public:
     // Null for an empty name, for a tag not spelled as registered, or when
     // none matches.
     CDataDefObject* FindChild(const char* tag, const char* name) override;
-    // FindChild, else a new trigger or restriction for a tag matched without
-    // regard to case, with one reference for the caller and not yet in a
-    // list. Null for any other tag.
+    // FindChild, else a new trigger or restriction of the tag's kind (the
+    // tag matched without regard to case), with one reference for the
+    // caller and not yet in a list. Null for any other tag.
     CDataDefObject* CreateChild(const char* tag, const char* name) override;
     // Files a trigger or restriction made by CreateChild: an id of -1 gets
     // the image's next id; a record already listed is not listed twice.
@@ -72,7 +75,8 @@ public:
     // --- reading -----------------------------------------------------------------
     // Reads a trigger file into the image: each trigger and restriction
     // element is matched with the one the map file made by its internal name
-    // (or added when the map file had none) and its element is kept whole.
+    // (or added when the map file had none) and its content (fields and
+    // results) is read into it.
     // 1 when the file was read; 0 for a missing file (silently) or one that
     // cannot be parsed or has another root ("WARNING: ").
     int ReadTriggerFile(const char* path);
@@ -256,8 +260,8 @@ public:
 
     // --- triggers and restrictions ------------------------------------------------------
     // Borrowed; the image holds a reference on each.
-    const std::vector<SmartPtr<CMapTriggerRecord>>& GetTriggers() const { return m_Triggers; }
-    const std::vector<SmartPtr<CMapTriggerRecord>>& GetRestrictions() const { return m_Restrictions; }
+    const std::vector<SmartPtr<CGameTrigger>>& GetTriggers() const { return m_Triggers; }
+    const std::vector<SmartPtr<CGameRestriction>>& GetRestrictions() const { return m_Restrictions; }
     // Drop the image's references and empty the list (the hand-over to the
     // trigger manager, and the destructor).
     void ReleaseTriggers() { m_Triggers.clear(); }
@@ -268,8 +272,6 @@ private:
     int ReadTileData(const char* text);
     int SetDimensionValue(int32_t& field, const char* element, const char* text);
     void ReportReadError() { ++m_ReadErrors; }
-    // The list (triggers or restrictions) a record belongs in.
-    std::vector<SmartPtr<CMapTriggerRecord>>& ListFor(const CMapTriggerRecord& record);
 
     std::string m_DisplayName;
     int32_t m_TileWidth = 0;
@@ -301,9 +303,9 @@ private:
     std::vector<SMapFilePoint> m_RandomResources;
     std::vector<SMapFileGoodieHut> m_RandomGoodieHuts;
     std::vector<SMapFileMinorFaction> m_MinorFactions;
-    std::vector<SmartPtr<CMapTriggerRecord>> m_Triggers;
+    std::vector<SmartPtr<CGameTrigger>> m_Triggers;
     std::vector<SMapFileTriggerTile> m_TriggerTiles;
-    std::vector<SmartPtr<CMapTriggerRecord>> m_Restrictions;
+    std::vector<SmartPtr<CGameRestriction>> m_Restrictions;
     int32_t m_EditorFlag = 0;
     int32_t m_Tactical = 0;
     int32_t m_SpecialMap = 0;

@@ -5,10 +5,10 @@
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Map/IMapImageWorld.h"
-#include "game/Map/IMapTriggerManager.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapImageApply.h"
 #include "game/Map/MapImageRandomPicks.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -97,7 +97,7 @@ public:
         : m_Image(image),
           m_Grid(grid),
           m_World(GetMapImageWorld()),
-          m_Triggers(GetMapTriggerManager()),
+          m_Triggers(GetTriggerManager()),
           m_TerrainOnly(terrainOnly),
           m_Tactical(tactical),
           m_Editor(GetGameContext().GetGameType() == IGameContext::GAME_EDITOR),
@@ -334,7 +334,9 @@ private:
             return;
         }
         if (record.value7 != 0 && level > 1 && !m_Editor) {
-            m_Triggers.QueueGoodieHut(type.name, x, y, level);
+            if (m_Triggers != nullptr) {
+                m_Triggers->QueueGoodieHut(type.name, x, y, level);
+            }
             return;
         }
         m_World.CreateGoodieHut(type.name, record.objectName, x, y, record.owner, m_Tactical, record.value7,
@@ -366,7 +368,11 @@ private:
                 }
             }
             if (spawn.flag != 0 && spawn.spawnRating != 1) {
-                m_Triggers.QueueNPCSpawn(spawn.name, spawn.x, spawn.y, spawn.spawnRating, spawn.value7, spawn.value8, 1);
+                if (m_Triggers != nullptr) {
+                    // The level travels to the spawn event; the owner picks the player.
+                    m_Triggers->QueueNPCSpawn(spawn.name, spawn.x, spawn.y, spawn.value8, spawn.spawnRating,
+                                              spawn.value7, 1);
+                }
             } else if (CWorld* world = GetWorld()) {
                 world->AddMapStartNPC(ToMapStartNPC(spawn));
             }
@@ -392,7 +398,9 @@ private:
                 level = 5;
             }
             if (spawn.flag != 0 && level > 1) {
-                m_Triggers.QueueQuest(questName, spawn.x, spawn.y, level);
+                if (m_Triggers != nullptr) {
+                    m_Triggers->QueueQuestLocation(questName, spawn.x, spawn.y, level);
+                }
             } else if (world != nullptr) {
                 world->MapStartQuests.push_back({{spawn.x, spawn.y}, questName});
             }
@@ -420,8 +428,11 @@ private:
                 spawn.spawnRating = candidates[size_t(pick)].spawnRating;
             }
             if (spawn.flag != 0 && spawn.spawnRating != 1) {
-                m_Triggers.QueueCreatureSpawn(spawn.name, spawn.x, spawn.y, spawn.spawnRating, spawn.value7,
-                                              spawn.value8, spawn.value9, -1, spawn.secondName);
+                if (m_Triggers != nullptr) {
+                    // Count and level travel to the spawn event; the owner picks the player.
+                    m_Triggers->QueueUnitSpawn(spawn.name, spawn.x, spawn.y, spawn.value8, spawn.spawnRating,
+                                               spawn.value7, spawn.value9, -1, spawn.secondName);
+                }
             } else if (CWorld* world = GetWorld()) {
                 world->AddMapStartCreature(ToMapStartCreature(spawn));
             }
@@ -477,7 +488,9 @@ private:
             }
             const SMapGoodieHutTypeInfo& type = types[lists[size_t(index)][size_t(pick)]];
             if (record.value != 0 && index != 0) {
-                m_Triggers.QueueGoodieHut(type.name, record.x, record.y, record.level);
+                if (m_Triggers != nullptr) {
+                    m_Triggers->QueueGoodieHut(type.name, record.x, record.y, record.level);
+                }
             } else {
                 m_World.CreateGoodieHut(type.name, std::string(), record.x, record.y, NO_OWNER, m_Tactical, 0, -1);
             }
@@ -486,29 +499,37 @@ private:
 
     void HandOverTriggers()
     {
-        if (m_Editor) {
-            m_Triggers.ClearEditorTriggerTables();
+        if (m_Triggers == nullptr) {
+            m_Image.ReleaseTriggers();
+            m_Image.ReleaseRestrictions();
+            return;
         }
+        if (m_Editor) {
+            m_Triggers->ClearTileTriggers();
+        }
+        // Tile records name the image's ids; the manager gives its own.
         for (const SMapFileTriggerTile& tile : m_Image.GetTriggerTiles()) {
-            for (const SmartPtr<CMapTriggerRecord>& trigger : m_Image.GetTriggers()) {
-                if (trigger->GetID() == tile.triggerId) {
-                    trigger->AddTile(tile.x, tile.y);
+            for (const SmartPtr<CGameTrigger>& trigger : m_Image.GetTriggers()) {
+                if (trigger->GetTriggerID() == tile.triggerId) {
+                    trigger->AddWorldTile(tile.x, tile.y);
                     break;
                 }
             }
         }
-        for (const SmartPtr<CMapTriggerRecord>& trigger : m_Image.GetTriggers()) {
-            m_Triggers.AddTrigger(trigger.Get());
+        for (const SmartPtr<CGameTrigger>& trigger : m_Image.GetTriggers()) {
+            trigger->SetTriggerID(m_Triggers->TakeNextTriggerID());
+            m_Triggers->AddTrigger(trigger.Get());
         }
         m_Image.ReleaseTriggers();
         if (m_Editor) {
-            m_Triggers.ClearRestrictions();
+            m_Triggers->ClearRestrictions();
         }
-        for (const SmartPtr<CMapTriggerRecord>& restriction : m_Image.GetRestrictions()) {
-            m_Triggers.AddRestriction(restriction.Get());
+        for (const SmartPtr<CGameRestriction>& restriction : m_Image.GetRestrictions()) {
+            restriction->SetRestrictionID(m_Triggers->TakeNextRestrictionID());
+            m_Triggers->AddRestriction(restriction.Get());
         }
         m_Image.ReleaseRestrictions();
-        m_Triggers.FinishLoading();
+        m_Triggers->FinishLoading();
     }
 
     void PlaceEscapeTiles()
@@ -569,7 +590,7 @@ private:
     CMapSaver& m_Image;
     CMapData& m_Grid;
     IMapImageWorld& m_World;
-    IMapTriggerManager& m_Triggers;
+    CTriggerManager* m_Triggers;   // borrowed global; null without one
     const bool m_TerrainOnly;
     const bool m_Tactical;
     const bool m_Editor;

@@ -4,6 +4,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileFunctions.h"
 #include "engine/Data/DataNumberText.h"
+#include "engine/Data/GenericXMLWalker.h"
 #include "engine/Data/XMLTextCoding.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileFormat.h"
@@ -354,22 +355,25 @@ int CMapSaver::ReadTriggerFile(const char* path)
         if (element.type() != pugi::node_element) {
             continue;
         }
-        const int tagIndex = CMapTriggerRecord::FindTagIndex(element.name(), true);
         const char* name = element.attribute("InternalName").value();
-        if (tagIndex < 0 || *name == '\0') {
+        SmartPtr<CDataDefObject> child;
+        if (*name != '\0') {
+            child.Attach(CreateChild(element.name(), name));
+        }
+        if (!child) {
             EchoDebugMessage("WARNING: CMapSaver: trigger file '%s': element '%s' named '%s' is no trigger or "
                              "restriction with a name; skipped",
                              path, element.name(), name);
             continue;
         }
-        SmartPtr<CDataDefObject> child;
-        child.Attach(CreateChild(CMapTriggerRecord::GetTagByIndex(tagIndex), name));
-        CMapTriggerRecord* record = dynamic_cast<CMapTriggerRecord*>(child.Get());
-        if (record == nullptr) {
-            continue;
-        }
-        AddChild(record);
-        record->SetTriggerFileData(element);
+        AddChild(child.Get());
+        // The element's fields and results go to the object as the
+        // definition reader hands them out; its own attributes (the name)
+        // stay those of the map file.
+        static const std::string TRIGGER_FILE_SOURCE;
+        CGenericXMLWalker walker(child.Get(), nullptr, TRIGGER_FILE_SOURCE, 0);
+        pugi::xml_node walked = element;
+        walked.traverse(walker);
     }
     return 1;
 }

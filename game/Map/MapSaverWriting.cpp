@@ -122,17 +122,26 @@ HRESULT CMapSaver::WriteXML(const char* path, int overwrite)
     if (!m_Triggers.empty()) {
         map.AddComment(top, "GAME TRIGGERS", true, true);
         triggers.AddComment(triggerTop, "GAME TRIGGERS", true, true);
-        for (const SmartPtr<CMapTriggerRecord>& trigger : m_Triggers) {
-            trigger->WriteMapFileElement(map, top);
-            trigger->WriteTriggerFileElement(triggers, triggerTop);
+        for (const SmartPtr<CGameTrigger>& trigger : m_Triggers) {
+            pugi::xml_node element = map.AddElement(top, trigger->GetElementTag());
+            map.AddAttribute(element, nullptr, "InternalName", trigger->GetName());
+            for (const CGameTrigger::Tile& tile : trigger->GetWorldTiles()) {
+                map.AddTextElement(element, "WorldTile",
+                                   std::to_string(tile.first) + "," + std::to_string(tile.second));
+            }
+            trigger->WriteElementXML(triggers, triggers.AddElement(triggerTop, trigger->GetElementTag()));
         }
     }
     if (!m_Restrictions.empty()) {
         map.AddComment(top, "GAME RESTRICTIONS", true, true);
         triggers.AddComment(triggerTop, "GAME RESTRICTIONS", true, true);
-        for (const SmartPtr<CMapTriggerRecord>& restriction : m_Restrictions) {
-            restriction->WriteMapFileElement(map, top);
-            restriction->WriteTriggerFileElement(triggers, triggerTop);
+        for (const SmartPtr<CGameRestriction>& restriction : m_Restrictions) {
+            pugi::xml_node element = map.AddElement(top, restriction->GetElementTag());
+            map.AddAttribute(element, nullptr, "InternalName", restriction->GetName());
+            if (const auto* block = dynamic_cast<const CGameRestriction_BlockTiles*>(restriction.Get())) {
+                block->WriteTilesXML(map, element);
+            }
+            restriction->WriteElementXML(triggers, triggers.AddElement(triggerTop, restriction->GetElementTag()));
         }
     }
 

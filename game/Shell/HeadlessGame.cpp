@@ -22,6 +22,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameStartWorldServices.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 
@@ -119,6 +120,7 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
     UnloadAllDefinitions();
     CreateSpellRepository();
     CreateFlavorTextManager();
+    CreateTriggerManager();
     CDefinitionFolderLoader loader;
     for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(installFolder, "English")) {
         loader.AddGroup(group);
@@ -132,6 +134,7 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
         ReleaseGlobalDefs();
         DestroySpellRepository();
         DestroyFlavorTextManager();
+        DestroyTriggerManager();
         return 0;
     }
     if (FinishLoadingAllDefinitions() == 0) {
@@ -148,6 +151,7 @@ void UnloadHeadlessDefinitions()
     ReleaseGlobalDefs();
     DestroySpellRepository();
     DestroyFlavorTextManager();
+    DestroyTriggerManager();
 }
 
 int StartHeadlessGame(const SHeadlessGameSetup& setup)

@@ -11,7 +11,7 @@
 #include "game/City/City.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/GoodieHutTypeList.h"
-#include "game/Map/IMapTriggerManager.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -308,7 +308,9 @@ int32_t CWorld::PlaceGoodieHutsForPlayer(int32_t count, int32_t playerIndex)
                 CreateGoodieHut(nullptr, x, y, type.Get(), 9, nullptr, false, nullptr, true);
             }
         } else {
-            GetMapTriggerManager().QueueGoodieHut(type->GetInternalName(), x, y, type->GetSpawnRating());
+            if (CTriggerManager* triggers = GetTriggerManager()) {
+                triggers->QueueGoodieHut(type->GetInternalName(), x, y, type->GetSpawnRating());
+            }
         }
     }
     return placed;

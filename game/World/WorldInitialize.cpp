@@ -13,7 +13,7 @@
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/UnitTypeRegistry.h"
-#include "game/Map/IMapTriggerManager.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapImageApply.h"
@@ -83,7 +83,9 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
     // stamps' tiles find their terrain types and the stamp tallies the map
     // generator and the terraforming spells use are counted afresh.
     FinishLoadingMapDefinitions();
-    GetMapTriggerManager().ResetForNewMap();
+    if (CTriggerManager* triggers = GetTriggerManager()) {
+        triggers->Clear();
+    }
     // The unique NPCs of the last game may stand again in this one.
     SetNPCSpawnedForAllUnitTypes(0);
 
@@ -135,7 +137,9 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
     const bool mapWanted = loadedMap || image || settings->GetMapFileName().empty();
     CSectorMapper* mapper = mapWanted ? ProvideWorldMapper(sectorSize, sectorsAcross, sectorsDown) : nullptr;
     if (mapper != nullptr) {
-        GetMapTriggerManager().SetMapSize(mapper->GetMapWidth(), mapper->GetMapHeight());
+        if (CTriggerManager* triggers = GetTriggerManager()) {
+            triggers->SetMapSize(mapper->GetMapWidth(), mapper->GetMapHeight());
+        }
         if (!loadedMap) {
             BuildWorldMap(mapper, image.Get(), settings, GetOpponentCountForStart() + 1);
         } else {

@@ -3,6 +3,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
 #include "game/Defs/AllDefinitions.h"
@@ -15,6 +16,7 @@
 #include "game/Player/Player.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldSaveServices.h"
 #include "game/World/WorldSpellVictory.h"
@@ -107,6 +109,8 @@ struct SLoadedWorld
     SSpellVictoryState spellVictory;
     // Held until they reach the world; whatever is left is released.
     GameModifierInstanceList modifierInstances;
+    // The trigger block read into a spare manager; null for older saves.
+    SmartPtr<CTriggerManager> triggers;
 
     SLoadedWorld() = default;
     SLoadedWorld(const SLoadedWorld&) = delete;
@@ -309,6 +313,13 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
         archive->ReadString(name);
         const float value = archive->ReadFloat();
         loaded.namedValues.emplace_back(std::move(name), value);
+    }
+
+    if (version >= CTriggerManager::TRIGGER_BLOCK_SAVE_VERSION) {
+        loaded.triggers.Reset(new CTriggerManager());
+        if (loaded.triggers->Load(archive) == 0) {
+            return Refuse(archive, "the trigger block cannot be read");
+        }
     }
 
     archive->ReadString(loaded.musicTheme);
@@ -518,6 +529,12 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     MusicSituation = loaded.musicSituation;
     GameEndState = loaded.gameEndState;
     SetSpellVictoryState(loaded.spellVictory);
+    // An older save carries no trigger block: the manager keeps what the
+    // world's set-up gave it.
+    CTriggerManager* triggers = GetTriggerManager();
+    if (loaded.triggers && triggers != nullptr) {
+        triggers->SwapContent(*loaded.triggers);
+    }
     // The world's old instances go with the loaded record.
     {
         CRecursiveLockGuard holdModifiers(GameModifierLock);
@@ -585,6 +602,11 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         }
     }
     WorldReady = 1;
+    // The loaded restrictions take hold again and start-of-game triggers
+    // that stayed fire, as in the game that was saved.
+    if (triggers != nullptr) {
+        triggers->OnGameStarted();
+    }
     DebugMessage("LOAD GAME: Loading World - Complete");
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/AllDefinitions.h"
@@ -13,6 +14,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/IWorldSaveServices.h"
@@ -242,7 +244,17 @@ int CWorld::SaveGame(CSaveArchive* archive)
         archive->WriteFloat(value);
     }
 
-    // B20 carries nothing without a trigger manager. B21..B23.
+    // B20: the trigger manager's block (an empty manager's without one), in
+    // streams of the versions that carry it.
+    if (archive->GetVersion() >= CTriggerManager::TRIGGER_BLOCK_SAVE_VERSION) {
+        if (CTriggerManager* triggers = GetTriggerManager()) {
+            triggers->Save(archive);
+        } else {
+            SmartPtr<CTriggerManager> empty(new CTriggerManager());
+            empty->Save(archive);
+        }
+    }
+    // B21..B23.
     archive->WriteString(MusicTheme);
     archive->WriteInt32(MusicArrangementLevel);
     archive->WriteInt32(MusicCueCount);

@@ -3,7 +3,7 @@
 // shards near the player.
 #include "game/World/World.h"
 
-#include "game/Map/IMapTriggerManager.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/Map/MapData.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
@@ -58,7 +58,7 @@ void CWorld::UpdateSpawnRating(int32_t kind, int32_t playerIndex)
 {
     CPlayer* player = playerIndex >= 0 && playerIndex < int32_t(Players.size()) ? Players[size_t(playerIndex)]
                                                                                  : nullptr;
-    IMapTriggerManager& triggers = GetMapTriggerManager();
+    CTriggerManager* triggers = GetTriggerManager();
     if (kind == KIND_NPC || kind == KIND_QUEST || kind == KIND_GOODIE_HUT) {
         if (player == nullptr) {
             return;
@@ -72,9 +72,13 @@ void CWorld::UpdateSpawnRating(int32_t kind, int32_t playerIndex)
         const float step = rating <= player->GetAbilityValue(ability) ? 1.0f : 0.0f;
         rating += step;
         if (kind == KIND_NPC) {
-            triggers.OnSpawnRatingChanged(IMapTriggerManager::RATING_NPC, rating);
+            if (triggers != nullptr) {
+                triggers->ReleaseNPCSpawns(rating);
+            }
         } else if (kind == KIND_QUEST) {
-            triggers.OnSpawnRatingChanged(IMapTriggerManager::RATING_QUEST, rating);
+            if (triggers != nullptr) {
+                triggers->ReleaseQuestLocations(rating);
+            }
         } else {
             const IGameContext& context = GetGameContext();
             if (context.IsMultiplayer() && !context.IsHost()) {
@@ -87,7 +91,9 @@ void CWorld::UpdateSpawnRating(int32_t kind, int32_t playerIndex)
     }
     if (kind == KIND_CREATURE) {
         CreatureSpawnRating += 1.0f;
-        triggers.OnSpawnRatingChanged(IMapTriggerManager::RATING_CREATURE, CreatureSpawnRating);
+        if (triggers != nullptr) {
+            triggers->ReleaseUnitSpawns(CreatureSpawnRating);
+        }
         return;
     }
     if (kind < 4 || kind > KIND_LAST || player == nullptr) {

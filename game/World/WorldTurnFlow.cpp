@@ -13,6 +13,8 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Triggers/GameTrigger.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/ITurnFlowServices.h"
@@ -161,6 +163,11 @@ int32_t CWorld::StartTurnForPlayers()
             player->CheckFirstResearchTrack();
             player->ShowExpiredTreatyNotices();
         }
+    }
+    // After every living player's reset, so a trigger's results see the new turn.
+    if (CTriggerManager* triggers = GetTriggerManager()) {
+        triggers->FireTriggers(CGameTrigger::KIND_START_TURN, nullptr, nullptr);
+        triggers->FireTriggers(CGameTrigger::KIND_TURN_COUNTDOWN, nullptr, nullptr);
     }
     const bool networked = GetGameContext().IsMultiplayer();
     GetTurnFlowServices().OnTurnStarted(static_cast<uint32_t>(TurnNumber), networked);

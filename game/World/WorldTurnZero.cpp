@@ -6,6 +6,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 
@@ -125,4 +126,9 @@ void CWorld::OnTurnZero()
     RequestOccupancyRefresh(1);
     shell.RefreshMainGameWindowForTurn();
     HasGameStarted = 1;
+    // The map's restrictions take hold and its start-of-game triggers fire
+    // once the first turn's set-up is done.
+    if (CTriggerManager* triggers = GetTriggerManager()) {
+        triggers->OnGameStarted();
+    }
 }

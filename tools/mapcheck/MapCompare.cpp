@@ -4,7 +4,7 @@
 #include "game/Map/MapSaver.h"
 #include "game/Map/MapTileGroup.h"
 #include "game/Map/MapTileInfo.h"
-#include "game/Map/MapTriggerRecord.h"
+#include "game/Triggers/TriggerElementText.h"
 
 #include <pugixml.hpp>
 
@@ -59,15 +59,12 @@ private:
     std::vector<std::string> m_Lines;
 };
 
-std::string NodeText(const pugi::xml_node& node)
-{
-    std::ostringstream text;
-    node.print(text);
-    return text.str();
-}
 
-void CompareTriggers(const char* name, const std::vector<SmartPtr<CMapTriggerRecord>>& a,
-                     const std::vector<SmartPtr<CMapTriggerRecord>>& b, CDifferences& differences)
+// Triggers and restrictions compare by their whole element text: kind, name,
+// fields, toggles, results and tiles.
+template <typename T, typename TFormat>
+void CompareTriggerList(const char* name, const std::vector<SmartPtr<T>>& a, const std::vector<SmartPtr<T>>& b,
+                        TFormat format, CDifferences& differences)
 {
     if (a.size() != b.size()) {
         differences.Add(std::string(name) + ": " + std::to_string(a.size()) + " against " +
@@ -75,14 +72,8 @@ void CompareTriggers(const char* name, const std::vector<SmartPtr<CMapTriggerRec
         return;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        const CMapTriggerRecord& first = *a[i];
-        const CMapTriggerRecord& second = *b[i];
-        const bool same = std::strcmp(first.GetCanonicalTag(), second.GetCanonicalTag()) == 0 &&
-                          std::strcmp(first.GetInternalName(), second.GetInternalName()) == 0 &&
-                          first.GetTiles() == second.GetTiles() &&
-                          NodeText(first.GetTriggerFileData()) == NodeText(second.GetTriggerFileData());
-        if (!same) {
-            differences.Add(std::string(name) + ": '" + first.GetInternalName() + "' differs");
+        if (format(*a[i]) != format(*b[i])) {
+            differences.Add(std::string(name) + ": '" + a[i]->GetInternalName() + "' differs");
         }
     }
 }
@@ -174,8 +165,11 @@ std::vector<std::string> CompareMapImages(const CMapSaver& a, const CMapSaver& b
     differences.List("creature spawns", a.GetCreatureSpawns(), b.GetCreatureSpawns());
     differences.List("minor factions", a.GetMinorFactions(), b.GetMinorFactions());
     differences.List("trigger tiles", a.GetTriggerTiles(), b.GetTriggerTiles());
-    CompareTriggers("triggers", a.GetTriggers(), b.GetTriggers(), differences);
-    CompareTriggers("restrictions", a.GetRestrictions(), b.GetRestrictions(), differences);
+    CompareTriggerList("triggers", a.GetTriggers(), b.GetTriggers(),
+                       [](const CGameTrigger& trigger) { return FormatTriggerElement(trigger); }, differences);
+    CompareTriggerList(
+        "restrictions", a.GetRestrictions(), b.GetRestrictions(),
+        [](const CGameRestriction& restriction) { return FormatRestrictionElement(restriction); }, differences);
     return differences.Take();
 }
 

@@ -34,14 +34,14 @@ struct SHeld
 };
 } // namespace
 
-TEST(DataDefTypeTable, HoldsTheOneHundredEightyTagsInByteOrderWithUniqueIds)
+TEST(DataDefTypeTable, HoldsTheOneHundredEightyTwoTagsInByteOrderWithUniqueIds)
 {
     const SDataDefTypeRow* rows = GetDataDefTypeRows();
     std::set<int32_t> ids;
     for (size_t i = 0; i < DATADEF_TAG_COUNT; ++i) {
         SCOPED_TRACE(rows[i].tag);
         EXPECT_GE(rows[i].typeID, 1);
-        EXPECT_LE(rows[i].typeID, 182);
+        EXPECT_LE(rows[i].typeID, 184);
         EXPECT_NE(rows[i].typeID, 14);
         EXPECT_NE(rows[i].typeID, 15);
         EXPECT_TRUE(ids.insert(rows[i].typeID).second) << "id used twice";
@@ -50,11 +50,11 @@ TEST(DataDefTypeTable, HoldsTheOneHundredEightyTagsInByteOrderWithUniqueIds)
         }
         EXPECT_EQ(FindDataDefTypeRowByID(rows[i].typeID), &rows[i]);
     }
-    EXPECT_EQ(ids.size(), 180u);
+    EXPECT_EQ(ids.size(), 182u);
     EXPECT_EQ(FindDataDefTypeRowByID(14), nullptr);
     EXPECT_EQ(FindDataDefTypeRowByID(15), nullptr);
     EXPECT_EQ(FindDataDefTypeRowByID(0), nullptr);
-    EXPECT_EQ(FindDataDefTypeRowByID(183), nullptr);
+    EXPECT_EQ(FindDataDefTypeRowByID(185), nullptr);
 }
 
 TEST(DataDefTypeTable, ListedTypesAreExactlyThoseWithABlockAndTheirPassesFollowTheTable)

@@ -6,6 +6,7 @@
 #include "game/Map/MapDataDefClasses.h"
 #include "game/Map/MapFolders.h"
 #include "game/Map/MapSaver.h"
+#include "game/Triggers/TriggerElementText.h"
 #include "game/Map/SavedMapRegistrar.h"
 #include "../../engine/Core/TestLog.h"
 #include "../../platform/os/ScratchFolder.h"
@@ -166,7 +167,7 @@ TEST_F(MapFileIOTest, TriggerFileIsReplacedOnEverySave)
     EXPECT_NE(m_Scratch.Read("Islands.xml").find("<WorldTile>1,1</WorldTile>"), std::string::npos);
     EXPECT_NE(m_Scratch.Read("Islands_TriggerData.xml").find("Trigger_Dawn"), std::string::npos);
 
-    image->GetTriggers()[0]->SetInternalName("Trigger_Dusk", 1);
+    image->GetTriggers()[0]->SetField("InternalName", "Trigger_Dusk");
     AddTrigger(*image, "GameRestrictionBlockTiles", "Restriction_Gate");
     ASSERT_EQ(image->SaveMapToFolder(1, nullptr, m_Scratch.Path().c_str()), 1);
     const std::string triggers = m_Scratch.Read("Islands_TriggerData.xml");
@@ -271,13 +272,15 @@ TEST_F(MapFileIOTest, TriggerFileIsReadFromBesideTheMap)
     SmartPtr<CMapSaver> image = Load("Islands");
     ASSERT_TRUE(image);
     ASSERT_EQ(image->GetTriggers().size(), 1u);
-    const CMapTriggerRecord& trigger = *image->GetTriggers()[0];
+    const CGameTrigger& trigger = *image->GetTriggers()[0];
     EXPECT_STREQ(trigger.GetInternalName(), "Trigger_Dawn");
-    ASSERT_EQ(trigger.GetTiles().size(), 1u);
-    EXPECT_EQ(trigger.GetTiles()[0], std::make_pair(2, 1));
-    EXPECT_STREQ(trigger.GetTriggerFileData().child_value("TurnNumber"), "5");
+    EXPECT_EQ(trigger.GetTriggerType(), CGameTrigger::KIND_START_TURN);
+    ASSERT_EQ(trigger.GetWorldTiles().size(), 1u);
+    EXPECT_EQ(trigger.GetWorldTiles()[0], std::make_pair(2, 1));
+    EXPECT_NE(FormatTriggerElement(trigger).find("<TurnNumber>5</TurnNumber>"), std::string::npos);
     ASSERT_EQ(image->GetRestrictions().size(), 1u);
     EXPECT_STREQ(image->GetRestrictions()[0]->GetInternalName(), "Restriction_Hold");
+    EXPECT_EQ(image->GetRestrictions()[0]->GetPlayerID(), 1);
 }
 
 // Whatever a map file holds, loading answers a map or null and says why.

@@ -4,7 +4,7 @@
 #include "engine/SectorMapper.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Map/IMapImageWorld.h"
-#include "game/Map/IMapTriggerManager.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapDataDefClasses.h"
 #include "game/Map/MapFileLoader.h"
@@ -54,18 +54,6 @@ public:
     std::vector<SMapSpawnCandidate> npcCandidates;
 };
 
-class CRecordingTriggers : public IMapTriggerManager
-{
-public:
-    void QueueQuest(const std::string&, int32_t, int32_t, int32_t level) override { questLevels.push_back(level); }
-    void AddTrigger(CMapTriggerRecord*) override { ++triggers; }
-    void FinishLoading() override { ++finished; }
-
-    std::vector<int32_t> questLevels;
-    int32_t triggers = 0;
-    int32_t finished = 0;
-};
-
 class MapImageApplyTest : public WorldTest
 {
 protected:
@@ -80,13 +68,13 @@ protected:
         }
         m_Terrain.Finish();
         SetMapImageWorld(&m_ImageWorld);
-        SetMapTriggerManager(&m_Triggers);
+        CreateTriggerManager();
     }
 
     void TearDown() override
     {
         SetMapImageWorld(nullptr);
-        SetMapTriggerManager(nullptr);
+        DestroyTriggerManager();
         WorldTest::TearDown();
     }
 
@@ -131,7 +119,6 @@ protected:
     CScopedTerrainTypes m_Terrain;
     CSectorMapper m_Mapper;
     CRecordingImageWorld m_ImageWorld;
-    CRecordingTriggers m_Triggers;
 };
 
 // The terrain index of every tile, counted, and the start locations.
@@ -181,7 +168,8 @@ TEST_F(MapImageApplyTest, SampleMapAppliedToTheWorldMatchesTheToolsGrid)
     // The iron ore hoard lies inside the window.
     ASSERT_EQ(m_ImageWorld.objects.size(), 1u);
     EXPECT_EQ(m_ImageWorld.objects[0].second, std::make_pair(5, 1));
-    EXPECT_EQ(m_Triggers.finished, 1);
+    std::vector<CGameTrigger*> triggers;
+    EXPECT_EQ(GetTriggerManager()->GetAllTriggers(triggers), 0);
 }
 
 TEST_F(MapImageApplyTest, CaptureThenApplyRoundTrips)
@@ -300,7 +288,11 @@ TEST_F(MapImageApplyTest, RandomNPCsAreTakenOnceAndQuestLevelsClamped)
     }
     ASSERT_EQ(m_World->MapStartNPCs.size(), 3u);
     EXPECT_EQ(npcs, (std::set<std::string>{"Ogre", "Hermit", "randomnpc"}));
-    EXPECT_EQ(m_Triggers.questLevels, (std::vector<int32_t>{5, 3}));
+    std::vector<int32_t> questLevels;
+    for (const CTriggerManager::SPendingQuestLocation& entry : GetTriggerManager()->GetPendingQuestLocations()) {
+        questLevels.push_back(entry.threshold);
+    }
+    EXPECT_EQ(questLevels, (std::vector<int32_t>{5, 3}));
     EXPECT_EQ(m_World->MapStartQuests.size(), 1u);
 }
 

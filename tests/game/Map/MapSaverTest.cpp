@@ -197,7 +197,7 @@ TEST(MapSaver, TriggersAreMadeFoundAndNumbered)
     EXPECT_EQ(image.AddChild(first.Get()), 1);
     EXPECT_EQ(image.AddChild(first.Get()), 1);
     ASSERT_EQ(image.GetTriggers().size(), 1u);
-    EXPECT_EQ(image.GetTriggers()[0]->GetID(), 0);
+    EXPECT_EQ(image.GetTriggers()[0]->GetTriggerID(), 0);
 
     SmartPtr<CDataDefObject> again;
     again.Attach(image.CreateChild("GameTriggerStartTurn", "REINFORCEMENTS"));
@@ -209,15 +209,15 @@ TEST(MapSaver, TriggersAreMadeFoundAndNumbered)
     lower.Attach(image.CreateChild("gametriggerstartturn", "Reinforcements"));
     ASSERT_TRUE(lower);
     EXPECT_NE(lower.Get(), first.Get());
-    EXPECT_STREQ(static_cast<CMapTriggerRecord*>(lower.Get())->GetCanonicalTag(), "GameTriggerStartTurn");
+    EXPECT_STREQ(static_cast<CGameTrigger*>(lower.Get())->GetElementTag(), "GameTriggerStartTurn");
     image.AddChild(lower.Get());
-    EXPECT_EQ(image.GetTriggers()[1]->GetID(), 1);
+    EXPECT_EQ(image.GetTriggers()[1]->GetTriggerID(), 1);
 
     SmartPtr<CDataDefObject> restriction;
     restriction.Attach(image.CreateChild("GameRestrictionBlockTiles", "Gate"));
     image.AddChild(restriction.Get());
     EXPECT_EQ(image.GetRestrictions().size(), 1u);
-    EXPECT_EQ(image.GetRestrictions()[0]->GetID(), 0);
+    EXPECT_EQ(image.GetRestrictions()[0]->GetRestrictionID(), 0);
 
     EXPECT_EQ(image.CreateChild("UnitType", "Knight"), nullptr);
     EXPECT_EQ(image.FindChild("GameTriggerStartTurn", ""), nullptr);
@@ -227,13 +227,13 @@ TEST(MapSaver, TriggersAreMadeFoundAndNumbered)
 
 TEST(MapSaver, ReleasingTheImageReleasesItsTriggers)
 {
-    CMapTriggerRecord* record = nullptr;
+    CGameTrigger* record = nullptr;
     {
         SmartPtr<CMapSaver> image(new CMapSaver());
         SmartPtr<CDataDefObject> child;
         child.Attach(image->CreateChild("GameTriggerWorldTile", "Ford"));
         image->AddChild(child.Get());
-        record = static_cast<CMapTriggerRecord*>(child.Get());
+        record = static_cast<CGameTrigger*>(child.Get());
         record->AddRef();
         EXPECT_EQ(record->GetRefCount(), 3);
     }

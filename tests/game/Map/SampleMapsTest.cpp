@@ -5,6 +5,8 @@
 #include "game/Map/MapDataDefClasses.h"
 #include "game/Map/MapFolders.h"
 #include "game/Map/MapSaver.h"
+#include "game/Triggers/GameTriggerResult.h"
+#include "game/Triggers/TriggerElementText.h"
 #include "../../engine/Core/TestLog.h"
 #include "../../platform/os/ScratchFolder.h"
 
@@ -26,22 +28,20 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string NodeText(const pugi::xml_node& node)
-{
-    std::ostringstream text;
-    node.print(text);
-    return text.str();
-}
-
-void ExpectSameTriggers(const std::vector<SmartPtr<CMapTriggerRecord>>& a,
-                        const std::vector<SmartPtr<CMapTriggerRecord>>& b)
+void ExpectSameTriggers(const std::vector<SmartPtr<CGameTrigger>>& a, const std::vector<SmartPtr<CGameTrigger>>& b)
 {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        EXPECT_STREQ(a[i]->GetCanonicalTag(), b[i]->GetCanonicalTag());
-        EXPECT_STREQ(a[i]->GetInternalName(), b[i]->GetInternalName());
-        EXPECT_EQ(a[i]->GetTiles(), b[i]->GetTiles());
-        EXPECT_EQ(NodeText(a[i]->GetTriggerFileData()), NodeText(b[i]->GetTriggerFileData()));
+        EXPECT_EQ(FormatTriggerElement(*a[i]), FormatTriggerElement(*b[i]));
+    }
+}
+
+void ExpectSameRestrictions(const std::vector<SmartPtr<CGameRestriction>>& a,
+                            const std::vector<SmartPtr<CGameRestriction>>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(FormatRestrictionElement(*a[i]), FormatRestrictionElement(*b[i]));
     }
 }
 
@@ -79,7 +79,7 @@ void ExpectSameImage(const CMapSaver& a, const CMapSaver& b)
     EXPECT_EQ(a.GetCreatureSpawns(), b.GetCreatureSpawns());
     EXPECT_EQ(a.GetMinorFactions(), b.GetMinorFactions());
     ExpectSameTriggers(a.GetTriggers(), b.GetTriggers());
-    ExpectSameTriggers(a.GetRestrictions(), b.GetRestrictions());
+    ExpectSameRestrictions(a.GetRestrictions(), b.GetRestrictions());
 }
 
 class SampleMapsTest : public testing::Test
@@ -134,8 +134,10 @@ TEST_F(SampleMapsTest, SampleMapsLoadWithoutComplaint)
     EXPECT_FALSE(vale->GetMinorFactions().empty());
     EXPECT_FALSE(vale->GetWildlandsPlacements().empty());
     ASSERT_EQ(vale->GetTriggers().size(), 1u);
-    EXPECT_EQ(vale->GetTriggers()[0]->GetTiles().size(), 2u);
-    EXPECT_TRUE(vale->GetTriggers()[0]->GetTriggerFileData().child("TriggerResultPopupDialog"));
+    EXPECT_EQ(vale->GetTriggers()[0]->GetWorldTiles().size(), 2u);
+    ASSERT_EQ(vale->GetTriggers()[0]->GetResults().size(), 1u);
+    EXPECT_STREQ(vale->GetTriggers()[0]->GetResults()[0]->GetElementTag(), "TriggerResultPopupDialog");
+    EXPECT_STREQ(vale->GetTriggers()[0]->GetResults()[0]->GetInternalName(), "Trigger_ShrineFound_Popup");
 
     SmartPtr<CMapSaver> field = Load("T_Generic_01", 1, m_Install);
     ASSERT_TRUE(field);

@@ -4,9 +4,11 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Events/PlayerListener.h"
-#include "game/Map/IMapTriggerManager.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
+#include "game/Triggers/GameTriggerKinds.h"
+#include "game/Triggers/TriggerManager.h"
 #include "platform/os/AsciiText.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
@@ -41,10 +43,11 @@ public:
 };
 
 // The resource-level records a player posts, as its listener hands them to
-// the map's triggers: the player gets a listener on a local game event
-// centre (made for the recorder when there is none), and Deliver runs the
-// centre's queue.
-class CResourceLevelRecorder : public IMapTriggerManager
+// the map's triggers: a trigger manager holding one resource-level trigger
+// that writes down each record offered to it; the player gets a listener on
+// a local game event centre (made for the recorder when there is none), and
+// Deliver runs the centre's queue.
+class CResourceLevelRecorder
 {
 public:
     explicit CResourceLevelRecorder(CPlayer& player)
@@ -55,11 +58,16 @@ public:
         }
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
         player.CreateListener();
-        SetMapTriggerManager(this);
+        CreateTriggerManager();
+        SmartPtr<CSpy> spy;
+        spy.Attach(new CSpy(m_Records));
+        spy->SetTriggerID(0);
+        spy->SetRepeatable(1);
+        GetTriggerManager()->AddTrigger(spy.Get());
     }
-    ~CResourceLevelRecorder() override
+    ~CResourceLevelRecorder()
     {
-        SetMapTriggerManager(nullptr);
+        DestroyTriggerManager();
         if (m_OwnsCentre) {
             DestroyGameEventCenter();
         }
@@ -74,15 +82,26 @@ public:
         return m_Records;
     }
 
-    void OnGameEvent(int32_t kind, const CEventData* record) override
-    {
-        const auto* levels = dynamic_cast<const CEventData_PlayerResourceLevelChanged*>(record);
-        if (kind == CPlayerListener::TRIGGER_KIND_RESOURCE_LEVEL && levels != nullptr) {
-            m_Records.push_back(levels->GetLevels());
-        }
-    }
-
 private:
+    class CSpy : public CGameTrigger_ResourceLevel
+    {
+    public:
+        explicit CSpy(std::vector<CEventData_PlayerResourceLevelChanged::LevelMap>& records) : m_Out(records)
+        {
+            AddRef();
+        }
+        int Fire(int32_t, const CEventData* record, CPlayer*, CUnit*) override
+        {
+            if (const auto* levels = dynamic_cast<const CEventData_PlayerResourceLevelChanged*>(record)) {
+                m_Out.push_back(levels->GetLevels());
+            }
+            return 1;
+        }
+
+    private:
+        std::vector<CEventData_PlayerResourceLevelChanged::LevelMap>& m_Out;
+    };
+
     bool m_OwnsCentre = false;
     std::vector<CEventData_PlayerResourceLevelChanged::LevelMap> m_Records;
 };

@@ -8,7 +8,9 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
-#include "game/Map/IMapTriggerManager.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Triggers/GameTriggerKinds.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -28,14 +30,37 @@ namespace
 constexpr int32_t KILL_TEST_HUMAN = 0;
 constexpr int32_t KILL_TEST_RIVAL = 1;
 
-// A map trigger manager that writes down the game events it hears.
-class CKillTestTriggers : public IMapTriggerManager
+// A trigger manager holding one faction-destroyed trigger that writes down
+// each time it is offered an event.
+class CKillTestTriggers
 {
 public:
-    CKillTestTriggers() { SetMapTriggerManager(this); }
-    ~CKillTestTriggers() override { SetMapTriggerManager(nullptr); }
-    void OnGameEvent(int32_t kind, const CEventData*) override { m_Kinds.push_back(kind); }
+    CKillTestTriggers()
+    {
+        CreateTriggerManager();
+        SmartPtr<CSpy> spy;
+        spy.Attach(new CSpy(m_Kinds));
+        spy->SetTriggerID(0);
+        spy->SetRepeatable(1);
+        GetTriggerManager()->AddTrigger(spy.Get());
+    }
+    ~CKillTestTriggers() { DestroyTriggerManager(); }
     std::vector<int32_t> m_Kinds;
+
+private:
+    class CSpy : public CGameTrigger_FactionDestroyed
+    {
+    public:
+        explicit CSpy(std::vector<int32_t>& kinds) : m_Out(kinds) { AddRef(); }
+        int Fire(int32_t kind, const CEventData*, CPlayer*, CUnit*) override
+        {
+            m_Out.push_back(kind);
+            return 1;
+        }
+
+    private:
+        std::vector<int32_t>& m_Out;
+    };
 };
 
 // Two major players on a 16 x 16 map: the local human (0) and a computer

@@ -24,6 +24,9 @@
 #include "game/Player/PlayerHistory.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
+#include "game/Triggers/GameRestriction.h"
+#include "game/Triggers/GameTriggerKinds.h"
+#include "game/Triggers/TriggerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -107,10 +110,10 @@ protected:
         m_World->QuestSpawnRating = 0.5f;
     }
 
-    std::vector<uint8_t> SaveBytes()
+    std::vector<uint8_t> SaveBytes(int32_t version = CWorld::SAVE_STREAM_VERSION)
     {
         CTestLog log;
-        CSaveArchive archive("world save test", CWorld::SAVE_STREAM_VERSION, CWorld::SAVE_BUILD_NUMBER, 1);
+        CSaveArchive archive("world save test", version, CWorld::SAVE_BUILD_NUMBER, 1);
         EXPECT_EQ(m_World->SaveGame(&archive), 1) << log.Read();
         const uint8_t* bytes = nullptr;
         size_t length = 0;
@@ -119,10 +122,10 @@ protected:
     }
 
     // Both phases over the bytes, into the emptied world.
-    int Load(const std::vector<uint8_t>& bytes)
+    int Load(const std::vector<uint8_t>& bytes, int32_t version = CWorld::SAVE_STREAM_VERSION)
     {
         m_World->Clear();
-        CSaveArchive archive("world save test", CWorld::SAVE_STREAM_VERSION, CWorld::SAVE_BUILD_NUMBER, 0);
+        CSaveArchive archive("world save test", version, CWorld::SAVE_BUILD_NUMBER, 0);
         if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
             return -1;
         }
@@ -402,4 +405,65 @@ TEST_F(WorldSave, SpellVictoryCountdownIsSavedAndBoundedWhenRead)
         EXPECT_EQ(m_World->SpellVictoryRunning, 0) << "none running";
         EXPECT_EQ(log.Count("ERROR: spell victory record damaged"), c.loaded == 1 ? 0u : 1u);
     }
+}
+
+// The world's record carries the trigger manager from the version that
+// introduced the block on; an older record loads without it.
+TEST_F(WorldSave, TheTriggerManagerTravelsInTheWorldRecord)
+{
+    BuildGame();
+    CreateTriggerManager();
+    CTriggerManager& manager = *GetTriggerManager();
+    manager.SetMapSize(4, 3);
+    SmartPtr<CGameTrigger> countdown;
+    countdown.Attach(manager.CreateTrigger(CGameTrigger::KIND_TURN_COUNTDOWN, 1));
+    countdown->SetField("TurnCount", "3");
+    countdown->SetField("WorldTile", "2,1");
+    manager.AddTrigger(countdown.Get());
+    manager.FireTriggers(CGameTrigger::KIND_TURN_COUNTDOWN, nullptr, nullptr);
+    SmartPtr<CGameRestriction> gate;
+    gate.Attach(manager.CreateRestriction(CGameRestriction::KIND_BLOCK_TILES, 1));
+    gate->SetField("BlockedTile", "1,1");
+    manager.AddRestriction(gate.Get());
+    manager.SetRestrictionActive(gate->GetRestrictionID(), 1);
+    manager.QueueGoodieHut("Hut_Ruins", 3, 2, 4);
+    manager.QueueUnitSpawn("Wolf", 1, 2, 3, 2, 1, 5, 6, "not saved");
+    manager.AddCampaignLogEntry("The road is closed.", 1, 1);
+    manager.AddToTriggerCounter("Wolves", 2);
+    countdown.Reset();
+    gate.Reset();
+
+    const int32_t version = CTriggerManager::TRIGGER_BLOCK_SAVE_VERSION;
+    const std::vector<uint8_t> bytes = SaveBytes(version);
+    manager.Clear();
+    ASSERT_EQ(Load(bytes, version), 1);
+    std::vector<CGameTrigger*> triggers;
+    ASSERT_EQ(manager.GetAllTriggers(triggers), 1);
+    auto* loaded = dynamic_cast<CGameTrigger_TurnCountdown*>(triggers[0]);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetTurnCount(), 2) << "the lowered count is what travels";
+    triggers[0]->Release();
+    std::vector<CTriggerManager::TriggerRef> atTile;
+    EXPECT_EQ(manager.GetTriggersAtTile(2, 1, atTile), 1);
+    EXPECT_EQ(manager.IsRestrictionActive(CGameRestriction::KIND_BLOCK_TILES, -1), 1);
+    ASSERT_EQ(manager.GetPendingGoodieHuts().size(), 1u);
+    ASSERT_EQ(manager.GetPendingUnitSpawns().size(), 1u);
+    EXPECT_EQ(manager.GetPendingUnitSpawns().front().player, 1);
+    EXPECT_EQ(manager.GetPendingUnitSpawns().front().second, 5);
+    EXPECT_EQ(manager.GetPendingUnitSpawns().front().text, "");
+    ASSERT_EQ(manager.GetCampaignLog().size(), 1u);
+    EXPECT_EQ(manager.GetTriggerCounter("Wolves"), 2);
+    // A first load restores a word per player (see above): from the second
+    // save on the bytes repeat.
+    const std::vector<uint8_t> second = SaveBytes(version);
+    ASSERT_EQ(Load(second, version), 1);
+    EXPECT_EQ(SaveBytes(version), second);
+
+    // A record of the version before carries no block and still loads.
+    const std::vector<uint8_t> old = SaveBytes(version - 1);
+    EXPECT_LT(old.size(), bytes.size());
+    manager.Clear();
+    ASSERT_EQ(Load(old, version - 1), 1);
+    EXPECT_EQ(manager.GetAllTriggers(triggers), 0);
+    DestroyTriggerManager();
 }

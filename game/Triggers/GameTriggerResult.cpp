@@ -1,0 +1,176 @@
+#include "game/Triggers/GameTriggerResult.h"
+
+#include "engine/Data/XMLFileCreator.h"
+#include "game/Triggers/TriggerManager.h"
+#include "game/Triggers/TriggerResultCounter.h"
+#include "game/Triggers/TriggerResultSaveGame.h"
+#include "game/Triggers/UnbuiltTriggerResult.h"
+
+#include <strings.h>
+
+namespace
+{
+struct SResultKindRow
+{
+    int32_t kind;
+    const char* tag;
+    const char* defaultName;
+};
+
+// In the order the child factory compares tags; the base tag first.
+const SResultKindRow RESULT_KINDS[] = {
+    {CGameTriggerResult::KIND_BASE, "TriggerResult", "DefaultResult"},
+    {0, "TriggerResultLiftFOW", "LiftFOWResult"},
+    {1, "TriggerResultPopupDialog", "PopupDialogResult"},
+    {2, "TriggerResultBeginQuest", "BeginQuestResult"},
+    {3, "TriggerResultUnlockTech", "UnlockTechResult"},
+    {4, "TriggerResultChangeResourceAmount", "ChangeResourceAmountResult"},
+    {5, "TriggerResultOpenCampaignBook", "OpenCampaignBookResult"},
+    {6, "TriggerResultPlayCutscene", "PlayCutsceneResult"},
+    {7, "TriggerResultEndCampaignChapter", "EndCampaignChapterResult"},
+    {8, "TriggerResultSpawnUnit", "SpawnUnitResult"},
+    {18, "TriggerResultAIOverrideAllUnitBehavior", "AIOverrideAllUnitBehaviorResult"},
+    {19, "TriggerResultKillChampion", "KillChampionResult"},
+    {9, "TriggerResultSimpleConversation", "SimpleConversationResult"},
+    {10, "TriggerResultApplyGameModifierToPlayer", "ApplyGameModifierToPlayerResult"},
+    {11, "TriggerResultApplyGameModifierToUnit", "ApplyGameModifierToUnitResult"},
+    {12, "TriggerResultApplyGameModifierToTile", "ApplyGameModifierToTileResult"},
+    {13, "TriggerResultCampaignVictory", "CampaignVictoryResult"},
+    {14, "TriggerResultCampaignLoss", "CampaignLossResult"},
+    {20, "TriggerResultPlaySound", "PlaySoundResult"},
+    {CGameTriggerResult::KIND_INCREMENT_TRIGGER_COUNTER, "TriggerResultIncrementTriggerCounter",
+     "IncrementTriggerCounterResult"},
+    {CGameTriggerResult::KIND_SAVE_GAME, "TriggerResultSaveGame", "SaveGameResult"},
+};
+
+const SResultKindRow* FindResultRowByKind(int32_t kind)
+{
+    for (const SResultKindRow& row : RESULT_KINDS) {
+        if (row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
+{
+    CGameTriggerResult* result = nullptr;
+    switch (row.kind) {
+    case CGameTriggerResult::KIND_BASE:
+        result = new CGameTriggerResult();
+        break;
+    case CGameTriggerResult::KIND_INCREMENT_TRIGGER_COUNTER:
+        result = new CGameTriggerResult_IncrementTriggerCounter();
+        break;
+    case CGameTriggerResult::KIND_SAVE_GAME:
+        result = new CGameTriggerResult_SaveGame();
+        break;
+    default:
+        result = new CUnbuiltTriggerResult(row.kind, row.tag, row.defaultName);
+        break;
+    }
+    result->AddRef();
+    return result;
+}
+} // namespace
+
+CGameTriggerResult::CGameTriggerResult()
+{
+    SetKeepAlive(0);
+    SetInternalName("DefaultResult", 0);
+}
+
+CGameTriggerResult::~CGameTriggerResult() = default;
+
+int CGameTriggerResult::Load(CSaveArchive* archive)
+{
+    return archive != nullptr ? 1 : 0;
+}
+
+int CGameTriggerResult::Save(CSaveArchive* archive)
+{
+    return archive != nullptr ? 1 : 0;
+}
+
+CDataDefObject* CGameTriggerResult::FindChild(const char* tag, const char* name)
+{
+    return nullptr;
+}
+
+int CGameTriggerResult::AddChild(CDataDefObject* child)
+{
+    return 0;
+}
+
+int CGameTriggerResult::SetField(const char* name, const char* value)
+{
+    if (name != nullptr && ::strcasecmp(name, "InternalName") == 0) {
+        SetInternalName(value, 1);
+        return 1;
+    }
+    return 0;
+}
+
+int CGameTriggerResult::OnEndLoadData()
+{
+    return 1;
+}
+
+HRESULT CGameTriggerResult::WriteXML(const char* path, int flag)
+{
+    return E_FAIL;
+}
+
+void CGameTriggerResult::WriteElementXML(CXMLFileCreator& writer, pugi::xml_node element) const
+{
+    writer.AddAttribute(element, nullptr, "InternalName", GetInternalName());
+}
+
+void CGameTriggerResult::WriteLogEntry(const std::string& text, int32_t tileX, int32_t tileY)
+{
+    CTriggerManager* manager = GetTriggerManager();
+    if (manager != nullptr && !text.empty()) {
+        manager->AddCampaignLogEntry(text, tileX, tileY);
+    }
+}
+
+CGameTriggerResult* CreateTriggerResult(int32_t kind)
+{
+    if (kind == CGameTriggerResult::KIND_BASE) {
+        return nullptr;
+    }
+    const SResultKindRow* row = FindResultRowByKind(kind);
+    return row != nullptr ? MakeTriggerResult(*row) : nullptr;
+}
+
+CGameTriggerResult* CreateTriggerResultFromTag(const char* tag)
+{
+    if (tag == nullptr) {
+        return nullptr;
+    }
+    for (const SResultKindRow& row : RESULT_KINDS) {
+        if (::strcasecmp(tag, row.tag) == 0) {
+            return MakeTriggerResult(row);
+        }
+    }
+    return nullptr;
+}
+
+int32_t FindTriggerResultKind(const char* tag)
+{
+    if (tag != nullptr) {
+        for (const SResultKindRow& row : RESULT_KINDS) {
+            if (::strcasecmp(tag, row.tag) == 0) {
+                return row.kind;
+            }
+        }
+    }
+    return -2;
+}
+
+const char* GetTriggerResultTag(int32_t kind)
+{
+    const SResultKindRow* row = FindResultRowByKind(kind);
+    return row != nullptr ? row->tag : nullptr;
+}
