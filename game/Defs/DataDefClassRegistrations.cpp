@@ -102,6 +102,13 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/WorldZarididorurBackground.h"
 #include "game/Map/MapTileInfo.h"
+#include "game/Quests/ObjectiveDef.h"
+#include "game/Quests/QuestChoiceDef.h"
+#include "game/Quests/QuestConditionDef.h"
+#include "game/Quests/QuestDef.h"
+#include "game/Quests/QuestDefRegistry.h"
+#include "game/Quests/QuestObjectiveDef.h"
+#include "game/Shell/PlayerSettings.h"
 #include "game/Map/MapDataDefClasses.h"
 #include "game/Spells/SpellbookDef.h"
 #include "game/Spells/SpellbookDefNode.h"
@@ -144,6 +151,19 @@ void RegisterEncounterAndHutDefClasses()
     RegisterDataDefTypeList(CDungeonType::TAG, CreateDungeonTypeDefList());
     RegisterDataDefTypeList(CTreatyType::TAG, CreateTreatyTypeDefList());
     RegisterDataDefTypeList(CQuestLocationType::TAG, CreateQuestLocationTypeDefList());
+}
+
+// Quest defs and the objectives, conditions and choices they make, the
+// objective lines conditions show, and the player settings campaigns list.
+void RegisterQuestDefClasses()
+{
+    RegisterDataDefClass(CQuestDef::TAG, &NewRegisteredChildDef<CQuestDef>);
+    RegisterDataDefTypeList(CQuestDef::TAG, CreateQuestDefTypeList());
+    RegisterDataDefClass(CQuestObjectiveDef::TAG, &NewRegisteredChildDef<CQuestObjectiveDef>);
+    RegisterDataDefClass(CQuestConditionDef::TAG, &NewRegisteredChildDef<CQuestConditionDef>);
+    RegisterDataDefClass(CQuestChoiceDef::TAG, &NewRegisteredChildDef<CQuestChoiceDef>);
+    RegisterDataDefClass(CObjectiveDef::TAG, &NewRegisteredChildDef<CObjectiveDef>);
+    RegisterDataDefClass(CPlayerSettings::TAG, &NewRegisteredChildDef<CPlayerSettings>);
 }
 
 // Item types, their art defs and what is attached to item and unit models.
@@ -247,6 +267,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(CInfoCardBackground::TAG, CreateInfoCardBackgroundDefList());
     RegisterDataDefTypeList(CWorldZarididorurBackground::TAG, CreateWorldZarididorurBackgroundDefList());
     RegisterEncounterAndHutDefClasses();
+    RegisterQuestDefClasses();
     RegisterItemDefClasses();
     RegisterDataDefTypeList(CTechCategory::TAG, CreateTechCategoryDefList());
     RegisterDataDefTypeList(CTechData::TAG, CreateTechDataDefList());

@@ -62,6 +62,13 @@ public:
     const char* GetMedallionBorderImage(int32_t environment) const;
 
     const std::string& GetDescription() const { return m_Description; }
+    const std::string& GetAcquiredDescription() const { return m_AcquiredDescription; }
+    const std::string& GetGuardedDescription() const { return m_GuardedDescription; }
+    const std::string& GetEmptyDescription() const { return m_EmptyDescription; }
+    // The value and the list of texts no tag sets: carried in the image for
+    // the quest locations and the world's generation.
+    float GetValue() const { return m_Value; }
+    const std::vector<std::string>& GetTextList() const { return m_TextList; }
     const std::string& GetTileDesign() const { return m_TileDesign; }
     const std::string& GetDrawnIcon() const { return m_DrawnIcon; }
     int32_t GetIconSize() const { return m_IconSize; }

@@ -32,10 +32,7 @@ public:
     void DestroyPass() override { UnloadQuestLocationTypes(); }
     int FinishLoading(EDataDefFinishPass pass) override
     {
-        if (pass == DATADEF_FINISH_MAIN) {
-            GetQuestLocationTypeList().EndLoadAll();
-        }
-        return 1;
+        return pass != DATADEF_FINISH_MAIN || FinishLoadingQuestLocationTypes() == 0 ? 1 : 0;
     }
     void BeginReplace() override { GetQuestLocationTypeList().BeginReplace(); }
     void CommitReplace() override { GetQuestLocationTypeList().CommitReplace(); }
@@ -173,6 +170,19 @@ void ResetQuestLocationTypes()
     for (CQuestLocationType* type : list.Items()) {
         type->Reset();
     }
+}
+
+int32_t FinishLoadingQuestLocationTypes()
+{
+    CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    int32_t failed = 0;
+    for (CQuestLocationType* type : list.Items()) {
+        if (type->OnEndLoadData() == 0) {
+            ++failed;
+        }
+    }
+    return failed;
 }
 
 void UnloadQuestLocationTypes()

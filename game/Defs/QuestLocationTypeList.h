@@ -32,6 +32,8 @@ int SaveQuestLocationTypes(CSaveArchive& archive);
 // dropped.
 int LoadQuestLocationTypes(CSaveArchive& archive);
 void ResetQuestLocationTypes();
+// Every type's end of loading; the number of types that reported a failure.
+int32_t FinishLoadingQuestLocationTypes();
 void UnloadQuestLocationTypes();
 
 // The registry's driver of the list (tag "QuestLocationType").

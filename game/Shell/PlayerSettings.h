@@ -17,6 +17,8 @@
 class CPlayerSettings : public CDataDefObject
 {
 public:
+    static constexpr const char* TAG = "AIPlayerSettings";
+    static constexpr int32_t TYPE_ID = 75;
     static constexpr int32_t NO_PLAYER_ID = -1;
     static constexpr int32_t NO_TILE = -1;
 

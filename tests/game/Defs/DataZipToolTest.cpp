@@ -162,9 +162,10 @@ TEST(DataZipTool, BuildsAnImageThatReloadsToTheDefinitionsOfTheXml)
     // definitions of an unregistered tag.
     EXPECT_GE(expected.size(), 5u);
     EXPECT_EQ(expected.count(""), 1u);
-    // Every faction, crest, race type and treaty type of the sample data is
-    // in the image, and "verified" means each came back to the same bytes.
-    for (const char* tag : {"RaceConfig", "LogoType", "RaceType", "Treaty"}) {
+    // Every faction, crest, race type, treaty type and quest of the sample
+    // data is in the image, and "verified" means each came back to the same
+    // bytes.
+    for (const char* tag : {"RaceConfig", "LogoType", "RaceType", "Treaty", "QuestDef"}) {
         SCOPED_TRACE(tag);
         ASSERT_EQ(expected.count(tag), 1u);
         EXPECT_GE(expected.at(tag), 2u);
