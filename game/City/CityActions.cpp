@@ -17,6 +17,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Triggers/TutorialPages.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
@@ -174,11 +175,11 @@ int32_t CCity::PerformUIAction(int32_t action)
     case CITY_ACTION_BUILD:
         presentation.OpenCityActionScreen(this, action);
         MarkLotCachesStale();
-        presentation.OpenTutorialPage("UI_FIRSTPRESS_CITYBUILDBTN", ownerIndex, m_Hub);
+        OpenTutorialPage("UI_FIRSTPRESS_CITYBUILDBTN", ownerIndex, m_Hub);
         break;
     case CITY_ACTION_TRAIN:
         presentation.OpenCityActionScreen(this, action);
-        presentation.OpenTutorialPage("UI_FIRSTPRESS_TRAINUNIT", ownerIndex, m_Hub);
+        OpenTutorialPage("UI_FIRSTPRESS_TRAINUNIT", ownerIndex, m_Hub);
         break;
     case CITY_ACTION_RUSH: {
         float cost = 0.0f;
@@ -191,7 +192,7 @@ int32_t CCity::PerformUIAction(int32_t action)
     }
     case CITY_ACTION_DETAILS:
         presentation.OpenCityActionScreen(this, action);
-        presentation.OpenTutorialPage("UI_FIRSTPRESS_CITYDETAILS", ownerIndex, m_Hub);
+        OpenTutorialPage("UI_FIRSTPRESS_CITYDETAILS", ownerIndex, m_Hub);
         break;
     case CITY_ACTION_TALK:
     case CITY_ACTION_RENAME: presentation.OpenCityActionScreen(this, action); break;

@@ -21,6 +21,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Triggers/TutorialPages.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
@@ -591,12 +592,11 @@ void CCityTrainingManager::CompleteTraining(CUnitInTraining* entry)
     RemoveAt(position);
     CWorld* world = GetWorld();
     if (world != nullptr && entry->GetOwnerIndex() == world->LocalPlayerIndex) {
-        IGamePresentation& presentation = GetGamePresentation();
         if (entry->IsPioneer() != 0) {
-            presentation.OpenTutorialPage("TRAIN_FIRST_PIONEER", entry->GetOwnerIndex(), nullptr);
+            OpenTutorialPage("TRAIN_FIRST_PIONEER", entry->GetOwnerIndex(), nullptr);
             world->OnTutorialPhase("TutorialPhase_BuiltPioneer", 1);
         } else if (entry->IsCaravan() != 0) {
-            presentation.OpenTutorialPage("TRAIN_FIRST_CARAVAN", entry->GetOwnerIndex(), nullptr);
+            OpenTutorialPage("TRAIN_FIRST_CARAVAN", entry->GetOwnerIndex(), nullptr);
         }
     }
 }

@@ -120,6 +120,9 @@
 #include "game/TileDesigns/TileDesignObject.h"
 #include "game/TileDesigns/TileDesignPath.h"
 #include "game/TileDesigns/TileDesignPathWaypoint.h"
+#include "game/Triggers/StoryEntry.h"
+#include "game/Triggers/TutorialDef.h"
+#include "game/Triggers/TutorialDefList.h"
 
 #include <memory>
 
@@ -279,6 +282,9 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
     RegisterUnitSideDefClasses();
     RegisterUnitGroupingDefClasses();
+    // Tutorial lessons keep a list; story entries are made by their campaign.
+    RegisterDataDefTypeList(CTutorialDef::TAG, CreateTutorialDefList());
+    RegisterDataDefClass(CStoryEntry::TAG, &NewRegisteredChildDef<CStoryEntry>);
 }
 
 void BuildDataDefClassTables()

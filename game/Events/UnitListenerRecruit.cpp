@@ -8,7 +8,7 @@
 #include "engine/Core/Event.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Objects/NPCChamp.h"
-#include "game/Shell/IGamePresentation.h"
+#include "game/Triggers/TutorialPages.h"
 
 #include <string>
 
@@ -47,5 +47,5 @@ void CUnitListener::OnRecruit(CEvent& event)
     }
     SetOutcome(event, OUTCOME_APPLIED);
     NotifyTriggers(TRIGGER_KIND_RECRUITED, event);
-    GetGamePresentation().OpenTutorialPage("UI_FIRST_NPC_RECRUITED", recruiter, m_Unit);
+    OpenTutorialPage("UI_FIRST_NPC_RECRUITED", recruiter, m_Unit);
 }

@@ -5,7 +5,7 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Player/Player.h"
-#include "game/Shell/IGamePresentation.h"
+#include "game/Triggers/TutorialPages.h"
 #include "game/World/World.h"
 
 namespace
@@ -129,7 +129,7 @@ void CCheckForUnknownObjectsFunctor::OpenFirstDiscoveryPage(CBasicGameObject* ob
     }
     bool withSubject = true;
     if (const char* page = FirstDiscoveryPage(*world, object, withSubject)) {
-        GetGamePresentation().OpenTutorialPage(page, -1, withSubject ? object : nullptr);
+        OpenTutorialPage(page, -1, withSubject ? object : nullptr);
     }
 }
 

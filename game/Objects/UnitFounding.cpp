@@ -13,6 +13,7 @@
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Triggers/TutorialPages.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
@@ -194,7 +195,7 @@ CCity* CUnit::FoundKingdom(const std::string& name, int32_t cityId, int32_t dest
         world->UpdateTerritoryOwnership();
         world->OnTutorialPhase("TutorialPhase_BuildCity", 1);
     }
-    GetGamePresentation().OpenTutorialPage("FIRST_CITY_FOUNDED", GetOwner(), this);
+    OpenTutorialPage("FIRST_CITY_FOUNDED", GetOwner(), this);
     return city;
 }
 

@@ -107,8 +107,9 @@ void WriteCodeNames(CSaveArchive* archive, const std::vector<int32_t>& codes, co
 {
     std::vector<std::string> names;
     for (int32_t code : codes) {
+        // Actions without a saved name are not kept.
         const char* name = toName(code);
-        if (name != nullptr) {
+        if (name != nullptr && name[0] != '\0') {
             names.emplace_back(name);
         }
     }
@@ -313,10 +314,10 @@ int CPlayer::Save(CSaveArchive* archive)
         return 0;
     }
     WriteStrings(archive, m_UnlockedImprovements);
-    WriteCodeNames(archive, m_UnlockedUnitActions, GetUnitActionName);
+    WriteCodeNames(archive, m_UnlockedUnitActions, GetUnitActionSaveName);
     WriteCodeNames(archive, m_DiplomacyWndAbilities, DiplomacyAbilityName);
     WriteDefinitionNames(archive, m_DiplomacyTradeResources);
-    WriteCodeNames(archive, m_UnlockedCityActions, GetCityActionName);
+    WriteCodeNames(archive, m_UnlockedCityActions, GetCityActionSaveName);
     SaveModifierInstanceList(archive, m_TemporaryModifiers);
     archive->WriteInt32(m_TaxRate != nullptr ? 1 : 0);
     if (m_TaxRate != nullptr) {
@@ -696,7 +697,7 @@ void CPlayer::LoadUnlocks(CSaveArchive* archive, int32_t version)
     ReadStrings(archive, names);
     m_UnlockedUnitActions.clear();
     for (const std::string& name : names) {
-        const int32_t action = GetUnitActionFromName(name.c_str());
+        const int32_t action = ParseUnitActionName(name.c_str());
         if (action != 0) {
             m_UnlockedUnitActions.push_back(action);
         }
@@ -714,7 +715,7 @@ void CPlayer::LoadUnlocks(CSaveArchive* archive, int32_t version)
     ReadStrings(archive, names);
     m_UnlockedCityActions.clear();
     for (const std::string& name : names) {
-        const int32_t action = GetCityActionFromName(name.c_str());
+        const int32_t action = ParseCityActionName(name.c_str());
         if (action != 0) {
             m_UnlockedCityActions.push_back(action);
         }

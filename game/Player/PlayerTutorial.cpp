@@ -12,6 +12,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Player/TechManager.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Triggers/TutorialPages.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/IGameTextTables.h"
@@ -102,7 +103,7 @@ void CPlayer::ShowPendingCityLevelUps()
     for (CCity* city : pending) {
         presentation.ShowCityLevelUp(city);
         city->SetPendingLevelUp(0);
-        presentation.OpenTutorialPage("FIRST_CITY_LEVEL_UP", m_PlayerIndex, nullptr);
+        OpenTutorialPage("FIRST_CITY_LEVEL_UP", m_PlayerIndex, nullptr);
         city->Release();
     }
 }

@@ -19,6 +19,7 @@
 #include "game/Defs/TechUnlockBonuses.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Player/PlayerActionNames.h"
 #include "game/Player/UnlockInfo.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
@@ -179,10 +180,14 @@ void CPlayer::CollectTechAbilityUnlocks(const CTechData* tech, std::vector<SUnlo
             }
         } else if (platform::EqualsNoCase(attribute, "UnlockUnitAction") ||
                    platform::EqualsNoCase(attribute, "UnlockCityAction")) {
-            // The action's display text is its name as the modifier gives it.
-            const char* key =
-                platform::EqualsNoCase(attribute, "UnlockUnitAction") ? "UnitActionUnlock" : "CityActionUnlock";
-            list.push_back(MakeEntry(nullptr, !provides.empty() ? provides : FormatActionUnlock(key, modifier->StrVal),
+            // A city action is named by its display name; a unit action, or
+            // a city action without one, by the name the modifier gives.
+            const bool unitAction = platform::EqualsNoCase(attribute, "UnlockUnitAction");
+            const char* key = unitAction ? "UnitActionUnlock" : "CityActionUnlock";
+            const char* displayName =
+                unitAction ? nullptr : GetCityActionName(ParseCityActionName(modifier->StrVal.c_str()));
+            const std::string actionText = displayName != nullptr ? displayName : modifier->StrVal;
+            list.push_back(MakeEntry(nullptr, !provides.empty() ? provides : FormatActionUnlock(key, actionText),
                                      !icon.empty() ? icon : std::string(ACTION_UNLOCK_ICON)));
         } else if (platform::EqualsNoCase(attribute, "UnlockSpell")) {
             const CSpellRepository* spells = GetSpellRepository();

@@ -198,12 +198,12 @@ void CPlayer::AddUnitAttackImmunity(const char* unitTypeName, int32_t delta)
 int32_t CPlayer::UnlockUnitAction(const char* actionName)
 {
     // A name outside the table stands as action 0, kept once.
-    return AppendCodeOnce(m_UnlockedUnitActions, GetUnitActionFromName(actionName));
+    return AppendCodeOnce(m_UnlockedUnitActions, ParseUnitActionName(actionName));
 }
 
 int32_t CPlayer::UnlockCityAction(const char* actionName)
 {
-    return AppendCodeOnce(m_UnlockedCityActions, GetCityActionFromName(actionName));
+    return AppendCodeOnce(m_UnlockedCityActions, ParseCityActionName(actionName));
 }
 
 int32_t CPlayer::AddDiplomacyWndAbility(int32_t ability)

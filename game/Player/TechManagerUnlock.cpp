@@ -10,8 +10,8 @@
 #include "game/Defs/TechData.h"
 #include "game/Player/Player.h"
 #include "game/Player/TechState.h"
-#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Triggers/TutorialPages.h"
 #include "game/World/World.h"
 
 #include <string>
@@ -96,7 +96,7 @@ int CTechManager::UnlockTech(const char* name)
     if (m_Player != nullptr) {
         std::string page;
         FormatString(page, "UNLOCK_TECH_%s", tech.GetInternalName());
-        GetGamePresentation().OpenTutorialPage(page.c_str(), m_PlayerIndex, nullptr);
+        OpenTutorialPage(page.c_str(), m_PlayerIndex, nullptr);
     }
     return 1;
 }

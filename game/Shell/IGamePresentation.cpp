@@ -14,7 +14,6 @@ public:
     void RequestTaxRateScreensRefresh() override {}
     void RequestMapViewRefresh() override {}
     void OnPlayerTurnStateChanged(int32_t) override {}
-    int32_t OpenTutorialPage(const char*, int32_t, CBasicGameObject*) override { return 0; }
     void PlaySound(const char*, int32_t, int32_t) override {}
     void ShakeCamera(float, float, float, int32_t) override {}
     void SetWorldLightOverride(const SWorldLightOverride&) override {}

@@ -50,7 +50,7 @@ struct SWorldLightOverride
 // tables (GetGameText, IGameTextTables.h).
 //
 // Without an installed implementation the null presentation answers: it
-// shows and plays nothing, and no tutorial page opens. Autoplay and the
+// shows and plays nothing. Autoplay and the
 // developer tools run on it; tests install a recording double.
 //
 // Threads: the game thread calls; the installer installs before and
@@ -77,10 +77,11 @@ public:
     virtual void OnPlayerTurnStateChanged(int32_t playerIndex) = 0;
 
     // --- tutorial pages ---
-    // Offers the named tutorial page to the player (-1: the local player),
-    // about the object when one is given. 1 when a page opens; the screens
-    // decide (a page already seen, a blocking screen, tutorials switched off).
-    virtual int32_t OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject* subject) = 0;
+    // The lore book opens (screen 78) on the page of the tutorial of that
+    // internal name. The model has already decided that the page is due and
+    // marked it seen (OpenTutorialPage, game/Triggers/TutorialPages.h).
+    // Nothing by default.
+    virtual void OpenLoreBookTutorialPage(const char* /*tutorialName*/) {}
 
     // --- sounds ---
     // A named sound effect without position; the flags are the sound

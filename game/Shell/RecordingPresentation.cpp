@@ -99,10 +99,9 @@ void CRecordingPresentation::ShowTextReportItem(const char* text, const char* su
     Record("ShowTextReportItem", {RecordingPresentationText(text), RecordingPresentationText(subject)});
 }
 
-int32_t CRecordingPresentation::OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject*)
+void CRecordingPresentation::OpenLoreBookTutorialPage(const char* tutorialName)
 {
-    Record("OpenTutorialPage", {RecordingPresentationText(pageName), std::to_string(playerIndex)});
-    return m_TutorialAnswer;
+    Record("OpenLoreBookTutorialPage", {RecordingPresentationText(tutorialName)});
 }
 
 void CRecordingPresentation::PlaySound(const char* name, int32_t flagA, int32_t flagB)

@@ -25,8 +25,8 @@ public:
     void RequestTaxRateScreensRefresh() override;
     void RequestMapViewRefresh() override;
     void OnPlayerTurnStateChanged(int32_t playerIndex) override;
-    // Answers m_TutorialAnswer.
-    int32_t OpenTutorialPage(const char* pageName, int32_t playerIndex, CBasicGameObject* subject) override;
+    // "OpenLoreBookTutorialPage <tutorial name>".
+    void OpenLoreBookTutorialPage(const char* tutorialName) override;
     void PlaySound(const char* name, int32_t flagA, int32_t flagB) override;
     // "PlayPaperClickSound".
     void PlayPaperClickSound() override;
@@ -96,7 +96,6 @@ public:
     size_t Count(const std::string& name) const;
 
     std::vector<std::string> m_Calls;
-    int32_t m_TutorialAnswer = 1;
     int32_t m_MusicAnswer = 1;
     int32_t m_SelectedObjectID = -1;
 

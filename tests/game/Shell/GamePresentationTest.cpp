@@ -24,7 +24,7 @@ TEST(GamePresentation, NullPresentationStandsInUntilOneIsInstalled)
 {
     SetGamePresentation(nullptr);
     IGamePresentation& fallback = GetGamePresentation();
-    EXPECT_EQ(fallback.OpenTutorialPage("FIRST_CITY_FOUNDED", -1, nullptr), 0);
+    EXPECT_EQ(fallback.GetSelectedObjectID(), -1);
     {
         CScopedRecordingPresentation installed;
         EXPECT_EQ(&GetGamePresentation(), &installed.m_Presentation);
