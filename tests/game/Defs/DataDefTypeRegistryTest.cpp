@@ -140,7 +140,7 @@ TEST_F(DataDefTypeRegistry, FactoryRefusesWhatCannotBeADefinition)
 
 TEST_F(DataDefTypeRegistry, NamesNamelessDefinitionsAfterTagAndSequenceNumber)
 {
-    SHeld parent(CreateDataDefByTag("Tutorial", "Quest_Cellar", nullptr));
+    SHeld parent(CreateDataDefByTag("AIPersonality", "Quest_Cellar", nullptr));
     SHeld first(CreateDataDefByTag("Room", "Room_Named", parent.definition));
     SHeld second(CreateDataDefByTag("Room", nullptr, parent.definition));
     SHeld third(CreateDataDefByTag("Room", "", parent.definition));

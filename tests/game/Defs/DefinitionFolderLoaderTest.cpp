@@ -25,8 +25,8 @@ std::string MakeFile(int group, int file)
     for (int i = 0; i < TECHS_PER_FILE; ++i) {
         text += "<TechDef InternalName='Tech_" + id + "_" + std::to_string(i) + "'><Cost>1</Cost></TechDef>";
     }
-    text += "<Tutorial InternalName='Quest_" + id + "'><Room><Size>1</Size></Room><Room><Size>2</Size></Room>"
-            "</Tutorial>";
+    text += "<AIPersonality InternalName='Quest_" + id + "'><Room><Size>1</Size></Room><Room><Size>2</Size></Room>"
+            "</AIPersonality>";
     text += "<Note InternalName='Note_" + id + "'><Text>x</Text></Note>";
     return text + "</Defs>";
 }
@@ -63,7 +63,7 @@ TEST_F(DefinitionFolderLoader, FourLoadingThreadsGiveUniqueSequenceNumbers)
 
     // Rooms named from their counter must not share a name either.
     std::set<std::string> rooms;
-    for (CDataDefObject* quest : ListOf("Tutorial")) {
+    for (CDataDefObject* quest : ListOf("AIPersonality")) {
         for (const CGenericDataDef::SEntry& entry : dynamic_cast<CGenericDataDef*>(quest)->GetEntries()) {
             if (entry.child != nullptr) {
                 rooms.insert(entry.child->GetInternalName());
