@@ -41,6 +41,9 @@ protected:
         ReadXml("<ImprovementTypes><ImprovementType InternalName='Farmstead'><ArtDef>Art_Farm</ArtDef>"
                 "<LaborToBuild>5</LaborToBuild></ImprovementType></ImprovementTypes>");
         FinishLoadingAllDefinitions();
+        for (const char* design : {"TD_Farm_Construction", "TD_Farm_Timber", "TD_Farm_Stone"}) {
+            m_Designs.Add(design);
+        }
         CreateWorldObject();
         ASSERT_NE(GetWorld(), nullptr);
         ASSERT_EQ(GetWorld()->AddPlayer(new CPlayer()), 0);
@@ -104,6 +107,7 @@ protected:
         }
     }
 
+    CScopedTileDesigns m_Designs;
     CInstalledPlayerQueries m_Players;
     COrvaneSectorMapper m_Mapper;
     CScopedRecordingSceneSink m_Scene;

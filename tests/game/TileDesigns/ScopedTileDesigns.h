@@ -24,10 +24,12 @@ public:
 
     void Add(const std::string& name, const std::vector<std::string>& effects = {})
     {
-        CTileDesign* design = CTileDesignManager::CreateTileDesign(name.c_str(), name.c_str(), 1);
+        // Registered in place of a design of the name made before.
+        CTileDesign* design = CTileDesignManager::CreateTileDesign(name.c_str(), name.c_str(), 0);
         for (const std::string& effect : effects) {
             design->AddEffectTrigger(effect.c_str(), nullptr, nullptr, 1.0f, 0, 0);
         }
+        CTileDesignManager::RegisterTileDesign(design, 1);
         design->Release();
         m_Names.push_back(name);
     }
