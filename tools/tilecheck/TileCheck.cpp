@@ -2,6 +2,7 @@
 // what it made of it, one command a run.
 //
 //   tilecheck mesh [--install DIR] [--material ID] FILE
+//   tilecheck design [--install DIR] [--user DIR] NAME
 
 #include "tools/tilecheck/TileCheckCommands.h"
 
@@ -18,6 +19,7 @@ struct STileCheckCommand
 
 constexpr STileCheckCommand TILECHECK_COMMANDS[] = {
     {"mesh", RunTileCheckMesh},
+    {"design", RunTileCheckDesign},
 };
 } // namespace
 
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::fprintf(stderr, "usage: tilecheck mesh [--install DIR] [--material ID] FILE\n");
+    std::fprintf(stderr, "usage: tilecheck mesh [--install DIR] [--material ID] FILE\n"
+                         "       tilecheck design [--install DIR] [--user DIR] NAME\n");
     return 2;
 }

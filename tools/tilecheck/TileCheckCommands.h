@@ -6,3 +6,6 @@
 
 // tilecheck mesh [--install DIR] [--material ID] FILE
 int RunTileCheckMesh(int argc, char** argv);
+
+// tilecheck design [--install DIR] [--user DIR] NAME
+int RunTileCheckDesign(int argc, char** argv);
