@@ -187,7 +187,7 @@ void CMapGenerator::GenerateFreshMap(const std::vector<CTerrainType*>& landTypes
     RunPhase(MAPGEN_PHASE_WATER_BLOCKING, [&] { BlockWaterTiles(); });
     MapGenDriverLogSeparators();
     RunPhase(MAPGEN_PHASE_COAST_FILL, [&] {
-        GetTerrainTypesBorderingKind(1, coastTypes);
+        CollectTerrainTypesMustBorderCategory(1, coastTypes);
         FillCoastTerrain(coastTypes, waterTypes);
     });
     RunPhase(MAPGEN_PHASE_COAST_REPAIR, [&] { FixCoastTerrain(0, 0, m_TilesAcross - 1, m_TilesDown - 1); });
@@ -215,7 +215,7 @@ void CMapGenerator::GenerateFromMapImage(CMapSaver& image, const std::vector<CTe
     if (m_Tactical == 0) {
         RunPhase(MAPGEN_PHASE_COAST_FILL, [&] {
             map->PrepareRandomStartingPoints(0);
-            GetTerrainTypesBorderingKind(1, coastTypes);
+            CollectTerrainTypesMustBorderCategory(1, coastTypes);
             FillCoastTerrain(coastTypes, waterTypes);
         });
     }

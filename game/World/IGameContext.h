@@ -44,6 +44,9 @@ public:
     // The campaign's "AreChampionsBound": champions join the sovereign when
     // they are added; false without a campaign definition.
     virtual bool AreChampionsBound() const { return false; }
+    // The campaign's "IsFertileLandBonus": terrain tiles yield grain; true
+    // without a campaign definition.
+    virtual bool IsFertileLandBonus() const { return true; }
     // The tutorial campaign: the current map settings name the tutorial's
     // map file, "Campaigns\\tutorial" (either separator, any case).
     virtual bool IsTutorialCampaign() const;

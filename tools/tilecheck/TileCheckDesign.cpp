@@ -6,25 +6,17 @@
 // their waypoints and effect triggers. Then it writes the design to a file,
 // reads that file back as a design of its own, writes it again and compares
 // the two files byte for byte, and does the same with the design's image
-// record. --install names the install folder (default the one the program
-// was built with), --user the user's tiles folder (default "Tiles" in the
+// record. --user names the user's tiles folder (default "Tiles" in the
 // user folder). Exit 1 when the design is not found or a round trip differs.
 
-#include "tools/tilecheck/TileCheckCommands.h"
+#include "tools/tilecheck/TileCheck.h"
 
 #include "platform/os/KnownFolders.h"
-#include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "engine/EffectTriggerDef.h"
-#include "game/Defs/AllDefinitions.h"
-#include "game/Defs/DataDefTypeRegistry.h"
-#include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/DefinitionStream.h"
-#include "game/Defs/FlavorTextManager.h"
-#include "game/Defs/GlobalDefs.h"
-#include "game/Spells/SpellRepository.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
 #include "game/TileDesigns/TileDesignObject.h"
@@ -44,20 +36,16 @@ namespace
 {
 struct SDesignCheckOptions
 {
-    std::string installFolder;
     std::string userTiles;
     std::string name;
 };
 
-bool ParseDesignCheckOptions(int argc, char** argv, SDesignCheckOptions& options)
+bool ParseDesignCheckOptions(const std::vector<std::string>& arguments, SDesignCheckOptions& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--install" && hasValue) {
-            options.installFolder = argv[++i];
-        } else if (argument == "--user" && hasValue) {
-            options.userTiles = argv[++i];
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--user" && i + 1 < arguments.size()) {
+            options.userTiles = arguments[++i];
         } else if (!argument.empty() && argument[0] != '-' && options.name.empty()) {
             options.name = argument;
         } else {
@@ -210,15 +198,12 @@ int CheckImageRoundTrip(const std::string& name)
 }
 } // namespace
 
-int RunTileCheckDesign(int argc, char** argv)
+int RunTileCheckDesign(const std::vector<std::string>& arguments)
 {
     SDesignCheckOptions options;
-    if (!ParseDesignCheckOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: tilecheck design [--install DIR] [--user DIR] NAME\n");
+    if (!ParseDesignCheckOptions(arguments, options)) {
+        std::fprintf(stderr, "usage: tilecheck [--install DIR] design [--user DIR] NAME\n");
         return 2;
-    }
-    if (options.installFolder.empty()) {
-        options.installFolder = platform::GetBuiltInInstallFolder();
     }
     if (options.userTiles.empty()) {
         options.userTiles = platform::GetUserFolder() + "/Tiles/";
@@ -227,30 +212,21 @@ int RunTileCheckDesign(int argc, char** argv)
     const std::filesystem::path work =
         std::filesystem::temp_directory_path(error) / ("tilecheck_design_" + std::to_string(::getpid()));
     std::filesystem::create_directories(work, error);
-    SetDebugLogFile((work / "load.log").c_str());
 
-    RegisterDataDefTypes();
-    UnloadAllDefinitions();
-    CreateSpellRepository();
-    CreateFlavorTextManager();
-    CTileDesignManager::SetCoreTilesFolder(options.installFolder + "/Data/English/Core Tiles/");
+    // The core designs came with the definitions; the user's follow, and
+    // the linking of everything staged.
+    CTileDesignManager::SetCoreTilesFolder(GetTileCheckInstallFolder() + "/Data/English/Core Tiles/");
     CTileDesignManager::SetUserTilesFolder(options.userTiles);
-    CDefinitionFolderLoader loader;
-    for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(options.installFolder, "English")) {
-        loader.AddGroup(group);
-    }
-    const uint32_t coreFailures = loader.LoadAll(true);
     const uint32_t userFailures = CTileDesignManager::LoadUserTileDesigns();
-    FinishLoadingAllDefinitions();
-    std::printf("%u tile design(s) loaded (core from %s, user from %s); %u file(s) could not be read\n",
+    std::printf("%u tile design(s) loaded (core from %s, user from %s); %u user file(s) could not be read\n",
                 CTileDesignManager::GetTileDesignCount(), CTileDesignManager::GetCoreTilesFolder().c_str(),
-                options.userTiles.c_str(), coreFailures + userFailures);
+                options.userTiles.c_str(), userFailures);
 
     int result = 1;
     SmartPtr<CTileDesign> design;
     design.Attach(FindTileDesign(options.name.c_str()));
     if (!design) {
-        std::printf("no tile design named %s\n", options.name.c_str());
+        result = ReportTileCheckError("no tile design named '" + options.name + "'");
     } else {
         PrintDesign(*design);
         design = SmartPtr<CTileDesign>();
@@ -258,18 +234,8 @@ int RunTileCheckDesign(int argc, char** argv)
         const int image = CheckImageRoundTrip(options.name);
         result = xml != 0 && image != 0 ? 0 : 1;
     }
-    SetDebugLogFile(nullptr);
-    const std::string log = ReadFileBytes(work / "load.log");
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("ERROR: ") != std::string::npos || line.find("WARNING: ") != std::string::npos) {
-            std::printf("log: %s\n", line.c_str());
-        }
-    }
-    UnloadAllDefinitions();
-    ReleaseGlobalDefs();
-    DestroySpellRepository();
-    DestroyFlavorTextManager();
+    CTileDesignManager::SetCoreTilesFolder(std::string());
+    CTileDesignManager::SetUserTilesFolder(std::string());
     std::filesystem::remove_all(work, error);
     return result;
 }

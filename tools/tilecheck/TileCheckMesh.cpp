@@ -4,13 +4,12 @@
 // names, then a ribbon across the mesh's bounds cut to a rectangle that
 // leaves its first quad outside, its second partly inside and the rest
 // inside. The log lines the load wrote ("WARNING: ", "ERROR: ") are printed
-// too. FILE is a data name under the install folder (default the one the
-// program was built with); --material keeps only the parts of one
-// material ID. Exit 1 when the model cannot be loaded or gives no geometry.
+// too. FILE is a data name under the install folder (tilecheck's
+// --install); --material keeps only the parts of one material ID. Exit 1
+// when the model cannot be loaded or gives no geometry.
 
-#include "tools/tilecheck/TileCheckCommands.h"
+#include "TileCheck.h"
 
-#include "platform/os/KnownFolders.h"
 #include "engine/Animation/MeshMaterial.h"
 #include "engine/Animation/MeshTexture.h"
 #include "engine/Core/DebugLog.h"
@@ -23,7 +22,6 @@
 #include "game/Terrain/TerrainElementMesh.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,17 +40,14 @@ struct SMeshCheckOptions
     int32_t materialId = -1;
 };
 
-bool ParseMeshCheckOptions(int argc, char** argv, SMeshCheckOptions& options)
+bool ParseMeshCheckOptions(const std::vector<std::string>& arguments, SMeshCheckOptions& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--install" && hasValue) {
-            options.installFolder = argv[++i];
-        } else if (argument == "--material" && hasValue) {
-            char* end = nullptr;
-            const long id = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || id < -1 || id > 0x7FFFFFFF) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--material" && hasValue) {
+            long long id = 0;
+            if (!ParseTileCheckNumber(arguments[++i], -1, 0x7FFFFFFF, id)) {
                 return false;
             }
             options.materialId = int32_t(id);
@@ -193,16 +188,14 @@ private:
 };
 } // namespace
 
-int RunTileCheckMesh(int argc, char** argv)
+int RunTileCheckMesh(const std::vector<std::string>& arguments)
 {
     SMeshCheckOptions options;
-    if (!ParseMeshCheckOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: tilecheck mesh [--install DIR] [--material ID] FILE\n");
+    if (!ParseMeshCheckOptions(arguments, options)) {
+        std::fprintf(stderr, "usage: tilecheck [--install DIR] mesh [--material ID] FILE\n");
         return 2;
     }
-    if (options.installFolder.empty()) {
-        options.installFolder = platform::GetBuiltInInstallFolder();
-    }
+    options.installFolder = GetTileCheckInstallFolder();
     const std::filesystem::path given(options.file);
     const std::string path =
         given.is_absolute() ? options.file : (std::filesystem::path(options.installFolder) / given).string();

@@ -1,5 +1,7 @@
 #include "game/Defs/Terrain/TerrainCategory.h"
 
+#include "game/World/IGameTextTables.h"
+
 #include <cstring>
 
 namespace
@@ -15,6 +17,12 @@ const char* GetTerrainCategoryName(int32_t category)
         return "";
     }
     return CATEGORY_NAMES[category];
+}
+
+const char* GetTerrainCategoryDisplayName(int32_t category)
+{
+    const bool known = category >= 0 && category < TERRAIN_CATEGORY_COUNT;
+    return GetGameText("TerrainCategoryNames", known ? CATEGORY_NAMES[category] : "UnknownTerrainCategory");
 }
 
 int32_t GetTerrainCategoryByName(const char* name)

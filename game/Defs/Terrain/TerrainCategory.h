@@ -23,6 +23,10 @@ enum ETerrainCategory : int32_t
 
 // "Land" .. "ChasmEdge"; an empty text for any id outside 0..9.
 const char* GetTerrainCategoryName(int32_t category);
+// The player's name of a category: string table "TerrainCategoryNames"
+// under the category's name, or under "UnknownTerrainCategory" for an id
+// outside 0..9. Never null.
+const char* GetTerrainCategoryDisplayName(int32_t category);
 // The id of a category name, matched exactly (letter case counts); -1 for an
 // unknown, null or empty name.
 int32_t GetTerrainCategoryByName(const char* name);

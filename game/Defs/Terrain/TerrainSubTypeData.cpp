@@ -6,6 +6,7 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -247,6 +248,16 @@ HRESULT CTerrainSubTypeData::WriteXML(const char* path, int flag)
     return E_FAIL;
 }
 
+void CTerrainSubTypeData::SetTacticalDistanceFogColor(const float colour[4])
+{
+    std::copy(colour, colour + 4, m_TacticalDistanceFogColor);
+}
+
+void CTerrainSubTypeData::SetClothMapColor(const float colour[4])
+{
+    std::copy(colour, colour + 4, m_ClothMapColor);
+}
+
 void CTerrainSubTypeData::ParsePropData(const char* text)
 {
     if (text == nullptr) {
@@ -265,9 +276,14 @@ void CTerrainSubTypeData::ParsePropData(const char* text)
 
 void CTerrainSubTypeData::RecomputePropWeights()
 {
+    // Only positive weights count: a negative one would shrink the total
+    // and shift every later prop's share, or make the draw's modulus
+    // negative.
     int64_t total = 0;
     for (const STerrainPropData& prop : m_Props) {
-        total += prop.m_Weight;
+        if (prop.m_Weight > 0) {
+            total += prop.m_Weight;
+        }
     }
     m_TotalPropWeight = total > INT32_MAX ? INT32_MAX : int32_t(total);
     m_WeightsDirty = 0;
@@ -285,8 +301,11 @@ const char* CTerrainSubTypeData::ChooseRandomProp()
         return nullptr;
     }
     const int32_t roll = platform::CrtRand() % m_TotalPropWeight;
-    int32_t sum = 0;
+    int64_t sum = 0;
     for (const STerrainPropData& prop : m_Props) {
+        if (prop.m_Weight <= 0) {
+            continue;
+        }
         sum += prop.m_Weight;
         if (sum > roll) {
             return prop.m_PropModelName.c_str();

@@ -54,6 +54,7 @@ public:
     const std::string& GetTerrainObjectGraphic() const { return m_TerrainObjectGraphic; }
     void SetTerrainObjectGraphic(const char* graphic) { m_TerrainObjectGraphic = graphic != nullptr ? graphic : ""; }
     int32_t GetNumProps() const { return int32_t(m_Props.size()); }
+    const std::vector<STerrainPropData>& GetProps() const { return m_Props; }
     const std::vector<std::string>& GetTacticalMaps() const { return m_TacticalMaps; }
     const std::vector<std::string>& GetFortifiedTacticalMaps() const { return m_FortifiedTacticalMaps; }
     // Tactical map choice (TerrainSubTypeDataTacticalMaps.cpp). list 0 is
@@ -71,13 +72,17 @@ public:
     const float* GetDistanceFogColor() const { return m_DistanceFogColor; }
     const float* GetTacticalDistanceFogColor() const { return m_TacticalDistanceFogColor; }
     const float* GetClothMapColor() const { return m_ClothMapColor; }
+    // RGBA, stored as given.
+    void SetTacticalDistanceFogColor(const float colour[4]);
+    void SetClothMapColor(const float colour[4]);
 
     // Adds a "name,weight" prop (first 255 characters); the weights total is
     // recomputed on next use.
     void ParsePropData(const char* text);
     void RecomputePropWeights();
-    // A prop name drawn by weight (CrtRand() modulo the total), null without
-    // props or with a zero total.
+    // A prop name drawn by weight (CrtRand() modulo the total of the
+    // positive weights; props of weight 0 or less are never drawn), null
+    // without props or with a zero total.
     const char* ChooseRandomProp();
     // Letter case ignored; false for null.
     bool HasProp(const char* name) const;

@@ -7,18 +7,21 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Defs/GameModifierLists.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainSubTypeData.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/World/IGameContext.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +32,8 @@ namespace
 constexpr int32_t VERSION_MOVEMENT_NOTE = 185;     // stored when the version is above 184
 constexpr int32_t TERRAIN_VERSION_OBJECT_GRAPHIC = 93;     // stored when the version is above 92
 constexpr size_t MAX_OBJECT_GRAPHIC = 259;
+constexpr const char* MUST_BORDER_CATEGORY_PREFIX = "Category:";
+constexpr size_t MUST_BORDER_CATEGORY_PREFIX_LENGTH = 9;
 // Hostile counts are refused long before these; they only stop absurd records.
 constexpr uint32_t MAX_LEGACY_INTEGERS = 4096;
 
@@ -161,6 +166,17 @@ std::string FoldTerrainName(std::string_view name)
         c = platform::AsciiToLower(c);
     }
     return folded;
+}
+
+constexpr const char* RESOURCE_MOD_TYPE = "Resource";
+constexpr const char* GRAIN_YIELD_ATTRIBUTE = "TileYieldGrain";
+
+// A campaign whose definition turns the fertile-land bonus off: its tiles
+// grant no resource yields, and their tile yields leave the grain out.
+bool IsFertileLandWithheld()
+{
+    const IGameContext& context = GetGameContext();
+    return context.IsCampaign() && !context.IsFertileLandBonus();
 }
 
 int32_t LookUpDistance(const std::map<std::string, int32_t, std::less<>>& distances, const char* name)
@@ -301,7 +317,14 @@ int CTerrainType::Load(CSaveArchive* archive)
         if (archive->ReadInt32() == 0) {
             continue;
         }
-        COrvaneGameModifier* modifier = new COrvaneGameModifier();
+        COrvaneGameModifier* modifier = new (std::nothrow) COrvaneGameModifier();
+        if (modifier == nullptr) {
+            // Its block cannot be skipped without reading it: the rest of
+            // the record would be read out of step.
+            EchoDebugMessage("WARNING: CTerrainType::Load failed to allocate a new COrvaneGameModifier");
+            archive->SetError("CTerrainType::Load: out of memory for a game modifier");
+            break;
+        }
         modifier->AddRef();
         m_Modifiers.push_back(modifier);
         if (modifier->Load(archive) == 0 && !archive->HasError()) {
@@ -553,11 +576,11 @@ int CTerrainType::SetField(const char* name, const char* value)
         ParseCannotBorder(value);
         break;
     case TERRAIN_TAG_MUST_BORDER:
-        // The category form is "Category:" and the name; the prefix is cut
-        // by its length from the front.
-        if (std::strstr(value, "Category:") != nullptr) {
-            const size_t length = std::strlen(value);
-            m_MustBorderCategoryNames.emplace_back(length > 9 ? value + 9 : "");
+        // The category form is "Category:" and the name. Only a leading
+        // prefix makes it one: a terrain name that merely contains the text
+        // must not lose its first nine characters.
+        if (std::strncmp(value, MUST_BORDER_CATEGORY_PREFIX, MUST_BORDER_CATEGORY_PREFIX_LENGTH) == 0) {
+            m_MustBorderCategoryNames.emplace_back(value + MUST_BORDER_CATEGORY_PREFIX_LENGTH);
         } else {
             m_MustBorderTerrainNames.emplace_back(value);
         }
@@ -941,4 +964,69 @@ bool CTerrainType::HasPropForEnvironment(int32_t environment, const char* name) 
     const bool found = data->HasProp(name);
     data->Release();
     return found;
+}
+
+bool CTerrainType::HasResourceModifiers() const
+{
+    for (const COrvaneGameModifier* modifier : m_Modifiers) {
+        if (platform::EqualsNoCase(modifier->ModType, RESOURCE_MOD_TYPE)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CTerrainType::CollectResourceModifiers(std::vector<COrvaneGameModifier*>& out) const
+{
+    CollectModifiersOfModType(RESOURCE_MOD_TYPE, out, m_Modifiers);
+}
+
+bool CTerrainType::GrantsResourceYields(int32_t environment) const
+{
+    CTerrainTypeEnvironmentData* data = GetEnvironmentData(environment);
+    if (data == nullptr) {
+        return false;
+    }
+    const bool grants = data->GrantsTileYields() != 0;
+    data->Release();
+    if (!grants || IsFertileLandWithheld()) {
+        return false;
+    }
+    return HasResourceModifiers();
+}
+
+void CTerrainType::CollectTileYieldModifiers(int32_t environment, std::vector<COrvaneGameModifier*>& out) const
+{
+    // The tutorial's cities are set up by hand: tiles add nothing to them.
+    if (GetGameContext().IsTutorialCampaign()) {
+        return;
+    }
+    CTerrainTypeEnvironmentData* data = GetEnvironmentData(environment);
+    if (data == nullptr) {
+        return;
+    }
+    const bool grants = data->GrantsTileYields() != 0;
+    data->Release();
+    if (!grants) {
+        return;
+    }
+    const bool withholdGrain = IsFertileLandWithheld();
+    for (COrvaneGameModifier* modifier : m_Modifiers) {
+        if (!platform::EqualsNoCase(modifier->ModType, RESOURCE_MOD_TYPE)) {
+            continue;
+        }
+        if (withholdGrain && platform::EqualsNoCase(modifier->Attribute, GRAIN_YIELD_ATTRIBUTE)) {
+            continue;
+        }
+        modifier->AddRef();
+        out.push_back(modifier);
+    }
+}
+
+bool CTerrainType::GetCityDefenseAdjustment(const char* filter, float& add, float& mul, float& add2) const
+{
+    add = 0.0f;
+    mul = 1.0f;
+    add2 = 0.0f;
+    return AccumulateModifierValues(m_Modifiers, "City", "AdjustDefendingUnit", add, mul, add2, filter);
 }

@@ -172,6 +172,25 @@ public:
     // Borrowed; the type holds one reference on each.
     const std::vector<COrvaneGameModifier*>& GetModifiers() const { return m_Modifiers; }
 
+    // Queries over the "GameModifier" children. The collectors append with a
+    // reference added for the caller.
+    // True when a modifier has ModType "Resource".
+    bool HasResourceModifiers() const;
+    void CollectResourceModifiers(std::vector<COrvaneGameModifier*>& out) const;
+    // Whether tiles of this terrain in that environment (0 barren, 1 dead, 2
+    // grassland) yield resources: its environment record grants tile yields,
+    // the game is no campaign without the fertile-land bonus, and the type
+    // has "Resource" modifiers.
+    bool GrantsResourceYields(int32_t environment) const;
+    // The "Resource" modifiers a tile of that environment yields: none in
+    // the tutorial or where the environment record grants no yields; a
+    // campaign without the fertile-land bonus leaves out "TileYieldGrain".
+    void CollectTileYieldModifiers(int32_t environment, std::vector<COrvaneGameModifier*>& out) const;
+    // Sets add 0, mul 1, add2 0, then sums the modifiers of ModType "City"
+    // and Attribute "AdjustDefendingUnit" (StrVal equal to filter when one
+    // is given) into them; true when any applied.
+    bool GetCityDefenseAdjustment(const char* filter, float& add, float& mul, float& add2) const;
+
     // Resolved border data, for the map generator and tests.
     const std::vector<int32_t>& GetCannotBorderTerrainIndices() const { return m_CannotBorderTerrainIndices; }
     const std::vector<int32_t>& GetCannotBorderCategories() const { return m_CannotBorderCategories; }

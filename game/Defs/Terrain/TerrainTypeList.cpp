@@ -6,7 +6,10 @@
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/DefNameTable.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainType.h"
+#include "game/MapGen/MapGenerator.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 #include <mutex>
@@ -51,6 +54,19 @@ void DestroyTypes(std::vector<CTerrainType*>& types)
         DestroyType(type);
     }
     types.clear();
+}
+
+// Every tile of the world's maps holds a pointer to its terrain type:
+// destroying the types under them leaves the tiles dangling. A world whose
+// maps are released (CWorld::Clear) holds none.
+bool IsUnloadRefused(const char* operation)
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr || (world->MapData == nullptr && world->TacticalMapData == nullptr)) {
+        return false;
+    }
+    EchoDebugMessage("ERROR: %s: refused while a world exists; the terrain types stay loaded", operation);
+    return true;
 }
 
 CTerrainType* AddRefAndReturn(CTerrainType* type)
@@ -174,23 +190,31 @@ CTerrainType* FindOrCreateTerrainType(const char* name)
     return AddRefAndReturn(type);
 }
 
-void ClearAllTerrainTypeChildren()
+int ClearAllTerrainTypeChildren()
 {
     STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (!list.m_Types.empty() && IsUnloadRefused("ClearAllTerrainTypeChildren")) {
+        return 0;
+    }
     for (CTerrainType* type : list.m_Types) {
         type->ClearChildren();
     }
+    return 1;
 }
 
-void ClearTerrainTypes()
+int ClearTerrainTypes()
 {
     STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (!list.m_Types.empty() && IsUnloadRefused("ClearTerrainTypes")) {
+        return 0;
+    }
     DestroyTypes(list.m_Types);
     ++list.m_Generation;
     list.m_NextIndex = 0;
     list.m_PlacementOrder.clear();
+    return 1;
 }
 
 void SaveTerrainTypes(CSaveArchive* archive)
@@ -339,6 +363,55 @@ void CollectTerrainTypePositionsByCategory(int32_t category, std::vector<int32_t
     }
 }
 
+const char* GetTerrainTypeNameAt(int32_t position)
+{
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (position < 0 || position >= int32_t(list.m_Types.size())) {
+        return nullptr;
+    }
+    return list.m_Types[size_t(position)]->GetInternalName();
+}
+
+CTerrainType* FindTerrainTypeByObjectKind(int32_t kind)
+{
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    for (CTerrainType* type : list.m_Types) {
+        if (type->GetTerrainObjectKind() == kind) {
+            return AddRefAndReturn(type);
+        }
+    }
+    return nullptr;
+}
+
+const char* GetTerrainObjectGraphicForKind(int32_t kind)
+{
+    CTerrainType* type = FindTerrainTypeByObjectKind(kind);
+    if (type == nullptr) {
+        return nullptr;
+    }
+    // The list keeps the type, and with it the text, alive.
+    const char* graphic = type->GetTerrainObjectGraphic();
+    type->Release();
+    return graphic;
+}
+
+int32_t GetTerrainTypeNamesByCategory(const char* categoryName, std::vector<std::string>& names)
+{
+    const int32_t category = GetTerrainCategoryByName(categoryName);
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    int32_t appended = 0;
+    for (const CTerrainType* type : list.m_Types) {
+        if (type->GetCategory() == category) {
+            names.emplace_back(type->GetInternalName());
+            ++appended;
+        }
+    }
+    return appended;
+}
+
 int32_t GetTerrainTypeCount()
 {
     STerrainTypeList& list = GetTerrainTypeStore();
@@ -369,15 +442,48 @@ void CollectTerrainTypesByCategory(int32_t category, std::vector<CTerrainType*>&
     }
 }
 
-void GetTerrainTypesBorderingKind(int32_t kind, std::vector<CTerrainType*>& out)
+void CollectTerrainTypesMustBorderCategory(int32_t category, std::vector<CTerrainType*>& out)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
-        if (type->MustBorderCategory(kind)) {
+        if (type->MustBorderCategory(category)) {
             out.push_back(AddRefAndReturn(type));
         }
     }
+}
+
+void CollectMustBorderTerrainTypes(int32_t terrainIndex, int32_t category, std::vector<CTerrainType*>& out)
+{
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    if (category != TERRAIN_CATEGORY_NONE) {
+        CollectTerrainTypesMustBorderCategory(category, out);
+    }
+    for (CTerrainType* type : list.m_Types) {
+        if (type->MustBorderTerrain(terrainIndex)) {
+            out.push_back(AddRefAndReturn(type));
+        }
+    }
+}
+
+CTerrainType* ChooseMustBorderTerrainType(int32_t terrainIndex, int32_t category)
+{
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::vector<CTerrainType*> candidates;
+    for (CTerrainType* type : list.m_Types) {
+        if ((category != TERRAIN_CATEGORY_NONE && type->MustBorderCategory(category)) ||
+            type->MustBorderTerrain(terrainIndex)) {
+            candidates.push_back(type);
+        }
+    }
+    if (candidates.empty()) {
+        return nullptr;
+    }
+    // Stable: among equals the earlier listed type wins on every machine.
+    std::stable_sort(candidates.begin(), candidates.end(), &CMapGenerator::CompareLandTerrainTypes);
+    return AddRefAndReturn(candidates.front());
 }
 
 void ReleaseTerrainTypes(std::vector<CTerrainType*>& types)

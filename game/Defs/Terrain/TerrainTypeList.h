@@ -22,11 +22,13 @@ class IDataDefTypeList;
 // element's children replace them), or a new type appended with the next
 // terrain index. Null only when the type cannot be made.
 CTerrainType* FindOrCreateTerrainType(const char* name);
-// ClearChildren on every listed type.
-void ClearAllTerrainTypeChildren();
+// ClearChildren on every listed type. Refused (0, logged) while the world
+// holds a map: its tiles read the children; 1 otherwise.
+int ClearAllTerrainTypeChildren();
 // Destroys every listed type (outstanding references are not waited for)
-// and empties the list.
-void ClearTerrainTypes();
+// and empties the list; 1. Refused (0, logged, the list untouched) while the
+// world holds a map, whose tiles point at the types.
+int ClearTerrainTypes();
 // The type block of the all-definitions stream: the count, then each type.
 void SaveTerrainTypes(CSaveArchive* archive);
 // Reads the block, appending the types read. 1 when read whole; 0 (logged)
@@ -54,16 +56,38 @@ void FindTerrainTypePositionsExact(const std::vector<std::string>& names, std::v
 void CollectTerrainTypePositionsByCategory(int32_t category, std::vector<int32_t>& positions);
 // The type at a list position, or null out of range.
 CTerrainType* GetTerrainTypeByIndex(int32_t position);
+// Its internal name, borrowed while the list holds the type; null out of
+// range.
+const char* GetTerrainTypeNameAt(int32_t position);
 int32_t GetTerrainTypeCount();
+// The first type whose terrain object is of that game-object kind, or null.
+CTerrainType* FindTerrainTypeByObjectKind(int32_t kind);
+// That type's terrain object graphic, borrowed while the list holds the
+// type; null when no type has the kind.
+const char* GetTerrainObjectGraphicForKind(int32_t kind);
+// Appends the internal names of the types of the named category (exact
+// case; an unknown name matches the types without a category) in list
+// order; answers how many were appended.
+int32_t GetTerrainTypeNamesByCategory(const char* categoryName, std::vector<std::string>& names);
 // The first type of that category in list order, or null.
 CTerrainType* FindFirstTerrainTypeOfCategory(int32_t category);
 // Appends, in list order, every type whose category equals the argument or,
 // with includeSuper set, whose "SuperCategory" does; a reference each.
 void CollectTerrainTypesByCategory(int32_t category, std::vector<CTerrainType*>& out, int32_t includeSuper);
-// Appends, in list order, every type whose border rules make it border the
-// tile kind (a category id: 1 is water) wherever it lies; a reference each.
-// The map generator's coast fill takes these as its coast types.
-void GetTerrainTypesBorderingKind(int32_t kind, std::vector<CTerrainType*>& out);
+// Appends, in list order, every type that must border the category (1 is
+// water) wherever it lies; a reference each. The map generator's coast fill
+// takes these as its coast types.
+void CollectTerrainTypesMustBorderCategory(int32_t category, std::vector<CTerrainType*>& out);
+// Appends the types that must border the category (none for -1), then
+// those that must border the terrain index; a type that does both comes
+// twice. A reference each.
+void CollectMustBorderTerrainTypes(int32_t terrainIndex, int32_t category, std::vector<CTerrainType*>& out);
+// Of the types that must border the category (unless -1) or the terrain
+// index, the one the map generator places first (base terrain, then plain
+// before features, before border terrain, then "PlacementOrder" unsigned,
+// then the higher "MapGenPlaceChance"; list order among equals); a
+// reference for the caller, null when none.
+CTerrainType* ChooseMustBorderTerrainType(int32_t terrainIndex, int32_t category);
 // Releases every entry and empties the vector.
 void ReleaseTerrainTypes(std::vector<CTerrainType*>& types);
 

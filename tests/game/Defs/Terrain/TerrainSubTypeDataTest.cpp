@@ -83,3 +83,30 @@ TEST(TacticalMapChoice, GroupsOfThreeStayInTheirGroup)
         EXPECT_EQ(IndexOf(data.ChooseTacticalMapForGroup(1, c.group, c.battleSize)), c.expected);
     }
 }
+
+// Weights of 0 or below are never drawn and take no share from the others:
+// with 5 and 15 around them, r = CrtRand() % 20 picks the first for 0..4.
+TEST(TerrainPropChoice, IgnoresWeightsOfZeroAndBelow)
+{
+    CTerrainSubTypeData data;
+    data.SetField("TerrainPropData", "Prop_Boulder,5");
+    data.SetField("TerrainPropData", "Prop_Hole,-30");
+    data.SetField("TerrainPropData", "Prop_Nothing,0");
+    data.SetField("TerrainPropData", "Prop_Shrub,15");
+    data.SetField("TerrainPropData", "Prop_Unweighted");
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        platform::CrtSrand(seed);
+        const int roll = platform::CrtRand() % 20;
+        platform::CrtSrand(seed);
+        const char* prop = data.ChooseRandomProp();
+        ASSERT_NE(prop, nullptr);
+        EXPECT_STREQ(prop, roll < 5 ? "Prop_Boulder" : "Prop_Shrub") << roll;
+    }
+    EXPECT_TRUE(data.HasProp("prop_hole"));   // listed all the same
+
+    CTerrainSubTypeData negativeOnly;
+    negativeOnly.SetField("TerrainPropData", "Prop_Hole,-1");
+    negativeOnly.SetField("TerrainPropData", "Prop_Nothing,0");
+    EXPECT_EQ(negativeOnly.ChooseRandomProp(), nullptr);
+    EXPECT_EQ(CTerrainSubTypeData().ChooseRandomProp(), nullptr);
+}

@@ -3,6 +3,7 @@
 #include "../../Map/MapTestTerrain.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
@@ -10,6 +11,9 @@
 #include "game/Defs/Terrain/TerrainSubTypeData.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Map/MapData.h"
+#include "game/World/IGameContext.h"
+#include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
 #include <gtest/gtest.h>
@@ -178,12 +182,12 @@ TEST(TerrainType, TypesBorderingAKindAreThoseThatMustBorderIt)
     types.Finish();
 
     std::vector<CTerrainType*> coast;
-    GetTerrainTypesBorderingKind(TERRAIN_CATEGORY_WATER, coast);
+    CollectTerrainTypesMustBorderCategory(TERRAIN_CATEGORY_WATER, coast);
     ASSERT_EQ(coast.size(), 2u);
     EXPECT_STREQ(coast[0]->GetInternalName(), "Strand");
     EXPECT_STREQ(coast[1]->GetInternalName(), "Tideflat");
     // The list adds to what the caller holds.
-    GetTerrainTypesBorderingKind(TERRAIN_CATEGORY_LAND, coast);
+    CollectTerrainTypesMustBorderCategory(TERRAIN_CATEGORY_LAND, coast);
     EXPECT_EQ(coast.size(), 2u);
     ReleaseTerrainTypes(coast);
 }
@@ -384,4 +388,374 @@ TEST(TerrainType, DrawsPropsOfOneEnvironmentByWeight)
     // A zero total and a missing record give nothing.
     EXPECT_EQ(meadow->ChooseRandomProp(2), nullptr);
     EXPECT_EQ(meadow->ChooseRandomProp(0), nullptr);
+}
+
+TEST(TerrainType, MustBorderTakesOnlyALeadingCategoryPrefix)
+{
+    struct SCase
+    {
+        const char* value;
+        std::vector<int32_t> categories;   // resolved must-border category ids
+        bool bordersNamedType;             // must border the type "Old Category:Wall"
+    };
+    const SCase cases[] = {
+        {"Category:Water", {TERRAIN_CATEGORY_WATER}, false},
+        // A name that only contains the prefix stays a terrain name, whole.
+        {"Old Category:Wall", {}, true},
+        {"category:Water", {}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        CScopedTerrainTypes types;
+        CTerrainType* shore = types.Add("Shore", {{"MustBorder", c.value}});
+        const CTerrainType* wall = types.Add("Old Category:Wall", {});
+        types.Add("Sea", {{"Category", "Water"}});
+        types.Finish();
+        EXPECT_EQ(shore->GetMustBorderCategories(), c.categories);
+        EXPECT_EQ(shore->MustBorderTerrain(wall->GetTerrainIndex()), c.bordersNamedType);
+    }
+}
+
+TEST(TerrainType, RedefinedTypeKeepsItsIndexInTheBorderTables)
+{
+    CScopedTerrainTypes types;
+    CTerrainType* marsh = types.Add("Marsh", {{"CannotBorder", "Dunes:Distance:2"}});
+    CTerrainType* dunes = types.Add("Dunes", {{"Category", "Beach"}});
+    types.Finish();
+    // A second element of the same name (a mod's, say) adds a rule; the
+    // type and its index stay, so the map's tiles still find it.
+    CTerrainType* again = FindOrCreateTerrainType("Dunes");
+    ASSERT_EQ(again, dunes);
+    again->SetField("CannotBorder", "Marsh=Distance=5");
+    again->Release();
+    types.Finish();
+    EXPECT_EQ(dunes->GetTerrainIndex(), 1);
+    EXPECT_EQ(GetNextTerrainIndex(), 2);
+    EXPECT_EQ(marsh->GetBorderDistance(1), 5);
+    EXPECT_EQ(dunes->GetBorderDistance(0), 5);
+    EXPECT_EQ(dunes->GetCannotBorderTerrainIndices(), std::vector<int32_t>{0});
+}
+
+TEST(TerrainType, ChoosesTheMustBorderTypePlacedFirst)
+{
+    CScopedTerrainTypes types;
+    types.Add("Sea", {{"Category", "Water"}});
+    types.Add("Harbour", {{"MustBorder", "Category:Water"}, {"IsBaseTerrain", "1"}, {"IsBorderTerrain", "1"}});
+    types.Add("Strand", {{"MustBorder", "Category:Water"}, {"PlacementOrder", "1"}});
+    types.Add("Dock", {{"MustBorder", "Sea"}, {"PlacementOrder", "-1"}});
+    types.Add("Quay", {{"MustBorder", "Sea"}, {"PlacementOrder", "7"}, {"MapGenPlaceChance", "80"}});
+    types.Add("Pier", {{"MustBorder", "Sea"}, {"PlacementOrder", "7"}, {"MapGenPlaceChance", "90"}});
+    types.Add("Bank", {{"MustBorder", "Sea"}, {"PlacementOrder", "0"}, {"IsTerrainFeature", "1"}});
+    types.Finish();
+    const int32_t sea = GetTerrainTypeIndexByName("Sea");
+
+    struct SCase
+    {
+        const char* name;
+        int32_t terrainIndex;
+        int32_t category;
+        const char* chosen;
+    };
+    const SCase cases[] = {
+        // Base terrain first, border terrain or not.
+        {"by category and index", sea, TERRAIN_CATEGORY_WATER, "Harbour"},
+        // Plain before features; order 7 before -1 (unsigned, last); the
+        // tie on 7 goes to the higher chance.
+        {"by index only", sea, TERRAIN_CATEGORY_NONE, "Pier"},
+        {"nothing must border land", -1, TERRAIN_CATEGORY_LAND, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTerrainType* chosen = ChooseMustBorderTerrainType(c.terrainIndex, c.category);
+        if (c.chosen == nullptr) {
+            EXPECT_EQ(chosen, nullptr);
+            continue;
+        }
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_STREQ(chosen->GetInternalName(), c.chosen);
+        chosen->Release();
+    }
+
+    // The collection lists the category's types, then the index's.
+    std::vector<CTerrainType*> collected;
+    CollectMustBorderTerrainTypes(sea, TERRAIN_CATEGORY_WATER, collected);
+    std::vector<std::string> names;
+    for (const CTerrainType* type : collected) {
+        names.emplace_back(type->GetInternalName());
+    }
+    ReleaseTerrainTypes(collected);
+    EXPECT_EQ(names, (std::vector<std::string>{"Harbour", "Strand", "Dock", "Quay", "Pier", "Bank"}));
+}
+
+TEST(TerrainType, LooksUpByObjectKindAndCategoryName)
+{
+    CScopedTerrainTypes types;
+    types.Add("Grass", {{"Category", "Land"}});
+    types.Add("Pines", {{"Category", "Forest"}, {"TerrainObjectType", "Forest"},
+                        {"TerrainObjectGraphic", "PineForest01"}});
+    types.Add("Oaks", {{"Category", "Forest"}, {"TerrainObjectType", "Forest"}});
+    types.Add("Void", {});
+    types.Finish();
+
+    CTerrainType* forest = FindTerrainTypeByObjectKind(GetGameObjectKindByName("Forest"));
+    ASSERT_NE(forest, nullptr);
+    EXPECT_STREQ(forest->GetInternalName(), "Pines");
+    forest->Release();
+    EXPECT_STREQ(GetTerrainObjectGraphicForKind(GetGameObjectKindByName("Forest")), "PineForest01");
+    EXPECT_EQ(GetTerrainObjectGraphicForKind(GetGameObjectKindByName("Mountain")), nullptr);
+    EXPECT_STREQ(GetTerrainTypeNameAt(3), "Void");
+    EXPECT_EQ(GetTerrainTypeNameAt(4), nullptr);
+
+    std::vector<std::string> names = {"already there"};
+    EXPECT_EQ(GetTerrainTypeNamesByCategory("Forest", names), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"already there", "Pines", "Oaks"}));
+    names.clear();
+    // Category names are exact; an unknown one finds the types without one.
+    EXPECT_EQ(GetTerrainTypeNamesByCategory("forest", names), 1);
+    EXPECT_EQ(names, std::vector<std::string>{"Void"});
+}
+
+namespace
+{
+class CTerrainYieldContext : public IGameContext
+{
+public:
+    CTerrainYieldContext(int32_t gameType, bool fertile, bool tutorial)
+        : m_GameType(gameType), m_Fertile(fertile), m_Tutorial(tutorial)
+    {
+    }
+    int32_t GetGameType() const override { return m_GameType; }
+    bool IsFertileLandBonus() const override { return m_Fertile; }
+    bool IsTutorialCampaign() const override { return m_Tutorial; }
+
+private:
+    int32_t m_GameType;
+    bool m_Fertile;
+    bool m_Tutorial;
+};
+
+void AddChildWithFields(CTerrainType* type, const char* tag, const char* name, int32_t typeID,
+                        const std::vector<CScopedTerrainTypes::SField>& fields)
+{
+    CDataDefObject* child = type->CreateChild(tag, name);
+    ASSERT_NE(child, nullptr);
+    child->SetTypeID(typeID);
+    for (const CScopedTerrainTypes::SField& field : fields) {
+        child->SetField(field.first.c_str(), field.second.c_str());
+    }
+    EXPECT_EQ(type->AddChild(child), 1);
+    child->Release();
+}
+} // namespace
+
+TEST(TerrainType, TileYieldsFollowTheEnvironmentCampaignAndTutorial)
+{
+    RegisterDataDefTypes();
+    CScopedTerrainTypes types;
+    CTerrainType* pasture = types.Add("Pasture", {{"Category", "Land"}});
+    AddChildWithFields(pasture, "TerrainTypeEnvData", "Pasture_Green", CTerrainTypeEnvironmentData::TYPE_ID,
+                       {{"Environment", "Grassland"}, {"GrantsTileYields", "true"}});
+    AddChildWithFields(pasture, "TerrainTypeEnvData", "Pasture_Barren", CTerrainTypeEnvironmentData::TYPE_ID,
+                       {{"Environment", "Barren"}, {"GrantsTileYields", "false"}});
+    AddChildWithFields(pasture, "GameModifier", "Grain", COrvaneGameModifier::TYPE_ID,
+                       {{"ModType", "Resource"}, {"Attribute", "tileyieldgrain"}, {"Value", "2"}});
+    AddChildWithFields(pasture, "GameModifier", "Wool", COrvaneGameModifier::TYPE_ID,
+                       {{"ModType", "resource"}, {"Attribute", "TileYieldMaterials"}, {"Value", "1"}});
+    AddChildWithFields(pasture, "GameModifier", "Walls", COrvaneGameModifier::TYPE_ID,
+                       {{"ModType", "City"}, {"Attribute", "AdjustDefendingUnit"}, {"Value", "3"}});
+    types.Finish();
+    EXPECT_TRUE(pasture->HasResourceModifiers());
+
+    struct SCase
+    {
+        const char* name;
+        int32_t gameType;
+        bool fertile;
+        bool tutorial;
+        int32_t environment;
+        bool grants;
+        std::vector<std::string> yields;
+    };
+    const SCase cases[] = {
+        {"standard grassland", IGameContext::GAME_STANDARD, false, false, 2, true, {"Grain", "Wool"}},
+        {"barren grants nothing", IGameContext::GAME_STANDARD, true, false, 0, false, {}},
+        {"no dead record", IGameContext::GAME_STANDARD, true, false, 1, false, {}},
+        {"fertile campaign", IGameContext::GAME_CAMPAIGN, true, false, 2, true, {"Grain", "Wool"}},
+        {"campaign without the bonus", IGameContext::GAME_CAMPAIGN, false, false, 2, false, {"Wool"}},
+        {"tutorial", IGameContext::GAME_CAMPAIGN, true, true, 2, true, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTerrainYieldContext context(c.gameType, c.fertile, c.tutorial);
+        SetGameContext(&context);
+        EXPECT_EQ(pasture->GrantsResourceYields(c.environment), c.grants);
+        std::vector<COrvaneGameModifier*> modifiers;
+        pasture->CollectTileYieldModifiers(c.environment, modifiers);
+        std::vector<std::string> names;
+        for (COrvaneGameModifier* modifier : modifiers) {
+            names.emplace_back(modifier->GetInternalName());
+            modifier->Release();
+        }
+        EXPECT_EQ(names, c.yields);
+        SetGameContext(nullptr);
+    }
+
+    std::vector<COrvaneGameModifier*> resources;
+    pasture->CollectResourceModifiers(resources);
+    EXPECT_EQ(resources.size(), 2u);
+    for (COrvaneGameModifier* modifier : resources) {
+        modifier->Release();
+    }
+    float add = -1.0f;
+    float mul = -1.0f;
+    float add2 = -1.0f;
+    EXPECT_TRUE(pasture->GetCityDefenseAdjustment(nullptr, add, mul, add2));
+    EXPECT_FLOAT_EQ(add, 3.0f);
+    EXPECT_FLOAT_EQ(mul, 1.0f);
+    EXPECT_FLOAT_EQ(add2, 0.0f);
+}
+
+TEST(TerrainType, TypesStayLoadedWhileTheWorldHoldsAMap)
+{
+    CScopedTerrainTypes types;
+    CTerrainType* grass = types.Add("Grass", {{"Category", "Land"}});
+    AddChildWithFields(grass, "TerrainTypeEnvData", "Grass_Green", CTerrainTypeEnvironmentData::TYPE_ID,
+                       {{"Environment", "Grassland"}});
+    types.Finish();
+    CreateWorldObject();
+    CWorld* world = GetWorld();
+    ASSERT_NE(world, nullptr);
+    world->MapData = new CMapData();
+    world->MapData->AddRef();
+    ASSERT_EQ(world->MapData->Initialize(8, 8, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+    world->MapData->ApplyTerrainTypeToTile(1, 1, grass, 0, nullptr);
+    EXPECT_EQ(ClearAllTerrainTypeChildren(), 0);
+    EXPECT_EQ(ClearTerrainTypes(), 0);
+    EXPECT_EQ(GetTerrainTypeCount(), 1);
+    EXPECT_EQ(grass->GetNumEnvironmentData(), 1);
+    // A world whose maps are released holds no tile.
+    world->Clear();
+    EXPECT_EQ(ClearTerrainTypes(), 1);
+    EXPECT_EQ(GetTerrainTypeCount(), 0);
+    DestroyWorldObject();
+}
+
+namespace
+{
+// The counts of a hand-written terrain type record, as a damaged or
+// hostile image would hold them.
+struct STypeRecordCounts
+{
+    int32_t passable = 4;
+    int32_t legacyFlag = 0;
+    int32_t legacyCount = 0;
+    int32_t legacyWritten = 0;       // integers actually written
+    int32_t environments = 0;        // count word only; no record follows
+    int32_t modifiers = 0;
+};
+
+// One type record in the image's field order, with every list empty but
+// those the counts name.
+void WriteTypeRecord(CSaveArchive& out, const char* name, const STypeRecordCounts& counts)
+{
+    out.WriteString(name);   // the definition block
+    out.WriteString("TerrainType");
+    out.WriteString("TerrainTypes.xml");
+    out.WriteString("");
+    out.WriteInt32(0);
+    out.WriteInt32(0);
+    out.WriteInt32(CTerrainType::TYPE_ID);
+    out.WriteString("");     // display name, movement note
+    out.WriteString("");
+    out.WriteFloat(55.0f);
+    out.WriteFloat(50.0f);
+    for (int i = 0; i < 6; ++i) {   // indestructible .. supports sub-terrain
+        out.WriteInt32(0);
+    }
+    for (int i = 0; i < 6; ++i) {   // four name lists, two distance maps
+        out.WriteInt32(0);
+    }
+    out.WriteInt32(8);       // movement cost, terrain index, object kind
+    out.WriteInt32(0);
+    out.WriteInt32(-1);
+    out.WriteString("");     // object graphic
+    for (int i = 0; i < 9; ++i) {   // category .. max brush radius
+        out.WriteInt32(i == 0 ? TERRAIN_CATEGORY_LAND : 0);
+    }
+    out.WriteInt32(0);       // terrain names
+    out.WriteInt32(counts.passable);
+    for (int32_t i = 0; i < counts.passable && i < 8; ++i) {
+        out.WriteInt32(1);
+    }
+    out.WriteInt32(counts.legacyFlag);
+    if (counts.legacyFlag != 0) {
+        out.WriteInt32(counts.legacyCount);
+        for (int32_t i = 0; i < counts.legacyWritten; ++i) {
+            out.WriteInt32(i);
+        }
+    }
+    out.WriteInt32(counts.environments);
+    out.WriteInt32(0);       // sub-types
+    out.WriteInt32(counts.modifiers);
+    out.WriteInt32(0);       // lighting colours
+}
+} // namespace
+
+TEST(TerrainType, BadImageCountsFailTheLoadAndKeepTheList)
+{
+    struct SCase
+    {
+        const char* name;
+        STypeRecordCounts counts;
+        int loaded;
+    };
+    STypeRecordCounts sixFlags;
+    sixFlags.passable = 6;
+    STypeRecordCounts hugePassable;
+    hugePassable.passable = 0x7FFFFFFF;
+    STypeRecordCounts negativePassable;
+    negativePassable.passable = -4;
+    STypeRecordCounts legacy;
+    legacy.legacyFlag = 1;
+    legacy.legacyCount = 3;
+    legacy.legacyWritten = 3;
+    STypeRecordCounts hugeLegacy = legacy;
+    hugeLegacy.legacyCount = 0x40000000;
+    STypeRecordCounts tooManyLegacy = legacy;   // the bytes are there, the count is absurd
+    tooManyLegacy.legacyCount = 5000;
+    tooManyLegacy.legacyWritten = 5000;
+    STypeRecordCounts environments;
+    environments.environments = 1000;
+    STypeRecordCounts modifiers;
+    modifiers.modifiers = 2;
+    const SCase cases[] = {
+        {"well formed", {}, 1},
+        {"six passable flags", sixFlags, 1},
+        {"three legacy integers", legacy, 1},
+        {"passable count past the end", hugePassable, 0},
+        {"negative passable count", negativePassable, 0},
+        {"legacy count past the end", hugeLegacy, 0},
+        {"legacy count beyond any record", tooManyLegacy, 0},
+        {"environment records missing", environments, 0},
+        {"modifier records missing", modifiers, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScopedTerrainTypes types;
+        types.Add("Kept", {});
+        auto archive = MakeReadableArchive(230, [&c](CSaveArchive& out) {
+            out.WriteInt32(2);
+            WriteTypeRecord(out, "First", {});
+            WriteTypeRecord(out, "Second", c.counts);
+        });
+        EXPECT_EQ(LoadTerrainTypes(archive.get()), c.loaded);
+        EXPECT_EQ(GetTerrainTypeCount(), c.loaded != 0 ? 3 : 1);
+        EXPECT_NE(CScopedTerrainTypes::Get("Kept"), nullptr);
+        if (c.loaded != 0) {
+            const CTerrainType* second = CScopedTerrainTypes::Get("Second");
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(second->IsPassableBy(3), 1);
+            EXPECT_EQ(second->GetCategory(), TERRAIN_CATEGORY_LAND);
+        }
+    }
 }
