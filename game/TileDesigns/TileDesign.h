@@ -255,6 +255,9 @@ private:
     void ReadOverrideColorField(const char* slotText, const char* value);
     // The slots below count without an override take the given colours.
     void FillUnsetColors(const SDefColor* colours, int32_t count);
+    // An object already out of the list leaves every cached graphic, drops
+    // its holder and graphics and is released. Null does nothing.
+    void DropRemovedObject(CTileDesignObject* object);
     void ResetFields();
 
     std::string m_DisplayName;

@@ -84,6 +84,30 @@ void CTileDesign::RemoveObject(uint32_t index)
         object = m_Objects[index];
         m_Objects.erase(m_Objects.begin() + std::ptrdiff_t(index));
     }
+    DropRemovedObject(object);
+}
+
+void CTileDesign::RemoveObjectByName(const char* name)
+{
+    if (name == nullptr) {
+        return;
+    }
+    CTileDesignObject* object = nullptr;
+    {
+        CRecursiveLockGuard hold(LockWhileGraphicsThreadRuns(m_ObjectLock));
+        for (size_t i = 0; i < m_Objects.size(); ++i) {
+            if (m_Objects[i] != nullptr && platform::EqualsNoCase(m_Objects[i]->GetInternalName(), name)) {
+                object = m_Objects[i];
+                m_Objects.erase(m_Objects.begin() + std::ptrdiff_t(i));
+                break;
+            }
+        }
+    }
+    DropRemovedObject(object);
+}
+
+void CTileDesign::DropRemovedObject(CTileDesignObject* object)
+{
     if (object == nullptr) {
         return;
     }
@@ -98,20 +122,6 @@ void CTileDesign::RemoveObject(uint32_t index)
     object->ReleaseGraphics();
     object->Release();
     m_Modified = 1;
-}
-
-void CTileDesign::RemoveObjectByName(const char* name)
-{
-    if (name == nullptr) {
-        return;
-    }
-    CRecursiveLockGuard hold(LockWhileGraphicsThreadRuns(m_ObjectLock));
-    for (uint32_t i = 0; i < m_Objects.size(); ++i) {
-        if (m_Objects[i] != nullptr && platform::EqualsNoCase(m_Objects[i]->GetInternalName(), name)) {
-            RemoveObject(i);
-            return;
-        }
-    }
 }
 
 CTileDesignPath* CTileDesign::AddPath(const char* name)
