@@ -77,8 +77,8 @@ public:
     // record cut short or hostile, and then the design is left empty.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
-    // Null: objects and paths read again find their staged elements by the
-    // loading's own lists.
+    // Null: objects and paths read again find their staged elements in the
+    // tile design manager's staging.
     CDataDefObject* FindChild(const char* tag, const char* name) override;
     // Objects and paths get this design as holder (not listed, 1); effect
     // triggers and game modifiers are appended (1); anything else 0.
