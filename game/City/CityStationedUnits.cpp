@@ -10,16 +10,15 @@
 #include "game/Objects/Improvement.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ImprovementType.h"
-#include "game/Defs/UnitType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/UnitOfTypeFunctor.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
-#include "platform/os/AsciiText.h"
 
 #include <algorithm>
 #include <new>
@@ -200,13 +199,14 @@ int32_t CCity::ConsumeStationedUnitOfType(const char* unitTypeName)
     if (m_Hub == nullptr || unitTypeName == nullptr) {
         return 0;
     }
+    CUnitOfTypeFunctor ofType(unitTypeName);
     const int32_t grouped = m_Hub->GetGroupedCount();
     for (int32_t i = 0; i < grouped; ++i) {
         CUnit* unit = AsCityUnit(m_Hub->GetGroupedObject(i));
-        if (unit == nullptr || unit->IsDestroyed() || unit->GetUnitType() == nullptr) {
+        if (unit == nullptr || unit->IsDestroyed()) {
             continue;
         }
-        if (platform::EqualsNoCase(unit->GetUnitType()->GetInternalName(), unitTypeName)) {
+        if (ofType.Test(unit)) {
             SmartPtr<CUnit> held(unit);
             unit->Destroy(1, 1);
             return 1;

@@ -9,10 +9,10 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/RoadLevelDef.h"
 #include "game/Defs/UnitType.h"
-#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Road.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
@@ -341,9 +341,8 @@ void CCityTradeInfo::RespawnCaravan()
         return;
     }
     const CPlayer* owner = TradeCityOwner(m_HomeCity);
-    const char* traderName = owner != nullptr ? owner->GetTraderUnitType() : nullptr;
     SmartPtr<CUnitType> trader;
-    trader.Attach(traderName != nullptr && traderName[0] != '\0' ? FindUnitTypeByName(traderName) : nullptr);
+    trader.Attach(FindPlayerTraderUnitType(owner));
     if (!trader) {
         return;
     }

@@ -23,6 +23,9 @@ struct SFinishStep
 // The order matters: technology before what it grants, environments before
 // terrain, terrain before map types, the global record last.
 const SFinishStep FINISH_STEPS[] = {
+    // Done with first: from here on the stat types are read, not changed,
+    // and their look-up goes without the list's lock.
+    {"UnitStatType", DATADEF_FINISH_MAIN},
     {"MultiplayerMap", DATADEF_FINISH_MAIN},
     {"NameGeneratorRuleset", DATADEF_FINISH_MAIN},
     {"TechCategory", DATADEF_FINISH_MAIN},

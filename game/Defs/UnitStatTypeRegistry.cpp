@@ -7,8 +7,13 @@
 #include "game/Defs/RegistryDefTypeList.h"
 #include "game/Defs/UnitStatType.h"
 
+#include "platform/os/AsciiText.h"
+
+#include <atomic>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -23,6 +28,65 @@ CDefNameTable<CUnitStatType>& GetUnitStatTypeNameTable()
 {
     static CDefNameTable<CUnitStatType> table;
     return table;
+}
+
+// The look-up of the stat types once their definitions have loaded. Every
+// unit stat read asks the list for its stat type by name, from every
+// player's turn thread at once: under the list's lock those reads queued
+// behind one another. The list does not change between the end of one
+// definitions load and the start of the next, so its end of load freezes
+// an immutable copy of the look-up, read without the lock. Anything that
+// changes the list (a new stat type, a load, a replacement, a reset, the
+// release) thaws it first, under the lock, and reads go back to the lock
+// until the next end of load.
+//
+// A thawed copy is not deleted: a thread may still be reading it. It is
+// kept until the stat types themselves are released, when no game runs.
+struct SFrozenUnitStatTypes
+{
+    std::unordered_map<int32_t, CUnitStatType*> firstByHash;   // borrowed from the list
+    std::vector<CUnitStatType*> items;                         // in list order
+};
+
+std::atomic<SFrozenUnitStatTypes*> g_FrozenUnitStatTypes{nullptr};
+
+// Guarded by the list's lock.
+std::vector<std::unique_ptr<SFrozenUnitStatTypes>>& GetThawedUnitStatTypes()
+{
+    static std::vector<std::unique_ptr<SFrozenUnitStatTypes>> thawed;
+    return thawed;
+}
+
+// Under the list's lock.
+void ThawUnitStatTypes()
+{
+    SFrozenUnitStatTypes* frozen = g_FrozenUnitStatTypes.exchange(nullptr, std::memory_order_acq_rel);
+    if (frozen != nullptr) {
+        GetThawedUnitStatTypes().emplace_back(frozen);
+    }
+}
+
+// The first listed stat type of the name in any letter case, as the name
+// table finds it; borrowed.
+CUnitStatType* FindFrozenUnitStatType(const SFrozenUnitStatTypes& frozen, const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    const int32_t nameHash = HashDefName(name);
+    const auto found = frozen.firstByHash.find(nameHash);
+    if (found == frozen.firstByHash.end()) {
+        return nullptr;
+    }
+    if (platform::EqualsNoCase(found->second->GetInternalName(), name)) {
+        return found->second;
+    }
+    for (CUnitStatType* type : frozen.items) {
+        if (type->GetNameHash() == nameHash && platform::EqualsNoCase(type->GetInternalName(), name)) {
+            return type;
+        }
+    }
+    return nullptr;
 }
 
 // The least a stored stat type takes: the base form (four texts, three
@@ -43,6 +107,14 @@ template <class Test>
 void CollectUnitStatTypes(UnitStatTypeList& out, Test test)
 {
     out.clear();
+    if (const SFrozenUnitStatTypes* frozen = g_FrozenUnitStatTypes.load(std::memory_order_acquire)) {
+        for (CUnitStatType* type : frozen->items) {
+            if (test(*type)) {
+                out.emplace_back(type);
+            }
+        }
+        return;
+    }
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     for (CUnitStatType* type : list.Items()) {
@@ -52,20 +124,68 @@ void CollectUnitStatTypes(UnitStatTypeList& out, Test test)
     }
 }
 
-// Calls read on the named stat type under the lock; fallback when none.
+// Calls read on the named stat type (found in the frozen look-up, else
+// under the lock); fallback when none.
 template <class Result, class Read>
 Result ReadUnitStatType(const char* name, Result fallback, Read read)
 {
+    if (const SFrozenUnitStatTypes* frozen = g_FrozenUnitStatTypes.load(std::memory_order_acquire)) {
+        const CUnitStatType* type = FindFrozenUnitStatType(*frozen, name);
+        return type != nullptr ? read(*type) : fallback;
+    }
     std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
     const CUnitStatType* type = FindUnitStatTypeLocked(name);
     return type != nullptr ? read(*type) : fallback;
 }
+
+// Under the list's lock: the look-up of the list as it stands, for the
+// reads until the list next changes.
+void FreezeUnitStatTypes()
+{
+    CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
+    auto frozen = std::make_unique<SFrozenUnitStatTypes>();
+    frozen->items = list.Items();
+    for (CUnitStatType* type : frozen->items) {
+        // A nameless entry is never found by name (nor by the name table).
+        if (type->HasInternalName()) {
+            frozen->firstByHash.emplace(type->GetNameHash(), type);
+        }
+    }
+    ThawUnitStatTypes();
+    g_FrozenUnitStatTypes.store(frozen.release(), std::memory_order_release);
+}
+
+// The replacement transaction of the definitions load changes the list
+// wholesale: it thaws the look-up first.
+class CUnitStatTypeDefList : public CRefRegistryDefTypeList<CUnitStatType>
+{
+public:
+    using CRefRegistryDefTypeList<CUnitStatType>::CRefRegistryDefTypeList;
+
+    void BeginReplace() override
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+        ThawUnitStatTypes();
+        CRefRegistryDefTypeList<CUnitStatType>::BeginReplace();
+    }
+    void RollbackReplace() override
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+        ThawUnitStatTypes();
+        CRefRegistryDefTypeList<CUnitStatType>::RollbackReplace();
+    }
+};
 } // namespace
 
 CUnitStatType* FindUnitStatType(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
-    CUnitStatType* found = FindUnitStatTypeLocked(name);
+    CUnitStatType* found = nullptr;
+    if (const SFrozenUnitStatTypes* frozen = g_FrozenUnitStatTypes.load(std::memory_order_acquire)) {
+        found = FindFrozenUnitStatType(*frozen, name);
+    } else {
+        std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+        found = FindUnitStatTypeLocked(name);
+    }
     if (found != nullptr) {
         found->AddRef();
     }
@@ -74,8 +194,7 @@ CUnitStatType* FindUnitStatType(const char* name)
 
 bool UnitStatTypeExists(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
-    return FindUnitStatTypeLocked(name) != nullptr;
+    return ReadUnitStatType(name, false, [](const CUnitStatType&) { return true; });
 }
 
 int32_t GetUnitStatTypeCount()
@@ -164,6 +283,7 @@ CUnitStatType* FindOrCreateUnitStatType(const char* name)
                              name != nullptr ? name : "");
             return nullptr;
         }
+        ThawUnitStatTypes();
         type->SetKeepAlive(1);
         // Named at once, so that the next look-up of the name finds it.
         type->SetInternalName(name, 0);
@@ -193,6 +313,7 @@ int LoadUnitStatTypes(CSaveArchive* archive)
     }
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    ThawUnitStatTypes();
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(UNIT_STAT_TYPE_MIN_BYTES);
     if (count > MAX_UNIT_STAT_TYPES) {
@@ -222,6 +343,7 @@ void ResetUnitStatTypes()
 {
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    ThawUnitStatTypes();
     for (CUnitStatType* type : list.Items()) {
         type->Reset();
     }
@@ -229,7 +351,12 @@ void ResetUnitStatTypes()
 
 void ReleaseUnitStatTypes()
 {
-    GetUnitStatTypeList().DestroyAll();
+    CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    ThawUnitStatTypes();
+    // No reader is left: the stat types themselves go now.
+    GetThawedUnitStatTypes().clear();
+    list.DestroyAll();
 }
 
 std::unique_ptr<IDataDefTypeList> CreateUnitStatTypeDefList()
@@ -240,7 +367,12 @@ std::unique_ptr<IDataDefTypeList> CreateUnitStatTypeDefList()
         LoadUnitStatTypes,
         ResetUnitStatTypes,
         ReleaseUnitStatTypes,
-        [] { GetUnitStatTypeList().EndLoadAll(); },
+        [] {
+            CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
+            std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+            list.EndLoadAll();
+            FreezeUnitStatTypes();
+        },
     };
-    return std::make_unique<CRefRegistryDefTypeList<CUnitStatType>>(GetUnitStatTypeList(), calls);
+    return std::make_unique<CUnitStatTypeDefList>(GetUnitStatTypeList(), calls);
 }

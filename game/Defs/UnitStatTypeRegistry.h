@@ -16,9 +16,12 @@ class IDataDefTypeList;
 // returning a stat type add a reference for the caller; the collectors fill
 // holders.
 //
-// Threads: the list changes only while definitions load or unload; every
-// function takes the list's lock, so the loading threads may find and
-// create at once.
+// Threads: the list changes only while definitions load or unload; the
+// loading threads may find and create at once under the list's lock. From
+// the end of a definitions load (its first finishing step) until the list
+// next changes, the look-ups by name and the collectors read a frozen copy
+// of the look-up without the lock, so that every player's turn thread reads
+// stats at once.
 
 using UnitStatTypeList = std::vector<SmartPtr<CUnitStatType>>;
 

@@ -1,6 +1,7 @@
 #include "game/Events/EventRecordFactories.h"
 
 #include "engine/Core/DebugLog.h"
+#include "game/Battle/BattleResults.h"
 #include "game/Events/CheatEventRecords.h"
 #include "game/Events/CityEventRecordFactories.h"
 #include "game/Events/DiplomacyEventRecords.h"
@@ -105,4 +106,5 @@ void RegisterEventRecordFactories()
     RegisterDiplomacyEventRecordFactories();
     RegisterCityEventRecordFactories();
     SetEventEmbeddedObjectFactory(ROAD_ARCHIVE, &CEventRoad::Make);
+    SetEventEmbeddedObjectFactory(BATTLE_RESULTS_ARCHIVE, &CBattleResults::MakeForEvent);
 }

@@ -183,7 +183,10 @@ void CUnitListener::OnCancelDestination(CEvent& event)
         record->GetIssuingPlayer() == GetGameObjectPlayerQueries().GetLocalPlayerIndex()) {
         return;
     }
-    m_Unit->CancelMove();
+    // The first option is the stop's reset: it ends a follow order too.
+    // Stopping (not only cancelling the path) also brings the unit's sight
+    // and animation up to where it stands.
+    m_Unit->StopMove(record->GetFirstOption() != 0 ? 1 : 0);
     if (record->GetSecondOption() != 0) {
         m_Unit->ClearOrder();
     }

@@ -9,13 +9,13 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Defs/UnitType.h"
-#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Road.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
@@ -136,9 +136,8 @@ void CWorldListener::OnCreateTradeRouteForTreaty(CWorld& world, CEvent& event)
         return;
     }
     CPlayer* owner = world.GetPlayer(home->GetOwnerPlayerId());
-    const char* traderName = owner != nullptr ? owner->GetTraderUnitType() : nullptr;
     SmartPtr<CUnitType> trader;
-    trader.Attach(traderName != nullptr && traderName[0] != '\0' ? FindUnitTypeByName(traderName) : nullptr);
+    trader.Attach(FindPlayerTraderUnitType(owner));
     if (!trader) {
         EchoDebugMessage("WARNING: Event_CreateTradeRouteForTreaty: city %d's owner has no trader unit type",
                          int(home->GetCityID()));

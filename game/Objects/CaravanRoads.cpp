@@ -8,10 +8,10 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Defs/UnitType.h"
-#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Road.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 
 #include <new>
 
@@ -33,9 +33,8 @@ int32_t CCaravan::CanPathfindTradeRouteBetweenCities(CPlayer* player, CCity* cit
     if (cityA->HasTradeRoadTo(cityB)) {
         return 1;
     }
-    const char* traderName = player->GetTraderUnitType();
     SmartPtr<CUnitType> trader;
-    trader.Attach(traderName != nullptr && traderName[0] != '\0' ? FindUnitTypeByName(traderName) : nullptr);
+    trader.Attach(FindPlayerTraderUnitType(player));
     if (!trader) {
         // Without a trader type no walker can test the way: the check lets
         // the offer stand, and the route's own road planning decides later.

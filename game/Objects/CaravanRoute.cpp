@@ -7,12 +7,12 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Defs/UnitType.h"
-#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/EventRoad.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Objects/Road.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -219,9 +219,8 @@ void CCaravan::EstablishTradeRoute(CCity* tradeCity, CCity* homeCity, int32_t fr
 
     CWorld* world = GetWorld();
     const CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
-    const char* traderName = owner != nullptr ? owner->GetTraderUnitType() : nullptr;
     SmartPtr<CUnitType> trader;
-    trader.Attach(traderName != nullptr && traderName[0] != '\0' ? FindUnitTypeByName(traderName) : nullptr);
+    trader.Attach(FindPlayerTraderUnitType(owner));
     if (!trader) {
         EchoDebugMessage("Couldn't find on-foot trader for player %ld, will stay a caravan", long(GetOwner()));
     } else if (trader.Get() != GetUnitType()) {

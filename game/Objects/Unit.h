@@ -381,8 +381,13 @@ public:
     // Takes the option (a reference added) unless the unit holds one of
     // its name already. 1 when taken; 0 for null or one already held.
     int32_t AddAbilityBonusOption(CDataDefObject* option);
-    // Lets go of the unit's own option of that name (any case); 1 when held.
+    // Lets go of the unit's first own option of that name (any case), later
+    // ones of the name staying; the stats and the stats panel follow, except
+    // on a unit being destroyed (its modifiers end this way). 1 when held.
     int32_t RemoveAbilityBonusOption(const char* name);
+    // The same for the first entry that is this very option (the level-up
+    // window's choice taken back); the stats follow. 1 when held; 0 for null.
+    int32_t RemoveAbilityOption(const CDataDefObject* option);
     // Lets go of every own option whose ability bonus is of the kind (an
     // option whose bonus cannot be found stays), the others keeping their
     // order; the stats follow. Healing takes the injuries this way.
@@ -502,6 +507,15 @@ public:
 
     // ---- Accessors ----
     int32_t GetTroopCount() const { return m_TroopCount; }
+    // Flags the unit's modifiers set: "ProtectFromSpells", "CloakOfFear",
+    // "Graveseal" (read by the attack rolls).
+    bool IsProtectedFromSpells() const { return m_ProtectFromSpells != 0; }
+    bool HasCloakOfFear() const { return m_CloakOfFear != 0; }
+    bool HasGraveseal() const { return m_Graveseal != 0; }
+    // Damage the unit dealt in the battle being fought; a battle's results
+    // zero it at the start and restore it when applied.
+    int32_t GetBattleDamageDealt() const { return m_BattleDamageDealt; }
+    void SetBattleDamageDealt(int32_t damage) { m_BattleDamageDealt = damage; }
     int32_t GetCounterAttacksLeft() const { return m_CounterAttacksLeft; }
     int32_t GetDestroyedTurn() const { return m_DestroyedTurn; }
     int32_t GetAnimationStatus() const { return m_AnimationStatus; }
@@ -509,6 +523,11 @@ public:
     // shown on the map, or one dying (status 5) even when not shown, asks
     // its graphic to play it (UnitAnimation.cpp).
     void SetAnimationStatus(int32_t status, int32_t onlyIfChanged = 0);
+    // The type's two texts for the animation number: the particle effect it
+    // plays and the animation event that starts it; "" without a type or an
+    // entry for the number.
+    std::string GetTypeAnimationText1(int32_t animationId) const;
+    std::string GetTypeAnimationText2(int32_t animationId) const;
     bool HasWages() const { return m_HasWages != 0; }
     bool HasEssence() const { return m_HasEssence != 0; }
     void SetHasEssence(int32_t hasEssence) { m_HasEssence = hasEssence != 0 ? 1 : 0; }
@@ -757,7 +776,8 @@ public:
     bool HasValue(const char* name) const override;
     bool RemoveValue(const char* name) override;
     // VALUE_TYPE_FLOAT for the unit's own names, VALUE_TYPE_INT for unit
-    // stats, VALUE_TYPE_NONE otherwise.
+    // stats (also named in brackets, "[UnitStat_Sight]", as the value
+    // expressions write them), VALUE_TYPE_NONE otherwise.
     int32_t GetValueType(const char* name) const override;
 
     // ---- Campaign state record ----
@@ -1939,6 +1959,7 @@ private:
     int32_t m_CannotBeCounterattacked = 0;
     int32_t m_CloakOfFear = 0;
     int32_t m_Graveseal = 0;
+    int32_t m_BattleDamageDealt = 0;
     int32_t m_CanCastSovSpells = 0;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_MovementCostOverrides;
     std::string m_AttackIcon;

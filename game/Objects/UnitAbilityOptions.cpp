@@ -4,6 +4,7 @@
 
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusCriteria.h"
@@ -13,6 +14,7 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -24,6 +26,8 @@ namespace
 {
 // Without a constants record the game's default.
 constexpr int32_t DEFAULT_UNIT_PERK_OFFER_COUNT = 5;
+// The unit panel's section of the stats.
+constexpr int32_t ABILITY_OPTION_PANEL_STATS = 1;
 
 bool UnitOptionsHoldName(const std::vector<CDataDefObject*>& options, const char* name)
 {
@@ -132,16 +136,50 @@ int32_t CUnit::RemoveAbilityBonusOption(const char* name)
     if (name == nullptr) {
         return 0;
     }
-    CRecursiveLockGuard hold(m_Lock);
-    for (auto it = m_AbilityOptions.begin(); it != m_AbilityOptions.end(); ++it) {
-        if (*it != nullptr && platform::EqualsNoCase((*it)->GetInternalName(), name)) {
-            CDataDefObject* option = *it;
-            m_AbilityOptions.erase(it);
-            option->Release();
-            return 1;
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        const auto found = std::find_if(m_AbilityOptions.begin(), m_AbilityOptions.end(),
+                                        [name](const CDataDefObject* option) {
+                                            return option != nullptr &&
+                                                   platform::EqualsNoCase(option->GetInternalName(), name);
+                                        });
+        if (found == m_AbilityOptions.end()) {
+            return 0;
+        }
+        CDataDefObject* option = *found;
+        m_AbilityOptions.erase(found);
+        option->Release();
+    }
+    // A dying unit's modifiers end through here: it is neither refreshed
+    // (its hit points are on their way to 0) nor shown again. A grant that
+    // expires on its owner's turn thread leaves the panel alone: only the
+    // game thread speaks to the presentation.
+    if (!IsDestroyed()) {
+        RefreshAbilitiesAfterModifierChange();
+        if (IsGameThread()) {
+            GetGamePresentation().RequestObjectPanelRefresh(this, ABILITY_OPTION_PANEL_STATS);
         }
     }
-    return 0;
+    return 1;
+}
+
+int32_t CUnit::RemoveAbilityOption(const CDataDefObject* option)
+{
+    if (option == nullptr) {
+        return 0;
+    }
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        const auto found = std::find(m_AbilityOptions.begin(), m_AbilityOptions.end(), option);
+        if (found == m_AbilityOptions.end()) {
+            return 0;
+        }
+        CDataDefObject* held = *found;
+        m_AbilityOptions.erase(found);
+        held->Release();
+    }
+    RefreshAbilitiesAfterModifierChange();
+    return 1;
 }
 
 void CUnit::RemoveAbilityOptionsOfKind(int32_t kind)

@@ -18,6 +18,7 @@
 #include "game/Objects/NPCChamp.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
@@ -52,12 +53,6 @@ enum EUnitCommand : int32_t
     COMMAND_GUARD = 21,
 };
 
-bool IsLocalPlayer(int32_t playerIndex)
-{
-    const CWorld* world = GetWorld();
-    return world != nullptr && playerIndex != -1 && world->LocalPlayerIndex == playerIndex;
-}
-
 // What the action needs is not built yet: logged and refused.
 int32_t RefuseAction(const CUnit& unit, int32_t action, const char* what)
 {
@@ -87,7 +82,7 @@ std::string CUnit::GetUnlockedImprovementName() const
 int32_t CUnit::PerformUnitAction(int32_t action, int32_t argument, int32_t playerIndex)
 {
     const int32_t acting = playerIndex != -1 ? playerIndex : GetOwner();
-    const int32_t notLocal = IsLocalPlayer(acting) ? 0 : 1;
+    const int32_t notLocal = acting != -1 && IsLocalPlayer(acting) ? 0 : 1;
     std::string text;
     std::string text2;
     if (ValidateAction(action, GetTileX(), GetTileY(), notLocal, argument, &text, playerIndex, 0, &text2) == 0) {

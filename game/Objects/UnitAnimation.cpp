@@ -93,6 +93,16 @@ void CUnit::SetAnimationStatus(int32_t status, int32_t onlyIfChanged)
     }
 }
 
+std::string CUnit::GetTypeAnimationText1(int32_t animationId) const
+{
+    return m_UnitType != nullptr ? m_UnitType->GetAnimationParticleName(animationId) : std::string();
+}
+
+std::string CUnit::GetTypeAnimationText2(int32_t animationId) const
+{
+    return m_UnitType != nullptr ? m_UnitType->GetAnimationParticleEventType(animationId) : std::string();
+}
+
 void CUnit::SetAnimationStatusWithArgument(int32_t argument, int32_t flag)
 {
     m_AnimationArgument = argument;

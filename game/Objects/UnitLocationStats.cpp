@@ -24,6 +24,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -31,6 +32,22 @@ constexpr const char* UNIT_LOCATION_TEXT_TABLE = "UnitStats";
 // Environment codes of the allegiances' lands.
 constexpr int32_t UNIT_LOCATION_EMPIRE_LAND = 1;
 constexpr int32_t UNIT_LOCATION_KINGDOM_LAND = 2;
+
+// The owner's standing improvements, in the world's order, each held. Every
+// stat of every unit comes here, from each player's turn thread at once:
+// one hold of the world's list for the walk, where a look-up by index took
+// its lock twice per improvement and had the threads queue on it.
+std::vector<SmartPtr<CImprovement>> HoldOwnedImprovements(const CWorld& world, int32_t owner)
+{
+    std::vector<SmartPtr<CImprovement>> owned;
+    CRecursiveLockGuard hold(world.ImprovementLock);
+    for (CImprovement* improvement : world.Improvements) {
+        if (improvement != nullptr && improvement->GetOwner() == owner && !improvement->IsDestroyed()) {
+            owned.emplace_back(improvement);
+        }
+    }
+    return owned;
+}
 
 std::string UnitLocationText(const char* key, const char* fallback, std::initializer_list<SFormatArg> args)
 {
@@ -222,11 +239,10 @@ float CUnit::ApplyLocationStatEffects(const char* statName, float additive, floa
         map.Attach(world->GetMapData());
         ApplyMapTileStatBonus(map.Get(), x, y, statName, additive, multiplier, percent, breakdown);
         const int32_t owner = GetOwner();
-        for (int32_t i = 0; owner >= 0 && i < world->GetNumImprovements(); ++i) {
-            SmartPtr<CImprovement> improvement;
-            improvement.Attach(world->GetImprovement(i));
-            if (!improvement || improvement->GetOwner() != owner || improvement->IsDestroyed() ||
-                !improvement->HasTypeModifier("Unit", "AdjustUnitStat")) {
+        const std::vector<SmartPtr<CImprovement>> owned =
+            owner >= 0 ? HoldOwnedImprovements(*world, owner) : std::vector<SmartPtr<CImprovement>>();
+        for (const SmartPtr<CImprovement>& improvement : owned) {
+            if (!improvement->HasTypeModifier("Unit", "AdjustUnitStat")) {
                 continue;
             }
             const bool onTile = improvement->GetTileX() == x && improvement->GetTileY() == y;

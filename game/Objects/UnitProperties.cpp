@@ -42,6 +42,24 @@ bool IsOwnFloatName(const char* name)
     return false;
 }
 
+// The stat a name stands for: the value expressions write stat names in
+// brackets, and a bucket may be asked with them. Empty when the name is not
+// a stat's either way.
+std::string StatNameOf(const char* name)
+{
+    if (UnitStatTypeExists(name)) {
+        return name;
+    }
+    const size_t length = std::strlen(name);
+    if (length > 2 && name[0] == '[' && name[length - 1] == ']') {
+        std::string inner(name + 1, length - 2);
+        if (UnitStatTypeExists(inner.c_str())) {
+            return inner;
+        }
+    }
+    return std::string();
+}
+
 int64_t TruncateToInt64(double value)
 {
     if (!(value == value)) {
@@ -165,8 +183,9 @@ double CUnit::GetFloatValue(const char* name, double defaultValue) const
     if (GetOwnFloatValue(name, value)) {
         return value;
     }
-    if (UnitStatTypeExists(name)) {
-        return double(GetUnitStat(name));
+    const std::string statName = StatNameOf(name);
+    if (!statName.empty()) {
+        return double(GetUnitStat(statName.c_str()));
     }
     std::string text;
     GetValueAsText(name, text);
@@ -243,7 +262,7 @@ int32_t CUnit::GetValueType(const char* name) const
     if (IsOwnFloatName(name)) {
         return VALUE_TYPE_FLOAT;
     }
-    if (UnitStatTypeExists(name)) {
+    if (!StatNameOf(name).empty()) {
         return VALUE_TYPE_INT;
     }
     return VALUE_TYPE_NONE;

@@ -391,6 +391,14 @@ uint64_t GetStatCalculationCount()
     return g_UnitStatCalculationCount.load(std::memory_order_relaxed);
 }
 
+int32_t GetUnitStatFixedValue(CUnitStatCalcInfo* subject, const char* statName, float& out)
+{
+    if (subject == nullptr || statName == nullptr) {
+        return 0;
+    }
+    return FindFixedUnitStatValue(statName, *subject, out, nullptr) ? 1 : 0;
+}
+
 float CalculateStat(const char* statName, CUnitStatCalcInfo* subject)
 {
     if (subject == nullptr || !UnitStatTypeExists(statName)) {
@@ -404,7 +412,7 @@ float CalculateStat(const char* statName, CUnitStatCalcInfo* subject)
         return value;
     }
     g_UnitStatCalculationCount.fetch_add(1, std::memory_order_relaxed);
-    if (FindFixedUnitStatValue(statName, *subject, value, nullptr)) {
+    if (GetUnitStatFixedValue(subject, statName, value) != 0) {
         return value;
     }
     float additive = subject->GetBaseValue(statName);

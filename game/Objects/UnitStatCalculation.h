@@ -30,6 +30,10 @@ class CUnitStatCalcInfo;
 // name. "UnitStat_CombatSpeed" and "UnitStat_WeightCapacity" are at least
 // 5 here. 0 for a null subject.
 float CalculateStat(const char* statName, CUnitStatCalcInfo* subject);
+// 1 with the value the subject's fixed values hold for the stat (its
+// "SetUnitStat" modifier instances, the first one that names the stat), 0
+// when none fixes it or for a null subject; out is left alone on 0.
+int32_t GetUnitStatFixedValue(CUnitStatCalcInfo* subject, const char* statName, float& out);
 // How many values CalculateStat computed (cached answers not counted) in
 // this process; benchmarks read it to show the calculations per request.
 uint64_t GetStatCalculationCount();

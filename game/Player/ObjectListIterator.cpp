@@ -24,6 +24,15 @@ CUnit* CObjectListIterator::Next()
     return m_Next < m_Units.size() ? m_Units[m_Next++] : nullptr;
 }
 
+CUnit* CObjectListIterator::GetNextAndAdvance()
+{
+    CUnit* unit = Next();
+    if (unit != nullptr) {
+        unit->AddRef();
+    }
+    return unit;
+}
+
 void CObjectListIterator::ReleaseAll()
 {
     for (CUnit* unit : m_Units) {

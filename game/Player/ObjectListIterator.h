@@ -26,6 +26,10 @@ public:
     // The next unit, borrowed for as long as the iterator lives; null at
     // the end.
     CUnit* Next();
+    // The same unit with a reference for the caller to release, for a
+    // caller that keeps it past the iterator; null at the end, where the
+    // iterator stays.
+    CUnit* GetNextAndAdvance();
     std::size_t GetCount() const { return m_Units.size(); }
 
 private:

@@ -9,6 +9,9 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/TaxRateDef.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Player/Player.h"
 
 #include <cstring>
 #include <vector>
@@ -34,4 +37,10 @@ CLogoType* FindFactionLogoType(const CFactionConfig& faction)
 {
     const std::string& name = faction.GetPreferredLogoType();
     return name.empty() ? nullptr : FindLogoTypeByName(name.c_str());
+}
+
+CUnitType* FindPlayerTraderUnitType(const CPlayer* player)
+{
+    const char* name = player != nullptr ? player->GetTraderUnitType() : nullptr;
+    return name != nullptr && name[0] != '\0' ? FindUnitTypeByName(name) : nullptr;
 }

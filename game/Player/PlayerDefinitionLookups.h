@@ -4,7 +4,9 @@ class CDataDefObject;
 class CFactionConfig;
 class CLogoType;
 class CResourceType;
+class CPlayer;
 class CTaxRateDef;
+class CUnitType;
 
 // The few look-ups by name through which a player (and what it stores) finds
 // its definitions in the loaded lists. Each answer carries a reference for
@@ -20,3 +22,6 @@ CTaxRateDef* FindDefaultTaxRateDef();
 // The crest the faction prefers ("PreferredLogoType"), found by exact
 // internal name in the crest list.
 CLogoType* FindFactionLogoType(const CFactionConfig& faction);
+// The unit type the player's faction names as its trader (the walker of its
+// caravans and trade roads); null without a player or such a type.
+CUnitType* FindPlayerTraderUnitType(const CPlayer* player);

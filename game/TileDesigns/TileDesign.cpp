@@ -150,6 +150,18 @@ void CTileDesign::Clear()
     m_GameModifiers.clear();
 }
 
+uint32_t CTileDesign::GetObjectCount() const
+{
+    CRecursiveLockGuard hold(LockWhileGraphicsThreadRuns(m_ObjectLock));
+    return uint32_t(m_Objects.size());
+}
+
+uint32_t CTileDesign::GetPathCount() const
+{
+    CRecursiveLockGuard hold(LockWhileGraphicsThreadRuns(m_PathLock));
+    return uint32_t(m_Paths.size());
+}
+
 CTileDesignObject* CTileDesign::GetObject(uint32_t index)
 {
     // The reference is taken under the lock: an edit on the game thread

@@ -50,8 +50,9 @@ class CXMLFileCreator;
 // list, the cache lock the graphic cache and the override colours the
 // cache fills; each is taken only while the draw manager runs a graphics
 // thread, is re-entrant, and the order is cache lock, object lock, then an
-// object's own lock. The counts are read without a lock. The graphics
-// thread calls the cache operations; the editing runs on the game thread.
+// object's own lock. The counts are read under their list's lock. The
+// graphics thread calls the cache operations; the editing runs on the game
+// thread.
 class CTileDesign : public CDataDefObject
 {
 public:
@@ -187,8 +188,10 @@ public:
     int ReportObjectDetail();
 
     // --- lists ---
-    uint32_t GetObjectCount() const { return uint32_t(m_Objects.size()); }
-    uint32_t GetPathCount() const { return uint32_t(m_Paths.size()); }
+    // Under the list's lock while a graphics thread runs: an edit may be
+    // growing the list.
+    uint32_t GetObjectCount() const;
+    uint32_t GetPathCount() const;
     // With a reference for the caller, or null out of range / not found.
     CTileDesignObject* GetObject(uint32_t index);
     // The first object of that internal name, any letter case.
@@ -285,7 +288,7 @@ private:
     std::vector<CEffectTriggerDef*> m_EffectTriggers;     // one reference each
     std::vector<COrvaneGameModifier*> m_GameModifiers;    // one reference each
     std::map<std::string, CSceneNode*> m_GraphicCache;   // one reference each; m_CacheLock
-    CRecursiveLock m_ObjectLock;
+    mutable CRecursiveLock m_ObjectLock;
     CRecursiveLock m_CacheLock;
-    CRecursiveLock m_PathLock;
+    mutable CRecursiveLock m_PathLock;
 };

@@ -1,6 +1,7 @@
 #include "game/City/City.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"

@@ -232,6 +232,48 @@ TEST_F(UnitStatTypes, NamesOfOneHashAreNotConfused)
     EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("UnitStat_B:"), 5.0f);
 }
 
+// Once the definitions have loaded, the stat types are looked up without
+// the list's lock; every change of the list after that is seen at once, and
+// names of one hash stay apart there too.
+TEST_F(UnitStatTypes, LookupsAfterTheEndOfLoadFollowEveryChange)
+{
+    ReadXml(UNIT_STAT_SAMPLE);
+    ReadXml("<UnitStatType InternalName='UnitStat_AZ'><DefaultValue>3</DefaultValue></UnitStatType>");
+    FinishLoadingAllDefinitions();
+    EXPECT_TRUE(UnitStatTypeExists("UNITSTAT_FIRE"));
+    EXPECT_FALSE(UnitStatTypeExists("UnitStat_B:"));
+    EXPECT_FALSE(UnitStatTypeExists(""));
+    EXPECT_FALSE(UnitStatTypeExists(nullptr));
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("UnitStat_Armor"), 2.5f);
+    EXPECT_STREQ(GetUnitStatIcon("unitstat_slash"), "slash.png");
+    UnitStatTypeList attacks;
+    GetAttackStatTypes(attacks);
+    EXPECT_EQ(NamesOf(attacks), (std::vector<std::string>{"UnitStat_Slash", "UnitStat_Fire"}));
+
+    // Made after the end of load: found before the next one.
+    ReadXml("<UnitStatType InternalName='UnitStat_B:'><DefaultValue>5</DefaultValue></UnitStatType>");
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("UnitStat_B:"), 5.0f);
+    FinishLoadingAllDefinitions();
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("unitstat_az"), 3.0f);
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("UnitStat_B:"), 5.0f);
+
+    // A replacement empties the list until it is committed or rolled back.
+    IDataDefTypeList* list = GetDataDefTypeListByTag("UnitStatType");
+    ASSERT_NE(list, nullptr);
+    list->BeginReplace();
+    EXPECT_FALSE(UnitStatTypeExists("UnitStat_Fire"));
+    list->RollbackReplace();
+    EXPECT_TRUE(UnitStatTypeExists("UnitStat_Fire"));
+    FinishLoadingAllDefinitions();
+
+    ResetUnitStatTypes();
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue("UnitStat_Armor"), 0.0f);
+    FinishLoadingAllDefinitions();
+    ReleaseUnitStatTypes();
+    EXPECT_FALSE(UnitStatTypeExists("UnitStat_Fire"));
+    EXPECT_EQ(GetUnitStatTypeCount(), 0);
+}
+
 TEST_F(UnitStatTypes, FourLoadingThreadsMakeOneStatTypePerName)
 {
     constexpr int THREADS = 4;

@@ -8,8 +8,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Events/HostLoopbackTransport.h"
-#include "tests/game/Events/HostedWorldTest.h"
+#include "tests/game/Events/HostedUnitWorldTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,55 +24,27 @@ constexpr int32_t RECRUIT_SCOUT_ID = 10;
 // A networked game hosted here: player 2 the client's; the wandering
 // champion 9 of player 1 stands on (1, 1), the client's scout 10 wherever
 // a case puts it.
-class RecruitLoopbackTest : public HostedWorldTest
+class RecruitLoopbackTest : public HostedUnitWorldTest
 {
 protected:
+    RecruitLoopbackTest() : HostedUnitWorldTest(RECRUIT_CLIENT_PLAYER) {}
+
     void SetUp() override
     {
-        HostedWorldTest::SetUp();
-        m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
-        ASSERT_NE(CreateWorldSectorMapper(100, 4, 4, 4), nullptr);
-        CUnitListener::InstallMaker();
-        for (int32_t i = 0; i < 3; ++i) {
-            ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
-        }
-        m_World->LocalPlayerIndex = 0;
+        SetUpHostedUnits(3, true);
         m_Wanderer = new CNPCChamp(1, nullptr, nullptr, nullptr);
-        Place(m_Wanderer, RECRUIT_WANDERER_ID, RECRUIT_WANDERER_OWNER, 1, 1);
+        PlaceUnit(m_Wanderer, RECRUIT_WANDERER_ID, RECRUIT_WANDERER_OWNER, 1, 1);
         m_Scout = new CUnit(nullptr, nullptr, nullptr);
-        Place(m_Scout, RECRUIT_SCOUT_ID, RECRUIT_CLIENT_PLAYER, 3, 3);
-    }
-
-    void TearDown() override
-    {
-        m_World->Clear();
-        SetUnitListenerMaker(nullptr);
-        DestroyWorldSectorMapper();
-        HostedWorldTest::TearDown();
-    }
-
-    void Place(CUnit* unit, int32_t id, int32_t owner, int32_t x, int32_t y)
-    {
-        unit->SetKeepAlive(0);
-        unit->SetObjectID(id);
-        unit->SetOwner(owner);
-        unit->SetSectorMapper(GetWorldSectorMapper());
-        unit->SetTilePosition(x, y, 0.0f, 0.0f, false);
-        EXPECT_EQ(unit->CreateListener(), 1);
-        m_World->AddUnit(unit);
+        PlaceUnit(m_Scout, RECRUIT_SCOUT_ID, RECRUIT_CLIENT_PLAYER, 3, 3);
     }
 
     // The client asks to recruit the champion for the player named.
     void SendRecruit(int32_t recruiter)
     {
-        m_Client.PostTo(m_Wanderer->GetListenerId(),
-                        CEvent(CEventData_UnitRecruit::EVENT_NAME, new CEventData_UnitRecruit(recruiter)));
-        GetGameEventCenter()->ProcessQueue();
-        GetGameEventCenter()->ProcessQueue();
+        SendAndRun(m_Wanderer->GetListenerId(),
+                   CEvent(CEventData_UnitRecruit::EVENT_NAME, new CEventData_UnitRecruit(recruiter)));
     }
 
-    CHostLoopbackTransport m_Loopback{RECRUIT_CLIENT_PLAYER};
-    CGameEventCenter m_Client;
     CNPCChamp* m_Wanderer = nullptr;   // the world's
     CUnit* m_Scout = nullptr;          // the world's
 };

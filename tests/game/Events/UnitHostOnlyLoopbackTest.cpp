@@ -6,8 +6,7 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Player/Player.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Events/HostLoopbackTransport.h"
-#include "tests/game/Events/HostedWorldTest.h"
+#include "tests/game/Events/HostedUnitWorldTest.h"
 #include "tests/game/Objects/TestUnitStatTypes.h"
 
 #include <gtest/gtest.h>
@@ -21,49 +20,29 @@ constexpr int32_t HOST_ONLY_CLIENT_UNIT = 7;
 
 // A networked game hosted here: player 0 the host's, 1 the client's, whose
 // unit 7 is the one a forged order would favour.
-class UnitHostOnlyLoopbackTest : public HostedWorldTest
+class UnitHostOnlyLoopbackTest : public HostedUnitWorldTest
 {
 protected:
+    UnitHostOnlyLoopbackTest() : HostedUnitWorldTest(HOST_ONLY_CLIENT_PLAYER) {}
+
     void SetUp() override
     {
-        HostedWorldTest::SetUp();
-        m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
-        CUnitListener::InstallMaker();
-        for (int32_t i = 0; i < 2; ++i) {
-            ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
-        }
-        m_World->LocalPlayerIndex = 0;
+        SetUpHostedUnits(2, false);
         m_Unit = new CUnit(nullptr, nullptr, nullptr);
-        m_Unit->SetKeepAlive(0);
-        m_Unit->SetObjectID(HOST_ONLY_CLIENT_UNIT);
-        m_Unit->SetOwner(HOST_ONLY_CLIENT_PLAYER);
         // Alive through the stat refresh an adjustment makes.
         m_Unit->SetStoredStat("UnitStat_HitPoints", 10.0f);
         m_Unit->RefreshMaxHitPoints();
         m_Unit->SetHitPoints(10);
-        ASSERT_EQ(m_Unit->CreateListener(), 1);
-        m_World->AddUnit(m_Unit);
-    }
-
-    void TearDown() override
-    {
-        m_World->Clear();
-        SetUnitListenerMaker(nullptr);
-        HostedWorldTest::TearDown();
+        PlaceUnit(m_Unit, HOST_ONLY_CLIENT_UNIT, HOST_ONLY_CLIENT_PLAYER, 0, 0);
     }
 
     // Posted by the client (through the host's checks) or by the host itself.
     void Send(COrvaneEventData* record, const char* name, bool fromClient)
     {
-        CGameEventCenter& centre = fromClient ? m_Client : *GetGameEventCenter();
-        centre.PostTo(m_Unit->GetListenerId(), CEvent(name, record));
-        GetGameEventCenter()->ProcessQueue();
-        GetGameEventCenter()->ProcessQueue();
+        SendAndRun(m_Unit->GetListenerId(), CEvent(name, record), fromClient);
     }
 
     CTestUnitStatTypes m_StatTypes{"UnitStat_Accuracy", "UnitStat_HitPoints"};
-    CHostLoopbackTransport m_Loopback{HOST_ONLY_CLIENT_PLAYER};
-    CGameEventCenter m_Client;
     CUnit* m_Unit = nullptr;   // the world's
 };
 } // namespace

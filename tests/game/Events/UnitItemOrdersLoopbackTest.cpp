@@ -23,8 +23,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Events/HostLoopbackTransport.h"
-#include "tests/game/Events/HostedWorldTest.h"
+#include "tests/game/Events/HostedUnitWorldTest.h"
 #include "tests/game/World/GameEndTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +43,11 @@ constexpr float ITEMS_START_GOLD = 10.0f;
 // 5, wearing a sword and carrying another; the owner has 10 gold. Item
 // types: a potion for 15 gold, a sword for 8 and an axe, the pikeman's
 // upgrade, for 20.
-class UnitItemOrdersLoopbackTest : public HostedWorldTest
+class UnitItemOrdersLoopbackTest : public HostedUnitWorldTest
 {
 protected:
+    UnitItemOrdersLoopbackTest() : HostedUnitWorldTest(ITEMS_CLIENT_PLAYER) {}
+
     void SetUp() override
     {
         m_PreviousFactory = GetDataDefFactory();
@@ -74,15 +75,8 @@ protected:
                 "<UnitStat_HitPoints>10</UnitStat_HitPoints></LevelMilestone></UnitType></UnitTypes>");
         FinishLoadingAllDefinitions();
 
-        HostedWorldTest::SetUp();
-        m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
-        ASSERT_NE(CreateWorldSectorMapper(100, 4, 4, 4), nullptr);
+        SetUpHostedUnits(2, true);
         GetWorldSectorMapper()->GetTerritoryGrid()->AddInfluence(1, 1, ITEMS_CLIENT_PLAYER, 0, 10.0f, 2.0f);
-        CUnitListener::InstallMaker();
-        for (int32_t i = 0; i < 2; ++i) {
-            ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
-        }
-        m_World->LocalPlayerIndex = 0;
         m_World->GetPlayer(ITEMS_CLIENT_PLAYER)->AddGold(ITEMS_START_GOLD - GetGold());
 
         CImprovement* hub = new CImprovement(nullptr);
@@ -98,13 +92,7 @@ protected:
         pikeman.Attach(FindUnitTypeByName("Pikeman"));
         ASSERT_TRUE(pikeman);
         m_Unit = new CUnit(pikeman.Get(), nullptr, nullptr);
-        m_Unit->SetKeepAlive(0);
-        m_Unit->SetObjectID(ITEMS_CLIENT_UNIT);
-        m_Unit->SetOwner(ITEMS_CLIENT_PLAYER);
-        m_Unit->SetSectorMapper(GetWorldSectorMapper());
-        m_Unit->SetTilePosition(1, 1, 0.0f, 0.0f, false);
-        ASSERT_EQ(m_Unit->CreateListener(), 1);
-        m_World->AddUnit(m_Unit);
+        PlaceUnit(m_Unit, ITEMS_CLIENT_UNIT, ITEMS_CLIENT_PLAYER, 1, 1);
         CPlayer* owner = m_World->GetPlayer(ITEMS_CLIENT_PLAYER);
         owner->AdjustAbility("A_UnitUpgrades", 100.0f - owner->GetAbilityValue("A_UnitUpgrades"));
         ASSERT_EQ(m_Unit->InitEquipment(-1), 1);
@@ -118,10 +106,7 @@ protected:
 
     void TearDown() override
     {
-        m_World->Clear();
-        SetUnitListenerMaker(nullptr);
-        DestroyWorldSectorMapper();
-        HostedWorldTest::TearDown();
+        HostedUnitWorldTest::TearDown();
         UninstallGameDefinitionSeams();
         UnloadAllDefinitions();
         SetDataDefFactory(m_PreviousFactory);
@@ -146,12 +131,10 @@ protected:
     // anything applied a second time shows.
     void Send(const char* command, const char* text, int32_t value, int32_t optionA = 1, bool local = false)
     {
-        CGameEventCenter& centre = local ? *GetGameEventCenter() : m_Client;
-        centre.PostTo(m_Unit->GetListenerId(),
-                      CEvent(CEventData_GenericUnitMsg::EVENT_NAME,
-                             new CEventData_GenericUnitMsg(command, text, value, SVector3(), optionA, 0)));
-        GetGameEventCenter()->ProcessQueue();
-        GetGameEventCenter()->ProcessQueue();
+        SendAndRun(m_Unit->GetListenerId(),
+                   CEvent(CEventData_GenericUnitMsg::EVENT_NAME,
+                          new CEventData_GenericUnitMsg(command, text, value, SVector3(), optionA, 0)),
+                   !local);
     }
 
     // A champion of the client's player beside the pikeman, carrying a
@@ -161,13 +144,7 @@ protected:
         SmartPtr<CUnitType> pikeman;
         pikeman.Attach(FindUnitTypeByName("Pikeman"));
         auto* champion = new CChampion(1, pikeman.Get(), nullptr, nullptr);
-        champion->SetKeepAlive(0);
-        champion->SetObjectID(ITEMS_CHAMPION);
-        champion->SetOwner(ITEMS_CLIENT_PLAYER);
-        champion->SetSectorMapper(GetWorldSectorMapper());
-        champion->SetTilePosition(1, 2, 0.0f, 0.0f, false);
-        EXPECT_EQ(champion->CreateListener(), 1);
-        m_World->AddUnit(champion);
+        PlaceUnit(champion, ITEMS_CHAMPION, ITEMS_CLIENT_PLAYER, 1, 2);
         for (const char* name : {"Sword", "Ring"}) {
             SmartPtr<CGameItemType> type;
             type.Attach(FindGameItemType(name, 0));
@@ -188,28 +165,22 @@ protected:
     // The client sends the champion's equip order.
     void SendEquip(const CUnit& unit, int32_t slot, int32_t itemId)
     {
-        m_Client.PostTo(unit.GetListenerId(), CEvent(CEventData_EquipItem::EVENT_NAME,
-                                                     new CEventData_EquipItem(slot, itemId)));
-        GetGameEventCenter()->ProcessQueue();
-        GetGameEventCenter()->ProcessQueue();
+        SendAndRun(unit.GetListenerId(),
+                   CEvent(CEventData_EquipItem::EVENT_NAME, new CEventData_EquipItem(slot, itemId)));
     }
 
     // A generic command of the client for the champion.
     void SendTo(const CUnit& unit, const char* command, const char* text, int32_t value)
     {
-        m_Client.PostTo(unit.GetListenerId(),
-                        CEvent(CEventData_GenericUnitMsg::EVENT_NAME,
-                               new CEventData_GenericUnitMsg(command, text, value, SVector3(), 1, 0)));
-        GetGameEventCenter()->ProcessQueue();
-        GetGameEventCenter()->ProcessQueue();
+        SendAndRun(unit.GetListenerId(),
+                   CEvent(CEventData_GenericUnitMsg::EVENT_NAME,
+                          new CEventData_GenericUnitMsg(command, text, value, SVector3(), 1, 0)));
     }
 
     static constexpr int32_t ITEMS_CHAMPION = 11;
     static constexpr int32_t WEAPON_SLOT = 7;
 
     DataDefFactoryFn m_PreviousFactory = nullptr;
-    CHostLoopbackTransport m_Loopback{ITEMS_CLIENT_PLAYER};
-    CGameEventCenter m_Client;
     CUnit* m_Unit = nullptr;   // the world's
 };
 } // namespace

@@ -192,31 +192,54 @@ TEST_F(UnitListenerTest, ClientReplaysTheHostsOrderWithoutJudgingTheSender)
 
 TEST_F(UnitListenerTest, CancelDestinationHonoursItsFlags)
 {
+    // The unit follows another one (which plans its destination) and keeps
+    // an order; each flag of the record takes away one of them.
+    CUnit* followed = new CUnit(nullptr, nullptr, nullptr);
+    followed->SetOwner(UNIT_OWNER);
+    followed->SetSectorMapper(&m_Mapper);
+    followed->SetTilePosition(3, 5, 0.0f, 0.0f, false);
+    followed->SetObjectID(UNIT_ID + 1);
     struct SCase
     {
         const char* label;
+        int32_t reset;
+        int32_t clearOrder;
         int32_t appliedHere;
         int32_t zeroMoves;
         bool cancelled;
+        bool stillFollows;
+        bool orderKept;
         int32_t movesLeft;
     };
     const SCase cases[] = {
-        {"plain cancel", 0, 0, true, 2},
-        {"cancel and end the turn's moves", 0, 1, true, 0},
-        {"already cancelled by this machine", 1, 1, false, 2},
+        {"plain cancel keeps the follow order", 0, 0, 0, 0, true, true, true, 2},
+        {"a reset ends the follow order", 1, 0, 0, 0, true, false, true, 2},
+        {"the order goes too", 0, 1, 0, 0, true, true, false, 2},
+        {"cancel and end the turn's moves", 0, 0, 0, 1, true, true, true, 0},
+        {"already cancelled by this machine", 1, 1, 1, 1, false, true, true, 2},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.label);
+        m_Unit->SetOrderState(CMobileGameObject::ORDER_KEEPS_MOVES);
         m_Unit->SetMovesLeft(2);
-        ASSERT_EQ(m_Unit->SetDestinationTile(3, 5), 1);
-        CEventData_CancelDestination record(0, 0);
+        m_Unit->FollowUnitObject(followed);
+        ASSERT_TRUE(m_Unit->HasDestination());
+        CEventData_CancelDestination record(c.reset, c.clearOrder);
         record.SetAppliedHere(c.appliedHere);
         record.SetThirdOption(c.zeroMoves);
         CEvent event(CEventData_CancelDestination::EVENT_NAME, &record);
         GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), event);
         EXPECT_EQ(m_Unit->HasDestination(), !c.cancelled);
+        EXPECT_EQ(m_Unit->GetFollowedUnitId(), c.stillFollows ? UNIT_ID + 1 : -1);
+        EXPECT_EQ(followed->GetFollower(), c.stillFollows ? m_Unit : nullptr) << "both ends of the link go";
+        EXPECT_EQ(m_Unit->GetOrderState(),
+                  c.orderKept ? CMobileGameObject::ORDER_KEEPS_MOVES : CMobileGameObject::ORDER_NONE);
         EXPECT_EQ(m_Unit->GetMovesLeft(), c.movesLeft);
     }
+    m_Unit->ClearFollowTarget();
+    followed->SetKeepAlive(0);
+    followed->AddRef();
+    followed->Release();
 }
 
 TEST_F(UnitListenerTest, JoinArmyFindsTheLeaderOrWarns)

@@ -9,8 +9,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Events/HostLoopbackTransport.h"
-#include "tests/game/Events/HostedWorldTest.h"
+#include "tests/game/Events/HostedUnitWorldTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,42 +26,23 @@ constexpr int32_t ORDERS_START_MOVES = 4;
 // A networked game hosted here: player 0 the host's human, 2 the client's;
 // the client's unit 7 stands on (2, 2) with 4 moves left, the host's unit 8
 // on (3, 2).
-class UnitOrdersLoopbackTest : public HostedWorldTest
+class UnitOrdersLoopbackTest : public HostedUnitWorldTest
 {
 protected:
+    UnitOrdersLoopbackTest() : HostedUnitWorldTest(ORDERS_CLIENT_PLAYER) {}
+
     void SetUp() override
     {
-        HostedWorldTest::SetUp();
-        m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
-        ASSERT_NE(CreateWorldSectorMapper(100, 4, 4, 4), nullptr);
-        CUnitListener::InstallMaker();
-        for (int32_t i = 0; i < 3; ++i) {
-            ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
-        }
-        m_World->LocalPlayerIndex = 0;
+        SetUpHostedUnits(3, true);
         m_ClientUnit = AddUnit(ORDERS_CLIENT_UNIT, ORDERS_CLIENT_PLAYER, 2);
         m_HostUnit = AddUnit(ORDERS_HOST_UNIT, 0, 3);
-    }
-
-    void TearDown() override
-    {
-        m_World->Clear();
-        SetUnitListenerMaker(nullptr);
-        DestroyWorldSectorMapper();
-        HostedWorldTest::TearDown();
     }
 
     CUnit* AddUnit(int32_t id, int32_t owner, int32_t x)
     {
         auto* unit = new CUnit(nullptr, nullptr, nullptr);
-        unit->SetKeepAlive(0);
-        unit->SetObjectID(id);
-        unit->SetOwner(owner);
-        unit->SetSectorMapper(GetWorldSectorMapper());
-        unit->SetTilePosition(x, 2, 0.0f, 0.0f, false);
+        PlaceUnit(unit, id, owner, x, 2);
         unit->SetMovesLeft(ORDERS_START_MOVES);
-        EXPECT_EQ(unit->CreateListener(), 1);
-        m_World->AddUnit(unit);
         return unit;
     }
 
@@ -84,15 +64,6 @@ protected:
                                new CEventData_AttackUnit(m_ClientUnit, m_HostUnit, cost, 0)));
     }
 
-    // The host's frames: twice, so that anything applied a second time shows.
-    void RunHost()
-    {
-        GetGameEventCenter()->ProcessQueue();
-        GetGameEventCenter()->ProcessQueue();
-    }
-
-    CHostLoopbackTransport m_Loopback{ORDERS_CLIENT_PLAYER};
-    CGameEventCenter m_Client;
     CUnit* m_ClientUnit = nullptr;   // the world's
     CUnit* m_HostUnit = nullptr;     // the world's
 };

@@ -11,8 +11,7 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Player/Player.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Events/HostLoopbackTransport.h"
-#include "tests/game/Events/HostedWorldTest.h"
+#include "tests/game/Events/HostedUnitWorldTest.h"
 #include "tests/game/Objects/TestUnitStatTypes.h"
 
 #include <gtest/gtest.h>
@@ -42,56 +41,37 @@ const char* const PERK_LOOPBACK_DEFINITIONS =
 
 // A networked game hosted here; the client's hero (unit 7 of player 1)
 // has levelled up once and waits for its perk.
-class UnitPerkLoopbackTest : public HostedWorldTest
+class UnitPerkLoopbackTest : public HostedUnitWorldTest
 {
 protected:
+    UnitPerkLoopbackTest() : HostedUnitWorldTest(PERK_CLIENT_PLAYER) {}
+
     void SetUp() override
     {
-        HostedWorldTest::SetUp();
+        SetUpHostedUnits(2, false);
         ASSERT_EQ(GenericLoadXMLBuffer(PERK_LOOPBACK_DEFINITIONS, std::strlen(PERK_LOOPBACK_DEFINITIONS),
                                        "perks.xml", nullptr, nullptr, 0),
                   S_OK);
         FinishLoadingAllDefinitions();
-        m_Client.SetMode(GAME_EVENTS_CLIENT, &m_Loopback);
-        CUnitListener::InstallMaker();
-        for (int32_t i = 0; i < 2; ++i) {
-            ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
-        }
-        m_World->LocalPlayerIndex = 0;
         SmartPtr<CUnitType> hero;
         hero.Attach(FindUnitTypeByName("Unit_Hero"));
         ASSERT_TRUE(hero);
         m_Unit = new CUnit(hero.Get(), nullptr, nullptr);
-        m_Unit->SetKeepAlive(0);
-        m_Unit->SetObjectID(PERK_CLIENT_UNIT);
-        m_Unit->SetOwner(PERK_CLIENT_PLAYER);
-        ASSERT_EQ(m_Unit->CreateListener(), 1);
-        m_World->AddUnit(m_Unit);
+        PlaceUnit(m_Unit, PERK_CLIENT_UNIT, PERK_CLIENT_PLAYER, 0, 0);
         ASSERT_EQ(m_Unit->GainExperience(m_Unit->GetNextLevelExperience(), 1, nullptr), 1);
         ASSERT_EQ(m_Unit->GetPendingLevelUps(), 1);
-    }
-
-    void TearDown() override
-    {
-        m_World->Clear();
-        SetUnitListenerMaker(nullptr);
-        HostedWorldTest::TearDown();
     }
 
     // The client (or, with local, the host itself) asks for the perk.
     void SendPerk(const char* perk, bool local)
     {
-        CGameEventCenter& centre = local ? *GetGameEventCenter() : m_Client;
-        centre.PostTo(m_Unit->GetListenerId(),
-                      CEvent(CEventData_GenericUnitMsg::EVENT_NAME,
-                             new CEventData_GenericUnitMsg("ApplyUnitPerk", perk, -1, SVector3(), 1, 0)));
-        GetGameEventCenter()->ProcessQueue();
-        GetGameEventCenter()->ProcessQueue();
+        SendAndRun(m_Unit->GetListenerId(),
+                   CEvent(CEventData_GenericUnitMsg::EVENT_NAME,
+                          new CEventData_GenericUnitMsg("ApplyUnitPerk", perk, -1, SVector3(), 1, 0)),
+                   !local);
     }
 
     CTestUnitStatTypes m_StatTypes{"UnitStat_HitPoints"};
-    CHostLoopbackTransport m_Loopback{PERK_CLIENT_PLAYER};
-    CGameEventCenter m_Client;
     CUnit* m_Unit = nullptr;   // the world's
 };
 } // namespace

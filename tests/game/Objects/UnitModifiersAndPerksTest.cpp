@@ -76,6 +76,10 @@ const char* const PERK_DEFINITIONS =
     "<GameModifier><ModType>Unit</ModType><Attribute>MeleeAppliesSpell</Attribute><StrVal>Spell_Venom</StrVal>"
     "</GameModifier><GameModifier><ModType>Unit</ModType><Attribute>CannotAttackAgainstHigher</Attribute>"
     "<StrVal>UnitStat_Attack</StrVal></GameModifier></GameItemType>"
+    "<AbilityBonus InternalName='Tough'><AbilityBonusType>Unit_Special_Ability</AbilityBonusType>"
+    "<AbilityBonusOption InternalName='Tough_1'><GameModifier><ModType>Unit</ModType>"
+    "<Attribute>AdjustUnitStat</Attribute><StrVal>UnitStat_HitPoints</StrVal><Value>5</Value></GameModifier>"
+    "</AbilityBonusOption></AbilityBonus>"
     "<AbilityBonus InternalName='Fangs'><AbilityBonusType>Unit_Special_Ability</AbilityBonusType>"
     "<AbilityBonusOption InternalName='Fangs_1'><GameModifier><ModType>Unit</ModType>"
     "<Attribute>MeleeAppliesSpell</Attribute><StrVal>Spell_Bite</StrVal></GameModifier>"
@@ -316,6 +320,47 @@ TEST_F(UnitModifiersAndPerksTest, HealingTakesTheInjuriesOnly)
     unit->GetAbilityBonusOptions(options, -1);
     EXPECT_EQ(OptionNames(options), (std::vector<std::string>{"Grip_1", "Stance_1"}));
     unit->Destroy(1, 0);
+}
+
+// An option taken back goes one entry at a time (the first of two equal
+// ones) and the stats follow at once; when a dying unit's timed grant of
+// an option ends with it, the unit is not refreshed back to hit points.
+TEST_F(UnitModifiersAndPerksTest, OptionsTakenBackRefreshTheStats)
+{
+    SmartPtr<CAbilityBonusOption> tough;
+    tough.Attach(FindAbilityBonusOption("Tough_1"));
+    ASSERT_TRUE(tough);
+    const int32_t listed = tough->GetRefCount();
+    UnitPtr<CUnit> unit = MakeHero();
+    unit->RefreshStats();
+    const int32_t base = unit->GetMaxHitPoints();
+    unit->AppendAbilityBonusOption(tough.Get());
+    unit->AppendAbilityBonusOption(tough.Get());
+    ASSERT_GT(unit->GetMaxHitPoints(), base + 5);
+
+    EXPECT_EQ(unit->RemoveAbilityOption(tough.Get()), 1);
+    EXPECT_EQ(unit->GetMaxHitPoints(), base + 5) << "one entry went, the stats followed";
+    EXPECT_EQ(unit->RemoveAbilityBonusOption("tough_1"), 1);
+    EXPECT_EQ(unit->GetMaxHitPoints(), base);
+    EXPECT_EQ(unit->RemoveAbilityBonusOption("Tough_1"), 0);
+    EXPECT_EQ(unit->RemoveAbilityOption(tough.Get()), 0);
+    EXPECT_EQ(unit->RemoveAbilityOption(nullptr), 0);
+    EXPECT_EQ(unit->RemoveAbilityBonusOption(nullptr), 0);
+    EXPECT_EQ(tough->GetRefCount(), listed) << "each entry's reference released";
+
+    SmartPtr<COrvaneGameModifier> grant(new COrvaneGameModifier());
+    grant->SetField("ModType", "Unit");
+    grant->SetField("Attribute", "UnlockUnitAbility");
+    grant->SetField("StrVal", "Tough_1");
+    grant->SetField("Duration", "3");
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(grant.Get()));
+    ASSERT_EQ(unit->AddTemporaryModifier(instance.Get()), 1);
+    ASSERT_TRUE(unit->HasAbilityBonusOption("Tough_1"));
+    unit->Destroy(1, 0);
+    EXPECT_FALSE(unit->HasAbilityBonusOption("Tough_1"));
+    EXPECT_EQ(unit->GetHitPoints(), 0);
+    EXPECT_EQ(tough->GetRefCount(), listed);
 }
 
 // A sword that bites the wounded gives its bonus only against a damaged

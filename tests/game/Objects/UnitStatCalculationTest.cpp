@@ -226,6 +226,12 @@ TEST_F(UnitStatCalculationTest, OwnModifiersFixOrAdjustTheStatAndPerLevelValuesA
     // A conditional modifier of the unit's own counts.
     subject.instances.push_back(Instance("AdjustUnitStat", "UnitStat_Moves", "3", true));
 
+    float fixed = -1.0f;
+    EXPECT_EQ(GetUnitStatFixedValue(&subject, "unitstat_hitpoints", fixed), 1);
+    EXPECT_FLOAT_EQ(fixed, 7.5f);
+    EXPECT_EQ(GetUnitStatFixedValue(&subject, "UnitStat_Moves", fixed), 0) << "only adjusted, not fixed";
+    EXPECT_EQ(UnitStatCalcHelpers::GetUnitStatFixedValue(nullptr, "UnitStat_HitPoints", fixed), 0);
+    EXPECT_FLOAT_EQ(fixed, 7.5f) << "left alone when nothing fixes the stat";
     EXPECT_FLOAT_EQ(CalculateStat("UnitStat_HitPoints", &subject), 7.5f) << "a fixed value is not rounded up";
     std::vector<SUnitStatEffect> breakdown;
     EXPECT_FLOAT_EQ(CalculateStatWithBreakdown("UnitStat_HitPoints", &subject, &breakdown, nullptr), 7.5f);

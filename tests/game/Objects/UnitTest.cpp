@@ -27,6 +27,7 @@
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/Objects/UnitOfTypeFunctor.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
@@ -401,6 +402,9 @@ TEST_F(UnitTest, PropertyBucketAnswersLiveValues)
         {"UnitOwner_GetNumFireShards", CUnit::VALUE_TYPE_FLOAT, 3.0, 3, "3"},
         {"UnitOwner_GetNumAllShards", CUnit::VALUE_TYPE_FLOAT, 21.0, 21, "21"},
         {"UnitStat_Accuracy", CUnit::VALUE_TYPE_INT, double(7.9f), 7, "7"},
+        {"[UnitStat_Accuracy]", CUnit::VALUE_TYPE_INT, double(7.9f), 7, "7"},
+        {"[UnitStat_Accuracy", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
+        {"[]", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
         // A stat is what the stat types name, not any name of that form.
         {"UnitStat_Unlisted", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
         {"Nothing_Here", CUnit::VALUE_TYPE_NONE, -1.0, -1, ""},
@@ -893,6 +897,36 @@ TEST_F(UnitTest, DeadMembersLeaveTheArmyAndDie)
         EXPECT_FALSE(standing->IsDestroyed());
         EXPECT_EQ(leader->GetArmyMemberCount(), 1u);
         leader->Destroy(1, 0);
+    }
+    EXPECT_TRUE(AllReleased());
+}
+
+// The search for units of a type matches the type's name in any case and
+// passes over the units it was told to leave out, and over typeless units
+// and other objects; the animation texts come from the unit's type.
+TEST_F(UnitTest, UnitsOfATypeAndTheTypesAnimationTexts)
+{
+    UnitPtr<CUnit> first = MakeUnit(m_Archer.Get());
+    UnitPtr<CUnit> second = MakeUnit(m_Archer.Get());
+    UnitPtr<CUnit> typeless = MakeUnit();
+    CUnitOfTypeFunctor ofType("unit_archer");
+    EXPECT_TRUE(ofType.Test(first.get()));
+    EXPECT_FALSE(ofType.Test(typeless.get()));
+    EXPECT_FALSE(ofType.Test(nullptr));
+    ofType.Exclude(first.get());
+    EXPECT_FALSE(ofType.Test(first.get())) << "excluded";
+    EXPECT_TRUE(ofType.Test(second.get()));
+    CUnitOfTypeFunctor unnamed(nullptr);
+    EXPECT_FALSE(unnamed.Test(second.get()));
+
+    m_Archer->AddAnimationParticleEffect(5, "Sparks", 1.0f, "Swing", 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(first->GetTypeAnimationText1(5), "Sparks");
+    EXPECT_EQ(first->GetTypeAnimationText2(5), "Swing");
+    EXPECT_EQ(first->GetTypeAnimationText1(6), "");
+    EXPECT_EQ(typeless->GetTypeAnimationText2(5), "");
+    for (UnitPtr<CUnit>* unit : {&first, &second, &typeless}) {
+        (*unit)->Destroy(1, 0);
+        unit->reset();
     }
     EXPECT_TRUE(AllReleased());
 }

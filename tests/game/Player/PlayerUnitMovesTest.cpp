@@ -290,8 +290,14 @@ TEST_F(PlayerUnitMovesTest, IteratorsOwnerCollectorAndSectorMerge)
     }
     EXPECT_EQ(walked, (std::vector<CUnit*>{west, east, middle, hero}));
     m_Player->InitChampionIterator(iterator);
-    EXPECT_EQ(iterator.Next(), hero);
-    EXPECT_EQ(iterator.Next(), nullptr);
+    const int32_t heroCount = hero->GetRefCount();
+    CUnit* kept = iterator.GetNextAndAdvance();
+    EXPECT_EQ(kept, hero);
+    iterator.Start({});
+    EXPECT_EQ(hero->GetRefCount(), heroCount) << "the walk let go, the caller's reference stays";
+    kept->Release();
+    EXPECT_EQ(iterator.GetNextAndAdvance(), nullptr);
+    EXPECT_EQ(iterator.GetNextAndAdvance(), nullptr) << "stays at the end";
 
     Place(1, 3, 3);
     middle->SetDestroyed(true, false);

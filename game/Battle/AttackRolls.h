@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CSpellDef;
+class CUnit;
+struct SDamageResult;
+
+// The damage model of every fight: whether strikes hit, what each deals
+// after resistances, defences, armour pierce and the defending city's
+// tables, and the critical, counter-attack, overpower, spell-damage and bash
+// modifiers. Tactical battles, the quick battle, attack previews and the
+// computer players' estimates all roll here, with the game's seeded 15-bit
+// generator (platform::CrtRand, RandomFloatInRange), so a seeded game
+// repeats: the draws happen in the order the functions below describe.
+//
+// The rolls take world units. Units standing on a tactical map would read
+// their tactical unit's troop count and opening-attack flag; the tactical
+// units do not exist yet, so the world unit's own values count.
+//
+// Threads: game thread only; nothing is kept between calls.
+
+// One side of a roll, built for the roll and dropped after it.
+struct SCombatant
+{
+    CUnit* unit = nullptr;   // borrowed: the caller keeps it alive
+    // Copies of the tables of the city the unit is stationed in, by stat
+    // name; empty outside a city.
+    std::map<std::string, float> flatBonuses;
+    std::map<std::string, float> factors;
+    std::map<std::string, float> percentBonuses;
+    int32_t openingAttack = 0;   // carried for the caller; the rolls ignore it
+};
+
+// One entry of a spell's effect on a strike: the amount and the stat it
+// attacks with ("" for none).
+struct SSpellEffect
+{
+    float amount = 0.0f;
+    std::string statName;
+};
+using SpellEffectList = std::vector<SSpellEffect>;
+
+enum EDamageRollMode : int32_t
+{
+    DAMAGE_ROLL_RANDOM = 0,
+    DAMAGE_ROLL_MINIMUM = 1,
+    DAMAGE_ROLL_MAXIMUM = 2,
+};
+
+// Fills out for the unit (null allowed: a combatant without a unit rolls
+// nothing) and answers it.
+SCombatant& BuildCombatant(SCombatant& out, CUnit* unit, int32_t openingAttack);
+
+// Accuracy against dodge (plus dodge against ranged when ranged), cut to a
+// whole number and kept within 3..97 percent. 0 for a missing unit.
+float CalcHitChance(const CUnit* attacker, const CUnit* defender, int32_t ranged);
+// 1 on a hit (hit count + 1, hit margin set); 0 when dodged or lost to the
+// defender's "CloakOfFear" (result type Dodge).
+int32_t RollHit(const CUnit* attacker, const CUnit* defender, SDamageResult& result, int32_t ranged);
+// The preview chance of a spell taking hold: magic power against magic
+// resistance within 3..97; 0 against "ProtectFromSpells"; 100 for a spell
+// that cannot be resisted.
+float CalcSpellHitChance(const CUnit* caster, const CUnit* target, const CSpellDef* spell);
+// 1 when the spell takes hold (hit count + 1, Normal); 0 with Immune or
+// Resist. A null spell rolls as a resistable special ability.
+int32_t RollSpellHit(const CSpellDef* spell, const CUnit* caster, const CUnit* target, SDamageResult& result);
+
+// The damage one attack value deals against one defence value: per troop,
+// a x a / (a + d), then a draw between half of that and the whole (mode
+// random), or one end (minimum, maximum). A sum a + d of 0 or less takes the
+// defence as 0 so the division never flips or fails. 0 (logged) without a
+// unit.
+int32_t CalcDamageRoll(const SCombatant& attacker, float attack, const char* statName, float defence,
+                       int32_t mode);
+// One strike: every attack stat (effects empty) or every spell effect
+// against the defender's resistances and defences, then the strike
+// modifiers; fills the result's damage and type. Nothing without units.
+void ResolveStrike(const SCombatant& attacker, const SCombatant& defender, SDamageResult& result, int32_t mode,
+                   const SpellEffectList& effects, int32_t spellDamage);
+// Critical (random mode only), counter-attack, overpower, critical damage,
+// spell damage and bash (random, not a counter-attack) on a positive
+// damage; nothing for a clumsy strike.
+void ApplyStrikeModifiers(const SCombatant& attacker, const SCombatant& defender, int32_t random,
+                          int32_t& damage, SDamageResult& result, int32_t spellDamage);
+
+// The result type that a strike's collected types come to: the first held in
+// the order Effective, Ping, Normal, Resist, Immune, Absorb, Dodge, Heal;
+// -1 for none. Miss is never chosen.
+class CResultTypeFlags
+{
+public:
+    // Types outside 0..8 are ignored.
+    void Set(int32_t type);
+    void Clear() { m_Bits = 0; }
+    int32_t Combine() const;
+
+private:
+    uint32_t m_Bits = 0;
+};
+
+// One strike per attacking troop, each rolled to hit first.
+void RollMeleeAttack(CUnit* attacker, CUnit* defender, SDamageResult& result, int32_t openingAttack);
+// One strike per hit already counted in the result (the caller rolls the
+// hits); a result without hits deals nothing.
+void RollRangedAttack(CUnit* attacker, CUnit* defender, SDamageResult& result, const SpellEffectList& effects,
+                      int32_t openingAttack);
+// Immune against "ProtectFromSpells" unless a special ability; otherwise
+// one strike with the spell's effects and the caster's spell damage.
+void RollSpellAttack(const CSpellDef* spell, CUnit* target, CUnit* caster, SDamageResult& result,
+                     const SpellEffectList& effects);
+
+// The expected damage of one weapon strike, (minimum + maximum) / 2 (0 when
+// not positive), and the minimum (at least 0) in minimumOut when given.
+float EstimateWeaponDamage(CUnit* attacker, CUnit* defender, int32_t counterAttack, int32_t* minimumOut);
