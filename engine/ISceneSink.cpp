@@ -61,6 +61,12 @@ public:
     void RefreshNodeWindowTexture(CSceneNode*) override {}
     void PlayNodeAnimation(CSceneNode*, int32_t, int32_t, float) override {}
     float GetNodeHeight(CSceneNode*) override { return 0.0f; }
+    // No scene builds design graphics, so none holds an object or a point.
+    void AddTileDesignObject(CSceneNode*, CDataDefObject*) override {}
+    void RemoveTileDesignObject(CSceneNode*, CDataDefObject*) override {}
+    void ResetTileDesignGraphic(CSceneNode*) override {}
+    void AddPathGraphicPoint(CSceneNode*, const float*, float) override {}
+    int32_t GetTileDesignInstanceCount(const CDataDefObject*) override { return 0; }
 };
 
 CNullSceneSink g_NullSceneSink;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CDataDefObject;
 class CSceneNode;
 
 // What kind of node the scene is asked for; the scene graph makes the
@@ -179,6 +180,25 @@ public:
     // model, for effects placed over its head); 0 for null or when the
     // scene does not know it.
     virtual float GetNodeHeight(CSceneNode* node) = 0;
+
+    // ---- Tile designs: a design's cached graphic (a SCENE_NODE_TILE_DESIGN
+    // node) and a design path's graphic; each ignores a null node and a
+    // node of another kind. Unlike the rest these may also come from the
+    // graphics thread, which builds and caches design graphics while the
+    // game thread edits designs: a sink guards them itself. ----
+    // The graphic takes a reference on a tile design object and queues it
+    // to be built into the graphic.
+    virtual void AddTileDesignObject(CSceneNode* graphic, CDataDefObject* object) = 0;
+    // The graphic takes the object's part out and drops its reference.
+    virtual void RemoveTileDesignObject(CSceneNode* graphic, CDataDefObject* object) = 0;
+    // The graphic drops everything it holds.
+    virtual void ResetTileDesignGraphic(CSceneNode* graphic) = 0;
+    // A path graphic's next point (x, height, y; three floats) and the time
+    // in seconds a walker takes to reach it.
+    virtual void AddPathGraphicPoint(CSceneNode* graphic, const float* position, float timeSeconds) = 0;
+    // How many placed instances of a tile design's graphic the scene shows;
+    // 0 for none, for null and without a scene.
+    virtual int32_t GetTileDesignInstanceCount(const CDataDefObject* design) = 0;
 };
 
 // The name a node kind goes by in logs and in the recording double.

@@ -2,6 +2,8 @@
 
 #include "engine/Core/CoreRefCount.h"
 
+#include <cstdint>
+
 // The scene-graph node a game object's graphic is, and the sector nodes it
 // hangs under: only what the objects ask of a node. The scene graph
 // implements it; a node is reference counted like every engine object.
@@ -21,6 +23,10 @@ public:
     // The parent holds a reference on each child.
     virtual void AddChild(CSceneNode* child) = 0;
     virtual void RemoveChild(CSceneNode* child) = 0;
+    // The node's children, borrowed; a node that keeps none answers 0.
+    virtual int32_t GetChildCount() const { return 0; }
+    // Null outside 0 .. count - 1.
+    virtual CSceneNode* GetChild(int32_t /*index*/) const { return nullptr; }
     virtual bool HasSameName(const CSceneNode* other) const = 0;
     // 16 floats, row-major, for row vectors (v' = v M).
     virtual void SetWorldMatrix(const float* matrix) = 0;

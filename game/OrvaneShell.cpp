@@ -29,6 +29,7 @@
 #include "game/Map/MapStampList.h"
 #include "game/Shell/WorldTint.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 
@@ -184,6 +185,8 @@ void COrvaneShell::CreateUserFolders()
     }
     SetUserStampFolder(JoinPath(myGames, "Stamps/"));
     SetCoreStampFolder(JoinPath(GetLanguageDirectory(), "Core Stamps/"));
+    CTileDesignManager::SetUserTilesFolder(JoinPath(myGames, "Tiles/"));
+    CTileDesignManager::SetCoreTilesFolder(JoinPath(GetLanguageDirectory(), "Core Tiles/"));
 }
 
 int COrvaneShell::ScanDataFolder()
@@ -691,6 +694,11 @@ void COrvaneShell::LoadCoreXMLData()
     // The player's customised factions, read like the unit designs.
     if (const uint32_t failures = LoadUserFactionFiles(GetMyGamesDirectory()); failures > 0) {
         DebugMessage("WARNING: %u user faction files could not be read", failures);
+    }
+    // The player's tile designs after the core ones (from the image or the
+    // XML folders), then every staged element is linked.
+    if (const uint32_t failures = CTileDesignManager::LoadUserTileDesigns(); failures > 0) {
+        DebugMessage("WARNING: %u user tile design files could not be read", failures);
     }
     if (FinishLoadingAllDefinitions() == 0) {
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");

@@ -7,13 +7,16 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SceneMatrix.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/EffectTriggerDef.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
 #include "game/City/CityWallGrid.h"
 #include "game/Objects/Improvement.h"
-#include "game/Defs/ITileDesigns.h"
+#include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -128,13 +131,16 @@ void PlaceWallNode(CSceneNode* node, CSceneNode* parent, float angle, float x, f
 void AddWallEffects(SCityWallSegment& segment, const char* design, const std::string& name, CSceneNode* parent,
                     float angle, float x, float y)
 {
-    const std::vector<std::string>* effects = GetTileDesigns().GetAttachedEffects(design);
-    if (effects == nullptr) {
+    SmartPtr<CTileDesign> found;
+    found.Attach(FindTileDesign(design));
+    if (found.Get() == nullptr) {
         return;
     }
-    for (size_t i = 0; i < effects->size(); ++i) {
+    const std::vector<CEffectTriggerDef*>& effects = found->GetEffectTriggers();
+    for (size_t i = 0; i < effects.size(); ++i) {
         const std::string effectName = name + "_Effect" + std::to_string(i);
-        CSceneNode* node = MakeWallNode(SCENE_NODE_PARTICLES, effectName, (*effects)[i].c_str(), nullptr, 1.0f);
+        CSceneNode* node =
+            MakeWallNode(SCENE_NODE_PARTICLES, effectName, effects[i]->GetData().effectName.c_str(), nullptr, 1.0f);
         if (node != nullptr) {
             PlaceWallNode(node, parent, angle, x, 0.0f, y);
             segment.effects.push_back(node);
@@ -217,7 +223,7 @@ void CCity::CreateWallGraphics(CSceneNode* scene)
         const float y = float(mapper->TileYToWorld(segment.tileY, true)) + (south ? 0.25f : -0.25f) * tileHeight;
         const char* design = GetWallPiece(segment.pieceType, 2 * segment.tileX + (east ? 1 : 0),
                                           2 * segment.tileY + (bit == 4 || bit == 8 ? 1 : 0), 0);
-        if (!GetTileDesigns().Exists(design)) {
+        if (!IsTileDesignRegistered(design)) {
             continue;
         }
         const float angle = GetWallPieceAngle(segment.pieceType);
@@ -236,7 +242,7 @@ void CCity::CreateWallGraphics(CSceneNode* scene)
             segment.wallModel = MakeWallNode(SCENE_NODE_TILE_DESIGN, wallName, design, groundTexture, 1.0f);
             sink.SetNodeColours(segment.wallModel, &colours.table[0][0], WALL_FACTION_COLOUR_COUNT);
             PlaceWallNode(segment.wallModel, parent, angle, x, 0.0f, y);
-            if (GetTileDesigns().Exists(fireDesign)) {
+            if (IsTileDesignRegistered(fireDesign)) {
                 const std::string fireName = WallNodeName("FireWallNode_%s_%ld", m_Name, i);
                 segment.fireWallModel = MakeWallNode(SCENE_NODE_TILE_DESIGN, fireName, fireDesign, groundTexture, 1.0f);
                 sink.SetNodeColours(segment.fireWallModel, &colours.table[0][0], WALL_FACTION_COLOUR_COUNT);

@@ -117,6 +117,7 @@
 #include "game/Spells/SpellRepositoryLists.h"
 #include "game/Spells/SpellResourceCost.h"
 #include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/TileDesigns/TileDesignObject.h"
 #include "game/TileDesigns/TileDesignPath.h"
 #include "game/TileDesigns/TileDesignPathWaypoint.h"
@@ -212,6 +213,11 @@ void RegisterTileDesignDefClasses()
     RegisterDataDefClass(CTileDesignPath::TAG, &NewRegisteredChildDef<CTileDesignPath>);
     RegisterDataDefClass(CTileDesignPathWaypoint::TAG, &NewRegisteredChildDef<CTileDesignPathWaypoint>);
     RegisterDataDefClass(CEffectTriggerDef::TAG, &NewRegisteredChildDef<CEffectTriggerDef>);
+    // After the classes: registering a class makes its list anew.
+    RegisterDataDefTypeList(CTileDesign::TAG, CreateTileDesignDefList());
+    RegisterDataDefTypeList(CTileDesignObject::TAG, CreateTileDesignObjectDefList());
+    RegisterDataDefTypeList(CTileDesignPath::TAG, CreateTileDesignPathDefList());
+    RegisterDataDefTypeList(CTileDesignPathWaypoint::TAG, CreateTileDesignPathWaypointDefList());
 }
 } // namespace
 

@@ -94,8 +94,7 @@ CDataDefObject* ObtainDefinition(const SDataDefTypeRow* row, const char* tag, co
         if (CDataDefObject* child = parent->FindChild(tag, name)) {
             return child;
         }
-        const std::string listedName = std::string(parent->GetInternalName()) + (name != nullptr ? name : "");
-        return list->Obtain(listedName.c_str());
+        return list->ObtainChild(parent, name);
     }
     case DATADEF_KIND_PARENT_CHILD_OR_NEW:
     case DATADEF_KIND_PARENT_CHILD:

@@ -41,6 +41,12 @@ public:
     // internal name (null or empty allowed) by the type's rule. One reference
     // for the caller, or null.
     virtual CDataDefObject* Obtain(const char* name) = 0;
+    // The factory's step for a type whose elements are listed under their
+    // parent (tile design objects, paths, waypoints): the element of that
+    // name under the parent, found or made, with one reference; null for a
+    // parent the type does not take. The type's own list decides the
+    // listed name; the generic lists stage nothing.
+    virtual CDataDefObject* ObtainChild(CDataDefObject* /*parent*/, const char* /*name*/) { return nullptr; }
 
     // The type's block of the all-definitions stream. 1 when written.
     virtual int SaveAll(CSaveArchive& archive) = 0;

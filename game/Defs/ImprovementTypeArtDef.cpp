@@ -11,6 +11,7 @@
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/Terrain/NamedDefList.h"
 #include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "platform/os/AsciiText.h"
 
 #include <new>
@@ -34,12 +35,12 @@ const std::vector<STileDesignPair>& GetNoTileStages()
 // answers nothing, and the improvement stands on the whole tile.
 bool FindTileDesignQuarters(const std::string& designName, uint32_t& quarters)
 {
-    const auto* list = dynamic_cast<const CDataDefTypeList*>(GetDataDefTypeListByTag("TileDesign"));
-    if (list == nullptr || designName.empty()) {
+    if (designName.empty()) {
         return false;
     }
-    const auto* design = dynamic_cast<const CTileDesign*>(list->FindByName(designName.c_str()));
-    if (design == nullptr || (design->GetSubTileFlags() & 15u) == 0) {
+    SmartPtr<CTileDesign> design;
+    design.Attach(FindTileDesign(designName.c_str()));
+    if (design.Get() == nullptr || (design->GetSubTileFlags() & 15u) == 0) {
         return false;
     }
     quarters = design->GetSubTileFlags() & 15u;

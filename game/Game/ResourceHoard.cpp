@@ -12,7 +12,7 @@
 #include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
 #include "game/Defs/GameObjectKind.h"
-#include "game/Defs/ITileDesigns.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeAvailability.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -297,7 +297,7 @@ void CResourceHoard::BuildGraphic(CDrawContext* drawContext)
     ISceneSink& sink = GetSceneSink();
     if (!IsBasicMode()) {
         const std::string design = GetTileDesignForTile();
-        if (GetTileDesigns().Exists(design.c_str())) {
+        if (IsTileDesignRegistered(design.c_str())) {
             // The design's effects come again with the new graphic.
             GetAttachedEffects().Clear();
             char name[64];

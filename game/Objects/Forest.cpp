@@ -6,7 +6,7 @@
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "game/Defs/GameObjectKind.h"
-#include "game/Defs/ITileDesigns.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
 #include "game/Defs/Terrain/TerrainType.h"
@@ -167,7 +167,7 @@ void CForest::BuildGraphic(CDrawContext* drawContext)
             m_TreeType->Release();
         }
         m_TreeType = tree;   // the pick's reference
-        if (tree != nullptr && GetTileDesigns().Exists(tree->GetTileDesign().c_str())) {
+        if (tree != nullptr && IsTileDesignRegistered(tree->GetTileDesign().c_str())) {
             char name[48];
             std::snprintf(name, sizeof(name), "ForestNode%lu", static_cast<unsigned long>(GetObjectID()));
             ISceneSink& sink = GetSceneSink();

@@ -6,6 +6,7 @@
 
 class CAttachedEffectList;
 class CDrawContext;
+class CEffectTriggerDef;
 
 // An effect a map object asked for, spawned at its next graphic update.
 // Positions and rotation in render order (x, height, y).
@@ -34,7 +35,7 @@ public:
     virtual void SpawnEffect(const SQueuedEffect& effect, CDrawContext* drawContext) = 0;
     // Starts each enabled trigger at the position (render order) turned by
     // yaw radians about the vertical axis, and attaches the effects to the list.
-    virtual void SpawnAmbientEffects(const std::vector<std::string>& triggers, const float position[3], float yaw,
+    virtual void SpawnAmbientEffects(const std::vector<CEffectTriggerDef*>& triggers, const float position[3], float yaw,
                                      float scale, CAttachedEffectList& list) = 0;
 };
 

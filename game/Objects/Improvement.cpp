@@ -7,7 +7,7 @@
 #include "game/City/City.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
-#include "game/Defs/ITileDesigns.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeArtSubPack.h"
 #include "game/Defs/ImprovementTypeSeams.h"
@@ -465,9 +465,8 @@ void CImprovement::SetArtStyle(const char* style)
         }
         subPack->Release();
     }
-    const ITileDesigns& designs = GetTileDesigns();
-    if (!m_TileDesign.empty() && designs.Exists(m_TileDesign.c_str()) && !m_ConstructionTileDesign.empty() &&
-        !designs.Exists(m_ConstructionTileDesign.c_str())) {
+    if (!m_TileDesign.empty() && IsTileDesignRegistered(m_TileDesign.c_str()) && !m_ConstructionTileDesign.empty() &&
+        !IsTileDesignRegistered(m_ConstructionTileDesign.c_str())) {
         EchoDebugMessage("ERROR (CImprovement): Invalid construction tile design given for (improvement: %s).",
                          GetName().c_str());
     }

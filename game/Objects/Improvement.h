@@ -401,7 +401,7 @@ public:
     const std::string& GetStateTileDesign() const;
     // The effect triggers of the state's design (GetTileDesignEffects); null
     // when neither the state's design nor the finished one exists.
-    const std::vector<std::string>* GetAmbientEffects() const override;
+    const std::vector<CEffectTriggerDef*>* GetAmbientEffects() const override;
     // One of the improvement's selection sounds, picked with the game's
     // generator, played while in view (PlayRandomSound); without sounds of
     // its own, the owner city's hub plays one of its own (unless this is

@@ -8,6 +8,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Core/SceneMatrix.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/ISceneSink.h"
@@ -15,7 +16,8 @@
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
-#include "game/Defs/ITileDesigns.h"
+#include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Objects/IWorldQueries.h"
 #include "game/World/World.h"
 
@@ -119,17 +121,18 @@ const char* CImprovement::ChooseClothMapIcon(bool conclave, bool fortress, bool 
 
 const std::string& CImprovement::GetStateTileDesign() const
 {
-    if (m_ConstructionComplete != 0 || !GetTileDesigns().Exists(m_ConstructionTileDesign.c_str())) {
+    if (m_ConstructionComplete != 0 || !IsTileDesignRegistered(m_ConstructionTileDesign.c_str())) {
         return m_TileDesign;
     }
     return m_ConstructionTileDesign;
 }
 
-const std::vector<std::string>* CImprovement::GetAmbientEffects() const
+const std::vector<CEffectTriggerDef*>* CImprovement::GetAmbientEffects() const
 {
-    const std::string& design = GetStateTileDesign();
-    const ITileDesigns& designs = GetTileDesigns();
-    return designs.Exists(design.c_str()) ? designs.GetAttachedEffects(design.c_str()) : nullptr;
+    SmartPtr<CTileDesign> design;
+    design.Attach(FindTileDesign(GetStateTileDesign().c_str()));
+    // Borrowed from the design, which the registry keeps.
+    return design.Get() != nullptr && !design->GetEffectTriggers().empty() ? &design->GetEffectTriggers() : nullptr;
 }
 
 int CImprovement::PlaySelectionSound()
@@ -242,7 +245,7 @@ void CImprovement::BuildGraphic(CDrawContext* drawContext)
     // The design's own size, or while unfinished without a construction
     // design of that name, the finished design's.
     const std::string& design = GetStateTileDesign();
-    if (GetTileDesigns().Exists(design.c_str())) {
+    if (IsTileDesignRegistered(design.c_str())) {
         // The effects of the design drawn before go; those of this one start.
         RestartAmbientEffects(!IsHidden(), 1.0f);
     }

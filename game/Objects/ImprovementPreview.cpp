@@ -7,7 +7,7 @@
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "game/Defs/FactionConfig.h"
-#include "game/Defs/ITileDesigns.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Defs/MaterialSlots.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -44,7 +44,7 @@ void CImprovement::GetOwnerBuildingColours(float rgba[12]) const
 int CImprovement::CreatePreviewGraphic(CSceneNode* scene)
 {
     const std::string& design = GetStateTileDesign();
-    if (scene == nullptr || !GetTileDesigns().Exists(design.c_str())) {
+    if (scene == nullptr || !IsTileDesignRegistered(design.c_str())) {
         return 0;
     }
     ISceneSink& sink = GetSceneSink();

@@ -5,7 +5,7 @@
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "game/Defs/GameObjectKind.h"
-#include "game/Defs/ITileDesigns.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Defs/RiverData.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectFactories.h"
@@ -166,7 +166,7 @@ void CRiverObject::BuildGraphic(CDrawContext* drawContext)
     // The piece also sets the icon name and the facing, so it is chosen in
     // the basic mode too.
     const std::string design = ChooseRiverPiece();
-    if (!IsBasicMode() && !design.empty() && GetTileDesigns().Exists(design.c_str())) {
+    if (!IsBasicMode() && !design.empty() && IsTileDesignRegistered(design.c_str())) {
         const bool visible = IsTileInLocalSight(*this, GetTileX(), GetTileY());
         RestartAmbientEffects(!IsHidden() && !visible, 1.0f);
         char name[48];

@@ -271,7 +271,7 @@ int CSelectableObject::PlaySelectionSound()
     return 1;
 }
 
-const std::vector<std::string>* CSelectableObject::GetAmbientEffects() const
+const std::vector<CEffectTriggerDef*>* CSelectableObject::GetAmbientEffects() const
 {
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CCity;
+class CEffectTriggerDef;
 class CSelectionCursorNode;
 
 // The game's base of every map object the player can select: units (through
@@ -86,8 +87,9 @@ public:
     virtual int IsInGroup(const CBasicGameObject* object) const;
     // 1 when a sound was asked for; 0 without selection sounds.
     virtual int PlaySelectionSound();
-    // The effect triggers of the ambient effects; null here.
-    virtual const std::vector<std::string>* GetAmbientEffects() const;
+    // The effect triggers of the ambient effects (borrowed from the tile
+    // design, which the registry keeps); null here.
+    virtual const std::vector<CEffectTriggerDef*>* GetAmbientEffects() const;
     virtual void PlaceSelectionParticle();
     virtual void PlaceSelectionCursor();
     virtual void TintSelectionCursor();

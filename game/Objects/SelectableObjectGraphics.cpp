@@ -253,7 +253,7 @@ void CSelectableObject::SetAmbientEffectsActive(bool on, float scale)
     }
     effects.Clear();
     m_AmbientEffectsCreated = 0;
-    const std::vector<std::string>* triggers = GetAmbientEffects();
+    const std::vector<CEffectTriggerDef*>* triggers = GetAmbientEffects();
     IQueuedEffectSpawner* spawner = GetQueuedEffectSpawner();
     if (triggers != nullptr && spawner != nullptr) {
         spawner->SpawnAmbientEffects(*triggers, renderPosition, GetRotation().y, scale, effects);

@@ -3,7 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/GameObjectKind.h"
-#include "game/Defs/ITileDesigns.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Objects/GameObjectFactories.h"
 
 #include <new>
@@ -76,7 +76,7 @@ int CWorldProp::Save(CSaveArchive* archive)
 void CWorldProp::SetTileDesign(const char* name)
 {
     m_TileDesignName = name != nullptr ? name : "";
-    m_HasTileDesign = GetTileDesigns().Exists(m_TileDesignName.c_str());
+    m_HasTileDesign = IsTileDesignRegistered(m_TileDesignName.c_str());
 }
 
 void CWorldProp::SetDestroyed(bool destroyed, bool removeSight)

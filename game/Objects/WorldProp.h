@@ -13,11 +13,9 @@ class CSaveArchive;
 // fortifying units and a game modifier place others. The world creates,
 // lists and saves them (CWorld::CreateWorldProp); this is the object itself.
 //
-// The design is found by name through the tile-design seam (ITileDesigns):
-// until tile designs are definitions of their own, a named design exists
-// and is plain, so a prop has no modifiers and no attached effects. Its
-// graphic is one tile-design node of the scene sink, named
-// "WorldPropNode<id>".
+// The design is found by name in the tile design registry; a prop whose
+// design is not registered has none. Its graphic is one tile-design node of
+// the scene sink, named "WorldPropNode<id>".
 //
 // Threads: the game thread, like every map object of the world; the graphic
 // operations warn on another thread.

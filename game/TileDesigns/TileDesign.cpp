@@ -109,75 +109,6 @@ void CTileDesign::ClearData()
     ResetFields();
 }
 
-int CTileDesign::AddObjectCopy(const CTileDesignObject* source)
-{
-    if (source == nullptr) {
-        return 0;
-    }
-    CTileDesignObject* copy = new CTileDesignObject();
-    // Owned by this design alone: the last release frees it.
-    copy->SetKeepAlive(0);
-    copy->SetTagName(CTileDesignObject::TAG);
-    copy->SetTypeID(CTileDesignObject::TYPE_ID);
-    CDataDefObject* definition = source->GetObjectDef();
-    if (definition != nullptr) {
-        copy->SetObjectDef(definition, source->GetObjectType(), 0);
-        definition->Release();
-    } else {
-        // Kept so that the design's file and image still name the model.
-        copy->SetObjectType(source->GetObjectType());
-        copy->SetObjectDefName(source->GetObjectDefName());
-    }
-    copy->SetDesignParent(this);
-    copy->SetInternalName(source->GetInternalName(), 1);
-    copy->SetModelDisplayName(source->GetModelDisplayName());
-    copy->SetPosition(source->GetPosition());
-    copy->SetRotation(source->GetRotation());
-    copy->SetRotationSpeed(source->GetRotationSpeed());
-    copy->SetBaseScale(source->GetBaseScale());
-    copy->SetEditorName(source->GetEditorName());
-    copy->SetScale(source->GetScale());
-    copy->SetLOD(source->GetLOD());
-    copy->SetIgnoreTerrain(source->GetIgnoreTerrain());
-    const SVector3& speed = source->GetRotationSpeed();
-    if (speed.x != 0.0f || speed.y != 0.0f || speed.z != 0.0f) {
-        m_Animated = 1;
-    }
-    m_Modified = 1;
-    copy->AddRef();
-    CRecursiveLockGuard hold(LockWhileGraphicsThreadRuns(m_ObjectLock));
-    m_Objects.push_back(copy);
-    return 1;
-}
-
-int CTileDesign::AddPathCopy(const CTileDesignPath* source)
-{
-    if (source == nullptr) {
-        return -1;
-    }
-    CRecursiveLockGuard hold(LockWhileGraphicsThreadRuns(m_PathLock));
-    for (const CTileDesignPath* path : m_Paths) {
-        if (platform::EqualsNoCase(path->GetDesignElementName(), source->GetDesignElementName())) {
-            return -1;
-        }
-    }
-    CTileDesignPath* copy = new CTileDesignPath();
-    copy->SetKeepAlive(0);
-    copy->SetTagName(CTileDesignPath::TAG);
-    copy->SetTypeID(CTileDesignPath::TYPE_ID);
-    copy->SetInternalName(source->GetInternalName(), 1);
-    copy->SetDesignParent(this);
-    copy->SetDesignElementName(source->GetDesignElementName());
-    for (uint32_t i = 0; i < source->GetWaypointCount(); ++i) {
-        CTileDesignPathWaypoint* waypoint = source->GetWaypoint(i);
-        copy->AddWaypointCopy(waypoint);
-        waypoint->Release();
-    }
-    copy->AddRef();
-    m_Paths.push_back(copy);
-    return 1;
-}
-
 void CTileDesign::Clear()
 {
     for (CEffectTriggerDef* trigger : m_EffectTriggers) {
@@ -212,6 +143,7 @@ void CTileDesign::Clear()
         }
         m_Paths.clear();
     }
+    ClearAllGraphics();
     for (COrvaneGameModifier* modifier : m_GameModifiers) {
         modifier->Release();
     }

@@ -1,20 +1,25 @@
 #pragma once
 
 #include "engine/Core/RecursiveLock.h"
+#include "engine/Core/Vector3.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Map/SubTileData.h"
+#include "game/TileDesigns/TileDesignGraphicKey.h"
 
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 class CEffectTriggerDef;
 class COrvaneGameModifier;
 class CSaveArchive;
+class CSceneNode;
 class CTileDesignObject;
 class CTileDesignPath;
+class CTileDesignPathWaypoint;
 class CXMLFileCreator;
 
 // The decoration that stands on one map tile or some of its quarters: the
@@ -29,18 +34,25 @@ class CXMLFileCreator;
 // modifier; each object and path in its lists has the design as holder and
 // holds a reference on it, so an owner empties a design (Clear, ClearData)
 // before it drops its last reference.
-// Objects and paths read from XML are staged under "<design><element name>"
-// and only get the design as holder: the linking after loading adds copies
-// (AddObjectCopy, AddPathCopy). An effect trigger may be shared with
-// clones of the design.
+// Objects and paths read from XML are staged by the tile design manager
+// under "<design><element name>" and only get the design as holder: the
+// manager's linking after loading adds copies (AddObjectCopy, AddPathCopy).
+// An effect trigger may be shared with clones of the design.
+//
+// The graphic cache maps a key (TileDesignGraphicKey.h) to the graphic the
+// graphics layer built for the design in those colours, scene and light,
+// one reference each; colour slots without an override take the caller's
+// colours (and keep them until the next caller fills them again).
 //
 // Threads: loading fills a design before anything else sees it and takes no
 // lock. Afterwards the game thread edits it while a graphics thread may
 // read it: the object lock guards the object list, the path lock the path
-// list, the cache lock the graphics cache; each is taken only while the
-// draw manager runs a graphics thread, is re-entrant, and the order is
-// cache lock, object lock, then an object's own lock. The counts are read
-// without a lock.
+// list, the cache lock the graphic cache and the override colours the
+// cache fills; each is taken only while the draw manager runs a graphics
+// thread, is re-entrant, and the order is cache lock, object lock, then an
+// object's own lock. The counts are read under their list's lock. The
+// graphics thread calls the cache operations; the editing runs on the game
+// thread.
 class CTileDesign : public CDataDefObject
 {
 public:
@@ -66,8 +78,8 @@ public:
     // record cut short or hostile, and then the design is left empty.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
-    // Null: objects and paths read again find their staged elements by the
-    // loading's own lists.
+    // Null: objects and paths read again find their staged elements in the
+    // tile design manager's staging.
     CDataDefObject* FindChild(const char* tag, const char* name) override;
     // Objects and paths get this design as holder (not listed, 1); effect
     // triggers and game modifiers are appended (1); anything else 0.
@@ -90,17 +102,90 @@ public:
     // "_obj<i>" and paths renamed "_path<i>" by their list position.
     int WriteXMLElement(CXMLFileCreator& writer, pugi::xml_node element);
 
-    // --- editing ---
+    // --- graphic cache (TileDesignGraphicCache.cpp) ---
+    // colours holds count colours, one per slot from 0 (at most 18 are
+    // used); keyDefinition may be null. Every found graphic comes with one
+    // reference for the caller.
+    // The graphic of the key made from the override colours and, in the
+    // slots without one, the caller's colours (the design is not changed);
+    // null when none is cached.
+    CSceneNode* GetGraphic(const CSceneNode* scene, const SDefColor* colours, int32_t count,
+                           const CDataDefObject* keyDefinition, const STileDesignLighting& lighting);
+    bool HasGraphic(const CSceneNode* scene, const SDefColor* colours, int32_t count,
+                    const CDataDefObject* keyDefinition, const STileDesignLighting& lighting);
+    // Fills the slots without an override from colours, then GetGraphic
+    // with the design's 18 colours.
+    CSceneNode* GetGraphicWithDefaults(const CSceneNode* scene, const SDefColor* colours, int32_t count,
+                                       const CDataDefObject* keyDefinition, const STileDesignLighting& lighting);
+    // Fills the unset slots, then caches the graphic (one reference) under
+    // the key of the design's first count colours; a graphic cached under
+    // that key before leaves its scene parent and is released after the new
+    // one is in place. Null does nothing.
+    void RegisterGraphic(CSceneNode* graphic, const CSceneNode* scene, const SDefColor* colours, int32_t count,
+                         const CDataDefObject* keyDefinition, const STileDesignLighting& lighting);
+    // Fills the unset slots; the graphic of the key of the design's 18
+    // colours leaves its scene parent and the cache.
+    void RemoveGraphic(const CSceneNode* scene, const SDefColor* colours, int32_t count,
+                       const CDataDefObject* keyDefinition, const STileDesignLighting& lighting);
+    // Each cached graphic is reset (the scene sink), leaves its scene parent
+    // and is released; the cache is emptied.
+    void ClearGraphics();
+    // ClearGraphics, and every object releases its own graphics.
+    void ClearAllGraphics();
+    // ClearAllGraphics when the scene shows no instance of the design and
+    // the cache holds something.
+    void FreeGraphicsIfUnused();
+    size_t GetGraphicCount();
+    // The colours of the first outCount slots (at most 18) as a key uses
+    // them: the override colour where set, else the given colour, else (past
+    // the given ones, or for null) the colour the last caller filled in.
+    void GetKeyColors(const SDefColor* colours, int32_t count, SDefColor* out, int32_t outCount) const;
+
+    // --- editing (TileDesignEditing.cpp) ---
     // Appends a copy of an object (its definition, name, placement, LOD band
     // and flags) with this design as holder, and raises the modified flag
-    // (and the animated flag for a turning object). 0 for null.
-    int AddObjectCopy(const CTileDesignObject* source);
+    // (and the animated flag for a turning object). The slots without an
+    // override first take the given colours; with a scene, the cached
+    // graphic of the key (design colours, count, key definition, lighting,
+    // scene) gets the copy through the scene sink. Null lighting is the
+    // world's default. 0 for null.
+    int AddObjectCopy(const CTileDesignObject* source, const SDefColor* colours = nullptr, int32_t count = 0,
+                      const CDataDefObject* keyDefinition = nullptr, const STileDesignLighting* lighting = nullptr,
+                      const CSceneNode* scene = nullptr);
+    // Takes the object at the index out of the list first, then out of every
+    // cached graphic, drops its holder and its graphics and releases it.
+    // An index outside the list does nothing.
+    void RemoveObject(uint32_t index);
+    // RemoveObject of the first object of that internal name, any case.
+    void RemoveObjectByName(const char* name);
+    // A new empty path of that own name, held by the list (the caller gets
+    // no reference of its own); null when the design has a path of that name.
+    CTileDesignPath* AddPath(const char* name);
     // Appends a copy of a path with copies of its waypoints. 1; -1 for null
     // or a path of a name the design already has.
     int AddPathCopy(const CTileDesignPath* source);
-    // Drops every effect trigger, object, path and game modifier; elements
-    // still referenced elsewhere afterwards are logged.
+    // Appends a copy of the waypoint to the path at the index; a path
+    // graphic gets the point (and for the first, a lead-in point 0.0001
+    // back along the direction at time 0). 1, or 0 for an index outside
+    // the list (-1 included) or a null waypoint.
+    int AddWaypointCopyToPath(int32_t pathIndex, const CTileDesignPathWaypoint* waypoint);
+    int AddWaypointToPath(int32_t pathIndex, const SVector3& position, const SVector3& direction,
+                          float timeToWaypoint, int32_t animationID);
+    // A new trigger named after the effect and its index ("%s%d"); its
+    // index, or -1.
+    int32_t AddEffectTrigger(const char* effectName, const float localPosition[3], const float localTarget[3],
+                             float scale, int32_t indefiniteRepeat, int32_t spawnOnCreation);
+    // true when the first trigger of that name (name hash) was removed.
+    bool RemoveEffectTrigger(const char* name);
+    // Every path and object loses its holder link (the cycle through the
+    // design is broken), then ClearGraphics; the lists stay.
+    void DetachChildren();
+    // Drops every effect trigger, object, path, cached graphic and game
+    // modifier; elements still referenced elsewhere afterwards are logged.
     void Clear();
+    // Counts the objects by LOD band (1..7). The number of objects in bands
+    // 5 to 7; 0 (with the counts logged) when that is below half of all.
+    int ReportObjectDetail();
 
     // --- lists ---
     // Under the list's lock while a graphics thread runs: an edit may be
@@ -171,6 +256,11 @@ public:
 
 private:
     void ReadOverrideColorField(const char* slotText, const char* value);
+    // The slots below count without an override take the given colours.
+    void FillUnsetColors(const SDefColor* colours, int32_t count);
+    // An object already out of the list leaves every cached graphic, drops
+    // its holder and graphics and is released. Null does nothing.
+    void DropRemovedObject(CTileDesignObject* object);
     void ResetFields();
 
     std::string m_DisplayName;
@@ -197,7 +287,8 @@ private:
     float m_OverrideColors[COLOR_SLOT_COUNT][4] = {};
     std::vector<CEffectTriggerDef*> m_EffectTriggers;     // one reference each
     std::vector<COrvaneGameModifier*> m_GameModifiers;    // one reference each
+    std::map<std::string, CSceneNode*> m_GraphicCache;   // one reference each; m_CacheLock
     mutable CRecursiveLock m_ObjectLock;
-    CRecursiveLock m_CacheLock;   // the graphics cache comes with the graphics layer's cache
+    CRecursiveLock m_CacheLock;
     mutable CRecursiveLock m_PathLock;
 };

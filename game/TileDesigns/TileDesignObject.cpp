@@ -193,10 +193,11 @@ const char* CTileDesignObject::GetThumbnail() const
     return model->GetThumb().c_str();
 }
 
-int CTileDesignObject::AddCopyToParent()
+int CTileDesignObject::AddCopyToParent(const SDefColor* colours, int32_t count,
+                                       const CDataDefObject* keyDefinition, const STileDesignLighting* lighting)
 {
     auto* design = dynamic_cast<CTileDesign*>(PeekDesignParent());
-    return design != nullptr ? design->AddObjectCopy(this) : 0;
+    return design != nullptr ? design->AddObjectCopy(this, colours, count, keyDefinition, lighting, nullptr) : 0;
 }
 
 void CTileDesignObject::ReleaseReferences()
@@ -207,6 +208,7 @@ void CTileDesignObject::ReleaseReferences()
         m_ObjectDef = nullptr;
     }
     m_ObjectType = 0;
+    ReleaseGraphics();
     m_Position = SVector3();
     m_Rotation = SVector3();
     m_Scale = 0.0f;

@@ -3,13 +3,16 @@
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Core/Vector3.h"
 #include "game/TileDesigns/TileDesignElement.h"
+#include "game/TileDesigns/TileDesignGraphicKey.h"
 
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 class CSaveArchive;
+class CSceneNode;
 class CXMLFileCreator;
 
 // One model placed in a tile design: a prop model definition with its
@@ -18,9 +21,14 @@ class CXMLFileCreator;
 // detail band (1 farthest to 7 closest) in which the graphics show it. Its
 // holder is its design.
 //
-// Threads: the game thread and the loading thread that fills it. The
-// object lock is for the graphics cache the graphics layer keeps per
-// object; the parent and definition links change without a lock.
+// The object keeps a cache of the graphics built for it, keyed like its
+// design's (TileDesignGraphicKey.h): up to 18 colours, white in every slot
+// when none are given.
+//
+// Threads: the game thread and the loading thread that fills it; the
+// graphics thread uses the graphic cache, which the object lock guards
+// while a graphics thread runs. The parent and definition links change
+// without a lock.
 class CTileDesignObject : public CTileDesignElement
 {
 public:
@@ -72,11 +80,30 @@ public:
     // The bound prop model's "Thumb" text, borrowed; null otherwise.
     const char* GetThumbnail() const;
 
-    // Asks the holder design for a copy of this object. 0 without a holder.
-    int AddCopyToParent();
-    // Drops the holder and the definition (type 0), and zeroes position,
-    // rotation and scale.
+    // Asks the holder design for a copy of this object (no scene; null
+    // lighting is the world's default). 0 without a holder.
+    int AddCopyToParent(const SDefColor* colours = nullptr, int32_t count = 0,
+                        const CDataDefObject* keyDefinition = nullptr, const STileDesignLighting* lighting = nullptr);
+    // Drops the holder, the definition (type 0) and the graphics, and zeroes
+    // position, rotation and scale.
     void ReleaseReferences();
+
+    // --- graphic cache (TileDesignObjectGraphics.cpp) ---
+    // The graphic of the key with one reference for the caller, or null.
+    CSceneNode* FindGraphic(const CSceneNode* scene, const SDefColor* colours, int32_t count,
+                            const CDataDefObject* keyDefinition, const STileDesignLighting& lighting);
+    // Caches the graphic (one reference) under its key, which becomes the
+    // last key; a graphic cached there before leaves its scene parent and is
+    // released once the new one is in place. Null does nothing.
+    void RegisterGraphic(CSceneNode* graphic, const CSceneNode* scene, const SDefColor* colours, int32_t count,
+                         const CDataDefObject* keyDefinition, const STileDesignLighting& lighting);
+    // The graphic of the key loses its scene children and the cache.
+    void RemoveGraphic(const CSceneNode* scene, const SDefColor* colours, int32_t count,
+                       const CDataDefObject* keyDefinition, const STileDesignLighting& lighting);
+    // The graphic of the last key with one reference, or null.
+    CSceneNode* GetLastGraphic();
+    // Every cached graphic loses its scene children and is released.
+    void ReleaseGraphics();
 
     // The object's world matrix in design space, row vectors (p M): turned
     // about z, then x, then y, scaled by base scale times scale, then moved
@@ -123,6 +150,11 @@ private:
     std::string m_EditorName;
     int32_t m_IgnoreTerrain = 0;
     int32_t m_Reserved[2] = {0, 0};   // carried by the archive record only
-    std::string m_LastCacheKey;       // the key of the last graphic cached for the object
-    CRecursiveLock m_ObjectLock;      // guards the object's graphics cache
+    std::string m_LastCacheKey;       // the key of the last graphic cached for the object; m_ObjectLock
+    std::map<std::string, CSceneNode*> m_GraphicCache;   // one reference each; m_ObjectLock
+    CRecursiveLock m_ObjectLock;      // guards the object's graphic cache
 };
+
+// Takes every child out of the node, each losing its own children the same
+// way first. Null does nothing.
+void DetachSceneNodeChildren(CSceneNode* node);

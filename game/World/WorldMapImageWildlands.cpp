@@ -6,7 +6,7 @@
 #include "engine/SectorMapper.h"
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/GameObjectKind.h"
-#include "game/Defs/ITileDesigns.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/Defs/QuestLocationType.h"
 #include "game/Defs/QuestLocationTypeList.h"
 #include "game/Defs/WildlandsType.h"
@@ -77,7 +77,7 @@ void CWorldMapImage::CreateProp(const SMapFileObject& record, int32_t x, int32_t
     if (world == nullptr) {
         return;
     }
-    if (!GetTileDesigns().Exists(record.objectName.c_str())) {
+    if (!IsTileDesignRegistered(record.objectName.c_str())) {
         EchoDebugMessage("WARNING: Map world prop at %d,%d: unknown tile design '%s'; skipped", int(x), int(y),
                          record.objectName.c_str());
         return;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/Data/DataDefObject.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,11 @@ public:
         }
     }
     bool HasSameName(const CSceneNode* other) const override { return m_Name == other->GetName(); }
+    int32_t GetChildCount() const override { return int32_t(m_Children.size()); }
+    CSceneNode* GetChild(int32_t index) const override
+    {
+        return index >= 0 && size_t(index) < m_Children.size() ? m_Children[size_t(index)] : nullptr;
+    }
     void SetWorldMatrix(const float* matrix) override
     {
         for (int i = 0; i < 16; ++i) {
@@ -71,14 +79,26 @@ private:
 // root-level nodes under a root of its own, and records every call as one
 // line, in order ("Create CHARACTER Hero|Knight.x|Unit.fxo|1", "Attach
 // <root>|Hero", "Place Hero|1,0,0", "Show Hero|1", "Fog Hero|2", "Release
-// Hero"). Tests and benchmarks both use it.
+// Hero"). Tests and benchmarks both use it. The tile-design calls record
+// "DesignAdd <node>|<object>", "DesignRemove <node>|<object>", "DesignReset
+// <node>" and "PathPoint <node>|x,y,z|time"; a design graphic holds a
+// reference on each object added until it is removed or reset.
 //
-// Threads: one test thread.
+// Threads: one test thread; the tile-design calls and the instance count
+// may also come from a second thread (they take m_DesignLock).
 class CRecordingSceneSink : public ISceneSink
 {
 public:
     CRecordingSceneSink() : m_Root(new CSinkTestNode("<root>", m_LiveNodes)) { m_Root->AddRef(); }
-    ~CRecordingSceneSink() override { m_Root->Release(); }
+    ~CRecordingSceneSink() override
+    {
+        for (auto& entry : m_DesignObjects) {
+            for (CDataDefObject* object : entry.second) {
+                object->Release();
+            }
+        }
+        m_Root->Release();
+    }
     CRecordingSceneSink(const CRecordingSceneSink&) = delete;
     CRecordingSceneSink& operator=(const CRecordingSceneSink&) = delete;
 
@@ -263,6 +283,33 @@ public:
     // Not recorded: m_NodeHeight for every node.
     float GetNodeHeight(CSceneNode* node) override { return node != nullptr ? m_NodeHeight : 0.0f; }
 
+    void AddTileDesignObject(CSceneNode* graphic, CDataDefObject* object) override;
+    void RemoveTileDesignObject(CSceneNode* graphic, CDataDefObject* object) override;
+    void ResetTileDesignGraphic(CSceneNode* graphic) override;
+    void AddPathGraphicPoint(CSceneNode* graphic, const float* position, float timeSeconds) override
+    {
+        if (graphic == nullptr || position == nullptr) {
+            return;
+        }
+        std::lock_guard<std::mutex> hold(m_DesignLock);
+        m_Calls.push_back(std::string("PathPoint ") + graphic->GetName() + "|" + Number(position[0]) + "," +
+                          Number(position[1]) + "," + Number(position[2]) + "|" + Number(timeSeconds));
+    }
+    // m_InstanceCounts by design, 0 for others.
+    int32_t GetTileDesignInstanceCount(const CDataDefObject* design) override
+    {
+        std::lock_guard<std::mutex> hold(m_DesignLock);
+        const auto found = m_InstanceCounts.find(design);
+        return found != m_InstanceCounts.end() ? found->second : 0;
+    }
+    // The objects a design graphic holds, in the order added.
+    size_t GetDesignObjectCount(const CSceneNode* graphic)
+    {
+        std::lock_guard<std::mutex> hold(m_DesignLock);
+        const auto found = m_DesignObjects.find(graphic);
+        return found != m_DesignObjects.end() ? found->second.size() : 0;
+    }
+
     // The recorded calls that begin with the prefix ("Fog ", "Create TILE_DESIGN").
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const
     {
@@ -282,6 +329,7 @@ public:
 
     std::vector<std::string> m_Calls;
     float m_NodeHeight = 0.0f;
+    std::map<const CDataDefObject*, int32_t> m_InstanceCounts;   // m_DesignLock
 
 private:
     static std::string Text(const char* text) { return text != nullptr ? text : ""; }
@@ -294,7 +342,50 @@ private:
 
     int32_t m_LiveNodes = 0;
     CSinkTestNode* m_Root;
+    std::mutex m_DesignLock;
+    std::map<const CSceneNode*, std::vector<CDataDefObject*>> m_DesignObjects;   // one reference each
 };
+
+inline void CRecordingSceneSink::AddTileDesignObject(CSceneNode* graphic, CDataDefObject* object)
+{
+    if (graphic == nullptr || object == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(m_DesignLock);
+    object->AddRef();
+    m_DesignObjects[graphic].push_back(object);
+    m_Calls.push_back(std::string("DesignAdd ") + graphic->GetName() + "|" + object->GetInternalName());
+}
+
+inline void CRecordingSceneSink::RemoveTileDesignObject(CSceneNode* graphic, CDataDefObject* object)
+{
+    if (graphic == nullptr || object == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(m_DesignLock);
+    std::vector<CDataDefObject*>& held = m_DesignObjects[graphic];
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (held[i] == object) {
+            held.erase(held.begin() + std::ptrdiff_t(i));
+            object->Release();
+            break;
+        }
+    }
+    m_Calls.push_back(std::string("DesignRemove ") + graphic->GetName() + "|" + object->GetInternalName());
+}
+
+inline void CRecordingSceneSink::ResetTileDesignGraphic(CSceneNode* graphic)
+{
+    if (graphic == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(m_DesignLock);
+    for (CDataDefObject* object : m_DesignObjects[graphic]) {
+        object->Release();
+    }
+    m_DesignObjects.erase(graphic);
+    m_Calls.push_back(std::string("DesignReset ") + graphic->GetName());
+}
 
 // Installs a recording sink for one scope and puts the default back.
 class CScopedRecordingSceneSink

@@ -26,6 +26,7 @@ struct STileCheckEntry
 const STileCheckEntry TILECHECK_COMMANDS[] = {
     {"terrain", &RunTileCheckTerrain, "[NAME] [--seed N] [--draws K] [--battle-size S]", true},
     {"mesh", &RunTileCheckMesh, "[--material ID] FILE", false},
+    {"design", &RunTileCheckDesign, "[--user DIR] NAME", true},
 };
 
 void PrintTileCheckUsage()

@@ -30,6 +30,13 @@ int RunTileCheckTerrain(const std::vector<std::string>& arguments);
 // over its bounds cut to a rectangle (TileCheckMesh.cpp). Reads no
 // definitions.
 int RunTileCheckMesh(const std::vector<std::string>& arguments);
+// design [--user DIR] NAME: the core tile designs, then those of the user's
+// tiles folder (DIR, else "Tiles" in the user folder), linked; the design
+// named printed (fields, colours, sub-tile mask, cache key, objects with
+// LOD band and world matrix, paths, effect triggers), then written, read
+// back and written again, and its image record saved, read and saved
+// again, each pair compared byte for byte (TileCheckDesign.cpp).
+int RunTileCheckDesign(const std::vector<std::string>& arguments);
 
 // The install folder the command line named, or the default.
 const std::string& GetTileCheckInstallFolder();

@@ -1,11 +1,11 @@
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/City/CityWorldFixture.h"
+#include "tests/game/TileDesigns/ScopedTileDesigns.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/City/CityWallSet.h"
-#include "game/Defs/ITileDesigns.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
@@ -17,16 +17,16 @@
 
 namespace
 {
-// Tile designs of which the outer corners carry one effect.
-class CWallTestDesigns : public ITileDesigns
+// The wall pieces' tile designs; the outer corners carry one effect.
+void AddWallDesigns(CScopedTileDesigns& designs)
 {
-public:
-    const std::vector<std::string>* GetAttachedEffects(const char* name) const override
-    {
-        return name != nullptr && std::string(name).find("OuterCorner") != std::string::npos ? &m_Torch : nullptr;
+    for (const char* set : {"CityWalls_Stone", "CityWalls_WallOfFire"}) {
+        for (const char* piece : {"_Straight", "_Straight2", "_InnerCorner", "_Filler", "_Gate"}) {
+            designs.Add(std::string(set) + piece);
+        }
+        designs.Add(std::string(set) + "_OuterCorner", {"FX_Torch"});
     }
-    std::vector<std::string> m_Torch{"FX_Torch"};
-};
+}
 
 // A city of one tile at (3, 3) with its owner, and wall sets made by name.
 class CityWallsTest : public CityMapWorldTest
@@ -153,8 +153,8 @@ TEST_F(CityWallsTest, TheWallSetRaisesTheRingAndPicksEachPiecesArt)
 
 TEST_F(CityWallsTest, GraphicsGoThroughTheSceneSinkAndFollowFogAndSelection)
 {
-    CWallTestDesigns designs;
-    SetTileDesigns(&designs);
+    CScopedTileDesigns designs;
+    AddWallDesigns(designs);
     CScopedRecordingSceneSink scene;
     CRecordingSceneSink& sink = scene.m_Sink;
     m_City->SetWallSet(MakeWallSet("CityWalls_Stone", 10));
@@ -232,7 +232,6 @@ TEST_F(CityWallsTest, GraphicsGoThroughTheSceneSinkAndFollowFogAndSelection)
     m_City->ClearWallGraphics();
     EXPECT_EQ(sink.GetLiveNodeCount(), 0);
     EXPECT_EQ(m_City->GetWallSegmentCount(), 12);
-    SetTileDesigns(nullptr);
 }
 
 TEST_F(CityWallsTest, ALoadedCityTakesItsWallSetByNameAndRaisesItsRing)

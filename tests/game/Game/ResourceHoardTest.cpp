@@ -7,6 +7,7 @@
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/World/WorldTestSupport.h"
+#include "tests/game/TileDesigns/ScopedTileDesigns.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/TileVisibilityGrid.h"
@@ -73,6 +74,9 @@ protected:
         ASSERT_EQ(GenericLoadXMLBuffer(RESOURCE_XML, std::strlen(RESOURCE_XML), "hoards.xml", nullptr, nullptr, 0),
                   S_OK);
         FinishLoadingAllDefinitions();
+        for (const char* design : {"Ore_A", "Ore_B", "Ore_C", "Ore_D", "Shard_Fire_Tile"}) {
+            m_Designs.Add(design);
+        }
         // After the definitions were reset: the grid's terrain types are
         // definitions too.
         m_Grid = std::make_unique<CTestGrid>();
@@ -141,6 +145,7 @@ protected:
     }
     void See(int32_t x, int32_t y) { m_Mapper->GetVisibilityGrid()->AddSightSource(x, y, 1.5f, LOCAL, 77); }
 
+    CScopedTileDesigns m_Designs;
     std::unique_ptr<CTestGrid> m_Grid;
     COrvaneSectorMapper* m_Mapper = nullptr;
     CScopedRecordingSceneSink m_Scene;

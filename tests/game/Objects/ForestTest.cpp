@@ -4,6 +4,7 @@
 #include "game/Defs/Terrain/TreeType.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/TileDesigns/ScopedTileDesigns.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,9 @@ TEST_F(Forest, BuildDrawsTheTreeOfItsTileAndTheClothIcon)
 {
     ReadXml(GROVE_XML);
     ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    CScopedTileDesigns designs;
+    designs.Add("TD_Hazel");
+    designs.Add("TD_Oak");
     CForestType* grove = FindForestType("Grove");
     ASSERT_NE(grove, nullptr);
 

@@ -2,12 +2,13 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Objects/ImprovementTestWorld.h"
+#include "tests/game/TileDesigns/ScopedTileDesigns.h"
 
 #include "engine/Core/SceneMatrix.h"
+#include "engine/EffectTriggerDef.h"
 #include "engine/SoundEmitter.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/FactionConfig.h"
-#include "game/Defs/ITileDesigns.h"
 #include "game/Objects/IQueuedEffectSpawner.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "platform/os/CrtRandom.h"
@@ -40,6 +41,9 @@ protected:
         ReadXml("<ImprovementTypes><ImprovementType InternalName='Farmstead'><ArtDef>Art_Farm</ArtDef>"
                 "<LaborToBuild>5</LaborToBuild></ImprovementType></ImprovementTypes>");
         FinishLoadingAllDefinitions();
+        for (const char* design : {"TD_Farm_Construction", "TD_Farm_Timber", "TD_Farm_Stone"}) {
+            m_Designs.Add(design);
+        }
         CreateWorldObject();
         ASSERT_NE(GetWorld(), nullptr);
         ASSERT_EQ(GetWorld()->AddPlayer(new CPlayer()), 0);
@@ -103,6 +107,7 @@ protected:
         }
     }
 
+    CScopedTileDesigns m_Designs;
     CInstalledPlayerQueries m_Players;
     COrvaneSectorMapper m_Mapper;
     CScopedRecordingSceneSink m_Scene;
@@ -353,31 +358,17 @@ CSoundEmitter* MakeFlatSoundRecorder()
     return new CFlatSoundRecorder;
 }
 
-// Designs of the test's own: only the named ones exist, each with its effects.
-class CEffectDesigns : public ITileDesigns
-{
-public:
-    bool Exists(const char* name) const override { return name != nullptr && m_Effects.count(name) != 0; }
-    const std::vector<std::string>* GetAttachedEffects(const char* name) const override
-    {
-        const auto found = name != nullptr ? m_Effects.find(name) : m_Effects.end();
-        return found != m_Effects.end() ? &found->second : nullptr;
-    }
-
-    std::map<std::string, std::vector<std::string>> m_Effects;
-};
-
 // Records the triggers of every ambient start, one line per start.
 class CRecordingAmbientSpawner : public IQueuedEffectSpawner
 {
 public:
     void SpawnEffect(const SQueuedEffect&, CDrawContext*) override {}
-    void SpawnAmbientEffects(const std::vector<std::string>& triggers, const float*, float, float,
+    void SpawnAmbientEffects(const std::vector<CEffectTriggerDef*>& triggers, const float*, float, float,
                              CAttachedEffectList& list) override
     {
         std::string line;
-        for (const std::string& trigger : triggers) {
-            line += (line.empty() ? "" : ",") + trigger;
+        for (const CEffectTriggerDef* trigger : triggers) {
+            line += (line.empty() ? "" : ",") + trigger->GetData().effectName;
         }
         m_Starts.push_back(line);
         list.Add(EffectHandle(m_Starts.size()));
@@ -523,10 +514,9 @@ TEST_F(ImprovementGraphicsTest, ASelectionSoundIsPickedWithTheGamesGeneratorOrCo
 
 TEST_F(ImprovementGraphicsTest, TheAttachedEffectsAreThoseOfTheStatesDesignAndFollowSight)
 {
-    CEffectDesigns designs;
-    designs.m_Effects["TD_Farm_Construction"] = {"Fx_Scaffold_Dust"};
-    designs.m_Effects["TD_Farm_Timber"] = {"Fx_Chimney_Smoke", "Fx_Banner"};
-    SetTileDesigns(&designs);
+    CScopedTileDesigns designs;
+    designs.Add("TD_Farm_Construction", {"Fx_Scaffold_Dust"});
+    designs.Add("TD_Farm_Timber", {"Fx_Chimney_Smoke", "Fx_Banner"});
     CRecordingAmbientSpawner spawner;
     SetQueuedEffectSpawner(&spawner);
 
@@ -534,7 +524,8 @@ TEST_F(ImprovementGraphicsTest, TheAttachedEffectsAreThoseOfTheStatesDesignAndFo
     CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
     farm.SetRegistered(true);
     ASSERT_NE(farm.GetAmbientEffects(), nullptr);
-    EXPECT_EQ(*farm.GetAmbientEffects(), std::vector<std::string>{"Fx_Scaffold_Dust"});
+    ASSERT_EQ(farm.GetAmbientEffects()->size(), 1u);
+    EXPECT_EQ((*farm.GetAmbientEffects())[0]->GetData().effectName, "Fx_Scaffold_Dust");
     Draw(farm);
     // A finished farm starts its own design's effects, not the scaffold's again.
     ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
@@ -550,7 +541,6 @@ TEST_F(ImprovementGraphicsTest, TheAttachedEffectsAreThoseOfTheStatesDesignAndFo
     EXPECT_EQ(MakeFarm("Stone", 2, 3, 0).GetAmbientEffects(), nullptr);
 
     SetQueuedEffectSpawner(nullptr);
-    SetTileDesigns(nullptr);
 }
 
 TEST_F(ImprovementGraphicsTest, ACompleteAttachedUpgradeStaysUnderTheOutpostsDesign)

@@ -3,6 +3,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/XMLFileCreator.h"
 #include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 #include "game/TileDesigns/TileDesignObject.h"
 #include "game/TileDesigns/TileDesignPath.h"
 #include "game/TileDesigns/TileDesignPathWaypoint.h"
@@ -17,10 +18,8 @@
 #include <string>
 #include <vector>
 
-// Definitions loaded with the three sample prop models, and the step that
-// attaches what XML staged to its designs (the design manager's linking):
-// objects bound to their models and copied, waypoints copied into their
-// paths, then paths into their designs.
+// Definitions loaded with the three sample prop models, and the design
+// manager's linking of what XML staged.
 class CTileDesignTest : public CDefinitionsTest
 {
 protected:
@@ -35,51 +34,17 @@ protected:
                 "props.xml");
     }
 
-    static void LinkStaged()
-    {
-        for (CDataDefObject* staged : ListOf(CTileDesignObject::TAG)) {
-            auto* object = dynamic_cast<CTileDesignObject*>(staged);
-            ASSERT_NE(object, nullptr);
-            if (object->PeekDesignParent() == nullptr) {
-                continue;
-            }
-            if (object->GetObjectType() == CPropModelType::TYPE_ID) {
-                CDataDefObject* model = FindPropModelType(object->GetObjectDefName().c_str());
-                object->SetObjectDef(model, 0, 0);
-                if (model != nullptr) {
-                    model->Release();
-                }
-            }
-            object->AddCopyToParent();
-            object->ClearDesignParent();
-        }
-        for (CDataDefObject* staged : ListOf(CTileDesignPathWaypoint::TAG)) {
-            auto* waypoint = dynamic_cast<CTileDesignPathWaypoint*>(staged);
-            ASSERT_NE(waypoint, nullptr);
-            if (auto* path = dynamic_cast<CTileDesignPath*>(waypoint->PeekDesignParent())) {
-                path->AddWaypointCopy(waypoint);
-            }
-            waypoint->ClearDesignParent();
-        }
-        for (CDataDefObject* staged : ListOf(CTileDesignPath::TAG)) {
-            auto* path = dynamic_cast<CTileDesignPath*>(staged);
-            ASSERT_NE(path, nullptr);
-            if (auto* design = dynamic_cast<CTileDesign*>(path->PeekDesignParent())) {
-                design->AddPathCopy(path);
-            }
-            path->Clear();
-        }
-    }
+    // The manager's linking of what XML staged.
+    static void LinkStaged() { CTileDesignManager::LinkStagedElements(); }
 
-    // Borrowed from its list; null when no design of that name is loaded.
+    // Borrowed from the registry; null when no design of that name is loaded.
     static CTileDesign* FindDesign(const char* name)
     {
-        for (CDataDefObject* definition : ListOf(CTileDesign::TAG)) {
-            if (definition->GetNameHash() == HashDefName(name)) {
-                return dynamic_cast<CTileDesign*>(definition);
-            }
+        CTileDesign* design = FindTileDesign(name);
+        if (design != nullptr) {
+            design->Release();
         }
-        return nullptr;
+        return design;
     }
 
     // The design's element as the writer prints it.

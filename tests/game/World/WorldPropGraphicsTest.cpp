@@ -17,6 +17,7 @@
 #include "game/World/WorldMapImage.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Map/MapTestGrid.h"
+#include "tests/game/TileDesigns/ScopedTileDesigns.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,10 @@ class WorldPropGraphicsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        for (const char* design : {"Prop_Bones", "Prop_Cairn", "Prop_Rock", "Prop_Standing_Stone", "Prop_Stone",
+                                   "Prop_Stump"}) {
+            m_Designs.Add(design);
+        }
         CTerrainType* land = CScopedTerrainTypes::Get("Land");
         CDataDefObject* dead = land->CreateChild("TerrainTypeEnvData", "Land_Dead");
         dead->SetTypeID(CTerrainTypeEnvironmentData::TYPE_ID);
@@ -77,6 +82,7 @@ protected:
         return prop;
     }
 
+    CScopedTileDesigns m_Designs;
     CTestGrid m_Grid;
     CWorld* m_World = nullptr;
     std::vector<SmartPtr<CWorldProp>> m_Props;

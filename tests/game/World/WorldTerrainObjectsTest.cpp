@@ -28,6 +28,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/TileDesigns/ScopedTileDesigns.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,9 @@ TEST_F(WorldTerrainObjects, TheDestroyForestEventClearsTheForestAndItsTile)
 
 TEST_F(WorldTerrainObjects, RiverPiecesFollowTheMapsRiversAndSurviveASave)
 {
+    CScopedTileDesigns designs;
+    designs.Add("River_Straight_01");
+    designs.Add("River_Straight_02");
     LayRiver(5, 2, 4, 7);
     m_World->RebuildRiverObjects();
     ASSERT_EQ(m_World->CountRiverObjects(), 3);
