@@ -33,6 +33,9 @@ const SFinishStep FINISH_STEPS[] = {
     {"TechTree", DATADEF_FINISH_MAIN},
     {"EnvironmentType", DATADEF_FINISH_MAIN},
     {"TerrainType", DATADEF_FINISH_MAIN},
+    // The objects, paths and waypoints read from XML join their designs, so
+    // that a definition image holds whole designs and no staged leftovers.
+    {"TileDesign", DATADEF_FINISH_MAIN},
     {"AbilityBonus", DATADEF_FINISH_MAIN},
     {"MapType", DATADEF_FINISH_MAIN},
     {"TechDef", DATADEF_FINISH_SECOND},

@@ -107,6 +107,11 @@ std::map<std::string, size_t> CountXmlDefinitions(const std::string& installFold
     }
     // The image always holds the one global record.
     counts["OrvaneDefs"] = 1;
+    // A design's objects, paths and waypoints join it at the end of the
+    // load: the image keeps them inside their designs, none staged apart.
+    for (const char* staged : {"TileDesignObject", "TileDesignPath", "TileDesignPathWaypoint"}) {
+        counts.erase(staged);
+    }
     return counts;
 }
 
