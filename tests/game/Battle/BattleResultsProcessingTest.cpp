@@ -142,21 +142,54 @@ TEST_F(BattleResultsProcessingTest, ChampionsAndSovereignsOfASparedSideSurvive)
 // An attacker's win over a defended city takes it; wild creatures raze it.
 TEST_F(BattleResultsProcessingTest, AWonCityBattleTakesTheCity)
 {
-    SmartPtr<CCity> city = MakeCity(m_Defender, "Gatewatch");
-    ASSERT_TRUE(city);
-    UnitRef guard = MakeUnit(m_Defender, city->GetHubTileX(), city->GetHubTileY());
-    ASSERT_TRUE(guard);
-    guard->SetCity(city.Get());
-    UnitRef attacker = MakeFighter(m_Attacker);
-    ASSERT_TRUE(attacker);
+    for (const bool wild : {false, true}) {
+        SCOPED_TRACE(wild ? "wild creatures" : "a player");
+        m_World->WildCreaturesPlayerIndex = wild ? m_Attacker : -1;
+        SmartPtr<CCity> city = MakeCity(m_Defender, wild ? "Lastlight" : "Gatewatch");
+        ASSERT_TRUE(city);
+        UnitRef guard = MakeUnit(m_Defender, city->GetHubTileX(), city->GetHubTileY());
+        ASSERT_TRUE(guard);
+        guard->SetCity(city.Get());
+        UnitRef attacker = MakeFighter(m_Attacker);
+        ASSERT_TRUE(attacker);
+        const size_t cities = m_World->Cities.size();
 
-    SmartPtr<CBattleResults> results = Decided(attacker.Get(), guard.Get(), CBattleResults::OUTCOME_ATTACKER_WON);
-    results->SetFinalHitPoints(guard.Get(), 0);
-    ASSERT_EQ(results->GetCity(), city.Get());
-    ASSERT_EQ(results->IsCityCaptured(), 1);
+        SmartPtr<CBattleResults> results =
+            Decided(attacker.Get(), guard.Get(), CBattleResults::OUTCOME_ATTACKER_WON);
+        results->SetFinalHitPoints(guard.Get(), 0);
+        ASSERT_EQ(results->GetCity(), city.Get());
+        ASSERT_EQ(results->IsCityCaptured(), 1);
+        ASSERT_EQ(ProcessBattleResults(results.Get()), 1);
+        EXPECT_TRUE(guard->IsDestroyed());
+        if (wild) {
+            EXPECT_EQ(m_World->Cities.size(), cities - 1);
+        } else {
+            EXPECT_EQ(city->GetOwnerPlayerId(), m_Attacker);
+            EXPECT_EQ(m_World->Cities.size(), cities);
+        }
+    }
+}
+
+// A fallen unit's treasure becomes loot named after it and is given to
+// the winner: here gold for the winning player.
+TEST_F(BattleResultsProcessingTest, TheFallensTreasureIsGivenToTheWinner)
+{
+    UnitRef attacker = MakeFighter(m_Attacker);
+    UnitRef defender = MakeFighter(m_Defender);
+    ASSERT_TRUE(attacker && defender);
+    SmartPtr<CTreasureDef> gold;
+    gold.Attach(CreateResourceTreasure("Gold", 25, 0));
+    ASSERT_TRUE(gold);
+    defender->AddTreasure(gold.Get());
+    CPlayer* winner = m_World->GetPlayer(m_Attacker);
+    const float before = winner->GetResourceAmount("Gold");
+
+    SmartPtr<CBattleResults> results = Decided(attacker.Get(), defender.Get(), CBattleResults::OUTCOME_ATTACKER_WON);
+    results->SetFinalHitPoints(defender.Get(), 0);
     ASSERT_EQ(ProcessBattleResults(results.Get()), 1);
-    EXPECT_TRUE(guard->IsDestroyed());
-    EXPECT_EQ(city->GetOwnerPlayerId(), m_Attacker);
+    ASSERT_EQ(results->GetLootCount(), 1);
+    EXPECT_STREQ(results->GetLootName(0), defender->GetName().c_str());
+    EXPECT_FLOAT_EQ(winner->GetResourceAmount("Gold") - before, 25.0f);
 }
 
 // An attacker that escaped the battle on the defender's tile steps onto a
