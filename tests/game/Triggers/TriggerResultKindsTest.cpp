@@ -75,6 +75,15 @@ class TriggerResultTest : public TriggerTest
 protected:
     size_t LogSize() { return Manager().GetCampaignLog().size(); }
 
+    // Freed by the last release (the units hold the others).
+    static SmartPtr<CUnitType> MakeUnitType(const char* name)
+    {
+        SmartPtr<CUnitType> type(new CUnitType());
+        type->SetKeepAlive(0);
+        type->SetInternalName(name, 1);
+        return type;
+    }
+
     CTestPlayerDefinitions m_Definitions;
 };
 
@@ -185,10 +194,8 @@ TEST_F(TriggerResultTest, UnlockTechNeedsItsPlayer)
 // result does nothing and logs nothing.
 TEST_F(TriggerResultTest, KillChampionTakesTheLowestIdOfTheType)
 {
-    SmartPtr<CUnitType> warden(new CUnitType());
-    warden->SetInternalName("Warden", 1);
-    SmartPtr<CUnitType> scout(new CUnitType());
-    scout->SetInternalName("Scout", 1);
+    SmartPtr<CUnitType> warden = MakeUnitType("Warden");
+    SmartPtr<CUnitType> scout = MakeUnitType("Scout");
     CUnit* later = PlaceUnit(1, 40, 2, 2);
     CUnit* first = PlaceUnit(0, 30, 3, 3);
     CUnit* other = PlaceUnit(0, 10, 4, 4);
@@ -280,8 +287,7 @@ TEST_F(TriggerResultTest, ModifierKindsFindTheirTargets)
     EXPECT_EQ(LogSize(), 1u);
 
     // A player-wide modifier cast on a unit reaches the unit's owner.
-    SmartPtr<CUnitType> warden(new CUnitType());
-    warden->SetInternalName("Warden", 1);
+    SmartPtr<CUnitType> warden = MakeUnitType("Warden");
     CUnit* guard = PlaceUnit(1, 12, 2, 2);
     guard->SetUnitType(warden.Get());
     CUnit* scout = PlaceUnit(0, 13, 3, 3);
