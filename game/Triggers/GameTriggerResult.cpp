@@ -2,8 +2,16 @@
 
 #include "engine/Data/XMLFileCreator.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/Triggers/TriggerResultChangeResource.h"
 #include "game/Triggers/TriggerResultCounter.h"
+#include "game/Triggers/TriggerResultKillChampion.h"
+#include "game/Triggers/TriggerResultLiftFOW.h"
+#include "game/Triggers/TriggerResultModifierPlayer.h"
+#include "game/Triggers/TriggerResultModifierTile.h"
+#include "game/Triggers/TriggerResultModifierUnit.h"
+#include "game/Triggers/TriggerResultPlaySound.h"
 #include "game/Triggers/TriggerResultSaveGame.h"
+#include "game/Triggers/TriggerResultUnlockTech.h"
 #include "game/Triggers/UnbuiltTriggerResult.h"
 
 #include <strings.h>
@@ -59,6 +67,30 @@ CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
     switch (row.kind) {
     case CGameTriggerResult::KIND_BASE:
         result = new CGameTriggerResult();
+        break;
+    case 0:
+        result = new CGameTriggerResult_LiftFOW();
+        break;
+    case 3:
+        result = new CGameTriggerResult_UnlockTech();
+        break;
+    case 4:
+        result = new CGameTriggerResult_ChangeResourceAmount();
+        break;
+    case 10:
+        result = new CGameTriggerResult_ApplyGameModifierToPlayer();
+        break;
+    case 11:
+        result = new CGameTriggerResult_ApplyGameModifierToUnit();
+        break;
+    case 12:
+        result = new CGameTriggerResult_ApplyGameModifierToTile();
+        break;
+    case 19:
+        result = new CGameTriggerResult_KillChampion();
+        break;
+    case 20:
+        result = new CGameTriggerResult_PlaySound();
         break;
     case CGameTriggerResult::KIND_INCREMENT_TRIGGER_COUNTER:
         result = new CGameTriggerResult_IncrementTriggerCounter();
