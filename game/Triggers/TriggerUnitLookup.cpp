@@ -1,10 +1,8 @@
 #include "game/Triggers/TriggerUnitLookup.h"
 
-#include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/UnitOfTypeFunctor.h"
 #include "game/World/World.h"
-
-#include <strings.h>
 
 #include <vector>
 
@@ -14,11 +12,11 @@ CUnit* FindTriggerUnitOfType(const char* typeName, int32_t owner, int32_t alive)
     if (world == nullptr || typeName == nullptr || *typeName == '\0') {
         return nullptr;
     }
+    CUnitOfTypeFunctor ofType(typeName);
     CUnit* found = nullptr;
     for (CUnit* unit : world->HoldUnits()) {
-        const CUnitType* type = unit->GetUnitType();
-        const bool matches = type != nullptr && ::strcasecmp(type->GetInternalName(), typeName) == 0 &&
-                             (owner == -1 || unit->GetOwner() == owner) && (alive == 0 || !unit->IsDestroyed());
+        const bool matches = ofType.Test(unit) && (owner == -1 || unit->GetOwner() == owner) &&
+                             (alive == 0 || !unit->IsDestroyed());
         if (matches && (found == nullptr || unit->GetObjectID() < found->GetObjectID())) {
             if (found != nullptr) {
                 found->Release();
