@@ -548,6 +548,10 @@ public:
     void SetAuxFloat(float value) { m_AuxFloat = value; }
     int32_t GetSummonSourceId() const { return m_SummonSourceId; }
     void SetSummonSourceId(int32_t id) { m_SummonSourceId = id; }
+    // The tactical unit fighting for this unit in a battle, borrowed: the
+    // tactical unit sets it when it binds and clears it when it lets go.
+    void SetTacticalUnit(CCoreRefCount* tacticalUnit) { m_TacticalUnit = tacticalUnit; }
+    CCoreRefCount* GetTacticalUnit() const { return m_TacticalUnit; }
     int32_t GetGuardedObjectId() const { return m_GuardedObjectId; }
     void SetGuardedObjectId(int32_t id) { m_GuardedObjectId = id; }
     int32_t GetWildlandsKey() const { return m_WildlandsKey; }

@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/City/CityTileObject.h"
 #include "game/Events/CheatListener.h"
 #include "game/Events/UnitListener.h"
@@ -220,6 +221,7 @@ void CWorld::StartAIThread()
     RegisterResourceHoardFactory();
     RegisterQuestLocationFactory();
     RegisterCityTileObjectFactory();
+    RegisterTacticalUnitFactory();
     SetPlayerFrameUpdate(&UpdatePlayerForFrame);
     CreateWorldListener();
     CreateCheatListener();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Core/Vector3.h"
+
+#include <cstdint>
+
+class CSceneNode;
+
+// One soldier model of a tactical unit: where it stands and walks in the
+// unit's frame, its own turn against the unit's facing, and whether it is
+// shown dead. The troop list's index is the model's index in the unit's
+// graphic.
+struct STacticalTroop
+{
+    int32_t shownDead = 0;
+    int32_t walking = 0;
+    SVector3 position;
+    // Only y is used: the troop's own turn in radians against the unit's
+    // facing.
+    SVector3 facingOffsets;
+    SVector3 targetPosition;
+    // An effect node on the model; the unit holds one reference on it.
+    CSceneNode* attachedEffect = nullptr;
+};

@@ -1,0 +1,335 @@
+#pragma once
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/Vector3.h"
+#include "game/Battle/DamageResult.h"
+#include "game/Battle/ITacticalUnit.h"
+#include "game/Battle/TacticalObject.h"
+#include "game/Battle/TacticalTroop.h"
+
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class CProcess;
+class CSceneNode;
+class CGameItem;
+class CSoundPack;
+class CSpellDef;
+class CUnit;
+
+// A world unit while it fights on a tactical map. The tactical unit has its
+// own tile, facing, hit points, moves and action flags for the battle, one
+// troop record per soldier model, a combat log and the spell cooldowns of
+// the battle; stats, spells, items and owner come from the world unit it
+// stands for, which it holds with a reference.
+//
+// Life: the game object manager makes it (CreateTacticalUnitObject) and,
+// through the keep-alive word, alone deletes it (DeleteDestroyedTacticalUnits
+// once it is destroyed). References to other tactical units: the attack
+// target and the last melee target are held; the approach and AI targets
+// are only borrowed and belong to the battle, which outlives them.
+//
+// Threads: game thread only.
+class CTacticalUnit : public CTacticalObject, public ITacticalUnit
+{
+public:
+    // Action state codes the animation driver plays.
+    static constexpr int32_t STATE_WALKING = 1;
+    static constexpr int32_t STATE_WALKING_TROOPS = 2;
+    static constexpr int32_t STATE_DYING = 5;
+    static constexpr int32_t STATE_IDLE = 6;
+    static constexpr int32_t STATE_IDLE_CHARGING = 7;
+    static constexpr int32_t STATE_HIT = 12;
+    static constexpr int32_t STATE_USING_ITEM = 15;
+    static constexpr int32_t STATE_DODGING = 17;
+    static constexpr int32_t STATE_FALLING_PRONE = 19;
+    static constexpr int32_t STATE_GETTING_UP = 20;
+    static constexpr int32_t STATE_BLOCKING = 23;
+    static constexpr int32_t STATE_PLACED = 24;
+
+    // Tactical actions.
+    static constexpr int32_t ACTION_NONE = -1;
+    static constexpr int32_t ACTION_MOVE = 0;
+    static constexpr int32_t ACTION_ATTACK = 1;
+    static constexpr int32_t ACTION_END_TURN = 5;
+    static constexpr int32_t ACTION_COUNT = 7;
+
+    // At most this many troops count in the split between dead and alive.
+    static constexpr int32_t MAX_SHOWN_TROOPS = 20;
+    // The share of the unit type's model scale a troop model is drawn at.
+    static constexpr float TROOP_SCALE_FACTOR = 0.45f;
+    // A troop closer than this (squared) to its target has arrived.
+    static constexpr float TROOP_ARRIVAL_DISTANCE_SQUARED = 0.0001f;
+    // A troop only walks to a new position farther than this.
+    static constexpr float TROOP_MIN_WALK_DISTANCE = 2.0f;
+    // A killer stronger by more than this throws the dead unit back.
+    static constexpr int32_t FLYBACK_POWER_MARGIN = 9;
+
+    CTacticalUnit();
+    // Releases the held units, the world unit (clearing its pointer to this
+    // unit), the readied spell, the sound pack and the troop effects.
+    ~CTacticalUnit() override;
+
+    // ---- Binding and identity ----
+    // Takes the world unit's hit points, troops, id, owner, sound pack,
+    // moves and readied spell; null only lets the previous unit go.
+    void SetWorldUnit(CUnit* unit);
+    // Borrowed: the tactical unit keeps its reference.
+    CUnit* GetWorldUnit() const { return m_WorldUnit.Get(); }
+    // 0 without a world unit or unit type.
+    int32_t GetFootprintRadius() const;
+    // The unit type's monster class that the spell target tests read; 4
+    // without a world unit or type.
+    int32_t GetUnitTypeValue() const;
+    CSoundPack* GetSoundPack() const { return m_SoundPack.Get(); }
+    CSpellDef* GetReadiedSpell() const { return m_ReadiedSpell.Get(); }
+
+    // ---- Combat log and cast data ----
+    std::string GetCombatLogText() const { return m_CombatLog.str(); }
+    void SetCastData(const char* name, float firstFactor, int32_t firstValue, float secondFactor,
+                     const char* secondText, int32_t firstId, int32_t secondId, CProcess* process, int32_t flag);
+    const std::string& GetCastText() const { return m_CastName; }
+    const std::string& GetCastSecondText() const { return m_CastSecondText; }
+
+    // ---- Targets ----
+    // Null clears; the unit held before is released.
+    void SetAttackTarget(CTacticalUnit* target);
+    CTacticalUnit* GetAttackTarget() const { return m_AttackTarget.Get(); }
+    void SetLastMeleeTarget(CTacticalUnit* target);
+    CTacticalUnit* GetLastMeleeTarget() const { return m_MeleeTarget.Get(); }
+    // The computer's choice for this unit; the chosen unit counts one more
+    // unit that has it as target.
+    void SetChosenTarget(CTacticalUnit* target);
+    CTacticalUnit* GetChosenTarget() const { return m_AITarget; }
+    int32_t GetChosenAsTargetCount() const { return m_ChosenAsTarget; }
+    CTacticalUnit* GetApproachTarget() const { return m_ApproachTarget; }
+
+    // ---- Turn state ----
+    // Knocked prone overrides both. (The mobile object's CanMove is the
+    // walking test and stays as it is.)
+    int32_t CanMoveThisTurn() const;
+    int32_t CanAct() const;
+    void SetCanMove(int32_t value) { m_CanMove = value != 0 ? 1 : 0; }
+    void SetCanAttack(int32_t value) { m_CanAttack = value != 0 ? 1 : 0; }
+    // Charging takes the unit's moves and actions for the turn.
+    void SetCharging(int32_t value);
+    int32_t IsCharging() const { return m_Charging; }
+    // Idle, or idle while charging, only when the state changes.
+    void SetIdleAnimation();
+    // For actions -1 to 6; knocked prone is not considered here. 0 outside.
+    int32_t CanDoAction(int32_t action, int32_t argument, CTacticalUnit* other);
+    // Kind 19 always; 9 without a readied spell; 0 otherwise.
+    int32_t CanUseActionKind(int32_t kind, int32_t argument) const;
+    // Sets the state; with onlyIfChanged the current state is left alone.
+    // The graphic is marked for an update when the unit is registered or
+    // dying.
+    void SetActionState(int32_t state, int32_t onlyIfChanged);
+    int32_t GetActionState() const { return m_ActionState; }
+    int32_t IsGraphicsDirty() const { return m_GraphicsDirty; }
+    void SetKnockedProne(int32_t value);
+    int32_t IsKnockedProne() const { return m_KnockedProne; }
+    void MarkTroopScaleDirty();
+    // Nothing for a null item or without a world unit; the unit's moves and
+    // actions are spent either way.
+    void UseItem(const char* itemName, int32_t asAction);
+    void UsePersonalItem(const CGameItem* item, int32_t asAction);
+    int32_t IsCasting() const { return m_Casting; }
+    // Moves per turn from "UnitStat_Moves"; moves and actions restored.
+    void ResetForTurn();
+    // Never below 0.
+    void SetMovesLeft(int32_t moves) override;
+    // "UnitStat_CombatSpeed" x 10, truncated; 0 without a world unit.
+    int32_t GetCombatSpeedRating() const;
+    int32_t GetMovementType() const override;
+    // Hit points as the base stores them; then the troop count follows.
+    void SetHitPoints(int32_t value) override;
+    // Nothing for a unit already destroyed; the held targets go, and the
+    // unit plays its death.
+    void SetDestroyed(bool destroyed, bool removeSight) override;
+    void DestroyIfDead();
+    void DropObjectLinks() override;
+    // 0 while the graphic waits for an update; 1 without a graphic.
+    int32_t IsReady() const;
+
+    // ---- Battle flags ----
+    int32_t IsDead() const { return m_Dead; }
+    void SetDead(int32_t dead) { m_Dead = dead != 0 ? 1 : 0; }
+    int32_t HasEscaped() const { return m_Escaped; }
+    int32_t IsAttackerSide() const { return m_AttackerSide; }
+    void SetAttackerSide(int32_t attacker) { m_AttackerSide = attacker != 0 ? 1 : 0; }
+    int32_t GetTurnsTaken() const { return m_TurnsTaken; }
+    int32_t IsComputerControlledThisTurn() const { return m_ComputerControlledThisTurn; }
+    int32_t IsDefending() const { return m_Defending; }
+    void SetDefending(int32_t defending) { m_Defending = defending; }
+    int32_t IsInMelee() const { return m_InMelee; }
+    void SetInMelee(int32_t inMelee) { m_InMelee = inMelee != 0 ? 1 : 0; }
+    int32_t IsBackswingPending() const { return m_BackswingPending; }
+    void SetBackswingPending(int32_t pending) { m_BackswingPending = pending != 0 ? 1 : 0; }
+    int32_t IsMaulActive() const { return m_MaulActive; }
+    void SetMaulActive(int32_t active) { m_MaulActive = active; }
+    int32_t WasMaulActiveBefore() const { return m_MaulActiveBefore; }
+    const SDamageResult& GetLastDamageResult() const { return m_LastDamageResult; }
+    // Turns left for the spell (any case); 0 when none, -1 never again.
+    int32_t GetSpellCooldown(const char* spellName) const override;
+    void SetSpellCooldown(const char* spellName, int32_t turns) override;
+
+    // ---- Troops (TacticalUnitTroops.cpp) ----
+    // The troop records for the models the scene node made; each new one
+    // starts alive at the unit's origin.
+    void SetTroopModelCount(int32_t count);
+    int32_t GetTroopModelCount() const { return m_TroopModels; }
+    const std::vector<STacticalTroop>& GetTroops() const { return m_Troops; }
+    // Null outside the list.
+    STacticalTroop* GetTroop(int32_t index);
+    float GetTroopScale() const;
+    int32_t GetTroopCount() const { return m_TroopCount; }
+    int32_t GetLivingTroops() const { return m_LivingTroops; }
+    void SetLivingTroops(int32_t count);
+    void SyncLivingTroops() { SetLivingTroops(m_TroopCount); }
+    // With a grouping of at least 2 troops: the troops still standing,
+    // ceil(hit points / (maximum / group)), when that lies in 1..group.
+    void UpdateTroopCountFromHitPoints();
+    // The dead and alive split of the troop models and the lead troop:
+    // losses take the first models away.
+    void RefreshTroopModels();
+    int32_t GetLeadTroop() const { return m_LeadTroop; }
+    // Both lay the troops out in the unit's formation for its facing and
+    // turn them to face as the unit does.
+    void OnRotationChanged() override;
+    void ApplyFacing() override;
+    void SetTroopLayoutFixed(int32_t fixed) { m_TroopLayoutFixed = fixed; }
+    void SetTroopTargetPosition(int32_t index, const SVector3& position);
+    // 1 when the troop is done walking (or does not walk).
+    int32_t StepTroop(int32_t index, float seconds);
+    // 1 when every troop has arrived.
+    int32_t UpdateTroopMovement(float seconds);
+    void SetDeathFlyback(float minDistance, float maxDistance, float minTime, float maxTime, int32_t extra1,
+                         int32_t extra2);
+    // 0 when none was set.
+    int32_t GetDeathFlyback(float values[4], int32_t extras[2]) const;
+    // Releases every troop's attached effect.
+    void DetachTroopEffects();
+    void EndCast();
+    // The target's reaction to a strike of the attacker (result kinds of
+    // SDamageResult); hit is set when the strike counts as a hit or a kill.
+    static void ApplyHitReaction(CTacticalUnit* attacker, CTacticalUnit* target, int32_t resultKind, int32_t& hit);
+
+    // ---- The casting seam (TacticalUnitCasting.cpp) ----
+    int32_t GetObjectID() const override { return CBasicGameObject::GetObjectID(); }
+    const char* GetName() const override;
+    int32_t GetOwner() const override { return CBasicGameObject::GetOwner(); }
+    int32_t IsDestroyed() const override { return CBasicGameObject::IsDestroyed() ? 1 : 0; }
+    int32_t GetTileX() const override { return CBasicGameObject::GetTileX(); }
+    int32_t GetTileY() const override { return CBasicGameObject::GetTileY(); }
+    ITacticalBattle* GetBattle() const override;
+    CUnit* GetUnit() const override { return GetWorldUnit(); }
+    CMobileGameObject* GetMobileObject() const override;
+    int32_t GetMonsterClass() const override { return GetUnitTypeValue(); }
+    int32_t IsChampion() const override;
+    int32_t IsSovereign() const override;
+    int32_t IsFreeChampion() const override;
+    int32_t IsSummoned() const override;
+    int32_t IsChanneling() const override;
+    int32_t HasRangedWeapon() const override;
+    float GetWeaponRange() const override;
+    float GetTacticalSpellManaCost(const CSpellDef& spell) const override;
+    int32_t HasSpell(const CSpellDef& spell) const override;
+    void ApplyVersusModifiers(ITacticalUnit& opponent) override;
+    void RemoveVersusModifiers() override;
+    // Action 0 costs 20 x "UnitStat_TacticalMovementCostMultiplier", 3 all
+    // moves left, the others the fixed table; truncated. 0 outside 0..6.
+    float GetActionCost(int32_t action) const override;
+    void SpendMoves(float moves) override;
+    int32_t RequestCastTacticalSpell(const char* spellName, int32_t x, int32_t y, float manaCost) override;
+    void UsePendingPersonalItem() override;
+    void ClearTargeting() override;
+    void ShowOutcome(int32_t outcome) override;
+    void FaceTile(int32_t x, int32_t y) override;
+    void SetAnimation(int32_t animationType) override;
+    int32_t AnimationGivesTimeout() const override;
+    void PlayCast(const STacticalCastPlay& play) override;
+    void SetCasting(int32_t casting) override;
+
+private:
+    struct SNoCaseLess
+    {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
+    // The graphic update that a shown state asks for.
+    void MarkStateShown();
+    void LayOutTroops();
+
+    int32_t m_TurnsTaken = 0;
+    int32_t m_ChosenAsTarget = 0;
+    int32_t m_SpellTargetX = 0;
+    int32_t m_SpellTargetY = 0;
+    int32_t m_ActionState = 0;
+    SmartPtr<CUnit> m_WorldUnit;
+    float m_Flyback[4] = {0.0f, 0.0f, 0.0f, 0.0f};   // distances, then times
+    int32_t m_FlybackSet = 0;
+    int32_t m_FlybackExtra[2] = {-1, -1};
+    SmartPtr<CSoundPack> m_SoundPack;
+    std::vector<std::string> m_PassedAbilities;
+    SmartPtr<CTacticalUnit> m_AttackTarget;
+    CTacticalUnit* m_ApproachTarget = nullptr;       // borrowed from the battle
+    SmartPtr<CTacticalUnit> m_MeleeTarget;
+    int32_t m_Dead = 0;
+    int32_t m_HasCounterAttacked = 0;
+    int32_t m_NoCounterAgainst = 0;
+    int32_t m_Charging = 0;
+    int32_t m_CanMove = 1;
+    int32_t m_CanAttack = 1;
+    int32_t m_TurnStarted = 0;
+    int32_t m_EnrageCount = 0;
+    int32_t m_BackswingPending = 0;
+    int32_t m_MaulActive = 0;
+    int32_t m_MaulActiveBefore = 0;
+    int32_t m_Defending = 0;
+    SDamageResult m_LastDamageResult;
+    int32_t m_Escaped = 0;
+    int32_t m_AttackerSide = 0;
+    int32_t m_TroopCount = 1;
+    int32_t m_LivingTroops = 1;
+    int32_t m_TurnStartTileX = -1;
+    int32_t m_TurnStartTileY = -1;
+    CTacticalUnit* m_AITarget = nullptr;             // borrowed from the battle
+    int32_t m_ComputerControlledThisTurn = 0;
+    std::string m_CastName;
+    std::string m_CastSecondText;
+    float m_CastFirstFactor = 1.0f;
+    int32_t m_CastFirstValue = 0;
+    float m_CastSecondFactor = 50.0f;
+    int32_t m_CastFirstId = -1;
+    int32_t m_CastSecondId = -1;
+    SmartPtr<CProcess> m_CastProcess;
+    int32_t m_Casting = 0;
+    int32_t m_GraphicsDirty = 0;
+    int32_t m_CastFlag = 0;
+    int32_t m_LastDamageDealt = 0;
+    std::stringstream m_CombatLog;
+    std::map<std::string, int32_t, SNoCaseLess> m_SpellCooldowns;
+    int32_t m_OpeningAttack = 1;
+    int32_t m_KnockedProne = 0;
+    int32_t m_TroopScaleDirty = 0;
+    int32_t m_InMelee = 0;
+    std::vector<STacticalTroop> m_Troops;
+    int32_t m_TroopLayoutFixed = 0;
+    int32_t m_TroopModels = 0;
+    int32_t m_LeadTroop = -1;
+    int32_t m_Revived = 0;
+    SmartPtr<CSpellDef> m_ReadiedSpell;
+    int32_t m_SpareIndex = -1;
+    int32_t m_TurnStartMark = 0;
+};
+
+// The angle in radians between the direction from one point to another (in
+// the x-y plane) and the negative y axis: negative when the second point lies
+// at the same or a larger x, positive at a smaller x.
+float ComputeTroopFacingAngle(const SVector3& from, const SVector3& to);
+
+// Fills the object manager's tactical-unit slot.
+void RegisterTacticalUnitFactory();
