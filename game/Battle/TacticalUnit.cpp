@@ -93,6 +93,13 @@ int32_t CTacticalUnit::GetUnitTypeValue() const
     return m_WorldUnit->GetCreatureType();
 }
 
+void CTacticalUnit::GetAutoCastSpellNames(std::vector<std::string>& names) const
+{
+    if (m_WorldUnit) {
+        m_WorldUnit->GetBattleAutoCastSpells(names);
+    }
+}
+
 // ---- Combat log and cast data ----
 
 void CTacticalUnit::SetCastData(const char* name, float firstFactor, int32_t firstValue, float secondFactor,

@@ -84,6 +84,9 @@ public:
     // The unit type's monster class that the spell target tests read; 4
     // without a world unit or type.
     int32_t GetUnitTypeValue() const;
+    // The world unit's spells cast on their own at the start of a battle,
+    // appended; nothing without a world unit.
+    void GetAutoCastSpellNames(std::vector<std::string>& names) const;
     CSoundPack* GetSoundPack() const { return m_SoundPack.Get(); }
     CSpellDef* GetReadiedSpell() const { return m_ReadiedSpell.Get(); }
 
