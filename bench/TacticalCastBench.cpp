@@ -30,16 +30,16 @@ public:
             m_Tiles[size_t(unit->y * SIZE + unit->x)] = unit.get();
         }
     }
-    ITacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const override
+    CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const override
     {
         if (x < 0 || y < 0 || x >= SIZE || y >= SIZE) {
             return nullptr;
         }
         return m_Tiles[size_t(y * SIZE + x)];
     }
-    void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<ITacticalUnit*>& out) const override
+    void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const override
     {
-        if (ITacticalUnit* unit = FindTacticalUnitAt(x, y)) {
+        if (CTacticalUnit* unit = FindTacticalUnitAt(x, y)) {
             out.push_back(unit);
         }
     }
@@ -93,7 +93,7 @@ void BM_TacticalCastAllEnemies(benchmark::State& state)
         cast.castID = 1;
         // Every fourth enemy resists.
         for (int32_t id = 2; id < enemies + 2; id += 4) {
-            cast.outcomes[id] = ITacticalUnit::OUTCOME_RESISTED;
+            cast.outcomes[id] = CTacticalUnit::OUTCOME_RESISTED;
         }
         ApplyTacticalSpellToAllEnemies(*spell, caster, cast, out, 0);
         benchmark::DoNotOptimize(out.data());

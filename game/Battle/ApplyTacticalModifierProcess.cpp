@@ -3,7 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/ITacticalBattle.h"
-#include "game/Battle/ITacticalUnit.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/Spells/TacticalSpellCasting.h"
@@ -40,7 +40,7 @@ void CApplyTacticalModifierProcess::OnUpdate(uint32_t elapsedMs)
     if (repository != nullptr) {
         spell.Attach(repository->FindSpell(m_Cast.spellName.c_str()));
     }
-    ITacticalUnit* caster = m_Battle.GetTacticalUnitByID(m_Cast.casterID);
+    CTacticalUnit* caster = m_Battle.GetTacticalUnitByID(m_Cast.casterID);
     if (!spell || caster == nullptr || caster->IsDestroyed()) {
         EchoDebugMessage("WARNING: CApplyTacticalModifierProcess: spell %s of caster %d not applied, spell or caster "
                          "gone",

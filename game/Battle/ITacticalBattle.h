@@ -5,7 +5,7 @@
 
 class COrvaneGameModifierInstance;
 class CSpellDef;
-class ITacticalUnit;
+class CTacticalUnit;
 
 // The tactical battle as spell casting and target validation see it: the
 // battle map's size, terrain, units and tile effects, the world's cast-id
@@ -37,11 +37,11 @@ public:
     virtual int32_t HasActiveObjectNear(int32_t x, int32_t y, int32_t distance) const = 0;
 
     // ---- Units ----
-    virtual ITacticalUnit* GetTacticalUnitByID(int32_t id) const = 0;
+    virtual CTacticalUnit* GetTacticalUnitByID(int32_t id) const = 0;
     // The living tactical unit on the tile; null when none.
-    virtual ITacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const = 0;
+    virtual CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const = 0;
     // Appends every living tactical unit on the tile.
-    virtual void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<ITacticalUnit*>& out) const = 0;
+    virtual void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const = 0;
 
     // ---- Cities standing in the battle ----
     virtual int32_t HasCityAtTile(int32_t x, int32_t y) const = 0;
@@ -50,7 +50,7 @@ public:
 
     // ---- Modifiers ----
     // outcome: the cast's outcome for the target, 0 when none.
-    virtual void ApplyGameModifierToTacticalUnit(COrvaneGameModifierInstance& instance, ITacticalUnit& target,
+    virtual void ApplyGameModifierToTacticalUnit(COrvaneGameModifierInstance& instance, CTacticalUnit& target,
                                                  int32_t outcome) = 0;
     virtual void PlaceGameModifierOnTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y) = 0;
     virtual void ApplyGameModifierAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y) = 0;
@@ -67,5 +67,5 @@ public:
     // The player is the one whose resources this machine shows.
     virtual int32_t IsPlayerShownHere(int32_t player) const = 0;
     // The battle controller hears of every cast; the battle screens refresh.
-    virtual void OnSpellCast(ITacticalUnit& caster, const CSpellDef& spell) = 0;
+    virtual void OnSpellCast(CTacticalUnit& caster, const CSpellDef& spell) = 0;
 };

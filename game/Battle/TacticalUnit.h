@@ -3,7 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/Vector3.h"
 #include "game/Battle/DamageResult.h"
-#include "game/Battle/ITacticalUnit.h"
+#include "game/Battle/TacticalCastPlay.h"
 #include "game/Battle/TacticalObject.h"
 #include "game/Battle/TacticalTroop.h"
 
@@ -19,6 +19,7 @@ class CGameItem;
 class CSoundPack;
 class CSpellDef;
 class CUnit;
+class ITacticalBattle;
 
 // A world unit while it fights on a tactical map. The tactical unit has its
 // own tile, facing, hit points, moves and action flags for the battle, one
@@ -33,7 +34,7 @@ class CUnit;
 // are only borrowed and belong to the battle, which outlives them.
 //
 // Threads: game thread only.
-class CTacticalUnit : public CTacticalObject, public ITacticalUnit
+class CTacticalUnit : public CTacticalObject
 {
 public:
     // Action state codes the animation driver plays.
@@ -49,6 +50,13 @@ public:
     static constexpr int32_t STATE_GETTING_UP = 20;
     static constexpr int32_t STATE_BLOCKING = 23;
     static constexpr int32_t STATE_PLACED = 24;
+
+    // Kinds of action of a cast, for GetActionCost.
+    static constexpr int32_t ACTION_RANGED_ATTACK = 2;
+    static constexpr int32_t ACTION_SPELL = 3;
+    static constexpr int32_t ACTION_SPECIAL_ABILITY = 4;
+    // Per-target outcomes a cast may show.
+    static constexpr int32_t OUTCOME_RESISTED = 2;
 
     // Tactical actions.
     static constexpr int32_t ACTION_NONE = -1;
@@ -176,8 +184,9 @@ public:
     int32_t WasMaulActiveBefore() const { return m_MaulActiveBefore; }
     const SDamageResult& GetLastDamageResult() const { return m_LastDamageResult; }
     // Turns left for the spell (any case); 0 when none, -1 never again.
-    int32_t GetSpellCooldown(const char* spellName) const override;
-    void SetSpellCooldown(const char* spellName, int32_t turns) override;
+    virtual int32_t GetSpellCooldown(const char* spellName) const;
+    // A cooldown of 0 writes nothing.
+    virtual void SetSpellCooldown(const char* spellName, int32_t turns);
 
     // ---- Troops (TacticalUnitTroops.cpp) ----
     // The troop records for the models the scene node made; each new one
@@ -220,41 +229,56 @@ public:
     // SDamageResult); hit is set when the strike counts as a hit or a kill.
     static void ApplyHitReaction(CTacticalUnit* attacker, CTacticalUnit* target, int32_t resultKind, int32_t& hit);
 
-    // ---- The casting seam (TacticalUnitCasting.cpp) ----
-    int32_t GetObjectID() const override { return CBasicGameObject::GetObjectID(); }
-    const char* GetName() const override;
-    int32_t GetOwner() const override { return CBasicGameObject::GetOwner(); }
-    int32_t IsDestroyed() const override { return CBasicGameObject::IsDestroyed() ? 1 : 0; }
-    int32_t GetTileX() const override { return CBasicGameObject::GetTileX(); }
-    int32_t GetTileY() const override { return CBasicGameObject::GetTileY(); }
-    ITacticalBattle* GetBattle() const override;
-    CUnit* GetUnit() const override { return GetWorldUnit(); }
-    CMobileGameObject* GetMobileObject() const override;
-    int32_t GetMonsterClass() const override { return GetUnitTypeValue(); }
-    int32_t IsChampion() const override;
-    int32_t IsSovereign() const override;
-    int32_t IsFreeChampion() const override;
-    int32_t IsSummoned() const override;
-    int32_t IsChanneling() const override;
-    int32_t HasRangedWeapon() const override;
-    float GetWeaponRange() const override;
-    float GetTacticalSpellManaCost(const CSpellDef& spell) const override;
-    int32_t HasSpell(const CSpellDef& spell) const override;
-    void ApplyVersusModifiers(ITacticalUnit& opponent) override;
-    void RemoveVersusModifiers() override;
+    // ---- As spell casting and target validation see it
+    //      (TacticalUnitCasting.cpp) ----
+    // Virtual so that the spell tests can stand a fake unit in a fake
+    // battle. Every 0/1 answer is an int32_t.
+    virtual int32_t GetObjectID() const { return CBasicGameObject::GetObjectID(); }
+    virtual const char* GetName() const;
+    virtual int32_t GetOwner() const { return CBasicGameObject::GetOwner(); }
+    virtual int32_t IsDestroyed() const { return CBasicGameObject::IsDestroyed() ? 1 : 0; }
+    virtual int32_t GetTileX() const { return CBasicGameObject::GetTileX(); }
+    virtual int32_t GetTileY() const { return CBasicGameObject::GetTileY(); }
+    // Borrowed; the battle the unit fights in.
+    virtual ITacticalBattle* GetBattle() const;
+    virtual CUnit* GetUnit() const { return GetWorldUnit(); }
+    // Borrowed; the game object of the tactical unit.
+    virtual CMobileGameObject* GetMobileObject() const;
+    virtual int32_t GetMonsterClass() const { return GetUnitTypeValue(); }
+    virtual int32_t IsChampion() const;
+    virtual int32_t IsSovereign() const;
+    // A champion that serves no player (the non-player champions).
+    virtual int32_t IsFreeChampion() const;
+    virtual int32_t IsSummoned() const;
+    virtual int32_t IsChanneling() const;
+    virtual int32_t HasRangedWeapon() const;
+    // Range in tiles of its ranged attack; 1 without one.
+    virtual float GetWeaponRange() const;
+    virtual float GetTacticalSpellManaCost(const CSpellDef& spell) const;
+    // One of the unit's modifiers came from the spell (its world unit answers).
+    virtual int32_t HasSpell(const CSpellDef& spell) const;
+    // The opponent-dependent modifiers of its unit against the other's unit,
+    // taken on before an application and dropped after it.
+    virtual void ApplyVersusModifiers(CTacticalUnit& opponent);
+    virtual void RemoveVersusModifiers();
     // Action 0 costs 20 x "UnitStat_TacticalMovementCostMultiplier", 3 all
     // moves left, the others the fixed table; truncated. 0 outside 0..6.
-    float GetActionCost(int32_t action) const override;
-    void SpendMoves(float moves) override;
-    int32_t RequestCastTacticalSpell(const char* spellName, int32_t x, int32_t y, float manaCost) override;
-    void UsePendingPersonalItem() override;
-    void ClearTargeting() override;
-    void ShowOutcome(int32_t outcome) override;
-    void FaceTile(int32_t x, int32_t y) override;
-    void SetAnimation(int32_t animationType) override;
-    int32_t AnimationGivesTimeout() const override;
-    void PlayCast(const STacticalCastPlay& play) override;
-    void SetCasting(int32_t casting) override;
+    virtual float GetActionCost(int32_t action) const;
+    virtual void SpendMoves(float moves);
+    // Posts "Event_UnitCastTacticalSpell"; 1 when posted.
+    virtual int32_t RequestCastTacticalSpell(const char* spellName, int32_t x, int32_t y, float manaCost);
+    virtual void UsePendingPersonalItem();
+    virtual void ClearTargeting();
+    // The outcome of a cast for this target (not affected, resisted, ...).
+    virtual void ShowOutcome(int32_t outcome);
+    virtual void FaceTile(int32_t x, int32_t y);
+    virtual void SetAnimation(int32_t animationType);
+    // 1 when the current animation ends by itself, so that the cast waits
+    // for it (up to 15 s) before applying.
+    virtual int32_t AnimationGivesTimeout() const;
+    // Plays the cast and starts its apply process.
+    virtual void PlayCast(const STacticalCastPlay& play);
+    virtual void SetCasting(int32_t casting);
 
 private:
     struct SNoCaseLess

@@ -88,7 +88,7 @@ int32_t CTacticalUnit::HasSpell(const CSpellDef& spell) const
     return m_WorldUnit ? m_WorldUnit->HasSpell(&spell) : 0;
 }
 
-void CTacticalUnit::ApplyVersusModifiers(ITacticalUnit& opponent)
+void CTacticalUnit::ApplyVersusModifiers(CTacticalUnit& opponent)
 {
     if (m_WorldUnit && opponent.GetUnit() != nullptr) {
         m_WorldUnit->ApplyVersusModifiers(opponent.GetUnit());

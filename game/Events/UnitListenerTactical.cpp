@@ -3,7 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "game/Battle/ITacticalBattle.h"
-#include "game/Battle/ITacticalUnit.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/Spells/TacticalSpellCasting.h"
@@ -41,7 +41,7 @@ void CUnitListener::OnTacticalSpellCast(CEvent& event)
     // The record names its caster by tactical id, which need not be this
     // listener's unit: a received cast must come from the caster's owner.
     if (IsFromPeer(event) && IsDecidingMachine()) {
-        const ITacticalUnit* caster = battle->GetTacticalUnitByID(record->GetCasterID());
+        const CTacticalUnit* caster = battle->GetTacticalUnitByID(record->GetCasterID());
         if (caster == nullptr || caster->GetOwner() != record->GetSenderPlayer()) {
             EchoDebugMessage("ERROR: Tactical spell cast from player %d for tactical unit %d it does not own; refused",
                              record->GetSenderPlayer(), record->GetCasterID());

@@ -4,7 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/ApplyTacticalModifierProcess.h"
 #include "game/Battle/ITacticalBattle.h"
-#include "game/Battle/ITacticalUnit.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -61,7 +61,7 @@ bool IsTacticalCastOffCentre(const COrvaneGameModifier& modifier, const STactica
 // Whether the target may take a modifier of the spell (the caster's side
 // decides friend or foe).
 bool PassesTacticalCastTargetTest(const CSpellDef& spell, const COrvaneGameModifier& modifier,
-                                  const ITacticalUnit& caster, const ITacticalUnit& target)
+                                  const CTacticalUnit& caster, const CTacticalUnit& target)
 {
     const bool sameOwner = target.GetOwner() == caster.GetOwner();
     const bool viaCaster = &target == &caster && modifier.ApplyToCaster;
@@ -93,8 +93,8 @@ bool PassesTacticalCastTargetTest(const CSpellDef& spell, const COrvaneGameModif
 
 // A new instance of the cast, with one reference for the caller.
 SmartPtr<COrvaneGameModifierInstance> MakeTacticalCastInstance(const COrvaneGameModifier& modifier,
-                                                               const CSpellDef& spell, ITacticalUnit& caster,
-                                                               ITacticalUnit* target, const STacticalCastRecord& cast)
+                                                               const CSpellDef& spell, CTacticalUnit& caster,
+                                                               CTacticalUnit* target, const STacticalCastRecord& cast)
 {
     SmartPtr<COrvaneGameModifierInstance> instance;
     instance.Attach(CreateTacticalSpellModifierInstance(&modifier, spell, caster, target));
@@ -107,7 +107,7 @@ SmartPtr<COrvaneGameModifierInstance> MakeTacticalCastInstance(const COrvaneGame
 
 // Step for one unit at the tile: its modifiers, and whether no further unit
 // of the tile is taken.
-bool ApplyTacticalCastToUnit(const CSpellDef& spell, ITacticalUnit& caster, ITacticalUnit& unit, int32_t x,
+bool ApplyTacticalCastToUnit(const CSpellDef& spell, CTacticalUnit& caster, CTacticalUnit& unit, int32_t x,
                              int32_t y, int32_t* affectedID, STacticalCastRecord& cast, int32_t notFirst,
                              int32_t& result)
 {
@@ -118,7 +118,7 @@ bool ApplyTacticalCastToUnit(const CSpellDef& spell, ITacticalUnit& caster, ITac
         unit.ShowOutcome(outcome);
         return false;
     }
-    const bool resisted = hasOutcome && outcome == ITacticalUnit::OUTCOME_RESISTED;
+    const bool resisted = hasOutcome && outcome == CTacticalUnit::OUTCOME_RESISTED;
     if (resisted) {
         unit.ShowOutcome(outcome);
     }
@@ -139,7 +139,7 @@ bool ApplyTacticalCastToUnit(const CSpellDef& spell, ITacticalUnit& caster, ITac
             }
             continue;
         }
-        ITacticalUnit* target = &unit;
+        CTacticalUnit* target = &unit;
         if (modifier->ApplyToCaster) {
             if (notFirst) {
                 continue;
@@ -175,7 +175,7 @@ bool ApplyTacticalCastToUnit(const CSpellDef& spell, ITacticalUnit& caster, ITac
     return stop;
 }
 
-void ListOrApplyTacticalCast(const CSpellDef& spell, ITacticalUnit& caster, const std::vector<ITacticalUnit*>& targets,
+void ListOrApplyTacticalCast(const CSpellDef& spell, CTacticalUnit& caster, const std::vector<CTacticalUnit*>& targets,
                              STacticalCastRecord& cast, std::vector<STacticalApplyEntry>& out, int32_t preview)
 {
     for (size_t index = 0; index < targets.size(); ++index) {
@@ -194,12 +194,12 @@ void ListOrApplyTacticalCast(const CSpellDef& spell, ITacticalUnit& caster, cons
 
 // The tactical units of one side (the caster's, or every other) found
 // tile by tile, columns first.
-std::vector<ITacticalUnit*> CollectTacticalCastArmy(const ITacticalBattle& battle, int32_t casterOwner, bool friendly)
+std::vector<CTacticalUnit*> CollectTacticalCastArmy(const ITacticalBattle& battle, int32_t casterOwner, bool friendly)
 {
-    std::vector<ITacticalUnit*> army;
+    std::vector<CTacticalUnit*> army;
     for (int32_t x = 0; x < battle.GetWidth(); ++x) {
         for (int32_t y = 0; y < battle.GetHeight(); ++y) {
-            ITacticalUnit* unit = battle.FindTacticalUnitAt(x, y);
+            CTacticalUnit* unit = battle.FindTacticalUnitAt(x, y);
             if (unit != nullptr && (unit->GetOwner() == casterOwner) == friendly) {
                 army.push_back(unit);
             }
@@ -210,8 +210,8 @@ std::vector<ITacticalUnit*> CollectTacticalCastArmy(const ITacticalBattle& battl
 } // namespace
 
 COrvaneGameModifierInstance* CreateTacticalSpellModifierInstance(const COrvaneGameModifier* modifier,
-                                                                 const CSpellDef& spell, ITacticalUnit& caster,
-                                                                 ITacticalUnit* target)
+                                                                 const CSpellDef& spell, CTacticalUnit& caster,
+                                                                 CTacticalUnit* target)
 {
     COrvaneGameModifierInstance* instance = modifier != nullptr ? CreateGameModifierInstance(modifier) : nullptr;
     if (instance == nullptr) {
@@ -236,7 +236,7 @@ COrvaneGameModifierInstance* CreateTacticalSpellModifierInstance(const COrvaneGa
     return instance;
 }
 
-int32_t CastTacticalSpellAt(ITacticalUnit* caster, const char* spellName, int32_t x, int32_t y)
+int32_t CastTacticalSpellAt(CTacticalUnit* caster, const char* spellName, int32_t x, int32_t y)
 {
     CSpellRepository* repository = GetSpellRepository();
     if (caster == nullptr || caster->GetBattle() == nullptr || repository == nullptr || spellName == nullptr) {
@@ -255,7 +255,7 @@ int32_t CastTacticalSpellAt(ITacticalUnit* caster, const char* spellName, int32_
     return 1;
 }
 
-int32_t GetTacticalCastAnimation(const CSpellDef& spell, const ITacticalUnit& caster)
+int32_t GetTacticalCastAnimation(const CSpellDef& spell, const CTacticalUnit& caster)
 {
     const int32_t chosen = spell.GetCasterAnimationType();
     if (spell.UsesWeaponRange()) {
@@ -291,7 +291,7 @@ int32_t PerformTacticalCast(ITacticalBattle& battle, STacticalCastRecord& cast)
     if (repository != nullptr) {
         spell.Attach(repository->FindSpell(cast.spellName.c_str()));
     }
-    ITacticalUnit* caster = battle.GetTacticalUnitByID(cast.casterID);
+    CTacticalUnit* caster = battle.GetTacticalUnitByID(cast.casterID);
     if (!spell || caster == nullptr) {
         return 0;
     }
@@ -316,9 +316,9 @@ int32_t PerformTacticalCast(ITacticalBattle& battle, STacticalCastRecord& cast)
     caster->SetCasting(1);
     caster->SetAnimation(animation);
 
-    const int32_t kind = spell->IsRangedAttack()    ? ITacticalUnit::ACTION_RANGED_ATTACK
-                         : spell->IsSpecialAbility() ? ITacticalUnit::ACTION_SPECIAL_ABILITY
-                                                     : ITacticalUnit::ACTION_SPELL;
+    const int32_t kind = spell->IsRangedAttack()    ? CTacticalUnit::ACTION_RANGED_ATTACK
+                         : spell->IsSpecialAbility() ? CTacticalUnit::ACTION_SPECIAL_ABILITY
+                                                     : CTacticalUnit::ACTION_SPELL;
     caster->SpendMoves(caster->GetActionCost(kind));
 
     if (int32_t(spell->GetCastTime()) == 0) {
@@ -348,7 +348,7 @@ int32_t PerformTacticalCast(ITacticalBattle& battle, STacticalCastRecord& cast)
     return 1;
 }
 
-int32_t ApplyTacticalSpellAtTile(const CSpellDef& spell, ITacticalUnit& caster, int32_t x, int32_t y,
+int32_t ApplyTacticalSpellAtTile(const CSpellDef& spell, CTacticalUnit& caster, int32_t x, int32_t y,
                                  int32_t* affectedID, STacticalCastRecord& cast, int32_t notFirst)
 {
     ITacticalBattle* battle = caster.GetBattle();
@@ -359,9 +359,9 @@ int32_t ApplyTacticalSpellAtTile(const CSpellDef& spell, ITacticalUnit& caster, 
     const bool city = type == Codes::TARGET_FRIENDLY_CITY && battle->HasCityAtTile(x, y);
     int32_t result = 0;
     if (IsTacticalCastUnitType(type)) {
-        std::vector<ITacticalUnit*> units;
+        std::vector<CTacticalUnit*> units;
         battle->CollectTacticalUnitsAtTile(x, y, units);
-        for (ITacticalUnit* unit : units) {
+        for (CTacticalUnit* unit : units) {
             if (cast.IsTacticalTarget(unit->GetObjectID())) {
                 continue;
             }
@@ -401,7 +401,7 @@ int32_t ApplyTacticalSpellAtTile(const CSpellDef& spell, ITacticalUnit& caster, 
     return result;
 }
 
-void ApplyTacticalSpellInRadius(const CSpellDef& spell, ITacticalUnit& caster, int32_t x, int32_t y,
+void ApplyTacticalSpellInRadius(const CSpellDef& spell, CTacticalUnit& caster, int32_t x, int32_t y,
                                 STacticalCastRecord& cast, std::vector<STacticalApplyEntry>& out, int32_t preview)
 {
     ITacticalBattle* battle = caster.GetBattle();
@@ -435,14 +435,14 @@ void ApplyTacticalSpellInRadius(const CSpellDef& spell, ITacticalUnit& caster, i
     }
 }
 
-void ApplyTacticalSpellToAllFriendly(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
+void ApplyTacticalSpellToAllFriendly(const CSpellDef& spell, CTacticalUnit& caster, STacticalCastRecord& cast,
                                      std::vector<STacticalApplyEntry>& out, int32_t summonedOnly, int32_t preview)
 {
     if (caster.GetBattle() == nullptr) {
         return;
     }
-    std::vector<ITacticalUnit*> targets;
-    for (ITacticalUnit* unit : CollectTacticalCastArmy(*caster.GetBattle(), caster.GetOwner(), true)) {
+    std::vector<CTacticalUnit*> targets;
+    for (CTacticalUnit* unit : CollectTacticalCastArmy(*caster.GetBattle(), caster.GetOwner(), true)) {
         if ((spell.CanStack() || !unit->HasSpell(spell)) && (!summonedOnly || unit->IsSummoned())) {
             targets.push_back(unit);
         }
@@ -450,14 +450,14 @@ void ApplyTacticalSpellToAllFriendly(const CSpellDef& spell, ITacticalUnit& cast
     ListOrApplyTacticalCast(spell, caster, targets, cast, out, preview);
 }
 
-void ApplyTacticalSpellToAllEnemies(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
+void ApplyTacticalSpellToAllEnemies(const CSpellDef& spell, CTacticalUnit& caster, STacticalCastRecord& cast,
                                     std::vector<STacticalApplyEntry>& out, int32_t preview)
 {
     if (caster.GetBattle() == nullptr) {
         return;
     }
-    std::vector<ITacticalUnit*> targets;
-    for (ITacticalUnit* unit : CollectTacticalCastArmy(*caster.GetBattle(), caster.GetOwner(), false)) {
+    std::vector<CTacticalUnit*> targets;
+    for (CTacticalUnit* unit : CollectTacticalCastArmy(*caster.GetBattle(), caster.GetOwner(), false)) {
         if (spell.CanStack() || !unit->HasSpell(spell)) {
             targets.push_back(unit);
         }
@@ -465,21 +465,21 @@ void ApplyTacticalSpellToAllEnemies(const CSpellDef& spell, ITacticalUnit& caste
     ListOrApplyTacticalCast(spell, caster, targets, cast, out, preview);
 }
 
-void ApplyTacticalSpellToRandomEnemy(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
+void ApplyTacticalSpellToRandomEnemy(const CSpellDef& spell, CTacticalUnit& caster, STacticalCastRecord& cast,
                                      std::vector<STacticalApplyEntry>& out, int32_t preview)
 {
     if (caster.GetBattle() == nullptr) {
         return;
     }
-    std::vector<ITacticalUnit*> enemies = CollectTacticalCastArmy(*caster.GetBattle(), caster.GetOwner(), false);
+    std::vector<CTacticalUnit*> enemies = CollectTacticalCastArmy(*caster.GetBattle(), caster.GetOwner(), false);
     if (enemies.empty()) {
         return;
     }
-    ITacticalUnit* chosen = enemies[size_t(platform::CrtRand()) % enemies.size()];
+    CTacticalUnit* chosen = enemies[size_t(platform::CrtRand()) % enemies.size()];
     ListOrApplyTacticalCast(spell, caster, {chosen}, cast, out, preview);
 }
 
-void ApplyTacticalSpell(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
+void ApplyTacticalSpell(const CSpellDef& spell, CTacticalUnit& caster, STacticalCastRecord& cast,
                         std::vector<STacticalApplyEntry>& out)
 {
     switch (spell.GetSpellTargetType()) {

@@ -8,8 +8,8 @@
 class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
 class CSpellDef;
+class CTacticalUnit;
 class ITacticalBattle;
-class ITacticalUnit;
 
 // Spells cast in a tactical battle: the request, the cast itself (turning,
 // animating, paying, starting the application) and the application of the
@@ -33,12 +33,12 @@ constexpr uint32_t TACTICAL_CAST_ANIMATION_TIMEOUT_MS = 15000;
 // and "CastingUnit"; the target's unit as "TargetUnit"). One reference for
 // the caller; null with a "WARNING: " line when it cannot be made.
 COrvaneGameModifierInstance* CreateTacticalSpellModifierInstance(const COrvaneGameModifier* modifier,
-                                                                 const CSpellDef& spell, ITacticalUnit& caster,
-                                                                 ITacticalUnit* target);
+                                                                 const CSpellDef& spell, CTacticalUnit& caster,
+                                                                 CTacticalUnit* target);
 
 // Has the caster post the cast of the named spell at (x, y) with its
 // tactical mana cost. 1 when posted; 0 without caster, battle or spell.
-int32_t CastTacticalSpellAt(ITacticalUnit* caster, const char* spellName, int32_t x, int32_t y);
+int32_t CastTacticalSpellAt(CTacticalUnit* caster, const char* spellName, int32_t x, int32_t y);
 
 // The posted cast carried out: cast id, facing, animation, the apply process
 // handed to the caster, moves, costs, cooldown, and the battle told. 1 when
@@ -46,28 +46,28 @@ int32_t CastTacticalSpellAt(ITacticalUnit* caster, const char* spellName, int32_
 int32_t PerformTacticalCast(ITacticalBattle& battle, STacticalCastRecord& cast);
 
 // The animation type the caster takes for the spell.
-int32_t GetTacticalCastAnimation(const CSpellDef& spell, const ITacticalUnit& caster);
+int32_t GetTacticalCastAnimation(const CSpellDef& spell, const CTacticalUnit& caster);
 
 // The spell's modifiers at one tile. 1 when a modifier reached a tactical
 // unit or a city or was placed on the tile for a unit target type; the last
 // affected unit's id goes to affectedID (may be null). notFirst: an army
 // form's later target, which no longer applies the caster's modifiers.
-int32_t ApplyTacticalSpellAtTile(const CSpellDef& spell, ITacticalUnit& caster, int32_t x, int32_t y,
+int32_t ApplyTacticalSpellAtTile(const CSpellDef& spell, CTacticalUnit& caster, int32_t x, int32_t y,
                                  int32_t* affectedID, STacticalCastRecord& cast, int32_t notFirst);
 
 // The area and army forms. Each appends to out one entry per tile applied,
 // or, with preview, per tile that would be tried (nothing is applied then).
-void ApplyTacticalSpellInRadius(const CSpellDef& spell, ITacticalUnit& caster, int32_t x, int32_t y,
+void ApplyTacticalSpellInRadius(const CSpellDef& spell, CTacticalUnit& caster, int32_t x, int32_t y,
                                 STacticalCastRecord& cast, std::vector<STacticalApplyEntry>& out, int32_t preview);
-void ApplyTacticalSpellToAllFriendly(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
+void ApplyTacticalSpellToAllFriendly(const CSpellDef& spell, CTacticalUnit& caster, STacticalCastRecord& cast,
                                      std::vector<STacticalApplyEntry>& out, int32_t summonedOnly, int32_t preview);
-void ApplyTacticalSpellToAllEnemies(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
+void ApplyTacticalSpellToAllEnemies(const CSpellDef& spell, CTacticalUnit& caster, STacticalCastRecord& cast,
                                     std::vector<STacticalApplyEntry>& out, int32_t preview);
 // Draws the enemy with CrtRand(); nothing without enemies.
-void ApplyTacticalSpellToRandomEnemy(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
+void ApplyTacticalSpellToRandomEnemy(const CSpellDef& spell, CTacticalUnit& caster, STacticalCastRecord& cast,
                                      std::vector<STacticalApplyEntry>& out, int32_t preview);
 
 // The form "SpellTargetType" chooses: the armies for types 2, 3, 6 and 7,
 // else the radius when "Radius" is above 0, else the target tile.
-void ApplyTacticalSpell(const CSpellDef& spell, ITacticalUnit& caster, STacticalCastRecord& cast,
+void ApplyTacticalSpell(const CSpellDef& spell, CTacticalUnit& caster, STacticalCastRecord& cast,
                         std::vector<STacticalApplyEntry>& out);

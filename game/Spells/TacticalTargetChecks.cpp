@@ -2,7 +2,7 @@
 
 #include "engine/Core/CheckedFormat.h"
 #include "game/Battle/ITacticalBattle.h"
-#include "game/Battle/ITacticalUnit.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/TacticalSpellCodes.h"
 #include "game/World/IGameTextTables.h"
@@ -56,7 +56,7 @@ void ForEachTacticalCheckAreaTile(const CSpellDef& spell, const ITacticalBattle&
     }
 }
 
-bool IsTacticalCheckCreatureMismatch(const CSpellDef& spell, const ITacticalUnit& unit)
+bool IsTacticalCheckCreatureMismatch(const CSpellDef& spell, const CTacticalUnit& unit)
 {
     return spell.GetSpellTargetCreatureType() != -1 && spell.GetSpellTargetCreatureType() != unit.GetMonsterClass();
 }
@@ -80,7 +80,7 @@ bool IsTacticalCheckGroundType(int32_t type)
 }
 
 // One friendly unit of the area judged: 1, or 0 with the reason.
-int32_t JudgeTacticalCheckFriend(const CSpellDef& spell, const ITacticalUnit& unit, int32_t type, std::string& reason)
+int32_t JudgeTacticalCheckFriend(const CSpellDef& spell, const CTacticalUnit& unit, int32_t type, std::string& reason)
 {
     if (!spell.CanStack() && unit.HasSpell(spell)) {
         SetTacticalCheckReason(reason, "CantStack");
@@ -108,7 +108,7 @@ int32_t JudgeTacticalCheckFriend(const CSpellDef& spell, const ITacticalUnit& un
 }
 
 // One unit of the area of an enemy spell judged: 1, or 0 with the reason.
-int32_t JudgeTacticalCheckEnemy(const CSpellDef& spell, const ITacticalUnit& unit, int32_t type, std::string& reason)
+int32_t JudgeTacticalCheckEnemy(const CSpellDef& spell, const CTacticalUnit& unit, int32_t type, std::string& reason)
 {
     if (!spell.CanStack() && unit.HasSpell(spell)) {
         SetTacticalCheckReason(reason, "CantStack");
@@ -131,7 +131,7 @@ int32_t JudgeTacticalCheckEnemy(const CSpellDef& spell, const ITacticalUnit& uni
 }
 } // namespace
 
-int32_t IsTacticalTileInRange(const CSpellDef& spell, const ITacticalUnit* caster, int32_t casterX, int32_t casterY,
+int32_t IsTacticalTileInRange(const CSpellDef& spell, const CTacticalUnit* caster, int32_t casterX, int32_t casterY,
                               int32_t x, int32_t y)
 {
     if (caster == nullptr) {
@@ -208,7 +208,7 @@ int32_t CheckTacticalTileOccupancy(const CSpellDef& spell, const ITacticalBattle
     }
     std::string scratch;
     std::string& text = reason != nullptr ? *reason : scratch;
-    std::vector<ITacticalUnit*> units;
+    std::vector<CTacticalUnit*> units;
     if (battle != nullptr) {
         battle->CollectTacticalUnitsAtTile(x, y, units);
     }
@@ -234,7 +234,7 @@ int32_t CheckTacticalTileOccupancy(const CSpellDef& spell, const ITacticalBattle
     const bool needFriend = rule == Codes::OCCUPIED_FRIENDLY_OR_EMPTY || rule == Codes::OCCUPIED_FRIENDLY;
     int32_t answer = 1;
     int32_t enemies = 0;
-    for (const ITacticalUnit* unit : units) {
+    for (const CTacticalUnit* unit : units) {
         const bool own = unit->GetOwner() == casterOwner;
         if (!own) {
             ++enemies;
@@ -259,7 +259,7 @@ int32_t CheckTacticalTileOccupancy(const CSpellDef& spell, const ITacticalBattle
     return answer;
 }
 
-int32_t ValidateTacticalTargetType(const CSpellDef& spell, const ITacticalUnit* caster, int32_t x, int32_t y,
+int32_t ValidateTacticalTargetType(const CSpellDef& spell, const CTacticalUnit* caster, int32_t x, int32_t y,
                                    std::string* reason)
 {
     if (caster == nullptr || caster->GetBattle() == nullptr) {
@@ -274,7 +274,7 @@ int32_t ValidateTacticalTargetType(const CSpellDef& spell, const ITacticalUnit* 
     if (IsTacticalCheckFriendlyType(type)) {
         bool enemyFound = false;
         ForEachTacticalCheckAreaTile(spell, battle, x, y, [&](int32_t tx, int32_t ty) {
-            const ITacticalUnit* unit = battle.FindTacticalUnitAt(tx, ty);
+            const CTacticalUnit* unit = battle.FindTacticalUnitAt(tx, ty);
             if (unit == nullptr) {
                 return true;
             }
@@ -293,7 +293,7 @@ int32_t ValidateTacticalTargetType(const CSpellDef& spell, const ITacticalUnit* 
         int32_t friends = 0;
         int32_t enemies = 0;
         ForEachTacticalCheckAreaTile(spell, battle, x, y, [&](int32_t tx, int32_t ty) {
-            const ITacticalUnit* unit = battle.FindTacticalUnitAt(tx, ty);
+            const CTacticalUnit* unit = battle.FindTacticalUnitAt(tx, ty);
             if (unit != nullptr) {
                 ++(unit->GetOwner() == side ? friends : enemies);
                 result = JudgeTacticalCheckEnemy(spell, *unit, type, text);
@@ -325,7 +325,7 @@ int32_t ValidateTacticalTargetType(const CSpellDef& spell, const ITacticalUnit* 
     return result;
 }
 
-int32_t ValidateTacticalTarget(const CSpellDef& spell, const ITacticalUnit* caster, int32_t x, int32_t y,
+int32_t ValidateTacticalTarget(const CSpellDef& spell, const CTacticalUnit* caster, int32_t x, int32_t y,
                                std::string* reason, int32_t ignoreRange)
 {
     std::string scratch;

@@ -4,8 +4,8 @@
 #include <string>
 
 class CSpellDef;
+class CTacticalUnit;
 class ITacticalBattle;
-class ITacticalUnit;
 
 // Whether a spell may be cast by a tactical unit at a tile of its battle
 // map, and, when not, why. Each check answers 1 or 0; given a text, it leaves
@@ -19,7 +19,7 @@ class ITacticalUnit;
 // Range in tiles from (casterX, casterY): the spell's range, or the caster's
 // weapon range with "UseWeaponRange"; negative is unlimited; a ranged attack
 // reaches as far as the caster's ranged weapon. 0 without a caster.
-int32_t IsTacticalTileInRange(const CSpellDef& spell, const ITacticalUnit* caster, int32_t casterX, int32_t casterY,
+int32_t IsTacticalTileInRange(const CSpellDef& spell, const CTacticalUnit* caster, int32_t casterX, int32_t casterY,
                               int32_t x, int32_t y);
 // Every tile of the spell's area around (x, y) on the battle map carries a
 // tile modifier of this spell, from any cast.
@@ -32,9 +32,9 @@ int32_t IsValidTacticalTerrain(const CSpellDef& spell, const ITacticalBattle& ba
 int32_t CheckTacticalTileOccupancy(const CSpellDef& spell, const ITacticalBattle* battle, int32_t x, int32_t y,
                                    int32_t casterOwner, std::string* reason);
 // The target-type part of the tactical check. 0 without a caster or battle.
-int32_t ValidateTacticalTargetType(const CSpellDef& spell, const ITacticalUnit* caster, int32_t x, int32_t y,
+int32_t ValidateTacticalTargetType(const CSpellDef& spell, const CTacticalUnit* caster, int32_t x, int32_t y,
                                    std::string* reason);
 // The full tactical check: caster, tile, range (skipped with ignoreRange),
 // terrain, target type by "SpellClass", then occupancy.
-int32_t ValidateTacticalTarget(const CSpellDef& spell, const ITacticalUnit* caster, int32_t x, int32_t y,
+int32_t ValidateTacticalTarget(const CSpellDef& spell, const CTacticalUnit* caster, int32_t x, int32_t y,
                                std::string* reason, int32_t ignoreRange);

@@ -2,7 +2,7 @@
 
 #include "engine/Core/Process.h"
 #include "game/Battle/ITacticalBattle.h"
-#include "game/Battle/ITacticalUnit.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
@@ -19,7 +19,7 @@
 
 // A tactical unit of the fake battle: plain fields for every fact, and a
 // record of what a cast asked of it.
-class CFakeTacticalUnit : public ITacticalUnit
+class CFakeTacticalUnit : public CTacticalUnit
 {
 public:
     int32_t id = 0;
@@ -106,7 +106,7 @@ public:
             cooldowns[spellName] = turns;
         }
     }
-    void ApplyVersusModifiers(ITacticalUnit& opponent) override
+    void ApplyVersusModifiers(CTacticalUnit& opponent) override
     {
         (void)opponent;
         ++versusApplied;
@@ -222,7 +222,7 @@ public:
         }
         return 0;
     }
-    ITacticalUnit* GetTacticalUnitByID(int32_t id) const override
+    CTacticalUnit* GetTacticalUnitByID(int32_t id) const override
     {
         for (const auto& unit : units) {
             if (unit->id == id) {
@@ -231,7 +231,7 @@ public:
         }
         return nullptr;
     }
-    ITacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const override
+    CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const override
     {
         for (const auto& unit : units) {
             if (!unit->destroyed && unit->x == x && unit->y == y) {
@@ -240,7 +240,7 @@ public:
         }
         return nullptr;
     }
-    void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<ITacticalUnit*>& out) const override
+    void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const override
     {
         for (const auto& unit : units) {
             if (!unit->destroyed && unit->x == x && unit->y == y) {
@@ -257,7 +257,7 @@ public:
         Record(instance, -1, x, y, 0, 0);
         return 1;
     }
-    void ApplyGameModifierToTacticalUnit(COrvaneGameModifierInstance& instance, ITacticalUnit& target,
+    void ApplyGameModifierToTacticalUnit(COrvaneGameModifierInstance& instance, CTacticalUnit& target,
                                          int32_t outcome) override
     {
         Record(instance, target.GetObjectID(), target.GetTileX(), target.GetTileY(), outcome, 0);
@@ -288,7 +288,7 @@ public:
         resources[std::to_string(player) + ":" + resource] += amount;
     }
     int32_t IsPlayerShownHere(int32_t player) const override { return player == shownPlayer; }
-    void OnSpellCast(ITacticalUnit& caster, const CSpellDef& spell) override
+    void OnSpellCast(CTacticalUnit& caster, const CSpellDef& spell) override
     {
         castsHeard.push_back(std::string(caster.GetName()) + ":" + spell.GetInternalName());
     }

@@ -124,7 +124,7 @@ TEST_F(TacticalSpellCastingTest, AllEnemiesFormTakesEveryEnemyOnceColumnsFirst)
     carrying.spellHashes.push_back(HashDefName("Wither"));
     SmartPtr<CSpellDef> wither = Spell("Wither");
     STacticalCastRecord cast;
-    cast.outcomes[resisting.id] = ITacticalUnit::OUTCOME_RESISTED;
+    cast.outcomes[resisting.id] = CTacticalUnit::OUTCOME_RESISTED;
 
     std::vector<STacticalApplyEntry> preview;
     ApplyTacticalSpellToAllEnemies(*wither, caster, cast, preview, 1);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Core/SmartPtr.h"
+
+#include <cstdint>
+#include <string>
+
+class CProcess;
+
+// What a cast asks its caster's tactical unit to show: the spell's cast
+// effect and sound, and the process that applies the spell once the
+// caster's animation is done (or, at the latest, after timeoutMs).
+struct STacticalCastPlay
+{
+    std::string effectName;
+    float effectScale = 1.0f;
+    int32_t projectile = 0;
+    float projectileSpeed = 0.0f;
+    std::string soundFX;
+    int32_t shakeCamera = 0;
+    SmartPtr<CProcess> applyProcess;   // started by the tactical unit
+    uint32_t timeoutMs = 1;
+};
