@@ -3,6 +3,8 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
+#include "engine/Core/Process.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/Battle/TacticalUnitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,20 @@ TEST_F(TacticalUnit, DestroyIfDeadOnlyAtNoHitPoints)
     EXPECT_EQ(unit->GetHitPoints(), 0);
     unit->DestroyIfDead();
     EXPECT_TRUE(unit->CBasicGameObject::IsDestroyed());
+}
+
+TEST_F(TacticalUnit, ACastThatCannotBeAppliedIsReported)
+{
+    // No shell here, so no process manager to run the cast's application.
+    CTestLog log;
+    TacticalUnitPtr unit(new CTacticalUnit());
+    unit->SetName("Archer");
+    STacticalCastPlay play;
+    play.applyProcess = SmartPtr<CProcess>(new CProcess(1));
+    unit->PlayCast(play);
+    EXPECT_NE(log.Read().find("ERROR: CTacticalUnit: no process manager; the cast of Archer is not applied"),
+              std::string::npos);
+    EXPECT_EQ(play.applyProcess->GetRefCount(), 1);
 }
 
 TEST_F(TacticalUnit, SpellCooldownsIgnoreLetterCase)
