@@ -178,8 +178,8 @@ int32_t CTacticalUnit::CanDoAction(int32_t action, int32_t argument, CTacticalUn
     case 4:
     case 6:
         return m_CanAttack;
-    case ACTION_END_TURN:
-        return GetMovesLeft() >= int32_t(GetActionCost(ACTION_END_TURN)) ? 1 : 0;
+    case ACTION_NEEDING_MOVES:
+        return GetMovesLeft() >= int32_t(GetActionCost(ACTION_NEEDING_MOVES)) ? 1 : 0;
     default:
         return 0;
     }

@@ -62,7 +62,8 @@ public:
     static constexpr int32_t ACTION_NONE = -1;
     static constexpr int32_t ACTION_MOVE = 0;
     static constexpr int32_t ACTION_ATTACK = 1;
-    static constexpr int32_t ACTION_END_TURN = 5;
+    // The one action that asks for moves left rather than the action flag.
+    static constexpr int32_t ACTION_NEEDING_MOVES = 5;
     static constexpr int32_t ACTION_COUNT = 7;
 
     // At most this many troops count in the split between dead and alive.

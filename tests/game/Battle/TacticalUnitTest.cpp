@@ -65,15 +65,15 @@ TEST_F(TacticalUnit, ActionCostsAndWhatTheTurnAllows)
     }
 
     unit->SetMovesLeft(10);
-    EXPECT_EQ(unit->CanDoAction(CTacticalUnit::ACTION_END_TURN, 0, nullptr), 1);
+    EXPECT_EQ(unit->CanDoAction(CTacticalUnit::ACTION_NEEDING_MOVES, 0, nullptr), 1);
     unit->SetMovesLeft(9);
-    EXPECT_EQ(unit->CanDoAction(CTacticalUnit::ACTION_END_TURN, 0, nullptr), 0);
+    EXPECT_EQ(unit->CanDoAction(CTacticalUnit::ACTION_NEEDING_MOVES, 0, nullptr), 0);
     unit->SpendMoves(25.0f);
     EXPECT_EQ(unit->GetMovesLeft(), 0);
 
     unit->SetCharging(1);
     for (int32_t action = -1; action <= 6; ++action) {
-        if (action != CTacticalUnit::ACTION_END_TURN) {
+        if (action != CTacticalUnit::ACTION_NEEDING_MOVES) {
             EXPECT_EQ(unit->CanDoAction(action, 0, nullptr), 0) << action;
         }
     }
