@@ -2,7 +2,22 @@
 
 #include "engine/Data/ValueCalculator.h"
 #include "engine/EffectTriggerDef.h"
+#include "game/AI/AICondition.h"
+#include "game/AI/AIConstructionPriority.h"
 #include "game/AI/AIData.h"
+#include "game/AI/AIDifficultyLevel.h"
+#include "game/AI/AIDomesticPolicy.h"
+#include "game/AI/AIGamePhase.h"
+#include "game/AI/AIMilitaryPolicy.h"
+#include "game/AI/AIMilitaryStrategyType.h"
+#include "game/AI/AIOrderOfBattle.h"
+#include "game/AI/AIPersonality.h"
+#include "game/AI/AIPlayerData.h"
+#include "game/AI/AIPriority.h"
+#include "game/AI/AIRelationWeight.h"
+#include "game/AI/AITraitType.h"
+#include "game/AI/AIUnitDesignRule.h"
+#include "game/AI/AIUnitResourceLimit.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
@@ -219,6 +234,27 @@ void RegisterTileDesignDefClasses()
     RegisterDataDefTypeList(CTileDesignPath::TAG, CreateTileDesignPathDefList());
     RegisterDataDefTypeList(CTileDesignPathWaypoint::TAG, CreateTileDesignPathWaypointDefList());
 }
+
+// The computer players' tuning: the listed types, and the parts that
+// personalities, policies, phases and design rules make.
+void RegisterAIDefClasses()
+{
+    RegisterDataDefTypeList(CAIDifficultyLevel::TAG, CreateAIDifficultyLevelDefList());
+    RegisterDataDefTypeList(CAIMilitaryStrategyType::TAG, CreateAIMilitaryStrategyTypeDefList());
+    RegisterDataDefTypeList(CAITraitType::TAG, CreateAITraitTypeDefList());
+    RegisterDataDefTypeList(CAIPersonality::TAG, CreateAIPersonalityDefList());
+    RegisterDataDefTypeList(CAIPlayerData::TAG, CreateAIPlayerDataDefList());
+    RegisterDataDefClass(CAIGamePhase::TAG, &NewRegisteredChildDef<CAIGamePhase>);
+    RegisterDataDefClass(CAIPriority::TAG, &NewRegisteredChildDef<CAIPriority>);
+    RegisterDataDefClass(CAIConstructionPriority::TAG, &NewRegisteredChildDef<CAIConstructionPriority>);
+    RegisterDataDefClass(CAIUnitDesignRule::TAG, &NewRegisteredChildDef<CAIUnitDesignRule>);
+    RegisterDataDefClass(CAIUnitResourceLimit::TAG, &NewRegisteredChildDef<CAIUnitResourceLimit>);
+    RegisterDataDefClass(CAIMilitaryPolicy::TAG, &NewRegisteredChildDef<CAIMilitaryPolicy>);
+    RegisterDataDefClass(CAIDomesticPolicy::TAG, &NewRegisteredChildDef<CAIDomesticPolicy>);
+    RegisterDataDefClass(CAICondition::TAG, &NewRegisteredChildDef<CAICondition>);
+    RegisterDataDefClass(CAIOrderOfBattle::TAG, &NewRegisteredChildDef<CAIOrderOfBattle>);
+    RegisterDataDefClass(CAIRelationWeight::TAG, &NewRegisteredChildDef<CAIRelationWeight>);
+}
 } // namespace
 
 void RegisterBuiltDataDefClasses()
@@ -254,6 +290,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(COrvaneGameModifier::TAG, &CreateOrvaneGameModifierDef);
     RegisterDataDefClass(CMedallionList::TAG, &NewRegisteredChildDef<CMedallionList>);
     RegisterDataDefClass(CAIData::TAG, &NewRegisteredChildDef<CAIData>);
+    RegisterAIDefClasses();
     RegisterDataDefClass(CPrereqType::TAG, &NewRegisteredChildDef<CPrereqType>);
     RegisterDataDefClass(CProductionRequirementType::TAG, &NewRegisteredChildDef<CProductionRequirementType>);
     RegisterDataDefTypeList(CSpellDef::TAG, CreateSpellDefTypeList());
@@ -311,4 +348,7 @@ void BuildDataDefClassTables()
     BuildCityResourceEffectDefTagMap();
     BuildTaxRateDefTagMap();
     RegisterEncumbranceEffectTags();
+    InitAIDomesticPolicyFieldNames();
+    InitAIMilitaryStrategyTypeFieldNames();
+    InitAITraitTypeFieldNames();
 }

@@ -26,7 +26,7 @@ constexpr float KNOWLEDGE_POINT_WORTH_FROM_AI = 4.0f;
 const char* TradeResearchPersonality(const CPlayer* player)
 {
     const auto* computer = dynamic_cast<const CAISkeleton*>(player);
-    return computer != nullptr ? computer->GetPersonalityName().c_str() : nullptr;
+    return computer != nullptr ? computer->GetPersonalityName() : nullptr;
 }
 } // namespace
 

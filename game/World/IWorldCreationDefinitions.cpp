@@ -1,8 +1,10 @@
 #include "game/World/IWorldCreationDefinitions.h"
 
+#include "game/AI/AIDifficultyLevel.h"
+
 namespace
 {
-// Knows no difficulty level and no string table.
+// The loaded difficulty levels and no string table.
 class CNoWorldCreationDefinitions : public IWorldCreationDefinitions
 {
 };
@@ -11,19 +13,39 @@ CNoWorldCreationDefinitions g_NoWorldCreationDefinitions;
 IWorldCreationDefinitions* g_WorldCreationDefinitions = nullptr;
 } // namespace
 
-const char* IWorldCreationDefinitions::FindAIDifficultyName(const char*) const
+// The level's name stays valid while the list holds the level, which is as
+// long as the definitions are loaded.
+const char* IWorldCreationDefinitions::FindAIDifficultyName(const char* name) const
 {
-    return nullptr;
+    CAIDifficultyLevel* level = FindAIDifficultyLevelByName(name);
+    if (level == nullptr) {
+        return nullptr;
+    }
+    const char* internalName = level->GetInternalName();
+    level->Release();
+    return internalName;
 }
 
-const char* IWorldCreationDefinitions::GetAIDifficultyNameByIndex(int32_t) const
+const char* IWorldCreationDefinitions::GetAIDifficultyNameByIndex(int32_t index) const
 {
-    return nullptr;
+    CAIDifficultyLevel* level = GetAIDifficultyLevelByIndex(index);
+    if (level == nullptr) {
+        return nullptr;
+    }
+    const char* internalName = level->GetInternalName();
+    level->Release();
+    return internalName;
 }
 
-float IWorldCreationDefinitions::GetAIDifficultyStartingGoldFactor(const char*) const
+float IWorldCreationDefinitions::GetAIDifficultyStartingGoldFactor(const char* difficultyName) const
 {
-    return 1.0f;
+    CAIDifficultyLevel* level = FindAIDifficultyLevelByName(difficultyName);
+    if (level == nullptr) {
+        return 1.0f;
+    }
+    const float factor = level->GetStartingFundsRatio();
+    level->Release();
+    return factor;
 }
 
 const char* IWorldCreationDefinitions::GetStringTableText(const char*, const char* key) const

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-// What the world's creation of players and units reads of definitions that
-// are not built yet: the computer players' difficulty levels and the string
-// tables. Their owners install an implementation; until then no difficulty
-// level exists (computer players are made without one) and a string-table
-// text is its key.
+// What the world's creation of players and units reads of other
+// definitions: the computer players' difficulty levels and the string
+// tables. The default answers read the loaded difficulty levels and know no
+// string table (a text is its key); an installed implementation (a test's)
+// answers in their place.
 //
 // Texts returned are owned by the definitions and stay valid while they are
 // loaded.
@@ -19,8 +19,8 @@ public:
     virtual ~IWorldCreationDefinitions() = default;
 
     // ---- Computer players' difficulty levels ----
-    // The internal name of the level of that name, or null when none has it
-    // (or the name is null).
+    // The internal name of the level of that name (any letter case), or null
+    // when none has it (or the name is null).
     virtual const char* FindAIDifficultyName(const char* name) const;
     // The internal name of the level at the index, or null beyond the list.
     virtual const char* GetAIDifficultyNameByIndex(int32_t index) const;

@@ -4,6 +4,7 @@
 #include "tests/game/Objects/ArmyTestWorld.h"
 
 #include "engine/Core/Event.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/UnitListener.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"

@@ -1,5 +1,6 @@
 #include "game/Defs/AllDefinitions.h"
 
+#include "game/AI/AITraitType.h"
 #include "game/Defs/FlavorText.h"
 
 #include "game/Defs/DefinitionImage.h"
@@ -22,7 +23,7 @@ using AllDefinitions = CDefinitionsTest;
 const char* const SAMPLE_XML =
     "<?xml version='1.0' encoding='ISO-8859-1'?>"
     "<Defs>"
-    "<AIDifficultyLevel InternalName='Improvement_Meadow' Flavour='green'>"
+    "<MultiplayerMap InternalName='Improvement_Meadow' Flavour='green'>"
     "  <Category>Land</Category>"
     "  <TerrainName>Meadow</TerrainName>"
     "  <TerrainName>Lea</TerrainName>"
@@ -30,7 +31,7 @@ const char* const SAMPLE_XML =
     "    <Texture>meadow.dds</Texture></TerrainTypeEnvData>"
     "  <GameModifier><Attribute>Food</Attribute><Value>1</Value></GameModifier>"
     "  <TerrainMovementNote Lang='en'>Soft ground</TerrainMovementNote>"
-    "</AIDifficultyLevel>"
+    "</MultiplayerMap>"
     "<EnvironmentType InternalName='GrasslandEnvironment'>"
     "  <EnvironmentDecal InternalName='Decal_Daisies'><Texture>daisies.dds</Texture></EnvironmentDecal>"
     "</EnvironmentType>"
@@ -71,7 +72,7 @@ TEST_F(AllDefinitions, SavedAndLoadedIntoAnEmptySystemGiveTheSameDefinitions)
     const std::vector<std::string> before = DescribeAllDefinitions();
     const std::vector<uint8_t> stream = CaptureAllDefinitions();
     ASSERT_EQ(before.size(), 8u);   // the empty TechDef made none
-    const CGenericDataDef* meadow = FindGeneric("AIDifficultyLevel", "Improvement_Meadow");
+    const CGenericDataDef* meadow = FindGeneric("MultiplayerMap", "Improvement_Meadow");
     ASSERT_NE(meadow, nullptr);
     const std::string described = DescribeDefinition(*meadow);
     for (const char* part : {"{InternalName=Improvement_Meadow;Flavour=green;Category=Land;TerrainName=Meadow;"
@@ -197,7 +198,14 @@ TEST_F(AllDefinitions, OlderStreamsHoldNoBlocksForTheLaterTypes)
             archive.WriteString("AIMilitaryStrategyType");
             archive.WriteString("AITraitType");
             archive.WriteInt32(1);
-            WriteGenericDefinition(archive, "AITraitType", "Trait_Bold");
+            // A trait as a stream of that version holds it: no icon yet.
+            CAITraitType bold;
+            bold.SetTagName(CAITraitType::TAG);
+            bold.SetTypeID(CAITraitType::TYPE_ID);
+            bold.SetInternalName("Trait_Bold", 1);
+            bold.CDataDefObject::Save(&archive);
+            archive.WriteString("Bold");
+            archive.WriteString("");
             archive.WriteString("HistoricalFigure");
         },
         50);

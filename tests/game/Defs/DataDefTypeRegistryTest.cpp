@@ -1,4 +1,5 @@
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/DataDefTypeList.h"
 #include "game/Defs/ItemModType.h"
 #include "game/Defs/TreatyType.h"
 #include "game/TileDesigns/TileDesign.h"
@@ -140,7 +141,7 @@ TEST_F(DataDefTypeRegistry, FactoryRefusesWhatCannotBeADefinition)
 
 TEST_F(DataDefTypeRegistry, NamesNamelessDefinitionsAfterTagAndSequenceNumber)
 {
-    SHeld parent(CreateDataDefByTag("AIPersonality", "Quest_Cellar", nullptr));
+    SHeld parent(CreateDataDefByTag("MultiplayerMap", "Quest_Cellar", nullptr));
     SHeld first(CreateDataDefByTag("Room", "Room_Named", parent.definition));
     SHeld second(CreateDataDefByTag("Room", nullptr, parent.definition));
     SHeld third(CreateDataDefByTag("Room", "", parent.definition));
@@ -174,9 +175,6 @@ TEST_F(DataDefTypeRegistry, UnregisteredAndMiscasedTagsBecomeOneUnknownDefinitio
 TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
 {
     ReadXml("<Defs>"
-            "<AIDifficultyLevel InternalName='Item_Spear'><Attack>3</Attack><Defense>2</Defense>"
-            "</AIDifficultyLevel>"
-            "<AIDifficultyLevel InternalName='Item_Spear'><Attack>4</Attack></AIDifficultyLevel>"
             "<Treaty InternalName='Treaty_Peace'><Duration>10</Duration><DisplayName>Peace</DisplayName></Treaty>"
             "<Treaty InternalName='Treaty_Peace'><Duration>20</Duration></Treaty>"
             "<TechDef InternalName='Tech_Smithing'><Cost>40</Cost></TechDef>"
@@ -185,9 +183,20 @@ TEST_F(DataDefTypeRegistry, FoundDefinitionsAreClearedKeptOrDuplicatedByKind)
             "<ItemModifierType InternalName='Mod_Keen'><DisplayName>2</DisplayName></ItemModifierType>"
             "</Defs>");
 
-    // Cleared when found: the second element replaces the first in the same object.
-    ASSERT_EQ(CountOf("AIDifficultyLevel"), 1u);
-    CGenericDataDef* spear = FindGeneric("AIDifficultyLevel", "Item_Spear");
+    // Cleared when found: the second element replaces the first in the same
+    // object. Every tag of that kind has a class of its own now, so the rule
+    // is shown on a list of generic definitions made for the test.
+    const SDataDefTypeRow clearRow = {"ClearFoundSample", 161, DATADEF_KIND_CLEAR_FOUND, DATADEF_TYPE_BLOCK};
+    CDataDefTypeList clearList(clearRow, &CreateGenericDataDef, &ReleaseGenericDataDefChildren);
+    SHeld first(clearList.Obtain("Item_Spear"));
+    ASSERT_NE(first.definition, nullptr);
+    first->SetField("Attack", "3");
+    first->SetField("Defense", "2");
+    SHeld second(clearList.Obtain("Item_Spear"));
+    ASSERT_EQ(second.definition, first.definition);
+    second->SetField("Attack", "4");
+    ASSERT_EQ(clearList.GetCount(), 1u);
+    auto* spear = dynamic_cast<CGenericDataDef*>(second.definition);
     ASSERT_NE(spear, nullptr);
     EXPECT_STREQ(spear->FindFieldValue("Attack"), "4");
     EXPECT_EQ(spear->FindFieldValue("Defense"), nullptr);

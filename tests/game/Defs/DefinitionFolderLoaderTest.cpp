@@ -25,8 +25,8 @@ std::string MakeFile(int group, int file)
     for (int i = 0; i < TECHS_PER_FILE; ++i) {
         text += "<TechDef InternalName='Tech_" + id + "_" + std::to_string(i) + "'><Cost>1</Cost></TechDef>";
     }
-    text += "<AIPersonality InternalName='Quest_" + id + "'><Room><Size>1</Size></Room><Room><Size>2</Size></Room>"
-            "</AIPersonality>";
+    text += "<MultiplayerMap InternalName='Quest_" + id + "'><Room><Size>1</Size></Room><Room><Size>2</Size></Room>"
+            "</MultiplayerMap>";
     text += "<Note InternalName='Note_" + id + "'><Text>x</Text></Note>";
     return text + "</Defs>";
 }
@@ -63,7 +63,7 @@ TEST_F(DefinitionFolderLoader, FourLoadingThreadsGiveUniqueSequenceNumbers)
 
     // Rooms named from their counter must not share a name either.
     std::set<std::string> rooms;
-    for (CDataDefObject* quest : ListOf("AIPersonality")) {
+    for (CDataDefObject* quest : ListOf("MultiplayerMap")) {
         for (const CGenericDataDef::SEntry& entry : dynamic_cast<CGenericDataDef*>(quest)->GetEntries()) {
             if (entry.child != nullptr) {
                 rooms.insert(entry.child->GetInternalName());
@@ -78,18 +78,18 @@ TEST_F(DefinitionFolderLoader, AFileNameFoundAgainInALaterFolderIsPassedOver)
 {
     CScratchFolder folder;
     folder.Write("First/Units.xml",
-                 "<Defs><AIDifficultyLevel InternalName='Unit_First'><A>1</A></AIDifficultyLevel></Defs>");
+                 "<Defs><MultiplayerMap InternalName='Unit_First'><A>1</A></MultiplayerMap></Defs>");
     folder.Write("Second/units.xml",
-                 "<Defs><AIDifficultyLevel InternalName='Unit_Second'><A>1</A></AIDifficultyLevel></Defs>");
+                 "<Defs><MultiplayerMap InternalName='Unit_Second'><A>1</A></MultiplayerMap></Defs>");
     folder.Write("Second/Other.xml",
-                 "<Defs><AIDifficultyLevel InternalName='Unit_Other'><A>1</A></AIDifficultyLevel></Defs>");
+                 "<Defs><MultiplayerMap InternalName='Unit_Other'><A>1</A></MultiplayerMap></Defs>");
     CDefinitionFolderLoader loader;
     loader.AddGroup({{folder.File("First")}, {folder.File("Second")}});
     EXPECT_EQ(loader.LoadAll(false), 0u);
     EXPECT_EQ(loader.GetFilesRead(), 2u);
-    EXPECT_NE(FindGeneric("AIDifficultyLevel", "Unit_First"), nullptr);
-    EXPECT_EQ(FindGeneric("AIDifficultyLevel", "Unit_Second"), nullptr);
-    EXPECT_NE(FindGeneric("AIDifficultyLevel", "Unit_Other"), nullptr);
+    EXPECT_NE(FindGeneric("MultiplayerMap", "Unit_First"), nullptr);
+    EXPECT_EQ(FindGeneric("MultiplayerMap", "Unit_Second"), nullptr);
+    EXPECT_NE(FindGeneric("MultiplayerMap", "Unit_Other"), nullptr);
 }
 
 TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitions)
@@ -97,11 +97,11 @@ TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitio
     // Each broken file names a definition loaded before, refills it, makes a
     // new one and an unknown one, all before its fault: none of that may stay.
     const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Defs>"
-                             "<AIDifficultyLevel InternalName='Unit_Old'><A>2</A></AIDifficultyLevel>"
-                             "<AIDifficultyLevel InternalName='Unit_Caf\xE9'><A>1</A></AIDifficultyLevel>"
+                             "<MultiplayerMap InternalName='Unit_Old'><A>2</A></MultiplayerMap>"
+                             "<MultiplayerMap InternalName='Unit_Caf\xE9'><A>1</A></MultiplayerMap>"
                              "<Note InternalName='Note_Broken'><Text>x</Text></Note>";
-    const std::string cut = head + "<AIDifficultyLevel Intern";
-    const std::string leftOpen = head + "<AIDifficultyLevel InternalName='Unit_Open'><A>1</A></Defs>";
+    const std::string cut = head + "<MultiplayerMap Intern";
+    const std::string leftOpen = head + "<MultiplayerMap InternalName='Unit_Open'><A>1</A></Defs>";
     struct SCase { const char* name; std::string text; size_t faultAt; const char* description; };
     // The offsets count the file's bytes, in which the Latin-1 character is one.
     const SCase cases[] = {
@@ -112,11 +112,11 @@ TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitio
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetDefinitions();
-        ReadXml("<Defs><AIDifficultyLevel InternalName='Unit_Old'><A>1</A></AIDifficultyLevel></Defs>");
+        ReadXml("<Defs><MultiplayerMap InternalName='Unit_Old'><A>1</A></MultiplayerMap></Defs>");
         CScratchFolder folder;
         const std::string broken = folder.Write("Part/Broken.xml", c.text);
-        folder.Write("Part/Good.xml", "<Defs><AIDifficultyLevel InternalName='Unit_Good'><A>1</A>"
-                                      "</AIDifficultyLevel><Note InternalName='Note_Good'><Text>x</Text></Note></Defs>");
+        folder.Write("Part/Good.xml", "<Defs><MultiplayerMap InternalName='Unit_Good'><A>1</A>"
+                                      "</MultiplayerMap><Note InternalName='Note_Good'><Text>x</Text></Note></Defs>");
         CTestLog log;
         CDefinitionFolderLoader loader;
         loader.AddGroup({{folder.File("Part")}});
@@ -130,10 +130,10 @@ TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitio
         EXPECT_EQ(log.Count(line), 1u) << log.Read();
         EXPECT_EQ(log.Count("ERROR: "), 1u) << log.Read();
 
-        EXPECT_NE(FindGeneric("AIDifficultyLevel", "Unit_Good"), nullptr);
-        EXPECT_EQ(CountOf("AIDifficultyLevel"), 2u);
-        ASSERT_NE(FindGeneric("AIDifficultyLevel", "Unit_Old"), nullptr);
-        EXPECT_STREQ(FindGeneric("AIDifficultyLevel", "Unit_Old")->FindFieldValue("A"), "1");
+        EXPECT_NE(FindGeneric("MultiplayerMap", "Unit_Good"), nullptr);
+        EXPECT_EQ(CountOf("MultiplayerMap"), 2u);
+        ASSERT_NE(FindGeneric("MultiplayerMap", "Unit_Old"), nullptr);
+        EXPECT_STREQ(FindGeneric("MultiplayerMap", "Unit_Old")->FindFieldValue("A"), "1");
         EXPECT_EQ(GetUnknownDataDefObjectCount(), 1u);
     }
 }

@@ -19,6 +19,7 @@
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/IWorldCreationDefinitions.h"
+#include "game/AI/AIDifficultyLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -53,22 +54,10 @@ CMobileGameObject* ConstructTestUnit(const SUnitConstruction& args)
     return new CTestUnitOfClass<Class>(args);
 }
 
-// Texts and difficulty levels of a small game.
+// Texts of a small game; its difficulty levels are loaded ones.
 class CTestCreationDefinitions : public IWorldCreationDefinitions
 {
 public:
-    const char* FindAIDifficultyName(const char* name) const override
-    {
-        return name != nullptr && std::string(name) == "Hard" ? "Hard" : nullptr;
-    }
-    const char* GetAIDifficultyNameByIndex(int32_t index) const override
-    {
-        return index == 3 ? "Normal" : nullptr;
-    }
-    float GetAIDifficultyStartingGoldFactor(const char* name) const override
-    {
-        return std::string(name) == "Hard" ? 2.0f : 1.0f;
-    }
     const char* GetStringTableText(const char* table, const char* key) const override
     {
         if (std::string(table) == "DefaultObjectNames") {
@@ -89,6 +78,15 @@ protected:
         factories.constructUnit[UNIT_CLASS_NPC_CHAMP] = &ConstructTestUnit<UNIT_CLASS_NPC_CHAMP>;
         factories.constructUnit[UNIT_CLASS_CHAMPION] = &ConstructTestUnit<UNIT_CLASS_CHAMPION>;
         SetWorldCreationDefinitions(&m_Definitions);
+        // Index 3, the default, is "Normal"; "Hard" doubles starting gold.
+        for (const char* name : {"Easy", "Hard", "Expert", "Normal"}) {
+            CAIDifficultyLevel* level = FindOrCreateAIDifficultyLevel(name);
+            ASSERT_NE(level, nullptr);
+            if (std::string(name) == "Hard") {
+                level->SetField("AIStartingFundsRatio", "2");
+            }
+            level->Release();
+        }
         m_Soldier = AddUnitType("Soldier", {{"DisplayName", "Soldier"}});
         m_Ship = AddUnitType("Ship", {{"DisplayName", "Ship"}, {"MovementType", "Water"}});
     }
@@ -97,6 +95,7 @@ protected:
     {
         WorldTest::TearDown();
         SetWorldCreationDefinitions(nullptr);
+        ClearAIDifficultyLevels();
         SGameObjectFactories& factories = GetGameObjectFactories();
         factories.constructUnit[UNIT_CLASS_CARAVAN] = nullptr;
         factories.constructUnit[UNIT_CLASS_NPC_CHAMP] = nullptr;
