@@ -158,6 +158,15 @@ void UpdatePendingBattles(float elapsedMs)
     const CWorld* world = GetWorld();
     const IGameContext& context = GetGameContext();
     const bool advances = !context.IsMultiplayer() || context.IsHost();
+    // Every started battle claims its players before any waiting one is
+    // looked at: a battle later in the list holds its players as firmly as
+    // an earlier one, so no player is ever in two started battles.
+    for (const SmartPtr<CBattleEntry>& entry : battles.entries) {
+        if (advances && entry->IsStarted() != 0 && entry->IsFinished() == 0 &&
+            (entry->IsRunning() != 0 || entry->IsValid())) {
+            ClaimPlayers(*entry, battles.busyPlayers);
+        }
+    }
     // By index: the events an entry posts are delivered later, but an entry
     // may still be added while the list is walked.
     for (size_t i = 0; i < battles.entries.size();) {
@@ -165,7 +174,6 @@ void UpdatePendingBattles(float elapsedMs)
         if (entry->IsFinished() == 0 && (entry->IsRunning() != 0 || entry->IsValid())) {
             if (advances) {
                 if (entry->IsStarted() != 0) {
-                    ClaimPlayers(*entry, battles.busyPlayers);
                     AdvanceStartedEntry(*entry, elapsedMs);
                 } else if (!IsEitherPlayerBusy(*entry, battles.busyPlayers)) {
                     StartEntry(*entry, world, battles.busyPlayers);
