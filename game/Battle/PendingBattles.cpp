@@ -139,6 +139,17 @@ int32_t CreatePendingBattle(CUnit* attacker, CUnit* defender, CCity* city, int32
                          attacker != nullptr ? attacker->GetObjectID() : -1);
         return 0;
     }
+    // A unit held up by its target asks again on later steps: the attack
+    // already waiting is the one fought, never a second after it.
+    for (const SmartPtr<CBattleEntry>& other : battles.entries) {
+        if (other->IsFinished() == 0 && other->IsRunning() == 0 && other->GetAttacker() == attacker &&
+            other->GetCity() == city && (city != nullptr || other->GetDefender() == entry->GetDefender())) {
+            EchoDebugMessage("WARNING: CreatePendingBattle: unit %d already waits to attack that target (battle %d); "
+                             "battle refused",
+                             attacker->GetObjectID(), other->GetBattleId());
+            return 0;
+        }
+    }
     // An explicit id moves the automatic ids past it, so that a later
     // automatic id never names two battles.
     if (id >= battles.nextBattleId) {

@@ -19,8 +19,8 @@ class CUnit;
 // Adds a battle. An id of -1 (or a null id) takes the next automatic id;
 // any other id is used as given, and the automatic ids then continue past
 // it so that they never meet it again. The id used is written back. 1 when
-// added; 0 when the battle is not valid (logged) or an entry already has
-// the given id.
+// added; 0 (logged) when the battle is not valid, an entry already has the
+// given id, or the attacker already waits to attack the same target.
 int32_t CreatePendingBattle(CUnit* attacker, CUnit* defender, CCity* city, int32_t tileX, int32_t tileY,
                             int32_t* battleId, const char* tacticalMapName, int32_t tactical,
                             int32_t attackerAlone);

@@ -57,7 +57,7 @@ void CUnitListener::OnInitiateBattle(CEvent& event)
         CreatePendingBattle(m_Unit, dynamic_cast<CUnit*>(record->GetDefender()), record->GetCity(),
                             record->GetOptionA(), record->GetOptionB(), &battleId, record->GetName().c_str(),
                             record->GetLaterInt(), record->GetValue()) == 0) {
-        EchoDebugMessage("%s: CUnitListener: unit %d has no battle to fight; refused", RefusalLevel(event),
+        EchoDebugMessage("%s: CUnitListener: unit %d's battle was not queued; refused", RefusalLevel(event),
                          m_Unit->GetObjectID());
         SetOutcome(event, OUTCOME_REFUSED);
         return;

@@ -4,6 +4,7 @@
 #include "game/Battle/BattleEntry.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/World/WorldTestSupport.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace
@@ -91,6 +93,14 @@ TEST_F(PendingBattleListTest, ExplicitIdsAreKeptAndAutomaticIdsGoPastThem)
     EXPECT_EQ(id, -1);
     EXPECT_EQ(AddBattle(0, 1), 8);
 
+    // The same attack asked for again while it waits is not queued twice.
+    SmartPtr<CUnit> target = MakeFighter(1);
+    id = -1;
+    ASSERT_EQ(CreatePendingBattle(attacker.Get(), target.Get(), nullptr, -1, -1, &id, "", 0, 0), 1);
+    id = -1;
+    EXPECT_EQ(CreatePendingBattle(attacker.Get(), target.Get(), nullptr, -1, -1, &id, "", 0, 0), 0);
+    EXPECT_EQ(log.Count("already waits to attack that target (battle 9)"), 1u);
+
     ClearPendingBattles();
     EXPECT_EQ(GetPendingBattleCount(), 0);
     EXPECT_EQ(AddBattle(0, 1), 0);
@@ -149,6 +159,28 @@ TEST_F(PendingBattleListTest, CancelsReachOnlyTheBattlesTheyConcern)
     EXPECT_EQ(MarkBattleFought(launched, 0), 1);
     UpdatePendingBattles(50.0f);
     EXPECT_EQ(GetPendingBattleCount(), 0);
+}
+
+// The popup mark is taken only while the main map view shows, and given
+// back when its battle leaves the list.
+TEST_F(PendingBattleListTest, ThePopupMarkNeedsTheMapViewAndLeavesWithItsBattle)
+{
+    CScopedRecordingPresentation presentation;
+    const int32_t id = AddBattle(0, 1);
+    SmartPtr<CBattleEntry> entry = Entry(id);
+    entry->SetPopupMark(1);
+    EXPECT_EQ(entry->HasPopupMark(), 0);
+    presentation.m_Presentation.m_MainMapViewShown = true;
+    entry->SetPopupMark(1);
+    EXPECT_EQ(entry->HasPopupMark(), 1);
+
+    ClearPendingBattlePopupMark(entry->GetAttackerId() + 1);
+    EXPECT_EQ(entry->HasPopupMark(), 1) << "another attacker's";
+    entry->SetFinished(1);
+    UpdatePendingBattles(50.0f);
+    EXPECT_EQ(entry->HasPopupMark(), 0);
+    EXPECT_EQ(presentation.m_Presentation.m_Calls,
+              (std::vector<std::string>{"SetBattlePopupFlag 1", "SetBattlePopupFlag 0"}));
 }
 
 // The live game: real units of the two computer players, the world's
