@@ -149,20 +149,19 @@ const std::string& CBattleEntry::GetDefenderDescription()
     return m_DefenderDescription;
 }
 
-void CBattleEntry::Launch()
+int32_t CBattleEntry::Launch()
 {
     if (!m_Attacker || m_Attacker->IsDestroyed()) {
-        return;
+        return 0;
     }
     if (!m_City) {
-        m_Attacker->RequestAttackUnit(m_Defender.Get(), 0);
-        return;
+        return m_Attacker->RequestAttackUnit(m_Defender.Get(), 0);
     }
     if (m_TileX == -1 || m_TileY == -1) {
         m_TileX = m_City->GetHubTileX();
         m_TileY = m_City->GetHubTileY();
     }
-    m_Attacker->RequestAttackCity(m_City.Get(), m_TileX, m_TileY, 0);
+    return m_Attacker->RequestAttackCity(m_City.Get(), m_TileX, m_TileY, 0);
 }
 
 void CBattleEntry::PromptPlayers()

@@ -52,9 +52,9 @@ public:
     const std::string& GetDefenderDescription();
 
     // Posts the attack that fights the battle: "Event_AttackUnit", or
-    // "Event_AttackCity" at the entry's tile. Nothing when the attacker is
-    // gone.
-    void Launch();
+    // "Event_AttackCity" at the entry's tile. 1 when posted; 0 when the
+    // attacker is gone or nothing could be posted.
+    int32_t Launch();
     // Asks whoever still has to agree (see the .cpp); a player who is not
     // asked goes ahead.
     void PromptPlayers();

@@ -71,7 +71,13 @@ void LaunchEntry(CBattleEntry& entry)
         return;
     }
     // Without a tactical map to fight on, the battle is decided at once.
-    entry.Launch();
+    // An attack that could not be posted is never fought: the battle ends
+    // here rather than hold its players (and the turn) for good.
+    if (entry.Launch() == 0) {
+        EchoDebugMessage("WARNING: UpdatePendingBattles: battle %d could not be launched; it ends unfought",
+                         entry.GetBattleId());
+        entry.SetFinished(1);
+    }
 }
 
 // An entry whose players are free: they are claimed and whoever agrees

@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/BattleEntry.h"
+#include "game/Events/GameEventCenter.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
@@ -110,6 +111,7 @@ TEST_F(PendingBattleListTest, ExplicitIdsAreKeptAndAutomaticIdsGoPastThem)
 // wherever in the list those stand; computer players launch at once.
 TEST_F(PendingBattleListTest, BusyPlayersHoldBackTheirOtherBattles)
 {
+    // The attacks are posted to the world's listener and never delivered.
     const int32_t first = AddBattle(0, 1);
     const int32_t sharesAttacker = AddBattle(0, 2);
     const int32_t freePair = AddBattle(2, 3);
@@ -159,6 +161,22 @@ TEST_F(PendingBattleListTest, CancelsReachOnlyTheBattlesTheyConcern)
     EXPECT_EQ(MarkBattleFought(launched, 0), 1);
     UpdatePendingBattles(50.0f);
     EXPECT_EQ(GetPendingBattleCount(), 0);
+}
+
+// Without an event centre no attack can be posted: the battle ends instead
+// of holding its players, and the turn, for good.
+TEST_F(PendingBattleListTest, ABattleThatCannotBeLaunchedEndsUnfought)
+{
+    CTestLog log;
+    const int32_t id = AddBattle(0, 1);
+    DestroyGameEventCenter();
+    UpdatePendingBattles(50.0f);
+    CreateGameEventCenter();
+    EXPECT_EQ(Entry(id)->IsFinished(), 1);
+    EXPECT_EQ(log.Count("WARNING: UpdatePendingBattles: battle 0 could not be launched; it ends unfought"), 1u);
+    UpdatePendingBattles(50.0f);
+    EXPECT_EQ(GetPendingBattleCount(), 0);
+    EXPECT_EQ(IsPlayerInBattle(0), 0);
 }
 
 // The popup mark is taken only while the main map view shows, and given
