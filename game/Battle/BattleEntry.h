@@ -55,8 +55,14 @@ public:
     // "Event_AttackCity" at the entry's tile. 1 when posted; 0 when the
     // attacker is gone or nothing could be posted.
     int32_t Launch();
-    // Asks whoever still has to agree (see the .cpp); a player who is not
-    // asked goes ahead.
+    // Asks whoever still has to agree. Once the attacker is ready: the
+    // defending local player gets the battle initiation window (not for a
+    // caravan); any other defender is ready at once. Before that, on the
+    // attacker's machine: the window for a quick battle of at least the
+    // preferred number of units (option 25; always without an option
+    // table), for a city with defenders, or with neither defender nor city;
+    // otherwise the attacker goes ahead ("Event_UnitUpdateBattle" kind 1).
+    // A window that cannot open counts as agreement.
     void PromptPlayers();
     // The battle popup mark of the presentation: on only while the main map
     // view is shown; off only when this entry holds it.

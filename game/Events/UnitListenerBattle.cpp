@@ -56,7 +56,7 @@ void CUnitListener::OnInitiateBattle(CEvent& event)
     if (m_Unit->IsDestroyed() ||
         CreatePendingBattle(m_Unit, dynamic_cast<CUnit*>(record->GetDefender()), record->GetCity(),
                             record->GetOptionA(), record->GetOptionB(), &battleId, record->GetName().c_str(),
-                            record->GetLaterInt(), record->GetValue()) == 0) {
+                            record->GetLaterInt() != 0 ? 1 : 0, record->GetValue() != 0 ? 1 : 0) == 0) {
         EchoDebugMessage("%s: CUnitListener: unit %d's battle was not queued; refused", RefusalLevel(event),
                          m_Unit->GetObjectID());
         SetOutcome(event, OUTCOME_REFUSED);
