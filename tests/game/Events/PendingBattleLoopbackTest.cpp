@@ -163,5 +163,17 @@ TEST_F(PendingBattleLoopbackTest, TheLocalAttackerIsAskedThenTheBattleLaunches)
         SetPrefsOptionTable(nullptr);
         ClearPendingBattles();
     }
+
+    // A client's attacker is asked on the client's machine: the host
+    // neither opens a window nor agrees for it.
+    CScopedRecordingPresentation presentation;
+    const int32_t id = AddBattle(Fighter(nextId, BATTLE_CLIENT_PLAYER), Fighter(nextId + 1, 0));
+    UpdatePendingBattles(50.0f);
+    RunHost();
+    UpdatePendingBattles(50.0f);
+    RunHost();
+    EXPECT_EQ(Entry(id)->IsStarted(), 1);
+    EXPECT_EQ(Entry(id)->IsAttackerReady(), 0);
+    EXPECT_EQ(presentation.m_Presentation.Count("OpenBattleInitiation"), 0u);
 }
 } // namespace
