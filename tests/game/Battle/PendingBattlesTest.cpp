@@ -2,7 +2,6 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/BattleEntry.h"
-#include "game/Events/GameEventCenter.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
@@ -45,6 +44,7 @@ protected:
     SmartPtr<CUnit> MakeFighter(int32_t owner)
     {
         SmartPtr<CUnit> unit(new CUnit(nullptr, nullptr, nullptr));
+        unit->SetKeepAlive(0);   // freed with the last reference
         unit->SetObjectID(m_NextUnitId++);
         unit->SetOwner(owner);
         unit->SetHitPoints(10);
@@ -163,15 +163,16 @@ TEST_F(PendingBattleListTest, CancelsReachOnlyTheBattlesTheyConcern)
     EXPECT_EQ(GetPendingBattleCount(), 0);
 }
 
-// Without an event centre no attack can be posted: the battle ends instead
-// of holding its players, and the turn, for good.
+// Without the world's listener no attack can be posted: the battle ends
+// instead of holding its players, and the turn, for good.
 TEST_F(PendingBattleListTest, ABattleThatCannotBeLaunchedEndsUnfought)
 {
     CTestLog log;
     const int32_t id = AddBattle(0, 1);
-    DestroyGameEventCenter();
+    CEventListener* listener = m_World->Listener;
+    m_World->Listener = nullptr;
     UpdatePendingBattles(50.0f);
-    CreateGameEventCenter();
+    m_World->Listener = listener;
     EXPECT_EQ(Entry(id)->IsFinished(), 1);
     EXPECT_EQ(log.Count("WARNING: UpdatePendingBattles: battle 0 could not be launched; it ends unfought"), 1u);
     UpdatePendingBattles(50.0f);

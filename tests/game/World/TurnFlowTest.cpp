@@ -156,6 +156,8 @@ TEST_F(TurnFlowTest, CheckEndOfTurnPostsOnlyWhenEveryTakingPartPlayerIsDone)
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
         SmartPtr<CUnit> attacker(new CUnit(nullptr, nullptr, nullptr));
         SmartPtr<CUnit> defender(new CUnit(nullptr, nullptr, nullptr));
+        attacker->SetKeepAlive(0);   // freed with the last reference
+        defender->SetKeepAlive(0);
         if (c.change != NO_PLAYERS) {
             CPlayer* first = AddComputerPlayer();
             FinishTurn(first);
