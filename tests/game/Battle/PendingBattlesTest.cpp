@@ -243,6 +243,38 @@ TEST_F(PendingBattleGameTest, ComputerPlayersFightInTheFrameTheBattleStartsAndTh
     EXPECT_EQ(IsPlayerInBattle(0), 0);
 }
 
+// A city's battle looks at its garrison for the defender without gathering
+// it into one army while the battle waits; the attack gathers it.
+TEST_F(PendingBattleGameTest, ACityBattlePeeksAtTheGarrisonUntilTheAttack)
+{
+    SmartPtr<CCity> city = MakeCity(1, "Waymark");
+    ASSERT_TRUE(city);
+    const int32_t x = city->GetHubTileX() + 1;
+    const int32_t y = city->GetHubTileY();
+    UnitRef first = MakeUnit(1, x, y);
+    UnitRef second = MakeUnit(1, x, y);
+    ASSERT_EQ(city->StationUnit(first.Get()), 1);
+    ASSERT_EQ(city->StationUnit(second.Get()), 1);
+    UnitRef raider = MakeUnit(0, x, y + 1);
+    int32_t id = -1;
+    ASSERT_EQ(CreatePendingBattle(raider.Get(), nullptr, city.Get(), -1, -1, &id, "", 0, 0), 1);
+    SmartPtr<CBattleEntry> entry;
+    entry.Attach(GetPendingBattle(id));
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->GetDefender() == first.Get() || entry->GetDefender() == second.Get());
+    EXPECT_EQ(first->GetArmyMemberCount() + second->GetArmyMemberCount(), 0u) << "nobody gathered yet";
+    EXPECT_EQ(entry->GetDefenderPlayer(), 1);
+    EXPECT_EQ(entry->GetDefenderName(), "Waymark");
+    EXPECT_EQ(entry->GetTileX(), city->GetHubTileX());
+    EXPECT_TRUE(entry->InvolvesObject(second->GetObjectID(), 1));
+
+    const size_t before = Queued();
+    UpdatePendingBattles(50.0f);
+    EXPECT_EQ(Queued(), before + 1) << "\"Event_AttackCity\"";
+    DeliverEvents();
+    EXPECT_EQ(entry->IsFinished(), 1);
+}
+
 // The attacking player's second battle waits for the first to leave the
 // list; one whose defender died meanwhile leaves unfought.
 TEST_F(PendingBattleGameTest, ASecondBattleOfThePlayerWaitsAndADeadDefenderEndsIt)
