@@ -996,6 +996,10 @@ public:
     // sovereign, else the strongest attacker, the first on ties); the moves
     // of each gathered unit are remembered. With a reference, or null.
     CUnit* GetBestDefender();
+    // The unit GetBestDefender would choose, gathering no one and
+    // remembering no moves: a battle still waiting to be fought looks at the
+    // garrison without holding it in one army. With a reference, or null.
+    CUnit* PeekBestDefender() const;
     // Takes the defending army apart and gives the stationed units back the
     // moves remembered by GetBestDefender.
     void DisbandDefenders(CUnit* army);
@@ -1135,6 +1139,10 @@ private:
     // The hub as the selectable object whose group holds the stationed
     // units; borrowed, or null.
     class CSelectableObject* PeekHubGroup() const;
+    // The defender's choice shared by GetBestDefender and PeekBestDefender;
+    // eligible (when given) receives the stationed units looked at, in hub
+    // order, borrowed from the hub. With a reference, or null.
+    CUnit* ChooseBestDefender(std::vector<CUnit*>* eligible) const;
     // "Event_GenericCityMsg" with the command and argument (CityRequests.cpp).
     int32_t PostGenericCityCommand(int32_t command, int32_t argument);
 

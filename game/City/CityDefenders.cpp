@@ -21,7 +21,7 @@ bool IsEligibleCityDefender(const CUnit& unit, int32_t owner)
 }
 } // namespace
 
-CUnit* CCity::GetBestDefender()
+CUnit* CCity::ChooseBestDefender(std::vector<CUnit*>* eligible) const
 {
     CSelectableObject* hub = PeekHubGroup();
     const int32_t owner = GetOwnerPlayerId();
@@ -34,8 +34,6 @@ CUnit* CCity::GetBestDefender()
         best.Attach(PeekWorldPlayer(owner)->GetSovereign());
         keepSovereign = best.Get() != nullptr;
     }
-    m_DefenderSavedMoves.clear();
-    std::vector<SmartPtr<CUnit>> gathered;
     const uint32_t count = hub->GetGroupedObjectCount();
     for (uint32_t i = 0; i < count; ++i) {
         SmartPtr<CBasicGameObject> object;
@@ -44,10 +42,8 @@ CUnit* CCity::GetBestDefender()
         if (unit == nullptr || !IsEligibleCityDefender(*unit, owner)) {
             continue;
         }
-        {
-            CRecursiveLockGuard hold(m_StateLock);
-            gathered.emplace_back(unit);
-            m_DefenderSavedMoves[unit->GetObjectID()] = unit->GetMovesLeft();
+        if (eligible != nullptr) {
+            eligible->push_back(unit);
         }
         CUnit* army = unit->IsArmy() ? unit : unit->GetArmy();
         if (army != nullptr) {
@@ -59,6 +55,31 @@ CUnit* CCity::GetBestDefender()
                                             unit->GetCombinedAttack(nullptr, nullptr))) {
             best = SmartPtr<CUnit>(unit);
         }
+    }
+    return best.Detach();
+}
+
+CUnit* CCity::PeekBestDefender() const
+{
+    return ChooseBestDefender(nullptr);
+}
+
+CUnit* CCity::GetBestDefender()
+{
+    std::vector<CUnit*> eligible;
+    SmartPtr<CUnit> best;
+    best.Attach(ChooseBestDefender(&eligible));
+    // Held from here: the gathering below moves units between armies.
+    const std::vector<SmartPtr<CUnit>> gathered(eligible.begin(), eligible.end());
+    {
+        CRecursiveLockGuard hold(m_StateLock);
+        m_DefenderSavedMoves.clear();
+        for (const SmartPtr<CUnit>& unit : gathered) {
+            m_DefenderSavedMoves[unit->GetObjectID()] = unit->GetMovesLeft();
+        }
+    }
+    if (!best) {
+        return nullptr;
     }
     for (const SmartPtr<CUnit>& unit : gathered) {
         if (unit.Get() == best.Get()) {

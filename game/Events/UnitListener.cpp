@@ -143,6 +143,9 @@ bool CUnitListener::RefuseForeignSender(CEvent& event, int32_t which)
     if (record->GetSenderPlayer() == m_Unit->GetOwner()) {
         return false;
     }
+    if (which == EVENT_UNIT_UPDATE_BATTLE && IsBattleDefenderAnswer(*record)) {
+        return false;
+    }
     // A recruiter orders a champion it does not own yet, but only for
     // itself.
     if (which == EVENT_UNIT_RECRUIT) {

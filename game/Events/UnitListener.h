@@ -6,6 +6,7 @@
 
 class CEvent;
 class CEventData_SetDestination;
+class COrvaneEventData;
 class CUnit;
 
 // The event listener of one unit: where a unit order delivered by the game
@@ -225,11 +226,21 @@ private:
     // "Event_DisbandUnit": the record disbands the unit once delivered.
     // "Event_UnitDesertion": the deciding machine checks the desertion.
     void OnDisbandOrDesertion(CEvent& event, int32_t which);
-    // "Event_UnitInitiateBattle": kind 1 already, nothing; else the unit
-    // fights the record's defender, paying the step onto its tile as this
-    // machine prices it; a battle without a defending unit is refused.
-    // The cancel and update of a running battle wait for the tactical battles.
+    // "Event_UnitInitiateBattle": the unit's attack waits as a pending
+    // battle (PendingBattles.h) with the record's tile, id, tactical map and
+    // flags; an attack with nothing valid to fight is refused.
+    // "Event_UnitUpdateBattle": the pending battle the unit attacks in moves
+    // on by the record's kind; an unknown battle, one the unit does not
+    // attack in or a kind outside 1..4 is refused. "Event_UnitCancelAttack":
+    // the sender's battle is marked fought; refused when it is not the
+    // sender's.
     void OnBattleEvent(CEvent& event, int32_t which);
+    void OnInitiateBattle(CEvent& event);
+    void OnUpdateBattle(CEvent& event);
+    void OnCancelAttack(CEvent& event);
+    // A defending player's answer ("Event_UnitUpdateBattle" kind 2) comes
+    // from that player, not from the attacker's owner.
+    static bool IsBattleDefenderAnswer(const COrvaneEventData& record);
     // "Event_UnitLaySeige" toggles the unit's siege; "Event_StationUnitInCity"
     // stations the unit when the city has room, else the deciding machine
     // refuses it.

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/City/City.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Objects/MobileObject.h"
@@ -15,6 +16,28 @@
 
 namespace
 {
+// Whatever becomes of an attack, the pending battle that launched it has
+// had its turn and leaves the list at the next frame.
+class CAttackFoughtMark
+{
+public:
+    explicit CAttackFoughtMark(const CBasicGameObject* attacker)
+        : m_AttackerId(attacker != nullptr ? attacker->GetObjectID() : -1)
+    {
+    }
+    ~CAttackFoughtMark()
+    {
+        if (m_AttackerId != -1) {
+            MarkBattleOfAttackerFought(m_AttackerId);
+        }
+    }
+    CAttackFoughtMark(const CAttackFoughtMark&) = delete;
+    CAttackFoughtMark& operator=(const CAttackFoughtMark&) = delete;
+
+private:
+    int32_t m_AttackerId;
+};
+
 void ResumeAttackMovement(CBasicGameObject* object)
 {
     if (auto* mobile = dynamic_cast<CMobileGameObject*>(object)) {
@@ -50,6 +73,7 @@ void CWorldListener::OnAttack(CWorld& /*world*/, CEvent& event, int32_t which)
         SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
+    const CAttackFoughtMark fought(record->GetAttacker());
     if (event.GetResult() == OUTCOME_REFUSED) {
         ResumeAttackMovement(record->GetAttacker());
         if (const auto* unitAttack = dynamic_cast<const CEventData_AttackUnit*>(record)) {

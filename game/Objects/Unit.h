@@ -1187,6 +1187,11 @@ public:
     // target, a centre or a world listener; else 1.
     int32_t RequestAttackUnit(CUnit* defender, int32_t value);
     int32_t RequestAttackCity(CCity* city, int32_t x, int32_t y, int32_t value);
+    // To the unit's own listener, for the pending battle this unit attacks
+    // in: "Event_UnitUpdateBattle" (kind 1..4) and "Event_UnitCancelAttack"
+    // (with the unit's owner). 1 when posted.
+    int32_t RequestUpdateBattle(int32_t battleId, int32_t kind) const;
+    int32_t RequestCancelAttack(int32_t battleId) const;
     // Single machine or host only.
     void PostLeveledUp();
     void RequestCancelChannelingSpell();

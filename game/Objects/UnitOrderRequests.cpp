@@ -188,6 +188,18 @@ int32_t CUnit::RequestAttackCity(CCity* city, int32_t x, int32_t y, int32_t valu
     return 1;
 }
 
+int32_t CUnit::RequestUpdateBattle(int32_t battleId, int32_t kind) const
+{
+    return PostToOwnListener(CEventData_UpdateBattle::EVENT_NAME,
+                             new (std::nothrow) CEventData_UpdateBattle(battleId, kind));
+}
+
+int32_t CUnit::RequestCancelAttack(int32_t battleId) const
+{
+    return PostToOwnListener(CEventData_CancelAttack::EVENT_NAME,
+                             new (std::nothrow) CEventData_CancelAttack(battleId, GetOwner()));
+}
+
 void CUnit::PostLeveledUp()
 {
     if (IsMultiplayerClient()) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CBasicGameObject;
+class CBattleEntry;
 class CGameItem;
 class CDataDefObject;
 class CCity;
@@ -307,6 +308,18 @@ public:
     // the injury suffered (its name hash, 0 for none).
     virtual void ShowUnitNotice(int32_t /*objectId*/, const char* /*title*/, const char* /*text*/,
                                 int32_t /*injuryId*/) {}
+    // Battles waiting on the world map
+    // The battle initiation window for a pending battle (borrowed; a window
+    // that stays open takes its own reference). 1 when a window opened: the
+    // player answers through "Event_UnitUpdateBattle". 0 (the default) when
+    // none can open: the player goes ahead unasked, as no one could answer.
+    virtual int32_t OpenBattleInitiation(CBattleEntry* /*entry*/) { return 0; }
+    // The main map view exists and neither it nor a window holding it is
+    // hidden. Not shown by default.
+    virtual bool IsMainMapViewShown() const { return false; }
+    // The popup manager's battle flag, set while a battle holds the popup
+    // mark. Nothing by default.
+    virtual void SetBattlePopupFlag(int32_t /*on*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

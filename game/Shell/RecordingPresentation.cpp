@@ -1,6 +1,7 @@
 #include "game/Shell/RecordingPresentation.h"
 
 #include "engine/BasicGameObject.h"
+#include "game/Battle/BattleEntry.h"
 #include "game/City/City.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/TechData.h"
@@ -268,6 +269,17 @@ void CRecordingPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, i
 {
     Record("OpenUnitActionScreen", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1),
                                     std::to_string(action), std::to_string(playerIndex)});
+}
+
+int32_t CRecordingPresentation::OpenBattleInitiation(CBattleEntry* entry)
+{
+    Record("OpenBattleInitiation", {std::to_string(entry != nullptr ? entry->GetBattleId() : -1)});
+    return m_BattleInitiationAnswer;
+}
+
+void CRecordingPresentation::SetBattlePopupFlag(int32_t on)
+{
+    Record("SetBattlePopupFlag", {std::to_string(on)});
 }
 
 void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)

@@ -87,6 +87,12 @@ public:
     void ShowMarriageProposalPopup(int32_t playerIndex, const char* text) override;
     // Unit actions: "OpenUnitActionScreen <unit id or -1>|<action>|<player>".
     void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
+    // Battles: "OpenBattleInitiation <battle id>" answering
+    // m_BattleInitiationAnswer; "SetBattlePopupFlag <on>"; the map view
+    // answers m_MainMapViewShown, not recorded.
+    int32_t OpenBattleInitiation(CBattleEntry* entry) override;
+    bool IsMainMapViewShown() const override { return m_MainMapViewShown; }
+    void SetBattlePopupFlag(int32_t on) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
@@ -98,6 +104,8 @@ public:
     std::vector<std::string> m_Calls;
     int32_t m_MusicAnswer = 1;
     int32_t m_SelectedObjectID = -1;
+    int32_t m_BattleInitiationAnswer = 1;
+    bool m_MainMapViewShown = false;
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 // What the turn flow asks of the subsystems around the world that are not
-// part of it and not already asked through IGameEndShell: the battle queue,
-// the shell's autosave and turn-limit popup, the button sound, the main game
-// window, the triggers and the per-turn clean-ups of the graphics caches. The
-// shell and those subsystems install one answer; without one no battle waits
-// and every notice does nothing, which is what a headless run needs.
+// part of it and not already asked through IGameEndShell: the shell's
+// autosave and turn-limit popup, the button sound, the main game window,
+// the triggers and the per-turn clean-ups of the graphics caches. The
+// shell and those subsystems install one answer; without one every notice
+// does nothing, which is what a headless run needs.
 //
 // Threads: installed on the game thread while no computer-player thread runs
 // a turn. Autosave is called on the computer-player thread (on the game
@@ -16,10 +16,6 @@ class ITurnFlowServices
 {
 public:
     virtual ~ITurnFlowServices() = default;
-
-    // Battles waiting in the battle queue; no turn ends while one waits.
-    virtual int32_t GetPendingBattleCount() const { return 0; }
-    virtual bool IsPlayerInPendingBattle(int32_t playerIndex) const { (void)playerIndex; return false; }
 
     // The shell's autosave, run between two turns while the world's save and
     // turn locks are held and no event is delivered.

@@ -7,6 +7,7 @@
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
 #include "engine/SectorMapper.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/City/City.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Events/GameEventCenter.h"
@@ -73,6 +74,8 @@ void CWorld::Clear()
     ReleaseMapData();
     ReleaseTacticalMapData();
 
+    // The waiting battles hold their units: they go before the units do.
+    ClearPendingBattles();
     NotifyWorldClearListeners(&IWorldClearListener::OnResetBattleState);
 
     EmptyLandTiles.clear();

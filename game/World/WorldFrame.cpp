@@ -1,5 +1,6 @@
 #include "game/World/World.h"
 
+#include "game/Battle/PendingBattles.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
@@ -25,10 +26,11 @@ void CWorld::Update(float frameSeconds)
     // The map's changed tiles and rivers (the editor's and the spells'
     // edits) catch up before the frame's players act on them.
     UpdateMapData(frameSeconds);
-    // TODO: the map generation's frame step and the battle resolution join
-    // here as they are built.
+    // TODO: the map generation's frame step joins here as it is built.
     if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {
         UpdatePlayers(frameSeconds);
+        // The battles the players' moves started wait here for their turn.
+        UpdatePendingBattles(frameSeconds * 1000.0f);
     }
     if (FrameCounter == 0) {
         RequestNewTurnForPlayers();

@@ -7,6 +7,7 @@
 #include "engine/Core/TileGeometry.h"
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -86,6 +87,7 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
     if (CTriggerManager* triggers = GetTriggerManager()) {
         triggers->Clear();
     }
+    ClearPendingBattles();
     // The unique NPCs of the last game may stand again in this one.
     SetNPCSpawnedForAllUnitTypes(0);
 

@@ -6,6 +6,7 @@
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectManager.h"
@@ -58,7 +59,7 @@ void CWorld::CheckEndOfTurn()
     if (GameEndState.load() != OUTCOME_RUNNING || QuickBattleRunning.load() != 0) {
         return;
     }
-    if (GetTurnFlowServices().GetPendingBattleCount() > 0) {
+    if (GetPendingBattleCount() > 0) {
         return;
     }
     if (AITurnDoneEvent == nullptr || AITurnDoneEvent->WaitOn(AI_TURN_DONE_WAIT_MS) == 0) {
@@ -90,7 +91,7 @@ int32_t CWorld::AreComputerPlayersDone()
     if (GameEndState.load() != OUTCOME_RUNNING || QuickBattleRunning.load() != 0) {
         return 0;
     }
-    if (GetTurnFlowServices().GetPendingBattleCount() > 0) {
+    if (GetPendingBattleCount() > 0) {
         return 0;
     }
     return AITurnDoneEvent != nullptr && AITurnDoneEvent->WaitOn(AI_TURN_DONE_WAIT_MS) != 0 ? 1 : 0;
@@ -204,7 +205,7 @@ void CWorld::RequestNewTurnForPlayers()
         }
         if (index == LocalPlayerIndex) {
             if (!networkedHost && autoTurnOption && player->WantsToEndTurn() != 0
-                && !GetTurnFlowServices().IsPlayerInPendingBattle(index) && player->HasCityAwaitingOrders() == 0) {
+                && IsPlayerInBattle(index) == 0 && player->HasCityAwaitingOrders() == 0) {
                 player->RequestNewTurn();
             }
         } else if (player->IsAI()) {

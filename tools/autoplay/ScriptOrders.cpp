@@ -233,7 +233,9 @@ EScriptOrderResult PostAttackCity(CWorld& world, const std::vector<std::string>&
         reason = "unit " + words[2] + " is not next to city " + words[3];
         return SCRIPT_ORDER_REFUSED;
     }
-    return ScriptPosted(unit->RequestAttackCity(city.Get(), x, y, 0));
+    // The attack waits its turn among the pending battles, as a unit's
+    // attack on the map does.
+    return ScriptPosted(unit->RequestInitiateBattle(nullptr, city.Get(), x, y, 0, nullptr, 0));
 }
 
 // ---- Items and equipment: each through the request its screen makes ----

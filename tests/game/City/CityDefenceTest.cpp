@@ -131,7 +131,7 @@ TEST_F(CityDefenceTest, AnAttackOnTheCityFightsItsGarrison)
     UnitRef raider = MakeUnit(1, m_X, m_Y + 1);
     raider->SetMovesLeft(64);
     ASSERT_EQ(raider->RequestInitiateBattle(nullptr, m_City.Get(), -1, -1, 0, "", 0), 1);
-    DeliverEvents();
+    RunBattleFrames();
     // Equal sides: the defender holds and the garrison is whole again.
     EXPECT_TRUE(raider->IsDestroyed());
     EXPECT_FALSE(guard->IsDestroyed());

@@ -184,7 +184,7 @@ TEST_F(CityStationingTest, JoinDisbandSiegeAndBattleEventsReachTheUnit)
     const int32_t cost = attacker->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
     ASSERT_GT(cost, 0);
     ASSERT_EQ(attacker->RequestInitiateBattle(defender.Get(), nullptr, -1, -1, 0, "", 0), 1);
-    DeliverEvents();
+    RunBattleFrames();
     EXPECT_TRUE(attacker->IsDestroyed());
     EXPECT_FALSE(defender->IsDestroyed());
     EXPECT_EQ(attacker->GetMovesLeft(), std::max(0, 64 - cost));

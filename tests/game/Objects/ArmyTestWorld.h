@@ -5,6 +5,7 @@
 // and real units and cities made on open land through the world.
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
@@ -94,6 +95,16 @@ protected:
         CGameEventCenter* centre = GetGameEventCenter();
         for (int32_t pass = 0; centre != nullptr && pass < 100 && centre->GetQueuedCount() != 0; ++pass) {
             centre->ProcessQueue();
+        }
+    }
+
+    // World-map frames of the pending battles, every event delivered after
+    // each: a battle asked for is agreed on, launched and fought.
+    static void RunBattleFrames(int32_t frames = 6)
+    {
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            UpdatePendingBattles(50.0f);
+            DeliverEvents();
         }
     }
 

@@ -3,10 +3,13 @@
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
 #include "engine/Core/EventSem.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/Thread.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/ITurnFlowServices.h"
 #include "tests/engine/Core/TestLog.h"
@@ -41,11 +44,9 @@ public:
 class CRecordingTurnServices : public ITurnFlowServices
 {
 public:
-    int32_t GetPendingBattleCount() const override { return m_PendingBattles; }
     void Autosave() override { ++m_Autosaves; }
     void ShowTurnLimitPopup() override { ++m_TurnLimitPopups; }
 
-    int32_t m_PendingBattles = 0;
     std::atomic<int32_t> m_Autosaves{0};
     int32_t m_TurnLimitPopups = 0;
 };
@@ -153,11 +154,17 @@ TEST_F(TurnFlowTest, CheckEndOfTurnPostsOnlyWhenEveryTakingPartPlayerIsDone)
         SCOPED_TRACE(c.name);
         m_World->StartAIThread();
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
-        m_Services.m_PendingBattles = 0;
+        SmartPtr<CUnit> attacker(new CUnit(nullptr, nullptr, nullptr));
+        SmartPtr<CUnit> defender(new CUnit(nullptr, nullptr, nullptr));
+        attacker->SetKeepAlive(0);   // freed with the last reference
+        defender->SetKeepAlive(0);
         if (c.change != NO_PLAYERS) {
-            FinishTurn(AddComputerPlayer());
+            CPlayer* first = AddComputerPlayer();
+            FinishTurn(first);
             CPlayer* second = AddComputerPlayer();
             FinishTurn(second);
+            attacker->SetOwner(first->GetPlayerIndex());
+            defender->SetOwner(second->GetPlayerIndex());
             switch (c.change) {
             case ONE_NOT_ENDED: second->SetTurnEnded(0); break;
             case ONE_STILL_MOVING: second->SetDoneMoving(0); break;
@@ -170,7 +177,11 @@ TEST_F(TurnFlowTest, CheckEndOfTurnPostsOnlyWhenEveryTakingPartPlayerIsDone)
         case EVENT_NOT_SET: m_World->AITurnDoneEvent->Reset(); break;
         case GAME_OVER: m_World->GameEndState = CWorld::OUTCOME_CONQUEST; break;
         case QUICK_BATTLE: m_World->QuickBattleRunning = 1; break;
-        case PENDING_BATTLE: m_Services.m_PendingBattles = 1; break;
+        case PENDING_BATTLE:
+            attacker->SetHitPoints(10);
+            defender->SetHitPoints(10);
+            ASSERT_EQ(CreatePendingBattle(attacker.Get(), defender.Get(), nullptr, -1, -1, nullptr, "", 0, 0), 1);
+            break;
         case ALREADY_POSTED: m_World->EndTurnPosted = 1; break;
         default: break;
         }
@@ -185,6 +196,7 @@ TEST_F(TurnFlowTest, CheckEndOfTurnPostsOnlyWhenEveryTakingPartPlayerIsDone)
             EXPECT_EQ(m_World->AITurnDoneEvent->IsPosted(), 0);
         }
         m_World->QuickBattleRunning = 0;
+        ClearPendingBattles();
     }
 }
 
