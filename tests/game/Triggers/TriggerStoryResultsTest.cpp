@@ -126,12 +126,12 @@ protected:
     }
 
     size_t LogSize() { return Manager().GetCampaignLog().size(); }
-    // The presentation's calls but the campaign log's reports.
+    // The presentation's calls but the campaign log's reports and sounds.
     std::vector<std::string> Calls() const
     {
         std::vector<std::string> calls;
         for (const std::string& call : m_Recording.m_Presentation.m_Calls) {
-            if (call.rfind("ShowReportItem ", 0) != 0) {
+            if (call.rfind("ShowReportItem ", 0) != 0 && call.rfind("PlaySound Campaign_LogEntryAdded", 0) != 0) {
                 calls.push_back(call);
             }
         }
