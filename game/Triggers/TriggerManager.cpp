@@ -728,6 +728,13 @@ void CTriggerManager::AddCampaignLogEntry(const std::string& text, int32_t tileX
     }
 }
 
+void CTriggerManager::NotifyTriggerFired(const CGameTrigger& trigger)
+{
+    if (m_FiredObserver) {
+        m_FiredObserver(trigger);
+    }
+}
+
 void CTriggerManager::AddToTriggerCounter(const std::string& name, int32_t increment)
 {
     int32_t& counter = m_TriggerCounters[name];

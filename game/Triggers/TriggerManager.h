@@ -215,6 +215,12 @@ public:
     // Posts the tile report, puts "Turn N\n\ntext" at the front of the log
     // and, unless the loading screen shows, plays "Campaign_LogEntryAdded".
     void AddCampaignLogEntry(const std::string& text, int32_t tileX, int32_t tileY);
+    // A trigger's condition held and it fires: the observer (if any) hears
+    // of it before its log line, toggles and results.
+    void NotifyTriggerFired(const CGameTrigger& trigger);
+    // Called with each trigger that fires; empty for none. A developer
+    // program's window on the triggers.
+    void SetFiredObserver(std::function<void(const CGameTrigger&)> observer) { m_FiredObserver = std::move(observer); }
     // Called with each new log entry ("Turn N\n\ntext"); empty for none. A
     // developer program's window on the log.
     void SetLogObserver(std::function<void(const std::string&)> observer) { m_LogObserver = std::move(observer); }
@@ -263,6 +269,7 @@ private:
     std::list<std::string> m_CampaignLog;
     std::map<std::string, int32_t> m_TriggerCounters;
     std::function<void(const std::string&)> m_LogObserver;
+    std::function<void(const CGameTrigger&)> m_FiredObserver;
 };
 
 // Releases a previous manager and makes a new one in the global. Returns 1.
