@@ -136,6 +136,7 @@
 #include "game/TileDesigns/TileDesignObject.h"
 #include "game/TileDesigns/TileDesignPath.h"
 #include "game/TileDesigns/TileDesignPathWaypoint.h"
+#include "game/Triggers/CampaignBookPage.h"
 #include "game/Triggers/StoryEntry.h"
 #include "game/Triggers/TutorialDef.h"
 #include "game/Triggers/TutorialDefList.h"
@@ -328,6 +329,9 @@ void RegisterBuiltDataDefClasses()
     // Tutorial lessons keep a list; story entries are made by their campaign.
     RegisterDataDefTypeList(CTutorialDef::TAG, CreateTutorialDefList());
     RegisterDataDefClass(CStoryEntry::TAG, &NewRegisteredChildDef<CStoryEntry>);
+    // A campaign book's pages are made for their element and handed to the
+    // book.
+    RegisterDataDefClass(COpenCampaignBookPage::TAG, &NewRegisteredChildDef<COpenCampaignBookPage>);
 }
 
 void BuildDataDefClassTables()

@@ -5,6 +5,7 @@
 #include "engine/Core/EventListener.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/AI/AIUnitBehavior.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/SoundPack.h"
 #include "game/Defs/UnitFormation.h"
@@ -190,6 +191,7 @@ void CUnit::ReleaseHeldReferences()
     ReleaseAllAndClear(m_Equipment);
     ReleaseAndNull(m_Dungeon);
     ReleaseAndNull(m_PendingEncounter);
+    ReleaseAndNull(m_AIUnitBehavior);
     ReleaseAllAndClear(m_Treasures);
     {
         CRecursiveLockGuard hold(m_ModifierLock);

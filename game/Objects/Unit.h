@@ -34,6 +34,7 @@ class CUnitFormation;
 class CUnitGroupingType;
 class CUnitType;
 class CAbilityBonusOption;
+class CAIUnitBehavior;
 struct SArmyStatEffect;
 struct SUnitStatEffect;
 namespace UnitStatCalcHelpers
@@ -134,6 +135,9 @@ public:
     // The step, then what the unit's owner sees for the first time around
     // the tile it arrived on (and who sees the unit).
     int MoveToTile(int32_t x, int32_t y) override;
+    // The unit stepped onto its tile while a game runs: the map's triggers
+    // for a unit entering a tile are offered it.
+    void OnEnterTile();
     // The mobile object's placement; the army goes along: every member is
     // put on the same tile. A unit in no army that changes tile has the
     // stack markers of both tiles redrawn (on a multiplayer host through
@@ -516,6 +520,15 @@ public:
     // zero it at the start and restore it when applied.
     int32_t GetBattleDamageDealt() const { return m_BattleDamageDealt; }
     void SetBattleDamageDealt(int32_t damage) { m_BattleDamageDealt = damage; }
+    // The name a scenario gives the unit so that a battle-finished trigger
+    // knows it among the battle's units (empty for none).
+    const std::string& GetBattleIdentifier() const { return m_BattleIdentifier; }
+    void SetBattleIdentifier(const std::string& identifier) { m_BattleIdentifier = identifier; }
+    // The computer player's behaviour for the unit (borrowed), or null.
+    CAIUnitBehavior* GetAIUnitBehavior() const { return m_AIUnitBehavior; }
+    // Posts a cancel of the unit's destination, then holds the behaviour
+    // (its own reference; null clears it) in place of the one held before.
+    void SetAIUnitBehavior(CAIUnitBehavior* behavior);
     int32_t GetCounterAttacksLeft() const { return m_CounterAttacksLeft; }
     int32_t GetDestroyedTurn() const { return m_DestroyedTurn; }
     int32_t GetAnimationStatus() const { return m_AnimationStatus; }
@@ -1969,6 +1982,8 @@ private:
     int32_t m_CloakOfFear = 0;
     int32_t m_Graveseal = 0;
     int32_t m_BattleDamageDealt = 0;
+    std::string m_BattleIdentifier;
+    CAIUnitBehavior* m_AIUnitBehavior = nullptr;   // one reference
     int32_t m_CanCastSovSpells = 0;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_MovementCostOverrides;
     std::string m_AttackIcon;

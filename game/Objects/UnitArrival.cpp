@@ -5,14 +5,28 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Triggers/TriggerManager.h"
+#include "game/World/World.h"
 
 int CUnit::MoveToTile(int32_t x, int32_t y)
 {
     const int moved = CMobileGameObject::MoveToTile(x, y);
     if (moved != 0 && !IsDestroyed()) {
         RevealNearbyObjects(GetTileX(), GetTileY());
+        OnEnterTile();
     }
     return moved;
+}
+
+void CUnit::OnEnterTile()
+{
+    // Only a running game's moves reach the map's triggers: a map being
+    // set up or a saved game being read places its units without them.
+    const CWorld* world = GetWorld();
+    CTriggerManager* triggers = GetTriggerManager();
+    if (world != nullptr && world->IsGameRunning != 0 && triggers != nullptr) {
+        triggers->OnUnitEnteredTile(GetObjectID(), GetTileX(), GetTileY());
+    }
 }
 
 void CUnit::SetTilePosition(int32_t tileX, int32_t tileY, float offsetX, float offsetY, bool refreshSight)

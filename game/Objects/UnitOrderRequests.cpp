@@ -3,10 +3,12 @@
 // machine of a game applies the same order once it comes back.
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/Event.h"
 #include "engine/Data/DataDefObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "engine/SectorMapper.h"
+#include "game/AI/AIUnitBehavior.h"
 #include "game/City/City.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitBattleEventRecords.h"
@@ -75,6 +77,17 @@ void CUnit::RequestCancelDestination(int32_t /*a*/, int32_t /*b*/, int32_t c, in
         record->SetThirdOption(d);
     }
     PostToOwnListener(CEventData_CancelDestination::EVENT_NAME, record);
+}
+
+void CUnit::SetAIUnitBehavior(CAIUnitBehavior* behavior)
+{
+    // A new behaviour starts from a unit standing still.
+    RequestCancelDestination(0, 0, 0, 0);
+    if (behavior != nullptr) {
+        behavior->AddRef();
+    }
+    ReleaseAndNull(m_AIUnitBehavior);
+    m_AIUnitBehavior = behavior;
 }
 
 void CUnit::RequestMoveToTile(int32_t x, int32_t y)

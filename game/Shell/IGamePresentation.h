@@ -10,6 +10,7 @@ class CCity;
 class CMiniCutSceneData;
 class CReportItem;
 class CDynastyMember;
+class CGameTriggerResult_OpenCampaignBook;
 class CTechData;
 class CUnit;
 struct SModifierResult;
@@ -205,6 +206,17 @@ public:
     // (tags filled) and an extra text (may be null). Nothing by default.
     virtual void ShowCutSceneMessage(const char* /*cutScene*/, const char* /*title*/, const char* /*body*/,
                                      const char* /*extra*/) {}
+    // Scenario dialogs
+    // The simple conversation popup for the player: the conversation and
+    // answer texts over the background image, about the unit when one is
+    // given (borrowed), with the music to play (may be empty). Nothing by
+    // default.
+    virtual void ShowSimpleConversation(int32_t /*playerIndex*/, const char* /*text*/, const char* /*answer*/,
+                                        const char* /*background*/, CUnit* /*unit*/, const char* /*music*/) {}
+    // The story book window opens on a campaign book's pages, as the
+    // campaign journal (journal 1) or as the book (0); the window takes its
+    // own reference. Nothing by default.
+    virtual void ShowCampaignBook(CGameTriggerResult_OpenCampaignBook* /*book*/, int32_t /*journal*/) {}
 
     // Player identity and cities
     // The main map selects the city (its hub). Nothing by default.

@@ -8,6 +8,7 @@
 #include "game/Game/ReportItem.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/DynastyMember.h"
+#include "game/Triggers/TriggerResultCampaignBook.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +83,21 @@ void CRecordingPresentation::ShowCutSceneMessage(const char* cutScene, const cha
 {
     Record("ShowCutSceneMessage", {RecordingPresentationText(cutScene), RecordingPresentationText(title),
                                    RecordingPresentationText(body), RecordingPresentationText(extra)});
+}
+
+void CRecordingPresentation::ShowSimpleConversation(int32_t playerIndex, const char* text, const char* answer,
+                                                    const char* background, CUnit* unit, const char* music)
+{
+    Record("ShowSimpleConversation",
+           {std::to_string(playerIndex), RecordingPresentationText(text), RecordingPresentationText(answer),
+            RecordingPresentationText(background), std::to_string(unit != nullptr ? unit->GetObjectID() : -1),
+            RecordingPresentationText(music)});
+}
+
+void CRecordingPresentation::ShowCampaignBook(CGameTriggerResult_OpenCampaignBook* book, int32_t journal)
+{
+    Record("ShowCampaignBook",
+           {RecordingPresentationText(book != nullptr ? book->GetInternalName() : nullptr), std::to_string(journal)});
 }
 
 void CRecordingPresentation::SelectCity(CCity* city)

@@ -52,6 +52,11 @@ public:
     void ShowSetResearchPathMessage(int32_t playerIndex) override;
     // "ShowCutSceneMessage <cut-scene>|<title>|<body>|<extra>".
     void ShowCutSceneMessage(const char* cutScene, const char* title, const char* body, const char* extra) override;
+    // "ShowSimpleConversation <player>|<text>|<answer>|<background>|<unit id or -1>|<music>".
+    void ShowSimpleConversation(int32_t playerIndex, const char* text, const char* answer, const char* background,
+                                CUnit* unit, const char* music) override;
+    // "ShowCampaignBook <book internal name>|<journal>".
+    void ShowCampaignBook(CGameTriggerResult_OpenCampaignBook* book, int32_t journal) override;
 
     // Player identity and cities: the city's name; the text and subject.
     void SelectCity(CCity* city) override;

@@ -360,6 +360,9 @@ int CGameTrigger::Fire(int32_t kind, const CEventData* event, CPlayer* player, C
         return 1;
     }
     CTriggerManager* manager = GetTriggerManager();
+    if (manager != nullptr) {
+        manager->NotifyTriggerFired(*this);
+    }
     if (manager != nullptr && !m_LogText.empty() && m_HasTriggerFired == 0) {
         manager->AddCampaignLogEntry(m_LogText, m_NotifierTileX, m_NotifierTileY);
     }

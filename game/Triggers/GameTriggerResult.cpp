@@ -2,6 +2,7 @@
 
 #include "engine/Data/XMLFileCreator.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/Triggers/TriggerResultCampaignBook.h"
 #include "game/Triggers/TriggerResultChangeResource.h"
 #include "game/Triggers/TriggerResultCounter.h"
 #include "game/Triggers/TriggerResultKillChampion.h"
@@ -9,8 +10,13 @@
 #include "game/Triggers/TriggerResultModifierPlayer.h"
 #include "game/Triggers/TriggerResultModifierTile.h"
 #include "game/Triggers/TriggerResultModifierUnit.h"
+#include "game/Triggers/TriggerResultOverrideBehavior.h"
+#include "game/Triggers/TriggerResultPlayCutscene.h"
 #include "game/Triggers/TriggerResultPlaySound.h"
+#include "game/Triggers/TriggerResultPopupDialog.h"
 #include "game/Triggers/TriggerResultSaveGame.h"
+#include "game/Triggers/TriggerResultSimpleConversation.h"
+#include "game/Triggers/TriggerResultSpawnUnit.h"
 #include "game/Triggers/TriggerResultUnlockTech.h"
 #include "game/Triggers/UnbuiltTriggerResult.h"
 
@@ -71,11 +77,26 @@ CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
     case 0:
         result = new CGameTriggerResult_LiftFOW();
         break;
+    case 1:
+        result = new CGameTriggerResult_PopupDialog();
+        break;
     case 3:
         result = new CGameTriggerResult_UnlockTech();
         break;
     case 4:
         result = new CGameTriggerResult_ChangeResourceAmount();
+        break;
+    case 5:
+        result = new CGameTriggerResult_OpenCampaignBook();
+        break;
+    case 6:
+        result = new CGameTriggerResult_PlayCutscene();
+        break;
+    case 8:
+        result = new CGameTriggerResult_SpawnUnit();
+        break;
+    case 9:
+        result = new CGameTriggerResult_SimpleConversation();
         break;
     case 10:
         result = new CGameTriggerResult_ApplyGameModifierToPlayer();
@@ -85,6 +106,9 @@ CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
         break;
     case 12:
         result = new CGameTriggerResult_ApplyGameModifierToTile();
+        break;
+    case 18:
+        result = new CGameTriggerResult_AIOverrideAllUnitBehavior();
         break;
     case 19:
         result = new CGameTriggerResult_KillChampion();

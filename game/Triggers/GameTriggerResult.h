@@ -33,6 +33,9 @@ public:
     static constexpr int32_t KIND_INCREMENT_TRIGGER_COUNTER = 16;
     static constexpr int32_t KIND_SAVE_GAME = 17;
     static constexpr int32_t KIND_LAST = 20;
+    // The first saved-game version whose results carry the fields added
+    // since 234 (a conversation's music).
+    static constexpr int32_t SAVE_VERSION_TRIGGER_RESULTS = 235;
 
     CGameTriggerResult();
     ~CGameTriggerResult() override;

@@ -7,6 +7,8 @@
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/Shell/IGameStartScreens.h"
 #include "game/Triggers/GameRestriction.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/GameTriggerKinds.h"
@@ -708,46 +710,6 @@ void CTriggerManager::QueueGoodieHut(const std::string& name, int32_t x, int32_t
     m_PendingGoodieHuts.push_back({name, x, y, threshold});
 }
 
-void CTriggerManager::WarnUnreleased(const char* queue)
-{
-    if (!m_WarnedUnreleased) {
-        m_WarnedUnreleased = true;
-        EchoDebugMessage("WARNING: CTriggerManager: queued %s are due but queued placements are not released in "
-                         "this game yet; they stay queued",
-                         queue);
-    }
-}
-
-void CTriggerManager::ReleaseNPCSpawns(float rating)
-{
-    for (const SPendingNPCSpawn& entry : m_PendingNPCSpawns) {
-        if (entry.threshold > 0 && float(entry.threshold) <= rating) {
-            WarnUnreleased("NPC spawns");
-            return;
-        }
-    }
-}
-
-void CTriggerManager::ReleaseUnitSpawns(float count)
-{
-    for (const SPendingUnitSpawn& entry : m_PendingUnitSpawns) {
-        if (float(entry.threshold) <= count) {
-            WarnUnreleased("unit spawns");
-            return;
-        }
-    }
-}
-
-void CTriggerManager::ReleaseQuestLocations(float rating)
-{
-    for (const SPendingQuestLocation& entry : m_PendingQuestLocations) {
-        if (float(entry.threshold) <= rating) {
-            WarnUnreleased("quest locations");
-            return;
-        }
-    }
-}
-
 void CTriggerManager::AddCampaignLogEntry(const std::string& text, int32_t tileX, int32_t tileY)
 {
     CWorld* world = GetWorld();
@@ -758,6 +720,19 @@ void CTriggerManager::AddCampaignLogEntry(const std::string& text, int32_t tileX
         turn = uint32_t(world->TurnNumber);
     }
     m_CampaignLog.push_front("Turn " + std::to_string(turn) + "\n\n" + text);
+    if (!GetGameStartScreens().IsLoadingScreenVisible()) {
+        GetGamePresentation().PlaySound("Campaign_LogEntryAdded", 1, 1);
+    }
+    if (m_LogObserver) {
+        m_LogObserver(m_CampaignLog.front());
+    }
+}
+
+void CTriggerManager::NotifyTriggerFired(const CGameTrigger& trigger)
+{
+    if (m_FiredObserver) {
+        m_FiredObserver(trigger);
+    }
 }
 
 void CTriggerManager::AddToTriggerCounter(const std::string& name, int32_t increment)

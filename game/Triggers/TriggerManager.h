@@ -3,6 +3,7 @@
 #include "engine/Core/CoreRefCount.h"
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -201,15 +202,28 @@ public:
     const std::list<SPendingQuestLocation>& GetPendingQuestLocations() const { return m_PendingQuestLocations; }
     const std::list<SPendingUnitSpawn>& GetPendingUnitSpawns() const { return m_PendingUnitSpawns; }
     const std::list<SPendingGoodieHut>& GetPendingGoodieHuts() const { return m_PendingGoodieHuts; }
-    // A world rating rose: the entries whose threshold it reached would be
-    // placed. Placing them comes with the queued-spawn release; until then
-    // they stay queued and the first due entry logs a "WARNING: ".
+    // A world rating rose: the entries whose threshold it reached leave the
+    // queue, in order, and are placed. NPC entries need a threshold above 0;
+    // a unit entry of threshold -1 leaves without a spawn. Only the machine
+    // that runs the game places NPCs and units (a networked client does
+    // nothing); quest locations are made outside networked games only.
+    // Goodie huts are never released: they stay queued.
     void ReleaseNPCSpawns(float rating);
     void ReleaseUnitSpawns(float count);
     void ReleaseQuestLocations(float rating);
 
-    // Posts the tile report and puts "Turn N\n\ntext" at the front of the log.
+    // Posts the tile report, puts "Turn N\n\ntext" at the front of the log
+    // and, unless the loading screen shows, plays "Campaign_LogEntryAdded".
     void AddCampaignLogEntry(const std::string& text, int32_t tileX, int32_t tileY);
+    // A trigger's condition held and it fires: the observer (if any) hears
+    // of it before its log line, toggles and results.
+    void NotifyTriggerFired(const CGameTrigger& trigger);
+    // Called with each trigger that fires; empty for none. A developer
+    // program's window on the triggers.
+    void SetFiredObserver(std::function<void(const CGameTrigger&)> observer) { m_FiredObserver = std::move(observer); }
+    // Called with each new log entry ("Turn N\n\ntext"); empty for none. A
+    // developer program's window on the log.
+    void SetLogObserver(std::function<void(const std::string&)> observer) { m_LogObserver = std::move(observer); }
     // Newest first.
     const std::list<std::string>& GetCampaignLog() const { return m_CampaignLog; }
     // Adds to the named counter (made at 0), saturating at the int32 limits.
@@ -230,7 +244,11 @@ private:
     std::vector<int32_t> SnapshotIDs(int32_t kind) const;
     // The pairs of the tile still held after the offers; 0 when none is.
     size_t FireTileTriggers(CPlayer* player, CUnit* unit, int32_t key);
-    void WarnUnreleased(const char* queue);
+    // The placements of released entries (TriggerQueuedSpawns.cpp); an
+    // entry whose name no longer resolves places nothing.
+    void SpawnQueuedNPC(const SPendingNPCSpawn& entry);
+    void SpawnQueuedUnit(const SPendingUnitSpawn& entry);
+    void SpawnQueuedQuestLocation(const SPendingQuestLocation& entry);
     int LoadContent(CSaveArchive* archive);
 
     std::map<int32_t, STileEntry> m_TileIndex;    // key y * width + x
@@ -250,7 +268,8 @@ private:
     std::list<SPendingGoodieHut> m_PendingGoodieHuts;
     std::list<std::string> m_CampaignLog;
     std::map<std::string, int32_t> m_TriggerCounters;
-    bool m_WarnedUnreleased = false;
+    std::function<void(const std::string&)> m_LogObserver;
+    std::function<void(const CGameTrigger&)> m_FiredObserver;
 };
 
 // Releases a previous manager and makes a new one in the global. Returns 1.

@@ -9,6 +9,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapSaver.h"
 #include "game/Map/MapSettings.h"
+#include "game/Triggers/TriggerResultCampaignBook.h"
 #include "game/Objects/WildlandsTileObject.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/World/WorldSeams.h"
@@ -143,7 +144,7 @@ void CWorld::ResetGameState()
 
     NotifyWorldClearListeners(&IWorldClearListener::OnResetTriggers);
 
-    ReleaseAndNull(PendingCampaignBook);
+    SetCampaignBook(nullptr);
 }
 
 int32_t CWorld::ClaimObjectID(int32_t& counter, int32_t requestedId)
@@ -189,6 +190,15 @@ void CWorld::ReleaseMapResources()
     ReleaseAndNull(BeachTerrain);
     ReleaseAndNull(RiverTerrain);
     ReleaseAndNull(SwampTerrainType);
+}
+
+void CWorld::SetCampaignBook(CGameTriggerResult_OpenCampaignBook* book)
+{
+    if (book != nullptr) {
+        book->AddRef();
+    }
+    ReleaseAndNull(CampaignBook);
+    CampaignBook = book;
 }
 
 void CWorld::SetMapDefinition(CWorldRecord* mapReader)

@@ -19,6 +19,7 @@ class CCity;
 class CCoreRefCount;
 class CDataDefObject;
 class CDungeon;
+class CGameTriggerResult_OpenCampaignBook;
 class CDungeonType;
 class CDynastyMember;
 class CEventListener;
@@ -126,6 +127,9 @@ public:
     // released rather than leaked.
     void SetMapDefinition(CWorldRecord* mapReader);
     void ReleaseMapDefinition();
+    // The campaign book a trigger opened last becomes the current one: the
+    // world takes a reference and releases the book it held (null clears).
+    void SetCampaignBook(CGameTriggerResult_OpenCampaignBook* book);
 
     // An id for a new object of a kind: requestedId -1 takes the counter's
     // value and raises it; an explicit id is kept and lifts the counter past
@@ -344,7 +348,7 @@ public:
     std::atomic<int32_t> GameEndState{-1};
     int32_t MusicSituation = 0;
     int32_t CampaignChapterEnded = 0;
-    CWorldRecord* PendingCampaignBook = nullptr;
+    CGameTriggerResult_OpenCampaignBook* CampaignBook = nullptr;   // one reference
     int32_t NextUnitID = 0;
     int32_t NextItemID = 0;
     int32_t NextImprovementID = 0;

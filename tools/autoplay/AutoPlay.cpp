@@ -51,8 +51,10 @@
 // counts per kind "after creation" (before the turn-zero placements) and
 // "after turn zero". The random numbers are seeded from the seed and the
 // turn at the start of every turn, so a game continued from a save made at turn N plays
-// the turns after N as the uninterrupted game did. Exits with 1 when the
-// game cannot be started, loaded, played or saved.
+// the turns after N as the uninterrupted game did. Each scenario trigger of
+// the map that fires prints "trigger: turn 4: Trigger fired: NAME" at once,
+// and each entry the campaign log gains "campaign log: turn 4: TEXT". Exits
+// with 1 when the game cannot be started, loaded, played or saved.
 
 #include "tools/common/ToolArguments.h"
 #include "CityReport.h"
@@ -70,6 +72,8 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Objects/Road.h"
+#include "game/Triggers/GameTrigger.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -322,6 +326,30 @@ void PrintRestartedWorld(const CWorld& world)
     std::fflush(stdout);
 }
 
+int32_t CurrentTurn()
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr ? int32_t(world->TurnNumber) : 0;
+}
+
+// The map's triggers and campaign log speak on the output as they act.
+void WatchTriggers()
+{
+    CTriggerManager* triggers = GetTriggerManager();
+    if (triggers == nullptr) {
+        return;
+    }
+    triggers->SetFiredObserver([](const CGameTrigger& trigger) {
+        std::printf("trigger: turn %d: Trigger fired: %s\n", int(CurrentTurn()), trigger.GetName().c_str());
+    });
+    triggers->SetLogObserver([](const std::string& entry) {
+        // The entry reads "Turn N", a blank line, then the text.
+        const size_t text = entry.find("\n\n");
+        std::printf("campaign log: turn %d: %s\n", int(CurrentTurn()),
+                    text == std::string::npos ? entry.c_str() : entry.c_str() + text + 2);
+    });
+}
+
 int Play(const SOptions& options)
 {
     const std::string savesFolder = platform::GetUserFolder() + "/Saves";
@@ -333,6 +361,7 @@ int Play(const SOptions& options)
         return 1;
     }
 
+    WatchTriggers();
     if (options.loadFile.empty()) {
         SHeadlessGameSetup setup;
         setup.mapName = options.mapName;

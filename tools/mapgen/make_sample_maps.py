@@ -171,6 +171,9 @@ def highmoor_vale():
     w.element("WorldTile", "36,36", 2)
     w.element("WorldTile", "37,36", 2)
     w.raw("\t</GameTriggerWorldTile>")
+    # The map file lists every trigger of the trigger file, with its tiles.
+    for tag, name in HIGHMOOR_STORY_TRIGGERS:
+        w.raw('\t<%s InternalName="%s"/>' % (tag, name))
     w.comment("SHARDS")
     w.element("MapObjectData", "14,24,0,Shard_Highmoor,ShardType_Fire,9,0,-1,-1,1,1.000000,1")
     w.comment("RESOURCES")
@@ -214,7 +217,86 @@ def highmoor_vale():
     t.element("NotifierTileY", "-1", 3)
     t.raw("\t\t</TriggerResultPopupDialog>")
     t.raw("\t</GameTriggerWorldTile>")
+    highmoor_story_triggers(t)
     t.save(os.path.join(OUT, "Highmoor_Vale_TriggerData.xml"))
+
+
+def trigger(t, tag, name, fields, results):
+    """A trigger element as the game writes it: its fields (a value of None
+    is an empty element), then each result (tag, name, fields); every result
+    ends with its notifier tile."""
+    t.raw('\t<%s InternalName="%s">' % (tag, name))
+    for field, value in fields:
+        if value is None:
+            t.raw("\t\t<%s/>" % field)
+        else:
+            t.element(field, value, 2)
+    for result_tag, result_name, result_fields in results:
+        t.raw('\t\t<%s InternalName="%s">' % (result_tag, result_name))
+        for field, value in result_fields:
+            t.element(field, value, 3)
+        t.raw("\t\t</%s>" % result_tag)
+    t.raw("\t</%s>" % tag)
+
+
+NO_NOTIFIER = [("NotifierTileX", "-1"), ("NotifierTileY", "-1")]
+
+HIGHMOOR_STORY_TRIGGERS = [
+    ("GameTriggerStartOfGame", "Trigger_ValeAwakens"),
+    ("GameTriggerStartTurn", "Trigger_ValeTurns"),
+    ("GameTriggerStartTurn", "Trigger_HarvestTithe"),
+    ("GameTriggerTurnCountdown", "Trigger_MilitiaMusters"),
+    ("GameTriggerResourceLevel", "Trigger_FullCoffers"),
+]
+
+
+def trigger_head(log_text, repeatable=False):
+    head = [("PlayerID", "0"), ("Active", "1")]
+    if repeatable:
+        head.append(("Repeatable", "1"))
+    return head + [("LogText", log_text)] + NO_NOTIFIER
+
+
+def counter(name, counter_name):
+    return ("TriggerResultIncrementTriggerCounter", name,
+            [("CounterName", counter_name), ("IncrementValue", "1")] + NO_NOTIFIER)
+
+
+def highmoor_story_triggers(t):
+    """Triggers of player 0 that act while computer players play the vale:
+    the start of the game, turn starts, a countdown and a resource level."""
+    trigger(t, "GameTriggerStartOfGame", "Trigger_ValeAwakens",
+            trigger_head("The snows of the vale melt."),
+            [("TriggerResultPopupDialog", "Trigger_ValeAwakens_Popup",
+              [("Text", "The passes of the vale open to travellers."), ("Title", "Highmoor Vale"),
+               ("Image", "Vale.png")] + NO_NOTIFIER),
+             ("TriggerResultLiftFOW", "Trigger_ValeAwakens_Sight",
+              [("TileX", "20"), ("TileY", "24"), ("Radius", "4")] + NO_NOTIFIER),
+             counter("Trigger_ValeAwakens_Count", "ValeEvents")])
+    trigger(t, "GameTriggerStartTurn", "Trigger_ValeTurns",
+            trigger_head(None, repeatable=True) + [("TurnNumber", "2")],
+            [counter("Trigger_ValeTurns_Count", "ValeTurns")])
+    trigger(t, "GameTriggerStartTurn", "Trigger_HarvestTithe",
+            trigger_head("The harvest tithe reaches the treasury.") + [("TurnNumber", "3")],
+            [("TriggerResultChangeResourceAmount", "Trigger_HarvestTithe_Gold",
+              [("ResourceName", "Gold"), ("Change", "25"), ("PlayerID", "0")] + NO_NOTIFIER),
+             counter("Trigger_HarvestTithe_Count", "ValeEvents")])
+    trigger(t, "GameTriggerTurnCountdown", "Trigger_MilitiaMusters",
+            trigger_head(None) + [("TurnCount", "6")],
+            [("TriggerResultSpawnUnit", "Trigger_MilitiaMusters_Spawn",
+              [("UnitType", "Militia"), ("UnitName", "Vale Militia"), ("BattleIdentifier", "ValeMilitia"),
+               ("PlayerID", "0"), ("TileX", "20"), ("TileY", "24"), ("WanderRadius", "-1"), ("Level", "1"),
+               ("Champion", "0"), ("LogText", "A militia musters at the vale's gate."), ("NotifierTileX", "20"),
+               ("NotifierTileY", "24")]),
+             counter("Trigger_MilitiaMusters_Count", "ValeEvents")])
+    trigger(t, "GameTriggerResourceLevel", "Trigger_FullCoffers",
+            trigger_head("The treasury of the vale is full.") +
+            [("ResourceTypeName", "Gold"), ("ResourceLevel", "200.0000")],
+            [("TriggerResultPopupDialog", "Trigger_FullCoffers_Popup",
+              [("Text", "Merchants speak of the vale's wealth."), ("Title", "Full Coffers")] + NO_NOTIFIER),
+             ("TriggerResultLiftFOW", "Trigger_FullCoffers_Sight",
+              [("TileX", "44"), ("TileY", "40"), ("Radius", "3")] + NO_NOTIFIER),
+             counter("Trigger_FullCoffers_Count", "ValeEvents")])
 
 
 def tiny_test():

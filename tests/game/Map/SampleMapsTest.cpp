@@ -133,7 +133,8 @@ TEST_F(SampleMapsTest, SampleMapsLoadWithoutComplaint)
     EXPECT_FALSE(vale->GetRandomGoodieHuts().empty());
     EXPECT_FALSE(vale->GetMinorFactions().empty());
     EXPECT_FALSE(vale->GetWildlandsPlacements().empty());
-    ASSERT_EQ(vale->GetTriggers().size(), 1u);
+    // The shrine's tile trigger, then the triggers that act in any game.
+    ASSERT_EQ(vale->GetTriggers().size(), 6u);
     EXPECT_EQ(vale->GetTriggers()[0]->GetWorldTiles().size(), 2u);
     ASSERT_EQ(vale->GetTriggers()[0]->GetResults().size(), 1u);
     EXPECT_STREQ(vale->GetTriggers()[0]->GetResults()[0]->GetElementTag(), "TriggerResultPopupDialog");

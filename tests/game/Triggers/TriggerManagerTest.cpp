@@ -378,10 +378,10 @@ TEST_F(TriggerTest, BadInputIsRefusedOrFallsBack)
 
     // Unbuilt result kinds act not at all and say so once.
     SmartPtr<CGameTriggerResult> popup;
-    popup.Attach(CreateTriggerResultFromTag("triggerresultaioverrideallunitbehavior"));
+    popup.Attach(CreateTriggerResultFromTag("triggerresultbeginquest"));
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->GetResultType(), 18);
+    EXPECT_EQ(popup->GetResultType(), 2);
     EXPECT_EQ(popup->Run(nullptr, nullptr), 0);
     EXPECT_EQ(popup->Run(nullptr, nullptr), 0);
-    EXPECT_EQ(log.Count("WARNING: CUnbuiltTriggerResult: trigger results of kind 18 "), 1u);
+    EXPECT_EQ(log.Count("WARNING: CUnbuiltTriggerResult: trigger results of kind 2 "), 1u);
 }

@@ -100,6 +100,18 @@ TEST(TriggerResultKinds, FieldsTravelThroughXMLAndSavedGames)
              {"NotifierTileX", "8"}, {"NotifierTileY", "9"}}},
         {19, {{"UnitType", "Warden"}, {"LogText", "Fallen"}, {"NotifierTileX", "3"}, {"NotifierTileY", "2"}}},
         {20, {{"Sound", "Horn"}, {"PlayCount", "3"}}},
+        {1, {{"Text", "Stones"}, {"Title", "Shrine"}, {"Image", "Shrine.png"}, {"ReqUnitTypeName", "Warden"},
+             {"ReqUnitAlive", "0"}, {"ReqUnitOwner", "1"}, {"LogText", "Seen"}, {"NotifierTileX", "4"},
+             {"NotifierTileY", "5"}}},
+        {6, {{"CutsceneName", "Dawn"}, {"DisplayTitle", "Morning"}, {"DisplayText", "Light"},
+             {"ReqUnitTypeName", "Warden"}, {"ReqUnitAlive", "1"}, {"ReqUnitOwner", "0"}, {"LogText", "Watched"},
+             {"NotifierTileX", "2"}, {"NotifierTileY", "3"}}},
+        {5, {{"ReqUnitTypeName", "Warden"}, {"ReqUnitAlive", "0"}, {"ReqUnitOwner", "1"}, {"LogText", "Read"},
+             {"NotifierTileX", "7"}, {"NotifierTileY", "8"}, {"ShouldUseJournalScreen", "1"}}},
+        {8, {{"UnitType", "Wolf"}, {"UnitName", "Greyfang"}, {"BattleIdentifier", "Den"}, {"PlayerID", "1"},
+             {"TileX", "4"}, {"TileY", "6"}, {"WanderRadius", "3"}, {"Level", "2"}, {"Champion", "1"},
+             {"LogText", "Howl"}, {"NotifierTileX", "4"}, {"NotifierTileY", "6"}}},
+        {18, {{"PlayerID", "1"}, {"LogText", "Rally"}, {"NotifierTileX", "3"}, {"NotifierTileY", "1"}}},
     };
     for (const auto& [kind, fields] : cases) {
         SCOPED_TRACE(kind);

@@ -1,0 +1,139 @@
+#include "game/AI/AIUnitBehavior.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Data/XMLFileCreator.h"
+
+#include <strings.h>
+
+namespace
+{
+// More fields than any behaviour element holds.
+constexpr uint32_t MAX_SAVED_FIELDS = 256;
+} // namespace
+
+CAIUnitBehavior::CAIUnitBehavior()
+{
+    SetKeepAlive(0);
+}
+
+CAIUnitBehavior::~CAIUnitBehavior() = default;
+
+int CAIUnitBehavior::Load(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    m_Fields.clear();
+    std::string name;
+    archive->ReadString(name);
+    SetInternalName(name.c_str(), 1);
+    const uint32_t count = archive->ReadCount(8);
+    if (count > MAX_SAVED_FIELDS) {
+        EchoDebugMessage("ERROR: CAIUnitBehavior: %u saved fields is more than a behaviour holds", count);
+        return 0;
+    }
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        std::pair<std::string, std::string> field;
+        archive->ReadString(field.first);
+        archive->ReadString(field.second);
+        m_Fields.push_back(std::move(field));
+    }
+    if (archive->HasError()) {
+        EchoDebugMessage("ERROR: CAIUnitBehavior: the saved fields of a '%s' are cut short", GetBehaviorTag());
+        m_Fields.clear();
+        return 0;
+    }
+    return 1;
+}
+
+int CAIUnitBehavior::Save(CSaveArchive* archive)
+{
+    if (archive == nullptr) {
+        return 0;
+    }
+    archive->WriteString(std::string(GetInternalName()));
+    archive->WriteInt32(int32_t(m_Fields.size()));
+    for (const std::pair<std::string, std::string>& field : m_Fields) {
+        archive->WriteString(field.first);
+        archive->WriteString(field.second);
+    }
+    return 1;
+}
+
+int CAIUnitBehavior::SetField(const char* name, const char* value)
+{
+    if (name == nullptr || *name == '\0') {
+        return 0;
+    }
+    if (::strcasecmp(name, "InternalName") == 0) {
+        SetInternalName(value, 1);
+        return 1;
+    }
+    m_Fields.emplace_back(name, value != nullptr ? value : "");
+    return 1;
+}
+
+void CAIUnitBehavior::WriteElementXML(CXMLFileCreator& writer, pugi::xml_node parent) const
+{
+    pugi::xml_node element = writer.AddElement(parent, GetBehaviorTag());
+    if (HasInternalName()) {
+        writer.AddAttribute(element, nullptr, "InternalName", GetInternalName());
+    }
+    for (const std::pair<std::string, std::string>& field : m_Fields) {
+        if (field.second.empty()) {
+            writer.AddElement(element, field.first.c_str());
+        } else {
+            writer.AddTextElement(element, field.first.c_str(), field.second);
+        }
+    }
+}
+
+int32_t IsAIUnitBehaviorTag(const char* tag)
+{
+    return tag != nullptr && ::strcasecmp(tag, CAIUnitBehavior_WaveTowardsTarget::TAG) == 0 ? 1 : 0;
+}
+
+CAIUnitBehavior* CreateAIUnitBehavior(const char* tag)
+{
+    if (IsAIUnitBehaviorTag(tag) == 0) {
+        return nullptr;
+    }
+    CAIUnitBehavior* behavior = new CAIUnitBehavior_WaveTowardsTarget();
+    behavior->AddRef();
+    return behavior;
+}
+
+void SaveAIUnitBehaviorSlot(CSaveArchive* archive, CAIUnitBehavior* behavior)
+{
+    archive->WriteInt32(behavior != nullptr ? 1 : 0);
+    if (behavior != nullptr) {
+        archive->WriteString(std::string(behavior->GetBehaviorTag()));
+        behavior->Save(archive);
+    }
+}
+
+int LoadAIUnitBehaviorSlot(CSaveArchive* archive, CAIUnitBehavior*& out)
+{
+    out = nullptr;
+    const int32_t held = archive->ReadInt32();
+    if (archive->HasError()) {
+        return 0;
+    }
+    if (held == 0) {
+        return 1;
+    }
+    std::string tag;
+    archive->ReadString(tag);
+    CAIUnitBehavior* behavior = CreateAIUnitBehavior(tag.c_str());
+    if (behavior == nullptr) {
+        EchoDebugMessage("ERROR: CAIUnitBehavior: a saved unit behaviour has the unknown tag '%s'", tag.c_str());
+        return 0;
+    }
+    if (behavior->Load(archive) == 0) {
+        behavior->Release();
+        return 0;
+    }
+    out = behavior;
+    return 1;
+}
