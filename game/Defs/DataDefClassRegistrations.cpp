@@ -121,6 +121,8 @@
 #include "game/TileDesigns/TileDesignObject.h"
 #include "game/TileDesigns/TileDesignPath.h"
 #include "game/TileDesigns/TileDesignPathWaypoint.h"
+#include "game/Triggers/CampaignChapterDef.h"
+#include "game/Triggers/CampaignDefList.h"
 #include "game/Triggers/StoryEntry.h"
 #include "game/Triggers/TutorialDef.h"
 #include "game/Triggers/TutorialDefList.h"
@@ -291,6 +293,9 @@ void RegisterBuiltDataDefClasses()
     // Tutorial lessons keep a list; story entries are made by their campaign.
     RegisterDataDefTypeList(CTutorialDef::TAG, CreateTutorialDefList());
     RegisterDataDefClass(CStoryEntry::TAG, &NewRegisteredChildDef<CStoryEntry>);
+    // Campaign scenarios keep a list; their chapters are made by them.
+    RegisterDataDefTypeList("Campaign", CreateCampaignDefList());
+    RegisterDataDefClass(CCampaignChapterDef::TAG, &NewRegisteredChildDef<CCampaignChapterDef>);
 }
 
 void BuildDataDefClassTables()

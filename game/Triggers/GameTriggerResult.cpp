@@ -2,8 +2,10 @@
 
 #include "engine/Data/XMLFileCreator.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/Triggers/TriggerResultCampaignEnd.h"
 #include "game/Triggers/TriggerResultChangeResource.h"
 #include "game/Triggers/TriggerResultCounter.h"
+#include "game/Triggers/TriggerResultEndCampaignChapter.h"
 #include "game/Triggers/TriggerResultKillChampion.h"
 #include "game/Triggers/TriggerResultLiftFOW.h"
 #include "game/Triggers/TriggerResultModifierPlayer.h"
@@ -77,6 +79,9 @@ CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
     case 4:
         result = new CGameTriggerResult_ChangeResourceAmount();
         break;
+    case 7:
+        result = new CGameTriggerResult_EndCampaignChapter();
+        break;
     case 10:
         result = new CGameTriggerResult_ApplyGameModifierToPlayer();
         break;
@@ -85,6 +90,12 @@ CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
         break;
     case 12:
         result = new CGameTriggerResult_ApplyGameModifierToTile();
+        break;
+    case 13:
+        result = new CGameTriggerResult_CampaignVictory();
+        break;
+    case 14:
+        result = new CGameTriggerResult_CampaignLoss();
         break;
     case 19:
         result = new CGameTriggerResult_KillChampion();
