@@ -145,6 +145,24 @@ TEST_F(CampaignGameTest, VictoryChainsToTheNextScenarioCarryingThePlayer)
     EXPECT_EQ(RunHeadlessTurn(20000), 1);
 }
 
+TEST_F(CampaignGameTest, ASavedScenarioLoadsBackAsTheSameCampaign)
+{
+    ASSERT_EQ(StartHeadlessCampaign("Highmoor_Campaign1", CAMPAIGN_SEED, false), 1);
+    ASSERT_EQ(RunHeadlessTurn(20000), 1);
+    const int32_t turn = GetWorld()->TurnNumber;
+    ASSERT_EQ(SaveCampaignGame("Midway"), 1);
+    EndHeadlessGame();
+    ASSERT_FALSE(GetGameContext().IsCampaign());
+
+    const std::string path = GetCampaignSaveFolder() + "/Midway.sav";
+    ASSERT_EQ(LoadHeadlessGame(path.c_str(), false), 1);
+    EXPECT_TRUE(GetGameContext().IsCampaign());
+    ASSERT_NE(GetGameContext().GetCampaign(), nullptr);
+    EXPECT_STREQ(GetGameContext().GetCampaign()->GetInternalName(), "Highmoor_Campaign1");
+    EXPECT_EQ(GetWorld()->TurnNumber, turn);
+    EXPECT_EQ(RunHeadlessTurn(20000), 1);
+}
+
 TEST_F(CampaignGameTest, BadScenariosFailWithAnErrorLine)
 {
     CTestLog log;
