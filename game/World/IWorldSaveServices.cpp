@@ -22,7 +22,12 @@ IWorldSaveServices& GetWorldSaveServices()
 
 void IWorldSaveServices::ApplyGameType(int32_t gameType)
 {
-    GetShellGameContext().SetGameType(gameType);
+    CGameContext& context = GetShellGameContext();
+    context.SetGameType(gameType);
+    // A game that is no campaign keeps no scenario of an earlier one.
+    if (gameType != IGameContext::GAME_CAMPAIGN) {
+        context.SetCampaign(nullptr);
+    }
 }
 
 std::string IWorldSaveServices::GetCampaignName() const

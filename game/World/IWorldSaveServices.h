@@ -15,7 +15,8 @@ public:
     virtual ~IWorldSaveServices() = default;
 
     virtual std::string GetVersionText() const { return std::string(); }
-    // Makes a loaded game's type the game context's.
+    // Makes a loaded game's type the game context's; a type other than
+    // campaign drops the context's campaign.
     virtual void ApplyGameType(int32_t gameType);
     // The internal name of the current campaign; empty without one.
     virtual std::string GetCampaignName() const;

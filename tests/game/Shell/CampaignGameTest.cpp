@@ -161,6 +161,10 @@ TEST_F(CampaignGameTest, ASavedScenarioLoadsBackAsTheSameCampaign)
     EXPECT_STREQ(GetGameContext().GetCampaign()->GetInternalName(), "Highmoor_Campaign1");
     EXPECT_EQ(GetWorld()->TurnNumber, turn);
     EXPECT_EQ(RunHeadlessTurn(20000), 1);
+    // A game of another type keeps no scenario of this one.
+    GetWorldSaveServices().ApplyGameType(IGameContext::GAME_STANDARD);
+    EXPECT_EQ(GetGameContext().GetCampaign(), nullptr);
+    EXPECT_FALSE(GetGameEndShell().HasCampaignDefinition());
 }
 
 TEST_F(CampaignGameTest, BadScenariosFailWithAnErrorLine)
