@@ -5,10 +5,12 @@
 class CCampaignDef;
 
 // What the world's rules ask of the game being played: its type, whether
-// this machine hosts a networked game, whether cheats are allowed, and the
-// set-up's research pace. The game shell installs its answers; without one
-// the game is a standard game, not hosted, cheats off, normal tech pacing and
-// no campaign research-cost change.
+// this machine hosts a networked game, whether cheats are allowed, the
+// set-up's research pace and the rules of the campaign scenario being
+// played. Unless another is installed, the shell's own game context
+// (game/Shell/GameContext.h) answers: its game type and campaign, and for
+// the rest a game not hosted, cheats off and normal tech pacing. The
+// campaign rules read GetCampaign, with their stated answers without one.
 //
 // Threads: installed on the game thread before any computer-player thread
 // runs; read from either.
@@ -75,6 +77,6 @@ public:
     virtual bool AreTutorialPagesBlocked() const { return false; }
 };
 
-// Borrowed; null puts the default back. Never null.
+// Borrowed; null puts the shell's game context back. Never null.
 void SetGameContext(IGameContext* context);
 IGameContext& GetGameContext();
