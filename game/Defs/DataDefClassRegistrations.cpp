@@ -137,6 +137,8 @@
 #include "game/TileDesigns/TileDesignPath.h"
 #include "game/TileDesigns/TileDesignPathWaypoint.h"
 #include "game/Triggers/CampaignBookPage.h"
+#include "game/Triggers/CampaignChapterDef.h"
+#include "game/Triggers/CampaignDefList.h"
 #include "game/Triggers/StoryEntry.h"
 #include "game/Triggers/TutorialDef.h"
 #include "game/Triggers/TutorialDefList.h"
@@ -332,6 +334,9 @@ void RegisterBuiltDataDefClasses()
     // A campaign book's pages are made for their element and handed to the
     // book.
     RegisterDataDefClass(COpenCampaignBookPage::TAG, &NewRegisteredChildDef<COpenCampaignBookPage>);
+    // Campaign scenarios keep a list; their chapters are made by them.
+    RegisterDataDefTypeList("Campaign", CreateCampaignDefList());
+    RegisterDataDefClass(CCampaignChapterDef::TAG, &NewRegisteredChildDef<CCampaignChapterDef>);
 }
 
 void BuildDataDefClassTables()

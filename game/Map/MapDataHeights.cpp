@@ -3,6 +3,7 @@
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/OrvaneShell.h"
+#include "game/World/IGameContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,9 +115,8 @@ int32_t CMapData::IsGridVisibleAt(float x, float z) const
         category == TERRAIN_CATEGORY_CHASM || category == TERRAIN_CATEGORY_CHASM_EDGE) {
         return 0;
     }
-    // TODO: show the grid on water when the current campaign's "ShowGridOnWater"
-    // is set, once campaigns exist; without a campaign it stays hidden there.
-    if (category == TERRAIN_CATEGORY_WATER) {
+    // Water shows the grid only when the campaign being played says so.
+    if (category == TERRAIN_CATEGORY_WATER && !GetGameContext().ShowsGridOnWater()) {
         return 0;
     }
     return tile->IsBlocked() != 0 ? 0 : 1;

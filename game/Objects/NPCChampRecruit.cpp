@@ -76,6 +76,11 @@ int32_t CNPCChamp::GetRecruitCost(int32_t charisma, float recruitingAbility, con
 {
     const CUnitType* type = GetUnitType();
     if (type != nullptr) {
+        // A campaign scenario may set the price of a champion outright.
+        int32_t campaignCost = 0;
+        if (GetGameContext().GetCampaignRecruitCostOverride(type->GetInternalName(), campaignCost)) {
+            return std::max(campaignCost, 0);
+        }
         if (type->GetNPCFreeRecruit() != 0) {
             return 0;
         }

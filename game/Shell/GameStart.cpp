@@ -20,12 +20,14 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
+#include "game/Shell/CampaignStart.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/Shell/IRandomMapSource.h"
 #include "game/Shell/LoadedGameSettings.h"
+#include "game/Triggers/CampaignDef.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
@@ -45,6 +47,14 @@ struct SMapSize
     int32_t sectorsDown = 0;
     int32_t sectorTiles = WORLD_SECTOR_TILES;
 };
+
+// The campaign whose maps are looked for among the campaign maps; null
+// outside a campaign game.
+const CDataDefObject* GetMapCampaign()
+{
+    const IGameContext& context = GetGameContext();
+    return context.IsCampaign() ? context.GetCampaign() : nullptr;
+}
 
 // The name of a map chosen for the game; empty when none could be chosen.
 std::string PickRandomMap(const CMapSettings& settings)
@@ -84,7 +94,7 @@ SmartPtr<CMapSaver> LoadMapOfSettings(CMapSettings& settings)
     if (name.empty()) {
         return image;
     }
-    image.Attach(LoadMapFile(name.c_str(), 0, nullptr));
+    image.Attach(LoadMapFile(name.c_str(), 0, GetMapCampaign()));
     if (image && chooseHere) {
         settings.SetMapFile(name.c_str(), 1);
     }
@@ -186,7 +196,7 @@ int StartNewGame()
         image = LoadMapOfSettings(*mapSettings);
     } else if (!mapSettings->GetMapFileName().empty()) {
         // The saved game names the map it was played on.
-        image.Attach(LoadMapFile(mapSettings->GetMapFileName().c_str(), 0, nullptr));
+        image.Attach(LoadMapFile(mapSettings->GetMapFileName().c_str(), 0, GetMapCampaign()));
     }
     const SMapSize size = GetMapSize(image.Get(), *world, *mapSettings);
     if (pending == nullptr && IsMapSizeAboveWarningLimit(size.sectorsAcross, size.sectorsDown)) {
@@ -237,7 +247,8 @@ int StartNewGame()
         AdoptLoadedGameSettings(*world);
     }
     world->UpdateAfterSetUp();
-    // The campaign's carried-over data comes with campaigns.
+    // A campaign scenario that follows another gets the player it carried.
+    ApplyCampaignProgression(*world);
     screens.AdvanceLoadingScreen(1);
     QueueFirstTurnMessage(*world);
     RefreshLocalPlayerUnits(*world);

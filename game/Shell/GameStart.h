@@ -27,8 +27,10 @@ constexpr int32_t POPUP_MESSAGE_BOX = 61;
 // map of the current map settings is loaded (a map file, or a random map
 // name from the map source; a generated map is the world's own business);
 // then the sector mapper, the world, its players, and for a pending saved
-// game the saved state applied. 1 when the world was built; 0 (with an
-// "ERROR: " line) when it could not be.
+// game the saved state applied; a campaign scenario that follows another
+// gives its local player what the last one carried (ApplyCampaignProgression).
+// In a campaign game the map is looked for among the campaign maps. 1 when
+// the world was built; 0 (with an "ERROR: " line) when it could not be.
 int StartNewGame();
 
 // Logs "LOADING GAME: %s" and reads the file into the save archive (version

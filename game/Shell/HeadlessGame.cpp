@@ -16,15 +16,21 @@
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
+#include "game/Shell/CampaignStart.h"
 #include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameStartWorldServices.h"
+#include "game/Shell/PlayerSettings.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -104,6 +110,41 @@ bool PrepareGeneratedMap(const SHeadlessGameSetup& setup, CMapSettings& settings
     return true;
 }
 
+// The world, its archives and the game's services of an ended game; the
+// definitions and the game context stay.
+void TearDownGame()
+{
+    SetTurnFlowServices(nullptr);
+    SetGameInProgress(false);
+    DestroyWorldAndSaveArchive();
+    DestroySectorMapper();
+    ResetCurrentGame();
+    RemoveGameStartWorldServices();
+    // Clearing the world makes a fresh event centre for the next game; the
+    // game's services end here, so the next start makes its own.
+    DestroyGameEventCenter();
+}
+
+// Nobody plays the human player of a headless campaign: its faction and
+// sovereign lead the first computer player, ahead of the scenario's own.
+void MakeHumanTheFirstComputerPlayer(CGameSettings& settings)
+{
+    const std::string faction = settings.GetLocalPlayerFactionName();
+    const std::string sovereign = settings.GetLocalPlayerSovereignName();
+    std::vector<SmartPtr<CPlayerSettings>> others;
+    for (int32_t i = 0; i < settings.GetComputerPlayerCount(); ++i) {
+        SmartPtr<CPlayerSettings> other;
+        other.Attach(settings.GetComputerPlayerSettings(i));
+        others.push_back(other);
+    }
+    settings.RemoveLocalPlayerSettings();
+    settings.ClearComputerPlayers();
+    settings.AddComputerPlayer(faction.c_str(), sovereign.c_str(), "", 0);
+    for (const SmartPtr<CPlayerSettings>& other : others) {
+        settings.AddComputerPlayerSettings(other.Get());
+    }
+}
+
 // The world's frames begin anew with a game: the end-of-turn check comes on
 // the same frames in a new and in a continued game.
 void BeginPlay(bool threadedTurns)
@@ -157,6 +198,8 @@ void UnloadHeadlessDefinitions()
 int StartHeadlessGame(const SHeadlessGameSetup& setup)
 {
     PrepareGameServices();
+    // A standard game: no campaign left over from an earlier one.
+    GetShellGameContext().ResetAll();
     SmartPtr<CMapSettings> mapSettings(new CMapSettings());
     if (setup.mapType.empty()) {
         mapSettings->SetMapFile(setup.mapName.c_str(), 1);
@@ -196,6 +239,48 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     WatchFromFirstComputerPlayer();
     BeginPlay(setup.threadedTurns);
     return 1;
+}
+
+int StartHeadlessCampaign(const std::string& scenario, uint32_t seed, bool threadedTurns)
+{
+    PrepareGameServices();
+    SmartPtr<CMapSettings> mapSettings(new CMapSettings());
+    mapSettings->SetSeed(int32_t(seed));
+    SmartPtr<CGameSettings> gameSettings(new CGameSettings());
+    SetCurrentMapSettings(mapSettings.Get());
+    SetCurrentGameSettings(gameSettings.Get());
+    // Seeded before the start: the world's name is drawn there.
+    platform::CrtSrand(seed);
+    if (StartCampaign(scenario.c_str(), 0) == 0) {
+        return 0;
+    }
+    MakeHumanTheFirstComputerPlayer(*gameSettings);
+    platform::CrtSrand(seed);
+    InitializeWorld();
+    platform::CrtSrand(seed);
+    SetTurnMode(threadedTurns);
+    if (StartNewGame() == 0) {
+        EchoDebugMessage("ERROR: StartHeadlessCampaign: the scenario '%s' could not be started on its map '%s'",
+                         scenario.c_str(), mapSettings->GetMapFileName().c_str());
+        return 0;
+    }
+    WatchFromFirstComputerPlayer();
+    // The game's start found no local player to give the carried one to.
+    if (CWorld* world = GetWorld()) {
+        ApplyCampaignProgression(*world);
+    }
+    BeginPlay(threadedTurns);
+    return 1;
+}
+
+int ContinueHeadlessCampaign(uint32_t seed, bool threadedTurns)
+{
+    const std::string next = GetShellGameContext().TakeNextScenario();
+    if (next.empty()) {
+        return 0;
+    }
+    TearDownGame();
+    return StartHeadlessCampaign(next, seed, threadedTurns);
 }
 
 int LoadHeadlessGame(const char* fileName, bool threadedTurns)
@@ -294,13 +379,6 @@ void SetHeadlessTurnLimit(int32_t lastTurn)
 
 void EndHeadlessGame()
 {
-    SetTurnFlowServices(nullptr);
-    SetGameInProgress(false);
-    DestroyWorldAndSaveArchive();
-    DestroySectorMapper();
-    ResetCurrentGame();
-    RemoveGameStartWorldServices();
-    // Clearing the world makes a fresh event centre for the next game; the
-    // game's services end here, so the next start makes its own.
-    DestroyGameEventCenter();
+    TearDownGame();
+    GetShellGameContext().ResetAll();
 }

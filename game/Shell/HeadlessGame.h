@@ -42,6 +42,20 @@ void UnloadHeadlessDefinitions();
 // random numbers and starts the game. 1 when the world was built with its
 // players; 0 (with an "ERROR: " line) also for an unknown map type or style.
 int StartHeadlessGame(const SHeadlessGameSetup& setup);
+// Starts a campaign scenario (internal name, exact case) as a game of
+// computer players through the campaign start (StartCampaign) and the
+// game's own start: the scenario's human player becomes the first computer
+// player and the watched one, and a scenario that follows another gets the
+// player the last one carried. 1 when the world was built; 0 (with an
+// "ERROR: " line) for an unknown scenario or a map that cannot be loaded.
+int StartHeadlessCampaign(const std::string& scenario, uint32_t seed, bool threadedTurns);
+// The scenario a campaign victory asked for (the game context keeps its
+// name): the ended world is torn down, the definitions, the game context's
+// campaign state and the carried player stay, and the scenario starts as
+// StartHeadlessCampaign starts one. 1 when it runs; 0 when none was asked
+// for or it could not start.
+int ContinueHeadlessCampaign(uint32_t seed, bool threadedTurns);
+
 // LoadSavedGame, then the world rebuilt from it. 1 when the game runs on.
 int LoadHeadlessGame(const char* fileName, bool threadedTurns);
 
@@ -70,5 +84,6 @@ void SetHeadlessTurnLimit(int32_t lastTurn);
 bool IsHeadlessGameOver();
 
 // Ends the game: the world, the archives, the sector mapper, the current
-// game's settings and the start answers. The definitions stay.
+// game's settings, the start answers and the game context's game type and
+// campaign. The definitions stay.
 void EndHeadlessGame();

@@ -3,8 +3,10 @@
 #include "engine/Data/XMLFileCreator.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/Triggers/TriggerResultCampaignBook.h"
+#include "game/Triggers/TriggerResultCampaignEnd.h"
 #include "game/Triggers/TriggerResultChangeResource.h"
 #include "game/Triggers/TriggerResultCounter.h"
+#include "game/Triggers/TriggerResultEndCampaignChapter.h"
 #include "game/Triggers/TriggerResultKillChampion.h"
 #include "game/Triggers/TriggerResultLiftFOW.h"
 #include "game/Triggers/TriggerResultModifierPlayer.h"
@@ -92,6 +94,9 @@ CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
     case 6:
         result = new CGameTriggerResult_PlayCutscene();
         break;
+    case 7:
+        result = new CGameTriggerResult_EndCampaignChapter();
+        break;
     case 8:
         result = new CGameTriggerResult_SpawnUnit();
         break;
@@ -106,6 +111,12 @@ CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
         break;
     case 12:
         result = new CGameTriggerResult_ApplyGameModifierToTile();
+        break;
+    case 13:
+        result = new CGameTriggerResult_CampaignVictory();
+        break;
+    case 14:
+        result = new CGameTriggerResult_CampaignLoss();
         break;
     case 18:
         result = new CGameTriggerResult_AIOverrideAllUnitBehavior();

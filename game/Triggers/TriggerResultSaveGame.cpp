@@ -1,19 +1,12 @@
 #include "game/Triggers/TriggerResultSaveGame.h"
 
-#include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataNumberText.h"
 #include "engine/Data/XMLFileCreator.h"
+#include "game/Shell/CampaignSaveGame.h"
 #include "game/World/World.h"
 
 #include <strings.h>
-
-#include <atomic>
-
-namespace
-{
-std::atomic<bool> g_WarnedSaveGame{false};
-} // namespace
 
 CGameTriggerResult_SaveGame::CGameTriggerResult_SaveGame()
 {
@@ -62,19 +55,14 @@ int CGameTriggerResult_SaveGame::SetField(const char* name, const char* value)
     return 1;
 }
 
-int CGameTriggerResult_SaveGame::Run(CPlayer* player, CUnit* unit)
+int CGameTriggerResult_SaveGame::Run(CPlayer* /*player*/, CUnit* /*unit*/)
 {
-    if (GetWorld() == nullptr || m_SaveName.empty()) {
+    if (GetWorld() == nullptr) {
         return 0;
     }
-    // TODO: save through the campaign save folder once campaign games can
-    // be saved; until then the result must not claim a save it never made.
-    if (!g_WarnedSaveGame.exchange(true)) {
-        EchoDebugMessage("WARNING: CGameTriggerResult_SaveGame: campaign saves are not available yet; '%s' "
-                         "was not saved",
-                         m_SaveName.c_str());
-    }
-    return 0;
+    // A named save result that saved nothing would only look like one: it
+    // saves as the end of a campaign chapter does.
+    return SaveCampaignGame(m_SaveName.c_str());
 }
 
 void CGameTriggerResult_SaveGame::WriteElementXML(CXMLFileCreator& writer, pugi::xml_node element) const

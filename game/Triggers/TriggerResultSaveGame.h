@@ -17,8 +17,8 @@ public:
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     int SetField(const char* name, const char* value) override;
-    // 0 without a world. The campaign save folder's saving is not in this
-    // game yet: a named save logs one "WARNING: " and answers 0.
+    // 0 without a world; otherwise saves the game under SaveName into the
+    // campaign save folder (SaveCampaignGame) and answers whether it saved.
     int Run(CPlayer* player, CUnit* unit) override;
     int32_t GetResultType() const override { return KIND_SAVE_GAME; }
     const char* GetElementTag() const override { return "TriggerResultSaveGame"; }

@@ -8,8 +8,9 @@
 // campaign: movies, the game-over window, the next scenario of a campaign,
 // the game-in-progress flag, achievements, the main window's turn refresh
 // and the loading screen. The shell installs its answers; the default plays
-// nothing, shows nothing, has no campaign and a game always in progress, so
-// a headless game ends quietly.
+// nothing, shows nothing and has a game always in progress, so
+// a headless game ends quietly. The campaign answers come from the game
+// context's campaign definition.
 //
 // Threads: the game thread.
 class IGameEndShell
@@ -18,14 +19,14 @@ public:
     virtual ~IGameEndShell() = default;
 
     // The campaign definition of the game context, when it has one.
-    virtual bool HasCampaignDefinition() const { return false; }
+    virtual bool HasCampaignDefinition() const;
     // "AllowNormalVictories" of the campaign; true without one.
-    virtual bool AllowsNormalVictories() const { return true; }
+    virtual bool AllowsNormalVictories() const;
     // A text value of the campaign ("IntroMovie", "OutroMovie",
     // "NextCampaignScenario"); null or empty when unset or without campaign.
-    virtual const char* GetCampaignText(const char* name) const { (void)name; return nullptr; }
+    virtual const char* GetCampaignText(const char* name) const;
     // "StartingYear" of the campaign; -1 when unset or without campaign.
-    virtual int32_t GetCampaignStartingYear() const { return -1; }
+    virtual int32_t GetCampaignStartingYear() const;
     // The game context's answer unless the shell knows better.
     virtual bool IsTutorial() const { return GetGameContext().IsTutorialCampaign(); }
 
@@ -34,15 +35,18 @@ public:
     virtual void SetGameInProgress(int32_t inProgress) { (void)inProgress; }
 
     virtual void PlayFullScreenMovie(const char* path) { (void)path; }
-    // 1 when the world creation of the scenario has started.
-    virtual int StartNextCampaignScenario(const char* scenario) { (void)scenario; return 0; }
+    // 1 when the scenario will start: the shell's game context keeps its
+    // name and the shell starts it once the ended game's frame is over
+    // (StartPendingCampaignScenario). 0 for a scenario that does not exist.
+    virtual int StartNextCampaignScenario(const char* scenario);
     virtual void ShowGameOverWindow(int32_t outcome, int32_t localPlayerIndex)
     {
         (void)outcome;
         (void)localPlayerIndex;
     }
     virtual void AwardGameResultAchievements(int32_t resultCode) { (void)resultCode; }
-    virtual void UpdateCampaignProgression() {}
+    // The game context records the player the next scenario carries over.
+    virtual void UpdateCampaignProgression();
     virtual void EndLocalTurnFromMainWindow() {}
     // The world map's cursor image ("Arrow.png").
     virtual void SetMapCursor(const char* imageName) { (void)imageName; }

@@ -183,8 +183,9 @@ int CWorld::ShowGameOver()
 
     if (outcome != OUTCOME_DEFEAT && outcome != OUTCOME_RETIRED && shell.HasCampaignDefinition()) {
         const char* next = shell.GetCampaignText("NextCampaignScenario");
-        if (HasText(next)) {
-            shell.StartNextCampaignScenario(next);
+        // A next scenario that cannot start ends the campaign here: the
+        // game-over window rather than nothing at all.
+        if (HasText(next) && shell.StartNextCampaignScenario(next) != 0) {
             return 1;
         }
     }

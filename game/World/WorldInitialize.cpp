@@ -22,6 +22,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Triggers/CampaignDef.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldStartServices.h"
 #include "game/World/WorldGeometry.h"
@@ -118,7 +119,9 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
         if (given != nullptr) {
             image = SmartPtr<CMapSaver>(given);
         } else {
-            image.Attach(LoadMapFile(settings->GetMapFileName().c_str(), 0, nullptr));
+            const IGameContext& context = GetGameContext();
+            image.Attach(LoadMapFile(settings->GetMapFileName().c_str(), 0,
+                                     context.IsCampaign() ? context.GetCampaign() : nullptr));
         }
         if (!image) {
             EchoDebugMessage("ERROR: InitializeWorld: the map file '%s' could not be loaded",

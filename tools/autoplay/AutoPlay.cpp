@@ -12,6 +12,9 @@
 //            [--report units]
 //   autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N]
 //            [--user DIR] [--install DIR]
+//   autoplay --campaign NAME [--turns N] [--seed N] [--user DIR]
+//            [--install DIR] [--threads] [--save FILE] [--script FILE]
+//            [--report cities] [--report units]
 //
 // --map names the map as the game finds it (default "Tiny_Test");
 // --generate and --style play on a map generated from that map type and
@@ -34,6 +37,16 @@
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
 // it again and prints the road level the loaded road and its tiles hold.
 // A target the search cannot reach within its limits exits with 1.
+// --campaign starts the campaign scenario of that internal name through the
+// campaign start (its map among the campaign maps, its players, the human
+// player played as the first computer player) and plays it; when a
+// scenario is won and names the next one, the player it carries over is
+// printed ("carried: resources: ...", "carried: units: ...", "carried:
+// cities: ...") as it ended the scenario, the next scenario starts with it
+// ("campaign: scenario NAME", then "start: ..." lines of the local player
+// after the carry-over) and is played in turn; --turns is the last turn of
+// each scenario and --script acts in the first scenario only. A loss, or a
+// scenario without a next one, ends the run with its outcome.
 //
 // Prints one line per turn ("turn 4: 12 ms, players 3, cities 3, units 6,
 // state 1a2b3c4d": the turn that started, the milliseconds it took, the
@@ -69,11 +82,15 @@
 #include "platform/os/CrtRandom.h"
 #include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
+#include "game/Shell/CarriedPlayer.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Objects/Road.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/Player/Player.h"
+#include "game/Triggers/CampaignDef.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -109,6 +126,7 @@ struct SOptions
     bool reportUnits = false;
     bool road = false;
     int32_t roadTiles[4] = {};
+    std::string campaign;
 };
 
 void ReportError(const std::string& message)
@@ -160,6 +178,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.saveFile = argv[++i];
         } else if (argument == "--load") {
             options.loadFile = argv[++i];
+        } else if (argument == "--campaign") {
+            options.campaign = argv[++i];
         } else if (argument == "--script") {
             options.scriptFile = argv[++i];
         } else if (argument == "--report" && std::string(argv[i + 1]) == "cities") {
@@ -195,7 +215,9 @@ void PrintUsage()
                  "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
                  "       autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N] [--user DIR]\n"
-                 "                [--install DIR]\n");
+                 "                [--install DIR]\n"
+                 "       autoplay --campaign NAME [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
+                 "                [--save FILE] [--script FILE] [--report cities] [--report units]\n");
 }
 
 // The same numbers for a turn whether the game ran from its start or was
@@ -246,6 +268,40 @@ int32_t LowestTileRoadLevel(const CWorld& world, const CRoad& road)
         lowest = std::min(lowest, world.GetTileRoadLevel(tile.m_X, tile.m_Y));
     }
     return road.GetPath().empty() ? -1 : lowest;
+}
+
+void PrintCarriedPlayer(const char* prefix, const SCarriedPlayer& carried)
+{
+    for (const std::string& line : FormatCarriedPlayer(carried)) {
+        std::printf("%s: %s\n", prefix, line.c_str());
+    }
+}
+
+// After a won scenario that names the next one: the carried player as the
+// scenario ended, then the next scenario started with it. False when there
+// is no next scenario to play (the run ends) or it could not start.
+bool ContinueCampaign(const SOptions& options)
+{
+    CGameContext& context = GetShellGameContext();
+    if (options.campaign.empty() || !context.HasNextScenario()) {
+        return false;
+    }
+    if (context.HasCampaignProgression()) {
+        PrintCarriedPlayer("carried", context.GetCampaignProgression());
+    }
+    if (ContinueHeadlessCampaign(options.seed, options.threads) == 0) {
+        ReportError("the next campaign scenario could not be started");
+        return false;
+    }
+    const CCampaignDef* campaign = context.GetCampaign();
+    std::printf("campaign: scenario %s\n", campaign != nullptr ? campaign->GetInternalName() : "?");
+    const CWorld* world = GetWorld();
+    if (const CPlayer* local = world->GetLocalPlayer()) {
+        PrintCarriedPlayer("start", RecordCarriedPlayer(*local));
+    }
+    std::printf("new game, turn %d, %d players\n", int(world->TurnNumber), int(MakeTurnReport(*world).players));
+    std::fflush(stdout);
+    return true;
 }
 
 // The --road run on the started game; see the file comment.
@@ -362,7 +418,13 @@ int Play(const SOptions& options)
     }
 
     WatchTriggers();
-    if (options.loadFile.empty()) {
+    if (!options.campaign.empty()) {
+        if (StartHeadlessCampaign(options.campaign, options.seed, options.threads) == 0) {
+            ReportError("the campaign scenario " + options.campaign + " could not be started");
+            return 1;
+        }
+        std::printf("campaign: scenario %s\n", options.campaign.c_str());
+    } else if (options.loadFile.empty()) {
         SHeadlessGameSetup setup;
         setup.mapName = options.mapName;
         setup.mapType = options.mapType;
@@ -402,70 +464,82 @@ int Play(const SOptions& options)
         std::printf("after turn zero, %s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
         std::printf("after turn zero, %s\n", FormatStartObjectLine(CountStartObjects(*world)).c_str());
     }
-    // The last turn ends the game through the world's turn-limit rule; the
-    // bound only guards against a game whose rules keep no limit.
-    while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
-        // Seeded before the script's actions: a roaming unit's draws come
-        // out the same whether the game ran from its start or was continued.
-        SeedTurn(options.seed, world->TurnNumber);
-        const int scripted = script.RunTurn(*world, world->TurnNumber);
-        ChooseResearchForIdlePlayers(*world);
-        if (scripted == 0) {
-            ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) + " were not posted");
-            return 1;
-        }
-        if (scripted == CScriptRunner::RESTART_REQUESTED) {
-            if (RestartHeadlessGame(options.threads) == 0) {
-                ReportError("the game could not be restarted");
+    for (;;) {
+        // The last turn ends the game through the world's turn-limit rule; the
+        // bound only guards against a game whose rules keep no limit.
+        while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
+            // Seeded before the script's actions: a roaming unit's draws come
+            // out the same whether the game ran from its start or was continued.
+            SeedTurn(options.seed, world->TurnNumber);
+            const int scripted = script.RunTurn(*world, world->TurnNumber);
+            ChooseResearchForIdlePlayers(*world);
+            if (scripted == 0) {
+                ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) +
+                            " were not posted");
                 return 1;
             }
-            world = GetWorld();
-            SetHeadlessTurnLimit(options.turns);
-            diplomacy.Start(*world);
-            PrintRestartedWorld(*world);
-            continue;
+            if (scripted == CScriptRunner::RESTART_REQUESTED) {
+                if (RestartHeadlessGame(options.threads) == 0) {
+                    ReportError("the game could not be restarted");
+                    return 1;
+                }
+                world = GetWorld();
+                SetHeadlessTurnLimit(options.turns);
+                diplomacy.Start(*world);
+                PrintRestartedWorld(*world);
+                continue;
+            }
+            const int64_t start = platform::GetPerformanceCounter();
+            const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
+            const int64_t ticks = platform::GetPerformanceCounter() - start;
+            if (IsHeadlessGameOver()) {
+                break;
+            }
+            if (started == 0) {
+                ReportError("turn " + std::to_string(world->TurnNumber) + " did not end");
+                return 1;
+            }
+            const uint32_t milliseconds = uint32_t(ticks * 1000 / platform::GetPerformanceFrequency());
+            std::printf("%s\n", FormatTurnLine(MakeTurnReport(*world), milliseconds).c_str());
+            for (const std::string& line : FormatPlayerLines(*world)) {
+                std::printf("%s\n", line.c_str());
+            }
+            for (const std::string& line : diplomacy.MakeLines(*world, world->TurnNumber)) {
+                std::printf("%s\n", line.c_str());
+            }
+            if (options.reportCities) {
+                for (const std::string& line : FormatCityLines(*world, world->TurnNumber)) {
+                    std::printf("%s\n", line.c_str());
+                }
+            }
+            if (options.reportUnits) {
+                for (const std::string& line : FormatUnitLines(*world, world->TurnNumber)) {
+                    std::printf("%s\n", line.c_str());
+                }
+            }
+            std::fflush(stdout);
+            if (options.saveTurn > 0 && world->TurnNumber == options.saveTurn) {
+                if (!Save(savesFolder + "/AutoPlay_Turn" + std::to_string(options.saveTurn) + ".sav")) {
+                    return 1;
+                }
+                // What the saved game holds, as its load prints it.
+                std::printf("at the save, %s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
+            }
         }
-        const int64_t start = platform::GetPerformanceCounter();
-        const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
-        const int64_t ticks = platform::GetPerformanceCounter() - start;
         if (IsHeadlessGameOver()) {
+            std::printf("outcome: %s at turn %d\n", DescribeOutcome(world->GameEndState.load()),
+                        int(world->TurnNumber));
+        } else {
+            std::printf("outcome: turn limit %d reached\n", int(options.turns));
+        }
+        if (!ContinueCampaign(options)) {
             break;
         }
-        if (started == 0) {
-            ReportError("turn " + std::to_string(world->TurnNumber) + " did not end");
-            return 1;
-        }
-        const uint32_t milliseconds = uint32_t(ticks * 1000 / platform::GetPerformanceFrequency());
-        std::printf("%s\n", FormatTurnLine(MakeTurnReport(*world), milliseconds).c_str());
-        for (const std::string& line : FormatPlayerLines(*world)) {
-            std::printf("%s\n", line.c_str());
-        }
-        for (const std::string& line : diplomacy.MakeLines(*world, world->TurnNumber)) {
-            std::printf("%s\n", line.c_str());
-        }
-        if (options.reportCities) {
-            for (const std::string& line : FormatCityLines(*world, world->TurnNumber)) {
-                std::printf("%s\n", line.c_str());
-            }
-        }
-        if (options.reportUnits) {
-            for (const std::string& line : FormatUnitLines(*world, world->TurnNumber)) {
-                std::printf("%s\n", line.c_str());
-            }
-        }
-        std::fflush(stdout);
-        if (options.saveTurn > 0 && world->TurnNumber == options.saveTurn) {
-            if (!Save(savesFolder + "/AutoPlay_Turn" + std::to_string(options.saveTurn) + ".sav")) {
-                return 1;
-            }
-            // What the saved game holds, as its load prints it.
-            std::printf("at the save, %s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
-        }
-    }
-    if (IsHeadlessGameOver()) {
-        std::printf("outcome: %s at turn %d\n", DescribeOutcome(world->GameEndState.load()), int(world->TurnNumber));
-    } else {
-        std::printf("outcome: turn limit %d reached\n", int(options.turns));
+        // The script's turns are the first scenario's.
+        script = CScriptRunner();
+        world = GetWorld();
+        SetHeadlessTurnLimit(options.turns);
+        diplomacy.Start(*world);
     }
     std::printf("at the end, %s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
     return Save(options.saveFile.empty() ? savesFolder + "/AutoPlay.sav" : options.saveFile) ? 0 : 1;

@@ -24,9 +24,10 @@
 //
 // --install names the install folder that holds "Data" (by default the one
 // the program was built with); --user the user folder (by default the
-// player's); --all checks every map of the data folder's "Maps" and
-// "Maps/TacticalMaps". Nothing is written outside the temporary folder, the
-// log and the picture; the temporary folder is removed unless a check failed.
+// player's); --all checks every map of the data folder's "Maps",
+// "Maps/TacticalMaps" and "Maps/Campaigns". Nothing is written outside the
+// temporary folder, the log and the picture; the temporary folder is removed
+// unless a check failed.
 
 #include "MapCompare.h"
 #include "MapPicture.h"
@@ -170,8 +171,10 @@ bool LoadDefinitions(const std::string& installFolder)
     return true;
 }
 
-// Every map file of a folder, by name, without the trigger files.
-void AddMapsOfFolder(const std::filesystem::path& folder, int tactical, std::vector<SMapRequest>& requests)
+// Every map file of a folder, by name (by path with byPath: campaign maps
+// are found by name only for a campaign), without the trigger files.
+void AddMapsOfFolder(const std::filesystem::path& folder, int tactical, std::vector<SMapRequest>& requests,
+                     bool byPath = false)
 {
     std::vector<std::string> names;
     std::error_code error;
@@ -186,7 +189,7 @@ void AddMapsOfFolder(const std::filesystem::path& folder, int tactical, std::vec
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        requests.push_back(SMapRequest{name, tactical});
+        requests.push_back(SMapRequest{byPath ? (folder / (name + ".xml")).string() : name, tactical});
     }
 }
 
@@ -364,6 +367,7 @@ int main(int argc, char** argv)
         const std::filesystem::path maps = std::filesystem::path(folders.dataFolder) / "Maps";
         AddMapsOfFolder(maps, 0, requests);
         AddMapsOfFolder(maps / "TacticalMaps", 1, requests);
+        AddMapsOfFolder(maps / "Campaigns", 0, requests, true);
         if (requests.empty()) {
             ReportError("no maps in '" + maps.string() + "'");
             passed = false;

@@ -415,9 +415,81 @@ def tactical_generic():
     w.save(os.path.join(OUT, "TacticalMaps", "T_Generic_01.xml"))
 
 
+def campaign_map(name, display, starts, lake):
+    """24 x 24 campaign map: grassland ringed by shallows and sea, a lake,
+    a wood and highlands, pasture around the starts given."""
+    width = height = 24
+    start_tiles = [tuple(int(v) for v in start.split(",")[:2]) for start in starts]
+    tiles = []
+    for y in range(height):
+        for x in range(width):
+            edge = min(x, y, width - 1 - x, height - 1 - y)
+            if edge < 1:
+                t = tile(SEA)
+            elif edge < 2:
+                t = tile(SHALLOWS)
+            elif lake[0] <= x < lake[0] + 2 and lake[1] <= y < lake[1] + 2:
+                t = tile(SEA)
+            elif 15 <= x < 18 and 4 <= y < 7:
+                t = tile(HIGH, BARREN)
+            elif 4 <= x < 7 and 15 <= y < 18:
+                t = tile(WOOD, GRASSLAND, second=GRASS)
+            elif any(abs(x - sx) <= 2 and abs(y - sy) <= 2 for sx, sy in start_tiles):
+                # Pasture around the starts yields the grain a city needs.
+                t = tile(PASTURE)
+            else:
+                t = tile(GRASS)
+            tiles.append(t)
+    w = MapWriter("OrvaneMap")
+    header(w, display, width, height, (2, 2), (12, 12), randomize=0)
+    section(w, "ASSIGNED STARTING LOCATIONS", "StartLoc", starts)
+    terrain_section(w, tiles, EXTRA_TERRAIN)
+    w.comment("RESOURCES")
+    w.element("MapObjectData", "12,17,3,,Resource_IronOre,9,0,-1,-1,1,1.000000,1")
+    w.save(os.path.join(OUT, "Campaigns", name + ".xml"))
+
+
+def trigger(t, kind, name, fields, results):
+    """A trigger element of the kind with its fields and result elements."""
+    t.raw('\t<%s InternalName="%s">' % (kind, name))
+    for field, value in fields:
+        t.element(field, value, 2)
+    for result_kind, result_name, result_fields in results:
+        t.raw('\t\t<%s InternalName="%s">' % (result_kind, result_name))
+        for field, value in result_fields:
+            t.element(field, value, 3)
+        t.raw("\t\t</%s>" % result_kind)
+    t.raw("\t</%s>" % kind)
+
+
+def highmoor_campaign():
+    """The two maps of the Highmoor campaign; the first scenario's triggers
+    save the game at turn 2 and end the chapter with a save and a campaign
+    victory when the countdown of four turns runs out."""
+    campaign_map("Highmoor_Exile", "The Exile", ["5,5,0", "18,18,1"], (10, 10))
+    campaign_map("Highmoor_Return", "The Return", ["5,18,0", "18,5,1"], (11, 8))
+
+    t = MapWriter("OrvaneMapTriggerData")
+    t.comment("GAME TRIGGERS")
+    common = [("PlayerID", "0"), ("Active", "1")]
+    trigger(t, "GameTriggerStartTurn", "Trigger_Exile_Turn2", [("TurnNumber", "2")] + common,
+            [("TriggerResultSaveGame", "Trigger_Exile_Turn2_Save",
+              [("SaveName", "Highmoor_Exile_Turn2"), ("NotifierTileX", "-1"), ("NotifierTileY", "-1")])])
+    trigger(t, "GameTriggerTurnCountdown", "Trigger_Exile_Countdown",
+            [("TurnCount", "4")] + common + [("LogText", "The riders reach the fords.")],
+            [("TriggerResultEndCampaignChapter", "Trigger_Exile_ChapterEnd",
+              [("NextChapter", "Chapter_Return"), ("LogText", "The first chapter ends."),
+               ("GameSaveName", "Highmoor_Exile_End"), ("NotifierTileX", "-1"), ("NotifierTileY", "-1")]),
+             ("TriggerResultCampaignVictory", "Trigger_Exile_Victory",
+              [("VictoryText", "The exiles hold the fords."), ("LogText", "The exile is over."),
+               ("NotifierTileX", "5"), ("NotifierTileY", "5")])])
+    t.save(os.path.join(OUT, "Campaigns", "Highmoor_Exile_TriggerData.xml"))
+
+
 if __name__ == "__main__":
     highmoor_vale()
     tiny_test()
     ashen_ford()
     city_test()
     tactical_generic()
+    highmoor_campaign()

@@ -175,6 +175,9 @@ TEST(DataZipTool, BuildsAnImageThatReloadsToTheDefinitionsOfTheXml)
         ASSERT_EQ(expected.count(tag), 1u);
         EXPECT_GE(expected.at(tag), 2u);
     }
+    // Both scenarios of the sample campaign, with their children.
+    ASSERT_EQ(expected.count("Campaign"), 1u);
+    EXPECT_EQ(expected.at("Campaign"), 2u);
 }
 
 TEST(DataZipTool, FailsWithAnErrorLineAndKeepsTheOldImage)

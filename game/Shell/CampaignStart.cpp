@@ -1,0 +1,110 @@
+#include "game/Shell/CampaignStart.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/NameGenerator.h"
+#include "game/Map/MapSettings.h"
+#include "game/Player/Player.h"
+#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
+#include "game/Shell/GameSettings.h"
+#include "game/Shell/GameStart.h"
+#include "game/Shell/IGameStartScreens.h"
+#include "game/Shell/PlayerSettings.h"
+#include "game/Triggers/CampaignDef.h"
+#include "game/Triggers/CampaignDefList.h"
+#include "game/World/World.h"
+
+#include <string>
+
+namespace
+{
+// The human player takes the scenario's faction and sovereign; the computer
+// players are the scenario's, copied so the start tiles the world stores do
+// not change the definitions.
+void ApplyScenarioPlayers(const CCampaignDef& campaign, CGameSettings& settings)
+{
+    settings.SetLocalPlayerFactionName(campaign.GetPlayerFaction().c_str());
+    SmartPtr<CPlayerSettings> human;
+    human.Attach(settings.GetLocalPlayerSettings());
+    if (human) {
+        human->SetSovereign(campaign.GetPlayerSovereign().c_str());
+    }
+    settings.ClearComputerPlayers();
+    for (int32_t i = 0; i < campaign.GetPlayerSettingsCount(); ++i) {
+        SmartPtr<CPlayerSettings> listed;
+        listed.Attach(campaign.GetPlayerSettings(i));
+        SmartPtr<CPlayerSettings> copy(new CPlayerSettings(listed->GetSovereign().c_str(),
+                                                           listed->GetFaction().c_str(),
+                                                           listed->GetDifficulty().c_str(), listed->GetTeam()));
+        copy->SetPlayerID(listed->GetPlayerID());
+        settings.AddComputerPlayerSettings(copy.Get());
+    }
+}
+} // namespace
+
+int StartCampaign(const char* name, int start)
+{
+    CGameContext& context = GetShellGameContext();
+    context.SetGameType(IGameContext::GAME_CAMPAIGN);
+    context.Reset();
+    SmartPtr<CCampaignDef> campaign;
+    campaign.Attach(FindCampaignDef(name));
+    if (!campaign) {
+        EchoDebugMessage("ERROR: Couldn't start campaign named %s - Campaign def not found.",
+                         name != nullptr ? name : "");
+        return 0;
+    }
+    if (std::string(campaign->GetInternalName()) == CCampaignDef::TUTORIAL_SCENARIO) {
+        context.SetTutorialFlag(true);
+    }
+    CMapSettings* mapSettings = GetCurrentMapSettings();
+    CGameSettings* gameSettings = GetCurrentGameSettings();
+    if (mapSettings == nullptr || gameSettings == nullptr) {
+        EchoDebugMessage("ERROR: BeginCampaignProcess - Error getting Map Settings");
+        return 0;
+    }
+    context.SetCampaign(campaign.Get());
+    mapSettings->SetMapFile(campaign->GetMap().c_str(), 1);
+    std::string worldName;
+    if (const CNameGenerator* generator = GetNameGenerator()) {
+        generator->GenerateName("WorldNameRuleset", worldName);
+    }
+    mapSettings->SetWorldName(worldName);
+    ApplyScenarioPlayers(*campaign, *gameSettings);
+    if (start != 0) {
+        IGameStartScreens& screens = GetGameStartScreens();
+        screens.QueuePopup(POPUP_GAME_START);
+        screens.StartCreateWorldProcess();
+    }
+    return 1;
+}
+
+int StartPendingCampaignScenario()
+{
+    const std::string next = GetShellGameContext().TakeNextScenario();
+    return next.empty() ? 0 : StartCampaign(next.c_str(), 1);
+}
+
+int ApplyCampaignProgression(CWorld& world)
+{
+    CGameContext& context = GetShellGameContext();
+    const CCampaignDef* campaign = context.GetCampaign();
+    if (!context.IsCampaign() || campaign == nullptr || !context.HasCampaignProgression()) {
+        return 0;
+    }
+    if (campaign->GetIsStartingCampaignScenario() != 0) {
+        // A starting scenario begins afresh.
+        context.ClearCampaignProgression();
+        return 0;
+    }
+    CPlayer* local = world.GetLocalPlayer();
+    if (local == nullptr) {
+        return 0;
+    }
+    const int32_t made = ApplyCarriedPlayer(world, *local, context.GetCampaignProgression());
+    DebugMessage("Campaign: %d carried units and cities given to player %d", int(made),
+                 int(local->GetPlayerIndex()));
+    context.ClearCampaignProgression();
+    return 1;
+}

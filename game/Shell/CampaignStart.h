@@ -1,0 +1,29 @@
+#pragma once
+
+class CWorld;
+
+// Starting a campaign scenario and carrying the player from one scenario
+// into the next.
+//
+// Threads: the game thread only.
+
+// The shell's campaign start: the game context becomes a campaign game and
+// is reset; the named scenario (exact name) becomes its campaign; the current
+// map settings take its map (looked up among the campaign maps) and a world
+// name; the current game settings' human player takes its faction and
+// sovereign and the computer players become copies of its computer players.
+// With start set, the loading popup is queued and the world-creation process
+// asked for. 1 when set up; 0 with an "ERROR: " line for an unknown scenario
+// or missing current map or game settings.
+int StartCampaign(const char* name, int start);
+
+// The next scenario a campaign victory asked for, started with start set.
+// 0 when none was asked for or it could not be set up.
+int StartPendingCampaignScenario();
+
+// A scenario that is not a starting one gives the world's local player what
+// the last scenario carried (CarriedPlayer.h), once: the carried record is
+// dropped then, and by a starting scenario. 1 when applied; 0 without a
+// campaign, a carried record or a local player (the record stays for a
+// later call).
+int ApplyCampaignProgression(CWorld& world);

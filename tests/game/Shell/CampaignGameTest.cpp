@@ -1,0 +1,187 @@
+#include "game/Shell/CampaignStart.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/Shell/CampaignSaveGame.h"
+#include "game/Shell/CarriedPlayer.h"
+#include "game/Shell/GameContext.h"
+#include "game/Shell/HeadlessGame.h"
+#include "game/Triggers/CampaignDef.h"
+#include "game/World/IGameEndShell.h"
+#include "game/World/IWorldSaveServices.h"
+#include "game/World/World.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/platform/os/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace
+{
+constexpr uint32_t CAMPAIGN_SEED = 5;
+constexpr int32_t CAMPAIGN_MAX_TURNS = 12;
+
+// The units of the player by type.
+std::map<std::string, int32_t> CountUnitsByType(const CPlayer& player)
+{
+    std::map<std::string, int32_t> counts;
+    for (const SCarriedUnit& unit : RecordCarriedPlayer(player).units) {
+        ++counts[unit.typeName];
+    }
+    return counts;
+}
+
+// The sample data's definitions once for the suite; each test plays in a
+// user folder of its own.
+class CampaignGameTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR), 1); }
+    static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
+
+    void SetUp() override { setenv("SUNDERMOOR_USER_DIR", m_User.Path().c_str(), 1); }
+    void TearDown() override
+    {
+        EndHeadlessGame();
+        unsetenv("SUNDERMOOR_USER_DIR");
+    }
+
+    // Turns until the scenario has an outcome; false when it has none then.
+    static bool PlayToTheEnd()
+    {
+        for (int32_t turn = 0; turn < CAMPAIGN_MAX_TURNS && !IsHeadlessGameOver(); ++turn) {
+            RunHeadlessTurn(20000);
+        }
+        return IsHeadlessGameOver();
+    }
+
+    CScratchFolder m_User;
+};
+} // namespace
+
+TEST_F(CampaignGameTest, ScenarioStartsWithItsMapPlayersAndRules)
+{
+    ASSERT_EQ(StartHeadlessCampaign("Highmoor_Campaign1", CAMPAIGN_SEED, false), 1);
+    const IGameContext& context = GetGameContext();
+    ASSERT_TRUE(context.IsCampaign());
+    ASSERT_NE(context.GetCampaign(), nullptr);
+    EXPECT_STREQ(context.GetCampaign()->GetInternalName(), "Highmoor_Campaign1");
+    EXPECT_EQ(context.GetCampaignResearchCostMod(), 80);
+    EXPECT_EQ(context.GetProductionCostPercent(), 90);
+    EXPECT_EQ(context.GetHunterRange(), 12);
+    EXPECT_TRUE(context.IsPlaceableGoodieHut("GoodieHut_WayfarerCamp"));
+    EXPECT_FALSE(context.IsNotStartingCampaignScenario());
+    int32_t cost = 0;
+    EXPECT_TRUE(context.GetCampaignRecruitCostOverride("NPC_Hero_Maelis", cost));
+    EXPECT_EQ(cost, 15);
+    const IGameEndShell& shell = GetGameEndShell();
+    EXPECT_TRUE(shell.HasCampaignDefinition());
+    EXPECT_FALSE(shell.AllowsNormalVictories());
+    EXPECT_EQ(shell.GetCampaignStartingYear(), 612);
+    EXPECT_EQ(GetWorldSaveServices().GetCampaignName(), "Highmoor_Campaign1");
+
+    // The campaign's own map, the human player first and watched.
+    const CWorld* world = GetWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->MapData, nullptr);
+    EXPECT_EQ(world->MapData->GetWidth(), 24u);
+    const CPlayer* local = world->GetLocalPlayer();
+    ASSERT_NE(local, nullptr);
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(local->GetFaction());
+    ASSERT_TRUE(faction);
+    EXPECT_STREQ(faction->GetInternalName(), "Faction_Brightwater");
+}
+
+TEST_F(CampaignGameTest, VictoryChainsToTheNextScenarioCarryingThePlayer)
+{
+    ASSERT_EQ(StartHeadlessCampaign("Highmoor_Campaign1", CAMPAIGN_SEED, false), 1);
+    ASSERT_TRUE(PlayToTheEnd());
+    CWorld* world = GetWorld();
+    EXPECT_EQ(world->GameEndState.load(), CWorld::OUTCOME_CAMPAIGN);
+    EXPECT_EQ(world->CampaignChapterEnded, 1);
+    const CGameContext& context = GetShellGameContext();
+    EXPECT_EQ(context.GetCampaign()->GetYouWinText(), "The exiles hold the fords.");
+    // The named save at turn 2 and the chapter's save at its end.
+    for (const char* name : {"Highmoor_Exile_Turn2", "Highmoor_Exile_End"}) {
+        EXPECT_TRUE(std::filesystem::exists(GetCampaignSaveFolder() + "/" + name + ".sav")) << name;
+    }
+    ASSERT_TRUE(context.HasNextScenario());
+    ASSERT_TRUE(context.HasCampaignProgression());
+    const SCarriedPlayer carried = context.GetCampaignProgression();
+    EXPECT_FALSE(carried.resources.empty());
+
+    ASSERT_EQ(ContinueHeadlessCampaign(CAMPAIGN_SEED, false), 1);
+    world = GetWorld();
+    EXPECT_STREQ(context.GetCampaign()->GetInternalName(), "Highmoor_Campaign2");
+    EXPECT_TRUE(GetGameContext().IsNotStartingCampaignScenario());
+    EXPECT_FALSE(context.HasCampaignProgression()) << "given once";
+    EXPECT_EQ(world->GameEndState.load(), CWorld::OUTCOME_RUNNING);
+    const CPlayer* local = world->GetLocalPlayer();
+    ASSERT_NE(local, nullptr);
+    for (const auto& [name, amount] : carried.resources) {
+        EXPECT_FLOAT_EQ(local->GetResourceAmount(name.c_str()), amount) << name;
+    }
+    std::map<std::string, int32_t> carriedTypes;
+    for (const SCarriedUnit& unit : carried.units) {
+        ++carriedTypes[unit.typeName];
+    }
+    const std::map<std::string, int32_t> now = CountUnitsByType(*local);
+    for (const auto& [type, count] : carriedTypes) {
+        const auto found = now.find(type);
+        ASSERT_NE(found, now.end()) << type;
+        EXPECT_GE(found->second, count) << type;
+    }
+    EXPECT_GE(int32_t(RecordCarriedPlayer(*local).cities.size()), int32_t(carried.cities.size()));
+    // The second scenario plays on.
+    EXPECT_EQ(RunHeadlessTurn(20000), 1);
+}
+
+TEST_F(CampaignGameTest, ASavedScenarioLoadsBackAsTheSameCampaign)
+{
+    ASSERT_EQ(StartHeadlessCampaign("Highmoor_Campaign1", CAMPAIGN_SEED, false), 1);
+    ASSERT_EQ(RunHeadlessTurn(20000), 1);
+    const int32_t turn = GetWorld()->TurnNumber;
+    ASSERT_EQ(SaveCampaignGame("Midway"), 1);
+    EndHeadlessGame();
+    ASSERT_FALSE(GetGameContext().IsCampaign());
+
+    const std::string path = GetCampaignSaveFolder() + "/Midway.sav";
+    ASSERT_EQ(LoadHeadlessGame(path.c_str(), false), 1);
+    EXPECT_TRUE(GetGameContext().IsCampaign());
+    ASSERT_NE(GetGameContext().GetCampaign(), nullptr);
+    EXPECT_STREQ(GetGameContext().GetCampaign()->GetInternalName(), "Highmoor_Campaign1");
+    EXPECT_EQ(GetWorld()->TurnNumber, turn);
+    EXPECT_EQ(RunHeadlessTurn(20000), 1);
+    // A game of another type keeps no scenario of this one.
+    GetWorldSaveServices().ApplyGameType(IGameContext::GAME_STANDARD);
+    EXPECT_EQ(GetGameContext().GetCampaign(), nullptr);
+    EXPECT_FALSE(GetGameEndShell().HasCampaignDefinition());
+}
+
+TEST_F(CampaignGameTest, BadScenariosFailWithAnErrorLine)
+{
+    CTestLog log;
+    EXPECT_EQ(StartHeadlessCampaign("highmoor_campaign1", CAMPAIGN_SEED, false), 0) << "names match exactly";
+    EXPECT_EQ(log.Count("ERROR: Couldn't start campaign named highmoor_campaign1 - Campaign def not found."), 1u);
+    EndHeadlessGame();
+
+    const std::string broken = "<Campaigns><Campaign InternalName='Broken_Scenario'><Map>No_Such_Map</Map>"
+                               "<PlayerFaction>Faction_Brightwater</PlayerFaction></Campaign></Campaigns>";
+    ASSERT_EQ(GenericLoadXMLBuffer(broken.data(), broken.size(), "broken.xml", nullptr, nullptr, 0), S_OK);
+    EXPECT_EQ(StartHeadlessCampaign("Broken_Scenario", CAMPAIGN_SEED, false), 0);
+    EXPECT_EQ(log.Count("ERROR: StartHeadlessCampaign: the scenario 'Broken_Scenario' could not be started"), 1u);
+    EXPECT_EQ(ContinueHeadlessCampaign(CAMPAIGN_SEED, false), 0) << "no next scenario was asked for";
+    // The campaign start needs the current settings.
+    EndHeadlessGame();
+    EXPECT_EQ(StartCampaign("Highmoor_Campaign1", 0), 0);
+    EXPECT_EQ(log.Count("ERROR: BeginCampaignProcess - Error getting Map Settings"), 1u);
+}
