@@ -30,6 +30,7 @@ void CWorld::Update(float frameSeconds)
     if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {
         UpdatePlayers(frameSeconds);
     }
+    FlushQuestRemovals();
     if (FrameCounter == 0) {
         RequestNewTurnForPlayers();
     }

@@ -17,7 +17,6 @@
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IWorldQuests.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/World/TerrainWorldFixture.h"
@@ -42,19 +41,8 @@ const char* const MAP_OBJECTS_DEFINITIONS = R"(<Definitions>
 <ResourceShardType InternalName="ShardType_Water"><Type>WaterShard</Type></ResourceShardType>
 <GoodieHutType InternalName="Ruins"><Rarity>5</Rarity></GoodieHutType>
 <QuestLocationType InternalName="QuestSite_Shrine"><Name>Shrine</Name></QuestLocationType>
+<QuestDef InternalName="Quest_LostRelic"><TriggerType>QuestLocation</TriggerType><SpawnRating>2</SpawnRating></QuestDef>
 </Definitions>)";
-
-// One quest, "Quest_LostRelic", which is also the random draw.
-class CMapObjectsQuests : public IWorldQuests
-{
-public:
-    int32_t FindQuest(const std::string& name, int32_t& level) const override
-    {
-        level = 2;
-        return name == "Quest_LostRelic" ? 1 : 0;
-    }
-    std::string DrawRandomQuest(int32_t) const override { return "Quest_LostRelic"; }
-};
 
 // The 16 x 16 land world with hoard, shard, hut and quest-location types,
 // their factories and two players, the first the local one.
@@ -331,8 +319,6 @@ TEST_F(MapModifierObjectsTest, DestroyObjectsClearsTheTileOfEveryKind)
 
 TEST_F(MapModifierObjectsTest, QuestLocationsOpenOnOrNearTheTileForAKnownQuest)
 {
-    CMapObjectsQuests quests;
-    SetWorldQuests(&quests);
     Apply({{"Attribute", "CreateQuestAtTile"}, {"UnitClass", "Quest_Unknown"}}, 4, 4);
     EXPECT_EQ(m_World->GetNumQuestLocations(), 0);
     ASSERT_GT(GetQuestLocationTypeCount(), 0);
@@ -364,7 +350,6 @@ TEST_F(MapModifierObjectsTest, QuestLocationsOpenOnOrNearTheTileForAKnownQuest)
         made.Attach(m_World->GetQuestLocation(m_World->GetNumQuestLocations() - 1));
         EXPECT_EQ(presentation.m_Presentation.m_SelectedObjectID, owner == 0 ? made->GetObjectID() : -1) << owner;
     }
-    SetWorldQuests(nullptr);
 }
 
 TEST_F(MapModifierObjectsTest, ChangeWorldSetsAGameConstant)
@@ -420,8 +405,6 @@ TEST_F(MapModifierObjectsTest, RefusedBuildsAndTrainingWarn)
 // A tile past the edge of the map, given or overridden, receives nothing.
 TEST_F(MapModifierObjectsTest, NothingIsPlacedOffTheMap)
 {
-    CMapObjectsQuests quests;
-    SetWorldQuests(&quests);
     const MapObjectsFields cases[] = {
         {{"Attribute", "CreateShard"}, {"StrVal", "ShardType_Fire"}, {"OverrideX", "40"}, {"OverrideY", "3"}},
         {{"Attribute", "CreateResourceHoard"}, {"StrVal", "Resource_IronOre"}, {"Value", "1"}, {"OverrideX", "2"},
@@ -437,5 +420,4 @@ TEST_F(MapModifierObjectsTest, NothingIsPlacedOffTheMap)
         EXPECT_EQ(m_World->GetNumQuestLocations(), 0);
         EXPECT_EQ(m_Instance->GetCreatedUnitID(), -1);
     }
-    SetWorldQuests(nullptr);
 }
