@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -111,6 +112,26 @@ public:
     // still there) and leaves the list.
     void RetryPendingTriggers();
 
+    // ---- Quest triggers (QuestManagerTriggers.cpp) ----
+    // A quest event that may offer quests: a faction's population (type 1,
+    // trigger type 2), a quest location visited (8, trigger type 7; the
+    // location's own quest), the end of a turn (11, the turn-number draw,
+    // offered at the capital). Nothing while the world's automatic turns run.
+    void OnTriggerEvent(CPlayer* player, int32_t eventType, const CEventData* record);
+    // Tries the defs of the trigger type that the filter accepts (or the
+    // def of questName) once each from a random start until one is handled
+    // (see TryOfferQuest); a def above the player's leader level or
+    // questing rating is passed over, and for a quest location the local
+    // player is told what is missing. A location that already holds an
+    // offer presents that offer again.
+    void CheckQuestTriggers(CPlayer* player, int32_t triggerType, const std::function<bool(const CQuestDef&)>& filter,
+                            int32_t x, int32_t y, int32_t unitId, int32_t cityId, const char* questName);
+    // The quest def id drawn for the turn among the available turn-number
+    // defs (the local player outside campaigns only), or -1.
+    int32_t CheckTurnNumberTriggers(CPlayer* player, int32_t triggerType, int32_t turn);
+    void OfferTurnQuest(CPlayer* player, int32_t triggerType, int32_t defId, int32_t x, int32_t y, int32_t unitId,
+                        int32_t cityId);
+
     // ---- Map objects left by quests ----
     void QueueObjectRemoval(CBasicGameObject* object);
     void FlushPendingRemovals();
@@ -140,6 +161,8 @@ private:
     // A quest whose state became 2 or 3 leaves the active list for its own.
     void FileFinishedQuest(QuestList::iterator where, CPlayer& player);
     static CQuestData* FindIn(const QuestList& list, int32_t instance);
+    // The local player's note of what a quest location's quest needs.
+    void ShowRequirementsMessage(const CQuestDef& def) const;
     int LoadList(CSaveArchive& archive, QuestList& list, const char* what);
 
     int32_t m_PlayerIndex = -1;

@@ -196,6 +196,7 @@ void CQuestManager::OnQuestEvent(int32_t eventType, const CEventData* record)
             }
         }
     }
+    OnTriggerEvent(player, eventType, record);
 }
 
 void CQuestManager::RetryPendingTriggers()
