@@ -1,6 +1,7 @@
 #include "tests/game/Quests/QuestTestWorld.h"
 
 #include "game/World/IGameTextTables.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <cstring>
@@ -203,4 +204,27 @@ TEST_F(QuestManagerTest, SavedBlockRoundTripsAndRefusesBadInput)
         EXPECT_EQ(copy.GetNumOfferedQuests() + copy.GetNumActiveQuests() + copy.GetNumFailedQuests(), 0);
     }
     EXPECT_NE(log.Read().find("ERROR: CQuestManager::Load"), std::string::npos);
+}
+
+// The player's record carries its quests from the quest version on (a
+// presence word, then the block); an older record has none, and a player
+// without quests (a multiplayer game) reads a block through and drops it.
+TEST_F(QuestManagerTest, PlayerRecordCarriesItsQuestsFromTheQuestVersion)
+{
+    Load(QUESTS);
+    const int32_t active = Accept("Again");
+    for (int32_t version : {SAVE_VERSION_QUESTS, SAVE_VERSION_QUESTS - 1}) {
+        SCOPED_TRACE(version);
+        const std::vector<uint8_t> bytes = SaveToBytes(*Player(), version);
+        CPlayer loaded;
+        loaded.Initialize();
+        ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+        ASSERT_NE(loaded.GetQuestManager(), nullptr);
+        EXPECT_EQ(loaded.GetQuestManager()->GetQuestState(active),
+                  version >= SAVE_VERSION_QUESTS ? CQuestData::STATE_ACTIVE : 0);
+
+        CPlayer withoutQuests;
+        ASSERT_EQ(LoadFromBytes(withoutQuests, bytes), 1);
+        EXPECT_EQ(withoutQuests.GetQuestManager(), nullptr);
+    }
 }
