@@ -132,6 +132,14 @@ public:
     void OfferTurnQuest(CPlayer* player, int32_t triggerType, int32_t defId, int32_t x, int32_t y, int32_t unitId,
                         int32_t cityId);
 
+    // Places count quest locations for the player alone (a spread s makes
+    // it count - s + 1 + 2 * (rand() % s)), each with a quest drawn for the
+    // player's questing rating, on a free tile at least minDistance (5 for
+    // 0 to 4) from a random city of the player, or from its start tile
+    // without cities. A quest without a free tile is not placed. Nothing in
+    // campaigns and multiplayer games.
+    void SpawnQuestLocations(CPlayer* player, int32_t count, int32_t spread, int32_t minDistance);
+
     // ---- Map objects left by quests ----
     void QueueObjectRemoval(CBasicGameObject* object);
     void FlushPendingRemovals();

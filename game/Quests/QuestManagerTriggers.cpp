@@ -6,6 +6,8 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/Defs/QuestLocationType.h"
+#include "game/Defs/QuestLocationTypeList.h"
 #include "game/Events/WorldIntRecords.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
@@ -24,6 +26,9 @@
 
 namespace
 {
+// How far beyond the minimum distance a new quest location may stand.
+constexpr int32_t QUEST_LOCATION_SEARCH_RANGE = 10;
+
 // The questing and threat texts of a spawn rating; both empty outside 2..5.
 void GetQuestThreatTexts(int32_t rating, std::string& questing, std::string& threat)
 {
@@ -189,5 +194,62 @@ void CQuestManager::OfferTurnQuest(CPlayer* player, int32_t triggerType, int32_t
     def.Attach(FindQuestDefByID(defId));
     if (def) {
         OfferQuest(def.Get(), player, x, y, triggerType, unitId, cityId);
+    }
+}
+
+void CQuestManager::SpawnQuestLocations(CPlayer* player, int32_t count, int32_t spread, int32_t minDistance)
+{
+    CWorld* world = GetWorld();
+    const IGameContext& context = GetGameContext();
+    if (player == nullptr || world == nullptr || context.IsCampaign() || context.IsMultiplayer()) {
+        return;
+    }
+    if (minDistance >= 0 && minDistance <= 4) {
+        minDistance = 5;
+    }
+    if (spread > 0) {
+        count = count - spread + 1 + 2 * (platform::CrtRand() % spread);
+    }
+    const int32_t rating = int32_t(player->GetAbilityValue("A_QuestingRating"));
+    const std::vector<int32_t> players = {player->GetPlayerIndex()};
+    for (int32_t i = 0; i < count; ++i) {
+        SmartPtr<CQuestDef> def;
+        def.Attach(PickQuestDefForSpawnRating(rating, nullptr, 0));
+        if (!def) {
+            continue;
+        }
+        SmartPtr<CQuestLocationType> type;
+        if (def->GetPrefQuestLoc() != nullptr) {
+            type.Attach(FindQuestLocationType(def->GetPrefQuestLoc()));
+        }
+        if (!type) {
+            type.Attach(GetRandomQuestLocationType());
+        }
+        if (!type) {
+            continue;
+        }
+        int32_t nearX = -1;
+        int32_t nearY = -1;
+        const uint32_t cities = player->GetNumCities();
+        if (cities > 0) {
+            SmartPtr<CCity> city;
+            city.Attach(player->GetCityByIndex(uint32_t(platform::CrtRand()) % cities));
+            if (city) {
+                nearX = city->GetHubTileX();
+                nearY = city->GetHubTileY();
+            }
+        } else {
+            player->GetStartTile(nearX, nearY);
+        }
+        int32_t x = -1;
+        int32_t y = -1;
+        if (nearX < 0 || world->FindPlacementTileNear(type.Get(), nearX, nearY, minDistance,
+                                                      minDistance + QUEST_LOCATION_SEARCH_RANGE, x, y) == 0) {
+            // No free tile: the quest is not placed rather than dropped on
+            // a tile that may be taken.
+            continue;
+        }
+        world->CreateQuestLocation(def->GetPrefQuestLoc() != nullptr ? def->GetPrefQuestLoc() : "", x, y,
+                                   type.Get(), players, 9, def->GetInternalName(), nullptr);
     }
 }

@@ -15,6 +15,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestManager.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/TestLog.h"
@@ -42,6 +43,7 @@ const char* const MAP_OBJECTS_DEFINITIONS = R"(<Definitions>
 <GoodieHutType InternalName="Ruins"><Rarity>5</Rarity></GoodieHutType>
 <QuestLocationType InternalName="QuestSite_Shrine"><Name>Shrine</Name></QuestLocationType>
 <QuestDef InternalName="Quest_LostRelic"><TriggerType>QuestLocation</TriggerType><SpawnRating>2</SpawnRating></QuestDef>
+<PlayerAbilityType InternalName="A_QuestingRating"><UsedAsMultiplier>0</UsedAsMultiplier></PlayerAbilityType>
 </Definitions>)";
 
 // The 16 x 16 land world with hoard, shard, hut and quest-location types,
@@ -349,6 +351,29 @@ TEST_F(MapModifierObjectsTest, QuestLocationsOpenOnOrNearTheTileForAKnownQuest)
         SmartPtr<CQuestLocation> made;
         made.Attach(m_World->GetQuestLocation(m_World->GetNumQuestLocations() - 1));
         EXPECT_EQ(presentation.m_Presentation.m_SelectedObjectID, owner == 0 ? made->GetObjectID() : -1) << owner;
+    }
+}
+
+// A player's quest locations stand near its start tile, at the least
+// distance, seen by that player alone, each with a quest of its questing
+// rating; a player with neither cities nor a start tile gets none.
+TEST_F(MapModifierObjectsTest, QuestLocationsSpawnForAPlayer)
+{
+    CPlayer* player = m_World->GetPlayer(0);
+    ASSERT_EQ(player->AdjustAbility("A_QuestingRating", 2.0f), 1);
+    CQuestManager quests(0);
+    quests.SpawnQuestLocations(player, 2, 0, 3);
+    EXPECT_EQ(m_World->GetNumQuestLocations(), 0) << "no start tile";
+
+    player->SetStartTile(8, 8);
+    quests.SpawnQuestLocations(player, 2, 0, 3);
+    ASSERT_EQ(m_World->GetNumQuestLocations(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        SmartPtr<CQuestLocation> location;
+        location.Attach(m_World->GetQuestLocation(i));
+        EXPECT_STREQ(location->GetQuestName(), "Quest_LostRelic");
+        EXPECT_EQ(location->GetKnownPlayers(), std::vector<int32_t>{0});
+        EXPECT_GE(std::max(std::abs(location->GetTileX() - 8), std::abs(location->GetTileY() - 8)), 3);
     }
 }
 
