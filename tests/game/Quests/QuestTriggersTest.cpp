@@ -80,7 +80,7 @@ protected:
 
 // A visit offers the location's quest whatever its chance; a second visit
 // before the answer shows the same offer again; accepting marks the
-// location. A quest above the player's questing rating is not offered: the
+// location; declining removes it. A quest above the player's questing rating is not offered: the
 // visitor is told what it needs.
 TEST_F(QuestTriggersTest, QuestLocationVisitsOfferTheirQuest)
 {
@@ -100,6 +100,15 @@ TEST_F(QuestTriggersTest, QuestLocationVisitsOfferTheirQuest)
     Manager()->RespondToOffer(instance, 1);
     EXPECT_TRUE(relic->IsQuestTaken());
     EXPECT_TRUE(Manager()->IsQuestActive("Relic"));
+
+    // Declined, the location goes at the next flush.
+    CQuestLocation* census = PlaceLocation("Census", 5, 2);
+    Visit(5, 2, 30);
+    ASSERT_EQ(Manager()->GetNumOfferedQuests(), 1);
+    Manager()->RespondToOffer(Manager()->GetNextInstance() - 1, 0);
+    EXPECT_FALSE(census->IsDestroyed());
+    m_World->FlushQuestRemovals();
+    EXPECT_TRUE(census->IsDestroyed());
 
     Visit(6, 6, 30);
     EXPECT_EQ(Manager()->GetNumOfferedQuests(), 0);
