@@ -1,7 +1,9 @@
 #include "tests/game/Quests/QuestTestWorld.h"
 
 #include "game/World/IGameTextTables.h"
+#include "engine/Core/ContainerUtils.h"
 #include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <cstring>
@@ -227,4 +229,30 @@ TEST_F(QuestManagerTest, PlayerRecordCarriesItsQuestsFromTheQuestVersion)
         ASSERT_EQ(LoadFromBytes(withoutQuests, bytes), 1);
         EXPECT_EQ(withoutQuests.GetQuestManager(), nullptr);
     }
+}
+
+// The sample quests run for a player through an end of turn, and their
+// trackers travel through the saved block unchanged.
+TEST_F(QuestManagerTest, SampleQuestsTravelThroughTheSavedBlock)
+{
+    Load(ReadDataFile("English/Core Quests/CoreQuests.xml"));
+    std::vector<CQuestDef*> defs;
+    ASSERT_GT(CollectAllQuestDefs(defs), 0);
+    for (CQuestDef* def : defs) {
+        Accept(def->GetInternalName(), 0, 2, 2);
+    }
+    ReleaseAllAndClear(defs);
+    m_World->SendQuestEvent(11, nullptr);
+    EXPECT_GT(Manager()->GetNumActiveQuests(), 0);
+
+    CSaveArchive out("quests", SAVE_VERSION_QUESTS, -1, 1);
+    Manager()->Save(out);
+    const std::vector<uint8_t> bytes = Bytes(out);
+    CSaveArchive in("quests", SAVE_VERSION_QUESTS, -1, 0);
+    ASSERT_EQ(in.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+    CQuestManager copy(0);
+    ASSERT_EQ(copy.Load(in), 1);
+    CSaveArchive again("quests", SAVE_VERSION_QUESTS, -1, 1);
+    copy.Save(again);
+    EXPECT_EQ(Bytes(again), bytes);
 }
