@@ -1,10 +1,13 @@
 #include "tests/game/Quests/QuestTestWorld.h"
 
+#include "game/Defs/ITreasureRecipients.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
 #include "game/Events/WorldNamedRecords.h"
 #include "game/Quests/QuestConditionTracker.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <functional>
@@ -170,7 +173,8 @@ TEST_F(QuestDataTest, ConditionKindsFollowTheirGameEvents)
 }
 
 // A hut cleared with an escorted unit in the group delivers that unit: it
-// leaves the group and the game, and the hut goes with the quest.
+// leaves the group and the game, and the hut goes with the quest. Rewards
+// given for the quest tell it what they made.
 TEST_F(QuestDataTest, EscortedUnitIsDeliveredAtTheHut)
 {
     Load(Quest("Escort", "<QuestObjectiveDef InternalName='A'><ObjectiveID>0</ObjectiveID>" +
@@ -208,6 +212,18 @@ TEST_F(QuestDataTest, EscortedUnitIsDeliveredAtTheHut)
     EXPECT_FALSE(quest->HasQuestObject(50));
     m_World->FlushQuestRemovals();
     EXPECT_TRUE(hut->IsDestroyed());
+
+    // What a reward makes for the quest: a unit to escort, a map object.
+    for (const char* modType : {"Unit", "Map"}) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", modType);
+        SmartPtr<COrvaneGameModifierInstance> given;
+        given.Attach(CreateGameModifierInstance(modifier.Get()));
+        given->SetCreatedUnitID(modType[0] == 'U' ? 60 : 61);
+        GetTreasureRecipients().RecordQuestReward(*quest, *given);
+    }
+    EXPECT_EQ(quest->GetEscortedUnits(), std::vector<int32_t>{60});
+    EXPECT_EQ(quest->GetQuestObjects(), std::vector<int32_t>{61});
 }
 
 // Choices: an unlock condition not met makes its choice unavailable; a
