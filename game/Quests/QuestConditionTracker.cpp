@@ -235,7 +235,8 @@ void CQuestConditionTracker::ShowCompletionText(CPlayer* player, CQuestData* que
 
 void CQuestConditionTracker::MarkVictory(CQuestData* quest) const
 {
-    if (m_Condition != nullptr && quest != nullptr && m_Condition->HasFlag(CQuestConditionDef::FLAG_SET_QUEST_VICTORY)) {
+    if (m_Condition != nullptr && quest != nullptr &&
+        m_Condition->HasFlag(CQuestConditionDef::FLAG_SET_QUEST_VICTORY)) {
         quest->SetVictory();
     }
 }

@@ -373,7 +373,8 @@ void CQuestData::FinishObjective(CPlayer* player, CQuestObjectiveDef* objective,
     const int32_t count = m_QuestDef != nullptr ? m_QuestDef->GetNumObjectives() : 0;
     // An objective outside the list (past the end, or negative from a data
     // slip) ends the quest rather than leaving it waiting forever.
-    if (m_CurrentObjective >= count || m_CurrentObjective < 0 || (objective != nullptr && objective->IsQuestEnd() != 0)) {
+    if (m_CurrentObjective >= count || m_CurrentObjective < 0 ||
+        (objective != nullptr && objective->IsQuestEnd() != 0)) {
         m_State = STATE_COMPLETED;
         EndQuest(player);
         return;

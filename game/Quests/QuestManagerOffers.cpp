@@ -75,9 +75,9 @@ int32_t CQuestManager::TryOfferQuest(CQuestDef* def, CPlayer* player, int32_t x,
             m_PendingTriggers.push_back({def->GetQuestDefID(), unitId, cityId, x, y, triggerType});
         }
         if (atLimit && location && IsQuestLocalPlayer(player)) {
-            const std::string text = FormatCheckedText("quest limit text", GetGameText("QuestText", "QuestLimitReached"),
-                                                       "You can pursue no more than %d quests at once.",
-                                                       {SFormatArg::Int(m_QuestLimit)});
+            const std::string text =
+                FormatCheckedText("quest limit text", GetGameText("QuestText", "QuestLimitReached"),
+                                  "You can pursue no more than %d quests at once.", {SFormatArg::Int(m_QuestLimit)});
             GetGamePresentation().ShowMessageBox(GetGameText("QuestText", "QuestLimitTitle"), text.c_str(),
                                                  CQuestDef::DEFAULT_IMAGE, 0);
         }

@@ -27,7 +27,8 @@ CQuestConditionTracker_UnitKilled::CQuestConditionTracker_UnitKilled()
 
 int CQuestConditionTracker_UnitKilled::Initialize(CPlayer* /*player*/, CQuestData* /*quest*/)
 {
-    m_CountOwnLosses = PeekCondition() != nullptr && platform::EqualsNoCase(PeekCondition()->GetFaction(), "Player") ? 1 : 0;
+    const CQuestConditionDef* condition = PeekCondition();
+    m_CountOwnLosses = condition != nullptr && platform::EqualsNoCase(condition->GetFaction(), "Player") ? 1 : 0;
     return 1;
 }
 
@@ -48,7 +49,8 @@ bool CQuestConditionTracker_UnitKilled::TestEvent(CPlayer* player, CQuestData* /
     if (!platform::EqualsNoCase(killed->GetFirstName(), condition->GetTarget())) {
         return false;
     }
-    if (!condition->GetSecondTarget().empty() && !platform::EqualsNoCase(killed->GetSecondName(), condition->GetSecondTarget())) {
+    if (!condition->GetSecondTarget().empty() &&
+        !platform::EqualsNoCase(killed->GetSecondName(), condition->GetSecondTarget())) {
         return false;
     }
     ++m_KillCount;
