@@ -61,6 +61,7 @@ protected:
     CQuestLocation* PlaceLocation(const char* quest, int32_t x, int32_t y)
     {
         auto* location = new CQuestLocation(m_Type);
+        location->SetKeepAlive(0);   // the world's list holds the only reference
         location->SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
         location->SetQuestName(quest);
         m_World->AddQuestLocation(location);
