@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CAIDifficultyLevel;
 class CAIPersonality;
@@ -44,6 +45,15 @@ public:
     // back to "AI_General" (logged), then to none. Null or empty keeps the
     // present one.
     void SetAIPersonality(const char* personalityName) override;
+    // Quests (AIQuestDecisions.cpp): an offer is accepted at once when the
+    // def allows no rejection, else with the def's "AIAcceptChance" percent
+    // (rand() % 100 below it); the answer goes through
+    // CWorld::RespondToQuestOffer. A choice is drawn among the available
+    // ones weighted by their "AIChoiceChance" (none weighing: the first
+    // available); -1 when none is available.
+    void DecideQuestOffer(CQuestDef* def, int32_t instance) override;
+    int32_t ChooseQuestChoice(const std::vector<CQuestChoiceDef*>& choices, int32_t instance,
+                              const std::vector<int32_t>& available) override;
 
 protected:
     explicit CAISkeleton(const char* personalityName);

@@ -4,6 +4,7 @@
 #include "engine/Core/Event.h"
 #include "game/City/City.h"
 #include "game/Events/CityEventRecords.h"
+#include "game/World/World.h"
 
 #include <string>
 
@@ -28,6 +29,10 @@ void CCityListener::OnUpgradeImprovement(CEvent& event)
     }
 }
 
-// The notice goes to the players' quest states; no player holds one yet (as
-// the world's own notices), so nobody is told and the event stands.
-void CCityListener::NotifyPlayerQuests(CEvent& /*event*/, int32_t /*which*/, int32_t /*kind*/) {}
+// The notice goes to every player's quests.
+void CCityListener::NotifyPlayerQuests(CEvent& event, int32_t /*which*/, int32_t kind)
+{
+    if (CWorld* world = GetWorld()) {
+        world->SendQuestEvent(kind, event.GetPayload());
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/Defs/AbilityBonusOption.h"
+#include "game/Quests/QuestData.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
 namespace
@@ -23,8 +24,11 @@ void ITreasureRecipients::OfferTrophyOption(CPlayer&, CAbilityBonusOption& optio
                      option.GetInternalName());
 }
 
-void ITreasureRecipients::RecordQuestReward(CCoreRefCount&, COrvaneGameModifierInstance&)
+void ITreasureRecipients::RecordQuestReward(CCoreRefCount& quest, COrvaneGameModifierInstance& instance)
 {
+    if (auto* running = dynamic_cast<CQuestData*>(&quest)) {
+        running->RegisterSpawnedObject(instance);
+    }
 }
 
 void SetTreasureRecipients(ITreasureRecipients* recipients)

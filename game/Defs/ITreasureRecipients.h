@@ -9,12 +9,13 @@ class CUnit;
 
 // What giving a treasure needs of classes that are not built yet: items in
 // the world (a "giveitem" modifier hands the unit an item), the trophy
-// windows and the computer players' trophy choice, and the quests' record of
-// the rewards they gave. The world's modifier dispatch gives everything
+// windows and the computer players' trophy choice; the quests' record of
+// the rewards they gave goes to the quest itself. The world's modifier dispatch gives everything
 // else (stat changes, experience, resources, city and map effects).
 //
 // The default gives no item and offers no trophy, each with a "WARNING: "
-// line naming what was not given, and records nothing.
+// line naming what was not given, and hands a quest's reward to the quest
+// instance (CQuestData::RegisterSpawnedObject).
 //
 // Threads: the game thread; install before and uninstall after the treasures
 // that are given.
@@ -32,7 +33,7 @@ public:
     // takes it itself.
     virtual void OfferTrophyOption(CPlayer& player, CAbilityBonusOption& option, const char* sourceName,
                                    bool forQuest);
-    // The quest keeps the instance given on its behalf.
+    // The quest keeps the object the instance made on its behalf.
     virtual void RecordQuestReward(CCoreRefCount& quest, COrvaneGameModifierInstance& instance);
 };
 

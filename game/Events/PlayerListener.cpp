@@ -294,7 +294,13 @@ void CPlayerListener::OnRequestNewTurn(CEvent& event)
 void CPlayerListener::OnTechnologyUnlocked(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_PlayerTechnologyUnlocked*>(event.GetPayload());
-    if (record == nullptr || !IsMultiplayer()) {
+    if (record == nullptr) {
+        return;
+    }
+    if (CWorld* quests = GetWorld()) {
+        quests->SendQuestEvent(9, record);   // quest event 9: a technology unlocked
+    }
+    if (!IsMultiplayer()) {
         return;
     }
     const CWorld* world = GetWorld();

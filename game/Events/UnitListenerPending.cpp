@@ -9,6 +9,7 @@
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Objects/Unit.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 // The handlers below act through subsystems that do not exist yet (generic
@@ -54,7 +55,16 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
     }
 }
 
-void CUnitListener::OnQuestNotice(CEvent& /*event*/, int32_t /*which*/) {}
+// An item received, a city entered, a level gained: quest events 3, 4, 6.
+void CUnitListener::OnQuestNotice(CEvent& event, int32_t which)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    const int32_t type = which == EVENT_UNIT_ADD_PERSONAL_ITEM ? 3 : which == EVENT_UNIT_ENTER_CITY ? 4 : 6;
+    world->SendQuestEvent(type, event.GetPayload());
+}
 
 
 void CUnitListener::OnCrossForeignTerritory(CEvent& /*event*/) {}

@@ -164,6 +164,7 @@ private:
 
     // ---- Steps whose subsystems do not exist yet (WorldListenerPending.cpp);
     // each does nothing until then ----
+    // Hands the event's record (none for null) to every player's quests.
     void NotifyPlayerQuests(CWorld& world, int32_t kind, CEvent* event);
     // Offers the event's record to the trigger manager's triggers of the kind.
     void NotifyTriggers(int32_t kind, CEvent& event);

@@ -13,14 +13,15 @@
 #include "game/World/World.h"
 
 // The handlers below reach subsystems that are not part of the build yet:
-// the quests and triggers, battles, goodie huts,
+// battles, goodie huts,
 // attacks and the main screen. Each keeps its place in the listener's table
 // and does nothing until its subsystem exists, except where the outcome kind
 // must already be right. Wild improvements and trade offers are built here
 // already; treaty trade routes and dynasties have their own files.
 
-void CWorldListener::NotifyPlayerQuests(CWorld& /*world*/, int32_t /*kind*/, CEvent* /*event*/)
+void CWorldListener::NotifyPlayerQuests(CWorld& world, int32_t kind, CEvent* event)
 {
+    world.SendQuestEvent(kind, event != nullptr ? event->GetPayload() : nullptr);
 }
 
 void CWorldListener::NotifyTriggers(int32_t kind, CEvent& event)

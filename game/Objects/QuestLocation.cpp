@@ -16,9 +16,10 @@
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestDef.h"
+#include "game/Quests/QuestDefRegistry.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameTextTables.h"
-#include "game/World/IWorldQuests.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
@@ -246,10 +247,12 @@ int32_t CQuestLocation::GetTypeIndex() const
 
 int32_t CQuestLocation::GetQuestSpawnRating() const
 {
-    int32_t rating = 0;
-    if (m_QuestName.empty() || GetWorldQuests().GetQuestSpawnRating(m_QuestName, rating) == 0) {
+    CQuestDef* def = m_QuestName.empty() ? nullptr : FindQuestDef(m_QuestName.c_str());
+    if (def == nullptr) {
         return 0;
     }
+    const int32_t rating = def->GetSpawnRating();
+    def->Release();
     return rating;
 }
 

@@ -30,9 +30,11 @@
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Player/TechManager.h"
+#include "game/Quests/QuestManager.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
@@ -156,8 +158,10 @@ void CPlayer::Initialize()
         m_History = new CPlayerHistory();
     }
     m_History->Clear();
-    // TODO: create the quest state here once its class exists; the player
-    // works without it meanwhile (its record is simply absent).
+    // Quests are for single-player games only.
+    if (m_QuestManager == nullptr && !GetGameContext().IsMultiplayer()) {
+        m_QuestManager = new CQuestManager(m_PlayerIndex);
+    }
     ReleaseAndNull(m_TaxRate);
     m_TaxRate = FindDefaultTaxRateDef();   // the lookup's reference
 }
@@ -189,9 +193,8 @@ void CPlayer::Reset()
     m_KnownSpells.clear();
     delete m_TechManager;
     m_TechManager = nullptr;
-    // TODO: delete the quest state here once its class exists; until then
-    // it is never created.
-    m_QuestState = nullptr;
+    delete m_QuestManager;
+    m_QuestManager = nullptr;
     ReleaseAndNull(m_Profile);
     m_ProfileName.clear();
     delete m_History;
@@ -692,6 +695,21 @@ CUnit* CPlayer::GetDynastyChampion() const
         m_DynastyChampion->AddRef();
     }
     return m_DynastyChampion;
+}
+
+void CPlayer::SetPlayerIndex(int32_t index)
+{
+    m_PlayerIndex = index;
+    if (m_QuestManager != nullptr) {
+        m_QuestManager->SetPlayerIndex(index);
+    }
+}
+
+void CPlayer::OnQuestChoiceMade(int32_t instance, int32_t choice)
+{
+    if (m_QuestManager != nullptr) {
+        m_QuestManager->OnChoiceMade(instance, choice);
+    }
 }
 
 bool CPlayer::IsLocalPlayer() const

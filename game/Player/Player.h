@@ -28,7 +28,9 @@ class COrvaneGameModifierInstance;
 class CPlayerHistory;
 class CPlayerListener;
 class CProfile;
-class CQuestState;
+class CQuestChoiceDef;
+class CQuestDef;
+class CQuestManager;
 class CRallyPoint;
 class CResourceQuantity;
 class CResourceType;
@@ -148,6 +150,16 @@ public:
     virtual float GetAIIntelligenceFactor() const { return 1.0f; }
     virtual int32_t UsesCombatMagic() const { return 1; }
     virtual void ChooseNextResearch() {}
+    // A quest offered to a computer player: it answers through
+    // CWorld::RespondToQuestOffer. Nothing for other players.
+    virtual void DecideQuestOffer(CQuestDef* /*def*/, int32_t /*instance*/) {}
+    // A computer player's pick among a quest objective's choices (available
+    // per choice, 1 or 0); -1 for no pick (every other player).
+    virtual int32_t ChooseQuestChoice(const std::vector<CQuestChoiceDef*>& /*choices*/, int32_t /*instance*/,
+                                      const std::vector<int32_t>& /*available*/)
+    {
+        return -1;
+    }
     virtual int32_t IsHuman() const { return 1; }
 
     // --- Saved-game record ---
@@ -216,7 +228,13 @@ public:
     int32_t GetPendingBattlePopups() const { return m_PendingBattlePopups; }
 
     int32_t GetPlayerIndex() const { return m_PlayerIndex; }
-    void SetPlayerIndex(int32_t index) { m_PlayerIndex = index; }
+    // The player's quests; null in multiplayer games (no quests there).
+    CQuestManager* GetQuestManager() const { return m_QuestManager; }
+    // The answer of the choice popup or a computer player: the quest of the
+    // instance takes the choice. Nothing without a quest manager.
+    void OnQuestChoiceMade(int32_t instance, int32_t choice);
+    // The quest manager follows the index.
+    void SetPlayerIndex(int32_t index);
     int32_t GetControllerKind() const { return m_ControllerKind; }
     void SetControllerKind(int32_t kind) { m_ControllerKind = kind; }
     int32_t IsDead() const { return m_IsDead; }
@@ -1364,7 +1382,7 @@ private:
     CTaxRateDef* m_TaxRate = nullptr;
     CTechManager* m_TechManager = nullptr;   // owned: made by Initialize, deleted by Reset
     float m_SpareFloat = 0.0f;
-    CQuestState* m_QuestState = nullptr;     // owned once its class exists
+    CQuestManager* m_QuestManager = nullptr;   // owned: made by Initialize outside multiplayer games
     ObjectList m_KnownObjects;
     std::vector<int32_t> m_ClaimedKeys;
     CProfile* m_Profile = nullptr;           // one reference; made when a saved record names a profile

@@ -14,6 +14,7 @@
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Player/TechManager.h"
+#include "game/Quests/QuestManager.h"
 #include "game/World/World.h"
 
 #include <mutex>
@@ -64,7 +65,9 @@ void CPlayer::DoEndOfTurnResources()
         m_LastTurnResearch = GetResearchPerTurn(1, nullptr);
         m_TechManager->DoResearch(m_LastTurnResearch);
     }
-    // TODO: the quest state's turn step once players keep a quest state.
+    if (m_QuestManager != nullptr) {
+        m_QuestManager->RetryPendingTriggers();
+    }
 
     UpdateActiveEnchantments();
 

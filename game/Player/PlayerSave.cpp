@@ -21,6 +21,7 @@
 #include "game/Player/ResourceQuantity.h"
 #include "game/World/World.h"
 #include "game/Player/TechManager.h"
+#include "game/Quests/QuestManager.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 
@@ -380,8 +381,12 @@ void CPlayer::SaveOwnedRecords(CSaveArchive* archive) const
     } else {
         CTechManager().Save(archive);
     }
-    // The quest state's record goes between these two once quest states
-    // exist; until then no player has one and nothing is written.
+    if (archive->GetVersion() >= SAVE_VERSION_QUESTS) {
+        archive->WriteInt32(m_QuestManager != nullptr ? 1 : 0);
+        if (m_QuestManager != nullptr) {
+            m_QuestManager->Save(*archive);
+        }
+    }
     if (m_History != nullptr) {
         m_History->Save(archive);
     } else {
@@ -401,6 +406,20 @@ int CPlayer::LoadOwnedRecords(CSaveArchive* archive)
     if (manager->Load(archive) == 0) {
         EchoDebugMessage("ERROR: CPlayer::Load: the technology record of player %s is refused", m_Name.c_str());
         return 0;
+    }
+    if (archive->GetVersion() >= SAVE_VERSION_QUESTS && archive->ReadInt32() != 0) {
+        // A player without quests (a multiplayer game) reads the block
+        // through and drops it.
+        std::unique_ptr<CQuestManager> scratchQuests;
+        CQuestManager* quests = m_QuestManager;
+        if (quests == nullptr) {
+            scratchQuests = std::make_unique<CQuestManager>(m_PlayerIndex);
+            quests = scratchQuests.get();
+        }
+        if (quests->Load(*archive) == 0) {
+            EchoDebugMessage("ERROR: CPlayer::Load: the quest record of player %s is refused", m_Name.c_str());
+            return 0;
+        }
     }
     std::unique_ptr<CPlayerHistory> scratchHistory;
     CPlayerHistory* history = m_History;

@@ -428,6 +428,27 @@ CQuestDef* PickQuestDefForSpawnRating(int32_t rating, const std::vector<CQuestDe
     return RollForQuestDef(candidates);
 }
 
+bool QuestDefExists(const std::string& name)
+{
+    CQuestDef* def = FindQuestDef(name.c_str());
+    if (def == nullptr) {
+        return false;
+    }
+    def->Release();
+    return true;
+}
+
+std::string DrawQuestNameForSpawnRating(int32_t rating)
+{
+    CQuestDef* def = PickQuestDefForSpawnRating(rating, nullptr, 0);
+    if (def == nullptr) {
+        return std::string();
+    }
+    const std::string name = def->GetInternalName() != nullptr ? def->GetInternalName() : "";
+    def->Release();
+    return name;
+}
+
 CQuestDef* PickStartingPointQuestDef(CQuestLocationType** locationType, const std::vector<CQuestDef*>* excluded)
 {
     if (locationType != nullptr) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CQuestDef;
@@ -75,6 +76,11 @@ CQuestDef* PickQuestDefForSpawnRating(int32_t rating, const std::vector<CQuestDe
 // The same roll among the starting-point defs of category 7. With
 // locationType given, it receives (with a reference) the quest location
 // type the winner prefers, or null.
+// Names for the map's quest placements: whether a def of the name exists,
+// and the internal name of the def drawn for the rating
+// (PickQuestDefForSpawnRating without exclusions; empty when none).
+bool QuestDefExists(const std::string& name);
+std::string DrawQuestNameForSpawnRating(int32_t rating);
 CQuestDef* PickStartingPointQuestDef(CQuestLocationType** locationType, const std::vector<CQuestDef*>* excluded);
 
 // The registry's driver of the list (tag "QuestDef").

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CBasicGameObject;
 class CBattleEntry;
@@ -14,6 +16,22 @@ class CGameTriggerResult_OpenCampaignBook;
 class CTechData;
 class CUnit;
 struct SModifierResult;
+
+// The choice popup of a quest objective: the quest's title, the
+// objective's choice text and pictures, the instance it answers for, and per
+// choice its text and whether it can be taken.
+struct SQuestChoicePopup
+{
+    const char* title = nullptr;
+    const char* choiceText = nullptr;
+    const char* medallion = nullptr;
+    const char* frame = nullptr;
+    const char* background = nullptr;
+    int32_t playerIndex = -1;
+    int32_t instance = -1;
+    std::vector<std::string> choices;
+    std::vector<int32_t> available;
+};
 
 // An RGBA colour of the world light, each channel 0..1.
 struct SPresentationColor
@@ -332,6 +350,23 @@ public:
     // The popup manager's battle flag, set while a battle holds the popup
     // mark. Nothing by default.
     virtual void SetBattlePopupFlag(int32_t /*on*/) {}
+
+    // Quests. The quest popup (long form) and the quest notice (short form)
+    // of the player's quest instance, with the text (null: the quest's own
+    // offer or success page) and two values; the condition popup pointing at
+    // a condition's target tile (-1, -1 none) from the quest unit's tile; the
+    // choice popup, whose answer comes back through
+    // CPlayer::OnQuestChoiceMade; the empire tree's entry of a quest that
+    // ended. Nothing by default.
+    virtual void ShowQuestPopup(int32_t /*playerIndex*/, int32_t /*instance*/, const char* /*text*/,
+                                int32_t /*valueA*/, int32_t /*valueB*/) {}
+    virtual void ShowQuestNotice(int32_t /*playerIndex*/, int32_t /*instance*/, const char* /*text*/,
+                                 int32_t /*valueA*/, int32_t /*valueB*/) {}
+    virtual void ShowQuestConditionPopup(const char* /*questName*/, const char* /*objectiveText*/,
+                                         int32_t /*targetX*/, int32_t /*targetY*/, int32_t /*unitX*/,
+                                         int32_t /*unitY*/) {}
+    virtual void ShowQuestChoicePopup(const SQuestChoicePopup& /*popup*/) {}
+    virtual void UpdateQuestInEmpireTree(int32_t /*playerIndex*/, int32_t /*instance*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -298,6 +298,43 @@ void CRecordingPresentation::SetBattlePopupFlag(int32_t on)
     Record("SetBattlePopupFlag", {std::to_string(on)});
 }
 
+void CRecordingPresentation::ShowQuestPopup(int32_t playerIndex, int32_t instance, const char* text, int32_t valueA,
+                                            int32_t valueB)
+{
+    Record("ShowQuestPopup", {std::to_string(playerIndex), std::to_string(instance), RecordingPresentationText(text),
+                              std::to_string(valueA), std::to_string(valueB)});
+}
+
+void CRecordingPresentation::ShowQuestNotice(int32_t playerIndex, int32_t instance, const char* text, int32_t valueA,
+                                             int32_t valueB)
+{
+    Record("ShowQuestNotice", {std::to_string(playerIndex), std::to_string(instance), RecordingPresentationText(text),
+                               std::to_string(valueA), std::to_string(valueB)});
+}
+
+void CRecordingPresentation::ShowQuestConditionPopup(const char* questName, const char* objectiveText, int32_t targetX,
+                                                     int32_t targetY, int32_t unitX, int32_t unitY)
+{
+    Record("ShowQuestConditionPopup",
+           {RecordingPresentationText(questName), RecordingPresentationText(objectiveText), std::to_string(targetX),
+            std::to_string(targetY), std::to_string(unitX), std::to_string(unitY)});
+}
+
+void CRecordingPresentation::ShowQuestChoicePopup(const SQuestChoicePopup& popup)
+{
+    std::vector<std::string> arguments = {RecordingPresentationText(popup.title), std::to_string(popup.instance)};
+    for (size_t i = 0; i < popup.choices.size(); ++i) {
+        const int32_t available = i < popup.available.size() ? popup.available[i] : 0;
+        arguments.push_back(popup.choices[i] + ":" + std::to_string(available));
+    }
+    Record("ShowQuestChoicePopup", arguments);
+}
+
+void CRecordingPresentation::UpdateQuestInEmpireTree(int32_t playerIndex, int32_t instance)
+{
+    Record("UpdateQuestInEmpireTree", {std::to_string(playerIndex), std::to_string(instance)});
+}
+
 void CRecordingPresentation::Record(const char* name, const std::vector<std::string>& arguments)
 {
     std::string call = name;

@@ -98,6 +98,19 @@ public:
     int32_t OpenBattleInitiation(CBattleEntry* entry) override;
     bool IsMainMapViewShown() const override { return m_MainMapViewShown; }
     void SetBattlePopupFlag(int32_t on) override;
+    // Quests: "ShowQuestPopup <player>|<instance>|<text>|<a>|<b>", the same
+    // for "ShowQuestNotice", "ShowQuestConditionPopup <quest>|<objective>|
+    // <target x>|<target y>|<unit x>|<unit y>", "ShowQuestChoicePopup
+    // <title>|<instance>|<choice>:<available>|...", "UpdateQuestInEmpireTree
+    // <player>|<instance>".
+    void ShowQuestPopup(int32_t playerIndex, int32_t instance, const char* text, int32_t valueA,
+                        int32_t valueB) override;
+    void ShowQuestNotice(int32_t playerIndex, int32_t instance, const char* text, int32_t valueA,
+                         int32_t valueB) override;
+    void ShowQuestConditionPopup(const char* questName, const char* objectiveText, int32_t targetX, int32_t targetY,
+                                 int32_t unitX, int32_t unitY) override;
+    void ShowQuestChoicePopup(const SQuestChoicePopup& popup) override;
+    void UpdateQuestInEmpireTree(int32_t playerIndex, int32_t instance) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;

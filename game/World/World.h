@@ -39,6 +39,7 @@ class COrvaneGameModifierInstance;
 class CPlayer;
 class CRiverObject;
 class CResourceHoard;
+class CEventData;
 class CQuestLocation;
 class CQuestLocationType;
 class CRoad;
@@ -1094,6 +1095,14 @@ public:
     // The turn-zero set-up of a new game: every live location spawns its
     // guardians.
     void RunQuestLocationsTurnZero();
+    // Players' quests (WorldQuests.cpp): each reaches the quest manager of
+    // the player (CPlayer::GetQuestManager); players without one are passed
+    // over. A quest event (types of CQuestConditionTracker.h) goes to every
+    // player; an answer to an offer to the player of the index (nothing out
+    // of range); the quests' removal queues are flushed once a frame.
+    void SendQuestEvent(int32_t eventType, const CEventData* record);
+    void RespondToQuestOffer(int32_t playerIndex, int32_t instance, int32_t accept);
+    void FlushQuestRemovals();
     // A road appended to Roads unless it is there already.
     void AddRoadOnce(CRoad* road);
     int32_t GetNumRoads() const;

@@ -26,8 +26,8 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Quests/QuestDefRegistry.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IWorldQuests.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "platform/os/CrtRandom.h"
 
@@ -78,10 +78,9 @@ CResourceType* FindHoardTypeOrRandom(const CGameObjectCreationParams& params, in
 bool FindQuestPlacement(const CGameObjectCreationParams& params, std::string& quest,
                         SmartPtr<CQuestLocationType>& type)
 {
-    const IWorldQuests& quests = GetWorldQuests();
-    quest = HasParamsText(params.GetDataTypeName()) ? params.GetDataTypeName() : quests.DrawRandomQuest(params.GetLevel());
-    int32_t level = 0;
-    if (quest.empty() || quests.FindQuest(quest, level) == 0) {
+    quest = HasParamsText(params.GetDataTypeName()) ? params.GetDataTypeName()
+                                                    : DrawQuestNameForSpawnRating(params.GetLevel());
+    if (quest.empty() || !QuestDefExists(quest)) {
         return false;
     }
     // Quests name no location type yet: a random one serves.

@@ -32,6 +32,7 @@ void CWorld::Update(float frameSeconds)
         // The battles the players' moves started wait here for their turn.
         UpdatePendingBattles(frameSeconds * 1000.0f);
     }
+    FlushQuestRemovals();
     if (FrameCounter == 0) {
         RequestNewTurnForPlayers();
     }

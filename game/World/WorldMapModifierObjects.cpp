@@ -25,9 +25,9 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestDefRegistry.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IWorldQuests.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 #include "game/World/WorldModifierText.h"
@@ -167,8 +167,7 @@ CQuestLocationType* DrawQuestLocationTypeForQuest()
 
 void CreateQuestLocationAtTile(CWorld& world, const COrvaneGameModifier& modifier, int32_t x, int32_t y)
 {
-    int32_t level = 0;
-    if (!IsOnWorldMap(world, x, y) || GetWorldQuests().FindQuest(modifier.UnitClass, level) == 0) {
+    if (!IsOnWorldMap(world, x, y) || !QuestDefExists(modifier.UnitClass)) {
         return;
     }
     SmartPtr<CQuestLocationType> type;
@@ -183,10 +182,9 @@ void CreateQuestLocationAtTile(CWorld& world, const COrvaneGameModifier& modifie
 void CreateQuestLocationNearTile(CWorld& world, COrvaneGameModifierInstance& instance,
                                  const COrvaneGameModifier& modifier, int32_t x, int32_t y)
 {
-    int32_t level = 0;
     std::string quest = modifier.UnitClass;
-    if (GetWorldQuests().FindQuest(quest, level) == 0) {
-        quest = GetWorldQuests().DrawRandomQuest(WorldModifierTruncate(modifier.Value));
+    if (!QuestDefExists(quest)) {
+        quest = DrawQuestNameForSpawnRating(WorldModifierTruncate(modifier.Value));
     }
     if (quest.empty()) {
         return;

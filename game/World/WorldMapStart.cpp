@@ -20,8 +20,8 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestDefRegistry.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IWorldQuests.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "platform/os/CrtRandom.h"
 
@@ -252,10 +252,8 @@ void CWorld::PlaceMapStartQuests()
         MapStartQuests.clear();
         return;
     }
-    const IWorldQuests& quests = GetWorldQuests();
     for (const std::pair<std::pair<int32_t, int32_t>, std::string>& record : MapStartQuests) {
-        int32_t level = 0;
-        if (quests.FindQuest(record.second, level) == 0) {
+        if (!QuestDefExists(record.second)) {
             continue;
         }
         // Quests do not name their location type yet: a random one serves.

@@ -11,6 +11,7 @@
 #include "game/Player/Player.h"
 #include "game/Player/PlayerActionNames.h"
 #include "game/Player/TechManager.h"
+#include "game/Quests/QuestManager.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
@@ -212,9 +213,17 @@ void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPl
         }
     } else if (platform::EqualsNoCase(attribute, "MarriageProposal")) {
         ApplyMarriageProposal(*player, modifier);
+    } else if (platform::EqualsNoCase(attribute, "SpawnQuestLocations")) {
+        // Value: how many; MaxValue: their spread; MinValue: the least
+        // distance from the player's city.
+        if (CQuestManager* quests = player->GetQuestManager()) {
+            quests->SpawnQuestLocations(player, WorldModifierTruncate(modifier.Value),
+                                        WorldModifierTruncate(modifier.MaxValue),
+                                        WorldModifierTruncate(modifier.MinValue));
+        }
     } else if (WorldModifierAttributeIn(
                    attribute, {"AllTrainedUnitsGainLevel", "Population", "ExposeCity", "ExposeSovereign",
-                               "ExposeGoodieHut", "SpawnQuestLocations", "CompleteUnitTraining",
+                               "ExposeGoodieHut", "CompleteUnitTraining",
                                "AllRecruitedMonstersGainLevel", "StoredResourceAdjustment",
                                "AllCitiesUnitTrainingComplete"})) {
         // These need training queues and the player's exposure of others,

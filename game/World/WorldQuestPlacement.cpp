@@ -13,7 +13,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
-#include "game/World/IWorldQuests.h"
+#include "game/Quests/QuestDefRegistry.h"
 #include "game/World/RandomPlacementSupport.h"
 
 #include <algorithm>
@@ -29,11 +29,11 @@ bool IsQuestListed(const std::vector<std::string>& names, const std::string& nam
 }
 
 // A quest of the level not drawn before; empty when none is left.
-std::string DrawUnusedQuest(const IWorldQuests& quests, int32_t level, const std::vector<std::string>& used)
+std::string DrawUnusedQuest(int32_t level, const std::vector<std::string>& used)
 {
     // The quests draw at random: a few tries find one not taken yet.
     for (int32_t attempt = 0; attempt < 8; ++attempt) {
-        const std::string quest = quests.DrawRandomQuest(level);
+        const std::string quest = DrawQuestNameForSpawnRating(level);
         if (quest.empty()) {
             return quest;
         }
@@ -71,7 +71,6 @@ void CWorld::SpawnInitialQuestLocations()
     if (perRating < 1 && factor != 0.0f) {
         perRating = 1;
     }
-    const IWorldQuests& quests = GetWorldQuests();
     std::vector<std::string> used;
 
     for (CPlayer* player : Players) {
@@ -82,7 +81,7 @@ void CWorld::SpawnInitialQuestLocations()
         int32_t startY = -1;
         player->GetStartTile(startX, startY);
         for (int32_t placed = 0; placed < rules->NumStartingPointObjects; ++placed) {
-            const std::string quest = DrawUnusedQuest(quests, 1, used);
+            const std::string quest = DrawUnusedQuest(1, used);
             if (quest.empty()) {
                 DebugMessage("WARNING: SpawnInitialQuestLocations ran out of starting quests to place for player %ld, "
                              "with %ld placed out of a desired %ld",
@@ -119,7 +118,7 @@ void CWorld::SpawnInitialQuestLocations()
     }
     for (int32_t rating = 1; rating <= HIGHEST_QUEST_RATING; ++rating) {
         for (int32_t placed = 0; placed < perRating; ++placed) {
-            const std::string quest = DrawUnusedQuest(quests, rating, used);
+            const std::string quest = DrawUnusedQuest(rating, used);
             if (quest.empty()) {
                 DebugMessage("WARNING: SpawnInitialQuestLocations could not find a random quest for spawn rating %ld, "
                              "with %ld placed",

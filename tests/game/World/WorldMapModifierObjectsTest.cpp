@@ -15,9 +15,9 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestManager.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IWorldQuests.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/World/TerrainWorldFixture.h"
@@ -42,19 +42,9 @@ const char* const MAP_OBJECTS_DEFINITIONS = R"(<Definitions>
 <ResourceShardType InternalName="ShardType_Water"><Type>WaterShard</Type></ResourceShardType>
 <GoodieHutType InternalName="Ruins"><Rarity>5</Rarity></GoodieHutType>
 <QuestLocationType InternalName="QuestSite_Shrine"><Name>Shrine</Name></QuestLocationType>
+<QuestDef InternalName="Quest_LostRelic"><TriggerType>QuestLocation</TriggerType><SpawnRating>2</SpawnRating></QuestDef>
+<PlayerAbilityType InternalName="A_QuestingRating"><UsedAsMultiplier>0</UsedAsMultiplier></PlayerAbilityType>
 </Definitions>)";
-
-// One quest, "Quest_LostRelic", which is also the random draw.
-class CMapObjectsQuests : public IWorldQuests
-{
-public:
-    int32_t FindQuest(const std::string& name, int32_t& level) const override
-    {
-        level = 2;
-        return name == "Quest_LostRelic" ? 1 : 0;
-    }
-    std::string DrawRandomQuest(int32_t) const override { return "Quest_LostRelic"; }
-};
 
 // The 16 x 16 land world with hoard, shard, hut and quest-location types,
 // their factories and two players, the first the local one.
@@ -331,8 +321,6 @@ TEST_F(MapModifierObjectsTest, DestroyObjectsClearsTheTileOfEveryKind)
 
 TEST_F(MapModifierObjectsTest, QuestLocationsOpenOnOrNearTheTileForAKnownQuest)
 {
-    CMapObjectsQuests quests;
-    SetWorldQuests(&quests);
     Apply({{"Attribute", "CreateQuestAtTile"}, {"UnitClass", "Quest_Unknown"}}, 4, 4);
     EXPECT_EQ(m_World->GetNumQuestLocations(), 0);
     ASSERT_GT(GetQuestLocationTypeCount(), 0);
@@ -364,7 +352,29 @@ TEST_F(MapModifierObjectsTest, QuestLocationsOpenOnOrNearTheTileForAKnownQuest)
         made.Attach(m_World->GetQuestLocation(m_World->GetNumQuestLocations() - 1));
         EXPECT_EQ(presentation.m_Presentation.m_SelectedObjectID, owner == 0 ? made->GetObjectID() : -1) << owner;
     }
-    SetWorldQuests(nullptr);
+}
+
+// A player's quest locations stand near its start tile, at the least
+// distance, seen by that player alone, each with a quest of its questing
+// rating; a player with neither cities nor a start tile gets none.
+TEST_F(MapModifierObjectsTest, QuestLocationsSpawnForAPlayer)
+{
+    CPlayer* player = m_World->GetPlayer(0);
+    ASSERT_EQ(player->AdjustAbility("A_QuestingRating", 2.0f), 1);
+    CQuestManager quests(0);
+    quests.SpawnQuestLocations(player, 2, 0, 3);
+    EXPECT_EQ(m_World->GetNumQuestLocations(), 0) << "no start tile";
+
+    player->SetStartTile(8, 8);
+    quests.SpawnQuestLocations(player, 2, 0, 3);
+    ASSERT_EQ(m_World->GetNumQuestLocations(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        SmartPtr<CQuestLocation> location;
+        location.Attach(m_World->GetQuestLocation(i));
+        EXPECT_STREQ(location->GetQuestName(), "Quest_LostRelic");
+        EXPECT_EQ(location->GetKnownPlayers(), std::vector<int32_t>{0});
+        EXPECT_GE(std::max(std::abs(location->GetTileX() - 8), std::abs(location->GetTileY() - 8)), 3);
+    }
 }
 
 TEST_F(MapModifierObjectsTest, ChangeWorldSetsAGameConstant)
@@ -420,8 +430,6 @@ TEST_F(MapModifierObjectsTest, RefusedBuildsAndTrainingWarn)
 // A tile past the edge of the map, given or overridden, receives nothing.
 TEST_F(MapModifierObjectsTest, NothingIsPlacedOffTheMap)
 {
-    CMapObjectsQuests quests;
-    SetWorldQuests(&quests);
     const MapObjectsFields cases[] = {
         {{"Attribute", "CreateShard"}, {"StrVal", "ShardType_Fire"}, {"OverrideX", "40"}, {"OverrideY", "3"}},
         {{"Attribute", "CreateResourceHoard"}, {"StrVal", "Resource_IronOre"}, {"Value", "1"}, {"OverrideX", "2"},
@@ -437,5 +445,4 @@ TEST_F(MapModifierObjectsTest, NothingIsPlacedOffTheMap)
         EXPECT_EQ(m_World->GetNumQuestLocations(), 0);
         EXPECT_EQ(m_Instance->GetCreatedUnitID(), -1);
     }
-    SetWorldQuests(nullptr);
 }

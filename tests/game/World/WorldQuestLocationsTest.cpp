@@ -1,6 +1,7 @@
 #include "WorldTestSupport.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/QuestLocationType.h"
 #include "game/Defs/QuestLocationTypeList.h"
@@ -8,7 +9,8 @@
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/RecordingPresentation.h"
-#include "game/World/IWorldQuests.h"
+#include "game/Quests/QuestDef.h"
+#include "game/Quests/QuestDefRegistry.h"
 #include "game/World/WorldSaveSections.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Map/MapTestGrid.h"
@@ -89,18 +91,6 @@ protected:
     }
 
     CQuestLocationType* m_Type = nullptr;
-};
-
-// One quest, "Quest_LostRelic", of the given spawn rating.
-class CFakeQuests : public IWorldQuests
-{
-public:
-    int32_t GetQuestSpawnRating(const std::string& name, int32_t& spawnRating) const override
-    {
-        spawnRating = m_Rating;
-        return name == "Quest_LostRelic" ? 1 : 0;
-    }
-    int32_t m_Rating = 3;
 };
 
 bool HasCall(const CRecordingSceneSink& sink, const std::string& call)
@@ -268,8 +258,11 @@ TEST_F(WorldQuestLocationsTest, SavedSectionRemakesTheLocationsAndRefusesHostile
 TEST_F(WorldQuestLocationsTest, GraphicsNameTheirNodesAndFollowTheQuest)
 {
     CScopedRecordingSceneSink scene;
-    CFakeQuests quests;
-    SetWorldQuests(&quests);
+    // One quest, "Quest_LostRelic", whose spawn rating each case sets.
+    SmartPtr<CQuestDef> quest;
+    quest.Attach(NewQuestDef("Quest_LostRelic"));
+    ASSERT_TRUE(quest);
+    FinalizeQuestDefs();
     m_Type->SetField("TileDesign", "QuestSite_Shrine");
     const struct
     {
@@ -278,7 +271,7 @@ TEST_F(WorldQuestLocationsTest, GraphicsNameTheirNodesAndFollowTheQuest)
     } cases[] = {{0, "Quest_White"}, {3, "Quest_Yellow"}, {5, "Quest_Red"}, {6, nullptr}, {-1, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rating);
-        quests.m_Rating = c.rating;
+        quest->SetField("SpawnRating", std::to_string(c.rating).c_str());
         scene.m_Sink.m_Calls.clear();
         QuestLocationPtr location = Make();
         location->SetObjectID(12);
@@ -312,7 +305,8 @@ TEST_F(WorldQuestLocationsTest, GraphicsNameTheirNodesAndFollowTheQuest)
         EXPECT_EQ(location->PeekHudIcon(), nullptr);
     }
     EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), 0) << "every node was let go";
-    SetWorldQuests(nullptr);
+    quest.Reset();
+    UnloadQuestDefs();
 }
 
 TEST_F(WorldQuestLocationsTest, SavedSectionBringsBackALocationOfAListedType)
