@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CBasicGameObject;
+class CBattleResults;
 class CGameItem;
 class CDataDefObject;
 class CCity;
@@ -307,6 +308,20 @@ public:
     // the injury suffered (its name hash, 0 for none).
     virtual void ShowUnitNotice(int32_t /*objectId*/, const char* /*title*/, const char* /*text*/,
                                 int32_t /*injuryId*/) {}
+
+    // ---- Battles on the world map ----
+    // The battle resolution window for a decided battle's results (held by
+    // the window while it is open); tactical is 1 after a tactical battle.
+    // Nothing by default.
+    virtual void OpenBattleResolution(CBattleResults* /*results*/, int32_t /*tactical*/) {}
+    // The quick-battle animation of attacker against defender, which
+    // applies the results when it ends (CompleteQuickBattle,
+    // game/Battle/QuickBattle.h). By default there is nothing to watch: the
+    // battle completes at once.
+    virtual void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results);
+    // The tactical screen is being shown; what waits for the end of a
+    // battle goes on once it is not. false by default.
+    virtual bool IsTacticalScreenShown() const { return false; }
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

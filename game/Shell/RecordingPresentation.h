@@ -87,6 +87,13 @@ public:
     void ShowMarriageProposalPopup(int32_t playerIndex, const char* text) override;
     // Unit actions: "OpenUnitActionScreen <unit id or -1>|<action>|<player>".
     void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
+    // Battles: "OpenBattleResolution <outcome>|<tactical>";
+    // "StartQuickBattleAnimation <attacker id>|<defender id>|<outcome>",
+    // then the battle completes at once as without a screen;
+    // IsTacticalScreenShown answers m_TacticalScreenShown, not recorded.
+    void OpenBattleResolution(CBattleResults* results, int32_t tactical) override;
+    void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
+    bool IsTacticalScreenShown() const override { return m_TacticalScreenShown; }
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
@@ -98,6 +105,7 @@ public:
     std::vector<std::string> m_Calls;
     int32_t m_MusicAnswer = 1;
     int32_t m_SelectedObjectID = -1;
+    bool m_TacticalScreenShown = false;
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);
