@@ -49,8 +49,10 @@ void CompleteQuickBattle(CUnit* attacker, CUnit* defender, CBattleResults* resul
 void PostQuickBattleFinished(CBattleResults* results);
 
 // ---- Rules of the quick battle, for the tests ----
-// The turn-order key: 100 / min("UnitStat_CombatSpeed", 95); lower keys
+// The turn-order key of a combat speed: 100 / min(speed, 95); lower keys
 // act first. A speed of 0 or less acts after every positive speed.
+float QuickBattleTurnKey(float combatSpeed);
+// The key of the unit's "UnitStat_CombatSpeed".
 float GetQuickBattleTurnKey(const CUnit& unit);
 // Whether the attacker looks at its spells: never for a counter-attack or
 // against "ProtectFromSpells"; always for a computer player's unit; for

@@ -266,9 +266,12 @@ bool CQuickBattle::CheckDeath(SQuickBattleSide& side, int32_t index, const SQuic
                               int32_t otherIndex, int32_t* targetOut)
 {
     const CUnit* unit = side.UnitAt(index);
-    if (unit == nullptr || !other.IsValid(otherIndex) || side.hitPoints[size_t(index)] >= 1) {
+    if (unit == nullptr || !other.IsValid(otherIndex) || side.hitPoints[size_t(index)] >= 1 ||
+        side.fallen[size_t(index)] != 0) {
         return false;
     }
+    // A unit dies once, however often it is found below 1.
+    side.fallen[size_t(index)] = 1;
     Report(QUICK_ROUND_REPORT_TABLE, "DeathLine", "\n%s has fallen.", {SFormatArg::Text(unit->GetName().c_str())});
     --side.living;
     ++side.deaths;

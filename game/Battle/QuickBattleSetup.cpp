@@ -23,7 +23,12 @@ float QuickBattleSideMana(int32_t player)
 
 float GetQuickBattleTurnKey(const CUnit& unit)
 {
-    const float speed = std::min(unit.GetUnitStat("UnitStat_CombatSpeed"), QUICK_BATTLE_FASTEST_SPEED);
+    return QuickBattleTurnKey(unit.GetUnitStat("UnitStat_CombatSpeed"));
+}
+
+float QuickBattleTurnKey(float combatSpeed)
+{
+    const float speed = std::min(combatSpeed, QUICK_BATTLE_FASTEST_SPEED);
     // A unit without speed (or a broken negative one) waits for everyone;
     // a negative key would let it act first.
     if (!(speed > 0.0f)) {
@@ -60,6 +65,10 @@ void CQuickBattle::Join(SQuickBattleSide& side, CUnit* unit)
     side.hitPoints.push_back(m_Results.GetFinalHitPoints(unit));
     side.distance.push_back(START_DISTANCE);
     side.options.emplace_back();
+    // A unit that comes to the battle without hit points takes no part.
+    const bool alive = side.hitPoints.back() > 0;
+    side.fallen.push_back(alive ? 0 : 1);
+    side.living += alive ? 1 : 0;
 }
 
 void CQuickBattle::SetUp()
@@ -88,8 +97,6 @@ void CQuickBattle::SetUp()
     }
 
     m_Report = m_Results.GetDescription();
-    m_Attackers.living = int32_t(m_Attackers.units.size());
-    m_Defenders.living = int32_t(m_Defenders.units.size());
     m_DefendersTarget = PickTarget(m_Defenders);
     m_AttackersTarget = PickTarget(m_Attackers);
 

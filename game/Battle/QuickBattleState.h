@@ -43,6 +43,7 @@ struct SQuickBattleSide
     std::vector<SQuickBattleUnitOptions> options;    // one per unit
     std::vector<int32_t> hitPoints;                  // one per unit
     std::vector<int32_t> distance;                   // to the enemy, per unit; never below 0
+    std::vector<char> fallen;                        // its death is counted
     int32_t damageTaken = 0;
     int32_t award = 0;
     int32_t deaths = 0;
