@@ -28,8 +28,9 @@ int32_t ResolveQuickBattle(CBattleResults* results, int32_t attackerAlone);
 // the resolution window for the local player's battles, then
 // ProcessBattleResults, then "Event_BattleFinished" (after the local
 // player has seen the consequences when it took part). 1; 0 when either is
-// missing (logged) or the results cannot be made.
-int32_t RunQuickBattle(CUnit* attacker, CUnit* defender);
+// missing (logged) or the results cannot be made. outcomeOut (optional)
+// gets the battle's outcome (CBattleResults::OUTCOME_*).
+int32_t RunQuickBattle(CUnit* attacker, CUnit* defender, int32_t* outcomeOut = nullptr);
 
 // Creates and resolves the battle and hands it to the presentation's
 // quick-battle animation, which applies it when it ends (the headless

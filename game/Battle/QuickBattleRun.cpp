@@ -100,7 +100,7 @@ void PostQuickBattleFinished(CBattleResults* results)
     }
 }
 
-int32_t RunQuickBattle(CUnit* attacker, CUnit* defender)
+int32_t RunQuickBattle(CUnit* attacker, CUnit* defender, int32_t* outcomeOut)
 {
     if (attacker == nullptr || defender == nullptr) {
         EchoDebugMessage("(ERROR)RunQuickBattle FAILED: %s is NULL", attacker == nullptr ? "Attacker" : "Defender");
@@ -111,6 +111,9 @@ int32_t RunQuickBattle(CUnit* attacker, CUnit* defender)
     SmartPtr<CBattleResults> results = CreateResolvedQuickBattle(attacker, defender);
     if (!results) {
         return 0;
+    }
+    if (outcomeOut != nullptr) {
+        *outcomeOut = results->GetOutcome();
     }
     if (IsLocalQuickBattle(attacker, defender)) {
         GetGamePresentation().OpenBattleResolution(results.Get(), 0);

@@ -1354,9 +1354,10 @@ public:
     void ToggleGuard() { SetGuarding(IsInOrderState2Chain() ? 0 : 1); }
 
     // Fights defender (its army's leader when it is a member); city is the
-    // city defended, or null. The world's battle resolver decides at once
-    // (on a networked client nothing is decided: 0); an unescorted caravan
-    // is caught without a fight (1). The attacker then pays moveCost of its
+    // city defended, or null (the battle finds it through the defender).
+    // The quick battle decides at once and its results are applied (on a
+    // networked client nothing is decided: 0); an unescorted caravan is
+    // caught without a fight (1). The attacker then pays moveCost of its
     // moves left. startedOut (optional) is 1 when a battle took place or a
     // caravan was caught. 1 when the attacker won.
     int32_t InitiateBattle(CUnit* defender, CCity* city, int32_t moveCost, int32_t* startedOut);
