@@ -8,7 +8,6 @@
 #include "game/Battle/DamageApplication.h"
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/World/IGameTextTables.h"
-#include "game/World/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,9 +228,9 @@ void CQuickBattle::RewardKill(SQuickBattleSide& own, int32_t index, CUnit& victi
                 SFormatArg::Text(victim.GetName().c_str())});
     }
     const float mana = unit.GetUnitStat("UnitStat_ManaFromKills");
-    if (mana > 0.0f && GetWorld() != nullptr) {
+    if (mana > 0.0f) {
         // The side's mana becomes the player's when the results are
-        // applied, so the gain is kept there.
+        // applied: a gain given to the player now would be overwritten.
         own.mana += mana;
         Report(QUICK_ROUND_DAMAGE_TABLE, "ManaFromKill", "\n%s gains %d mana from slaying %s.",
                {SFormatArg::Text(unit.GetName().c_str()), SFormatArg::Int(TruncateToInt32(mana)),

@@ -80,6 +80,6 @@ private:
         "UnitStat_SpellDamage",       "UnitStat_BashChance",        "UnitStat_DamageReflect",
         "UnitStat_ExperienceFromChampionsPercent", "UnitStat_Experience",
         "UnitStat_CombatSpeed",       "UnitStat_Moves",             "UnitStat_Strength",
-        "UnitStat_MaxCounterAttack",  "UnitStat_TacticalHealthRegen",
+        "UnitStat_MaxCounterAttack",  "UnitStat_TacticalHealthRegen", "UnitStat_ManaFromKills",
     };
 };

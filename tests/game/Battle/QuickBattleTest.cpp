@@ -1,6 +1,10 @@
 #include "game/Battle/QuickBattle.h"
 
 #include "game/Battle/BattleResults.h"
+#include "game/Battle/QuickBattleState.h"
+#include "engine/Core/ContainerUtils.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Objects/Champion.h"
 #include "game/World/IGameTextTables.h"
 #include "tests/game/Battle/BattleUnitsTestSupport.h"
@@ -253,4 +257,72 @@ TEST_F(QuickBattleTest, NullResultsAreRefused)
     EXPECT_EQ(ResolveQuickBattle(nullptr, 0), 0);
     EXPECT_EQ(RunQuickBattle(nullptr, nullptr), 0);
     EXPECT_EQ(RunAnimatedQuickBattle(nullptr, nullptr), 0);
+}
+
+// The end of a battle takes off what belonged to it alone (modifiers that
+// last some actions or hold against some opponents) and nothing else.
+TEST_F(QuickBattleTest, BattleEndRemovesBattleOnlyModifiers)
+{
+    UnitPtr<CUnit> attacker = Fighter(ATTACKER, "Raider", {{"UnitStat_Attack", 1000.0f}});
+    UnitPtr<CUnit> defender = Fighter(DEFENDER, "Guard", {});
+    const struct
+    {
+        const char* field;
+        bool kept;
+    } kinds[] = {{"xActions", false}, {"vsDamaged", false}, {"Duration", true}};
+    for (const auto& kind : kinds) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetKeepAlive(0);
+        modifier->SetField("ModType", "Unit");
+        modifier->SetField("Attribute", "AdjustUnitStat");
+        modifier->SetField("StrVal", "UnitStat_Dodge");
+        modifier->SetField(kind.field, "3");
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        ASSERT_TRUE(instance);
+        attacker->AddTemporaryModifier(instance.Get());
+    }
+    std::vector<COrvaneGameModifierInstance*> before = attacker->GetModifierInstances();
+    EXPECT_EQ(before.size(), 3u);
+    ReleaseAndClearRefVector(before, 1);
+    SmartPtr<CBattleResults> results = Fight(attacker.get(), defender.get());
+    std::vector<COrvaneGameModifierInstance*> left = attacker->GetModifierInstances();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->PeekModifier()->Duration, 3);
+    ReleaseAndClearRefVector(left, 1);
+}
+
+// A ranged attack strikes once per hit: the quick battle rolls one ranged
+// hit per troop first, so a sure shot of six troops lands (a result
+// without hits would deal nothing).
+TEST_F(QuickBattleTest, RangedAttackRollsItsHitsPerTroopFirst)
+{
+    UnitPtr<CUnit> archers = MakeUnit({{"UnitStat_Attack", 30.0f}, {"UnitStat_Accuracy", 200.0f}}, "Six");
+    UnitPtr<CUnit> target = MakeUnit({{"UnitStat_HitPoints", 1000.0f}});
+    ASSERT_EQ(archers->GetTroopCount(0), 6);
+    SDamageResult unrolled;
+    unrolled.Init(ATTACK_TYPE_RANGED, 0);
+    RollRangedAttack(archers.get(), target.get(), unrolled, SpellEffectList(), 1);
+    EXPECT_EQ(unrolled.GetTotalDamage(), 0);
+
+    SDamageResult shot;
+    shot.Init(ATTACK_TYPE_RANGED, 0);
+    RollQuickBattleRangedHits(*archers, *target, shot);
+    EXPECT_GE(shot.hitCount, 4);
+    EXPECT_LE(shot.hitCount, 6);
+    RollRangedAttack(archers.get(), target.get(), shot, SpellEffectList(), 1);
+    EXPECT_GT(shot.GetTotalDamage(), 0);
+}
+
+// Mana won by a kill stays with the side: the side's mana is what its
+// player holds once the results are applied.
+TEST_F(QuickBattleTest, ManaFromAKillReachesTheResults)
+{
+    UnitPtr<CUnit> attacker =
+        Fighter(ATTACKER, "Raider", {{"UnitStat_Attack", 1000.0f}, {"UnitStat_ManaFromKills", 7.0f}});
+    UnitPtr<CUnit> defender = Fighter(DEFENDER, "Guard", {});
+    SmartPtr<CBattleResults> results = Fight(attacker.get(), defender.get());
+    ASSERT_EQ(results->GetOutcome(), CBattleResults::OUTCOME_ATTACKER_WON) << results->GetDescription();
+    EXPECT_FLOAT_EQ(results->GetAttackerMana(), 7.0f);
+    EXPECT_FLOAT_EQ(results->GetDefenderMana(), 0.0f);
 }
