@@ -113,6 +113,19 @@ void RollRangedAttack(CUnit* attacker, CUnit* defender, SDamageResult& result, c
 void RollSpellAttack(const CSpellDef* spell, CUnit* target, CUnit* caster, SDamageResult& result,
                      const SpellEffectList& effects);
 
+// The effects the spell would strike the target with, appended to effects
+// (the caller empties it): one entry (amount, attack stat) per instant
+// health or damage modifier of the spell (its "IsForSpellResist" list for
+// the resisted form of a resistable spell that has one; one modifier drawn
+// at random with "AppliesRandomModifier"), each |value| rounded half up.
+// Modifiers applied to the caster are no part of the strike, and damage or
+// healing per turn is not struck at once. needsStrike becomes 1 for a
+// "DefendableDamage" modifier. When no entry names a stat, one entry (sum,
+// "") stands for the spell. The sum of the amounts is returned; 0 (logged)
+// without a spell. target may be null.
+float BuildSpellEffectList(CUnit* caster, CUnit* target, const CSpellDef* spell, int32_t& needsStrike,
+                           SpellEffectList& effects, int32_t resistedForm);
+
 // The expected damage of one weapon strike, (minimum + maximum) / 2 (0 when
 // not positive), and the minimum (at least 0) in minimumOut when given.
 float EstimateWeaponDamage(CUnit* attacker, CUnit* defender, int32_t counterAttack, int32_t* minimumOut);

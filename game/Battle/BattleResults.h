@@ -158,6 +158,18 @@ public:
     }
     float GetAttackerMana() const { return m_AttackerMana; }
     float GetDefenderMana() const { return m_DefenderMana; }
+    // Written by a battle that works out its end itself (the quick battle).
+    void SetMana(float attacker, float defender)
+    {
+        m_AttackerMana = attacker;
+        m_DefenderMana = defender;
+    }
+    void SetSovereignAwards(int32_t attacker, int32_t defender)
+    {
+        m_AttackerSovereignAward = attacker;
+        m_DefenderSovereignAward = defender;
+    }
+    void SetCityCaptured(int32_t captured) { m_CityCaptured = captured != 0 ? 1 : 0; }
     int32_t GetAttackerUnitId() const { return m_AttackerUnitId; }
     int32_t GetDefenderUnitId() const { return m_DefenderUnitId; }
     int32_t GetAttackerPlayer() const { return m_AttackerPlayer; }

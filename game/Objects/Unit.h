@@ -460,6 +460,11 @@ public:
     // After each action in a battle: every "xActions" instance counts one
     // action; those run out go.
     void CountActionLimitedModifiers();
+    // After a fight: every instance that belongs to it alone goes, last
+    // first. An instance belongs to a fight when its modifier is a
+    // conditional unit modifier (a versus condition or "xActions"): such
+    // instances are made only for a battle.
+    void RemoveBattleOnlyModifiers();
     CUnitGroupingType* GetGroupingType() const { return m_GroupingType; }
     CUnitFormation* GetFormation() const { return m_Formation; }
     CUnitFormation* GetFormation3() const { return m_Formation3; }
@@ -516,6 +521,10 @@ public:
     bool IsProtectedFromSpells() const { return m_ProtectFromSpells != 0; }
     bool HasCloakOfFear() const { return m_CloakOfFear != 0; }
     bool HasGraveseal() const { return m_Graveseal != 0; }
+    // "DoesNotCounterAttack" and "CannotBeCounterattacked" (read by the
+    // quick battle's counter-attack rule).
+    bool DoesNotCounterAttack() const { return m_DoesNotCounterAttack != 0; }
+    bool CannotBeCounterattacked() const { return m_CannotBeCounterattacked != 0; }
     // Damage the unit dealt in the battle being fought; a battle's results
     // zero it at the start and restore it when applied.
     int32_t GetBattleDamageDealt() const { return m_BattleDamageDealt; }
@@ -683,6 +692,10 @@ public:
     // "UnlockCombatAbility" spells of the equipped items, then of all the
     // unit's modifiers.
     virtual void CollectCombatAbilitySpells(std::set<CSpellDef*>& spells) const;
+    // The spells the equipped items grant ("UnlockRangedAction" and
+    // "UnlockCombatAbility"), once each and ordered by internal name so that
+    // a seeded battle repeats; a reference each, appended to out.
+    void GetItemSpells(std::vector<CSpellDef*>& out) const;
     // The owner's turn start: the permanent summons, resources, free
     // levels and heal limits of the type's and abilities' modifiers. Not
     // during the start-up of a new game, nor for the champion-NPC and
@@ -1027,6 +1040,10 @@ public:
     // change the rating without marking it stale, and a saved game must go
     // on as the uninterrupted one does.
     uint32_t GetPowerRatingUpdated(int32_t includeArmy) const;
+    // The unit's own fighting strength in a battle: its power rating
+    // without its army, computed afresh; below 1 for a unit that cannot
+    // fight.
+    float GetCombatRating() const;
     // Set by the changes that mark the stored rating stale (stats, level,
     // troops); cleared by each calculation.
     bool IsPowerRatingDirty() const { return m_PowerRatingDirty != 0; }
@@ -1359,9 +1376,10 @@ public:
     void ToggleGuard() { SetGuarding(IsInOrderState2Chain() ? 0 : 1); }
 
     // Fights defender (its army's leader when it is a member); city is the
-    // city defended, or null. The world's battle resolver decides at once
-    // (on a networked client nothing is decided: 0); an unescorted caravan
-    // is caught without a fight (1). The attacker then pays moveCost of its
+    // city defended, or null (the battle finds it through the defender).
+    // The quick battle decides at once and its results are applied (on a
+    // networked client nothing is decided: 0); an unescorted caravan is
+    // caught without a fight (1). The attacker then pays moveCost of its
     // moves left. startedOut (optional) is 1 when a battle took place or a
     // caravan was caught. 1 when the attacker won.
     int32_t InitiateBattle(CUnit* defender, CCity* city, int32_t moveCost, int32_t* startedOut);

@@ -1,11 +1,12 @@
-// A unit starting a battle on the world map. The installed battle resolver
-// decides it at once; the world's battle count tells other code that a
-// battle is being set up meanwhile.
+// A unit starting a battle on the world map. The quick battle decides it
+// at once and its results are applied; the world's battle count tells other
+// code that a battle is being set up meanwhile.
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "game/Battle/IBattleResolver.h"
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/QuickBattle.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -38,7 +39,7 @@ private:
 };
 } // namespace
 
-int32_t CUnit::InitiateBattle(CUnit* defender, CCity* city, int32_t moveCost, int32_t* startedOut)
+int32_t CUnit::InitiateBattle(CUnit* defender, CCity* /*city*/, int32_t moveCost, int32_t* startedOut)
 {
     if (startedOut != nullptr) {
         *startedOut = 0;
@@ -89,7 +90,11 @@ int32_t CUnit::InitiateBattle(CUnit* defender, CCity* city, int32_t moveCost, in
         if (startedOut != nullptr) {
             *startedOut = 1;
         }
-        result = GetBattleResolver().ResolveBattle(*this, *target, city);
+        // The defended city is the defender's own: the results find it
+        // through the defender.
+        int32_t outcome = CBattleResults::OUTCOME_UNDECIDED;
+        RunQuickBattle(this, target.Get(), &outcome);
+        result = outcome == CBattleResults::OUTCOME_ATTACKER_WON ? 1 : 0;
         if (world != nullptr && (world->LocalPlayerIndex == GetOwner() || world->LocalPlayerIndex == defenderOwner)) {
             // The local player's attacker stops where it fought.
             CancelMove();

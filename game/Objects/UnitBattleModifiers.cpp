@@ -165,3 +165,15 @@ void CUnit::CountActionLimitedModifiers()
     }
     ReleaseAndClearRefVector(instances, 1);
 }
+
+void CUnit::RemoveBattleOnlyModifiers()
+{
+    std::vector<COrvaneGameModifierInstance*> instances = GetModifierInstances();
+    for (auto it = instances.rbegin(); it != instances.rend(); ++it) {
+        const COrvaneGameModifier* modifier = (*it)->PeekModifier();
+        if (modifier != nullptr && modifier->IsConditionalUnitModifier()) {
+            RemoveTemporaryModifier(*it);
+        }
+    }
+    ReleaseAndClearRefVector(instances, 1);
+}

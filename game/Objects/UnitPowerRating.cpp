@@ -198,3 +198,8 @@ uint32_t CUnit::GetPowerRatingUpdated(int32_t includeArmy) const
     // computed; the stored value serves readers that ask for it.
     return CalculatePowerRating(includeArmy);
 }
+
+float CUnit::GetCombatRating() const
+{
+    return float(GetPowerRatingUpdated(0));
+}

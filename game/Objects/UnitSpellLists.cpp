@@ -20,6 +20,7 @@
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -221,6 +222,21 @@ void CUnit::CollectCombatAbilitySpells(std::set<CSpellDef*>& spells) const
     GetAllModifiers(modifiers);
     CollectUnitNamedSpells(modifiers, "UnlockCombatAbility", spells);
     ReleaseAndClearRefVector(modifiers, 1);
+}
+
+void CUnit::GetItemSpells(std::vector<CSpellDef*>& out) const
+{
+    std::vector<COrvaneGameModifier*> modifiers;
+    CollectUnitEquipmentModifiers(*this, modifiers);
+    std::set<CSpellDef*> spells;
+    CollectUnitNamedSpells(modifiers, "UnlockRangedAction", spells);
+    CollectUnitNamedSpells(modifiers, "UnlockCombatAbility", spells);
+    ReleaseAndClearRefVector(modifiers, 1);
+    std::vector<CSpellDef*> ordered(spells.begin(), spells.end());
+    std::sort(ordered.begin(), ordered.end(), [](const CSpellDef* a, const CSpellDef* b) {
+        return std::strcmp(a->GetInternalName(), b->GetInternalName()) < 0;
+    });
+    out.insert(out.end(), ordered.begin(), ordered.end());
 }
 
 void CUnit::ApplySummonModifiers()

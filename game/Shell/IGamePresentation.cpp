@@ -1,5 +1,7 @@
 #include "game/Shell/IGamePresentation.h"
 
+#include "game/Battle/QuickBattle.h"
+
 #include <atomic>
 
 namespace
@@ -23,6 +25,11 @@ public:
 CNullGamePresentation g_NullGamePresentation;
 std::atomic<IGamePresentation*> g_GamePresentation{nullptr};
 } // namespace
+
+void IGamePresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results)
+{
+    CompleteQuickBattle(attacker, defender, results);
+}
 
 void SetGamePresentation(IGamePresentation* presentation)
 {

@@ -6,6 +6,7 @@
 
 class CBasicGameObject;
 class CBattleEntry;
+class CBattleResults;
 class CGameItem;
 class CDataDefObject;
 class CCity;
@@ -367,6 +368,20 @@ public:
                                          int32_t /*unitY*/) {}
     virtual void ShowQuestChoicePopup(const SQuestChoicePopup& /*popup*/) {}
     virtual void UpdateQuestInEmpireTree(int32_t /*playerIndex*/, int32_t /*instance*/) {}
+
+    // ---- Battles on the world map ----
+    // The battle resolution window for a decided battle's results (held by
+    // the window while it is open); tactical is 1 after a tactical battle.
+    // Nothing by default.
+    virtual void OpenBattleResolution(CBattleResults* /*results*/, int32_t /*tactical*/) {}
+    // The quick-battle animation of attacker against defender, which
+    // applies the results when it ends (CompleteQuickBattle,
+    // game/Battle/QuickBattle.h). By default there is nothing to watch: the
+    // battle completes at once.
+    virtual void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results);
+    // The tactical screen is being shown; what waits for the end of a
+    // battle goes on once it is not. false by default.
+    virtual bool IsTacticalScreenShown() const { return false; }
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

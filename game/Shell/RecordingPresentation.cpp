@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "game/Battle/BattleEntry.h"
+#include "game/Battle/BattleResults.h"
 #include "game/City/City.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/TechData.h"
@@ -370,4 +371,19 @@ void CRecordingPresentation::ShowTreatyProposal(const char* topic, const char* t
            {RecordingPresentationText(topic), RecordingPresentationText(treatyName), std::to_string(offeringPlayer),
             std::to_string(targetPlayer), std::to_string(treatyId), RecordingPresentationNumber(firstTerm),
             RecordingPresentationNumber(secondTerm)});
+}
+
+void CRecordingPresentation::OpenBattleResolution(CBattleResults* results, int32_t tactical)
+{
+    Record("OpenBattleResolution",
+           {std::to_string(results != nullptr ? results->GetOutcome() : -1), std::to_string(tactical)});
+}
+
+void CRecordingPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results)
+{
+    Record("StartQuickBattleAnimation",
+           {std::to_string(attacker != nullptr ? attacker->GetObjectID() : -1),
+            std::to_string(defender != nullptr ? defender->GetObjectID() : -1),
+            std::to_string(results != nullptr ? results->GetOutcome() : -1)});
+    IGamePresentation::StartQuickBattleAnimation(attacker, defender, results);
 }

@@ -111,6 +111,13 @@ public:
                                  int32_t unitX, int32_t unitY) override;
     void ShowQuestChoicePopup(const SQuestChoicePopup& popup) override;
     void UpdateQuestInEmpireTree(int32_t playerIndex, int32_t instance) override;
+    // Battles: "OpenBattleResolution <outcome>|<tactical>";
+    // "StartQuickBattleAnimation <attacker id>|<defender id>|<outcome>",
+    // then the battle completes at once as without a screen;
+    // IsTacticalScreenShown answers m_TacticalScreenShown, not recorded.
+    void OpenBattleResolution(CBattleResults* results, int32_t tactical) override;
+    void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
+    bool IsTacticalScreenShown() const override { return m_TacticalScreenShown; }
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
@@ -124,6 +131,7 @@ public:
     int32_t m_SelectedObjectID = -1;
     int32_t m_BattleInitiationAnswer = 1;
     bool m_MainMapViewShown = false;
+    bool m_TacticalScreenShown = false;
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CBasicGameObject;
+class CBattleResults;
 class CCity;
 class CCoreRefCount;
 class CDataDefObject;
@@ -527,6 +528,10 @@ public:
     int PostGoodieHutIntersect(int32_t hutId, int32_t unitId);
     int PostCreateDynastyMemberChild(int32_t memberId);
     int PostChangeDynastyMemberChildName(int32_t memberId, const std::string& name);
+    // "Event_BattleFinished" for a decided battle: the attacking and the
+    // defending player, the defended city (-1 for none) and the outcome;
+    // the battle id is -1 (the results carry none). 0 for null results.
+    int PostBattleFinished(const CBattleResults* results);
     // ==== End of event posting ====
 
     // ==== Unit, item and player creation (WorldCreateUnits.cpp, WorldCreateItems.cpp, WorldCreatePlayers.cpp,

@@ -2,6 +2,8 @@
 
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
+#include "game/Battle/BattleResults.h"
+#include "game/City/City.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldIntRecords.h"
@@ -233,5 +235,18 @@ int CWorld::PostChangeDynastyMemberChildName(int32_t memberId, const std::string
 {
     return PostWorldEvent(*this, CEventData_ChangeDynastyMemberChildName::EVENT_NAME, [&] {
         return new (std::nothrow) CEventData_ChangeDynastyMemberChildName(memberId, name);
+    });
+}
+
+int CWorld::PostBattleFinished(const CBattleResults* results)
+{
+    if (results == nullptr) {
+        return 0;
+    }
+    const CCity* city = results->GetCity();
+    return PostWorldEvent(*this, CEventData_BattleFinished::EVENT_NAME, [&] {
+        return new (std::nothrow)
+            CEventData_BattleFinished(-1, results->GetAttackerPlayer(), results->GetDefenderPlayer(),
+                                      city != nullptr ? city->GetCityID() : -1, results->GetOutcome());
     });
 }

@@ -4,8 +4,9 @@
 # spear and a healing draught in its own land, wears the spear and drinks
 # the draught; the sovereign recruits the wandering champion with his
 # party; a trained militia joins the sovereign's army; the champion fights
-# the wolves guarding their den through the battle resolver, takes the den
-# and its treasure, rises a level and takes a perk of his offer (only one);
+# the wolves guarding their den in quick battles (three attacks wear them
+# down), takes the den and its treasure, rises a level and takes a perk of
+# his offer (only one);
 # a caravan walks to the other player's city, a road joins the two cities
 # and the home city's gold shows the route, then it walks home and out
 # again and the road gains a level. Saved after turn 8 and continued, the
@@ -73,14 +74,17 @@ partner="$(city_id 6 1 ids_trained)"
 [ -n "$caravan" ] && [ -n "$militia" ] || fail "the city trained no caravan or militia"
 [ -n "$partner" ] || fail "player 1 founded no city"
 
-# The perk is taken and the caravan sets out before and after the save, so
-# that the continued game starts with no unit half-way through a walk or a
-# level-up choice: neither is saved.
+# The caravan sets out before and after the save, so that the continued
+# game starts with no unit half-way through a walk: that is not saved. Each
+# attack on the den ends the champion's walk beside it; he is sent on until
+# the den is his, after the save, and takes his perk there.
 cat >>"$work/orders.txt" <<SCRIPT
 6 join 0 $militia $sovereign
-7 perk 0 $champion
+7 move 0 $champion 14 18
+9 move 0 $champion 14 18
 9 trade 0 $caravan $partner
-9 perk 0 $champion
+11 perk 0 $champion
+13 perk 0 $champion
 SCRIPT
 play full "$TURNS" --save-turn 8
 play resumed "$TURNS" --load "$work/full/Saves/AutoPlay_Turn8.sav"
@@ -113,7 +117,7 @@ grep -q '^after turn zero, map objects: .*, lairs 1, ' "$work/full.txt" || fail 
 grep -q '^at the end, map objects: .*, lairs 0, ' "$work/full.txt" || fail "the den was not taken"
 grep -q "^unit $champion: turn [0-9]*: NPC_Hero_Tobin, owner 0, tile 14,18, level 2 " "$work/full.txt" ||
     fail "the champion did not rise a level at the den"
-grep -q "^script: turn 9: perk 0 $champion refused: unit $champion has no perk to choose\$" "$work/full.txt" ||
+grep -q "^script: turn 13: perk 0 $champion refused: unit $champion has no perk to choose\$" "$work/full.txt" ||
     fail "the perk was not taken, or a second one was offered"
 
 # The caravan's route of the home city to the rival's city, turn by turn:

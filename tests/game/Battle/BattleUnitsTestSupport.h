@@ -79,5 +79,7 @@ private:
         "UnitStat_CounterattackMultiplier", "UnitStat_OverpowerMultiplier", "UnitStat_CritDamageMultiplier",
         "UnitStat_SpellDamage",       "UnitStat_BashChance",        "UnitStat_DamageReflect",
         "UnitStat_ExperienceFromChampionsPercent", "UnitStat_Experience",
+        "UnitStat_CombatSpeed",       "UnitStat_Moves",             "UnitStat_Strength",
+        "UnitStat_MaxCounterAttack",  "UnitStat_TacticalHealthRegen", "UnitStat_ManaFromKills",
     };
 };

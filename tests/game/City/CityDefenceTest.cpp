@@ -128,11 +128,13 @@ TEST_F(CityDefenceTest, ModifiersAndTheCityDefenseAbilityRecomputeTheBonuses)
 TEST_F(CityDefenceTest, AnAttackOnTheCityFightsItsGarrison)
 {
     UnitRef guard = StationedUnit();
+    guard->SetStoredStat("UnitStat_Attack", 500.0f);
+    guard->RefreshStats();
     UnitRef raider = MakeUnit(1, m_X, m_Y + 1);
     raider->SetMovesLeft(64);
     ASSERT_EQ(raider->RequestInitiateBattle(nullptr, m_City.Get(), -1, -1, 0, "", 0), 1);
     RunBattleFrames();
-    // Equal sides: the defender holds and the garrison is whole again.
+    // The far stronger garrison holds and is whole again.
     EXPECT_TRUE(raider->IsDestroyed());
     EXPECT_FALSE(guard->IsDestroyed());
     EXPECT_EQ(guard->GetArmyMemberCount(), 0u);

@@ -4,7 +4,6 @@
 #include "tests/game/Objects/ArmyTestWorld.h"
 
 #include "engine/Core/Event.h"
-#include "game/Battle/IBattleResolver.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -176,18 +175,21 @@ TEST_F(CityStationingTest, JoinDisbandSiegeAndBattleEventsReachTheUnit)
     EXPECT_EQ(besieger->GetSiegeTarget(), nullptr);
 
     // A battle: the attacker pays the step onto the defender's tile as this
-    // machine prices it, whatever the record carries; the tie holds for the
-    // defender.
+    // machine prices it, whatever the record carries; the far stronger
+    // defender holds.
     UnitRef attacker = MakeUnit(0, m_X, m_Y);
     UnitRef defender = MakeUnit(1, m_X, m_Y + 1);
-    attacker->SetMovesLeft(64);
+    defender->SetStoredStat("UnitStat_Attack", 500.0f);
+    defender->RefreshStats();
+    const int32_t moves = attacker->CalculateMaxMoves();
+    attacker->SetMovesLeft(moves);
     const int32_t cost = attacker->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
     ASSERT_GT(cost, 0);
     ASSERT_EQ(attacker->RequestInitiateBattle(defender.Get(), nullptr, -1, -1, 0, "", 0), 1);
     RunBattleFrames();
     EXPECT_TRUE(attacker->IsDestroyed());
     EXPECT_FALSE(defender->IsDestroyed());
-    EXPECT_EQ(attacker->GetMovesLeft(), std::max(0, 64 - cost));
+    EXPECT_EQ(attacker->GetMovesLeft(), std::max(0, moves - cost));
     EXPECT_EQ(attacker->RequestInitiateBattle(nullptr, nullptr, -1, -1, 0, "", 0), 0) << "nothing to fight";
 }
 

@@ -133,10 +133,10 @@ TEST_F(UnitOrdersLoopbackTest, AttackCostIsTheHostsOwn)
         EXPECT_EQ(log.Count("claiming a movement cost of 0"), c.errors);
         if (c.errors != 0) {
             // Refused: nothing fought, nothing paid. The accepted attack is
-            // fought on the host and pays its step.
+            // fought on the host (these bare units do not survive a battle).
             EXPECT_EQ(m_ClientUnit->GetMovesLeft(), ORDERS_START_MOVES);
+            EXPECT_FALSE(m_HostUnit->IsDestroyed());
         }
-        EXPECT_FALSE(m_HostUnit->IsDestroyed());
     }
 }
 

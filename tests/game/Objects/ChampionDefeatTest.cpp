@@ -1,6 +1,7 @@
 #include "game/Objects/Champion.h"
 
-#include "game/Battle/IBattleResolver.h"
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/BattleResultsProcessing.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -149,8 +150,8 @@ TEST_F(ChampionDefeatTest, LastHitPointsDefeatOrKill)
     }
 }
 
-// The battle resolver defeats a losing champion into its city and
-// disbands the rest of its side.
+// A lost battle defeats a fallen champion into its city and kills the
+// rest of its side.
 TEST_F(ChampionDefeatTest, LostBattleDefeatsTheChampion)
 {
     SmartPtr<CChampion> champion = MakeChampion();
@@ -161,9 +162,12 @@ TEST_F(ChampionDefeatTest, LostBattleDefeatsTheChampion)
     UnitRef troll =
         MakeUnit(DEFEAT_ENEMY, champion->GetTileX() + 1, champion->GetTileY(), "Monster_CaveTroll", 10);
     ASSERT_TRUE(troll);
-    ASSERT_GT(GetBattleResolver().GetSidePowerRating(*troll), GetBattleResolver().GetSidePowerRating(*champion));
 
-    EXPECT_EQ(GetBattleResolver().ResolveBattle(*champion, *troll, nullptr), 0);
+    SmartPtr<CBattleResults> results(new CBattleResults(champion.Get(), troll.Get(), 0));
+    results->SetOutcome(CBattleResults::OUTCOME_DEFENDER_WON);
+    results->SetFinalHitPoints(champion.Get(), 0);
+    results->SetFinalHitPoints(militia.Get(), 0);
+    EXPECT_EQ(ProcessBattleResults(results.Get()), 1);
     EXPECT_TRUE(militia->IsDestroyed());
     EXPECT_FALSE(champion->IsDestroyed());
     EXPECT_TRUE(champion->IsInThisCity(city.Get()));

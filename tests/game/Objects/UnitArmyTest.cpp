@@ -2,7 +2,6 @@
 // live headless game.
 #include "tests/game/Objects/ArmyTestWorld.h"
 
-#include "game/Battle/IBattleResolver.h"
 #include "game/Defs/DungeonType.h"
 #include "game/Defs/DungeonTypeList.h"
 #include "game/Objects/Dungeon.h"
@@ -51,26 +50,6 @@ const SArmyUnitKind ARMY_CHAMPION_L5{"Human_Male", 5, true, false};
 const SArmyUnitKind ARMY_CHAMPION_L9{"Human_Male", 9, true, false};
 const SArmyUnitKind ARMY_SOVEREIGN_L1{"Sovereign_Human_Male", 1, true, true};
 
-// A resolver whose ratings the test sets per unit.
-class CArmyRatedResolver : public IBattleResolver
-{
-public:
-    std::map<const CUnit*, int64_t> m_Ratings;
-
-protected:
-    int64_t GetUnitPowerRating(const CUnit& unit) const override
-    {
-        auto found = m_Ratings.find(&unit);
-        return found != m_Ratings.end() ? found->second : 0;
-    }
-};
-
-class CArmyScopedResolver
-{
-public:
-    explicit CArmyScopedResolver(IBattleResolver* resolver) { SetBattleResolver(resolver); }
-    ~CArmyScopedResolver() { SetBattleResolver(nullptr); }
-};
 } // namespace
 
 TEST_F(UnitArmyTest, WhoLeadsWhenAUnitJoinsAnother)
@@ -283,26 +262,24 @@ TEST_F(UnitArmyTest, ADisbandedUnitReturnsItsTroopsToTheNearestOwnCity)
     EXPECT_FALSE(boat->IsDestroyed());
 }
 
-TEST_F(UnitArmyTest, TheDefaultResolverComparesSummedRatingsAndDisbandsTheLosers)
+// The battle is fought at once and its results applied: the side that
+// loses is gone (each of its troops credited to the winner's player), the
+// attacker pays for its step, and its player is at war with the defender's.
+TEST_F(UnitArmyTest, InitiatedBattleIsFoughtAndItsLosersRemoved)
 {
     struct SCase
     {
         const char* what;
-        std::vector<int64_t> attackers;   // leader first
-        std::vector<int64_t> defenders;
-        bool attackMember;                // the attack names a member, not the leader
+        std::vector<float> attackers;   // attack of each unit, leader first
+        std::vector<float> defenders;
+        bool attackMember;              // the attack names a member, not the leader
         int32_t attackerWins;
     };
     const SCase cases[] = {
-        {"stronger attacker", {5}, {3}, false, 1},
-        {"a tie holds for the defender", {3}, {3}, false, 0},
-        {"an army's members count", {2, 2}, {3}, false, 1},
-        {"a defending army ties", {3}, {1, 1, 1}, false, 0},
-        {"attacking a member fights its army", {4}, {1, 1, 1}, true, 1},
-        {"nothing against nothing", {0}, {0}, false, 0},
+        {"stronger attacker", {500.0f}, {1.0f}, false, 1},
+        {"stronger defender", {1.0f}, {500.0f}, false, 0},
+        {"attacking a member fights its army", {500.0f, 500.0f}, {1.0f, 1.0f}, true, 1},
     };
-    CArmyRatedResolver resolver;
-    CArmyScopedResolver installed(&resolver);
     SetMaxArmySize(0, 0);
     SetMaxArmySize(1, 0);
     for (const SCase& c : cases) {
@@ -311,16 +288,18 @@ TEST_F(UnitArmyTest, TheDefaultResolverComparesSummedRatingsAndDisbandsTheLosers
         ASSERT_TRUE(FindOpenRow(x, y)) << c.what;
         std::vector<UnitRef> attackers;
         std::vector<UnitRef> defenders;
-        for (int64_t rating : c.attackers) {
+        for (float attack : c.attackers) {
             attackers.push_back(MakeUnit(0, x, y));
-            resolver.m_Ratings[attackers.back().Get()] = rating;
+            attackers.back()->SetStoredStat("UnitStat_Attack", attack);
+            attackers.back()->RefreshStats();
             if (attackers.size() > 1) {
                 ASSERT_EQ(attackers.front()->AddArmyMember(attackers.back().Get(), 1), 1);
             }
         }
-        for (int64_t rating : c.defenders) {
+        for (float attack : c.defenders) {
             defenders.push_back(MakeUnit(1, x + 1, y));
-            resolver.m_Ratings[defenders.back().Get()] = rating;
+            defenders.back()->SetStoredStat("UnitStat_Attack", attack);
+            defenders.back()->RefreshStats();
             if (defenders.size() > 1) {
                 ASSERT_EQ(defenders.front()->AddArmyMember(defenders.back().Get(), 1), 1);
             }
@@ -340,13 +319,14 @@ TEST_F(UnitArmyTest, TheDefaultResolverComparesSummedRatingsAndDisbandsTheLosers
         EXPECT_TRUE(attackerOwner->IsAtWarWith(1)) << c.what;
         const std::vector<UnitRef>& losers = c.attackerWins != 0 ? defenders : attackers;
         const std::vector<UnitRef>& winners = c.attackerWins != 0 ? attackers : defenders;
+        int32_t killed = 0;
         for (const UnitRef& unit : losers) {
             EXPECT_TRUE(unit->IsDestroyed()) << c.what;
+            killed += unit->GetTroopCount(0);
         }
         for (const UnitRef& unit : winners) {
             EXPECT_FALSE(unit->IsDestroyed()) << c.what;
         }
-        const int32_t killed = int32_t(losers.size()) * 4;
         EXPECT_EQ(attackerOwner->GetTroopsKilled() - attackerKills, c.attackerWins != 0 ? killed : 0) << c.what;
         EXPECT_EQ(defenderOwner->GetTroopsKilled() - defenderKills, c.attackerWins != 0 ? 0 : killed) << c.what;
     }
@@ -369,10 +349,9 @@ TEST_F(UnitArmyTest, AnUnescortedCaravanIsCaughtWithoutABattle)
     UnitRef raider = MakeUnit(0, x, y);
     raider->SetMovesLeft(16);
 
-    // The resolver is not asked: nothing could win against this one.
-    CArmyRatedResolver resolver;
-    resolver.m_Ratings[caravan.Get()] = 1000;
-    CArmyScopedResolver installed(&resolver);
+    // No battle is fought: nothing could win against this one.
+    caravan->SetStoredStat("UnitStat_Attack", 5000.0f);
+    caravan->RefreshStats();
     int32_t started = 0;
     EXPECT_EQ(raider->InitiateBattle(caravan.Get(), nullptr, 8, &started), 1);
     EXPECT_EQ(started, 1);
