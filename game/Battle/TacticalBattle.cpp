@@ -55,6 +55,9 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
     m_Defender.Reset(defender);
     m_AttackerAlone = entry.attackerAlone != 0 ? 1 : 0;
     m_Results = std::move(results);
+    // Entering the defender's tile costs the attacker its world-map moves.
+    const int32_t cost = entry.attacker->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
+    entry.attacker->SetMovesLeft(std::max(0, entry.attacker->GetMovesLeft() - std::max(0, cost)));
     m_SetUp = 1;
     return 1;
 }
@@ -234,4 +237,55 @@ void CTacticalBattle::AppendUnitCombatLog(CTacticalUnit* unit)
     }
     m_BattleLog << unit->GetCombatLogText();
     unit->ClearCombatLog();
+}
+
+namespace
+{
+void ReleaseTacticalUnitList(std::vector<CTacticalUnit*>& units)
+{
+    for (CTacticalUnit* unit : units) {
+        if (unit != nullptr) {
+            unit->Release();
+        }
+    }
+    units.clear();
+}
+}
+
+void CTacticalBattle::GetUnitsOfPlayer(int32_t player, std::vector<CTacticalUnit*>& out) const
+{
+    ReleaseTacticalUnitList(out);
+    for (CTacticalUnit* unit : m_Units) {
+        if (IsLive(unit) && unit->CBasicGameObject::GetOwner() == player) {
+            unit->AddRef();
+            out.push_back(unit);
+        }
+    }
+}
+
+void CTacticalBattle::GetUnitsNear(std::vector<CTacticalUnit*>& out, int32_t x, int32_t y, int32_t radius) const
+{
+    ReleaseTacticalUnitList(out);
+    for (CTacticalUnit* unit : m_Units) {
+        if (!IsLive(unit)) {
+            continue;
+        }
+        if (radius == -1 || (std::abs(unit->CBasicGameObject::GetTileX() - x) <= radius &&
+                             std::abs(unit->CBasicGameObject::GetTileY() - y) <= radius)) {
+            unit->AddRef();
+            out.push_back(unit);
+        }
+    }
+}
+
+void CTacticalBattle::RecordSpellCastForSide(const CSpellDef* spell, int32_t player)
+{
+    if (spell == nullptr || m_Results.Get() == nullptr) {
+        return;
+    }
+    if (player == m_AttackingPlayer) {
+        m_Results->RecordAttackerSpellCast(spell);
+    } else if (player == m_DefendingPlayer) {
+        m_Results->RecordDefenderSpellCast(spell);
+    }
 }

@@ -10,6 +10,7 @@
 
 class CBattleResults;
 class CCity;
+class CSpellDef;
 class CTacticalUnit;
 class CUnit;
 
@@ -103,8 +104,17 @@ public:
     int32_t HasUnitLeftBattle(int32_t objectID) const;
     // A unit is moving, not ready, attacking or casting.
     int32_t IsAnyUnitBusy() const;
+    // Empties out (releasing its units), then appends every live unit of
+    // the player with a reference.
+    void GetUnitsOfPlayer(int32_t player, std::vector<CTacticalUnit*>& out) const;
+    // Empties out (releasing its units), then appends with a reference every
+    // live unit within radius columns and rows of (x, y); -1: every one.
+    void GetUnitsNear(std::vector<CTacticalUnit*>& out, int32_t x, int32_t y, int32_t radius) const;
     // Appends the unit's combat log to the battle log and empties it.
     void AppendUnitCombatLog(CTacticalUnit* unit);
+    // Counts the cast for the side the player fights on; nothing for a
+    // player of neither side.
+    void RecordSpellCastForSide(const CSpellDef* spell, int32_t player);
 
 private:
     static bool IsLive(const CTacticalUnit* unit);

@@ -16,7 +16,7 @@
 namespace
 {
 // The larger of the column and the row difference.
-int32_t TileDistance(const CGridPoint& a, const CGridPoint& b)
+int32_t DeploymentTileDistance(const CGridPoint& a, const CGridPoint& b)
 {
     return std::max(std::abs(a.m_X - b.m_X), std::abs(a.m_Y - b.m_Y));
 }
@@ -41,7 +41,7 @@ std::vector<CGridPoint> OrderedStartTiles(const CMapData& map, int32_t attacker)
         }
         int32_t key = INT_MAX;
         for (const CGridPoint& other : enemy) {
-            key = std::min(key, TileDistance(tile, other));
+            key = std::min(key, DeploymentTileDistance(tile, other));
         }
         keyed.emplace_back(key, tile);
     }

@@ -29,13 +29,13 @@ public:
     std::unique_ptr<CTacticalBattle> battle;
 };
 
-CTacticalBattleHolder& Holder()
+CTacticalBattleHolder& TacticalBattleHolder()
 {
     static CTacticalBattleHolder holder;
     return holder;
 }
 
-bool g_Created = false;
+bool g_TacticalBattleCreated = false;
 
 bool LoadBattleMap(CWorld& world, const STacticalBattleEntry& entry)
 {
@@ -48,7 +48,7 @@ bool LoadBattleMap(CWorld& world, const STacticalBattleEntry& entry)
 
 CTacticalBattle* GetTacticalBattle()
 {
-    return g_Created ? Holder().battle.get() : nullptr;
+    return g_TacticalBattleCreated ? TacticalBattleHolder().battle.get() : nullptr;
 }
 
 int32_t StartTacticalBattle(const STacticalBattleEntry& entry)
@@ -67,10 +67,10 @@ int32_t StartTacticalBattle(const STacticalBattleEntry& entry)
         EchoDebugMessage("ERROR: StartTacticalBattle: no tactical map could be read; the battle is not opened");
         return 0;
     }
-    CTacticalBattleHolder& holder = Holder();
+    CTacticalBattleHolder& holder = TacticalBattleHolder();
     if (!holder.battle) {
         holder.battle = std::make_unique<CTacticalBattle>();
-        g_Created = true;
+        g_TacticalBattleCreated = true;
     }
     return holder.battle->UpdateData(entry);
 }

@@ -4,12 +4,15 @@
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Map/MapData.h"
+#include "game/Spells/SpellDef.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/World/IWorldClearListener.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -107,10 +110,13 @@ protected:
 TEST_F(TacticalBattleTest, BattleIsFoughtToItsResultsAndTakenDown)
 {
     const int32_t before = LiveTacticalUnits();
+    m_Attacker->SetMovesLeft(1);
+    const int32_t cost = m_Attacker->GetWorldTileMovementCost(m_Defender->GetTileX(), m_Defender->GetTileY());
     CTacticalBattle* battle = Started();
     ASSERT_NE(battle, nullptr);
     ASSERT_EQ(battle->GetUnits().size(), 2u);
     EXPECT_EQ(LiveTacticalUnits(), before + 2);
+    EXPECT_EQ(m_Attacker->GetMovesLeft(), std::max(0, 1 - cost)) << "entering the tile costs moves, not below 0";
 
     CTacticalUnit* attacker = battle->GetUnits()[0];
     CTacticalUnit* defender = battle->GetUnits()[1];
@@ -168,6 +174,49 @@ TEST_F(TacticalBattleTest, LastUnitsGoneOrFledDecideTheOutcome)
                                                                : CBattleResults::OUTCOME_DEFENDER_WON);
         battle->CloseBattle();
     }
+}
+
+// Unit queries see the live units only; each cast is counted for the side
+// of the player who cast it and for no one else.
+TEST_F(TacticalBattleTest, QueriesAndSpellCastsFollowTheSides)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    CTacticalUnit* defender = battle->GetUnits()[1];
+    const int32_t defenderY = defender->CBasicGameObject::GetTileY();
+
+    std::vector<CTacticalUnit*> found;
+    const struct
+    {
+        int32_t x, y, radius;
+        size_t count;
+    } near[] = {{9, defenderY, 0, 1}, {6, defenderY, 2, 0}, {6, defenderY, 3, 1}, {0, 0, -1, 2}};
+    for (const auto& c : near) {
+        battle->GetUnitsNear(found, c.x, c.y, c.radius);
+        EXPECT_EQ(found.size(), c.count) << c.x << "," << c.y << " radius " << c.radius;
+    }
+    battle->GetUnitsOfPlayer(m_DefendingPlayer, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], defender);
+    defender->SetDestroyed(true, false);
+    DrawFrame(*battle);
+    battle->RemoveDeadAndFledUnits();
+    battle->GetUnitsOfPlayer(m_DefendingPlayer, found);
+    EXPECT_TRUE(found.empty()) << "a fallen unit is no longer found";
+    EXPECT_EQ(battle->FindUnitAtTile(9, defenderY, 1), nullptr);
+
+    SmartPtr<CSpellDef> spell(new CSpellDef());
+    spell->SetKeepAlive(0);
+    spell->SetInternalName("Spell_Spark", 1);
+    battle->RecordSpellCastForSide(spell.Get(), m_AttackingPlayer);
+    battle->RecordSpellCastForSide(spell.Get(), m_AttackingPlayer);
+    battle->RecordSpellCastForSide(spell.Get(), m_DefendingPlayer);
+    battle->RecordSpellCastForSide(spell.Get(), m_DefendingPlayer + 1);
+    battle->RecordSpellCastForSide(nullptr, m_AttackingPlayer);
+    const CBattleResults& results = *battle->GetResults();
+    EXPECT_EQ(results.GetAttackerSpellTally().at("Spell_Spark"), 2);
+    EXPECT_EQ(results.GetDefenderSpellTally().at("Spell_Spark"), 1);
 }
 
 // A battle without a map to fight on is not opened at all.
