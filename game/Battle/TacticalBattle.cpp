@@ -201,6 +201,17 @@ CTacticalUnit* CTacticalBattle::FindUnitAtTile(int32_t x, int32_t y, int32_t use
     return nullptr;
 }
 
+CTacticalUnit* CTacticalBattle::FindUnitByObjectID(int32_t objectID, int32_t includeDead) const
+{
+    for (CTacticalUnit* unit : m_Units) {
+        if (unit != nullptr && unit->CBasicGameObject::GetObjectID() == objectID && (includeDead != 0 || IsLive(unit))) {
+            unit->AddRef();
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
 int32_t CTacticalBattle::IsUnitAtTile(int32_t x, int32_t y) const
 {
     return FindUnitAtTile(x, y, 0) != nullptr ? 1 : 0;

@@ -81,6 +81,10 @@ public:
     // The first start tile of the side with no live unit within the unit
     // type's footprint of it, nearest the enemy first; (-1, -1) when none.
     void FindDeploymentTile(const CUnit* unit, int32_t attacker, int32_t& x, int32_t& y) const;
+    // A unit called into the running battle on a free tile of the map: it
+    // joins the results and takes turns from the one after the current
+    // entry's. Borrowed; null (logged for a bad tile) when it cannot join.
+    CTacticalUnit* AddSummonedUnit(CUnit* unit, int32_t x, int32_t y);
 
     // ---- State ----
     int32_t IsSetUp() const { return m_SetUp; }
@@ -97,6 +101,9 @@ public:
     // Borrowed; destroyed units included.
     const std::vector<CTacticalUnit*>& GetUnits() const { return m_Units; }
     const std::vector<CTacticalUnit*>& GetDepartedUnits() const { return m_Departed; }
+    // The first unit with the id (live ones only unless includeDead), with
+    // a reference; null when none.
+    CTacticalUnit* FindUnitByObjectID(int32_t objectID, int32_t includeDead) const;
     // The first live unit covering the tile (its footprint radius counted
     // when asked for); borrowed, null when none.
     CTacticalUnit* FindUnitAtTile(int32_t x, int32_t y, int32_t useFootprint) const;
@@ -122,6 +129,7 @@ private:
     void ReleaseUnits(std::vector<CTacticalUnit*>& units);
     void PlaceSide(CUnit* leader, int32_t attacker, int32_t withArmy);
     void PlaceUnit(CUnit* unit, int32_t attacker);
+    CTacticalUnit* CreateBattleUnit(CUnit* unit, int32_t x, int32_t y);
 
     SmartPtr<CBattleResults> m_Results;
     SmartPtr<CUnit> m_Attacker;

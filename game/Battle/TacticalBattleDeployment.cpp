@@ -1,6 +1,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/GridPoint.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/BattleResults.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/UnitType.h"
@@ -78,6 +79,26 @@ void CTacticalBattle::FindDeploymentTile(const CUnit* unit, int32_t attacker, in
     }
 }
 
+CTacticalUnit* CTacticalBattle::CreateBattleUnit(CUnit* unit, int32_t x, int32_t y)
+{
+    CMobileGameObject* object = CreateTacticalUnitObject(unit->GetObjectID(), unit->GetName().c_str());
+    auto* tactical = dynamic_cast<CTacticalUnit*>(object);
+    if (tactical == nullptr) {
+        if (object != nullptr) {
+            object->SetDestroyed(true, false);
+            object->Release();
+        }
+        return nullptr;
+    }
+    tactical->SetWorldUnit(unit);
+    tactical->SetAttackerSide(unit->GetOwner() == m_AttackingPlayer ? 1 : 0);
+    tactical->SetTilePosition(x, y, 0.0f, 0.0f, false);
+    tactical->SetActionState(CTacticalUnit::STATE_PLACED, 0);
+    tactical->SetRegistered(true);
+    m_Units.push_back(tactical);   // the creation's reference moves here
+    return tactical;
+}
+
 void CTacticalBattle::PlaceUnit(CUnit* unit, int32_t attacker)
 {
     int32_t x = -1;
@@ -88,21 +109,31 @@ void CTacticalBattle::PlaceUnit(CUnit* unit, int32_t attacker)
                          unit->GetName().c_str());
         return;
     }
-    CMobileGameObject* object = CreateTacticalUnitObject(unit->GetObjectID(), unit->GetName().c_str());
-    auto* tactical = dynamic_cast<CTacticalUnit*>(object);
-    if (tactical == nullptr) {
-        if (object != nullptr) {
-            object->SetDestroyed(true, false);
-            object->Release();
-        }
-        return;
+    CreateBattleUnit(unit, x, y);
+}
+
+CTacticalUnit* CTacticalBattle::AddSummonedUnit(CUnit* unit, int32_t x, int32_t y)
+{
+    if (unit == nullptr || m_Started == 0) {
+        return nullptr;
     }
-    tactical->SetWorldUnit(unit);
-    tactical->SetAttackerSide(unit->GetOwner() == m_AttackingPlayer ? 1 : 0);
-    tactical->SetTilePosition(x, y, 0.0f, 0.0f, false);
-    tactical->SetActionState(CTacticalUnit::STATE_PLACED, 0);
-    tactical->SetRegistered(true);
-    m_Units.push_back(tactical);   // the creation's reference moves here
+    CWorld* world = GetWorld();
+    const CMapData* map = world != nullptr ? world->TacticalMapData : nullptr;
+    if (map == nullptr || x < 0 || y < 0 || uint32_t(x) >= map->GetWidth() || uint32_t(y) >= map->GetHeight() ||
+        IsUnitAtTile(x, y) != 0) {
+        EchoDebugMessage("WARNING: CTacticalBattle::AddSummonedUnit: tile %d,%d is off the map or taken", x, y);
+        return nullptr;
+    }
+    CTacticalUnit* tactical = CreateBattleUnit(unit, x, y);
+    if (tactical == nullptr) {
+        return nullptr;
+    }
+    if (m_Results.Get() != nullptr) {
+        m_Results->AddParticipant(unit);
+    }
+    const InitiativeEvent* current = m_TurnOrder.GetCurrentEntry();
+    m_TurnOrder.ScheduleUnitTurns(tactical, current != nullptr ? current->GetTurnIndex() + 1 : 1);
+    return tactical;
 }
 
 void CTacticalBattle::PlaceSide(CUnit* leader, int32_t attacker, int32_t withArmy)

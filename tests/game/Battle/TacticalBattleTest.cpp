@@ -219,6 +219,46 @@ TEST_F(TacticalBattleTest, QueriesAndSpellCastsFollowTheSides)
     EXPECT_EQ(results.GetDefenderSpellTally().at("Spell_Spark"), 1);
 }
 
+// A summoned unit joins the running battle on a free tile only, takes part
+// in the results and gets turns after the current one.
+TEST_F(TacticalBattleTest, SummonedUnitsJoinOnFreeTiles)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    const CTacticalUnit* attacker = battle->GetUnits()[0];
+    UnitRef summoned = MakeFighter(m_DefendingPlayer);
+    ASSERT_TRUE(summoned);
+    const int32_t participants = battle->GetResults()->GetParticipantCount();
+
+    CTestLog log;
+    EXPECT_EQ(battle->AddSummonedUnit(summoned.Get(), MAP_SIZE, 1), nullptr);
+    EXPECT_EQ(battle->AddSummonedUnit(summoned.Get(), attacker->CBasicGameObject::GetTileX(),
+                                      attacker->CBasicGameObject::GetTileY()),
+              nullptr);
+    EXPECT_EQ(battle->AddSummonedUnit(nullptr, 7, 7), nullptr);
+    EXPECT_EQ(log.Count("WARNING: "), 2u);
+    EXPECT_EQ(battle->GetUnits().size(), 2u);
+
+    CTacticalUnit* unit = battle->AddSummonedUnit(summoned.Get(), 7, 7);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(battle->GetUnits().size(), 3u);
+    EXPECT_EQ(unit->IsAttackerSide(), 0);
+    EXPECT_EQ(battle->GetResults()->GetParticipantCount(), participants + 1);
+    SmartPtr<CTacticalUnit> byID;
+    byID.Attach(battle->FindUnitByObjectID(summoned->GetObjectID(), 0));
+    EXPECT_EQ(byID.Get(), unit);
+    const uint32_t current = battle->GetTurnOrder().GetCurrentEntry()->GetTurnIndex();
+    bool queued = false;
+    for (const auto& entry : battle->GetTurnOrder().GetWaitingEntries()) {
+        if (entry->GetUnit() == unit) {
+            queued = true;
+            EXPECT_GT(entry->GetTurnIndex(), current);
+        }
+    }
+    EXPECT_TRUE(queued);
+}
+
 // A battle without a map to fight on is not opened at all.
 TEST_F(TacticalBattleTest, FailedMapOpensNoBattle)
 {
