@@ -6,7 +6,6 @@
 #include "game/Map/MapData.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Objects/GameObjectManager.h"
-#include "game/World/IWorldClearListener.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
 
@@ -277,7 +276,7 @@ TEST_F(TacticalBattleTest, WorldClearResetsTheController)
     const int32_t before = LiveTacticalUnits();
     CTacticalBattle* battle = Started();
     ASSERT_NE(battle, nullptr);
-    NotifyWorldClearListeners(&IWorldClearListener::OnReleaseUnusedGraphics);
+    m_World->Clear();
     EXPECT_EQ(battle->IsSetUp(), 0);
     EXPECT_EQ(battle->IsStarted(), 0);
     EXPECT_EQ(battle->GetResults(), nullptr);
