@@ -241,6 +241,18 @@ int32_t CTacticalBattle::IsAnyUnitBusy() const
     return 0;
 }
 
+CTacticalUnit* CTacticalBattle::GetCurrentUnit() const
+{
+    const InitiativeEvent* current = m_TurnOrder.GetCurrentEntry();
+    return current != nullptr ? current->GetUnit() : nullptr;
+}
+
+CTacticalUnit* CTacticalBattle::GetNextUnit() const
+{
+    const CTacticalTurnOrder::EntryList& waiting = m_TurnOrder.GetWaitingEntries();
+    return waiting.empty() ? nullptr : waiting.front()->GetUnit();
+}
+
 void CTacticalBattle::AppendUnitCombatLog(CTacticalUnit* unit)
 {
     if (unit == nullptr) {

@@ -111,6 +111,10 @@ public:
     int32_t HasUnitLeftBattle(int32_t objectID) const;
     // A unit is moving, not ready, attacking or casting.
     int32_t IsAnyUnitBusy() const;
+    // The unit of the current entry and of the first waiting one; borrowed,
+    // null when there is none.
+    CTacticalUnit* GetCurrentUnit() const;
+    CTacticalUnit* GetNextUnit() const;
     // Empties out (releasing its units), then appends every live unit of
     // the player with a reference.
     void GetUnitsOfPlayer(int32_t player, std::vector<CTacticalUnit*>& out) const;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -124,7 +125,11 @@ TEST_F(TacticalBattleTest, BattleIsFoughtToItsResultsAndTakenDown)
     EXPECT_EQ(attacker->CBasicGameObject::GetTileX(), 2) << "the off-map start tile is skipped";
     EXPECT_EQ(defender->CBasicGameObject::GetTileX(), 9);
     EXPECT_EQ(battle->FindUnitAtTile(9, defender->CBasicGameObject::GetTileY(), 0), defender);
-    EXPECT_NE(battle->GetTurnOrder().GetCurrentEntry(), nullptr);
+    ASSERT_NE(battle->GetTurnOrder().GetCurrentEntry(), nullptr);
+    const std::set<CTacticalUnit*> both = {attacker, defender};
+    EXPECT_NE(battle->GetCurrentUnit(), battle->GetNextUnit());
+    EXPECT_EQ(both.count(battle->GetCurrentUnit()), 1u);
+    EXPECT_EQ(both.count(battle->GetNextUnit()), 1u);
     EXPECT_EQ(battle->CheckBattleOver(), 0) << "both sides still stand";
 
     defender->SetDestroyed(true, false);
