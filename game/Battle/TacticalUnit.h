@@ -101,6 +101,11 @@ public:
 
     // ---- Combat log and cast data ----
     std::string GetCombatLogText() const { return m_CombatLog.str(); }
+    void ClearCombatLog()
+    {
+        m_CombatLog.str(std::string());
+        m_CombatLog.clear();
+    }
     void SetCastData(const char* name, float firstFactor, int32_t firstValue, float secondFactor,
                      const char* secondText, int32_t firstId, int32_t secondId, CProcess* process, int32_t flag);
     const std::string& GetCastText() const { return m_CastName; }
@@ -141,6 +146,9 @@ public:
     void SetActionState(int32_t state, int32_t onlyIfChanged);
     int32_t GetActionState() const { return m_ActionState; }
     int32_t IsGraphicsDirty() const { return m_GraphicsDirty; }
+    // The map view has drawn the marked state (headless play, which draws
+    // nothing, at once): the unit is ready again.
+    void MarkStateDrawn() { m_GraphicsDirty = 0; }
     void SetKnockedProne(int32_t value);
     int32_t IsKnockedProne() const { return m_KnockedProne; }
     void MarkTroopScaleDirty();
@@ -170,6 +178,7 @@ public:
     int32_t IsDead() const { return m_Dead; }
     void SetDead(int32_t dead) { m_Dead = dead != 0 ? 1 : 0; }
     int32_t HasEscaped() const { return m_Escaped; }
+    void SetEscaped(int32_t escaped) { m_Escaped = escaped != 0 ? 1 : 0; }
     int32_t IsAttackerSide() const { return m_AttackerSide; }
     void SetAttackerSide(int32_t attacker) { m_AttackerSide = attacker != 0 ? 1 : 0; }
     int32_t GetTurnsTaken() const { return m_TurnsTaken; }

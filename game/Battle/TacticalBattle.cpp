@@ -1,0 +1,314 @@
+#include "game/Battle/TacticalBattle.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/BattleResultsProcessing.h"
+#include "game/Battle/TacticalUnit.h"
+#include "game/City/City.h"
+#include "game/Objects/GameObjectManager.h"
+#include "game/Objects/Unit.h"
+#include "game/World/IGameTextTables.h"
+#include "game/World/World.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+CTacticalBattle::~CTacticalBattle()
+{
+    Reset();
+}
+
+int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
+{
+    if (entry.attacker == nullptr || entry.defender == nullptr) {
+        EchoDebugMessage("ERROR: CTacticalBattle::UpdateData: a battle needs an attacker and a defender");
+        return 0;
+    }
+    if (m_SetUp != 0) {
+        EchoDebugMessage("ERROR: CTacticalBattle::UpdateData: a battle is already being fought");
+        return 0;
+    }
+    CUnit* defender = entry.defender;
+    SmartPtr<CUnit> cityDefender;
+    if (entry.city != nullptr) {
+        cityDefender.Attach(entry.city->GetBestDefender());
+        if (cityDefender.Get() != nullptr) {
+            defender = cityDefender.Get();
+        }
+    }
+    // The results come first: a battle that cannot record its outcome is
+    // not set up at all, and nothing of the previous state has changed.
+    SmartPtr<CBattleResults> results(new (std::nothrow) CBattleResults(entry.attacker, defender, entry.attackerAlone));
+    if (results.Get() == nullptr) {
+        EchoDebugMessage("ERROR: CTacticalWnd::UpdateData: OUT OF MEMORY");
+        return 0;
+    }
+
+    m_TurnOrder.Clear();
+    m_BattleLog.str(std::string());
+    m_BattleLog.clear();
+    m_BattleOver = 0;
+    m_AttackingPlayer = entry.attacker->GetOwner();
+    m_DefendingPlayer = defender->GetOwner();
+    m_Attacker.Reset(entry.attacker);
+    m_Defender.Reset(defender);
+    m_AttackerAlone = entry.attackerAlone != 0 ? 1 : 0;
+    m_Results = std::move(results);
+    // Entering the defender's tile costs the attacker its world-map moves.
+    const int32_t cost = entry.attacker->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
+    entry.attacker->SetMovesLeft(std::max(0, entry.attacker->GetMovesLeft() - std::max(0, cost)));
+    m_SetUp = 1;
+    return 1;
+}
+
+void CTacticalBattle::StartBattle()
+{
+    if (m_SetUp == 0 || m_Started != 0) {
+        return;
+    }
+    DeployUnits();
+    m_TurnOrder.BuildTurnOrder(m_Units, m_TurnOrder.GetLookAhead());
+    m_TurnOrder.SetEntryResolved(0);
+    m_TurnOrder.SetEntryStarted(0);
+    m_Started = 1;
+}
+
+bool CTacticalBattle::IsLive(const CTacticalUnit* unit)
+{
+    return unit != nullptr && unit->IsRegistered() && !unit->CBasicGameObject::IsDestroyed();
+}
+
+void CTacticalBattle::LeavePlay(CTacticalUnit& unit)
+{
+    unit.SetRegistered(false);
+    m_TurnOrder.RemoveUnitEvents(&unit);
+}
+
+void CTacticalBattle::RemoveDeadAndFledUnits()
+{
+    size_t index = 0;
+    while (index < m_Units.size()) {
+        CTacticalUnit* unit = m_Units[index];
+        if (unit != nullptr && unit->HasEscaped() != 0) {
+            LeavePlay(*unit);
+            m_Departed.push_back(unit);
+            m_Units.erase(m_Units.begin() + std::ptrdiff_t(index));
+            continue;
+        }
+        if (unit != nullptr && unit->IsRegistered() && unit->CBasicGameObject::IsDestroyed() && unit->IsReady() != 0 &&
+            unit->IsGraphicsDirty() == 0) {
+            LeavePlay(*unit);
+        }
+        ++index;
+    }
+}
+
+int32_t CTacticalBattle::CheckBattleOver()
+{
+    if (m_BattleOver != 0 || m_Started == 0 || m_Results.Get() == nullptr) {
+        return m_BattleOver;
+    }
+    bool attackersLeft = false;
+    bool defendersLeft = false;
+    for (const CTacticalUnit* unit : m_Units) {
+        if (unit == nullptr || unit->CBasicGameObject::IsDestroyed()) {
+            continue;
+        }
+        attackersLeft = attackersLeft || unit->CBasicGameObject::GetOwner() == m_AttackingPlayer;
+        defendersLeft = defendersLeft || unit->CBasicGameObject::GetOwner() == m_DefendingPlayer;
+    }
+    if ((attackersLeft && defendersLeft) || IsAnyUnitBusy() != 0) {
+        return 0;
+    }
+    // Both sides gone counts as the attacker's victory.
+    const char* line = !defendersLeft ? "AttackerVictoryLine" : "DefenderVictoryLine";
+    m_BattleLog << '\n' << GetGameText("BattleReport", line);
+    m_Results->SetOutcome(!defendersLeft ? CBattleResults::OUTCOME_ATTACKER_WON : CBattleResults::OUTCOME_DEFENDER_WON);
+    m_Results->CaptureFinalState();
+    m_Results->SetDescription(m_BattleLog.str());
+    ProcessBattleResults(m_Results.Get());
+    m_Results->SetTacticalMark(1);
+    m_BattleOver = 1;
+    return 1;
+}
+
+void CTacticalBattle::CloseBattle()
+{
+    for (CTacticalUnit* unit : m_Units) {
+        CUnit* worldUnit = unit != nullptr ? unit->GetWorldUnit() : nullptr;
+        if (worldUnit != nullptr) {
+            worldUnit->RefreshStats();
+        }
+    }
+    EndBattle();
+    m_Results.Reset();
+}
+
+void CTacticalBattle::ReleaseUnits(std::vector<CTacticalUnit*>& units)
+{
+    for (CTacticalUnit* unit : units) {
+        if (unit != nullptr) {
+            unit->SetRegistered(false);
+            unit->SetDestroyed(true, true);
+            unit->Release();
+        }
+    }
+    units.clear();
+}
+
+void CTacticalBattle::EndBattle()
+{
+    if (m_SetUp == 0) {
+        return;
+    }
+    m_TurnOrder.Clear();
+    ReleaseUnits(m_Units);
+    ReleaseUnits(m_Departed);
+    m_Attacker.Reset();
+    m_Defender.Reset();
+    if (CWorld* world = GetWorld()) {
+        world->ClearTacticalUnits();
+    }
+    DeleteDestroyedTacticalUnits();
+    m_Started = 0;
+    m_SetUp = 0;
+}
+
+void CTacticalBattle::Reset()
+{
+    EndBattle();
+    m_Results.Reset();
+    m_BattleOver = 0;
+    m_AttackingPlayer = -1;
+    m_DefendingPlayer = -1;
+    m_BattleLog.str(std::string());
+    m_BattleLog.clear();
+}
+
+CTacticalUnit* CTacticalBattle::FindUnitAtTile(int32_t x, int32_t y, int32_t useFootprint) const
+{
+    for (CTacticalUnit* unit : m_Units) {
+        if (!IsLive(unit)) {
+            continue;
+        }
+        const int32_t radius = useFootprint != 0 ? unit->GetFootprintRadius() : 0;
+        if (std::abs(unit->CBasicGameObject::GetTileX() - x) <= radius &&
+            std::abs(unit->CBasicGameObject::GetTileY() - y) <= radius) {
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
+CTacticalUnit* CTacticalBattle::FindUnitByObjectID(int32_t objectID, int32_t includeDead) const
+{
+    for (CTacticalUnit* unit : m_Units) {
+        if (unit != nullptr && unit->CBasicGameObject::GetObjectID() == objectID && (includeDead != 0 || IsLive(unit))) {
+            unit->AddRef();
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CTacticalBattle::IsUnitAtTile(int32_t x, int32_t y) const
+{
+    return FindUnitAtTile(x, y, 0) != nullptr ? 1 : 0;
+}
+
+int32_t CTacticalBattle::HasUnitLeftBattle(int32_t objectID) const
+{
+    for (const CTacticalUnit* unit : m_Departed) {
+        if (unit != nullptr && unit->CBasicGameObject::GetObjectID() == objectID) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int32_t CTacticalBattle::IsAnyUnitBusy() const
+{
+    for (const CTacticalUnit* unit : m_Units) {
+        if (unit == nullptr || !unit->IsRegistered()) {
+            continue;
+        }
+        if (unit->IsMovingAlongPath() || unit->IsReady() == 0 || unit->GetAttackTarget() != nullptr ||
+            unit->IsCasting() != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+CTacticalUnit* CTacticalBattle::GetCurrentUnit() const
+{
+    const InitiativeEvent* current = m_TurnOrder.GetCurrentEntry();
+    return current != nullptr ? current->GetUnit() : nullptr;
+}
+
+CTacticalUnit* CTacticalBattle::GetNextUnit() const
+{
+    const CTacticalTurnOrder::EntryList& waiting = m_TurnOrder.GetWaitingEntries();
+    return waiting.empty() ? nullptr : waiting.front()->GetUnit();
+}
+
+void CTacticalBattle::AppendUnitCombatLog(CTacticalUnit* unit)
+{
+    if (unit == nullptr) {
+        return;
+    }
+    m_BattleLog << unit->GetCombatLogText();
+    unit->ClearCombatLog();
+}
+
+namespace
+{
+void ReleaseTacticalUnitList(std::vector<CTacticalUnit*>& units)
+{
+    for (CTacticalUnit* unit : units) {
+        if (unit != nullptr) {
+            unit->Release();
+        }
+    }
+    units.clear();
+}
+}
+
+void CTacticalBattle::GetUnitsOfPlayer(int32_t player, std::vector<CTacticalUnit*>& out) const
+{
+    ReleaseTacticalUnitList(out);
+    for (CTacticalUnit* unit : m_Units) {
+        if (IsLive(unit) && unit->CBasicGameObject::GetOwner() == player) {
+            unit->AddRef();
+            out.push_back(unit);
+        }
+    }
+}
+
+void CTacticalBattle::GetUnitsNear(std::vector<CTacticalUnit*>& out, int32_t x, int32_t y, int32_t radius) const
+{
+    ReleaseTacticalUnitList(out);
+    for (CTacticalUnit* unit : m_Units) {
+        if (!IsLive(unit)) {
+            continue;
+        }
+        if (radius == -1 || (std::abs(unit->CBasicGameObject::GetTileX() - x) <= radius &&
+                             std::abs(unit->CBasicGameObject::GetTileY() - y) <= radius)) {
+            unit->AddRef();
+            out.push_back(unit);
+        }
+    }
+}
+
+void CTacticalBattle::RecordSpellCastForSide(const CSpellDef* spell, int32_t player)
+{
+    if (spell == nullptr || m_Results.Get() == nullptr) {
+        return;
+    }
+    if (player == m_AttackingPlayer) {
+        m_Results->RecordAttackerSpellCast(spell);
+    } else if (player == m_DefendingPlayer) {
+        m_Results->RecordDefenderSpellCast(spell);
+    }
+}

@@ -1,0 +1,76 @@
+#include "game/Battle/TacticalBattleStart.h"
+
+#include "engine/Core/DebugLog.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/World/IWorldClearListener.h"
+#include "game/World/World.h"
+
+#include <memory>
+
+namespace
+{
+// Owns the controller and hears the world's clear, once the game objects
+// are gone, to take down whatever battle still runs.
+class CTacticalBattleHolder : public IWorldClearListener
+{
+public:
+    CTacticalBattleHolder() { AddWorldClearListener(this); }
+    ~CTacticalBattleHolder() override { RemoveWorldClearListener(this); }
+    CTacticalBattleHolder(const CTacticalBattleHolder&) = delete;
+    CTacticalBattleHolder& operator=(const CTacticalBattleHolder&) = delete;
+
+    void OnReleaseUnusedGraphics() override
+    {
+        if (battle) {
+            battle->Reset();
+        }
+    }
+
+    std::unique_ptr<CTacticalBattle> battle;
+};
+
+CTacticalBattleHolder& TacticalBattleHolder()
+{
+    static CTacticalBattleHolder holder;
+    return holder;
+}
+
+bool g_TacticalBattleCreated = false;
+
+bool LoadBattleMap(CWorld& world, const STacticalBattleEntry& entry)
+{
+    if (!entry.mapName.empty() && world.LoadNamedTacticalMap(entry.mapName.c_str()) != 0) {
+        return true;
+    }
+    return world.GenerateTacticalMap(entry.attacker, entry.defender, entry.city) != 0;
+}
+}
+
+CTacticalBattle* GetTacticalBattle()
+{
+    return g_TacticalBattleCreated ? TacticalBattleHolder().battle.get() : nullptr;
+}
+
+int32_t StartTacticalBattle(const STacticalBattleEntry& entry)
+{
+    if (entry.attacker == nullptr || entry.defender == nullptr) {
+        EchoDebugMessage("ERROR: StartTacticalBattle: the battle has no attacker or no defender");
+        return 0;
+    }
+    CTacticalBattle* running = GetTacticalBattle();
+    if (running != nullptr && running->IsSetUp() != 0) {
+        EchoDebugMessage("ERROR: StartTacticalBattle: a tactical battle is already being fought");
+        return 0;
+    }
+    CWorld* world = GetWorld();
+    if (world == nullptr || !LoadBattleMap(*world, entry)) {
+        EchoDebugMessage("ERROR: StartTacticalBattle: no tactical map could be read; the battle is not opened");
+        return 0;
+    }
+    CTacticalBattleHolder& holder = TacticalBattleHolder();
+    if (!holder.battle) {
+        holder.battle = std::make_unique<CTacticalBattle>();
+        g_TacticalBattleCreated = true;
+    }
+    return holder.battle->UpdateData(entry);
+}

@@ -1,0 +1,290 @@
+#include "game/Battle/TacticalBattle.h"
+
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalUnit.h"
+#include "game/Map/MapData.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Objects/GameObjectManager.h"
+#include "tests/game/Objects/ArmyTestWorld.h"
+#include "../../engine/Core/TestLog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+// A live game with two players of their own, one unit each, and a small
+// battle map: attackers start on the left, defenders on the right. The
+// first attacker start tile lies off the map, as a broken map may have it.
+class TacticalBattleTest : public CArmyTestWorld
+{
+protected:
+    static constexpr int32_t MAP_SIZE = 12;
+
+    void SetUp() override
+    {
+        CArmyTestWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        m_AttackingPlayer = m_World->AddPlayer(new CPlayer());
+        m_DefendingPlayer = m_World->AddPlayer(new CPlayer());
+        m_Attacker = MakeFighter(m_AttackingPlayer);
+        m_Defender = MakeFighter(m_DefendingPlayer);
+        ASSERT_TRUE(m_Attacker && m_Defender);
+
+        m_World->ReleaseTacticalMapData();
+        m_World->TacticalMapData = new CMapData();
+        m_World->TacticalMapData->AddRef();
+        ASSERT_EQ(m_World->TacticalMapData->Initialize(MAP_SIZE, MAP_SIZE, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f),
+                  1);
+        m_World->TacticalMapData->AddBattleStartPoint(40, 2, 1);
+        for (int32_t y = 2; y < 6; ++y) {
+            m_World->TacticalMapData->AddBattleStartPoint(2, y, 1);
+            m_World->TacticalMapData->AddBattleStartPoint(9, y, 0);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (CTacticalBattle* battle = GetTacticalBattle()) {
+            battle->Reset();
+        }
+        m_Attacker.Reset();
+        m_Defender.Reset();
+        CArmyTestWorld::TearDown();
+    }
+
+    UnitRef MakeFighter(int32_t owner)
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        EXPECT_TRUE(FindOpenRow(x, y));
+        return MakeUnit(owner, x, y);
+    }
+
+    STacticalBattleEntry Entry() const
+    {
+        STacticalBattleEntry entry;
+        entry.attacker = m_Attacker.Get();
+        entry.defender = m_Defender.Get();
+        entry.mapName = "T_Generic_01";
+        return entry;
+    }
+
+    // The battle set up and started, with both units placed.
+    CTacticalBattle* Started()
+    {
+        EXPECT_EQ(StartTacticalBattle(Entry()), 1);
+        CTacticalBattle* battle = GetTacticalBattle();
+        EXPECT_NE(battle, nullptr);
+        if (battle != nullptr) {
+            battle->StartBattle();
+            EXPECT_EQ(battle->GetUnits().size(), 2u);
+        }
+        return battle;
+    }
+
+    // What a frame of the map view does for the battle: every marked unit
+    // state is drawn (at once, as nothing is shown here).
+    static void DrawFrame(const CTacticalBattle& battle)
+    {
+        for (CTacticalUnit* unit : battle.GetUnits()) {
+            unit->MarkStateDrawn();
+        }
+    }
+
+    static int32_t LiveTacticalUnits() { return GetManagedObjectCount(MANAGED_LIST_TACTICAL_UNITS); }
+
+    int32_t m_AttackingPlayer = -1;
+    int32_t m_DefendingPlayer = -1;
+    UnitRef m_Attacker;
+    UnitRef m_Defender;
+};
+} // namespace
+
+// A battle is set up on its map, places each side on its nearest usable
+// start tile, queues the turns, ends when the defender's last unit falls,
+// and on closing leaves no tactical unit behind.
+TEST_F(TacticalBattleTest, BattleIsFoughtToItsResultsAndTakenDown)
+{
+    const int32_t before = LiveTacticalUnits();
+    m_Attacker->SetMovesLeft(1);
+    const int32_t cost = m_Attacker->GetWorldTileMovementCost(m_Defender->GetTileX(), m_Defender->GetTileY());
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    EXPECT_EQ(LiveTacticalUnits(), before + 2);
+    EXPECT_EQ(m_Attacker->GetMovesLeft(), std::max(0, 1 - cost)) << "entering the tile costs moves, not below 0";
+
+    CTacticalUnit* attacker = battle->GetUnits()[0];
+    CTacticalUnit* defender = battle->GetUnits()[1];
+    EXPECT_EQ(attacker->GetWorldUnit(), m_Attacker.Get());
+    EXPECT_EQ(attacker->IsAttackerSide(), 1);
+    EXPECT_EQ(attacker->CBasicGameObject::GetTileX(), 2) << "the off-map start tile is skipped";
+    EXPECT_EQ(defender->CBasicGameObject::GetTileX(), 9);
+    EXPECT_EQ(battle->FindUnitAtTile(9, defender->CBasicGameObject::GetTileY(), 0), defender);
+    ASSERT_NE(battle->GetTurnOrder().GetCurrentEntry(), nullptr);
+    const std::set<CTacticalUnit*> both = {attacker, defender};
+    EXPECT_NE(battle->GetCurrentUnit(), battle->GetNextUnit());
+    EXPECT_EQ(both.count(battle->GetCurrentUnit()), 1u);
+    EXPECT_EQ(both.count(battle->GetNextUnit()), 1u);
+    EXPECT_EQ(battle->CheckBattleOver(), 0) << "both sides still stand";
+
+    defender->SetDestroyed(true, false);
+    EXPECT_EQ(battle->CheckBattleOver(), 0) << "not while the fall is still being shown";
+    DrawFrame(*battle);
+    EXPECT_EQ(battle->CheckBattleOver(), 1);
+    battle->RemoveDeadAndFledUnits();
+    EXPECT_EQ(battle->IsUnitAtTile(9, defender->CBasicGameObject::GetTileY()), 0);
+    CBattleResults* results = battle->GetResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->GetOutcome(), CBattleResults::OUTCOME_ATTACKER_WON);
+    EXPECT_EQ(results->GetTacticalMark(), 1);
+    EXPECT_NE(battle->GetBattleLog().find('\n'), std::string::npos) << "the victory line closes the log";
+
+    battle->CloseBattle();
+    EXPECT_EQ(battle->IsSetUp(), 0);
+    EXPECT_TRUE(battle->GetUnits().empty());
+    EXPECT_EQ(battle->GetResults(), nullptr);
+    EXPECT_EQ(LiveTacticalUnits(), before) << "no tactical unit outlives its battle";
+
+    EXPECT_EQ(StartTacticalBattle(Entry()), 1) << "the same controller serves the next battle";
+}
+
+// Both sides gone at once is the attacker's victory; a side whose last unit
+// fled loses.
+TEST_F(TacticalBattleTest, LastUnitsGoneOrFledDecideTheOutcome)
+{
+    for (const bool bothGone : {true, false}) {
+        SCOPED_TRACE(bothGone ? "both gone" : "attacker fled");
+        CTacticalBattle* battle = Started();
+        ASSERT_NE(battle, nullptr);
+        ASSERT_EQ(battle->GetUnits().size(), 2u);
+        CTacticalUnit* attacker = battle->GetUnits()[0];
+        CTacticalUnit* defender = battle->GetUnits()[1];
+        if (bothGone) {
+            attacker->SetDestroyed(true, false);
+            defender->SetDestroyed(true, false);
+        } else {
+            attacker->SetEscaped(1);
+            battle->RemoveDeadAndFledUnits();
+            EXPECT_EQ(battle->HasUnitLeftBattle(attacker->CBasicGameObject::GetObjectID()), 1);
+        }
+        DrawFrame(*battle);
+        EXPECT_EQ(battle->CheckBattleOver(), 1);
+        EXPECT_EQ(battle->GetResults()->GetOutcome(), bothGone ? CBattleResults::OUTCOME_ATTACKER_WON
+                                                               : CBattleResults::OUTCOME_DEFENDER_WON);
+        battle->CloseBattle();
+    }
+}
+
+// Unit queries see the live units only; each cast is counted for the side
+// of the player who cast it and for no one else.
+TEST_F(TacticalBattleTest, QueriesAndSpellCastsFollowTheSides)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    CTacticalUnit* defender = battle->GetUnits()[1];
+    const int32_t defenderY = defender->CBasicGameObject::GetTileY();
+
+    std::vector<CTacticalUnit*> found;
+    const struct
+    {
+        int32_t x, y, radius;
+        size_t count;
+    } near[] = {{9, defenderY, 0, 1}, {6, defenderY, 2, 0}, {6, defenderY, 3, 1}, {0, 0, -1, 2}};
+    for (const auto& c : near) {
+        battle->GetUnitsNear(found, c.x, c.y, c.radius);
+        EXPECT_EQ(found.size(), c.count) << c.x << "," << c.y << " radius " << c.radius;
+    }
+    battle->GetUnitsOfPlayer(m_DefendingPlayer, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], defender);
+    defender->SetDestroyed(true, false);
+    DrawFrame(*battle);
+    battle->RemoveDeadAndFledUnits();
+    battle->GetUnitsOfPlayer(m_DefendingPlayer, found);
+    EXPECT_TRUE(found.empty()) << "a fallen unit is no longer found";
+    EXPECT_EQ(battle->FindUnitAtTile(9, defenderY, 1), nullptr);
+
+    SmartPtr<CSpellDef> spell(new CSpellDef());
+    spell->SetKeepAlive(0);
+    spell->SetInternalName("Spell_Spark", 1);
+    battle->RecordSpellCastForSide(spell.Get(), m_AttackingPlayer);
+    battle->RecordSpellCastForSide(spell.Get(), m_AttackingPlayer);
+    battle->RecordSpellCastForSide(spell.Get(), m_DefendingPlayer);
+    battle->RecordSpellCastForSide(spell.Get(), m_DefendingPlayer + 1);
+    battle->RecordSpellCastForSide(nullptr, m_AttackingPlayer);
+    const CBattleResults& results = *battle->GetResults();
+    EXPECT_EQ(results.GetAttackerSpellTally().at("Spell_Spark"), 2);
+    EXPECT_EQ(results.GetDefenderSpellTally().at("Spell_Spark"), 1);
+}
+
+// A summoned unit joins the running battle on a free tile only, takes part
+// in the results and gets turns after the current one.
+TEST_F(TacticalBattleTest, SummonedUnitsJoinOnFreeTiles)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    const CTacticalUnit* attacker = battle->GetUnits()[0];
+    UnitRef summoned = MakeFighter(m_DefendingPlayer);
+    ASSERT_TRUE(summoned);
+    const int32_t participants = battle->GetResults()->GetParticipantCount();
+
+    CTestLog log;
+    EXPECT_EQ(battle->AddSummonedUnit(summoned.Get(), MAP_SIZE, 1), nullptr);
+    EXPECT_EQ(battle->AddSummonedUnit(summoned.Get(), attacker->CBasicGameObject::GetTileX(),
+                                      attacker->CBasicGameObject::GetTileY()),
+              nullptr);
+    EXPECT_EQ(battle->AddSummonedUnit(nullptr, 7, 7), nullptr);
+    EXPECT_EQ(log.Count("WARNING: "), 2u);
+    EXPECT_EQ(battle->GetUnits().size(), 2u);
+
+    CTacticalUnit* unit = battle->AddSummonedUnit(summoned.Get(), 7, 7);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(battle->GetUnits().size(), 3u);
+    EXPECT_EQ(unit->IsAttackerSide(), 0);
+    EXPECT_EQ(battle->GetResults()->GetParticipantCount(), participants + 1);
+    SmartPtr<CTacticalUnit> byID;
+    byID.Attach(battle->FindUnitByObjectID(summoned->GetObjectID(), 0));
+    EXPECT_EQ(byID.Get(), unit);
+    const uint32_t current = battle->GetTurnOrder().GetCurrentEntry()->GetTurnIndex();
+    bool queued = false;
+    for (const auto& entry : battle->GetTurnOrder().GetWaitingEntries()) {
+        if (entry->GetUnit() == unit) {
+            queued = true;
+            EXPECT_GT(entry->GetTurnIndex(), current);
+        }
+    }
+    EXPECT_TRUE(queued);
+}
+
+// A battle without a map to fight on is not opened at all.
+TEST_F(TacticalBattleTest, FailedMapOpensNoBattle)
+{
+    m_World->ReleaseTacticalMapData();
+    CTestLog log;
+    EXPECT_EQ(StartTacticalBattle(Entry()), 0);
+    EXPECT_GE(log.Count("ERROR: "), 1u);
+    const CTacticalBattle* battle = GetTacticalBattle();
+    EXPECT_TRUE(battle == nullptr || battle->IsSetUp() == 0);
+}
+
+// The world's clear takes down a running battle: its units are freed and
+// the controller is idle for the next game.
+TEST_F(TacticalBattleTest, WorldClearResetsTheController)
+{
+    const int32_t before = LiveTacticalUnits();
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    m_World->Clear();
+    EXPECT_EQ(battle->IsSetUp(), 0);
+    EXPECT_EQ(battle->IsStarted(), 0);
+    EXPECT_EQ(battle->GetResults(), nullptr);
+    EXPECT_TRUE(battle->GetUnits().empty());
+    EXPECT_EQ(LiveTacticalUnits(), before);
+}
