@@ -2,6 +2,7 @@
 
 #include "engine/Data/XMLFileCreator.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/Triggers/TriggerResultBeginQuest.h"
 #include "game/Triggers/TriggerResultCampaignBook.h"
 #include "game/Triggers/TriggerResultCampaignEnd.h"
 #include "game/Triggers/TriggerResultChangeResource.h"
@@ -20,7 +21,6 @@
 #include "game/Triggers/TriggerResultSimpleConversation.h"
 #include "game/Triggers/TriggerResultSpawnUnit.h"
 #include "game/Triggers/TriggerResultUnlockTech.h"
-#include "game/Triggers/UnbuiltTriggerResult.h"
 
 #include <strings.h>
 
@@ -30,33 +30,31 @@ struct SResultKindRow
 {
     int32_t kind;
     const char* tag;
-    const char* defaultName;
 };
 
 // In the order the child factory compares tags; the base tag first.
 const SResultKindRow RESULT_KINDS[] = {
-    {CGameTriggerResult::KIND_BASE, "TriggerResult", "DefaultResult"},
-    {0, "TriggerResultLiftFOW", "LiftFOWResult"},
-    {1, "TriggerResultPopupDialog", "PopupDialogResult"},
-    {2, "TriggerResultBeginQuest", "BeginQuestResult"},
-    {3, "TriggerResultUnlockTech", "UnlockTechResult"},
-    {4, "TriggerResultChangeResourceAmount", "ChangeResourceAmountResult"},
-    {5, "TriggerResultOpenCampaignBook", "OpenCampaignBookResult"},
-    {6, "TriggerResultPlayCutscene", "PlayCutsceneResult"},
-    {7, "TriggerResultEndCampaignChapter", "EndCampaignChapterResult"},
-    {8, "TriggerResultSpawnUnit", "SpawnUnitResult"},
-    {18, "TriggerResultAIOverrideAllUnitBehavior", "AIOverrideAllUnitBehaviorResult"},
-    {19, "TriggerResultKillChampion", "KillChampionResult"},
-    {9, "TriggerResultSimpleConversation", "SimpleConversationResult"},
-    {10, "TriggerResultApplyGameModifierToPlayer", "ApplyGameModifierToPlayerResult"},
-    {11, "TriggerResultApplyGameModifierToUnit", "ApplyGameModifierToUnitResult"},
-    {12, "TriggerResultApplyGameModifierToTile", "ApplyGameModifierToTileResult"},
-    {13, "TriggerResultCampaignVictory", "CampaignVictoryResult"},
-    {14, "TriggerResultCampaignLoss", "CampaignLossResult"},
-    {20, "TriggerResultPlaySound", "PlaySoundResult"},
-    {CGameTriggerResult::KIND_INCREMENT_TRIGGER_COUNTER, "TriggerResultIncrementTriggerCounter",
-     "IncrementTriggerCounterResult"},
-    {CGameTriggerResult::KIND_SAVE_GAME, "TriggerResultSaveGame", "SaveGameResult"},
+    {CGameTriggerResult::KIND_BASE, "TriggerResult"},
+    {0, "TriggerResultLiftFOW"},
+    {1, "TriggerResultPopupDialog"},
+    {2, "TriggerResultBeginQuest"},
+    {3, "TriggerResultUnlockTech"},
+    {4, "TriggerResultChangeResourceAmount"},
+    {5, "TriggerResultOpenCampaignBook"},
+    {6, "TriggerResultPlayCutscene"},
+    {7, "TriggerResultEndCampaignChapter"},
+    {8, "TriggerResultSpawnUnit"},
+    {18, "TriggerResultAIOverrideAllUnitBehavior"},
+    {19, "TriggerResultKillChampion"},
+    {9, "TriggerResultSimpleConversation"},
+    {10, "TriggerResultApplyGameModifierToPlayer"},
+    {11, "TriggerResultApplyGameModifierToUnit"},
+    {12, "TriggerResultApplyGameModifierToTile"},
+    {13, "TriggerResultCampaignVictory"},
+    {14, "TriggerResultCampaignLoss"},
+    {20, "TriggerResultPlaySound"},
+    {CGameTriggerResult::KIND_INCREMENT_TRIGGER_COUNTER, "TriggerResultIncrementTriggerCounter"},
+    {CGameTriggerResult::KIND_SAVE_GAME, "TriggerResultSaveGame"},
 };
 
 const SResultKindRow* FindResultRowByKind(int32_t kind)
@@ -81,6 +79,9 @@ CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
         break;
     case 1:
         result = new CGameTriggerResult_PopupDialog();
+        break;
+    case 2:
+        result = new CGameTriggerResult_BeginQuest();
         break;
     case 3:
         result = new CGameTriggerResult_UnlockTech();
@@ -134,8 +135,7 @@ CGameTriggerResult* MakeTriggerResult(const SResultKindRow& row)
         result = new CGameTriggerResult_SaveGame();
         break;
     default:
-        result = new CUnbuiltTriggerResult(row.kind, row.tag, row.defaultName);
-        break;
+        return nullptr;   // every row of the table has its class
     }
     result->AddRef();
     return result;

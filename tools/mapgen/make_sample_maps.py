@@ -223,18 +223,21 @@ def highmoor_vale():
 
 def trigger(t, tag, name, fields, results):
     """A trigger element as the game writes it: its fields (a value of None
-    is an empty element), then each result (tag, name, fields); every result
-    ends with its notifier tile."""
+    is an empty element), then each result (tag, name, fields and, as an
+    optional fourth entry, its child elements as lines)."""
     t.raw('\t<%s InternalName="%s">' % (tag, name))
     for field, value in fields:
         if value is None:
             t.raw("\t\t<%s/>" % field)
         else:
             t.element(field, value, 2)
-    for result_tag, result_name, result_fields in results:
+    for result in results:
+        result_tag, result_name, result_fields = result[:3]
         t.raw('\t\t<%s InternalName="%s">' % (result_tag, result_name))
         for field, value in result_fields:
             t.element(field, value, 3)
+        for line in (result[3] if len(result) > 3 else []):
+            t.raw("\t\t\t" + line)
         t.raw("\t\t</%s>" % result_tag)
     t.raw("\t</%s>" % tag)
 
@@ -449,29 +452,116 @@ def campaign_map(name, display, starts, lake):
     w.save(os.path.join(OUT, "Campaigns", name + ".xml"))
 
 
-def trigger(t, kind, name, fields, results):
-    """A trigger element of the kind with its fields and result elements."""
+def restriction(t, kind, name, fields):
     t.raw('\t<%s InternalName="%s">' % (kind, name))
     for field, value in fields:
         t.element(field, value, 2)
-    for result_kind, result_name, result_fields in results:
-        t.raw('\t\t<%s InternalName="%s">' % (result_kind, result_name))
-        for field, value in result_fields:
-            t.element(field, value, 3)
-        t.raw("\t\t</%s>" % result_kind)
     t.raw("\t</%s>" % kind)
+
+
+def modifier(attribute, value):
+    return ["<GameModifier>", "\t<ModType>Player</ModType>", "\t<Attribute>%s</Attribute>" % attribute,
+            "\t<StrVal>%s</StrVal>" % value, "</GameModifier>"]
+
+
+def exile_story_triggers(t, common):
+    """The first scenario holds every trigger, result and restriction kind.
+    Those that would change the play wait on events the four turns of the
+    scenario never bring (an elder dragon, a rival faction's fall) or start
+    inactive, so the countdown still decides the scenario."""
+    trigger(t, "GameTriggerStartOfGame", "Trigger_Exile_Begin", common + [("LogText", "The exiles set out.")],
+            [("TriggerResultPlaySound", "Trigger_Exile_Begin_Horn", [("Sound", "Campaign_Horn"), ("PlayCount", "1")]),
+             ("TriggerResultOpenCampaignBook", "Trigger_Exile_Begin_Book",
+              [("ShouldUseJournalScreen", "0")] + NO_NOTIFIER,
+              ['<StoryBookPage InternalName="Exile_Page1">',
+               "\t<LargeHeaderText>The Exile</LargeHeaderText>",
+               "\t<BodyText>Driven from the high passes, the exiles seek the fords.</BodyText>",
+               "</StoryBookPage>"]),
+             ("TriggerResultIncrementTriggerCounter", "Trigger_Exile_Begin_Count",
+              [("CounterName", "ExileEvents"), ("IncrementValue", "1")] + NO_NOTIFIER)])
+    trigger(t, "GameTriggerAdjacentToUnit", "Trigger_Exile_Dragon",
+            common + [("UnitTypeName", "Monster_ElderDragon"), ("UnitOwnedBy", "-1")],
+            [("TriggerResultSimpleConversation", "Trigger_Exile_Dragon_Talk",
+              [("ConversationText", "The old wyrm speaks of the passes."), ("AnswerText", "We go on."),
+               ("BackgroundImage", "Dragon.png"), ("MusicToPlay", "Dragon_Theme"), ("ConversingPlayer", "0"),
+               ("RequiredUnit", "Sovereign_Brightwater"), ("LogText", "The wyrm spoke.")] + NO_NOTIFIER),
+             ("TriggerResultPlayCutscene", "Trigger_Exile_Dragon_Scene",
+              [("CutsceneName", "Dragon_Wakes"), ("DisplayTitle", "The Wyrm"), ("DisplayText", "It wakes."),
+               ("LogText", "The wyrm woke.")] + NO_NOTIFIER)])
+    trigger(t, "GameTriggerRecruitNPC", "Trigger_Exile_Hermit", common + [("NPCName", "NPC_Hermit")],
+            [("TriggerResultPopupDialog", "Trigger_Exile_Hermit_Popup",
+              [("Text", "The hermit joins the exiles."), ("Title", "The Hermit"), ("Image", "Hermit.png"),
+               ("LogText", "The hermit joined.")] + NO_NOTIFIER),
+             ("TriggerResultBeginQuest", "Trigger_Exile_Hermit_Quest",
+              [("QuestName", "Quest_TheLongWatch"), ("PlayerID", "0"), ("LogText", "The hermit asks a watch.")] +
+              NO_NOTIFIER)])
+    trigger(t, "GameTriggerNewCity", "Trigger_Exile_SecondCity", common + [("MinCityCount", "2")],
+            [("TriggerResultChangeResourceAmount", "Trigger_Exile_SecondCity_Gold",
+              [("ResourceName", "Gold"), ("Change", "40"), ("PlayerID", "0"), ("LogText", "Settlers bring gold.")] +
+              NO_NOTIFIER),
+             ("TriggerResultLiftFOW", "Trigger_Exile_SecondCity_Sight",
+              [("TileX", "12"), ("TileY", "12"), ("Radius", "3"), ("LogText", "The land opens.")] + NO_NOTIFIER)])
+    trigger(t, "GameTriggerFactionDestroyed", "Trigger_Exile_RivalFalls", common + [("FactionName", "Faction_Fenfolk")],
+            [("TriggerResultUnlockTech", "Trigger_Exile_RivalFalls_Lore",
+              [("TechName", "Tech_HedgeLore"), ("PlayerID", "0"), ("LogText", "The rival's lore is ours.")] +
+              NO_NOTIFIER),
+             ("TriggerResultApplyGameModifierToPlayer", "Trigger_Exile_RivalFalls_Gift",
+              [("PlayerID", "0"), ("LogText", "A gift of frost.")] + NO_NOTIFIER, modifier("UnlockSpell", "Spell_Frost"))])
+    trigger(t, "GameTriggerUnitKilled", "Trigger_Exile_DragonSlain",
+            common + [("UnitTypeName", "Monster_ElderDragon"), ("UnitOwnedBy", "-1"), ("UnitKilledBy", "0")],
+            [("TriggerResultApplyGameModifierToUnit", "Trigger_Exile_DragonSlain_Blessing",
+              [("UnitType", "Sovereign_Brightwater"), ("ReqUnitOwner", "0"), ("LogText", "The slayer is blessed.")] +
+              NO_NOTIFIER, modifier("UnlockSpell", "Spell_Frost")),
+             ("TriggerResultSpawnUnit", "Trigger_Exile_DragonSlain_Hatchling",
+              [("UnitType", "Militia"), ("UnitName", "Dragon Guard"), ("BattleIdentifier", "ExileGuard"),
+               ("PlayerID", "0"), ("TileX", "6"), ("TileY", "6"), ("WanderRadius", "-1"), ("Level", "1"),
+               ("Champion", "0"), ("LogText", "A guard gathers.")] + NO_NOTIFIER)])
+    trigger(t, "GameTriggerResourceLevel", "Trigger_Exile_Hoard",
+            common + [("ResourceTypeName", "Gold"), ("ResourceLevel", "100000.0000")],
+            [("TriggerResultApplyGameModifierToTile", "Trigger_Exile_Hoard_Ground",
+              [("PlayerID", "0"), ("TileX", "12"), ("TileY", "12"), ("LogText", "The ground is hallowed.")] +
+              NO_NOTIFIER, modifier("UnlockSpell", "Spell_Frost"))])
+    trigger(t, "GameTriggerBelowResourceLevel", "Trigger_Exile_Debt",
+            common + [("ResourceTypeName", "Gold"), ("BelowResourceLevel", "-100000.0000")],
+            [("TriggerResultAIOverrideAllUnitBehavior", "Trigger_Exile_Debt_Rally",
+              [("PlayerID", "1"), ("LogText", "The rivals rally.")] + NO_NOTIFIER)])
+    trigger(t, "GameTriggerSpellCast", "Trigger_Exile_Storm",
+            common + [("SpellName", "Spell_Tempest"), ("TileX", "10"), ("TileY", "10")],
+            [("TriggerResultIncrementTriggerCounter", "Trigger_Exile_Storm_Count",
+              [("CounterName", "ExileStorms"), ("IncrementValue", "2")] + NO_NOTIFIER)])
+    trigger(t, "GameTriggerBattleFinished", "Trigger_Exile_Ambush",
+            common + [("BattleIdentifier", "ExileAmbush"), ("WinningPlayerID", "0")],
+            [("TriggerResultPopupDialog", "Trigger_Exile_Ambush_Popup",
+              [("Text", "The ambush is broken."), ("Title", "Ambush")] + NO_NOTIFIER)])
+    restriction(t, "GameRestrictionBlockTiles", "Restriction_Exile_Ford",
+                [("BlockedTile", "10,12"), ("BlockedTile", "11,12"), ("PlayerID", "0"), ("IsActive", "0")])
+    restriction(t, "GameRestrictionDisableMovement", "Restriction_Exile_Hold",
+                [("PlayerID", "1"), ("IsActive", "0")])
+    restriction(t, "GameRestrictionDisableUIElement", "Restriction_Exile_Spells",
+                [("ScreenName", "MainGameWnd"), ("ElementName", "SpellsTab"), ("PlayerID", "0"), ("IsActive", "0")])
 
 
 def highmoor_campaign():
     """The two maps of the Highmoor campaign; the first scenario's triggers
     save the game at turn 2 and end the chapter with a save and a campaign
-    victory when the countdown of four turns runs out."""
+    victory when the countdown of four turns runs out, beside a trigger,
+    result and restriction of every other kind."""
     campaign_map("Highmoor_Exile", "The Exile", ["5,5,0", "18,18,1"], (10, 10))
     campaign_map("Highmoor_Return", "The Return", ["5,18,0", "18,5,1"], (11, 8))
 
     t = MapWriter("OrvaneMapTriggerData")
     t.comment("GAME TRIGGERS")
     common = [("PlayerID", "0"), ("Active", "1")]
+    # Triggers with tiles and tile restrictions come first: the game writes
+    # them into the map file, which is read before the trigger file.
+    trigger(t, "GameTriggerWorldTile", "Trigger_Exile_Lake",
+            common + [("WorldTile", "10,10"), ("WorldTile", "11,11"),
+                      ("ToggleRestriction", "Restriction_Exile_Hold,1")],
+            [("TriggerResultKillChampion", "Trigger_Exile_Lake_Drown",
+              [("UnitType", "Sovereign_Brightwater"), ("LogText", "The lake takes the sovereign.")] + NO_NOTIFIER),
+             ("TriggerResultCampaignLoss", "Trigger_Exile_Lake_Loss",
+              [("LossText", "The exiles are lost beneath the lake."), ("LogText", "The exile ends in the deep.")] +
+              NO_NOTIFIER)])
     trigger(t, "GameTriggerStartTurn", "Trigger_Exile_Turn2", [("TurnNumber", "2")] + common,
             [("TriggerResultSaveGame", "Trigger_Exile_Turn2_Save",
               [("SaveName", "Highmoor_Exile_Turn2"), ("NotifierTileX", "-1"), ("NotifierTileY", "-1")])])
@@ -483,6 +573,7 @@ def highmoor_campaign():
              ("TriggerResultCampaignVictory", "Trigger_Exile_Victory",
               [("VictoryText", "The exiles hold the fords."), ("LogText", "The exile is over."),
                ("NotifierTileX", "5"), ("NotifierTileY", "5")])])
+    exile_story_triggers(t, common)
     t.save(os.path.join(OUT, "Campaigns", "Highmoor_Exile_TriggerData.xml"))
 
 

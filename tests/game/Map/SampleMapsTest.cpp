@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -188,4 +189,44 @@ TEST_F(SampleMapsTest, SampleMapsSurviveAWriteAndAReadUnchanged)
         EXPECT_EQ(m_Scratch.Read(std::string("user/") + c.copy), ReadFile(samplePath));
         EXPECT_EQ(ReadFile(GetMapTriggerFilePath(copyPath)), ReadFile(GetMapTriggerFilePath(samplePath)));
     }
+}
+
+// The first campaign scenario's trigger file shows every trigger, result and
+// restriction kind, and comes back the same through a write and a read.
+TEST_F(SampleMapsTest, CampaignTriggerFileHoldsEveryKind)
+{
+    CTestLog log;
+    const std::string path = m_Install.dataFolder + "/Maps/Campaigns/Highmoor_Exile.xml";
+    SmartPtr<CMapSaver> exile = Load(path, 0, m_Install);
+    ASSERT_TRUE(exile);
+    std::set<int32_t> triggerKinds;
+    std::set<int32_t> resultKinds;
+    std::set<int32_t> restrictionKinds;
+    for (const SmartPtr<CGameTrigger>& trigger : exile->GetTriggers()) {
+        triggerKinds.insert(trigger->GetTriggerType());
+        for (const CGameTriggerResult* result : trigger->GetResults()) {
+            resultKinds.insert(result->GetResultType());
+        }
+    }
+    for (const SmartPtr<CGameRestriction>& restriction : exile->GetRestrictions()) {
+        restrictionKinds.insert(restriction->GetRestrictionType());
+    }
+    std::set<int32_t> allResults;
+    for (int32_t kind = 0; kind <= 20; ++kind) {
+        if (kind != 15) {
+            allResults.insert(kind);
+        }
+    }
+    EXPECT_EQ(triggerKinds, (std::set<int32_t>{0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(resultKinds, allResults);
+    EXPECT_EQ(restrictionKinds, (std::set<int32_t>{0, 1, 2}));
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(log.Count("WARNING: "), 0u);
+
+    const std::string copyPath = m_Copies.userFolder + "/Maps/Highmoor_Exile.xml";
+    ASSERT_EQ(exile->WriteXML(copyPath.c_str(), 1), S_OK);
+    SmartPtr<CMapSaver> copy = Load(copyPath, 0, m_Copies);
+    ASSERT_TRUE(copy);
+    ExpectSameTriggers(exile->GetTriggers(), copy->GetTriggers());
+    ExpectSameRestrictions(exile->GetRestrictions(), copy->GetRestrictions());
 }

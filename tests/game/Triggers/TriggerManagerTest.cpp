@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -376,12 +377,21 @@ TEST_F(TriggerTest, BadInputIsRefusedOrFallsBack)
     EXPECT_EQ(Manager().SetTriggerActive(999, 0), 0);
     EXPECT_EQ(Manager().RemoveTrigger(wide->GetTriggerID(), 15), 0);
 
-    // Unbuilt result kinds act not at all and say so once.
-    SmartPtr<CGameTriggerResult> popup;
-    popup.Attach(CreateTriggerResultFromTag("triggerresultbeginquest"));
-    ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->GetResultType(), 2);
-    EXPECT_EQ(popup->Run(nullptr, nullptr), 0);
-    EXPECT_EQ(popup->Run(nullptr, nullptr), 0);
-    EXPECT_EQ(log.Count("WARNING: CUnbuiltTriggerResult: trigger results of kind 2 "), 1u);
+    // Every kind but the gap at 15 makes a result of its own class, found
+    // again by its tag in any letter case.
+    for (int32_t kind = 0; kind <= 20; ++kind) {
+        SmartPtr<CGameTriggerResult> made;
+        made.Attach(CreateTriggerResult(kind));
+        if (kind == 15) {
+            EXPECT_FALSE(made);
+            continue;
+        }
+        ASSERT_TRUE(made) << kind;
+        EXPECT_EQ(made->GetResultType(), kind);
+        std::string tag = made->GetElementTag();
+        for (char& c : tag) {
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        EXPECT_EQ(FindTriggerResultKind(tag.c_str()), kind) << tag;
+    }
 }

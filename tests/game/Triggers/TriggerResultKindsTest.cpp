@@ -87,13 +87,15 @@ protected:
     CTestPlayerDefinitions m_Definitions;
 };
 
-// Each built kind keeps every field through the trigger file and the saved
-// game, and no longer stands as an unbuilt result.
+// Each kind keeps every field through the trigger file and the saved
+// game.
 TEST(TriggerResultKinds, FieldsTravelThroughXMLAndSavedGames)
 {
     const std::vector<std::pair<int32_t, FieldList>> cases = {
         {0, {{"TileX", "4"}, {"TileY", "5"}, {"Radius", "3"}, {"LogText", "Seen"}, {"NotifierTileX", "1"},
              {"NotifierTileY", "2"}}},
+        {2, {{"QuestName", "Errand"}, {"PlayerID", "1"}, {"LogText", "Asked"}, {"NotifierTileX", "5"},
+             {"NotifierTileY", "4"}}},
         {3, {{"TechName", "Tech_HedgeLore"}, {"PlayerID", "1"}, {"LogText", "Learned"}, {"NotifierTileX", "6"},
              {"NotifierTileY", "7"}}},
         {4, {{"ResourceName", "Gold"}, {"Change", "-50"}, {"PlayerID", "0"}, {"LogText", "Paid"},
