@@ -2,6 +2,7 @@
 // what the first player's quests did.
 //
 //   questlab --script FILE [--map NAME] [--seed N] [--user DIR] [--install DIR]
+//            [--save-at K --save FILE | --load FILE --save-at K]
 //
 // A new game of two computer players starts on the map (default
 // "Highmoor_Vale") as autoplay starts one. Each script line is one step;
@@ -17,7 +18,12 @@
 // After each step the posted events are delivered and every change of
 // player 0's quests prints: a new instance with its state, a state or
 // objective change, the quest popups shown, and the resources a reward
-// changed (gold, materials, food, mana).
+// changed (gold, materials, food, mana). --save-at K --save FILE saves the
+// game after the step on script line K; --load FILE --save-at K continues
+// that save with the steps after line K, which print as they did in the
+// whole run (each step draws from numbers seeded from --seed and its line).
+#include "tools/common/ToolArguments.h"
+#include "platform/os/CrtRandom.h"
 #include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
@@ -26,6 +32,7 @@
 #include "game/Quests/QuestDef.h"
 #include "game/Quests/QuestDefRegistry.h"
 #include "game/Quests/QuestManager.h"
+#include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/World.h"
@@ -46,6 +53,9 @@ struct SQuestLabOptions
     std::string mapName = "Highmoor_Vale";
     std::string userFolder;
     std::string installFolder;
+    std::string saveFile;
+    std::string loadFile;
+    int32_t saveAt = 0;
     uint32_t seed = 1;
 };
 
@@ -54,6 +64,7 @@ bool ParseQuestLabOptions(int argc, char** argv, SQuestLabOptions& options)
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string argument = argv[i];
         const char* value = argv[i + 1];
+        int64_t number = 0;
         if (argument == "--script") {
             options.scriptFile = value;
         } else if (argument == "--map") {
@@ -62,13 +73,22 @@ bool ParseQuestLabOptions(int argc, char** argv, SQuestLabOptions& options)
             options.seed = uint32_t(std::strtoul(value, nullptr, 10));
         } else if (argument == "--user") {
             options.userFolder = value;
+        } else if (argument == "--save") {
+            options.saveFile = value;
+        } else if (argument == "--load") {
+            options.loadFile = value;
+        } else if (argument == "--save-at" && ParseToolNumber(value, 1, 1000000, number)) {
+            options.saveAt = int32_t(number);
         } else if (argument == "--install") {
             options.installFolder = value;
         } else {
             return false;
         }
     }
-    return argc % 2 == 1 && !options.scriptFile.empty();
+    const bool saving = !options.saveFile.empty();
+    const bool loading = !options.loadFile.empty();
+    return argc % 2 == 1 && !options.scriptFile.empty() && !(saving && loading) &&
+           (options.saveAt > 0) == (saving || loading);
 }
 
 // What is printed of one quest instance: its name, state and objective.
@@ -183,12 +203,20 @@ std::map<std::string, float> ViewResources(const CPlayer& player)
 int RunScript(const SQuestLabOptions& options, std::istream& script)
 {
     CScopedRecordingPresentation recording;
-    SHeadlessGameSetup setup;
-    setup.mapName = options.mapName;
-    setup.seed = options.seed;
-    if (StartHeadlessGame(setup) == 0) {
-        std::fprintf(stderr, "ERROR: questlab: no game could be started on the map %s\n", options.mapName.c_str());
-        return 1;
+    if (!options.loadFile.empty()) {
+        if (LoadHeadlessGame(options.loadFile.c_str(), false) == 0) {
+            std::fprintf(stderr, "ERROR: questlab: the game %s could not be loaded\n", options.loadFile.c_str());
+            return 1;
+        }
+    } else {
+        SHeadlessGameSetup setup;
+        setup.mapName = options.mapName;
+        setup.seed = options.seed;
+        if (StartHeadlessGame(setup) == 0) {
+            std::fprintf(stderr, "ERROR: questlab: no game could be started on the map %s\n",
+                         options.mapName.c_str());
+            return 1;
+        }
     }
     CWorld* world = GetWorld();
     CPlayer* player = world != nullptr ? world->GetPlayer(0) : nullptr;
@@ -208,9 +236,10 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
         for (std::string word; stream >> word;) {
             words.push_back(word);
         }
-        if (words.empty() || words[0][0] == '#') {
+        if (words.empty() || words[0][0] == '#' || (!options.loadFile.empty() && lineNumber <= options.saveAt)) {
             continue;
         }
+        platform::CrtSrand(options.seed * 2654435761u + uint32_t(lineNumber));
         const auto quests = ViewQuests(manager);
         const auto resources = ViewResources(*player);
         std::printf("%d: %s\n", lineNumber, line.c_str());
@@ -225,6 +254,10 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
                 std::printf("  %s: %g -> %g\n", name.c_str(), double(resources.at(name)), double(amount));
             }
         }
+        if (!options.saveFile.empty() && lineNumber == options.saveAt && SaveGameFile(options.saveFile.c_str()) == 0) {
+            std::fprintf(stderr, "ERROR: questlab: the game could not be saved into %s\n", options.saveFile.c_str());
+            ++failures;
+        }
     }
     EndHeadlessGame();
     return failures == 0 ? 0 : 1;
@@ -235,7 +268,8 @@ int main(int argc, char** argv)
 {
     SQuestLabOptions options;
     if (!ParseQuestLabOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: questlab --script FILE [--map NAME] [--seed N] [--user DIR] [--install DIR]\n");
+        std::fprintf(stderr, "usage: questlab --script FILE [--map NAME] [--seed N] [--user DIR] [--install DIR]\n"
+                             "                [--save-at K --save FILE | --load FILE --save-at K]\n");
         return 2;
     }
     std::ifstream script(options.scriptFile);
