@@ -1,9 +1,9 @@
 #!/bin/bash
 # The sample quest script replayed in a headless game: the offers are shown,
 # a declined quest fails, a computer player's accepted quest completes with
-# its reward at once, and a second run prints the same lines. The game
-# saved after the treasury is filled (line 14) and continued prints the
-# remaining lines of the whole run.
+# its reward at once, the turn fires the map's turn trigger, and a second
+# run prints the same lines. The game saved after the treasury is filled
+# (line 14) and continued prints the remaining lines of the whole run.
 #   questlab_test.sh <questlab> <install folder> <script>
 set -u
 questlab="$1"
@@ -24,7 +24,8 @@ run second --save-at 14 --save "$work/lab.sav"
 grep "ERROR: " "$work/first/debug.err" >"$work/errors.txt" && fail "questlab logged errors"
 out="$work/first.txt"
 for line in "  shown: ShowQuestPopup 0|0||0|0" "  quest 1 A Growing Realm: failed" \
-    "  quest 2 The Ashen Rites: completed" "  Gold: 250 -> 310" "  Gold: 310 -> 810"; do
+    "  quest 2 The Ashen Rites: completed" "  Gold: 250 -> 310" "  Gold: 310 -> 810" \
+    "  trigger fired: Trigger_ValeTurns"; do
     grep -qxF "$line" "$out" || fail "missing: $line"
 done
 diff "$work/first.txt" "$work/second.txt" >/dev/null || fail "the same script printed other lines"

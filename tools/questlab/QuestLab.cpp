@@ -17,8 +17,8 @@
 //   turn                 a turn is played
 // After each step the posted events are delivered and every change of
 // player 0's quests prints: a new instance with its state, a state or
-// objective change, the quest popups shown, and the resources a reward
-// changed (gold, materials, food, mana). --save-at K --save FILE saves the
+// objective change, the quest popups shown, the map's triggers that fired
+// and the resources a reward changed (gold, materials, food, mana). --save-at K --save FILE saves the
 // game after the step on script line K; --load FILE --save-at K continues
 // that save with the steps after line K, which print as they did in the
 // whole run (each step draws from numbers seeded from --seed and its line).
@@ -35,6 +35,8 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Triggers/GameTrigger.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 
 #include <cstdio>
@@ -217,6 +219,10 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
                          options.mapName.c_str());
             return 1;
         }
+    }
+    if (CTriggerManager* triggers = GetTriggerManager()) {
+        triggers->SetFiredObserver(
+            [](const CGameTrigger& trigger) { std::printf("  trigger fired: %s\n", trigger.GetName().c_str()); });
     }
     CWorld* world = GetWorld();
     CPlayer* player = world != nullptr ? world->GetPlayer(0) : nullptr;
