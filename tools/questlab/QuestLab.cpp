@@ -171,6 +171,12 @@ int RunStep(CWorld& world, CPlayer& player, const std::vector<std::string>& word
     if ((verb == "accept" || verb == "decline" || verb == "choose") && words.size() == (verb == "choose" ? 3 : 2)) {
         CQuestManager& manager = *player.GetQuestManager();
         const int32_t instance = int32_t(std::strtol(words[1].c_str(), nullptr, 10));
+        const bool known = verb == "choose" ? manager.FindActiveQuest(instance) != nullptr
+                                            : manager.FindOfferedQuest(instance) != nullptr;
+        if (!known) {
+            std::printf("ERROR: questlab: no quest %d to answer\n", int(instance));
+            return 0;
+        }
         if (verb == "choose") {
             manager.OnChoiceMade(instance, int32_t(std::strtol(words[2].c_str(), nullptr, 10)));
         } else {
