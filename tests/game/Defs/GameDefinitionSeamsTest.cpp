@@ -91,8 +91,8 @@ TEST_F(AuthoredDefinitionsTest, DataLoadsWithoutComplaint)
     CTestLog log;
     ResetDefinitions();
     // The ability types first: a faction's abilities name them.
-    for (const char* file : {"ResourceTypes.xml", "UnitStatTypes.xml", "GameItems.xml", "AITraits.xml", "UnitTypes.xml",
-                             "PlayerAbilityTypes.xml", "Factions.xml"}) {
+    for (const char* file : {"ResourceTypes.xml", "UnitStatTypes.xml", "GameItems.xml", "AITraits.xml", "AbilityBonuses.xml",
+                             "UnitTypes.xml", "PlayerAbilityTypes.xml", "Factions.xml"}) {
         ReadXml(ReadDataFile(file), file);
     }
     FinishLoadingAllDefinitions();

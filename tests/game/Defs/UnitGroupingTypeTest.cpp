@@ -387,7 +387,7 @@ TEST_F(UnitGroupings, SampleDataGivesEveryUnitTypeItsGroupingAndAFormation)
     ReadXml(ReadDataFile("UnitGroupings.xml"), "UnitGroupings.xml");
     ReadXml(ReadDataFile("UnitTypes.xml"), "UnitTypes.xml");
     ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
-    ASSERT_EQ(GetUnitGroupingTypeCount(), 3);
+    ASSERT_EQ(GetUnitGroupingTypeCount(), 8);
     size_t named = 0;
     for (CDataDefObject* definition : ListOf(CUnitType::TAG)) {
         const std::string& name = static_cast<CUnitType*>(definition)->GetGroupingType();

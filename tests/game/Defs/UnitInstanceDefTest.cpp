@@ -284,6 +284,7 @@ TEST_F(UnitInstanceDefs, SampleDataNamesUnitTypesThatExistAndDressRandomUnits)
     // leanings of a sovereign.
     ReadXml(ReadDataFile("GameItems.xml"), "GameItems.xml");
     ReadXml(ReadDataFile("AITraits.xml"), "AITraits.xml");
+    ReadXml(ReadDataFile("AbilityBonuses.xml"), "AbilityBonuses.xml");   // the battle units' talents
     ReadXml(ReadDataFile("UnitTypes.xml"), "UnitTypes.xml");
     ReadXml(ReadDataFile("Dungeons.xml"), "Dungeons.xml");
     ReadXml(ReadDataFile("UnitTextures.xml"), "UnitTextures.xml");
