@@ -2,8 +2,9 @@
 # The sample quest script replayed in a headless game: the offers are shown,
 # a declined quest fails, a computer player's accepted quest completes with
 # its reward at once, the turn fires the map's turn trigger, and a second
-# run prints the same lines. The game saved after the treasury is filled
-# (line 14) and continued prints the remaining lines of the whole run.
+# run prints the same lines. The game saved while the shrine quest is on
+# offer (line 12) and continued prints the remaining lines of the whole run:
+# the offer travels in the saved game.
 #   questlab_test.sh <questlab> <install folder> <script>
 set -u
 questlab="$1"
@@ -18,9 +19,9 @@ run() {
         fail "questlab ($name) failed"
 }
 run first
-run second --save-at 14 --save "$work/lab.sav"
+run second --save-at 12 --save "$work/lab.sav"
 "$questlab" --install "$install" --user "$work/resumed" --script "$script" --seed 5 --load "$work/lab.sav" \
-    --save-at 14 >"$work/resumed.txt" 2>&1 || fail "the continued run failed"
+    --save-at 12 >"$work/resumed.txt" 2>&1 || fail "the continued run failed"
 grep "ERROR: " "$work/first/debug.err" >"$work/errors.txt" && fail "questlab logged errors"
 out="$work/first.txt"
 for line in "  shown: ShowQuestPopup 0|0||0|0" "  quest 1 A Growing Realm: failed" \
@@ -29,7 +30,7 @@ for line in "  shown: ShowQuestPopup 0|0||0|0" "  quest 1 A Growing Realm: faile
     grep -qxF "$line" "$out" || fail "missing: $line"
 done
 diff "$work/first.txt" "$work/second.txt" >/dev/null || fail "the same script printed other lines"
-sed -n '/^15:/,$p' "$work/first.txt" >"$work/first_later.txt"
+sed -n '/^13:/,$p' "$work/first.txt" >"$work/first_later.txt"
 grep -q "^17: turn" "$work/first_later.txt" || fail "the whole run has no later steps"
 diff "$work/first_later.txt" "$work/resumed.txt" >/dev/null || fail "the continued run differs"
 echo "PASS"
