@@ -127,6 +127,29 @@ public:
     // player of neither side.
     void RecordSpellCastForSide(const CSpellDef* spell, int32_t player);
 
+    // ---- The battle map as casting sees it (TacticalBattleMap.cpp) ----
+    // Answered from the world's tactical map; without one the map is 0 x 0
+    // and every tile lies off it.
+    int32_t GetWidth() const;
+    int32_t GetHeight() const;
+    // -1 off the map or without terrain.
+    int32_t GetTerrainCategory(int32_t x, int32_t y) const;
+    // The tile's terrain type's internal name; null off the map or without.
+    const char* GetTerrainTypeName(int32_t x, int32_t y) const;
+    // The map blocks the tile or a live unit stands on it; a tile off the
+    // map counts as blocked, as nothing can be put there.
+    int32_t IsTileBlocked(int32_t x, int32_t y) const;
+    // A live unit within distance columns and rows of the tile.
+    int32_t HasActiveObjectNear(int32_t x, int32_t y, int32_t distance) const;
+    // The unit with the id, fallen ones included; borrowed, null when none.
+    CTacticalUnit* GetTacticalUnitByID(int32_t id) const;
+    // The first live unit standing exactly on the tile; borrowed.
+    CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const;
+    // Appends (borrowed) every live unit standing exactly on the tile.
+    void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const;
+    // A new id from the world's cast counter; -1 without a world.
+    int32_t TakeNewCastID();
+
 private:
     static bool IsLive(const CTacticalUnit* unit);
     void LeavePlay(CTacticalUnit& unit);

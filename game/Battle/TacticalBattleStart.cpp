@@ -1,6 +1,7 @@
 #include "game/Battle/TacticalBattleStart.h"
 
 #include "engine/Core/DebugLog.h"
+#include "game/Battle/BattleResults.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/World/World.h"

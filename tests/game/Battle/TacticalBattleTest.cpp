@@ -3,6 +3,7 @@
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
+#include "game/Defs/Terrain/TerrainType.h"
 #include "game/Map/MapData.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Objects/GameObjectManager.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -287,4 +290,71 @@ TEST_F(TacticalBattleTest, WorldClearResetsTheController)
     EXPECT_EQ(battle->GetResults(), nullptr);
     EXPECT_TRUE(battle->GetUnits().empty());
     EXPECT_EQ(LiveTacticalUnits(), before);
+}
+
+// Casting's view of the battle comes from the battle map and the placed
+// units: off-map tiles have no terrain and count as blocked, a unit blocks
+// its own tile only, fallen units are still found by id but not on tiles,
+// and cast ids come from the world's counter.
+TEST_F(TacticalBattleTest, MapAndUnitAnswersComeFromTheBattle)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    CTacticalUnit* defender = battle->GetUnits()[1];
+    const int32_t dx = defender->CBasicGameObject::GetTileX();
+    const int32_t dy = defender->CBasicGameObject::GetTileY();
+    EXPECT_EQ(battle->GetWidth(), MAP_SIZE);
+    EXPECT_EQ(battle->GetHeight(), MAP_SIZE);
+
+    CMapData& map = *m_World->TacticalMapData;
+    SmartPtr<CTerrainType> marsh(new CTerrainType());
+    marsh->SetKeepAlive(0);
+    marsh->SetInternalName("Marsh", 1);
+    ASSERT_EQ(map.ApplyTerrainTypeToTile(6, 6, marsh.Get(), 0, nullptr), 1);
+    map.SetTileBlocked(5, 5, 1);
+    const struct
+    {
+        int32_t x, y;
+        int32_t category;
+        const char* terrain;
+        int32_t blocked;
+    } tiles[] = {
+        {6, 6, map.GetTileTerrainCategory(6, 6), "Marsh", 0},
+        {5, 5, map.GetTileTerrainCategory(5, 5), nullptr, 1},
+        {dx, dy, map.GetTileTerrainCategory(dx, dy), nullptr, 1},
+        {-1, 0, -1, nullptr, 1},
+        {0, MAP_SIZE, -1, nullptr, 1},
+    };
+    for (const auto& t : tiles) {
+        SCOPED_TRACE(std::to_string(t.x) + "," + std::to_string(t.y));
+        EXPECT_EQ(battle->GetTerrainCategory(t.x, t.y), t.category);
+        EXPECT_EQ(battle->IsTileBlocked(t.x, t.y), t.blocked);
+        if (t.terrain != nullptr) {
+            ASSERT_NE(battle->GetTerrainTypeName(t.x, t.y), nullptr);
+            EXPECT_STREQ(battle->GetTerrainTypeName(t.x, t.y), t.terrain);
+        }
+    }
+    EXPECT_EQ(battle->GetTerrainTypeName(-1, 0), nullptr);
+
+    EXPECT_EQ(battle->FindTacticalUnitAt(dx, dy), defender);
+    EXPECT_EQ(battle->HasActiveObjectNear(dx - 2, dy, 2), 1);
+    EXPECT_EQ(battle->HasActiveObjectNear(dx - 3, dy, 2), 0) << "nothing else stands nearby";
+    std::vector<CTacticalUnit*> found;
+    battle->CollectTacticalUnitsAtTile(dx, dy, found);
+    EXPECT_EQ(found, std::vector<CTacticalUnit*>{defender});
+
+    const int32_t id = defender->CBasicGameObject::GetObjectID();
+    defender->SetDestroyed(true, false);
+    EXPECT_EQ(battle->GetTacticalUnitByID(id), defender) << "a fallen unit keeps its id";
+    EXPECT_EQ(battle->GetTacticalUnitByID(-5), nullptr);
+    EXPECT_EQ(battle->FindTacticalUnitAt(dx, dy), nullptr);
+    EXPECT_EQ(battle->IsTileBlocked(dx, dy), 0);
+    found.clear();
+    battle->CollectTacticalUnitsAtTile(dx, dy, found);
+    EXPECT_TRUE(found.empty());
+
+    const int32_t first = battle->TakeNewCastID();
+    EXPECT_EQ(battle->TakeNewCastID(), first + 1);
+    EXPECT_EQ(m_World->CastIDCounter.load(), first + 1);
 }
