@@ -292,9 +292,16 @@ TEST(TileDesignGraphicCache, AGraphicsThreadCachesWhileTheGameThreadEditsObjects
             design->AddObjectCopy(&source, white.data(), 18, nullptr, &LIGHT, nodes[0]);
         }
         // Edits go on until the graphics thread has been through a good
-        // number of passes too, however the threads are scheduled; the list
-        // keeps its ten objects.
-        for (int round = 0; round < 200 || passes.load() < 100; ++round) {
+        // number of passes too and an added object has found a cached graphic
+        // to join, however the threads are scheduled; the list keeps its ten
+        // objects. Only this thread clears graphics, so one found just before
+        // an add is still there for it.
+        bool joinedGraphic = false;
+        for (int round = 0; round < 200 || passes.load() < 100 || (!joinedGraphic && round < 1000000); ++round) {
+            if (CSceneNode* graphic = design->GetGraphic(nodes[0], nullptr, 18, nullptr, LIGHT)) {
+                joinedGraphic = true;
+                graphic->Release();
+            }
             design->AddObjectCopy(&source, white.data(), 18, nullptr, &LIGHT, nodes[0]);
             design->AddObjectCopy(&source, white.data(), 18, nullptr, &LIGHT, nodes[0]);
             design->RemoveObject(0);
