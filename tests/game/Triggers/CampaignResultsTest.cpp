@@ -34,8 +34,10 @@ class CampaignResultsTest : public TriggerTest
 protected:
     void SetUp() override
     {
-        TriggerTest::SetUp();
+        // Installed before the world exists and taken back after it is
+        // gone: the world's computer-player thread asks for it.
         SetGameEndShell(&m_Shell);
+        TriggerTest::SetUp();
         m_Campaign = new CCampaignDef();
         m_Campaign->SetKeepAlive(0);
         m_Campaign->AddRef();
@@ -48,8 +50,8 @@ protected:
         unsetenv("SUNDERMOOR_USER_DIR");
         GetShellGameContext().ResetAll();
         m_Campaign->Release();
-        SetGameEndShell(nullptr);
         TriggerTest::TearDown();
+        SetGameEndShell(nullptr);
     }
 
     void PlayCampaign()
