@@ -1,0 +1,45 @@
+#!/bin/bash
+# battlelab's two commands each run twice from one seed print the same
+# lines; the rolls and the battle print what they promise, and bad input
+# (a missing army file, an unknown unit type) ends in an "ERROR: " line
+# and exit code 1.
+#   battlelab_test.sh <battlelab> <install folder>
+set -u
+battlelab="$1"
+install="$2"
+armies="$install/Data/Armies"
+source "$(dirname "$0")/tool_test_common.sh"
+
+run() {
+    local name="$1"
+    shift
+    "$battlelab" "$@" --install "$install" --user "$work/$name" --seed 7 >"$work/$name.txt" 2>&1 ||
+        fail "battlelab ($name) failed"
+}
+run roll1 roll --attack 10 --defence 10
+run roll2 roll --attack 10 --defence 10
+run quick1 quick "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml"
+run quick2 quick "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml"
+diff "$work/roll1.txt" "$work/roll2.txt" >/dev/null || fail "the same seed rolled other numbers"
+diff "$work/quick1.txt" "$work/quick2.txt" >/dev/null || fail "the same seed fought another battle"
+grep -q "String Not Found" "$work/quick1.txt" && fail "the report misses its words"
+grep -q "^damage, attack 10 against defence 10, 1 troops: minimum 2, maximum 5$" "$work/roll1.txt" ||
+    fail "no damage range"
+# Every roll is counted once: the hits and misses, and the damages, make 10,000.
+awk '/^hit chance/ { part = "hit" } /^damage/ { part = "damage" } /^  / { sum[part] += $2 }
+     END { exit !(sum["hit"] == 10000 && sum["damage"] == 10000) }' "$work/roll1.txt" ||
+    fail "the histograms do not count 10,000 rolls"
+grep -q "^outcome: \(attacker\|defender\) won$" "$work/quick1.txt" || fail "no outcome"
+grep -q "^applied: yes$" "$work/quick1.txt" || fail "the results were not applied"
+grep -q "fallen$" "$work/quick1.txt" || fail "nobody fell"
+
+sed 's/<Type>Militia</<Type>Militia_Unheard</' "$armies/Army_Fenwild.xml" >"$work/unknown.xml"
+for files in "$work/missing.xml $armies/Army_Fenwild.xml" "$armies/Army_Warden.xml $work/unknown.xml"; do
+    # shellcheck disable=SC2086
+    "$battlelab" quick $files --install "$install" --user "$work/bad" >"$work/bad.txt" 2>&1
+    status=$?
+    [ "$status" -eq 1 ] || fail "bad input ($files) exited with $status"
+    grep -q "^ERROR: battlelab: " "$work/bad.txt" || fail "bad input ($files) printed no error"
+done
+grep -q "unknown unit type Militia_Unheard" "$work/bad.txt" || fail "the unknown type is not named"
+echo "PASS"

@@ -1,0 +1,133 @@
+// battlelab: tries the battle rules in a headless game on a sample map.
+//
+//   battlelab roll [--attack A] [--defence D] [--accuracy X] [--dodge X] [--seed N]
+//   battlelab quick ATTACKER.xml DEFENDER.xml [--seed N]
+//
+// both with [--user DIR] [--install DIR]. roll prints 10,000 seeded rolls
+// of the hit and damage functions as histograms; quick places two army
+// files' units in the game and fights their quick battle, printing its
+// report and outcome. The same seed prints the same lines. Bad input
+// prints an "ERROR: " line and exits with 1; a bad command line with 2.
+
+#include "BattleLab.h"
+#include "TextTableFiles.h"
+#include "tools/common/ToolArguments.h"
+
+#include "engine/Core/DebugLog.h"
+#include "platform/os/KnownFolders.h"
+#include "game/Shell/HeadlessGame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SBattleLabOptions
+{
+    std::string command;
+    SBattleLabRollOptions roll;
+    SBattleLabQuickOptions quick;
+    std::string userFolder;
+    std::string installFolder;
+};
+
+bool ParseBattleLabFloat(const char* text, float& value)
+{
+    char* end = nullptr;
+    value = std::strtof(text, &end);
+    return end != text && *end == '\0' && value >= 0.0f && value < 1.0e6f;
+}
+
+bool ParseBattleLabOptions(int argc, char** argv, SBattleLabOptions& options)
+{
+    if (argc < 2) {
+        return false;
+    }
+    options.command = argv[1];
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--", 0) != 0) {
+            files.push_back(argument);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const char* value = argv[++i];
+        int64_t number = 0;
+        bool read = true;
+        if (argument == "--seed" && ParseToolNumber(value, 0, 0xFFFFFFFFll, number)) {
+            options.roll.seed = uint32_t(number);
+            options.quick.seed = uint32_t(number);
+        } else if (argument == "--user") {
+            options.userFolder = value;
+        } else if (argument == "--install") {
+            options.installFolder = value;
+        } else if (argument == "--attack") {
+            read = ParseBattleLabFloat(value, options.roll.attack);
+        } else if (argument == "--defence") {
+            read = ParseBattleLabFloat(value, options.roll.defence);
+        } else if (argument == "--accuracy") {
+            read = ParseBattleLabFloat(value, options.roll.accuracy);
+        } else if (argument == "--dodge") {
+            read = ParseBattleLabFloat(value, options.roll.dodge);
+        } else {
+            read = false;
+        }
+        if (!read) {
+            return false;
+        }
+    }
+    if (options.command == "roll") {
+        return files.empty();
+    }
+    if (options.command == "quick" && files.size() == 2) {
+        options.quick.attackerFile = files[0];
+        options.quick.defenderFile = files[1];
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void ReportBattleLabError(const std::string& message)
+{
+    std::fprintf(stderr, "ERROR: battlelab: %s\n", message.c_str());
+    EchoDebugMessage("ERROR: battlelab: %s", message.c_str());
+}
+
+int main(int argc, char** argv)
+{
+    SBattleLabOptions options;
+    if (!ParseBattleLabOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: battlelab roll [--attack A] [--defence D] [--accuracy X] [--dodge X] [--seed N]\n"
+                     "       battlelab quick ATTACKER.xml DEFENDER.xml [--seed N]\n"
+                     "       (both with [--user DIR] [--install DIR])\n");
+        return 2;
+    }
+    if (!options.userFolder.empty()) {
+        setenv("SUNDERMOOR_USER_DIR", options.userFolder.c_str(), 1);
+    }
+    const std::string installFolder =
+        options.installFolder.empty() ? platform::GetBuiltInInstallFolder() : options.installFolder;
+    SetDebugLogFile((platform::GetUserFolder() + "/debug.err").c_str());
+    if (LoadHeadlessDefinitions(installFolder) == 0) {
+        ReportBattleLabError("the definitions of " + installFolder + " could not be read");
+        SetDebugLogFile(nullptr);
+        return 1;
+    }
+    // The report's words: the game's English text tables.
+    CTextTableFiles texts;
+    texts.ReadFolder(installFolder + "/Data/English");
+    SetGameTextTables(&texts);
+    const int result =
+        options.command == "roll" ? RunBattleLabRoll(options.roll) : RunBattleLabQuick(options.quick);
+    SetGameTextTables(nullptr);
+    UnloadHeadlessDefinitions();
+    SetDebugLogFile(nullptr);
+    return result;
+}

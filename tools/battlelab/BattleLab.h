@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The subcommands of battlelab, each in its own file. Each prints to the
+// console and answers the exit code: 0 done, 1 bad input or a game that
+// could not be started (with an "ERROR: " line).
+
+struct SBattleLabRollOptions
+{
+    float attack = 10.0f;
+    float defence = 10.0f;
+    float accuracy = -1.0f;   // below 0: the unit type's own
+    float dodge = -1.0f;
+    uint32_t seed = 1;
+};
+
+struct SBattleLabQuickOptions
+{
+    std::string attackerFile;
+    std::string defenderFile;
+    uint32_t seed = 1;
+};
+
+int RunBattleLabRoll(const SBattleLabRollOptions& options);
+int RunBattleLabQuick(const SBattleLabQuickOptions& options);
+
+// The map both subcommands start their headless game on.
+constexpr const char* BATTLELAB_MAP = "Ashen_Ford";
+
+// On the console and in the log.
+void ReportBattleLabError(const std::string& message);
