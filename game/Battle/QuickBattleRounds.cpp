@@ -145,6 +145,10 @@ SDamageResult CQuickBattle::Attack(SQuickBattleSide& own, int32_t index, SQuickB
         const double left = std::trunc(double(distance) - double(attacker->GetUnitStat("UnitStat_Moves")));
         distance = left > 0.0 ? int32_t(std::min(left, double(START_DISTANCE))) : 0;
         const char* towards = GetGameTextTables().GetString(QUICK_ROUND_TACTICAL_TABLE, "MovesTowards");
+        // Combat lines end without a line break; the approach starts its own.
+        if (!m_Report.empty() && m_Report.back() != '\n') {
+            m_Report += "\n";
+        }
         m_Report += attacker->GetName() + " " + (towards != nullptr ? towards : "moves towards") + " " +
                     defender->GetName() + "\n";
         if (distance > 0) {

@@ -23,6 +23,7 @@ run quick2 quick "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml"
 diff "$work/roll1.txt" "$work/roll2.txt" >/dev/null || fail "the same seed rolled other numbers"
 diff "$work/quick1.txt" "$work/quick2.txt" >/dev/null || fail "the same seed fought another battle"
 grep -q "String Not Found" "$work/quick1.txt" && fail "the report misses its words"
+grep -qE "[.)!][A-Za-z_ ]+ moves towards" "$work/quick1.txt" && fail "an approach ran on from a combat line"
 grep -q "^damage, attack 10 against defence 10, 1 troops: minimum 2, maximum 5$" "$work/roll1.txt" ||
     fail "no damage range"
 # Every roll is counted once: the hits and misses, and the damages, make 10,000.
