@@ -2,7 +2,6 @@
 
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/DefArchiveFields.h"
-#include "game/Defs/OwnedDefChild.h"
 #include "platform/os/AsciiText.h"
 
 int CAIConstructionPriority::Load(CSaveArchive* archive)
@@ -32,23 +31,12 @@ int CAIConstructionPriority::Save(CSaveArchive* archive)
 
 int CAIConstructionPriority::AddChild(CDataDefObject* child)
 {
-    if (child == nullptr || child->GetTypeID() != CAIPriority::TYPE_ID) {
-        return 0;
-    }
-    auto* priority = dynamic_cast<CAIPriority*>(child);
-    if (priority == nullptr) {
-        return 0;
-    }
-    m_Priorities.AddPending(priority);
-    return 1;
+    return AddPendingPriority(m_Priorities, child);
 }
 
 CDataDefObject* CAIConstructionPriority::CreateChild(const char* tag, const char*)
 {
-    if (tag == nullptr || !platform::EqualsNoCase(tag, CAIPriority::TAG)) {
-        return nullptr;
-    }
-    return NewOwnedDefChild<CAIPriority>();
+    return NewPriorityForTag(tag);
 }
 
 int CAIConstructionPriority::SetField(const char* name, const char* value)

@@ -1,6 +1,7 @@
 #include "game/AI/AIPriority.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "game/AI/AIKeyedDefs.h"
 #include "game/Defs/DefArchiveFields.h"
 #include "game/Defs/DefTextParsing.h"
 #include "platform/os/AsciiText.h"
@@ -50,4 +51,25 @@ void CAIPriority::ClearData()
 {
     m_PriorityValue = 0.0f;
     m_Type.clear();
+}
+
+int AddPendingPriority(CAIKeyedDefs<CAIPriority>& priorities, CDataDefObject* child)
+{
+    if (child == nullptr || child->GetTypeID() != CAIPriority::TYPE_ID) {
+        return 0;
+    }
+    auto* priority = dynamic_cast<CAIPriority*>(child);
+    if (priority == nullptr) {
+        return 0;
+    }
+    priorities.AddPending(priority);
+    return 1;
+}
+
+CDataDefObject* NewPriorityForTag(const char* tag)
+{
+    if (tag == nullptr || !platform::EqualsNoCase(tag, CAIPriority::TAG)) {
+        return nullptr;
+    }
+    return NewOwnedDefChild<CAIPriority>();
 }

@@ -38,3 +38,14 @@ private:
     float m_PriorityValue = 0.0f;
     std::string m_Type;
 };
+
+template <class T>
+class CAIKeyedDefs;
+
+// The children of the two priority holders (game phases and construction
+// priorities): a priority waits in the list until loading ends (1);
+// anything else is refused (0).
+int AddPendingPriority(CAIKeyedDefs<CAIPriority>& priorities, CDataDefObject* child);
+// A new priority for its tag, any letter case (one reference for the
+// caller); null for any other tag.
+CDataDefObject* NewPriorityForTag(const char* tag);
