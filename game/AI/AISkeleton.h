@@ -47,7 +47,7 @@ public:
     void SetAIPersonality(const char* personalityName) override;
     // Quests (AIQuestDecisions.cpp): an offer is accepted at once when the
     // def allows no rejection, else with the def's "AIAcceptChance" percent
-    // (rand() % 100 below it); the answer goes through
+    // (a draw of 0-99 from platform::CrtRand below it); the answer goes through
     // CWorld::RespondToQuestOffer. A choice is drawn among the available
     // ones weighted by their "AIChoiceChance" (none weighing: the first
     // available); -1 when none is available.

@@ -48,7 +48,7 @@ public:
     };
 
     // For the player of that index; rolls each quest def's appearance
-    // chance (rand() % 100 + 1 above the chance bars it).
+    // chance (a draw of 1-100 from platform::CrtRand above the chance bars it).
     explicit CQuestManager(int32_t playerIndex);
     ~CQuestManager();
     CQuestManager(const CQuestManager&) = delete;
@@ -133,7 +133,7 @@ public:
                         int32_t cityId);
 
     // Places count quest locations for the player alone (a spread s makes
-    // it count - s + 1 + 2 * (rand() % s)), each with a quest drawn for the
+    // it count - s + 1 + 2 * (platform::CrtRand() % s)), each with a quest drawn for the
     // player's questing rating, on a free tile at least minDistance (5 for
     // 0 to 4) from a random city of the player, or from its start tile
     // without cities. A quest without a free tile is not placed. Nothing in
