@@ -90,3 +90,30 @@ CGameContext& GetShellGameContext()
     static CGameContext context;
     return context;
 }
+
+void ApplyLoadedGameType(int32_t gameType)
+{
+    CGameContext& context = GetShellGameContext();
+    context.SetGameType(gameType);
+    // A game that is no campaign keeps no scenario of an earlier one.
+    if (gameType != IGameContext::GAME_CAMPAIGN) {
+        context.SetCampaign(nullptr);
+    }
+}
+
+std::string GetCurrentCampaignName()
+{
+    const CCampaignDef* campaign = GetGameContext().GetCampaign();
+    return campaign != nullptr ? std::string(campaign->GetInternalName()) : std::string();
+}
+
+bool SelectCurrentCampaign(const std::string& name)
+{
+    CCampaignDef* campaign = FindCampaignDef(name.c_str());
+    if (campaign == nullptr) {
+        return false;
+    }
+    GetShellGameContext().SetCampaign(campaign);
+    campaign->Release();
+    return true;
+}

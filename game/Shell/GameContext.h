@@ -72,3 +72,13 @@ private:
 
 // The shell's game context: never null, lives for the whole run.
 CGameContext& GetShellGameContext();
+
+// What a saved game carries of the game being played. A loaded game's type
+// becomes the shell context's; a type other than campaign drops the
+// context's campaign.
+void ApplyLoadedGameType(int32_t gameType);
+// The internal name of the installed context's campaign; empty without one.
+std::string GetCurrentCampaignName();
+// Makes the named campaign the shell context's; false when it does not
+// exist.
+bool SelectCurrentCampaign(const std::string& name);

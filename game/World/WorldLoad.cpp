@@ -16,9 +16,9 @@
 #include "game/Player/Player.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Shell/GameContext.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IWorldSaveServices.h"
 #include "game/World/WorldSpellVictory.h"
 
 #include <algorithm>
@@ -548,9 +548,8 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
             CastIDCounter = instance->GetCastID();
         }
     }
-    GetWorldSaveServices().ApplyGameType(loaded.gameType);
-    if (loaded.gameType == IGameContext::GAME_CAMPAIGN &&
-        !GetWorldSaveServices().SelectCampaign(loaded.campaignName)) {
+    ApplyLoadedGameType(loaded.gameType);
+    if (loaded.gameType == IGameContext::GAME_CAMPAIGN && !SelectCurrentCampaign(loaded.campaignName)) {
         EchoDebugMessage("WARNING: CWorld::LoadGameWorld: campaign '%s' not found", loaded.campaignName.c_str());
     }
     ApplyFogOfWar(archive, loaded.fogStart);

@@ -4,6 +4,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
+#include "engine/Shell/BasicGameShell.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/FactionConfig.h"
@@ -13,11 +14,11 @@
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/GameContext.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
-#include "game/World/IWorldSaveServices.h"
 #include "game/World/WorldSaveSections.h"
 #include "game/World/WorldSpellVictory.h"
 
@@ -31,6 +32,14 @@ const char* TextOr(const char* table, const char* key)
 {
     const char* text = GetGameTextTables().GetString(table, key);
     return text != nullptr ? text : "";
+}
+
+// The program's version as the shell names it; empty for a game run
+// without one (the tools).
+std::string SavedVersionText()
+{
+    const CBasicGameShell* shell = GetBasicGameShell();
+    return shell != nullptr ? shell->GetVersionText() : std::string();
 }
 
 void WriteFogOfWar(CSaveArchive* archive, const CMapData* map)
@@ -115,7 +124,7 @@ std::string CWorld::BuildSaveDescription() const
 
     std::string description = TextOr("SaveGames", "Version");
     description += " ";
-    description += GetWorldSaveServices().GetVersionText();
+    description += SavedVersionText();
     description += "\n";
     description += TextOr("General", "Turn");
     description += " ";
@@ -172,15 +181,14 @@ int CWorld::SaveGame(CSaveArchive* archive)
     }
 
     // B1..B3
-    IWorldSaveServices& services = GetWorldSaveServices();
-    archive->WriteString(services.GetVersionText());
+    archive->WriteString(SavedVersionText());
     const int32_t gameType = GetGameContext().GetGameType();
     archive->WriteInt32(gameType);
     if (gameType == IGameContext::GAME_NETWORKED) {
         // The players' network records are the client's; none travel here.
         archive->WriteInt32(0);
     } else if (gameType == IGameContext::GAME_CAMPAIGN) {
-        archive->WriteString(services.GetCampaignName());
+        archive->WriteString(GetCurrentCampaignName());
         // No open campaign book can be held by this build.
         archive->WriteInt32(0);
     }

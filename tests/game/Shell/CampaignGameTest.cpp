@@ -12,7 +12,6 @@
 #include "game/Shell/HeadlessGame.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/World/IGameEndShell.h"
-#include "game/World/IWorldSaveServices.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/platform/os/ScratchFolder.h"
@@ -86,7 +85,7 @@ TEST_F(CampaignGameTest, ScenarioStartsWithItsMapPlayersAndRules)
     EXPECT_TRUE(shell.HasCampaignDefinition());
     EXPECT_FALSE(shell.AllowsNormalVictories());
     EXPECT_EQ(shell.GetCampaignStartingYear(), 612);
-    EXPECT_EQ(GetWorldSaveServices().GetCampaignName(), "Highmoor_Campaign1");
+    EXPECT_EQ(GetCurrentCampaignName(), "Highmoor_Campaign1");
 
     // The campaign's own map, the human player first and watched.
     const CWorld* world = GetWorld();
@@ -162,7 +161,7 @@ TEST_F(CampaignGameTest, ASavedScenarioLoadsBackAsTheSameCampaign)
     EXPECT_EQ(GetWorld()->TurnNumber, turn);
     EXPECT_EQ(RunHeadlessTurn(20000), 1);
     // A game of another type keeps no scenario of this one.
-    GetWorldSaveServices().ApplyGameType(IGameContext::GAME_STANDARD);
+    ApplyLoadedGameType(IGameContext::GAME_STANDARD);
     EXPECT_EQ(GetGameContext().GetCampaign(), nullptr);
     EXPECT_FALSE(GetGameEndShell().HasCampaignDefinition());
 }
