@@ -262,6 +262,17 @@ void CTacticalBattle::AppendUnitCombatLog(CTacticalUnit* unit)
     unit->ClearCombatLog();
 }
 
+void CTacticalBattle::AppendUnitCombatLogAndDamage(CTacticalUnit* unit)
+{
+    if (unit == nullptr) {
+        return;
+    }
+    AppendUnitCombatLog(unit);
+    if (CUnit* worldUnit = unit->GetWorldUnit()) {
+        worldUnit->SetBattleDamageDealt(worldUnit->GetBattleDamageDealt() + unit->GetLastDamageDealt());
+    }
+}
+
 namespace
 {
 void ReleaseTacticalUnitList(std::vector<CTacticalUnit*>& units)

@@ -123,6 +123,9 @@ public:
     void GetUnitsNear(std::vector<CTacticalUnit*>& out, int32_t x, int32_t y, int32_t radius) const;
     // Appends the unit's combat log to the battle log and empties it.
     void AppendUnitCombatLog(CTacticalUnit* unit);
+    // The same, then the unit's last damage dealt joins its world unit's
+    // battle damage total.
+    void AppendUnitCombatLogAndDamage(CTacticalUnit* unit);
     // Counts the cast for the side the player fights on; nothing for a
     // player of neither side.
     void RecordSpellCastForSide(const CSpellDef* spell, int32_t player);

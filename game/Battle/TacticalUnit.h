@@ -106,6 +106,18 @@ public:
         m_CombatLog.str(std::string());
         m_CombatLog.clear();
     }
+    // Appends the text unchanged.
+    void AppendCombatLog(const std::string& text) { m_CombatLog << text; }
+    // Replaces the whole text of the log.
+    void SetCombatLogText(const std::string& text)
+    {
+        ClearCombatLog();
+        m_CombatLog << text;
+    }
+    // The damage the unit's last attack dealt (its battle damage total grows
+    // by it when the attack's log is taken).
+    int32_t GetLastDamageDealt() const { return m_LastDamageDealt; }
+    void SetLastDamageDealt(int32_t damage) { m_LastDamageDealt = damage; }
     void SetCastData(const char* name, float firstFactor, int32_t firstValue, float secondFactor,
                      const char* secondText, int32_t firstId, int32_t secondId, CProcess* process, int32_t flag);
     const std::string& GetCastText() const { return m_CastName; }
