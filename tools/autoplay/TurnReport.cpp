@@ -139,13 +139,20 @@ STurnReport MakeTurnReport(const CWorld& world)
     }
     {
         // By id: a loaded game lists the units player by player, a running
-        // one in the order they were made; the state is the same.
+        // one in the order they were made; the state is the same. A fallen
+        // unit stays listed until the world lets it go; a saved game has
+        // none. A fallen
+        // unit stays listed until the world lets it go; a saved game has
+        // none.
         CRecursiveLockGuard hold(world.UnitLock);
         std::vector<const CWorldUnit*> units(world.Units.begin(), world.Units.end());
         std::sort(units.begin(), units.end(), [](const CWorldUnit* a, const CWorldUnit* b) {
             return a->GetObjectID() < b->GetObjectID();
         });
         for (const CWorldUnit* unit : units) {
+            if (unit->IsDestroyed()) {
+                continue;
+            }
             ++report.units;
             digest.Add(unit->GetObjectID());
             digest.Add(unit->GetOwner());

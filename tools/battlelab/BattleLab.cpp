@@ -2,11 +2,17 @@
 //
 //   battlelab roll [--attack A] [--defence D] [--accuracy X] [--dodge X] [--seed N]
 //   battlelab quick ATTACKER.xml DEFENDER.xml [--seed N]
+//   battlelab world [ATTACKER.xml DEFENDER.xml] [--map NAME] [--seed N]
 //
-// both with [--user DIR] [--install DIR]. roll prints 10,000 seeded rolls
+// all with [--user DIR] [--install DIR]. roll prints 10,000 seeded rolls
 // of the hit and damage functions as histograms; quick places two army
 // files' units in the game and fights their quick battle, printing its
-// report and outcome. The same seed prints the same lines. Bad input
+// report and outcome; world fights for a city the way a game does (the
+// defender's capital garrisoned, the attacker ordered in, the pending
+// queue, the results applied), then saves, loads and compares the digest
+// (BattleLabWorld.cpp; the armies default to the bundled Army_Vanguard.xml
+// against Army_Fenwild.xml, the map to City_Test, where a city may be founded). The same seed prints the
+// same lines. Bad input
 // prints an "ERROR: " line and exits with 1; a bad command line with 2.
 
 #include "BattleLab.h"
@@ -29,6 +35,7 @@ struct SBattleLabOptions
     std::string command;
     SBattleLabRollOptions roll;
     SBattleLabQuickOptions quick;
+    SBattleLabWorldOptions world;
     std::string userFolder;
     std::string installFolder;
 };
@@ -62,6 +69,9 @@ bool ParseBattleLabOptions(int argc, char** argv, SBattleLabOptions& options)
         if (argument == "--seed" && ParseToolNumber(value, 0, 0xFFFFFFFFll, number)) {
             options.roll.seed = uint32_t(number);
             options.quick.seed = uint32_t(number);
+            options.world.seed = uint32_t(number);
+        } else if (argument == "--map") {
+            options.world.mapName = value;
         } else if (argument == "--user") {
             options.userFolder = value;
         } else if (argument == "--install") {
@@ -89,6 +99,13 @@ bool ParseBattleLabOptions(int argc, char** argv, SBattleLabOptions& options)
         options.quick.defenderFile = files[1];
         return true;
     }
+    if (options.command == "world" && (files.empty() || files.size() == 2)) {
+        if (files.size() == 2) {
+            options.world.attackerFile = files[0];
+            options.world.defenderFile = files[1];
+        }
+        return true;
+    }
     return false;
 }
 } // namespace
@@ -106,7 +123,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: battlelab roll [--attack A] [--defence D] [--accuracy X] [--dodge X] [--seed N]\n"
                      "       battlelab quick ATTACKER.xml DEFENDER.xml [--seed N]\n"
-                     "       (both with [--user DIR] [--install DIR])\n");
+                     "       battlelab world [ATTACKER.xml DEFENDER.xml] [--map NAME] [--seed N]\n"
+                     "       (all with [--user DIR] [--install DIR])\n");
         return 2;
     }
     if (!options.userFolder.empty()) {
@@ -124,8 +142,18 @@ int main(int argc, char** argv)
     CTextTableFiles texts;
     texts.ReadFolder(installFolder + "/Data/English");
     SetGameTextTables(&texts);
-    const int result =
-        options.command == "roll" ? RunBattleLabRoll(options.roll) : RunBattleLabQuick(options.quick);
+    if (options.world.attackerFile.empty()) {
+        options.world.attackerFile = installFolder + "/Data/Armies/Army_Vanguard.xml";
+        options.world.defenderFile = installFolder + "/Data/Armies/Army_Fenwild.xml";
+    }
+    int result = 0;
+    if (options.command == "roll") {
+        result = RunBattleLabRoll(options.roll);
+    } else if (options.command == "quick") {
+        result = RunBattleLabQuick(options.quick);
+    } else {
+        result = RunBattleLabWorld(options.world);
+    }
     SetGameTextTables(nullptr);
     UnloadHeadlessDefinitions();
     SetDebugLogFile(nullptr);

@@ -23,10 +23,19 @@ struct SBattleLabQuickOptions
     uint32_t seed = 1;
 };
 
+struct SBattleLabWorldOptions
+{
+    std::string mapName = "City_Test";
+    std::string attackerFile;
+    std::string defenderFile;
+    uint32_t seed = 1;
+};
+
 int RunBattleLabRoll(const SBattleLabRollOptions& options);
 int RunBattleLabQuick(const SBattleLabQuickOptions& options);
+int RunBattleLabWorld(const SBattleLabWorldOptions& options);
 
-// The map both subcommands start their headless game on.
+// The map roll and quick start their headless game on.
 constexpr const char* BATTLELAB_MAP = "Ashen_Ford";
 
 // On the console and in the log.
