@@ -397,7 +397,8 @@ def city_test():
 
 
 def tactical_generic():
-    """24 x 16 tactical field: attackers west, defenders east, escapes behind."""
+    """24 x 16 tactical field: attackers west, defenders east, escapes behind;
+    a few boulders block tiles off the middle lane."""
     width, height = 24, 16
     tiles = []
     for y in range(height):
@@ -414,8 +415,65 @@ def tactical_generic():
     section(w, "TACTICAL ATTACKER STARTING LOCATIONS", "AttackerStart", ["2,6", "2,8", "3,7"])
     section(w, "TACTICAL DEFENDER STARTING LOCATIONS", "DefenderStart", ["21,6", "21,8", "20,7"])
     terrain_section(w, tiles)
+    section(w, "BLOCKED TILES", "BlockedTile", ["7,4,1", "8,4,1", "16,10,1", "12,8,1"])
     section(w, "ESCAPE TILES", "EscapeTile", ["0,7", "23,7"])
     w.save(os.path.join(OUT, "TacticalMaps", "T_Generic_01.xml"))
+
+
+def tactical_ridge():
+    """24 x 24 woodland ridge: a wooded highland ridge runs across the middle,
+    crossed by one gap in the centre and one at the east end; the attackers
+    start south, the defenders north."""
+    width, height = 24, 24
+    tiles = []
+    for y in range(height):
+        for x in range(width):
+            ridge = 11 <= y <= 12
+            gap = 10 <= x <= 13 or x >= 22
+            if ridge and not gap:
+                t = tile(HIGH, BARREN)
+            elif (9 <= y <= 14 and not gap and (x + y) % 3 == 0) or (y < 4 and x % 5 == 0):
+                t = tile(WOOD)
+            else:
+                t = tile(GRASS)
+            tiles.append(t)
+    blocked = ["%d,11,1" % x for x in range(0, 10, 3)] + ["%d,12,1" % x for x in range(15, 22, 3)]
+    w = MapWriter("OrvaneMap")
+    header(w, "Woodland Ridge", width, height, (2, 2), (12, 12))
+    section(w, "TACTICAL ATTACKER STARTING LOCATIONS", "AttackerStart",
+            ["9,20", "11,21", "13,20", "15,21", "10,22", "14,22"])
+    section(w, "TACTICAL DEFENDER STARTING LOCATIONS", "DefenderStart",
+            ["9,3", "11,2", "13,3", "15,2", "10,1", "14,1"])
+    terrain_section(w, tiles)
+    section(w, "BLOCKED TILES", "BlockedTile", blocked)
+    section(w, "ESCAPE TILES", "EscapeTile", ["12,23", "12,0"])
+    w.save(os.path.join(OUT, "TacticalMaps", "Tactical_Woodland_Ridge.xml"))
+
+
+def tactical_fortified():
+    """24 x 16 fortified town: the defenders stand inside a walled square of
+    township tiles in the east, whose west wall has a two-tile gate; the
+    attackers start in the open field to the west."""
+    width, height = 24, 16
+    left, right, top, bottom = 13, 21, 3, 12
+    tiles = []
+    walls = []
+    for y in range(height):
+        for x in range(width):
+            inside = left <= x <= right and top <= y <= bottom
+            tiles.append(tile(TOWN) if inside else tile(GRASS))
+            on_wall = inside and (x in (left, right) or y in (top, bottom))
+            gate = x == left and y in (7, 8)
+            if on_wall and not gate:
+                walls.append("%d,%d,1" % (x, y))
+    w = MapWriter("OrvaneMap")
+    header(w, "Walled Town", width, height, (2, 1), (12, 16))
+    section(w, "TACTICAL ATTACKER STARTING LOCATIONS", "AttackerStart", ["3,6", "3,8", "4,7", "2,7", "4,9"])
+    section(w, "TACTICAL DEFENDER STARTING LOCATIONS", "DefenderStart", ["17,6", "17,8", "16,7", "18,7", "16,9"])
+    terrain_section(w, tiles)
+    section(w, "BLOCKED TILES", "BlockedTile", walls)
+    section(w, "ESCAPE TILES", "EscapeTile", ["0,7", "23,1"])
+    w.save(os.path.join(OUT, "TacticalMaps", "T_Fortified_01.xml"))
 
 
 def campaign_map(name, display, starts, lake):
@@ -583,4 +641,6 @@ if __name__ == "__main__":
     ashen_ford()
     city_test()
     tactical_generic()
+    tactical_ridge()
+    tactical_fortified()
     highmoor_campaign()
