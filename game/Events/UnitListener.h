@@ -3,6 +3,7 @@
 #include "engine/Core/EventListener.h"
 
 #include <cstdint>
+#include <string>
 
 class CEvent;
 class CEventData_SetDestination;
