@@ -343,6 +343,13 @@ public:
     // After the attack animation: warns when the target's result text was
     // never floated (a missing hit mark).
     void CheckCombatTextSpawned() const;
+    // The result of the strike this unit last received; its text is not
+    // shown yet (the attacker's hit mark shows it).
+    void SetLastDamageResult(const SDamageResult& result)
+    {
+        m_LastDamageResult = result;
+        m_LastDamageResult.textShown = 0;
+    }
 
     // ---- Spell casting in battle (TacticalUnitSpellCasting.cpp) ----
     // Reasons are the shown texts; null reason writes nothing. 1 may cast.

@@ -132,8 +132,9 @@ void CTacticalUnit::OnAttackAnimationEvent(uint32_t kind, int32_t objectId, int3
         const std::string floating = result.GetFloatingText();
         const char* label = GetMeleeStrikeLabel(result);
         const std::string text =
-            label != nullptr ? FormatBattleText(BATTLE_TACTICAL_WINDOW_TABLE, label, "%s", {SFormatArg::Text(floating.c_str())})
-                             : floating;
+            label != nullptr
+                ? FormatBattleText(BATTLE_TACTICAL_WINDOW_TABLE, label, "%s", {SFormatArg::Text(floating.c_str())})
+                : floating;
         if (IsEvadedResult(result)) {
             target->SpawnCombatText(text, colour, colour, SCombatText::STYLE_EVADED);
         } else if (result.critical != 0) {
@@ -147,12 +148,14 @@ void CTacticalUnit::OnAttackAnimationEvent(uint32_t kind, int32_t objectId, int3
         };
         for (const auto& [set, key] : flags) {
             if (set != 0) {
-                attacker->SpawnCombatText(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, key), colour, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+                attacker->SpawnCombatText(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, key), colour, COMBAT_TEXT_WHITE,
+                                          SCombatText::STYLE_PLAIN);
             }
         }
         for (const auto& [id, damage] : result.targets) {
-            const std::string struck =
-                damage != 0 ? "-" + std::to_string(damage) : std::string(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, "Dodge"));
+            const std::string struck = damage != 0
+                                           ? "-" + std::to_string(damage)
+                                           : std::string(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, "Dodge"));
             SpawnCombatTextOverObject(id, struck, colour, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
             SmartPtr<CTacticalUnit> other;
             other.Attach(battle->FindUnitByObjectID(id, 0));

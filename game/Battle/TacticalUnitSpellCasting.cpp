@@ -118,7 +118,8 @@ int32_t CTacticalUnit::CanCastTacticalSpell(const CSpellDef* spell, std::string*
         return 0;
     }
     const COrvaneDefs* defs = GetGlobalDefs();
-    const bool exempt = m_WorldUnit->IsSovereign() && (defs == nullptr || defs->IsSovereignExemptFromSpellStatReqs != 0);
+    const bool exempt =
+        m_WorldUnit->IsSovereign() && (defs == nullptr || defs->IsSovereignExemptFromSpellStatReqs != 0);
     if (!exempt) {
         for (const auto& [stat, minimum] : spell->GetRequiredStats()) {
             if (minimum <= m_WorldUnit->GetUnitStat(stat.c_str())) {

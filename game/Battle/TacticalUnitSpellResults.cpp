@@ -71,10 +71,12 @@ void CTacticalUnit::ShowTacticalModifierResult(COrvaneGameModifierInstance* inst
                 OnSpellDamage(caster, spell.Get(), result);
             }
         }
-        SpawnCombatText(text, colour, colour, IsEvadedResult(result) ? SCombatText::STYLE_EVADED : SCombatText::STYLE_DAMAGE);
+        SpawnCombatText(text, colour, colour,
+                        IsEvadedResult(result) ? SCombatText::STYLE_EVADED : SCombatText::STYLE_DAMAGE);
         if (caster != nullptr && result.reflectedDamage > 0) {
             ClearCombatLog();
-            AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE, "ReflectDamageLine", "%s reflects %d damage back at %s.",
+            AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE, "ReflectDamageLine",
+                                             "%s reflects %d damage back at %s.",
                                              {SFormatArg::Text(GetBattleReportName(this)),
                                               SFormatArg::Int(result.reflectedDamage),
                                               SFormatArg::Text(GetBattleReportName(caster))}));
@@ -98,7 +100,8 @@ void CTacticalUnit::OnSpellDamage(CTacticalUnit* caster, const CSpellDef* spell,
     const char* casterName = GetBattleReportName(caster);
     const char* spellName = spell != nullptr ? spell->GetDisplayName().c_str() : "";
     if (total != 0) {
-        AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE, result.critical != 0 ? "SpellDamageLine_Crit" : "SpellDamageLine",
+        AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE,
+                                         result.critical != 0 ? "SpellDamageLine_Crit" : "SpellDamageLine",
                                          "%s's %s deals %d damage to %s.",
                                          {SFormatArg::Text(casterName), SFormatArg::Text(spellName),
                                           SFormatArg::Int(total), SFormatArg::Text(GetBattleReportName(this))}));
@@ -138,8 +141,9 @@ void CTacticalUnit::OnRangedHit(CTacticalUnit* attacker, const SDamageResult& re
                                              {SFormatArg::Text(GetBattleReportName(this))}));
         }
     } else {
-        AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE, "MissLine", "%s misses %s.",
-                                         {SFormatArg::Text(attackerName), SFormatArg::Text(GetBattleReportName(this))}));
+        AppendCombatLog(FormatBattleText(
+            BATTLE_REPORT_TABLE, "MissLine", "%s misses %s.",
+            {SFormatArg::Text(attackerName), SFormatArg::Text(GetBattleReportName(this))}));
         SetActionState(STATE_DODGING, 0);
     }
     if (attacker != nullptr) {
@@ -167,7 +171,8 @@ void CTacticalUnit::OnSpellResisted(const CSpellDef* spell, CTacticalUnit* caste
 {
     float colour[3];
     result.GetTextColour(colour[0], colour[1], colour[2]);
-    SpawnCombatText(GetGameText(BATTLE_DAMAGE_RESULT_TABLE, "Resisted"), colour, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+    SpawnCombatText(GetGameText(BATTLE_DAMAGE_RESULT_TABLE, "Resisted"), colour, COMBAT_TEXT_WHITE,
+                    SCombatText::STYLE_PLAIN);
     const bool partial = spell != nullptr && !spell->GetSpellResistModifiers().empty();
     const char* spellName = spell != nullptr ? spell->GetDisplayName().c_str() : "";
     const std::string line = FormatBattleText(

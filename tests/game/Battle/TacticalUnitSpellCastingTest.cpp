@@ -12,6 +12,7 @@
 #include "game/Spells/SpellResourceCost.h"
 #include "game/World/IGameTextTables.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
+#include "../../engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,13 @@ public:
             {"BattleReport/RangedAttackLine", "%s shoots %s for %d damage."},
             {"BattleReport/RangedAttackLine_Crit", "%s's shot wounds %s for %d!"},
             {"BattleReport/MissLine", "%s misses %s."},
+            {"BattleReport/SpellDamageLine", "%s's %s hurts %s for %d."},
+            {"BattleReport/SpellDamageLine_Crit", "%s's %s deals %d to %s!"},
             {"BattleReport/ReflectDamageLine", "%s reflects %d at %s."},
             {"DamageResult/Resisted", "Resisted"},
             {"DamageResult/SpellResist_Full", "%s shrugs off %s's %s."},
             {"TacticalWnd/Dodge", "Dodge"},
+            {"TacticalWnd/Backswing", "Backswing"},
             {"TacticalWnd/CriticalStrike", "Critical %s"},
             {"TacticalWnd/CastSpell", "Casting %s"},
             {"TacticalWnd/RangedAttackUnavailable", "This attack is not available"},
@@ -328,8 +332,8 @@ TEST_F(TacticalSpellTest, RangedHitTextsAndReportLines)
     EXPECT_EQ(archer->GetLastDamageDealt(), 0);
 }
 
-// A resisted spell and a dodged one: their texts and report lines.
-TEST_F(TacticalSpellTest, ResistedAndAvoidedSpells)
+// A resisted, a dodged and a damaging spell: texts and report lines.
+TEST_F(TacticalSpellTest, SpellOutcomesOnTheTarget)
 {
     CScopedRecordingPresentation recording;
     CTacticalUnit* caster = Caster();
@@ -347,12 +351,77 @@ TEST_F(TacticalSpellTest, ResistedAndAvoidedSpells)
     dodge.resultType = DAMAGE_RESULT_DODGE;
     target->OnSpellAvoided(bolt.Get(), caster, dodge);
     EXPECT_EQ(target->GetActionState(), CTacticalUnit::STATE_DODGING);
-    EXPECT_NE(m_Battle->GetBattleLog().find(dodge.FormatCombatLine(Name(caster).c_str(), Name(target).c_str(), nullptr)),
-              std::string::npos);
+    const std::string dodgeLine = dodge.FormatCombatLine(Name(caster).c_str(), Name(target).c_str(), nullptr);
+    EXPECT_NE(m_Battle->GetBattleLog().find(dodgeLine), std::string::npos);
     const std::string targetId = std::to_string(target->GetObjectID());
     const std::vector<std::string> expected = {
         "SpawnCombatText " + targetId + "|Resisted|1,1,1|1,1,1|0",
         "SpawnCombatText " + targetId + "|Dodge|1,1,1|1,1,1|0",
     };
     EXPECT_EQ(recording.m_Presentation.m_Calls, expected);
+
+    // A critical hit uses the critical line; a table line whose values come
+    // in another order than ours falls back to our own wording. A spell
+    // without damage still strikes.
+    SDamageResult critical;
+    critical.attackType = ATTACK_TYPE_SPELL;
+    critical.resultType = DAMAGE_RESULT_NORMAL;
+    critical.damage = 9;
+    critical.critical = 1;
+    target->OnSpellDamage(caster, bolt.Get(), critical);
+    EXPECT_NE(m_Battle->GetBattleLog().find(Name(caster) + "'s Bolt deals 9 to " + Name(target) + "!"),
+              std::string::npos);
+    EXPECT_EQ(caster->GetLastDamageDealt(), 9);
+    critical.critical = 0;
+    target->OnSpellDamage(caster, bolt.Get(), critical);
+    EXPECT_NE(m_Battle->GetBattleLog().find(Name(caster) + "'s Bolt deals 9 damage to " + Name(target) + "."),
+              std::string::npos);
+    target->SetActionState(CTacticalUnit::STATE_IDLE, 0);
+    target->OnSpellDamage(caster, bolt.Get(), SDamageResult());
+    EXPECT_NE(m_Battle->GetBattleLog().find(Name(caster) + " misses " + Name(target) + "."), std::string::npos);
+    EXPECT_EQ(target->GetActionState(), CTacticalUnit::STATE_HIT);
+}
+
+// The attacker's hit mark floats the stored result over the target once,
+// on its first standing troop's mark, and sets the struck reaction going;
+// an animation that never reached its mark leaves a warning.
+TEST_F(TacticalSpellTest, HitMarkFloatsTheTextOnce)
+{
+    CScopedRecordingPresentation recording;
+    CTestLog log;
+    CTacticalUnit* archer = Caster();
+    CTacticalUnit* target = Target();
+    target->SetTroopModelCount(6);
+    archer->SetAttackTarget(target);
+    SDamageResult hit;
+    hit.attackType = ATTACK_TYPE_RANGED;
+    hit.resultType = DAMAGE_RESULT_NORMAL;
+    hit.damage = 7;
+    hit.critical = 1;
+    hit.backswing = 1;
+    target->SetLastDamageResult(hit);
+    archer->CheckCombatTextSpawned();
+    EXPECT_NE(log.Read().find("WARNING: Combat text not spawned for -7 attack on " + Name(target)),
+              std::string::npos);
+
+    // The archer has no troop models: its marks carry no troop either.
+    const int32_t archerId = archer->GetObjectID();
+    const uint32_t kind = CTacticalUnit::ANNOTATION_HIT;
+    CTacticalUnit::OnAttackAnimationEvent(kind, archerId, CTacticalUnit::OBJECT_KIND_TACTICAL_UNIT + 1, -1);
+    CTacticalUnit::OnAttackAnimationEvent(kind, archerId, CTacticalUnit::OBJECT_KIND_TACTICAL_UNIT, 2);
+    EXPECT_TRUE(recording.m_Presentation.m_Calls.empty()) << "other objects and other troops' marks";
+    CTacticalUnit::OnAttackAnimationEvent(kind, archerId, CTacticalUnit::OBJECT_KIND_TACTICAL_UNIT, -1);
+    const std::vector<std::string> calls = recording.m_Presentation.m_Calls;
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0],
+              "SpawnCombatText " + std::to_string(target->GetObjectID()) + "|Critical -7|1,0.1,0.1|1,0.1,0.1|9");
+    EXPECT_EQ(calls[1], "SpawnCombatText " + std::to_string(archerId) + "|Backswing|1,1,1|1,1,1|0");
+    for (size_t index = 2; index < calls.size(); ++index) {
+        EXPECT_EQ(calls[index].rfind("PlaySound ", 0), 0u) << calls[index];
+    }
+    EXPECT_EQ(target->GetActionState(), CTacticalUnit::STATE_HIT);
+    EXPECT_EQ(target->GetLastDamageResult().textShown, 1);
+    const size_t warnings = log.Read().size();
+    archer->CheckCombatTextSpawned();
+    EXPECT_EQ(log.Read().size(), warnings) << "no warning once the text was shown";
 }
