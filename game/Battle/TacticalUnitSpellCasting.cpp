@@ -413,6 +413,11 @@ void CTacticalUnit::BeginTacticalSpellCast(CSpellDef* spell, CTacticalUnit* targ
     if (CTacticalBattle* controller = GetTacticalBattle()) {
         controller->GetTurnOrder().SetEntryResolved(1);
     }
+    // Without a drawn caster there is no cast animation to wait for: its
+    // release mark comes at once.
+    if (PeekGraphic() == nullptr) {
+        OnAttackAnimationEvent(ANNOTATION_SPELL_RELEASE, GetObjectID(), OBJECT_KIND_TACTICAL_UNIT, -1);
+    }
 }
 
 void CTacticalUnit::PostCastTacticalSpellEvent(const char* spellName, int32_t x, int32_t y, float value)

@@ -277,6 +277,14 @@ TEST_F(TacticalSpellTest, ChargeOrCastWithReportLine)
     EXPECT_EQ(caster->GetLinkedUnitID(), -1);
     EXPECT_EQ(Target()->GetLinkedUnitID(), -1);
     EXPECT_EQ(caster->GetSpellBeingCast(), nullptr);
+
+    // Headless, a caster out of its charge releases at once; a quiet cast
+    // writes no line.
+    const std::string before = m_Battle->GetBattleLog();
+    caster->CastTacticalSpell(Target()->GetTileX(), Target()->GetTileY(), bolt.Get(), 1, 1);
+    EXPECT_EQ(caster->GetLinkedUnitID(), -1);
+    EXPECT_EQ(Target()->GetLinkedUnitID(), -1);
+    EXPECT_EQ(m_Battle->GetBattleLog(), before);
 }
 
 // A ranged exchange on a unit of six troops: the texts floated over the
