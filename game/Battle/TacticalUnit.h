@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+class COrvaneGameModifierInstance;
 class CProcess;
 class CSceneNode;
 class CGameItem;
@@ -302,6 +304,100 @@ public:
     virtual void PlayCast(const STacticalCastPlay& play);
     virtual void SetCasting(int32_t casting);
 
+    // ---- Results of spells, abilities and ranged attacks
+    //      (TacticalUnitSpellResults.cpp) ----
+    // This unit is the one the instance was applied to: the result's
+    // combat text, report line, reflected damage and sound.
+    void ShowTacticalModifierResult(COrvaneGameModifierInstance* instance, const SDamageResult& result);
+    // This unit was struck by the caster's spell or ability.
+    void OnSpellDamage(CTacticalUnit* caster, const CSpellDef* spell, const SDamageResult& result);
+    // This unit was struck (or missed) by the attacker's ranged attack.
+    void OnRangedHit(CTacticalUnit* attacker, const SDamageResult& result);
+    // The spell did nothing to this unit (dodged, missed, absorbed, immune).
+    void OnSpellAvoided(const CSpellDef* spell, CTacticalUnit* caster, const SDamageResult& result);
+    // This unit resisted the spell; only its resist effects apply.
+    void OnSpellResisted(const CSpellDef* spell, CTacticalUnit* caster, const SDamageResult& result);
+
+    // ---- Combat texts and attack annotations (TacticalUnitCombatLog.cpp) ----
+    // Annotation kinds of a troop's attack animation.
+    static constexpr uint32_t ANNOTATION_HIT = 0;
+    static constexpr uint32_t ANNOTATION_SPELL_RELEASE = 1;
+    static constexpr uint32_t ANNOTATION_SWING = 2;
+    static constexpr uint32_t ANNOTATION_CAMERA_SHAKE = 3;
+    static constexpr uint32_t ANNOTATION_MISS = 4;
+    // The game-object kind an annotation's binding names for a tactical unit.
+    static constexpr int32_t OBJECT_KIND_TACTICAL_UNIT = 17;
+    // Action states of a melee exchange, in which a release mark is ignored.
+    static constexpr int32_t STATE_MELEE_SWING = 9;
+    static constexpr int32_t STATE_MELEE_KILLING_BLOW = 10;
+    // Cast animations, whose hit marks float no melee texts.
+    static constexpr int32_t STATE_CASTING_TARGETED = 13;
+    static constexpr int32_t STATE_CASTING_MELEE = 14;
+    // Floats a text over this unit through the presentation.
+    void SpawnCombatText(const std::string& text, const float first[3], const float second[3],
+                         int32_t style) const;
+    // A troop character of the bound object raised the annotation; troop is
+    // its character index (-1 none). Ignored unless the object is a live
+    // tactical unit of the battle.
+    static void OnAttackAnimationEvent(uint32_t kind, int32_t objectId, int32_t objectKind, int32_t troop);
+    // After the attack animation: warns when the target's result text was
+    // never floated (a missing hit mark).
+    void CheckCombatTextSpawned() const;
+    // The result of the strike this unit last received; its text is not
+    // shown yet (the attacker's hit mark shows it).
+    void SetLastDamageResult(const SDamageResult& result)
+    {
+        m_LastDamageResult = result;
+        m_LastDamageResult.textShown = 0;
+    }
+
+    // ---- Spell casting in battle (TacticalUnitSpellCasting.cpp) ----
+    // Reasons are the shown texts; null reason writes nothing. 1 may cast.
+    int32_t CanCastTacticalSpell(const CSpellDef* spell, std::string* reason) const;
+    int32_t CanCastSpellAt(int32_t x, int32_t y, const CSpellDef* spell, std::string* reason,
+                           int32_t ignoreRange) const;
+    int32_t CanCastSelectedSpellAt(int32_t x, int32_t y, std::string* reason, int32_t ignoreRange) const;
+    // Any tile of the target's footprint will do.
+    int32_t CanCastSelectedSpellOn(const CTacticalUnit* target, std::string* reason, int32_t ignoreRange) const;
+    // Starts the charge of a spell with a cast time (unless skipCharging) or
+    // casts it at once; 1 when the cast went ahead.
+    int32_t CastTacticalSpell(int32_t x, int32_t y, CSpellDef* spell, int32_t skipCharging, int32_t quiet);
+    int32_t CastTacticalSpellAtObject(const CBasicGameObject* object, CSpellDef* spell, int32_t skipCharging,
+                                      int32_t quiet);
+    int32_t CastSelectedSpellAt(const CBasicGameObject* object);
+    // The cast itself, once caster and target are free.
+    void BeginTacticalSpellCast(CSpellDef* spell, CTacticalUnit* target, int32_t quiet, int32_t x, int32_t y);
+    // The player's cast from the spell bar, posted to the world unit's listener.
+    void PostCastTacticalSpellEvent(const char* spellName, int32_t x, int32_t y, float value);
+    // The live units the spell reaches from the unit's target tile, each
+    // once (a unit covering several tiles too), in scan order; borrowed.
+    void CollectSpellTargets(const CSpellDef* spell, std::vector<CTacticalUnit*>& out) const;
+    // The spells the world unit's items unlock as ranged actions, with a
+    // reference each.
+    virtual void GetRangedActionSpells(std::set<CSpellDef*>& out) const;
+    int32_t HasRangedActionSpell(const CSpellDef* spell) const;
+    // The world unit's active instances from spells of the subclass (by its
+    // word, "Damage"), with a reference each.
+    void GetActiveSpellsOfKind(const char* subClassName, std::vector<COrvaneGameModifierInstance*>& out) const;
+    void GetActiveSpells(std::vector<CSpellDef*>& out, int32_t onlyResolved) const;
+    virtual int32_t HasTacticalAbilities() const;
+    // The turn order takes the charge, then the owner pays the spell's costs.
+    int32_t StartChargingSpellAndPayCost(CSpellDef* spell);
+    void SetSpellTargetTile(int32_t x, int32_t y)
+    {
+        m_SpellTargetX = x;
+        m_SpellTargetY = y;
+    }
+    int32_t GetSpellTargetX() const { return m_SpellTargetX; }
+    int32_t GetSpellTargetY() const { return m_SpellTargetY; }
+    CSpellDef* GetSpellBeingCast() const { return m_SpellBeingCast.Get(); }
+    // The other end of a cast (the target on the caster, the caster on each
+    // target): its object id, -1 none.
+    int32_t GetLinkedUnitID() const { return m_LinkedUnitID; }
+    void SetLinkedUnitID(int32_t id) { m_LinkedUnitID = id; }
+    int32_t HasCastThisTurn() const { return m_CastThisTurn; }
+    void SetCastThisTurn(int32_t cast) { m_CastThisTurn = cast != 0 ? 1 : 0; }
+
 private:
     struct SNoCaseLess
     {
@@ -373,6 +469,10 @@ private:
     SmartPtr<CSpellDef> m_ReadiedSpell;
     int32_t m_SpareIndex = -1;
     int32_t m_TurnStartMark = 0;
+    // Spell casting in battle.
+    SmartPtr<CSpellDef> m_SpellBeingCast;
+    int32_t m_LinkedUnitID = -1;
+    int32_t m_CastThisTurn = 0;
 };
 
 // The angle in radians between the direction from one point to another (in

@@ -59,6 +59,23 @@ struct SWorldLightOverride
     int32_t hasRim1 = 0;
 };
 
+// A short text floating over a battle object in the tactical view: the
+// object's id, the text as shown, its two colours (red, green, blue, each
+// 0..1) and its style (0 plain, 2 damage, 6 evaded, 9 critical melee hit).
+struct SCombatText
+{
+    static constexpr int32_t STYLE_PLAIN = 0;
+    static constexpr int32_t STYLE_DAMAGE = 2;
+    static constexpr int32_t STYLE_EVADED = 6;
+    static constexpr int32_t STYLE_CRITICAL = 9;
+
+    int32_t objectId = -1;
+    std::string text;
+    float first[3] = {1.0f, 1.0f, 1.0f};
+    float second[3] = {1.0f, 1.0f, 1.0f};
+    int32_t style = STYLE_PLAIN;
+};
+
 // Everything the game model asks of the screens, the sound and the camera:
 // messages and notices, refreshes of the main screens, tutorial pages,
 // sounds, camera shakes, the world light and mini cut-scenes. The model
@@ -382,6 +399,14 @@ public:
     // The tactical screen is being shown; what waits for the end of a
     // battle goes on once it is not. false by default.
     virtual bool IsTacticalScreenShown() const { return false; }
+
+    // ---- Tactical battle texts and camera ----
+    // Floats the text over its object; 1 when shown. 0 by default, as
+    // without the tactical screen there is nothing to float it over.
+    virtual int32_t SpawnCombatText(const SCombatText& /*text*/) { return 0; }
+    // The tactical camera turns to the battle object (flag 1: at once).
+    // Nothing by default.
+    virtual void FocusTacticalCameraOnUnit(CBasicGameObject* /*object*/, int32_t /*flag*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -387,3 +387,20 @@ void CRecordingPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* d
             std::to_string(results != nullptr ? results->GetOutcome() : -1)});
     IGamePresentation::StartQuickBattleAnimation(attacker, defender, results);
 }
+
+int32_t CRecordingPresentation::SpawnCombatText(const SCombatText& text)
+{
+    const auto colour = [](const float rgb[3]) {
+        return RecordingPresentationNumber(rgb[0]) + "," + RecordingPresentationNumber(rgb[1]) + "," +
+               RecordingPresentationNumber(rgb[2]);
+    };
+    Record("SpawnCombatText", {std::to_string(text.objectId), text.text, colour(text.first), colour(text.second),
+                               std::to_string(text.style)});
+    return 1;
+}
+
+void CRecordingPresentation::FocusTacticalCameraOnUnit(CBasicGameObject* object, int32_t flag)
+{
+    Record("FocusTacticalCameraOnUnit",
+           {std::to_string(object != nullptr ? object->GetObjectID() : -1), std::to_string(flag)});
+}

@@ -119,6 +119,11 @@ public:
     void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
     bool IsTacticalScreenShown() const override { return m_TacticalScreenShown; }
 
+    // "SpawnCombatText <object id>|<text>|<r,g,b>|<r,g,b>|<style>"; 1.
+    int32_t SpawnCombatText(const SCombatText& text) override;
+    // "FocusTacticalCameraOnUnit <object id>|<flag>".
+    void FocusTacticalCameraOnUnit(CBasicGameObject* object, int32_t flag) override;
+
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
     void RemoveEffect(EffectHandle effect) override;

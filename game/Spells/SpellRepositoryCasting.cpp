@@ -27,6 +27,7 @@
 #include "game/Spells/SpellDefEffect.h"
 #include "game/Spells/SpellResourceCost.h"
 #include "game/Spells/SpellTargetReason.h"
+#include "game/Spells/SpellWorldLight.h"
 #include "game/Spells/SpellWorldTargetRules.h"
 #include "game/Spells/TacticalSpellCodes.h"
 #include "game/World/IGameTextTables.h"
@@ -43,7 +44,6 @@ using CastCodes = STacticalSpellCodes;
 
 // A modifier delay at or below this applies at once.
 constexpr float WORLD_CAST_IMMEDIATE_DELAY = 0.0001f;
-constexpr float WORLD_CAST_LIGHT_MIN_TIME = 0.001f;
 // Three quarter turns, for a stamp turned on every other tile.
 constexpr float WORLD_CAST_STAMP_ROTATION = 4.712389f;
 
@@ -171,24 +171,6 @@ void PayWorldCastOneTimeCosts(const CWorld& world, const CSpellDef& spell, const
             player->AdjustResource(cost->GetResource().c_str(), -cost->GetAmount(), 0, 0.0f, 1);
         }
     }
-}
-
-void OverrideWorldLightForCast(const CSpellDef& spell)
-{
-    if (spell.GetWorldLightOverrideTime() <= WORLD_CAST_LIGHT_MIN_TIME) {
-        return;
-    }
-    SWorldLightOverride light;
-    light.timeSeconds = spell.GetWorldLightOverrideTime();
-    SPresentationColor* colours[CSpellDef::NUM_LIGHTS] = {&light.ambient, &light.diffuse, &light.rim0, &light.rim1};
-    int32_t* present[CSpellDef::NUM_LIGHTS] = {&light.hasAmbient, &light.hasDiffuse, &light.hasRim0, &light.hasRim1};
-    for (int32_t index = 0; index < CSpellDef::NUM_LIGHTS; ++index) {
-        float rgba[4];
-        spell.GetWorldLight(index, rgba);
-        *colours[index] = {rgba[0], rgba[1], rgba[2], rgba[3]};
-        *present[index] = spell.HasWorldLightOverride(index);
-    }
-    GetGamePresentation().SetWorldLightOverride(light);
 }
 
 // The casters of the event that still exist, with a reference each; the
