@@ -370,7 +370,8 @@ int32_t CTacticalUnit::FollowPath(int32_t x, int32_t y, float seconds)
     const bool toDestination = GetDestination() == CGridPoint(x, y);
     auto arrive = [&](bool idle) {
         m_Walking = 0;
-        SetTilePosition(x, y, 0.0f, 0.0f, true);
+        // No sight to refresh: the battle map shows everything.
+        SetTilePosition(x, y, 0.0f, 0.0f, false);
         RequestPositionUpdate(true);
         if (idle && toDestination) {
             SetIdleAnimation();
@@ -464,6 +465,8 @@ int CTacticalUnit::UpdateMovement(float elapsedSeconds)
         }
         return 1;
     }
+    // A walk cut short from outside (its moves taken) ends here too.
+    m_Walking = 0;
     SetMovesLeft(0);
     CancelMove();
     SetIdleAnimation();
