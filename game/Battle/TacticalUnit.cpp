@@ -35,7 +35,8 @@ CTacticalUnit::CTacticalUnit()
     // last reference must not.
     SetKeepAlive(1);
     SetKind(GAME_OBJECT_KIND_TACTICAL_UNIT);
-    // The tactical step and tile costs come with the unit's movement.
+    UseTacticalStepCost();
+    UseTacticalTileCost();
 }
 
 CTacticalUnit::~CTacticalUnit()

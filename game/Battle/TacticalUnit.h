@@ -397,6 +397,75 @@ public:
     void SetLinkedUnitID(int32_t id) { m_LinkedUnitID = id; }
     int32_t HasCastThisTurn() const { return m_CastThisTurn; }
     void SetCastThisTurn(int32_t cast) { m_CastThisTurn = cast != 0 ? 1 : 0; }
+    // ---- Movement on the tactical map (TacticalUnitMovement.cpp) ----
+    // Every cost routine answers this for a step that may not be taken.
+    static constexpr uint32_t STEP_COST_IMPASSABLE = 31;
+    // A step costs this x "UnitStat_TacticalMovementCostMultiplier".
+    static constexpr int32_t BASE_STEP_COST = 20;
+    // Samples of the curve of one walked step.
+    static constexpr int32_t WALK_SAMPLES = 20;
+    // Path-search callbacks, context being the moving object: forwarded to
+    // it when it is a tactical unit, STEP_COST_IMPASSABLE for any other.
+    // The step cost plans paths, the tile cost counts path tiles, the
+    // validator step cost floods the reach a highlight shows.
+    static uint32_t GetStepCost(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY, int32_t toX,
+                                int32_t toY, int32_t direction, uint32_t flags, const SAStarNode* node);
+    static uint32_t GetTileCost(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY, int32_t toX,
+                                int32_t toY, int32_t direction, uint32_t flags, const SAStarNode* node);
+    static uint32_t GetValidatorStepCost(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY,
+                                         int32_t toX, int32_t toY, int32_t direction, uint32_t flags,
+                                         const SAStarNode* node);
+    // Install the tactical callbacks (the constructor does both).
+    void UseTacticalStepCost();
+    void UseTacticalTileCost();
+    // trunc(BASE_STEP_COST x the movement cost multiplier), at least 1;
+    // BASE_STEP_COST without a world unit.
+    int32_t GetBaseStepCost() const;
+    // A step onto (x, y) from the node being expanded (null for the first):
+    // blocked, unsuitable or occupied tiles under the footprint cost
+    // STEP_COST_IMPASSABLE; a tile next to an enemy costs the base step plus
+    // one base step for every move that would still be left.
+    uint32_t ComputeStepCost(const CAStarPathFinder* finder, int32_t x, int32_t y, int32_t direction,
+                             const SAStarNode* previous, int32_t forValidator);
+    // A live unit of another owner covers one of the 8 tiles around (x, y).
+    int32_t IsEnemyAdjacentToTile(int32_t x, int32_t y) const;
+    // The map takes the tile for the unit's movement type and no unit stands
+    // exactly on it.
+    int32_t IsTileFree(int32_t x, int32_t y) const;
+    // Whether the unit could stand on (x, y): it may still move, and every
+    // tile under its footprint there lies on the map, is not blocked, suits
+    // its movement type and is covered by no other unit.
+    using CMobileGameObject::CanEnterTile;
+    int32_t CanEnterTile(int32_t x, int32_t y);
+    // 1 when the walk may go on (same destination, or nothing stands on the
+    // new one); 0 when a unit on the destination stopped it, or on a
+    // networked client, which only stores the destination.
+    int32_t SetDestination(int32_t x, int32_t y);
+    // Plans the path to (x, y); on success the unit has used its move for
+    // the turn. 1 on success; 0 (a "WARNING: " line for a tile off the
+    // tactical map) otherwise.
+    int32_t SetPathToTile(int32_t x, int32_t y);
+    // Kind 1 (path search) and 2 (destination): meets a unit covering the
+    // tile first, then the mobile object's own test. Non-zero stops.
+    int32_t OnPathTileTest(int32_t kind, int32_t x, int32_t y, int32_t* count);
+    // Kind 1: a unit in the way stops the search there (path blocked) unless
+    // it is the enemy the unit both targets and approaches. Kind 2: a unit
+    // on the destination clears the path. 1 when it stopped something.
+    int32_t OnUnitInPath(CTacticalUnit* unit, const SVector3& position, int32_t kind);
+    // One frame of the walk onto the neighbouring tile (x, y): 1 while it
+    // goes on, 0 once it has ended (arrived, refused or finished at once
+    // off screen).
+    int32_t FollowPath(int32_t x, int32_t y, float seconds);
+    // A walk under way counts as moving along the path.
+    bool IsMovingAlongPath() const override;
+    int32_t IsPathBlocked() const { return m_PathBlocked; }
+    void SetIgnoresOtherUnits(int32_t ignores) { m_IgnoresOtherUnits = ignores != 0 ? 1 : 0; }
+    // The base placement; a tile next to an enemy ends the unit's movement.
+    void SetTilePosition(int32_t tileX, int32_t tileY, float offsetX, float offsetY, bool refreshSight) override;
+    // The walk along the path, one tile a step and one move a tile: 1 while
+    // the unit walks, 0 when it has no moves or path left (its moves are
+    // then gone). Nothing without a destination.
+    int UpdateMovement(float elapsedSeconds) override;
 
 private:
     struct SNoCaseLess
@@ -473,6 +542,13 @@ private:
     SmartPtr<CSpellDef> m_SpellBeingCast;
     int32_t m_LinkedUnitID = -1;
     int32_t m_CastThisTurn = 0;
+    // Movement: set when a path search met a unit it may not pass.
+    int32_t m_PathBlocked = 0;
+    int32_t m_IgnoresOtherUnits = 0;
+    int32_t m_Walking = 0;
+    float m_WalkTravelled = 0.0f;
+    int32_t m_WalkSample = 0;
+    float m_WalkSampleDistance = 0.0f;
 };
 
 // The angle in radians between the direction from one point to another (in

@@ -385,6 +385,10 @@ public:
     // curve's whole length.
     const std::vector<SVector3>& GetStepPoints() const { return m_StepPoints; }
     float GetStepLength() const { return m_StepLength; }
+    // Per sample: the length of the segment ending there (the first is 0)
+    // and the yaw there.
+    const std::vector<float>& GetStepLengths() const { return m_StepLengths; }
+    const std::vector<float>& GetStepRotations() const { return m_StepRotations; }
     void SetSnapRotation(bool snap) { m_SnapRotation = snap; }
     // Battle marks that battle modifiers set: the unit sits out its next
     // turn; its attacks provoke no counterattack.
@@ -413,6 +417,8 @@ protected:
     void ReleasePathLineNodes();
     // No destination tile; the path and the step under way are kept.
     void ForgetDestination() { m_Destination = CGridPoint(); }
+    // Only the destination tile; no path is planned or dropped.
+    void StoreDestination(const CGridPoint& tile) { m_Destination = tile; }
 
 private:
     float m_MoveSpeed = 1.0f;

@@ -48,6 +48,7 @@ class CSaveArchive;
 class CSceneNode;
 class CSectorMapper;
 class CSpellDef;
+class CTacticalUnit;
 class CTerrainType;
 class CTerrainClothMapObject;
 class CUnit;
@@ -1466,6 +1467,17 @@ public:
     // world map's. False without that map.
     bool IsTileBlockedOnMap(int32_t x, int32_t y, const CSectorMapper* mapper, int32_t ignoreBlocked) const;
     bool IsTacticalTileBlocked(int32_t x, int32_t y) const;
+    // ---- Tactical tiles for movement and placement (WorldTacticalTiles.cpp) ----
+    // Always true for a mapper other than the tactical one; on the tactical
+    // mapper true when the tactical map exists and the tile is inside it,
+    // not reserved, not blocked and its terrain is passable for the movement
+    // class (0 land, 1 water, 2 air, 3 chasm).
+    bool IsTacticalTileFreeForPlacement(int32_t x, int32_t y, const CSectorMapper* mapper,
+                                        int32_t movementClass) const;
+    // The tactical battle's first live unit on the tile, or covering it with
+    // its footprint when useFootprint is set; borrowed, null without a
+    // battle or when none.
+    CTacticalUnit* FindTacticalObjectNear(int32_t x, int32_t y, int32_t useFootprint) const;
     int32_t GetTacticalTileTerrainCategory(int32_t x, int32_t y) const;
     // max(|x1 - x2|, |y1 - y2|).
     static uint32_t GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -1,0 +1,97 @@
+#include "game/Battle/TacticalTileValidator.h"
+
+#include "engine/AStarPathFinder.h"
+#include "engine/SectorMapper.h"
+#include "game/Battle/TacticalUnit.h"
+#include "game/World/World.h"
+
+#include <cmath>
+
+CTacticalTileValidator::CTacticalTileValidator(CSectorMapper* mapper, CTacticalUnit* unit)
+    : CDefaultTileValidator(mapper), m_Unit(unit)
+{
+    m_MovementClass = unit != nullptr ? unit->GetMovementType() : 0;
+}
+
+CTacticalTileValidator::~CTacticalTileValidator()
+{
+    // A pass left open must still give its finder back to the pool.
+    EndValidation();
+}
+
+HRESULT CTacticalTileValidator::BeginValidation(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY)
+{
+    EndValidation();
+    if (!m_Unit || m_Mapper == nullptr) {
+        return E_FAIL;
+    }
+    m_PathFinder = m_Mapper->AcquirePathFinder();
+    if (m_PathFinder == nullptr) {
+        return E_FAIL;
+    }
+    m_PathFinder->SetUseDistanceField(true);
+    CTacticalUnit* unit = m_Unit.Get();
+    return m_PathFinder->BuildDistanceField(unit, unit->CBasicGameObject::GetTileX(),
+                                            unit->CBasicGameObject::GetTileY(), &CTacticalUnit::GetValidatorStepCost,
+                                            minX, minY, maxX, maxY, REACH_SEARCH_FLAGS);
+}
+
+void CTacticalTileValidator::EndValidation()
+{
+    if (m_PathFinder == nullptr) {
+        return;
+    }
+    m_PathFinder->SetUseDistanceField(false);
+    if (m_Mapper != nullptr) {
+        m_Mapper->ReleasePathFinder(m_PathFinder);
+    }
+    m_PathFinder = nullptr;
+}
+
+int32_t CTacticalTileValidator::IsTileValid(int32_t x, int32_t y, std::deque<CGridPoint>& path, int32_t acceptAny)
+{
+    path.clear();
+    const CWorld* world = GetWorld();
+    if (!PassesPlacementTest(x, y, acceptAny) || world == nullptr || !m_Unit) {
+        return 0;
+    }
+    CTacticalUnit* unit = m_Unit.Get();
+    if (const CTacticalUnit* standing = world->FindTacticalObjectNear(x, y, 0)) {
+        if (m_OwnTileAllowed == 0 || standing != unit) {
+            return 0;
+        }
+    }
+    float budget = 0.0f;
+    if (acceptAny != 0) {
+        budget = float(unit->GetMovesPerTurn());
+    } else {
+        if (unit->CanEnterTile(x, y) == 0) {
+            return 0;
+        }
+        budget = float(unit->GetMovesLeft());
+    }
+    // Without a pass there is no cost field to trace.
+    if (m_PathFinder == nullptr) {
+        return 0;
+    }
+    uint32_t cost = 0;
+    const int32_t fromX = unit->CBasicGameObject::GetTileX();
+    const int32_t fromY = unit->CBasicGameObject::GetTileY();
+    if (x == fromX && y == fromY) {
+        // Staying costs nothing; a trace needs two different tiles.
+        path.assign(1, CGridPoint(x, y));
+    } else if (FAILED(m_PathFinder->TracePath(fromX, fromY, x, y, path, &cost, false))) {
+        path.clear();
+        return 0;
+    }
+    return IsWithinReach(budget, unit->GetActionCost(CTacticalUnit::ACTION_MOVE), cost, path.size());
+}
+
+int32_t CTacticalTileValidator::IsWithinReach(float budget, float moveCost, uint32_t pathCost, size_t pathTiles)
+{
+    const float moves = std::ceil(budget);
+    if (pathTiles == 0 || moves * moveCost < float(pathCost)) {
+        return 0;
+    }
+    return moves + 1.0f >= float(pathTiles) ? 1 : 0;
+}
