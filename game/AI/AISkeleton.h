@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CAbilityBonusOption;
 class CAIDifficultyLevel;
 class CAIGamePhase;
 class CAIMilitaryPolicy;
@@ -137,6 +138,13 @@ public:
     // The champion of the player's units (not the sovereign) with the
     // highest power rating, a reference added; null without one.
     CUnit* GetStrongestChampion() const;
+
+    // A trophy the computer player takes (AISkeletonTrophy.cpp): a city
+    // drawn among the player's cities gets each of the trophy's game
+    // modifiers as a bonus (source name "Trophy"), posted to the city's
+    // listener as "Event_ApplyCityLevelUpBonuses". 0 (nothing posted) for a
+    // null trophy, a player without a city or no event centre, else 1.
+    int32_t GrantTrophy(const CAbilityBonusOption* trophy);
 
 protected:
     // Takes the first difficulty level of the list ("WARNING: " without one).
