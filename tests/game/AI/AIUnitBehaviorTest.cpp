@@ -166,3 +166,29 @@ TEST_F(AIUnitBehaviorExecute, WaveMarchesOnItsTargetOrTheNearEnemy)
     }
     wave->Execute(nullptr);
 }
+
+// A member stays in an army marching on the same target; under an army
+// without it (or with another) it asks to leave for the target's area.
+TEST_F(AIUnitBehaviorExecute, ArmyMemberLeavesOnlyAnArmyWithoutTheSameBehaviour)
+{
+    SmartPtr<CAIUnitBehavior> wave = MakeWave(MARCH_ON_PLAYER_1);
+    SmartPtr<CAIUnitBehavior> equal = MakeWave(MARCH_ON_PLAYER_1);
+    SmartPtr<CAIUnitBehavior> other = MakeWave({{"TargetTileX", "3"}});
+    Self().SetRelationLevel(1, CPlayerRelationsType::LEVEL_WAR);
+    struct SCase { const char* name; CAIUnitBehavior* armyBehavior; size_t posted; };
+    const SCase cases[] = {
+        {"army carries an equal behaviour", equal.Get(), 0},
+        {"army carries another behaviour", other.Get(), 1},
+        {"army carries none", nullptr, 1},
+    };
+    CUnit* army = PlaceListeningUnit(0, 1, 4, 4);
+    CUnit* member = PlaceListeningUnit(0, 2, 4, 4);
+    ASSERT_EQ(army->AddArmyMember(member, 1), 1);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        army->SetAIUnitBehavior(c.armyBehavior);
+        const size_t before = GetGameEventCenter()->GetQueuedCount();
+        wave->Execute(member);
+        EXPECT_EQ(GetGameEventCenter()->GetQueuedCount() - before, c.posted);
+    }
+}
