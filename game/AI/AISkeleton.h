@@ -12,6 +12,7 @@ class CAIGamePhase;
 class CAIMilitaryPolicy;
 class CAIPersonality;
 class CCity;
+class CSpellDef;
 class CUnit;
 
 // The base of every computer player: a player that the computer runs, with
@@ -145,6 +146,11 @@ public:
     // listener as "Event_ApplyCityLevelUpBonuses". 0 (nothing posted) for a
     // null trophy, a player without a city or no event centre, else 1.
     int32_t GrantTrophy(const CAbilityBonusOption* trophy);
+    // The first of the player's cities (list order) without the spell that
+    // has room for another of the player's enchantments: fewer of them on it
+    // than its "TileYieldEssence", or a spell that stacks. With a reference
+    // for the caller; null when none (AISkeletonSpells.cpp).
+    CCity* ChooseStrategicSpellCity(const CSpellDef* spell) const;
 
 protected:
     // Takes the first difficulty level of the list ("WARNING: " without one).

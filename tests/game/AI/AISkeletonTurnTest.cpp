@@ -4,6 +4,7 @@
 #include "game/City/City.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Spells/SpellDef.h"
 #include "game/Events/GameEventCenter.h"
 #include "tests/game/AI/AITestWorld.h"
 
@@ -48,13 +49,13 @@ TEST_F(AISkeletonTurn, TrophyGoesToACityOfThePlayer)
 {
     CreateGameEventCenter();
     GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
-    SmartPtr<CAbilityBonusOption> trophy;
-    trophy.Attach(new CAbilityBonusOption());
+    // Definitions made by hand: freed by their last release.
+    SmartPtr<CAbilityBonusOption> trophy(new CAbilityBonusOption());
+    trophy->SetKeepAlive(0);
     trophy->SetInternalName("Trophy_Banner", 1);
-    auto* modifier = new COrvaneGameModifier();
-    modifier->AddRef();
-    EXPECT_EQ(trophy->AddChild(modifier), 1);
-    modifier->Release();
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    modifier->SetKeepAlive(0);
+    EXPECT_EQ(trophy->AddChild(modifier.Get()), 1);
 
     EXPECT_EQ(Self().GrantTrophy(trophy.Get()), 0) << "no city";
     auto* city = new CCity(9);
@@ -67,4 +68,27 @@ TEST_F(AISkeletonTurn, TrophyGoesToACityOfThePlayer)
     EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), 1u);
     m_World->Clear();
     DestroyGameEventCenter();
+}
+
+// Without essence a city has no room for a spell that does not stack.
+TEST_F(AISkeletonTurn, StrategicSpellCityNeedsRoomOrAStackingSpell)
+{
+    SmartPtr<CSpellDef> spell(new CSpellDef());
+    spell->SetKeepAlive(0);
+    EXPECT_EQ(Self().ChooseStrategicSpellCity(spell.Get()), nullptr) << "no city";
+    auto* first = new CCity(9);
+    auto* second = new CCity(10);
+    for (CCity* city : {first, second}) {
+        m_World->AddCity(city);
+        ASSERT_EQ(Self().AddCity(city, 1), 1);
+    }
+    EXPECT_EQ(Self().ChooseStrategicSpellCity(spell.Get()), nullptr);
+    EXPECT_EQ(Self().ChooseStrategicSpellCity(nullptr), nullptr);
+    ASSERT_EQ(spell->SetField("CanStack", "1"), 1);
+    {
+        SmartPtr<CCity> chosen;
+        chosen.Attach(Self().ChooseStrategicSpellCity(spell.Get()));
+        EXPECT_EQ(chosen.Get(), first);
+    }
+    m_World->Clear();
 }
