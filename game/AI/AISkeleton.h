@@ -6,17 +6,30 @@
 #include <string>
 #include <vector>
 
+class CAbilityBonusOption;
 class CAIDifficultyLevel;
+class CAIGamePhase;
+class CAIMilitaryPolicy;
 class CAIPersonality;
+class CCity;
+class CSpellDef;
+class CUnit;
 
 // The base of every computer player: a player that the computer runs, with
 // the personality and the difficulty level that tune it, each held as a
-// counted reference to its definition. Its own turn (targets, orders,
-// spells) comes with the computer players' behaviours; until then it plays
-// the player's default turn. Never created on its own.
+// counted reference to its definition; the turn entry point the
+// computer-player batch calls; the unit searches that unit orders start
+// from; the answers to quests. The turn's steps are virtual and empty here:
+// the faction and creature players fill them. Never created on its own.
+//
+// Random choices use Roll, a draw of the calling thread's platform::CrtRand
+// stream, which the turn batch seeds for each player from the turn's seeds.
 //
 // Threads: as CPlayer; the personality and the difficulty are set on the
-// game thread before the computer players' threads run.
+// game thread before the computer players' threads run. TakeTurn and the
+// searches run on the player's turn thread (or the game thread inline); the
+// searches walk the world's units through HoldUnits (under its unit lock)
+// and change nothing.
 class CAISkeleton : public CPlayer
 {
 public:
@@ -33,7 +46,7 @@ public:
     // null without a level.
     const char* GetDifficultyName() const override;
     // The loaded level of that name (any letter case). Null, empty or a name
-    // no level has removes the level.
+    // no level has keeps the current level.
     void SetDifficultyLevel(const char* difficultyName);
     // The internal name of the personality, or the name asked for while
     // none of that name (nor "AI_General") is loaded; the AI hints are
@@ -55,7 +68,92 @@ public:
     int32_t ChooseQuestChoice(const std::vector<CQuestChoiceDef*>& choices, int32_t instance,
                               const std::vector<int32_t>& available) override;
 
+    // ---- The computer player's own record, tuning and turn (AISkeleton.cpp,
+    // AISkeletonTurn.cpp) ----
+    // Archives of this version and later carry the personality name and the
+    // difficulty's internal name before the player record.
+    static constexpr int32_t VERSION_AI_RECORD = 236;
+    // Out distance of a search that found nothing, in tiles.
+    static constexpr int32_t NO_DISTANCE = 10000;
+    // FindEnemyTargetUnit's owner filter for "any territory".
+    static constexpr int32_t ANY_TERRITORY_OWNER = 0xFEEFEE;
+
+    // The AI record, then the player record. 0 for a null archive, a record
+    // cut short ("ERROR: " logged) or a player record that failed.
+    int Save(CSaveArchive* archive) override;
+    int Load(CSaveArchive* archive) override;
+    // A null level changes nothing; otherwise the level replaces the
+    // current one (a reference taken).
+    void SetDifficultyLevel(CAIDifficultyLevel* level);
+    // The level's values; 1.0, 1.0 and 1 without a level.
+    float GetAIEconomicRatio() const override;
+    float GetAIIntelligenceFactor() const override;
+    int32_t UsesCombatMagic() const override;
+    // A draw of 0 to bound - 1 from the calling thread's stream; 0 for a
+    // bound of 0 or less (without drawing).
+    static int32_t Roll(int32_t bound);
+
+    // The turn, once per turn from the computer-player batch: on turn 1
+    // OnFirstTurn, then RunTurnSteps; with no unit of the player on its way
+    // the player asks for the end of its turn (the game thread's frame step
+    // posts the request). Returns 0.
+    int32_t TakeTurn() override;
+    // The steps of the turn; empty here, filled by the players over this one.
+    virtual void OnFirstTurn() {}
+    virtual void RunTurnSteps() {}
+    virtual void MoveAllUnitsAndEndTurn() {}
+    virtual void OrderUnits() {}
+    virtual void EquipUnit(CUnit* /*unit*/) {}
+    virtual void UpdateRelations() {}
+    virtual void ChooseLevelUpPerk(CUnit* /*unit*/) {}
+    // Null here (borrowed in the players that have them).
+    virtual CAIGamePhase* GetGamePhase() const { return nullptr; }
+    virtual CAIMilitaryPolicy* GetMilitaryPolicy() const { return nullptr; }
+    virtual CUnit* GetTalkSubject() const { return nullptr; }
+
+    // ---- Searches for unit orders (AISkeletonSearches.cpp); tile distance is
+    // the larger of the column and row differences. Each unit found comes
+    // with a reference for the caller; outDistance is NO_DISTANCE when none
+    // is found. ----
+    // The nearest enemy unit (owner at war with this player; an army counts
+    // as itself, never its members) on the continent of (x, y), 1 to
+    // maxDistance tiles away, whose power rating / (divisor + 1) and, when
+    // stationed in a city, the city's defence strength / divisor (a divisor
+    // of 0 taken as 1) are at most strengthLimit. A caravan is a candidate
+    // on a roll(10) of 1 only. skipInCities drops units in cities;
+    // tileOwner other than ANY_TERRITORY_OWNER requires that territory
+    // owner under the unit; onlyMajorFactions requires a major faction
+    // owner. The first found keeps a tie.
+    CUnit* FindEnemyTargetUnit(int32_t x, int32_t y, int32_t divisor, float strengthLimit, int32_t maxDistance,
+                               int32_t& outDistance, int32_t skipInCities, int32_t tileOwner,
+                               int32_t onlyMajorFactions) const;
+    // The nearest unit at war with this player (distance 0 allowed), not a
+    // non-player champion.
+    CUnit* FindNearestEnemyUnit(int32_t x, int32_t y, int32_t& outDistance) const;
+    // The nearest own unit not standing on (x, y); skipInCities drops units
+    // in cities, atRallyPoint keeps only units on a rally point.
+    CUnit* FindNearestOwnUnit(int32_t x, int32_t y, int32_t& outDistance, int32_t skipInCities,
+                              int32_t atRallyPoint) const;
+    // Whether the player has a rally point on the unit's tile.
+    bool IsUnitAtRallyPoint(const CUnit* unit) const;
+    // The champion of the player's units (not the sovereign) with the
+    // highest power rating, a reference added; null without one.
+    CUnit* GetStrongestChampion() const;
+
+    // A trophy the computer player takes (AISkeletonTrophy.cpp): a city
+    // drawn among the player's cities gets each of the trophy's game
+    // modifiers as a bonus (source name "Trophy"), posted to the city's
+    // listener as "Event_ApplyCityLevelUpBonuses". 0 (nothing posted) for a
+    // null trophy, a player without a city or no event centre, else 1.
+    int32_t GrantTrophy(const CAbilityBonusOption* trophy);
+    // The first of the player's cities (list order) without the spell that
+    // has room for another of the player's enchantments: fewer of them on it
+    // than its "TileYieldEssence", or a spell that stacks. With a reference
+    // for the caller; null when none (AISkeletonSpells.cpp).
+    CCity* ChooseStrategicSpellCity(const CSpellDef* spell) const;
+
 protected:
+    // Takes the first difficulty level of the list ("WARNING: " without one).
     explicit CAISkeleton(const char* personalityName);
 
 private:

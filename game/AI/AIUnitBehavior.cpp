@@ -24,25 +24,26 @@ int CAIUnitBehavior::Load(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    m_Fields.clear();
     std::string name;
     archive->ReadString(name);
-    SetInternalName(name.c_str(), 1);
     const uint32_t count = archive->ReadCount(8);
     if (count > MAX_SAVED_FIELDS) {
         EchoDebugMessage("ERROR: CAIUnitBehavior: %u saved fields is more than a behaviour holds", count);
         return 0;
     }
+    std::vector<std::pair<std::string, std::string>> fields(count);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        std::pair<std::string, std::string> field;
-        archive->ReadString(field.first);
-        archive->ReadString(field.second);
-        m_Fields.push_back(std::move(field));
+        archive->ReadString(fields[i].first);
+        archive->ReadString(fields[i].second);
     }
     if (archive->HasError()) {
         EchoDebugMessage("ERROR: CAIUnitBehavior: the saved fields of a '%s' are cut short", GetBehaviorTag());
-        m_Fields.clear();
         return 0;
+    }
+    SetInternalName(name.c_str(), 1);
+    // A field this kind no longer knows is passed over.
+    for (const std::pair<std::string, std::string>& field : fields) {
+        SetField(field.first.c_str(), field.second.c_str());
     }
     return 1;
 }
@@ -52,9 +53,11 @@ int CAIUnitBehavior::Save(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
+    std::vector<std::pair<std::string, std::string>> fields;
+    CollectFields(fields);
     archive->WriteString(std::string(GetInternalName()));
-    archive->WriteInt32(int32_t(m_Fields.size()));
-    for (const std::pair<std::string, std::string>& field : m_Fields) {
+    archive->WriteInt32(int32_t(fields.size()));
+    for (const std::pair<std::string, std::string>& field : fields) {
         archive->WriteString(field.first);
         archive->WriteString(field.second);
     }
@@ -63,15 +66,11 @@ int CAIUnitBehavior::Save(CSaveArchive* archive)
 
 int CAIUnitBehavior::SetField(const char* name, const char* value)
 {
-    if (name == nullptr || *name == '\0') {
-        return 0;
-    }
-    if (::strcasecmp(name, "InternalName") == 0) {
+    if (name != nullptr && ::strcasecmp(name, "InternalName") == 0) {
         SetInternalName(value, 1);
         return 1;
     }
-    m_Fields.emplace_back(name, value != nullptr ? value : "");
-    return 1;
+    return 0;
 }
 
 void CAIUnitBehavior::WriteElementXML(CXMLFileCreator& writer, pugi::xml_node parent) const
@@ -80,12 +79,10 @@ void CAIUnitBehavior::WriteElementXML(CXMLFileCreator& writer, pugi::xml_node pa
     if (HasInternalName()) {
         writer.AddAttribute(element, nullptr, "InternalName", GetInternalName());
     }
-    for (const std::pair<std::string, std::string>& field : m_Fields) {
-        if (field.second.empty()) {
-            writer.AddElement(element, field.first.c_str());
-        } else {
-            writer.AddTextElement(element, field.first.c_str(), field.second);
-        }
+    std::vector<std::pair<std::string, std::string>> fields;
+    CollectFields(fields);
+    for (const std::pair<std::string, std::string>& field : fields) {
+        writer.AddTextElement(element, field.first.c_str(), field.second);
     }
 }
 

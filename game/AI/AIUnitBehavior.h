@@ -10,54 +10,90 @@
 #include <vector>
 
 class CSaveArchive;
+class CUnit;
 class CXMLFileCreator;
 
-// How a computer player steers one unit, set on the unit by a scenario's
-// trigger results (a spawned unit, or every unit of a player). This is the
-// data only: the behaviour's fields as the map author wrote them, kept in
-// order through the trigger file and the saved game. What a computer player
-// does with it is the computer player's part.
+// A standing order a scenario gives a computer player's unit through its
+// trigger results (a spawned unit, or every unit of a player): while the
+// unit carries one, its player runs the behaviour in place of its own orders
+// for the unit. The unit (or the trigger result) owns it.
 //
 // Reference counted without keep-alive: the result or the unit holding it
 // releases it.
 //
-// Threads: the game thread only.
+// Threads: read on the game thread and on its player's turn thread;
+// written only while the trigger file or the saved game is read.
 class CAIUnitBehavior : public CDataDefObject
 {
 public:
     CAIUnitBehavior();
     ~CAIUnitBehavior() override;
 
-    // The internal name, then the fields as a count and (name, value) texts.
-    // Load answers 0 (the fields left empty) for a stream cut short or a
-    // hostile count.
+    // The internal name, then the values as a count and (name, value)
+    // texts, each read back through SetField. Load answers 0 (nothing taken)
+    // for a stream cut short or a hostile count.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     CDataDefObject* FindChild(const char* tag, const char* name) override { return nullptr; }
     int AddChild(CDataDefObject* child) override { return 0; }
-    // "InternalName" names it; every other field is kept in order.
+    // "InternalName" names it (replacing a name set before); the kinds take
+    // their own elements. 1 when handled, else 0.
     int SetField(const char* name, const char* value) override;
     int OnEndLoadData() override { return 1; }
     HRESULT WriteXML(const char* path, int flag) override { return E_FAIL; }
 
     // The element tag of the behaviour's kind.
     virtual const char* GetBehaviorTag() const = 0;
+    // The kind's values as (element, text) in element order.
+    virtual void CollectFields(std::vector<std::pair<std::string, std::string>>& fields) const = 0;
+    // Runs the order for one turn of the unit: requests only, applied by the
+    // game thread. Nothing for a null unit.
+    virtual void Execute(CUnit* unit) = 0;
+    // Whether the other is a behaviour of the same kind and values; 0 here.
+    virtual int32_t IsSameAs(const CAIUnitBehavior* other) const { return 0; }
+    // Whether the unit carries this behaviour; 1 here.
+    virtual int32_t IsCarriedBy(const CUnit* unit) const { return 1; }
+
     // The behaviour's own element inside the parent: the attribute
-    // "InternalName", then its fields.
+    // "InternalName", then its values.
     void WriteElementXML(CXMLFileCreator& writer, pugi::xml_node parent) const;
-
-    const std::vector<std::pair<std::string, std::string>>& GetFields() const { return m_Fields; }
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_Fields;
 };
 
-// The behaviour that sends a unit in waves toward a target.
+// Marches the unit on a tile of an enemy player, turning on that player's
+// units that come within reach on the way.
 class CAIUnitBehavior_WaveTowardsTarget : public CAIUnitBehavior
 {
 public:
     static constexpr const char* TAG = "AIUnitBehavior_WaveTowardsTarget";
     const char* GetBehaviorTag() const override { return TAG; }
+
+    // "TargetTileX", "TargetTileY", "PatrolRadius", "MaxPursuitDistance",
+    // "TargetPlayerID" take atol of the text.
+    int SetField(const char* name, const char* value) override;
+    void CollectFields(std::vector<std::pair<std::string, std::string>>& fields) const override;
+    // In order: the owner declares war on the target player when not at war;
+    // an army member whose army does not carry this behaviour leaves it for
+    // a random tile within the patrol radius of the target; a unit in a city
+    // leaves it for the target tile; else the nearest unit of the target
+    // player nearer than MaxPursuitDistance becomes the destination, or,
+    // without one, an idle unit outside the patrol radius heads for the
+    // target tile.
+    void Execute(CUnit* unit) override;
+    int32_t IsSameAs(const CAIUnitBehavior* other) const override;
+    int32_t IsCarriedBy(const CUnit* unit) const override;
+
+    int32_t GetTargetTileX() const { return m_TargetTileX; }
+    int32_t GetTargetTileY() const { return m_TargetTileY; }
+    int32_t GetPatrolRadius() const { return m_PatrolRadius; }
+    int32_t GetMaxPursuitDistance() const { return m_MaxPursuitDistance; }
+    int32_t GetTargetPlayerID() const { return m_TargetPlayerID; }
+
+private:
+    int32_t m_TargetTileX = -1;
+    int32_t m_TargetTileY = -1;
+    int32_t m_PatrolRadius = -1;
+    int32_t m_MaxPursuitDistance = 10000;   // in tiles
+    int32_t m_TargetPlayerID = -1;
 };
 
 // 1 for a behaviour tag (letter case ignored), else 0.

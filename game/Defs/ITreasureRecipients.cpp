@@ -1,6 +1,7 @@
 #include "game/Defs/ITreasureRecipients.h"
 
 #include "engine/Core/DebugLog.h"
+#include "game/AI/AISkeleton.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Quests/QuestData.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -18,8 +19,13 @@ CGameItemType* ITreasureRecipients::GiveItem(COrvaneGameModifierInstance& instan
     return nullptr;
 }
 
-void ITreasureRecipients::OfferTrophyOption(CPlayer&, CAbilityBonusOption& option, const char*, bool)
+void ITreasureRecipients::OfferTrophyOption(CPlayer& player, CAbilityBonusOption& option, const char*, bool)
 {
+    // A computer player needs no window: it takes the trophy itself.
+    if (auto* computer = dynamic_cast<CAISkeleton*>(&player)) {
+        computer->GrantTrophy(&option);
+        return;
+    }
     EchoDebugMessage("WARNING: ITreasureRecipients: trophy choices do not exist yet; trophy %s not offered",
                      option.GetInternalName());
 }

@@ -4,6 +4,7 @@
 #include "game/AI/AIOpponent.h"
 #include "game/AI/AIPersonality.h"
 #include "game/World/IWorldCreationDefinitions.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
@@ -23,10 +24,12 @@ protected:
                 "<QuestingPriority>1</QuestingPriority></AIDomesticPolicy></AIPersonality>"
                 "<AIPersonality InternalName='AI_Builder'><AIDomesticPolicy>"
                 "<QuestingPriority>2</QuestingPriority></AIDomesticPolicy></AIPersonality>"
-                "<AIDifficultyLevel InternalName='AIDiffLvl_Easy'><AIStartingFundsRatio>0.5"
-                "</AIStartingFundsRatio></AIDifficultyLevel>"
-                "<AIDifficultyLevel InternalName='AIDiffLvl_Hard'><AIStartingFundsRatio>2"
-                "</AIStartingFundsRatio></AIDifficultyLevel>"
+                "<AIDifficultyLevel InternalName='AIDiffLvl_Easy'><DisplayName>Easy</DisplayName>"
+                "<AIStartingFundsRatio>0.5</AIStartingFundsRatio></AIDifficultyLevel>"
+                "<AIDifficultyLevel InternalName='AIDiffLvl_Hard'><DisplayName>Hard</DisplayName>"
+                "<AIStartingFundsRatio>2</AIStartingFundsRatio><AIEconomicRatio>1.5</AIEconomicRatio>"
+                "<AIIntelligenceFactor>3.2</AIIntelligenceFactor><AIUsesCombatMagic>1</AIUsesCombatMagic>"
+                "</AIDifficultyLevel>"
                 "</AI>");
     }
 };
@@ -66,7 +69,7 @@ TEST_F(AISkeleton, DifficultyIsACountedReferenceToALoadedLevel)
 {
     LoadAISkeletonTuning();
     auto opponent = std::make_unique<CAIOpponent>();
-    EXPECT_EQ(opponent->GetDifficultyName(), nullptr);
+    EXPECT_STREQ(opponent->GetDifficultyName(), "AIDiffLvl_Easy");   // the first of the list
     opponent->SetDifficultyLevel("aidifflvl_hard");
     EXPECT_STREQ(opponent->GetDifficultyName(), "AIDiffLvl_Hard");
     CAIDifficultyLevel* level = opponent->GetDifficultyLevel();
@@ -74,7 +77,9 @@ TEST_F(AISkeleton, DifficultyIsACountedReferenceToALoadedLevel)
     EXPECT_FLOAT_EQ(level->GetStartingFundsRatio(), 2.0f);
     level->Release();
     opponent->SetDifficultyLevel("AIDiffLvl_Unknown");
-    EXPECT_EQ(opponent->GetDifficultyName(), nullptr);
+    EXPECT_STREQ(opponent->GetDifficultyName(), "AIDiffLvl_Hard");   // kept
+    opponent->SetDifficultyLevel(static_cast<CAIDifficultyLevel*>(nullptr));
+    EXPECT_STREQ(opponent->GetDifficultyName(), "AIDiffLvl_Hard");
 
     // The world's default answers read the same list.
     const IWorldCreationDefinitions& definitions = GetWorldCreationDefinitions();
@@ -84,4 +89,107 @@ TEST_F(AISkeleton, DifficultyIsACountedReferenceToALoadedLevel)
     EXPECT_EQ(definitions.FindAIDifficultyName("Normal"), nullptr);
     EXPECT_FLOAT_EQ(definitions.GetAIDifficultyStartingGoldFactor("AIDiffLvl_Easy"), 0.5f);
     EXPECT_FLOAT_EQ(definitions.GetAIDifficultyStartingGoldFactor("Normal"), 1.0f);
+}
+
+TEST_F(AISkeleton, WithoutALevelTheDifficultyValuesAreNeutral)
+{
+    CTestLog log;
+    auto opponent = std::make_unique<CAIOpponent>();
+    EXPECT_EQ(log.Count("WARNING: AI Player couldn't find a default difficulty level."), 1u);
+    EXPECT_EQ(opponent->GetDifficultyLevel(), nullptr);
+    EXPECT_FLOAT_EQ(opponent->GetAIEconomicRatio(), 1.0f);
+    EXPECT_FLOAT_EQ(opponent->GetAIIntelligenceFactor(), 1.0f);
+    EXPECT_EQ(opponent->UsesCombatMagic(), 1);
+
+    LoadAISkeletonTuning();
+    opponent->SetDifficultyLevel("AIDiffLvl_Hard");
+    EXPECT_FLOAT_EQ(opponent->GetAIEconomicRatio(), 1.5f);
+    EXPECT_FLOAT_EQ(opponent->GetAIIntelligenceFactor(), 3.2f);
+    EXPECT_EQ(opponent->UsesCombatMagic(), 1);
+    opponent->SetDifficultyLevel("AIDiffLvl_Easy");
+    EXPECT_EQ(opponent->UsesCombatMagic(), 0);
+}
+
+TEST_F(AISkeleton, RollStaysInItsBoundAndNeverDividesByZero)
+{
+    for (int32_t bound : {-5, 0, 1}) {
+        EXPECT_EQ(CAISkeleton::Roll(bound), 0) << bound;
+    }
+    for (int32_t i = 0; i < 200; ++i) {
+        const int32_t roll = CAISkeleton::Roll(7);
+        EXPECT_GE(roll, 0);
+        EXPECT_LT(roll, 7);
+    }
+}
+
+// The record carries the personality and the difficulty from the version
+// that has them on; an older record leaves both as the player has them.
+TEST_F(AISkeleton, RecordKeepsPersonalityAndDifficulty)
+{
+    LoadAISkeletonTuning();
+    auto source = std::make_unique<CAIOpponent>();
+    source->Initialize();
+    source->SetAIPersonality("AI_Builder");
+    source->SetDifficultyLevel("AIDiffLvl_Hard");
+    source->SetName("Builder Queen");
+
+    const std::vector<uint8_t> bytes = SaveToBytes(*source, CAISkeleton::VERSION_AI_RECORD);
+    auto loaded = std::make_unique<CAIOpponent>();
+    loaded->Initialize();
+    CTestLog log;
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    EXPECT_STREQ(loaded->GetPersonalityName(), "AI_Builder");
+    EXPECT_STREQ(loaded->GetDifficultyName(), "AIDiffLvl_Hard");
+    EXPECT_STREQ(loaded->GetName(), "Builder Queen");
+    EXPECT_EQ(log.Count("CAISkeleton::Load difficulty was changed during load from Easy to Hard"), 1u);
+    // Save, load, save: the same bytes.
+    const std::vector<uint8_t> again = SaveToBytes(*loaded, CAISkeleton::VERSION_AI_RECORD);
+    auto reloaded = std::make_unique<CAIOpponent>();
+    reloaded->Initialize();
+    ASSERT_EQ(LoadFromBytes(*reloaded, again), 1);
+    EXPECT_EQ(SaveToBytes(*reloaded, CAISkeleton::VERSION_AI_RECORD), again);
+
+    const std::vector<uint8_t> older = SaveToBytes(*source, CAISkeleton::VERSION_AI_RECORD - 1);
+    auto fromOlder = std::make_unique<CAIOpponent>();
+    fromOlder->Initialize();
+    ASSERT_EQ(LoadFromBytes(*fromOlder, older), 1);
+    EXPECT_STREQ(fromOlder->GetPersonalityName(), "AI_General");
+    EXPECT_STREQ(fromOlder->GetDifficultyName(), "AIDiffLvl_Easy");
+    EXPECT_STREQ(fromOlder->GetName(), "Builder Queen");
+}
+
+TEST_F(AISkeleton, RecordWithAnUnknownLevelOrCutShort)
+{
+    LoadAISkeletonTuning();
+    CSaveArchive archive("ai record", CAISkeleton::VERSION_AI_RECORD, TEST_ARCHIVE_BUILD, 1);
+    archive.WriteString("AI_Builder");
+    archive.WriteString("AIDiffLvl_Gone");
+    CPlayer plain;
+    plain.Initialize();
+    ASSERT_EQ(plain.Save(&archive), 1);
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(archive.GetBuffer(&data, &length), 1);
+    const std::vector<uint8_t> bytes(data, data + length);
+
+    auto loaded = std::make_unique<CAIOpponent>();
+    loaded->Initialize();
+    loaded->SetDifficultyLevel("AIDiffLvl_Hard");
+    {
+        CTestLog log;
+        ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+        EXPECT_EQ(log.Count("difficulty was changed"), 0u);
+    }
+    EXPECT_STREQ(loaded->GetPersonalityName(), "AI_Builder");
+    EXPECT_STREQ(loaded->GetDifficultyName(), "AIDiffLvl_Hard");
+
+    // Cut inside the difficulty name: refused before the player record.
+    const size_t header = 8;
+    const size_t cut = header + 4 + std::string("AI_Builder").size() + 6;
+    auto refused = std::make_unique<CAIOpponent>();
+    refused->Initialize();
+    CTestLog log;
+    EXPECT_EQ(LoadFromBytes(*refused, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut))), 0);
+    EXPECT_GE(log.Count("ERROR: "), 1u);
+    EXPECT_STREQ(refused->GetPersonalityName(), "AI_General");
 }

@@ -330,9 +330,9 @@ TEST_F(TriggerStoryResultTest, SpawnUnitBringsItsPartyAndBehaviour)
     SmartPtr<CGameTriggerResult> spawn = ReadStoryResult(
         "<TriggerResultSpawnUnit><UnitType>Packleader</UnitType><BattleIdentifier>Den</BattleIdentifier>"
         "<PlayerID>1</PlayerID><TileX>5</TileX><TileY>6</TileY><LogText>Howl</LogText>"
-        "<AIUnitBehavior_WaveTowardsTarget InternalName=\"First\"><TargetX>1</TargetX>"
+        "<AIUnitBehavior_WaveTowardsTarget InternalName=\"First\"><TargetTileX>1</TargetTileX>"
         "</AIUnitBehavior_WaveTowardsTarget>"
-        "<AIUnitBehavior_WaveTowardsTarget InternalName=\"Second\"><TargetX>2</TargetX>"
+        "<AIUnitBehavior_WaveTowardsTarget InternalName=\"Second\"><TargetTileX>2</TargetTileX>"
         "</AIUnitBehavior_WaveTowardsTarget></TriggerResultSpawnUnit>");
     CTestLog log;
     EXPECT_EQ(spawn->Run(nullptr, nullptr), 1);
@@ -368,10 +368,10 @@ TEST_F(TriggerStoryResultTest, SpawnUnitBringsItsPartyAndBehaviour)
     // written element and the saved game.
     const std::string text = StoryElementText(*spawn);
     for (const char* element : {"<BattleIdentifier>Den</BattleIdentifier>", "<Level>1</Level>",
-                                "<Champion>0</Champion>", "<TargetX>2</TargetX>"}) {
+                                "<Champion>0</Champion>", "<TargetTileX>2</TargetTileX>"}) {
         EXPECT_NE(text.find(element), std::string::npos) << element << " in " << text;
     }
-    EXPECT_EQ(text.find("<TargetX>1</TargetX>"), std::string::npos);
+    EXPECT_EQ(text.find("<TargetTileX>1</TargetTileX>"), std::string::npos);
     SmartPtr<CGameTriggerResult> loaded = SavedAndLoadedStory(*spawn, TEST_ARCHIVE_VERSION);
     loaded->SetInternalName(spawn->GetInternalName(), 1);
     EXPECT_EQ(StoryElementText(*loaded), text);
@@ -408,7 +408,7 @@ TEST_F(TriggerStoryResultTest, OverrideBehaviourReachesEveryLivingUnitOfThePlaye
 {
     SmartPtr<CGameTriggerResult> wave = ReadStoryResult(
         "<TriggerResultAIOverrideAllUnitBehavior><PlayerID>1</PlayerID><LogText>Rally</LogText>"
-        "<AIUnitBehavior_WaveTowardsTarget InternalName=\"Rally\"><Wave>3</Wave>"
+        "<AIUnitBehavior_WaveTowardsTarget InternalName=\"Rally\"><TargetPlayerID>0</TargetPlayerID>"
         "</AIUnitBehavior_WaveTowardsTarget></TriggerResultAIOverrideAllUnitBehavior>");
     CUnit* first = PlaceUnit(1, 40, 2, 2);
     CUnit* fallen = PlaceUnit(1, 41, 3, 2);
