@@ -209,7 +209,6 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     }
     mapSettings->SetMinorFactions(setup.minorFactions ? 1 : 0);
     SmartPtr<CGameSettings> gameSettings(new CGameSettings());
-    gameSettings->RemoveLocalPlayerSettings();
     const int32_t factionCount = GetMajorFactionCount();
     if (factionCount <= 0) {
         EchoDebugMessage("ERROR: StartHeadlessGame: no major faction is defined");
@@ -218,9 +217,17 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     for (int32_t i = 0; i < setup.computerPlayers; ++i) {
         SmartPtr<CFactionConfig> faction;
         faction.Attach(GetMajorFactionByIndex(i % factionCount));
-        if (faction) {
+        if (!faction) {
+            continue;
+        }
+        if (i == 0 && setup.humanFirstPlayer) {
+            gameSettings->SetLocalPlayerFactionName(faction->GetInternalName());
+        } else {
             gameSettings->AddComputerPlayer(faction->GetInternalName(), "", "", 0);
         }
+    }
+    if (!setup.humanFirstPlayer) {
+        gameSettings->RemoveLocalPlayerSettings();
     }
     SetCurrentMapSettings(mapSettings.Get());
     SetCurrentGameSettings(gameSettings.Get());

@@ -23,11 +23,14 @@
 // that save with the steps after line K, which print as they did in the
 // whole run (each step draws from numbers seeded from --seed and its line).
 #include "tools/common/ToolArguments.h"
+#include "tools/questlab/QuestLabEvents.h"
 #include "platform/os/CrtRandom.h"
 #include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestConditionDef.h"
+#include "game/Quests/QuestConditionTracker.h"
 #include "game/Quests/QuestData.h"
 #include "game/Quests/QuestDef.h"
 #include "game/Quests/QuestDefRegistry.h"
@@ -99,7 +102,21 @@ struct SQuestView
     std::string name;
     int32_t state = -1;
     int32_t objective = -1;
+    // The current objective's conditions by name: met or not.
+    std::map<std::string, int32_t> conditions;
 };
+
+void ViewConditions(const CQuestData& quest, SQuestView& view)
+{
+    for (const auto* list : {&quest.GetSuccessTrackers(), &quest.GetFailureTrackers(), &quest.GetChoiceTrackers()}) {
+        for (const auto& tracker : *list) {
+            const CQuestConditionDef* condition = tracker != nullptr ? tracker->PeekCondition() : nullptr;
+            if (condition != nullptr && condition->GetInternalName() != nullptr) {
+                view.conditions[condition->GetInternalName()] = tracker->IsMet();
+            }
+        }
+    }
+}
 
 const char* const REWARD_RESOURCES[] = {"Gold", "Materials", "Food", "Mana"};
 
@@ -127,6 +144,9 @@ std::map<int32_t, SQuestView> ViewQuests(CQuestManager& manager)
         view.state = manager.GetQuestState(instance);
         const CQuestData* active = manager.FindActiveQuest(instance);
         view.objective = active != nullptr ? active->GetCurrentObjective() : -1;
+        if (active != nullptr) {
+            ViewConditions(*active, view);
+        }
     }
     return views;
 }
@@ -142,6 +162,12 @@ void PrintChanges(const std::map<int32_t, SQuestView>& before, const std::map<in
         }
         if (view.objective >= 0 && (old == before.end() || old->second.objective != view.objective)) {
             std::printf("  quest %d %s: objective %d\n", int(instance), view.name.c_str(), int(view.objective));
+        }
+        for (const auto& [condition, met] : view.conditions) {
+            const bool known = old != before.end() && old->second.conditions.count(condition) != 0;
+            if (met != 0 && (!known || old->second.conditions.at(condition) == 0)) {
+                std::printf("  quest %d %s: %s met\n", int(instance), view.name.c_str(), condition.c_str());
+            }
         }
     }
     for (const std::string& call : presentation.m_Calls) {
@@ -193,7 +219,14 @@ int RunStep(CWorld& world, CPlayer& player, const std::vector<std::string>& word
         return 1;
     }
     if (verb == "turn" && words.size() == 1) {
+        // The human player ends its turn as the end-turn button ends it:
+        // its units are moved on first, then the turn is asked for.
+        player.RequestNewTurn();
         return RunHeadlessTurn(5000);
+    }
+    const int posted = RunQuestLabEventStep(world, player, words);
+    if (posted >= 0) {
+        return posted;
     }
     std::printf("ERROR: questlab: unknown step\n");
     return 0;
@@ -220,6 +253,7 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
         SHeadlessGameSetup setup;
         setup.mapName = options.mapName;
         setup.seed = options.seed;
+        setup.humanFirstPlayer = true;
         if (StartHeadlessGame(setup) == 0) {
             std::fprintf(stderr, "ERROR: questlab: no game could be started on the map %s\n",
                          options.mapName.c_str());
