@@ -16,6 +16,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
+#include "game/Shell/CampaignAutoSave.h"
 #include "game/Shell/CampaignStart.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameContext.h"
@@ -48,6 +49,9 @@ public:
             world->EndGameAtTurnLimit();
         }
     }
+    // A campaign saves itself at every end of turn; the standard games'
+    // autosave options belong to the program's window.
+    void Autosave() override { AutoSaveCampaignGame(); }
 };
 
 CHeadlessTurnFlowServices g_TurnFlowServices;
