@@ -3,7 +3,8 @@
 # the human player: the offers are shown, a declined quest fails, accepted
 # quests stay active and their conditions are met by the events the script
 # posts through the game event centre (an item received, a city entered, a
-# resource held), the tile entry and the turns fire the map's triggers, and
+# resource held), the tile entry and the turns fire the map's triggers (the
+# harvest tithe offers the shrine quest again), and
 # a second run prints the same lines. The game saved after the shrine quest
 # is offered (line 18) and continued prints the remaining lines of the
 # whole run: the quests and their trackers travel in the saved game.
@@ -30,7 +31,8 @@ for line in "  shown: ShowQuestPopup 0|0||0|0" "  quest 0 The Long Watch: active
     "  quest 0 The Long Watch: Condition_TakeSword met" "  quest 1 A Growing Realm: Condition_ChampionHome met" \
     "  quest 1 A Growing Realm: Condition_FillTreasury met" "  quest 2 The Ashen Rites: failed" \
     "  Gold: 175 -> 675" "  trigger fired: Trigger_FullCoffers" "  trigger fired: Trigger_ShrineFound" \
-    "  trigger fired: Trigger_ValeTurns" "  trigger fired: Trigger_HarvestTithe"; do
+    "  trigger fired: Trigger_ValeTurns" "  trigger fired: Trigger_HarvestTithe" \
+    "  quest 3 The Ashen Rites: offered" "  shown: ShowQuestPopup 0|3||0|0"; do
     grep -qxF "$line" "$out" || fail "missing: $line"
 done
 grep -q "^  unit 0 Sovereign_Brightwater level 2 " "$out" || fail "the sovereign did not level up"
