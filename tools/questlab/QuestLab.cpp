@@ -2,7 +2,7 @@
 // what the first player's quests did.
 //
 //   questlab --script FILE [--map NAME] [--seed N] [--user DIR] [--install DIR]
-//            [--save-at K --save FILE | --load FILE --save-at K]
+//            [--triggers FILE] [--save-at K --save FILE | --load FILE --save-at K]
 //
 // A new game of two computer players starts on the map (default
 // "Highmoor_Vale") as autoplay starts one. Each script line is one step;
@@ -28,6 +28,7 @@
 #include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Map/MapSaver.h"
 #include "game/Player/Player.h"
 #include "game/Quests/QuestConditionDef.h"
 #include "game/Quests/QuestConditionTracker.h"
@@ -38,6 +39,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Triggers/GameRestriction.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
@@ -60,6 +62,7 @@ struct SQuestLabOptions
     std::string installFolder;
     std::string saveFile;
     std::string loadFile;
+    std::string triggerFile;
     int32_t saveAt = 0;
     uint32_t seed = 1;
 };
@@ -82,6 +85,8 @@ bool ParseQuestLabOptions(int argc, char** argv, SQuestLabOptions& options)
             options.saveFile = value;
         } else if (argument == "--load") {
             options.loadFile = value;
+        } else if (argument == "--triggers") {
+            options.triggerFile = value;
         } else if (argument == "--save-at" && ParseToolNumber(value, 1, 1000000, number)) {
             options.saveAt = int32_t(number);
         } else if (argument == "--install") {
@@ -178,6 +183,32 @@ void PrintChanges(const std::map<int32_t, SQuestView>& before, const std::map<in
     presentation.m_Calls.clear();
 }
 
+// The triggers and restrictions of a trigger file, read as a map's are,
+// join the map's; its start-of-game triggers fire at once, as the map's
+// fired when the game began. 1 when read; 0 with an "ERROR: " line.
+int AddQuestLabTriggers(const std::string& path)
+{
+    CTriggerManager* triggers = GetTriggerManager();
+    SmartPtr<CMapSaver> image(new CMapSaver());
+    if (triggers == nullptr || image->ReadTriggerFile(path.c_str()) == 0) {
+        std::fprintf(stderr, "ERROR: questlab: the trigger file %s cannot be read\n", path.c_str());
+        return 0;
+    }
+    for (const SmartPtr<CGameTrigger>& trigger : image->GetTriggers()) {
+        trigger->SetTriggerID(triggers->TakeNextTriggerID());
+        triggers->AddTrigger(trigger.Get());
+    }
+    for (const SmartPtr<CGameRestriction>& restriction : image->GetRestrictions()) {
+        restriction->SetRestrictionID(triggers->TakeNextRestrictionID());
+        triggers->AddRestriction(restriction.Get());
+    }
+    image->ReleaseTriggers();
+    image->ReleaseRestrictions();
+    triggers->FinishLoading();
+    triggers->FireTriggers(CGameTrigger::KIND_START_OF_GAME, nullptr, nullptr);
+    return 1;
+}
+
 // One script step for player 0; 0 (with an "ERROR: " line) when it cannot run.
 int RunStep(CWorld& world, CPlayer& player, const std::vector<std::string>& words)
 {
@@ -244,6 +275,10 @@ std::map<std::string, float> ViewResources(const CPlayer& player)
 int RunScript(const SQuestLabOptions& options, std::istream& script)
 {
     CScopedRecordingPresentation recording;
+    if (CTriggerManager* triggers = GetTriggerManager()) {
+        triggers->SetFiredObserver(
+            [](const CGameTrigger& trigger) { std::printf("  trigger fired: %s\n", trigger.GetName().c_str()); });
+    }
     if (!options.loadFile.empty()) {
         if (LoadHeadlessGame(options.loadFile.c_str(), false) == 0) {
             std::fprintf(stderr, "ERROR: questlab: the game %s could not be loaded\n", options.loadFile.c_str());
@@ -259,10 +294,11 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
                          options.mapName.c_str());
             return 1;
         }
-    }
-    if (CTriggerManager* triggers = GetTriggerManager()) {
-        triggers->SetFiredObserver(
-            [](const CGameTrigger& trigger) { std::printf("  trigger fired: %s\n", trigger.GetName().c_str()); });
+        // A saved game carries these triggers with the map's.
+        if (!options.triggerFile.empty() && AddQuestLabTriggers(options.triggerFile) == 0) {
+            EndHeadlessGame();
+            return 1;
+        }
     }
     CWorld* world = GetWorld();
     CPlayer* player = world != nullptr ? world->GetPlayer(0) : nullptr;
@@ -293,7 +329,9 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
             std::printf("  step failed\n");
             ++failures;
         }
-        RunHeadlessFrames(1);
+        // Two frames: the step's events are delivered and what they post in
+        // turn (a unit stepping onto a tile) as well.
+        RunHeadlessFrames(2);
         PrintChanges(quests, ViewQuests(manager), recording.m_Presentation);
         for (const auto& [name, amount] : ViewResources(*player)) {
             if (amount != resources.at(name)) {
@@ -315,7 +353,7 @@ int main(int argc, char** argv)
     SQuestLabOptions options;
     if (!ParseQuestLabOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: questlab --script FILE [--map NAME] [--seed N] [--user DIR] [--install DIR]\n"
-                             "                [--save-at K --save FILE | --load FILE --save-at K]\n");
+                             "                [--triggers FILE] [--save-at K --save FILE | --load FILE --save-at K]\n");
         return 2;
     }
     std::ifstream script(options.scriptFile);

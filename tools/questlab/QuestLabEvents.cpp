@@ -31,10 +31,30 @@ int32_t Number(const std::string& word)
     return int32_t(std::strtol(word.c_str(), nullptr, 10));
 }
 
-// "sovereign" or a unit's object id; with a reference, or null (logged).
+// The first world unit of that type, with a reference; null without one.
+CUnit* FindUnitOfType(const CWorld& world, const std::string& typeName)
+{
+    CUnit* found = nullptr;
+    for (CUnit* unit : world.HoldUnits()) {
+        const CUnitType* type = unit->GetUnitType();
+        if (found == nullptr && type != nullptr && type->GetInternalName() != nullptr &&
+            typeName == type->GetInternalName()) {
+            found = unit;
+        } else {
+            unit->Release();
+        }
+    }
+    return found;
+}
+
+// "sovereign", a unit's object id, or the type of the first unit of that
+// type; with a reference, or null (logged).
 CUnit* FindStepUnit(CWorld& world, CPlayer& player, const std::string& word)
 {
-    CUnit* unit = word == "sovereign" ? player.GetSovereign() : world.GetUnitByID(Number(word));
+    const bool numeric = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+    CUnit* unit = word == "sovereign" ? player.GetSovereign()
+                  : numeric           ? world.GetUnitByID(Number(word))
+                                      : FindUnitOfType(world, word);
     if (unit == nullptr) {
         std::printf("ERROR: questlab: no unit %s\n", word.c_str());
     }
@@ -51,8 +71,9 @@ CCity* FindStepCity(CWorld& world, CPlayer& player, const std::string& word)
     return city;
 }
 
-// The player's units, then its cities, one a line.
-int ListUnitsAndCities(CPlayer& player)
+// The player's units, improvements, cities and goodie huts (a quest's
+// huts are given to its player), one a line.
+int ListUnitsAndCities(CWorld& world, CPlayer& player)
 {
     player.ForEachUnit([](CUnit* unit) {
         const CUnitType* type = unit->GetUnitType();
@@ -60,12 +81,27 @@ int ListUnitsAndCities(CPlayer& player)
                     type != nullptr ? type->GetInternalName() : "?", int(unit->GetLevel()), int(unit->GetTileX()),
                     int(unit->GetTileY()));
     });
+    player.ForEachImprovement([](CImprovement* improvement) {
+        SmartPtr<CImprovementType> type;
+        type.Attach(improvement->GetImprovementType(true));
+        std::printf("  improvement %d %s of city %d\n", int(improvement->GetObjectID()),
+                    type && type->GetInternalName() != nullptr ? type->GetInternalName() : "?",
+                    int(improvement->GetOwnerCityID()));
+    });
     for (uint32_t i = 0; i < player.GetNumCities(); ++i) {
         SmartPtr<CCity> city;
         city.Attach(player.GetCityByIndex(i));
         if (city) {
             std::printf("  city %d %s at %d,%d\n", int(city->GetCityID()), city->GetCityName().c_str(),
                         int(city->GetHubTileX()), int(city->GetHubTileY()));
+        }
+    }
+    for (int32_t i = 0; i < world.GetNumGoodieHuts(); ++i) {
+        SmartPtr<CGoodieHut> hut;
+        hut.Attach(world.GetGoodieHut(i, false));
+        if (hut && hut->GetOwner() == player.GetPlayerIndex() && !hut->IsDestroyed()) {
+            std::printf("  hut %d %s at %d,%d\n", int(hut->GetObjectID()), hut->GetName().c_str(),
+                        int(hut->GetTileX()), int(hut->GetTileY()));
         }
     }
     return 1;
@@ -191,7 +227,7 @@ int RunQuestLabEventStep(CWorld& world, CPlayer& player, const std::vector<std::
 {
     const std::string& verb = words[0];
     if (verb == "units" && words.size() == 1) {
-        return ListUnitsAndCities(player);
+        return ListUnitsAndCities(world, player);
     }
     if (verb == "build" && words.size() == 2) {
         return PostImprovementBuilt(world, player, words[1]);
