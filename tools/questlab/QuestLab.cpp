@@ -332,6 +332,11 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
         // Two frames: the step's events are delivered and what they post in
         // turn (a unit stepping onto a tile) as well.
         RunHeadlessFrames(2);
+        if (IsHeadlessGameOver()) {
+            // The frames stop at the game's end; what the step posted on
+            // the way there is still delivered.
+            world->ProcessGameEvents();
+        }
         PrintChanges(quests, ViewQuests(manager), recording.m_Presentation);
         for (const auto& [name, amount] : ViewResources(*player)) {
             if (amount != resources.at(name)) {
