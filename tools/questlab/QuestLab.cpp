@@ -4,24 +4,28 @@
 //   questlab --script FILE [--map NAME] [--seed N] [--user DIR] [--install DIR]
 //            [--triggers FILE] [--save-at K --save FILE | --load FILE --save-at K]
 //
-// A new game of two computer players starts on the map (default
-// "Highmoor_Vale") as autoplay starts one. Each script line is one step;
-// blank lines and lines starting with '#' are skipped:
-//   offer QUEST          the quest is offered to player 0, the local player
+// A new game starts on the map (default "Highmoor_Vale") as autoplay starts
+// one, with player 0 the local human player and one computer player; a
+// trigger file given with --triggers joins the map's triggers. Each script
+// line is one step; blank lines and lines starting with '#' are skipped:
+//   offer QUEST          the quest is offered to player 0
 //   accept N, decline N  player 0 answers the offer of quest instance N
 //   choose N CHOICE      player 0 takes a choice of quest instance N
 //   kill TYPE [VICTIM]   a unit of that type of player VICTIM (default: a
 //                        wild creature, -1) is killed by player 0, posted
 //                        through the game event centre as the game posts it
 //   resource NAME AMOUNT player 0's resource changes by the amount
-//   turn                 a turn is played
+//   turn                 player 0 ends its turn and a turn is played
+//   the event steps of QuestLabEvents.h (units, tile entries, moves, items,
+//   levels, builds, battles, huts, visits, recruits, cities, spells)
 // After each step the posted events are delivered and every change of
-// player 0's quests prints: a new instance with its state, a state or
-// objective change, the quest popups shown, the map's triggers that fired
-// and the resources a reward changed (gold, materials, food, mana). --save-at K --save FILE saves the
-// game after the step on script line K; --load FILE --save-at K continues
-// that save with the steps after line K, which print as they did in the
-// whole run (each step draws from numbers seeded from --seed and its line).
+// player 0's quests prints: a new instance with its state, a state,
+// objective or met condition, the quest popups shown, the triggers that
+// fired and the resources that changed (gold, materials, food, mana).
+// --save-at K --save FILE saves the game after the step on script line K;
+// --load FILE --save-at K continues that save with the steps after line K,
+// which print as they did in the whole run (each step draws from numbers
+// seeded from --seed and its line).
 #include "tools/common/ToolArguments.h"
 #include "tools/questlab/QuestLabEvents.h"
 #include "platform/os/CrtRandom.h"

@@ -71,6 +71,20 @@ CCity* FindStepCity(CWorld& world, CPlayer& player, const std::string& word)
     return city;
 }
 
+// The first goodie hut of that name the player holds (a quest's huts are
+// given to its player), with a reference; null without one.
+CGoodieHut* FindPlayersHut(const CWorld& world, const CPlayer& player, const std::string& name)
+{
+    for (int32_t i = 0; i < world.GetNumGoodieHuts(); ++i) {
+        SmartPtr<CGoodieHut> hut;
+        hut.Attach(world.GetGoodieHut(i, false));
+        if (hut && hut->GetOwner() == player.GetPlayerIndex() && !hut->IsDestroyed() && hut->GetName() == name) {
+            return hut.Detach();
+        }
+    }
+    return nullptr;
+}
+
 // The player's units, improvements, cities and goodie huts (a quest's
 // huts are given to its player), one a line.
 int ListUnitsAndCities(CWorld& world, CPlayer& player)
@@ -190,11 +204,15 @@ int RunUnitStep(CWorld& world, CPlayer& player, const std::vector<std::string>& 
         city.Attach(FindStepCity(world, player, words[2]));
         return city && unit->RequestEnterCity(city.Get()) != 0 ? 1 : 0;
     }
-    if (verb == "hut" && words.size() == 4) {
+    if (verb == "hut" && (words.size() == 3 || words.size() == 4)) {
         SmartPtr<CGoodieHut> hut;
-        hut.Attach(world.FindGoodieHutAtTile(Number(words[2]), Number(words[3]), false));
+        if (words.size() == 4) {
+            hut.Attach(world.FindGoodieHutAtTile(Number(words[2]), Number(words[3]), false));
+        } else {
+            hut.Attach(FindPlayersHut(world, player, words[2]));
+        }
         if (!hut) {
-            std::printf("ERROR: questlab: no goodie hut at %s,%s\n", words[2].c_str(), words[3].c_str());
+            std::printf("ERROR: questlab: no goodie hut %s\n", words[2].c_str());
             return 0;
         }
         return world.PostGoodieHutCleared(hut->GetObjectID(), player.GetPlayerIndex(), unit->GetObjectID(), 0);
