@@ -105,6 +105,12 @@ public:
     // a world or when no unit was made. Game thread only.
     CMobileGameObject* Spawn(int32_t x, int32_t y, int32_t colourIndex, const char* identifier);
 
+    // The strength of the encounter before it is met: its units made as
+    // Spawn would make them (same owners and levels, equipped, stats
+    // refreshed) but on no map, the power rating of the leader with its
+    // army, then the units destroyed. 0 without a world or a unit.
+    int32_t EstimatePowerRating() const;
+
 private:
     int32_t m_Liklihood = -1;
     int32_t m_LiklihoodOfEscape = -1;

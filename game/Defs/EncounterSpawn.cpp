@@ -1,5 +1,6 @@
 // CEncounterDef::Spawn: an encounter's units made on the world map.
 #include "game/Defs/EncounterDef.h"
+#include "game/Defs/EncounterOwner.h"
 
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitGroupingLookup.h"
@@ -10,11 +11,6 @@
 #include "game/Objects/Unit.h"
 #include "game/World/World.h"
 
-namespace
-{
-// The owner choice every unit instance makes while no owner is set: an NPC
-// champion belongs to the NPC-champion player of its type's allegiance,
-// else (like every other unit) to the wild creatures.
 int32_t ChooseEncounterOwner(const CWorld& world, const CUnitInstanceDef& instance, const CUnitType& type)
 {
     if (instance.IsNPCChampion()) {
@@ -25,6 +21,9 @@ int32_t ChooseEncounterOwner(const CWorld& world, const CUnitInstanceDef& instan
     }
     return world.WildCreaturesPlayerIndex;
 }
+
+namespace
+{
 
 const char* GetEncounterUnitName(const CUnitInstanceDef& instance, const CUnitType& type)
 {

@@ -68,6 +68,10 @@ public:
     // A number already listed is not added again.
     void AddRequiredConditionID(int32_t id);
 
+    // The mean strength of the choice's encounters (each estimated as
+    // CEncounterDef::EstimatePowerRating makes it); 0 without encounters.
+    float GetAverageEncounterRating() const;
+
 private:
     void ReleaseChildren();
 

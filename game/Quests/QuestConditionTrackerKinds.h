@@ -111,6 +111,8 @@ public:
     int Initialize(CPlayer* player, CQuestData* quest) override;
     bool HandlesEvent(int32_t eventType) const override { return eventType == 4; }
     void GetTargetTile(int32_t& x, int32_t& y) const override;
+    // The hub of the kept player's capital, with a reference; null without one.
+    CBasicGameObject* GetTargetObject() const override;
     bool TestEvent(CPlayer* player, CQuestData* quest, int32_t eventType, const CEventData* record) override;
     void OnConditionMet(CPlayer* player, CQuestData* quest) override;
 
@@ -173,6 +175,8 @@ public:
     int Initialize(CPlayer* player, CQuestData* quest) override;
     bool HandlesEvent(int32_t eventType) const override { return eventType == 4; }
     void UpdateQuestUnit(CQuestData* quest) override;
+    // The hub of the tracker's city, with a reference; null without one.
+    CBasicGameObject* GetTargetObject() const override;
     bool TestEvent(CPlayer* player, CQuestData* quest, int32_t eventType, const CEventData* record) override;
     void OnConditionMet(CPlayer* player, CQuestData* quest) override;
 

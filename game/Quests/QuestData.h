@@ -106,6 +106,10 @@ public:
     const char* GetCurrentObjectiveDescription() const;
     int32_t GetNumUnmetSuccessConditions() const;
     void CollectSuccessTrackers(std::vector<CQuestConditionTracker*>& out) const;
+    // How dangerous the current objective's choices are: the mean of the
+    // choices' average encounter ratings that are not 0; 0 without a def,
+    // the objective, choices or encounters.
+    float GetCurrentObjectiveThreat() const;
     int32_t GetCurrentObjective() const { return m_CurrentObjective; }
     int32_t GetInstance() const { return m_Instance; }
     int32_t GetTileX() const { return m_TileX; }

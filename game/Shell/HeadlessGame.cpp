@@ -16,6 +16,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
+#include "game/Shell/CampaignAutoSave.h"
 #include "game/Shell/CampaignStart.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameContext.h"
@@ -48,6 +49,9 @@ public:
             world->EndGameAtTurnLimit();
         }
     }
+    // A campaign saves itself at every end of turn; the standard games'
+    // autosave options belong to the program's window.
+    void Autosave() override { AutoSaveCampaignGame(); }
 };
 
 CHeadlessTurnFlowServices g_TurnFlowServices;
@@ -209,7 +213,6 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     }
     mapSettings->SetMinorFactions(setup.minorFactions ? 1 : 0);
     SmartPtr<CGameSettings> gameSettings(new CGameSettings());
-    gameSettings->RemoveLocalPlayerSettings();
     const int32_t factionCount = GetMajorFactionCount();
     if (factionCount <= 0) {
         EchoDebugMessage("ERROR: StartHeadlessGame: no major faction is defined");
@@ -218,9 +221,17 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     for (int32_t i = 0; i < setup.computerPlayers; ++i) {
         SmartPtr<CFactionConfig> faction;
         faction.Attach(GetMajorFactionByIndex(i % factionCount));
-        if (faction) {
+        if (!faction) {
+            continue;
+        }
+        if (i == 0 && setup.humanFirstPlayer) {
+            gameSettings->SetLocalPlayerFactionName(faction->GetInternalName());
+        } else {
             gameSettings->AddComputerPlayer(faction->GetInternalName(), "", "", 0);
         }
+    }
+    if (!setup.humanFirstPlayer) {
+        gameSettings->RemoveLocalPlayerSettings();
     }
     SetCurrentMapSettings(mapSettings.Get());
     SetCurrentGameSettings(gameSettings.Get());

@@ -28,6 +28,12 @@ struct SHeadlessGameSetup
     // The map settings' minor-factions switch: the map's minor factions, or
     // random ones, take part.
     bool minorFactions = true;
+    // The first player is the local human player, as in a game started
+    // from the set-up screens (a hot-seat or local game): it leads the
+    // first major faction and its turn ends only when asked
+    // (CPlayer::RequestNewTurn, the end-turn button); the computer players
+    // follow it and the count above includes it.
+    bool humanFirstPlayer = false;
 };
 
 // Registers the definition types, reads every definition file of the
@@ -37,8 +43,8 @@ struct SHeadlessGameSetup
 int LoadHeadlessDefinitions(const std::string& installFolder);
 void UnloadHeadlessDefinitions();
 
-// Makes the current game's settings (no human player; computer player i
-// leads major faction i, taken round when there are fewer), seeds the
+// Makes the current game's settings (no human player unless asked for;
+// player i leads major faction i, taken round when there are fewer), seeds the
 // random numbers and starts the game. 1 when the world was built with its
 // players; 0 (with an "ERROR: " line) also for an unknown map type or style.
 int StartHeadlessGame(const SHeadlessGameSetup& setup);

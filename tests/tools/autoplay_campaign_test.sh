@@ -41,7 +41,9 @@ for line in "campaign: scenario Highmoor_Campaign1" "outcome: campaign victory a
     grep -qF -- "$line" "$work/first.txt" || fail "no line '$line'"
 done
 [ "$(grep -c '^outcome: ' "$work/first.txt")" = 2 ] || fail "not two scenarios played to their end"
-for save in Highmoor_Exile_Turn2 Highmoor_Exile_End; do
+# The named saves of the trigger file, and the automatic saves under the
+# first scenario's "AutoSaveName" (the second names none).
+for save in Highmoor_Exile_Turn2 Highmoor_Exile_End Highmoor_ExileAutoSave Highmoor_ExilePreviousAutoSave; do
     [ -s "$work/first/Saves/Campaign/$save.sav" ] || fail "no campaign save $save"
 done
 

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The Highmoor Vale sample map's scenario triggers act while four computer
 # players play it: the start of the game, a repeatable and a one-shot turn
-# start, a countdown that brings a militia and a resource level each print
-# "Trigger fired" and their campaign log lines. The same seed prints the
+# start (which also offers the first player the shrine quest), a countdown
+# that brings a militia and a resource level each print "Trigger fired" and
+# their campaign log lines. The same seed prints the
 # same lines; the game saved after turn 5 and continued prints the lines of
 # the uninterrupted game for the later turns: the one-shot triggers that
 # fired stay fired, the countdown keeps its count.
@@ -31,6 +32,7 @@ for line in "turn 1: Trigger fired: Trigger_ValeAwakens" "turn 3: Trigger fired:
 done
 grep -q "^trigger: turn [0-9]*: Trigger fired: Trigger_FullCoffers$" "$out" || fail "the resource level never fired"
 grep -qx "campaign log: turn 7: A militia musters at the vale's gate." "$out" || fail "no log line for the militia"
+grep -qx "campaign log: turn 3: The keepers of the shrine send for help." "$out" || fail "no log line for the quest"
 [ "$(grep -c ': Trigger fired: Trigger_ValeTurns$' "$out")" -eq 9 ] || fail "the repeatable trigger did not fire each turn"
 for name in ValeAwakens HarvestTithe MilitiaMusters FullCoffers; do
     [ "$(grep -c ": Trigger fired: Trigger_$name\$" "$out")" -eq 1 ] || fail "Trigger_$name fired more than once"

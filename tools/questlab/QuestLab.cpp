@@ -2,32 +2,40 @@
 // what the first player's quests did.
 //
 //   questlab --script FILE [--map NAME] [--seed N] [--user DIR] [--install DIR]
-//            [--save-at K --save FILE | --load FILE --save-at K]
+//            [--triggers FILE] [--save-at K --save FILE | --load FILE --save-at K]
 //
-// A new game of two computer players starts on the map (default
-// "Highmoor_Vale") as autoplay starts one. Each script line is one step;
-// blank lines and lines starting with '#' are skipped:
-//   offer QUEST          the quest is offered to player 0, the local player
+// A new game starts on the map (default "Highmoor_Vale") as autoplay starts
+// one, with player 0 the local human player and one computer player; a
+// trigger file given with --triggers joins the map's triggers. Each script
+// line is one step; blank lines and lines starting with '#' are skipped:
+//   offer QUEST          the quest is offered to player 0
 //   accept N, decline N  player 0 answers the offer of quest instance N
 //   choose N CHOICE      player 0 takes a choice of quest instance N
 //   kill TYPE [VICTIM]   a unit of that type of player VICTIM (default: a
 //                        wild creature, -1) is killed by player 0, posted
 //                        through the game event centre as the game posts it
 //   resource NAME AMOUNT player 0's resource changes by the amount
-//   turn                 a turn is played
+//   turn                 player 0 ends its turn and a turn is played
+//   the event steps of QuestLabEvents.h (units, tile entries, moves, items,
+//   levels, builds, battles, huts, visits, recruits, cities, spells)
 // After each step the posted events are delivered and every change of
-// player 0's quests prints: a new instance with its state, a state or
-// objective change, the quest popups shown, the map's triggers that fired
-// and the resources a reward changed (gold, materials, food, mana). --save-at K --save FILE saves the
-// game after the step on script line K; --load FILE --save-at K continues
-// that save with the steps after line K, which print as they did in the
-// whole run (each step draws from numbers seeded from --seed and its line).
+// player 0's quests prints: a new instance with its state, a state,
+// objective or met condition, the quest popups shown, the triggers that
+// fired and the resources that changed (gold, materials, food, mana).
+// --save-at K --save FILE saves the game after the step on script line K;
+// --load FILE --save-at K continues that save with the steps after line K,
+// which print as they did in the whole run (each step draws from numbers
+// seeded from --seed and its line).
 #include "tools/common/ToolArguments.h"
+#include "tools/questlab/QuestLabEvents.h"
 #include "platform/os/CrtRandom.h"
 #include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Map/MapSaver.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestConditionDef.h"
+#include "game/Quests/QuestConditionTracker.h"
 #include "game/Quests/QuestData.h"
 #include "game/Quests/QuestDef.h"
 #include "game/Quests/QuestDefRegistry.h"
@@ -35,6 +43,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Triggers/GameRestriction.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
@@ -57,6 +66,7 @@ struct SQuestLabOptions
     std::string installFolder;
     std::string saveFile;
     std::string loadFile;
+    std::string triggerFile;
     int32_t saveAt = 0;
     uint32_t seed = 1;
 };
@@ -79,6 +89,8 @@ bool ParseQuestLabOptions(int argc, char** argv, SQuestLabOptions& options)
             options.saveFile = value;
         } else if (argument == "--load") {
             options.loadFile = value;
+        } else if (argument == "--triggers") {
+            options.triggerFile = value;
         } else if (argument == "--save-at" && ParseToolNumber(value, 1, 1000000, number)) {
             options.saveAt = int32_t(number);
         } else if (argument == "--install") {
@@ -99,7 +111,21 @@ struct SQuestView
     std::string name;
     int32_t state = -1;
     int32_t objective = -1;
+    // The current objective's conditions by name: met or not.
+    std::map<std::string, int32_t> conditions;
 };
+
+void ViewConditions(const CQuestData& quest, SQuestView& view)
+{
+    for (const auto* list : {&quest.GetSuccessTrackers(), &quest.GetFailureTrackers(), &quest.GetChoiceTrackers()}) {
+        for (const auto& tracker : *list) {
+            const CQuestConditionDef* condition = tracker != nullptr ? tracker->PeekCondition() : nullptr;
+            if (condition != nullptr && condition->GetInternalName() != nullptr) {
+                view.conditions[condition->GetInternalName()] = tracker->IsMet();
+            }
+        }
+    }
+}
 
 const char* const REWARD_RESOURCES[] = {"Gold", "Materials", "Food", "Mana"};
 
@@ -127,6 +153,9 @@ std::map<int32_t, SQuestView> ViewQuests(CQuestManager& manager)
         view.state = manager.GetQuestState(instance);
         const CQuestData* active = manager.FindActiveQuest(instance);
         view.objective = active != nullptr ? active->GetCurrentObjective() : -1;
+        if (active != nullptr) {
+            ViewConditions(*active, view);
+        }
     }
     return views;
 }
@@ -143,6 +172,12 @@ void PrintChanges(const std::map<int32_t, SQuestView>& before, const std::map<in
         if (view.objective >= 0 && (old == before.end() || old->second.objective != view.objective)) {
             std::printf("  quest %d %s: objective %d\n", int(instance), view.name.c_str(), int(view.objective));
         }
+        for (const auto& [condition, met] : view.conditions) {
+            const bool known = old != before.end() && old->second.conditions.count(condition) != 0;
+            if (met != 0 && (!known || old->second.conditions.at(condition) == 0)) {
+                std::printf("  quest %d %s: %s met\n", int(instance), view.name.c_str(), condition.c_str());
+            }
+        }
     }
     for (const std::string& call : presentation.m_Calls) {
         if (call.rfind("ShowQuest", 0) == 0 || call.rfind("UpdateQuest", 0) == 0) {
@@ -150,6 +185,32 @@ void PrintChanges(const std::map<int32_t, SQuestView>& before, const std::map<in
         }
     }
     presentation.m_Calls.clear();
+}
+
+// The triggers and restrictions of a trigger file, read as a map's are,
+// join the map's; its start-of-game triggers fire at once, as the map's
+// fired when the game began. 1 when read; 0 with an "ERROR: " line.
+int AddQuestLabTriggers(const std::string& path)
+{
+    CTriggerManager* triggers = GetTriggerManager();
+    SmartPtr<CMapSaver> image(new CMapSaver());
+    if (triggers == nullptr || image->ReadTriggerFile(path.c_str()) == 0) {
+        std::fprintf(stderr, "ERROR: questlab: the trigger file %s cannot be read\n", path.c_str());
+        return 0;
+    }
+    for (const SmartPtr<CGameTrigger>& trigger : image->GetTriggers()) {
+        trigger->SetTriggerID(triggers->TakeNextTriggerID());
+        triggers->AddTrigger(trigger.Get());
+    }
+    for (const SmartPtr<CGameRestriction>& restriction : image->GetRestrictions()) {
+        restriction->SetRestrictionID(triggers->TakeNextRestrictionID());
+        triggers->AddRestriction(restriction.Get());
+    }
+    image->ReleaseTriggers();
+    image->ReleaseRestrictions();
+    triggers->FinishLoading();
+    triggers->FireTriggers(CGameTrigger::KIND_START_OF_GAME, nullptr, nullptr);
+    return 1;
 }
 
 // One script step for player 0; 0 (with an "ERROR: " line) when it cannot run.
@@ -193,7 +254,14 @@ int RunStep(CWorld& world, CPlayer& player, const std::vector<std::string>& word
         return 1;
     }
     if (verb == "turn" && words.size() == 1) {
+        // The human player ends its turn as the end-turn button ends it:
+        // its units are moved on first, then the turn is asked for.
+        player.RequestNewTurn();
         return RunHeadlessTurn(5000);
+    }
+    const int posted = RunQuestLabEventStep(world, player, words);
+    if (posted >= 0) {
+        return posted;
     }
     std::printf("ERROR: questlab: unknown step\n");
     return 0;
@@ -211,6 +279,10 @@ std::map<std::string, float> ViewResources(const CPlayer& player)
 int RunScript(const SQuestLabOptions& options, std::istream& script)
 {
     CScopedRecordingPresentation recording;
+    if (CTriggerManager* triggers = GetTriggerManager()) {
+        triggers->SetFiredObserver(
+            [](const CGameTrigger& trigger) { std::printf("  trigger fired: %s\n", trigger.GetName().c_str()); });
+    }
     if (!options.loadFile.empty()) {
         if (LoadHeadlessGame(options.loadFile.c_str(), false) == 0) {
             std::fprintf(stderr, "ERROR: questlab: the game %s could not be loaded\n", options.loadFile.c_str());
@@ -220,15 +292,17 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
         SHeadlessGameSetup setup;
         setup.mapName = options.mapName;
         setup.seed = options.seed;
+        setup.humanFirstPlayer = true;
         if (StartHeadlessGame(setup) == 0) {
             std::fprintf(stderr, "ERROR: questlab: no game could be started on the map %s\n",
                          options.mapName.c_str());
             return 1;
         }
-    }
-    if (CTriggerManager* triggers = GetTriggerManager()) {
-        triggers->SetFiredObserver(
-            [](const CGameTrigger& trigger) { std::printf("  trigger fired: %s\n", trigger.GetName().c_str()); });
+        // A saved game carries these triggers with the map's.
+        if (!options.triggerFile.empty() && AddQuestLabTriggers(options.triggerFile) == 0) {
+            EndHeadlessGame();
+            return 1;
+        }
     }
     CWorld* world = GetWorld();
     CPlayer* player = world != nullptr ? world->GetPlayer(0) : nullptr;
@@ -259,7 +333,14 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
             std::printf("  step failed\n");
             ++failures;
         }
-        RunHeadlessFrames(1);
+        // Two frames: the step's events are delivered and what they post in
+        // turn (a unit stepping onto a tile) as well.
+        RunHeadlessFrames(2);
+        if (IsHeadlessGameOver()) {
+            // The frames stop at the game's end; what the step posted on
+            // the way there is still delivered.
+            world->ProcessGameEvents();
+        }
         PrintChanges(quests, ViewQuests(manager), recording.m_Presentation);
         for (const auto& [name, amount] : ViewResources(*player)) {
             if (amount != resources.at(name)) {
@@ -281,7 +362,7 @@ int main(int argc, char** argv)
     SQuestLabOptions options;
     if (!ParseQuestLabOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: questlab --script FILE [--map NAME] [--seed N] [--user DIR] [--install DIR]\n"
-                             "                [--save-at K --save FILE | --load FILE --save-at K]\n");
+                             "                [--triggers FILE] [--save-at K --save FILE | --load FILE --save-at K]\n");
         return 2;
     }
     std::ifstream script(options.scriptFile);

@@ -6,6 +6,7 @@
 #include "game/Map/MapData.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Shell/CampaignAutoSave.h"
 #include "game/Shell/CampaignSaveGame.h"
 #include "game/Shell/CarriedPlayer.h"
 #include "game/Shell/GameContext.h"
@@ -183,4 +184,28 @@ TEST_F(CampaignGameTest, BadScenariosFailWithAnErrorLine)
     EndHeadlessGame();
     EXPECT_EQ(StartCampaign("Highmoor_Campaign1", 0), 0);
     EXPECT_EQ(log.Count("ERROR: BeginCampaignProcess - Error getting Map Settings"), 1u);
+}
+
+// A campaign saves itself at each end of turn under its "AutoSaveName",
+// keeping the save before as the previous one; a standard game makes no
+// campaign save.
+TEST_F(CampaignGameTest, AutomaticSavesTakeTheCampaignsAutoSaveName)
+{
+    ASSERT_EQ(StartHeadlessCampaign("Highmoor_Campaign1", CAMPAIGN_SEED, false), 1);
+    EXPECT_EQ(GetCampaignAutoSaveName(false), "Highmoor_ExileAutoSave");
+    EXPECT_EQ(GetCampaignAutoSaveName(true), "Highmoor_ExilePreviousAutoSave");
+    const std::filesystem::path folder = GetCampaignSaveFolder();
+    ASSERT_EQ(RunHeadlessTurn(20000), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Highmoor_ExileAutoSave.sav"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Highmoor_ExilePreviousAutoSave.sav"));
+    EXPECT_EQ(GetWorld()->LastAutosaveTurn, GetWorld()->TurnNumber);
+    ASSERT_EQ(RunHeadlessTurn(20000), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Highmoor_ExilePreviousAutoSave.sav"));
+    EndHeadlessGame();
+
+    SHeadlessGameSetup setup;
+    setup.mapName = "Highmoor_Vale";
+    ASSERT_EQ(StartHeadlessGame(setup), 1);
+    EXPECT_EQ(GetCampaignAutoSaveName(false), "");
+    EXPECT_EQ(AutoSaveCampaignGame(), 0);
 }
