@@ -7,7 +7,10 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Shell/RecordingPresentation.h"
@@ -487,4 +490,66 @@ TEST_F(TacticalBattleTest, SwitchesAndPlaybackSpeed)
     EXPECT_EQ(battle->GetCurrentUnitWorldUnit(), battle->GetCurrentUnit()->GetWorldUnit());
     EXPECT_EQ(battle->GetNextUnitWorldUnit(), battle->GetNextUnit()->GetWorldUnit());
     EXPECT_EQ(battle->HasUnitNotReady(), 0);
+}
+
+// The rest of casting's view comes from the real battle: terrain display
+// names, the local player, player resources, casts counted for the side, and
+// spell effects laid on the battle map's tiles, which end with the battle.
+TEST_F(TacticalBattleTest, SpellServicesAnswerFromTheBattle)
+{
+    CScopedRecordingPresentation recording;
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    CTacticalUnit* attacker = battle->GetUnits()[0];
+    CMapData& map = *m_World->TacticalMapData;
+
+    SmartPtr<CTerrainType> grass(new CTerrainType());
+    grass->SetKeepAlive(0);
+    grass->SetInternalName("Grass", 1);
+    grass->SetDisplayName("Green Grass");
+    ASSERT_EQ(map.ApplyTerrainTypeToTile(6, 6, grass.Get(), 0, nullptr), 1);
+    ASSERT_NE(battle->GetTerrainTypeDisplayName(6, 6), nullptr);
+    EXPECT_STREQ(battle->GetTerrainTypeDisplayName(6, 6), "Green Grass");
+    EXPECT_EQ(battle->GetTerrainTypeDisplayName(-1, 6), nullptr);
+    EXPECT_EQ(battle->IsTileReserved(MAP_SIZE, 0), 1) << "off the map";
+    EXPECT_EQ(battle->HasCityAtTile(9, 2), 0) << "no city is fought over";
+
+    m_World->LocalPlayerIndex = m_AttackingPlayer;
+    EXPECT_EQ(battle->IsPlayerShownHere(m_AttackingPlayer), 1);
+    EXPECT_EQ(battle->IsPlayerShownHere(m_DefendingPlayer), 0);
+    CPlayer* player = m_World->GetPlayer(m_AttackingPlayer);
+    const float gold = player->GetResourceAmount("Gold");
+    battle->AdjustPlayerResource(m_AttackingPlayer, "Gold", 5.0f);
+    battle->AdjustPlayerResource(99, "Gold", 5.0f);
+    EXPECT_FLOAT_EQ(player->GetResourceAmount("Gold"), gold + 5.0f);
+
+    SmartPtr<CSpellDef> spell(new CSpellDef());
+    spell->SetKeepAlive(0);
+    spell->SetInternalName("Spell_Mire", 1);
+    battle->OnSpellCast(*attacker, *spell);
+    EXPECT_EQ(battle->GetResults()->GetAttackerSpellTally().at("Spell_Mire"), 1);
+    EXPECT_EQ(recording.m_Presentation.Count("RefreshTacticalScreen"), 1u);
+
+    SmartPtr<COrvaneGameModifier> mire(new COrvaneGameModifier());
+    mire->SetKeepAlive(0);
+    mire->SetField("ModType", "Map");
+    mire->SetField("Attribute", "Mire");
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(mire.Get()));
+    ASSERT_TRUE(instance);
+    instance->SetSourceName("Spell_Mire");
+    instance->SetSourceType(CSpellDef::TYPE_ID);
+    instance->SetCastID(7);
+    battle->PlaceGameModifierOnTile(*instance, 6, 6);
+    EXPECT_EQ(instance->IsTactical(), 1);
+    EXPECT_EQ(battle->HasTileModifierOfSpell(6, 6, "Spell_Mire", -1), 1);
+    EXPECT_EQ(battle->HasTileModifierOfSpell(6, 6, "Spell_Mire", 7), 0) << "the same cast does not count";
+    EXPECT_EQ(battle->HasTileModifierOfSpell(6, 7, "Spell_Mire", -1), 0);
+    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Mire", 6, 6, 0, -1)) << "not on the world map";
+    EXPECT_EQ(map.PeekTile(6, 6)->GetModifierInstances().size(), 1u);
+
+    battle->CloseBattle();
+    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Mire", 6, 6, 1, -1)) << "the effect ends with the battle";
+    EXPECT_TRUE(map.PeekTile(6, 6)->GetModifierInstances().empty());
 }
