@@ -67,7 +67,6 @@ public:
     // line, decides, finishes and applies the results and marks the battle
     // over. Returns the battle-over flag.
     int32_t CheckBattleOver();
-    // Finishing the rest of the fight at once (the resolve button) goes through ResolveQuickBattle.
     // Destroyed units leave the play (they stay listed); escaped units move
     // to the departed units. Both lose their queued turns.
     void RemoveDeadAndFledUnits();
