@@ -5,6 +5,7 @@
 #include "engine/Core/IntegerConversion.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/BattleResults.h"
+#include "game/Battle/IBattleAIHooks.h"
 #include "game/City/City.h"
 #include "game/Defs/TreasureApplication.h"
 #include "game/Defs/TreasureDef.h"
@@ -36,6 +37,12 @@ CPlayer* BattlePlayer(int32_t index)
 {
     CWorld* world = GetWorld();
     return world != nullptr ? world->GetPlayer(index) : nullptr;
+}
+
+bool IsComputerBattlePlayer(int32_t index)
+{
+    const CPlayer* player = BattlePlayer(index);
+    return player != nullptr && player->IsAI();
 }
 
 bool IsLocalBattlePlayer(int32_t index)
@@ -173,6 +180,9 @@ void TakeDefendedCity(CBattleResults& results, CUnit& winner)
             GetGamePresentation().PlaySound(CAPTURED_CITY_SOUND, 1, 1);
         }
         city->ChangeOwnerByConquest(attacker);
+        if (IsComputerBattlePlayer(attacker)) {
+            GetBattleAIHooks().DecideOnCapturedCity(attacker, *city);
+        }
         // The deciding machine orders the victor in; the others follow its
         // event.
         const IGameContext& context = GetGameContext();
@@ -331,9 +341,15 @@ int32_t ProcessBattleResults(CBattleResults* results)
                                            results->CountDefenderEscaped() > 0 ? 1 : 0, results));
     if (outcome == CBattleResults::OUTCOME_DEFENDER_WON) {
         GiveBattleLoot(*results, winnerD.Get(), defenderPlayer);
+        if (winnerD && IsComputerBattlePlayer(defenderPlayer)) {
+            GetBattleAIHooks().AfterBattle(defenderPlayer, *winnerD);
+        }
     } else if (outcome == CBattleResults::OUTCOME_ATTACKER_WON) {
         GiveBattleLoot(*results, winnerA.Get(), attackerPlayer);
         if (winnerA && !winnerA->IsDestroyed()) {
+            if (IsComputerBattlePlayer(attackerPlayer)) {
+                GetBattleAIHooks().AfterBattle(attackerPlayer, *winnerA);
+            }
             TakeDefendedCity(*results, *winnerA);
         }
     }

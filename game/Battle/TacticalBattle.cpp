@@ -1,18 +1,30 @@
 #include "game/Battle/TacticalBattle.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/Process.h"
+#include "engine/Core/ProcessManager.h"
+#include "engine/Shell/BasicGameShell.h"
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/BattleResultsProcessing.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Unit.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+
+namespace
+{
+// The kinds of the shell processes that play a tactical battle's
+// animations; whatever still runs of them dies with the battle.
+constexpr uint32_t TACTICAL_BATTLE_PROCESS_TYPES[] = {209, 210, 211};
+}
 
 CTacticalBattle::~CTacticalBattle()
 {
@@ -49,6 +61,7 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
     m_BattleLog.str(std::string());
     m_BattleLog.clear();
     m_BattleOver = 0;
+    m_AutoPlay = 0;
     m_AttackingPlayer = entry.attacker->GetOwner();
     m_DefendingPlayer = defender->GetOwner();
     m_Attacker.Reset(entry.attacker);
@@ -59,6 +72,10 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
     const int32_t cost = entry.attacker->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
     entry.attacker->SetMovesLeft(std::max(0, entry.attacker->GetMovesLeft() - std::max(0, cost)));
     m_SetUp = 1;
+    if (CWorld* world = GetWorld()) {
+        world->TacticalBattle = this;
+    }
+    GetGamePresentation().OpenTacticalBattleScreen(entry.attacker, defender);
     return 1;
 }
 
@@ -129,19 +146,23 @@ int32_t CTacticalBattle::CheckBattleOver()
     m_Results->SetDescription(m_BattleLog.str());
     ProcessBattleResults(m_Results.Get());
     m_Results->SetTacticalMark(1);
-    m_BattleOver = 1;
+    GetGamePresentation().OpenBattleResolution(m_Results.Get(), 1);
+    ClearPendingBattlePopupMark(m_Attacker.Get() != nullptr ? m_Attacker->GetObjectID() : -1);
+    FireBattleEnded();
     return 1;
 }
 
 void CTacticalBattle::CloseBattle()
 {
-    for (CTacticalUnit* unit : m_Units) {
-        CUnit* worldUnit = unit != nullptr ? unit->GetWorldUnit() : nullptr;
-        if (worldUnit != nullptr) {
-            worldUnit->RefreshStats();
+    RemoveAllUnitsFromMap();
+    RefreshUnitStats();
+    EndBattle();
+    GetGamePresentation().CloseTacticalBattleScreen();
+    if (CWorld* world = GetWorld()) {
+        if (world->CheckGameOver() != 0) {
+            world->ShowGameOver();
         }
     }
-    EndBattle();
     m_Results.Reset();
 }
 
@@ -162,17 +183,52 @@ void CTacticalBattle::EndBattle()
     if (m_SetUp == 0) {
         return;
     }
+    CWorld* world = GetWorld();
+    // The city fought over takes its garrison back: the defending army it
+    // gathered is disbanded and its strength counted anew. A razed city is
+    // no longer listed.
+    CCity* city = m_Results.Get() != nullptr ? m_Results->GetCity() : nullptr;
+    if (city != nullptr && world != nullptr) {
+        SmartPtr<CCity> listed;
+        listed.Attach(world->GetCityByID(city->GetCityID()));
+        if (listed.Get() == city) {
+            CUnit* army = m_Defender.Get() != nullptr && !m_Defender->IsDestroyed() ? m_Defender.Get() : nullptr;
+            listed->DisbandDefenders(army);
+            listed->UpdateDefenseStrength();
+        }
+    }
+    if (CBasicGameShell* shell = GetBasicGameShell()) {
+        if (CProcessManager* manager = shell->GetProcessManager()) {
+            for (uint32_t type : TACTICAL_BATTLE_PROCESS_TYPES) {
+                std::vector<SmartPtr<CProcess>> found;
+                manager->FindProcessesOfType(type, found, 1, 0);
+                for (const SmartPtr<CProcess>& process : found) {
+                    process->Kill();
+                }
+            }
+        }
+    }
+    if (world != nullptr && world->TacticalBattle == this) {
+        world->TacticalBattle = nullptr;
+    }
+    if (m_Attacker.Get() != nullptr) {
+        MarkBattleOfAttackerFought(m_Attacker->GetObjectID());
+    }
     m_TurnOrder.Clear();
+    RemoveAllUnitsFromMap();
     ReleaseUnits(m_Units);
     ReleaseUnits(m_Departed);
     m_Attacker.Reset();
     m_Defender.Reset();
-    if (CWorld* world = GetWorld()) {
+    if (world != nullptr) {
         world->ClearTacticalUnits();
+        world->EndTacticalMapModifiers();
     }
+    GetGamePresentation().ClearTacticalScreen();
     DeleteDestroyedTacticalUnits();
     m_Started = 0;
     m_SetUp = 0;
+    m_AutoPlay = 0;
 }
 
 void CTacticalBattle::Reset()

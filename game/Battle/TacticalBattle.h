@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/ITacticalBattle.h"
 #include "game/Battle/TacticalTurnOrder.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 class CBattleResults;
 class CCity;
+class COrvaneGameModifierInstance;
 class CSpellDef;
 class CTacticalUnit;
 class CUnit;
@@ -42,12 +44,15 @@ struct STacticalBattleEntry
 // them (DeleteDestroyedTacticalUnits), so no tactical unit outlives its
 // battle.
 //
+// Spell casting sees the battle through ITacticalBattle; while a battle is
+// set up the world's TacticalBattle points at the controller.
+//
 // Threads: game thread only.
-class CTacticalBattle
+class CTacticalBattle : public ITacticalBattle
 {
 public:
     CTacticalBattle() = default;
-    ~CTacticalBattle();
+    ~CTacticalBattle() override;
     CTacticalBattle(const CTacticalBattle&) = delete;
     CTacticalBattle& operator=(const CTacticalBattle&) = delete;
 
@@ -62,7 +67,6 @@ public:
     // line, decides, finishes and applies the results and marks the battle
     // over. Returns the battle-over flag.
     int32_t CheckBattleOver();
-    // Finishing the rest of the fight at once (the resolve button) goes through ResolveQuickBattle.
     // Destroyed units leave the play (they stay listed); escaped units move
     // to the departed units. Both lose their queued turns.
     void RemoveDeadAndFledUnits();
@@ -133,25 +137,95 @@ public:
     // ---- The battle map as casting sees it (TacticalBattleMap.cpp) ----
     // Answered from the world's tactical map; without one the map is 0 x 0
     // and every tile lies off it.
-    int32_t GetWidth() const;
-    int32_t GetHeight() const;
+    int32_t GetWidth() const override;
+    int32_t GetHeight() const override;
     // -1 off the map or without terrain.
-    int32_t GetTerrainCategory(int32_t x, int32_t y) const;
+    int32_t GetTerrainCategory(int32_t x, int32_t y) const override;
     // The tile's terrain type's internal name; null off the map or without.
-    const char* GetTerrainTypeName(int32_t x, int32_t y) const;
+    const char* GetTerrainTypeName(int32_t x, int32_t y) const override;
     // The map blocks the tile or a live unit stands on it; a tile off the
     // map counts as blocked, as nothing can be put there.
-    int32_t IsTileBlocked(int32_t x, int32_t y) const;
+    int32_t IsTileBlocked(int32_t x, int32_t y) const override;
     // A live unit within distance columns and rows of the tile.
-    int32_t HasActiveObjectNear(int32_t x, int32_t y, int32_t distance) const;
+    int32_t HasActiveObjectNear(int32_t x, int32_t y, int32_t distance) const override;
     // The unit with the id, fallen ones included; borrowed, null when none.
-    CTacticalUnit* GetTacticalUnitByID(int32_t id) const;
+    CTacticalUnit* GetTacticalUnitByID(int32_t id) const override;
     // The first live unit standing exactly on the tile; borrowed.
-    CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const;
+    CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const override;
     // Appends (borrowed) every live unit standing exactly on the tile.
-    void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const;
+    void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const override;
     // A new id from the world's cast counter; -1 without a world.
-    int32_t TakeNewCastID();
+    int32_t TakeNewCastID() override;
+
+    // ---- The rest of casting's view (TacticalBattleSpellServices.cpp) ----
+    // Held back from play: the tactical mapper's reserved tiles; a tile off
+    // the map counts as reserved.
+    int32_t IsTileReserved(int32_t x, int32_t y) const override;
+    // The terrain type's display name; null off the map or without.
+    const char* GetTerrainTypeDisplayName(int32_t x, int32_t y) const override;
+    // The city the battle is fought over (not destroyed) stands on the
+    // defenders' start tiles of the tactical map.
+    int32_t HasCityAtTile(int32_t x, int32_t y) const override;
+    // Through the world's city dispatch; 1 when the city took it.
+    int32_t ApplyGameModifierToCityAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y) override;
+    // Through the world's tactical dispatch. The outcome is already shown
+    // over the target by the cast; the dispatch works out its own result.
+    void ApplyGameModifierToTacticalUnit(COrvaneGameModifierInstance& instance, CTacticalUnit& target,
+                                         int32_t outcome) override;
+    // Laid on the tactical map's tile in the world's list; units take it when
+    // they step on the tile or start their turn there.
+    void PlaceGameModifierOnTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y) override;
+    // A map modifier through the world; a unit modifier or item gift to each
+    // live unit on the tile; a city modifier to the city standing there.
+    void ApplyGameModifierAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y) override;
+    int32_t HasTileModifierOfSpell(int32_t x, int32_t y, const char* spellName, int32_t exceptCastID) const override;
+    int32_t IsMultiplayerClient() const override;
+    // Through the player; nothing for an unknown player.
+    void AdjustPlayerResource(int32_t player, const char* resource, float amount) override;
+    // The local player.
+    int32_t IsPlayerShownHere(int32_t player) const override;
+    // Counts the cast for the caster's side; the tactical screen refreshes.
+    void OnSpellCast(CTacticalUnit& caster, const CSpellDef& spell) override;
+
+    // ---- Ending, flags and helpers outside the turn loop
+    //      (TacticalBattleControl.cpp) ----
+    // The resolve button: the rest of the fight is decided at once by the
+    // quick battle, the results applied and shown, and the battle's end
+    // announced. 1 when resolved; 0 without results or once the battle is
+    // over (its results must not be applied twice).
+    int32_t AutoResolve();
+    // Announces the end: "Event_BattleFinished" once the local player's
+    // units are idle (a shell process), at once for a battle without the
+    // local player; the screen refreshes and the battle is over. 1.
+    int32_t FireBattleEnded();
+    // The play button: the local player's units are played by the computer
+    // while set. Cleared at each set-up and at the end.
+    void ToggleAutoPlay();
+    int32_t IsAutoPlay() const { return m_AutoPlay; }
+    // The debug command: while set, units played by the computer do not
+    // take their turns. Returns the new value.
+    int32_t ToggleHoldComputerTurns();
+    int32_t IsHoldingComputerTurns() const { return m_HoldComputerTurns; }
+    void SetPaused(int32_t paused) { m_Paused = paused != 0 ? 1 : 0; }
+    int32_t IsPaused() const { return m_Paused; }
+    // What animation time is multiplied by: "PlaybackSpeedModifier_All"
+    // once the battle is over; else the tactical screen's speed, or
+    // "PlaybackSpeedModifierTactical_All" without a screen. 1 without the
+    // global constants.
+    float GetPlaybackSpeedModifier() const;
+    // A random tile within radius of (x, y) on the map with no unit, not
+    // blocked and of terrain category 0; (-1, -1) when there is none.
+    void FindRandomFreeTileNear(int32_t& outX, int32_t& outY, int32_t x, int32_t y, int32_t radius) const;
+    // A unit of the list is not ready.
+    int32_t HasUnitNotReady() const;
+    // The world units of GetCurrentUnit and GetNextUnit; borrowed, null
+    // when there is none.
+    CUnit* GetCurrentUnitWorldUnit() const;
+    CUnit* GetNextUnitWorldUnit() const;
+    // Every unit's world unit recomputes its stats.
+    void RefreshUnitStats();
+    // Every unit (departed ones too) is taken off the tactical mapper.
+    void RemoveAllUnitsFromMap();
 
 private:
     static bool IsLive(const CTacticalUnit* unit);
@@ -170,6 +244,9 @@ private:
     int32_t m_BattleOver = 0;
     int32_t m_AttackingPlayer = -1;
     int32_t m_DefendingPlayer = -1;
+    int32_t m_AutoPlay = 0;
+    int32_t m_HoldComputerTurns = 0;
+    int32_t m_Paused = 0;
     std::vector<CTacticalUnit*> m_Units;      // one reference each
     std::vector<CTacticalUnit*> m_Departed;   // one reference each
     std::stringstream m_BattleLog;

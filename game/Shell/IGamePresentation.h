@@ -407,6 +407,21 @@ public:
     // The tactical camera turns to the battle object (flag 1: at once).
     // Nothing by default.
     virtual void FocusTacticalCameraOnUnit(CBasicGameObject* /*object*/, int32_t /*flag*/) {}
+    // ---- The tactical battle screen ----
+    // Opens the tactical battle screen for a battle just set up between the
+    // two leaders. Nothing by default.
+    virtual void OpenTacticalBattleScreen(CUnit* /*attacker*/, CUnit* /*defender*/) {}
+    // The screen's turn cards and panels show the battle anew (a cast, a
+    // battle's end). Nothing by default.
+    virtual void RefreshTacticalScreen() {}
+    // The battle is taken down: the screen lets go of every unit it shows.
+    virtual void ClearTacticalScreen() {}
+    // The battle is closed: the world map comes back, the tactical screen is
+    // hidden and the main screen's after-battle popup is queued.
+    virtual void CloseTacticalBattleScreen() {}
+    // The speed setting of the tactical screen; false when there is no
+    // screen (the default), speed untouched.
+    virtual bool GetTacticalPlaybackSpeed(float& /*speed*/) const { return false; }
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -379,6 +379,36 @@ void CRecordingPresentation::OpenBattleResolution(CBattleResults* results, int32
            {std::to_string(results != nullptr ? results->GetOutcome() : -1), std::to_string(tactical)});
 }
 
+void CRecordingPresentation::OpenTacticalBattleScreen(CUnit* attacker, CUnit* defender)
+{
+    Record("OpenTacticalBattleScreen", {std::to_string(attacker != nullptr ? attacker->GetObjectID() : -1),
+                                        std::to_string(defender != nullptr ? defender->GetObjectID() : -1)});
+}
+
+void CRecordingPresentation::RefreshTacticalScreen()
+{
+    Record("RefreshTacticalScreen", {});
+}
+
+void CRecordingPresentation::ClearTacticalScreen()
+{
+    Record("ClearTacticalScreen", {});
+}
+
+void CRecordingPresentation::CloseTacticalBattleScreen()
+{
+    Record("CloseTacticalBattleScreen", {});
+}
+
+bool CRecordingPresentation::GetTacticalPlaybackSpeed(float& speed) const
+{
+    if (!m_TacticalScreenShown) {
+        return false;
+    }
+    speed = m_TacticalSpeed;
+    return true;
+}
+
 void CRecordingPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results)
 {
     Record("StartQuickBattleAnimation",

@@ -118,6 +118,15 @@ public:
     void OpenBattleResolution(CBattleResults* results, int32_t tactical) override;
     void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
     bool IsTacticalScreenShown() const override { return m_TacticalScreenShown; }
+    // The tactical screen: "OpenTacticalBattleScreen <attacker id>|<defender
+    // id>", "RefreshTacticalScreen", "ClearTacticalScreen",
+    // "CloseTacticalBattleScreen"; the speed answers m_TacticalSpeed when
+    // m_TacticalScreenShown, not recorded.
+    void OpenTacticalBattleScreen(CUnit* attacker, CUnit* defender) override;
+    void RefreshTacticalScreen() override;
+    void ClearTacticalScreen() override;
+    void CloseTacticalBattleScreen() override;
+    bool GetTacticalPlaybackSpeed(float& speed) const override;
 
     // "SpawnCombatText <object id>|<text>|<r,g,b>|<r,g,b>|<style>"; 1.
     int32_t SpawnCombatText(const SCombatText& text) override;
@@ -137,6 +146,7 @@ public:
     int32_t m_BattleInitiationAnswer = 1;
     bool m_MainMapViewShown = false;
     bool m_TacticalScreenShown = false;
+    float m_TacticalSpeed = 1.0f;
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);

@@ -1182,15 +1182,17 @@ public:
     // of the world map given it, the world's list taking a reference) and,
     // for a unit modifier, gives every unit standing there that is not
     // destroyed an instance of its own, applied through
-    // ApplyGameModifierToObject. The battle map has no tile records in the
-    // world yet: tactical 1 only logs a "WARNING: ". Nothing for null.
+    // ApplyGameModifierToObject. With tactical 1 the instance is marked
+    // tactical and lies in the battle map's tile list (the battle's units
+    // meet it there); a tile off that map logs a "WARNING: ". Nothing for
+    // null.
     void PlaceGameModifierOnTile(int32_t x, int32_t y, COrvaneGameModifierInstance* instance, int32_t tactical);
     // Ends it at its own tile and map and lets it go; nothing when it is
     // not held.
     void RemoveMapModifier(COrvaneGameModifierInstance* instance);
     // An instance the world holds lies on the tile whose source is the spell
     // of that internal name (exact compare) and whose cast id is not
-    // exceptCastID (-1: any cast). The battle map answers false.
+    // exceptCastID (-1: any cast), on the battle map when tactical is set.
     bool HasTileModifierOfSpell(const char* spellName, int32_t x, int32_t y, int32_t tactical,
                                 int32_t exceptCastID) const;
     // The held instance of that name (any case), with a reference; null when

@@ -24,8 +24,22 @@ void CWorld::PlaceGameModifierOnTile(int32_t x, int32_t y, COrvaneGameModifierIn
         return;
     }
     if (tactical != 0) {
-        EchoDebugMessage("WARNING: CWorld::PlaceGameModifierOnTile: the world keeps no battle map tiles; %s not placed",
-                         instance->GetName().c_str());
+        // On the battle map the instance lies in the tile's list, where the
+        // battle's units meet it as they step on the tile or start a turn.
+        CMapTileInfo* tile = TacticalMapData != nullptr && x >= 0 && y >= 0
+                                 ? TacticalMapData->PeekTile(uint32_t(x), uint32_t(y))
+                                 : nullptr;
+        if (tile == nullptr) {
+            EchoDebugMessage("WARNING: CWorld::PlaceGameModifierOnTile: (%d, %d) is not on the battle map; %s not placed",
+                             x, y, instance->GetName().c_str());
+            return;
+        }
+        instance->SetTactical(1);
+        instance->SetTargetTile(x, y);
+        tile->AddModifier(instance);
+        instance->AddRef();
+        CRecursiveLockGuard hold(GameModifierLock);
+        GameModifierInstances.push_back(instance);
         return;
     }
     instance->SetTargetTile(x, y);
@@ -70,12 +84,13 @@ void CWorld::PlaceGameModifierOnTile(int32_t x, int32_t y, COrvaneGameModifierIn
 bool CWorld::HasTileModifierOfSpell(const char* spellName, int32_t x, int32_t y, int32_t tactical,
                                     int32_t exceptCastID) const
 {
-    if (spellName == nullptr || tactical != 0) {
+    if (spellName == nullptr) {
         return false;
     }
+    const int32_t onBattleMap = tactical != 0 ? 1 : 0;
     CRecursiveLockGuard hold(GameModifierLock);
     for (const COrvaneGameModifierInstance* instance : GameModifierInstances) {
-        if (instance != nullptr && instance->GetTargetTileX() == x && instance->GetTargetTileY() == y &&
+        if (instance != nullptr && instance->IsTactical() == onBattleMap && instance->GetTargetTileX() == x && instance->GetTargetTileY() == y &&
             instance->GetSourceType() == CSpellDef::TYPE_ID && instance->GetSourceName() == spellName &&
             (exceptCastID == -1 || instance->GetCastID() != exceptCastID)) {
             return true;
@@ -211,10 +226,11 @@ void CWorld::EndMapModifier(COrvaneGameModifierInstance* instance, int32_t x, in
 
 void CWorld::DropTileModifier(COrvaneGameModifierInstance& instance, int32_t x, int32_t y)
 {
-    if (MapData == nullptr || x < 0 || y < 0) {
+    CMapData* map = instance.IsTactical() != 0 ? TacticalMapData : MapData;
+    if (map == nullptr || x < 0 || y < 0) {
         return;
     }
-    CMapTileInfo* tile = MapData->PeekTile(uint32_t(x), uint32_t(y));
+    CMapTileInfo* tile = map->PeekTile(uint32_t(x), uint32_t(y));
     if (tile == nullptr) {
         return;
     }

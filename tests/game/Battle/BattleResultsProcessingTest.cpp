@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/Battle/BattleResults.h"
+#include "game/Battle/IBattleAIHooks.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Objects/Champion.h"
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -237,4 +239,82 @@ TEST_F(BattleResultsProcessingTest, BadInputIsRefused)
     ownerless->SetFinalHitPoints(other.Get(), 0);
     EXPECT_EQ(ProcessBattleResults(ownerless.Get()), 0);
     EXPECT_FALSE(other->IsDestroyed());
+}
+
+namespace
+{
+class CTestComputerPlayer : public CPlayer
+{
+public:
+    bool IsAI() const override { return true; }
+};
+
+// Writes down the after-battle calls: "AfterBattle <player>|<unit id>",
+// "DecideOnCapturedCity <player>|<city id>".
+class CRecordingBattleAIHooks : public IBattleAIHooks
+{
+public:
+    CRecordingBattleAIHooks() { SetBattleAIHooks(this); }
+    ~CRecordingBattleAIHooks() override { SetBattleAIHooks(nullptr); }
+    CRecordingBattleAIHooks(const CRecordingBattleAIHooks&) = delete;
+    CRecordingBattleAIHooks& operator=(const CRecordingBattleAIHooks&) = delete;
+
+    void DecideTacticalAction(CTacticalUnit&) override {}
+    int32_t CastAutomaticSpell(CTacticalUnit&, const CSpellDef&) override { return 0; }
+    int32_t CastChargedSpell(CTacticalUnit&, const CSpellDef&) override { return 0; }
+    void AfterBattle(int32_t player, CUnit& survivor) override
+    {
+        calls.push_back("AfterBattle " + std::to_string(player) + "|" + std::to_string(survivor.GetObjectID()));
+    }
+    void DecideOnCapturedCity(int32_t player, CCity& city) override
+    {
+        calls.push_back("DecideOnCapturedCity " + std::to_string(player) + "|" + std::to_string(city.GetCityID()));
+    }
+
+    std::vector<std::string> calls;
+};
+} // namespace
+
+// A computer player hears once of the battle its side won, with its
+// surviving leader, and once of a city it captured; players at the
+// keyboard are not asked.
+TEST_F(BattleResultsProcessingTest, ComputerWinnersAreAskedAfterTheBattle)
+{
+    m_World->WildCreaturesPlayerIndex = -1;
+    const int32_t computer = m_World->AddPlayer(new CTestComputerPlayer());
+    ASSERT_GE(computer, 0);
+    CRecordingBattleAIHooks hooks;
+
+    SmartPtr<CCity> city = MakeCity(m_Defender, "Gatewatch");
+    ASSERT_TRUE(city);
+    UnitRef guard = MakeUnit(m_Defender, city->GetHubTileX(), city->GetHubTileY());
+    UnitRef raider = MakeFighter(computer);
+    ASSERT_TRUE(guard && raider);
+    guard->SetCity(city.Get());
+    SmartPtr<CBattleResults> results = Decided(raider.Get(), guard.Get(), CBattleResults::OUTCOME_ATTACKER_WON);
+    results->SetFinalHitPoints(guard.Get(), 0);
+    ASSERT_EQ(ProcessBattleResults(results.Get()), 1);
+    ASSERT_EQ(city->GetOwnerPlayerId(), computer);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{
+                               "AfterBattle " + std::to_string(computer) + "|" + std::to_string(raider->GetObjectID()),
+                               "DecideOnCapturedCity " + std::to_string(computer) + "|" +
+                                   std::to_string(city->GetCityID())}));
+
+    hooks.calls.clear();
+    UnitRef holder = MakeFighter(computer);
+    UnitRef human = MakeFighter(m_Attacker);
+    ASSERT_TRUE(holder && human);
+    results = Decided(human.Get(), holder.Get(), CBattleResults::OUTCOME_DEFENDER_WON);
+    results->SetFinalHitPoints(human.Get(), 0);
+    ASSERT_EQ(ProcessBattleResults(results.Get()), 1);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"AfterBattle " + std::to_string(computer) + "|" +
+                                                     std::to_string(holder->GetObjectID())}));
+
+    hooks.calls.clear();
+    UnitRef first = MakeFighter(m_Attacker);
+    UnitRef second = MakeFighter(m_Defender);
+    ASSERT_TRUE(first && second);
+    results = Decided(first.Get(), second.Get(), CBattleResults::OUTCOME_ATTACKER_WON);
+    ASSERT_EQ(ProcessBattleResults(results.Get()), 1);
+    EXPECT_TRUE(hooks.calls.empty()) << "no computer player took part";
 }

@@ -3,16 +3,24 @@
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -357,4 +365,191 @@ TEST_F(TacticalBattleTest, MapAndUnitAnswersComeFromTheBattle)
     const int32_t first = battle->TakeNewCastID();
     EXPECT_EQ(battle->TakeNewCastID(), first + 1);
     EXPECT_EQ(m_World->CastIDCounter.load(), first + 1);
+}
+
+// The resolve button decides the rest of the fight at once into applied
+// results, shows them and ends the battle, only once; the end is announced
+// at once for a battle without the local player; closing takes everything
+// down and gives the world map back.
+TEST_F(TacticalBattleTest, AutoResolveFinishesTheBattleOnce)
+{
+    const int32_t before = LiveTacticalUnits();
+    m_World->LocalPlayerIndex = -1;
+    CScopedRecordingPresentation recording;
+    const CRecordingPresentation& shown = recording.m_Presentation;
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(m_World->TacticalBattle, battle) << "casting sees the running battle";
+    EXPECT_EQ(shown.Count("OpenTacticalBattleScreen"), 1u);
+    battle->ToggleAutoPlay();
+    EXPECT_EQ(battle->IsAutoPlay(), 1);
+
+    ASSERT_EQ(battle->AutoResolve(), 1);
+    const CBattleResults* results = battle->GetResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_NE(results->GetOutcome(), CBattleResults::OUTCOME_UNDECIDED);
+    EXPECT_EQ(results->GetTacticalMark(), 1);
+    EXPECT_EQ(battle->IsBattleOver(), 1);
+    EXPECT_EQ(shown.Count("OpenBattleResolution " + std::to_string(results->GetOutcome()) + "|1"), 1u);
+    CTestLog log;
+    EXPECT_EQ(battle->AutoResolve(), 0) << "results are applied once";
+    EXPECT_EQ(log.Count("WARNING: "), 1u);
+
+    CGameEventCenter* centre = GetGameEventCenter();
+    ASSERT_NE(centre, nullptr);
+    const size_t queued = centre->GetQueuedCount();
+    EXPECT_EQ(battle->FireBattleEnded(), 1);
+    EXPECT_EQ(centre->GetQueuedCount(), queued + 1) << "Event_BattleFinished goes out at once";
+
+    battle->CloseBattle();
+    EXPECT_EQ(battle->IsSetUp(), 0);
+    EXPECT_EQ(battle->IsAutoPlay(), 0);
+    EXPECT_EQ(m_World->TacticalBattle, nullptr);
+    EXPECT_EQ(LiveTacticalUnits(), before) << "no tactical unit outlives its battle";
+    EXPECT_EQ(shown.Count("ClearTacticalScreen"), 1u);
+    EXPECT_EQ(shown.Count("CloseTacticalBattleScreen"), 1u);
+}
+
+// A free tile near a spot: none when every tile around is taken or
+// blocked, the one left otherwise, and on open ground a tile of the square.
+TEST_F(TacticalBattleTest, RandomFreeTileNearSkipsTakenTiles)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    CMapData& map = *m_World->TacticalMapData;
+    const CTacticalUnit* attacker = battle->GetUnits()[0];
+    const int32_t ax = attacker->CBasicGameObject::GetTileX();
+    const int32_t ay = attacker->CBasicGameObject::GetTileY();
+    const int32_t cx = 6;
+    const int32_t cy = 9;
+    SmartPtr<CTerrainType> grass(new CTerrainType());
+    grass->SetKeepAlive(0);
+    grass->SetInternalName("Grass", 1);
+    grass->SetField("Category", "Land");
+    ASSERT_EQ(grass->GetCategory(), 0);
+    for (const auto& [centreX, centreY] : {std::make_pair(ax, ay), std::make_pair(cx, cy)}) {
+        for (int32_t y = centreY - 1; y <= centreY + 1; ++y) {
+            for (int32_t x = centreX - 1; x <= centreX + 1; ++x) {
+                ASSERT_EQ(map.ApplyTerrainTypeToTile(uint32_t(x), uint32_t(y), grass.Get(), 0, nullptr), 1);
+            }
+        }
+    }
+    for (int32_t y = ay - 1; y <= ay + 1; ++y) {
+        for (int32_t x = ax - 1; x <= ax + 1; ++x) {
+            if (x != ax || y != ay) {
+                map.SetTileBlocked(uint32_t(x), uint32_t(y), 1);
+            }
+        }
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    battle->FindRandomFreeTileNear(x, y, ax, ay, 1);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(-1, -1)) << "the unit's own tile is taken";
+    map.SetTileBlocked(uint32_t(ax + 1), uint32_t(ay + 1), 0);
+    battle->FindRandomFreeTileNear(x, y, ax, ay, 1);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(ax + 1, ay + 1));
+
+    std::set<std::pair<int32_t, int32_t>> seen;
+    for (int32_t draw = 0; draw < 200; ++draw) {
+        battle->FindRandomFreeTileNear(x, y, cx, cy, 1);
+        ASSERT_LE(std::abs(x - cx), 1);
+        ASSERT_LE(std::abs(y - cy), 1);
+        seen.insert({x, y});
+    }
+    EXPECT_EQ(seen.size(), 9u) << "every tile of the open square can be drawn";
+    battle->FindRandomFreeTileNear(x, y, MAP_SIZE + 5, MAP_SIZE + 5, 1);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(-1, -1)) << "off the map nothing is free";
+}
+
+// The switches: hold computer turns flips and reports its value; the
+// playback speed is the screen's while it is shown and the constants'
+// otherwise, the whole-game one once the battle is over.
+TEST_F(TacticalBattleTest, SwitchesAndPlaybackSpeed)
+{
+    CScopedRecordingPresentation recording;
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->ToggleHoldComputerTurns(), 1);
+    EXPECT_EQ(battle->ToggleHoldComputerTurns(), 0);
+    COrvaneDefs* defs = GetGlobalDefs();
+    ASSERT_NE(defs, nullptr);
+    const float tacticalBefore = defs->PlaybackSpeedModifierTactical_All;
+    const float allBefore = defs->PlaybackSpeedModifier_All;
+    defs->PlaybackSpeedModifierTactical_All = 2.0f;
+    defs->PlaybackSpeedModifier_All = 3.0f;
+    EXPECT_FLOAT_EQ(battle->GetPlaybackSpeedModifier(), 2.0f);
+    recording.m_Presentation.m_TacticalScreenShown = true;
+    recording.m_Presentation.m_TacticalSpeed = 0.5f;
+    EXPECT_FLOAT_EQ(battle->GetPlaybackSpeedModifier(), 0.5f);
+    battle->FireBattleEnded();
+    EXPECT_FLOAT_EQ(battle->GetPlaybackSpeedModifier(), 3.0f);
+    defs->PlaybackSpeedModifierTactical_All = tacticalBefore;
+    defs->PlaybackSpeedModifier_All = allBefore;
+    DrawFrame(*battle);
+    EXPECT_EQ(battle->GetCurrentUnitWorldUnit(), battle->GetCurrentUnit()->GetWorldUnit());
+    EXPECT_EQ(battle->GetNextUnitWorldUnit(), battle->GetNextUnit()->GetWorldUnit());
+    EXPECT_EQ(battle->HasUnitNotReady(), 0);
+}
+
+// The rest of casting's view comes from the real battle: terrain display
+// names, the local player, player resources, casts counted for the side, and
+// spell effects laid on the battle map's tiles, which end with the battle.
+TEST_F(TacticalBattleTest, SpellServicesAnswerFromTheBattle)
+{
+    CScopedRecordingPresentation recording;
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    CTacticalUnit* attacker = battle->GetUnits()[0];
+    CMapData& map = *m_World->TacticalMapData;
+
+    SmartPtr<CTerrainType> grass(new CTerrainType());
+    grass->SetKeepAlive(0);
+    grass->SetInternalName("Grass", 1);
+    grass->SetDisplayName("Green Grass");
+    ASSERT_EQ(map.ApplyTerrainTypeToTile(6, 6, grass.Get(), 0, nullptr), 1);
+    ASSERT_NE(battle->GetTerrainTypeDisplayName(6, 6), nullptr);
+    EXPECT_STREQ(battle->GetTerrainTypeDisplayName(6, 6), "Green Grass");
+    EXPECT_EQ(battle->GetTerrainTypeDisplayName(-1, 6), nullptr);
+    EXPECT_EQ(battle->IsTileReserved(MAP_SIZE, 0), 1) << "off the map";
+    EXPECT_EQ(battle->HasCityAtTile(9, 2), 0) << "no city is fought over";
+
+    m_World->LocalPlayerIndex = m_AttackingPlayer;
+    EXPECT_EQ(battle->IsPlayerShownHere(m_AttackingPlayer), 1);
+    EXPECT_EQ(battle->IsPlayerShownHere(m_DefendingPlayer), 0);
+    CPlayer* player = m_World->GetPlayer(m_AttackingPlayer);
+    const float gold = player->GetResourceAmount("Gold");
+    battle->AdjustPlayerResource(m_AttackingPlayer, "Gold", 5.0f);
+    battle->AdjustPlayerResource(99, "Gold", 5.0f);
+    EXPECT_FLOAT_EQ(player->GetResourceAmount("Gold"), gold + 5.0f);
+
+    SmartPtr<CSpellDef> spell(new CSpellDef());
+    spell->SetKeepAlive(0);
+    spell->SetInternalName("Spell_Mire", 1);
+    battle->OnSpellCast(*attacker, *spell);
+    EXPECT_EQ(battle->GetResults()->GetAttackerSpellTally().at("Spell_Mire"), 1);
+    EXPECT_EQ(recording.m_Presentation.Count("RefreshTacticalScreen"), 1u);
+
+    SmartPtr<COrvaneGameModifier> mire(new COrvaneGameModifier());
+    mire->SetKeepAlive(0);
+    mire->SetField("ModType", "Map");
+    mire->SetField("Attribute", "Mire");
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(mire.Get()));
+    ASSERT_TRUE(instance);
+    instance->SetSourceName("Spell_Mire");
+    instance->SetSourceType(CSpellDef::TYPE_ID);
+    instance->SetCastID(7);
+    battle->PlaceGameModifierOnTile(*instance, 6, 6);
+    EXPECT_EQ(instance->IsTactical(), 1);
+    EXPECT_EQ(battle->HasTileModifierOfSpell(6, 6, "Spell_Mire", -1), 1);
+    EXPECT_EQ(battle->HasTileModifierOfSpell(6, 6, "Spell_Mire", 7), 0) << "the same cast does not count";
+    EXPECT_EQ(battle->HasTileModifierOfSpell(6, 7, "Spell_Mire", -1), 0);
+    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Mire", 6, 6, 0, -1)) << "not on the world map";
+    EXPECT_EQ(map.PeekTile(6, 6)->GetModifierInstances().size(), 1u);
+
+    battle->CloseBattle();
+    EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Mire", 6, 6, 1, -1)) << "the effect ends with the battle";
+    EXPECT_TRUE(map.PeekTile(6, 6)->GetModifierInstances().empty());
 }
