@@ -382,6 +382,9 @@ public:
     // The tactical screen is being shown; what waits for the end of a
     // battle goes on once it is not. false by default.
     virtual bool IsTacticalScreenShown() const { return false; }
+    // The tactical battle's units changed (the armies were placed): the
+    // tactical screen lists them again. Nothing by default.
+    virtual void OnTacticalUnitsChanged() {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -118,6 +118,8 @@ public:
     void OpenBattleResolution(CBattleResults* results, int32_t tactical) override;
     void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
     bool IsTacticalScreenShown() const override { return m_TacticalScreenShown; }
+    // "OnTacticalUnitsChanged".
+    void OnTacticalUnitsChanged() override { Record("OnTacticalUnitsChanged", {}); }
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;
