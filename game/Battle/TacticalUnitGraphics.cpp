@@ -28,9 +28,6 @@
 
 namespace
 {
-constexpr const char* GRAPHICS_SOURCE = "Battle\\TacticalUnitGraphics";
-constexpr long THREAD_LINE_CREATE = 60;
-constexpr long THREAD_LINE_REMOVE = 160;
 constexpr const char* TROOP_EFFECT_FILE = "gfx/fx/fxo/OrvaneAnimationNode.fxo";
 constexpr const char* SHADOW_DECAL = "Game/Gfx/Decals/UnitShadow.png";
 constexpr const char* GENERIC_ON_HIT = "Generic_OnHit";
@@ -60,7 +57,7 @@ void BuildTroopPlacement(const SVector3& offset, float yaw, float* matrix)
 
 int32_t CTacticalUnit::CreateSceneNode(CDrawContext* /*scene*/)
 {
-    CheckGameThread(GRAPHICS_SOURCE, THREAD_LINE_CREATE);
+    GAME_THREAD_ONLY();
     const CUnitType* type = m_WorldUnit ? m_WorldUnit->GetUnitType() : nullptr;
     if (type == nullptr) {
         return 0;
@@ -144,7 +141,6 @@ int32_t CTacticalUnit::CreateSceneNode(CDrawContext* /*scene*/)
         BuildTroopPlacement(record.position, record.facingOffsets.y, matrix);
         sink.PlaceNode(troop, matrix);
     }
-    m_TroopModels = count;
     ShowTroopStates();
     return 1;
 }
@@ -157,7 +153,7 @@ void CTacticalUnit::BuildGraphic(CDrawContext* drawContext)
 
 void CTacticalUnit::RemoveGraphic()
 {
-    CheckGameThread(GRAPHICS_SOURCE, THREAD_LINE_REMOVE);
+    GAME_THREAD_ONLY();
     if (CSceneNode* graphic = PeekGraphic()) {
         GetSceneSink().SetNodeFade(graphic, 1.0f, SCENE_FOG_FOGGED);
     }
