@@ -68,6 +68,7 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
     m_Defender.Reset(defender);
     m_AttackerAlone = entry.attackerAlone != 0 ? 1 : 0;
     m_Results = std::move(results);
+    PrepareDeploymentAreas();
     // Entering the defender's tile costs the attacker its world-map moves.
     const int32_t cost = entry.attacker->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
     entry.attacker->SetMovesLeft(std::max(0, entry.attacker->GetMovesLeft() - std::max(0, cost)));
@@ -220,6 +221,7 @@ void CTacticalBattle::EndBattle()
     ReleaseUnits(m_Departed);
     m_Attacker.Reset();
     m_Defender.Reset();
+    ClearDeploymentAreas();
     if (world != nullptr) {
         world->ClearTacticalUnits();
         world->EndTacticalMapModifiers();

@@ -5,13 +5,16 @@
 #include "game/Battle/TacticalTurnOrder.h"
 
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+class CBasicGameObject;
 class CBattleResults;
 class CCity;
 class COrvaneGameModifierInstance;
+class CGridPoint;
 class CSpellDef;
 class CTacticalUnit;
 class CUnit;
@@ -28,6 +31,30 @@ struct STacticalBattleEntry
     int32_t attackerAlone = 0;
     std::string mapName;
 };
+
+// A start tile of a side's deployment area: its tile and its distance to
+// the centre of its own side's area.
+struct SDeploymentTile
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t distance = 0;
+};
+
+// A side's deployment area: keyed by the tile's smallest distance to any
+// start tile of the other side; each list nearest its own centre first.
+using DeploymentTileMap = std::map<int32_t, std::vector<SDeploymentTile>>;
+
+// Inserts a tile into one list of a deployment map, keeping it in ascending
+// distance: in front of the first element after the first one whose
+// distance is not below the tile's (at the end when none), or in front of
+// all when the tile is nearer than the first.
+void InsertDeploymentTileByDistance(std::vector<SDeploymentTile>& list, const SDeploymentTile& tile);
+
+// How a world unit is placed: -1 no unit, 4 sovereign champion, 3 other
+// champion, 2 mounted, 1 with a ranged attack, 0 any other. Tested in that
+// order, so a mounted champion is a champion.
+int32_t GetBattleUnitClass(const CUnit* unit);
 
 // The battle a player fights turn by turn on the tactical map: its results
 // record, the tactical units of both armies in the order they were placed,
@@ -81,10 +108,40 @@ public:
     void Reset();
 
     // ---- Placing the units (TacticalBattleDeployment.cpp) ----
+    // Places both armies: per side its close fighters (unit classes 0 and
+    // 2), its other units, then the army's leader. A unit without a free
+    // tile stays off the map and takes no part. Nothing without results.
     void DeployUnits();
-    // The first start tile of the side with no live unit within the unit
-    // type's footprint of it, nearest the enemy first; (-1, -1) when none.
-    void FindDeploymentTile(const CUnit* unit, int32_t attacker, int32_t& x, int32_t& y) const;
+    // The unit's side is the attacker's when its owner is the attacking
+    // player. Ranged units (a readied spell) take the free tile farthest
+    // from the enemy, the others the nearest; within one distance the tile
+    // nearest its own centre. Free: no live unit's footprint covers any
+    // tile of the unit's footprint square. (-1, -1) for null, an empty area
+    // or no free tile.
+    void FindDeploymentTile(const CUnit* unit, int32_t& x, int32_t& y) const;
+    // Each centre is the middle of its tiles' bounding box; an empty list
+    // gives (1073741823, 1073741823), a tile on no map.
+    void ComputeDeploymentCentres(const std::vector<CGridPoint>& attackerTiles,
+                                  const std::vector<CGridPoint>& defenderTiles);
+    // Fills both areas; nothing unless both lists have tiles.
+    void BuildDeploymentTileMaps(const std::vector<CGridPoint>& attackerTiles,
+                                 const std::vector<CGridPoint>& defenderTiles);
+    // The direction code 0..7 from the object's tile to the other side's
+    // centre; 2 when that centre is unknown (-1).
+    int32_t GetFacingTowardsDefenders(const CBasicGameObject& object) const;
+    int32_t GetFacingTowardsAttackers(const CBasicGameObject& object) const;
+    const DeploymentTileMap& GetAttackerDeploymentTiles() const { return m_AttackerTiles; }
+    const DeploymentTileMap& GetDefenderDeploymentTiles() const { return m_DefenderTiles; }
+    void GetAttackerCentre(int32_t& x, int32_t& y) const
+    {
+        x = m_AttackerCentreX;
+        y = m_AttackerCentreY;
+    }
+    void GetDefenderCentre(int32_t& x, int32_t& y) const
+    {
+        x = m_DefenderCentreX;
+        y = m_DefenderCentreY;
+    }
     // A unit called into the running battle on a free tile of the map: it
     // joins the results and takes turns from the one after the current
     // entry's. Borrowed; null (logged for a bad tile) when it cannot join.
@@ -231,8 +288,11 @@ private:
     static bool IsLive(const CTacticalUnit* unit);
     void LeavePlay(CTacticalUnit& unit);
     void ReleaseUnits(std::vector<CTacticalUnit*>& units);
-    void PlaceSide(CUnit* leader, int32_t attacker, int32_t withArmy);
-    void PlaceUnit(CUnit* unit, int32_t attacker);
+    // The battle map's usable start tiles (off-map and blocked ones skipped,
+    // logged) make both deployment areas; without a map both stay empty.
+    void PrepareDeploymentAreas();
+    void ClearDeploymentAreas();
+    void PlaceUnit(CUnit* unit);
     CTacticalUnit* CreateBattleUnit(CUnit* unit, int32_t x, int32_t y);
 
     SmartPtr<CBattleResults> m_Results;
@@ -251,4 +311,11 @@ private:
     std::vector<CTacticalUnit*> m_Departed;   // one reference each
     std::stringstream m_BattleLog;
     CTacticalTurnOrder m_TurnOrder;
+    // Deployment areas: -1 centres until a battle map gives them.
+    int32_t m_AttackerCentreX = -1;
+    int32_t m_AttackerCentreY = -1;
+    int32_t m_DefenderCentreX = -1;
+    int32_t m_DefenderCentreY = -1;
+    DeploymentTileMap m_AttackerTiles;
+    DeploymentTileMap m_DefenderTiles;
 };

@@ -42,6 +42,7 @@ CTacticalUnit::CTacticalUnit()
 CTacticalUnit::~CTacticalUnit()
 {
     DetachTroopEffects();
+    ReleaseTroopNodes();
     m_AttackTarget.Reset();
     m_MeleeTarget.Reset();
     SetWorldUnit(nullptr);

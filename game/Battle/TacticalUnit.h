@@ -15,6 +15,7 @@
 #include <vector>
 
 class COrvaneGameModifierInstance;
+class CDrawContext;
 class CProcess;
 class CSceneNode;
 class CGameItem;
@@ -466,8 +467,45 @@ public:
     // the unit walks, 0 when it has no moves or path left (its moves are
     // then gone). Nothing without a destination.
     int UpdateMovement(float elapsedSeconds) override;
+    // ---- Graphics (TacticalUnitGraphics.cpp) ----
+    // One troop model per troop (at most MAX_SHOWN_TROOPS, one for a type
+    // drawn as a single model) in a group node of the scene, each with its
+    // shadow, at its formation place (kept on a rebuild); the dead and alive
+    // split is shown at once. 1 when built; 0 without a world unit, unit
+    // type, model or animation pack (the last two logged).
+    int32_t CreateSceneNode(CDrawContext* scene);
+    void BuildGraphic(CDrawContext* drawContext) override;
+    // The troop models go with the group node.
+    void RemoveGraphic() override;
+    // The selection ring covers the unit's footprint: (2r + s) tiles each
+    // way, s the "SelectionCursorScale". Nothing without a scene node.
+    void CreateSelectionGraphic();
+    void BuildSelectionCursor() override;
+    // Shown dead troop models play their death, the living ones stand idle.
+    void UpdateGraphicLook() override;
+    // Borrowed; null outside the models built.
+    CSceneNode* GetTroopNode(int32_t index) const;
+    // The effect at every troop's place (its offset from the unit, at the
+    // terrain height there plus dy, moved by dx and dz), turned as the unit.
+    virtual void PlayEffectOnAllTroops(const char* name, float value, float dx, float dy, float dz);
+    // The unit type's on-hit effect ("Generic_OnHit" without one) at the
+    // troop, 0.6 of its model's height up.
+    void PlayOnHitEffect(int32_t troop);
+    // The attack target's hit effect ("BtlFX_SwordSlash_1" without one) at
+    // the troop; nothing without an attack target.
+    void PlayWeaponHitEffect(int32_t troop);
+    // The on-hit effect of the world unit's weapon, else its unit type's;
+    // empty without either.
+    virtual std::string GetHitEffectName() const;
 
 private:
+    // Shows each troop model's dead or alive state.
+    void ShowTroopStates();
+    void ReleaseTroopNodes();
+    void StartEffectAt(const char* name, float x, float y, float height, float scale);
+    // At the troop (the unit's place without it), 0.6 of its model's height up.
+    void PlayEffectAtTroop(const char* name, int32_t troop);
+
     struct SNoCaseLess
     {
         bool operator()(const std::string& a, const std::string& b) const;
@@ -549,6 +587,8 @@ private:
     float m_WalkTravelled = 0.0f;
     int32_t m_WalkSample = 0;
     float m_WalkSampleDistance = 0.0f;
+    // Graphics: the troop models of the scene node, one reference each.
+    std::vector<CSceneNode*> m_TroopNodes;
 };
 
 // The angle in radians between the direction from one point to another (in

@@ -149,6 +149,9 @@ protected:
     bool UpdateHiddenUntilExplored();
     // The terrain height under a ground position of the object's map layer.
     float GetTerrainHeight(float x, float y) const;
+    // Puts a ring built by a subclass in place of the old one (which goes),
+    // taking the caller's reference; null only removes the old one.
+    void SetSelectionCursor(CSelectionCursorNode* cursor);
 
 private:
     // The members; null until the first joins. One reference each.

@@ -150,6 +150,12 @@ void CSelectableObject::RemoveSelectionCursor()
     cursor->Release();
 }
 
+void CSelectableObject::SetSelectionCursor(CSelectionCursorNode* cursor)
+{
+    RemoveSelectionCursor();
+    m_SelectionCursor = cursor;
+}
+
 void CSelectableObject::PlaceSelectionCursor()
 {
     if (m_SelectionCursor == nullptr) {

@@ -422,6 +422,9 @@ public:
     // The speed setting of the tactical screen; false when there is no
     // screen (the default), speed untouched.
     virtual bool GetTacticalPlaybackSpeed(float& /*speed*/) const { return false; }
+    // The tactical battle's units changed (the armies were placed): the
+    // tactical screen lists them again. Nothing by default.
+    virtual void OnTacticalUnitsChanged() {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

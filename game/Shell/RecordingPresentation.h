@@ -132,6 +132,8 @@ public:
     int32_t SpawnCombatText(const SCombatText& text) override;
     // "FocusTacticalCameraOnUnit <object id>|<flag>".
     void FocusTacticalCameraOnUnit(CBasicGameObject* object, int32_t flag) override;
+    // "OnTacticalUnitsChanged".
+    void OnTacticalUnitsChanged() override { Record("OnTacticalUnitsChanged", {}); }
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;

@@ -1404,8 +1404,8 @@ public:
     // (PurgeDestroyedMapObjects) and the tactical units leave their lists,
     // and the game object manager deletes the destroyed objects.
     void PurgeDestroyedObjects();
-    // Empties TacticalUnits under its lock without releasing: the battle
-    // holds those units.
+    // Empties TacticalUnits under its lock, giving back the list's
+    // references (the battle holds its own until it frees its units).
     void ClearTacticalUnits();
     // A player leaves the game: the player is marked dead (turn of death
     // TurnNumber), its units and the army each leads are destroyed, its

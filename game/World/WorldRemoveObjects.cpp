@@ -167,5 +167,10 @@ void CWorld::ClearBoats()
 void CWorld::ClearTacticalUnits()
 {
     CRecursiveLockGuard hold(TacticalUnitLock);
+    for (CWorldUnit* unit : TacticalUnits) {
+        if (unit != nullptr) {
+            unit->Release();
+        }
+    }
     TacticalUnits.clear();
 }

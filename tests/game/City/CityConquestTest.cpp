@@ -4,6 +4,7 @@
 #include "game/City/City.h"
 
 #include "engine/Core/Event.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/City/CityTileObject.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Events/UnitListener.h"
