@@ -382,6 +382,20 @@ public:
     // The tactical screen is being shown; what waits for the end of a
     // battle goes on once it is not. false by default.
     virtual bool IsTacticalScreenShown() const { return false; }
+
+    // ---- Melee in a tactical battle ----
+    // The tactical camera turns to the unit (flag 1: at once). Nothing by
+    // default.
+    virtual void FocusTacticalCameraOnUnit(CBasicGameObject* /*unit*/, int32_t /*flag*/) {}
+    virtual void RefreshTacticalView() {}
+    // The exchange of blows between two battle units: the swing, the hit
+    // marks per troop and the counter-attack when the defender struck back.
+    // By default there is nothing to watch: the exchange is over at once
+    // and the results already applied stand.
+    virtual void StartMeleeAttackAnimation(CBasicGameObject* /*attacker*/, CBasicGameObject* /*defender*/) {}
+    // The unit leaves the tactical map's selection (and its selection list
+    // when removeFromList). 1 when it was selected; 0 by default.
+    virtual int32_t DeselectObjectOnMap(CBasicGameObject* /*unit*/, int32_t /*removeFromList*/) { return 0; }
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts
