@@ -164,10 +164,12 @@ void CTacticalUnit::PerformMeleeAttack(CTacticalUnit* defender)
     }
 
     int32_t counterDamage = 0;
+    int32_t counterRolled = 0;
     if (!defender->GetReadiedSpell() && defender->IsKnockedProne() == 0 && !defenderUnit->DoesNotCounterAttack() &&
         defenderUnit->HasCounterAttackLeft() && !attackerUnit->CannotBeCounterattacked() &&
         !ProvokesNoCounterattack() && defender->CBasicGameObject::GetOwner() != CBasicGameObject::GetOwner()) {
         RollMeleeAttack(defenderUnit, attackerUnit, counter, 0);
+        counterRolled = 1;
         counterFlags.Set(counter.resultType);
         if (IsScoringMeleeType(counter.resultType)) {
             counterDamage = counter.damage;
@@ -199,6 +201,7 @@ void CTacticalUnit::PerformMeleeAttack(CTacticalUnit* defender)
     attack.resultType = attackFlags.Combine();
 
     if (attack.bash != 0) {
+        counterRolled = 0;
         counter.damage = 0;
         counter.resultType = DAMAGE_RESULT_NONE;
         SmartPtr<COrvaneGameModifier> knockDown(new COrvaneGameModifier());
@@ -243,7 +246,10 @@ void CTacticalUnit::PerformMeleeAttack(CTacticalUnit* defender)
     defender->m_LastDamageResult = attack;
     defender->m_LastDamageResult.textShown = 0;
 
-    if (defender->GetHitPoints() > 0 && GetHitPoints() > 0) {
+    // Only a defender that rolled its counter-attack strikes back: an ally,
+    // a bashed defender or one that may not counter has no miss to report
+    // and spends no counter-attack.
+    if (counterRolled != 0 && defender->GetHitPoints() > 0 && GetHitPoints() > 0) {
         CounterAttack(defender, counter);
         m_LastDamageResult = counter;
         m_LastDamageResult.textShown = 0;

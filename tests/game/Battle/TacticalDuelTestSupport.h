@@ -1,0 +1,94 @@
+#pragma once
+
+#include "game/Battle/AttackRolls.h"
+#include "game/Battle/DamageResult.h"
+#include "game/Battle/TacticalUnit.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+#include "platform/os/CrtRandom.h"
+#include "tests/game/Battle/BattleUnitsTestSupport.h"
+#include "tests/game/Battle/TacticalUnitTestSupport.h"
+#include "tests/game/Defs/ScopedResourceTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Two sides of battle units for scripted duels: world units with the
+// battle rolls' stats (see CBattleUnitsTest) and the stats of melee, kills
+// and turns, each standing for a tactical unit; a world with two players
+// (0 and 1) who store "Mana". No battle controller runs, so each unit's
+// combat log keeps what the battle log would take. Every tactical unit goes
+// before its world unit and the world.
+class CTacticalDuelTest : public CBattleUnitsTest
+{
+protected:
+    static constexpr int32_t SIDE_A = 0;
+    static constexpr int32_t SIDE_B = 1;
+
+    void SetUp() override
+    {
+        CBattleUnitsTest::SetUp();
+        std::string stats = "<UnitStatTypes>";
+        for (const char* name : DUEL_STATS) {
+            stats += Stat(name, "");
+        }
+        ReadXml(stats + "</UnitStatTypes>");
+        ReadXml(MakeResourceTypesXml({"Mana"}));
+        FinishLoadingAllDefinitions();
+        CreateWorldObject();
+        for (int32_t side = 0; side < 2; ++side) {
+            CPlayer* player = new CPlayer();
+            player->SetPlayerIndex(GetWorld()->AddPlayer(player));
+        }
+    }
+
+    void TearDown() override
+    {
+        m_BattleUnits.clear();
+        m_WorldUnits.clear();
+        DestroyWorldObject();
+        CBattleUnitsTest::TearDown();
+    }
+
+    // A battle unit of the side at full hit points (100 unless the stats
+    // say otherwise) with these stored stats, at the tile.
+    CTacticalUnit* MakeFighter(const StatList& stats, int32_t side, int32_t x = 0, int32_t y = 0,
+                               const char* grouping = "Single")
+    {
+        m_WorldUnits.push_back(MakeUnit(stats, grouping));
+        CUnit* unit = m_WorldUnits.back().get();
+        unit->SetOwner(side);
+        unit->SetObjectID(int32_t(m_WorldUnits.size()) + 100);
+        unit->ResetCounterAttacks();
+        TacticalUnitPtr battleUnit(new CTacticalUnit());
+        battleUnit->SetWorldUnit(unit);
+        battleUnit->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        m_BattleUnits.push_back(std::move(battleUnit));
+        return m_BattleUnits.back().get();
+    }
+
+    // The damage the attacker's melee roll deals after the seed, as the
+    // attack draws it (the clumsy draw comes first).
+    static int32_t RollAfterSeed(uint32_t seed, CUnit* attacker, CUnit* defender)
+    {
+        platform::CrtSrand(seed);
+        platform::CrtRand();
+        SDamageResult result;
+        result.Init(ATTACK_TYPE_MELEE, 0);
+        RollMeleeAttack(attacker, defender, result, 1);
+        return result.damage;
+    }
+
+    static CPlayer* Player(int32_t side) { return GetWorld()->GetPlayer(side); }
+
+private:
+    static constexpr const char* DUEL_STATS[] = {
+        "UnitStat_ClumsyChance",      "UnitStat_Enrage_Damage_Bonus", "UnitStat_BackswingChance",
+        "UnitStat_MaulChance",        "UnitStat_HPFromKills",         "UnitStat_MaxTroopsFromKills",
+        "UnitStat_ChanceToAvoidProne", "UnitStat_AIControlChance",    "UnitStat_TacticalMovementCostMultiplier",
+    };
+
+    std::vector<UnitPtr<CUnit>> m_WorldUnits;
+    std::vector<TacticalUnitPtr> m_BattleUnits;
+};
