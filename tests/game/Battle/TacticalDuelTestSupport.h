@@ -80,6 +80,8 @@ protected:
         return result.damage;
     }
 
+    static bool LogHas(const std::string& log, const char* part) { return log.find(part) != std::string::npos; }
+
     static CPlayer* Player(int32_t side) { return GetWorld()->GetPlayer(side); }
 
 private:

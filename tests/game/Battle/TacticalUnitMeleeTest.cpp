@@ -16,11 +16,6 @@ class TacticalUnitMeleeTest : public CTacticalDuelTest
 {
 };
 
-bool Contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 TEST_F(TacticalUnitMeleeTest, HitThatKillsWritesTheDeathAndEndsTheAttackersTurn)
 {
     CTacticalUnit* attacker = MakeFighter(STRIKER, SIDE_A);
@@ -35,7 +30,7 @@ TEST_F(TacticalUnitMeleeTest, HitThatKillsWritesTheDeathAndEndsTheAttackersTurn)
     EXPECT_EQ(defender->IsDead(), 1);
     // The whole roll counts as dealt, not only the 5 hit points it took.
     EXPECT_GE(attacker->GetLastDamageDealt(), 5);
-    EXPECT_TRUE(Contains(attacker->GetCombatLogText(), "has fallen"));
+    EXPECT_TRUE(LogHas(attacker->GetCombatLogText(), "has fallen"));
     // The dead strike no more: no counter-attack came.
     EXPECT_EQ(attacker->GetHitPoints(), attackerHitPoints);
     EXPECT_EQ(defender->HasCounterAttacked(), 0);
@@ -58,7 +53,7 @@ TEST_F(TacticalUnitMeleeTest, DefenderCounterAttacksOnlyWhileItHasCounterAttacks
     attacker->PerformMeleeAttack(defender);
     EXPECT_EQ(defender->HasCounterAttacked(), 1);
     EXPECT_EQ(defender->GetWorldUnit()->GetCounterAttacksLeft(), 0);
-    EXPECT_TRUE(Contains(attacker->GetCombatLogText(), "strikes back"));
+    EXPECT_TRUE(LogHas(attacker->GetCombatLogText(), "strikes back"));
     EXPECT_EQ(attacker->GetLastDamageResult().counterAttack, 1);
     EXPECT_GT(defender->GetLastDamageDealt(), 0);
     EXPECT_EQ(attackerHitPoints - attacker->GetHitPoints(), defender->GetLastDamageDealt());
@@ -67,7 +62,7 @@ TEST_F(TacticalUnitMeleeTest, DefenderCounterAttacksOnlyWhileItHasCounterAttacks
     attacker->SetCanAttack(1);
     attacker->PerformMeleeAttack(defender);
     EXPECT_EQ(attacker->GetHitPoints(), hitPoints);
-    EXPECT_FALSE(Contains(attacker->GetCombatLogText(), "strikes back"));
+    EXPECT_FALSE(LogHas(attacker->GetCombatLogText(), "strikes back"));
 }
 
 TEST_F(TacticalUnitMeleeTest, UnitsOfOneOwnerNeverCounterAttackEachOther)
@@ -82,7 +77,7 @@ TEST_F(TacticalUnitMeleeTest, UnitsOfOneOwnerNeverCounterAttackEachOther)
     attacker->PerformMeleeAttack(ally);
     EXPECT_EQ(ally->HasCounterAttacked(), 0);
     EXPECT_EQ(ally->GetWorldUnit()->GetCounterAttacksLeft(), 1);
-    EXPECT_FALSE(Contains(attacker->GetCombatLogText(), "strikes back"));
+    EXPECT_FALSE(LogHas(attacker->GetCombatLogText(), "strikes back"));
     EXPECT_EQ(attacker->GetHitPoints(), attackerHitPoints);
 }
 
