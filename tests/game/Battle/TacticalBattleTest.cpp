@@ -358,3 +358,30 @@ TEST_F(TacticalBattleTest, MapAndUnitAnswersComeFromTheBattle)
     EXPECT_EQ(battle->TakeNewCastID(), first + 1);
     EXPECT_EQ(m_World->CastIDCounter.load(), first + 1);
 }
+
+// A melee attack in a running battle: its lines go to the battle log (the
+// units' own logs emptied), the fall of the defender with them, and the
+// attacker's damage joins its world unit's battle total.
+TEST_F(TacticalBattleTest, MeleeAttackLinesReachTheBattleLog)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    CTacticalUnit* attacker = battle->GetUnits()[0];
+    CTacticalUnit* defender = battle->GetUnits()[1];
+    EXPECT_EQ(battle->FindRandomUnitInReach(attacker, nullptr), nullptr) << "nothing in reach from afar";
+    attacker->SetTilePosition(defender->CBasicGameObject::GetTileX() - 1, defender->CBasicGameObject::GetTileY(), 0.0f,
+                              0.0f, false);
+    EXPECT_EQ(battle->FindRandomUnitInReach(attacker, nullptr), defender);
+    EXPECT_EQ(battle->FindRandomUnitInReach(attacker, defender), nullptr) << "the chosen defender is left out";
+
+    defender->SetHitPoints(1);
+    for (int32_t attempt = 0; attempt < 50 && defender->IsDead() == 0; ++attempt) {
+        attacker->SetCanAttack(1);
+        attacker->PerformMeleeAttack(defender);
+    }
+    ASSERT_EQ(defender->IsDead(), 1);
+    EXPECT_NE(battle->GetBattleLog().find("has fallen"), std::string::npos);
+    EXPECT_EQ(attacker->GetCombatLogText(), "");
+    EXPECT_EQ(defender->GetCombatLogText(), "");
+    EXPECT_GE(m_Attacker->GetBattleDamageDealt(), 1);
+}
