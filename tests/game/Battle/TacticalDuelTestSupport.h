@@ -2,6 +2,8 @@
 
 #include "game/Battle/AttackRolls.h"
 #include "game/Battle/DamageResult.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -17,9 +19,10 @@
 // Two sides of battle units for scripted duels: world units with the
 // battle rolls' stats (see CBattleUnitsTest) and the stats of melee, kills
 // and turns, each standing for a tactical unit; a world with two players
-// (0 and 1) who store "Mana". No battle controller runs, so each unit's
-// combat log keeps what the battle log would take. Every tactical unit goes
-// before its world unit and the world.
+// (0 and 1) who store "Mana". No battle is set up; the controller, when an
+// earlier battle made one, starts with an empty log, and the lines a unit
+// wrote are its own log after whatever the controller took (Log). Every
+// tactical unit goes before its world unit and the world.
 class CTacticalDuelTest : public CBattleUnitsTest
 {
 protected:
@@ -29,6 +32,9 @@ protected:
     void SetUp() override
     {
         CBattleUnitsTest::SetUp();
+        if (CTacticalBattle* battle = GetTacticalBattle()) {
+            battle->Reset();
+        }
         std::string stats = "<UnitStatTypes>";
         for (const char* name : DUEL_STATS) {
             stats += Stat(name, "");
@@ -80,7 +86,20 @@ protected:
         return result.damage;
     }
 
-    static bool LogHas(const std::string& log, const char* part) { return log.find(part) != std::string::npos; }
+    // The battle's log (when a controller exists) and then the unit's own.
+    static std::string Log(const CTacticalUnit* unit)
+    {
+        const CTacticalBattle* battle = GetTacticalBattle();
+        return (battle != nullptr ? battle->GetBattleLog() : std::string()) + unit->GetCombatLogText();
+    }
+    static void ClearLogs(CTacticalUnit* unit)
+    {
+        if (CTacticalBattle* battle = GetTacticalBattle()) {
+            battle->Reset();
+        }
+        unit->ClearCombatLog();
+    }
+    static bool LogHas(const CTacticalUnit* unit, const char* part) { return Log(unit).find(part) != std::string::npos; }
 
     static CPlayer* Player(int32_t side) { return GetWorld()->GetPlayer(side); }
 

@@ -46,12 +46,12 @@ TEST_F(TacticalUnitHealthTest, DeathWardRevivesOnceAtHalfItsMaximum)
     EXPECT_EQ(victim->IsDead(), 0);
     EXPECT_EQ(victim->IsRevived(), 1);
     EXPECT_EQ(victim->GetActionState(), CTacticalUnit::STATE_FALLING_PRONE);
-    EXPECT_FALSE(LogHas(killer->GetCombatLogText(), "has fallen"));
+    EXPECT_FALSE(LogHas(killer, "has fallen"));
 
     victim->SetHitPoints(0);
     killer->OnKill(victim);
     EXPECT_EQ(victim->IsDead(), 1);
-    EXPECT_TRUE(LogHas(killer->GetCombatLogText(), "has fallen"));
+    EXPECT_TRUE(LogHas(killer, "has fallen"));
 
     // The revived unit gets up at the start of its next turn.
     CTacticalUnit* revived = MakeFighter({}, SIDE_B, 2, 0);
@@ -70,15 +70,15 @@ TEST_F(TacticalUnitHealthTest, KillerDrinksHitPointsAndManaFromTheKill)
         MakeFighter({{"UnitStat_HPFromKills", 20.0f}, {"UnitStat_ManaFromKills", 4.0f}}, SIDE_A);
     CTacticalUnit* victim = MakeFighter({}, SIDE_B, 1, 0);
     killer->OnKill(victim);
-    EXPECT_FALSE(LogHas(killer->GetCombatLogText(), "drinks"));
-    EXPECT_TRUE(LogHas(killer->GetCombatLogText(), "draws 4 mana"));
+    EXPECT_FALSE(LogHas(killer, "drinks"));
+    EXPECT_TRUE(LogHas(killer, "draws 4 mana"));
     EXPECT_FLOAT_EQ(Player(SIDE_A)->GetResourceAmount("Mana"), 14.0f);
 
-    killer->ClearCombatLog();
+    ClearLogs(killer);
     killer->SetHitPoints(killer->GetMaxHitPoints() - 5);
     killer->OnKill(victim);
     EXPECT_EQ(killer->GetHitPoints(), killer->GetMaxHitPoints());
-    EXPECT_TRUE(LogHas(killer->GetCombatLogText(), "drinks 5 hit points"));
+    EXPECT_TRUE(LogHas(killer, "drinks 5 hit points"));
 }
 
 TEST_F(TacticalUnitHealthTest, TurnStartHealsUpToTheMaximumAndResetsCounterAttacks)
@@ -90,13 +90,13 @@ TEST_F(TacticalUnitHealthTest, TurnStartHealsUpToTheMaximumAndResetsCounterAttac
     unit->SetHitPoints(maximum - 10);
     unit->OnUnitTurnStart();
     EXPECT_EQ(unit->GetHitPoints(), maximum - 3);
-    EXPECT_TRUE(LogHas(unit->GetCombatLogText(), "recovers 7 hit points"));
+    EXPECT_TRUE(LogHas(unit, "recovers 7 hit points"));
     EXPECT_EQ(unit->GetWorldUnit()->GetCounterAttacksLeft(), 2);
 
-    unit->ClearCombatLog();
+    ClearLogs(unit);
     unit->OnUnitTurnStart();
     EXPECT_EQ(unit->GetHitPoints(), maximum);
-    EXPECT_TRUE(LogHas(unit->GetCombatLogText(), "recovers 3 hit points"));
+    EXPECT_TRUE(LogHas(unit, "recovers 3 hit points"));
 
     // A fallen unit does not heal.
     unit->SetHitPoints(0);
@@ -111,6 +111,6 @@ TEST_F(TacticalUnitHealthTest, EscapedUnitLeavesTheMapWithALine)
     unit->Escape();
     EXPECT_EQ(unit->HasEscaped(), 1);
     EXPECT_FALSE(unit->IsRegistered());
-    EXPECT_TRUE(LogHas(unit->GetCombatLogText(), "has fled the field"));
+    EXPECT_TRUE(LogHas(unit, "has fled the field"));
 }
 }   // namespace

@@ -30,7 +30,7 @@ TEST_F(TacticalUnitMeleeTest, HitThatKillsWritesTheDeathAndEndsTheAttackersTurn)
     EXPECT_EQ(defender->IsDead(), 1);
     // The whole roll counts as dealt, not only the 5 hit points it took.
     EXPECT_GE(attacker->GetLastDamageDealt(), 5);
-    EXPECT_TRUE(LogHas(attacker->GetCombatLogText(), "has fallen"));
+    EXPECT_TRUE(LogHas(attacker, "has fallen"));
     // The dead strike no more: no counter-attack came.
     EXPECT_EQ(attacker->GetHitPoints(), attackerHitPoints);
     EXPECT_EQ(defender->HasCounterAttacked(), 0);
@@ -53,16 +53,17 @@ TEST_F(TacticalUnitMeleeTest, DefenderCounterAttacksOnlyWhileItHasCounterAttacks
     attacker->PerformMeleeAttack(defender);
     EXPECT_EQ(defender->HasCounterAttacked(), 1);
     EXPECT_EQ(defender->GetWorldUnit()->GetCounterAttacksLeft(), 0);
-    EXPECT_TRUE(LogHas(attacker->GetCombatLogText(), "strikes back"));
+    EXPECT_TRUE(LogHas(attacker, "strikes back"));
     EXPECT_EQ(attacker->GetLastDamageResult().counterAttack, 1);
     EXPECT_GT(defender->GetLastDamageDealt(), 0);
     EXPECT_EQ(attackerHitPoints - attacker->GetHitPoints(), defender->GetLastDamageDealt());
 
     const int32_t hitPoints = attacker->GetHitPoints();
+    ClearLogs(attacker);
     attacker->SetCanAttack(1);
     attacker->PerformMeleeAttack(defender);
     EXPECT_EQ(attacker->GetHitPoints(), hitPoints);
-    EXPECT_FALSE(LogHas(attacker->GetCombatLogText(), "strikes back"));
+    EXPECT_FALSE(LogHas(attacker, "strikes back"));
 }
 
 TEST_F(TacticalUnitMeleeTest, UnitsOfOneOwnerNeverCounterAttackEachOther)
@@ -77,7 +78,7 @@ TEST_F(TacticalUnitMeleeTest, UnitsOfOneOwnerNeverCounterAttackEachOther)
     attacker->PerformMeleeAttack(ally);
     EXPECT_EQ(ally->HasCounterAttacked(), 0);
     EXPECT_EQ(ally->GetWorldUnit()->GetCounterAttacksLeft(), 1);
-    EXPECT_FALSE(LogHas(attacker->GetCombatLogText(), "strikes back"));
+    EXPECT_FALSE(LogHas(attacker, "strikes back"));
     EXPECT_EQ(attacker->GetHitPoints(), attackerHitPoints);
 }
 
@@ -152,7 +153,7 @@ TEST_F(TacticalUnitMeleeTest, MissMayBringABackswingWithoutCounterAttack)
     const int32_t counters = defender->GetWorldUnit()->GetCounterAttacksLeft();
     attacker->PerformBackswing(defender);
     EXPECT_EQ(defender->GetLastDamageResult().backswing, 1);
-    EXPECT_EQ(attacker->GetCombatLogText().rfind("Backswing", 0), 0u);
+    EXPECT_TRUE(LogHas(attacker, "Backswing"));
     EXPECT_EQ(defender->GetWorldUnit()->GetCounterAttacksLeft(), counters);
     EXPECT_EQ(attacker->CanAct(), 0);
 }
