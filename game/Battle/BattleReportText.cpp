@@ -11,6 +11,12 @@ std::string FormatBattleReportText(const char* table, const char* key, const cha
     return FormatCheckedText(key, format != nullptr ? format : fallback, fallback, args);
 }
 
+std::string FormatBattleReportLine(const char* table, const char* key, const char* fallback,
+                                   std::initializer_list<SFormatArg> args)
+{
+    return FormatBattleReportText(table, key, fallback, args) + "\n";
+}
+
 const char* GetBattleReportName(const CTacticalUnit* unit)
 {
     if (unit == nullptr) {

@@ -15,6 +15,10 @@ class CTacticalUnit;
 std::string FormatBattleReportText(const char* table, const char* key, const char* fallback,
                                    std::initializer_list<SFormatArg> args);
 
+// The same as one line of the log: the text and a line break.
+std::string FormatBattleReportLine(const char* table, const char* key, const char* fallback,
+                                   std::initializer_list<SFormatArg> args);
+
 // The name the battle report uses for the unit: its world unit's name, else
 // its own; "" for null.
 const char* GetBattleReportName(const CTacticalUnit* unit);

@@ -78,7 +78,7 @@ int32_t CTacticalUnit::OnKill(CTacticalUnit* victim)
     }
     const char* killerName = GetBattleReportName(this);
     const char* victimName = GetBattleReportName(victim);
-    AppendCombatLog(FormatBattleReportText("BattleReport", "DeathLine", "%s has fallen.\n",
+    AppendCombatLog(FormatBattleReportLine("BattleReport", "DeathLine", "%s has fallen.",
                                            {SFormatArg::Text(victimName)}));
     victim->m_Dead = 1;
 
@@ -87,8 +87,8 @@ int32_t CTacticalUnit::OnKill(CTacticalUnit* victim)
     const float gain = float(missing) > hitPointsFromKills ? hitPointsFromKills : float(missing);
     if (gain > 0.0f) {
         SetHitPoints(TruncateToInt32(double(gain) + double(GetHitPoints())));
-        AppendCombatLog(FormatBattleReportText("DamageResult", "HPFromKill",
-                                               "%s drinks %.0f hit points from the death of %s.\n",
+        AppendCombatLog(FormatBattleReportLine("DamageResult", "HPFromKill",
+                                               "%s drinks %.0f hit points from the death of %s.",
                                                {SFormatArg::Text(killerName), SFormatArg::Float(double(gain)),
                                                 SFormatArg::Text(victimName)}));
     }
@@ -98,8 +98,8 @@ int32_t CTacticalUnit::OnKill(CTacticalUnit* victim)
         if (CPlayer* player = BattleUnitOwnerPlayer(*this)) {
             player->AdjustResource(MANA_RESOURCE, manaFromKills, 0, 0.0f, 1);
         }
-        AppendCombatLog(FormatBattleReportText("DamageResult", "ManaFromKill",
-                                               "%s draws %.0f mana from the death of %s.\n",
+        AppendCombatLog(FormatBattleReportLine("DamageResult", "ManaFromKill",
+                                               "%s draws %.0f mana from the death of %s.",
                                                {SFormatArg::Text(killerName), SFormatArg::Float(double(manaFromKills)),
                                                 SFormatArg::Text(victimName)}));
     }
@@ -124,8 +124,8 @@ int32_t CTacticalUnit::OnKill(CTacticalUnit* victim)
     m_WorldUnit->SetGroupingType(larger.Get());
     SetMaxHitPoints(m_WorldUnit->GetMaxHitPoints());
     ChangeHitPoints(m_WorldUnit->GetHitPointsPerTroop());
-    AppendCombatLog(FormatBattleReportText("DamageResult", "TroopsFromKill",
-                                           "%s takes fresh troops from the ranks of %s.\n",
+    AppendCombatLog(FormatBattleReportLine("DamageResult", "TroopsFromKill",
+                                           "%s takes fresh troops from the ranks of %s.",
                                            {SFormatArg::Text(killerName), SFormatArg::Text(victimName)}));
     return 0;
 }
@@ -147,7 +147,7 @@ void CTacticalUnit::ApplyTacticalHealthRegen()
         return;
     }
     ClearCombatLog();
-    AppendCombatLog(FormatBattleReportText("BattleReport", "HealLine", "%s recovers %d hit points.\n",
+    AppendCombatLog(FormatBattleReportLine("BattleReport", "HealLine", "%s recovers %d hit points.",
                                            {SFormatArg::Text(GetBattleReportName(this)), SFormatArg::Int(healed)}));
     // Only the line: the damage of the unit's last attack was counted when
     // that attack's log was taken.
@@ -161,7 +161,7 @@ int32_t CTacticalUnit::Escape()
     m_Escaped = 1;
     SetRegistered(false);
     if (m_WorldUnit) {
-        AppendCombatLog(FormatBattleReportText("BattleReport", "EscapeLine", "%s has fled the field.\n",
+        AppendCombatLog(FormatBattleReportLine("BattleReport", "EscapeLine", "%s has fled the field.",
                                                {SFormatArg::Text(GetBattleReportName(this))}));
     }
     if (CTacticalBattle* battle = GetTacticalBattle()) {

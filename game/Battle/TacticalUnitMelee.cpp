@@ -76,7 +76,7 @@ private:
 
 std::string MeleeReflectLine(const CTacticalUnit* struck, int32_t reflected, const CTacticalUnit* striker)
 {
-    return FormatBattleReportText("BattleReport", "ReflectDamageLine", "%s reflects %d damage back at %s.\n",
+    return FormatBattleReportLine("BattleReport", "ReflectDamageLine", "%s reflects %d damage back at %s.",
                                   {SFormatArg::Text(GetBattleReportName(struck)), SFormatArg::Int(reflected),
                                    SFormatArg::Text(GetBattleReportName(striker))});
 }
@@ -225,14 +225,16 @@ void CTacticalUnit::PerformMeleeAttack(CTacticalUnit* defender)
     defender->SetInMelee(0);
     presentation.StartMeleeAttackAnimation(this, defender);
 
-    AppendCombatLog(attack.FormatCombatLine(GetBattleReportName(this), GetBattleReportName(defender), nullptr));
+    AppendCombatLog(attack.FormatCombatLine(GetBattleReportName(this), GetBattleReportName(defender), nullptr) + "\n");
     m_LastDamageDealt = total;
     ApplyDamageWithReflect(total, attackerUnit, defenderUnit, attack);
     if (defender->GetHitPoints() < 1) {
         OnKill(defender);
     }
-    // Splash damage to the defender's neighbours is not applied yet: it
-    // needs the battle map's form of the damage application.
+    if (IsScoringMeleeType(attack.resultType) && attack.resultType != DAMAGE_RESULT_ABSORB &&
+        attackerUnit->GetUnitStat("UnitStat_SplashDamage") > 0.0f) {
+        ApplySplashDamage(attackerUnit, defenderUnit, attack);
+    }
     if (attack.reflectedDamage > 0) {
         AppendCombatLog(MeleeReflectLine(defender, attack.reflectedDamage, this));
     }
@@ -281,22 +283,23 @@ void CTacticalUnit::CounterAttack(CTacticalUnit* defender, SDamageResult& result
     defender->SetLastDamageDealt(damage);
     defenderUnit->UseCounterAttack();
     if (damage <= 0) {
-        AppendCombatLog(FormatBattleReportText("BattleReport", "CounterAttackMissLine",
-                                               "%s strikes back at %s and misses.\n",
+        AppendCombatLog(FormatBattleReportLine("BattleReport", "CounterAttackMissLine",
+                                               "%s strikes back at %s and misses.",
                                                {SFormatArg::Text(GetBattleReportName(defender)),
                                                 SFormatArg::Text(GetBattleReportName(this))}));
         return;
     }
-    AppendCombatLog(FormatBattleReportText("BattleReport", "CounterAttackLine",
-                                           "%s strikes back at %s for %d damage.\n",
+    AppendCombatLog(FormatBattleReportLine("BattleReport", "CounterAttackLine",
+                                           "%s strikes back at %s for %d damage.",
                                            {SFormatArg::Text(GetBattleReportName(defender)),
                                             SFormatArg::Text(GetBattleReportName(this)), SFormatArg::Int(damage)}));
     ApplyDamageWithReflect(damage, defenderUnit, attackerUnit, result);
     if (GetHitPoints() < 1) {
         defender->OnKill(this);
     }
-    // Splash damage of the counter-attack waits for the battle map's form of
-    // the damage application, as the attack's does.
+    if (result.IsHit() && defenderUnit->GetUnitStat("UnitStat_SplashDamage") > 0.0f) {
+        ApplySplashDamage(defenderUnit, attackerUnit, result);
+    }
     if (result.reflectedDamage > 0) {
         AppendCombatLog(MeleeReflectLine(this, result.reflectedDamage, defender));
     }
@@ -315,7 +318,7 @@ void CTacticalUnit::PerformBackswing(CTacticalUnit* target)
     IGamePresentation& presentation = GetGamePresentation();
     presentation.FocusTacticalCameraOnUnit(this, 1);
     presentation.RefreshTacticalView();
-    SetCombatLogText(FormatBattleReportText("TacticalWnd", "Backswing", "Backswing", {}));
+    SetCombatLogText(FormatBattleReportLine("TacticalWnd", "Backswing", "Backswing", {}));
     CMeleeVersusModifiers versus(*this, *target);
 
     SDamageResult swing;
@@ -344,7 +347,7 @@ void CTacticalUnit::PerformBackswing(CTacticalUnit* target)
     const int32_t total = swing.GetTotalDamage();
 
     presentation.StartMeleeAttackAnimation(this, target);
-    AppendCombatLog(swing.FormatCombatLine(GetBattleReportName(this), GetBattleReportName(target), nullptr));
+    AppendCombatLog(swing.FormatCombatLine(GetBattleReportName(this), GetBattleReportName(target), nullptr) + "\n");
     m_LastDamageDealt = total;
     target->m_LastDamageResult = swing;
     target->m_LastDamageResult.textShown = 0;
