@@ -1,6 +1,8 @@
 #include "game/Battle/TacticalBattle.h"
 
 #include "game/Battle/BattleResults.h"
+#include "game/Battle/DamageApplication.h"
+#include "game/Battle/DamageResult.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/Terrain/TerrainType.h"
@@ -384,4 +386,40 @@ TEST_F(TacticalBattleTest, MeleeAttackLinesReachTheBattleLog)
     EXPECT_EQ(attacker->GetCombatLogText(), "");
     EXPECT_EQ(defender->GetCombatLogText(), "");
     EXPECT_GE(m_Attacker->GetBattleDamageDealt(), 1);
+}
+
+// A splashing hit strikes every other unit beside the defender with a roll
+// of its own and notes each in the result, also when it dealt nothing.
+TEST_F(TacticalBattleTest, SplashDamageStrikesTheDefendersNeighbours)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    CTacticalUnit* attacker = battle->GetUnits()[0];
+    CTacticalUnit* defender = battle->GetUnits()[1];
+    const int32_t x = defender->CBasicGameObject::GetTileX();
+    const int32_t y = defender->CBasicGameObject::GetTileY();
+    UnitRef neighbourUnit = MakeFighter(m_DefendingPlayer);
+    ASSERT_TRUE(neighbourUnit);
+    CTacticalUnit* neighbour = battle->AddSummonedUnit(neighbourUnit.Get(), x, y + 1);
+    ASSERT_NE(neighbour, nullptr);
+    m_Attacker->SetStoredStat("UnitStat_SplashDamage", 1.0f);
+    m_Attacker->RefreshStats();
+    ASSERT_GT(m_Attacker->GetUnitStat("UnitStat_SplashDamage"), 0.0f);
+
+    SDamageResult hit;
+    hit.Init(ATTACK_TYPE_MELEE, 0);
+    hit.resultType = DAMAGE_RESULT_NORMAL;
+    const int32_t before = neighbour->GetHitPoints();
+    ApplySplashDamage(m_Attacker.Get(), m_Defender.Get(), hit);
+    ASSERT_EQ(hit.GetTargetCount(), 1);
+    std::pair<int32_t, int32_t> target;
+    ASSERT_TRUE(hit.GetTarget(0, target));
+    EXPECT_EQ(target.first, neighbour->GetObjectID());
+    EXPECT_EQ(before - neighbour->GetHitPoints(), std::min(before, target.second));
+    EXPECT_EQ(attacker->GetCombatLogText().find("Beside") != std::string::npos, target.second > 0);
+
+    hit.ClearTargets();
+    hit.resultType = DAMAGE_RESULT_DODGE;
+    ApplySplashDamage(m_Attacker.Get(), m_Defender.Get(), hit);
+    EXPECT_EQ(hit.GetTargetCount(), 0) << "a miss splashes nothing";
 }
