@@ -39,6 +39,7 @@ constexpr int32_t VERSION_WARS = 116;
 constexpr int32_t VERSION_SOVEREIGN_TYPE = 140;
 constexpr int32_t VERSION_DIPLOMATIC_CONTACT = 155;
 constexpr int32_t VERSION_TURN_FIGURES = 158;
+constexpr int32_t VERSION_TURN_RESEARCH = 236;
 
 constexpr size_t INT32_BYTES = 4;
 constexpr size_t STRING_MIN_BYTES = 4;
@@ -196,6 +197,11 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteFloat(m_LastTurnGold);
     archive->WriteFloat(m_NonTributeIncome);
     archive->WriteFloat(m_LastTurnMana);
+    // A loaded game goes on with the last turn's research as the running
+    // one does: the power rating weighs it until the next turn step.
+    if (archive->GetVersion() >= VERSION_TURN_RESEARCH) {
+        archive->WriteFloat(m_LastTurnResearch);
+    }
     archive->WriteInt32(m_PlayerIndex);
     archive->WriteInt32(m_StartTileX);
     archive->WriteInt32(m_StartTileY);
@@ -483,6 +489,9 @@ void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
         m_LastTurnGold = archive->ReadFloat();
         m_NonTributeIncome = archive->ReadFloat();
         m_LastTurnMana = archive->ReadFloat();
+    }
+    if (version >= VERSION_TURN_RESEARCH) {
+        m_LastTurnResearch = archive->ReadFloat();
     }
     m_PlayerIndex = archive->ReadInt32();
     m_StartTileX = archive->ReadInt32();

@@ -242,8 +242,9 @@ bool PlayNextTurn(uint32_t seed, std::string& line)
 
 // Saved, then the next turn played on; loaded, and the same turn played
 // again: both must leave the same world. (Compared after a turn, as autoplay
-// compares a continued game: what a turn recomputes, such as the research of
-// the last turn, is not part of a saved game.)
+// compares a continued game. The turn after the conquest may end the game
+// before any player's turn step runs: the figures of the last turn, such as
+// its research, must then come from the save.)
 int SaveAndLoad(uint32_t seed)
 {
     const std::string folder = platform::GetUserFolder() + "/Saves";
