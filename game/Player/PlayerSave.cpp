@@ -362,6 +362,10 @@ int CPlayer::Load(CSaveArchive* archive)
     }
     const int32_t version = archive->GetVersion();
     LoadFigures(archive, version);
+    // Reading the cities and units back adds them to the lists, which marks
+    // the power rating stale; they are the ones the saved rating was worked
+    // out from, so the saved flag stands, as in the game that goes on.
+    const int32_t powerRatingStale = m_PowerRatingStale;
     if (LoadObjectRecords(archive) == 0) {
         return 0;
     }
@@ -374,6 +378,7 @@ int CPlayer::Load(CSaveArchive* archive)
         return 0;
     }
     RunAfterLoadSteps();
+    m_PowerRatingStale = powerRatingStale;
     return 1;
 }
 
