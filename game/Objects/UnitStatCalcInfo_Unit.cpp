@@ -12,6 +12,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
 #include <algorithm>
+#include <string>
 
 namespace UnitStatCalcHelpers
 {
@@ -47,7 +48,11 @@ float CUnitStatCalcInfo_Unit::GetBaseValue(const char* statName)
 {
     if (m_Unit != nullptr && statName != nullptr) {
         const std::map<std::string, float>& stored = m_Unit->GetStoredStats();
-        const auto found = stored.find(statName);
+        // Every stat read asks for its base value: the key is made in a
+        // buffer kept for the thread rather than a new string each time.
+        thread_local std::string key;
+        key.assign(statName);
+        const auto found = stored.find(key);
         if (found != stored.end()) {
             return found->second;
         }
