@@ -83,19 +83,22 @@ void CUnitStatCalcInfo_Unit::GetEquippedItemTypes(std::vector<CGameItemType*>& o
     }
     CGameItemType* preview = PeekPreviewItem();
     const bool previewEquips = preview != nullptr && preview->GetIsAccessory() == 0;
+    if (!previewEquips) {
+        // Asked for every stat read: nothing to take out, so no list between.
+        m_Unit->GetEquippedItemTypes(out);
+        return;
+    }
     std::vector<CGameItemType*> equipped;
     m_Unit->GetEquippedItemTypes(equipped);
     for (CGameItemType* item : equipped) {
-        if (previewEquips && UnitSubjectSharesSlot(*item, *preview)) {
+        if (UnitSubjectSharesSlot(*item, *preview)) {
             item->Release();
             continue;
         }
         out.push_back(item);
     }
-    if (previewEquips) {
-        preview->AddRef();
-        out.push_back(preview);
-    }
+    preview->AddRef();
+    out.push_back(preview);
 }
 
 void CUnitStatCalcInfo_Unit::GetAccessoryItemTypes(std::vector<CGameItemType*>& out)
