@@ -141,8 +141,6 @@ STurnReport MakeTurnReport(const CWorld& world)
         // By id: a loaded game lists the units player by player, a running
         // one in the order they were made; the state is the same. A fallen
         // unit stays listed until the world lets it go; a saved game has
-        // none. A fallen
-        // unit stays listed until the world lets it go; a saved game has
         // none.
         CRecursiveLockGuard hold(world.UnitLock);
         std::vector<const CWorldUnit*> units(world.Units.begin(), world.Units.end());

@@ -47,6 +47,7 @@ struct SOldUnitFields
     std::string slotText = "Spell_Heal";
     int32_t pendingLevelUps = 1;                             // from 233
     std::vector<std::string> offeredPerks{"Perk_Nimble"};   // from 233
+    std::string battleIdentifier;                           // from 236
 };
 
 // Bytes written after an archive's header of the version.
@@ -190,6 +191,9 @@ inline std::vector<uint8_t> OldUnitRecordBytes(CUnit& unit, int32_t version, con
             for (const std::string& perk : f.offeredPerks) {
                 a.WriteString(perk);
             }
+        }
+        if (version >= 236) {
+            a.WriteString(f.battleIdentifier);
         }
     });
     record.insert(record.end(), base.begin(), base.end());

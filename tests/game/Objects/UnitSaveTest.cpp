@@ -290,10 +290,11 @@ TEST_F(UnitSaveTest, AWaitingPerkOfferComesBackAsItWasDrawn)
         read->Destroy(1, 0);
     }
 
-    // The offer's count is the record's last word: one past what is left.
+    // The offer's count is the record's last word (in the format before the
+    // battle identifier followed it): one past what is left.
     SOldUnitFields none;
     none.offeredPerks.clear();
-    std::vector<uint8_t> hostile = OldUnitRecordBytes(*unit, GAME_SAVE_VERSION, none);
+    std::vector<uint8_t> hostile = OldUnitRecordBytes(*unit, 235, none);
     hostile[hostile.size() - 4] = 1;
     hostile.insert(hostile.end(), {0, 0, 0});
     UnitRef refused = MakeOfClass(UNIT_CLASSES[0]);
@@ -600,7 +601,16 @@ class CUnknownBehavior : public CAIUnitBehavior
 {
 public:
     const char* GetBehaviorTag() const override { return "AIUnitBehavior_Unknown"; }
+    void CollectFields(std::vector<std::pair<std::string, std::string>>& /*fields*/) const override {}
+    void Execute(CUnit* /*unit*/) override {}
 };
+
+std::vector<std::pair<std::string, std::string>> BehaviorFields(const CAIUnitBehavior& behavior)
+{
+    std::vector<std::pair<std::string, std::string>> fields;
+    behavior.CollectFields(fields);
+    return fields;
+}
 
 SmartPtr<CAIUnitBehavior> MakeWaveBehavior()
 {
@@ -608,8 +618,8 @@ SmartPtr<CAIUnitBehavior> MakeWaveBehavior()
     behavior.Attach(CreateAIUnitBehavior(CAIUnitBehavior_WaveTowardsTarget::TAG));
     if (behavior) {
         behavior->SetField("InternalName", "Wave_North");
-        behavior->SetField("TargetX", "5");
-        behavior->SetField("TargetY", "9");
+        behavior->SetField("TargetTileX", "5");
+        behavior->SetField("TargetTileY", "9");
     }
     return behavior;
 }
@@ -642,7 +652,7 @@ TEST_F(UnitSaveTest, BattleIdentifierAndBehaviourTravelWithTheUnit)
         ASSERT_NE(loaded->GetAIUnitBehavior(), nullptr);
         EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetBehaviorTag(), CAIUnitBehavior_WaveTowardsTarget::TAG);
         EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetInternalName(), "Wave_North");
-        EXPECT_EQ(loaded->GetAIUnitBehavior()->GetFields(), wave->GetFields());
+        EXPECT_EQ(BehaviorFields(*loaded->GetAIUnitBehavior()), BehaviorFields(*wave));
         EXPECT_EQ(FirstDifference(SaveToBytes(*loaded, c.version), written), std::string::npos);
         loaded->Destroy(1, 0);
     }
