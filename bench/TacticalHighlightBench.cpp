@@ -193,8 +193,8 @@ private:
     }
 
     // The battle map: grassland everywhere, the attackers' start tiles in a
-    // block west of the centre and the defenders' in one east of it, eight
-    // tiles between the two fronts.
+    // block west of the centre and the defenders' in one east of it, three
+    // tiles between the two fronts (within the spell's range of four).
     bool MakeMap()
     {
         m_World->ReleaseTacticalMapData();
@@ -219,7 +219,7 @@ private:
         for (int32_t y = 16; y < 48; ++y) {
             for (int32_t x = 0; x < 8; ++x) {
                 map.AddBattleStartPoint(20 + x, y, 1);
-                map.AddBattleStartPoint(36 + x, y, 0);
+                map.AddBattleStartPoint(31 + x, y, 0);
             }
         }
         return true;
@@ -340,4 +340,16 @@ BENCHMARK(BM_SpellTargetScan)
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The game is taken down before the program's statics go, the battle
+// controller among them.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    g_Bench.reset();
+    benchmark::Shutdown();
+    return 0;
+}
