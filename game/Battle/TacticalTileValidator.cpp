@@ -2,7 +2,11 @@
 
 #include "engine/AStarPathFinder.h"
 #include "engine/SectorMapper.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalCoverGrid.h"
 #include "game/Battle/TacticalUnit.h"
+#include "game/Map/MapData.h"
 #include "game/World/World.h"
 
 #include <cmath>
@@ -31,13 +35,25 @@ HRESULT CTacticalTileValidator::BeginValidation(int32_t minX, int32_t minY, int3
     }
     m_PathFinder->SetUseDistanceField(true);
     CTacticalUnit* unit = m_Unit.Get();
-    return m_PathFinder->BuildDistanceField(unit, unit->CBasicGameObject::GetTileX(),
-                                            unit->CBasicGameObject::GetTileY(), &CTacticalUnit::GetValidatorStepCost,
-                                            minX, minY, maxX, maxY, REACH_SEARCH_FLAGS);
+    // Nothing moves during a pass: where the units stand is gathered once
+    // for it rather than walked for every step and tile it weighs.
+    const CTacticalBattle* battle = GetTacticalBattle();
+    const CWorld* world = GetWorld();
+    if (battle != nullptr && world != nullptr && world->TacticalMapData != nullptr) {
+        m_Cover = std::make_unique<CTacticalCoverGrid>(*battle, *unit, int32_t(world->TacticalMapData->GetWidth()),
+                                                       int32_t(world->TacticalMapData->GetHeight()));
+    }
+    unit->UseCoverGrid(m_Cover.get());
+    const HRESULT result = m_PathFinder->BuildDistanceField(
+        unit, unit->CBasicGameObject::GetTileX(), unit->CBasicGameObject::GetTileY(),
+        &CTacticalUnit::GetValidatorStepCost, minX, minY, maxX, maxY, REACH_SEARCH_FLAGS);
+    unit->UseCoverGrid(nullptr);
+    return result;
 }
 
 void CTacticalTileValidator::EndValidation()
 {
+    m_Cover.reset();
     if (m_PathFinder == nullptr) {
         return;
     }
@@ -56,16 +72,19 @@ int32_t CTacticalTileValidator::IsTileValid(int32_t x, int32_t y, std::deque<CGr
         return 0;
     }
     CTacticalUnit* unit = m_Unit.Get();
-    if (const CTacticalUnit* standing = world->FindTacticalObjectNear(x, y, 0)) {
-        if (m_OwnTileAllowed == 0 || standing != unit) {
-            return 0;
-        }
+    const CTacticalUnit* standing =
+        m_Cover ? m_Cover->FindUnitStandingOn(x, y) : world->FindTacticalObjectNear(x, y, 0);
+    if (standing != nullptr && (m_OwnTileAllowed == 0 || standing != unit)) {
+        return 0;
     }
     float budget = 0.0f;
     if (acceptAny != 0) {
         budget = float(unit->GetMovesPerTurn());
     } else {
-        if (unit->CanEnterTile(x, y) == 0) {
+        unit->UseCoverGrid(m_Cover.get());
+        const int32_t enterable = unit->CanEnterTile(x, y);
+        unit->UseCoverGrid(nullptr);
+        if (enterable == 0) {
             return 0;
         }
         budget = float(unit->GetMovesLeft());
@@ -84,14 +103,20 @@ int32_t CTacticalTileValidator::IsTileValid(int32_t x, int32_t y, std::deque<CGr
         path.clear();
         return 0;
     }
+    // Most of a map lies too many tiles away: the move cost, a dear stat
+    // look-up, is asked only when the tiles alone do not settle it.
+    if (!HasFewEnoughTiles(budget, path.size())) {
+        return 0;
+    }
     return IsWithinReach(budget, unit->GetActionCost(CTacticalUnit::ACTION_MOVE), cost, path.size());
+}
+
+bool CTacticalTileValidator::HasFewEnoughTiles(float budget, size_t pathTiles)
+{
+    return pathTiles != 0 && std::ceil(budget) + 1.0f >= float(pathTiles);
 }
 
 int32_t CTacticalTileValidator::IsWithinReach(float budget, float moveCost, uint32_t pathCost, size_t pathTiles)
 {
-    const float moves = std::ceil(budget);
-    if (pathTiles == 0 || moves * moveCost < float(pathCost)) {
-        return 0;
-    }
-    return moves + 1.0f >= float(pathTiles) ? 1 : 0;
+    return HasFewEnoughTiles(budget, pathTiles) && std::ceil(budget) * moveCost >= float(pathCost) ? 1 : 0;
 }

@@ -4,7 +4,9 @@
 #include "game/Map/TileValidator.h"
 
 #include <cstddef>
+#include <memory>
 
+class CTacticalCoverGrid;
 class CTacticalUnit;
 
 // The highlight's validator while a tactical unit is selected: the free
@@ -13,7 +15,8 @@ class CTacticalUnit;
 // back through that cost field.
 //
 // Holds one reference on its unit for its whole life; the path finder only
-// inside a pass.
+// inside a pass. A pass takes the units where they stand at its beginning,
+// like its cost field: nothing may move until it ends.
 //
 // Threads: main thread.
 class CTacticalTileValidator : public CDefaultTileValidator
@@ -42,8 +45,12 @@ public:
     // (start included) costing pathCost is within reach when it holds a tile,
     // m x moveCost >= pathCost and m + 1 >= pathTiles.
     static int32_t IsWithinReach(float budget, float moveCost, uint32_t pathCost, size_t pathTiles);
+    // The tile part of that rule alone: a way of pathTiles tiles holds one
+    // and at most m + 1.
+    static bool HasFewEnoughTiles(float budget, size_t pathTiles);
 
 private:
     SmartPtr<CTacticalUnit> m_Unit;
+    std::unique_ptr<CTacticalCoverGrid> m_Cover;   // inside a pass only
     int32_t m_OwnTileAllowed = 0;
 };

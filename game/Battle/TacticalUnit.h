@@ -23,6 +23,7 @@ class CSoundPack;
 class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
 class CSpellDef;
+class CTacticalCoverGrid;
 class CUnit;
 class ITacticalBattle;
 
@@ -465,6 +466,10 @@ public:
     bool IsMovingAlongPath() const override;
     int32_t IsPathBlocked() const { return m_PathBlocked; }
     void SetIgnoresOtherUnits(int32_t ignores) { m_IgnoresOtherUnits = ignores != 0 ? 1 : 0; }
+    // While a grid is set (borrowed; null clears it), the step costs and
+    // CanEnterTile read the units' footprints and the base step cost from
+    // it: for a highlight pass, during which nothing moves.
+    void UseCoverGrid(const CTacticalCoverGrid* grid) { m_CoverGrid = grid; }
     // The base placement; a tile next to an enemy ends the unit's movement.
     void SetTilePosition(int32_t tileX, int32_t tileY, float offsetX, float offsetY, bool refreshSight) override;
     // The walk along the path, one tile a step and one move a tile: 1 while
@@ -655,6 +660,7 @@ private:
     // Movement: set when a path search met a unit it may not pass.
     int32_t m_PathBlocked = 0;
     int32_t m_IgnoresOtherUnits = 0;
+    const CTacticalCoverGrid* m_CoverGrid = nullptr;   // borrowed, only inside a highlight pass's calls
     int32_t m_Walking = 0;
     float m_WalkTravelled = 0.0f;
     int32_t m_WalkSample = 0;

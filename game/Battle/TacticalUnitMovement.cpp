@@ -7,6 +7,7 @@
 #include "engine/SectorMapper.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalCoverGrid.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/TacticalSectorMapper.h"
@@ -141,8 +142,10 @@ int32_t CTacticalUnit::GetBaseStepCost() const
 uint32_t CTacticalUnit::ComputeStepCost(const CAStarPathFinder* finder, int32_t x, int32_t y, int32_t direction,
                                         const SAStarNode* previous, int32_t forValidator)
 {
+    // The stat look-up behind the base cost is dear; a pass takes it once.
+    const int32_t baseStepCost = m_CoverGrid != nullptr ? m_CoverGrid->GetBaseStepCost() : GetBaseStepCost();
     const int32_t base =
-        ReadCostTable(forValidator != 0 ? g_ValidatorStepCosts : g_StepCosts, GetBaseStepCost(), direction);
+        ReadCostTable(forValidator != 0 ? g_ValidatorStepCosts : g_StepCosts, baseStepCost, direction);
     m_PathBlocked = 0;
     int64_t result = base;
     const int32_t stepNumber = previous != nullptr ? previous->depth + 1 : 1;
@@ -157,7 +160,9 @@ uint32_t CTacticalUnit::ComputeStepCost(const CAStarPathFinder* finder, int32_t 
         if (isGoal && distance > 1 && IsComputerPlayer(CBasicGameObject::GetOwner())) {
             return uint32_t(base);
         }
-        if (FindOtherUnitCovering(this, x, y) != nullptr) {
+        const CTacticalUnit* other =
+            m_CoverGrid != nullptr ? m_CoverGrid->FindOtherUnitCovering(x, y) : FindOtherUnitCovering(this, x, y);
+        if (other != nullptr) {
             return STEP_COST_IMPASSABLE;
         }
     }
@@ -185,7 +190,9 @@ uint32_t CTacticalUnit::ComputeStepCost(const CAStarPathFinder* finder, int32_t 
         return STEP_COST_IMPASSABLE;
     }
     // Zone of control: a step next to an enemy takes every move still left.
-    if (IsEnemyAdjacentToTile(x, y) != 0) {
+    const int32_t enemyAdjacent =
+        m_CoverGrid != nullptr ? m_CoverGrid->IsEnemyAdjacentToTile(x, y) : IsEnemyAdjacentToTile(x, y);
+    if (enemyAdjacent != 0) {
         result += int64_t(base) * std::max(0, GetMovesLeft() - stepNumber);
     }
     // The search adds costs in 32 bits and saves room for its marks.
@@ -248,7 +255,8 @@ int32_t CTacticalUnit::CanEnterTile(int32_t x, int32_t y)
             if (tx < 0 || ty < 0 || map->IsValidTile(uint32_t(tx), uint32_t(ty)) == 0 ||
                 map->IsTileBlocked(uint32_t(tx), uint32_t(ty), 0) != 0 ||
                 !world->IsTacticalTileFreeForPlacement(tx, ty, mapper, movementType) ||
-                FindOtherUnitCovering(this, tx, ty) != nullptr) {
+                (m_CoverGrid != nullptr ? m_CoverGrid->FindOtherUnitCovering(tx, ty)
+                                        : FindOtherUnitCovering(this, tx, ty)) != nullptr) {
                 return 0;
             }
         }
@@ -301,8 +309,10 @@ int32_t CTacticalUnit::SetPathToTile(int32_t x, int32_t y)
 int32_t CTacticalUnit::OnPathTileTest(int32_t kind, int32_t x, int32_t y, int32_t* count)
 {
     if (kind == COLLISION_PATH_SEARCH || kind == COLLISION_BEFORE_STEP) {
-        CTacticalUnit* other =
-            kind == COLLISION_PATH_SEARCH ? FindOtherUnitCovering(this, x, y) : nullptr;
+        CTacticalUnit* other = nullptr;
+        if (kind == COLLISION_PATH_SEARCH) {
+            other = m_CoverGrid != nullptr ? m_CoverGrid->FindOtherUnitCovering(x, y) : FindOtherUnitCovering(this, x, y);
+        }
         if (kind == COLLISION_BEFORE_STEP) {
             const CTacticalBattle* battle = GetTacticalBattle();
             other = battle != nullptr ? battle->FindUnitAtTile(x, y, 0) : nullptr;

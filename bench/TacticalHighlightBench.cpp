@@ -1,0 +1,355 @@
+// The tactical map view's work for a selected unit on a 64 x 64 battle map of
+// grassland with some blocked tiles, in a started battle of 40 real units
+// (20 a side, two human players; on each side half stand on one tile and
+// half have a footprint of radius 1):
+// - a highlight rebuild: the unit's move range, every tile of the map asked
+//   of the tactical tile validator in one pass (time per rebuild, one
+//   selected unit after another of the footprint radius given);
+// - a spell-target scan: for a radius-1 battle spell, every tile of the map
+//   put through the cast checks and, where the spell may land, the units it
+//   would reach collected (time per scan), within the spell's range and, as
+//   the worst case, with the range ignored.
+//
+// No sample unit type has a footprint larger than one tile, so the bench
+// gives the cave troll a radius of 1 in its own process.
+
+#include "BenchGame.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/GridPoint.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalTileValidator.h"
+#include "game/Battle/TacticalUnit.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/TacticalSectorMapper.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int32_t MAP_SIZE = 64;
+constexpr int32_t SIDE_SIZE = 20;
+const char* const SMALL_TYPE = "Shieldbearers";
+const char* const LARGE_TYPE = "Monster_CaveTroll";
+const char* const SPELL_NAME = "Spell_Cinderburst";
+
+class CHighlightBenchWorld
+{
+public:
+    CHighlightBenchWorld()
+    {
+        SHeadlessGameSetup setup;
+        setup.mapName = "Highmoor_Vale";
+        setup.computerPlayers = 2;
+        setup.seed = 5;
+        m_World = benchgame::StartBenchGame(setup);
+        if (m_World != nullptr) {
+            m_Ready = Build();
+        }
+    }
+    ~CHighlightBenchWorld()
+    {
+        if (m_World == nullptr) {
+            return;
+        }
+        if (CTacticalBattle* battle = GetTacticalBattle()) {
+            battle->Reset();
+        }
+        DestroyTacticalSectorMapper();
+        m_Spell.Reset();
+        m_Armies.clear();
+        EndHeadlessGame();
+        UnloadHeadlessDefinitions();
+    }
+    CHighlightBenchWorld(const CHighlightBenchWorld&) = delete;
+    CHighlightBenchWorld& operator=(const CHighlightBenchWorld&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    const char* Failure() const { return m_Failure; }
+    CSpellDef* Spell() const { return m_Spell.Get(); }
+
+    // The battle's live units whose footprint has the radius.
+    std::vector<CTacticalUnit*> UnitsOfRadius(int32_t radius) const
+    {
+        std::vector<CTacticalUnit*> units;
+        for (CTacticalUnit* unit : GetTacticalBattle()->GetUnits()) {
+            if (unit->GetFootprintRadius() == radius) {
+                units.push_back(unit);
+            }
+        }
+        return units;
+    }
+
+private:
+    bool Build()
+    {
+        SmartPtr<CUnitType> large;
+        large.Attach(FindUnitTypeByName(LARGE_TYPE));
+        if (!large || large->SetField("TileRadius", "1") == 0 || large->GetTileRadius() != 1) {
+            return Fail("no large unit type");
+        }
+        m_Spell.Attach(GetSpellRepository() != nullptr ? GetSpellRepository()->FindSpell(SPELL_NAME) : nullptr);
+        if (!m_Spell || FAILED(CreateTacticalSectorMapper(100, 16, MAP_SIZE, MAP_SIZE))) {
+            return Fail("no spell or no tactical mapper");
+        }
+        const int32_t attacking = m_World->AddPlayer(new CPlayer());
+        const int32_t defending = m_World->AddPlayer(new CPlayer());
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!FindOpenTile(x, y, -1, -1)) {
+            return Fail("no open world tile");
+        }
+        m_Armies.push_back(MakeArmy(attacking, x, y));
+        if (!FindOpenTile(x, y, x, y)) {
+            return Fail("no second open world tile");
+        }
+        m_Armies.push_back(MakeArmy(defending, x, y));
+        for (int32_t player : {attacking, defending}) {
+            m_World->GetPlayer(player)->AdjustResource("Mana", 1000.0f, 0, 0.0f, 0);
+        }
+        if (m_Armies[0].size() != size_t(SIDE_SIZE) || m_Armies[1].size() != size_t(SIDE_SIZE) || !MakeMap()) {
+            return Fail("the armies or the battle map could not be made");
+        }
+        STacticalBattleEntry entry;
+        entry.attacker = m_Armies[0].front().Get();
+        entry.defender = m_Armies[1].front().Get();
+        entry.mapName = "T_Generic_01";
+        if (StartTacticalBattle(entry) == 0) {
+            return Fail("the battle did not start");
+        }
+        GetTacticalBattle()->StartBattle();
+        BlockSomeTiles();
+        if (GetTacticalBattle()->GetUnits().size() != size_t(2 * SIDE_SIZE) ||
+            UnitsOfRadius(1).size() != size_t(SIDE_SIZE)) {
+            return Fail("not every unit was deployed");
+        }
+        return true;
+    }
+
+    bool Fail(const char* why)
+    {
+        m_Failure = why;
+        return false;
+    }
+
+    bool FindOpenTile(int32_t& x, int32_t& y, int32_t takenX, int32_t takenY) const
+    {
+        COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+        for (y = 1; y + 1 < m_World->GetMapHeight(); ++y) {
+            for (x = 1; x + 1 < m_World->GetMapWidth(); ++x) {
+                if ((x != takenX || y != takenY) && mapper != nullptr &&
+                    m_World->MapData->GetTileTerrainCategory(x, y) == TERRAIN_CATEGORY_LAND &&
+                    m_World->MapData->IsTileBlocked(uint32_t(x), uint32_t(y), 0) == 0 &&
+                    mapper->GetTileOwner(x, y) == -1) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Twenty units of the owner on the tile, the first leading the others;
+    // every other one of the large type.
+    std::vector<SmartPtr<CUnit>> MakeArmy(int32_t owner, int32_t x, int32_t y)
+    {
+        std::vector<SmartPtr<CUnit>> army;
+        for (int32_t i = 0; i < SIDE_SIZE; ++i) {
+            const char* name = i % 2 == 0 ? SMALL_TYPE : LARGE_TYPE;
+            SmartPtr<CUnitType> type;
+            type.Attach(FindUnitTypeByName(name));
+            if (!type) {
+                return {};
+            }
+            SmartPtr<CMobileGameObject> made;
+            made.Attach(m_World->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_UNIT, owner, name, x, y, type.Get(), 1, 1,
+                                                   -1, -1, -1));
+            SmartPtr<CUnit> unit(dynamic_cast<CUnit*>(made.Get()));
+            if (!unit) {
+                return {};
+            }
+            if (!army.empty() && army.front()->AddArmyMember(unit.Get(), 1) == 0) {
+                return {};
+            }
+            army.push_back(unit);
+        }
+        return army;
+    }
+
+    // The battle map: grassland everywhere, the attackers' start tiles in a
+    // block west of the centre and the defenders' in one east of it, three
+    // tiles between the two fronts (within the spell's range of four).
+    bool MakeMap()
+    {
+        m_World->ReleaseTacticalMapData();
+        m_World->TacticalMapData = new CMapData();
+        m_World->TacticalMapData->AddRef();
+        CMapData& map = *m_World->TacticalMapData;
+        if (map.Initialize(MAP_SIZE, MAP_SIZE, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f) != 1) {
+            return false;
+        }
+        SmartPtr<CTerrainType> grass;
+        grass.Attach(FindTerrainType("Terrain_Grassland"));
+        if (!grass) {
+            return false;
+        }
+        for (uint32_t x = 0; x < uint32_t(MAP_SIZE); ++x) {
+            for (uint32_t y = 0; y < uint32_t(MAP_SIZE); ++y) {
+                if (map.ApplyTerrainTypeToTile(x, y, grass.Get(), 0, nullptr) != 1) {
+                    return false;
+                }
+            }
+        }
+        for (int32_t y = 16; y < 48; ++y) {
+            for (int32_t x = 0; x < 8; ++x) {
+                map.AddBattleStartPoint(20 + x, y, 1);
+                map.AddBattleStartPoint(31 + x, y, 0);
+            }
+        }
+        return true;
+    }
+
+    // About one tile in twenty blocked (rocks and trees), none under a unit.
+    void BlockSomeTiles()
+    {
+        CMapData& map = *m_World->TacticalMapData;
+        const CTacticalBattle* battle = GetTacticalBattle();
+        for (int32_t y = 0; y < MAP_SIZE; ++y) {
+            for (int32_t x = 0; x < MAP_SIZE; ++x) {
+                if ((x * 7 + y * 13) % 19 == 0 && battle->FindUnitAtTile(x, y, 1) == nullptr) {
+                    map.SetTileBlocked(uint32_t(x), uint32_t(y), 1);
+                }
+            }
+        }
+    }
+
+    CWorld* m_World = nullptr;
+    bool m_Ready = false;
+    const char* m_Failure = "the game did not start";
+    SmartPtr<CSpellDef> m_Spell;
+    std::vector<std::vector<SmartPtr<CUnit>>> m_Armies;
+};
+
+std::unique_ptr<CHighlightBenchWorld> g_Bench;
+
+CHighlightBenchWorld* Bench(benchmark::State& state)
+{
+    if (!g_Bench) {
+        g_Bench = std::make_unique<CHighlightBenchWorld>();
+    }
+    if (!g_Bench->Ready()) {
+        state.SkipWithError(g_Bench->Failure());
+        return nullptr;
+    }
+    return g_Bench.get();
+}
+
+// One highlight rebuild: the tiles of the map the unit can move to now.
+int32_t RebuildHighlight(CTacticalUnit& unit, std::deque<CGridPoint>& path)
+{
+    CTacticalTileValidator validator(GetTacticalSectorMapper(), &unit);
+    if (FAILED(validator.BeginValidation(0, 0, MAP_SIZE - 1, MAP_SIZE - 1))) {
+        return 0;
+    }
+    int32_t valid = 0;
+    for (int32_t y = 0; y < MAP_SIZE; ++y) {
+        for (int32_t x = 0; x < MAP_SIZE; ++x) {
+            valid += validator.IsTileValid(x, y, path, 0);
+        }
+    }
+    validator.EndValidation();
+    return valid;
+}
+
+void BM_HighlightRebuild(benchmark::State& state)
+{
+    CHighlightBenchWorld* bench = Bench(state);
+    if (bench == nullptr) {
+        return;
+    }
+    const std::vector<CTacticalUnit*> units = bench->UnitsOfRadius(int32_t(state.range(0)));
+    std::deque<CGridPoint> path;
+    size_t next = 0;
+    int64_t valid = 0;
+    for (auto _ : state) {
+        valid += RebuildHighlight(*units[next], path);
+        next = (next + 1) % units.size();
+    }
+    state.counters["tiles_in_reach"] = double(valid) / double(state.iterations() == 0 ? 1 : state.iterations());
+}
+BENCHMARK(BM_HighlightRebuild)->ArgName("radius")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One scan: every tile the caster may cast the spell at, with the units the
+// spell would reach there.
+void BM_SpellTargetScan(benchmark::State& state)
+{
+    CHighlightBenchWorld* bench = Bench(state);
+    if (bench == nullptr) {
+        return;
+    }
+    const std::vector<CTacticalUnit*> units = bench->UnitsOfRadius(int32_t(state.range(0)));
+    const int32_t ignoreRange = int32_t(state.range(1));
+    std::vector<CTacticalUnit*> targets;
+    size_t next = 0;
+    int64_t castable = 0;
+    int64_t reached = 0;
+    for (auto _ : state) {
+        CTacticalUnit& caster = *units[next];
+        next = (next + 1) % units.size();
+        for (int32_t y = 0; y < MAP_SIZE; ++y) {
+            for (int32_t x = 0; x < MAP_SIZE; ++x) {
+                if (caster.CanCastSpellAt(x, y, bench->Spell(), nullptr, ignoreRange) == 0) {
+                    continue;
+                }
+                ++castable;
+                targets.clear();
+                caster.SetSpellTargetTile(x, y);
+                caster.CollectSpellTargets(bench->Spell(), targets);
+                reached += int64_t(targets.size());
+            }
+        }
+        benchmark::DoNotOptimize(targets.data());
+    }
+    const double scans = double(state.iterations() == 0 ? 1 : state.iterations());
+    state.counters["castable_tiles"] = double(castable) / scans;
+    state.counters["targets"] = double(reached) / scans;
+}
+BENCHMARK(BM_SpellTargetScan)
+    ->ArgNames({"radius", "ignore_range"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// The game is taken down before the program's statics go, the battle
+// controller among them.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    g_Bench.reset();
+    benchmark::Shutdown();
+    return 0;
+}

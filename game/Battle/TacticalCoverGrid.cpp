@@ -1,0 +1,69 @@
+#include "game/Battle/TacticalCoverGrid.h"
+
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalUnit.h"
+
+#include <algorithm>
+
+CTacticalCoverGrid::CTacticalCoverGrid(const CTacticalBattle& battle, const CTacticalUnit& self, int32_t width,
+                                       int32_t height)
+    : m_Width(std::max(0, width)), m_Height(std::max(0, height)), m_BaseStepCost(self.GetBaseStepCost())
+{
+    const size_t tiles = size_t(m_Width) * size_t(m_Height);
+    m_Standing.assign(tiles, nullptr);
+    m_Covering.assign(tiles, nullptr);
+    m_EnemyCovers.assign(tiles, 0);
+    const int32_t owner = self.CBasicGameObject::GetOwner();
+    for (CTacticalUnit* unit : battle.GetUnits()) {
+        if (unit == nullptr || !unit->IsRegistered() || unit->CBasicGameObject::IsDestroyed()) {
+            continue;
+        }
+        const int32_t ux = unit->CBasicGameObject::GetTileX();
+        const int32_t uy = unit->CBasicGameObject::GetTileY();
+        // The battle's order decides which unit a tile reports.
+        if (IsOnGrid(ux, uy) && m_Standing[size_t(uy) * size_t(m_Width) + size_t(ux)] == nullptr) {
+            m_Standing[size_t(uy) * size_t(m_Width) + size_t(ux)] = unit;
+        }
+        if (unit == &self) {
+            continue;
+        }
+        const int32_t radius = unit->GetFootprintRadius();
+        const bool enemy = unit->CBasicGameObject::GetOwner() != owner;
+        for (int32_t y = uy - radius; y <= uy + radius; ++y) {
+            for (int32_t x = ux - radius; x <= ux + radius; ++x) {
+                if (!IsOnGrid(x, y)) {
+                    continue;
+                }
+                const size_t index = size_t(y) * size_t(m_Width) + size_t(x);
+                if (m_Covering[index] == nullptr) {
+                    m_Covering[index] = unit;
+                }
+                if (enemy) {
+                    m_EnemyCovers[index] = 1;
+                }
+            }
+        }
+    }
+}
+
+CTacticalUnit* CTacticalCoverGrid::FindUnitStandingOn(int32_t x, int32_t y) const
+{
+    return IsOnGrid(x, y) ? m_Standing[size_t(y) * size_t(m_Width) + size_t(x)] : nullptr;
+}
+
+CTacticalUnit* CTacticalCoverGrid::FindOtherUnitCovering(int32_t x, int32_t y) const
+{
+    return IsOnGrid(x, y) ? m_Covering[size_t(y) * size_t(m_Width) + size_t(x)] : nullptr;
+}
+
+int32_t CTacticalCoverGrid::IsEnemyAdjacentToTile(int32_t x, int32_t y) const
+{
+    for (int32_t ny = y - 1; ny <= y + 1; ++ny) {
+        for (int32_t nx = x - 1; nx <= x + 1; ++nx) {
+            if ((nx != x || ny != y) && IsOnGrid(nx, ny) && m_EnemyCovers[size_t(ny) * size_t(m_Width) + size_t(nx)] != 0) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
