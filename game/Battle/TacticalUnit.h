@@ -22,7 +22,7 @@ class CGameItem;
 class CSoundPack;
 class CSpellDef;
 class CUnit;
-class ITacticalBattle;
+class CTacticalBattle;
 
 // A world unit while it fights on a tactical map. The tactical unit has its
 // own tile, facing, hit points, moves and action flags for the battle, one
@@ -265,7 +265,7 @@ public:
     virtual int32_t GetTileX() const { return CBasicGameObject::GetTileX(); }
     virtual int32_t GetTileY() const { return CBasicGameObject::GetTileY(); }
     // Borrowed; the battle the unit fights in.
-    virtual ITacticalBattle* GetBattle() const;
+    virtual CTacticalBattle* GetBattle() const;
     virtual CUnit* GetUnit() const { return GetWorldUnit(); }
     // Borrowed; the game object of the tactical unit.
     virtual CMobileGameObject* GetMobileObject() const;

@@ -13,6 +13,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/TacticalSectorMapper.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
@@ -379,7 +380,8 @@ TEST_F(TacticalBattleTest, AutoResolveFinishesTheBattleOnce)
     const CRecordingPresentation& shown = recording.m_Presentation;
     CTacticalBattle* battle = Started();
     ASSERT_NE(battle, nullptr);
-    EXPECT_EQ(m_World->TacticalBattle, battle) << "casting sees the running battle";
+    EXPECT_EQ(battle->GetUnits()[0]->GetBattle(), battle) << "casting sees the running battle";
+    EXPECT_NE(GetTacticalSectorMapper(), nullptr);
     EXPECT_EQ(shown.Count("OpenTacticalBattleScreen"), 1u);
     battle->ToggleAutoPlay();
     EXPECT_EQ(battle->IsAutoPlay(), 1);
@@ -404,7 +406,7 @@ TEST_F(TacticalBattleTest, AutoResolveFinishesTheBattleOnce)
     battle->CloseBattle();
     EXPECT_EQ(battle->IsSetUp(), 0);
     EXPECT_EQ(battle->IsAutoPlay(), 0);
-    EXPECT_EQ(m_World->TacticalBattle, nullptr);
+    EXPECT_EQ(GetTacticalSectorMapper(), nullptr) << "the battle's mapper goes with it";
     EXPECT_EQ(LiveTacticalUnits(), before) << "no tactical unit outlives its battle";
     EXPECT_EQ(shown.Count("ClearTacticalScreen"), 1u);
     EXPECT_EQ(shown.Count("CloseTacticalBattleScreen"), 1u);
