@@ -103,8 +103,8 @@ public:
     // The resolution window closed: ends the battle and drops the results.
     void CloseBattle();
     // Takes the battle down: every tactical unit destroyed and released, the
-    // turn order and deployment emptied, the destroyed tactical units freed.
-    // Nothing unless set up.
+    // turn order and deployment emptied, the destroyed tactical units freed,
+    // then the tactical sector mapper deleted. Nothing unless set up.
     void EndBattle();
     // The world empties itself: whatever battle runs ends and the controller
     // is idle again.

@@ -256,7 +256,7 @@ public:
 
     // ---- As spell casting and target validation see it
     //      (TacticalUnitCasting.cpp) ----
-    // Virtual so that the spell tests can stand a fake unit in a fake
+    // Virtual so that the spell tests can stand a fake unit in a recording
     // battle. Every 0/1 answer is an int32_t.
     virtual int32_t GetObjectID() const { return CBasicGameObject::GetObjectID(); }
     virtual const char* GetName() const;
@@ -264,7 +264,8 @@ public:
     virtual int32_t IsDestroyed() const { return CBasicGameObject::IsDestroyed() ? 1 : 0; }
     virtual int32_t GetTileX() const { return CBasicGameObject::GetTileX(); }
     virtual int32_t GetTileY() const { return CBasicGameObject::GetTileY(); }
-    // Borrowed; the battle the unit fights in.
+    // Borrowed; the battle being fought (GetTacticalBattle while it is set
+    // up), null outside a battle.
     virtual CTacticalBattle* GetBattle() const;
     virtual CUnit* GetUnit() const { return GetWorldUnit(); }
     // Borrowed; the game object of the tactical unit.

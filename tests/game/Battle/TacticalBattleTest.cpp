@@ -275,15 +275,25 @@ TEST_F(TacticalBattleTest, SummonedUnitsJoinOnFreeTiles)
     EXPECT_TRUE(queued);
 }
 
-// A battle without a map to fight on is not opened at all.
+// A battle without a map to fight on, or on a map of no tiles that no
+// sector mapper can be made for, is not opened at all.
 TEST_F(TacticalBattleTest, FailedMapOpensNoBattle)
 {
-    m_World->ReleaseTacticalMapData();
-    CTestLog log;
-    EXPECT_EQ(StartTacticalBattle(Entry()), 0);
-    EXPECT_GE(log.Count("ERROR: "), 1u);
-    const CTacticalBattle* battle = GetTacticalBattle();
-    EXPECT_TRUE(battle == nullptr || battle->IsSetUp() == 0);
+    for (const bool emptyMap : {false, true}) {
+        SCOPED_TRACE(emptyMap ? "a map of no tiles" : "no map");
+        m_World->ReleaseTacticalMapData();
+        if (emptyMap) {
+            m_World->TacticalMapData = new CMapData();
+            m_World->TacticalMapData->AddRef();
+        }
+        CTestLog log;
+        EXPECT_EQ(StartTacticalBattle(Entry()), 0);
+        EXPECT_GE(log.Count("ERROR: StartTacticalBattle: "), 1u);
+        EXPECT_EQ(log.Count("ERROR: StartTacticalBattle: no sector mapper"), emptyMap ? 1u : 0u);
+        EXPECT_EQ(GetTacticalSectorMapper(), nullptr);
+        const CTacticalBattle* battle = GetTacticalBattle();
+        EXPECT_TRUE(battle == nullptr || battle->IsSetUp() == 0);
+    }
 }
 
 // The world's clear takes down a running battle: its units are freed and
