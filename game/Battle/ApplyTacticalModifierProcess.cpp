@@ -2,7 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "game/Battle/ITacticalBattle.h"
+#include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
@@ -13,7 +13,7 @@ namespace
 constexpr float APPLY_TACTICAL_DUE_SECONDS = 0.0001f;
 } // namespace
 
-CApplyTacticalModifierProcess::CApplyTacticalModifierProcess(ITacticalBattle& battle, const STacticalCastRecord& cast,
+CApplyTacticalModifierProcess::CApplyTacticalModifierProcess(CTacticalBattle& battle, const STacticalCastRecord& cast,
                                                              float delaySeconds)
     : CProcess(TYPE), m_Battle(battle), m_Cast(cast), m_Delay(delaySeconds)
 {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class ITacticalBattle;
+class CTacticalBattle;
 
 // Applies a spell cast in a tactical battle once the caster's animation is
 // done and the spell's modifier delay has passed, so that the hit lands
@@ -22,7 +22,7 @@ public:
     static constexpr uint32_t TYPE = 10;
 
     // delaySeconds: the spell's "ModifierDelay".
-    CApplyTacticalModifierProcess(ITacticalBattle& battle, const STacticalCastRecord& cast, float delaySeconds);
+    CApplyTacticalModifierProcess(CTacticalBattle& battle, const STacticalCastRecord& cast, float delaySeconds);
 
     void OnInitialize() override;
     // Counts the delay down; once due, applies in the form the spell's
@@ -34,7 +34,7 @@ public:
     const std::vector<STacticalApplyEntry>& GetApplied() const { return m_Applied; }
 
 private:
-    ITacticalBattle& m_Battle;
+    CTacticalBattle& m_Battle;
     STacticalCastRecord m_Cast;       // the process's own copy
     std::vector<STacticalApplyEntry> m_Applied;
     float m_Delay;                    // seconds, as given

@@ -10,6 +10,7 @@
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameTextTables.h"
@@ -73,9 +74,6 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
     const int32_t cost = entry.attacker->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
     entry.attacker->SetMovesLeft(std::max(0, entry.attacker->GetMovesLeft() - std::max(0, cost)));
     m_SetUp = 1;
-    if (CWorld* world = GetWorld()) {
-        world->TacticalBattle = this;
-    }
     GetGamePresentation().OpenTacticalBattleScreen(entry.attacker, defender);
     return 1;
 }
@@ -209,9 +207,6 @@ void CTacticalBattle::EndBattle()
             }
         }
     }
-    if (world != nullptr && world->TacticalBattle == this) {
-        world->TacticalBattle = nullptr;
-    }
     if (m_Attacker.Get() != nullptr) {
         MarkBattleOfAttackerFought(m_Attacker->GetObjectID());
     }
@@ -228,6 +223,8 @@ void CTacticalBattle::EndBattle()
     }
     GetGamePresentation().ClearTacticalScreen();
     DeleteDestroyedTacticalUnits();
+    // The battle map's mapper goes with the battle; the next one makes its own.
+    DestroyTacticalSectorMapper();
     m_Started = 0;
     m_SetUp = 0;
     m_AutoPlay = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Core/SmartPtr.h"
-#include "game/Battle/ITacticalBattle.h"
 #include "game/Battle/TacticalTurnOrder.h"
 
 #include <cstdint>
@@ -71,15 +70,19 @@ int32_t GetBattleUnitClass(const CUnit* unit);
 // them (DeleteDestroyedTacticalUnits), so no tactical unit outlives its
 // battle.
 //
-// Spell casting sees the battle through ITacticalBattle; while a battle is
-// set up the world's TacticalBattle points at the controller.
+// Spell casting and target validation work on the battle itself: its map,
+// units, tile effects, the world's cast-id counter and resources, and its
+// notice of each cast. While a battle is set up, GetTacticalBattle
+// (TacticalBattleStart.h) answers the controller to whoever needs it.
+// Units are borrowed from it; modifier instances handed in are borrowed
+// for the call, and whoever keeps one adds a reference.
 //
 // Threads: game thread only.
-class CTacticalBattle : public ITacticalBattle
+class CTacticalBattle
 {
 public:
     CTacticalBattle() = default;
-    ~CTacticalBattle() override;
+    virtual ~CTacticalBattle();
     CTacticalBattle(const CTacticalBattle&) = delete;
     CTacticalBattle& operator=(const CTacticalBattle&) = delete;
 
@@ -100,8 +103,8 @@ public:
     // The resolution window closed: ends the battle and drops the results.
     void CloseBattle();
     // Takes the battle down: every tactical unit destroyed and released, the
-    // turn order and deployment emptied, the destroyed tactical units freed.
-    // Nothing unless set up.
+    // turn order and deployment emptied, the destroyed tactical units freed,
+    // then the tactical sector mapper deleted. Nothing unless set up.
     void EndBattle();
     // The world empties itself: whatever battle runs ends and the controller
     // is idle again.
@@ -203,57 +206,59 @@ public:
                               int32_t radius) const;
 
     // ---- The battle map as casting sees it (TacticalBattleMap.cpp) ----
+    // This view and the next are virtual only so that the spell tests can
+    // stand a recording battle of their own on a plain map.
     // Answered from the world's tactical map; without one the map is 0 x 0
     // and every tile lies off it.
-    int32_t GetWidth() const override;
-    int32_t GetHeight() const override;
+    virtual int32_t GetWidth() const;
+    virtual int32_t GetHeight() const;
     // -1 off the map or without terrain.
-    int32_t GetTerrainCategory(int32_t x, int32_t y) const override;
+    virtual int32_t GetTerrainCategory(int32_t x, int32_t y) const;
     // The tile's terrain type's internal name; null off the map or without.
-    const char* GetTerrainTypeName(int32_t x, int32_t y) const override;
+    virtual const char* GetTerrainTypeName(int32_t x, int32_t y) const;
     // The map blocks the tile or a live unit stands on it; a tile off the
     // map counts as blocked, as nothing can be put there.
-    int32_t IsTileBlocked(int32_t x, int32_t y) const override;
+    virtual int32_t IsTileBlocked(int32_t x, int32_t y) const;
     // A live unit within distance columns and rows of the tile.
-    int32_t HasActiveObjectNear(int32_t x, int32_t y, int32_t distance) const override;
+    virtual int32_t HasActiveObjectNear(int32_t x, int32_t y, int32_t distance) const;
     // The unit with the id, fallen ones included; borrowed, null when none.
-    CTacticalUnit* GetTacticalUnitByID(int32_t id) const override;
+    virtual CTacticalUnit* GetTacticalUnitByID(int32_t id) const;
     // The first live unit standing exactly on the tile; borrowed.
-    CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const override;
+    virtual CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const;
     // Appends (borrowed) every live unit standing exactly on the tile.
-    void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const override;
+    virtual void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const;
     // A new id from the world's cast counter; -1 without a world.
-    int32_t TakeNewCastID() override;
+    virtual int32_t TakeNewCastID();
 
     // ---- The rest of casting's view (TacticalBattleSpellServices.cpp) ----
     // Held back from play: the tactical mapper's reserved tiles; a tile off
     // the map counts as reserved.
-    int32_t IsTileReserved(int32_t x, int32_t y) const override;
+    virtual int32_t IsTileReserved(int32_t x, int32_t y) const;
     // The terrain type's display name; null off the map or without.
-    const char* GetTerrainTypeDisplayName(int32_t x, int32_t y) const override;
+    virtual const char* GetTerrainTypeDisplayName(int32_t x, int32_t y) const;
     // The city the battle is fought over (not destroyed) stands on the
     // defenders' start tiles of the tactical map.
-    int32_t HasCityAtTile(int32_t x, int32_t y) const override;
+    virtual int32_t HasCityAtTile(int32_t x, int32_t y) const;
     // Through the world's city dispatch; 1 when the city took it.
-    int32_t ApplyGameModifierToCityAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y) override;
+    virtual int32_t ApplyGameModifierToCityAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
     // Through the world's tactical dispatch. The outcome is already shown
     // over the target by the cast; the dispatch works out its own result.
-    void ApplyGameModifierToTacticalUnit(COrvaneGameModifierInstance& instance, CTacticalUnit& target,
-                                         int32_t outcome) override;
+    virtual void ApplyGameModifierToTacticalUnit(COrvaneGameModifierInstance& instance, CTacticalUnit& target,
+                                                 int32_t outcome);
     // Laid on the tactical map's tile in the world's list; units take it when
     // they step on the tile or start their turn there.
-    void PlaceGameModifierOnTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y) override;
+    virtual void PlaceGameModifierOnTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
     // A map modifier through the world; a unit modifier or item gift to each
     // live unit on the tile; a city modifier to the city standing there.
-    void ApplyGameModifierAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y) override;
-    int32_t HasTileModifierOfSpell(int32_t x, int32_t y, const char* spellName, int32_t exceptCastID) const override;
-    int32_t IsMultiplayerClient() const override;
+    virtual void ApplyGameModifierAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
+    virtual int32_t HasTileModifierOfSpell(int32_t x, int32_t y, const char* spellName, int32_t exceptCastID) const;
+    virtual int32_t IsMultiplayerClient() const;
     // Through the player; nothing for an unknown player.
-    void AdjustPlayerResource(int32_t player, const char* resource, float amount) override;
+    virtual void AdjustPlayerResource(int32_t player, const char* resource, float amount);
     // The local player.
-    int32_t IsPlayerShownHere(int32_t player) const override;
+    virtual int32_t IsPlayerShownHere(int32_t player) const;
     // Counts the cast for the caster's side; the tactical screen refreshes.
-    void OnSpellCast(CTacticalUnit& caster, const CSpellDef& spell) override;
+    virtual void OnSpellCast(CTacticalUnit& caster, const CSpellDef& spell);
 
     // ---- Ending, flags and helpers outside the turn loop
     //      (TacticalBattleControl.cpp) ----

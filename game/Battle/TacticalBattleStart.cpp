@@ -3,6 +3,8 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/TacticalBattle.h"
+#include "game/Map/MapData.h"
+#include "game/Objects/TacticalSectorMapper.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/World/World.h"
 
@@ -38,6 +40,10 @@ CTacticalBattleHolder& TacticalBattleHolder()
 
 bool g_TacticalBattleCreated = false;
 
+// The battle map's tiles and path sectors, in world units and tiles.
+constexpr int32_t TACTICAL_TILE_SIZE = 100;
+constexpr int32_t TACTICAL_SECTOR_SIZE = 16;
+
 bool LoadBattleMap(CWorld& world, const STacticalBattleEntry& entry)
 {
     if (!entry.mapName.empty() && world.LoadNamedTacticalMap(entry.mapName.c_str()) != 0) {
@@ -66,6 +72,14 @@ int32_t StartTacticalBattle(const STacticalBattleEntry& entry)
     CWorld* world = GetWorld();
     if (world == nullptr || !LoadBattleMap(*world, entry)) {
         EchoDebugMessage("ERROR: StartTacticalBattle: no tactical map could be read; the battle is not opened");
+        return 0;
+    }
+    // Units plan their paths on the mapper, so it stands before any is made;
+    // the battle takes it down when it ends.
+    const CMapData* map = world->TacticalMapData;
+    if (map == nullptr || FAILED(CreateTacticalSectorMapper(TACTICAL_TILE_SIZE, TACTICAL_SECTOR_SIZE,
+                                                            int32_t(map->GetWidth()), int32_t(map->GetHeight())))) {
+        EchoDebugMessage("ERROR: StartTacticalBattle: no sector mapper for the tactical map; the battle is not opened");
         return 0;
     }
     CTacticalBattleHolder& holder = TacticalBattleHolder();

@@ -25,7 +25,7 @@ class COrvaneGameModifierInstance;
 class CSpellDef;
 class CTacticalCoverGrid;
 class CUnit;
-class ITacticalBattle;
+class CTacticalBattle;
 
 // A world unit while it fights on a tactical map. The tactical unit has its
 // own tile, facing, hit points, moves and action flags for the battle, one
@@ -261,7 +261,7 @@ public:
 
     // ---- As spell casting and target validation see it
     //      (TacticalUnitCasting.cpp) ----
-    // Virtual so that the spell tests can stand a fake unit in a fake
+    // Virtual so that the spell tests can stand a fake unit in a recording
     // battle. Every 0/1 answer is an int32_t.
     virtual int32_t GetObjectID() const { return CBasicGameObject::GetObjectID(); }
     virtual const char* GetName() const;
@@ -269,8 +269,9 @@ public:
     virtual int32_t IsDestroyed() const { return CBasicGameObject::IsDestroyed() ? 1 : 0; }
     virtual int32_t GetTileX() const { return CBasicGameObject::GetTileX(); }
     virtual int32_t GetTileY() const { return CBasicGameObject::GetTileY(); }
-    // Borrowed; the battle the unit fights in.
-    virtual ITacticalBattle* GetBattle() const;
+    // Borrowed; the battle being fought (GetTacticalBattle while it is set
+    // up), null outside a battle.
+    virtual CTacticalBattle* GetBattle() const;
     virtual CUnit* GetUnit() const { return GetWorldUnit(); }
     // Borrowed; the game object of the tactical unit.
     virtual CMobileGameObject* GetMobileObject() const;

@@ -7,6 +7,8 @@
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Objects/NPCChamp.h"
@@ -30,10 +32,10 @@ const char* CTacticalUnit::GetName() const
     return CBasicGameObject::GetName().c_str();
 }
 
-ITacticalBattle* CTacticalUnit::GetBattle() const
+CTacticalBattle* CTacticalUnit::GetBattle() const
 {
-    CWorld* world = GetWorld();
-    return world != nullptr ? world->TacticalBattle : nullptr;
+    CTacticalBattle* battle = GetTacticalBattle();
+    return battle != nullptr && battle->IsSetUp() != 0 ? battle : nullptr;
 }
 
 CMobileGameObject* CTacticalUnit::GetMobileObject() const

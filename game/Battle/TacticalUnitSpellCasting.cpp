@@ -6,7 +6,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/StringUtils.h"
 #include "game/Battle/BattleReportText.h"
-#include "game/Battle/ITacticalBattle.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Defs/GlobalDefs.h"
@@ -392,7 +391,7 @@ void CTacticalUnit::BeginTacticalSpellCast(CSpellDef* spell, CTacticalUnit* targ
     if (spell == nullptr) {
         return;
     }
-    if (ITacticalBattle* battle = GetBattle()) {
+    if (CTacticalBattle* battle = GetBattle()) {
         STacticalCastRecord cast;
         cast.spellName = spell->GetInternalName();
         cast.casterID = GetObjectID();

@@ -2,7 +2,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
-#include "game/Battle/ITacticalBattle.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Spells/SpellRepository.h"
@@ -32,8 +33,10 @@ void CUnitListener::OnTacticalSpellCast(CEvent& event)
     if (record == nullptr) {
         return;
     }
-    CWorld* world = GetWorld();
-    ITacticalBattle* battle = world != nullptr ? world->TacticalBattle : nullptr;
+    CTacticalBattle* battle = GetTacticalBattle();
+    if (battle != nullptr && battle->IsSetUp() == 0) {
+        battle = nullptr;
+    }
     if (GetSpellRepository() == nullptr || battle == nullptr) {
         SetOutcome(event, OUTCOME_REFUSED);
         return;

@@ -3,7 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/ApplyTacticalModifierProcess.h"
-#include "game/Battle/ITacticalBattle.h"
+#include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Shell/IGamePresentation.h"
@@ -111,7 +111,7 @@ bool ApplyTacticalCastToUnit(const CSpellDef& spell, CTacticalUnit& caster, CTac
                              int32_t y, int32_t* affectedID, STacticalCastRecord& cast, int32_t notFirst,
                              int32_t& result)
 {
-    ITacticalBattle& battle = *caster.GetBattle();
+    CTacticalBattle& battle = *caster.GetBattle();
     int32_t outcome = 0;
     const bool hasOutcome = cast.FindTargetOutcome(unit.GetObjectID(), outcome) != 0;
     if (hasOutcome && IsTacticalCastStoppingOutcome(outcome)) {
@@ -194,7 +194,7 @@ void ListOrApplyTacticalCast(const CSpellDef& spell, CTacticalUnit& caster, cons
 
 // The tactical units of one side (the caster's, or every other) found
 // tile by tile, columns first.
-std::vector<CTacticalUnit*> CollectTacticalCastArmy(const ITacticalBattle& battle, int32_t casterOwner, bool friendly)
+std::vector<CTacticalUnit*> CollectTacticalCastArmy(const CTacticalBattle& battle, int32_t casterOwner, bool friendly)
 {
     std::vector<CTacticalUnit*> army;
     for (int32_t x = 0; x < battle.GetWidth(); ++x) {
@@ -284,7 +284,7 @@ int32_t GetTacticalCastAnimation(const CSpellDef& spell, const CTacticalUnit& ca
     }
 }
 
-int32_t PerformTacticalCast(ITacticalBattle& battle, STacticalCastRecord& cast)
+int32_t PerformTacticalCast(CTacticalBattle& battle, STacticalCastRecord& cast)
 {
     CSpellRepository* repository = GetSpellRepository();
     SmartPtr<CSpellDef> spell;
@@ -351,7 +351,7 @@ int32_t PerformTacticalCast(ITacticalBattle& battle, STacticalCastRecord& cast)
 int32_t ApplyTacticalSpellAtTile(const CSpellDef& spell, CTacticalUnit& caster, int32_t x, int32_t y,
                                  int32_t* affectedID, STacticalCastRecord& cast, int32_t notFirst)
 {
-    ITacticalBattle* battle = caster.GetBattle();
+    CTacticalBattle* battle = caster.GetBattle();
     if (battle == nullptr) {
         return 0;
     }
@@ -404,7 +404,7 @@ int32_t ApplyTacticalSpellAtTile(const CSpellDef& spell, CTacticalUnit& caster, 
 void ApplyTacticalSpellInRadius(const CSpellDef& spell, CTacticalUnit& caster, int32_t x, int32_t y,
                                 STacticalCastRecord& cast, std::vector<STacticalApplyEntry>& out, int32_t preview)
 {
-    ITacticalBattle* battle = caster.GetBattle();
+    CTacticalBattle* battle = caster.GetBattle();
     if (battle == nullptr || (spell.GetModifiers().empty() && spell.GetSpellResistModifiers().empty())) {
         return;
     }

@@ -9,14 +9,14 @@ class COrvaneGameModifier;
 class COrvaneGameModifierInstance;
 class CSpellDef;
 class CTacticalUnit;
-class ITacticalBattle;
+class CTacticalBattle;
 
 // Spells cast in a tactical battle: the request, the cast itself (turning,
 // animating, paying, starting the application) and the application of the
 // spell's game modifiers to the tactical units, the tiles and a city of the
 // battle map, at a tile, in a radius or over a whole army. Spells are found
 // in the spell repository; everything else goes through the battle
-// (ITacticalBattle.h).
+// (CTacticalBattle.h).
 //
 // Threads: game thread only.
 
@@ -43,7 +43,7 @@ int32_t CastTacticalSpellAt(CTacticalUnit* caster, const char* spellName, int32_
 // The posted cast carried out: cast id, facing, animation, the apply process
 // handed to the caster, moves, costs, cooldown, and the battle told. 1 when
 // done; 0 when the spell or the caster is not found.
-int32_t PerformTacticalCast(ITacticalBattle& battle, STacticalCastRecord& cast);
+int32_t PerformTacticalCast(CTacticalBattle& battle, STacticalCastRecord& cast);
 
 // The animation type the caster takes for the spell.
 int32_t GetTacticalCastAnimation(const CSpellDef& spell, const CTacticalUnit& caster);

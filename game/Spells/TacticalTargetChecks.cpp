@@ -1,7 +1,7 @@
 #include "game/Spells/TacticalTargetChecks.h"
 
 #include "engine/Core/CheckedFormat.h"
-#include "game/Battle/ITacticalBattle.h"
+#include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/TacticalSpellCodes.h"
@@ -30,7 +30,7 @@ void SetTacticalCheckReason(std::string& reason, const char* key)
 // part of Radius + 0.5 on both axes and within that distance, in 32-bit
 // floats, rows first.
 template <class Visit>
-void ForEachTacticalCheckAreaTile(const CSpellDef& spell, const ITacticalBattle& battle, int32_t x, int32_t y,
+void ForEachTacticalCheckAreaTile(const CSpellDef& spell, const CTacticalBattle& battle, int32_t x, int32_t y,
                                   Visit&& visit)
 {
     // A radius beyond the map reaches no further than the whole map (and a
@@ -148,7 +148,7 @@ int32_t IsTacticalTileInRange(const CSpellDef& spell, const CTacticalUnit* caste
     return range + 0.5f < float(distance) ? 0 : 1;
 }
 
-int32_t IsTacticalAreaAlreadyEnchanted(const CSpellDef& spell, const ITacticalBattle& battle, int32_t x, int32_t y)
+int32_t IsTacticalAreaAlreadyEnchanted(const CSpellDef& spell, const CTacticalBattle& battle, int32_t x, int32_t y)
 {
     int32_t tiles = 0;
     int32_t enchanted = 0;
@@ -163,7 +163,7 @@ int32_t IsTacticalAreaAlreadyEnchanted(const CSpellDef& spell, const ITacticalBa
     return tiles > 0 && enchanted == tiles ? 1 : 0;
 }
 
-int32_t IsValidTacticalTerrain(const CSpellDef& spell, const ITacticalBattle& battle, int32_t x, int32_t y,
+int32_t IsValidTacticalTerrain(const CSpellDef& spell, const CTacticalBattle& battle, int32_t x, int32_t y,
                                std::string* reason)
 {
     const std::vector<int32_t>& categories = spell.GetValidTerrainCategories();
@@ -199,7 +199,7 @@ int32_t IsValidTacticalTerrain(const CSpellDef& spell, const ITacticalBattle& ba
     return 0;
 }
 
-int32_t CheckTacticalTileOccupancy(const CSpellDef& spell, const ITacticalBattle* battle, int32_t x, int32_t y,
+int32_t CheckTacticalTileOccupancy(const CSpellDef& spell, const CTacticalBattle* battle, int32_t x, int32_t y,
                                    int32_t casterOwner, std::string* reason)
 {
     const int32_t rule = spell.GetSpellTargetTileOccupied();
@@ -265,7 +265,7 @@ int32_t ValidateTacticalTargetType(const CSpellDef& spell, const CTacticalUnit* 
     if (caster == nullptr || caster->GetBattle() == nullptr) {
         return 0;
     }
-    const ITacticalBattle& battle = *caster->GetBattle();
+    const CTacticalBattle& battle = *caster->GetBattle();
     std::string scratch;
     std::string& text = reason != nullptr ? *reason : scratch;
     const int32_t type = spell.GetSpellTargetType();
@@ -335,7 +335,7 @@ int32_t ValidateTacticalTarget(const CSpellDef& spell, const CTacticalUnit* cast
         SetTacticalCheckReason(text, "InvalidSpellTarget");
         return 0;
     }
-    const ITacticalBattle& battle = *caster->GetBattle();
+    const CTacticalBattle& battle = *caster->GetBattle();
     if (x < 0 || y < 0 || x >= battle.GetWidth() || y >= battle.GetHeight() || battle.IsTileReserved(x, y)) {
         SetTacticalCheckReason(text, "InvalidTile");
         return 0;

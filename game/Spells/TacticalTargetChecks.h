@@ -5,7 +5,7 @@
 
 class CSpellDef;
 class CTacticalUnit;
-class ITacticalBattle;
+class CTacticalBattle;
 
 // Whether a spell may be cast by a tactical unit at a tile of its battle
 // map, and, when not, why. Each check answers 1 or 0; given a text, it leaves
@@ -23,13 +23,13 @@ int32_t IsTacticalTileInRange(const CSpellDef& spell, const CTacticalUnit* caste
                               int32_t x, int32_t y);
 // Every tile of the spell's area around (x, y) on the battle map carries a
 // tile modifier of this spell, from any cast.
-int32_t IsTacticalAreaAlreadyEnchanted(const CSpellDef& spell, const ITacticalBattle& battle, int32_t x, int32_t y);
+int32_t IsTacticalAreaAlreadyEnchanted(const CSpellDef& spell, const CTacticalBattle& battle, int32_t x, int32_t y);
 // "ValidTerrainCategory" and "ValidTerrainType" against the battle map's tile.
-int32_t IsValidTacticalTerrain(const CSpellDef& spell, const ITacticalBattle& battle, int32_t x, int32_t y,
+int32_t IsValidTacticalTerrain(const CSpellDef& spell, const CTacticalBattle& battle, int32_t x, int32_t y,
                                std::string* reason);
 // "SpellTargetTileOccupied" against the tactical units on the tile; a null
 // battle collects nothing.
-int32_t CheckTacticalTileOccupancy(const CSpellDef& spell, const ITacticalBattle* battle, int32_t x, int32_t y,
+int32_t CheckTacticalTileOccupancy(const CSpellDef& spell, const CTacticalBattle* battle, int32_t x, int32_t y,
                                    int32_t casterOwner, std::string* reason);
 // The target-type part of the tactical check. 0 without a caster or battle.
 int32_t ValidateTacticalTargetType(const CSpellDef& spell, const CTacticalUnit* caster, int32_t x, int32_t y,

@@ -60,7 +60,6 @@ class CWorldProp;
 class CThread;
 class CWorldUnitMeetsCriteria;
 class EventSem;
-class ITacticalBattle;
 struct SModifierResult;
 struct SSpellTargetCity;
 struct SSpellTileOccupant;
@@ -378,9 +377,6 @@ public:
     CMapSettings* MapSettings = nullptr;
     CWorldRecord* MapDefinition = nullptr;
     CMapData* TacticalMapData = nullptr;
-    // The tactical battle being fought, borrowed: the battle sets itself
-    // here while it runs and clears the field when it ends. Null otherwise.
-    ITacticalBattle* TacticalBattle = nullptr;
     CMapData* MapData = nullptr;
     std::vector<std::pair<int32_t, int32_t>> EmptyLandTiles;
     int32_t EmptyLandTilesPending = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/Core/Process.h"
-#include "game/Battle/ITacticalBattle.h"
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Objects/Unit.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/IGameTextTables.h"
@@ -28,7 +30,7 @@ public:
     int32_t destroyed = 0;
     int32_t x = 0;
     int32_t y = 0;
-    ITacticalBattle* battle = nullptr;
+    CTacticalBattle* battle = nullptr;
     int32_t monsterClass = 4;
     int32_t champion = 0;
     int32_t sovereign = 0;
@@ -66,7 +68,7 @@ public:
     int32_t IsDestroyed() const override { return destroyed; }
     int32_t GetTileX() const override { return x; }
     int32_t GetTileY() const override { return y; }
-    ITacticalBattle* GetBattle() const override { return battle; }
+    CTacticalBattle* GetBattle() const override { return battle; }
     CUnit* GetUnit() const override { return nullptr; }
     CMobileGameObject* GetMobileObject() const override { return nullptr; }
     int32_t GetMonsterClass() const override { return monsterClass; }
@@ -135,7 +137,7 @@ public:
 
 // A 32 x 32 battle map of plain tiles, holding its units by value, with a
 // record of every modifier that reached a unit, a tile or a city.
-class CFakeTacticalBattle : public ITacticalBattle
+class CFakeTacticalBattle : public CTacticalBattle
 {
 public:
     static constexpr int32_t SIZE = 32;

@@ -15,6 +15,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Objects/TacticalSectorMapper.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
@@ -276,15 +277,25 @@ TEST_F(TacticalBattleTest, SummonedUnitsJoinOnFreeTiles)
     EXPECT_TRUE(queued);
 }
 
-// A battle without a map to fight on is not opened at all.
+// A battle without a map to fight on, or on a map of no tiles that no
+// sector mapper can be made for, is not opened at all.
 TEST_F(TacticalBattleTest, FailedMapOpensNoBattle)
 {
-    m_World->ReleaseTacticalMapData();
-    CTestLog log;
-    EXPECT_EQ(StartTacticalBattle(Entry()), 0);
-    EXPECT_GE(log.Count("ERROR: "), 1u);
-    const CTacticalBattle* battle = GetTacticalBattle();
-    EXPECT_TRUE(battle == nullptr || battle->IsSetUp() == 0);
+    for (const bool emptyMap : {false, true}) {
+        SCOPED_TRACE(emptyMap ? "a map of no tiles" : "no map");
+        m_World->ReleaseTacticalMapData();
+        if (emptyMap) {
+            m_World->TacticalMapData = new CMapData();
+            m_World->TacticalMapData->AddRef();
+        }
+        CTestLog log;
+        EXPECT_EQ(StartTacticalBattle(Entry()), 0);
+        EXPECT_GE(log.Count("ERROR: StartTacticalBattle: "), 1u);
+        EXPECT_EQ(log.Count("ERROR: StartTacticalBattle: no sector mapper"), emptyMap ? 1u : 0u);
+        EXPECT_EQ(GetTacticalSectorMapper(), nullptr);
+        const CTacticalBattle* battle = GetTacticalBattle();
+        EXPECT_TRUE(battle == nullptr || battle->IsSetUp() == 0);
+    }
 }
 
 // The world's clear takes down a running battle: its units are freed and
@@ -381,7 +392,8 @@ TEST_F(TacticalBattleTest, AutoResolveFinishesTheBattleOnce)
     const CRecordingPresentation& shown = recording.m_Presentation;
     CTacticalBattle* battle = Started();
     ASSERT_NE(battle, nullptr);
-    EXPECT_EQ(m_World->TacticalBattle, battle) << "casting sees the running battle";
+    EXPECT_EQ(battle->GetUnits()[0]->GetBattle(), battle) << "casting sees the running battle";
+    EXPECT_NE(GetTacticalSectorMapper(), nullptr);
     EXPECT_EQ(shown.Count("OpenTacticalBattleScreen"), 1u);
     battle->ToggleAutoPlay();
     EXPECT_EQ(battle->IsAutoPlay(), 1);
@@ -406,7 +418,7 @@ TEST_F(TacticalBattleTest, AutoResolveFinishesTheBattleOnce)
     battle->CloseBattle();
     EXPECT_EQ(battle->IsSetUp(), 0);
     EXPECT_EQ(battle->IsAutoPlay(), 0);
-    EXPECT_EQ(m_World->TacticalBattle, nullptr);
+    EXPECT_EQ(GetTacticalSectorMapper(), nullptr) << "the battle's mapper goes with it";
     EXPECT_EQ(LiveTacticalUnits(), before) << "no tactical unit outlives its battle";
     EXPECT_EQ(shown.Count("ClearTacticalScreen"), 1u);
     EXPECT_EQ(shown.Count("CloseTacticalBattleScreen"), 1u);

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-// A started battle on a 12 x 12 tactical map of open land with its own
-// tactical sector mapper: one unit a side, the attacker called A, the
+// A started battle on a 12 x 12 tactical map of open land (the battle makes
+// its tactical sector mapper): one unit a side, the attacker called A, the
 // defender E, each put where a test wants it.
 class CTacticalMoveTestWorld : public CArmyTestWorld
 {
@@ -24,7 +24,6 @@ protected:
     {
         CArmyTestWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(CreateTacticalSectorMapper(100, 16, MAP_SIZE, MAP_SIZE), S_OK);
         const int32_t attacking = m_World->AddPlayer(new CPlayer());
         const int32_t defending = m_World->AddPlayer(new CPlayer());
         int32_t x = 0;
@@ -52,6 +51,7 @@ protected:
         ASSERT_NE(m_Battle, nullptr);
         m_Battle->StartBattle();
         ASSERT_EQ(m_Battle->GetUnits().size(), 2u);
+        ASSERT_NE(GetTacticalSectorMapper(), nullptr);
 
         SmartPtr<CTerrainType> land(new CTerrainType());
         land->SetKeepAlive(0);
@@ -70,7 +70,6 @@ protected:
         if (CTacticalBattle* battle = GetTacticalBattle()) {
             battle->Reset();
         }
-        DestroyTacticalSectorMapper();
         m_Attacker.Reset();
         m_Defender.Reset();
         CArmyTestWorld::TearDown();

@@ -199,3 +199,16 @@ TEST_F(TacticalUnitMovementTest, MovingOffTheMapIsRefused)
     }
     EXPECT_EQ(A().CanMoveThisTurn(), 1) << "a refused path leaves the move";
 }
+
+// The battle brings the tactical mapper its units plan on, sized to its
+// map, and takes it away when it ends: the next battle starts on a clean one.
+TEST_F(TacticalUnitMovementTest, TheBattlesMapperServesItsUnitsAndGoesWithTheBattle)
+{
+    Place(A(), 2, 5);
+    ASSERT_EQ(A().SetPathToTile(5, 5), 1);
+    EXPECT_EQ(A().GetPath().back(), CGridPoint(5, 5));
+    ASSERT_NE(GetTacticalSectorMapper(), nullptr);
+
+    m_Battle->EndBattle();
+    EXPECT_EQ(GetTacticalSectorMapper(), nullptr);
+}

@@ -1,44 +1,55 @@
 #include "game/Events/UnitListener.h"
 
 #include "engine/Core/Event.h"
+#include "game/Battle/BattleResults.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Battle/FakeTacticalBattle.h"
-#include "tests/game/World/SmallSpellWorld.h"
-#include "tests/game/Spells/SpellTestSupport.h"
+#include "tests/game/Battle/TacticalMoveTestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace
 {
 // A tactical cast delivered to a unit's listener goes to the battle the
-// real world is fighting.
-class UnitListenerTacticalTest : public CSpellDefinitionsTest
+// world is fighting: the attacker's unit A casts the data's damage spell at
+// the defender's unit E next to it.
+class UnitListenerTacticalTest : public CTacticalMoveTestWorld
 {
 protected:
+    static constexpr const char* SPELL = "Spell_Cinderburst";
+
     void SetUp() override
     {
-        CSpellDefinitionsTest::SetUp();
-        LoadSpells(SpellXml("Strike", "<SpellType>Tactical</SpellType><SpellTargetType>EnemyUnit</SpellTargetType>" +
-                                          ModifierXml("<ModType>Unit</ModType><Attribute>Hit</Attribute>")));
-        CreateWorldObject();
-        GetWorld()->TacticalBattle = &m_Battle;
+        CTacticalMoveTestWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        Place(A(), 4, 4);
+        Place(E(), 5, 4);
+        m_CasterID = A().GetObjectID();
     }
 
-    void TearDown() override
+    int32_t CastsTallied() const
     {
-        DestroyWorldObject();
-        CSpellDefinitionsTest::TearDown();
+        const auto& tally = m_Battle->GetResults()->GetAttackerSpellTally();
+        const auto found = tally.find(SPELL);
+        return found != tally.end() ? found->second : 0;
     }
 
-    CFakeTacticalBattle m_Battle;
-    CFakeTacticalUnit& m_Caster = m_Battle.AddUnit(0, 10, 10);
-    CFakeTacticalUnit& m_Enemy = m_Battle.AddUnit(1, 11, 10);
-    UnitPtr<CSpellTestUnit> m_Unit{new CSpellTestUnit(0, 3, 3)};
+    // Delivers the cast of A (by its id, which outlives the battle) to the listener of the world unit.
+    int32_t Deliver(CUnit& listenerUnit, const char* spell, int32_t sender, int32_t& castID)
+    {
+        CEventData_UnitCastTacticalSpell record(m_CasterID, spell, 5, 4, 0.0f);
+        record.SetSenderPlayer(sender);
+        CUnitListener listener(&listenerUnit, "Listener");
+        CEvent event(CEventData_UnitCastTacticalSpell::EVENT_NAME, &record);
+        listener.OnEvent(event);
+        castID = record.GetCastId();
+        return event.GetResult();
+    }
+
+    int32_t m_CasterID = -1;
 };
 } // namespace
 
@@ -48,43 +59,42 @@ TEST_F(UnitListenerTacticalTest, TheWorldsBattleCarriesOutTheCastOrTheEventIsRef
     {
         const char* name;
         const char* spell;
-        int32_t sender;
-        bool battle;
+        bool local;
         int32_t result;
     };
     const SCase cases[] = {
-        {"a local cast", "Strike", COrvaneEventData::LOCAL_SENDER, true, CEvent::RESULT_SUCCEEDED},
-        {"sent by the caster's owner", "Strike", 0, true, CEvent::RESULT_SUCCEEDED},
-        {"an unknown spell", "Nothing", COrvaneEventData::LOCAL_SENDER, true, CEvent::RESULT_FAILED},
-        {"no battle is fought", "Strike", COrvaneEventData::LOCAL_SENDER, false, CEvent::RESULT_FAILED},
+        {"a local cast", SPELL, true, CEvent::RESULT_SUCCEEDED},
+        {"sent by the caster's owner", SPELL, false, CEvent::RESULT_SUCCEEDED},
+        {"an unknown spell", "Nothing", true, CEvent::RESULT_FAILED},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Battle.castsHeard.clear();
-        GetWorld()->TacticalBattle = c.battle ? &m_Battle : nullptr;
-        CEventData_UnitCastTacticalSpell record(m_Caster.id, c.spell, 11, 10, 0.0f);
-        record.SetSenderPlayer(c.sender);
-        CUnitListener listener(m_Unit.get(), "Listener");
-        CEvent event(CEventData_UnitCastTacticalSpell::EVENT_NAME, &record);
-        listener.OnEvent(event);
-        EXPECT_EQ(event.GetResult(), c.result);
+        const int32_t tallied = CastsTallied();
+        const int32_t lastCastID = m_World->CastIDCounter.load();
+        const int32_t sender = c.local ? COrvaneEventData::LOCAL_SENDER : A().GetOwner();
+        int32_t castID = 0;
+        EXPECT_EQ(Deliver(*m_Attacker, c.spell, sender, castID), c.result);
         const bool cast = c.result == CEvent::RESULT_SUCCEEDED;
-        EXPECT_EQ(m_Battle.castsHeard.size(), cast ? 1u : 0u);
-        EXPECT_EQ(record.GetCastId() >= 100, cast) << "the host's new cast id travels on with the record";
+        EXPECT_EQ(CastsTallied(), tallied + (cast ? 1 : 0)) << "the battle counts the side's cast";
+        if (cast) {
+            EXPECT_EQ(castID, lastCastID + 1) << "the host's new cast id travels on with the record";
+        }
     }
+
+    // Once the battle is over nothing is cast.
+    m_Battle->EndBattle();
+    const int32_t lastCastID = m_World->CastIDCounter.load();
+    int32_t castID = 0;
+    EXPECT_EQ(Deliver(*m_Attacker, SPELL, COrvaneEventData::LOCAL_SENDER, castID), CEvent::RESULT_FAILED);
+    EXPECT_EQ(m_World->CastIDCounter.load(), lastCastID);
 }
 
 TEST_F(UnitListenerTacticalTest, AReceivedCastForAnotherPlayersTacticalUnitIsRefused)
 {
-    // The enemy's tactical unit named through a unit the sender owns.
-    UnitPtr<CSpellTestUnit> sendersUnit(new CSpellTestUnit(1, 4, 4));
+    // The attacker's tactical unit named through a unit the sender owns.
     CTestLog log;
-    CEventData_UnitCastTacticalSpell record(m_Caster.id, "Strike", 11, 10, 0.0f);
-    record.SetSenderPlayer(1);
-    CUnitListener listener(sendersUnit.get(), "Listener");
-    CEvent event(CEventData_UnitCastTacticalSpell::EVENT_NAME, &record);
-    listener.OnEvent(event);
-    EXPECT_EQ(event.GetResult(), CEvent::RESULT_FAILED);
-    EXPECT_TRUE(m_Battle.castsHeard.empty());
-    EXPECT_EQ(log.Count("ERROR: Tactical spell cast from player 1"), 1u);
+    int32_t castID = 0;
+    EXPECT_EQ(Deliver(*m_Defender, SPELL, E().GetOwner(), castID), CEvent::RESULT_FAILED);
+    EXPECT_EQ(CastsTallied(), 0);
+    EXPECT_EQ(log.Count("ERROR: Tactical spell cast from player " + std::to_string(E().GetOwner())), 1u);
 }
