@@ -130,7 +130,8 @@ CFactionConfig::CFactionConfig(const CFactionConfig& other)
       m_KnownStartingTechs(other.m_KnownStartingTechs),
       m_Spellbook(other.m_Spellbook),
       m_StartingSpells(other.m_StartingSpells),
-      m_SelAbilityBonusOptions(other.m_SelAbilityBonusOptions)
+      m_SelAbilityBonusOptions(other.m_SelAbilityBonusOptions),
+      m_GuardianUnitTypes(other.m_GuardianUnitTypes)
 {
     std::copy(std::begin(other.m_Colors), std::end(other.m_Colors), std::begin(m_Colors));
     for (int32_t channel = 0; channel < NUM_CHANNELS; ++channel) {
@@ -277,6 +278,8 @@ int CFactionConfig::SetField(const char* name, const char* value)
         m_CapitalImprovements.emplace_back(text);
     } else if (platform::EqualsNoCase(name, "NonBuildableEnvironmentType")) {
         m_NonBuildableEnvironmentTypes.push_back(EnvironmentFromText(chars));
+    } else if (platform::EqualsNoCase(name, "GuardianUnitType")) {
+        m_GuardianUnitTypes.emplace_back(text);
     } else if (platform::EqualsNoCase(name, "KnownStartingTech")) {
         AddKnownStartingTech(chars);
     } else if (platform::EqualsNoCase(name, "Spellbook")) {
@@ -369,6 +372,7 @@ void CFactionConfig::ResetToDefaults()
     m_CapitalImprovements.clear();
     m_NonBuildableEnvironmentTypes.clear();
     m_KnownStartingTechs.clear();
+    m_GuardianUnitTypes.clear();
     m_Spellbook.clear();
     m_StartingSpells.clear();
     std::fill(std::begin(m_Colors), std::end(m_Colors), UNSET_COLOR);

@@ -39,6 +39,8 @@ public:
     static constexpr int32_t KIND_CHAMP_NPC = 3;
     static constexpr int32_t KIND_SPECIAL = 4;
     static constexpr int32_t NUM_KINDS = 5;
+    // Definition images of this version and later carry the guardian list.
+    static constexpr int32_t VERSION_GUARDIANS = 236;
 
     // Empty lists, then ResetToDefaults.
     CFactionConfig();
@@ -272,6 +274,9 @@ public:
     const std::vector<int32_t>& GetNonBuildableEnvironmentTypes() const { return m_NonBuildableEnvironmentTypes; }
     const std::vector<std::string>& GetSpellbook() const { return m_Spellbook; }
     const std::vector<std::string>& GetStartingSpells() const { return m_StartingSpells; }
+    // "GuardianUnitType" (repeatable): the unit types that garrison a minor
+    // faction's capital on its first turn, in document order.
+    const std::vector<std::string>& GetGuardianUnitTypes() const { return m_GuardianUnitTypes; }
     // Ignoring case; false for null.
     bool HasAbilityBonusOption(const char* name) const;
     // Not added when empty or listed (ignoring case).
@@ -350,6 +355,7 @@ private:
     std::vector<std::string> m_Spellbook;
     std::vector<std::string> m_StartingSpells;
     std::vector<std::string> m_SelAbilityBonusOptions;   // kept by the reset
+    std::vector<std::string> m_GuardianUnitTypes;
     uint32_t m_Colors[NUM_PACKED_COLORS] = {};
     std::vector<std::array<float, 4>> m_RandomColors[NUM_CHANNELS];   // kept by the reset
     std::vector<std::string> m_RandomTextures[NUM_CHANNELS];          // kept by the reset

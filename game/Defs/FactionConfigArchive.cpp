@@ -157,6 +157,10 @@ int CFactionConfig::Load(CSaveArchive* archive)
     }
     ReadTexts(archive, m_StartingUnitTypes);
     ReadTexts(archive, m_CapitalImprovements);
+    m_GuardianUnitTypes.clear();
+    if (version >= VERSION_GUARDIANS) {
+        ReadTexts(archive, m_GuardianUnitTypes);
+    }
     if (archive->HasError()) {
         return 0;
     }
@@ -232,5 +236,8 @@ int CFactionConfig::Save(CSaveArchive* archive)
     }
     WriteTexts(archive, m_StartingUnitTypes);
     WriteTexts(archive, m_CapitalImprovements);
+    if (archive->GetVersion() >= VERSION_GUARDIANS) {
+        WriteTexts(archive, m_GuardianUnitTypes);
+    }
     return 1;
 }

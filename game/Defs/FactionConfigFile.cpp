@@ -140,6 +140,7 @@ HRESULT CFactionConfig::WriteFactionFile(const std::string& userFolder, const ch
     creator.AddTextElements(faction, "WorkerName", m_WorkerNames);
     creator.AddTextElements(faction, "Spellbook", m_Spellbook);
     creator.AddTextElements(faction, "StartingSpell", m_StartingSpells);
+    creator.AddTextElements(faction, "GuardianUnitType", m_GuardianUnitTypes);
     creator.AddTextElement(faction, "FactionType", KindName(m_FactionKind));
     creator.AddLongElement(faction, "RemCustomizationPts", m_RemCustomizationPts);
     creator.AddTextElements(faction, "SelAbilityBonusOption", m_SelAbilityBonusOptions);

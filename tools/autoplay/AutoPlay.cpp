@@ -57,9 +57,7 @@
 // current research and how far it is, the technologies learned), then the
 // diplomacy lines of the turn ("diplomacy: turn 4: ...": relation levels
 // that changed, treaties in force and their figures; DiplomacyReport.h),
-// then the outcome. Until computer players choose research, a player with an empty
-// research queue asks at the start of each turn for its unlearned
-// technology of the highest tier (ResearchStandIn.h). A line of the map objects' counts per kind follows the world's
+// then the outcome. A line of the map objects' counts per kind follows the world's
 // initialisation (or the load) and the outcome; a new game also prints the
 // counts per kind "after creation" (before the turn-zero placements) and
 // "after turn zero". The random numbers are seeded from the seed and the
@@ -73,7 +71,7 @@
 #include "CityReport.h"
 #include "DiplomacyReport.h"
 #include "MapObjectCounts.h"
-#include "ResearchStandIn.h"
+#include "PlayerLines.h"
 #include "ScriptRunner.h"
 #include "TurnReport.h"
 #include "UnitReport.h"
@@ -472,7 +470,6 @@ int Play(const SOptions& options)
             // out the same whether the game ran from its start or was continued.
             SeedTurn(options.seed, world->TurnNumber);
             const int scripted = script.RunTurn(*world, world->TurnNumber);
-            ChooseResearchForIdlePlayers(*world);
             if (scripted == 0) {
                 ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) +
                             " were not posted");

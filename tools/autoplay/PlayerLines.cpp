@@ -1,56 +1,11 @@
-#include "ResearchStandIn.h"
+#include "PlayerLines.h"
 
-#include "game/Defs/TechData.h"
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
 #include "game/World/World.h"
 
 #include <cmath>
 #include <cstdio>
-
-namespace
-{
-// The unlearned technology of the highest tier (ties: the first name in
-// byte order); empty when every technology is learned.
-std::string PickHighestTier(const CTechManager& manager)
-{
-    std::vector<CTechData*> open;
-    manager.CollectTechsNotUnlocked(open);
-    CTechManager::DepthMap tiers;
-    manager.ComputeTechTiers(tiers);
-    std::string best;
-    int32_t bestTier = -1;
-    for (CTechData* tech : open) {
-        const std::string name = tech->GetInternalName();
-        auto found = tiers.find(name);
-        const int32_t tier = found != tiers.end() ? found->second : 0;
-        if (tier > bestTier || (tier == bestTier && name < best)) {
-            best = name;
-            bestTier = tier;
-        }
-        tech->Release();
-    }
-    return best;
-}
-} // namespace
-
-int32_t ChooseResearchForIdlePlayers(CWorld& world)
-{
-    int32_t asked = 0;
-    for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
-        CPlayer* player = world.GetPlayer(index);
-        if (!CWorld::IsPlayerLiving(player) || player->GetTechManager() == nullptr ||
-            !player->GetTechManager()->GetResearchQueue().empty()) {
-            continue;
-        }
-        const std::string choice = PickHighestTier(*player->GetTechManager());
-        if (!choice.empty()) {
-            player->RequestSetCurrentTechResearch(choice.c_str());
-            ++asked;
-        }
-    }
-    return asked;
-}
 
 std::vector<std::string> FormatPlayerLines(const CWorld& world)
 {
