@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CBasicGameObject;
 class CCity;
 class CImprovement;
 class CRallyPoint;
@@ -138,6 +139,52 @@ public:
     // improvement) to (x, y), never one on (x, y) itself; -1 when none.
     CImprovement* FindNearestWarEnemyOutpost(int32_t x, int32_t y, int32_t& outDistance) const;
     CImprovement* FindNearestWarEnemyImprovement(int32_t x, int32_t y, int32_t& outDistance) const;
+
+    // ---- Objective searches for unit orders (AIObjectiveSearches.cpp):
+    // where a unit should go. Queries only; tile distance (the larger of the
+    // column and row differences) unless said; the first found keeps a
+    // tie; results with a reference for the caller ----
+    // Territory filter o: -1 any, else the tile's owner must be o or nobody.
+    // Over the world's objects of the kind (9 goodie hut, 10 dungeon, 11
+    // quest location, 12 shard, 13 resource hoard): huts that may be taken
+    // (destructible, no special encounter, not taken, no quest, registered,
+    // the owner's "A_GoodieRating" at least the type's "SpawnRating"), quest
+    // locations whose quest the computer may go on, others by the filter.
+    // Null and -1 when none.
+    CBasicGameObject* FindNearestObjective(const CUnit* unit, int32_t& outDistance, int32_t kind,
+                                           int32_t territoryOwner) const;
+    // The same over the objects the unit's owner knows on the unit's
+    // continent; huts need no rating but no encounters at all, quest
+    // locations must not be taken either.
+    CBasicGameObject* FindNearestKnownObjective(const CUnit* unit, int32_t& outDistance, int32_t kind,
+                                                int32_t territoryOwner) const;
+    CBasicGameObject* FindGoodieHutTarget(const CUnit* unit, int32_t& outDistance, int32_t knownOnly) const;
+    CBasicGameObject* FindQuestLocationTarget(const CUnit* unit, int32_t& outDistance, int32_t knownOnly) const;
+    // The player's rally point scoring best from (x, y): 1 / (distance + 1)
+    // / distanceWeight (0 taken as 1), times strengthWeight x the square
+    // root of its power rating when a unit of the player stands on it; a
+    // point on the tile itself at once. Null and NO_DISTANCE when none.
+    static CRallyPoint* ChooseRallyPoint(const CPlayer* player, int32_t x, int32_t y, int32_t& outDistance,
+                                         float distanceWeight, float strengthWeight);
+    // The outpost of a living major faction nearest to (x, y) by straight
+    // line; NO_DISTANCE when none.
+    CImprovement* FindNearestOutpost(int32_t x, int32_t y, float& outDistance) const;
+    // The resource hoard or shard (hoards first) on the continent of (x, y),
+    // 1 to maxDistance tiles away, clear of cities and outposts, scoring
+    // best: distanceWeight / distance, times shardWeight for a shard type,
+    // miningWeight, goldWeight or libraryWeight for the type's "Type"
+    // "Mining", "GoldMining", "Library". Null and -1 when none.
+    struct SResourceSiteWeights
+    {
+        float distance = 1.0f;
+        float gold = 1.0f;
+        float library = 1.0f;
+        float mining = 1.0f;
+        float shard = 1.0f;
+    };
+    class CResourceHoard* ChooseResourceSite(int32_t x, int32_t y, int32_t maxDistance, int32_t& outDistance,
+                                             const SResourceSiteWeights& weights, int32_t skipOutpostCheck,
+                                             int32_t unclaimedOnly, int32_t ownedOnly, int32_t cityOwner) const;
 
 protected:
     CAIFaction();
