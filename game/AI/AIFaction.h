@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CAIDataList;
 class CBasicGameObject;
 class CCity;
 class CImprovement;
@@ -140,6 +141,16 @@ public:
     CImprovement* FindNearestWarEnemyOutpost(int32_t x, int32_t y, int32_t& outDistance) const;
     CImprovement* FindNearestWarEnemyImprovement(int32_t x, int32_t y, int32_t& outDistance) const;
 
+    // ---- Equipment worth (AIFactionEquipment.cpp) ----
+    // The sum, over the preference categories of the definition's
+    // "AI_General" hint, of the sovereign's military strategy weights; 0
+    // without a sovereign or a strategy.
+    float GetStrategyPreference(const class CGameItemType* itemType) const;
+    float GetStrategyPreference(const class CTechData* tech) const;
+    // 1 without a type; else n = whole part of the "AI_General" hint value
+    // + 1, times the strategy preference (whole part) when that is above 0.
+    int32_t GetAIValue(const class CGameItemType* itemType) const;
+
     // ---- Objective searches for unit orders (AIObjectiveSearches.cpp):
     // where a unit should go. Queries only; tile distance (the larger of the
     // column and row differences) unless said; the first found keeps a
@@ -194,6 +205,7 @@ protected:
 
 private:
     float GetSovereignPrefMult(int32_t category) const;
+    float GetStrategyPreferenceOf(const CAIDataList& hints) const;
     CImprovement* FindNearestWarEnemyImprovementOf(int32_t x, int32_t y, int32_t& outDistance,
                                                    bool outpostsOnly) const;
 };

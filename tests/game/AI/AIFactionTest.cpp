@@ -2,7 +2,11 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "game/AI/AIData.h"
+#include "game/AI/AIMilitaryStrategyType.h"
 #include "game/City/City.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Objects/Champion.h"
 #include "game/Defs/TreatyType.h"
 #include "game/Defs/TreatyTypeList.h"
 #include "game/Objects/Improvement.h"
@@ -327,4 +331,44 @@ TEST_F(AIFactionTest, NearestCitiesOfOthersAndOfTheWarEnemy)
     ASSERT_TRUE(city);
     EXPECT_EQ(city->GetHubTileX(), 6);
     EXPECT_EQ(distance, 4);
+}
+
+// An item type hinted at priority 2 for piercing and blunt weapons: n = 3;
+// a sovereign whose strategy weighs piercing 1.5 and blunt 0.5 makes it 3 x 2.
+TEST_F(AIFactionTest, EquipmentWorthFollowsTheSovereignsStrategy)
+{
+    InitAIMilitaryStrategyTypeFieldNames();
+    SmartPtr<CGameItemType> spear(new CGameItemType());
+    spear->SetKeepAlive(0);
+    CDataDefObject* hint = spear->CreateChild("AIData", "SpearHint");
+    ASSERT_NE(hint, nullptr);
+    hint->SetTypeID(CAIData::TYPE_ID);   // as the registry's reader marks it
+    hint->SetField("AIPersonality", "AI_General");
+    hint->SetField("AIPriority", "2");
+    hint->SetField("AIPrefType", "AIPrefType_PIERCING");
+    hint->SetField("AIPrefType", "AIPrefType_BLUNT");
+    ASSERT_EQ(spear->AddChild(hint), 1);
+    hint->Release();
+    spear->OnEndLoadData();
+
+    EXPECT_EQ(Self().GetAIValue(nullptr), 1);
+    EXPECT_EQ(Self().GetAIValue(spear.Get()), 3) << "no sovereign: the hint alone";
+    EXPECT_FLOAT_EQ(Self().GetStrategyPreference(spear.Get()), 0.0f);
+
+    auto* sovereign = new CChampion(0, nullptr, nullptr, nullptr);
+    sovereign->SetKeepAlive(0);
+    sovereign->SetObjectID(40);
+    sovereign->SetOwner(0);
+    m_World->AddUnit(sovereign);
+    Self().AddChampion(sovereign);
+    Self().SetSovereign(sovereign);
+    SmartPtr<CAIMilitaryStrategyType> strategy(new CAIMilitaryStrategyType());
+    strategy->SetKeepAlive(0);
+    strategy->SetField("PrefMult_Piercing", "1.5");
+    strategy->SetField("PrefMult_Blunt", "0.5");
+    sovereign->SetMilitaryStrategy(strategy.Get());
+    EXPECT_FLOAT_EQ(Self().GetStrategyPreference(spear.Get()), 2.0f);
+    EXPECT_EQ(Self().GetAIValue(spear.Get()), 6);
+    EXPECT_FLOAT_EQ(Self().GetSovereignPrefMultPiercing(), 1.5f);
+    EXPECT_FLOAT_EQ(Self().GetSovereignPrefMultBlunt(), 0.5f);
 }
