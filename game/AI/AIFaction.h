@@ -1,12 +1,211 @@
 #pragma once
 
 #include "game/AI/AISkeleton.h"
+#include "game/Events/DiplomacyEventRecords.h"
+
+#include <cstdint>
+#include <string>
+
+class CAIDataList;
+class CBasicGameObject;
+class CCity;
+class CImprovement;
+class CRallyPoint;
+class CTradeOffer;
+class CTreatyType;
+class CUnit;
 
 // A computer player with a faction to run: the base of the full opponent,
 // the minor factions and the creatures. Never created on its own; its
 // personality is "AI_General".
+//
+// It values treaties, trade offers and wars for the diplomacy screen and
+// the trade offers, picks the treaty to offer, gives its cities rally
+// points, keeps its sovereign safe, runs its units' AI behaviours and
+// answers the nearest-city and nearest-rally-point queries the turn steps
+// use. The turn steps that the opponent fills are empty here.
+//
+// Threads: every operation runs on the player's turn thread (or the game
+// thread inline), except the valuations, which the diplomacy screen also
+// asks for on the game thread and which only read. Changes to the game are
+// posted as events.
 class CAIFaction : public CAISkeleton
 {
+public:
+    // The personality whose hints weigh treaties for every computer player.
+    static constexpr const char* GENERAL_PERSONALITY = "AI_General";
+    // A rally point nearer than this (tiles) serves a city as it is.
+    static constexpr int32_t RALLY_POINT_REACH = 5;
+    // A new rally point goes this many tiles from the city, at least and at most.
+    static constexpr int32_t RALLY_RING_INNER = 4;
+    static constexpr int32_t RALLY_RING_OUTER = 5;
+    // The rally points a computer player makes.
+    static constexpr int32_t RALLY_POINT_KIND = 2;
+
+    // ---- Turn steps the opponent fills (AIFaction.cpp); empty here ----
+    // Whether the player would go to war with the other: yes here.
+    virtual int32_t ConsiderWar(int32_t /*playerIndex*/) { return 1; }
+    virtual void BuildResourceImprovements() {}
+    virtual void OrderSovereign() {}
+    virtual void ManageCities() {}
+    // ChooseCityImprovement, then the result of ChooseUnitTraining.
+    virtual int32_t ManageCity(CCity* city);
+    virtual void ChooseCityImprovement(CCity* /*city*/) {}
+    virtual int32_t IsCityDefendedEnough(CCity* /*city*/, int32_t /*detail*/) { return 1; }
+    virtual void ChooseCityLevelUpBonus(CCity* /*city*/) {}
+    virtual int32_t ChooseUnitTraining(CCity* /*city*/) { return 0; }
+    // The index of the living major faction at war (level 2 exactly) whose
+    // city is nearest to one of this player's; -1 when none.
+    virtual int32_t GetNearestWarEnemy();
+    // Posts "Event_PlayerSetAIRelations" (personality and weights) to the
+    // player's own listener. 0 without an event centre or a listener.
+    virtual int32_t SetAIRelations(const CEventData_SetAIRelations::RelationMap& relations);
+    // Runs the behaviour of each of the player's units that has one, under
+    // the world's unit lock.
+    virtual void RunUnitBehaviors();
+    // The text the debug display shows about the city's defence and the
+    // player's purse. Empty for a null city.
+    virtual void DescribeCityDefence(CCity* city, std::string& outText);
+
+    // ---- Valuations (AIFactionTreatyValues.cpp); read only ----
+    // -1 when either offer is missing; 0 when the offer is worth more than 0
+    // and not less than the counter-offer; else 1.
+    virtual int32_t IsTradeOfferUnacceptable(const CTradeOffer* offer, const CTradeOffer* counter) const;
+    // The technologies' worth: to get (1000 without a hint) when this player
+    // receives the offer, else to give away (0 without a hint).
+    virtual float GetTradeOfferValue(const CTradeOffer* offer) const;
+    // The worth to this player of a treaty of the type (null for none) with
+    // the other player, from the base value: the relation level, the two
+    // power ratings, the sovereign's traits and a recent war with the local
+    // player weigh it. A player not met leaves the base ("WARNING: ").
+    virtual float GetTreatyValue(const CTreatyType* type, float baseValue, const CPlayer* other) const;
+    // What this player asks for declaring war on target at requester's request.
+    virtual float ValueDeclaringWarOn(const CPlayer* target, const CPlayer* requester) const;
+    // What it is worth to this player that declarer declares war on target.
+    virtual float ValueOtherDeclaringWarOn(const CPlayer* target, const CPlayer* declarer) const;
+    // The hooks the players' treaty and trade code calls.
+    float AdjustTreatyWorth(const CTreatyType* type, float worth, const CPlayer* other) const override;
+    float GetWarWorthAsGiver(const CPlayer* target, const CPlayer* receiver) const override;
+    float GetWarWorthAsReceiver(const CPlayer* target, const CPlayer* giver) const override;
+
+    // ---- Treaty offers (AIFactionTreatyOffer.cpp) ----
+    // The last treaty type of the list that this player would offer the
+    // other now (a reference for the caller); null when none.
+    virtual CTreatyType* ChooseTreatyToOffer(const CPlayer* other);
+    // Posts "Event_PlayerAIOfferSpecificTreaty" (target, the treaty's list
+    // index, two terms) to this player's listener. 0 without an event
+    // centre, a type not listed or a missing target.
+    int32_t OfferSpecificTreaty(int32_t target, const CTreatyType* type, float firstTerm, float secondTerm);
+    // The same, only when the target is the local player.
+    int32_t OfferSpecificTreatyToLocal(int32_t target, const CTreatyType* type, float firstTerm, float secondTerm);
+
+    // ---- Rally points (AIFactionRallyPoints.cpp) ----
+    // The player's rally point nearest to (x, y), skipping a point with
+    // another player's unit on it; a reference for the caller and the
+    // distance; null and NO_DISTANCE when none.
+    CRallyPoint* FindNearestRallyPoint(int32_t x, int32_t y, int32_t& outDistance) const;
+    // Gives the city a rally point: the nearest one within reach, else a
+    // point on a free open tile 4 or 5 tiles away (the ring walked from a
+    // rolled start). 1 when the city has one; 0 when none fits.
+    virtual int32_t AssignCityRallyPoint(CCity* city);
+
+    // ---- The sovereign (AIFactionSovereign.cpp) ----
+    bool SovereignHasTrait(const char* traitName) const;
+    // Null without a sovereign or a trait.
+    const char* GetSovereignFirstTraitName() const;
+    const char* GetSovereignLastTraitName() const;
+    // The sovereign's military strategy weights; 0 without either.
+    float GetSovereignPrefMultPiercing() const;
+    float GetSovereignPrefMultCutting() const;
+    float GetSovereignPrefMultBlunt() const;
+    // Sends the sovereign, and the dynasty champion, to the capital when
+    // out of a city and idle; without a capital the sovereign founds the
+    // kingdom. Nothing for a sovereign run by an AI behaviour.
+    virtual void SendSovereignHome();
+    // For a player without a city: the sovereign founds the kingdom (its
+    // action's result); else 0.
+    virtual int32_t FoundKingdom();
+
+    // ---- Cities and improvements of this and other players
+    // (AIFactionCitySearches.cpp); distances in tiles, the first found
+    // keeps a tie; results with a reference for the caller ----
+    // That player's city nearest to any of this player's; null and
+    // NO_DISTANCE when either has none.
+    CCity* FindNearestCityOfPlayer(int32_t playerIndex, int32_t& outDistance) const;
+    // The nearest of those over the living major factions at war (level 2).
+    CCity* FindNearestWarEnemyCity(int32_t& outDistance) const;
+    // This player's city nearest to (x, y).
+    CCity* FindNearestOwnCity(int32_t x, int32_t y, int32_t& outDistance) const;
+    // Over the living major factions at war: the nearest outpost (any
+    // improvement) to (x, y), never one on (x, y) itself; -1 when none.
+    CImprovement* FindNearestWarEnemyOutpost(int32_t x, int32_t y, int32_t& outDistance) const;
+    CImprovement* FindNearestWarEnemyImprovement(int32_t x, int32_t y, int32_t& outDistance) const;
+
+    // ---- Equipment worth (AIFactionEquipment.cpp) ----
+    // The sum, over the preference categories of the definition's
+    // "AI_General" hint, of the sovereign's military strategy weights; 0
+    // without a sovereign or a strategy.
+    float GetStrategyPreference(const class CGameItemType* itemType) const;
+    float GetStrategyPreference(const class CTechData* tech) const;
+    // 1 without a type; else n = whole part of the "AI_General" hint value
+    // + 1, times the strategy preference (whole part) when that is above 0.
+    int32_t GetAIValue(const class CGameItemType* itemType) const;
+
+    // ---- Objective searches for unit orders (AIObjectiveSearches.cpp):
+    // where a unit should go. Queries only; tile distance (the larger of the
+    // column and row differences) unless said; the first found keeps a
+    // tie; results with a reference for the caller ----
+    // Territory filter o: -1 any, else the tile's owner must be o or nobody.
+    // Over the world's objects of the kind (9 goodie hut, 10 dungeon, 11
+    // quest location, 12 shard, 13 resource hoard): huts that may be taken
+    // (destructible, no special encounter, not taken, no quest, registered,
+    // the owner's "A_GoodieRating" at least the type's "SpawnRating"), quest
+    // locations whose quest the computer may go on, others by the filter.
+    // Null and -1 when none.
+    CBasicGameObject* FindNearestObjective(const CUnit* unit, int32_t& outDistance, int32_t kind,
+                                           int32_t territoryOwner) const;
+    // The same over the objects the unit's owner knows on the unit's
+    // continent; huts need no rating but no encounters at all, quest
+    // locations must not be taken either.
+    CBasicGameObject* FindNearestKnownObjective(const CUnit* unit, int32_t& outDistance, int32_t kind,
+                                                int32_t territoryOwner) const;
+    CBasicGameObject* FindGoodieHutTarget(const CUnit* unit, int32_t& outDistance, int32_t knownOnly) const;
+    CBasicGameObject* FindQuestLocationTarget(const CUnit* unit, int32_t& outDistance, int32_t knownOnly) const;
+    // The player's rally point scoring best from (x, y): 1 / (distance + 1)
+    // / distanceWeight (0 taken as 1), times strengthWeight x the square
+    // root of its power rating when a unit of the player stands on it; a
+    // point on the tile itself at once. Null and NO_DISTANCE when none.
+    static CRallyPoint* ChooseRallyPoint(const CPlayer* player, int32_t x, int32_t y, int32_t& outDistance,
+                                         float distanceWeight, float strengthWeight);
+    // The outpost of a living major faction nearest to (x, y) by straight
+    // line; NO_DISTANCE when none.
+    CImprovement* FindNearestOutpost(int32_t x, int32_t y, float& outDistance) const;
+    // The resource hoard or shard (hoards first) on the continent of (x, y),
+    // 1 to maxDistance tiles away, clear of cities and outposts, scoring
+    // best: distanceWeight / distance, times shardWeight for a shard type,
+    // miningWeight, goldWeight or libraryWeight for the type's "Type"
+    // "Mining", "GoldMining", "Library". Null and -1 when none.
+    struct SResourceSiteWeights
+    {
+        float distance = 1.0f;
+        float gold = 1.0f;
+        float library = 1.0f;
+        float mining = 1.0f;
+        float shard = 1.0f;
+    };
+    class CResourceHoard* ChooseResourceSite(int32_t x, int32_t y, int32_t maxDistance, int32_t& outDistance,
+                                             const SResourceSiteWeights& weights, int32_t skipOutpostCheck,
+                                             int32_t unclaimedOnly, int32_t ownedOnly, int32_t cityOwner) const;
+
 protected:
     CAIFaction();
+
+    // The player's relation level towards the other, whole.
+    int32_t GetRelationLevelTowards(int32_t playerIndex) const;
+
+private:
+    float GetSovereignPrefMult(int32_t category) const;
+    float GetStrategyPreferenceOf(const CAIDataList& hints) const;
+    CImprovement* FindNearestWarEnemyImprovementOf(int32_t x, int32_t y, int32_t& outDistance,
+                                                   bool outpostsOnly) const;
 };

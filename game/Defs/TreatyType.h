@@ -102,6 +102,8 @@ public:
     const std::string& GetMatchingTreatyTypeName() const { return m_MatchingTreatyType; }
     const CValueCalculator* GetValueCalculator() const { return m_ValueCalculator; }
     const std::vector<CPrereqType*>& GetPrereqs() const { return m_Prereqs; }
+    // The type's AI hints by personality.
+    const CAIDataList& GetAIData() const { return m_AIData; }
 
 private:
     void ReleaseChildren();

@@ -150,6 +150,17 @@ public:
     virtual float GetAIIntelligenceFactor() const { return 1.0f; }
     virtual int32_t UsesCombatMagic() const { return 1; }
     virtual void ChooseNextResearch() {}
+    // A computer player's own weighing of a treaty's worth with the other
+    // player (GetTreatyPerceivedValue passes its value through); any other
+    // player keeps the worth.
+    virtual float AdjustTreatyWorth(const class CTreatyType* /*type*/, float worth, const CPlayer* /*other*/) const
+    {
+        return worth;
+    }
+    // What a war on target is worth to a computer player that gives (gets)
+    // it in a trade offer with the other party; 0 for any other player.
+    virtual float GetWarWorthAsGiver(const CPlayer* /*target*/, const CPlayer* /*receiver*/) const { return 0.0f; }
+    virtual float GetWarWorthAsReceiver(const CPlayer* /*target*/, const CPlayer* /*giver*/) const { return 0.0f; }
     // A quest offered to a computer player: it answers through
     // CWorld::RespondToQuestOffer. Nothing for other players.
     virtual void DecideQuestOffer(CQuestDef* /*def*/, int32_t /*instance*/) {}
@@ -612,6 +623,8 @@ public:
     int32_t RemoveRallyPoint(int32_t x, int32_t y);
     bool HasRallyPoint(int32_t x, int32_t y) const;
     int32_t GetRallyPointCount() const;
+    // Appends every point in list order with a reference; the vector's new size.
+    int32_t GetRallyPoints(std::vector<CRallyPoint*>& out) const;
     // The count, then each point's record; Load reads the count (bounded by
     // the bytes left and a cap) and finds or makes each point. 0 with the
     // archive's error set for a damaged list.
@@ -1635,7 +1648,8 @@ public:
     void ResolveTreatyPlayers();
     // What the treaty of the type with the other player is worth to this
     // one: from the two power ratings for tributes and surrenders, else
-    // 1.2 times the type's formula over the two; 0 without a type.
+    // 1.2 times the type's formula over the two, each of these last two
+    // weighed by AdjustTreatyWorth; 0 without a type.
     float GetTreatyPerceivedValue(const class CTreatyType* type, const CPlayer* other) const;
     // Whether this player could propose the type to the other now: its
     // prerequisites, the relation level, both capitals for a trade route,

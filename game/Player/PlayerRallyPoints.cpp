@@ -74,6 +74,18 @@ int32_t CPlayer::GetRallyPointCount() const
     return int32_t(m_RallyPoints.size());
 }
 
+int32_t CPlayer::GetRallyPoints(std::vector<CRallyPoint*>& out) const
+{
+    CRecursiveLockGuard hold(m_PlayerLock);
+    for (CRallyPoint* point : m_RallyPoints) {
+        if (point != nullptr) {
+            point->AddRef();
+            out.push_back(point);
+        }
+    }
+    return int32_t(out.size());
+}
+
 int CPlayer::SaveRallyPoints(CSaveArchive* archive) const
 {
     CRecursiveLockGuard hold(m_PlayerLock);

@@ -200,7 +200,7 @@ float CPlayer::GetTreatyPerceivedValue(const CTreatyType* type, const CPlayer* o
     const float own = float(m_PowerRating);
     const float theirs = other != nullptr ? float(other->GetPowerRating()) : 0.0f;
     if (type->GetSetRelations() != -1 || strcasecmp(type->GetInternalName(), "Non-Aggression Pact") == 0) {
-        return IsMinorFaction() != 0 ? own / 2.0f : own;
+        return AdjustTreatyWorth(type, IsMinorFaction() != 0 ? own / 2.0f : own, other);
     }
     const int32_t kind = type->GetKind();
     if (kind == CTreatyType::KIND_RECEIVE_TRIBUTE || kind == CTreatyType::KIND_DEMAND_SURRENDER) {
@@ -234,7 +234,7 @@ float CPlayer::GetTreatyPerceivedValue(const CTreatyType* type, const CPlayer* o
     std::string valueName;
     double value = 0.0;
     copy.ComputeValue(valueName, value);
-    return float(1.2 * value);
+    return AdjustTreatyWorth(type, float(1.2 * value), other);
 }
 
 bool CPlayer::IsTreatyAvailableWith(const CTreatyType* type, const CPlayer* other) const
@@ -247,8 +247,13 @@ bool CPlayer::IsTreatyAvailableWith(const CTreatyType* type, const CPlayer* othe
         CCity* own = GetCapitalCity();
         CCity* theirs = other->GetCapitalCity();
         const bool both = own != nullptr && theirs != nullptr;
-        ReleaseCityRef(own);
-        ReleaseCityRef(theirs);
+        // A player without a capital holds no reference to give back.
+        if (own != nullptr) {
+            ReleaseCityRef(own);
+        }
+        if (theirs != nullptr) {
+            ReleaseCityRef(theirs);
+        }
         if (!both) {
             return false;
         }

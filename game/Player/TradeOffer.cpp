@@ -101,6 +101,16 @@ int32_t CTradeOffer::AddWarTarget(int32_t player)
         return 0;
     }
     m_WarTargets.push_back(player);
+    // Each computer side weighs the war on the third player.
+    const CPlayer* giver = m_World != nullptr ? m_World->GetPlayer(m_Giver) : nullptr;
+    const CPlayer* receiver = m_World != nullptr ? m_World->GetPlayer(m_Receiver) : nullptr;
+    const CPlayer* target = m_World != nullptr ? m_World->GetPlayer(player) : nullptr;
+    if (giver != nullptr && target != nullptr) {
+        m_Worth += giver->GetWarWorthAsGiver(target, receiver);
+    }
+    if (receiver != nullptr && target != nullptr) {
+        m_Worth += receiver->GetWarWorthAsReceiver(target, giver);
+    }
     return 1;
 }
 

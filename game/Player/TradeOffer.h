@@ -55,6 +55,8 @@ public:
     int32_t AddUnit(int32_t unitId);
     int32_t AddResource(CResourceType* type, int32_t amount);
     int32_t RemoveResource(CResourceType* type, int32_t amount);
+    // A computer giver adds its worth of the war (GetWarWorthAsGiver), a
+    // computer receiver its own (GetWarWorthAsReceiver).
     int32_t AddWarTarget(int32_t player);
     bool IsEmpty() const;
     void Clear();
