@@ -277,6 +277,19 @@ TEST_F(TacticalBattleTest, SummonedUnitsJoinOnFreeTiles)
 }
 
 // A battle without a map to fight on is not opened at all.
+// The results of a battle fought out from the pending list name that
+// pending battle.
+TEST_F(TacticalBattleTest, ResultsCarryThePendingBattlesId)
+{
+    STacticalBattleEntry entry = Entry();
+    entry.battleId = 42;
+    ASSERT_EQ(StartTacticalBattle(entry), 1);
+    CTacticalBattle* battle = GetTacticalBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->GetResults(), nullptr);
+    EXPECT_EQ(battle->GetResults()->GetBattleId(), 42);
+}
+
 TEST_F(TacticalBattleTest, FailedMapOpensNoBattle)
 {
     m_World->ReleaseTacticalMapData();
