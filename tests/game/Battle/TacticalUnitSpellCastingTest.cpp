@@ -9,6 +9,7 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 #include "game/Spells/SpellResourceCost.h"
 #include "game/World/IGameTextTables.h"
 #include "platform/os/CrtRandom.h"
@@ -480,4 +481,34 @@ TEST_F(TacticalSpellTest, HeadlessMeleeExchangeFloatsItsTexts)
     for (const STacticalTroop& troop : attacker->GetTroops()) {
         EXPECT_EQ(troop.targetTroop, -1);
     }
+}
+
+// A spell the attacker's blows carry lands with the hit mark of a blow that
+// struck, and never with one that was dodged.
+TEST_F(TacticalSpellTest, MeleeBorneSpellLandsWithAStrikingBlow)
+{
+    SmartPtr<CSpellDef> wither;
+    wither.Attach(GetSpellRepository()->FindSpell("Spell_WitherAll"));
+    ASSERT_TRUE(wither);
+    CTacticalUnit* attacker = Caster();
+    CTacticalUnit* defender = Target();
+    SmartPtr<COrvaneGameModifier> carries(new COrvaneGameModifier());
+    carries->SetModType("Unit", 0);
+    carries->SetAttribute("MeleeAppliesSpell", 1);
+    carries->StrVal = "Spell_WitherAll";
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(carries.Get()));
+    ASSERT_TRUE(instance);
+    attacker->GetWorldUnit()->AddTemporaryModifier(instance.Get());
+
+    // Seed 6: the blow is dodged (see the exchange above); seed 4 strikes.
+    platform::CrtSrand(6);
+    attacker->PerformMeleeAttack(defender);
+    ASSERT_FALSE(defender->GetLastDamageResult().IsHit());
+    EXPECT_EQ(defender->HasSpell(*wither), 0);
+    attacker->SetCanAttack(1);
+    platform::CrtSrand(4);
+    attacker->PerformMeleeAttack(defender);
+    ASSERT_TRUE(defender->GetLastDamageResult().IsHit());
+    EXPECT_NE(defender->HasSpell(*wither), 0);
 }
