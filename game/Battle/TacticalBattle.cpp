@@ -57,6 +57,7 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
         EchoDebugMessage("ERROR: CTacticalWnd::UpdateData: OUT OF MEMORY");
         return 0;
     }
+    results->SetBattleId(entry.battleId);
 
     m_TurnOrder.Clear();
     m_BattleLog.str(std::string());

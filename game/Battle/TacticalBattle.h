@@ -20,8 +20,9 @@ class CUnit;
 
 // What a battle about to be fought on a tactical map is made of: the two
 // sides' leaders, the city fought over, whether the attacker fights without
-// its army, and the map named for it ("" lets the world choose one for the
-// defender's tile). Units and city are borrowed for the call.
+// its army, the map named for it ("" lets the world choose one for the
+// defender's tile) and the pending battle's id (-1 none). Units and city
+// are borrowed for the call.
 struct STacticalBattleEntry
 {
     CUnit* attacker = nullptr;
@@ -29,6 +30,8 @@ struct STacticalBattleEntry
     CCity* city = nullptr;
     int32_t attackerAlone = 0;
     std::string mapName;
+    // The pending battle this one fights out; its results carry it.
+    int32_t battleId = -1;
 };
 
 // A start tile of a side's deployment area: its tile and its distance to

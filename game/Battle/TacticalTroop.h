@@ -21,4 +21,7 @@ struct STacticalTroop
     SVector3 targetPosition;
     // An effect node on the model; the unit holds one reference on it.
     CSceneNode* attachedEffect = nullptr;
+    // The troop member of the attack target this model strikes in the
+    // exchange being played; -1 none.
+    int32_t targetTroop = -1;
 };

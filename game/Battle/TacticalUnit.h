@@ -184,8 +184,13 @@ public:
     int32_t GetMovementType() const override;
     // A loss is paid from the owner's "Mana" first while the world unit has a
     // mana shield (no owner player: no shield); never below 0. The troop
-    // count follows. (TacticalUnitHealth.cpp)
+    // count follows; a gain floats its "+n" and every change marks the
+    // hit-point bar for redrawing. (TacticalUnitHealth.cpp)
     void SetHitPoints(int32_t value) override;
+    // Redraws the hit-point bar when it is marked, through the presentation;
+    // the mark stays until a redraw succeeds.
+    void RefreshHPDisplay();
+    int32_t IsHPDisplayDirty() const { return m_HPDisplayDirty; }
     // Nothing for a unit already destroyed; the held targets go, and the
     // unit plays its death.
     void SetDestroyed(bool destroyed, bool removeSight) override;
@@ -347,9 +352,17 @@ public:
     // its character index (-1 none). Ignored unless the object is a live
     // tactical unit of the battle.
     static void OnAttackAnimationEvent(uint32_t kind, int32_t objectId, int32_t objectKind, int32_t troop);
+    // The hit mark's texts, carried spells, bars and struck reaction for the
+    // attacker's blow on the target; hitSound set when a hit sound is due.
+    static void ShowMeleeHit(CTacticalUnit* attacker, CTacticalUnit* target, int32_t& hitSound);
     // After the attack animation: warns when the target's result text was
     // never floated (a missing hit mark).
     void CheckCombatTextSpawned() const;
+    // When no presentation plays the exchange: this unit's attack on the
+    // target is over at once, raising the marks an attack animation would
+    // (every troop's swing, every troop's hit, the shake, then the miss of
+    // an evaded strike), with the target as its attack target meanwhile.
+    void RaiseAttackMarksAtOnce(CTacticalUnit* target);
     // The result of the strike this unit last received; its text is not
     // shown yet (the attacker's hit mark shows it).
     void SetLastDamageResult(const SDamageResult& result)
@@ -561,6 +574,9 @@ public:
     void OnTemporaryModifierRemoved(COrvaneGameModifierInstance* instance);
     // The tile modifiers whose effect ends when the unit leaves the tile.
     void RemoveTileModifiersOnMove();
+    // The spell effects lying on the unit's battle tile reach it anew: only
+    // those marked "ApplyFromTileAtTacticalTurnStart" unless all.
+    void ApplyTileModifiers(int32_t all);
     // The world unit's battle-cast and action-limited modifiers go.
     void RemoveBattleModifiers();
     void InfectNearbyAllies(const COrvaneGameModifier& modifier);
@@ -651,6 +667,7 @@ private:
     int32_t m_TroopModels = 0;
     int32_t m_LeadTroop = -1;
     int32_t m_Revived = 0;
+    int32_t m_HPDisplayDirty = 0;
     SmartPtr<CSpellDef> m_ReadiedSpell;
     int32_t m_SpareIndex = -1;
     int32_t m_TurnStartMark = 0;

@@ -106,6 +106,78 @@ void CTacticalUnit::SpawnCombatText(const std::string& text, const float first[3
     SpawnCombatTextOverObject(GetObjectID(), text, first, second, style);
 }
 
+void CTacticalUnit::ShowMeleeHit(CTacticalUnit* attacker, CTacticalUnit* target, int32_t& hitSound)
+{
+    CTacticalBattle* battle = GetTacticalBattle();
+    SDamageResult& result = target->m_LastDamageResult;
+    result.textShown = 1;
+    float colour[3];
+    result.GetTextColour(colour[0], colour[1], colour[2]);
+    const std::string floating = result.GetFloatingText();
+    const char* label = GetMeleeStrikeLabel(result);
+    const std::string text =
+        label != nullptr ? FormatBattleText(BATTLE_TACTICAL_WINDOW_TABLE, label, "%s", {SFormatArg::Text(floating.c_str())})
+                         : floating;
+    if (IsEvadedResult(result)) {
+        target->SpawnCombatText(text, colour, colour, SCombatText::STYLE_EVADED);
+    } else if (result.critical != 0) {
+        target->SpawnCombatText(text, CRITICAL_MELEE_RED, CRITICAL_MELEE_RED, SCombatText::STYLE_CRITICAL);
+    } else {
+        target->SpawnCombatText(text, colour, colour, SCombatText::STYLE_DAMAGE);
+    }
+    const std::pair<int32_t, const char*> flags[] = {
+        {result.backswing, "Backswing"},
+        {result.bash, "Bash"},
+        {result.clumsy, "Clumsy"},
+        {result.cloakOfFear, "CloakofFear"},
+    };
+    for (const auto& [set, key] : flags) {
+        if (set != 0) {
+            attacker->SpawnCombatText(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, key), colour, COMBAT_TEXT_WHITE,
+                                      SCombatText::STYLE_PLAIN);
+        }
+    }
+    // The spells a blow carries land with it, and the struck unit's answer.
+    if (result.resultType != DAMAGE_RESULT_MISS && result.resultType != DAMAGE_RESULT_DODGE) {
+        attacker->ApplyMeleeAppliesSpells(target);
+        target->ApplyMeleeDefenseAppliesSpells(attacker);
+    }
+    for (const auto& [id, damage] : result.targets) {
+        const std::string struck =
+            damage != 0 ? "-" + std::to_string(damage) : std::string(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, "Dodge"));
+        SpawnCombatTextOverObject(id, struck, colour, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+        SmartPtr<CTacticalUnit> other;
+        if (battle != nullptr) {
+            other.Attach(battle->FindUnitByObjectID(id, 0));
+        }
+        if (!other) {
+            continue;
+        }
+        if (other->IsHPDisplayDirty() != 0) {
+            other->RefreshHPDisplay();
+            other->DestroyIfDead();
+        }
+        if (damage != 0) {
+            int32_t ignored = 0;
+            ApplyHitReaction(attacker, other.Get(), DAMAGE_RESULT_NORMAL, ignored);
+        }
+    }
+    if (result.reflectedDamage > 0) {
+        attacker->SpawnCombatText("-" + std::to_string(result.reflectedDamage), colour, COMBAT_TEXT_WHITE,
+                                  SCombatText::STYLE_PLAIN);
+        int32_t ignored = 0;
+        ApplyHitReaction(target, attacker, DAMAGE_RESULT_NORMAL, ignored);
+    }
+    // The attacker's own bar waits for the counter-attack, which shows it.
+    target->RefreshHPDisplay();
+    if (target->HasCounterAttacked() == 0 || target->IsDead() != 0) {
+        attacker->RefreshHPDisplay();
+    }
+    if (!IsEvadedResult(result)) {
+        ApplyHitReaction(attacker, target, result.resultType, hitSound);
+    }
+}
+
 void CTacticalUnit::OnAttackAnimationEvent(uint32_t kind, int32_t objectId, int32_t objectKind, int32_t troop)
 {
     CTacticalBattle* battle = GetTacticalBattle();
@@ -122,58 +194,20 @@ void CTacticalUnit::OnAttackAnimationEvent(uint32_t kind, int32_t objectId, int3
     switch (kind) {
     case ANNOTATION_HIT: {
         const int32_t state = attacker->GetActionState();
-        if (state == STATE_CASTING_TARGETED || state == STATE_CASTING_MELEE || target == nullptr || troop != first) {
+        if (state == STATE_CASTING_TARGETED || state == STATE_CASTING_MELEE || target == nullptr) {
             return;
         }
-        SDamageResult& result = target->m_LastDamageResult;
-        result.textShown = 1;
-        float colour[3];
-        result.GetTextColour(colour[0], colour[1], colour[2]);
-        const std::string floating = result.GetFloatingText();
-        const char* label = GetMeleeStrikeLabel(result);
-        const std::string text =
-            label != nullptr
-                ? FormatBattleText(BATTLE_TACTICAL_WINDOW_TABLE, label, "%s", {SFormatArg::Text(floating.c_str())})
-                : floating;
-        if (IsEvadedResult(result)) {
-            target->SpawnCombatText(text, colour, colour, SCombatText::STYLE_EVADED);
-        } else if (result.critical != 0) {
-            target->SpawnCombatText(text, CRITICAL_MELEE_RED, CRITICAL_MELEE_RED, SCombatText::STYLE_CRITICAL);
-        } else {
-            target->SpawnCombatText(text, colour, colour, SCombatText::STYLE_DAMAGE);
-        }
-        const std::pair<int32_t, const char*> flags[] = {
-            {result.backswing, "Backswing"}, {result.bash, "Bash"},
-            {result.clumsy, "Clumsy"},       {result.cloakOfFear, "CloakofFear"},
-        };
-        for (const auto& [set, key] : flags) {
-            if (set != 0) {
-                attacker->SpawnCombatText(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, key), colour, COMBAT_TEXT_WHITE,
-                                          SCombatText::STYLE_PLAIN);
-            }
-        }
-        for (const auto& [id, damage] : result.targets) {
-            const std::string struck = damage != 0
-                                           ? "-" + std::to_string(damage)
-                                           : std::string(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, "Dodge"));
-            SpawnCombatTextOverObject(id, struck, colour, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
-            SmartPtr<CTacticalUnit> other;
-            other.Attach(battle->FindUnitByObjectID(id, 0));
-            if (other && damage != 0) {
-                other->DestroyIfDead();
-                int32_t ignored = 0;
-                ApplyHitReaction(attacker.Get(), other.Get(), DAMAGE_RESULT_NORMAL, ignored);
-            }
-        }
-        if (result.reflectedDamage > 0) {
-            attacker->SpawnCombatText("-" + std::to_string(result.reflectedDamage), colour, COMBAT_TEXT_WHITE,
-                                      SCombatText::STYLE_PLAIN);
-            int32_t ignored = 0;
-            ApplyHitReaction(target, attacker.Get(), DAMAGE_RESULT_NORMAL, ignored);
-        }
+        SmartPtr<CTacticalUnit> held(target);
         int32_t hitSound = 0;
-        if (!IsEvadedResult(result)) {
-            ApplyHitReaction(attacker.Get(), target, result.resultType, hitSound);
+        if (troop == first) {
+            ShowMeleeHit(attacker.Get(), target, hitSound);
+        }
+        // Every model that struck a troop member of the target shows the
+        // blow landing there.
+        const STacticalTroop* striker = attacker->GetTroop(troop);
+        if (attacker->GetLastDamageDealt() != 0 && striker != nullptr && striker->targetTroop != -1) {
+            target->PlayOnHitEffect(striker->targetTroop);
+            target->PlayWeaponHitEffect(striker->targetTroop);
         }
         if (hitSound != 0) {
             PlayBattleSound(FindAttackSound(*attacker, &CSoundPack::GetAttackHitSound, false));
@@ -220,7 +254,11 @@ void CTacticalUnit::OnAttackAnimationEvent(uint32_t kind, int32_t objectId, int3
         for (const auto& [id, damage] : result.targets) {
             SmartPtr<CTacticalUnit> other;
             other.Attach(battle->FindUnitByObjectID(id, 0));
-            if (other && damage == 0) {
+            if (!other) {
+                continue;
+            }
+            other->RefreshHPDisplay();
+            if (damage == 0) {
                 ApplyHitReaction(attacker.Get(), other.Get(), DAMAGE_RESULT_DODGE, ignored);
             }
         }
@@ -231,6 +269,56 @@ void CTacticalUnit::OnAttackAnimationEvent(uint32_t kind, int32_t objectId, int3
         // animation, which headless play has none of.
         return;
     }
+}
+
+void CTacticalUnit::RaiseAttackMarksAtOnce(CTacticalUnit* target)
+{
+    if (target == nullptr) {
+        return;
+    }
+    // The exchange holds both units until its marks are raised.
+    SmartPtr<CTacticalUnit> self(this);
+    SmartPtr<CTacticalUnit> held(target);
+    SetAttackTarget(target);
+    const int32_t id = GetObjectID();
+    const int32_t first = GetFirstStandingTroop(*this);
+    // Each model strikes the target's standing members in turn, as the
+    // exchange animation pairs them.
+    std::vector<int32_t> standing;
+    const std::vector<STacticalTroop>& targetTroops = target->GetTroops();
+    for (size_t index = 0; index < targetTroops.size(); ++index) {
+        if (targetTroops[index].shownDead == 0) {
+            standing.push_back(int32_t(index));
+        }
+    }
+    std::vector<int32_t> characters;
+    for (size_t index = 0; index < m_Troops.size(); ++index) {
+        characters.push_back(int32_t(index));
+        m_Troops[index].targetTroop = standing.empty() ? -1 : standing[index % standing.size()];
+    }
+    if (characters.empty()) {
+        characters.push_back(-1);
+    }
+    for (int32_t troop : characters) {
+        OnAttackAnimationEvent(ANNOTATION_SWING, id, OBJECT_KIND_TACTICAL_UNIT, troop);
+    }
+    for (int32_t troop : characters) {
+        OnAttackAnimationEvent(ANNOTATION_HIT, id, OBJECT_KIND_TACTICAL_UNIT, troop);
+    }
+    OnAttackAnimationEvent(ANNOTATION_CAMERA_SHAKE, id, OBJECT_KIND_TACTICAL_UNIT, first);
+    const SDamageResult& result = target->GetLastDamageResult();
+    bool evaded = !result.IsHit();
+    for (const auto& [struck, damage] : result.targets) {
+        evaded = evaded || damage == 0;
+    }
+    if (evaded) {
+        OnAttackAnimationEvent(ANNOTATION_MISS, id, OBJECT_KIND_TACTICAL_UNIT, first);
+    }
+    CheckCombatTextSpawned();
+    for (STacticalTroop& troop : m_Troops) {
+        troop.targetTroop = -1;
+    }
+    SetAttackTarget(nullptr);
 }
 
 void CTacticalUnit::CheckCombatTextSpawned() const

@@ -9,6 +9,8 @@
 #include "game/Battle/BattleReportText.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Objects/Unit.h"
@@ -17,6 +19,7 @@
 #include "game/World/World.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -51,9 +54,26 @@ void CTacticalUnit::SetHitPoints(int32_t value)
             }
         }
     }
-    // The floating "+n" of a heal is the combat texts' to show.
+    if (value > current) {
+        // A heal floats what it can still restore; a unit at 0 is being set
+        // up, not healed.
+        const int64_t room = int64_t(GetMaxHitPoints()) - current;
+        if (room != 0 && current != 0) {
+            const float green[3] = {0.0f, 1.0f, 0.0f};
+            const int64_t shown = std::min<int64_t>(room, int64_t(value) - current);
+            SpawnCombatText("+" + std::to_string(shown), green, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+        }
+    }
     CBasicGameObject::SetHitPoints(int32_t(std::clamp<int64_t>(next, 0, INT32_MAX)));
     UpdateTroopCountFromHitPoints();
+    m_HPDisplayDirty = 1;
+}
+
+void CTacticalUnit::RefreshHPDisplay()
+{
+    if (m_HPDisplayDirty != 0 && GetGamePresentation().UpdateHPHUDTextureForUnit(GetObjectID()) != 0) {
+        m_HPDisplayDirty = 0;
+    }
 }
 
 int32_t CTacticalUnit::OnKill(CTacticalUnit* victim)
@@ -70,6 +90,9 @@ int32_t CTacticalUnit::OnKill(CTacticalUnit* victim)
         victim->m_Revived = 1;
         if (victim->m_ActionState != STATE_FALLING_PRONE) {
             victim->SetActionState(STATE_FALLING_PRONE, 0);
+        }
+        if (const COrvaneDefs* defs = GetGlobalDefs(); defs != nullptr && !defs->DeathwardEffect.empty()) {
+            PlayEffectOnAllTroops(defs->DeathwardEffect.c_str(), 1.0f, 0.0f, 0.0f, 0.0f);
         }
         return 0;
     }

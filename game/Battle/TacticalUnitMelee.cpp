@@ -223,7 +223,7 @@ void CTacticalUnit::PerformMeleeAttack(CTacticalUnit* defender)
     const int32_t total = attack.GetTotalDamage();
     m_InMelee = 0;
     defender->SetInMelee(0);
-    presentation.StartMeleeAttackAnimation(this, defender);
+    const bool played = presentation.StartMeleeAttackAnimation(this, defender);
 
     AppendCombatLog(attack.FormatCombatLine(GetBattleReportName(this), GetBattleReportName(defender), nullptr) + "\n");
     m_LastDamageDealt = total;
@@ -258,6 +258,13 @@ void CTacticalUnit::PerformMeleeAttack(CTacticalUnit* defender)
     }
     m_CanMove = 0;
     m_CanAttack = 0;
+    if (!played) {
+        RaiseAttackMarksAtOnce(defender);
+        if (defender->HasCounterAttacked() != 0) {
+            defender->SetHasCounterAttacked(0);
+            defender->RaiseAttackMarksAtOnce(this);
+        }
+    }
     TakeMeleeCombatLog(this);
     TakeMeleeCombatLog(defender);
 }
@@ -346,7 +353,7 @@ void CTacticalUnit::PerformBackswing(CTacticalUnit* target)
     swing.resultType = flags.Combine();
     const int32_t total = swing.GetTotalDamage();
 
-    presentation.StartMeleeAttackAnimation(this, target);
+    const bool played = presentation.StartMeleeAttackAnimation(this, target);
     AppendCombatLog(swing.FormatCombatLine(GetBattleReportName(this), GetBattleReportName(target), nullptr) + "\n");
     m_LastDamageDealt = total;
     target->m_LastDamageResult = swing;
@@ -361,6 +368,9 @@ void CTacticalUnit::PerformBackswing(CTacticalUnit* target)
     }
     m_CanMove = 0;
     m_CanAttack = 0;
+    if (!played) {
+        RaiseAttackMarksAtOnce(target);
+    }
     TakeMeleeCombatLog(this);
 }
 

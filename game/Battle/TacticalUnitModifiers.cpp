@@ -12,7 +12,10 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
 #include "game/Objects/Unit.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
@@ -305,8 +308,23 @@ void CTacticalUnit::OnTemporaryModifierRemoved(COrvaneGameModifierInstance* inst
     } else if (platform::EqualsNoCase(modifier->Attribute, "TargetKnockedProne")) {
         SetKnockedProne(0);
     }
-    // The floating "-name" of an ended spell effect is the combat texts' to
-    // show.
+    CSpellRepository* repository = GetSpellRepository();
+    if (modifier->DisplayName.empty() || instance->GetSourceName().empty() || repository == nullptr) {
+        return;
+    }
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(repository->FindSpell(instance->GetSourceName().c_str()));
+    if (!spell) {
+        return;
+    }
+    // Only an ended offensive or defensive effect says so over the unit.
+    static const float OFFENSIVE[3] = {0.0f, 1.0f, 1.0f};
+    static const float DEFENSIVE[3] = {1.0f, 0.0f, 0.0f};
+    const int32_t spellClass = spell->GetSpellClass();
+    if (spellClass == 0 || spellClass == 1) {
+        SpawnCombatText("-" + modifier->DisplayName, spellClass == 0 ? OFFENSIVE : DEFENSIVE, COMBAT_TEXT_WHITE,
+                        SCombatText::STYLE_PLAIN);
+    }
 }
 
 void CTacticalUnit::RemoveTileModifiersOnMove()
@@ -403,12 +421,54 @@ void CTacticalUnit::DecrementSpellCooldowns()
     }
 }
 
+void CTacticalUnit::ApplyTileModifiers(int32_t all)
+{
+    CWorld* world = GetWorld();
+    CSpellRepository* repository = GetSpellRepository();
+    if (world == nullptr || world->TacticalMapData == nullptr || repository == nullptr ||
+        CBasicGameObject::GetTileX() < 0 || CBasicGameObject::GetTileY() < 0) {
+        return;
+    }
+    SmartPtr<CMapData> map(world->TacticalMapData);
+    const CMapTileInfo* tile =
+        map->PeekTile(uint32_t(CBasicGameObject::GetTileX()), uint32_t(CBasicGameObject::GetTileY()));
+    // A copy: an effect may change the tile's list.
+    std::vector<SmartPtr<COrvaneGameModifierInstance>> lying;
+    for (int32_t index = 0; tile != nullptr && index < tile->GetNumModifiers(); ++index) {
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(tile->GetModifier(index));
+        if (instance) {
+            lying.push_back(instance);
+        }
+    }
+    for (const SmartPtr<COrvaneGameModifierInstance>& instance : lying) {
+        const COrvaneGameModifier* modifier = instance->PeekModifier();
+        if (modifier == nullptr || (all == 0 && modifier->ApplyFromTileAtTacticalTurnStart == 0) ||
+            CBasicGameObject::IsDestroyed()) {
+            continue;
+        }
+        SmartPtr<CSpellDef> spell;
+        spell.Attach(repository->FindSpell(instance->GetSourceName().c_str()));
+        if (!spell) {
+            continue;
+        }
+        // The effect acts for whoever laid it; one whose caster is gone acts
+        // for the unit standing in it.
+        CTacticalUnit* caster = dynamic_cast<CTacticalUnit*>(instance->GetActingTacticalUnit());
+        SmartPtr<COrvaneGameModifierInstance> effect;
+        effect.Attach(CreateTacticalSpellModifierInstance(modifier, *spell, caster != nullptr ? *caster : *this, this));
+        if (effect) {
+            ApplyModifierAtBattleUnit(effect.Get(), this);
+        }
+    }
+    RefreshHPDisplay();
+}
+
 void CTacticalUnit::OnUnitTurnStart()
 {
     UpdateTemporaryModifiers(1);
     m_TurnStarted = 1;
-    // The battle tile's "ApplyFromTileAtTacticalTurnStart" modifiers come
-    // with the battle map's tile effects.
+    ApplyTileModifiers(0);
     ResetForTurn();
     ApplyTacticalHealthRegen();
     if (m_KnockedProne != 0 || LosesNextTurn()) {

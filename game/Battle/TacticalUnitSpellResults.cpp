@@ -116,6 +116,7 @@ void CTacticalUnit::OnSpellDamage(CTacticalUnit* caster, const CSpellDef* spell,
         AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE, "DeathLine", "%s has fallen.",
                                          {SFormatArg::Text(GetBattleReportName(this))}));
     }
+    PlayOnHitEffect(0);
     if (caster != nullptr) {
         caster->SetLastDamageDealt(total);
     }
@@ -140,6 +141,7 @@ void CTacticalUnit::OnRangedHit(CTacticalUnit* attacker, const SDamageResult& re
             AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE, "DeathLine", "%s has fallen.",
                                              {SFormatArg::Text(GetBattleReportName(this))}));
         }
+        PlayOnHitEffect(0);
     } else {
         AppendCombatLog(FormatBattleText(
             BATTLE_REPORT_TABLE, "MissLine", "%s misses %s.",

@@ -422,6 +422,9 @@ public:
     // The speed setting of the tactical screen; false when there is no
     // screen (the default), speed untouched.
     virtual bool GetTacticalPlaybackSpeed(float& /*speed*/) const { return false; }
+    // The hit-point bar of the battle unit is drawn again; nonzero when it
+    // was. 0 by default: nothing draws the bars.
+    virtual int32_t UpdateHPHUDTextureForUnit(int32_t /*objectId*/) { return 0; }
     // The tactical battle's units changed (the armies were placed): the
     // tactical screen lists them again. Nothing by default.
     virtual void OnTacticalUnitsChanged() {}
@@ -430,9 +433,13 @@ public:
     virtual void RefreshTacticalView() {}
     // The exchange of blows between two battle units: the swing, the hit
     // marks per troop and the counter-attack when the defender struck back.
-    // By default there is nothing to watch: the exchange is over at once
-    // and the results already applied stand.
-    virtual void StartMeleeAttackAnimation(CBasicGameObject* /*attacker*/, CBasicGameObject* /*defender*/) {}
+    // true when the presentation plays it and its animations raise the
+    // attack marks. false by default: there is nothing to watch, and the
+    // melee code raises the marks itself once the results are applied.
+    virtual bool StartMeleeAttackAnimation(CBasicGameObject* /*attacker*/, CBasicGameObject* /*defender*/)
+    {
+        return false;
+    }
     // The unit leaves the tactical map's selection (and its selection list
     // when removeFromList). 1 when it was selected; 0 by default.
     virtual int32_t DeselectObjectOnMap(CBasicGameObject* /*unit*/, int32_t /*removeFromList*/) { return 0; }

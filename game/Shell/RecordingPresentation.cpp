@@ -429,6 +429,12 @@ int32_t CRecordingPresentation::SpawnCombatText(const SCombatText& text)
     return 1;
 }
 
+int32_t CRecordingPresentation::UpdateHPHUDTextureForUnit(int32_t objectId)
+{
+    Record("UpdateHPHUDTextureForUnit", {std::to_string(objectId)});
+    return 1;
+}
+
 void CRecordingPresentation::FocusTacticalCameraOnUnit(CBasicGameObject* object, int32_t flag)
 {
     Record("FocusTacticalCameraOnUnit",

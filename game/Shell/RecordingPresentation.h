@@ -127,6 +127,8 @@ public:
     void ClearTacticalScreen() override;
     void CloseTacticalBattleScreen() override;
     bool GetTacticalPlaybackSpeed(float& speed) const override;
+    // "UpdateHPHUDTextureForUnit <object id>"; 1.
+    int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
 
     // "SpawnCombatText <object id>|<text>|<r,g,b>|<r,g,b>|<style>"; 1.
     int32_t SpawnCombatText(const SCombatText& text) override;

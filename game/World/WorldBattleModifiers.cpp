@@ -17,31 +17,11 @@ int32_t SignOf(int32_t value)
 {
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
-}
 
-void CWorld::ApplyGameModifier_TacticalUnit(COrvaneGameModifierInstance* instance, CMobileGameObject* target)
+// What a battle modifier does when it acts on the unit, by its attribute.
+void ApplyTacticalModifierEffect(COrvaneGameModifierInstance* instance, const COrvaneGameModifier& modifier,
+                                 CMobileGameObject* target)
 {
-    if (instance == nullptr || target == nullptr) {
-        return;
-    }
-    SmartPtr<COrvaneGameModifier> held;
-    held.Attach(instance->GetModifier());
-    if (held.Get() == nullptr) {
-        return;
-    }
-    const COrvaneGameModifier& modifier = *held.Get();
-    if (modifier.Duration != 0 || modifier.PerTurn != 0) {
-        // A standing battle modifier: units keep it in their list and count
-        // its turns.
-        if (CTacticalUnit* battleUnit = dynamic_cast<CTacticalUnit*>(target)) {
-            battleUnit->AddTemporaryModifier(instance);
-        } else if (CUnit* unit = dynamic_cast<CUnit*>(target)) {
-            unit->AddTemporaryModifier(instance);
-        } else {
-            EchoDebugMessage("WARNING: Battle modifier %s has no unit to stay on", modifier.Attribute.c_str());
-        }
-        return;
-    }
     const std::string& attribute = modifier.Attribute;
     // The seed the host rolled, as a chance in [0, 1].
     const float chance = float(instance->GetRollSeed()) / 32767.0f;
@@ -76,4 +56,36 @@ void CWorld::ApplyGameModifier_TacticalUnit(COrvaneGameModifierInstance* instanc
         // does; the world has none yet.
         EchoDebugMessage("WARNING: Battle modifier %s is not carried out yet", attribute.c_str());
     }
+}
+}
+
+void CWorld::ApplyGameModifier_TacticalUnit(COrvaneGameModifierInstance* instance, CMobileGameObject* target)
+{
+    if (instance == nullptr || target == nullptr) {
+        return;
+    }
+    SmartPtr<COrvaneGameModifier> held;
+    held.Attach(instance->GetModifier());
+    if (held.Get() == nullptr) {
+        return;
+    }
+    const COrvaneGameModifier& modifier = *held.Get();
+    // A per-turn modifier acts each time it is applied (at the cast and at
+    // each turn it is applied again) and stays in the unit's list.
+    if (modifier.PerTurn != 0) {
+        ApplyTacticalModifierEffect(instance, modifier, target);
+    }
+    if (modifier.Duration != 0 || modifier.PerTurn != 0) {
+        // A standing battle modifier: units keep it in their list and count
+        // its turns.
+        if (CTacticalUnit* battleUnit = dynamic_cast<CTacticalUnit*>(target)) {
+            battleUnit->AddTemporaryModifier(instance);
+        } else if (CUnit* unit = dynamic_cast<CUnit*>(target)) {
+            unit->AddTemporaryModifier(instance);
+        } else {
+            EchoDebugMessage("WARNING: Battle modifier %s has no unit to stay on", modifier.Attribute.c_str());
+        }
+        return;
+    }
+    ApplyTacticalModifierEffect(instance, modifier, target);
 }

@@ -277,6 +277,19 @@ TEST_F(TacticalBattleTest, SummonedUnitsJoinOnFreeTiles)
     EXPECT_TRUE(queued);
 }
 
+// The results of a battle fought out from the pending list name that
+// pending battle.
+TEST_F(TacticalBattleTest, ResultsCarryThePendingBattlesId)
+{
+    STacticalBattleEntry entry = Entry();
+    entry.battleId = 42;
+    ASSERT_EQ(StartTacticalBattle(entry), 1);
+    CTacticalBattle* battle = GetTacticalBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->GetResults(), nullptr);
+    EXPECT_EQ(battle->GetResults()->GetBattleId(), 42);
+}
+
 // A battle without a map to fight on, or on a map of no tiles that no
 // sector mapper can be made for, is not opened at all.
 TEST_F(TacticalBattleTest, FailedMapOpensNoBattle)

@@ -1,5 +1,9 @@
 #include "tests/game/Battle/TacticalDuelTestSupport.h"
 
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Shell/RecordingPresentation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +65,63 @@ TEST_F(TacticalUnitHealthTest, DeathWardRevivesOnceAtHalfItsMaximum)
     revived->OnUnitTurnStart();
     EXPECT_EQ(revived->IsRevived(), 0);
     EXPECT_EQ(revived->GetActionState(), CTacticalUnit::STATE_GETTING_UP);
+}
+
+// A gain floats what it can still restore; a unit at 0 (being set up) or
+// at its maximum floats nothing.
+TEST_F(TacticalUnitHealthTest, GainFloatsTheHitPointsItRestores)
+{
+    struct SCase
+    {
+        int32_t below;  // hit points under the maximum before
+        int32_t gain;
+        const char* text;  // "" none
+    };
+    for (const SCase& c : {SCase{10, 3, "+3"}, SCase{10, 15, "+10"}, SCase{0, 5, ""}, SCase{-1, 5, ""}}) {
+        CTacticalUnit* unit = MakeFighter({}, SIDE_A);
+        const int32_t maximum = unit->GetMaxHitPoints();
+        const int32_t start = c.below < 0 ? 0 : maximum - c.below;
+        unit->SetHitPoints(start);
+        CScopedRecordingPresentation recording;
+        unit->SetHitPoints(start + c.gain);
+        EXPECT_EQ(unit->GetHitPoints(), start + c.gain) << "the maximum is the callers' to keep";
+        const std::vector<std::string> expected =
+            c.text[0] != '\0' ? std::vector<std::string>{"SpawnCombatText " + std::to_string(unit->GetObjectID()) +
+                                                          "|" + c.text + "|0,1,0|1,1,1|0"}
+                               : std::vector<std::string>{};
+        EXPECT_EQ(recording.m_Presentation.m_Calls, expected) << c.below << " " << c.gain;
+        EXPECT_EQ(unit->IsHPDisplayDirty(), 1);
+    }
+}
+
+// The killer shows the ward that saved its victim.
+TEST_F(TacticalUnitHealthTest, DeathWardPlaysItsEffectOverTheKiller)
+{
+    const bool ownDefs = GetGlobalDefs() == nullptr;
+    COrvaneDefs* defs = ownDefs ? CreateGlobalDefs() : GetGlobalDefs();
+    ASSERT_NE(defs, nullptr);
+    if (ownDefs) {
+        defs->Release();
+    }
+    const std::string before = defs->DeathwardEffect;
+    defs->DeathwardEffect = "Ward_Glow";
+    CTacticalUnit* killer = MakeFighter({}, SIDE_A);
+    killer->SetTroopModelCount(2);
+    CTacticalUnit* victim = MakeFighter({}, SIDE_B, 1, 0);
+    victim->GetWorldUnit()->SetDeathWard(1);
+    victim->SetHitPoints(0);
+    CScopedRecordingPresentation recording;
+    killer->OnKill(victim);
+    size_t glows = 0;
+    for (const std::string& call : recording.m_Presentation.m_Calls) {
+        glows += call.rfind("StartEffect Ward_Glow|", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(glows, killer->GetTroops().size());
+    EXPECT_GT(glows, 0u);
+    defs->DeathwardEffect = before;
+    if (ownDefs) {
+        ReleaseGlobalDefs();
+    }
 }
 
 TEST_F(TacticalUnitHealthTest, KillerDrinksHitPointsAndManaFromTheKill)

@@ -51,7 +51,9 @@ TEST_F(TacticalUnitMeleeTest, DefenderCounterAttacksOnlyWhileItHasCounterAttacks
     const int32_t attackerHitPoints = attacker->GetHitPoints();
     platform::CrtSrand(5);
     attacker->PerformMeleeAttack(defender);
-    EXPECT_EQ(defender->HasCounterAttacked(), 1);
+    // With nothing to watch the counter-attack has played when the exchange
+    // returns: its mark is spent.
+    EXPECT_EQ(defender->HasCounterAttacked(), 0);
     EXPECT_EQ(defender->GetWorldUnit()->GetCounterAttacksLeft(), 0);
     EXPECT_TRUE(LogHas(attacker, "strikes back"));
     EXPECT_EQ(attacker->GetLastDamageResult().counterAttack, 1);

@@ -2,9 +2,16 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Map/MapData.h"
+#include "game/Map/MapTileInfo.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellRepository.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -72,6 +79,132 @@ TEST_F(TacticalUnitModifiersTest, TimedModifiersOnOneAttackStatDoNotStack)
             EXPECT_EQ(unit->GetTemporaryModifiers().front(), standing.Get());
         }
     }
+}
+
+// An ended spell effect floats "-name" in its spell class's colour; other
+// classes, unknown spells and nameless effects show nothing.
+TEST_F(TacticalUnitModifiersTest, EndedSpellEffectFloatsItsNameByClass)
+{
+    const bool ownRepository = GetSpellRepository() == nullptr;
+    if (ownRepository) {
+        CreateSpellRepository();
+    }
+    const auto spellXml = [](const char* name, const char* spellClass) {
+        return std::string("<SpellDef InternalName='") + name + "'><SpellClass>" + spellClass +
+               "</SpellClass></SpellDef>";
+    };
+    ReadXml("<Spells>" + spellXml("Spell_Hex", "Offensive") + spellXml("Spell_Ward", "Defensive") +
+            spellXml("Spell_Mend", "Other") + "</Spells>");
+    FinishLoadingAllDefinitions();
+    struct SCase
+    {
+        const char* spell;
+        const char* displayName;
+        const char* shown;  // "" nothing
+    };
+    const SCase cases[] = {
+        {"Spell_Hex", "Hexed", "-Hexed|0,1,1|1,1,1|0"},
+        {"Spell_Ward", "Warded", "-Warded|1,0,0|1,1,1|0"},
+        {"Spell_Mend", "Mended", ""},
+        {"Spell_Gone", "Gone", ""},
+        {"Spell_Hex", "", ""},
+        {"", "Hexed", ""},
+    };
+    for (const SCase& c : cases) {
+        CTacticalUnit* unit = MakeFighter({}, SIDE_A);
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->Duration = 1;
+        modifier->DisplayName = c.displayName;
+        modifier->SetModType("TacticalUnit", 0);
+        modifier->SetAttribute("Weaken", 1);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        ASSERT_TRUE(instance);
+        instance->SetActingTacticalUnit(unit);
+        if (c.spell[0] != '\0') {
+            instance->SetSourceName(c.spell);
+        }
+        CScopedRecordingPresentation recording;
+        unit->OnTemporaryModifierRemoved(instance.Get());
+        const std::vector<std::string> expected =
+            c.shown[0] != '\0'
+                ? std::vector<std::string>{"SpawnCombatText " + std::to_string(unit->GetObjectID()) + "|" + c.shown}
+                : std::vector<std::string>{};
+        EXPECT_EQ(recording.m_Presentation.m_Calls, expected) << c.spell << " " << c.displayName;
+    }
+    if (ownRepository) {
+        DestroySpellRepository();
+    }
+}
+
+// A spell's standing effect lying on the battle tile reaches the unit at
+// its turn start when marked for it; entering the tile takes every one.
+TEST_F(TacticalUnitModifiersTest, TileEffectsReachTheUnitStandingInThem)
+{
+    const bool ownRepository = GetSpellRepository() == nullptr;
+    if (ownRepository) {
+        CreateSpellRepository();
+    }
+    ReadXml("<Spells><SpellDef InternalName='Spell_Mire'><DisplayName>Mire</DisplayName></SpellDef></Spells>");
+    FinishLoadingAllDefinitions();
+    CWorld* world = GetWorld();
+    world->ReleaseTacticalMapData();
+    world->TacticalMapData = new CMapData();
+    world->TacticalMapData->AddRef();
+    ASSERT_EQ(world->TacticalMapData->Initialize(8, 8, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+    CTacticalUnit* unit = MakeFighter({}, SIDE_A, 3, 3);
+    CTacticalUnit* caster = MakeFighter({}, SIDE_B, 5, 5);
+    CMapTileInfo* tile = world->TacticalMapData->PeekTile(3, 3);
+    ASSERT_NE(tile, nullptr);
+    const auto lay = [&](int32_t atTurnStart, const char* spell, const char* stat) {
+        SmartPtr<COrvaneGameModifierInstance> instance = MakeTimed(caster, "Weaken", -2.0f, 3, stat);
+        SmartPtr<COrvaneGameModifier> modifier;
+        modifier.Attach(instance->GetModifier());
+        modifier->ApplyFromTileAtTacticalTurnStart = atTurnStart;
+        instance->SetSourceName(spell);
+        tile->AddModifier(instance.Get());
+    };
+    lay(1, "Spell_Mire", "UnitStat_Attack");
+    lay(0, "Spell_Mire", "UnitStat_Accuracy");
+    lay(1, "Spell_Unknown", "UnitStat_Attack");
+
+    unit->ApplyTileModifiers(0);
+    ASSERT_EQ(unit->GetTemporaryModifiers().size(), 1u) << "only the turn-start one of a known spell";
+    COrvaneGameModifierInstance* reached = unit->GetTemporaryModifiers().front();
+    EXPECT_EQ(reached->GetSourceName(), "Spell_Mire");
+    EXPECT_EQ(reached->GetActingTacticalUnit(), caster);
+    EXPECT_EQ(reached->PeekModifier()->ApplyFromTileAtTacticalTurnStart, 1);
+
+    CTacticalUnit* walker = MakeFighter({}, SIDE_A, 3, 3);
+    walker->ApplyTileModifiers(1);
+    EXPECT_EQ(walker->GetTemporaryModifiers().size(), 2u) << "entering takes every known spell's effect";
+
+    world->ReleaseTacticalMapData();
+    if (ownRepository) {
+        DestroySpellRepository();
+    }
+}
+
+// A per-turn battle modifier acts when cast and again each turn it is
+// applied anew, staying in the list until it runs out.
+TEST_F(TacticalUnitModifiersTest, PerTurnHealActsAtEachReapplication)
+{
+    CTacticalUnit* unit = MakeFighter({}, SIDE_A);
+    const int32_t maximum = unit->GetMaxHitPoints();
+    unit->SetHitPoints(maximum - 20);
+    SmartPtr<COrvaneGameModifierInstance> heal = MakeTimed(unit, "HealOverTime", 5.0f, 2);
+    {
+        SmartPtr<COrvaneGameModifier> modifier;
+        modifier.Attach(heal->GetModifier());
+        modifier->PerTurn = 1;
+    }
+    GetWorld()->ApplyGameModifierToTacticalObject(heal.Get(), unit, nullptr);
+    EXPECT_EQ(unit->GetHitPoints(), maximum - 15);
+    ASSERT_EQ(unit->GetTemporaryModifiers().size(), 1u);
+    unit->OnUnitTurnStart();
+    unit->OnUnitTurnEnd();
+    EXPECT_EQ(unit->GetHitPoints(), maximum - 10) << "applied again at the turn";
+    EXPECT_EQ(unit->GetTemporaryModifiers().size(), 1u);
 }
 
 TEST_F(TacticalUnitModifiersTest, KnockDownCostsTurnsUntilItExpiresWhileHealingGoesOn)

@@ -9,8 +9,10 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 #include "game/Spells/SpellResourceCost.h"
 #include "game/World/IGameTextTables.h"
+#include "platform/os/CrtRandom.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
 
@@ -321,6 +323,8 @@ TEST_F(TacticalSpellTest, RangedHitTextsAndReportLines)
     const std::vector<std::string> expected = {
         "SpawnCombatText " + targetId + "|Critical -7|1,1,1|1,1,1|2",
         "SpawnCombatText " + archerId + "|-3|1,1,1|1,1,1|0",
+        // The struck unit's first troop member shows the blow.
+        "StartEffect Generic_OnHit|950,0,350",
         "SpawnCombatText " + targetId + "|Regrowth|0,1,1|1,1,1|0",
     };
     EXPECT_EQ(recording.m_Presentation.m_Calls, expected);
@@ -425,11 +429,86 @@ TEST_F(TacticalSpellTest, HitMarkFloatsTheTextOnce)
               "SpawnCombatText " + std::to_string(target->GetObjectID()) + "|Critical -7|1,0.1,0.1|1,0.1,0.1|9");
     EXPECT_EQ(calls[1], "SpawnCombatText " + std::to_string(archerId) + "|Backswing|1,1,1|1,1,1|0");
     for (size_t index = 2; index < calls.size(); ++index) {
-        EXPECT_EQ(calls[index].rfind("PlaySound ", 0), 0u) << calls[index];
+        EXPECT_TRUE(calls[index].rfind("PlaySound ", 0) == 0 || calls[index].rfind("UpdateHPHUDTexture", 0) == 0)
+            << calls[index];
     }
     EXPECT_EQ(target->GetActionState(), CTacticalUnit::STATE_HIT);
     EXPECT_EQ(target->GetLastDamageResult().textShown, 1);
     const size_t warnings = log.Read().size();
     archer->CheckCombatTextSpawned();
     EXPECT_EQ(log.Read().size(), warnings) << "no warning once the text was shown";
+}
+
+// Without a presentation to play it, a melee exchange is over at once: the
+// attacker's marks (swing, then each troop's hit) float its result over the
+// defender, redraw the defender's bar and show the blow at each struck troop
+// member; then the counter-attack's marks show the defender's dodged reply
+// over the attacker, whose bar waited for it. Nothing is left unshown.
+TEST_F(TacticalSpellTest, HeadlessMeleeExchangeFloatsItsTexts)
+{
+    CTestLog log;
+    CTacticalUnit* attacker = Caster();
+    CTacticalUnit* defender = Target();
+    attacker->SetTroopModelCount(3);
+    defender->SetTroopModelCount(3);
+    CScopedRecordingPresentation recording;
+    platform::CrtSrand(4);
+    attacker->PerformMeleeAttack(defender);
+
+    const std::string attackerId = std::to_string(attacker->GetObjectID());
+    const std::string defenderId = std::to_string(defender->GetObjectID());
+    const std::string onHit = "StartEffect Generic_OnHit|950,0,350";
+    const std::vector<std::string> expected = {
+        "FocusTacticalCameraOnUnit " + attackerId + "|1",
+        "PlaySound Sfx_Blade_Swing.ogg|1|1",
+        "SpawnCombatText " + defenderId + "|-2|1,1,1|1,1,1|2",
+        "UpdateHPHUDTextureForUnit " + defenderId,
+        onHit,
+        onHit,
+        onHit,
+        "PlaySound Sfx_Blade_Swing.ogg|1|1",
+        "SpawnCombatText " + attackerId + "|Dodge|1,1,1|1,1,1|6",
+        "UpdateHPHUDTextureForUnit " + attackerId,
+        "PlaySound Sfx_Blade_Miss.ogg|1|1",
+    };
+    EXPECT_EQ(recording.m_Presentation.m_Calls, expected);
+    EXPECT_EQ(log.Read().find("Combat text not spawned"), std::string::npos);
+    EXPECT_EQ(defender->GetLastDamageResult().textShown, 1);
+    EXPECT_EQ(attacker->GetLastDamageResult().textShown, 1);
+    EXPECT_EQ(defender->HasCounterAttacked(), 0) << "the counter has played";
+    EXPECT_EQ(attacker->GetAttackTarget(), nullptr);
+    EXPECT_EQ(defender->GetAttackTarget(), nullptr);
+    for (const STacticalTroop& troop : attacker->GetTroops()) {
+        EXPECT_EQ(troop.targetTroop, -1);
+    }
+}
+
+// A spell the attacker's blows carry lands with the hit mark of a blow that
+// struck, and never with one that was dodged.
+TEST_F(TacticalSpellTest, MeleeBorneSpellLandsWithAStrikingBlow)
+{
+    SmartPtr<CSpellDef> wither;
+    wither.Attach(GetSpellRepository()->FindSpell("Spell_WitherAll"));
+    ASSERT_TRUE(wither);
+    CTacticalUnit* attacker = Caster();
+    CTacticalUnit* defender = Target();
+    SmartPtr<COrvaneGameModifier> carries(new COrvaneGameModifier());
+    carries->SetModType("Unit", 0);
+    carries->SetAttribute("MeleeAppliesSpell", 1);
+    carries->StrVal = "Spell_WitherAll";
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(carries.Get()));
+    ASSERT_TRUE(instance);
+    attacker->GetWorldUnit()->AddTemporaryModifier(instance.Get());
+
+    // Seed 6: the blow is dodged (see the exchange above); seed 4 strikes.
+    platform::CrtSrand(6);
+    attacker->PerformMeleeAttack(defender);
+    ASSERT_FALSE(defender->GetLastDamageResult().IsHit());
+    EXPECT_EQ(defender->HasSpell(*wither), 0);
+    attacker->SetCanAttack(1);
+    platform::CrtSrand(4);
+    attacker->PerformMeleeAttack(defender);
+    ASSERT_TRUE(defender->GetLastDamageResult().IsHit());
+    EXPECT_NE(defender->HasSpell(*wither), 0);
 }
