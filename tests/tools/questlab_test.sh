@@ -6,7 +6,7 @@
 # location visited, an improvement built, a battle, kills, resources, tile entries, a spell, turns)
 # meet the quests' conditions, complete the shrine rites with their reward
 # and fire the triggers of every kind the script reaches; a second run
-# prints the same lines. The game saved after the shrine's choice (line 27)
+# prints the same lines. The game saved after the shrine's choice (line 28)
 # and continued prints the remaining lines of the whole run: the quests,
 # their trackers and the added triggers travel in the saved game.
 #   questlab_test.sh <questlab> <install folder> <script>
@@ -24,9 +24,9 @@ run() {
         fail "questlab ($name) failed"
 }
 run first --triggers "$triggers"
-run second --triggers "$triggers" --save-at 27 --save "$work/lab.sav"
+run second --triggers "$triggers" --save-at 28 --save "$work/lab.sav"
 "$questlab" --install "$install" --user "$work/resumed" --script "$script" --seed 5 --load "$work/lab.sav" \
-    --save-at 27 >"$work/resumed.txt" 2>&1 || fail "the continued run failed"
+    --save-at 28 >"$work/resumed.txt" 2>&1 || fail "the continued run failed"
 grep "ERROR: " "$work/first/debug.err" >"$work/errors.txt" && fail "questlab logged errors"
 out="$work/first.txt"
 grep -q "step failed" "$out" && fail "a step of the sample failed"
@@ -44,22 +44,22 @@ for line in "  shown: ShowQuestPopup 0|0||0|0" "  quest 0 The Long Watch: active
     grep -qxF "$line" "$out" || fail "missing: $line"
 done
 # One trigger of each kind the script reaches (world tile, adjacency, turn
-# start, countdown, faction destroyed, start of game, unit killed, resource
+# start, countdown, recruit, faction destroyed, start of game, unit killed, resource
 # levels, spell, battle).
-for name in Tile Hermit Turn2 Countdown Begin WolfSlain Rich Poor Spell Ambush RivalFalls; do
+for name in Tile Hermit Recruit Turn2 Countdown Begin WolfSlain Rich Poor Spell Ambush RivalFalls; do
     grep -qxF "  trigger fired: Trigger_Lab_$name" "$out" || fail "the trigger Trigger_Lab_$name did not fire"
 done
 grep -q "^  unit 0 Sovereign_Brightwater level 2 " "$out" || fail "the sovereign did not level up"
 diff "$work/first.txt" "$work/second.txt" >/dev/null || fail "the same script printed other lines"
-sed -n '/^28:/,$p' "$work/first.txt" >"$work/first_later.txt"
-grep -q "^38: turn" "$work/first_later.txt" || fail "the whole run has no later steps"
+sed -n '/^29:/,$p' "$work/first.txt" >"$work/first_later.txt"
+grep -q "^40: turn" "$work/first_later.txt" || fail "the whole run has no later steps"
 diff "$work/first_later.txt" "$work/resumed.txt" >/dev/null || fail "the continued run differs"
-# Saved with the sovereign part of the way along its walk (line 41): the
+# Saved with the sovereign part of the way along its walk (line 43): the
 # loaded walk goes on over the same tiles.
-run walking --triggers "$triggers" --save-at 41 --save "$work/walk.sav"
+run walking --triggers "$triggers" --save-at 43 --save "$work/walk.sav"
 "$questlab" --install "$install" --user "$work/walked" --script "$script" --seed 5 --load "$work/walk.sav" \
-    --save-at 41 >"$work/walked.txt" 2>&1 || fail "the continued walk failed"
-sed -n '/^42:/,$p' "$work/first.txt" >"$work/first_walk.txt"
+    --save-at 43 >"$work/walked.txt" 2>&1 || fail "the continued walk failed"
+sed -n '/^44:/,$p' "$work/first.txt" >"$work/first_walk.txt"
 grep -q "^  unit 0 Sovereign_Brightwater level 2 at " "$work/first_walk.txt" || fail "the walk's units are not listed"
 diff "$work/first_walk.txt" "$work/walked.txt" >/dev/null || fail "the continued walk differs"
 echo "PASS"
