@@ -233,7 +233,7 @@ void CImprovement::DeductConstructionCostsEx(int32_t refund)
 
 int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
 {
-    // TODO: the city's events and recount, lot occupancy, the achievement
+    // TODO: the city's recount, lot occupancy, the achievement
     // message of a wonder and the mini cut-scene come with the cities and
     // the screens.
     m_ConstructionComplete = 1;
@@ -295,6 +295,10 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
     m_CurrentIcon = m_DrawnIcon;
     m_CurrentDefendedIcon = m_DrawnIconDefended;
     UpdateSightSource(false);
+    if (city != nullptr) {
+        // Quests that ask for a building hear of it through the city.
+        city->RequestBuildImprovement(this);
+    }
     RequestRebuild(true);
     if (city != nullptr) {
         if (skipReport == 0) {

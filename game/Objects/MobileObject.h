@@ -77,6 +77,9 @@ public:
     static constexpr int32_t VERSION_WITHOUT_EXTRA_FIELD = 175;
     // A saved route longer than the largest map has tiles is hostile.
     static constexpr uint32_t MAX_ROUTE_TILES = 192 * 128;
+    // Archives from this version keep the path being walked, so that a
+    // loaded walk goes on over the tiles it had chosen.
+    static constexpr int32_t VERSION_WALK_PATH = 236;
 
     CMobileGameObject();
     ~CMobileGameObject() override;

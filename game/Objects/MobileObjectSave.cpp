@@ -42,6 +42,7 @@ struct SSavedMovement
     bool noAnimation = false;
     bool holdFlag = false;
     std::deque<CGridPoint> route;
+    std::deque<CGridPoint> path;
 };
 
 CGridPoint ReadTile(CSaveArchive& archive)
@@ -56,6 +57,37 @@ void WriteTile(CSaveArchive& archive, const CGridPoint& tile)
 {
     archive.WriteInt32(tile.m_X);
     archive.WriteInt32(tile.m_Y);
+}
+
+// A count and that many tiles; 1 when read whole. The count is checked
+// against what remains before anything is allocated for it, and against
+// the largest map.
+int ReadTileList(CSaveArchive& archive, std::deque<CGridPoint>& tiles, uint32_t maxTiles, const char* tooLong)
+{
+    const uint32_t count = archive.ReadCount(ROUTE_TILE_BYTES);
+    if (archive.HasError()) {
+        return 0;
+    }
+    if (count > maxTiles) {
+        archive.SetError(tooLong);
+        return 0;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const CGridPoint tile = ReadTile(archive);
+        if (archive.HasError()) {
+            return 0;
+        }
+        tiles.push_back(tile);
+    }
+    return 1;
+}
+
+void WriteTileList(CSaveArchive& archive, const std::deque<CGridPoint>& tiles)
+{
+    archive.WriteInt32(int32_t(tiles.size()));
+    for (const CGridPoint& tile : tiles) {
+        WriteTile(archive, tile);
+    }
 }
 
 // 1 when the record was read whole.
@@ -90,22 +122,12 @@ int ReadMovement(CSaveArchive& archive, SSavedMovement& saved, uint32_t maxRoute
     if (archive.HasError()) {
         return 0;
     }
-    // The count is checked against what remains before anything is
-    // allocated for it, and against the largest map.
-    const uint32_t count = archive.ReadCount(ROUTE_TILE_BYTES);
-    if (archive.HasError()) {
+    if (ReadTileList(archive, saved.route, maxRouteTiles, "CMobileGameObject: route longer than any map") == 0) {
         return 0;
     }
-    if (count > maxRouteTiles) {
-        archive.SetError("CMobileGameObject: route longer than any map");
+    if (archive.GetVersion() >= CMobileGameObject::VERSION_WALK_PATH &&
+        ReadTileList(archive, saved.path, maxRouteTiles, "CMobileGameObject: path longer than any map") == 0) {
         return 0;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        const CGridPoint tile = ReadTile(archive);
-        if (archive.HasError()) {
-            return 0;
-        }
-        saved.route.push_back(tile);
     }
     return 1;
 }
@@ -139,9 +161,9 @@ int CMobileGameObject::Save(CSaveArchive* archive)
     archive->WriteInt32(m_InteractionStop ? 1 : 0);
     archive->WriteInt32(m_NoAnimation ? 1 : 0);
     archive->WriteInt32(m_HoldFlag ? 1 : 0);
-    archive->WriteInt32(int32_t(m_Route.size()));
-    for (const CGridPoint& tile : m_Route) {
-        WriteTile(*archive, tile);
+    WriteTileList(*archive, m_Route);
+    if (archive->GetVersion() >= VERSION_WALK_PATH) {
+        WriteTileList(*archive, m_Path);
     }
     return archive->HasError() ? 0 : 1;
 }
@@ -185,11 +207,16 @@ int CMobileGameObject::Load(CSaveArchive* archive)
     m_TargetChanged = false;
     FreeStepSamples();
 
-    // The path is not saved: it is planned again from the destination.
+    // A walk goes on over the path it had chosen; an older archive holds
+    // no path, which is then planned again from the destination (a new
+    // plan from the tile reached may take other tiles of equal cost).
     m_Path.clear();
     m_NextStep = CGridPoint();
     if (saved.destination.m_X < 0 || saved.destination.m_Y < 0) {
         m_Destination = CGridPoint();
+    } else if (!saved.path.empty()) {
+        m_Destination = saved.destination;
+        m_Path = std::move(saved.path);
     } else if (GetSectorMapper() == nullptr) {
         // Nothing to plan on yet; the first update plans the path.
         m_Destination = saved.destination;

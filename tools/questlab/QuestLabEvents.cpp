@@ -16,8 +16,10 @@
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/NPCChamp.h"
+#include "game/Objects/TileFootprint.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
 #include <cstdio>
@@ -121,28 +123,27 @@ int ListUnitsAndCities(CWorld& world, CPlayer& player)
     return 1;
 }
 
-// The notice a city gives of an improvement of that type of the player
-// just built; the newest of them is the one named.
-int PostImprovementBuilt(CWorld& world, CPlayer& player, const std::string& typeName)
+// The player's capital builds an improvement of that type on its nearest
+// free plot: queued through the city's own event and finished at once, so
+// that its construction completes and the city tells the quests.
+int BuildInCapital(CPlayer& player, const std::string& typeName)
 {
-    SmartPtr<CImprovement> built;
-    player.ForEachImprovement([&](CImprovement* improvement) {
-        SmartPtr<CImprovementType> type;
-        type.Attach(improvement->GetImprovementType(true));
-        if (type && type->GetInternalName() != nullptr && typeName == type->GetInternalName()) {
-            built = improvement;
-        }
-    });
     SmartPtr<CCity> city;
-    if (built) {
-        city.Attach(world.GetCityByID(built->GetOwnerCityID()));
-    }
-    if (!city) {
-        std::printf("ERROR: questlab: player %d has no %s in a city\n", int(player.GetPlayerIndex()),
+    city.Attach(player.GetCapitalCity());
+    SmartPtr<CImprovementType> type;
+    type.Attach(FindImprovementTypeByName(typeName.c_str()));
+    CTileFootprint plot;
+    int32_t replaced = -1;
+    if (!city || !type || city->FindPlacement(type.Get(), &plot, &replaced) == 0 || plot.GetNumTiles() == 0) {
+        std::printf("ERROR: questlab: player %d cannot build %s in its capital\n", int(player.GetPlayerIndex()),
                     typeName.c_str());
         return 0;
     }
-    return city->RequestBuildImprovement(built.Get()) != 0 ? 1 : 0;
+    CImprovementBuildInfo request(player.GetPlayerIndex(), type.Get());
+    request.SetTile(plot.GetTileX(0), plot.GetTileY(0), plot.GetQuarterData(0), 0);
+    request.Built = 1;
+    request.Replace = replaced != -1 ? 1 : 0;
+    return city->RequestQueueImprovement(type.Get(), request, 0, 0) != 0 ? 1 : 0;
 }
 
 // The end of a battle of the player against the group of that battle
@@ -248,7 +249,7 @@ int RunQuestLabEventStep(CWorld& world, CPlayer& player, const std::vector<std::
         return ListUnitsAndCities(world, player);
     }
     if (verb == "build" && words.size() == 2) {
-        return PostImprovementBuilt(world, player, words[1]);
+        return BuildInCapital(player, words[1]);
     }
     if (verb == "battle" && words.size() == 3) {
         return PostBattleFinished(world, player, words[1], words[2]);

@@ -21,8 +21,8 @@ class CWorld;
 //   hut UNIT X Y|NAME      the goodie hut there (or the player's of that
 //                          name) is cleared by the unit
 //   visit UNIT X Y         the unit visits the quest location on the tile
-//   build TYPE             the notice that the player's improvement of that
-//                          type was built in its city
+//   build TYPE             the player's capital builds an improvement of that
+//                          type on a free plot; it completes at once
 //   battle IDENTIFIER victory|defeat|draw   player 0's battle against the
 //                          group of that battle identifier ends so
 //   kill-player N          player N is eliminated

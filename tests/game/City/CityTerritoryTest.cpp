@@ -154,9 +154,10 @@ TEST_F(CityTerritoryTest, TerritoryOnExploredLandMeetsItsOwnerOnce)
     EXPECT_EQ(QueuedEvents(), before);
 
     // Land on explored tiles: one request each way, however many tiles.
+    // The founding itself queues one more: its finished hub's build notice.
     ASSERT_NE(Found(TERRITORY_RIVAL, 6, 6), nullptr);
     m_World->RebuildTerritoryOwnership();
-    EXPECT_EQ(QueuedEvents(), before + 2);
+    EXPECT_EQ(QueuedEvents(), before + 1 + 2);
     GetGameEventCenter()->ProcessQueue();
     EXPECT_NE(m_World->GetPlayer(TERRITORY_HUMAN)->GetRelationLevelWith(TERRITORY_RIVAL), 0.0f);
     EXPECT_NE(m_World->GetPlayer(TERRITORY_RIVAL)->GetRelationLevelWith(TERRITORY_HUMAN), 0.0f);

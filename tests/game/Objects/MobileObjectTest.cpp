@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -270,6 +271,42 @@ TEST_F(MobileObjectTest, LoadWithoutMapperPlansOnFirstUpdate)
     EXPECT_EQ(loaded->UpdateMovement(0.05f), 1);
     ExpectOnTile(*loaded, 2, 6);
     EXPECT_EQ(loaded->GetPath().size(), 2u);
+}
+
+// From the walk-path version a save keeps the path being walked: the loaded
+// walk goes on over the same tiles, even before a mapper could plan one, and
+// never takes another route of equal cost planned from where it stood.
+TEST_F(MobileObjectTest, SavedWalkKeepsItsPath)
+{
+    SmartPtr<CMobileGameObject> unit = MakeUnit(0, 5, 3 * CMobileGameObject::PLAIN_TILE_COST);
+    ASSERT_EQ(unit->SetDestinationTile(7, 5), 1);
+    ASSERT_EQ(unit->UpdateMovement(0.05f), 1);
+    ExpectOnTile(*unit, 3, 5);
+    const std::deque<CGridPoint> remaining = unit->GetPath();
+    ASSERT_EQ(remaining.size(), 4u);
+
+    const std::vector<uint8_t> bytes = SaveToBytes(*unit, CMobileGameObject::VERSION_WALK_PATH);
+    SmartPtr<CMobileGameObject> loaded(new CMobileGameObject());
+    loaded->SetStepCostFunction(&LandStepCost);
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    EXPECT_EQ(loaded->GetDestination(), CGridPoint(7, 5));
+    EXPECT_EQ(loaded->GetPath(), remaining);
+    EXPECT_TRUE(loaded->IsPathPending());
+
+    loaded->SetSectorMapper(&m_Mapper);
+    loaded->RestoreMovesLeft();
+    EXPECT_EQ(loaded->UpdateMovement(0.05f), 1);
+    ExpectOnTile(*loaded, 6, 5);
+
+    // A path longer than any map is hostile: the load fails.
+    std::vector<uint8_t> hostile = bytes;
+    const size_t countAt = hostile.size() - 4 - remaining.size() * 8;
+    const uint32_t huge = CMobileGameObject::MAX_ROUTE_TILES + 1;
+    std::memcpy(&hostile[countAt], &huge, sizeof(huge));
+    SmartPtr<CMobileGameObject> refused(new CMobileGameObject());
+    CTestLog log;
+    EXPECT_EQ(LoadFromBytes(*refused, hostile), 0);
+    EXPECT_GE(log.Count("ERROR: "), 1u);
 }
 
 // A damaged route in a save fails the load with an "ERROR: " line, and the

@@ -309,10 +309,12 @@ TEST_F(WorldKillPlayerTest, ClearingAHubTileRemovesItsWholeCity)
     EXPECT_EQ(m_World->GetNumCities(), 0);
     EXPECT_EQ(Player(KILL_TEST_RIVAL)->GetNumCities(), 0u);
     EXPECT_TRUE(city->IsBeingRemoved());
-    EXPECT_EQ(city->GetRefCount(), 1) << "only the test's reference is left";
+    // Besides the test's, the one reference left is the queued build notice
+    // of the city's finished hub, posted when the city was founded.
+    EXPECT_EQ(city->GetRefCount(), 2) << "only the test's and the queued notice's references are left";
     // Removing it again, or nothing, changes nothing.
     m_World->RemoveCity(city, 0);
     m_World->RemoveCity(nullptr, -1);
-    EXPECT_EQ(city->GetRefCount(), 1);
+    EXPECT_EQ(city->GetRefCount(), 2);
     city->Release();
 }
