@@ -76,7 +76,12 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
     if (CWorld* world = GetWorld()) {
         world->TacticalBattle = this;
     }
-    GetGamePresentation().OpenTacticalBattleScreen(entry.attacker, defender);
+    m_SettleFirst = 1;
+    // The screen starts the battle once it has its data; without one
+    // (headless) the battle starts at once.
+    if (GetGamePresentation().OpenTacticalBattleScreen(entry.attacker, defender) == 0) {
+        StartBattle();
+    }
     return 1;
 }
 
@@ -86,7 +91,7 @@ void CTacticalBattle::StartBattle()
         return;
     }
     DeployUnits();
-    m_TurnOrder.BuildTurnOrder(m_Units, m_TurnOrder.GetLookAhead());
+    BuildTurnOrder();
     m_TurnOrder.SetEntryResolved(0);
     m_TurnOrder.SetEntryStarted(0);
     m_Started = 1;

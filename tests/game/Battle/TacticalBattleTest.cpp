@@ -527,9 +527,10 @@ TEST_F(TacticalBattleTest, SpellServicesAnswerFromTheBattle)
     SmartPtr<CSpellDef> spell(new CSpellDef());
     spell->SetKeepAlive(0);
     spell->SetInternalName("Spell_Mire", 1);
+    const size_t refreshes = recording.m_Presentation.Count("RefreshTacticalScreen");
     battle->OnSpellCast(*attacker, *spell);
     EXPECT_EQ(battle->GetResults()->GetAttackerSpellTally().at("Spell_Mire"), 1);
-    EXPECT_EQ(recording.m_Presentation.Count("RefreshTacticalScreen"), 1u);
+    EXPECT_EQ(recording.m_Presentation.Count("RefreshTacticalScreen"), refreshes + 1);
 
     SmartPtr<COrvaneGameModifier> mire(new COrvaneGameModifier());
     mire->SetKeepAlive(0);
