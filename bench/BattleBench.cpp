@@ -5,7 +5,10 @@
 //   one takes tens of milliseconds; the units' hit
 //   points are restored after each battle so that every one starts whole);
 // - one weapon damage estimate and one rolled melee attack between two of
-//   them (time and heap allocations per call).
+//   them (time and heap allocations per call);
+// - 100,000 spell damage estimates and maximum-damage estimates between the
+//   same two (time and heap allocations per call): the spell is the sample
+//   data's "Spell_Cinderburst", the maximum one strike of its effects.
 
 #include "BenchGame.h"
 
@@ -17,6 +20,8 @@
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -29,6 +34,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Heap allocations counted by this program's operator new, so that a
@@ -271,6 +277,55 @@ void BM_RollMeleeAttack(benchmark::State& state)
     CountAllocations(state, before);
 }
 BENCHMARK(BM_RollMeleeAttack)->Iterations(100000);
+
+constexpr const char* ESTIMATED_SPELL = "Spell_Cinderburst";
+
+SmartPtr<CSpellDef> FindBenchSpell(benchmark::State& state)
+{
+    SmartPtr<CSpellDef> spell;
+    if (CSpellRepository* repository = GetSpellRepository()) {
+        spell.Attach(repository->FindSpell(ESTIMATED_SPELL));
+    }
+    if (!spell) {
+        state.SkipWithError("the sample data has no Spell_Cinderburst");
+    }
+    return spell;
+}
+
+void BM_EstimateSpellDamage(benchmark::State& state)
+{
+    CBattleBenchWorld* bench = Bench(state);
+    SmartPtr<CSpellDef> spell = bench != nullptr ? FindBenchSpell(state) : SmartPtr<CSpellDef>();
+    if (!spell) {
+        return;
+    }
+    std::string strongest;
+    const uint64_t before = g_Allocations.load();
+    for (auto _ : state) {
+        int32_t minimum = 0;
+        int32_t maximum = 0;
+        EstimateSpellDamage(bench->Attacker(), bench->Defender(), spell.Get(), &minimum, &maximum, &strongest);
+        benchmark::DoNotOptimize(minimum);
+        benchmark::DoNotOptimize(maximum);
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_EstimateSpellDamage)->Iterations(100000);
+
+void BM_EstimateMaxDamage(benchmark::State& state)
+{
+    CBattleBenchWorld* bench = Bench(state);
+    SmartPtr<CSpellDef> spell = bench != nullptr ? FindBenchSpell(state) : SmartPtr<CSpellDef>();
+    if (!spell) {
+        return;
+    }
+    const uint64_t before = g_Allocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EstimateMaxDamage(bench->Attacker(), bench->Defender(), spell.Get()));
+    }
+    CountAllocations(state, before);
+}
+BENCHMARK(BM_EstimateMaxDamage)->Iterations(100000);
 
 } // namespace
 

@@ -129,3 +129,19 @@ float BuildSpellEffectList(CUnit* caster, CUnit* target, const CSpellDef* spell,
 // The expected damage of one weapon strike, (minimum + maximum) / 2 (0 when
 // not positive), and the minimum (at least 0) in minimumOut when given.
 float EstimateWeaponDamage(CUnit* attacker, CUnit* defender, int32_t counterAttack, int32_t* minimumOut);
+// The damage one cast of the spell would deal the target, by the damage
+// rule of the results (an immune or resisted strike counts 0): the least
+// (its resisted form, rolled low) and the most (its plain form, rolled
+// high), both with the caster's spell damage; a spell none of whose effects
+// can be defended against deals the most either way. strongestOut gets the
+// attack stat of the plain form's largest effect ("" for none). Any out may
+// be null; all get 0 or "" without a caster, target or spell. A spell that
+// applies one modifier at random draws it (twice) from the game's
+// generator.
+void EstimateSpellDamage(CUnit* caster, CUnit* target, const CSpellDef* spell, int32_t* minimumOut,
+                         int32_t* maximumOut, std::string* strongestOut);
+// The most one strike can deal the target, by the damage rule of the
+// results: the spell's plain effects with the caster's spell damage, or
+// the attacker's attack stats for a ranged-attack spell or no spell. 0
+// without an attacker or target.
+int32_t EstimateMaxDamage(CUnit* attacker, CUnit* target, const CSpellDef* spell);

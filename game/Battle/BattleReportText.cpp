@@ -10,7 +10,14 @@
 std::string FormatBattleText(const char* table, const char* key, const char* fallback,
                              std::initializer_list<SFormatArg> args)
 {
-    return FormatCheckedText(key, GetGameText(table, key), fallback, args);
+    const char* format = GetGameTextTables().GetString(table, key);
+    return FormatCheckedText(key, format != nullptr ? format : fallback, fallback, args);
+}
+
+std::string FormatBattleReportLine(const char* table, const char* key, const char* fallback,
+                                   std::initializer_list<SFormatArg> args)
+{
+    return FormatBattleText(table, key, fallback, args) + "\n";
 }
 
 const char* GetBattleReportName(const CTacticalUnit* unit)

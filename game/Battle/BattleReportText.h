@@ -28,9 +28,12 @@ bool IsEvadedResult(const SDamageResult& result);
 // Threads: game thread.
 
 // The table's entry formatted with the values; the fallback (our own
-// format) when the entry does not match them.
+// format) when the entry is missing or does not match them.
 std::string FormatBattleText(const char* table, const char* key, const char* fallback,
                              std::initializer_list<SFormatArg> args);
+// The same as one line of a combat log: the text and a line break.
+std::string FormatBattleReportLine(const char* table, const char* key, const char* fallback,
+                                   std::initializer_list<SFormatArg> args);
 
 // The name a battle line gives the unit: its world unit's name, else the
 // tactical unit's own; "" for null. Borrowed from the unit.

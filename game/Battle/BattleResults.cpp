@@ -129,6 +129,8 @@ void CBattleResults::Reset()
     m_City = nullptr;
     m_CityCaptured = 0;
     m_TacticalMark = 0;
+    m_BattleId = -1;
+    m_BattleIdentifiers.clear();
 }
 
 void CBattleResults::AddParticipant(CUnit* unit)
@@ -137,6 +139,7 @@ void CBattleResults::AddParticipant(CUnit* unit)
         return;
     }
     m_Participants.push_back(std::make_unique<CBattleUnitFinalData>(unit));
+    NoteBattleIdentifier(unit);
 }
 
 CUnit* CBattleResults::GetParticipantUnit(int32_t index) const
@@ -332,6 +335,13 @@ void CBattleResults::JoinBattle(CUnit* unit)
     AddParticipant(unit);
     unit->SetBattleDamageDealt(0);
     unit->RefreshStats();
+}
+
+void CBattleResults::NoteBattleIdentifier(const CUnit* unit)
+{
+    if (unit != nullptr && !unit->GetBattleIdentifier().empty()) {
+        m_BattleIdentifiers.insert(unit->GetBattleIdentifier());
+    }
 }
 
 CBattleUnitFinalData* CBattleResults::FindParticipant(const CUnit* unit) const

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,15 @@ public:
     int32_t GetTacticalMark() const { return m_TacticalMark; }
     void SetTacticalMark(int32_t mark) { m_TacticalMark = mark; }
 
+    // ---- Battle identifiers, for the battle-finished event ----
+    // The pending battle this record was fought for; -1 when it was fought
+    // without one. Not saved, like the tactical mark.
+    int32_t GetBattleId() const { return m_BattleId; }
+    void SetBattleId(int32_t battleId) { m_BattleId = battleId; }
+    // The battle identifiers (CUnit::GetBattleIdentifier) the participants
+    // carried when they joined or were loaded, each once; empty ones left out.
+    const std::set<std::string>& GetBattleIdentifiers() const { return m_BattleIdentifiers; }
+
 private:
     struct SLootEntry
     {
@@ -193,6 +203,8 @@ private:
     CBattleUnitFinalData* FindParticipant(const CUnit* unit) const;
     bool IsAttackingSide(const CUnit* unit) const;
     CUnit* FindLeader(bool attackingSide) const;
+    // Notes the unit's battle identifier, if it has one.
+    void NoteBattleIdentifier(const CUnit* unit);
     int32_t CountEscaped(bool attackingSide) const;
     // The winning side's two awards from its victory experience.
     void AwardSide(bool attackingSide);
@@ -222,4 +234,6 @@ private:
     SmartPtr<CCity> m_City;
     int32_t m_CityCaptured = 0;
     int32_t m_TacticalMark = 0;   // set by the tactical battle; not saved
+    int32_t m_BattleId = -1;
+    std::set<std::string> m_BattleIdentifiers;
 };

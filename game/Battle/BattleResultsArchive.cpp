@@ -155,6 +155,7 @@ int CBattleResults::LoadFields(CSaveArchive* archive)
         if (entry->Load(archive) == 0) {
             return 0;
         }
+        NoteBattleIdentifier(entry->GetUnit());
         m_Participants.push_back(std::move(entry));
     }
     archive->ReadString(m_Description);

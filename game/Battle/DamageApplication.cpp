@@ -2,6 +2,7 @@
 
 #include "engine/Core/IntegerConversion.h"
 #include "game/Battle/DamageResult.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Objects/Unit.h"
 
 #include <algorithm>
@@ -11,6 +12,26 @@ namespace
 int32_t ReflectedDamage(const CUnit* defender, int32_t dealt)
 {
     return TruncateToInt32(double(defender->GetUnitStat("UnitStat_DamageReflect")) * double(dealt));
+}
+
+// A unit fighting on a tactical map loses the hit points of its tactical
+// unit (whose mana shield may pay part of them); any other unit its own,
+// where 0 destroys it.
+int32_t BattleAwareHitPoints(const CUnit* unit)
+{
+    const CTacticalUnit* tactical = dynamic_cast<const CTacticalUnit*>(unit->GetTacticalUnit());
+    return tactical != nullptr ? tactical->GetHitPoints() : unit->GetHitPoints();
+}
+
+void LoseBattleAwareHitPoints(CUnit* unit, int32_t amount)
+{
+    CTacticalUnit* tactical = dynamic_cast<CTacticalUnit*>(unit->GetTacticalUnit());
+    if (tactical == nullptr) {
+        unit->ChangeHitPoints(-amount);
+        return;
+    }
+    const int64_t lowered = std::max<int64_t>(0, int64_t(tactical->GetHitPoints()) - amount);
+    tactical->SetHitPoints(int32_t(std::min<int64_t>(lowered, tactical->GetMaxHitPoints())));
 }
 
 int32_t ScaledDamage(int32_t damage, float scale)
@@ -24,16 +45,16 @@ void ApplyDamageWithReflect(int32_t damage, CUnit* attacker, CUnit* defender, SD
     if (attacker == nullptr || defender == nullptr || damage < 1) {
         return;
     }
-    const int32_t before = defender->GetHitPoints();
-    defender->ChangeHitPoints(-damage);
-    const int32_t dealt = before - defender->GetHitPoints();
+    const int32_t before = BattleAwareHitPoints(defender);
+    LoseBattleAwareHitPoints(defender, damage);
+    const int32_t dealt = before - BattleAwareHitPoints(defender);
     if (dealt < 1) {
         return;
     }
     const int32_t reflect = ReflectedDamage(defender, dealt);
     if (reflect > 0) {
         result.reflectedDamage = reflect;
-        attacker->ChangeHitPoints(-reflect);
+        LoseBattleAwareHitPoints(attacker, reflect);
     }
 }
 

@@ -239,6 +239,16 @@ int32_t MarkBattleFought(int32_t battleId, int32_t player)
     return 1;
 }
 
+int32_t GetRunningBattleIdOfAttacker(int32_t attackerId)
+{
+    for (const SmartPtr<CBattleEntry>& entry : GetPendingBattles().entries) {
+        if (entry->IsFinished() == 0 && entry->IsRunning() != 0 && entry->GetAttackerId() == attackerId) {
+            return entry->GetBattleId();
+        }
+    }
+    return -1;
+}
+
 int32_t MarkBattleOfAttackerFought(int32_t attackerId)
 {
     int32_t marked = 0;

@@ -46,6 +46,9 @@ int32_t MarkBattleOfAttackerFought(int32_t attackerId);
 // The battles not yet launched that involve the object (see
 // CBattleEntry::InvolvesObject) are finished; 1 when there was one.
 int32_t CancelBattlesInvolving(int32_t objectId, int32_t includeArmy);
+// The id of the attacker's launched battle not yet marked fought (the one
+// its attack is fighting now); -1 when none.
+int32_t GetRunningBattleIdOfAttacker(int32_t attackerId);
 // The battle of that attacker gives up the popup mark.
 void ClearPendingBattlePopupMark(int32_t attackerId);
 // The player is in a started battle (as of the last frame update).

@@ -33,6 +33,8 @@ SmartPtr<CBattleResults> CreateResolvedQuickBattle(CUnit* attacker, CUnit* defen
     SmartPtr<CBattleResults> results;
     results.Attach(made);
     if (results) {
+        // An attack launched from the pending list fights that battle.
+        results->SetBattleId(GetRunningBattleIdOfAttacker(attacker->GetObjectID()));
         ResolveQuickBattle(results.Get(), 0);
     }
     return results;

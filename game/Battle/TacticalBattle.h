@@ -231,6 +231,17 @@ public:
     // player of neither side.
     void RecordSpellCastForSide(const CSpellDef* spell, int32_t player);
 
+    // ---- Units in reach and allies near (TacticalBattleUnitsNear.cpp) ----
+    // A live unit other than the unit and the excluded one that the unit
+    // could strike in melee from where it stands (its own side's included),
+    // drawn with the game's generator; borrowed, null when none.
+    CTacticalUnit* FindRandomUnitInReach(CTacticalUnit* unit, const CTacticalUnit* excluded) const;
+    // Empties out (releasing its units), then appends with a reference every
+    // live unit of the player within radius columns and rows of (x, y);
+    // -1: every one.
+    void GetUnitsOfPlayerNear(int32_t player, std::vector<CTacticalUnit*>& out, int32_t x, int32_t y,
+                              int32_t radius) const;
+
     // ---- The battle map as casting sees it (TacticalBattleMap.cpp) ----
     // Answered from the world's tactical map; without one the map is 0 x 0
     // and every tile lies off it.

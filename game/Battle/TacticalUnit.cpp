@@ -7,6 +7,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/Unit.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 
 #include <strings.h>
@@ -43,6 +44,12 @@ CTacticalUnit::~CTacticalUnit()
 {
     DetachTroopEffects();
     ReleaseTroopNodes();
+    for (COrvaneGameModifierInstance* instance : m_TemporaryModifiers) {
+        if (instance != nullptr) {
+            instance->Release();
+        }
+    }
+    m_TemporaryModifiers.clear();
     m_AttackTarget.Reset();
     m_MeleeTarget.Reset();
     SetWorldUnit(nullptr);
@@ -298,13 +305,6 @@ int32_t CTacticalUnit::GetCombatSpeedRating() const
 int32_t CTacticalUnit::GetMovementType() const
 {
     return m_WorldUnit ? m_WorldUnit->GetMovementType() : 0;
-}
-
-void CTacticalUnit::SetHitPoints(int32_t value)
-{
-    // The mana shield and the heal text belong to the kill and heal rules.
-    CBasicGameObject::SetHitPoints(value);
-    UpdateTroopCountFromHitPoints();
 }
 
 void CTacticalUnit::SetDestroyed(bool destroyed, bool removeSight)

@@ -20,6 +20,8 @@ class CProcess;
 class CSceneNode;
 class CGameItem;
 class CSoundPack;
+class COrvaneGameModifier;
+class COrvaneGameModifierInstance;
 class CSpellDef;
 class CUnit;
 class ITacticalBattle;
@@ -179,7 +181,9 @@ public:
     // "UnitStat_CombatSpeed" x 10, truncated; 0 without a world unit.
     int32_t GetCombatSpeedRating() const;
     int32_t GetMovementType() const override;
-    // Hit points as the base stores them; then the troop count follows.
+    // A loss is paid from the owner's "Mana" first while the world unit has a
+    // mana shield (no owner player: no shield); never below 0. The troop
+    // count follows. (TacticalUnitHealth.cpp)
     void SetHitPoints(int32_t value) override;
     // Nothing for a unit already destroyed; the held targets go, and the
     // unit plays its death.
@@ -497,6 +501,74 @@ public:
     // The on-hit effect of the world unit's weapon, else its unit type's;
     // empty without either.
     virtual std::string GetHitEffectName() const;
+    // ---- Melee (TacticalUnitMelee.cpp) ----
+    // 1 when this unit may strike the target now: standing, free to attack,
+    // no readied spell, both with world units, within reach (unless
+    // ignoreReach), of another owner (unless allowSameOwner), the attack not
+    // forbidden and the target not destroyed.
+    int32_t CanMeleeAttack(CTacticalUnit* target, int32_t ignoreReach, int32_t allowSameOwner);
+    // The world units' rule of forbidden attacks: 1 when this unit may not
+    // attack the target (a stat of the target too high); 0 without units.
+    int32_t WouldAttackBeBlocked(const CTacticalUnit* target) const;
+    // One melee attack on the defender, with its counter-attack; a clumsy
+    // attacker may strike another unit in reach instead.
+    void PerformMeleeAttack(CTacticalUnit* defender);
+    // The defender strikes back at this unit with the rolled result.
+    void CounterAttack(CTacticalUnit* defender, SDamageResult& result);
+    // The second swing after a miss: no counter-attack, no splash, no bash.
+    void PerformBackswing(CTacticalUnit* target);
+    // After a scoring attack: may start a maul, whose debuff spells the
+    // unit then takes on.
+    void CheckMaul();
+    // Gives back the abilities melee hits passed to the world unit.
+    void RemoveMeleePassedAbilities();
+    const std::vector<std::string>& GetPassedAbilities() const { return m_PassedAbilities; }
+    uint32_t GetEnrageCount() const { return uint32_t(m_EnrageCount); }
+    int32_t HasCounterAttacked() const { return m_HasCounterAttacked; }
+    void SetHasCounterAttacked(int32_t value) { m_HasCounterAttacked = value != 0 ? 1 : 0; }
+    int32_t IsOpeningAttack() const { return m_OpeningAttack; }
+
+    // ---- Hit points, kills, healing and escape (TacticalUnitHealth.cpp) ----
+    // This unit killed the victim: a death ward revives it once at half its
+    // maximum; otherwise the death line and the killer's kill bonuses
+    // (hit points, mana, a troop member). The answer is always 0.
+    int32_t OnKill(CTacticalUnit* victim);
+    // Turn start: counter-attacks back, then "UnitStat_TacticalHealthRegen"
+    // hit points (up to the maximum) with a heal line.
+    void ApplyTacticalHealthRegen();
+    // The unit leaves the battle alive; the deselection's result.
+    int32_t Escape();
+    int32_t IsRevived() const { return m_Revived; }
+
+    // ---- Timed modifiers and the unit's turn (TacticalUnitModifiers.cpp) ----
+    // Adds the instance unless the unit resists its attack stat fully or a
+    // stronger timed modifier on the same attack stat stands (a weaker one
+    // gives way; of equal values the one with more turns left stays).
+    void AddTemporaryModifier(COrvaneGameModifierInstance* instance);
+    // Counts one turn for the modifiers of the phase (1 at turn start, 0 at
+    // turn end), world unit's first: expired ones end, per-turn ones apply
+    // again.
+    void UpdateTemporaryModifiers(int32_t phase);
+    // Lose-next-turn, knock-down and infection of the unit's own modifiers;
+    // each instance's own random number decides, so the answer repeats.
+    void ApplyTemporaryModifierEffects();
+    void OnTemporaryModifierRemoved(COrvaneGameModifierInstance* instance);
+    // The tile modifiers whose effect ends when the unit leaves the tile.
+    void RemoveTileModifiersOnMove();
+    // The world unit's battle-cast and action-limited modifiers go.
+    void RemoveBattleModifiers();
+    void InfectNearbyAllies(const COrvaneGameModifier& modifier);
+    // The spells the attacker's melee hit carries onto the target, and those
+    // the defender's carry back onto the attacker.
+    void ApplyMeleeAppliesSpells(CTacticalUnit* target);
+    void ApplyMeleeDefenseAppliesSpells(CTacticalUnit* attacker);
+    // Every counted cooldown loses a turn; 0 ends it, -1 never does.
+    void DecrementSpellCooldowns();
+    virtual void OnUnitTurnStart();
+    void OnUnitTurnEnd();
+    // Borrowed; the unit keeps one reference on each.
+    const std::vector<COrvaneGameModifierInstance*>& GetTemporaryModifiers() const { return m_TemporaryModifiers; }
+    int32_t GetTurnCounter() const { return m_TurnCounter; }
 
 private:
     // Shows each troop model's dead or alive state.
@@ -589,6 +661,8 @@ private:
     float m_WalkSampleDistance = 0.0f;
     // Graphics: the troop models of the scene node, one reference each.
     std::vector<CSceneNode*> m_TroopNodes;
+    std::vector<COrvaneGameModifierInstance*> m_TemporaryModifiers;   // one reference each
+    int32_t m_TurnCounter = 0;
 };
 
 // The angle in radians between the direction from one point to another (in

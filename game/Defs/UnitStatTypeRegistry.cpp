@@ -10,6 +10,7 @@
 #include "platform/os/AsciiText.h"
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -46,7 +47,10 @@ struct SFrozenUnitStatTypes
 {
     std::unordered_map<int32_t, CUnitStatType*> firstByHash;   // borrowed from the list
     std::vector<CUnitStatType*> items;                         // in list order
+    uint64_t generation = 0;                                   // unique to this copy, never reused
 };
+
+std::atomic<uint64_t> g_UnitStatTypeGenerations{0};
 
 std::atomic<SFrozenUnitStatTypes*> g_FrozenUnitStatTypes{nullptr};
 
@@ -87,6 +91,45 @@ CUnitStatType* FindFrozenUnitStatType(const SFrozenUnitStatTypes& frozen, const 
         }
     }
     return nullptr;
+}
+
+// A stat read names its stat type by a text that is nearly always a
+// literal of the code, asked for again and again (a damage estimate reads
+// some hundred stats, each asking a dozen times what kind of stat it is):
+// each thread remembers what the frozen look-up answered for a text at an
+// address. An answer counts only for the frozen copy it came from and only
+// while the text there still spells the stat type's name exactly, so a
+// reused buffer or a reload never gets a stale answer; names that find
+// nothing are not remembered.
+struct SStatNameCacheSlot
+{
+    const char* name = nullptr;
+    CUnitStatType* type = nullptr;
+    uint64_t generation = 0;
+};
+
+constexpr size_t STAT_NAME_CACHE_SLOTS = 512;   // a power of 2
+
+CUnitStatType* FindFrozenUnitStatTypeCached(const SFrozenUnitStatTypes& frozen, const char* name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    thread_local SStatNameCacheSlot cache[STAT_NAME_CACHE_SLOTS];
+    const uintptr_t address = reinterpret_cast<uintptr_t>(name);
+    SStatNameCacheSlot& slot = cache[((address >> 3) ^ (address >> 12)) & (STAT_NAME_CACHE_SLOTS - 1)];
+    // The generation is checked first: a stat type of an older copy may be gone.
+    if (slot.name == name && slot.generation == frozen.generation &&
+        std::strcmp(slot.type->GetInternalName(), name) == 0) {
+        return slot.type;
+    }
+    CUnitStatType* found = FindFrozenUnitStatType(frozen, name);
+    if (found != nullptr) {
+        slot.name = name;
+        slot.type = found;
+        slot.generation = frozen.generation;
+    }
+    return found;
 }
 
 // The least a stored stat type takes: the base form (four texts, three
@@ -130,7 +173,7 @@ template <class Result, class Read>
 Result ReadUnitStatType(const char* name, Result fallback, Read read)
 {
     if (const SFrozenUnitStatTypes* frozen = g_FrozenUnitStatTypes.load(std::memory_order_acquire)) {
-        const CUnitStatType* type = FindFrozenUnitStatType(*frozen, name);
+        const CUnitStatType* type = FindFrozenUnitStatTypeCached(*frozen, name);
         return type != nullptr ? read(*type) : fallback;
     }
     std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
@@ -144,6 +187,7 @@ void FreezeUnitStatTypes()
 {
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
     auto frozen = std::make_unique<SFrozenUnitStatTypes>();
+    frozen->generation = g_UnitStatTypeGenerations.fetch_add(1, std::memory_order_relaxed) + 1;
     frozen->items = list.Items();
     for (CUnitStatType* type : frozen->items) {
         // A nameless entry is never found by name (nor by the name table).
@@ -181,7 +225,7 @@ CUnitStatType* FindUnitStatType(const char* name)
 {
     CUnitStatType* found = nullptr;
     if (const SFrozenUnitStatTypes* frozen = g_FrozenUnitStatTypes.load(std::memory_order_acquire)) {
-        found = FindFrozenUnitStatType(*frozen, name);
+        found = FindFrozenUnitStatTypeCached(*frozen, name);
     } else {
         std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
         found = FindUnitStatTypeLocked(name);

@@ -35,6 +35,7 @@ bool SharesSlotWith(const CGameItemType& item, const CGameItemType& preview)
 void CUnit::GetEquippedItemTypes(std::vector<CGameItemType*>& out) const
 {
     CRecursiveLockGuard hold(m_Lock);
+    out.reserve(out.size() + m_Equipment.size());
     for (CDataDefObject* held : m_Equipment) {
         if (auto* item = AsItemType(held)) {
             item->AddRef();

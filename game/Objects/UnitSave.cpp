@@ -8,10 +8,12 @@
 #include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/AI/AIUnitBehavior.h"
 #include "game/City/City.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Events/SpellEventRecords.h"
@@ -39,6 +41,8 @@ constexpr int32_t VERSION_TEMPORARY_INSTANCES = 169;
 constexpr int32_t VERSION_SPELL_SETS = 196;
 constexpr int32_t VERSION_TACTICAL_SLOTS = 214;
 constexpr int32_t VERSION_PERK_OFFER = 233;
+// The battle identifier a trigger gave the unit follows the perk offer.
+constexpr int32_t VERSION_BATTLE_IDENTIFIER = 236;
 
 // Smallest archive bytes of one element of each list.
 constexpr size_t STAT_BYTES = 8;          // name length, float
@@ -116,6 +120,8 @@ struct SSavedUnit
     std::map<int32_t, std::pair<int32_t, std::string>> tacticalSlots;
     int32_t pendingLevelUps = 0;
     std::vector<std::string> offeredPerks;
+    SmartPtr<CAIUnitBehavior> behavior;
+    std::string battleIdentifier;
     // Held until they reach the unit; whatever is left is released (items
     // also leave the world's list).
     std::vector<CGameItem*> personalItems;
@@ -276,7 +282,9 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
         CRecursiveLockGuard hold(m_Lock);
         WriteNames(archive, m_AbilityOptions);
     }
-    archive.WriteBool(false);   // AI override
+    // The behaviour a trigger gave the unit, in the slot every format
+    // keeps for it (a 0 when none).
+    SaveAIUnitBehaviorSlot(&archive, m_AIUnitBehavior);
     archive.WriteInt32(m_Channeling);
     archive.WriteBool(m_PendingCastSpell != nullptr);
     if (m_PendingCastSpell != nullptr) {
@@ -298,6 +306,9 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
         for (const std::string& perk : m_OfferedPerks) {
             archive.WriteString(perk);
         }
+    }
+    if (archive.GetVersion() >= VERSION_BATTLE_IDENTIFIER) {
+        archive.WriteString(m_BattleIdentifier);
     }
 }
 
@@ -414,14 +425,16 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     if (ReadDefinitionNames(archive, saved.abilityOptions) == 0) {
         return 0;
     }
-    if (archive.ReadBool()) {
-        std::string typeName;
-        archive.ReadString(typeName);
-        // The override's own record follows; without its class the rest of
-        // the unit's record cannot be found.
-        EchoDebugMessage("ERROR: CUnit::Load: unit '%s' has an AI override '%s' this build cannot read",
-                         GetName().c_str(), typeName.c_str());
-        return 0;
+    {
+        // A behaviour of an unknown kind hides where the rest of the
+        // record starts: the unit is not loaded.
+        CAIUnitBehavior* behavior = nullptr;
+        if (LoadAIUnitBehaviorSlot(&archive, behavior) == 0) {
+            EchoDebugMessage("ERROR: CUnit::Load: unit '%s' has an AI unit behaviour that does not read",
+                             GetName().c_str());
+            return 0;
+        }
+        saved.behavior.Attach(behavior);
     }
     saved.channeling = archive.ReadInt32();
     if (archive.ReadBool()) {
@@ -452,6 +465,9 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
         if (ReadDefinitionNames(archive, saved.offeredPerks) == 0) {
             return 0;
         }
+    }
+    if (version >= VERSION_BATTLE_IDENTIFIER) {
+        archive.ReadString(saved.battleIdentifier);
     }
     if (archive.HasError()) {
         return 0;
@@ -528,6 +544,10 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     m_MarkedSpells = std::move(saved.markedSpells);
     m_TacticalSlotEntries = std::move(saved.tacticalSlots);
     RestorePerkOffer(saved.pendingLevelUps, saved.offeredPerks);
+    // Taken as saved: the order the behaviour gives the unit was saved too.
+    ReleaseAndNull(m_AIUnitBehavior);
+    m_AIUnitBehavior = saved.behavior.Detach();
+    m_BattleIdentifier = std::move(saved.battleIdentifier);
     // The unit's old lists go with the saved record.
     m_GameModifiers.swap(saved.gameModifiers);
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,6 +101,7 @@ public:
 
 private:
     CGameItemType* m_PreviewItem = nullptr;      // one reference
-    std::map<std::string, float> m_ValueCache;   // exact stat names
+    // Exact stat names; found by a C string without making one.
+    std::map<std::string, float, std::less<>> m_ValueCache;
 };
 } // namespace UnitStatCalcHelpers

@@ -12,6 +12,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
 #include <algorithm>
+#include <string>
 
 namespace UnitStatCalcHelpers
 {
@@ -47,7 +48,11 @@ float CUnitStatCalcInfo_Unit::GetBaseValue(const char* statName)
 {
     if (m_Unit != nullptr && statName != nullptr) {
         const std::map<std::string, float>& stored = m_Unit->GetStoredStats();
-        const auto found = stored.find(statName);
+        // Every stat read asks for its base value: the key is made in a
+        // buffer kept for the thread rather than a new string each time.
+        thread_local std::string key;
+        key.assign(statName);
+        const auto found = stored.find(key);
         if (found != stored.end()) {
             return found->second;
         }
@@ -78,19 +83,22 @@ void CUnitStatCalcInfo_Unit::GetEquippedItemTypes(std::vector<CGameItemType*>& o
     }
     CGameItemType* preview = PeekPreviewItem();
     const bool previewEquips = preview != nullptr && preview->GetIsAccessory() == 0;
+    if (!previewEquips) {
+        // Asked for every stat read: nothing to take out, so no list between.
+        m_Unit->GetEquippedItemTypes(out);
+        return;
+    }
     std::vector<CGameItemType*> equipped;
     m_Unit->GetEquippedItemTypes(equipped);
     for (CGameItemType* item : equipped) {
-        if (previewEquips && UnitSubjectSharesSlot(*item, *preview)) {
+        if (UnitSubjectSharesSlot(*item, *preview)) {
             item->Release();
             continue;
         }
         out.push_back(item);
     }
-    if (previewEquips) {
-        preview->AddRef();
-        out.push_back(preview);
-    }
+    preview->AddRef();
+    out.push_back(preview);
 }
 
 void CUnitStatCalcInfo_Unit::GetAccessoryItemTypes(std::vector<CGameItemType*>& out)

@@ -141,7 +141,13 @@ float GetOwnerStatAbility(CPlayer* owner, const char* statName)
     if (owner == nullptr) {
         return 0.0f;
     }
-    const float value = owner->GetAbilityValue((std::string("A_") + statName).c_str());
+    // Asked for every stat read: the name is put together without the heap
+    // unless it is unusually long.
+    char ability[128];
+    const int length = std::snprintf(ability, sizeof(ability), "A_%s", statName);
+    const float value = length >= 0 && size_t(length) < sizeof(ability)
+                            ? owner->GetAbilityValue(ability)
+                            : owner->GetAbilityValue((std::string("A_") + statName).c_str());
     return value > 0.0f ? value / 100.0f : 0.0f;
 }
 
@@ -270,14 +276,18 @@ bool ApplyLevelAndAttributeBonus(const char* statName, CUnitStatCalcInfo& subjec
     percentOut = 0.0f;
     additiveOut = 0.0f;
     const int32_t level = subject.GetLevel();
+    // The texts go to the breakdown only: a plain read makes none.
     const std::string levelText =
-        UnitStatCalcFormat("StatEffect_LevelBonus", "Level %d", {SFormatArg::Int(level)});
-    const char* levelIcon = GetUnitStatIcon("UnitStat_Level");
+        breakdown != nullptr ? UnitStatCalcFormat("StatEffect_LevelBonus", "Level %d", {SFormatArg::Int(level)})
+                             : std::string();
+    const char* levelIcon = breakdown != nullptr ? GetUnitStatIcon("UnitStat_Level") : "";
 
     if (IsUnitStatCalcName(statName, "UnitStat_Accuracy")) {
         additiveOut = float(level) * UnitStatCalcConstant(&SOrvaneRuleValues::AccuracyPerLevel) +
                       UnitStatCalcConstant(&SOrvaneRuleValues::AccuracyBase);
-        AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, levelText, levelIcon);
+        if (breakdown != nullptr) {
+            AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, levelText, levelIcon);
+        }
         return true;
     }
     if (IsPhysicalAttackStatName(statName)) {
@@ -288,23 +298,29 @@ bool ApplyLevelAndAttributeBonus(const char* statName, CUnitStatCalcInfo& subjec
                                UnitStatCalcConstant(&SOrvaneRuleValues::StrengthMultOnAttack);
         const int32_t strengthMod = TruncateToInt32(double(subject.GetStatValue("UnitStat_StrengthMod")));
         additiveOut = strength * (float(strengthMod) / 100.0f + 1.0f);
-        AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f,
-                             strengthMod != 0 ? UnitStatCalcFormat("StatEffect_StrengthAttackBonus",
-                                                                   "Strength bonus (%d%%)",
-                                                                   {SFormatArg::Int(strengthMod)})
-                                              : UnitStatCalcBonusText("UnitStat_Strength"),
-                             GetUnitStatIcon("UnitStat_Strength"));
+        if (breakdown != nullptr) {
+            AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f,
+                                 strengthMod != 0 ? UnitStatCalcFormat("StatEffect_StrengthAttackBonus",
+                                                                       "Strength bonus (%d%%)",
+                                                                       {SFormatArg::Int(strengthMod)})
+                                                  : UnitStatCalcBonusText("UnitStat_Strength"),
+                                 GetUnitStatIcon("UnitStat_Strength"));
+        }
         const float boost = subject.GetStatValue("UnitStat_Attack_Boost");
         additiveOut += boost;
-        AppendUnitStatEffect(breakdown, boost, 0.0f, 1.0f, GetUnitStatDisplayName("UnitStat_Attack_Boost"),
-                             GetUnitStatIcon("UnitStat_Attack_Boost"));
+        if (breakdown != nullptr) {
+            AppendUnitStatEffect(breakdown, boost, 0.0f, 1.0f, GetUnitStatDisplayName("UnitStat_Attack_Boost"),
+                                 GetUnitStatIcon("UnitStat_Attack_Boost"));
+        }
         return true;
     }
     if (IsUnitStatCalcName(statName, "UnitStat_ExpBonus")) {
         additiveOut = subject.GetStatValue("UnitStat_Intelligence") *
                       UnitStatCalcConstant(&SOrvaneRuleValues::IntelligenceMultOnExperience);
-        AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Intelligence"),
-                             GetUnitStatIcon("UnitStat_Intelligence"));
+        if (breakdown != nullptr) {
+            AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Intelligence"),
+                                 GetUnitStatIcon("UnitStat_Intelligence"));
+        }
         return true;
     }
     if (IsUnitStatCalcName(statName, "UnitStat_ChanceToCrit")) {
@@ -313,7 +329,7 @@ bool ApplyLevelAndAttributeBonus(const char* statName, CUnitStatCalcInfo& subjec
         }
         additiveOut = subject.GetStatValue("UnitStat_Dexterity") *
                       UnitStatCalcConstant(&SOrvaneRuleValues::DexterityMultOnCritChance);
-        if (additiveOut != 0.0f) {
+        if (additiveOut != 0.0f && breakdown != nullptr) {
             AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Dexterity"),
                                  GetUnitStatIcon("UnitStat_Dexterity"));
         }
@@ -325,7 +341,7 @@ bool ApplyLevelAndAttributeBonus(const char* statName, CUnitStatCalcInfo& subjec
     if (IsUnitStatCalcName(statName, "UnitStat_Dodge")) {
         additiveOut = subject.GetStatValue("UnitStat_Dexterity") *
                       UnitStatCalcConstant(&SOrvaneRuleValues::DexterityMultOnDodge);
-        if (additiveOut != 0.0f) {
+        if (additiveOut != 0.0f && breakdown != nullptr) {
             AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Dexterity"),
                                  GetUnitStatIcon("UnitStat_Dexterity"));
         }
@@ -334,20 +350,24 @@ bool ApplyLevelAndAttributeBonus(const char* statName, CUnitStatCalcInfo& subjec
     if (IsUnitStatCalcName(statName, "UnitStat_HealthRegen")) {
         const int32_t rate = subject.IsInCity() ? 2 : 1;
         additiveOut = float(level * rate);
-        std::string text = levelText;
-        if (rate != 1) {
-            char rateText[32];
-            std::snprintf(rateText, sizeof(rateText), "%.1f", double(rate));
-            text = UnitStatCalcFormat("StatEffect_HealthRegenStationed", "%s, stationed x%s",
-                                      {SFormatArg::Text(levelText.c_str()), SFormatArg::Text(rateText)});
+        if (breakdown != nullptr) {
+            std::string text = levelText;
+            if (rate != 1) {
+                char rateText[32];
+                std::snprintf(rateText, sizeof(rateText), "%.1f", double(rate));
+                text = UnitStatCalcFormat("StatEffect_HealthRegenStationed", "%s, stationed x%s",
+                                          {SFormatArg::Text(levelText.c_str()), SFormatArg::Text(rateText)});
+            }
+            AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, text, levelIcon);
         }
-        AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, text, levelIcon);
         return true;
     }
     if (IsUnitStatCalcName(statName, "UnitStat_HitPoints")) {
         additiveOut = float(level * 2) + UnitStatCalcConstant(&SOrvaneRuleValues::GlobalHitPointsBonus);
-        AppendUnitStatEffect(breakdown, float(level * 2), 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Level"),
-                             levelIcon);
+        if (breakdown != nullptr) {
+            AppendUnitStatEffect(breakdown, float(level * 2), 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Level"),
+                                 levelIcon);
+        }
         return true;
     }
     const bool magicPower = IsUnitStatCalcName(statName, "UnitStat_MagicPower");
@@ -357,25 +377,33 @@ bool ApplyLevelAndAttributeBonus(const char* statName, CUnitStatCalcInfo& subjec
             UnitStatCalcConstant(magicPower ? &SOrvaneRuleValues::IntelligenceMultOnMagicPower
                                             : &SOrvaneRuleValues::IntelligenceMultOnMagicResist);
         additiveOut = float(level) + intelligence;
-        if (intelligence != 0.0f) {
-            AppendUnitStatEffect(breakdown, intelligence, 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Intelligence"),
-                                 GetUnitStatIcon("UnitStat_Intelligence"));
+        if (breakdown != nullptr) {
+            if (intelligence != 0.0f) {
+                AppendUnitStatEffect(breakdown, intelligence, 0.0f, 1.0f,
+                                     UnitStatCalcBonusText("UnitStat_Intelligence"),
+                                     GetUnitStatIcon("UnitStat_Intelligence"));
+            }
+            AppendUnitStatEffect(breakdown, float(level), 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Level"),
+                                 levelIcon);
         }
-        AppendUnitStatEffect(breakdown, float(level), 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Level"), levelIcon);
         return true;
     }
     if (IsUnitStatCalcName(statName, "UnitStat_StationedCityGrowthBoost")) {
         additiveOut = subject.GetStatValue("UnitStat_Charisma") *
                       UnitStatCalcConstant(&SOrvaneRuleValues::CharismaMultOnGrowth);
-        AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Charisma"),
-                             GetUnitStatIcon("UnitStat_Charisma"));
+        if (breakdown != nullptr) {
+            AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Charisma"),
+                                 GetUnitStatIcon("UnitStat_Charisma"));
+        }
         return true;
     }
     if (IsUnitStatCalcName(statName, "UnitStat_WeightCapacity")) {
         additiveOut = subject.GetStatValue("UnitStat_Strength") *
                       UnitStatCalcConstant(&SOrvaneRuleValues::StrengthMultOnWeight);
-        AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Strength"),
-                             GetUnitStatIcon("UnitStat_Strength"));
+        if (breakdown != nullptr) {
+            AppendUnitStatEffect(breakdown, additiveOut, 0.0f, 1.0f, UnitStatCalcBonusText("UnitStat_Strength"),
+                                 GetUnitStatIcon("UnitStat_Strength"));
+        }
         return true;
     }
     return false;

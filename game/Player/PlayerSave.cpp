@@ -39,6 +39,7 @@ constexpr int32_t VERSION_WARS = 116;
 constexpr int32_t VERSION_SOVEREIGN_TYPE = 140;
 constexpr int32_t VERSION_DIPLOMATIC_CONTACT = 155;
 constexpr int32_t VERSION_TURN_FIGURES = 158;
+constexpr int32_t VERSION_TURN_RESEARCH = 236;
 
 constexpr size_t INT32_BYTES = 4;
 constexpr size_t STRING_MIN_BYTES = 4;
@@ -196,6 +197,11 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteFloat(m_LastTurnGold);
     archive->WriteFloat(m_NonTributeIncome);
     archive->WriteFloat(m_LastTurnMana);
+    // A loaded game goes on with the last turn's research as the running
+    // one does: the power rating weighs it until the next turn step.
+    if (archive->GetVersion() >= VERSION_TURN_RESEARCH) {
+        archive->WriteFloat(m_LastTurnResearch);
+    }
     archive->WriteInt32(m_PlayerIndex);
     archive->WriteInt32(m_StartTileX);
     archive->WriteInt32(m_StartTileY);
@@ -356,6 +362,10 @@ int CPlayer::Load(CSaveArchive* archive)
     }
     const int32_t version = archive->GetVersion();
     LoadFigures(archive, version);
+    // Reading the cities and units back adds them to the lists, which marks
+    // the power rating stale; they are the ones the saved rating was worked
+    // out from, so the saved flag stands, as in the game that goes on.
+    const int32_t powerRatingStale = m_PowerRatingStale;
     if (LoadObjectRecords(archive) == 0) {
         return 0;
     }
@@ -368,6 +378,7 @@ int CPlayer::Load(CSaveArchive* archive)
         return 0;
     }
     RunAfterLoadSteps();
+    m_PowerRatingStale = powerRatingStale;
     return 1;
 }
 
@@ -483,6 +494,9 @@ void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
         m_LastTurnGold = archive->ReadFloat();
         m_NonTributeIncome = archive->ReadFloat();
         m_LastTurnMana = archive->ReadFloat();
+    }
+    if (version >= VERSION_TURN_RESEARCH) {
+        m_LastTurnResearch = archive->ReadFloat();
     }
     m_PlayerIndex = archive->ReadInt32();
     m_StartTileX = archive->ReadInt32();

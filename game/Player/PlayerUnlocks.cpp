@@ -15,6 +15,7 @@
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -134,8 +135,12 @@ float CPlayer::GetAbilityValue(const char* abilityName, bool warn) const
         return 0.0f;
     }
     {
+        // Every unit stat read asks: the key is made in a buffer kept for
+        // the thread rather than a new string each time.
+        thread_local std::string key;
+        key.assign(abilityName);
         CRecursiveLockGuard hold(m_AbilityLock);
-        auto it = m_Abilities.find(abilityName);
+        auto it = m_Abilities.find(key);
         if (it != m_Abilities.end()) {
             return it->second;
         }

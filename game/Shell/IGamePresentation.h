@@ -427,6 +427,17 @@ public:
     // The tactical battle's units changed (the armies were placed): the
     // tactical screen lists them again. Nothing by default.
     virtual void OnTacticalUnitsChanged() {}
+    // ---- Melee in a tactical battle ----
+    // The tactical map view draws the battle anew. Nothing by default.
+    virtual void RefreshTacticalView() {}
+    // The exchange of blows between two battle units: the swing, the hit
+    // marks per troop and the counter-attack when the defender struck back.
+    // By default there is nothing to watch: the exchange is over at once
+    // and the results already applied stand.
+    virtual void StartMeleeAttackAnimation(CBasicGameObject* /*attacker*/, CBasicGameObject* /*defender*/) {}
+    // The unit leaves the tactical map's selection (and its selection list
+    // when removeFromList). 1 when it was selected; 0 by default.
+    virtual int32_t DeselectObjectOnMap(CBasicGameObject* /*unit*/, int32_t /*removeFromList*/) { return 0; }
     // The tactical screen's per-frame update; 0 while its map view is not
     // ready for the battle to go on. 1 by default.
     virtual int32_t UpdateTacticalScreen(float /*seconds*/) { return 1; }
@@ -442,7 +453,6 @@ public:
     // player's interaction mode, the unit details and the spell book.
     // Nothing by default.
     virtual void OnTacticalUnitFinishedMoving(CBasicGameObject* /*unit*/) {}
-    virtual void RefreshTacticalView() {}
     virtual void SetTacticalViewMode(int32_t /*mode*/) {}
     virtual void OpenUnitDetailsImmediate(CUnit* /*unit*/) {}
     virtual void OpenTacticalSpellBook(CBasicGameObject* /*unit*/) {}

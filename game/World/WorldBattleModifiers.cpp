@@ -3,6 +3,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
@@ -32,7 +33,9 @@ void CWorld::ApplyGameModifier_TacticalUnit(COrvaneGameModifierInstance* instanc
     if (modifier.Duration != 0 || modifier.PerTurn != 0) {
         // A standing battle modifier: units keep it in their list and count
         // its turns.
-        if (CUnit* unit = dynamic_cast<CUnit*>(target)) {
+        if (CTacticalUnit* battleUnit = dynamic_cast<CTacticalUnit*>(target)) {
+            battleUnit->AddTemporaryModifier(instance);
+        } else if (CUnit* unit = dynamic_cast<CUnit*>(target)) {
             unit->AddTemporaryModifier(instance);
         } else {
             EchoDebugMessage("WARNING: Battle modifier %s has no unit to stay on", modifier.Attribute.c_str());
@@ -64,6 +67,9 @@ void CWorld::ApplyGameModifier_TacticalUnit(COrvaneGameModifierInstance* instanc
         target->SetHitPoints(hitPoints < 0 ? 0 : hitPoints);
     } else if (platform::EqualsNoCase(attribute, "DoesNotProvokeCounterattacks")) {
         target->SetProvokesNoCounterattack(true);
+    } else if (platform::EqualsNoCase(attribute, "EscapeFromBattle") &&
+               dynamic_cast<CTacticalUnit*>(target) != nullptr) {
+        static_cast<CTacticalUnit*>(target)->Escape();
     } else if (WorldModifierAttributeIn(attribute,
                                         {"ChanceToMoveTargetToRandomTile", "EscapeFromBattle", "DisruptSpellCharge"})) {
         // These move units within a running battle, which its controller

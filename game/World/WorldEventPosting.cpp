@@ -245,8 +245,15 @@ int CWorld::PostBattleFinished(const CBattleResults* results)
     }
     const CCity* city = results->GetCity();
     return PostWorldEvent(*this, CEventData_BattleFinished::EVENT_NAME, [&] {
-        return new (std::nothrow)
-            CEventData_BattleFinished(-1, results->GetAttackerPlayer(), results->GetDefenderPlayer(),
-                                      city != nullptr ? city->GetCityID() : -1, results->GetOutcome());
+        auto* record = new (std::nothrow)
+            CEventData_BattleFinished(results->GetBattleId(), results->GetAttackerPlayer(),
+                                      results->GetDefenderPlayer(), city != nullptr ? city->GetCityID() : -1,
+                                      results->GetOutcome());
+        if (record != nullptr) {
+            for (const std::string& identifier : results->GetBattleIdentifiers()) {
+                record->AddName(identifier);
+            }
+        }
+        return record;
     });
 }

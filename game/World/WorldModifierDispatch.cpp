@@ -4,6 +4,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
@@ -47,6 +48,20 @@ void CWorld::ApplyGameModifierToObject(COrvaneGameModifierInstance* instance, CB
     }
 }
 
+namespace
+{
+// The world unit a battle object stands for: the unit itself, or the world
+// unit of a tactical unit.
+CUnit* WorldUnitOfBattleObject(CBasicGameObject* object, CUnit* unit)
+{
+    if (unit != nullptr) {
+        return unit;
+    }
+    const CTacticalUnit* battleUnit = dynamic_cast<const CTacticalUnit*>(object);
+    return battleUnit != nullptr ? battleUnit->GetWorldUnit() : nullptr;
+}
+}   // namespace
+
 int32_t CWorld::ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
                                                   SModifierResult* result)
 {
@@ -66,9 +81,9 @@ int32_t CWorld::ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* i
     } else if (instance->IsTacticalUnitModifier()) {
         ApplyGameModifier_TacticalUnit(instance, target);
     } else if (instance->IsUnitModifier()) {
-        ApplyGameModifier_Unit(instance, unit, record);
+        ApplyGameModifier_Unit(instance, WorldUnitOfBattleObject(object, unit), record);
     } else if (instance->IsGiveItem()) {
-        ApplyGiveItemModifier(instance, unit);
+        ApplyGiveItemModifier(instance, WorldUnitOfBattleObject(object, unit));
     } else if (instance->IsPlayerWideModifier() && object != nullptr) {
         if (CPlayer* player = GetPlayer(object->GetOwner())) {
             ApplyGameModifier_Player(instance, player);

@@ -185,10 +185,13 @@ SmartPtr<CCity> RaiseDefendedCity(CWorld& world, const SArmyFile& army, SHeldUni
     if (!PlaceArmy(world, garrison, defenders.units)) {
         return SmartPtr<CCity>();
     }
+    // The founder stepped off the city's tile; it comes back to defend it.
+    founder->AddRef();
+    defenders.units.push_back(founder.Get());
     for (CUnit* unit : defenders.units) {
         city->StationUnit(unit);
     }
-    std::printf("city %s of player %d at %d, %d, garrisoned by %s (%d units)\n", city->GetName(),
+    std::printf("city %s of player %d at %d, %d, garrisoned by %s and its founder (%d units)\n", city->GetName(),
                 int(army.owner), int(garrison.x), int(garrison.y), army.name.c_str(), int(defenders.units.size()));
     return city;
 }
@@ -239,8 +242,9 @@ bool PlayNextTurn(uint32_t seed, std::string& line)
 
 // Saved, then the next turn played on; loaded, and the same turn played
 // again: both must leave the same world. (Compared after a turn, as autoplay
-// compares a continued game: what a turn recomputes, such as the research of
-// the last turn, is not part of a saved game.)
+// compares a continued game. The turn after the conquest may end the game
+// before any player's turn step runs: the figures of the last turn, such as
+// its research, must then come from the save.)
 int SaveAndLoad(uint32_t seed)
 {
     const std::string folder = platform::GetUserFolder() + "/Saves";
@@ -277,6 +281,13 @@ int FightWorldBattle(CWorld& world, const SArmyFile& attacker, const SArmyFile& 
     if (!city) {
         return 1;
     }
+    // War comes first: an army of a player at peace standing in the
+    // defender's lands would be sent out of them.
+    CPlayer* attackingPlayer = world.GetPlayer(attacker.owner);
+    attackingPlayer->RequestDeclareWarOn(defender.owner, 1);
+    RunHeadlessFrames(REQUEST_FRAMES);
+    std::printf("war: player %d %s at war with player %d\n", int(attacker.owner),
+                attackingPlayer->IsAtWarWith(defender.owner) ? "is" : "is not", int(defender.owner));
     SArmyFile staged = attacker;
     if (!FindStagingTile(*defenders.units.front(), city->GetHubTileX(), city->GetHubTileY(), staged.x, staged.y)) {
         ReportBattleLabError(std::string("no tile next to ") + city->GetName() + " for the attackers");
@@ -296,11 +307,6 @@ int FightWorldBattle(CWorld& world, const SArmyFile& attacker, const SArmyFile& 
     }
     std::printf("%s (%d units) of player %d stands at %d, %d\n", attacker.name.c_str(), int(attackers.units.size()),
                 int(attacker.owner), int(staged.x), int(staged.y));
-    CPlayer* attackingPlayer = world.GetPlayer(attacker.owner);
-    attackingPlayer->RequestDeclareWarOn(defender.owner, 1);
-    RunHeadlessFrames(REQUEST_FRAMES);
-    std::printf("war: player %d %s at war with player %d\n", int(attacker.owner),
-                attackingPlayer->IsAtWarWith(defender.owner) ? "is" : "is not", int(defender.owner));
     const float goldBefore = attackingPlayer->GetResourceAmount("Gold");
     CUnit& leader = *attackers.units.front();
     if (leader.RequestSetDestinationToCity(city.Get()) == 0) {

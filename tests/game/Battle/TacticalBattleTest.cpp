@@ -1,6 +1,8 @@
 #include "game/Battle/TacticalBattle.h"
 
 #include "game/Battle/BattleResults.h"
+#include "game/Battle/DamageApplication.h"
+#include "game/Battle/DamageResult.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Events/GameEventCenter.h"
@@ -553,4 +555,67 @@ TEST_F(TacticalBattleTest, SpellServicesAnswerFromTheBattle)
     battle->CloseBattle();
     EXPECT_FALSE(m_World->HasTileModifierOfSpell("Spell_Mire", 6, 6, 1, -1)) << "the effect ends with the battle";
     EXPECT_TRUE(map.PeekTile(6, 6)->GetModifierInstances().empty());
+}
+
+// A melee attack in a running battle: its lines go to the battle log (the
+// units' own logs emptied), the fall of the defender with them, and the
+// attacker's damage joins its world unit's battle total.
+TEST_F(TacticalBattleTest, MeleeAttackLinesReachTheBattleLog)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    CTacticalUnit* attacker = battle->GetUnits()[0];
+    CTacticalUnit* defender = battle->GetUnits()[1];
+    EXPECT_EQ(battle->FindRandomUnitInReach(attacker, nullptr), nullptr) << "nothing in reach from afar";
+    attacker->SetTilePosition(defender->CBasicGameObject::GetTileX() - 1, defender->CBasicGameObject::GetTileY(), 0.0f,
+                              0.0f, false);
+    EXPECT_EQ(battle->FindRandomUnitInReach(attacker, nullptr), defender);
+    EXPECT_EQ(battle->FindRandomUnitInReach(attacker, defender), nullptr) << "the chosen defender is left out";
+
+    defender->SetHitPoints(1);
+    for (int32_t attempt = 0; attempt < 50 && defender->IsDead() == 0; ++attempt) {
+        attacker->SetCanAttack(1);
+        attacker->PerformMeleeAttack(defender);
+    }
+    ASSERT_EQ(defender->IsDead(), 1);
+    EXPECT_NE(battle->GetBattleLog().find("has fallen"), std::string::npos);
+    EXPECT_EQ(attacker->GetCombatLogText(), "");
+    EXPECT_EQ(defender->GetCombatLogText(), "");
+    EXPECT_GE(m_Attacker->GetBattleDamageDealt(), 1);
+}
+
+// A splashing hit strikes every other unit beside the defender with a roll
+// of its own and notes each in the result, also when it dealt nothing.
+TEST_F(TacticalBattleTest, SplashDamageStrikesTheDefendersNeighbours)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    CTacticalUnit* attacker = battle->GetUnits()[0];
+    CTacticalUnit* defender = battle->GetUnits()[1];
+    const int32_t x = defender->CBasicGameObject::GetTileX();
+    const int32_t y = defender->CBasicGameObject::GetTileY();
+    UnitRef neighbourUnit = MakeFighter(m_DefendingPlayer);
+    ASSERT_TRUE(neighbourUnit);
+    CTacticalUnit* neighbour = battle->AddSummonedUnit(neighbourUnit.Get(), x, y + 1);
+    ASSERT_NE(neighbour, nullptr);
+    m_Attacker->SetStoredStat("UnitStat_SplashDamage", 1.0f);
+    m_Attacker->RefreshStats();
+    ASSERT_GT(m_Attacker->GetUnitStat("UnitStat_SplashDamage"), 0.0f);
+
+    SDamageResult hit;
+    hit.Init(ATTACK_TYPE_MELEE, 0);
+    hit.resultType = DAMAGE_RESULT_NORMAL;
+    const int32_t before = neighbour->GetHitPoints();
+    ApplySplashDamage(m_Attacker.Get(), m_Defender.Get(), hit);
+    ASSERT_EQ(hit.GetTargetCount(), 1);
+    std::pair<int32_t, int32_t> target;
+    ASSERT_TRUE(hit.GetTarget(0, target));
+    EXPECT_EQ(target.first, neighbour->GetObjectID());
+    EXPECT_EQ(before - neighbour->GetHitPoints(), std::min(before, target.second));
+    EXPECT_EQ(attacker->GetCombatLogText().find("Beside") != std::string::npos, target.second > 0);
+
+    hit.ClearTargets();
+    hit.resultType = DAMAGE_RESULT_DODGE;
+    ApplySplashDamage(m_Attacker.Get(), m_Defender.Get(), hit);
+    EXPECT_EQ(hit.GetTargetCount(), 0) << "a miss splashes nothing";
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,4 +296,33 @@ TEST_F(UnitStatTypes, FourLoadingThreadsMakeOneStatTypePerName)
         thread.join();
     }
     EXPECT_EQ(GetUnitStatTypeCount(), NAMES);
+}
+
+// Names are remembered by where their text lies: a buffer that spells
+// another name, another letter case or no stat at all, and a new load of
+// the definitions, each get the answer the look-up itself gives.
+TEST_F(UnitStatTypes, RememberedNamesFollowTheTextAndTheLoad)
+{
+    ReadXml(UNIT_STAT_SAMPLE);
+    FinishLoadingAllDefinitions();
+    char name[32] = "UnitStat_Armor";
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_FLOAT_EQ(GetUnitStatDefaultValue(name), 2.5f);
+        EXPECT_EQ(IsDefenseUnitStat(name), 1);
+    }
+    std::strcpy(name, "UnitStat_Fire");
+    EXPECT_EQ(IsAttackUnitStat(name), 1);
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue(name), 0.0f);
+    std::strcpy(name, "unitstat_ARMOR");
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue(name), 2.5f);
+    std::strcpy(name, "UnitStat_Nothing");
+    EXPECT_FALSE(UnitStatTypeExists(name));
+
+    ReleaseUnitStatTypes();
+    ReadXml("<UnitStatType InternalName='UnitStat_Armor'><DefaultValue>7</DefaultValue></UnitStatType>");
+    FinishLoadingAllDefinitions();
+    std::strcpy(name, "UnitStat_Armor");
+    EXPECT_FLOAT_EQ(GetUnitStatDefaultValue(name), 7.0f);
+    EXPECT_EQ(IsDefenseUnitStat(name), 0);
+    EXPECT_FALSE(UnitStatTypeExists("UnitStat_Fire"));
 }

@@ -5,6 +5,7 @@
 #include "tests/game/Objects/ArmyTestWorld.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "game/AI/AIUnitBehavior.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GameItemType.h"
@@ -585,5 +586,75 @@ TEST_F(UnitSaveTest, DungeonTreasureAsksForARandomPersonalItem)
     EXPECT_EQ(log.Count("Requested "), 1u);
     EXPECT_EQ(log.Count("personal items are not part of the game yet"), 0u);
     ASSERT_EQ(unit->LeaveDungeon(dungeon->GetName().c_str(), SVector3()), 1);
+    unit->Destroy(1, 0);
+}
+
+namespace
+{
+// The format version from which the unit's record ends with its battle
+// identifier.
+constexpr int32_t VERSION_BATTLE_IDENTIFIER = 236;
+
+// A behaviour of a kind this build does not make.
+class CUnknownBehavior : public CAIUnitBehavior
+{
+public:
+    const char* GetBehaviorTag() const override { return "AIUnitBehavior_Unknown"; }
+};
+
+SmartPtr<CAIUnitBehavior> MakeWaveBehavior()
+{
+    SmartPtr<CAIUnitBehavior> behavior;
+    behavior.Attach(CreateAIUnitBehavior(CAIUnitBehavior_WaveTowardsTarget::TAG));
+    if (behavior) {
+        behavior->SetField("InternalName", "Wave_North");
+        behavior->SetField("TargetX", "5");
+        behavior->SetField("TargetY", "9");
+    }
+    return behavior;
+}
+} // namespace
+
+// The battle identifier and the behaviour a trigger gave a unit come back
+// with it; a record older than the identifier loads without one, and a
+// behaviour of an unknown kind fails the load.
+TEST_F(UnitSaveTest, BattleIdentifierAndBehaviourTravelWithTheUnit)
+{
+    UnitRef unit = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(unit);
+    unit->SetBattleIdentifier("Ambush");
+    SmartPtr<CAIUnitBehavior> wave = MakeWaveBehavior();
+    ASSERT_TRUE(wave);
+    unit->SetAIUnitBehavior(wave.Get());
+
+    struct SCase
+    {
+        int32_t version;
+        const char* identifier;
+    };
+    for (const SCase& c : {SCase{VERSION_BATTLE_IDENTIFIER, "Ambush"}, SCase{VERSION_BATTLE_IDENTIFIER - 1, ""}}) {
+        SCOPED_TRACE(c.version);
+        const std::vector<uint8_t> written = SaveToBytes(*unit, c.version);
+        UnitRef loaded = MakeOfClass(UNIT_CLASSES[0]);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(LoadInto(*loaded, written), 1);
+        EXPECT_EQ(loaded->GetBattleIdentifier(), c.identifier);
+        ASSERT_NE(loaded->GetAIUnitBehavior(), nullptr);
+        EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetBehaviorTag(), CAIUnitBehavior_WaveTowardsTarget::TAG);
+        EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetInternalName(), "Wave_North");
+        EXPECT_EQ(loaded->GetAIUnitBehavior()->GetFields(), wave->GetFields());
+        EXPECT_EQ(FirstDifference(SaveToBytes(*loaded, c.version), written), std::string::npos);
+        loaded->Destroy(1, 0);
+    }
+
+    SmartPtr<CAIUnitBehavior> unknown(new CUnknownBehavior());
+    unit->SetAIUnitBehavior(unknown.Get());
+    CTestLog log;
+    UnitRef loaded = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(LoadInto(*loaded, SaveToBytes(*unit, VERSION_BATTLE_IDENTIFIER)), 0);
+    EXPECT_GE(log.Count("ERROR: "), 1u);
+    EXPECT_EQ(loaded->GetAIUnitBehavior(), nullptr);
+    loaded->Destroy(1, 0);
     unit->Destroy(1, 0);
 }

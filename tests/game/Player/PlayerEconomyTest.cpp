@@ -9,6 +9,8 @@
 #include "game/Defs/TechTreeLists.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Player/TechManager.h"
+#include "game/Shell/GameGlobals.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/Defs/TechTestSupport.h"
@@ -111,6 +113,35 @@ TEST_F(PlayerEconomyTest, PowerRatingParts)
     EXPECT_EQ(builder.GetPowerRating(), 4u);
     builder.RemoveCity(first.Get());
     builder.RemoveCity(second.Get());
+}
+
+// A saved game carries the research of the last turn: the loaded player
+// rates its power as the running one does until its next turn step. A
+// record written before the figure joined it reads the rest in step.
+TEST_F(PlayerEconomyTest, LastTurnResearchTravelsInASavedGame)
+{
+    CPlayer player;
+    player.Initialize();
+    player.SetPlayerIndex(1);
+    SmartPtr<CCity> scholars = MakeCity(1, 1, 12.0f);
+    player.AddCity(scholars.Get(), 1);
+    player.DoEndOfTurnResources();
+    player.RemoveCity(scholars.Get());
+    ASSERT_FLOAT_EQ(player.GetLastTurnResearch(), 12.0f);
+    const uint32_t rating = player.RecalculatePowerRating();
+    ASSERT_GT(rating, 0u);
+
+    CPlayer loaded;
+    loaded.Initialize();
+    ASSERT_EQ(LoadFromBytes(loaded, SaveToBytes(player, GAME_SAVE_VERSION)), 1);
+    EXPECT_FLOAT_EQ(loaded.GetLastTurnResearch(), 12.0f);
+    EXPECT_EQ(loaded.RecalculatePowerRating(), rating);
+
+    CPlayer older;
+    older.Initialize();
+    ASSERT_EQ(LoadFromBytes(older, SaveToBytes(player, GAME_SAVE_VERSION - 1)), 1);
+    EXPECT_FLOAT_EQ(older.GetLastTurnResearch(), 0.0f);
+    EXPECT_EQ(older.GetPlayerIndex(), 1);
 }
 
 TEST_F(PlayerEconomyTest, StepReportsOnlyChangedStoredResources)

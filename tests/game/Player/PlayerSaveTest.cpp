@@ -644,6 +644,35 @@ TEST_F(PlayerObjectSaveTest, UnitsAndCityComeBackWhereTheyStoodWithTheirIds)
     EXPECT_GE(m_World->NextImprovementID, 21);
 }
 
+// Reading the units and the city back adds them to the player's lists; the
+// power rating saved with them stays as fresh (or as stale) as it was, so a
+// loaded game rates its players when the running game would.
+TEST_F(PlayerObjectSaveTest, PowerRatingKeepsItsSavedFreshness)
+{
+    CWorldUnit* scout = m_World->CreateUnit(0, "Scout", 2, 3, m_Soldier, 1, 7, -1);
+    ASSERT_NE(scout, nullptr);
+    scout->Release();
+    CCity* city = m_World->CreateCity(0, "Harbour", 4, 10, 10, nullptr, 0, 0, 0, 20, 1, 1);
+    ASSERT_NE(city, nullptr);
+    city->Release();
+    const uint32_t rating = m_Player->RecalculatePowerRating();
+    std::vector<uint8_t> fresh = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+    m_Player->SetPowerRatingStale(1);
+    std::vector<uint8_t> stale = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+
+    for (const auto& [bytes, flag] : {std::pair{&fresh, 0}, std::pair{&stale, 1}}) {
+        SCOPED_TRACE(flag);
+        NewGame();
+        m_World->IsLoadingGame = 1;
+        ASSERT_EQ(LoadFromBytes(*m_Player, *bytes), 1);
+        m_World->IsLoadingGame = 0;
+        ASSERT_EQ(m_Player->GetNumUnits(), 1u);
+        ASSERT_EQ(m_Player->GetNumCities(), 1u);
+        EXPECT_EQ(m_Player->IsPowerRatingStale(), flag);
+        EXPECT_EQ(m_Player->GetPowerRating(), rating);
+    }
+}
+
 // The unit's own record sits behind its length: a unit whose type is gone
 // (and no "Sentinel" to stand in) is stepped over and the rest reads on.
 TEST_F(PlayerObjectSaveTest, UnitOfAVanishedTypeIsSteppedOver)
