@@ -105,6 +105,8 @@ bool CTacticalBattle::IsLive(const CTacticalUnit* unit)
 void CTacticalBattle::LeavePlay(CTacticalUnit& unit)
 {
     unit.SetRegistered(false);
+    unit.RemoveBattleModifiers();
+    unit.RemoveMeleePassedAbilities();
     m_TurnOrder.RemoveUnitEvents(&unit);
 }
 

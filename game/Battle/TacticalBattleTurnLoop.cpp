@@ -153,6 +153,7 @@ int32_t CTacticalBattle::UpdateCurrentEvent(float seconds)
     if (current->IsStarted() == 0) {
         current->SetStarted(1);
         if (unit != nullptr) {
+            unit->OnUnitTurnStart();
             SelectTurnUnit(*unit);
         }
     }
@@ -179,6 +180,26 @@ int32_t CTacticalBattle::UpdateUnitTurn(CTacticalUnit* unit, float seconds)
         return 0;
     }
     if (unit->CanAct() == 0 && unit->CanMoveThisTurn() == 0 && IsAnyUnitBusy() == 0) {
+        // The unit's melee follow-ups strike whom its last attack struck:
+        // the attack target, else the last melee target (a melee attack
+        // that is over holds no attack target any more).
+        CTacticalUnit* target = unit->GetAttackTarget() != nullptr ? unit->GetAttackTarget() : unit->GetLastMeleeTarget();
+        if (unit->IsBackswingPending() != 0) {
+            unit->SetBackswingPending(0);
+            if (target != nullptr && !target->CBasicGameObject::IsDestroyed()) {
+                unit->PerformBackswing(target);
+            }
+            return 1;
+        }
+        if (unit->IsMaulActive() != 0 && target != nullptr && target->GetWorldUnit() != nullptr &&
+            target->IsDead() == 0 && !target->CBasicGameObject::IsDestroyed()) {
+            unit->SpawnCombatText(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, "Maul"), COMBAT_TEXT_WHITE,
+                                  COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+            // The maul strikes once: a further one needs a new scoring hit.
+            unit->SetMaulActive(0);
+            unit->PerformMeleeAttack(target);
+            return 1;
+        }
         EndUnitTurn();
         return 0;
     }
@@ -315,6 +336,9 @@ InitiativeEvent* CTacticalBattle::EndUnitTurn()
     InitiativeEvent* current = m_TurnOrder.GetCurrentEntry();
     if (current == nullptr || current->GetKind() != InitiativeEvent::KIND_UNIT_TURN) {
         return current;
+    }
+    if (CTacticalUnit* unit = current->GetUnit()) {
+        unit->OnUnitTurnEnd();
     }
     InitiativeEvent* next = m_TurnOrder.EndUnitTurn();
     GetGamePresentation().RefreshTacticalScreen();

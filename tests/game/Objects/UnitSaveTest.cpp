@@ -600,6 +600,8 @@ class CUnknownBehavior : public CAIUnitBehavior
 {
 public:
     const char* GetBehaviorTag() const override { return "AIUnitBehavior_Unknown"; }
+    void CollectFields(std::vector<std::pair<std::string, std::string>>&) const override {}
+    void Execute(CUnit*) override {}
 };
 
 SmartPtr<CAIUnitBehavior> MakeWaveBehavior()
@@ -642,7 +644,11 @@ TEST_F(UnitSaveTest, BattleIdentifierAndBehaviourTravelWithTheUnit)
         ASSERT_NE(loaded->GetAIUnitBehavior(), nullptr);
         EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetBehaviorTag(), CAIUnitBehavior_WaveTowardsTarget::TAG);
         EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetInternalName(), "Wave_North");
-        EXPECT_EQ(loaded->GetAIUnitBehavior()->GetFields(), wave->GetFields());
+        std::vector<std::pair<std::string, std::string>> loadedFields;
+        std::vector<std::pair<std::string, std::string>> savedFields;
+        loaded->GetAIUnitBehavior()->CollectFields(loadedFields);
+        wave->CollectFields(savedFields);
+        EXPECT_EQ(loadedFields, savedFields);
         EXPECT_EQ(FirstDifference(SaveToBytes(*loaded, c.version), written), std::string::npos);
         loaded->Destroy(1, 0);
     }
