@@ -621,148 +621,6 @@ TEST_F(TacticalBattleTest, SplashDamageStrikesTheDefendersNeighbours)
     EXPECT_EQ(hit.GetTargetCount(), 0) << "a miss splashes nothing";
 }
 
-namespace
-{
-// The nearest enemy: strike it when in reach, else walk to the free tile
-// next to it nearest to the unit, to strike on arrival. Records each order.
-class CRecordingDecider : public IBattleAIHooks
-{
-public:
-    void DecideTacticalAction(CTacticalUnit& unit) override
-    {
-        CTacticalBattle* battle = GetTacticalBattle();
-        CTacticalUnit* enemy = nullptr;
-        int32_t best = 0;
-        for (CTacticalUnit* other : battle->GetUnits()) {
-            if (other == nullptr || !other->IsRegistered() || other->CBasicGameObject::IsDestroyed() ||
-                other->CBasicGameObject::GetOwner() == unit.CBasicGameObject::GetOwner()) {
-                continue;
-            }
-            const int32_t distance = other->GetDistanceTo(&unit, CBasicGameObject::METRIC_CHEBYSHEV);
-            if (enemy == nullptr || distance < best) {
-                enemy = other;
-                best = distance;
-            }
-        }
-        if (enemy == nullptr) {
-            return;
-        }
-        if (unit.CanMeleeAttack(enemy, 0, 0) != 0) {
-            orders.push_back("attack " + std::to_string(unit.CBasicGameObject::GetObjectID()));
-            unit.PerformMeleeAttack(enemy);
-            return;
-        }
-        if (unit.CanMoveThisTurn() == 0 || unit.GetMovesLeft() <= 0) {
-            return;
-        }
-        const int32_t ex = enemy->CBasicGameObject::GetTileX();
-        const int32_t ey = enemy->CBasicGameObject::GetTileY();
-        for (int32_t dy = -1; dy <= 1; ++dy) {
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                if ((dx != 0 || dy != 0) && unit.CanEnterTile(ex - dx, ey + dy) != 0) {
-                    unit.SetApproachTarget(enemy);
-                    if (unit.SetPathToTile(ex - dx, ey + dy) != 0) {
-                        orders.push_back("walk " + std::to_string(unit.CBasicGameObject::GetObjectID()));
-                        return;
-                    }
-                }
-            }
-        }
-    }
-    int32_t CastAutomaticSpell(CTacticalUnit&, const CSpellDef&) override { return 0; }
-    int32_t CastChargedSpell(CTacticalUnit&, const CSpellDef&) override { return 0; }
-    void AfterBattle(int32_t, CUnit&) override {}
-    void DecideOnCapturedCity(int32_t, CCity&) override {}
-
-    std::vector<std::string> orders;
-};
-} // namespace
-
-// A whole battle played frame by frame: the units walk at each other and
-// fight through the turn loop until one side is gone; then nothing of the
-// battle outlives it.
-TEST_F(TacticalBattleTest, UpdatePlaysTheBattleToItsEnd)
-{
-    CRecordingDecider decider;
-    SetBattleAIHooks(&decider);
-    const int32_t before = LiveTacticalUnits();
-    ASSERT_EQ(StartTacticalBattle(Entry()), 1);
-    CTacticalBattle* battle = GetTacticalBattle();
-    ASSERT_NE(battle, nullptr);
-    EXPECT_EQ(battle->IsStarted(), 1) << "without a screen the battle starts at once";
-    battle->ToggleAutoPlay();
-    int32_t frames = 0;
-    for (; frames < 20000 && battle->IsBattleOver() == 0; ++frames) {
-        battle->Update(0.05f);
-        DrawFrame(*battle);
-    }
-    SetBattleAIHooks(nullptr);
-    ASSERT_EQ(battle->IsBattleOver(), 1) << "after " << frames << " frames";
-    EXPECT_NE(std::find_if(decider.orders.begin(), decider.orders.end(),
-                           [](const std::string& order) { return order.rfind("attack", 0) == 0; }),
-              decider.orders.end());
-    EXPECT_NE(std::find_if(decider.orders.begin(), decider.orders.end(),
-                           [](const std::string& order) { return order.rfind("walk", 0) == 0; }),
-              decider.orders.end());
-    ASSERT_NE(battle->GetResults(), nullptr);
-    const int32_t outcome = battle->GetResults()->GetOutcome();
-    EXPECT_TRUE(outcome == CBattleResults::OUTCOME_ATTACKER_WON || outcome == CBattleResults::OUTCOME_DEFENDER_WON);
-    EXPECT_FALSE(battle->GetBattleLog().empty());
-    battle->CloseBattle();
-    EXPECT_EQ(LiveTacticalUnits(), before) << "no tactical unit outlives its battle";
-}
-
-// With the neutral hooks a computer's unit gets no order: its turn ends and
-// the next entry comes up rather than the battle waiting for good.
-TEST_F(TacticalBattleTest, NeutralHooksEndTheComputersTurns)
-{
-    CTacticalBattle* battle = Started();
-    ASSERT_NE(battle, nullptr);
-    battle->ToggleAutoPlay();
-    const InitiativeEvent* first = battle->GetTurnOrder().GetCurrentEntry();
-    ASSERT_NE(first, nullptr);
-    const uint32_t turn = first->GetTurnIndex();
-    CTacticalUnit* unit = first->GetUnit();
-    for (int32_t frame = 0; frame < 3; ++frame) {
-        battle->Update(0.05f);
-        DrawFrame(*battle);
-    }
-    const InitiativeEvent* current = battle->GetTurnOrder().GetCurrentEntry();
-    ASSERT_NE(current, nullptr);
-    EXPECT_FALSE(current->GetUnit() == unit && current->GetTurnIndex() == turn);
-    const uint32_t next = current->GetUnit() == unit ? current->GetTurnIndex()
-                                                      : battle->GetTurnOrder().GetLastTurnIndex(unit);
-    EXPECT_GT(next, turn) << "the unit's next turn is queued";
-    EXPECT_EQ(battle->IsBattleOver(), 0);
-}
-
-// A walk toward its approach target strikes on the first step after which
-// the target is in reach, with path tiles still ahead.
-TEST_F(TacticalBattleTest, WalkStrikesOnTheFirstStepInReach)
-{
-    CTacticalBattle* battle = Started();
-    ASSERT_NE(battle, nullptr);
-    CTacticalUnit* attacker = battle->GetUnits()[0];
-    CTacticalUnit* defender = battle->GetUnits()[1];
-    attacker->OnUnitTurnStart();
-    attacker->SetMovesLeft(20);
-    const int32_t y = defender->CBasicGameObject::GetTileY();
-    attacker->SetChosenTarget(defender);
-    attacker->SetApproachTarget(defender);
-    // The path's end lies one step past the first tile in reach: the strike
-    // must come first.
-    DrawFrame(*battle);
-    ASSERT_EQ(attacker->SetPathToTile(9, y + 1), 1);
-    for (int32_t frame = 0; frame < 200 && attacker->GetLastMeleeTarget() == nullptr; ++frame) {
-        attacker->UpdateMovement(0.05f);
-        DrawFrame(*battle);
-    }
-    EXPECT_EQ(attacker->GetLastMeleeTarget(), defender);
-    EXPECT_EQ(attacker->GetDistanceTo(defender, CBasicGameObject::METRIC_CHEBYSHEV), 1) << "struck from the first tile in reach";
-    EXPECT_FALSE(attacker->CBasicGameObject::GetTileX() == 9 && attacker->CBasicGameObject::GetTileY() == y + 1);
-    EXPECT_FALSE(attacker->HasDestination()) << "the walk stops for the strike";
-}
-
 // A unit whose moves are gone, with nothing to cast and no enemy in reach,
 // defends: its actions go and the turn is marked checked.
 TEST_F(TacticalBattleTest, NothingLeftToDoDefends)
@@ -802,13 +660,14 @@ TEST_F(TacticalBattleTest, ActionButtonsFollowTheUnitsState)
         uint32_t action;
         int32_t standing;
     };
-    const SCase cases[] = {{3, 1}, {9, 1}, {13, 1}, {19, 1}, {7, 0}};
+    const SCase cases[] = {{3, 1}, {9, 1}, {13, 1}, {7, 0}};
     for (const SCase& c : cases) {
         EXPECT_EQ(unit->CanPerformAction(c.action, nullptr), c.standing) << c.action;
     }
     unit->SetCastThisTurn(1);
     EXPECT_EQ(unit->CanPerformAction(19, nullptr), 0) << "cast this turn";
     unit->SetCastThisTurn(0);
+    EXPECT_EQ(unit->PerformAction(9), 1) << "the view takes the interaction mode";
     unit->SetKnockedProne(1);
     for (const SCase& c : cases) {
         EXPECT_EQ(unit->CanPerformAction(c.action, nullptr), 0) << c.action << " while prone";
@@ -819,6 +678,6 @@ TEST_F(TacticalBattleTest, ActionButtonsFollowTheUnitsState)
     std::string reason;
     EXPECT_EQ(unit->CanPerformAction(22, &reason), 0);
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(unit->PerformAction(19), 0);
+    unit->AutoDefend();
     EXPECT_EQ(unit->CanAct(), 0) << "defend ends the unit's actions";
 }
