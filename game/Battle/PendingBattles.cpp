@@ -67,7 +67,10 @@ bool IsEitherPlayerBusy(const CBattleEntry& entry, const std::set<int32_t>& busy
 void LaunchEntry(CBattleEntry& entry)
 {
     entry.SetRunning(1);
-    if (entry.IsTactical() != 0) {
+    // A game without a tactical map store (a headless one) has no map to
+    // fight on: its tactical entries are decided as quick battles.
+    const CWorld* world = GetWorld();
+    if (entry.IsTactical() != 0 && world != nullptr && world->TacticalMapData != nullptr) {
         STacticalBattleEntry tactical;
         tactical.attacker = entry.GetAttacker();
         tactical.defender = entry.GetDefender();

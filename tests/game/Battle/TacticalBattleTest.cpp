@@ -1,7 +1,9 @@
 #include "game/Battle/TacticalBattle.h"
 
 #include "game/Battle/BattleResults.h"
+#include "game/Battle/BattleEntry.h"
 #include "game/Battle/IBattleAIHooks.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/Battle/DamageApplication.h"
 #include "game/Battle/DamageResult.h"
 #include "game/Battle/TacticalBattleStart.h"
@@ -680,4 +682,30 @@ TEST_F(TacticalBattleTest, ActionButtonsFollowTheUnitsState)
     EXPECT_FALSE(reason.empty());
     unit->AutoDefend();
     EXPECT_EQ(unit->CanAct(), 0) << "defend ends the unit's actions";
+}
+
+// A pending tactical battle opens on the tactical map as soon as both sides
+// agree, and the battle's end marks the entry fought.
+TEST_F(TacticalBattleTest, PendingTacticalEntryIsFoughtOnTheMap)
+{
+    int32_t id = -1;
+    ASSERT_EQ(CreatePendingBattle(m_Attacker.Get(), m_Defender.Get(), nullptr, m_Defender->GetTileX(),
+                                  m_Defender->GetTileY(), &id, "T_Generic_01", 1, 0),
+              1);
+    UpdatePendingBattles(16.0f);
+    SmartPtr<CBattleEntry> entry;
+    entry.Attach(GetPendingBattle(id));
+    ASSERT_TRUE(entry);
+    entry->SetAttackerReady(1);
+    entry->SetDefenderReady(1);
+    UpdatePendingBattles(16.0f);
+    CTacticalBattle* battle = GetTacticalBattle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->IsSetUp(), 1);
+    EXPECT_EQ(battle->IsStarted(), 1);
+    EXPECT_EQ(entry->IsFinished(), 0);
+    EXPECT_EQ(battle->AutoResolve(), 1);
+    battle->CloseBattle();
+    EXPECT_EQ(entry->IsFinished(), 1);
+    ClearPendingBattles();
 }
