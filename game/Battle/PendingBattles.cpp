@@ -3,6 +3,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/BattleEntry.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
@@ -19,7 +21,6 @@ struct SPendingBattles
     std::vector<SmartPtr<CBattleEntry>> entries;   // creation order
     std::set<int32_t> busyPlayers;                 // players of started entries, rebuilt each frame
     int32_t nextBattleId = 0;
-    TacticalBattleStarter tacticalStarter = nullptr;
 };
 
 SPendingBattles& GetPendingBattles()
@@ -66,9 +67,20 @@ bool IsEitherPlayerBusy(const CBattleEntry& entry, const std::set<int32_t>& busy
 void LaunchEntry(CBattleEntry& entry)
 {
     entry.SetRunning(1);
-    const TacticalBattleStarter starter = GetPendingBattles().tacticalStarter;
-    if (entry.IsTactical() != 0 && starter != nullptr && starter(entry) != 0) {
-        return;
+    // A game without a tactical map store (a headless one) has no map to
+    // fight on: its tactical entries are decided as quick battles.
+    const CWorld* world = GetWorld();
+    if (entry.IsTactical() != 0 && world != nullptr && world->TacticalMapData != nullptr) {
+        STacticalBattleEntry tactical;
+        tactical.attacker = entry.GetAttacker();
+        tactical.defender = entry.GetDefender();
+        tactical.city = entry.GetCity();
+        tactical.attackerAlone = entry.IsAttackerAlone();
+        tactical.mapName = entry.GetTacticalMapName();
+        // The battle's end marks the entry fought.
+        if (StartTacticalBattle(tactical) != 0) {
+            return;
+        }
     }
     // Without a tactical map to fight on, the battle is decided at once.
     // An attack that could not be posted is never fought: the battle ends
@@ -300,9 +312,4 @@ void ClearPendingBattlePopupMark(int32_t attackerId)
 int32_t IsPlayerInBattle(int32_t playerIndex)
 {
     return GetPendingBattles().busyPlayers.count(playerIndex) != 0 ? 1 : 0;
-}
-
-void SetTacticalBattleStarter(TacticalBattleStarter starter)
-{
-    GetPendingBattles().tacticalStarter = starter;
 }

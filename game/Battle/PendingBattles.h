@@ -53,9 +53,3 @@ int32_t GetRunningBattleIdOfAttacker(int32_t attackerId);
 void ClearPendingBattlePopupMark(int32_t attackerId);
 // The player is in a started battle (as of the last frame update).
 int32_t IsPlayerInBattle(int32_t playerIndex);
-
-// Runs a tactical battle for an entry; 1 when the battle controller took it.
-using TacticalBattleStarter = int32_t (*)(CBattleEntry& entry);
-// Borrowed function; null (the default) fights tactical entries as quick
-// battles, as does a starter that refuses an entry.
-void SetTacticalBattleStarter(TacticalBattleStarter starter);

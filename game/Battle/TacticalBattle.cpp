@@ -75,7 +75,12 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
     const int32_t cost = entry.attacker->GetWorldTileMovementCost(defender->GetTileX(), defender->GetTileY());
     entry.attacker->SetMovesLeft(std::max(0, entry.attacker->GetMovesLeft() - std::max(0, cost)));
     m_SetUp = 1;
-    GetGamePresentation().OpenTacticalBattleScreen(entry.attacker, defender);
+    m_SettleFirst = 1;
+    // The screen starts the battle once it has its data; without one
+    // (headless) the battle starts at once.
+    if (GetGamePresentation().OpenTacticalBattleScreen(entry.attacker, defender) == 0) {
+        StartBattle();
+    }
     return 1;
 }
 
@@ -85,7 +90,7 @@ void CTacticalBattle::StartBattle()
         return;
     }
     DeployUnits();
-    m_TurnOrder.BuildTurnOrder(m_Units, m_TurnOrder.GetLookAhead());
+    BuildTurnOrder();
     m_TurnOrder.SetEntryResolved(0);
     m_TurnOrder.SetEntryStarted(0);
     m_Started = 1;
@@ -99,6 +104,8 @@ bool CTacticalBattle::IsLive(const CTacticalUnit* unit)
 void CTacticalBattle::LeavePlay(CTacticalUnit& unit)
 {
     unit.SetRegistered(false);
+    unit.RemoveBattleModifiers();
+    unit.RemoveMeleePassedAbilities();
     m_TurnOrder.RemoveUnitEvents(&unit);
 }
 

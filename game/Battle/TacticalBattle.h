@@ -113,6 +113,46 @@ public:
     // is idle again.
     void Reset();
 
+    // ---- The turn loop (TacticalBattleTurnLoop.cpp) ----
+    // Once a frame while a battle is set up: moving troops walk; then, once
+    // no unit is busy after the start, the dead and fled leave play, the
+    // end is checked and the current entry is played. Nothing while paused.
+    void Update(float seconds);
+    // The automatic casts first, then every unit's turns up to the number of
+    // turn cards the screen shows; the first entry becomes current.
+    void BuildTurnOrder();
+    // The city's battle spells (cast by its strongest unit when it fights
+    // here) and each unit's automatic spells it may cast now; unknown
+    // spells are skipped. Nothing without the spell repository.
+    void ScheduleAutoSpellcasts();
+    // Plays the current entry for a frame; 0 without one.
+    int32_t UpdateCurrentEvent(float seconds);
+    // A unit with nothing left to do (and no backswing or maul pending) ends
+    // its turn once no unit is busy; the player steers his own units, the
+    // computer the others (unless its turns are held).
+    int32_t UpdateUnitTurn(CTacticalUnit* unit, float seconds);
+    // The computer orders the idle unit through the AI battle hooks; an
+    // unchanged unit without an order ends its turn. Then the unit walks.
+    int32_t RunComputerUnitTurn(CTacticalUnit* unit, float seconds);
+    // The automatic cast of the current entry: the local player picks its
+    // target through the presentation (nobody headless: the cast is
+    // skipped), the computer casts the others' through the hooks (a refused
+    // cast is skipped). The entry ends once resolved and the caster idle.
+    int32_t PerformAutoCast(float seconds);
+    // A charged spell goes off: cast as an automatic one is; a cast nobody
+    // makes cancels the charge. The entry ends once the caster is idle.
+    int32_t FinishChargingSpell(float seconds);
+    // Ends the current unit turn (the unit's end-of-turn bookkeeping, its
+    // next turn queued); any other entry is left alone. The current entry.
+    InitiativeEvent* EndUnitTurn();
+    // The turn order takes the charge; the unit shows it (text and effect
+    // at its tile). 0 when nothing was charged.
+    int32_t StartChargingSpell(CTacticalUnit* unit, CSpellDef* spell);
+    // The charge ends without its spell; its effect stops. 0 for null.
+    int32_t CancelChargingSpell(CTacticalUnit* unit);
+    // A current charging entry ends its charge and is resolved.
+    InitiativeEvent* CancelCurrentSpellCast();
+
     // ---- Placing the units (TacticalBattleDeployment.cpp) ----
     // Places both armies: per side its close fighters (unit classes 0 and
     // 2), its other units, then the army's leader. A unit without a free
@@ -313,6 +353,13 @@ private:
     void ClearDeploymentAreas();
     void PlaceUnit(CUnit* unit);
     CTacticalUnit* CreateBattleUnit(CUnit* unit, int32_t x, int32_t y);
+    // The unit's owner is the player of this machine.
+    static bool IsLocalPlayersUnit(const CTacticalUnit& unit);
+    // The entry's text of "TacticalWnd" over the unit in white; nothing
+    // for a missing or empty entry.
+    static void ShowTurnText(CTacticalUnit& unit, const char* key);
+    // The unit becomes the selected one of the tactical view.
+    static void SelectTurnUnit(CTacticalUnit& unit);
 
     SmartPtr<CBattleResults> m_Results;
     SmartPtr<CUnit> m_Attacker;
@@ -337,4 +384,6 @@ private:
     int32_t m_DefenderCentreY = -1;
     DeploymentTileMap m_AttackerTiles;
     DeploymentTileMap m_DefenderTiles;
+    // The update waits, after a set-up, until no unit is busy any more.
+    int32_t m_SettleFirst = 1;
 };

@@ -82,8 +82,12 @@ InitiativeEvent* CTacticalTurnOrder::EndUnitTurn()
     // The unit's own end-of-turn bookkeeping (OnUnitTurnEnd) comes with the
     // unit's turn rules.
     CTacticalUnit* unit = m_Current->GetUnit();
+    // With nothing of the unit left waiting (a look-ahead of 1) its next
+    // turn follows the one just played: counting from 0 again would play
+    // turn 1 forever and the battle's time would stand still.
     if (unit != nullptr && unit->GetHitPoints() > 0 && !unit->CBasicGameObject::IsDestroyed()) {
-        QueueUnitTurn(unit, GetLastTurnIndex(unit) + 1, GetUnitInitiativeInterval(unit));
+        const uint32_t last = std::max(GetLastTurnIndex(unit), m_Current->GetTurnIndex());
+        QueueUnitTurn(unit, last + 1, GetUnitInitiativeInterval(unit));
     }
     AdvanceToNextEntry();
     return m_Current.get();

@@ -490,6 +490,36 @@ public:
     // the unit walks, 0 when it has no moves or path left (its moves are
     // then gone). Nothing without a destination.
     int UpdateMovement(float elapsedSeconds) override;
+    // The walk's frame itself, without the closing check for actions left.
+    int WalkOneFrame(float elapsedSeconds);
+    // ---- Actions, defending and arrival (TacticalUnitActions.cpp) ----
+    // Buttons of the battle screen that concern the unit.
+    static constexpr uint32_t ACTION_BUTTON_INFO = 3;
+    static constexpr uint32_t ACTION_BUTTON_VIEW_MODE = 9;
+    static constexpr uint32_t ACTION_BUTTON_DETAILS = 13;
+    static constexpr uint32_t ACTION_BUTTON_DEFEND = 19;
+    static constexpr uint32_t ACTION_BUTTON_CAST = 22;
+    // Whether the button is available; a knocked-prone unit has none. A
+    // reason (null writes nothing) only for a caster lacking tactical spells
+    // shown to the local player.
+    int32_t CanPerformAction(uint32_t action, std::string* reason) const;
+    // The button pressed: 1 when the screen took it over (view mode, unit
+    // details); 0 otherwise, also for defend and the spell book.
+    int PerformAction(int32_t code) override;
+    // Ends the unit's turn on defence: the "AutoDefend" spell on itself,
+    // moves and actions gone, the walk stopped. Nothing while charging.
+    void AutoDefend();
+    // At the start of its turn with its moves gone (or knocked prone): a
+    // unit that can cast nothing and reach no enemy defends.
+    void CheckRemainingActions();
+    int32_t IsTurnStarted() const { return m_TurnStarted; }
+    // The unit walks toward the target to strike it on arrival (borrowed
+    // from the battle; null for a plain walk).
+    void SetApproachTarget(CTacticalUnit* target) { m_ApproachTarget = target; }
+    // The modifiers laid on the unit's battle map tile act on it.
+    void ApplyTileModifiers();
+    // The tile's objects, with the battle unit covering the tile.
+    int32_t CollectTileObjects(int32_t x, int32_t y, int32_t code) override;
     // ---- Graphics (TacticalUnitGraphics.cpp) ----
     // One troop model per troop (at most MAX_SHOWN_TROOPS, one for a type
     // drawn as a single model) in a group node of the scene, each with its

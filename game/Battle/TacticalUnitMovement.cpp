@@ -12,6 +12,7 @@
 #include "game/Map/MapData.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -439,7 +440,11 @@ int32_t CTacticalUnit::FollowPath(int32_t x, int32_t y, float seconds)
 
 void CTacticalUnit::SetTilePosition(int32_t tileX, int32_t tileY, float offsetX, float offsetY, bool refreshSight)
 {
+    // What the tile being left laid on the unit ends there; what the new
+    // tile holds acts on it.
+    RemoveTileModifiersOnMove();
     CMobileGameObject::SetTilePosition(tileX, tileY, offsetX, offsetY, refreshSight);
+    ApplyTileModifiers();
     if (IsEnemyAdjacentToTile(tileX, tileY) != 0) {
         SetMovesLeft(0);
     }
@@ -450,6 +455,18 @@ int CTacticalUnit::UpdateMovement(float elapsedSeconds)
     if (!HasDestination()) {
         return 0;
     }
+    const int result = WalkOneFrame(elapsedSeconds);
+    // A unit whose walk has ended with an action left but nothing to use
+    // it on defends.
+    if (m_CanMove == 0 && !HasDestination() && m_KnockedProne == 0 && m_CanAttack != 0 && m_TurnStarted != 0) {
+        CheckRemainingActions();
+        SetIdleAnimation();
+    }
+    return result;
+}
+
+int CTacticalUnit::WalkOneFrame(float elapsedSeconds)
+{
     const std::deque<CGridPoint>& path = GetPath();
     if (GetMovesLeft() > 0 && !path.empty()) {
         if (GetActionState() != STATE_WALKING) {
@@ -469,9 +486,18 @@ int CTacticalUnit::UpdateMovement(float elapsedSeconds)
             SetMovesLeft(0);
             SetIdleAnimation();
             CancelMove();
+            GetGamePresentation().OnTacticalUnitFinishedMoving(this);
         } else {
             // Entering the tile may have taken every move (zone of control).
             SetMovesLeft(std::min(GetMovesLeft(), movesBefore - 1));
+            // The unit strikes as soon as the target it walks to is in
+            // reach, not at the end of the path.
+            CTacticalUnit* target = m_ApproachTarget;
+            if (target != nullptr && CanMeleeAttack(target, 0, 0) != 0) {
+                CancelMove();
+                m_ApproachTarget = nullptr;
+                PerformMeleeAttack(target);
+            }
         }
         return 1;
     }
@@ -480,5 +506,6 @@ int CTacticalUnit::UpdateMovement(float elapsedSeconds)
     SetMovesLeft(0);
     CancelMove();
     SetIdleAnimation();
+    GetGamePresentation().RefreshTacticalView();
     return 0;
 }

@@ -291,7 +291,7 @@ int32_t CTacticalUnit::HasTacticalAbilities() const
 int32_t CTacticalUnit::StartChargingSpellAndPayCost(CSpellDef* spell)
 {
     CTacticalBattle* battle = GetTacticalBattle();
-    if (battle == nullptr || spell == nullptr || battle->GetTurnOrder().StartChargingSpell(this, spell) == 0) {
+    if (battle == nullptr || spell == nullptr || battle->StartChargingSpell(this, spell) == 0) {
         return 0;
     }
     CWorld* world = GetWorld();

@@ -4,6 +4,8 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/OrvaneShell.h"
@@ -298,8 +300,13 @@ void GameUpdate(float dt)
     if (world != nullptr) {
         world->Update(dt);
     }
-    // The map editor's, the main game window's and the tactical battle's
-    // updates come with those windows.
+    // The battle being fought on a tactical map plays on, whether or not a
+    // screen shows it.
+    if (CTacticalBattle* battle = GetTacticalBattle(); battle != nullptr && battle->IsSetUp() != 0) {
+        battle->Update(dt);
+    }
+    // The map editor's and the main game window's updates come with those
+    // windows.
     if (worldReady && g_FrameCounter == 0) {
         world->CheckEndOfTurn();
     }

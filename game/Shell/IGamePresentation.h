@@ -409,8 +409,10 @@ public:
     virtual void FocusTacticalCameraOnUnit(CBasicGameObject* /*object*/, int32_t /*flag*/) {}
     // ---- The tactical battle screen ----
     // Opens the tactical battle screen for a battle just set up between the
-    // two leaders. Nothing by default.
-    virtual void OpenTacticalBattleScreen(CUnit* /*attacker*/, CUnit* /*defender*/) {}
+    // two leaders. 1 when a screen opened: it starts the battle itself once
+    // it has its data. 0 by default: nothing is shown, so the controller
+    // starts the battle at once.
+    virtual int32_t OpenTacticalBattleScreen(CUnit* /*attacker*/, CUnit* /*defender*/) { return 0; }
     // The screen's turn cards and panels show the battle anew (a cast, a
     // battle's end). Nothing by default.
     virtual void RefreshTacticalScreen() {}
@@ -443,6 +445,24 @@ public:
     // The unit leaves the tactical map's selection (and its selection list
     // when removeFromList). 1 when it was selected; 0 by default.
     virtual int32_t DeselectObjectOnMap(CBasicGameObject* /*unit*/, int32_t /*removeFromList*/) { return 0; }
+    // The tactical screen's per-frame update; 0 while its map view is not
+    // ready for the battle to go on. 1 by default.
+    virtual int32_t UpdateTacticalScreen(float /*seconds*/) { return 1; }
+    // How many turn cards the tactical screen shows: the turns each unit
+    // keeps queued. 1 by default.
+    virtual int32_t GetTacticalTurnCardCount() const { return 1; }
+    // The local player picks the target of the unit's spell on the tactical
+    // map view; 1 when the view took the cast. 0 by default: nobody can
+    // pick, and the battle skips the cast.
+    virtual int32_t BeginTacticalSpellCast(CBasicGameObject* /*unit*/, const char* /*spellName*/) { return 0; }
+    // The tactical map view's reactions to a unit: it finished its walk,
+    // its state changed (its move range and buttons are shown anew), the
+    // player's interaction mode, the unit details and the spell book.
+    // Nothing by default.
+    virtual void OnTacticalUnitFinishedMoving(CBasicGameObject* /*unit*/) {}
+    virtual void SetTacticalViewMode(int32_t /*mode*/) {}
+    virtual void OpenUnitDetailsImmediate(CUnit* /*unit*/) {}
+    virtual void OpenTacticalSpellBook(CBasicGameObject* /*unit*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

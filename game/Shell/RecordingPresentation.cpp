@@ -379,10 +379,23 @@ void CRecordingPresentation::OpenBattleResolution(CBattleResults* results, int32
            {std::to_string(results != nullptr ? results->GetOutcome() : -1), std::to_string(tactical)});
 }
 
-void CRecordingPresentation::OpenTacticalBattleScreen(CUnit* attacker, CUnit* defender)
+int32_t CRecordingPresentation::OpenTacticalBattleScreen(CUnit* attacker, CUnit* defender)
 {
     Record("OpenTacticalBattleScreen", {std::to_string(attacker != nullptr ? attacker->GetObjectID() : -1),
                                         std::to_string(defender != nullptr ? defender->GetObjectID() : -1)});
+    return m_TacticalScreenShown ? 1 : 0;
+}
+
+int32_t CRecordingPresentation::BeginTacticalSpellCast(CBasicGameObject* unit, const char* spellName)
+{
+    Record("BeginTacticalSpellCast",
+           {std::to_string(unit != nullptr ? unit->GetObjectID() : -1), RecordingPresentationText(spellName)});
+    return 0;
+}
+
+void CRecordingPresentation::OnTacticalUnitFinishedMoving(CBasicGameObject* unit)
+{
+    Record("OnTacticalUnitFinishedMoving", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
 }
 
 void CRecordingPresentation::RefreshTacticalScreen()

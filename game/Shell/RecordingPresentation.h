@@ -121,8 +121,9 @@ public:
     // The tactical screen: "OpenTacticalBattleScreen <attacker id>|<defender
     // id>", "RefreshTacticalScreen", "ClearTacticalScreen",
     // "CloseTacticalBattleScreen"; the speed answers m_TacticalSpeed when
-    // m_TacticalScreenShown, not recorded.
-    void OpenTacticalBattleScreen(CUnit* attacker, CUnit* defender) override;
+    // m_TacticalScreenShown, not recorded. A shown screen starts the battle
+    // itself: the open answers m_TacticalScreenShown.
+    int32_t OpenTacticalBattleScreen(CUnit* attacker, CUnit* defender) override;
     void RefreshTacticalScreen() override;
     void ClearTacticalScreen() override;
     void CloseTacticalBattleScreen() override;
@@ -136,6 +137,10 @@ public:
     void FocusTacticalCameraOnUnit(CBasicGameObject* object, int32_t flag) override;
     // "OnTacticalUnitsChanged".
     void OnTacticalUnitsChanged() override { Record("OnTacticalUnitsChanged", {}); }
+    // "BeginTacticalSpellCast <object id>|<spell>"; answers 0 (no view to
+    // pick a target on). "OnTacticalUnitFinishedMoving <object id>".
+    int32_t BeginTacticalSpellCast(CBasicGameObject* unit, const char* spellName) override;
+    void OnTacticalUnitFinishedMoving(CBasicGameObject* unit) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;
     void SetEffectState(EffectHandle effect, int32_t state) override;

@@ -1,5 +1,5 @@
 #!/bin/bash
-# battlelab's three commands each run twice from one seed print the same
+# battlelab's four commands each run twice from one seed print the same
 # lines; the rolls and the battle print what they promise, and bad input
 # (a missing army file, an unknown unit type) ends in an "ERROR: " line
 # and exit code 1.
@@ -22,6 +22,8 @@ run quick1 quick "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml"
 run quick2 quick "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml"
 run world1 world
 run world2 world
+run tactical1 tactical "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml" --map T_Generic_01
+run tactical2 tactical "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml" --map T_Generic_01
 diff "$work/roll1.txt" "$work/roll2.txt" >/dev/null || fail "the same seed rolled other numbers"
 diff "$work/quick1.txt" "$work/quick2.txt" >/dev/null || fail "the same seed fought another battle"
 diff <(sed "s|$work/world1|USER|" "$work/world1.txt") <(sed "s|$work/world2|USER|" "$work/world2.txt") >/dev/null ||
@@ -40,6 +42,16 @@ awk '/^hit chance/ { part = "hit" } /^damage/ { part = "damage" } /^  / { sum[pa
      END { exit !(sum["hit"] == 10000 && sum["damage"] == 10000) }' "$work/roll1.txt" ||
     fail "the histograms do not count 10,000 rolls"
 grep -q "^outcome: \(attacker\|defender\) won$" "$work/quick1.txt" || fail "no outcome"
+diff "$work/tactical1.txt" "$work/tactical2.txt" >/dev/null || fail "the same seed fought another tactical battle"
+grep -qE "^outcome: (attacker|defender) won after [0-9]+ frames$" "$work/tactical1.txt" ||
+    fail "the tactical battle has no outcome"
+grep -qE "^  [A-Za-z_]+ #[0-9]+: attacker, tile [0-9]+,[0-9]+$" "$work/tactical1.txt" || fail "no deployment"
+grep -q "^  SpawnCombatText " "$work/tactical1.txt" || fail "no combat text was shown"
+"$battlelab" tactical "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml" --map Nowhere_Map --install "$install" \
+    --user "$work/badmap" >"$work/badmap.txt" 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "an unknown tactical map exited with $status"
+grep -q "^ERROR: battlelab: unknown tactical map Nowhere_Map$" "$work/badmap.txt" || fail "the unknown map is not named"
 grep -q "^applied: yes$" "$work/quick1.txt" || fail "the results were not applied"
 grep -q "fallen$" "$work/quick1.txt" || fail "nobody fell"
 

@@ -36,6 +36,7 @@ struct SBattleLabOptions
     SBattleLabRollOptions roll;
     SBattleLabQuickOptions quick;
     SBattleLabWorldOptions world;
+    SBattleLabTacticalOptions tactical;
     std::string userFolder;
     std::string installFolder;
 };
@@ -70,8 +71,10 @@ bool ParseBattleLabOptions(int argc, char** argv, SBattleLabOptions& options)
             options.roll.seed = uint32_t(number);
             options.quick.seed = uint32_t(number);
             options.world.seed = uint32_t(number);
+            options.tactical.seed = uint32_t(number);
         } else if (argument == "--map") {
             options.world.mapName = value;
+            options.tactical.mapName = value;
         } else if (argument == "--user") {
             options.userFolder = value;
         } else if (argument == "--install") {
@@ -99,6 +102,11 @@ bool ParseBattleLabOptions(int argc, char** argv, SBattleLabOptions& options)
         options.quick.defenderFile = files[1];
         return true;
     }
+    if (options.command == "tactical" && files.size() == 2) {
+        options.tactical.attackerFile = files[0];
+        options.tactical.defenderFile = files[1];
+        return true;
+    }
     if (options.command == "world" && (files.empty() || files.size() == 2)) {
         if (files.size() == 2) {
             options.world.attackerFile = files[0];
@@ -123,6 +131,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: battlelab roll [--attack A] [--defence D] [--accuracy X] [--dodge X] [--seed N]\n"
                      "       battlelab quick ATTACKER.xml DEFENDER.xml [--seed N]\n"
+                     "       battlelab tactical ATTACKER.xml DEFENDER.xml [--map NAME] [--seed N]\n"
                      "       battlelab world [ATTACKER.xml DEFENDER.xml] [--map NAME] [--seed N]\n"
                      "       (all with [--user DIR] [--install DIR])\n");
         return 2;
@@ -151,6 +160,8 @@ int main(int argc, char** argv)
         result = RunBattleLabRoll(options.roll);
     } else if (options.command == "quick") {
         result = RunBattleLabQuick(options.quick);
+    } else if (options.command == "tactical") {
+        result = RunBattleLabTactical(options.tactical);
     } else {
         result = RunBattleLabWorld(options.world);
     }

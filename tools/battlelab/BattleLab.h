@@ -31,9 +31,18 @@ struct SBattleLabWorldOptions
     uint32_t seed = 1;
 };
 
+struct SBattleLabTacticalOptions
+{
+    std::string mapName = "T_Generic_01";
+    std::string attackerFile;
+    std::string defenderFile;
+    uint32_t seed = 1;
+};
+
 int RunBattleLabRoll(const SBattleLabRollOptions& options);
 int RunBattleLabQuick(const SBattleLabQuickOptions& options);
 int RunBattleLabWorld(const SBattleLabWorldOptions& options);
+int RunBattleLabTactical(const SBattleLabTacticalOptions& options);
 
 // The map roll and quick start their headless game on.
 constexpr const char* BATTLELAB_MAP = "Ashen_Ford";

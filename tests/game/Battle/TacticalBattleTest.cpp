@@ -1,6 +1,9 @@
 #include "game/Battle/TacticalBattle.h"
 
 #include "game/Battle/BattleResults.h"
+#include "game/Battle/BattleEntry.h"
+#include "game/Battle/IBattleAIHooks.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/Battle/DamageApplication.h"
 #include "game/Battle/DamageResult.h"
 #include "game/Battle/TacticalBattleStart.h"
@@ -554,9 +557,10 @@ TEST_F(TacticalBattleTest, SpellServicesAnswerFromTheBattle)
     SmartPtr<CSpellDef> spell(new CSpellDef());
     spell->SetKeepAlive(0);
     spell->SetInternalName("Spell_Mire", 1);
+    const size_t refreshes = recording.m_Presentation.Count("RefreshTacticalScreen");
     battle->OnSpellCast(*attacker, *spell);
     EXPECT_EQ(battle->GetResults()->GetAttackerSpellTally().at("Spell_Mire"), 1);
-    EXPECT_EQ(recording.m_Presentation.Count("RefreshTacticalScreen"), 1u);
+    EXPECT_EQ(recording.m_Presentation.Count("RefreshTacticalScreen"), refreshes + 1);
 
     SmartPtr<COrvaneGameModifier> mire(new COrvaneGameModifier());
     mire->SetKeepAlive(0);
@@ -642,4 +646,91 @@ TEST_F(TacticalBattleTest, SplashDamageStrikesTheDefendersNeighbours)
     hit.resultType = DAMAGE_RESULT_DODGE;
     ApplySplashDamage(m_Attacker.Get(), m_Defender.Get(), hit);
     EXPECT_EQ(hit.GetTargetCount(), 0) << "a miss splashes nothing";
+}
+
+// A unit whose moves are gone, with nothing to cast and no enemy in reach,
+// defends: its actions go and the turn is marked checked.
+TEST_F(TacticalBattleTest, NothingLeftToDoDefends)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    CTacticalUnit* attacker = battle->GetUnits()[0];
+    attacker->OnUnitTurnStart();
+    ASSERT_EQ(attacker->CanAct(), 1);
+    attacker->SetCanMove(0);
+    attacker->CheckRemainingActions();
+    EXPECT_EQ(attacker->CanAct(), 0);
+    EXPECT_EQ(attacker->GetMovesLeft(), 0);
+    EXPECT_EQ(attacker->IsDefending(), 0) << "only a prone defender braces";
+    EXPECT_EQ(attacker->IsTurnStarted(), 0);
+
+    // With an enemy in reach the unit keeps its action.
+    CTacticalUnit* defender = battle->GetUnits()[1];
+    attacker->SetTilePosition(defender->CBasicGameObject::GetTileX() - 1, defender->CBasicGameObject::GetTileY(),
+                              0.0f, 0.0f, false);
+    attacker->OnUnitTurnStart();
+    attacker->SetCanMove(0);
+    attacker->CheckRemainingActions();
+    EXPECT_EQ(attacker->CanAct(), 1);
+}
+
+// The battle screen's buttons: a knocked-prone unit has none, not even the
+// ones always offered; the defend button needs a unit that has not cast.
+TEST_F(TacticalBattleTest, ActionButtonsFollowTheUnitsState)
+{
+    CTacticalBattle* battle = Started();
+    ASSERT_NE(battle, nullptr);
+    CTacticalUnit* unit = battle->GetUnits()[0];
+    DrawFrame(*battle);
+    struct SCase
+    {
+        uint32_t action;
+        int32_t standing;
+    };
+    const SCase cases[] = {{3, 1}, {9, 1}, {13, 1}, {7, 0}};
+    for (const SCase& c : cases) {
+        EXPECT_EQ(unit->CanPerformAction(c.action, nullptr), c.standing) << c.action;
+    }
+    unit->SetCastThisTurn(1);
+    EXPECT_EQ(unit->CanPerformAction(19, nullptr), 0) << "cast this turn";
+    unit->SetCastThisTurn(0);
+    EXPECT_EQ(unit->PerformAction(9), 1) << "the view takes the interaction mode";
+    unit->SetKnockedProne(1);
+    for (const SCase& c : cases) {
+        EXPECT_EQ(unit->CanPerformAction(c.action, nullptr), 0) << c.action << " while prone";
+    }
+    unit->SetKnockedProne(0);
+    // A computer's fighter without spells: no cast button, and the reason
+    // says why.
+    std::string reason;
+    EXPECT_EQ(unit->CanPerformAction(22, &reason), 0);
+    EXPECT_FALSE(reason.empty());
+    unit->AutoDefend();
+    EXPECT_EQ(unit->CanAct(), 0) << "defend ends the unit's actions";
+}
+
+// A pending tactical battle opens on the tactical map as soon as both sides
+// agree, and the battle's end marks the entry fought.
+TEST_F(TacticalBattleTest, PendingTacticalEntryIsFoughtOnTheMap)
+{
+    int32_t id = -1;
+    ASSERT_EQ(CreatePendingBattle(m_Attacker.Get(), m_Defender.Get(), nullptr, m_Defender->GetTileX(),
+                                  m_Defender->GetTileY(), &id, "T_Generic_01", 1, 0),
+              1);
+    UpdatePendingBattles(16.0f);
+    SmartPtr<CBattleEntry> entry;
+    entry.Attach(GetPendingBattle(id));
+    ASSERT_TRUE(entry);
+    entry->SetAttackerReady(1);
+    entry->SetDefenderReady(1);
+    UpdatePendingBattles(16.0f);
+    CTacticalBattle* battle = GetTacticalBattle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->IsSetUp(), 1);
+    EXPECT_EQ(battle->IsStarted(), 1);
+    EXPECT_EQ(entry->IsFinished(), 0);
+    EXPECT_EQ(battle->AutoResolve(), 1);
+    battle->CloseBattle();
+    EXPECT_EQ(entry->IsFinished(), 1);
+    ClearPendingBattles();
 }
