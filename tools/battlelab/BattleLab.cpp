@@ -15,6 +15,7 @@
 // same lines. Bad input
 // prints an "ERROR: " line and exits with 1; a bad command line with 2.
 
+#include "ArmyFile.h"
 #include "BattleLab.h"
 #include "TextTableFiles.h"
 #include "tools/common/ToolArguments.h"
@@ -122,6 +123,31 @@ void ReportBattleLabError(const std::string& message)
 {
     std::fprintf(stderr, "ERROR: battlelab: %s\n", message.c_str());
     EchoDebugMessage("ERROR: battlelab: %s", message.c_str());
+}
+
+bool ReadOpposingArmies(const std::string& attackerFile, const std::string& defenderFile, SArmyFile& attacker,
+                        SArmyFile& defender)
+{
+    if (!ReadArmyFile(attackerFile, attacker) || !ReadArmyFile(defenderFile, defender)) {
+        return false;
+    }
+    if (attacker.owner == defender.owner) {
+        ReportBattleLabError("both armies belong to player " + std::to_string(attacker.owner));
+        return false;
+    }
+    return true;
+}
+
+bool StartBattleLabGame(const std::string& mapName, uint32_t seed)
+{
+    SHeadlessGameSetup setup;
+    setup.mapName = mapName;
+    setup.seed = seed;
+    if (StartHeadlessGame(setup) == 0) {
+        ReportBattleLabError("no game could be started on the map " + mapName);
+        return false;
+    }
+    return true;
 }
 
 int main(int argc, char** argv)

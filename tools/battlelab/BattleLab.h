@@ -49,3 +49,12 @@ constexpr const char* BATTLELAB_MAP = "Ashen_Ford";
 
 // On the console and in the log.
 void ReportBattleLabError(const std::string& message);
+
+struct SArmyFile;
+// Reads both army files; false (with an "ERROR: " line) for a file that
+// cannot be read or two armies of the same player.
+bool ReadOpposingArmies(const std::string& attackerFile, const std::string& defenderFile, SArmyFile& attacker,
+                        SArmyFile& defender);
+// A headless game of computer players on the map from the seed; false (with
+// an "ERROR: " line) when it cannot be started.
+bool StartBattleLabGame(const std::string& mapName, uint32_t seed);

@@ -80,18 +80,10 @@ int RunBattleLabQuick(const SBattleLabQuickOptions& options)
 {
     SArmyFile attacker;
     SArmyFile defender;
-    if (!ReadArmyFile(options.attackerFile, attacker) || !ReadArmyFile(options.defenderFile, defender)) {
+    if (!ReadOpposingArmies(options.attackerFile, options.defenderFile, attacker, defender)) {
         return 1;
     }
-    if (attacker.owner == defender.owner) {
-        ReportBattleLabError("both armies belong to player " + std::to_string(attacker.owner));
-        return 1;
-    }
-    SHeadlessGameSetup setup;
-    setup.mapName = BATTLELAB_MAP;
-    setup.seed = options.seed;
-    if (StartHeadlessGame(setup) == 0) {
-        ReportBattleLabError(std::string("no game could be started on the map ") + BATTLELAB_MAP);
+    if (!StartBattleLabGame(BATTLELAB_MAP, options.seed)) {
         return 1;
     }
     const int result = FightOnStage(options, attacker, defender, *GetWorld());

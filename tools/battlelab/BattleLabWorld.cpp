@@ -331,18 +331,10 @@ int RunBattleLabWorld(const SBattleLabWorldOptions& options)
 {
     SArmyFile attacker;
     SArmyFile defender;
-    if (!ReadArmyFile(options.attackerFile, attacker) || !ReadArmyFile(options.defenderFile, defender)) {
+    if (!ReadOpposingArmies(options.attackerFile, options.defenderFile, attacker, defender)) {
         return 1;
     }
-    if (attacker.owner == defender.owner) {
-        ReportBattleLabError("both armies belong to player " + std::to_string(attacker.owner));
-        return 1;
-    }
-    SHeadlessGameSetup setup;
-    setup.mapName = options.mapName;
-    setup.seed = options.seed;
-    if (StartHeadlessGame(setup) == 0) {
-        ReportBattleLabError("no game could be started on the map " + options.mapName);
+    if (!StartBattleLabGame(options.mapName, options.seed)) {
         return 1;
     }
     std::printf("world battle, seed %u, map %s\n", unsigned(options.seed), options.mapName.c_str());
