@@ -1,7 +1,6 @@
 // A computer opponent's choice of its next technology.
 #include "game/AI/AIOpponent.h"
 
-#include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/AI/AIData.h"
 #include "game/AI/AIDataList.h"
@@ -218,7 +217,7 @@ void CAIOpponent::ChooseNextResearch()
         }
     }
     const std::string name = choice->GetInternalName();
-    EchoDebugMessage("AI %s: Now researching %s", GetSovereignName(), choice->GetDisplayName().c_str());
+    NoteDecision("Now researching %s", choice->GetDisplayName().c_str());
     for (CTechData* tech : candidates) {
         tech->Release();
     }

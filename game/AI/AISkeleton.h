@@ -3,6 +3,7 @@
 #include "game/Player/Player.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,16 @@ public:
     // for the caller; null when none (AISkeletonSpells.cpp).
     CCity* ChooseStrategicSpellCity(const CSpellDef* spell) const;
 
+    // ---- Decision notes (AISkeletonDecisions.cpp) ----
+    // Each decision the player takes (research, improvement, training, rush,
+    // perk, item, city bonus, start bonus) is noted here: logged as
+    // "AI <sovereign>: <text>" and kept, in order, until the turn's report
+    // takes the notes (autoplay --report ai). Any thread; the notes have
+    // their own lock.
+    void NoteDecision(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The notes kept since the last call, oldest first; the list is emptied.
+    std::vector<std::string> TakeDecisionNotes();
+
 protected:
     // Takes the first difficulty level of the list ("WARNING: " without one).
     explicit CAISkeleton(const char* personalityName);
@@ -160,4 +171,6 @@ private:
     std::string m_PersonalityName;
     CAIPersonality* m_Personality = nullptr;         // one reference
     CAIDifficultyLevel* m_DifficultyLevel = nullptr;   // one reference
+    std::mutex m_DecisionLock;
+    std::vector<std::string> m_DecisionNotes;           // under m_DecisionLock
 };

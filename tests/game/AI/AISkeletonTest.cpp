@@ -122,6 +122,20 @@ TEST_F(AISkeleton, RollStaysInItsBoundAndNeverDividesByZero)
     }
 }
 
+TEST_F(AISkeleton, DecisionNotesAreLoggedAndTakenInOrder)
+{
+    CTestLog log;
+    auto opponent = std::make_unique<CAIOpponent>();
+    opponent->NoteDecision("Now researching %s", "Masonry");
+    opponent->NoteDecision("Trains %s (role %d)", "Spearmen", 2);
+    EXPECT_EQ(log.Count(": Now researching Masonry"), 1u);
+    const std::vector<std::string> notes = opponent->TakeDecisionNotes();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "Now researching Masonry");
+    EXPECT_EQ(notes[1], "Trains Spearmen (role 2)");
+    EXPECT_TRUE(opponent->TakeDecisionNotes().empty());
+}
+
 // The record carries the personality and the difficulty from the version
 // that has them on; an older record leaves both as the player has them.
 TEST_F(AISkeleton, RecordKeepsPersonalityAndDifficulty)

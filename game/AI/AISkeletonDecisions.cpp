@@ -1,0 +1,29 @@
+// The computer player's notes of the decisions it takes, for the log and the
+// turn's report.
+#include "game/AI/AISkeleton.h"
+
+#include "engine/Core/DebugLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+void CAISkeleton::NoteDecision(const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+
+    const char* sovereign = GetSovereignName();
+    EchoDebugMessage("AI %s: %s", sovereign[0] != '\0' ? sovereign : GetName(), text);
+    std::lock_guard<std::mutex> hold(m_DecisionLock);
+    m_DecisionNotes.emplace_back(text);
+}
+
+std::vector<std::string> CAISkeleton::TakeDecisionNotes()
+{
+    std::lock_guard<std::mutex> hold(m_DecisionLock);
+    return std::exchange(m_DecisionNotes, {});
+}
