@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CAbilityBonusOption;
 class CBasicGameObject;
 class CBattleEntry;
 class CBattleResults;
@@ -340,6 +341,18 @@ public:
     // The popup telling the local player that the unit received the item
     // (both borrowed). Nothing by default.
     virtual void ShowReceivedItemPopup(CGameItem* /*item*/, CBasicGameObject* /*unit*/) {}
+    // Trophies
+    // The trophy window (popup kind 75) for the local player: the trophy
+    // (borrowed; a queued window takes its own reference), the name of the
+    // monster or quest it came from, and questTrophy 1 for a quest's. 1
+    // when the window was queued: it places the trophy in the city the
+    // player picks. 0 by default: there is no window, so nobody can choose
+    // and the trophy is not placed.
+    virtual int32_t OpenTrophyWindow(CAbilityBonusOption* /*trophy*/, const char* /*sourceName*/,
+                                     int32_t /*questTrophy*/)
+    {
+        return 0;
+    }
     // Unit actions
     // The window or box of a unit action opens for the acting player: the
     // trade window (4 in a shop, 5 between champions), the recruit choice

@@ -4,6 +4,7 @@
 #include "game/Battle/BattleEntry.h"
 #include "game/Battle/BattleResults.h"
 #include "game/City/City.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/TechData.h"
 #include "game/Game/ReportItem.h"
@@ -286,6 +287,14 @@ void CRecordingPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, i
 {
     Record("OpenUnitActionScreen", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1),
                                     std::to_string(action), std::to_string(playerIndex)});
+}
+
+int32_t CRecordingPresentation::OpenTrophyWindow(CAbilityBonusOption* trophy, const char* sourceName,
+                                                 int32_t questTrophy)
+{
+    Record("OpenTrophyWindow", {trophy != nullptr ? trophy->GetInternalName() : "",
+                                RecordingPresentationText(sourceName), std::to_string(questTrophy)});
+    return m_TrophyWindowAnswer;
 }
 
 int32_t CRecordingPresentation::OpenBattleInitiation(CBattleEntry* entry)

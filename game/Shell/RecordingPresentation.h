@@ -92,6 +92,9 @@ public:
     void ShowMarriageProposalPopup(int32_t playerIndex, const char* text) override;
     // Unit actions: "OpenUnitActionScreen <unit id or -1>|<action>|<player>".
     void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
+    // "OpenTrophyWindow <trophy internal name>|<source>|<quest trophy>",
+    // answering m_TrophyWindowAnswer.
+    int32_t OpenTrophyWindow(CAbilityBonusOption* trophy, const char* sourceName, int32_t questTrophy) override;
     // Battles: "OpenBattleInitiation <battle id>" answering
     // m_BattleInitiationAnswer; "SetBattlePopupFlag <on>"; the map view
     // answers m_MainMapViewShown, not recorded.
@@ -153,6 +156,7 @@ public:
     int32_t m_MusicAnswer = 1;
     int32_t m_SelectedObjectID = -1;
     int32_t m_BattleInitiationAnswer = 1;
+    int32_t m_TrophyWindowAnswer = 1;
     bool m_MainMapViewShown = false;
     bool m_TacticalScreenShown = false;
     float m_TacticalSpeed = 1.0f;
