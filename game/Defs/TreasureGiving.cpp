@@ -11,7 +11,6 @@
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/DataDefTypeRegistry.h"
-#include "game/Defs/GameItemType.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
