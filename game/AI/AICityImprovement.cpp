@@ -24,9 +24,6 @@ namespace
 constexpr const char* GENERAL_HINTS = "AI_General";
 // Each of these multiplies a candidate's weight.
 constexpr float TAG_FACTOR = 10.0f;
-// A threat above 1 / THREAT_MARGIN of the defence (80 %) keeps the city
-// from building: it should train.
-constexpr double THREAT_MARGIN = 1.25;
 constexpr int32_t FULL_PRODUCTION_QUEUE = 3;
 // Turns before which only a builder builds, and before which an
 // expansionist does not.
@@ -142,8 +139,7 @@ void CAIOpponent::ChooseCityImprovement(CCity* city)
         return;
     }
     const int32_t threat = AssessThreat(city->GetHubTileX(), city->GetHubTileY(), 8, 0);
-    const bool threatened = double(city->GetDefenseStrength()) < THREAT_MARGIN * double(threat);
-    if (threatened) {
+    if (IsOutmatched(city->GetDefenseStrength(), threat)) {
         if (city->GetProductionQueueLength() > 0) {
             city->RequestClearProductionQueue();
         }

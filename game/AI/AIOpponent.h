@@ -175,6 +175,25 @@ public:
     // another local unit outside a city stands within 5 tiles, else 0.
     int32_t AssessThreat(int32_t x, int32_t y, int32_t radius, int32_t includeMonsters,
                          int32_t* outTalkTopic = nullptr) const;
+    // One foreign unit the threat looks at (visible, outside armies, not a
+    // non-player champion, within the radius), in the world's order.
+    struct SThreatSighting
+    {
+        int32_t power = 0;
+        bool counts = false;     // its owner is at war with the player, or the local player, and it may move
+        bool monster = false;    // the wild creatures' or the wildlands'
+        bool inCity = false;
+        bool local = false;      // the local player's
+        bool sovereign = false;
+        int32_t distance = 0;
+    };
+    // The units' part of AssessThreat (without the cities), over the
+    // sightings in order; never above the int32 range.
+    static int32_t FoldThreat(const std::vector<SThreatSighting>& sightings, int32_t includeMonsters,
+                              bool multiplayer, int32_t* outTalkTopic);
+    // The city is outmatched (it trains rather than builds) when the threat
+    // exceeds 80 % of its defence: defence < 1.25 x threat.
+    static bool IsOutmatched(int32_t defence, int32_t threat);
 
     // What the training choice reads of the player besides the city.
     struct STrainingInputs

@@ -33,6 +33,40 @@ int32_t ClampToInt(int64_t value)
 }
 } // namespace
 
+int32_t CAIOpponent::FoldThreat(const std::vector<SThreatSighting>& sightings, int32_t includeMonsters,
+                                bool multiplayer, int32_t* outTalkTopic)
+{
+    if (outTalkTopic != nullptr) {
+        *outTalkTopic = 0;
+    }
+    int64_t total = 0;
+    for (const SThreatSighting& seen : sightings) {
+        if (seen.counts) {
+            const int64_t power = std::max<int64_t>(seen.power, 0);
+            if (seen.monster && includeMonsters == 0) {
+                total += power / MONSTER_DIVISOR;
+            } else if (!seen.inCity) {
+                total += power;
+            }
+        }
+        if (!multiplayer) {
+            // Each foreign unit seen reshapes the sum, counted or not: the
+            // local player's raise it, everyone else's halve it.
+            total = seen.local ? total * 11 / 10 : total / 2;
+            if (seen.local && !seen.inCity && outTalkTopic != nullptr && seen.distance <= TALK_REACH) {
+                *outTalkTopic = seen.sovereign ? TALK_TOPIC_SOVEREIGN_CLOSE : TALK_TOPIC_ARMY_CLOSE;
+            }
+        }
+        total = std::min<int64_t>(total, std::numeric_limits<int32_t>::max());
+    }
+    return ClampToInt(total);
+}
+
+bool CAIOpponent::IsOutmatched(int32_t defence, int32_t threat)
+{
+    return double(defence) < 1.25 * double(threat);
+}
+
 int32_t CAIOpponent::AssessThreat(int32_t x, int32_t y, int32_t radius, int32_t includeMonsters,
                                   int32_t* outTalkTopic) const
 {
@@ -43,39 +77,26 @@ int32_t CAIOpponent::AssessThreat(int32_t x, int32_t y, int32_t radius, int32_t 
     if (world == nullptr) {
         return 0;
     }
-    const bool multiplayer = GetGameContext().IsMultiplayer();
     const int32_t local = world->LocalPlayerIndex;
-    int64_t total = 0;
+    std::vector<SThreatSighting> sightings;
     for (CUnit* unit : world->HoldUnits()) {
         const int32_t owner = unit->GetOwner();
-        const bool considered = !unit->IsDestroyed() && owner != GetPlayerIndex() &&
-                                unit->GetUnitClass() != UNIT_CLASS_NPC_CHAMP &&
-                                (unit->GetArmy() == nullptr || unit->GetArmy() == unit) && !unit->IsHidden() &&
-                                TileDistance(unit->GetTileX(), unit->GetTileY(), x, y) <= radius;
-        if (considered) {
-            const bool localUnit = local >= 0 && owner == local;
-            if ((IsAtWarWith(owner) || localUnit) && unit->IsImmobilized() == 0) {
-                const int64_t power = std::max<int64_t>(unit->GetPowerRating(), 0);
-                const bool monster = world->IsWildCreaturesPlayer(owner) != 0 || world->IsWildlandsPlayer(owner) != 0;
-                if (monster && includeMonsters == 0) {
-                    total += power / MONSTER_DIVISOR;
-                } else if (!unit->IsInCity()) {
-                    total += power;
-                }
-            }
-            if (!multiplayer) {
-                // Each foreign unit seen reshapes the sum: the local
-                // player's raise it, everyone else's halve it.
-                total = localUnit ? total * 11 / 10 : total / 2;
-                if (localUnit && !unit->IsInCity() && outTalkTopic != nullptr &&
-                    TileDistance(unit->GetTileX(), unit->GetTileY(), x, y) <= TALK_REACH) {
-                    *outTalkTopic = unit->IsSovereign() ? TALK_TOPIC_SOVEREIGN_CLOSE : TALK_TOPIC_ARMY_CLOSE;
-                }
-            }
-            total = std::min<int64_t>(total, std::numeric_limits<int32_t>::max());
+        const int32_t distance = TileDistance(unit->GetTileX(), unit->GetTileY(), x, y);
+        if (!unit->IsDestroyed() && owner != GetPlayerIndex() && unit->GetUnitClass() != UNIT_CLASS_NPC_CHAMP &&
+            (unit->GetArmy() == nullptr || unit->GetArmy() == unit) && !unit->IsHidden() && distance <= radius) {
+            SThreatSighting seen;
+            seen.local = local >= 0 && owner == local;
+            seen.counts = (IsAtWarWith(owner) || seen.local) && unit->IsImmobilized() == 0;
+            seen.power = seen.counts ? unit->GetPowerRating() : 0;
+            seen.monster = world->IsWildCreaturesPlayer(owner) != 0 || world->IsWildlandsPlayer(owner) != 0;
+            seen.inCity = unit->IsInCity();
+            seen.sovereign = unit->IsSovereign();
+            seen.distance = distance;
+            sightings.push_back(seen);
         }
         unit->Release();
     }
+    int64_t total = FoldThreat(sightings, includeMonsters, GetGameContext().IsMultiplayer(), outTalkTopic);
     for (CCity* city : world->HoldCities()) {
         if (!city->IsBeingRemoved() && IsAtWarWith(city->GetOwnerPlayerId()) &&
             TileDistance(city->GetHubTileX(), city->GetHubTileY(), x, y) <= radius) {
@@ -92,5 +113,5 @@ int32_t CAIOpponent::IsCityDefendedEnough(CCity* city, int32_t /*detail*/)
         return 0;
     }
     const int32_t threat = AssessThreat(city->GetHubTileX(), city->GetHubTileY(), 8, 0);
-    return double(city->GetDefenseStrength()) < 1.25 * double(threat) ? 0 : 1;
+    return IsOutmatched(city->GetDefenseStrength(), threat) ? 0 : 1;
 }
