@@ -10,6 +10,7 @@ class CAIDataList;
 class CBasicGameObject;
 class CCity;
 class CImprovement;
+class CImprovementType;
 class CRallyPoint;
 class CTradeOffer;
 class CTreatyType;
@@ -125,6 +126,13 @@ public:
     // For a player without a city: the sovereign founds the kingdom (its
     // action's result); else 0.
     virtual int32_t FoundKingdom();
+
+    // ---- Where a city would build (AIFactionCityPlacement.cpp) ----
+    // The city's placement of the type: 1 with the footprint in outPlacement
+    // and the id of the improvement it would replace (-1 for none) in
+    // outValue; 0 when the city has no place or an argument is null.
+    int32_t CanCityBuildImprovementAt(CCity* city, CImprovementType* type, class CTileFootprint* outPlacement,
+                                      int32_t* outValue) const;
 
     // ---- Cities and improvements of this and other players
     // (AIFactionCitySearches.cpp); distances in tiles, the first found
