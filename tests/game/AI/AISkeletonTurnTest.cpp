@@ -92,3 +92,30 @@ TEST_F(AISkeletonTurn, StrategicSpellCityNeedsRoomOrAStackingSpell)
     }
     m_World->Clear();
 }
+
+// The debug display's line for each goal; a goal whose target cannot be
+// found says so.
+TEST_F(AISkeletonTurn, UnitGoalIsDescribed)
+{
+    CUnit* unit = PlaceUnit(0, 30, 4, 4);
+    struct SCase { int32_t goal; std::string text; };
+    const SCase cases[] = {
+        {1, "Looking to start a new city."},
+        {2, "I don't really know where I'm going. I want to attack a city but I'm confused."},
+        {3, "I don't really know where I'm going. I want to attack some guy but I'm confused."},
+        {4, "Combat Rating: " + std::to_string(unit->GetPowerRating()) + "., Going to a rally point."},
+        {6, "I'm exploring"},
+        {9, "I'm hurt and going home to heal."},
+        {0, "I'm right where I want to be. Do I have a Destination? 0. "},
+    };
+    std::string text;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.goal);
+        unit->SetAIGoal(c.goal);
+        Self().DescribeUnitGoal(unit, text);
+        EXPECT_EQ(text, c.text);
+    }
+    Self().DescribeUnitGoal(nullptr, text);
+    EXPECT_EQ(text, "");
+    m_World->Clear();
+}

@@ -51,7 +51,13 @@ protected:
     // A unit of the owner on the tile, held by the world and its owner.
     CUnit* PlaceUnit(int32_t owner, int32_t id, int32_t x, int32_t y)
     {
-        auto* unit = new CUnit(nullptr, nullptr, nullptr);
+        return PlaceMadeUnit(new CUnit(nullptr, nullptr, nullptr), owner, id, x, y);
+    }
+
+    // The same for a unit made by the test (a champion, a unit of a type).
+    template <class TUnit>
+    TUnit* PlaceMadeUnit(TUnit* unit, int32_t owner, int32_t id, int32_t x, int32_t y)
+    {
         unit->SetKeepAlive(0);
         unit->SetObjectID(id);
         unit->SetOwner(owner);
