@@ -119,3 +119,34 @@ TEST_F(AISkeletonTurn, UnitGoalIsDescribed)
     EXPECT_EQ(text, "");
     m_World->Clear();
 }
+
+// A city spell is worth 5 while a city has room for it within the spell's
+// range of the caster (a negative range reaches everywhere); a spell on an
+// enemy unit is worth nothing while no local human threatens the player.
+TEST_F(AISkeletonTurn, StrategicSpellValueFollowsTheTargetType)
+{
+    CUnit* caster = PlaceUnit(0, 30, 8, 8);
+    struct SCase { const char* name; const char* targetType; const char* range; bool city; float value; };
+    const SCase cases[] = {
+        {"city spell, no city", "FriendlyCity", "-1", false, 0.0f},
+        {"city spell reaching everywhere", "FriendlyCity", "-1", true, 5.0f},
+        {"city spell of range 6, city 5 tiles away", "FriendlyCity", "6", true, 5.0f},
+        {"city spell of range 2", "FriendlyCity", "2", true, 0.0f},
+        {"enemy unit spell without threats", "EnemyUnit", "-1", true, 0.0f},
+        {"a target type without worth", "EmptyTile", "-1", true, 0.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.city && Self().GetNumCities() == 0) {
+            PlaceCity(9, 0, 3, 3);
+        }
+        SmartPtr<CSpellDef> spell(new CSpellDef());
+        spell->SetKeepAlive(0);
+        ASSERT_EQ(spell->SetField("SpellTargetType", c.targetType), 1);
+        ASSERT_EQ(spell->SetField("Range", c.range), 1);
+        ASSERT_EQ(spell->SetField("CanStack", "1"), 1);
+        EXPECT_FLOAT_EQ(Self().GetStrategicSpellValue(spell.Get(), caster), c.value);
+    }
+    EXPECT_FLOAT_EQ(Self().GetStrategicSpellValue(nullptr, caster), 0.0f);
+    m_World->Clear();
+}

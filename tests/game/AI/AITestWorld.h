@@ -3,7 +3,9 @@
 #include "tests/game/World/WorldTestSupport.h"
 
 #include "game/AI/AIOpponent.h"
+#include "game/City/City.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -66,6 +68,22 @@ protected:
         m_Mapper->AddObject(unit);
         m_World->GetPlayer(owner)->AddUnit(unit);
         return unit;
+    }
+
+    // A city of the owner whose hub stands on (x, y), held by the world and
+    // listed with the owner.
+    CCity* PlaceCity(int32_t cityId, int32_t owner, int32_t x, int32_t y)
+    {
+        CImprovement* hub = new CImprovement(nullptr);
+        hub->SetKeepAlive(0);
+        hub->SetOwner(owner);
+        hub->SetSectorMapper(m_Mapper);
+        hub->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        CCity* city = new CCity(cityId);
+        city->SetCityHub(hub);
+        m_World->AddCity(city);
+        EXPECT_EQ(m_World->GetPlayer(owner)->AddCity(city, 1), 1);
+        return city;
     }
 
     COrvaneSectorMapper* m_Mapper = nullptr;

@@ -74,6 +74,10 @@ std::string DevelopmentDefinitions()
     xml += "</AbilityBonus>"
            "<GameItemType InternalName='Sword'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped></GameItemType>"
            "<GameItemType InternalName='Ring'><Type>Accessory</Type></GameItemType>"
+           "<GameItemType InternalName='Blade'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
+           "<ShopValue>10</ShopValue>" + Hint(20) + "</GameItemType>"
+           "<GameItemType InternalName='Club'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
+           "<ShopValue>5</ShopValue></GameItemType>"
            "<GameItemType InternalName='Potion30'><GameModifier><ModType>Unit</ModType>"
            "<Attribute>CurHealth</Attribute><Value>30</Value></GameModifier></GameItemType>"
            "<GameItemType InternalName='Potion10'><GameModifier><ModType>Unit</ModType>"
@@ -350,4 +354,45 @@ TEST_F(AIUnitDevelopment, CityBonusIsChosenAndPosted)
     EXPECT_EQ(notes[0].rfind("City bonus CityPerk_Harvest in", 0), 0u) << notes[0];
     Self().ChooseCityLevelUpBonus(nullptr);
     EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), before + 1);
+}
+
+// What a weapon is worth against what the hero wears in its slot: a blade
+// (hint 20) beats a sword (no hint); a sword does not beat itself. At the
+// nearest city a second hero buys the shop's best weapon worth wearing, or
+// the one asked for; one it carries is not bought again; no city, no shop.
+// Weighing attack alone, no weapon's score is halved.
+TEST_F(AIUnitDevelopment, EquipmentWorthAndShopping)
+{
+    CChampion* hero = PlaceHero(21, false);
+    SmartPtr<CGameItemType> sword;
+    sword.Attach(FindGameItemType("Sword", 0));
+    SmartPtr<CGameItemType> blade;
+    blade.Attach(FindGameItemType("Blade", 0));
+    SmartPtr<CGameItemType> club;
+    club.Attach(FindGameItemType("Club", 0));
+    ASSERT_TRUE(sword && blade && club);
+    EXPECT_TRUE(Self().IsWorthEquipping(hero, sword.Get())) << "nothing worn";
+    CGameItem* worn = GiveItem(*hero, "Sword", 1);
+    ASSERT_EQ(hero->EquipItem(sword->GetSlotType(0), worn), 1);
+    EXPECT_FALSE(Self().IsWorthEquipping(hero, sword.Get()));
+    EXPECT_TRUE(Self().IsWorthEquipping(hero, blade.Get()));
+    EXPECT_FALSE(Self().IsWorthEquipping(nullptr, blade.Get()));
+
+    CChampion* shopper = PlaceHero(22, false);
+    EXPECT_EQ(Self().ShopForUnitEquipment(shopper, 5.0f, 0.0f, nullptr), 0) << "no city";
+    PlaceCity(9, 0, 3, 3);
+    struct SCase { const char* name; const char* carried; const CGameItemType* wanted; const char* bought; };
+    const SCase cases[] = {
+        {"the best worth wearing", nullptr, nullptr, "PurchaseItem Blade"},
+        {"the one asked for", nullptr, club.Get(), "PurchaseItem Club"},
+        {"the blade carried", "Blade", nullptr, "PurchaseItem Club"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.carried != nullptr) {
+            GiveItem(*shopper, c.carried, 2);
+        }
+        EXPECT_EQ(Self().ShopForUnitEquipment(shopper, 5.0f, 0.0f, c.wanted), 1);
+        EXPECT_EQ(DeliverOrders(), (std::vector<std::string>{c.bought}));
+    }
 }
