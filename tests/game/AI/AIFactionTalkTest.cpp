@@ -8,8 +8,14 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Objects/Champion.h"
+#include "game/Objects/GameItem.h"
 #include "game/Player/TechManager.h"
+#include "engine/SectorMapper.h"
+#include "engine/TerritoryGrid.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/AI/AITestWorld.h"
@@ -36,7 +42,7 @@ protected:
         for (const char* name : {"Masonry", "Optics", "Sailing"}) {
             xml += std::string("<TechDef InternalName='") + name + "'><Category>Lore</Category><Cost>100</Cost></TechDef>";
         }
-        xml += "</Techs>";
+        xml += "<GameItemType InternalName='Stealthy'><Type>Accessory</Type></GameItemType></Techs>";
         ASSERT_EQ(GenericLoadXMLBuffer(xml.data(), xml.size(), "talk.xml", nullptr, nullptr, 0), S_OK);
         FinishLoadingAllDefinitions();
         CreateGameEventCenter();
@@ -155,4 +161,26 @@ TEST_F(AIFactionTalk, TalksToTheLocalPlayerOpenOnDelivery)
     EXPECT_EQ(shown.m_Presentation.m_Calls,
               (std::vector<std::string>{"OpenRequestAttackConversation 0|2|1|300",
                                         "OpenConversationPopup Talk_EnteringForeignTerritory|0|2"}));
+}
+
+// Player 0's land lies around (8, 8). A unit of player 2 (neutral) there
+// is sighted; one of player 1 (at war), one outside the land and one
+// carrying a "Stealthy" item are not.
+TEST_F(AIFactionTalk, ForeignUnitsOnOurLandAreSighted)
+{
+    ASSERT_EQ(m_Mapper->GetTerritoryGrid()->AddInfluence(8, 8, 0, 0, 10.0f, 3.0f), 1);
+    ASSERT_EQ(m_World->GetTileOwner(8, 9), 0);
+    EXPECT_EQ(Self().FindSightedForeignPlayer(), -1);
+    PlaceUnit(1, 40, 8, 9);
+    PlaceUnit(2, 41, 1, 1);
+    EXPECT_EQ(Self().FindSightedForeignPlayer(), -1) << "an enemy, and a neutral unit away";
+    CChampion* hidden = PlaceMadeUnit(new CChampion(1, nullptr, nullptr, nullptr), 2, 42, 9, 8);
+    SmartPtr<CGameItemType> cloak;
+    cloak.Attach(FindGameItemType("Stealthy", 0));
+    ASSERT_TRUE(cloak);
+    SmartPtr<CGameItem> item(new CGameItem(cloak.Get()));
+    hidden->AddPersonalItem(item.Get());
+    EXPECT_EQ(Self().FindSightedForeignPlayer(), -1) << "stealthy";
+    PlaceUnit(2, 43, 7, 8);
+    EXPECT_EQ(Self().FindSightedForeignPlayer(), 2);
 }
