@@ -259,8 +259,9 @@ void CPlayerListener::OnGenericMessage(CEvent& event)
 void CPlayerListener::OnComputerPlayerMessage(CEvent& event, const CEventData_GenericPlayerMsg& record)
 {
     // Only the computer players of the deciding machine talk and trade
-    // research this way: from a peer either would be a forgery.
-    if (record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER) {
+    // research this way: sent to it by a peer, either is a forgery. A client
+    // replays what the host sent on.
+    if (record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER && (!IsMultiplayer() || IsHost())) {
         EchoDebugMessage("ERROR: %s \"%s\" from player %d refused: only computer players send it",
                          CEventData_GenericPlayerMsg::EVENT_NAME, record.GetCommand().c_str(),
                          int(record.GetSenderPlayer()));

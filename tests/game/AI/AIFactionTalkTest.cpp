@@ -10,7 +10,9 @@
 #include "game/Defs/TechDataList.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
+#include "engine/Core/Event.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/GameItem.h"
 #include "game/Player/TechManager.h"
@@ -144,6 +146,13 @@ TEST_F(AIFactionTalk, ComputerPlayersTradeResearchThroughEvents)
     EXPECT_FLOAT_EQ(Points(other, "Masonry"), float(masonry->GetResearchCost(0)) - 1.0f);
     EXPECT_EQ(other.GetTechManager()->IsTechUnlocked("Masonry"), 0);
     EXPECT_EQ(other.GetTechManager()->AddTradedResearchPoints("Unknown", 5.0f), 0);
+
+    // Sent by a peer, the research gift is a forgery: refused, nothing added.
+    auto* forged = new CEventData_GenericPlayerMsg(2, "AddTradedTechKnowledge", "Sailing", 50, 0.0f, 0.0f, 0.0f, 0.0f);
+    forged->SetSenderPlayer(2);
+    GetGameEventCenter()->PostTo(other.GetListenerId(), CEvent(CEventData_GenericPlayerMsg::EVENT_NAME, forged));
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_FLOAT_EQ(Points(other, "Sailing"), 0.0f);
     EXPECT_EQ(other.GetTechManager()->AddTradedResearchPoints("Sailing", -5.0f), 0);
 }
 
