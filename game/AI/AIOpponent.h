@@ -234,8 +234,41 @@ public:
     int32_t ChooseUnitTraining(CCity* city) override;
     int32_t ChooseUnitTrainingWith(CCity* city, const STrainingInputs& inputs);
 
+    // ---- Unit development, items and difficulty bonuses
+    // (AIOpponentUnitDevelopment.cpp, AIOpponentStartBonuses.cpp,
+    // AIOpponentCityBonus.cpp); every change is posted as a unit, city or
+    // world event and noted (NoteDecision) ----
+    // The intelligence level g: the difficulty's "AIIntelligenceFactor" x 10,
+    // truncated (0 for a factor that is not finite or below 0). Worked out
+    // from the difficulty on each call, so a loaded game sees the level of
+    // the difficulty it was loaded with.
+    int32_t GetIntelligenceLevel() const;
+    // The first turn's head start of the intelligence level, all to the
+    // sovereign (nothing without one): perks and an item from g 13 and
+    // again from g 21; on turns 1 and 2, while the sovereign is not on the
+    // local player's screen, resources and goodie huts near it from g 10,
+    // 11, 16 and 31.
+    void GrantDifficultyStartBonuses();
+    // From g 10 a unit reaching level 3 or 6 gets "Strength_Level" or
+    // "Strength" too. Then the offered perk with the highest "AI_General"
+    // priority (the first of equals; 0 never chosen this way), else one
+    // drawn among them; nothing when none is offered.
+    void ChooseLevelUpPerk(CUnit* unit) override;
+    // Equips an accessory or a piece of equipment, or uses a usable item,
+    // when it serves the unit (forced: whenever it can). Nothing for a
+    // missing unit or item, or a unit that carries no items.
+    void ConsiderItemForUnit(CUnit* unit, CGameItem* item, int32_t forced) override;
+    // Every carried item considered, not forced.
+    void EquipItems(CUnit* unit);
+    // A wounded unit drinks its healing items while they do not waste hit
+    // points, until it is whole.
+    void EquipUnit(CUnit* unit) override;
+    // One of the city's level-up bonuses drawn; its modifiers posted as
+    // "Event_ApplyCityLevelUpBonuses" (an empty record when none is
+    // offered), an improvement it grants queued in the city.
+    void ChooseCityLevelUpBonus(CCity* city) override;
+
 private:
     // By role, counted by OrderUnits; read by the turn report on the game thread.
     std::array<std::atomic<int32_t>, ROLE_COUNT> m_RoleCounts{};
 };
-

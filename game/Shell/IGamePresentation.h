@@ -304,6 +304,10 @@ public:
     // "Talk_DeclareWar") with the speaking and the listening player.
     // Nothing by default.
     virtual void OpenConversationPopup(const char* /*topic*/, int32_t /*speakerIndex*/, int32_t /*listenerIndex*/) {}
+    // The conversation in which the speaking player asks the listening one
+    // to attack the target player for the gold. Nothing by default.
+    virtual void OpenRequestAttackConversation(int32_t /*speakerIndex*/, int32_t /*listenerIndex*/,
+                                               int32_t /*targetIndex*/, int32_t /*gold*/) {}
 
     // --- diplomacy: proposals and treaty offers ---
     // The computer-player message window from a player, with the text (its
@@ -378,6 +382,9 @@ public:
     // The main map view exists and neither it nor a window holding it is
     // hidden. Not shown by default.
     virtual bool IsMainMapViewShown() const { return false; }
+    // Whether the object stands where the local player's map view shows it
+    // now; any thread (a computer player's turn asks). False by default.
+    virtual bool IsObjectOnScreen(const CBasicGameObject* /*object*/) const { return false; }
     // The popup manager's battle flag, set while a battle holds the popup
     // mark. Nothing by default.
     virtual void SetBattlePopupFlag(int32_t /*on*/) {}

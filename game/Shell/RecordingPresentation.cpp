@@ -462,3 +462,16 @@ void CRecordingPresentation::FocusTacticalCameraOnUnit(CBasicGameObject* object,
     Record("FocusTacticalCameraOnUnit",
            {std::to_string(object != nullptr ? object->GetObjectID() : -1), std::to_string(flag)});
 }
+
+void CRecordingPresentation::OpenConversationPopup(const char* topic, int32_t speakerIndex, int32_t listenerIndex)
+{
+    Record("OpenConversationPopup",
+           {RecordingPresentationText(topic), std::to_string(speakerIndex), std::to_string(listenerIndex)});
+}
+
+void CRecordingPresentation::OpenRequestAttackConversation(int32_t speakerIndex, int32_t listenerIndex,
+                                                           int32_t targetIndex, int32_t gold)
+{
+    Record("OpenRequestAttackConversation", {std::to_string(speakerIndex), std::to_string(listenerIndex),
+                                             std::to_string(targetIndex), std::to_string(gold)});
+}

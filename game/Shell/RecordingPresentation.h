@@ -84,6 +84,11 @@ public:
     // Diplomacy: "ShowPlayerMessageWindow <player>|<text>|<unit id or -1>",
     // "ShowTreatyProposal <topic>|<treaty>|<offering>|<target>|<id>|<a>|<b>".
     void ShowPlayerMessageWindow(int32_t playerIndex, const char* text, CUnit* unit) override;
+    // "OpenConversationPopup <topic>|<speaker>|<listener>",
+    // "OpenRequestAttackConversation <speaker>|<listener>|<target>|<gold>".
+    void OpenConversationPopup(const char* topic, int32_t speakerIndex, int32_t listenerIndex) override;
+    void OpenRequestAttackConversation(int32_t speakerIndex, int32_t listenerIndex, int32_t targetIndex,
+                                       int32_t gold) override;
     void ShowTreatyProposal(const char* topic, const char* treatyName, int32_t offeringPlayer, int32_t targetPlayer,
                             int32_t treatyId, float firstTerm, float secondTerm) override;
     // Dynasty: "ShowNameChildPopup <child name>|<female>",
