@@ -98,5 +98,8 @@ int RunRequestedWorldCreation()
     }
     ResetGameUpdateFrameCounter();
     SetGameInProgress(true);
+    const CMapSettings* settings = GetCurrentMapSettings();
+    DebugMessage("The game started on the map %s",
+                 settings != nullptr ? settings->GetMapFileName().c_str() : "(generated)");
     return 1;
 }
