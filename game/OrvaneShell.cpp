@@ -27,6 +27,8 @@
 #include "game/Defs/UserItemFiles.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
+#include "game/Shell/GameGlobals.h"
+#include "game/Shell/WindowGameStart.h"
 #include "game/Shell/WorldTint.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -469,7 +471,11 @@ int COrvaneShell::ParseCommandLine(const char* commandLine)
     params.emplace_back("FULL", &ignored, 1, 0, P::KIND_SET_BITS, nullptr);
     params.emplace_back("LOCALDATAONLY", &localDataOnly, 1, 0, P::KIND_SET_BITS, nullptr);
     params.emplace_back("WORKSHOP", &workshop, 1, 0, P::KIND_SET_BITS, nullptr);
-    params.emplace_back("CAMPAIGN", &ignored, 1, 0, P::KIND_SET_BITS, nullptr);
+    // "-CAMPAIGN NAME": the campaign scenario the program starts in. The
+    // parser takes one prefix character, so the developer programs' spelling
+    // "--campaign NAME" arrives as the name "-CAMPAIGN".
+    params.emplace_back("CAMPAIGN", nullptr, 0, 0, P::KIND_ALLOC_TEXT, nullptr);
+    params.emplace_back("-CAMPAIGN", nullptr, 0, 0, P::KIND_ALLOC_TEXT, nullptr);
     params.emplace_back("TACTICALBATTLES", &tactical, 1, 0, P::KIND_SET_BITS, nullptr);
     params.emplace_back("ALLMAPOPTIONS", &allMapOptions, 1, 0, P::KIND_SET_BITS, nullptr);
     params.emplace_back("GFXTHREAD", &graphicsThread, 1, 0, P::KIND_SET_BITS, nullptr);
@@ -541,6 +547,8 @@ int COrvaneShell::ParseCommandLine(const char* commandLine)
             m_LoginName = param.GetText();
         } else if (param.GetName() == "TestServerIP") {
             m_TestServerAddress = param.GetText();
+        } else if ((param.GetName() == "CAMPAIGN" || param.GetName() == "-CAMPAIGN") && !param.GetText().empty()) {
+            m_StartCampaignName = param.GetText();
         }
     }
     m_TestServerPort = testServerPort;
@@ -642,6 +650,12 @@ void COrvaneShell::GameInitialize()
     }
     LoadCoreXMLData();
     m_NoParticleEffects = GetPrefs() && GetPrefs()->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
+    InstallWindowGameStart();
+    // An unknown scenario is logged by the campaign start; the program then
+    // starts as it does without one.
+    if (!m_StartCampaignName.empty()) {
+        RequestCampaignStart(m_StartCampaignName);
+    }
 }
 
 void COrvaneShell::PumpShellMessage()
@@ -732,6 +746,10 @@ void COrvaneShell::RunFrame()
         }
         m_TickCounter->ClearPendingTicks();
     }
+    // The world asked for on an earlier frame is built, and the game in
+    // progress plays on.
+    RunRequestedWorldCreation();
+    GameUpdate(frameTime);
 
     if (m_FrameTimeAccumulator >= 0.001f) {
         const float elapsed = m_FrameTimeAccumulator;
@@ -770,6 +788,8 @@ void COrvaneShell::GameUninitialize()
         delete m_ProcessManager;
         m_ProcessManager = nullptr;
     }
+    // The game goes before the definitions and the event centre it uses.
+    RemoveWindowGameStart();
     DestroyGameEventCenter();
     UnloadAllDefinitions();
     ReleaseGlobalDefs();

@@ -48,6 +48,8 @@ public:
     int IsQuickStart() const { return m_QuickStart; }
     int IsDataImageUsed() const { return m_DataImageUsed; }
     int IsCoreDataLoaded() const { return m_CoreDataLoaded; }
+    // The campaign scenario named by "--campaign NAME"; empty without one.
+    const std::string& GetStartCampaignName() const { return m_StartCampaignName; }
 
 private:
     void WriteDefaultPreferences();
@@ -86,6 +88,7 @@ private:
     std::string m_LoginName;
     int32_t m_TestServerPort = 0;
     std::string m_TestServerAddress;
+    std::string m_StartCampaignName;
     int m_DataImageUsed = 0;
     int m_CoreDataLoaded = 0;
     uint32_t m_FrameCount = 0;

@@ -10,6 +10,7 @@
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Triggers/GameTrigger.h"
 #include "game/World/World.h"
 
 #include <map>
@@ -97,7 +98,7 @@ void CUnitListener::OnFounding(CEvent& event, int32_t which)
                 record->SetInt(KINGDOM_DEST_Y, m_Unit->GetDestination().m_Y);
             }
         }
-        NotifyTriggers(which, event);
+        NotifyTriggers(CGameTrigger::KIND_NEW_CITY, event);
         SetOutcome(event, OUTCOME_APPLIED);
         return;
     }
@@ -137,6 +138,6 @@ void CUnitListener::OnFounding(CEvent& event, int32_t which)
         record->SetInt(TOWN_HALL_CITY_ID, city->GetCityID());
         record->SetInt(TOWN_HALL_HUB_ID, city->GetHubObjectId());
     }
-    NotifyTriggers(which, event);
+    NotifyTriggers(CGameTrigger::KIND_NEW_CITY, event);
     SetOutcome(event, OUTCOME_APPLIED);
 }

@@ -126,3 +126,28 @@ TEST_F(OrvaneShellTest, CommandLineSetsWindowedModeAndAdapter)
     EXPECT_NE(log.find("Command Line: -WORKSHOP -BASIC -PASSWORD ********"), std::string::npos);
     EXPECT_EQ(log.find("secret"), std::string::npos);
 }
+
+TEST_F(OrvaneShellTest, CommandLineNamesTheCampaignScenarioToStart)
+{
+    struct SCase
+    {
+        const char* line;
+        const char* campaign;
+        bool fullScreen;
+    };
+    const SCase cases[] = {
+        {"-W --campaign Highmoor_Campaign1", "Highmoor_Campaign1", false},
+        {"/CAMPAIGN \"Highmoor Campaign\" -W", "Highmoor Campaign", false},
+        {"-campaign Highmoor_Campaign2", "Highmoor_Campaign2", true},
+        {"--campaign -W", "", false},
+        {"-CAMPAIGN", "", true},
+        {"-W", "", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        COrvaneShell shell;
+        EXPECT_EQ(shell.ParseCommandLine(c.line), 1);
+        EXPECT_EQ(shell.GetStartCampaignName(), c.campaign);
+        EXPECT_EQ(shell.IsFullScreen(), c.fullScreen);
+    }
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program as a player would (windowed, under a virtual display when
 # there is none), checks its start-up log, the preferences it writes, the
-# single-instance lock, the command-line errors and a clean shut-down on SIGTERM.
+# single-instance lock, the command-line errors, a campaign scenario started
+# from the command line and a clean shut-down on SIGTERM.
 # Usage: startup_test.sh PROGRAM DATA_DIR
 set -u
 program=$1
@@ -86,18 +87,40 @@ else
 fi
 [ -f "$log" ] && { echo "--- debug.err of the first run"; cat "$log"; }
 
-# 3. Bad command-line words are logged and skipped.
-start_program third -W stray -BOGUSOPTION
+# 3. Bad command-line words are logged and skipped; an unknown campaign
+# scenario is logged and the program starts as usual.
+start_program third -W stray -BOGUSOPTION --campaign No_Such_Scenario
 log="$work/third/debug.err"
 if wait_for_line "$log" 60 "Shell initialization complete"; then
     grep -qF -e "Invalid command line parameter (missing '-'): stray" -e "Unknown command line parameter: stray" \
         "$log" || fail "stray word not logged"
     grep -qF "Unknown command line parameter: BOGUSOPTION" "$log" || fail "unknown-option line absent"
+    wait_for_line "$log" 60 "ERROR: Couldn't start campaign named No_Such_Scenario" ||
+        fail "the unknown campaign scenario was not logged"
+    wait_for_line "$log" 10 "Timer Frequency is" || fail "no frame ran after the unknown campaign scenario"
 else
     fail "the program did not come up with bad options"
     cat "$work/third.out"
 fi
 stop_program "$pid" >/dev/null
+
+# 4. A campaign scenario named on the command line starts in the window
+# through the campaign start, without an error, and the program still shuts
+# down cleanly with the game running.
+start_program fourth -W --campaign Highmoor_Campaign1
+log="$work/fourth/debug.err"
+if wait_for_line "$log" 120 "The game started on the map Highmoor_Exile"; then
+    sleep 2
+    stop_program "$pid"
+    code=$?
+    [ "$code" = 1 ] || fail "exit code $code after SIGTERM in a campaign game, expected 1"
+    grep -qF "Main Shell terminating normally" "$log" || fail "the campaign game did not end normally"
+    grep -F "ERROR: " "$log" && fail "the campaign start logged errors"
+else
+    fail "the campaign scenario did not start"
+    cat "$work/fourth.out"
+    stop_program "$pid" >/dev/null
+fi
 
 if [ "$failures" = 0 ]; then
     echo "startup test: 1 passed, 0 failed"

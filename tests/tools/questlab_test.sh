@@ -43,10 +43,10 @@ for line in "  shown: ShowQuestPopup 0|0||0|0" "  quest 0 The Long Watch: active
     "  trigger fired: Trigger_HarvestTithe"; do
     grep -qxF "$line" "$out" || fail "missing: $line"
 done
-# One trigger of each kind the script reaches (world tile, adjacency, turn
-# start, countdown, recruit, faction destroyed, start of game, unit killed, resource
+# One trigger of each kind (world tile, adjacency, turn start, countdown,
+# recruit, new city, faction destroyed, start of game, unit killed, resource
 # levels, spell, battle).
-for name in Tile Hermit Recruit Turn2 Countdown Begin WolfSlain Rich Poor Spell Ambush RivalFalls; do
+for name in Tile Hermit Recruit Turn2 Countdown SecondCity Begin WolfSlain Rich Poor Spell Ambush RivalFalls; do
     grep -qxF "  trigger fired: Trigger_Lab_$name" "$out" || fail "the trigger Trigger_Lab_$name did not fire"
 done
 grep -q "^  unit 0 Sovereign_Brightwater level 2 " "$out" || fail "the sovereign did not level up"

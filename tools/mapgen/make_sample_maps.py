@@ -117,8 +117,18 @@ def section(writer, title, element, records):
             writer.element(element, record)
 
 
+# Pasture patches of Highmoor Vale (x0, y0, x1, y1, inclusive): the vale's
+# grassland gives no grain, and a city needs grain within a tile of its hub.
+# One patch lies around each assigned start, one where the first player's
+# sovereign ends its walk in questlab's sample script and founds a city.
+# The patches reach one tile from their centres: the grassland beyond still
+# takes the camp placed near each start.
+VALE_PASTURES = [(19, 23, 21, 25), (43, 39, 45, 41), (19, 38, 21, 40)]
+
+
 def highmoor_vale():
-    """64 x 64: an island with highlands, woods, a rift, a town and a road."""
+    """64 x 64: an island with highlands, woods, a rift, a town, a road and
+    pasture around the starts."""
     width = height = 64
     tiles = []
     for y in range(height):
@@ -147,6 +157,8 @@ def highmoor_vale():
             elif (x, y) == (26, 50):
                 # The swamp forest's tile: a swamp stands on swamp terrain.
                 t = tile(MARSH, DEAD)
+            elif any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in VALE_PASTURES):
+                t = tile(PASTURE)
             elif y > 46:
                 t = tile(GRASS, DEAD)
             else:
@@ -158,7 +170,7 @@ def highmoor_vale():
     section(w, "WILDLANDS PLACEMENT TILES", "WildlandsPlacementTile", ["46,50,Wildlands_BlightedFen,90"])
     section(w, "ASSIGNED STARTING LOCATIONS", "StartLoc", ["20,24,0", "44,40,1"])
     section(w, "RANDOM STARTING LOCATIONS", "RandStartLoc", ["12,40", "50,52", "36,16"])
-    terrain_section(w, tiles)
+    terrain_section(w, tiles, EXTRA_TERRAIN)
     section(w, "TILE MODIFIERS", "TileMod", ["30,31,9", "22,24,1"])
     section(w, "FOREST DATA", "ForestData",
             ["42,12,Forest_42_12,Forest_Oakwood,3,2.000000", "47,20,Forest_47_20,Forest_Pinewood,5,1.000000"])
@@ -283,6 +295,9 @@ def highmoor_story_triggers(t):
             trigger_head("The harvest tithe reaches the treasury.") + [("TurnNumber", "3")],
             [("TriggerResultChangeResourceAmount", "Trigger_HarvestTithe_Gold",
               [("ResourceName", "Gold"), ("Change", "25"), ("PlayerID", "0")] + NO_NOTIFIER),
+             ("TriggerResultBeginQuest", "Trigger_HarvestTithe_Quest",
+              [("QuestName", "Quest_AshenShrineRites"), ("PlayerID", "0"),
+               ("LogText", "The keepers of the shrine send for help.")] + NO_NOTIFIER),
              counter("Trigger_HarvestTithe_Count", "ValeEvents")])
     trigger(t, "GameTriggerTurnCountdown", "Trigger_MilitiaMusters",
             trigger_head(None) + [("TurnCount", "6")],

@@ -118,7 +118,7 @@ TEST_F(SampleMapsTest, SampleMapsLoadWithoutComplaint)
     // The world map uses every kind of record of the map file.
     EXPECT_FALSE(vale->GetStartLocations().empty());
     EXPECT_FALSE(vale->GetRandomStartPoints().empty());
-    EXPECT_EQ(vale->GetTerrainNames().size(), 11u);
+    EXPECT_EQ(vale->GetTerrainNames().size(), 12u) << "the common terrains and the pasture";
     EXPECT_FALSE(vale->GetTileMods().empty());
     EXPECT_FALSE(vale->GetForests().empty());
     EXPECT_FALSE(vale->GetSwampForests().empty());

@@ -17,6 +17,9 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Triggers/GameTrigger.h"
+#include "game/Triggers/GameTriggerResult.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/World/IGameContext.h"
@@ -411,4 +414,54 @@ TEST_F(UnitFoundingTest, TheBuildTownActionFoundsACityWhereTheSiteAllows)
     EXPECT_EQ(second->PerformUnitAction(CUnit::ACTION_BUILD_TOWN, 0, -1), 0);
     GetGameEventCenter()->ProcessQueue();
     EXPECT_EQ(m_World->GetNumCities(), 1);
+}
+
+// Both ways of founding offer the city to the new-city triggers, which test
+// the founder's owner.
+TEST_F(UnitFoundingTest, FoundingsFireTheOwnersNewCityTriggers)
+{
+    CreateTriggerManager();
+    CTriggerManager& triggers = *GetTriggerManager();
+    triggers.SetMapSize(12, 10);
+    const auto file = [&](const char* player, const char* counter) {
+        SmartPtr<CGameTrigger> trigger;
+        trigger.Attach(triggers.CreateTrigger(CGameTrigger::KIND_NEW_CITY, 1));
+        ASSERT_NE(trigger.Get(), nullptr);
+        EXPECT_EQ(trigger->SetField("PlayerID", player), 1);
+        EXPECT_EQ(trigger->SetField("MinCityCount", "1"), 1);
+        trigger->SetRepeatable(1);
+        SmartPtr<CGameTriggerResult> count;
+        count.Attach(CreateTriggerResult(CGameTriggerResult::KIND_INCREMENT_TRIGGER_COUNTER));
+        count->SetField("CounterName", counter);
+        trigger->AddResult(count.Get());
+        EXPECT_EQ(triggers.AddTrigger(trigger.Get()), 1);
+    };
+    file("0", "owner");
+    file("1", "rival");
+
+    CUnit* sovereign = MakeFounder(FOUNDING_OWNER, 2, 4);
+    CEventData_UnitFoundKingdom kingdom;
+    CEvent founded(CEventData_UnitFoundKingdom::EVENT_NAME, &kingdom);
+    Deliver(*sovereign, founded);
+    ASSERT_EQ(founded.GetResult(), CUnitListener::OUTCOME_APPLIED);
+    EXPECT_EQ(triggers.GetTriggerCounter("owner"), 1);
+
+    SmartPtr<CUnitType> settlerType;
+    settlerType.Attach(FindUnitTypeByName("Settler"));
+    ASSERT_NE(settlerType.Get(), nullptr);
+    CUnit* settler = new CUnit(settlerType.Get(), nullptr, nullptr);
+    settler->SetOwner(FOUNDING_OWNER);
+    settler->SetObjectID(300);
+    settler->SetSectorMapper(GetWorldSectorMapper());
+    settler->SetTilePosition(7, 8, 0.0f, 0.0f, false);
+    ASSERT_EQ(settler->CreateListener(), 1);
+    m_Units.push_back(settler);
+    CEventData_UnitBuildTownHall hall;
+    CEvent built(CEventData_UnitBuildTownHall::EVENT_NAME, &hall);
+    Deliver(*settler, built);
+    ASSERT_EQ(built.GetResult(), CUnitListener::OUTCOME_APPLIED);
+    EXPECT_EQ(m_World->GetNumCities(), 2);
+    EXPECT_EQ(triggers.GetTriggerCounter("owner"), 2);
+    EXPECT_EQ(triggers.GetTriggerCounter("rival"), 0);
+    DestroyTriggerManager();
 }
