@@ -12,7 +12,9 @@
 #include "game/Spells/SpellRepository.h"
 #include "game/Spells/SpellResourceCost.h"
 #include "game/World/IGameTextTables.h"
+#include "game/World/TacticalMapLayout.h"
 #include "platform/os/CrtRandom.h"
+#include "tests/game/Battle/TacticalTestMap.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
 
@@ -74,18 +76,18 @@ protected:
         m_Attacker = MakeUnit(m_AttackingPlayer, m_WorldX, m_WorldY);
         m_Defender = MakeUnit(m_DefendingPlayer, m_WorldX + 1, m_WorldY);
         ASSERT_TRUE(m_Attacker && m_Defender);
-        m_World->ReleaseTacticalMapData();
-        m_World->TacticalMapData = new CMapData();
-        m_World->TacticalMapData->AddRef();
-        ASSERT_EQ(m_World->TacticalMapData->Initialize(12, 12, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+        STacticalTestMap map;
         for (int32_t y = 2; y < 6; ++y) {
-            m_World->TacticalMapData->AddBattleStartPoint(2, y, 1);
-            m_World->TacticalMapData->AddBattleStartPoint(9, y, 0);
+            map.attackerStarts.push_back({2, y});
+            map.defenderStarts.push_back({9, y});
         }
+        m_Maps.Write("Test_Casting_Field", map);
+        // A headless game has no battle map until one is made.
+        CreateTacticalMapData(*m_World);
         STacticalBattleEntry entry;
         entry.attacker = m_Attacker.Get();
         entry.defender = m_Defender.Get();
-        entry.mapName = "T_Generic_01";
+        entry.mapName = "Test_Casting_Field";
         ASSERT_EQ(StartTacticalBattle(entry), 1);
         m_Battle = GetTacticalBattle();
         ASSERT_NE(m_Battle, nullptr);
@@ -134,6 +136,7 @@ protected:
     static std::string Name(const CTacticalUnit* unit) { return unit->GetWorldUnit()->GetName(); }
 
     CBattleTexts m_Texts;
+    CTacticalTestMapFolder m_Maps;
     CTacticalBattle* m_Battle = nullptr;
     int32_t m_AttackingPlayer = -1;
     int32_t m_DefendingPlayer = -1;
