@@ -232,7 +232,11 @@ void CTacticalBattle::EndBattle()
     }
     GetGamePresentation().ClearTacticalScreen();
     DeleteDestroyedTacticalUnits();
-    // The battle map's mapper goes with the battle; the next one makes its own.
+    // The battle map's objects and mapper go with the battle; the next one
+    // makes its own.
+    if (world != nullptr) {
+        ClearTacticalMapObjects(*world);
+    }
     DestroyTacticalSectorMapper();
     // So does the map: an empty one stays for the next battle to read into.
     // After the world's clear there is none, and none is made.

@@ -20,7 +20,13 @@ constexpr int32_t DEFAULT_TACTICAL_MAP_SIZE = 24;
 // into the world again.
 void CreateTacticalMapData(CWorld& world);
 
-// Lays the image out as the battle map: a new tactical sector mapper of the
+// Takes the objects of the battle map off it: every tactical goodie hut,
+// forest and world prop is marked destroyed, unregistered, taken off the
+// tactical sector mapper and released, and the lists are emptied. Run when
+// a battle map is replaced or left.
+void ClearTacticalMapObjects(CWorld& world);
+
+// Lays the image out as the battle map (the old map's objects cleared): a new tactical sector mapper of the
 // image's size (100 units a tile, sectors of 16 tiles) and a new tactical
 // grid with the image's terrain, heights, blocked tiles, props and start
 // tiles, swapped in for the old grid only when complete. 1 when laid out; 0

@@ -19,15 +19,18 @@
 #include "game/Map/MapFolders.h"
 #include "game/Map/MapImageApply.h"
 #include "game/Map/MapSaver.h"
+#include "game/Objects/Forest.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsInstance.h"
+#include "game/Objects/WorldProp.h"
 #include "game/World/TacticalMapLayout.h"
 #include "platform/os/FileSearch.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -43,6 +46,26 @@ constexpr int32_t OPEN_FIELD_CATEGORY = 0;
 constexpr int32_t OPEN_FIELD_ENVIRONMENT = 2;
 // The start columns lie this many tiles inside the west and east edges.
 constexpr int32_t OPEN_FIELD_START_INSET = 3;
+
+// Each object is told it goes (its owner too), leaves the mapper and is let go.
+template <class T>
+void DropTacticalObjects(std::vector<T*>& list, CRecursiveLock& lock, CSectorMapper* mapper)
+{
+    CRecursiveLockGuard hold(lock);
+    for (T* object : list) {
+        if (object == nullptr) {
+            continue;
+        }
+        object->RequestRemoveGraphic(true);
+        object->SetDestroyed(true, true);
+        object->SetRegistered(false);
+        if (mapper != nullptr) {
+            mapper->RemoveObject(object);
+        }
+        object->Release();
+    }
+    list.clear();
+}
 
 // The user's copy of a tactical map wins over the install's; a user copy
 // that cannot be read leaves the install's.
@@ -217,6 +240,15 @@ void CreateTacticalMapData(CWorld& world)
     world.TacticalMapData->SetTactical(1);
 }
 
+void ClearTacticalMapObjects(CWorld& world)
+{
+    CSectorMapper* mapper = GetTacticalSectorMapper();
+    DropTacticalObjects(world.TacticalGoodieHuts, world.GoodieHutLock, mapper);
+    DropTacticalObjects(world.TacticalForests, world.ForestLock, mapper);
+    DropTacticalObjects(world.TacticalWorldProps, world.WorldPropLock, mapper);
+    DropTacticalObjects(world.TacticalAttachedWorldProps, world.WorldPropLock, mapper);
+}
+
 int32_t LayOutTacticalMap(CWorld& world, CMapSaver& image)
 {
     if (world.TacticalMapData == nullptr) {
@@ -231,6 +263,7 @@ int32_t LayOutTacticalMap(CWorld& world, CMapSaver& image)
                          int(width), int(height));
         return 0;
     }
+    ClearTacticalMapObjects(world);
     // Units plan their paths on the mapper, so it takes the new map's size;
     // a mapper a caller set in place of the owned one goes too.
     DestroyTacticalSectorMapper();

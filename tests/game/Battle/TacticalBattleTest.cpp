@@ -911,20 +911,33 @@ TEST_F(TacticalBattleMapTest, BrokenMapFileFallsBackToTheChosenMap)
     }
 }
 
-// The battle's end drops its map and mapper: an empty grid stays for the
-// next battle to read its own map into.
+// The battle's end drops its map, its props and its mapper: an empty grid
+// stays for the next battle to read its own map into. A map read over
+// another drops the other's props too.
 TEST_F(TacticalBattleMapTest, MapIsReleasedAtTheBattlesEnd)
 {
-    CTacticalBattle* battle = Started(WALLED);
+    STacticalTestMap field;
+    field.attackerStarts = {{2, 2}};
+    field.defenderStarts = {{9, 2}};
+    std::string propped = CTacticalTestMapFolder::MapText(field);
+    propped.insert(propped.find("</OrvaneMap>"),
+                   "\t<MapObjectData>3,3,4,Prop_Standing_Stone,WorldProp,9,0,-1,-1,1,1.500000,1</MapObjectData>\n");
+    m_Maps.WriteText("Test_Propped_Field", propped);
+    const int32_t worldProps = m_World->GetNumWorldProps(false);
+    ASSERT_EQ(m_World->LoadNamedTacticalMap("Test_Propped_Field"), 1);
+    EXPECT_EQ(m_World->GetNumWorldProps(true), 1);
+    EXPECT_EQ(m_World->GetNumWorldProps(false), worldProps) << "not on the world map";
+    CTacticalBattle* battle = Started("Test_Propped_Field");
     ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(m_World->GetNumWorldProps(true), 1) << "the map read again has its prop once";
     EXPECT_EQ(battle->AutoResolve(), 1);
     battle->CloseBattle();
     ASSERT_NE(m_World->TacticalMapData, nullptr);
     EXPECT_EQ(m_World->TacticalMapData->GetWidth(), 0u);
     EXPECT_EQ(m_World->GetTacticalMapTile(0, 0), nullptr);
-    EXPECT_FALSE(m_World->IsTacticalTileBlocked(WALL_X, 0));
     EXPECT_EQ(LoadedMapName(), "(none)");
     EXPECT_EQ(GetTacticalSectorMapper(), nullptr);
+    EXPECT_EQ(m_World->GetNumWorldProps(true), 0);
 
     ASSERT_EQ(m_World->LoadNamedTacticalMap("T_Generic_01"), 1);
     EXPECT_EQ(m_World->TacticalMapData->GetWidth(), 24u);
