@@ -31,7 +31,8 @@ void ClearTacticalMapObjects(CWorld& world);
 // grid with the image's terrain, heights, blocked tiles, props and start
 // tiles, swapped in for the old grid only when complete. 1 when laid out; 0
 // without tactical map data, or ("ERROR: ") when no grid or mapper could be
-// made for the image's size, the old grid then unchanged.
+// made for the image's size or the image not applied: the old grid then
+// stays, but a mapper or objects already taken down for the new map do not.
 int32_t LayOutTacticalMap(CWorld& world, CMapSaver& image);
 
 // Open land of DEFAULT_TACTICAL_MAP_SIZE tiles a side, the attackers' start

@@ -825,8 +825,12 @@ TEST_F(TacticalBattleMapTest, BattleIsFoughtOnTheMapFilesTiles)
     CSectorMapper* mapper = GetTacticalSectorMapper();
     ASSERT_NE(mapper, nullptr);
     EXPECT_GE(mapper->GetMapWidth(), MAP_SIZE);
-    EXPECT_NE(m_World->GetTacticalMapTile(MAP_SIZE - 1, MAP_SIZE - 1), nullptr);
-    EXPECT_EQ(m_World->GetTacticalMapTile(MAP_SIZE, 0), nullptr);
+    SmartPtr<CMapTileInfo> corner;
+    corner.Attach(m_World->GetTacticalMapTile(MAP_SIZE - 1, MAP_SIZE - 1));
+    EXPECT_TRUE(corner);
+    SmartPtr<CMapTileInfo> off;
+    off.Attach(m_World->GetTacticalMapTile(MAP_SIZE, 0));
+    EXPECT_FALSE(off);
     SmartPtr<CTerrainType> terrain;
     terrain.Attach(m_World->GetTacticalTileTerrainType(0, 0));
     ASSERT_TRUE(terrain);
@@ -934,7 +938,9 @@ TEST_F(TacticalBattleMapTest, MapIsReleasedAtTheBattlesEnd)
     battle->CloseBattle();
     ASSERT_NE(m_World->TacticalMapData, nullptr);
     EXPECT_EQ(m_World->TacticalMapData->GetWidth(), 0u);
-    EXPECT_EQ(m_World->GetTacticalMapTile(0, 0), nullptr);
+    SmartPtr<CMapTileInfo> first;
+    first.Attach(m_World->GetTacticalMapTile(0, 0));
+    EXPECT_FALSE(first);
     EXPECT_EQ(LoadedMapName(), "(none)");
     EXPECT_EQ(GetTacticalSectorMapper(), nullptr);
     EXPECT_EQ(m_World->GetNumWorldProps(true), 0);
@@ -943,4 +949,33 @@ TEST_F(TacticalBattleMapTest, MapIsReleasedAtTheBattlesEnd)
     EXPECT_EQ(m_World->TacticalMapData->GetWidth(), 24u);
     EXPECT_EQ(m_World->TacticalMapData->GetHeight(), 16u);
     EXPECT_TRUE(m_World->IsTacticalTileBlocked(7, 4)) << "the generic field's boulder";
+}
+
+// The field a battle falls back on when not even the generic map can be
+// read: open land of the default size, every tile free to stand on, a
+// column of start tiles for each side facing the other.
+TEST_F(TacticalBattleMapTest, OpenFieldIsLandWithAStartColumnASide)
+{
+    ASSERT_EQ(m_World->LoadNamedTacticalMap(WALLED), 1);
+    ASSERT_EQ(LayOutOpenTacticalField(*m_World), 1);
+    const CMapData& map = *m_World->TacticalMapData;
+    EXPECT_EQ(map.GetWidth(), uint32_t(DEFAULT_TACTICAL_MAP_SIZE));
+    EXPECT_EQ(map.GetHeight(), uint32_t(DEFAULT_TACTICAL_MAP_SIZE));
+    CSectorMapper* mapper = GetTacticalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    int32_t free = 0;
+    for (int32_t y = 0; y < DEFAULT_TACTICAL_MAP_SIZE; ++y) {
+        for (int32_t x = 0; x < DEFAULT_TACTICAL_MAP_SIZE; ++x) {
+            free += m_World->IsTacticalTileFreeForPlacement(x, y, mapper, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(free, DEFAULT_TACTICAL_MAP_SIZE * DEFAULT_TACTICAL_MAP_SIZE) << "the wall is gone";
+    ASSERT_EQ(map.GetAttackerStartPoints().size(), map.GetDefenderStartPoints().size());
+    EXPECT_GE(map.GetAttackerStartPoints().size(), 8u);
+    for (const CGridPoint& start : map.GetAttackerStartPoints()) {
+        EXPECT_LT(start.m_X, DEFAULT_TACTICAL_MAP_SIZE / 2);
+    }
+    for (const CGridPoint& start : map.GetDefenderStartPoints()) {
+        EXPECT_GE(start.m_X, DEFAULT_TACTICAL_MAP_SIZE / 2);
+    }
 }
