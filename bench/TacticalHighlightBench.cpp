@@ -14,6 +14,7 @@
 // gives the cave troll a radius of 1 in its own process.
 
 #include "BenchGame.h"
+#include "BenchTacticalMap.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/GridPoint.h"
@@ -34,6 +35,7 @@
 #include "game/Player/Player.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/World/TacticalMapLayout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +51,7 @@ constexpr int32_t SIDE_SIZE = 20;
 const char* const SMALL_TYPE = "Shieldbearers";
 const char* const LARGE_TYPE = "Monster_CaveTroll";
 const char* const SPELL_NAME = "Spell_Cinderburst";
+const char* const MAP_NAME = "Bench_Highlight_Field";
 
 class CHighlightBenchWorld
 {
@@ -127,10 +130,12 @@ private:
         if (m_Armies[0].size() != size_t(SIDE_SIZE) || m_Armies[1].size() != size_t(SIDE_SIZE) || !MakeMap()) {
             return Fail("the armies or the battle map could not be made");
         }
+        // A headless game has no battle map until one is made.
+        CreateTacticalMapData(*m_World);
         STacticalBattleEntry entry;
         entry.attacker = m_Armies[0].front().Get();
         entry.defender = m_Armies[1].front().Get();
-        entry.mapName = "T_Generic_01";
+        entry.mapName = MAP_NAME;
         if (StartTacticalBattle(entry) == 0) {
             return Fail("the battle did not start");
         }
@@ -192,37 +197,21 @@ private:
         return army;
     }
 
-    // The battle map: grassland everywhere, the attackers' start tiles in a
-    // block west of the centre and the defenders' in one east of it, three
-    // tiles between the two fronts (within the spell's range of four).
+    // The battle map file: grassland everywhere, the attackers' start tiles
+    // in a block west of the centre and the defenders' in one east of it,
+    // three tiles between the two fronts (within the spell's range of four).
     bool MakeMap()
     {
-        m_World->ReleaseTacticalMapData();
-        m_World->TacticalMapData = new CMapData();
-        m_World->TacticalMapData->AddRef();
-        CMapData& map = *m_World->TacticalMapData;
-        if (map.Initialize(MAP_SIZE, MAP_SIZE, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f) != 1) {
-            return false;
-        }
-        SmartPtr<CTerrainType> grass;
-        grass.Attach(FindTerrainType("Terrain_Grassland"));
-        if (!grass) {
-            return false;
-        }
-        for (uint32_t x = 0; x < uint32_t(MAP_SIZE); ++x) {
-            for (uint32_t y = 0; y < uint32_t(MAP_SIZE); ++y) {
-                if (map.ApplyTerrainTypeToTile(x, y, grass.Get(), 0, nullptr) != 1) {
-                    return false;
-                }
-            }
-        }
+        benchgame::STacticalMapFile map;
+        map.width = MAP_SIZE;
+        map.height = MAP_SIZE;
         for (int32_t y = 16; y < 48; ++y) {
             for (int32_t x = 0; x < 8; ++x) {
-                map.AddBattleStartPoint(20 + x, y, 1);
-                map.AddBattleStartPoint(31 + x, y, 0);
+                map.attackerStarts.push_back({20 + x, y});
+                map.defenderStarts.push_back({31 + x, y});
             }
         }
-        return true;
+        return m_Maps.Write(MAP_NAME, map);
     }
 
     // About one tile in twenty blocked (rocks and trees), none under a unit.
@@ -239,6 +228,7 @@ private:
         }
     }
 
+    benchgame::CTacticalMapFolder m_Maps{"highlightbench"};
     CWorld* m_World = nullptr;
     bool m_Ready = false;
     const char* m_Failure = "the game did not start";

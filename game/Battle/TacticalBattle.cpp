@@ -14,6 +14,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameTextTables.h"
+#include "game/World/TacticalMapLayout.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -231,8 +232,17 @@ void CTacticalBattle::EndBattle()
     }
     GetGamePresentation().ClearTacticalScreen();
     DeleteDestroyedTacticalUnits();
-    // The battle map's mapper goes with the battle; the next one makes its own.
+    // The battle map's objects and mapper go with the battle; the next one
+    // makes its own.
+    if (world != nullptr) {
+        ClearTacticalMapObjects(*world);
+    }
     DestroyTacticalSectorMapper();
+    // So does the map: an empty one stays for the next battle to read into.
+    // After the world's clear there is none, and none is made.
+    if (world != nullptr && world->TacticalMapData != nullptr) {
+        CreateTacticalMapData(*world);
+    }
     m_Started = 0;
     m_SetUp = 0;
     m_AutoPlay = 0;

@@ -1985,13 +1985,13 @@ public:
     // when fortified). Borrowed; null when none names one.
     const char* GenerateTacticalMapForTile(int32_t x, int32_t y, int32_t fortified, int32_t unitCount,
                                            CCity* city);
-    // Reads the named tactical map ("" is "T_Generic_01") into the world's
-    // tactical map image. 1 when read; 0 without tactical map data, for a
-    // name that is not a plain map name or a map not found.
+    // Reads the named tactical map ("" is "T_Generic_01") and lays it out as
+    // the battle map (TacticalMapLayout.h). 1 when laid out; 0 without map
+    // data, for no plain map name, a map not found, damaged or not laid out.
     int32_t LoadNamedTacticalMap(const char* name);
-    // Chooses and reads the map of a battle between the attacker's army and
-    // the defender's (or the city's), falling back to "T_Generic_01". 1 when
-    // a map was read.
+    // Chooses and lays out the map of a battle between the attacker's army
+    // and the defender's (or the city's), falling back to "T_Generic_01", and
+    // when none was chosen and that fails, to the open field. 1 when laid out.
     int32_t GenerateTacticalMap(CUnit* attacker, CUnit* defender, CCity* city);
     // The tactical map image last read, with a reference; null before.
     class CMapSaver* GetTacticalMapImage() const;

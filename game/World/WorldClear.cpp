@@ -114,6 +114,9 @@ void CWorld::Clear()
 
     NotifyWorldClearListeners(&IWorldClearListener::OnReleaseUnusedGraphics);
     DestroyWorldSectorMapper();
+    // A battle map read without a battle leaves its mapper; it goes with the
+    // game too.
+    DestroyTacticalSectorMapper();
     ReleaseMapResources();
 
     if (Listener != nullptr) {

@@ -1,30 +1,71 @@
 // The map a battle is fought on: named by what stands on the battle tile or
 // chosen from the terrain's lists by the size of the battle, then read from
-// the tactical map folders.
+// the tactical map folders and laid out as the world's battle map.
 #include "game/World/World.h"
 
+#include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeEnvironmentData.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
+#include "game/Map/MapData.h"
 #include "game/Map/MapFileLoader.h"
+#include "game/Map/MapFileRecords.h"
 #include "game/Map/MapFolders.h"
+#include "game/Map/MapImageApply.h"
 #include "game/Map/MapSaver.h"
+#include "game/Objects/Forest.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsInstance.h"
+#include "game/Objects/WorldProp.h"
+#include "game/World/TacticalMapLayout.h"
 #include "platform/os/FileSearch.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
 constexpr const char* FALLBACK_TACTICAL_MAP = "T_Generic_01";
+
+// A battle map's tiles and path sectors, in world units and tiles.
+constexpr int32_t TACTICAL_TILE_SIZE = 100;
+constexpr int32_t TACTICAL_SECTOR_SIZE = 16;
+
+// The open field's land: a tile record of category 0 with no terrain name
+// table takes the loaded terrain type of that category.
+constexpr int32_t OPEN_FIELD_CATEGORY = 0;
+constexpr int32_t OPEN_FIELD_ENVIRONMENT = 2;
+// The start columns lie this many tiles inside the west and east edges.
+constexpr int32_t OPEN_FIELD_START_INSET = 3;
+
+// Each object is told it goes (its owner too), leaves the mapper and is let go.
+template <class T>
+void DropTacticalObjects(std::vector<T*>& list, CRecursiveLock& lock, CSectorMapper* mapper)
+{
+    CRecursiveLockGuard hold(lock);
+    for (T* object : list) {
+        if (object == nullptr) {
+            continue;
+        }
+        object->RequestRemoveGraphic(true);
+        object->SetDestroyed(true, true);
+        object->SetRegistered(false);
+        if (mapper != nullptr) {
+            mapper->RemoveObject(object);
+        }
+        object->Release();
+    }
+    list.clear();
+}
 
 // The user's copy of a tactical map wins over the install's; a user copy
 // that cannot be read leaves the install's.
@@ -127,6 +168,10 @@ int32_t CWorld::LoadNamedTacticalMap(const char* name)
     if (image == nullptr) {
         return 0;
     }
+    if (LayOutTacticalMap(*this, *image) == 0) {
+        image->Release();
+        return 0;
+    }
     if (TacticalMapImage != nullptr) {
         TacticalMapImage->Release();
     }
@@ -168,6 +213,13 @@ int32_t CWorld::GenerateTacticalMap(CUnit* attacker, CUnit* defender, CCity* cit
     if (fallbackLeft && LoadNamedTacticalMap(FALLBACK_TACTICAL_MAP) != 0) {
         return 1;
     }
+    if (!fallbackLeft) {
+        // The generic map was the only choice: the battle is still fought,
+        // on open land.
+        EchoDebugMessage("WARNING: CWorld::GenerateTacticalMap: %s could not be read; the battle is fought on open land",
+                         FALLBACK_TACTICAL_MAP);
+        return LayOutOpenTacticalField(*this);
+    }
     EchoDebugMessage("ERROR: CWorld::GenerateTacticalMap FAILED to laod map: %s", FALLBACK_TACTICAL_MAP);
     return 0;
 }
@@ -178,4 +230,86 @@ CMapSaver* CWorld::GetTacticalMapImage() const
         TacticalMapImage->AddRef();
     }
     return TacticalMapImage;
+}
+
+void CreateTacticalMapData(CWorld& world)
+{
+    world.ReleaseTacticalMapData();
+    world.TacticalMapData = new CMapData();
+    world.TacticalMapData->AddRef();
+    world.TacticalMapData->SetTactical(1);
+}
+
+void ClearTacticalMapObjects(CWorld& world)
+{
+    CSectorMapper* mapper = GetTacticalSectorMapper();
+    DropTacticalObjects(world.TacticalGoodieHuts, world.GoodieHutLock, mapper);
+    DropTacticalObjects(world.TacticalForests, world.ForestLock, mapper);
+    DropTacticalObjects(world.TacticalWorldProps, world.WorldPropLock, mapper);
+    DropTacticalObjects(world.TacticalAttachedWorldProps, world.WorldPropLock, mapper);
+}
+
+int32_t LayOutTacticalMap(CWorld& world, CMapSaver& image)
+{
+    if (world.TacticalMapData == nullptr) {
+        return 0;
+    }
+    const int32_t width = image.GetTileWidth();
+    const int32_t height = image.GetTileHeight();
+    SmartPtr<CMapData> grid;
+    grid.Attach(CreateEmptyMapGrid(width, height, TACTICAL_SECTOR_SIZE, TACTICAL_SECTOR_SIZE, 1));
+    if (grid.Get() == nullptr) {
+        EchoDebugMessage("ERROR: LayOutTacticalMap: no battle map of %d x %d tiles; the map is not laid out",
+                         int(width), int(height));
+        return 0;
+    }
+    ClearTacticalMapObjects(world);
+    // Units plan their paths on the mapper, so it takes the new map's size;
+    // a mapper a caller set in place of the owned one goes too.
+    DestroyTacticalSectorMapper();
+    SetTacticalSectorMapper(nullptr);
+    if (FAILED(CreateTacticalSectorMapper(TACTICAL_TILE_SIZE, TACTICAL_SECTOR_SIZE, width, height))) {
+        return 0;   // the mapper logged the size it refused
+    }
+    CSectorMapper* mapper = GetTacticalSectorMapper();
+    image.SetApplyWindow(width, height, 0, 0);
+    grid->SetBulkEdit(1);
+    const int applied = image.ApplyToMapData(mapper, grid.Get(), 0, 1);
+    grid->SetBulkEdit(0);
+    if (applied == 0) {
+        EchoDebugMessage("ERROR: LayOutTacticalMap: the map of %d x %d tiles could not be applied",
+                         int(width), int(height));
+        DestroyTacticalSectorMapper();
+        return 0;
+    }
+    // Land paths ask whether two tiles share a continent. The tile groups
+    // and choke points of the world's analysis are left out: their search
+    // wants a map of whole sectors, which a battle map seldom is.
+    grid->ResetContinentIDs();
+    grid->GenerateContinentIDs();
+    ReleaseAndNull(world.TacticalMapData);
+    world.TacticalMapData = grid.Detach();
+    return 1;
+}
+
+int32_t LayOutOpenTacticalField(CWorld& world)
+{
+    SmartPtr<CMapSaver> image(new CMapSaver());
+    image->SetTactical(1);
+    image->SetDisplayName("Open Field");
+    const int32_t size = DEFAULT_TACTICAL_MAP_SIZE;
+    image->SetDimensions(size, size, 1, 1, size, size);
+    SMapFileTile land;
+    land.category = OPEN_FIELD_CATEGORY;
+    land.environment = OPEN_FIELD_ENVIRONMENT;
+    for (int32_t y = 0; y < size; ++y) {
+        for (int32_t x = 0; x < size; ++x) {
+            image->SetTileRecord(x, y, land);
+        }
+    }
+    for (int32_t y = size / 3; y < size - size / 3; ++y) {
+        image->AddAttackerStart(OPEN_FIELD_START_INSET, y);
+        image->AddDefenderStart(size - 1 - OPEN_FIELD_START_INSET, y);
+    }
+    return LayOutTacticalMap(world, *image.Get());
 }

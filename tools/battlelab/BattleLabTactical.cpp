@@ -13,13 +13,12 @@
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
-#include "game/Defs/Terrain/TerrainType.h"
-#include "game/Map/MapData.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/SpellDef.h"
+#include "game/World/TacticalMapLayout.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
@@ -256,39 +255,6 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
     }
     return result;
 }
-// The battle field: open land of TACTICAL_FIELD_SIZE tiles a side with
-// its own sector mapper, the attackers' start tiles in a column on the
-// left, the defenders' on the right. (The world reads a named map's file
-// but does not lay its tiles out yet.)
-constexpr int32_t TACTICAL_FIELD_SIZE = 24;
-
-bool PrepareTacticalField(CWorld& world)
-{
-    if (CreateTacticalSectorMapper(100, 16, TACTICAL_FIELD_SIZE, TACTICAL_FIELD_SIZE) != S_OK) {
-        return false;
-    }
-    world.ReleaseTacticalMapData();
-    world.TacticalMapData = new CMapData();
-    world.TacticalMapData->AddRef();
-    CMapData& map = *world.TacticalMapData;
-    if (map.Initialize(TACTICAL_FIELD_SIZE, TACTICAL_FIELD_SIZE, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f) != 1) {
-        return false;
-    }
-    SmartPtr<CTerrainType> land(new CTerrainType());
-    land->SetKeepAlive(0);
-    land->SetInternalName("OpenField", 1);
-    land->SetField("PassableByLandUnits", "1");
-    for (uint32_t x = 0; x < uint32_t(TACTICAL_FIELD_SIZE); ++x) {
-        for (uint32_t y = 0; y < uint32_t(TACTICAL_FIELD_SIZE); ++y) {
-            map.ApplyTerrainTypeToTile(x, y, land.Get(), 0, nullptr);
-        }
-    }
-    for (int32_t y = 8; y < 16; ++y) {
-        map.AddBattleStartPoint(3, y, 1);
-        map.AddBattleStartPoint(TACTICAL_FIELD_SIZE - 4, y, 0);
-    }
-    return true;
-}
 } // namespace
 
 int RunBattleLabTactical(const SBattleLabTacticalOptions& options)
@@ -303,9 +269,11 @@ int RunBattleLabTactical(const SBattleLabTacticalOptions& options)
     }
     CWorld& world = *GetWorld();
     int result = 1;
-    // An unknown map would be replaced by a generated one: the lab asks for
-    // the named map only.
-    if (!PrepareTacticalField(world) || world.LoadNamedTacticalMap(options.mapName.c_str()) == 0) {
+    // A headless game has no battle map to read into until one is made. An
+    // unknown map would be replaced by a generated one: the lab asks for the
+    // named map only.
+    CreateTacticalMapData(world);
+    if (world.LoadNamedTacticalMap(options.mapName.c_str()) == 0) {
         ReportBattleLabError("unknown tactical map " + options.mapName);
     } else {
         result = FightTactically(options, attacker, defender, world);

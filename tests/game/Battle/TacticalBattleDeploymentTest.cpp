@@ -7,6 +7,8 @@
 #include "game/Map/MapData.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/World/TacticalMapLayout.h"
+#include "tests/game/Battle/TacticalTestMap.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
 
@@ -40,6 +42,7 @@ class TacticalBattleDeploymentTest : public CArmyTestWorld
 {
 protected:
     static constexpr int32_t MAP_SIZE = 12;
+    static constexpr const char* MAP_NAME = "Test_Deployment_Field";
 
     void SetUp() override
     {
@@ -47,19 +50,14 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         m_AttackingPlayer = m_World->AddPlayer(new CPlayer());
         m_DefendingPlayer = m_World->AddPlayer(new CPlayer());
-        m_World->ReleaseTacticalMapData();
-        m_World->TacticalMapData = new CMapData();
-        m_World->TacticalMapData->AddRef();
-        CMapData& map = *m_World->TacticalMapData;
-        ASSERT_EQ(map.Initialize(MAP_SIZE, MAP_SIZE, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
-        map.AddBattleStartPoint(2, 2, 1);
-        map.AddBattleStartPoint(-1, 3, 1);
-        map.AddBattleStartPoint(2, 3, 1);
-        map.AddBattleStartPoint(2, 5, 1);
-        map.AddBattleStartPoint(2, 4, 1);
-        map.SetTileBlocked(2, 5, 1);
-        map.AddBattleStartPoint(9, 2, 0);
-        map.AddBattleStartPoint(9, 4, 0);
+        m_Map.width = MAP_SIZE;
+        m_Map.height = MAP_SIZE;
+        m_Map.attackerStarts = {{2, 2}, {-1, 3}, {2, 3}, {2, 5}, {2, 4}};
+        m_Map.blocked = {{2, 5}};
+        m_Map.defenderStarts = {{9, 2}, {9, 4}};
+        m_Maps.Write(MAP_NAME, m_Map);
+        // A headless game has no battle map until one is made.
+        CreateTacticalMapData(*m_World);
         SetGamePresentation(&m_Presentation);
     }
 
@@ -86,7 +84,7 @@ protected:
         entry.attacker = attacker;
         entry.defender = defender;
         entry.attackerAlone = alone;
-        entry.mapName = "T_Generic_01";
+        entry.mapName = MAP_NAME;
         EXPECT_EQ(StartTacticalBattle(entry), 1);
         CTacticalBattle* battle = GetTacticalBattle();
         if (battle != nullptr) {
@@ -106,6 +104,8 @@ protected:
     }
 
     CRecordingPresentation m_Presentation;
+    CTacticalTestMapFolder m_Maps;
+    STacticalTestMap m_Map;
     int32_t m_AttackingPlayer = -1;
     int32_t m_DefendingPlayer = -1;
 };
@@ -235,9 +235,9 @@ TEST_F(TacticalBattleDeploymentTest, UnitsWithoutATileStayOffTheMap)
 // of either side is placed.
 TEST_F(TacticalBattleDeploymentTest, SideWithoutStartTilesPlacesNobody)
 {
-    CMapData& map = *m_World->TacticalMapData;
-    map.SetTileBlocked(9, 2, 1);
-    map.SetTileBlocked(9, 4, 1);
+    m_Map.blocked.push_back({9, 2});
+    m_Map.blocked.push_back({9, 4});
+    m_Maps.Write(MAP_NAME, m_Map);
     UnitRef attacker = MakeFighter(m_AttackingPlayer);
     UnitRef defender = MakeFighter(m_DefendingPlayer);
     ASSERT_TRUE(attacker && defender);

@@ -1,5 +1,8 @@
 #include "game/Battle/TacticalBattle.h"
 
+#include "engine/Core/GridPoint.h"
+#include "engine/SectorMapper.h"
+#include "game/Map/MapSaver.h"
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/BattleEntry.h"
 #include "game/Battle/IBattleAIHooks.h"
@@ -20,6 +23,8 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/World/TacticalMapLayout.h"
+#include "tests/game/Battle/TacticalTestMap.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
 
@@ -27,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +46,7 @@ class TacticalBattleTest : public CArmyTestWorld
 {
 protected:
     static constexpr int32_t MAP_SIZE = 12;
+    static constexpr const char* MAP_NAME = "Test_Battle_Field";
 
     void SetUp() override
     {
@@ -51,16 +58,17 @@ protected:
         m_Defender = MakeFighter(m_DefendingPlayer);
         ASSERT_TRUE(m_Attacker && m_Defender);
 
-        m_World->ReleaseTacticalMapData();
-        m_World->TacticalMapData = new CMapData();
-        m_World->TacticalMapData->AddRef();
-        ASSERT_EQ(m_World->TacticalMapData->Initialize(MAP_SIZE, MAP_SIZE, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f),
-                  1);
-        m_World->TacticalMapData->AddBattleStartPoint(40, 2, 1);
+        STacticalTestMap map;
+        map.width = MAP_SIZE;
+        map.height = MAP_SIZE;
+        map.attackerStarts.push_back({40, 2});
         for (int32_t y = 2; y < 6; ++y) {
-            m_World->TacticalMapData->AddBattleStartPoint(2, y, 1);
-            m_World->TacticalMapData->AddBattleStartPoint(9, y, 0);
+            map.attackerStarts.push_back({2, y});
+            map.defenderStarts.push_back({9, y});
         }
+        m_Maps.Write(MAP_NAME, map);
+        // A headless game has no battle map until one is made.
+        CreateTacticalMapData(*m_World);
     }
 
     void TearDown() override
@@ -86,7 +94,7 @@ protected:
         STacticalBattleEntry entry;
         entry.attacker = m_Attacker.Get();
         entry.defender = m_Defender.Get();
-        entry.mapName = "T_Generic_01";
+        entry.mapName = MAP_NAME;
         return entry;
     }
 
@@ -114,6 +122,7 @@ protected:
 
     static int32_t LiveTacticalUnits() { return GetManagedObjectCount(MANAGED_LIST_TACTICAL_UNITS); }
 
+    CTacticalTestMapFolder m_Maps;
     int32_t m_AttackingPlayer = -1;
     int32_t m_DefendingPlayer = -1;
     UnitRef m_Attacker;
@@ -293,25 +302,16 @@ TEST_F(TacticalBattleTest, ResultsCarryThePendingBattlesId)
     EXPECT_EQ(battle->GetResults()->GetBattleId(), 42);
 }
 
-// A battle without a map to fight on, or on a map of no tiles that no
-// sector mapper can be made for, is not opened at all.
+// A battle without a battle map to read its map into is not opened at all.
 TEST_F(TacticalBattleTest, FailedMapOpensNoBattle)
 {
-    for (const bool emptyMap : {false, true}) {
-        SCOPED_TRACE(emptyMap ? "a map of no tiles" : "no map");
-        m_World->ReleaseTacticalMapData();
-        if (emptyMap) {
-            m_World->TacticalMapData = new CMapData();
-            m_World->TacticalMapData->AddRef();
-        }
-        CTestLog log;
-        EXPECT_EQ(StartTacticalBattle(Entry()), 0);
-        EXPECT_GE(log.Count("ERROR: StartTacticalBattle: "), 1u);
-        EXPECT_EQ(log.Count("ERROR: StartTacticalBattle: no sector mapper"), emptyMap ? 1u : 0u);
-        EXPECT_EQ(GetTacticalSectorMapper(), nullptr);
-        const CTacticalBattle* battle = GetTacticalBattle();
-        EXPECT_TRUE(battle == nullptr || battle->IsSetUp() == 0);
-    }
+    m_World->ReleaseTacticalMapData();
+    CTestLog log;
+    EXPECT_EQ(StartTacticalBattle(Entry()), 0);
+    EXPECT_EQ(log.Count("ERROR: StartTacticalBattle: no tactical map could be read"), 1u);
+    EXPECT_EQ(GetTacticalSectorMapper(), nullptr);
+    const CTacticalBattle* battle = GetTacticalBattle();
+    EXPECT_TRUE(battle == nullptr || battle->IsSetUp() == 0);
 }
 
 // The world's clear takes down a running battle: its units are freed and
@@ -532,7 +532,9 @@ TEST_F(TacticalBattleTest, SpellServicesAnswerFromTheBattle)
     ASSERT_NE(battle, nullptr);
     ASSERT_EQ(battle->GetUnits().size(), 2u);
     CTacticalUnit* attacker = battle->GetUnits()[0];
-    CMapData& map = *m_World->TacticalMapData;
+    // Held: the battle's end lets go of its map.
+    const SmartPtr<CMapData> held(m_World->TacticalMapData);
+    CMapData& map = *held.Get();
 
     SmartPtr<CTerrainType> grass(new CTerrainType());
     grass->SetKeepAlive(0);
@@ -733,4 +735,247 @@ TEST_F(TacticalBattleTest, PendingTacticalEntryIsFoughtOnTheMap)
     battle->CloseBattle();
     EXPECT_EQ(entry->IsFinished(), 1);
     ClearPendingBattles();
+}
+
+namespace
+{
+// A live game whose battles are fought on map files of the test's own: a
+// 12 x 12 field split by a wall along column 5 with a gap in the last row,
+// the attacker starting west of it, the defender east.
+class TacticalBattleMapTest : public CArmyTestWorld
+{
+protected:
+    static constexpr int32_t MAP_SIZE = 12;
+    static constexpr int32_t WALL_X = 5;
+    static constexpr int32_t GAP_Y = MAP_SIZE - 1;
+    static constexpr const char* WALLED = "Test_Walled_Field";
+
+    void SetUp() override
+    {
+        CArmyTestWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        const int32_t attacking = m_World->AddPlayer(new CPlayer());
+        const int32_t defending = m_World->AddPlayer(new CPlayer());
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y));
+        m_Attacker = MakeUnit(attacking, x, y);
+        ASSERT_TRUE(FindOpenRow(x, y));
+        m_Defender = MakeUnit(defending, x, y);
+        ASSERT_TRUE(m_Attacker && m_Defender);
+        STacticalTestMap map;
+        map.attackerStarts = {{2, 2}};
+        map.defenderStarts = {{9, 2}};
+        for (int32_t wallY = 0; wallY < GAP_Y; ++wallY) {
+            map.blocked.push_back({WALL_X, wallY});
+        }
+        m_Maps.Write(WALLED, map);
+        CreateTacticalMapData(*m_World);
+    }
+
+    void TearDown() override
+    {
+        if (CTacticalBattle* battle = GetTacticalBattle()) {
+            battle->Reset();
+        }
+        m_Attacker.Reset();
+        m_Defender.Reset();
+        CArmyTestWorld::TearDown();
+    }
+
+    CTacticalBattle* Started(const char* mapName)
+    {
+        STacticalBattleEntry entry;
+        entry.attacker = m_Attacker.Get();
+        entry.defender = m_Defender.Get();
+        entry.mapName = mapName;
+        EXPECT_EQ(StartTacticalBattle(entry), 1);
+        CTacticalBattle* battle = GetTacticalBattle();
+        if (battle != nullptr) {
+            battle->StartBattle();
+        }
+        return battle;
+    }
+
+    std::string LoadedMapName() const
+    {
+        SmartPtr<CMapSaver> image;
+        image.Attach(m_World->GetTacticalMapImage());
+        return image.Get() != nullptr ? image->GetDisplayName() : std::string("(none)");
+    }
+
+    CTacticalTestMapFolder m_Maps;
+    UnitRef m_Attacker;
+    UnitRef m_Defender;
+};
+}
+
+// The map file's tiles are the battle's: its size sizes the grid and the
+// mapper, its terrain answers the tile queries, its blocked tiles refuse
+// placement and its start tiles place the units.
+TEST_F(TacticalBattleMapTest, BattleIsFoughtOnTheMapFilesTiles)
+{
+    CTacticalBattle* battle = Started(WALLED);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(m_World->TacticalMapData, nullptr);
+    EXPECT_EQ(m_World->TacticalMapData->GetWidth(), uint32_t(MAP_SIZE));
+    EXPECT_EQ(m_World->TacticalMapData->GetHeight(), uint32_t(MAP_SIZE));
+    EXPECT_EQ(m_World->TacticalMapData->IsTactical(), 1);
+    EXPECT_EQ(battle->GetWidth(), MAP_SIZE);
+    CSectorMapper* mapper = GetTacticalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    EXPECT_GE(mapper->GetMapWidth(), MAP_SIZE);
+    SmartPtr<CMapTileInfo> corner;
+    corner.Attach(m_World->GetTacticalMapTile(MAP_SIZE - 1, MAP_SIZE - 1));
+    EXPECT_TRUE(corner);
+    SmartPtr<CMapTileInfo> off;
+    off.Attach(m_World->GetTacticalMapTile(MAP_SIZE, 0));
+    EXPECT_FALSE(off);
+    SmartPtr<CTerrainType> terrain;
+    terrain.Attach(m_World->GetTacticalTileTerrainType(0, 0));
+    ASSERT_TRUE(terrain);
+    EXPECT_STREQ(terrain->GetInternalName(), "Terrain_Grassland");
+
+    struct SCase { const char* name; int32_t x; int32_t y; bool blocked; bool free; };
+    const SCase cases[] = {
+        {"wall", WALL_X, 3, true, false},
+        {"wall's first tile", WALL_X, 0, true, false},
+        {"gap", WALL_X, GAP_Y, false, true},
+        {"beside the wall", WALL_X - 1, 3, false, true},
+        {"off the map", MAP_SIZE, 3, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m_World->IsTacticalTileBlocked(c.x, c.y), c.blocked);
+        EXPECT_EQ(m_World->IsTacticalTileFreeForPlacement(c.x, c.y, mapper, 0), c.free);
+    }
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    CTacticalUnit& attacker = *battle->GetUnits()[0];
+    EXPECT_EQ(attacker.CBasicGameObject::GetTileX(), 2);
+    EXPECT_EQ(attacker.CBasicGameObject::GetTileY(), 2);
+    EXPECT_EQ(attacker.CanEnterTile(WALL_X, 3), 0);
+    EXPECT_EQ(attacker.CanEnterTile(WALL_X - 1, 3), 1);
+}
+
+// A path across the wall goes round it, through the gap, and never steps on
+// a blocked tile.
+TEST_F(TacticalBattleMapTest, PathsGoRoundTheMapsBlockedTiles)
+{
+    CTacticalBattle* battle = Started(WALLED);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->GetUnits().size(), 2u);
+    CTacticalUnit& attacker = *battle->GetUnits()[0];
+    CTacticalUnit& defender = *battle->GetUnits()[1];
+    defender.SetTilePosition(10, 0, 0.0f, 0.0f, false);
+    attacker.SetTilePosition(2, 2, 0.0f, 0.0f, false);
+    attacker.SetMovesLeft(40);
+    ASSERT_EQ(attacker.SetPathToTile(8, 4), 1);
+    const std::deque<CGridPoint>& path = attacker.GetPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back(), CGridPoint(8, 4));
+    for (const CGridPoint& step : path) {
+        EXPECT_FALSE(m_World->IsTacticalTileBlocked(step.m_X, step.m_Y)) << step.m_X << "," << step.m_Y;
+    }
+    EXPECT_NE(std::find(path.begin(), path.end(), CGridPoint(WALL_X, GAP_Y)), path.end()) << "through the gap";
+}
+
+// A damaged or truncated map file is refused with an error, the map read
+// before stays; a battle that names it is fought on the map chosen for its
+// tile instead.
+TEST_F(TacticalBattleMapTest, BrokenMapFileFallsBackToTheChosenMap)
+{
+    const std::string good = CTacticalTestMapFolder::MapText(STacticalTestMap());
+    struct SCase { const char* name; std::string text; };
+    const SCase cases[] = {
+        {"cut in the middle", good.substr(0, good.size() / 2)},
+        {"tiles run past the end",
+         "<OrvaneMap><MapTileWidth>4</MapTileWidth><MapTileHeight>4</MapTileHeight>"
+         "<TileData>40,0,2,55.0,0,0,-1</TileData></OrvaneMap>"},
+        {"no tiles", "<OrvaneMap><MapTileWidth>4</MapTileWidth><MapTileHeight>4</MapTileHeight></OrvaneMap>"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_World->LoadNamedTacticalMap(WALLED), 1);
+        m_Maps.WriteText("Test_Broken_Field", c.text);
+        {
+            CTestLog log;
+            EXPECT_EQ(m_World->LoadNamedTacticalMap("Test_Broken_Field"), 0);
+            EXPECT_GE(log.Count("ERROR: "), 1u);
+        }
+        EXPECT_EQ(m_World->TacticalMapData->GetWidth(), uint32_t(MAP_SIZE)) << "the walled field stays";
+        EXPECT_TRUE(m_World->IsTacticalTileBlocked(WALL_X, 0));
+
+        CTacticalBattle* battle = Started("Test_Broken_Field");
+        ASSERT_NE(battle, nullptr);
+        EXPECT_EQ(battle->IsStarted(), 1);
+        EXPECT_EQ(battle->GetUnits().size(), 2u);
+        EXPECT_GT(m_World->TacticalMapData->GetWidth(), 0u);
+        EXPECT_NE(LoadedMapName(), "(none)");
+        battle->Reset();
+    }
+}
+
+// The battle's end drops its map, its props and its mapper: an empty grid
+// stays for the next battle to read its own map into. A map read over
+// another drops the other's props too.
+TEST_F(TacticalBattleMapTest, MapIsReleasedAtTheBattlesEnd)
+{
+    STacticalTestMap field;
+    field.attackerStarts = {{2, 2}};
+    field.defenderStarts = {{9, 2}};
+    std::string propped = CTacticalTestMapFolder::MapText(field);
+    propped.insert(propped.find("</OrvaneMap>"),
+                   "\t<MapObjectData>3,3,4,Prop_Standing_Stone,WorldProp,9,0,-1,-1,1,1.500000,1</MapObjectData>\n");
+    m_Maps.WriteText("Test_Propped_Field", propped);
+    const int32_t worldProps = m_World->GetNumWorldProps(false);
+    ASSERT_EQ(m_World->LoadNamedTacticalMap("Test_Propped_Field"), 1);
+    EXPECT_EQ(m_World->GetNumWorldProps(true), 1);
+    EXPECT_EQ(m_World->GetNumWorldProps(false), worldProps) << "not on the world map";
+    CTacticalBattle* battle = Started("Test_Propped_Field");
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(m_World->GetNumWorldProps(true), 1) << "the map read again has its prop once";
+    EXPECT_EQ(battle->AutoResolve(), 1);
+    battle->CloseBattle();
+    ASSERT_NE(m_World->TacticalMapData, nullptr);
+    EXPECT_EQ(m_World->TacticalMapData->GetWidth(), 0u);
+    SmartPtr<CMapTileInfo> first;
+    first.Attach(m_World->GetTacticalMapTile(0, 0));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(LoadedMapName(), "(none)");
+    EXPECT_EQ(GetTacticalSectorMapper(), nullptr);
+    EXPECT_EQ(m_World->GetNumWorldProps(true), 0);
+
+    ASSERT_EQ(m_World->LoadNamedTacticalMap("T_Generic_01"), 1);
+    EXPECT_EQ(m_World->TacticalMapData->GetWidth(), 24u);
+    EXPECT_EQ(m_World->TacticalMapData->GetHeight(), 16u);
+    EXPECT_TRUE(m_World->IsTacticalTileBlocked(7, 4)) << "the generic field's boulder";
+}
+
+// The field a battle falls back on when not even the generic map can be
+// read: open land of the default size, every tile free to stand on, a
+// column of start tiles for each side facing the other.
+TEST_F(TacticalBattleMapTest, OpenFieldIsLandWithAStartColumnASide)
+{
+    ASSERT_EQ(m_World->LoadNamedTacticalMap(WALLED), 1);
+    ASSERT_EQ(LayOutOpenTacticalField(*m_World), 1);
+    const CMapData& map = *m_World->TacticalMapData;
+    EXPECT_EQ(map.GetWidth(), uint32_t(DEFAULT_TACTICAL_MAP_SIZE));
+    EXPECT_EQ(map.GetHeight(), uint32_t(DEFAULT_TACTICAL_MAP_SIZE));
+    CSectorMapper* mapper = GetTacticalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    int32_t free = 0;
+    for (int32_t y = 0; y < DEFAULT_TACTICAL_MAP_SIZE; ++y) {
+        for (int32_t x = 0; x < DEFAULT_TACTICAL_MAP_SIZE; ++x) {
+            free += m_World->IsTacticalTileFreeForPlacement(x, y, mapper, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(free, DEFAULT_TACTICAL_MAP_SIZE * DEFAULT_TACTICAL_MAP_SIZE) << "the wall is gone";
+    ASSERT_EQ(map.GetAttackerStartPoints().size(), map.GetDefenderStartPoints().size());
+    EXPECT_GE(map.GetAttackerStartPoints().size(), 8u);
+    for (const CGridPoint& start : map.GetAttackerStartPoints()) {
+        EXPECT_LT(start.m_X, DEFAULT_TACTICAL_MAP_SIZE / 2);
+    }
+    for (const CGridPoint& start : map.GetDefenderStartPoints()) {
+        EXPECT_GE(start.m_X, DEFAULT_TACTICAL_MAP_SIZE / 2);
+    }
 }

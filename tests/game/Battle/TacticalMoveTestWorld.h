@@ -10,6 +10,8 @@
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/World/TacticalMapLayout.h"
+#include "tests/game/Battle/TacticalTestMap.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/Spells/SpellTestSupport.h"
 
@@ -42,24 +44,26 @@ protected:
         m_Defender = MakeUnit(defending, x, y);
         ASSERT_TRUE(m_Attacker && m_Defender);
 
-        m_World->ReleaseTacticalMapData();
-        m_World->TacticalMapData = new CMapData();
-        m_World->TacticalMapData->AddRef();
-        CMapData& map = *m_World->TacticalMapData;
-        ASSERT_EQ(map.Initialize(MAP_SIZE, MAP_SIZE, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
-        map.AddBattleStartPoint(2, 2, 1);
-        map.AddBattleStartPoint(9, 2, 0);
+        STacticalTestMap field;
+        field.width = MAP_SIZE;
+        field.height = MAP_SIZE;
+        field.attackerStarts = {{2, 2}};
+        field.defenderStarts = {{9, 2}};
+        m_Maps.Write("Test_Move_Field", field);
+        // A headless game has no battle map until one is made.
+        CreateTacticalMapData(*m_World);
 
         STacticalBattleEntry entry;
         entry.attacker = m_Attacker.Get();
         entry.defender = m_Defender.Get();
-        entry.mapName = "T_Generic_01";
+        entry.mapName = "Test_Move_Field";
         ASSERT_EQ(StartTacticalBattle(entry), 1);
         m_Battle = GetTacticalBattle();
         ASSERT_NE(m_Battle, nullptr);
         m_Battle->StartBattle();
         ASSERT_EQ(m_Battle->GetUnits().size(), 2u);
         ASSERT_NE(GetTacticalSectorMapper(), nullptr);
+        CMapData& map = *m_World->TacticalMapData;
 
         SmartPtr<CTerrainType> land(new CTerrainType());
         land->SetKeepAlive(0);
@@ -136,5 +140,6 @@ protected:
     UnitRef m_Attacker;
     UnitRef m_Defender;
     std::vector<UnitRef> m_Extra;
+    CTacticalTestMapFolder m_Maps;
     CTacticalBattle* m_Battle = nullptr;
 };

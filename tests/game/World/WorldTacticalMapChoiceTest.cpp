@@ -6,6 +6,7 @@
 #include "game/Map/MapDataDefClasses.h"
 #include "game/Map/MapSaver.h"
 #include "game/Objects/Unit.h"
+#include "game/World/TacticalMapLayout.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "../../engine/Core/TestLog.h"
 #include "../../platform/os/ScratchFolder.h"
@@ -26,8 +27,7 @@ protected:
         WorldTest::SetUp();
         RegisterMapDataDefClasses();
         RegisterDataDefTypes();
-        m_World->TacticalMapData = new CMapData();
-        m_World->TacticalMapData->AddRef();
+        CreateTacticalMapData(*m_World);
     }
 
     std::string LoadedMapName() const
@@ -66,7 +66,7 @@ TEST_F(WorldTacticalMapTest, NamedMapsAreReadByPlainNameOnly)
         SCOPED_TRACE(c.name);
         CTestLog log;
         EXPECT_EQ(m_World->LoadNamedTacticalMap(c.name), c.loaded);
-        EXPECT_EQ(log.Count("ERROR: "), c.errors);
+        EXPECT_EQ(log.Count("ERROR: "), c.errors) << log.Read();
     }
     EXPECT_EQ(LoadedMapName(), "Generic Field");
 
