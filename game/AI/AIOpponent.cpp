@@ -1,3 +1,90 @@
 #include "game/AI/AIOpponent.h"
 
+#include "game/AI/AIDifficultyLevel.h"
+#include "game/AI/AIGamePhase.h"
+#include "game/AI/AIMilitaryPolicy.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/UnitType.h"
+
+#include <algorithm>
+
 CAIOpponent::CAIOpponent() = default;
+
+CAIOpponent::~CAIOpponent()
+{
+    ReleaseTurnState();
+    for (CUnitType* type : m_RecordUnitTypes) {
+        type->Release();
+    }
+    m_RecordUnitTypes.clear();
+}
+
+void CAIOpponent::ReleaseTurnState()
+{
+    if (m_GamePhase != nullptr) {
+        m_GamePhase->Release();
+        m_GamePhase = nullptr;
+    }
+    if (m_MilitaryPolicy != nullptr) {
+        m_MilitaryPolicy->Release();
+        m_MilitaryPolicy = nullptr;
+    }
+}
+
+void CAIOpponent::SetFaction(CFactionConfig* faction, int32_t fullSetUp)
+{
+    CAIFaction::SetFaction(faction, fullSetUp);
+    m_FactionName = faction != nullptr ? faction->GetShortName() : std::string();
+}
+
+int32_t CAIOpponent::GetUnitCountByRole(int32_t role) const
+{
+    return role >= 1 && role <= ROLE_COUNT ? m_UnitsByRole[size_t(role - 1)] : 0;
+}
+
+void CAIOpponent::SetUnitCountByRole(int32_t role, int32_t count)
+{
+    if (role >= 1 && role <= ROLE_COUNT) {
+        m_UnitsByRole[size_t(role - 1)] = count;
+    }
+}
+
+int32_t CAIOpponent::GetIntelligenceLevel() const
+{
+    // Worked from the level each time: a loaded game or a changed level
+    // never keeps a stale figure.
+    return int32_t(GetAIIntelligenceFactor() * 10.0f);
+}
+
+void CAIOpponent::SetTalkTopic(int32_t topic, const char* subject)
+{
+    if (topic <= 0 || topic >= TALK_TOPIC_COUNT) {
+        return;
+    }
+    m_TalkTopics[size_t(topic)] = 1;
+    m_TalkSubjects[size_t(topic)] = subject != nullptr ? subject : "";
+}
+
+int32_t CAIOpponent::IsTalkTopicSet(int32_t topic) const
+{
+    return topic > 0 && topic < TALK_TOPIC_COUNT ? m_TalkTopics[size_t(topic)] : 0;
+}
+
+const char* CAIOpponent::GetTalkTopicSubject(int32_t topic) const
+{
+    return topic > 0 && topic < TALK_TOPIC_COUNT ? m_TalkSubjects[size_t(topic)].c_str() : "";
+}
+
+void CAIOpponent::SetCurrentTalkTopic(int32_t topic)
+{
+    m_CurrentTalkTopic = topic > 0 && topic < TALK_TOPIC_COUNT ? topic : 0;
+}
+
+void CAIOpponent::AddRecordUnitType(CUnitType* type)
+{
+    if (type == nullptr || std::find(m_RecordUnitTypes.begin(), m_RecordUnitTypes.end(), type) != m_RecordUnitTypes.end()) {
+        return;
+    }
+    type->AddRef();
+    m_RecordUnitTypes.push_back(type);
+}
