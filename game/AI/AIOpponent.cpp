@@ -3,7 +3,6 @@
 #include "game/AI/AIDifficultyLevel.h"
 #include "game/AI/AIGamePhase.h"
 #include "game/AI/AIMilitaryPolicy.h"
-#include "game/Defs/FactionConfig.h"
 #include "game/Defs/UnitType.h"
 
 #include <algorithm>
@@ -29,12 +28,6 @@ void CAIOpponent::ReleaseTurnState()
         m_MilitaryPolicy->Release();
         m_MilitaryPolicy = nullptr;
     }
-}
-
-void CAIOpponent::SetFaction(CFactionConfig* faction, int32_t fullSetUp)
-{
-    CAIFaction::SetFaction(faction, fullSetUp);
-    m_FactionName = faction != nullptr ? faction->GetShortName() : std::string();
 }
 
 int32_t CAIOpponent::GetUnitCountByRole(int32_t role) const

@@ -11,7 +11,6 @@
 
 class CTechData;
 class CUnitType;
-class CFactionConfig;
 
 // A full computer opponent: a major faction that the computer plays.
 class CAIOpponent : public CAIFaction
@@ -106,9 +105,6 @@ public:
     // An archive older than the first-turn flag: the game counts the first
     // turn done when it was saved past turn 1.
     void OnGameLoaded() override;
-    // The player's faction, then its short name kept for the talk.
-    void SetFaction(CFactionConfig* faction, int32_t fullSetUp) override;
-    const char* GetFactionShortName() const { return m_FactionName.c_str(); }
 
     // The turn: the first-turn steps once (OnFirstTurn, ClassifyUnitTypes,
     // GrantDifficultyStartBonuses, then the flag), then RunTurnSteps.
@@ -188,7 +184,6 @@ private:
     std::array<int32_t, TALK_TOPIC_COUNT> m_TalkTopics{};
     std::array<std::string, TALK_TOPIC_COUNT> m_TalkSubjects;
     int32_t m_CurrentTalkTopic = 0;
-    std::string m_FactionName;
     std::array<int32_t, ROLE_COUNT> m_UnitsByRole{};
     // 0 not yet, 1 done, -1 unknown (an archive older than the flag).
     int32_t m_FirstTurnDone = 0;
