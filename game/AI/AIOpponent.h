@@ -124,6 +124,9 @@ public:
     // are cleared, "AI-ERROR: AI Player was not able to move all of its
     // units." is logged and the turn ends without a request.
     void MoveAllUnitsAndEndTurn() override;
+    // The wait itself: armed for the frames' checks; onTurnThread also
+    // sleeps until they end it (END_TURN_WAIT_MS at most).
+    void WaitForUnitMoves(bool onTurnThread);
     // The frame step's check on the game thread; 1 while the wait goes on.
     int32_t CheckEndOfTurnMoves() override;
     // Steps others fill; empty here.

@@ -91,10 +91,15 @@ void CAIOpponent::MoveAllUnitsAndEndTurn()
     }
     const CWorld* world = GetWorld();
     // On the game thread (inline turns, a networked host) nothing may wait
-    // here: the frames that move the units are the same thread's. They
-    // check a set number of times, so the same seed plays the same game.
-    const bool onTurnThread = world != nullptr && !world->IsInlineTurnProcessing() && world->AIThread != nullptr &&
-                              !GetGameContext().IsMultiplayer();
+    // here: the frames that move the units are the same thread's.
+    WaitForUnitMoves(world != nullptr && !world->IsInlineTurnProcessing() && world->AIThread != nullptr &&
+                     !GetGameContext().IsMultiplayer());
+}
+
+void CAIOpponent::WaitForUnitMoves(bool onTurnThread)
+{
+    // Inline, the frames check a set number of times, so the same seed
+    // plays the same game.
     std::unique_lock<std::mutex> hold(m_EndTurnLock);
     m_EndTurnFramesLeft = END_TURN_WAIT_FRAMES;
     m_EndTurnCountsFrames = !onTurnThread;

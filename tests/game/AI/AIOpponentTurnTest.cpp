@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -342,4 +345,32 @@ TEST_F(AIOpponentTurn, OwnRecordPartByVersion)
         EXPECT_EQ(record.unitTypeNames.size(), c.current ? 1u : 0u);
         EXPECT_EQ(reader.ReadInt32(), 0x5EED);
     }
+}
+
+// On a turn thread the wait sleeps until a frame's check finds the units
+// stopped, however many frames that takes; it is not counted down.
+TEST_F(AIOpponentTurn, TurnThreadWaitsForTheFramesSignal)
+{
+    auto opponent = MakeOpponent();
+    opponent->SetUnitsMoving(1);
+    std::atomic<bool> done{false};
+    std::thread turn([&] {
+        opponent->WaitForUnitMoves(true);
+        done = true;
+    });
+    // The frames run on; the wait goes on past the inline frame count.
+    int32_t frames = 0;
+    while (opponent->CheckEndOfTurnMoves() == 0 && frames < 100000) {
+        ++frames;   // not armed yet
+        std::this_thread::yield();
+    }
+    for (int32_t frame = 0; frame < CAIOpponent::END_TURN_WAIT_FRAMES + 10; ++frame) {
+        EXPECT_EQ(opponent->CheckEndOfTurnMoves(), 1);
+    }
+    EXPECT_FALSE(done.load());
+    opponent->SetUnitsMoving(0);
+    EXPECT_EQ(opponent->CheckEndOfTurnMoves(), 0);
+    turn.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(opponent->WantsToEndTurn(), 1);
 }
