@@ -173,6 +173,43 @@ public:
     // ---- The debug display's line about a unit's goal (AISkeletonGoals.cpp) ----
     void DescribeUnitGoal(const CUnit* unit, std::string& outText) const;
 
+    // ---- The sovereign's strategic spells (AISkeletonStrategicSpells.cpp);
+    // game thread (the player's frame step) ----
+    // Once in each turn, on the first frame step of the turn (every frame
+    // would tie the casts to the frame rate): CastStrategicSpells. 0 on the
+    // other frames and without a world.
+    int32_t UpdateAI() override;
+    // Every strategic spell of the list, in order, that the player can pay
+    // the shards of and the sovereign may cast now, is cast where its class
+    // and target type lead (ChooseStrategicCast), posted through the
+    // sovereign. 1 when a defensive cast other than the escape home, or a
+    // city booster, was requested; else 0 (and without a sovereign).
+    int32_t CastStrategicSpells();
+    // Where a chosen cast goes and its strength (half the mana cost for a
+    // city booster, else 0); counts: a cast that makes the answer 1.
+    struct SStrategicCastTarget
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        float strength = 0.0f;
+        bool counts = false;
+    };
+    // Offensive (no target type, enemy territory or city): the enemy city
+    // nearest to the sovereign, valid, on roll(100) of 1; at an enemy unit:
+    // the nearest, valid, on roll(25) of 1. Defensive: ChooseDefensiveCast.
+    // A city booster: on roll(10) of 1, the own city nearest to the
+    // sovereign, valid and without the spell. Whether to cast.
+    bool ChooseStrategicCast(const class CWorld& world, const CSpellDef& spell, const CUnit& sovereign,
+                             SStrategicCastTarget& out) const;
+    // On itself: on the sovereign (valid) without the spell on roll(20) of
+    // 1; a transport spell instead takes it home to the capital when an
+    // enemy stronger than it is within 4 tiles off its own land. On a
+    // friendly unit: the sovereign, valid, without it, roll(10) of 1. On a
+    // champion: the strongest, valid, without it, roll(100) of 1. On a
+    // friendly city: the capital, valid, without it.
+    bool ChooseDefensiveCast(const class CWorld& world, const CSpellDef& spell, const CUnit& sovereign,
+                             SStrategicCastTarget& out) const;
+
     // ---- Decision notes (AISkeletonDecisions.cpp) ----
     // Each decision the player takes (research, improvement, training, rush,
     // perk, item, city bonus, start bonus) is noted here: logged as
@@ -180,6 +217,8 @@ public:
     // takes the notes (autoplay --report ai). Any thread; the notes have
     // their own lock.
     void NoteDecision(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // At most this many notes are kept; a new one drops the oldest.
+    static constexpr size_t MAX_DECISION_NOTES = 1024;
     // The notes kept since the last call, oldest first; the list is emptied.
     std::vector<std::string> TakeDecisionNotes();
 
@@ -191,6 +230,7 @@ private:
     std::string m_PersonalityName;
     CAIPersonality* m_Personality = nullptr;         // one reference
     CAIDifficultyLevel* m_DifficultyLevel = nullptr;   // one reference
+    int32_t m_StrategicSpellTurn = -1;   // the turn of the last casts; game thread
     std::mutex m_DecisionLock;
     std::vector<std::string> m_DecisionNotes;           // under m_DecisionLock
 };

@@ -19,6 +19,10 @@ void CAISkeleton::NoteDecision(const char* format, ...)
     const char* sovereign = GetSovereignName();
     EchoDebugMessage("AI %s: %s", sovereign[0] != '\0' ? sovereign : GetName(), text);
     std::lock_guard<std::mutex> hold(m_DecisionLock);
+    // A game that no report reads keeps only the latest notes.
+    if (m_DecisionNotes.size() >= MAX_DECISION_NOTES) {
+        m_DecisionNotes.erase(m_DecisionNotes.begin());
+    }
     m_DecisionNotes.emplace_back(text);
 }
 

@@ -64,6 +64,7 @@ CAIOpponent::STrainingInputs CAIOpponent::GatherTrainingInputs()
     inputs.gold = GetGold();
     inputs.income = GetGoldPerTurn();
     inputs.unitCount = GetNumUnits();
+    inputs.goodCitySite = HasGoodCitySiteNearSovereign() != 0;
     return inputs;
 }
 

@@ -142,6 +142,9 @@ public:
     virtual void OnGameLoaded();
     virtual bool IsAI() const { return false; }
     virtual int32_t UpdateAI() { return 0; }
+    // A computer player waiting for its units' moves before its turn ends
+    // checks them here once a frame: 1 while the wait holds the turn open.
+    virtual int32_t CheckEndOfTurnMoves() { return 0; }
     virtual void UpdateAIDiplomacy() {}
     virtual const char* GetAIStatusText() const { return nullptr; }
     virtual CAIDifficultyLevel* GetDifficultyLevel() const { return nullptr; }
@@ -763,9 +766,10 @@ public:
     // Selects the next unit of the unit list after the given one (wrapping)
     // that can move on its own account; 1 when one was selected.
     int32_t SelectNextMovableUnit(CUnit* unit);
-    // Until computer players plan their turns, one that is not done asks for
-    // the end of its turn at once (its frame step, run before
-    // ProcessUnitOrders).
+    // A computer player's frame step, run before ProcessUnitOrders: its
+    // UpdateAI, its end-of-turn check (CheckEndOfTurnMoves); then, unless
+    // that holds the turn open, one that is not done asks for the end of its
+    // turn.
     void RunComputerPlayerFrame();
     int32_t GetBusyCount() const { return m_BusyCount; }
     uint32_t GetAwaitingOrdersCount() const;

@@ -491,8 +491,12 @@ void CPlayer::RunComputerPlayerFrame()
         return;
     }
     UpdateAI();
-    // A computer player moves no unit of its own yet: whatever turn it is in
-    // is over at once, whether or not it is the local player.
+    // A player still waiting for its units' moves ends its turn itself.
+    if (CheckEndOfTurnMoves() != 0) {
+        return;
+    }
+    // Otherwise whatever turn it is in is over at once, whether or not it is
+    // the local player: the units' orders end it through the requests.
     if (m_TurnEnded == 0) {
         SetWantsToEndTurn(1);
         RequestNewTurn();

@@ -1327,6 +1327,20 @@ public:
     // index i, TurnSeeds[2 i] seeds its turn and TurnSeeds[2 i + 1] its
     // turn steps. Written before the thread is woken, read after.
     std::vector<uint32_t> TurnSeeds;
+
+    // ---- Turn profile (WorldAIThread.cpp): the last RunBetweenTurns timed
+    // by its phases, in milliseconds, for the developer programs. Written by
+    // whichever thread runs it, read by any under TurnProfileLock. ----
+    struct STurnProfile
+    {
+        double autosaveMs = 0.0;
+        double computerPlayersMs = 0.0;
+        double turnStepsMs = 0.0;
+        double worldStepsMs = 0.0;
+    };
+    STurnProfile GetLastTurnProfile() const;
+    mutable std::mutex TurnProfileLock;
+    STurnProfile LastTurnProfile;   // under TurnProfileLock
     // ==== End of turn flow ====
 
     // ==== The world's remaining rules ====

@@ -307,8 +307,24 @@ void CWorld::StartAITurns()
     }
 }
 
+namespace
+{
+double MillisecondsSince(int64_t start)
+{
+    return double(platform::GetPerformanceCounter() - start) * 1000.0 / double(platform::GetPerformanceFrequency());
+}
+} // namespace
+
+CWorld::STurnProfile CWorld::GetLastTurnProfile() const
+{
+    std::lock_guard<std::mutex> hold(TurnProfileLock);
+    return LastTurnProfile;
+}
+
 int32_t CWorld::RunBetweenTurns(CThread* thread)
 {
+    STurnProfile profile;
+    int64_t phaseStart = platform::GetPerformanceCounter();
     {
         // The autosave must see no handler change the world under it: the
         // delivery of events is held off while it runs. Inline, this runs
@@ -325,8 +341,12 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
         CRecursiveLockGuard turn(TurnLock);
         GetTurnFlowServices().Autosave();
     }
+    profile.autosaveMs = MillisecondsSince(phaseStart);
+    phaseStart = platform::GetPerformanceCounter();
 
     RunBatch(*this, thread, true, &ComputerPlayerTurnProc, 0);
+    profile.computerPlayersMs = MillisecondsSince(phaseStart);
+    phaseStart = platform::GetPerformanceCounter();
     if (thread != nullptr && thread->IsStopRequested() != 0) {
         return 0;
     }
@@ -344,6 +364,8 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
         }
         RunBatch(*this, thread, false, &PlayerTurnStepsProc, 1);
     }
+    profile.turnStepsMs = MillisecondsSince(phaseStart);
+    phaseStart = platform::GetPerformanceCounter();
     if (thread != nullptr && thread->IsStopRequested() != 0) {
         return 0;
     }
@@ -353,6 +375,11 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
     // TODO: every living player's cities update their trade connections
     // here once cities keep them.
     UpdateCitiesZOCContiguity();
+    profile.worldStepsMs = MillisecondsSince(phaseStart);
+    {
+        std::lock_guard<std::mutex> hold(TurnProfileLock);
+        LastTurnProfile = profile;
+    }
 
     // Battles are resolved on the game thread; inline, waiting for them here
     // would stop it, so the turn starts and they go on resolving.

@@ -6,7 +6,7 @@
 //   autoplay [--map NAME | --generate TYPE --style STYLE] [--players N]
 //            [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]
 //            [--save-turn N] [--save FILE] [--script FILE] [--report cities]
-//            [--report units]
+//            [--report units] [--report ai] [--difficulty NAME] [--profile]
 //   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
 //            [--threads] [--save FILE] [--script FILE] [--report cities]
 //            [--report units]
@@ -31,7 +31,14 @@
 // --load continues a saved game; --script posts the file's timed actions
 // as the game would, each when its turn starts (ScriptRunner.h gives the
 // commands); --report cities prints after each turn's lines one line per
-// city (CityReport.h), --report units one line per unit (UnitReport.h).
+// city (CityReport.h), --report units one line per unit (UnitReport.h),
+// --report ai a line per computer player and then its decision notes
+// (AIReport.h); --difficulty NAME gives every computer player that
+// difficulty level (a name no level has: an "ERROR: " line, and the players
+// keep theirs); --profile prints after each turn's lines the turn's
+// milliseconds by phase ("profile: turn 4: total 12.0 ms, frames 3.0 ms,
+// autosave 0.1 ms, computer players 5.0 ms, turn steps 3.0 ms, world steps
+// 0.9 ms"; timings differ run to run).
 // --road plans a road between two tiles of the new game's map instead of
 // playing: it prints the road's tiles, cost and search expansions, raises
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
@@ -68,6 +75,7 @@
 // with 1 when the game cannot be started, loaded, played or saved.
 
 #include "tools/common/ToolArguments.h"
+#include "AIReport.h"
 #include "CityReport.h"
 #include "DiplomacyReport.h"
 #include "MapObjectCounts.h"
@@ -80,6 +88,8 @@
 #include "platform/os/CrtRandom.h"
 #include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
+#include "game/AI/AIDifficultyLevel.h"
+#include "game/AI/AISkeleton.h"
 #include "game/Shell/CarriedPlayer.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameStart.h"
@@ -122,6 +132,9 @@ struct SOptions
     std::string scriptFile;
     bool reportCities = false;
     bool reportUnits = false;
+    bool reportAI = false;
+    std::string difficulty;
+    bool profile = false;
     bool road = false;
     int32_t roadTiles[4] = {};
     std::string campaign;
@@ -160,6 +173,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
         int64_t number = 0;
         if (argument == "--threads") {
             options.threads = true;
+        } else if (argument == "--profile") {
+            options.profile = true;
         } else if (!hasValue) {
             return false;
         } else if (argument == "--map") {
@@ -186,6 +201,11 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
         } else if (argument == "--report" && std::string(argv[i + 1]) == "units") {
             options.reportUnits = true;
             ++i;
+        } else if (argument == "--report" && std::string(argv[i + 1]) == "ai") {
+            options.reportAI = true;
+            ++i;
+        } else if (argument == "--difficulty") {
+            options.difficulty = argv[++i];
         } else if (argument == "--players" && ParseToolNumber(argv[++i], 1, CWorld::MAX_PLAYERS - 4, number)) {
             options.players = int32_t(number);
         } else if (argument == "--turns" && ParseToolNumber(argv[++i], 1, 100000, number)) {
@@ -210,12 +230,15 @@ void PrintUsage()
                  "usage: autoplay [--map NAME | --generate TYPE --style STYLE] [--players N] [--turns N] [--seed N]\n"
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
                  "                [--script FILE] [--report cities] [--report units]\n"
+                 "                [--report ai] [--difficulty NAME] [--profile]\n"
                  "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
+                 "                [--report ai] [--difficulty NAME] [--profile]\n"
                  "       autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N] [--user DIR]\n"
                  "                [--install DIR]\n"
                  "       autoplay --campaign NAME [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
-                 "                [--save FILE] [--script FILE] [--report cities] [--report units]\n");
+                 "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
+                 "                [--report ai] [--difficulty NAME] [--profile]\n");
 }
 
 // The same numbers for a turn whether the game ran from its start or was
@@ -404,6 +427,39 @@ void WatchTriggers()
     });
 }
 
+// --difficulty: every computer player of the started or loaded game takes
+// the level. A name no level has is reported and the players keep theirs.
+void ApplyDifficulty(const SOptions& options, CWorld& world)
+{
+    if (options.difficulty.empty()) {
+        return;
+    }
+    CAIDifficultyLevel* level = FindAIDifficultyLevelByName(options.difficulty.c_str());
+    if (level == nullptr) {
+        ReportError("no difficulty level " + options.difficulty + "; the computer players keep the default");
+        return;
+    }
+    for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
+        if (auto* player = dynamic_cast<CAISkeleton*>(world.GetPlayer(index))) {
+            player->SetDifficultyLevel(level);
+        }
+    }
+    level->Release();
+}
+
+// --profile: the turn's milliseconds by phase. The frames are what the turn
+// took beside the work between turns.
+void PrintProfile(const CWorld& world, double turnMs)
+{
+    const CWorld::STurnProfile profile = world.GetLastTurnProfile();
+    const double between =
+        profile.autosaveMs + profile.computerPlayersMs + profile.turnStepsMs + profile.worldStepsMs;
+    std::printf("profile: turn %d: total %.1f ms, frames %.1f ms, autosave %.1f ms, computer players %.1f ms, "
+                "turn steps %.1f ms, world steps %.1f ms\n",
+                int(world.TurnNumber), turnMs, turnMs > between ? turnMs - between : 0.0, profile.autosaveMs,
+                profile.computerPlayersMs, profile.turnStepsMs, profile.worldStepsMs);
+}
+
 int Play(const SOptions& options)
 {
     const std::string savesFolder = platform::GetUserFolder() + "/Saves";
@@ -451,6 +507,7 @@ int Play(const SOptions& options)
         return PlanRoad(options, savesFolder);
     }
     CWorld* world = GetWorld();
+    ApplyDifficulty(options, *world);
     SetHeadlessTurnLimit(options.turns);
     CDiplomacyReport diplomacy;
     diplomacy.Start(*world);
@@ -513,6 +570,14 @@ int Play(const SOptions& options)
                 for (const std::string& line : FormatUnitLines(*world, world->TurnNumber)) {
                     std::printf("%s\n", line.c_str());
                 }
+            }
+            if (options.reportAI) {
+                for (const std::string& line : FormatAILines(*world)) {
+                    std::printf("%s\n", line.c_str());
+                }
+            }
+            if (options.profile) {
+                PrintProfile(*world, double(ticks) * 1000.0 / double(platform::GetPerformanceFrequency()));
             }
             std::fflush(stdout);
             if (options.saveTurn > 0 && world->TurnNumber == options.saveTurn) {

@@ -134,6 +134,14 @@ TEST_F(AISkeleton, DecisionNotesAreLoggedAndTakenInOrder)
     EXPECT_EQ(notes[0], "Now researching Masonry");
     EXPECT_EQ(notes[1], "Trains Spearmen (role 2)");
     EXPECT_TRUE(opponent->TakeDecisionNotes().empty());
+
+    // Unread notes never grow without bound: the oldest go first.
+    for (size_t i = 0; i < CAISkeleton::MAX_DECISION_NOTES + 5; ++i) {
+        opponent->NoteDecision("note %zu", i);
+    }
+    const std::vector<std::string> kept = opponent->TakeDecisionNotes();
+    ASSERT_EQ(kept.size(), CAISkeleton::MAX_DECISION_NOTES);
+    EXPECT_EQ(kept.front(), "note 5");
 }
 
 // The record carries the personality and the difficulty from the version

@@ -14,10 +14,12 @@
 
 namespace
 {
-// Notes the order of the turn's steps.
-class CStepRecordingAI : public CAIOpponent
+// Notes the order of the base's turn steps (the opponent's own turn is in
+// AIOpponentTurnTest.cpp).
+class CStepRecordingAI : public CAIFaction
 {
 public:
+    CStepRecordingAI() = default;
     void OnFirstTurn() override { m_Steps += "first;"; }
     void RunTurnSteps() override { m_Steps += "steps;"; }
     std::string m_Steps;

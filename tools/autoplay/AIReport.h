@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CWorld;
+
+// The computer players' report after a turn (--report ai): for each living
+// computer player in player order one line
+// "ai: turn 4 player 1 Brightwater: personality AI_Builder, difficulty
+// AIDiffLvl_Easy, phase Phase_Early, tax TaxRate_Low, cities 2, units 5
+// (roles 0:1 1:1 2:2 3:0 4:0 5:1 6:0), improvements 3, techs 4, researching
+// Tech_Mining, gold 212.0", then its decision notes since the last report in
+// the order taken, one line each: "ai: turn 4 player 1: Improvement Granary
+// in Highmoor (score 220)". A player without a value shows "-".
+std::vector<std::string> FormatAILines(const CWorld& world);
