@@ -1,5 +1,6 @@
 #include "game/AI/AIData.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/ValueCalcWrapper.h"
 #include "game/Defs/DataDefOwnership.h"
@@ -80,7 +81,10 @@ int CAIData::Load(CSaveArchive* archive)
     m_TradeToGetValue = archive->ReadInt32();
     m_TradeOutValue = archive->ReadInt32();
     if (version >= VERSION_SINGLE_PREF_FIRST && version <= VERSION_SINGLE_PREF_LAST) {
-        m_PrefTypes.push_back(archive->ReadInt32());
+        const int32_t pref = archive->ReadInt32();
+        if (pref >= 0) {
+            m_PrefTypes.push_back(pref);
+        }
     }
     AppendDefStrings(archive, m_Tags);
     if (version >= VERSION_COUNTER_SPELLS) {
@@ -112,36 +116,63 @@ int CAIData::Load(CSaveArchive* archive)
     return archive->HasError() ? 0 : 1;
 }
 
+// Writes the rows the archive's version holds, as Load reads them: a
+// stream of an older version (the definition image can be written in one)
+// must read back, not run into rows its reader skips.
 int CAIData::Save(CSaveArchive* archive)
 {
     if (archive == nullptr || CDataDefObject::Save(archive) == 0) {
         return 0;
     }
+    const int32_t version = archive->GetVersion();
     archive->WriteString(m_Personality);
     archive->WriteFloat(m_AtWarMultiplier);
     archive->WriteFloat(m_EarlyBuildUpMultiplier);
-    archive->WriteFloat(m_EarlyBattleMultiplier);
-    archive->WriteFloat(m_LateBattleMultiplier);
+    if (version >= VERSION_BATTLE_MULTIPLIERS) {
+        archive->WriteFloat(m_EarlyBattleMultiplier);
+        archive->WriteFloat(m_LateBattleMultiplier);
+    }
     archive->WriteInt32(m_Priority);
     archive->WriteInt32(m_TradeToGetValue);
     archive->WriteInt32(m_TradeOutValue);
-    WriteAIDataStrings(archive, m_Tags);
-    WriteAIDataStrings(archive, m_CounterSpells);
-    archive->WriteInt32(int32_t(m_PrefTypes.size()));
-    for (int32_t pref : m_PrefTypes) {
-        archive->WriteInt32(pref);
+    if (version >= VERSION_SINGLE_PREF_FIRST && version <= VERSION_SINGLE_PREF_LAST) {
+        // Those versions hold exactly one category; the reader drops a
+        // negative one, which stands for none.
+        if (m_PrefTypes.size() > 1) {
+            EchoDebugMessage("WARNING: CAIData::Save: %s keeps only its first preference category in a version "
+                             "%d stream",
+                             GetInternalName(), version);
+        }
+        archive->WriteInt32(m_PrefTypes.empty() ? -1 : m_PrefTypes.front());
     }
-    WriteAIDataStrings(archive, m_Traits);
-    archive->WriteInt32(int32_t(m_Calculators.size()));
-    for (CValueCalcWrapper* calculator : m_Calculators) {
-        archive->WriteInt32(calculator != nullptr ? 1 : 0);
-        if (calculator != nullptr) {
-            calculator->Save(archive);
+    WriteAIDataStrings(archive, m_Tags);
+    if (version >= VERSION_COUNTER_SPELLS) {
+        WriteAIDataStrings(archive, m_CounterSpells);
+    }
+    if (version >= VERSION_PREF_LIST) {
+        archive->WriteInt32(int32_t(m_PrefTypes.size()));
+        for (int32_t pref : m_PrefTypes) {
+            archive->WriteInt32(pref);
         }
     }
-    archive->WriteInt32(m_TargetWorthy != nullptr ? 1 : 0);
-    if (m_TargetWorthy != nullptr) {
-        m_TargetWorthy->Save(archive);
+    if (version >= VERSION_TRAITS) {
+        WriteAIDataStrings(archive, m_Traits);
+    }
+    if (version >= VERSION_CALCULATORS) {
+        archive->WriteInt32(int32_t(m_Calculators.size()));
+        for (CValueCalcWrapper* calculator : m_Calculators) {
+            archive->WriteInt32(calculator != nullptr ? 1 : 0);
+            if (calculator != nullptr) {
+                calculator->Save(archive);
+            }
+        }
+        archive->WriteInt32(m_TargetWorthy != nullptr ? 1 : 0);
+        if (m_TargetWorthy != nullptr) {
+            m_TargetWorthy->Save(archive);
+        }
+    } else if (!m_Calculators.empty() || m_TargetWorthy != nullptr) {
+        EchoDebugMessage("WARNING: CAIData::Save: %s loses its calculators in a version %d stream",
+                         GetInternalName(), version);
     }
     return 1;
 }

@@ -53,7 +53,9 @@ public:
     // traits, the calculators and the target-worthiness calculator. Load
     // gives the initial values first and reads what the stream's version
     // holds; 1 when read whole, 0 for a null archive or a short or hostile
-    // stream.
+    // stream. Save writes what the archive's version holds, so that an
+    // older stream reads back (versions 51 to 55 hold one preference
+    // category, -1 for none, which Load drops).
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     CDataDefObject* FindChild(const char* tag, const char* name) override;

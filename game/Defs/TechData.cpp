@@ -85,9 +85,12 @@ int CTechData::Save(CSaveArchive* archive)
     if (archive == nullptr || CDataDefObject::Save(archive) == 0) {
         return 0;
     }
-    for (const std::string* text :
-         {&m_DisplayName, &m_Description, &m_LongDescription, &m_Image, &m_Category, &m_AdviceText}) {
+    for (const std::string* text : {&m_DisplayName, &m_Description, &m_LongDescription, &m_Image, &m_Category}) {
         archive->WriteString(*text);
+    }
+    // An older stream's reader does not look for the advice.
+    if (archive->GetVersion() >= VERSION_ADVICE_TEXT) {
+        archive->WriteString(m_AdviceText);
     }
     archive->WriteUInt32(m_Color);
     archive->WriteUInt32(m_HotColor);

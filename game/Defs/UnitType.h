@@ -114,7 +114,8 @@ public:
     // Load reads every older form the stream's version announces. Begins with
     // ResetToDefaults. 1 when read whole; 0 for a null archive or a short or
     // hostile stream (logged with "ERROR: "; the type is then back at its
-    // defaults).
+    // defaults). Save writes the form of the archive's version, leaving out
+    // what that version's reader skips.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     // A unit type never reuses a child: null.

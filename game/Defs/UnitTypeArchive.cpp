@@ -102,14 +102,42 @@ void UnpackUnitTypeColor(uint32_t packed, float rgba[4])
     rgba[3] = float((packed >> 24) & 0xFF) / 255.0f;
 }
 
+// Items stored from a later version than the stream's are left out, as the
+// reader below skips them: an older stream must read back.
 struct SUnitTypeFieldWriter
 {
     CSaveArchive* archive;
-    void Text(std::string& text, int32_t /*since*/) const { archive->WriteString(text); }
-    void Real(float& real, int32_t /*since*/) const { archive->WriteFloat(real); }
-    void Number(int32_t& number, int32_t /*since*/) const { archive->WriteInt32(number); }
-    void Unsigned(uint32_t& number, int32_t /*since*/) const { archive->WriteUInt32(number); }
-    void Flag(int32_t& flag, int32_t /*since*/) const { archive->WriteBool(flag != 0); }
+    int32_t version;
+    void Text(std::string& text, int32_t since) const
+    {
+        if (version >= since) {
+            archive->WriteString(text);
+        }
+    }
+    void Real(float& real, int32_t since) const
+    {
+        if (version >= since) {
+            archive->WriteFloat(real);
+        }
+    }
+    void Number(int32_t& number, int32_t since) const
+    {
+        if (version >= since) {
+            archive->WriteInt32(number);
+        }
+    }
+    void Unsigned(uint32_t& number, int32_t since) const
+    {
+        if (version >= since) {
+            archive->WriteUInt32(number);
+        }
+    }
+    void Flag(int32_t& flag, int32_t since) const
+    {
+        if (version >= since) {
+            archive->WriteBool(flag != 0);
+        }
+    }
 };
 
 // Items stored from a later version than the stream's keep their defaults.
@@ -350,10 +378,16 @@ void CUnitType::VisitArchivedFields(Visitor& visit)
 
 int CUnitType::Save(CSaveArchive* archive)
 {
-    if (archive == nullptr || CMapObjectPlacementDef::Save(archive) == 0) {
+    if (archive == nullptr) {
         return 0;
     }
-    SUnitTypeFieldWriter writer{archive};
+    const int32_t version = archive->GetVersion();
+    const int base = version >= UNIT_TYPE_VERSION_PLACEMENT ? CMapObjectPlacementDef::Save(archive)
+                                                            : CDataDefObject::Save(archive);
+    if (base == 0) {
+        return 0;
+    }
+    SUnitTypeFieldWriter writer{archive, version};
     VisitArchivedFields(writer);
     return SaveLists(archive);
 }
@@ -361,6 +395,7 @@ int CUnitType::Save(CSaveArchive* archive)
 int CUnitType::SaveLists(CSaveArchive* archive)
 {
     const char* owner = GetInternalName();
+    const int32_t version = archive->GetVersion();
     archive->WriteInt32(m_InfoCardBackground != nullptr ? 1 : 0);
     if (m_InfoCardBackground != nullptr) {
         archive->WriteString(m_InfoCardBackground->GetInternalName());
@@ -390,18 +425,22 @@ int CUnitType::SaveLists(CSaveArchive* archive)
         archive->WriteInt32(entry.slot);
         archive->WriteString(entry.path);
     }
-    WriteFlaggedUnitTypeNames(archive, m_PossibleAITraits,
-                              "WARNING: Trying to save a null AI Trait Type in unit type %s", owner);
+    if (version >= UNIT_TYPE_VERSION_AI_TRAITS) {
+        WriteFlaggedUnitTypeNames(archive, m_PossibleAITraits,
+                                  "WARNING: Trying to save a null AI Trait Type in unit type %s", owner);
+    }
     WriteFlaggedUnitTypeNames(archive, m_SelectedAbilityBonusOptions,
                               "WARNING: Trying to save a null ability bonus option in unit type %s", owner);
     if (WriteFlaggedUnitTypeChildren(archive, m_Modifiers, "WARNING: Trying to save a null modifier in unit type %s",
                                      owner) == 0) {
         return 0;
     }
-    for (const std::vector<std::string>* list :
-         {&m_StartingSpellbook, &m_NPCPartyMembers, &m_PartyMemberGroupings, &m_OnSelectSFX}) {
-        archive->WriteStringVector(*list);
+    archive->WriteStringVector(m_StartingSpellbook);
+    archive->WriteStringVector(m_NPCPartyMembers);
+    if (version >= UNIT_TYPE_VERSION_PARTY_GROUPINGS) {
+        archive->WriteStringVector(m_PartyMemberGroupings);
     }
+    archive->WriteStringVector(m_OnSelectSFX);
     if (WriteDefChildren(archive, m_Prereqs) == 0 ||
         WriteFlaggedUnitTypeChildren(archive, m_GfxAttachments, nullptr, owner) == 0 ||
         WriteFlaggedUnitTypeChildren(archive, m_EffectAttachments, nullptr, owner) == 0 ||
@@ -414,12 +453,16 @@ int CUnitType::SaveLists(CSaveArchive* archive)
         archive->WriteInt32(id);
         archive->WriteString(effect.effectName);
         archive->WriteFloat(effect.scale);
-        archive->WriteString(effect.eventType);
-        for (float offset : effect.offset) {
-            archive->WriteFloat(offset);
+        if (version >= UNIT_TYPE_VERSION_EFFECT_EVENT) {
+            archive->WriteString(effect.eventType);
+        }
+        if (version >= UNIT_TYPE_VERSION_EFFECT_OFFSET) {
+            for (float offset : effect.offset) {
+                archive->WriteFloat(offset);
+            }
         }
     }
-    if (m_AIData.Save(archive) == 0) {
+    if (version >= UNIT_TYPE_VERSION_AI_DATA && m_AIData.Save(archive) == 0) {
         return 0;
     }
     WriteDefFieldPairs(archive, m_KeptFields);

@@ -140,6 +140,67 @@ TEST(AIData, OlderRecordsReadOnlyWhatTheirVersionHolds)
     }
 }
 
+// A list written in any version reads back to the end of what was written,
+// with the rows that version holds and the defaults of the others; one
+// without preference categories stays without them in the single-category
+// versions 51 to 55.
+TEST(AIData, EachVersionReadsBackWhatItWrote)
+{
+    CAIDataList list;
+    AddAIDataHint(list, {{"AIPersonality", "AI_General"}, {"AIPriority", "5"}, {"AITradeOutValue", "7"},
+                         {"AIEarlyBattleMultiplier", "0.25"}, {"AITag", "Tag"}, {"AICounterSpell", "Counter"},
+                         {"AIPrefType", "AIPrefType_BOW"}, {"AIPrefType", "AIPrefType_CUTTING"},
+                         {"AITrait", "Brave"}});
+    AddAIDataHint(list, {{"AIPersonality", "AI_Builder"}, {"AIPriority", "3"}});
+    list.OnEndLoadData();
+    struct SCase
+    {
+        int32_t version;
+        float earlyBattle;
+        size_t counterSpells;
+        std::vector<int32_t> prefs;
+        bool brave;
+    };
+    const SCase cases[] = {
+        {40, 1.0f, 0, {}, false},
+        {53, 1.0f, 1, {CAIData::PREF_BOW}, false},   // the first category only
+        {100, 1.0f, 1, {CAIData::PREF_BOW, CAIData::PREF_CUTTING}, true},
+        {188, 0.25f, 1, {CAIData::PREF_BOW, CAIData::PREF_CUTTING}, true},
+        {DEFINITION_STREAM_VERSION, 0.25f, 1, {CAIData::PREF_BOW, CAIData::PREF_CUTTING}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        auto reader = MakeReadableStream(
+            [&](CSaveArchive& archive) {
+                EXPECT_EQ(list.Save(&archive), 1);
+                archive.WriteInt32(0x5EA1);
+            },
+            c.version);
+        CAIDataList copy;
+        ASSERT_EQ(copy.Load(reader.get()), 1);
+        EXPECT_EQ(reader->ReadInt32(), 0x5EA1);
+        const CAIData* general = copy.FindHint("AI_General");
+        const CAIData* builder = copy.FindHint("AI_Builder");
+        ASSERT_NE(general, nullptr);
+        ASSERT_NE(builder, nullptr);
+        EXPECT_EQ(general->GetPriority(), 5);
+        EXPECT_EQ(general->GetTradeOutValue(), 7);
+        EXPECT_FLOAT_EQ(general->GetEarlyBattleMultiplier(), c.earlyBattle);
+        EXPECT_EQ(general->GetCounterSpells().size(), c.counterSpells);
+        std::vector<int32_t> prefs;
+        general->GetPrefTypes(prefs);
+        EXPECT_EQ(prefs, c.prefs);
+        EXPECT_EQ(general->HasTrait("Brave"), c.brave);
+        std::vector<std::string> tags;
+        general->GetTags(tags);
+        EXPECT_EQ(tags, std::vector<std::string>{"Tag"});
+        prefs.clear();
+        builder->GetPrefTypes(prefs);
+        EXPECT_TRUE(prefs.empty());
+        EXPECT_EQ(builder->GetPriority(), 3);
+    }
+}
+
 TEST(AIData, HostileCountsAreRefused)
 {
     auto reader = MakeReadableStream([](CSaveArchive& archive) { archive.WriteInt32(0x40000000); });

@@ -402,6 +402,9 @@ TEST_F(ImprovementTypeTest, OlderImagesKeepTheDefaultsOfRowsTheyLack)
     EXPECT_EQ(copy->GetArtDef(), "Art_Outpost");
     EXPECT_EQ(copy->GetPrereqs().size(), 1u);
     EXPECT_FLOAT_EQ(copy->GetZOCPower(), 1.5f);
+    // The AI hints are in that version too.
+    EXPECT_EQ(copy->GetAIDataList().GetHintCount(), palisade->GetAIDataList().GetHintCount());
+    EXPECT_GT(copy->GetAIDataList().GetHintCount(), 0u);
 }
 
 TEST_F(ImprovementTypeTest, HostileImageCountsAreRefusedWithAnErrorLine)
