@@ -1,6 +1,7 @@
 #include "game/AI/AISkeleton.h"
 
 #include "game/AI/AIDifficultyLevel.h"
+#include "game/AI/AIDomesticPolicy.h"
 #include "game/AI/AIOpponent.h"
 #include "game/AI/AIPersonality.h"
 #include "game/World/IWorldCreationDefinitions.h"

@@ -1,6 +1,7 @@
 #include "game/Spells/TacticalTargetChecks.h"
 
 #include "game/Objects/Unit.h"
+#include "game/Events/SpellEventRecords.h"
 #include "game/Spells/TacticalSpellCasting.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
 #include "tests/game/World/KeyTextTables.h"
