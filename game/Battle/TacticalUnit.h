@@ -305,8 +305,6 @@ public:
     virtual int32_t RequestCastTacticalSpell(const char* spellName, int32_t x, int32_t y, float manaCost);
     virtual void UsePendingPersonalItem();
     virtual void ClearTargeting();
-    // The outcome of a cast for this target (not affected, resisted, ...).
-    virtual void ShowOutcome(int32_t outcome);
     virtual void FaceTile(int32_t x, int32_t y);
     virtual void SetAnimation(int32_t animationType);
     // 1 when the current animation ends by itself, so that the cast waits
@@ -588,6 +586,12 @@ public:
     // The unit leaves the battle alive; the deselection's result.
     int32_t Escape();
     int32_t IsRevived() const { return m_Revived; }
+    // Death without another unit to credit (its own spell, an effect whose
+    // caster is gone): the death ward saves it as in a kill; otherwise its
+    // death line, unless its struck report has it, and the dead flag.
+    void DieWithoutKiller();
+    // The report that this unit was struck told of its death.
+    void MarkDeathReported() { m_DeathReported = 1; }
 
     // ---- Timed modifiers and the unit's turn (TacticalUnitModifiers.cpp) ----
     // Adds the instance unless the unit resists its attack stat fully or a
@@ -623,6 +627,10 @@ public:
     int32_t GetTurnCounter() const { return m_TurnCounter; }
 
 private:
+    // At 0 hit points with a death ward: back at half the maximum, the ward
+    // spent, knocked down; the ward's effect plays at effectSource's troops.
+    // 1 when it saved the unit.
+    int32_t ReviveWithDeathWard(CTacticalUnit& effectSource);
     // Shows each troop model's dead or alive state.
     void ShowTroopStates();
     void ReleaseTroopNodes();
@@ -697,6 +705,7 @@ private:
     int32_t m_TroopModels = 0;
     int32_t m_LeadTroop = -1;
     int32_t m_Revived = 0;
+    int32_t m_DeathReported = 0;   // a death line for this unit was written
     int32_t m_HPDisplayDirty = 0;
     SmartPtr<CSpellDef> m_ReadiedSpell;
     int32_t m_SpareIndex = -1;

@@ -147,6 +147,10 @@ public:
     // "No...Shards" text of table "MainImageScrollSubWnd"; the last stays.
     // 0 for a null player.
     int32_t HasShardsToCast(const CPlayer* player, std::string* reason) const;
+    // The spell's own test of the player whose unit casts it in battle,
+    // before the unit's mana, cooldown, stat and resource tests: the shards
+    // it needs (reason as for HasShardsToCast). 0 for a null player.
+    int32_t CanPlayerCast(const CPlayer* player, std::string* reason) const;
     // The prerequisites aimed at the player and at the unit hold (a
     // prerequisite that cannot decide fails). 0 for a null player.
     int32_t ArePrerequisitesMet(const CPlayer* player, const CUnit* unit) const;

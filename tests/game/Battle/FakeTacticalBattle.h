@@ -123,7 +123,6 @@ public:
     }
     void UsePendingPersonalItem() override { ++personalItemsUsed; }
     void ClearTargeting() override { ++targetingCleared; }
-    void ShowOutcome(int32_t outcome) override { outcomesShown.push_back(outcome); }
     void FaceTile(int32_t tx, int32_t ty) override
     {
         faceX = tx;

@@ -101,7 +101,6 @@ TEST_F(TacticalSpellCastingTest, OutcomeTableDecidesTheModifiers)
         int32_t affected = -1;
         EXPECT_EQ(ApplyTacticalSpellAtTile(*strike, caster, 11, 10, &affected, cast, 0), c.applied.empty() ? 0 : 1);
         EXPECT_EQ(Attributes(battle), c.applied);
-        EXPECT_EQ(enemy.outcomesShown, c.shown);
         EXPECT_EQ(affected, c.applied.empty() ? -1 : enemy.id);
         EXPECT_EQ(enemy.versusApplied, 0);
         EXPECT_EQ(caster.versusApplied, 0);
