@@ -45,7 +45,13 @@ void CApplyTacticalModifierProcess::OnUpdate(uint32_t elapsedMs)
         EchoDebugMessage("WARNING: CApplyTacticalModifierProcess: spell %s of caster %d not applied, spell or caster "
                          "gone",
                          m_Cast.spellName.c_str(), m_Cast.casterID);
-        return;
+    } else {
+        ApplyTacticalSpell(*spell, *caster, m_Cast, m_Applied);
     }
-    ApplyTacticalSpell(*spell, *caster, m_Cast, m_Applied);
+    // The cast's effect is over: the caster is free again, or the battle,
+    // which waits for busy units, would wait for it for good. Looked up
+    // again, as the application may have changed the battle's units.
+    if (CTacticalUnit* done = m_Battle.GetTacticalUnitByID(m_Cast.casterID)) {
+        done->EndCast();
+    }
 }
