@@ -17,6 +17,7 @@ CApplyTacticalModifierProcess::CApplyTacticalModifierProcess(CTacticalBattle& ba
                                                              float delaySeconds)
     : CProcess(TYPE), m_Battle(battle), m_Cast(cast), m_Delay(delaySeconds)
 {
+    SetName(cast.spellName);
 }
 
 void CApplyTacticalModifierProcess::OnInitialize()
@@ -54,4 +55,9 @@ void CApplyTacticalModifierProcess::OnUpdate(uint32_t elapsedMs)
     if (CTacticalUnit* done = m_Battle.GetTacticalUnitByID(m_Cast.casterID)) {
         done->EndCast();
     }
+}
+
+std::string GetTacticalModifierProcessName(const CProcess* process)
+{
+    return process != nullptr ? process->GetName() : std::string();
 }

@@ -536,6 +536,25 @@ public:
     void UpdateGraphicLook() override;
     // Borrowed; null outside the models built.
     CSceneNode* GetTroopNode(int32_t index) const;
+    // ---- Spell graphics at the troops (TacticalUnitCastGraphics.cpp) ----
+    // The troop member channels the spell: it is marked charging, the sound
+    // plays on the unit, and (on a drawn unit) a particle graphic of the
+    // effect becomes its newest channel graphic, at the named bone of its
+    // model, or with fixedPosition at the unit's place while it has a linked
+    // unit. Without an effect the unit's modifier process runs at once, so
+    // the spell still acts. 0 for a troop outside the list, else 1.
+    int32_t AttachCastSpellGfxToBone(int32_t troop, const char* bone, const char* effectName, float parameter,
+                                     const char* soundName, int32_t fixedPosition);
+    // Releases the troop member's current channel graphic toward the target
+    // unit (a random troop member of it; null: the tile (x, y), -1 none):
+    // its effect flies there (back from it for a draining spell) and the
+    // modifier process of the caster (of the linked unit for a drain)
+    // starts; without a target it only goes. A spell with a beam effect
+    // also draws the beam from the bone to the target point. A troop member
+    // not charging only starts the unit's modifier process. 0 (an "ERROR: "
+    // line) for a troop outside the list, else 1.
+    int32_t DetachCastSpellGfxFromBone(int32_t troop, const char* bone, CTacticalUnit* target, int32_t x, int32_t y,
+                                       float speed);
     // The effect at every troop's place (its offset from the unit, at the
     // terrain height there plus dy, moved by dx and dz), turned as the unit.
     virtual void PlayEffectOnAllTroops(const char* name, float value, float dx, float dy, float dz);
@@ -637,6 +656,13 @@ private:
     void StartEffectAt(const char* name, float x, float y, float height, float scale);
     // At the troop (the unit's place without it), 0.6 of its model's height up.
     void PlayEffectAtTroop(const char* name, int32_t troop);
+    // The point an effect aimed at the troop member heads for: its place,
+    // 0.6 of its model's height up (the unit's place without the troop).
+    SVector3 GetTroopEffectPoint(int32_t troop) const;
+    // Hands the unit's modifier process to the game's processes unless it
+    // runs already; 0 without a process or a process manager.
+    int32_t StartCastProcess();
+    static void ReleaseChannelGraphics(STacticalTroop& troop);
 
     struct SNoCaseLess
     {

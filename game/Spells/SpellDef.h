@@ -267,6 +267,12 @@ public:
     float GetSpellCastEffectScale() const { return m_SpellCastEffectScale; }
     int32_t GetSpellCastProjectile() const { return m_SpellCastProjectile; }
     float GetSpellCastProjectileSpeed() const { return m_SpellCastProjectileSpeed; }
+    // ---- Cast graphics ----
+    // The beam drawn from the caster to the target while the spell flies;
+    // empty for none.
+    const std::string& GetSpellCastBeamEffectName() const { return m_SpellCastBeamEffectName; }
+    // A draining spell's graphic flies from the target back to the caster.
+    int32_t IsSpellTypeDrain() const { return m_SpellTypeDrain; }
     const std::string& GetSpellCastSoundFX() const { return m_SpellCastSoundFX; }
     int32_t ShakesCamOnModifier() const { return m_ShakeCamOnModifier; }
     float GetCameraShakeDuration() const { return m_CameraShakeDuration; }
