@@ -4,12 +4,15 @@
 #include "game/Events/DiplomacyEventRecords.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 
 class CAIDataList;
 class CBasicGameObject;
 class CCity;
 class CImprovement;
+class CImprovementType;
 class CRallyPoint;
 class CTradeOffer;
 class CTreatyType;
@@ -126,6 +129,13 @@ public:
     // action's result); else 0.
     virtual int32_t FoundKingdom();
 
+    // ---- Where a city would build (AIFactionCityPlacement.cpp) ----
+    // The city's placement of the type: 1 with the footprint in outPlacement
+    // and the id of the improvement it would replace (-1 for none) in
+    // outValue; 0 when the city has no place or an argument is null.
+    int32_t CanCityBuildImprovementAt(CCity* city, CImprovementType* type, class CTileFootprint* outPlacement,
+                                      int32_t* outValue) const;
+
     // ---- Cities and improvements of this and other players
     // (AIFactionCitySearches.cpp); distances in tiles, the first found
     // keeps a tie; results with a reference for the caller ----
@@ -150,6 +160,19 @@ public:
     // 1 without a type; else n = whole part of the "AI_General" hint value
     // + 1, times the strategy preference (whole part) when that is above 0.
     int32_t GetAIValue(const class CGameItemType* itemType) const;
+    // Whether the item type is worth more (GetAIValue) than the items the
+    // unit wears in the slots it would take, each worn item counted once.
+    // False for a missing unit or type.
+    bool IsWorthEquipping(const CUnit* unit, const class CGameItemType* itemType) const;
+    // The champion shops at the city it stands in, else the player's city
+    // nearest to it: the wanted item when the shop has it and the unit can
+    // wear it, else the shop item it can wear and does not carry with the
+    // best GetAIValue + roll(10), halved for a weapon when a roll of
+    // attackWeight loses to one of defenceWeight, for armour the other way
+    // round, and kept only when worth equipping. The buy is posted
+    // ("PurchaseItem"). 1 when a buy was posted.
+    int32_t ShopForUnitEquipment(CUnit* unit, float attackWeight, float defenceWeight,
+                                 const class CGameItemType* wanted);
 
     // ---- Objective searches for unit orders (AIObjectiveSearches.cpp):
     // where a unit should go. Queries only; tile distance (the larger of the
@@ -197,15 +220,70 @@ public:
                                              const SResourceSiteWeights& weights, int32_t skipOutpostCheck,
                                              int32_t unclaimedOnly, int32_t ownedOnly, int32_t cityOwner) const;
 
+    // ---- Meeting and talking to other players (AIFactionTalk.cpp) ----
+    // A conversation a computer player starts travels to the game thread as
+    // "Event_GenericPlayerMsg" "OpenConversation" to this player's listener
+    // (topic, listener, attack target, gold), never opened on the turn's
+    // thread. Topics of the talks below:
+    static constexpr const char* TALK_ENTERING_TERRITORY = "Talk_EnteringForeignTerritory";
+    static constexpr const char* TALK_REQUEST_ATTACK = "Talk_RequestAttackOnPlayer";
+    static constexpr const char* TALK_KNOWLEDGE_OFFER = "TALK_TRADE_KNOWLEDGE_OFFER";
+    // The lowest relation level at which knowledge is traded.
+    static constexpr int32_t KNOWLEDGE_TRADE_RELATION = 5;
+    // The knowledge offered the local player last, and the turn of the last
+    // talk with each player; kept for the conversation's answer, not saved
+    // (a loaded game offers anew).
+    struct SKnowledgeOffer
+    {
+        int32_t offered = 0;
+        int32_t asked = 0;
+        std::string ownTech;
+        std::string otherTech;
+    };
+    // The index of the first living major faction, neither at war with this
+    // player nor bound not to attack it, that has a unit in this player's
+    // territory (not destroyed, no caravan, without a "Stealthy" item); -1
+    // when none.
+    int32_t FindSightedForeignPlayer() const;
+    // Queues the talk about entering foreign territory with the local
+    // player. 1 when queued.
+    int32_t TalkEnteringForeignTerritory();
+    // When player is the local player: queues the request that it attack the
+    // target player for the gold. 1 when queued.
+    int32_t ProposeToLocalPlayer(int32_t player, int32_t targetPlayer, int32_t gold);
+    // From relation level 5: each side's technology with the most research
+    // gathered (half of it, whole, above 1) is traded for the smaller half.
+    // Another computer player: both gain it at once (posted as
+    // "AddTradedTechKnowledge" to each one's listener). The local player:
+    // on a roll(3) of 1 and more than 11 points, the offer is kept and its
+    // conversation queued. 1 when something was posted.
+    int32_t OfferKnowledgeTrade(int32_t otherPlayer);
+    SKnowledgeOffer GetKnowledgeOffer() const;
+    // -1 when this player never talked to the other.
+    int32_t GetLastTalkTurn(int32_t playerIndex) const;
+    // Among the wandering champions of this player's allegiance, the one
+    // nearest to (x, y) that the sovereign may recruit, with a reference;
+    // null and -1 when none.
+    CUnit* FindNearestRecruitableNPCChampion(int32_t x, int32_t y, int32_t& outDistance) const;
+
 protected:
     CAIFaction();
 
     // The player's relation level towards the other, whole.
     int32_t GetRelationLevelTowards(int32_t playerIndex) const;
 
-private:
+    // "OpenConversation" to this player's own listener; 1 when posted.
+    int32_t QueueConversation(const char* topic, int32_t listener, int32_t targetPlayer, int32_t gold);
+    // The sovereign's military strategy weight of the preference category
+    // (0 mount to 4 blunt); 0 without a sovereign or a strategy.
     float GetSovereignPrefMult(int32_t category) const;
+
+private:
     float GetStrategyPreferenceOf(const CAIDataList& hints) const;
     CImprovement* FindNearestWarEnemyImprovementOf(int32_t x, int32_t y, int32_t& outDistance,
                                                    bool outpostsOnly) const;
+
+    mutable std::mutex m_TalkLock;
+    SKnowledgeOffer m_KnowledgeOffer;                 // under m_TalkLock
+    std::map<int32_t, int32_t> m_LastTalkTurns;       // player index to turn; under m_TalkLock
 };

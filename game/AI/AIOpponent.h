@@ -3,11 +3,13 @@
 #include "game/AI/AIFaction.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CTechData;
+class CUnitType;
 
 // A full computer opponent: a major faction that the computer plays.
 class CAIOpponent : public CAIFaction
@@ -51,4 +53,222 @@ public:
     // itself included) / 100000. Worked in 64 bits and clamped to the
     // unsigned 32-bit range; a negative stock counts 0.
     uint32_t ScoreResearch(const CTechData* tech, const SResearchInputs& inputs) const;
+
+    // ---- City management and improvement choice (AICityManagement.cpp,
+    // AICityImprovement.cpp); unit roles and training (AIUnitRoles.cpp,
+    // AIUnitTraining.cpp); threats and the role count of unit orders
+    // (AIThreat.cpp) ----
+    // AI roles of unit types (0 until classified).
+    static constexpr int32_t ROLE_NONE = 0;
+    static constexpr int32_t ROLE_FOUNDER = 1;
+    static constexpr int32_t ROLE_FIGHTER = 2;
+    static constexpr int32_t ROLE_TRADER = 3;
+    static constexpr int32_t ROLE_MOUNTED = 4;
+    static constexpr int32_t ROLE_RANGED = 5;
+    static constexpr int32_t ROLE_SCOUT = 6;
+    static constexpr int32_t ROLE_COUNT = 7;
+    // A player with more units than this trains none.
+    static constexpr uint32_t MAX_UNITS_TRAINING = 200;
+    // A grouping id that asks for the design's own grouping.
+    static constexpr int32_t OWN_GROUPING = 0;
+
+    // What one city's turn does besides building and training, drawn
+    // through Roll from the inputs (PlanCityTurn): the rushes in the order
+    // posted (an amount of 0 is still a rush), the population added, the
+    // gold and research points added and whether the production queue is
+    // cleared.
+    struct SCityTurnInputs
+    {
+        int32_t intelligence = 0;    // g
+        int32_t turn = 0;
+        float gold = 0.0f;
+        bool hidden = false;          // the city's tile is hidden from the local player
+        bool productionQueued = false;
+        int32_t defence = 0;
+        int32_t threatWithin4 = 0;
+        int32_t threatWithin5 = 0;
+        bool warYearWithLocal = false;   // this turn's year is the year of the last war with the local player
+    };
+    struct SCityTurnPlan
+    {
+        std::vector<int32_t> rushes;
+        int32_t population = 0;
+        int32_t gold = 0;
+        int32_t research = 0;
+        bool clearQueue = false;
+    };
+    static SCityTurnPlan PlanCityTurn(const SCityTurnInputs& inputs);
+
+    // Each own city, under the player's city lock: its turn's plan applied
+    // through the city's and the player's requests, then ManageCity.
+    void ManageCities() override;
+    // A rally point within 10 tiles (else one added within 5), the training
+    // queue kept busy (KeepTraining), then ChooseCityImprovement. Returns
+    // whether a unit was trained.
+    int32_t ManageCity(CCity* city) override;
+    // An empty training queue: ChooseUnitTraining; else, from turn 26 with
+    // gold above 500 and g above 10, one time in three the first unit in
+    // training is hurried for 100 gold. 1 when a unit was ordered.
+    int32_t KeepTraining(CCity* city);
+
+    // One improvement type the city could build, as the choice weighs it.
+    struct SImprovementCandidate
+    {
+        std::string name;
+        int32_t turnsToBuild = 1;           // b; below 1 counts as 1
+        std::vector<std::string> tags;      // "AITag" of the personality's hint
+        float hintValue = 1.0f;             // the "AI_General" hint value, both multipliers applied
+        float levelMultiplier = 1.0f;       // the personality's construction priority
+        bool computerMayChoose = true;
+    };
+    struct SImprovementInputs
+    {
+        int32_t turn = 0;
+        bool builder = false;
+        bool greedy = false;
+        bool paranoid = false;
+        bool poor = false;    // income below 0
+        bool broke = false;   // income below -1 and gold below 0
+        std::string lastQueued;
+    };
+    // The index of the candidate drawn best (draws through Roll), -1 for
+    // none; outScore gets its draw.
+    static int32_t ChooseImprovementCandidate(const std::vector<SImprovementCandidate>& candidates,
+                                              const SImprovementInputs& inputs, int32_t& outScore);
+    // Queues at most one improvement in the city (a queue request), noted
+    // "Improvement <name> in <city> (score <n>)"; the city keeps the name.
+    // Nothing while the city is threatened beyond 80 % of its defence (its
+    // queue is cleared), holds 3 entries, or the sovereign waits.
+    void ChooseCityImprovement(CCity* city) override;
+    // From turn 35 on: every hoard in the player's territory gets its
+    // improvement.
+    void BuildResourceImprovements() override;
+    // 1 when the city's defence is at least 1.25 x the enemies' threat
+    // within 8 tiles (the test that lets it build); 0 for a null city.
+    int32_t IsCityDefendedEnough(CCity* city, int32_t detail) override;
+
+    // The role of a unit type by its own lists: trader (a caravan), founder
+    // (it may found a town), scout (ability "Scout"), ranged or mounted by
+    // its first bow/staff or mount item, else fighter. ROLE_NONE for null.
+    static int32_t ClassifyUnitType(const CUnitType* type);
+    // Every registered unit type still without a role is classified, under
+    // one lock shared by every computer player; the types are shared
+    // definitions, so a role is written once and never by two players.
+    static void ClassifyUnitTypes();
+    // The type's role, classified first when it has none yet (under the
+    // same lock). ROLE_NONE for null.
+    static int32_t GetUnitTypeRole(CUnitType* type);
+
+    // Unit orders, the part built so far: the units' AI behaviours run,
+    // then the own living units without a behaviour are counted by role.
+    void OrderUnits() override;
+    // The count of the last OrderUnits; 0 outside the roles.
+    int32_t GetUnitRoleCount(int32_t role) const;
+
+    // The strength of enemies around the tile: units of players at war
+    // (or the local player's) within radius tiles, visible, outside armies
+    // and cities; a monster counts a 25th unless includeMonsters; outside
+    // multiplayer games the running total grows by a tenth after each
+    // local-player unit and halves after any other foreign one; then a
+    // fifth of the defence of each city at war within the radius.
+    // outTalkTopic (may be null) gets 1 when a local sovereign, 2 when
+    // another local unit outside a city stands within 5 tiles, else 0.
+    int32_t AssessThreat(int32_t x, int32_t y, int32_t radius, int32_t includeMonsters,
+                         int32_t* outTalkTopic = nullptr) const;
+    // One foreign unit the threat looks at (visible, outside armies, not a
+    // non-player champion, within the radius), in the world's order.
+    struct SThreatSighting
+    {
+        int32_t power = 0;
+        bool counts = false;     // its owner is at war with the player, or the local player, and it may move
+        bool monster = false;    // the wild creatures' or the wildlands'
+        bool inCity = false;
+        bool local = false;      // the local player's
+        bool sovereign = false;
+        int32_t distance = 0;
+    };
+    // The units' part of AssessThreat (without the cities), over the
+    // sightings in order; never above the int32 range.
+    static int32_t FoldThreat(const std::vector<SThreatSighting>& sightings, int32_t includeMonsters,
+                              bool multiplayer, int32_t* outTalkTopic);
+    // The city is outmatched (it trains rather than builds) when the threat
+    // exceeds 80 % of its defence: defence < 1.25 x threat.
+    static bool IsOutmatched(int32_t defence, int32_t threat);
+
+    // What the training choice reads of the player besides the city.
+    struct STrainingInputs
+    {
+        int32_t turn = 0;
+        float settlersPerCity = 1.0f;
+        float scoutsPerCity = 1.0f;
+        float militaryVersusEnemies = 100.0f;
+        float militaryShare = 1.0f;
+        int32_t traderCount = 0;
+        int32_t cityCount = 0;
+        int32_t livingMajorFactions = 0;
+        float ownMilitary = 0.0f;
+        float enemyMilitary = 0.0f;
+        bool atWarWithMajor = false;
+        bool goodCitySite = false;
+        float gold = 0.0f;
+        float income = 0.0f;
+        uint32_t unitCount = 0;
+    };
+    // From the player now: its powers, cities, gold, the role counts of the
+    // last OrderUnits. The good-city-site flag stays false here.
+    STrainingInputs GatherTrainingInputs();
+    // The best type of the role that the city can train (a reference for
+    // the caller), null when none: founders, traders and scouts the first
+    // found, the others by their combat stats against their cost.
+    CUnitType* BestUnitTypeForRole(int32_t role, CCity* city);
+    // The grouping id (troop count; OWN_GROUPING without grouping types)
+    // of the largest or smallest grouping the city can train the type in;
+    // -1 when none.
+    static int32_t FindTrainableGrouping(const CUnitType* type, const CCity* city, bool largest);
+    // The role decision for the city: the type to train (a reference) and
+    // the grouping id, or null.
+    CUnitType* ChooseUnitToTrain(CCity* city, const STrainingInputs& inputs, int32_t& outGroupingId);
+    // Posts the training order (noted "Trains <type> in <city> (role r,
+    // grouping g)") or logs "AI: Has chosen not to train any units.". 1
+    // when a unit was ordered.
+    int32_t ChooseUnitTraining(CCity* city) override;
+    int32_t ChooseUnitTrainingWith(CCity* city, const STrainingInputs& inputs);
+
+    // ---- Unit development, items and difficulty bonuses
+    // (AIOpponentUnitDevelopment.cpp, AIOpponentStartBonuses.cpp,
+    // AIOpponentCityBonus.cpp); every change is posted as a unit, city or
+    // world event and noted (NoteDecision) ----
+    // The intelligence level g: the difficulty's "AIIntelligenceFactor" x 10,
+    // truncated (0 for a factor that is not finite or below 0). Worked out
+    // from the difficulty on each call, so a loaded game sees the level of
+    // the difficulty it was loaded with.
+    int32_t GetIntelligenceLevel() const;
+    // The first turn's head start of the intelligence level, all to the
+    // sovereign (nothing without one): perks and an item from g 13 and
+    // again from g 21; on turns 1 and 2, while the sovereign is not on the
+    // local player's screen, resources and goodie huts near it from g 10,
+    // 11, 16 and 31.
+    void GrantDifficultyStartBonuses();
+    // From g 10 a unit reaching level 3 or 6 gets "Strength_Level" or
+    // "Strength" too. Then the offered perk with the highest "AI_General"
+    // priority (the first of equals; 0 never chosen this way), else one
+    // drawn among them; nothing when none is offered.
+    void ChooseLevelUpPerk(CUnit* unit) override;
+    // Equips an accessory or a piece of equipment, or uses a usable item,
+    // when it serves the unit (forced: whenever it can). Nothing for a
+    // missing unit or item, or a unit that carries no items.
+    void ConsiderItemForUnit(CUnit* unit, CGameItem* item, int32_t forced) override;
+    // Every carried item considered, not forced.
+    void EquipItems(CUnit* unit);
+    // A wounded unit drinks its healing items while they do not waste hit
+    // points, until it is whole.
+    void EquipUnit(CUnit* unit) override;
+    // One of the city's level-up bonuses drawn; its modifiers posted as
+    // "Event_ApplyCityLevelUpBonuses" (an empty record when none is
+    // offered), an improvement it grants queued in the city.
+    void ChooseCityLevelUpBonus(CCity* city) override;
+
+private:
+    // By role, counted by OrderUnits; read by the turn report on the game thread.
+    std::array<std::atomic<int32_t>, ROLE_COUNT> m_RoleCounts{};
 };

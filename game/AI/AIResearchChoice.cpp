@@ -4,11 +4,9 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/AI/AIData.h"
 #include "game/AI/AIDataList.h"
-#include "game/AI/AIMilitaryStrategyType.h"
 #include "game/Defs/TechCategory.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechTreeLists.h"
-#include "game/Objects/Champion.h"
 #include "game/Player/TechManager.h"
 #include "platform/os/AsciiText.h"
 
@@ -141,27 +139,17 @@ CAIOpponent::SResearchInputs CAIOpponent::GatherResearchInputs() const
     inputs.capital = TruncateStock(ResourceStock(*this, "DiplomaticCapital"));
     inputs.metal = TruncateStock(ResourceStock(*this, "Metal"));
     inputs.atWar = IsAtWarWithAnyMajorFaction();
-    SmartPtr<CUnit> sovereign;
-    sovereign.Attach(GetSovereign());
-    const auto* champion = dynamic_cast<const CChampion*>(sovereign.Get());
-    if (champion == nullptr) {
-        return inputs;
-    }
-    const char* first = champion->GetFirstAITraitName();
-    const char* last = champion->GetLastAITraitName();
+    const char* first = GetSovereignFirstTraitName();
+    const char* last = GetSovereignLastTraitName();
     inputs.firstTrait = first != nullptr ? first : "";
     inputs.lastTrait = last != nullptr ? last : "";
     for (const char* trait : RESEARCH_SCORED_TRAITS) {
-        if (champion->HasAITrait(trait)) {
+        if (SovereignHasTrait(trait)) {
             inputs.heldTraits.emplace_back(trait);
         }
     }
-    SmartPtr<CDataDefObject> strategy;
-    strategy.Attach(champion->GetMilitaryStrategy());
-    if (const auto* type = dynamic_cast<const CAIMilitaryStrategyType*>(strategy.Get())) {
-        for (size_t i = 0; i < inputs.preferenceWeights.size(); ++i) {
-            inputs.preferenceWeights[i] = type->GetPreferenceWeight(int32_t(i));
-        }
+    for (size_t i = 0; i < inputs.preferenceWeights.size(); ++i) {
+        inputs.preferenceWeights[i] = GetSovereignPrefMult(int32_t(i));
     }
     return inputs;
 }

@@ -12,7 +12,9 @@ class CAIDifficultyLevel;
 class CAIGamePhase;
 class CAIMilitaryPolicy;
 class CAIPersonality;
+class CAIRelationWeight;
 class CCity;
+class CGameItem;
 class CSpellDef;
 class CUnit;
 
@@ -107,6 +109,13 @@ public:
     virtual void EquipUnit(CUnit* /*unit*/) {}
     virtual void UpdateRelations() {}
     virtual void ChooseLevelUpPerk(CUnit* /*unit*/) {}
+    // Whether the unit equips or uses the item (forced: whenever it can).
+    virtual void ConsiderItemForUnit(CUnit* /*unit*/, CGameItem* /*item*/, int32_t /*forced*/) {}
+    // Something happened to one of the player's units; nothing here.
+    virtual void OnUnitEvent(CUnit* /*unit*/) {}
+    // Appends the relation weights that last applied to the other player,
+    // a reference each; none here.
+    virtual void GetRelationWeightsFor(std::vector<CAIRelationWeight*>& /*out*/, int32_t /*playerIndex*/) const {}
     // Null here (borrowed in the players that have them).
     virtual CAIGamePhase* GetGamePhase() const { return nullptr; }
     virtual CAIMilitaryPolicy* GetMilitaryPolicy() const { return nullptr; }
@@ -152,6 +161,17 @@ public:
     // than its "TileYieldEssence", or a spell that stacks. With a reference
     // for the caller; null when none (AISkeletonSpells.cpp).
     CCity* ChooseStrategicSpellCity(const CSpellDef* spell) const;
+    // What casting the strategic spell now is worth to the player, by its
+    // target type (AISkeletonSpellValue.cpp): 1 for a friendly unit spell
+    // the sovereign or another unit still lacks; the sum of the square
+    // roots of the levels of the units that lack a champion spell; 100 for
+    // an enemy unit spell while a local human's unit threatens the player;
+    // 1 for a spell on the caster itself; 5 for a city spell with a city in
+    // range; 1 for a curse on the nearest enemy city at war; else 0.
+    float GetStrategicSpellValue(const CSpellDef* spell, CUnit* caster) const;
+
+    // ---- The debug display's line about a unit's goal (AISkeletonGoals.cpp) ----
+    void DescribeUnitGoal(const CUnit* unit, std::string& outText) const;
 
     // ---- Decision notes (AISkeletonDecisions.cpp) ----
     // Each decision the player takes (research, improvement, training, rush,

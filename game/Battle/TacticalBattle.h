@@ -85,7 +85,7 @@ class CTacticalBattle
 {
 public:
     CTacticalBattle() = default;
-    virtual ~CTacticalBattle();
+    ~CTacticalBattle();
     CTacticalBattle(const CTacticalBattle&) = delete;
     CTacticalBattle& operator=(const CTacticalBattle&) = delete;
 
@@ -249,59 +249,57 @@ public:
                               int32_t radius) const;
 
     // ---- The battle map as casting sees it (TacticalBattleMap.cpp) ----
-    // This view and the next are virtual only so that the spell tests can
-    // stand a recording battle of their own on a plain map.
     // Answered from the world's tactical map; without one the map is 0 x 0
     // and every tile lies off it.
-    virtual int32_t GetWidth() const;
-    virtual int32_t GetHeight() const;
+    int32_t GetWidth() const;
+    int32_t GetHeight() const;
     // -1 off the map or without terrain.
-    virtual int32_t GetTerrainCategory(int32_t x, int32_t y) const;
+    int32_t GetTerrainCategory(int32_t x, int32_t y) const;
     // The tile's terrain type's internal name; null off the map or without.
-    virtual const char* GetTerrainTypeName(int32_t x, int32_t y) const;
+    const char* GetTerrainTypeName(int32_t x, int32_t y) const;
     // The map blocks the tile or a live unit stands on it; a tile off the
     // map counts as blocked, as nothing can be put there.
-    virtual int32_t IsTileBlocked(int32_t x, int32_t y) const;
+    int32_t IsTileBlocked(int32_t x, int32_t y) const;
     // A live unit within distance columns and rows of the tile.
-    virtual int32_t HasActiveObjectNear(int32_t x, int32_t y, int32_t distance) const;
+    int32_t HasActiveObjectNear(int32_t x, int32_t y, int32_t distance) const;
     // The unit with the id, fallen ones included; borrowed, null when none.
-    virtual CTacticalUnit* GetTacticalUnitByID(int32_t id) const;
+    CTacticalUnit* GetTacticalUnitByID(int32_t id) const;
     // The first live unit standing exactly on the tile; borrowed.
-    virtual CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const;
+    CTacticalUnit* FindTacticalUnitAt(int32_t x, int32_t y) const;
     // Appends (borrowed) every live unit standing exactly on the tile.
-    virtual void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const;
+    void CollectTacticalUnitsAtTile(int32_t x, int32_t y, std::vector<CTacticalUnit*>& out) const;
     // A new id from the world's cast counter; -1 without a world.
-    virtual int32_t TakeNewCastID();
+    int32_t TakeNewCastID();
 
     // ---- The rest of casting's view (TacticalBattleSpellServices.cpp) ----
     // Held back from play: the tactical mapper's reserved tiles; a tile off
     // the map counts as reserved.
-    virtual int32_t IsTileReserved(int32_t x, int32_t y) const;
+    int32_t IsTileReserved(int32_t x, int32_t y) const;
     // The terrain type's display name; null off the map or without.
-    virtual const char* GetTerrainTypeDisplayName(int32_t x, int32_t y) const;
+    const char* GetTerrainTypeDisplayName(int32_t x, int32_t y) const;
     // The city the battle is fought over (not destroyed) stands on the
     // defenders' start tiles of the tactical map.
-    virtual int32_t HasCityAtTile(int32_t x, int32_t y) const;
+    int32_t HasCityAtTile(int32_t x, int32_t y) const;
     // Through the world's city dispatch; 1 when the city took it.
-    virtual int32_t ApplyGameModifierToCityAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
+    int32_t ApplyGameModifierToCityAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
     // Through the world's tactical dispatch. The outcome is already shown
     // over the target by the cast; the dispatch works out its own result.
-    virtual void ApplyGameModifierToTacticalUnit(COrvaneGameModifierInstance& instance, CTacticalUnit& target,
-                                                 int32_t outcome);
+    void ApplyGameModifierToTacticalUnit(COrvaneGameModifierInstance& instance, CTacticalUnit& target,
+                                         int32_t outcome);
     // Laid on the tactical map's tile in the world's list; units take it when
     // they step on the tile or start their turn there.
-    virtual void PlaceGameModifierOnTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
+    void PlaceGameModifierOnTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
     // A map modifier through the world; a unit modifier or item gift to each
     // live unit on the tile; a city modifier to the city standing there.
-    virtual void ApplyGameModifierAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
-    virtual int32_t HasTileModifierOfSpell(int32_t x, int32_t y, const char* spellName, int32_t exceptCastID) const;
-    virtual int32_t IsMultiplayerClient() const;
+    void ApplyGameModifierAtTile(COrvaneGameModifierInstance& instance, int32_t x, int32_t y);
+    int32_t HasTileModifierOfSpell(int32_t x, int32_t y, const char* spellName, int32_t exceptCastID) const;
+    int32_t IsMultiplayerClient() const;
     // Through the player; nothing for an unknown player.
-    virtual void AdjustPlayerResource(int32_t player, const char* resource, float amount);
+    void AdjustPlayerResource(int32_t player, const char* resource, float amount);
     // The local player.
-    virtual int32_t IsPlayerShownHere(int32_t player) const;
+    int32_t IsPlayerShownHere(int32_t player) const;
     // Counts the cast for the caster's side; the tactical screen refreshes.
-    virtual void OnSpellCast(CTacticalUnit& caster, const CSpellDef& spell);
+    void OnSpellCast(CTacticalUnit& caster, const CSpellDef& spell);
 
     // ---- Ending, flags and helpers outside the turn loop
     //      (TacticalBattleControl.cpp) ----

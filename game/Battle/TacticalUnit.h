@@ -219,9 +219,9 @@ public:
     int32_t WasMaulActiveBefore() const { return m_MaulActiveBefore; }
     const SDamageResult& GetLastDamageResult() const { return m_LastDamageResult; }
     // Turns left for the spell (any case); 0 when none, -1 never again.
-    virtual int32_t GetSpellCooldown(const char* spellName) const;
+    int32_t GetSpellCooldown(const char* spellName) const;
     // A cooldown of 0 writes nothing.
-    virtual void SetSpellCooldown(const char* spellName, int32_t turns);
+    void SetSpellCooldown(const char* spellName, int32_t turns);
 
     // ---- Troops (TacticalUnitTroops.cpp) ----
     // The troop records for the models the scene node made; each new one
@@ -266,53 +266,52 @@ public:
 
     // ---- As spell casting and target validation see it
     //      (TacticalUnitCasting.cpp) ----
-    // Virtual so that the spell tests can stand a fake unit in a recording
-    // battle. Every 0/1 answer is an int32_t.
-    virtual int32_t GetObjectID() const { return CBasicGameObject::GetObjectID(); }
-    virtual const char* GetName() const;
-    virtual int32_t GetOwner() const { return CBasicGameObject::GetOwner(); }
-    virtual int32_t IsDestroyed() const { return CBasicGameObject::IsDestroyed() ? 1 : 0; }
-    virtual int32_t GetTileX() const { return CBasicGameObject::GetTileX(); }
-    virtual int32_t GetTileY() const { return CBasicGameObject::GetTileY(); }
+    // Every 0/1 answer is an int32_t.
+    int32_t GetObjectID() const { return CBasicGameObject::GetObjectID(); }
+    const char* GetName() const;
+    int32_t GetOwner() const { return CBasicGameObject::GetOwner(); }
+    int32_t IsDestroyed() const { return CBasicGameObject::IsDestroyed() ? 1 : 0; }
+    int32_t GetTileX() const { return CBasicGameObject::GetTileX(); }
+    int32_t GetTileY() const { return CBasicGameObject::GetTileY(); }
     // Borrowed; the battle being fought (GetTacticalBattle while it is set
     // up), null outside a battle.
-    virtual CTacticalBattle* GetBattle() const;
-    virtual CUnit* GetUnit() const { return GetWorldUnit(); }
+    CTacticalBattle* GetBattle() const;
+    CUnit* GetUnit() const { return GetWorldUnit(); }
     // Borrowed; the game object of the tactical unit.
-    virtual CMobileGameObject* GetMobileObject() const;
-    virtual int32_t GetMonsterClass() const { return GetUnitTypeValue(); }
-    virtual int32_t IsChampion() const;
-    virtual int32_t IsSovereign() const;
+    CMobileGameObject* GetMobileObject() const;
+    int32_t GetMonsterClass() const { return GetUnitTypeValue(); }
+    int32_t IsChampion() const;
+    int32_t IsSovereign() const;
     // A champion that serves no player (the non-player champions).
-    virtual int32_t IsFreeChampion() const;
-    virtual int32_t IsSummoned() const;
-    virtual int32_t IsChanneling() const;
-    virtual int32_t HasRangedWeapon() const;
+    int32_t IsFreeChampion() const;
+    int32_t IsSummoned() const;
+    int32_t IsChanneling() const;
+    int32_t HasRangedWeapon() const;
     // Range in tiles of its ranged attack; 1 without one.
-    virtual float GetWeaponRange() const;
-    virtual float GetTacticalSpellManaCost(const CSpellDef& spell) const;
+    float GetWeaponRange() const;
+    float GetTacticalSpellManaCost(const CSpellDef& spell) const;
     // One of the unit's modifiers came from the spell (its world unit answers).
-    virtual int32_t HasSpell(const CSpellDef& spell) const;
+    int32_t HasSpell(const CSpellDef& spell) const;
     // The opponent-dependent modifiers of its unit against the other's unit,
     // taken on before an application and dropped after it.
-    virtual void ApplyVersusModifiers(CTacticalUnit& opponent);
-    virtual void RemoveVersusModifiers();
+    void ApplyVersusModifiers(CTacticalUnit& opponent);
+    void RemoveVersusModifiers();
     // Action 0 costs 20 x "UnitStat_TacticalMovementCostMultiplier", 3 all
     // moves left, the others the fixed table; truncated. 0 outside 0..6.
-    virtual float GetActionCost(int32_t action) const;
-    virtual void SpendMoves(float moves);
+    float GetActionCost(int32_t action) const;
+    void SpendMoves(float moves);
     // Posts "Event_UnitCastTacticalSpell"; 1 when posted.
-    virtual int32_t RequestCastTacticalSpell(const char* spellName, int32_t x, int32_t y, float manaCost);
-    virtual void UsePendingPersonalItem();
-    virtual void ClearTargeting();
-    virtual void FaceTile(int32_t x, int32_t y);
-    virtual void SetAnimation(int32_t animationType);
+    int32_t RequestCastTacticalSpell(const char* spellName, int32_t x, int32_t y, float manaCost);
+    void UsePendingPersonalItem();
+    void ClearTargeting();
+    void FaceTile(int32_t x, int32_t y);
+    void SetAnimation(int32_t animationType);
     // 1 when the current animation ends by itself, so that the cast waits
     // for it (up to 15 s) before applying.
-    virtual int32_t AnimationGivesTimeout() const;
+    int32_t AnimationGivesTimeout() const;
     // Plays the cast and starts its apply process.
-    virtual void PlayCast(const STacticalCastPlay& play);
-    virtual void SetCasting(int32_t casting);
+    void PlayCast(const STacticalCastPlay& play);
+    void SetCasting(int32_t casting);
 
     // ---- Results of spells, abilities and ranged attacks
     //      (TacticalUnitSpellResults.cpp) ----
@@ -392,13 +391,13 @@ public:
     void CollectSpellTargets(const CSpellDef* spell, std::vector<CTacticalUnit*>& out) const;
     // The spells the world unit's items unlock as ranged actions, with a
     // reference each.
-    virtual void GetRangedActionSpells(std::set<CSpellDef*>& out) const;
+    void GetRangedActionSpells(std::set<CSpellDef*>& out) const;
     int32_t HasRangedActionSpell(const CSpellDef* spell) const;
     // The world unit's active instances from spells of the subclass (by its
     // word, "Damage"), with a reference each.
     void GetActiveSpellsOfKind(const char* subClassName, std::vector<COrvaneGameModifierInstance*>& out) const;
     void GetActiveSpells(std::vector<CSpellDef*>& out, int32_t onlyResolved) const;
-    virtual int32_t HasTacticalAbilities() const;
+    int32_t HasTacticalAbilities() const;
     // The turn order takes the charge, then the owner pays the spell's costs.
     int32_t StartChargingSpellAndPayCost(CSpellDef* spell);
     void SetSpellTargetTile(int32_t x, int32_t y)
@@ -557,7 +556,7 @@ public:
                                        float speed);
     // The effect at every troop's place (its offset from the unit, at the
     // terrain height there plus dy, moved by dx and dz), turned as the unit.
-    virtual void PlayEffectOnAllTroops(const char* name, float value, float dx, float dy, float dz);
+    void PlayEffectOnAllTroops(const char* name, float value, float dx, float dy, float dz);
     // The unit type's on-hit effect ("Generic_OnHit" without one) at the
     // troop, 0.6 of its model's height up.
     void PlayOnHitEffect(int32_t troop);
@@ -566,7 +565,7 @@ public:
     void PlayWeaponHitEffect(int32_t troop);
     // The on-hit effect of the world unit's weapon, else its unit type's;
     // empty without either.
-    virtual std::string GetHitEffectName() const;
+    std::string GetHitEffectName() const;
     // ---- Melee (TacticalUnitMelee.cpp) ----
     // 1 when this unit may strike the target now: standing, free to attack,
     // no readied spell, both with world units, within reach (unless
@@ -639,7 +638,7 @@ public:
     void ApplyMeleeDefenseAppliesSpells(CTacticalUnit* attacker);
     // Every counted cooldown loses a turn; 0 ends it, -1 never does.
     void DecrementSpellCooldowns();
-    virtual void OnUnitTurnStart();
+    void OnUnitTurnStart();
     void OnUnitTurnEnd();
     // Borrowed; the unit keeps one reference on each.
     const std::vector<COrvaneGameModifierInstance*>& GetTemporaryModifiers() const { return m_TemporaryModifiers; }

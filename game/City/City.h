@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -989,6 +990,25 @@ public:
     int32_t RequestRazeCity();
     int32_t RequestUpdateCityWalls();
     // ---- End of city actions and city event requests ----
+    // ---- What a computer owner asks of its city (CityAIRequests.cpp) ----
+    // Every improvement waiting in the production queue goes (units in
+    // training stay).
+    int32_t RequestClearProductionQueue();
+    // The first unit in training is finished at once and the owner pays
+    // the gold (nothing happens, nothing is paid, with none in training).
+    int32_t RequestHurryFirstTraining(int32_t gold);
+    // The population grows by the amount (1 to MAX_REQUESTED_GROWTH; other
+    // amounts post nothing).
+    static constexpr int32_t MAX_REQUESTED_GROWTH = 100;
+    int32_t RequestGrowPopulation(int32_t amount);
+    // The improvement type its computer owner queued here last (internal
+    // name; empty for none): kept so the owner does not favour the same one
+    // twice running. Any thread; the name has its own lock. Saved with the
+    // city from archive version VERSION_AI_LAST_IMPROVEMENT on.
+    static constexpr int32_t VERSION_AI_LAST_IMPROVEMENT = 237;
+    std::string GetAILastImprovement() const;
+    void SetAILastImprovement(const std::string& name);
+    // ---- End of what a computer owner asks ----
     // ---- Defence and capture (CityDefenders.cpp, CityDefenderBonuses.cpp,
     // CityConquest.cpp) ----
     // The unit that defends the city, every other eligible stationed unit
@@ -1249,6 +1269,8 @@ private:
     int32_t m_ProtectFromSpells = 0;
     int32_t m_LevelUpPending = 0;
     int32_t m_RushedThisTurn = 0;
+    mutable std::mutex m_AILastImprovementLock;
+    std::string m_AILastImprovement;   // under m_AILastImprovementLock
     mutable std::atomic<float> m_LastGoldHarvest{0.0f};   // written by a full read of "Gold"
     CSceneNode* m_HUDGraphic = nullptr;
     int32_t m_ProductionQueueDirty = 1;

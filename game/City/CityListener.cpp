@@ -91,6 +91,9 @@ void CCityListener::OnGenericCityMsg(CEvent& event)
     case CEventData_GenericCityMsg::RECOUNT_STATIONED_POWER: m_City->UpdateDefenseStrength(); break;
     case CEventData_GenericCityMsg::SET_QUEUE_ITEMS_FLAG: SetQueueItemsFlag(record->GetArgument()); break;
     case CEventData_GenericCityMsg::UPDATE_CITY_WALLS: OnUpdateCityWalls(event); break;
+    case CEventData_GenericCityMsg::CLEAR_PRODUCTION_QUEUE: OnClearProductionQueue(event); break;
+    case CEventData_GenericCityMsg::HURRY_FIRST_TRAINING: OnHurryFirstTraining(event, record->GetArgument()); break;
+    case CEventData_GenericCityMsg::GROW_POPULATION: OnGrowPopulation(event, record->GetArgument()); break;
     default: break;   // no such command: nothing to do
     }
 }

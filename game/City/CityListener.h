@@ -112,6 +112,10 @@ private:
     void OnTrainUnit(CEvent& event, int32_t which);
     void OnCancelTraining(CEvent& event);
     void OnCompleteAllProduction(CEvent& event);
+    // A computer owner's requests (CityListenerAIRequests.cpp).
+    void OnClearProductionQueue(CEvent& event);
+    void OnHurryFirstTraining(CEvent& event, int32_t gold);
+    void OnGrowPopulation(CEvent& event, int32_t amount);
     // Finishes the current production and charges the record's cost to the
     // owner's gold; once a turn.
     void OnRushProduction(CEvent& event);

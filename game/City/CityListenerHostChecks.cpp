@@ -169,7 +169,7 @@ bool CCityListener::RefuseGenericCommand(CEvent& event, int32_t sender)
         return true;
     }
     if (command < CEventData_GenericCityMsg::COMPLETE_ALL_PRODUCTION ||
-        command > CEventData_GenericCityMsg::UPDATE_CITY_WALLS) {
+        command > CEventData_GenericCityMsg::GROW_POPULATION) {
         return false;
     }
     if (command == CEventData_GenericCityMsg::RAZE && CityHostMayRaze(*m_City)) {

@@ -106,6 +106,9 @@ int CCity::Save(CSaveArchive* archive)
     archive->WriteInt32(m_WallOfFireActive);
     archive->WriteInt32(m_RushedThisTurn);
     archive->WriteInt32(m_IsContiguousWithCapitalZOC);
+    if (archive->GetVersion() >= VERSION_AI_LAST_IMPROVEMENT) {
+        archive->WriteString(GetAILastImprovement());
+    }
 
     m_Hub->GetGameObject()->Save(archive);
 
@@ -392,6 +395,11 @@ void CCity::ReadRecord(CSaveArchive* archive, int32_t version)
     m_VisibilityDirty = 1;
     if (version >= VERSION_ZOC_CONTIGUITY) {
         m_IsContiguousWithCapitalZOC = archive->ReadInt32();
+    }
+    if (version >= VERSION_AI_LAST_IMPROVEMENT) {
+        std::string lastImprovement;
+        archive->ReadString(lastImprovement);
+        SetAILastImprovement(lastImprovement);
     }
 }
 

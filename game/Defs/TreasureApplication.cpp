@@ -1,8 +1,8 @@
 #include "game/Defs/TreasureApplication.h"
 
-#include "engine/Core/CoreRefCount.h"
 #include "game/City/City.h"
 #include "game/Objects/Unit.h"
+#include "game/Quests/QuestData.h"
 
 namespace
 {
@@ -37,7 +37,7 @@ void CTreasureApplication::Clear()
 {
     StoreTreasureReference<CUnit>(m_Unit, nullptr);
     StoreTreasureReference<CCity>(m_City, nullptr);
-    StoreTreasureReference<CCoreRefCount>(m_Quest, nullptr);
+    StoreTreasureReference<CQuestData>(m_Quest, nullptr);
     m_SourceName.clear();
     m_ItemName.clear();
 }
@@ -52,7 +52,7 @@ void CTreasureApplication::SetCity(CCity* city)
     StoreTreasureReference(m_City, city);
 }
 
-void CTreasureApplication::SetQuest(CCoreRefCount* quest)
+void CTreasureApplication::SetQuest(CQuestData* quest)
 {
     StoreTreasureReference(m_Quest, quest);
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 class CCity;
-class CCoreRefCount;
 class CPlayer;
+class CQuestData;
 class CUnit;
 
 // Who receives a treasure: the unit that found it, the player and city it
@@ -35,8 +35,8 @@ public:
     // Each stores with a reference, releasing the one held before.
     void SetUnit(CUnit* unit);
     void SetCity(CCity* city);
-    // The quest's state; quests keep the reward instances they are told of.
-    void SetQuest(CCoreRefCount* quest);
+    // The quest's state; it keeps the objects the rewards make for it.
+    void SetQuest(CQuestData* quest);
     void SetPlayer(CPlayer* player) { m_Player = player; }
     void SetTile(int32_t x, int32_t y);
     void SetSourceName(const char* name);
@@ -44,7 +44,7 @@ public:
 
     CUnit* GetUnit() const { return m_Unit; }
     CCity* GetCity() const { return m_City; }
-    CCoreRefCount* GetQuest() const { return m_Quest; }
+    CQuestData* GetQuest() const { return m_Quest; }
     CPlayer* GetPlayer() const { return m_Player; }
     int32_t GetTileX() const { return m_TileX; }
     int32_t GetTileY() const { return m_TileY; }
@@ -54,7 +54,7 @@ public:
 private:
     CUnit* m_Unit = nullptr;           // one reference
     std::string m_SourceName;
-    CCoreRefCount* m_Quest = nullptr;  // one reference
+    CQuestData* m_Quest = nullptr;     // one reference
     int32_t m_TileX = -1;
     int32_t m_TileY = -1;
     CPlayer* m_Player = nullptr;       // borrowed

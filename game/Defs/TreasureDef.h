@@ -15,8 +15,9 @@ class CTreasureApplication;
 // children of goodie-hut types, dungeon rooms and unit instances, which own
 // them, and pick one by weight (ChooseTreasureIndex). Giving one
 // (ApplyTreasureToObjects) sends each modifier to its receiver through the
-// world's modifier dispatch; items, trophies and quest records go through
-// ITreasureRecipients.
+// world's modifier dispatch, tells the quest it is given for what it made,
+// and offers its trophies: the local player's through the trophy window, a
+// computer player's straight to one of its cities.
 //
 // Threads: filled by one loading thread, then read only; given on the game
 // thread.
@@ -81,9 +82,13 @@ public:
     // champions of the unit's army), item gifts to the unit (the name of a
     // random item given lands in the record), player-wide effects and
     // one-time resources to the player, city effects to the city, map
-    // effects to the record's tile. Then the "City_Trophy" options are
-    // offered to the player. A modifier that cannot be given is logged and
-    // passed over.
+    // effects to the record's tile; a quest's record registers what each
+    // made (CQuestData::RegisterSpawnedObject). Then each "City_Trophy"
+    // option goes to the player: a computer player places it
+    // (CAISkeleton::GrantTrophy), the local player gets the trophy window
+    // (without one: a "WARNING: " and the trophy is not placed), a human
+    // at another machine is not asked on this one. A modifier that cannot
+    // be given is logged and passed over.
     void ApplyTreasureToObjects(CTreasureApplication& record) const;
 
 private:

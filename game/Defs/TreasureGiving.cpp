@@ -5,19 +5,20 @@
 #include "engine/Core/CheckedFormat.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AISkeleton.h"
 #include "game/City/City.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/DataDefTypeRegistry.h"
-#include "game/Defs/GameItemType.h"
-#include "game/Defs/ITreasureRecipients.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/TreasureApplication.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestData.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
@@ -25,6 +26,7 @@
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -129,7 +131,32 @@ void GiveTreasureMapEffect(CWorld& world, COrvaneGameModifierInstance& instance,
     world.ApplyGameModifier_Map(&instance, x, y, 0);
 }
 
-void OfferTreasureTrophies(const CTreasureDef& treasure, CPlayer& player, const CTreasureApplication& record)
+// The local player places a trophy through the trophy window; a computer
+// player places it itself. A human at another machine is not asked here:
+// every machine gives the treasure, and that player's own opens the window.
+void OfferTreasureTrophy(const CWorld& world, CPlayer& player, CAbilityBonusOption& option,
+                         const CTreasureApplication& record)
+{
+    if (player.IsAI()) {
+        if (auto* computer = dynamic_cast<CAISkeleton*>(&player)) {
+            computer->GrantTrophy(&option);
+        }
+        return;
+    }
+    if (player.GetPlayerIndex() != world.LocalPlayerIndex) {
+        return;
+    }
+    const int32_t questTrophy = record.GetQuest() != nullptr ? 1 : 0;
+    if (GetGamePresentation().OpenTrophyWindow(&option, record.GetSourceName().c_str(), questTrophy) == 0) {
+        // Only the window places a human's trophy: without one it is lost.
+        EchoDebugMessage("WARNING: CTreasureDef::ApplyTreasureToObjects: no trophy window for trophy %s from %s, "
+                         "trophy not placed",
+                         option.GetInternalName(), record.GetSourceName().c_str());
+    }
+}
+
+void OfferTreasureTrophies(const CWorld& world, const CTreasureDef& treasure, CPlayer& player,
+                           const CTreasureApplication& record)
 {
     for (int32_t i = 0; i < treasure.GetCityTrophyCount(); ++i) {
         const char* name = treasure.GetCityTrophy(i);
@@ -148,8 +175,7 @@ void OfferTreasureTrophies(const CTreasureDef& treasure, CPlayer& player, const 
             SmartPtr<CAbilityBonusOption> option;
             option.Attach(bonus->GetOption(o));
             if (option) {
-                GetTreasureRecipients().OfferTrophyOption(player, *option.Get(), record.GetSourceName().c_str(),
-                                                          record.GetQuest() != nullptr);
+                OfferTreasureTrophy(world, player, *option.Get(), record);
             }
         }
     }
@@ -194,10 +220,10 @@ void CTreasureDef::ApplyTreasureToObjects(CTreasureApplication& record) const
                 world->ApplyGameModifier_Unit(instance.Get(), unit, nullptr);
             }
         } else if (modifier->IsGiveItem() && unit != nullptr) {
-            SmartPtr<CGameItemType> given;
-            given.Attach(GetTreasureRecipients().GiveItem(*instance.Get(), *unit));
-            if (given && modifier->Attribute.empty()) {
-                record.SetItemName(given->GetInternalName());
+            std::string given;
+            world->ApplyGiveItemModifier(instance.Get(), unit, &given);
+            if (!given.empty() && modifier->Attribute.empty()) {
+                record.SetItemName(given.c_str());
             }
         } else if (modifier->IsPlayerWideModifier() && player != nullptr) {
             // One-time resources of a global resource count as the player's
@@ -209,11 +235,11 @@ void CTreasureDef::ApplyTreasureToObjects(CTreasureApplication& record) const
             GiveTreasureMapEffect(*world, *instance.Get(), record, *this);
         }
         if (record.GetQuest() != nullptr) {
-            GetTreasureRecipients().RecordQuestReward(*record.GetQuest(), *instance.Get());
+            record.GetQuest()->RegisterSpawnedObject(*instance.Get());
         }
     }
     if (player != nullptr) {
-        OfferTreasureTrophies(*this, *player, record);
+        OfferTreasureTrophies(*world, *this, *player, record);
     }
 }
 

@@ -46,6 +46,12 @@ public:
     static constexpr int32_t RECOUNT_STATIONED_POWER = 4;
     static constexpr int32_t SET_QUEUE_ITEMS_FLAG = 5;
     static constexpr int32_t UPDATE_CITY_WALLS = 6;
+    // A computer owner's: the production queue's improvements go; the
+    // first unit in training is finished at once for the argument's gold.
+    static constexpr int32_t CLEAR_PRODUCTION_QUEUE = 7;
+    static constexpr int32_t HURRY_FIRST_TRAINING = 8;
+    // A computer owner's: the population grows by the argument (1 to 100).
+    static constexpr int32_t GROW_POPULATION = 9;
 
     explicit CEventData_GenericCityMsg(int32_t command = -1, int32_t argument = -1);
 

@@ -14,6 +14,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Player/TechManager.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -243,10 +244,52 @@ void CPlayerListener::OnGenericMessage(CEvent& event)
     if (std::strcmp(record->GetCommand().c_str(), "SetCurrentTechResearch") == 0) {
         m_Player->SetCurrentTechResearch(record->GetText().c_str());
     }
+    if (std::strcmp(record->GetCommand().c_str(), "OpenConversation") == 0 ||
+        std::strcmp(record->GetCommand().c_str(), "AddTradedTechKnowledge") == 0) {
+        OnComputerPlayerMessage(event, *record);
+        return;
+    }
     const bool sell = std::strcmp(record->GetCommand().c_str(), "SellToResourceMarket") == 0;
     const bool buy = std::strcmp(record->GetCommand().c_str(), "BuyFromResourceMarket") == 0;
     if (sell || buy) {
         OnMarketTrade(event, *record, sell);
+    }
+}
+
+void CPlayerListener::OnComputerPlayerMessage(CEvent& event, const CEventData_GenericPlayerMsg& record)
+{
+    // Only the computer players of the deciding machine talk and trade
+    // research this way: sent to it by a peer, either is a forgery. A client
+    // replays what the host sent on.
+    if (record.GetSenderPlayer() != COrvaneEventData::LOCAL_SENDER && (!IsMultiplayer() || IsHost())) {
+        EchoDebugMessage("ERROR: %s \"%s\" from player %d refused: only computer players send it",
+                         CEventData_GenericPlayerMsg::EVENT_NAME, record.GetCommand().c_str(),
+                         int(record.GetSenderPlayer()));
+        event.MarkFailed();
+        return;
+    }
+    const CWorld* world = GetWorld();
+    if (std::strcmp(record.GetCommand().c_str(), "OpenConversation") == 0) {
+        // The conversation opens on the machine of the player spoken to.
+        if (world == nullptr || record.GetIntValue() < 0 || record.GetIntValue() != world->LocalPlayerIndex) {
+            return;
+        }
+        const auto target = int32_t(record.GetX());
+        if (target >= 0) {
+            GetGamePresentation().OpenRequestAttackConversation(m_Player->GetPlayerIndex(), record.GetIntValue(),
+                                                                target, int32_t(record.GetFloatValue()));
+        } else {
+            GetGamePresentation().OpenConversationPopup(record.GetText().c_str(), m_Player->GetPlayerIndex(),
+                                                        record.GetIntValue());
+        }
+        return;
+    }
+    CTechManager* techs = m_Player->GetTechManager();
+    if (techs == nullptr || record.GetIntValue() <= 0 ||
+        techs->AddTradedResearchPoints(record.GetText().c_str(), float(record.GetIntValue())) == 0) {
+        EchoDebugMessage("WARNING: player %d cannot take %d traded research points in \"%s\"",
+                         int(m_Player->GetPlayerIndex()), int(record.GetIntValue()), record.GetText().c_str());
+        event.MarkFailed();
     }
 }
 

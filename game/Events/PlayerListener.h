@@ -86,4 +86,11 @@ private:
     // A sale or purchase at the market's price; refused (marked failed) at
     // any other price on the deciding machine.
     void OnMarketTrade(CEvent& event, const class CEventData_GenericPlayerMsg& record, bool sell);
+
+    // ==== Computer players' talks and research trades ====
+    // "OpenConversation" (topic, player spoken to, attack target or -1,
+    // gold) opens on the machine of the player spoken to;
+    // "AddTradedTechKnowledge" (technology, points) adds shared research.
+    // Refused from a peer.
+    void OnComputerPlayerMessage(CEvent& event, const class CEventData_GenericPlayerMsg& record);
 };

@@ -1166,6 +1166,12 @@ public:
     int32_t GetAICounter() const { return m_AICounter; }
     // Negative counts become 0.
     void SetAICounter(int32_t count) { m_AICounter = count < 0 ? 0 : count; }
+    // What the computer player's orders last set out to do with the unit
+    // (1 found a city, 2 attack a city, 3 attack a unit, 4 rally, 5 and 6
+    // explore, 7 a goodie hut, 8 and 9 heal at home, 10 scout; 0 none). Set
+    // anew by each turn's orders, so not saved.
+    int32_t GetAIGoal() const { return m_AIGoal; }
+    void SetAIGoal(int32_t goal) { m_AIGoal = goal; }
     // The custom name when set, else the type's display name; null without
     // either.
     const char* GetDisplayName() const;
@@ -1967,6 +1973,7 @@ private:
     CCoreRefCount* m_TacticalUnit = nullptr;        // not held
     float m_TargetPosition[3] = {0.0f, 0.0f, 0.0f};
     int32_t m_AICounter = 0;
+    int32_t m_AIGoal = 0;
     CDataDefObject* m_FactionConfig = nullptr;      // one reference
     std::map<std::string, float> m_ResourceProduction;
     // Timed modifiers on the unit, and those kept for the end of a battle;

@@ -187,6 +187,10 @@ public:
     // No lock; null when out of range; a reference added.
     uint32_t GetNumCities() const;
     CCity* GetCityByIndex(uint32_t index) const;
+    // The living cities, each with a reference the caller releases: taken
+    // under the city lock and walked outside it, so a walk that calls into
+    // the cities (or posts their requests) holds no player lock.
+    std::vector<CCity*> HoldCities() const;
     // Releases and removes it; 0 when not held.
     int32_t RemoveCity(CCity* city);
 

@@ -306,3 +306,15 @@ void CPlayer::RefreshCityBanners() const
         }
     }
 }
+
+std::vector<CCity*> CPlayer::HoldCities() const
+{
+    std::vector<CCity*> held;
+    CRecursiveLockGuard hold(m_CityLock);
+    for (CCity* city : m_Cities) {
+        if (IsCityAlive(city)) {
+            held.push_back(HandOut(city));
+        }
+    }
+    return held;
+}

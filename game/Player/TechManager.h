@@ -145,6 +145,14 @@ public:
     // excess becomes the overflow. A name without definition keeps its
     // points and never finishes.
     int AddResearchPoints(const char* name, float points);
+    // The points gathered toward the named technology (exact name); 0 when
+    // none.
+    float GetResearchPoints(const char* name) const;
+    // Research another player shared: the points join the technology's
+    // gathered points, but never finish it (at most the cost less one
+    // point); the owner's own research finishes it. 0 for a technology
+    // outside the tree, a learned non-repeatable one or points not above 0.
+    int AddTradedResearchPoints(const char* name, float points);
     // The owner learns the front of the queue, which is then removed; with
     // notify 1 the other machines are told through the unlock event.
     void AdvanceResearchQueue(int32_t notify = 1);

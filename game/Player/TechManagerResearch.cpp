@@ -84,6 +84,27 @@ int CTechManager::AddResearchPoints(const char* name, float points)
     return 1;
 }
 
+float CTechManager::GetResearchPoints(const char* name) const
+{
+    const auto found = m_ResearchProgress.find(name != nullptr ? name : "");
+    return found != m_ResearchProgress.end() ? found->second : 0.0f;
+}
+
+int CTechManager::AddTradedResearchPoints(const char* name, float points)
+{
+    SmartPtr<CTechData> tech;
+    tech.Attach(FindTechByName(name));
+    if (!tech || !(points > 0.0f) || (IsTechUnlocked(name) != 0 && IsTechRepeatable(name) == 0)) {
+        return 0;
+    }
+    // A trade advances research but never completes it: finishing is the
+    // research step's, which unlocks what it finishes.
+    const float ceiling = float(tech->GetResearchCost(uint32_t(m_UnlockedCount))) - 1.0f;
+    float& gathered = m_ResearchProgress[tech->GetInternalName()];
+    gathered = std::max(gathered, std::min(gathered + points, ceiling));
+    return 1;
+}
+
 void CTechManager::AdvanceResearchQueue(int32_t notify)
 {
     if (m_ResearchQueue.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CAbilityBonusOption;
 class CBasicGameObject;
 class CBattleEntry;
 class CBattleResults;
@@ -303,6 +304,10 @@ public:
     // "Talk_DeclareWar") with the speaking and the listening player.
     // Nothing by default.
     virtual void OpenConversationPopup(const char* /*topic*/, int32_t /*speakerIndex*/, int32_t /*listenerIndex*/) {}
+    // The conversation in which the speaking player asks the listening one
+    // to attack the target player for the gold. Nothing by default.
+    virtual void OpenRequestAttackConversation(int32_t /*speakerIndex*/, int32_t /*listenerIndex*/,
+                                               int32_t /*targetIndex*/, int32_t /*gold*/) {}
 
     // --- diplomacy: proposals and treaty offers ---
     // The computer-player message window from a player, with the text (its
@@ -340,6 +345,18 @@ public:
     // The popup telling the local player that the unit received the item
     // (both borrowed). Nothing by default.
     virtual void ShowReceivedItemPopup(CGameItem* /*item*/, CBasicGameObject* /*unit*/) {}
+    // Trophies
+    // The trophy window (popup kind 75) for the local player: the trophy
+    // (borrowed; a queued window takes its own reference), the name of the
+    // monster or quest it came from, and questTrophy 1 for a quest's. 1
+    // when the window was queued: it places the trophy in the city the
+    // player picks. 0 by default: there is no window, so nobody can choose
+    // and the trophy is not placed.
+    virtual int32_t OpenTrophyWindow(CAbilityBonusOption* /*trophy*/, const char* /*sourceName*/,
+                                     int32_t /*questTrophy*/)
+    {
+        return 0;
+    }
     // Unit actions
     // The window or box of a unit action opens for the acting player: the
     // trade window (4 in a shop, 5 between champions), the recruit choice
@@ -365,6 +382,9 @@ public:
     // The main map view exists and neither it nor a window holding it is
     // hidden. Not shown by default.
     virtual bool IsMainMapViewShown() const { return false; }
+    // Whether the object stands where the local player's map view shows it
+    // now; any thread (a computer player's turn asks). False by default.
+    virtual bool IsObjectOnScreen(const CBasicGameObject* /*object*/) const { return false; }
     // The popup manager's battle flag, set while a battle holds the popup
     // mark. Nothing by default.
     virtual void SetBattlePopupFlag(int32_t /*on*/) {}

@@ -4,6 +4,7 @@
 #include "game/Battle/BattleEntry.h"
 #include "game/Battle/BattleResults.h"
 #include "game/City/City.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/TechData.h"
 #include "game/Game/ReportItem.h"
@@ -288,6 +289,14 @@ void CRecordingPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, i
                                     std::to_string(action), std::to_string(playerIndex)});
 }
 
+int32_t CRecordingPresentation::OpenTrophyWindow(CAbilityBonusOption* trophy, const char* sourceName,
+                                                 int32_t questTrophy)
+{
+    Record("OpenTrophyWindow", {trophy != nullptr ? trophy->GetInternalName() : "",
+                                RecordingPresentationText(sourceName), std::to_string(questTrophy)});
+    return m_TrophyWindowAnswer;
+}
+
 int32_t CRecordingPresentation::OpenBattleInitiation(CBattleEntry* entry)
 {
     Record("OpenBattleInitiation", {std::to_string(entry != nullptr ? entry->GetBattleId() : -1)});
@@ -452,4 +461,17 @@ void CRecordingPresentation::FocusTacticalCameraOnUnit(CBasicGameObject* object,
 {
     Record("FocusTacticalCameraOnUnit",
            {std::to_string(object != nullptr ? object->GetObjectID() : -1), std::to_string(flag)});
+}
+
+void CRecordingPresentation::OpenConversationPopup(const char* topic, int32_t speakerIndex, int32_t listenerIndex)
+{
+    Record("OpenConversationPopup",
+           {RecordingPresentationText(topic), std::to_string(speakerIndex), std::to_string(listenerIndex)});
+}
+
+void CRecordingPresentation::OpenRequestAttackConversation(int32_t speakerIndex, int32_t listenerIndex,
+                                                           int32_t targetIndex, int32_t gold)
+{
+    Record("OpenRequestAttackConversation", {std::to_string(speakerIndex), std::to_string(listenerIndex),
+                                             std::to_string(targetIndex), std::to_string(gold)});
 }

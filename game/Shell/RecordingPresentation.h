@@ -84,6 +84,11 @@ public:
     // Diplomacy: "ShowPlayerMessageWindow <player>|<text>|<unit id or -1>",
     // "ShowTreatyProposal <topic>|<treaty>|<offering>|<target>|<id>|<a>|<b>".
     void ShowPlayerMessageWindow(int32_t playerIndex, const char* text, CUnit* unit) override;
+    // "OpenConversationPopup <topic>|<speaker>|<listener>",
+    // "OpenRequestAttackConversation <speaker>|<listener>|<target>|<gold>".
+    void OpenConversationPopup(const char* topic, int32_t speakerIndex, int32_t listenerIndex) override;
+    void OpenRequestAttackConversation(int32_t speakerIndex, int32_t listenerIndex, int32_t targetIndex,
+                                       int32_t gold) override;
     void ShowTreatyProposal(const char* topic, const char* treatyName, int32_t offeringPlayer, int32_t targetPlayer,
                             int32_t treatyId, float firstTerm, float secondTerm) override;
     // Dynasty: "ShowNameChildPopup <child name>|<female>",
@@ -92,6 +97,9 @@ public:
     void ShowMarriageProposalPopup(int32_t playerIndex, const char* text) override;
     // Unit actions: "OpenUnitActionScreen <unit id or -1>|<action>|<player>".
     void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
+    // "OpenTrophyWindow <trophy internal name>|<source>|<quest trophy>",
+    // answering m_TrophyWindowAnswer.
+    int32_t OpenTrophyWindow(CAbilityBonusOption* trophy, const char* sourceName, int32_t questTrophy) override;
     // Battles: "OpenBattleInitiation <battle id>" answering
     // m_BattleInitiationAnswer; "SetBattlePopupFlag <on>"; the map view
     // answers m_MainMapViewShown, not recorded.
@@ -153,6 +161,7 @@ public:
     int32_t m_MusicAnswer = 1;
     int32_t m_SelectedObjectID = -1;
     int32_t m_BattleInitiationAnswer = 1;
+    int32_t m_TrophyWindowAnswer = 1;
     bool m_MainMapViewShown = false;
     bool m_TacticalScreenShown = false;
     float m_TacticalSpeed = 1.0f;

@@ -1767,8 +1767,12 @@ public:
     // "GiveItem modifier has an invalid item type name %s". 1 on a
     // networked client without acting; 0 for a null instance or one
     // without modifier; else the references the modifier keeps after the
-    // dispatcher's own is given back.
-    int32_t ApplyGiveItemModifier(COrvaneGameModifierInstance* instance, CUnit* unit);
+    // dispatcher's own is given back. givenTypeName, when not null, gets the
+    // internal name of the type of the item the unit received (empty when
+    // none was given), so that a caller can tell which one a random draw
+    // chose.
+    int32_t ApplyGiveItemModifier(COrvaneGameModifierInstance* instance, CUnit* unit,
+                                  std::string* givenTypeName = nullptr);
     // (WorldBattleModifiers.cpp) A lasting or per-turn modifier stays on the
     // unit; otherwise "TargetMovesBack" (one tile away from the instance's
     // acting battle unit, where the target may enter), "ChanceToLoseNextTurn"
@@ -1948,6 +1952,17 @@ public:
     // minimum, the total minimum, entries below 1 dropped).
     void SumTileYieldsAround(std::map<std::string, float>& yields, int32_t x, int32_t y) const;
     // ==== End of city founding queries ====
+
+    // ==== Founding tile near a start (WorldFoundingTileSearch.cpp) ====
+    // The nearest land tile to (x, y), at most radius tiles away (the larger
+    // axis distance), where the player may found a city
+    // (CPlayer::CheckCityFoundingSite): the tile itself first, then ring by
+    // ring outwards, each ring row by row from its top-left corner; the
+    // first accepted wins, so the answer is the same on every machine. 1 and
+    // the tile; 0 and (-1, -1) when none is in reach. Game thread only.
+    int32_t FindFoundingTileNear(const CPlayer& player, int32_t x, int32_t y, int32_t radius, int32_t& outX,
+                                 int32_t& outY) const;
+    // ==== End of founding tile near a start ====
 
     // ==== Game modifiers acting on a unit at once, tactical map choice ====
     // (WorldUnitModifierEffects.cpp, WorldTacticalMapChoice.cpp)

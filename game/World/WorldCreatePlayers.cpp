@@ -28,7 +28,6 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldCreationDefinitions.h"
-#include "game/World/IWorldCreationHooks.h"
 
 #include <strings.h>
 
@@ -41,6 +40,10 @@ namespace
 {
 // The difficulty index when the map settings give none.
 constexpr int32_t DEFAULT_DIFFICULTY_INDEX = 3;
+// How far from its start, in tiles, a minor faction looks for the tile of
+// its city: near enough that the city still stands where the map put the
+// faction.
+constexpr int32_t MINOR_FACTION_FOUNDING_RADIUS = 5;
 
 CPlayer* AllocatePlayerOfKind(int32_t kind)
 {
@@ -247,7 +250,6 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
                          x, y, displayName.c_str());
     }
 
-    IWorldCreationHooks& hooks = GetWorldCreationHooks();
     CWorldUnit* sovereign = nullptr;
     if (onMap && faction != nullptr && (faction->IsMajorFaction() || faction->IsMinorFaction())) {
         const char* typeName =
@@ -293,7 +295,7 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
         int32_t foundY = -1;
         CCity* city = nullptr;
         CMapTileInfo* startTile = MapData->PeekTile(uint32_t(x), uint32_t(y));
-        if (hooks.FindFoundingTileNear(player, x, y, foundX, foundY) != 0) {
+        if (FindFoundingTileNear(*player, x, y, MINOR_FACTION_FOUNDING_RADIUS, foundX, foundY) != 0) {
             city = CreateCity(index, cityName.c_str(), NO_ID, foundX, foundY, hubType.c_str(), 0, 1, 1, NO_ID, 1, 0);
         } else if (startTile != nullptr && startTile->GetTerrainCategory() == 0) {
             city = CreateCity(index, cityName.c_str(), NO_ID, x, y, hubType.c_str(), 0, 1, 1, NO_ID, 1, 0);

@@ -11,8 +11,14 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 
-int32_t CWorld::ApplyGiveItemModifier(COrvaneGameModifierInstance* instance, CUnit* unit)
+#include <string>
+
+int32_t CWorld::ApplyGiveItemModifier(COrvaneGameModifierInstance* instance, CUnit* unit,
+                                      std::string* givenTypeName)
 {
+    if (givenTypeName != nullptr) {
+        givenTypeName->clear();
+    }
     const IGameContext& context = GetGameContext();
     if (context.IsMultiplayer() && !context.IsHost()) {
         // The host's gift reaches this machine with the host's item.
@@ -42,6 +48,9 @@ int32_t CWorld::ApplyGiveItemModifier(COrvaneGameModifierInstance* instance, CUn
                     item->SetTexts(modifier->StrVal.c_str(), modifier->StrVal2.c_str());
                 }
                 unit->AddPersonalItem(item.Get());
+                if (givenTypeName != nullptr) {
+                    *givenTypeName = type->GetInternalName();
+                }
             }
             if (random) {
                 instance->SetRollSeed(type->GetSequenceNumber());

@@ -3,7 +3,9 @@
 #include "tests/game/World/WorldTestSupport.h"
 
 #include "game/AI/AIOpponent.h"
+#include "game/City/City.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -51,7 +53,13 @@ protected:
     // A unit of the owner on the tile, held by the world and its owner.
     CUnit* PlaceUnit(int32_t owner, int32_t id, int32_t x, int32_t y)
     {
-        auto* unit = new CUnit(nullptr, nullptr, nullptr);
+        return PlaceMadeUnit(new CUnit(nullptr, nullptr, nullptr), owner, id, x, y);
+    }
+
+    // The same for a unit made by the test (a champion, a unit of a type).
+    template <class TUnit>
+    TUnit* PlaceMadeUnit(TUnit* unit, int32_t owner, int32_t id, int32_t x, int32_t y)
+    {
         unit->SetKeepAlive(0);
         unit->SetObjectID(id);
         unit->SetOwner(owner);
@@ -60,6 +68,22 @@ protected:
         m_Mapper->AddObject(unit);
         m_World->GetPlayer(owner)->AddUnit(unit);
         return unit;
+    }
+
+    // A city of the owner whose hub stands on (x, y), held by the world and
+    // listed with the owner.
+    CCity* PlaceCity(int32_t cityId, int32_t owner, int32_t x, int32_t y)
+    {
+        CImprovement* hub = new CImprovement(nullptr);
+        hub->SetKeepAlive(0);
+        hub->SetOwner(owner);
+        hub->SetSectorMapper(m_Mapper);
+        hub->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        CCity* city = new CCity(cityId);
+        city->SetCityHub(hub);
+        m_World->AddCity(city);
+        EXPECT_EQ(m_World->GetPlayer(owner)->AddCity(city, 1), 1);
+        return city;
     }
 
     COrvaneSectorMapper* m_Mapper = nullptr;

@@ -28,22 +28,6 @@ namespace
 class TacticalModifierResultTest : public CTacticalMoveTestWorld
 {
 protected:
-    void TearDown() override
-    {
-        m_Extra.clear();
-        CTacticalMoveTestWorld::TearDown();
-    }
-
-    // One more unit of the defender, fresh at full hit points, on the
-    // battle tile.
-    CTacticalUnit* AddDefender(int32_t x, int32_t y)
-    {
-        UnitRef unit = MakeUnit(m_Defender->CBasicGameObject::GetOwner(), m_Defender->GetTileX(),
-                                m_Defender->GetTileY());
-        m_Extra.push_back(unit);
-        return unit ? m_Battle->AddSummonedUnit(unit.Get(), x, y) : nullptr;
-    }
-
     // A change of the target's current health by value, cast by caster.
     static SmartPtr<COrvaneGameModifierInstance> HealthChange(float value, CTacticalUnit* caster)
     {
@@ -83,8 +67,6 @@ protected:
         }
         return text;
     }
-
-    std::vector<UnitRef> m_Extra;
 };
 } // namespace
 
@@ -112,7 +94,7 @@ TEST_F(TacticalModifierResultTest, HealthModifierWoundsOrKillsTheBattleUnitOnce)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CScopedRecordingPresentation recording;
-        CTacticalUnit* victim = AddDefender(8, row++);
+        CTacticalUnit* victim = AddUnitBeside(E(), 8, row++);
         ASSERT_NE(victim, nullptr);
         CUnit* world = victim->GetWorldUnit();
         const int32_t maximum = victim->GetMaxHitPoints();
@@ -152,8 +134,7 @@ TEST_F(TacticalModifierResultTest, HealthModifierWoundsOrKillsTheBattleUnitOnce)
 // the last defender is gone.
 TEST_F(TacticalModifierResultTest, LethalSpellStrikeReportsOneDeathAndEndsTheBattle)
 {
-    SmartPtr<CSpellDef> firebolt;
-    firebolt.Attach(GetSpellRepository()->FindSpell("Spell_Firebolt"));
+    SmartPtr<CSpellDef> firebolt = Spell("Spell_Firebolt");
     ASSERT_TRUE(firebolt);
     ASSERT_FALSE(firebolt->GetModifiers().empty());
     const auto* damage = dynamic_cast<const COrvaneGameModifier*>(firebolt->GetModifiers().front());
@@ -187,8 +168,7 @@ TEST_F(TacticalModifierResultTest, LethalSpellStrikeReportsOneDeathAndEndsTheBat
 // a resisted one shows as resisted and applies only the resist effects.
 TEST_F(TacticalModifierResultTest, AvoidedAndResistedOutcomesShowOnTheTarget)
 {
-    SmartPtr<CSpellDef> wither;
-    wither.Attach(GetSpellRepository()->FindSpell("Spell_WitherAll"));
+    SmartPtr<CSpellDef> wither = Spell("Spell_WitherAll");
     ASSERT_TRUE(wither);
     ASSERT_FALSE(wither->GetSpellResistModifiers().empty());
     struct SCase
@@ -210,7 +190,7 @@ TEST_F(TacticalModifierResultTest, AvoidedAndResistedOutcomesShowOnTheTarget)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CScopedRecordingPresentation recording;
-        CTacticalUnit* target = AddDefender(8, row++);
+        CTacticalUnit* target = AddUnitBeside(E(), 8, row++);
         ASSERT_NE(target, nullptr);
         const int32_t stateBefore = target->GetActionState();
         STacticalCastRecord cast;

@@ -8,13 +8,21 @@
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/TacticalSectorMapper.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
+#include "tests/game/Spells/SpellTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 // A started battle on a 12 x 12 tactical map of open land (the battle makes
 // its tactical sector mapper): one unit a side, the attacker called A, the
-// defender E, each put where a test wants it.
+// defender E, each put where a test wants it; more units of either side and
+// the test's own spells when a test asks for them.
 class CTacticalMoveTestWorld : public CArmyTestWorld
 {
 protected:
@@ -70,6 +78,7 @@ protected:
         if (CTacticalBattle* battle = GetTacticalBattle()) {
             battle->Reset();
         }
+        m_Extra.clear();
         m_Attacker.Reset();
         m_Defender.Reset();
         CArmyTestWorld::TearDown();
@@ -84,7 +93,48 @@ protected:
     }
     CMapData& Map() const { return *m_World->TacticalMapData; }
 
+    // ---- More units and the test's spells (the spell tests) ----
+    // One more unit on the side of the given one, called into the battle on
+    // the free tile (its world unit stands with that side's); borrowed, null
+    // when it cannot join.
+    CTacticalUnit* AddUnitBeside(const CTacticalUnit& side, int32_t x, int32_t y, const char* typeName = "Militia",
+                                 bool champion = false)
+    {
+        const CUnit& leader = side.GetOwner() == A().GetOwner() ? *m_Attacker : *m_Defender;
+        UnitRef unit = MakeUnit(side.GetOwner(), leader.GetTileX(), leader.GetTileY(), typeName, 1, champion);
+        if (!unit) {
+            return nullptr;
+        }
+        m_Extra.push_back(unit);
+        return m_Battle->AddSummonedUnit(unit.Get(), x, y);
+    }
+
+    // Reads "SpellDef" elements (name, inner elements) into the game's spell
+    // repository and ends their loading; reading a name again replaces it.
+    static void LoadSpells(const std::vector<std::pair<const char*, std::string>>& spells)
+    {
+        std::string xml = "<Spells>";
+        for (const auto& [name, fields] : spells) {
+            xml += SpellXml(name, fields);
+        }
+        xml += "</Spells>";
+        ASSERT_EQ(GenericLoadXMLBuffer(xml.data(), xml.size(), "test_spells.xml", nullptr, nullptr, 0), S_OK);
+        for (const auto& spell : spells) {
+            SmartPtr<CSpellDef> loaded = Spell(spell.first);
+            ASSERT_TRUE(loaded) << spell.first;
+            loaded->OnEndLoadData();
+        }
+    }
+
+    static SmartPtr<CSpellDef> Spell(const char* name)
+    {
+        SmartPtr<CSpellDef> spell;
+        spell.Attach(GetSpellRepository()->FindSpell(name));
+        return spell;
+    }
+
     UnitRef m_Attacker;
     UnitRef m_Defender;
+    std::vector<UnitRef> m_Extra;
     CTacticalBattle* m_Battle = nullptr;
 };

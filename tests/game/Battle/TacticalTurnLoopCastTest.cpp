@@ -96,7 +96,6 @@ protected:
     void TearDown() override
     {
         SetBattleAIHooks(nullptr);
-        m_Extra.clear();
         CTacticalMoveTestWorld::TearDown();
         m_Shell.reset();
     }
@@ -121,14 +120,6 @@ protected:
         return frames;
     }
 
-    // One more unit of the owner on the battle tile.
-    CTacticalUnit* AddUnit(const UnitRef& like, int32_t x, int32_t y)
-    {
-        UnitRef unit = MakeUnit(like->CBasicGameObject::GetOwner(), like->GetTileX(), like->GetTileY());
-        m_Extra.push_back(unit);
-        return unit ? m_Battle->AddSummonedUnit(unit.Get(), x, y) : nullptr;
-    }
-
     static std::string Id(const CTacticalUnit& unit) { return std::to_string(unit.CBasicGameObject::GetObjectID()); }
 
     static bool HasSpell(const CTacticalUnit& unit, const char* name)
@@ -139,7 +130,6 @@ protected:
 
     std::unique_ptr<CSmallWorldShell> m_Shell;   // the processes' manager when the game has none
     CScriptedHooks m_Hooks;
-    std::vector<UnitRef> m_Extra;
 };
 } // namespace
 
@@ -257,9 +247,9 @@ TEST_F(TacticalTurnLoopCastTest, InfectionSpreadsDebuffsToNearbyAllies)
 {
     Place(A(), 2, 5);
     Place(E(), 6, 5);
-    CTacticalUnit* near = AddUnit(m_Defender, 7, 6);
-    CTacticalUnit* far = AddUnit(m_Defender, 10, 10);
-    CTacticalUnit* enemyNear = AddUnit(m_Attacker, 5, 4);
+    CTacticalUnit* near = AddUnitBeside(E(), 7, 6);
+    CTacticalUnit* far = AddUnitBeside(E(), 10, 10);
+    CTacticalUnit* enemyNear = AddUnitBeside(A(), 5, 4);
     ASSERT_TRUE(near != nullptr && far != nullptr && enemyNear != nullptr);
     SmartPtr<CSpellDef> dazed = FindSpell("Spell_Dazed");
     ASSERT_TRUE(dazed);

@@ -13,7 +13,7 @@
 #include "game/Spells/SpellResourceCost.h"
 #include "game/World/IGameTextTables.h"
 #include "platform/os/CrtRandom.h"
-#include "tests/game/Objects/ArmyTestWorld.h"
+#include "tests/game/Battle/TacticalMoveTestWorld.h"
 #include "../../engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -57,66 +57,32 @@ public:
     }
 };
 
-// A started battle on a 12 x 12 map: the attacker's unit (the caster) at
-// (2, y), the defender's at (9, y), and room for more units in the lower
-// half of the map.
-class TacticalSpellTest : public CArmyTestWorld
+// The started battle on the 12 x 12 map with the battle's words installed:
+// the attacker's unit (the caster) at (2, 3), the defender's at (9, 3), and
+// room for more units in the lower half of the map.
+class TacticalSpellTest : public CTacticalMoveTestWorld
 {
 protected:
     void SetUp() override
     {
-        CArmyTestWorld::SetUp();
+        CTacticalMoveTestWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         SetGameTextTables(&m_Texts);
-        m_AttackingPlayer = m_World->AddPlayer(new CPlayer());
-        m_DefendingPlayer = m_World->AddPlayer(new CPlayer());
-        ASSERT_TRUE(FindOpenRow(m_WorldX, m_WorldY));
-        m_Attacker = MakeUnit(m_AttackingPlayer, m_WorldX, m_WorldY);
-        m_Defender = MakeUnit(m_DefendingPlayer, m_WorldX + 1, m_WorldY);
-        ASSERT_TRUE(m_Attacker && m_Defender);
-        m_World->ReleaseTacticalMapData();
-        m_World->TacticalMapData = new CMapData();
-        m_World->TacticalMapData->AddRef();
-        ASSERT_EQ(m_World->TacticalMapData->Initialize(12, 12, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
-        for (int32_t y = 2; y < 6; ++y) {
-            m_World->TacticalMapData->AddBattleStartPoint(2, y, 1);
-            m_World->TacticalMapData->AddBattleStartPoint(9, y, 0);
-        }
-        STacticalBattleEntry entry;
-        entry.attacker = m_Attacker.Get();
-        entry.defender = m_Defender.Get();
-        entry.mapName = "T_Generic_01";
-        ASSERT_EQ(StartTacticalBattle(entry), 1);
-        m_Battle = GetTacticalBattle();
-        ASSERT_NE(m_Battle, nullptr);
-        m_Battle->StartBattle();
-        ASSERT_EQ(m_Battle->GetUnits().size(), 2u);
-        ASSERT_GE(m_Battle->GetWidth(), 12);
-        ASSERT_GE(m_Battle->GetHeight(), 12);
+        Place(A(), 2, 3);
+        Place(E(), 9, 3);
     }
 
     void TearDown() override
     {
-        if (m_Battle != nullptr) {
-            m_Battle->Reset();
-        }
-        m_Extra.clear();
-        m_Attacker.Reset();
-        m_Defender.Reset();
         SetGameTextTables(nullptr);
-        CArmyTestWorld::TearDown();
+        CTacticalMoveTestWorld::TearDown();
     }
 
-    CTacticalUnit* Caster() const { return m_Battle->GetUnits()[0]; }
-    CTacticalUnit* Target() const { return m_Battle->GetUnits()[1]; }
+    CTacticalUnit* Caster() const { return &A(); }
+    CTacticalUnit* Target() const { return &E(); }
 
     // One more unit of the defender on the battle tile.
-    CTacticalUnit* AddEnemy(int32_t x, int32_t y)
-    {
-        UnitRef unit = MakeUnit(m_DefendingPlayer, m_WorldX + 1, m_WorldY);
-        m_Extra.push_back(unit);
-        return unit ? m_Battle->AddSummonedUnit(unit.Get(), x, y) : nullptr;
-    }
+    CTacticalUnit* AddEnemy(int32_t x, int32_t y) { return AddUnitBeside(E(), x, y); }
 
     static SmartPtr<CSpellDef> MakeSpell(const std::vector<std::pair<const char*, const char*>>& fields)
     {
@@ -134,14 +100,6 @@ protected:
     static std::string Name(const CTacticalUnit* unit) { return unit->GetWorldUnit()->GetName(); }
 
     CBattleTexts m_Texts;
-    CTacticalBattle* m_Battle = nullptr;
-    int32_t m_AttackingPlayer = -1;
-    int32_t m_DefendingPlayer = -1;
-    int32_t m_WorldX = 0;
-    int32_t m_WorldY = 0;
-    UnitRef m_Attacker;
-    UnitRef m_Defender;
-    std::vector<UnitRef> m_Extra;
 };
 } // namespace
 

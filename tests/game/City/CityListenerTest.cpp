@@ -214,7 +214,7 @@ TEST_F(CityListenerTest, LocalEventsActOrRefuseAsTheCityCan)
         EXPECT_FALSE(Deliver(m_HostCity, CEventData_GenericCityMsg::EVENT_NAME, &unlimited).HasFailed());
         EXPECT_EQ(CountUnlimitedRecords(m_HostCity), m_HostCity->GetResourceDataCount());
     }
-    for (int32_t command : {7, -1, CEventData_GenericCityMsg::RECOUNT_STATIONED_POWER}) {
+    for (int32_t command : {99, -1, CEventData_GenericCityMsg::RECOUNT_STATIONED_POWER}) {
         SCOPED_TRACE(command);
         CTestLog log;
         CEventData_GenericCityMsg record(command);

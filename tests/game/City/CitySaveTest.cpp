@@ -190,3 +190,39 @@ TEST_F(CitySaveTest, ALoadedCityTakesTheModifiersOfItsImprovementsOnceMore)
     // once each.
     EXPECT_FLOAT_EQ(loaded->GetImprovementCostMultiplier(), 0.65f);
 }
+
+// The improvement a computer owner queued last is kept with the city from
+// the first archive version that has its place; an older stream has none
+// and the loaded city starts without a name.
+TEST_F(CitySaveTest, TheComputerOwnersLastImprovementTravelsFromItsVersionOn)
+{
+    m_City->SetAILastImprovement("Granary");
+    const int32_t id = m_City->GetCityID();
+    struct SCase { int32_t version; const char* kept; };
+    const SCase cases[] = {{CCity::VERSION_AI_LAST_IMPROVEMENT, "Granary"},
+                           {CCity::VERSION_AI_LAST_IMPROVEMENT - 1, ""}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        CCity* city = m_World->GetCityByID(id);
+        ASSERT_NE(city, nullptr);
+        city->Release();
+        city->SetAILastImprovement("Granary");
+        CSaveArchive out("city", c.version, TEST_ARCHIVE_BUILD, 1);
+        m_Owner->WriteCityRecord(&out, city);
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        ASSERT_EQ(out.GetBuffer(&bytes, &length), 1);
+        const std::vector<uint8_t> saved(bytes, bytes + length);
+        m_World->RemoveCity(city, -1);
+        CSaveArchive in("city", c.version, TEST_ARCHIVE_BUILD, 0);
+        ASSERT_TRUE(in.OpenFromMemory(saved.data(), saved.size(), 0, 1));
+        ASSERT_NE(m_Owner->ReadCityRecord(&in), 0);
+        EXPECT_FALSE(in.HasError());
+        EXPECT_EQ(in.GetRemaining(), 0u);
+        CCity* loaded = m_World->GetCityByID(id);
+        ASSERT_NE(loaded, nullptr);
+        loaded->Release();
+        EXPECT_EQ(loaded->GetAILastImprovement(), c.kept);
+    }
+    m_City = nullptr;
+}

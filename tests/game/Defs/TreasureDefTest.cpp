@@ -1,18 +1,23 @@
 #include "game/Defs/TreasureDef.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AISkeleton.h"
+#include "game/City/City.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeRegistry.h"
-#include "game/Defs/ITreasureRecipients.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/TreasureApplication.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitListener.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/Objects/GameItem.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
+#include "game/Quests/QuestData.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
@@ -40,9 +45,12 @@ const char* const TREASURE_WORLD_SAMPLE =
     "<ResourceType InternalName='Gold'><DisplayName>Gold Coins</DisplayName><Type>Gold</Type>"
     "<Global>true</Global><Stored>true</Stored></ResourceType>"
     "<GameItemType InternalName='Item_Sword'><DisplayName>Sword</DisplayName></GameItemType>"
-    "<GameItemType InternalName='Item_Shield'><DisplayName>Shield</DisplayName></GameItemType>"
+    "<GameItemType InternalName='Item_Shield'><DisplayName>Shield</DisplayName><Likelihood>5</Likelihood>"
+    "</GameItemType>"
     "<AbilityBonus InternalName='Trophy_Banners'><AbilityBonusType>City_Trophy</AbilityBonusType>"
-    "<AbilityBonusOption InternalName='Banner_Red'><DisplayName>Red</DisplayName></AbilityBonusOption>"
+    "<AbilityBonusOption InternalName='Banner_Red'><DisplayName>Red</DisplayName>"
+    "<GameModifier InternalName='Banner_Red_Gold'><ModType>City</ModType><Attribute>Gold</Attribute>"
+    "<Value>2</Value><PerTurn>1</PerTurn></GameModifier></AbilityBonusOption>"
     "<AbilityBonusOption InternalName='Banner_Blue'><DisplayName>Blue</DisplayName></AbilityBonusOption>"
     "</AbilityBonus>"
     "<AbilityBonus InternalName='Bonus_Player'><AbilityBonusType>Player</AbilityBonusType>"
@@ -50,38 +58,11 @@ const char* const TREASURE_WORLD_SAMPLE =
     "</AbilityBonus>"
     "</Defs>";
 
-// The receivers of what the world does not give yet: items come from the
-// item types (a random gift is the shield), trophies and quest records are
-// written down.
-class CRecordingTreasureRecipients : public ITreasureRecipients
+// A computer player: it places its trophies itself.
+class CTrophyTestAI : public CAISkeleton
 {
 public:
-    CRecordingTreasureRecipients() { SetTreasureRecipients(this); }
-    ~CRecordingTreasureRecipients() override { SetTreasureRecipients(nullptr); }
-
-    CGameItemType* GiveItem(COrvaneGameModifierInstance& instance, CUnit& unit) override
-    {
-        const std::string& named = instance.PeekModifier()->Attribute;
-        CGameItemType* type = FindGameItemType(named.empty() ? "Item_Shield" : named.c_str(), 0);
-        if (type != nullptr) {
-            items.emplace_back(type->GetInternalName(), unit.GetObjectID());
-        }
-        return type;
-    }
-    void OfferTrophyOption(CPlayer& player, CAbilityBonusOption& option, const char* sourceName,
-                           bool forQuest) override
-    {
-        trophies.push_back(std::string(option.GetInternalName()) + "@" + std::to_string(player.GetPlayerIndex()) +
-                           " " + sourceName + (forQuest ? " quest" : ""));
-    }
-    void RecordQuestReward(CCoreRefCount&, COrvaneGameModifierInstance& instance) override
-    {
-        questRewards.push_back(instance.GetSourceName());
-    }
-
-    std::vector<std::pair<std::string, int32_t>> items;
-    std::vector<std::string> trophies;
-    std::vector<std::string> questRewards;
+    CTrophyTestAI() : CAISkeleton("") {}
 };
 
 class CTreasureTextTables : public IGameTextTables
@@ -98,11 +79,6 @@ public:
         return found != texts.end() ? found->second.c_str() : nullptr;
     }
     std::map<std::string, std::string> texts;
-};
-
-// A quest's state as a treasure sees it: something it holds a reference on.
-class CQuestStandIn : public CCoreRefCount
-{
 };
 
 class TreasureDefTest : public CDefinitionsTest
@@ -180,9 +156,31 @@ protected:
         return {twin->GetExperience(), twin->GetLevel()};
     }
 
+    // The internal names of the types of the unit's items, in order.
+    static std::vector<std::string> ItemTypesOf(const CUnit& unit)
+    {
+        std::vector<std::string> names;
+        for (uint32_t i = 0; i < unit.GetPersonalItemCount(); ++i) {
+            names.push_back(unit.PeekPersonalItem(i)->GetTypeName());
+        }
+        return names;
+    }
+
+    // The trophy windows opened, in order.
+    std::vector<std::string> TrophyWindows() const
+    {
+        std::vector<std::string> opened;
+        for (const std::string& call : m_Shown.m_Presentation.m_Calls) {
+            if (call.rfind("OpenTrophyWindow ", 0) == 0) {
+                opened.push_back(call);
+            }
+        }
+        return opened;
+    }
+
     CWorld* m_World = nullptr;
     UnitPtr<CChampion> m_Champion;
-    CRecordingTreasureRecipients m_Recipients;
+    CScopedRecordingPresentation m_Shown;
 };
 
 const TreasureFields EXPERIENCE_30 = {{"ModType", "Unit"}, {"Attribute", "GiveExperience"}, {"Value", "30"}};
@@ -193,26 +191,30 @@ const TreasureFields RANDOM_ITEM = {{"ModType", "GiveItem"}};
 
 TEST_F(TreasureDefTest, GivesExperienceItemsResourcesAndTrophiesToItsReceivers)
 {
+    m_World->LocalPlayerIndex = 1;
     SmartPtr<CTreasureDef> treasure = MakeTreasure({EXPERIENCE_30, NAMED_SWORD, GOLD_50, RANDOM_ITEM},
                                                    {"Trophy_Banners", "Bonus_Player", "Missing_Bonus"});
     CTestLog log;
+    std::string itemName;
     {
         CTreasureApplication record;
         record.SetUnit(m_Champion.get());
         record.SetSourceName("Wolf Den");
         treasure->ApplyTreasureToObjects(record);
-        EXPECT_EQ(record.GetItemName(), "Item_Shield") << "the random item's name, not the named one's";
+        itemName = record.GetItemName();
     }
     Deliver();
     EXPECT_EQ(std::make_pair(m_Champion->GetExperience(), m_Champion->GetLevel()), AfterGaining(30))
         << "no quest: unscaled";
     EXPECT_FLOAT_EQ(Gold(1), 50.0f) << "the player is the unit's owner";
     EXPECT_FLOAT_EQ(Gold(0), 0.0f);
-    const std::vector<std::pair<std::string, int32_t>> items = {{"Item_Sword", 7}, {"Item_Shield", 7}};
-    EXPECT_EQ(m_Recipients.items, items);
-    const std::vector<std::string> trophies = {"Banner_Red@1 Wolf Den", "Banner_Blue@1 Wolf Den"};
-    EXPECT_EQ(m_Recipients.trophies, trophies);
-    EXPECT_TRUE(m_Recipients.questRewards.empty());
+    // The shield alone weighs anything: a random gift is the shield.
+    const std::vector<std::string> items = {"Item_Sword", "Item_Shield"};
+    EXPECT_EQ(ItemTypesOf(*m_Champion), items);
+    EXPECT_EQ(itemName, "Item_Shield") << "the random item's name, not the named one's";
+    const std::vector<std::string> trophies = {"OpenTrophyWindow Banner_Red|Wolf Den|0",
+                                               "OpenTrophyWindow Banner_Blue|Wolf Den|0"};
+    EXPECT_EQ(TrophyWindows(), trophies) << "the local player chooses in the trophy window";
     const std::string text = log.Read();
     EXPECT_NE(text.find("WARNING: CTreasureDef::ApplyTreasureToObjects failed to apply the ability bonus "
                         "Bonus_Player from treasure Treasure_Test because it was not of type City_Trophy"),
@@ -233,15 +235,14 @@ TEST_F(TreasureDefTest, ReceiversDecideWhatIsGiven)
         int32_t experience;
         float gold0;
         float gold1;
-        size_t items;
-        size_t questRewards;
+        uint32_t items;
     };
     const SCase cases[] = {
-        {"a quest raises experience by the adventure ability", true, false, -1, true, 45, 0.0f, 50.0f, 1, 3},
-        {"a disabled treasure gives nothing", false, true, -1, true, 0, 0.0f, 0.0f, 0, 0},
-        {"the record's player comes before the unit's owner", false, false, 0, true, 30, 50.0f, 0.0f, 1, 0},
-        {"without a unit only the player receives", false, false, 0, false, 0, 50.0f, 0.0f, 0, 0},
-        {"without unit or player nothing is given", false, false, -1, false, 0, 0.0f, 0.0f, 0, 0},
+        {"a quest raises experience by the adventure ability", true, false, -1, true, 45, 0.0f, 50.0f, 1},
+        {"a disabled treasure gives nothing", false, true, -1, true, 0, 0.0f, 0.0f, 0},
+        {"the record's player comes before the unit's owner", false, false, 0, true, 30, 50.0f, 0.0f, 1},
+        {"without a unit only the player receives", false, false, 0, false, 0, 50.0f, 0.0f, 0},
+        {"without unit or player nothing is given", false, false, -1, false, 0, 0.0f, 0.0f, 0},
     };
     m_World->GetPlayer(1)->AdjustAbility("A_Adventure", 50.0f);
     for (const SCase& c : cases) {
@@ -252,13 +253,11 @@ TEST_F(TreasureDefTest, ReceiversDecideWhatIsGiven)
         ASSERT_EQ(champion->CreateListener(), 1);
         SmartPtr<CTreasureDef> treasure = MakeTreasure({EXPERIENCE_30, NAMED_SWORD, GOLD_50});
         treasure->SetDisabled(c.disabled ? 1 : 0);
-        m_Recipients.items.clear();
-        m_Recipients.questRewards.clear();
         const float before0 = Gold(0);
         const float before1 = Gold(1);
         CTestLog log;
         {
-            SmartPtr<CQuestStandIn> quest(new CQuestStandIn());
+            SmartPtr<CQuestData> quest(new CQuestData());
             CTreasureApplication record;
             if (c.withUnit) {
                 record.SetUnit(champion.get());
@@ -275,8 +274,7 @@ TEST_F(TreasureDefTest, ReceiversDecideWhatIsGiven)
         EXPECT_EQ(std::make_pair(champion->GetExperience(), champion->GetLevel()), AfterGaining(c.experience));
         EXPECT_FLOAT_EQ(Gold(0) - before0, c.gold0);
         EXPECT_FLOAT_EQ(Gold(1) - before1, c.gold1);
-        EXPECT_EQ(m_Recipients.items.size(), c.items);
-        EXPECT_EQ(m_Recipients.questRewards.size(), c.questRewards);
+        EXPECT_EQ(champion->GetPersonalItemCount(), c.items);
         if (c.disabled) {
             EXPECT_EQ(log.Read(), "") << "a disabled treasure writes nothing";
         }
@@ -470,7 +468,7 @@ TEST_F(TreasureDefTest, QuestExperienceIsSharedWithTheChampionsOfTheArmy)
     EXPECT_EQ(companion->GetExperience(), 0) << "without a quest the finder alone gains";
 
     {
-        SmartPtr<CQuestStandIn> quest(new CQuestStandIn());
+        SmartPtr<CQuestData> quest(new CQuestData());
         CTreasureApplication record;
         record.SetUnit(companion.get());
         record.SetQuest(quest.Get());
@@ -481,7 +479,7 @@ TEST_F(TreasureDefTest, QuestExperienceIsSharedWithTheChampionsOfTheArmy)
     EXPECT_EQ(std::make_pair(companion->GetExperience(), companion->GetLevel()), AfterGaining(45));
 
     {
-        SmartPtr<CQuestStandIn> quest(new CQuestStandIn());
+        SmartPtr<CQuestData> quest(new CQuestData());
         CTreasureApplication record;
         record.SetUnit(m_Champion.get());
         record.SetQuest(quest.Get());
@@ -519,7 +517,7 @@ TEST_F(TreasureDefTest, MapEffectsLandOnTheRecordsTileOrTheQuestFindersTile)
         const size_t before = m_World->GameModifierInstances.size();
         CTestLog log;
         {
-            SmartPtr<CQuestStandIn> quest(new CQuestStandIn());
+            SmartPtr<CQuestData> quest(new CQuestData());
             CTreasureApplication record;
             record.SetUnit(m_Champion.get());
             record.SetTile(c.tileX, c.tileY);
@@ -541,4 +539,96 @@ TEST_F(TreasureDefTest, MapEffectsLandOnTheRecordsTileOrTheQuestFindersTile)
             EXPECT_EQ(placed->GetSourceType(), CTreasureDef::TYPE_ID);
         }
     }
+}
+
+// Each option of a trophy goes where its player can place it: the local
+// player's trophy window (a quest's or a monster's), a computer player's
+// own city; a human at another machine is not asked on this one, and
+// without a window the local player's trophy is not placed.
+TEST_F(TreasureDefTest, TrophiesReachTheWindowOrTheComputerPlayersCity)
+{
+    auto* computer = new CTrophyTestAI();
+    const int32_t computerIndex = m_World->AddPlayer(computer);
+    ASSERT_EQ(computerIndex, 2);
+    auto* city = new CCity(9);
+    m_World->AddCity(city);
+    ASSERT_EQ(computer->AddCity(city, 1), 1);
+    ASSERT_EQ(city->CreateListener(), 1);
+    struct SCase
+    {
+        const char* name;
+        int32_t receiver;
+        int32_t local;
+        int32_t windowAnswer;
+        bool quest;
+        std::vector<std::string> calls;
+        bool warned;
+        int32_t cityBonuses;
+    };
+    const SCase cases[] = {
+        {"the local player's window", 1, 1, 1, false,
+         {"OpenTrophyWindow Banner_Red|Den|0", "OpenTrophyWindow Banner_Blue|Den|0"}, false, 0},
+        {"a quest's trophy", 1, 1, 1, true,
+         {"OpenTrophyWindow Banner_Red|Den|1", "OpenTrophyWindow Banner_Blue|Den|1"}, false, 0},
+        {"no window: not placed", 1, 1, 0, false,
+         {"OpenTrophyWindow Banner_Red|Den|0", "OpenTrophyWindow Banner_Blue|Den|0"}, true, 0},
+        {"a human at another machine", 0, 1, 1, false, {}, false, 0},
+        {"a computer player places it in its city", computerIndex, 1, 1, false, {}, false, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->LocalPlayerIndex = c.local;
+        m_Shown.m_Presentation.m_Calls.clear();
+        m_Shown.m_Presentation.m_TrophyWindowAnswer = c.windowAnswer;
+        SmartPtr<CTreasureDef> treasure = MakeTreasure({}, {"Trophy_Banners"});
+        const int32_t before = city->GetNumModifierInstances();
+        CTestLog log;
+        {
+            SmartPtr<CQuestData> quest(new CQuestData());
+            CTreasureApplication record;
+            record.SetPlayer(m_World->GetPlayer(c.receiver));
+            record.SetSourceName("Den");
+            if (c.quest) {
+                record.SetQuest(quest.Get());
+            }
+            treasure->ApplyTreasureToObjects(record);
+        }
+        Deliver();
+        EXPECT_EQ(TrophyWindows(), c.calls);
+        EXPECT_EQ(log.Read().find("WARNING: CTreasureDef::ApplyTreasureToObjects: no trophy window for trophy "
+                                  "Banner_Red from Den, trophy not placed") != std::string::npos,
+                  c.warned);
+        // The red banner brings one modifier, the blue none.
+        EXPECT_EQ(city->GetNumModifierInstances() - before, c.cityBonuses);
+    }
+    std::vector<COrvaneGameModifierInstance*> bonuses;
+    city->GetAllModifierInstances(bonuses, 0);
+    ASSERT_EQ(bonuses.size(), 1u);
+    EXPECT_EQ(bonuses[0]->GetSourceName(), "Trophy");
+    for (COrvaneGameModifierInstance* bonus : bonuses) {
+        bonus->Release();
+    }
+    m_World->Clear();
+}
+
+// What a quest's reward makes stays the quest's: the quest object is the
+// prop the reward placed. A reward given without a quest belongs to nobody.
+TEST_F(TreasureDefTest, AQuestKeepsTheObjectsItsRewardsMade)
+{
+    const TreasureFields prop = {{"ModType", "Map"}, {"Attribute", "CreateWorldProp"}, {"StrVal", "Standing_Stone"}};
+    SmartPtr<CTreasureDef> treasure = MakeTreasure({prop, GOLD_50});
+    SmartPtr<CQuestData> quest(new CQuestData());
+    {
+        CTreasureApplication record;
+        record.SetUnit(m_Champion.get());
+        record.SetQuest(quest.Get());
+        record.SetTile(3, 4);
+        treasure->ApplyTreasureToObjects(record);
+    }
+    ASSERT_EQ(quest->GetQuestObjects().size(), 1u) << "the prop, not the gold";
+    ASSERT_EQ(m_World->WorldProps.size(), 1u);
+    const CWorldProp* placed = m_World->WorldProps[0];
+    EXPECT_EQ(placed->GetObjectID(), quest->GetQuestObjects()[0]);
+    EXPECT_EQ(std::make_pair(placed->GetTileX(), placed->GetTileY()), std::make_pair(3, 4));
+    EXPECT_TRUE(quest->GetEscortedUnits().empty());
 }

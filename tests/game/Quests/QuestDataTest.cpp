@@ -1,11 +1,13 @@
 #include "tests/game/Quests/QuestTestWorld.h"
 
-#include "game/Defs/ITreasureRecipients.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/TreasureDef.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/UnitType.h"
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
 #include "game/Events/WorldNamedRecords.h"
+#include "game/Objects/WorldProp.h"
 #include "game/Quests/QuestConditionTracker.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/TestLog.h"
@@ -213,17 +215,37 @@ TEST_F(QuestDataTest, EscortedUnitIsDeliveredAtTheHut)
     m_World->FlushQuestRemovals();
     EXPECT_TRUE(hut->IsDestroyed());
 
-    // What a reward makes for the quest: a unit to escort, a map object.
-    for (const char* modType : {"Unit", "Map"}) {
-        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
-        modifier->SetField("ModType", modType);
-        SmartPtr<COrvaneGameModifierInstance> given;
-        given.Attach(CreateGameModifierInstance(modifier.Get()));
-        given->SetCreatedUnitID(modType[0] == 'U' ? 60 : 61);
-        GetTreasureRecipients().RecordQuestReward(*quest, *given);
+    // What a reward given for the quest makes stays the quest's: the unit
+    // that joins the army is escorted, the prop it places a quest object.
+    CUnitType* squire = new CUnitType();
+    squire->SetInternalName("Squire", 1);
+    ASSERT_EQ(RegisterUnitType(squire), 1);
+    SmartPtr<CTreasureDef> reward;
+    reward.Attach(dynamic_cast<CTreasureDef*>(CreateUnlistedDataDef(CTreasureDef::TAG, "Reward")));
+    ASSERT_TRUE(reward);
+    const std::vector<std::vector<std::pair<const char*, const char*>>> modifiers = {
+        {{"ModType", "Unit"}, {"Attribute", "UnitJoinArmy"}, {"StrVal", "Squire"}},
+        {{"ModType", "Map"}, {"Attribute", "CreateWorldProp"}, {"StrVal", "Standing_Stone"}},
+    };
+    for (size_t i = 0; i < modifiers.size(); ++i) {
+        SmartPtr<CDataDefObject> modifier;
+        modifier.Attach(reward->CreateChild("GameModifier", ("Mod" + std::to_string(i)).c_str()));
+        for (const auto& [tag, text] : modifiers[i]) {
+            modifier->SetField(tag, text);
+        }
+        modifier->OnEndLoadData();
+        ASSERT_EQ(reward->AddChild(modifier.Get()), 1);
     }
-    EXPECT_EQ(quest->GetEscortedUnits(), std::vector<int32_t>{60});
-    EXPECT_EQ(quest->GetQuestObjects(), std::vector<int32_t>{61});
+    quest->GrantTreasures({reward.Get()}, 6, 6, Player(), leader, nullptr);
+    ASSERT_EQ(leader->GetArmyMemberCount(), 1u);
+    CUnit* joined = leader->GetArmyMember(0);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(quest->GetEscortedUnits(), std::vector<int32_t>{joined->GetObjectID()});
+    joined->Release();
+    ASSERT_EQ(m_World->WorldProps.size(), 1u);
+    EXPECT_EQ(quest->GetQuestObjects(), std::vector<int32_t>{m_World->WorldProps[0]->GetObjectID()});
+    m_World->Clear();
+    RemoveUnitType(squire);
 }
 
 // Choices: an unlock condition not met makes its choice unavailable; a

@@ -11,7 +11,7 @@
 #include "game/Spells/EnchantmentTarget.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/Battle/FakeTacticalBattle.h"
+#include "tests/game/World/KeyTextTables.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/World/SmallSpellWorld.h"

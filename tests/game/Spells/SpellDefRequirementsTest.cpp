@@ -2,7 +2,7 @@
 
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Player/Player.h"
-#include "tests/game/Battle/FakeTacticalBattle.h"
+#include "tests/game/World/KeyTextTables.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "tests/game/Spells/SpellTestSupport.h"
 
