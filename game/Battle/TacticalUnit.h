@@ -538,9 +538,9 @@ public:
     // ---- Spell graphics at the troops (TacticalUnitCastGraphics.cpp) ----
     // The troop member channels the spell: it is marked charging, the sound
     // plays on the unit, and (on a drawn unit) a particle graphic of the
-    // effect becomes its newest channel graphic, at the named bone of its
-    // model, or with fixedPosition at the unit's place while it has a linked
-    // unit. Without an effect the unit's modifier process runs at once, so
+    // effect becomes its newest channel graphic, on its model half the
+    // model's height up (the scene holds no bones: bone is not used yet), or
+    // with fixedPosition at the unit's place while it has a linked unit. Without an effect the unit's modifier process runs at once, so
     // the spell still acts. 0 for a troop outside the list, else 1.
     int32_t AttachCastSpellGfxToBone(int32_t troop, const char* bone, const char* effectName, float parameter,
                                      const char* soundName, int32_t fixedPosition);
@@ -549,7 +549,8 @@ public:
     // its effect flies there (back from it for a draining spell) and the
     // modifier process of the caster (of the linked unit for a drain)
     // starts; without a target it only goes. A spell with a beam effect
-    // also draws the beam from the bone to the target point. A troop member
+    // also draws the beam from the troop's model to the target point. The
+    // flight's time is the effect's own: speed is not used yet. A troop member
     // not charging only starts the unit's modifier process. 0 (an "ERROR: "
     // line) for a troop outside the list, else 1.
     int32_t DetachCastSpellGfxFromBone(int32_t troop, const char* bone, CTacticalUnit* target, int32_t x, int32_t y,

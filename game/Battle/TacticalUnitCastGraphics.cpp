@@ -79,8 +79,7 @@ int32_t CTacticalUnit::AttachCastSpellGfxToBone(int32_t troop, const char* bone,
     // The graphic sits in the middle of the model, half its height up.
     const float rise = 0.5f * sink.GetNodeHeight(model);
     if (fixedPosition == 0) {
-        // The scene places a child at its parent's bone by the child's name
-        // of the bone; without one at the model's origin.
+        // The scene sink hangs nodes on models, not on their bones.
         (void)bone;
         sink.AttachNode(model, node);
         float matrix[16];
