@@ -17,6 +17,7 @@ CApplyTacticalModifierProcess::CApplyTacticalModifierProcess(CTacticalBattle& ba
                                                              float delaySeconds)
     : CProcess(TYPE), m_Battle(battle), m_Cast(cast), m_Delay(delaySeconds)
 {
+    SetName(cast.spellName);
 }
 
 void CApplyTacticalModifierProcess::OnInitialize()
@@ -45,7 +46,18 @@ void CApplyTacticalModifierProcess::OnUpdate(uint32_t elapsedMs)
         EchoDebugMessage("WARNING: CApplyTacticalModifierProcess: spell %s of caster %d not applied, spell or caster "
                          "gone",
                          m_Cast.spellName.c_str(), m_Cast.casterID);
-        return;
+    } else {
+        ApplyTacticalSpell(*spell, *caster, m_Cast, m_Applied);
     }
-    ApplyTacticalSpell(*spell, *caster, m_Cast, m_Applied);
+    // The cast's effect is over: the caster is free again, or the battle,
+    // which waits for busy units, would wait for it for good. Looked up
+    // again, as the application may have changed the battle's units.
+    if (CTacticalUnit* done = m_Battle.GetTacticalUnitByID(m_Cast.casterID)) {
+        done->EndCast();
+    }
+}
+
+std::string GetTacticalModifierProcessName(const CProcess* process)
+{
+    return process != nullptr ? process->GetName() : std::string();
 }

@@ -4,6 +4,7 @@
 #include "game/Spells/TacticalCastRecord.h"
 
 #include <cstdint>
+#include <string>
 
 class CTacticalBattle;
 
@@ -40,3 +41,7 @@ private:
     float m_Delay;                    // seconds, as given
     float m_RemainingDelay = 0.0f;    // seconds, set when the process starts
 };
+
+// A copy of the process's name (a tactical modifier process is named after
+// its spell); empty for none.
+std::string GetTacticalModifierProcessName(const CProcess* process);

@@ -14,24 +14,9 @@ int32_t ReflectedDamage(const CUnit* defender, int32_t dealt)
     return TruncateToInt32(double(defender->GetUnitStat("UnitStat_DamageReflect")) * double(dealt));
 }
 
-// A unit fighting on a tactical map loses the hit points of its tactical
-// unit (whose mana shield may pay part of them); any other unit its own,
-// where 0 destroys it.
-int32_t BattleAwareHitPoints(const CUnit* unit)
-{
-    const CTacticalUnit* tactical = dynamic_cast<const CTacticalUnit*>(unit->GetTacticalUnit());
-    return tactical != nullptr ? tactical->GetHitPoints() : unit->GetHitPoints();
-}
-
 void LoseBattleAwareHitPoints(CUnit* unit, int32_t amount)
 {
-    CTacticalUnit* tactical = dynamic_cast<CTacticalUnit*>(unit->GetTacticalUnit());
-    if (tactical == nullptr) {
-        unit->ChangeHitPoints(-amount);
-        return;
-    }
-    const int64_t lowered = std::max<int64_t>(0, int64_t(tactical->GetHitPoints()) - amount);
-    tactical->SetHitPoints(int32_t(std::min<int64_t>(lowered, tactical->GetMaxHitPoints())));
+    ChangeBattleAwareHitPoints(*unit, -amount);
 }
 
 int32_t ScaledDamage(int32_t damage, float scale)
@@ -40,14 +25,32 @@ int32_t ScaledDamage(int32_t damage, float scale)
 }
 }   // namespace
 
+int32_t GetBattleAwareHitPoints(const CUnit& unit)
+{
+    const CTacticalUnit* tactical = dynamic_cast<const CTacticalUnit*>(unit.GetTacticalUnit());
+    return tactical != nullptr ? tactical->GetHitPoints() : unit.GetHitPoints();
+}
+
+int32_t ChangeBattleAwareHitPoints(CUnit& unit, int32_t delta)
+{
+    CTacticalUnit* tactical = dynamic_cast<CTacticalUnit*>(unit.GetTacticalUnit());
+    if (tactical == nullptr) {
+        unit.ChangeHitPoints(delta);
+        return unit.GetHitPoints();
+    }
+    const int64_t changed = std::max<int64_t>(0, int64_t(tactical->GetHitPoints()) + delta);
+    tactical->SetHitPoints(int32_t(std::min<int64_t>(changed, tactical->GetMaxHitPoints())));
+    return tactical->GetHitPoints();
+}
+
 void ApplyDamageWithReflect(int32_t damage, CUnit* attacker, CUnit* defender, SDamageResult& result)
 {
     if (attacker == nullptr || defender == nullptr || damage < 1) {
         return;
     }
-    const int32_t before = BattleAwareHitPoints(defender);
+    const int32_t before = GetBattleAwareHitPoints(*defender);
     LoseBattleAwareHitPoints(defender, damage);
-    const int32_t dealt = before - BattleAwareHitPoints(defender);
+    const int32_t dealt = before - GetBattleAwareHitPoints(*defender);
     if (dealt < 1) {
         return;
     }

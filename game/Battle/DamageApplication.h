@@ -15,6 +15,16 @@ struct SDamageResult;
 //
 // Threads: game thread only.
 
+// A unit fighting on a tactical map gains or loses the hit points of its
+// tactical unit, within 0 and the tactical maximum, and is never destroyed
+// here (the battle decides its death); any other unit changes its own
+// through its change-hit-points step (0 destroys it). The answer is the
+// hit points as they now count.
+int32_t ChangeBattleAwareHitPoints(CUnit& unit, int32_t delta);
+// The tactical unit's hit points while the unit fights on a tactical map,
+// else its own.
+int32_t GetBattleAwareHitPoints(const CUnit& unit);
+
 // The defender loses damage hit points through its change-hit-points step
 // (0 destroys it), or its tactical unit's set-hit-points step; the attacker
 // loses the reflection the same way. Nothing

@@ -3,8 +3,18 @@
 #include "engine/Core/Vector3.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CSceneNode;
+
+// A particle graphic a troop member holds while it channels a spell, and
+// the effect it was made of (the effect that flies on when it is released).
+struct STroopChannelGraphic
+{
+    CSceneNode* node = nullptr;   // one reference, held by the unit
+    std::string effectName;
+};
 
 // One soldier model of a tactical unit: where it stands and walks in the
 // unit's frame, its own turn against the unit's facing, and whether it is
@@ -24,4 +34,8 @@ struct STacticalTroop
     // The troop member of the attack target this model strikes in the
     // exchange being played; -1 none.
     int32_t targetTroop = -1;
+    // The troop member channels a spell; its channel graphics are released
+    // first to last, the first being the current one.
+    int32_t charging = 0;
+    std::vector<STroopChannelGraphic> channelGraphics;
 };

@@ -304,8 +304,6 @@ public:
     int32_t RequestCastTacticalSpell(const char* spellName, int32_t x, int32_t y, float manaCost);
     void UsePendingPersonalItem();
     void ClearTargeting();
-    // The outcome of a cast for this target (not affected, resisted, ...).
-    void ShowOutcome(int32_t outcome);
     void FaceTile(int32_t x, int32_t y);
     void SetAnimation(int32_t animationType);
     // 1 when the current animation ends by itself, so that the cast waits
@@ -537,6 +535,26 @@ public:
     void UpdateGraphicLook() override;
     // Borrowed; null outside the models built.
     CSceneNode* GetTroopNode(int32_t index) const;
+    // ---- Spell graphics at the troops (TacticalUnitCastGraphics.cpp) ----
+    // The troop member channels the spell: it is marked charging, the sound
+    // plays on the unit, and (on a drawn unit) a particle graphic of the
+    // effect becomes its newest channel graphic, on its model half the
+    // model's height up (the scene holds no bones: bone is not used yet), or
+    // with fixedPosition at the unit's place while it has a linked unit. Without an effect the unit's modifier process runs at once, so
+    // the spell still acts. 0 for a troop outside the list, else 1.
+    int32_t AttachCastSpellGfxToBone(int32_t troop, const char* bone, const char* effectName, float parameter,
+                                     const char* soundName, int32_t fixedPosition);
+    // Releases the troop member's current channel graphic toward the target
+    // unit (a random troop member of it; null: the tile (x, y), -1 none):
+    // its effect flies there (back from it for a draining spell) and the
+    // modifier process of the caster (of the linked unit for a drain)
+    // starts; without a target it only goes. A spell with a beam effect
+    // also draws the beam from the troop's model to the target point. The
+    // flight's time is the effect's own: speed is not used yet. A troop member
+    // not charging only starts the unit's modifier process. 0 (an "ERROR: "
+    // line) for a troop outside the list, else 1.
+    int32_t DetachCastSpellGfxFromBone(int32_t troop, const char* bone, CTacticalUnit* target, int32_t x, int32_t y,
+                                       float speed);
     // The effect at every troop's place (its offset from the unit, at the
     // terrain height there plus dy, moved by dx and dz), turned as the unit.
     void PlayEffectOnAllTroops(const char* name, float value, float dx, float dy, float dz);
@@ -587,6 +605,12 @@ public:
     // The unit leaves the battle alive; the deselection's result.
     int32_t Escape();
     int32_t IsRevived() const { return m_Revived; }
+    // Death without another unit to credit (its own spell, an effect whose
+    // caster is gone): the death ward saves it as in a kill; otherwise its
+    // death line, unless its struck report has it, and the dead flag.
+    void DieWithoutKiller();
+    // The report that this unit was struck told of its death.
+    void MarkDeathReported() { m_DeathReported = 1; }
 
     // ---- Timed modifiers and the unit's turn (TacticalUnitModifiers.cpp) ----
     // Adds the instance unless the unit resists its attack stat fully or a
@@ -622,12 +646,23 @@ public:
     int32_t GetTurnCounter() const { return m_TurnCounter; }
 
 private:
+    // At 0 hit points with a death ward: back at half the maximum, the ward
+    // spent, knocked down; the ward's effect plays at effectSource's troops.
+    // 1 when it saved the unit.
+    int32_t ReviveWithDeathWard(CTacticalUnit& effectSource);
     // Shows each troop model's dead or alive state.
     void ShowTroopStates();
     void ReleaseTroopNodes();
     void StartEffectAt(const char* name, float x, float y, float height, float scale);
     // At the troop (the unit's place without it), 0.6 of its model's height up.
     void PlayEffectAtTroop(const char* name, int32_t troop);
+    // The point an effect aimed at the troop member heads for: its place,
+    // 0.6 of its model's height up (the unit's place without the troop).
+    SVector3 GetTroopEffectPoint(int32_t troop) const;
+    // Hands the unit's modifier process to the game's processes unless it
+    // runs already; 0 without a process or a process manager.
+    int32_t StartCastProcess();
+    static void ReleaseChannelGraphics(STacticalTroop& troop);
 
     struct SNoCaseLess
     {
@@ -696,6 +731,7 @@ private:
     int32_t m_TroopModels = 0;
     int32_t m_LeadTroop = -1;
     int32_t m_Revived = 0;
+    int32_t m_DeathReported = 0;   // a death line for this unit was written
     int32_t m_HPDisplayDirty = 0;
     SmartPtr<CSpellDef> m_ReadiedSpell;
     int32_t m_SpareIndex = -1;

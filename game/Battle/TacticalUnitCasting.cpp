@@ -152,12 +152,6 @@ void CTacticalUnit::ClearTargeting()
     // The map view's target marks come with the tactical screens.
 }
 
-void CTacticalUnit::ShowOutcome(int32_t outcome)
-{
-    // The outcome's combat text comes with the battle presentation.
-    (void)outcome;
-}
-
 void CTacticalUnit::FaceTile(int32_t x, int32_t y)
 {
     if (x == GetTileX() && y == GetTileY()) {

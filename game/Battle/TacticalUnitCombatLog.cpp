@@ -219,11 +219,27 @@ void CTacticalUnit::OnAttackAnimationEvent(uint32_t kind, int32_t objectId, int3
         if (state == STATE_IDLE_CHARGING || state == STATE_MELEE_SWING || state == STATE_MELEE_KILLING_BLOW) {
             return;
         }
-        // The cast has left the caster's hands: it and its targets let go
-        // of each other.
+        // The cast has left the caster's hands: the troop member's channel
+        // graphics fly to the targets (each target of an area or army spell
+        // its own, else the one linked), then caster and targets let go of
+        // each other.
         if (CSpellDef* spell = attacker->GetSpellBeingCast()) {
             std::vector<CTacticalUnit*> targets;
             attacker->CollectSpellTargets(spell, targets);
+            if (troop >= 0) {
+                const int32_t type = spell->GetSpellTargetType();
+                const float speed = spell->GetSpellCastProjectileSpeed();
+                if (spell->GetRadius() > 0.005f || type == 2 || type == 6) {
+                    for (CTacticalUnit* reached : targets) {
+                        attacker->DetachCastSpellGfxFromBone(troop, nullptr, reached, -1, -1, speed);
+                    }
+                } else {
+                    attacker->DetachCastSpellGfxFromBone(troop, nullptr,
+                                                         battle->GetTacticalUnitByID(attacker->GetLinkedUnitID()),
+                                                         attacker->GetSpellTargetX(), attacker->GetSpellTargetY(),
+                                                         speed);
+                }
+            }
             for (CTacticalUnit* reached : targets) {
                 reached->SetLinkedUnitID(-1);
             }

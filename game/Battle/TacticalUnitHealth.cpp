@@ -81,28 +81,16 @@ int32_t CTacticalUnit::OnKill(CTacticalUnit* victim)
     if (victim == nullptr) {
         return 0;
     }
-    CUnit* victimUnit = victim->GetWorldUnit();
-    if (victimUnit != nullptr && victimUnit->HasDeathWard() != 0) {
-        // The ward spends itself bringing the victim back once.
-        victim->SetHitPoints(TruncateToInt32(double(victim->GetMaxHitPoints()) * 0.5));
-        victimUnit->RemoveDeathWardInstances();
-        victimUnit->SetDeathWard(0);
-        victim->m_Revived = 1;
-        if (victim->m_ActionState != STATE_FALLING_PRONE) {
-            victim->SetActionState(STATE_FALLING_PRONE, 0);
-        }
-        if (const COrvaneDefs* defs = GetGlobalDefs(); defs != nullptr && !defs->DeathwardEffect.empty()) {
-            PlayEffectOnAllTroops(defs->DeathwardEffect.c_str(), 1.0f, 0.0f, 0.0f, 0.0f);
-        }
-        return 0;
-    }
-    if (!m_WorldUnit) {
+    if (victim->ReviveWithDeathWard(*this) != 0 || !m_WorldUnit) {
         return 0;
     }
     const char* killerName = GetBattleReportName(this);
     const char* victimName = GetBattleReportName(victim);
-    AppendCombatLog(FormatBattleReportLine("BattleReport", "DeathLine", "%s has fallen.",
-                                           {SFormatArg::Text(victimName)}));
+    // The struck unit's own report may have told of its death already.
+    if (victim->m_DeathReported == 0) {
+        AppendCombatLog(FormatBattleReportLine("BattleReport", "DeathLine", "%s has fallen.",
+                                               {SFormatArg::Text(victimName)}));
+    }
     victim->m_Dead = 1;
 
     const float hitPointsFromKills = m_WorldUnit->GetUnitStat("UnitStat_HPFromKills");
@@ -151,6 +139,39 @@ int32_t CTacticalUnit::OnKill(CTacticalUnit* victim)
                                            "%s takes fresh troops from the ranks of %s.",
                                            {SFormatArg::Text(killerName), SFormatArg::Text(victimName)}));
     return 0;
+}
+
+int32_t CTacticalUnit::ReviveWithDeathWard(CTacticalUnit& effectSource)
+{
+    if (!m_WorldUnit || m_WorldUnit->HasDeathWard() == 0) {
+        return 0;
+    }
+    // The ward spends itself bringing the unit back once.
+    SetHitPoints(TruncateToInt32(double(GetMaxHitPoints()) * 0.5));
+    m_WorldUnit->RemoveDeathWardInstances();
+    m_WorldUnit->SetDeathWard(0);
+    m_Revived = 1;
+    m_DeathReported = 0;
+    if (m_ActionState != STATE_FALLING_PRONE) {
+        SetActionState(STATE_FALLING_PRONE, 0);
+    }
+    if (const COrvaneDefs* defs = GetGlobalDefs(); defs != nullptr && !defs->DeathwardEffect.empty()) {
+        effectSource.PlayEffectOnAllTroops(defs->DeathwardEffect.c_str(), 1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    return 1;
+}
+
+void CTacticalUnit::DieWithoutKiller()
+{
+    if (ReviveWithDeathWard(*this) != 0) {
+        return;
+    }
+    if (m_DeathReported == 0) {
+        AppendCombatLog(FormatBattleReportLine("BattleReport", "DeathLine", "%s has fallen.",
+                                               {SFormatArg::Text(GetBattleReportName(this))}));
+        m_DeathReported = 1;
+    }
+    m_Dead = 1;
 }
 
 void CTacticalUnit::ApplyTacticalHealthRegen()

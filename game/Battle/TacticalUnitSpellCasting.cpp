@@ -104,6 +104,9 @@ int32_t CTacticalUnit::CanCastTacticalSpell(const CSpellDef* spell, std::string*
     const CPlayer* player = world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
     const bool computer = player != nullptr && player->IsAI();
     const int32_t mana = player != nullptr ? int32_t(player->GetResourceAmount("Mana")) : 0;
+    if (player != nullptr && spell->CanPlayerCast(player, reason) == 0) {
+        return 0;
+    }
     // Computer players are not held to the mana cost.
     const int32_t cost = int32_t(GetTacticalSpellManaCost(*spell));
     if (cost > 0 && cost > mana && !computer) {

@@ -115,6 +115,7 @@ void CTacticalUnit::OnSpellDamage(CTacticalUnit* caster, const CSpellDef* spell,
     } else {
         AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE, "DeathLine", "%s has fallen.",
                                          {SFormatArg::Text(GetBattleReportName(this))}));
+        MarkDeathReported();
     }
     PlayOnHitEffect(0);
     if (caster != nullptr) {
@@ -140,6 +141,7 @@ void CTacticalUnit::OnRangedHit(CTacticalUnit* attacker, const SDamageResult& re
         } else {
             AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE, "DeathLine", "%s has fallen.",
                                              {SFormatArg::Text(GetBattleReportName(this))}));
+            MarkDeathReported();
         }
         PlayOnHitEffect(0);
     } else {

@@ -226,6 +226,7 @@ void CTacticalUnit::DetachTroopEffects()
             troop.attachedEffect->Release();
             troop.attachedEffect = nullptr;
         }
+        ReleaseChannelGraphics(troop);
     }
 }
 

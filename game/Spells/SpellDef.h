@@ -147,6 +147,10 @@ public:
     // "No...Shards" text of table "MainImageScrollSubWnd"; the last stays.
     // 0 for a null player.
     int32_t HasShardsToCast(const CPlayer* player, std::string* reason) const;
+    // The spell's own test of the player whose unit casts it in battle,
+    // before the unit's mana, cooldown, stat and resource tests: the shards
+    // it needs (reason as for HasShardsToCast). 0 for a null player.
+    int32_t CanPlayerCast(const CPlayer* player, std::string* reason) const;
     // The prerequisites aimed at the player and at the unit hold (a
     // prerequisite that cannot decide fails). 0 for a null player.
     int32_t ArePrerequisitesMet(const CPlayer* player, const CUnit* unit) const;
@@ -263,6 +267,12 @@ public:
     float GetSpellCastEffectScale() const { return m_SpellCastEffectScale; }
     int32_t GetSpellCastProjectile() const { return m_SpellCastProjectile; }
     float GetSpellCastProjectileSpeed() const { return m_SpellCastProjectileSpeed; }
+    // ---- Cast graphics ----
+    // The beam drawn from the caster to the target while the spell flies;
+    // empty for none.
+    const std::string& GetSpellCastBeamEffectName() const { return m_SpellCastBeamEffectName; }
+    // A draining spell's graphic flies from the target back to the caster.
+    int32_t IsSpellTypeDrain() const { return m_SpellTypeDrain; }
     const std::string& GetSpellCastSoundFX() const { return m_SpellCastSoundFX; }
     int32_t ShakesCamOnModifier() const { return m_ShakeCamOnModifier; }
     float GetCameraShakeDuration() const { return m_CameraShakeDuration; }

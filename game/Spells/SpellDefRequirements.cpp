@@ -80,6 +80,13 @@ int32_t CSpellDef::HasShardsToCast(const CPlayer* player, std::string* reason) c
     return answer;
 }
 
+int32_t CSpellDef::CanPlayerCast(const CPlayer* player, std::string* reason) const
+{
+    // Mana and the other resources are the casting unit's tests, which
+    // spare computer players; the shards are asked of every player.
+    return HasShardsToCast(player, reason);
+}
+
 int32_t CSpellDef::ArePrerequisitesMet(const CPlayer* player, const CUnit* unit) const
 {
     return AreSpellPrereqsMet(m_Prereqs, player, unit, nullptr);

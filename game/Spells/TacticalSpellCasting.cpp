@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/ApplyTacticalModifierProcess.h"
+#include "game/Battle/DamageResult.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -26,6 +27,17 @@ using Codes = STacticalSpellCodes;
 bool IsTacticalCastStoppingOutcome(int32_t outcome)
 {
     return outcome == -1 || (outcome >= 3 && outcome <= 6);
+}
+
+// The result a rolled outcome stands for: the outcome codes are the result
+// types (resist, dodge, miss, absorb, immune; -1 none), the attack type the
+// spell's.
+SDamageResult MakeTacticalOutcomeResult(const CSpellDef& spell, int32_t outcome)
+{
+    SDamageResult result;
+    InitDamageResultForAttack(result, 0, &spell);
+    result.resultType = IsValidDamageResultType(outcome) ? outcome : DAMAGE_RESULT_NONE;
+    return result;
 }
 
 // Types whose targets are the tactical units at a tile.
@@ -115,12 +127,12 @@ bool ApplyTacticalCastToUnit(const CSpellDef& spell, CTacticalUnit& caster, CTac
     int32_t outcome = 0;
     const bool hasOutcome = cast.FindTargetOutcome(unit.GetObjectID(), outcome) != 0;
     if (hasOutcome && IsTacticalCastStoppingOutcome(outcome)) {
-        unit.ShowOutcome(outcome);
+        unit.OnSpellAvoided(&spell, &caster, MakeTacticalOutcomeResult(spell, outcome));
         return false;
     }
     const bool resisted = hasOutcome && outcome == CTacticalUnit::OUTCOME_RESISTED;
     if (resisted) {
-        unit.ShowOutcome(outcome);
+        unit.OnSpellResisted(&spell, &caster, MakeTacticalOutcomeResult(spell, outcome));
     }
     const auto modifiers =
         PickTacticalCastModifiers(spell, resisted ? spell.GetSpellResistModifiers() : spell.GetModifiers());

@@ -4,6 +4,9 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Battle/BattleReportText.h"
+#include "game/Battle/DamageResult.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
 #include "game/Objects/MobileObject.h"
@@ -11,6 +14,8 @@
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 #include "game/World/ModifierResult.h"
 
 void CWorld::ApplyGameModifierToObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
@@ -60,6 +65,56 @@ CUnit* WorldUnitOfBattleObject(CBasicGameObject* object, CUnit* unit)
     const CTacticalUnit* battleUnit = dynamic_cast<const CTacticalUnit*>(object);
     return battleUnit != nullptr ? battleUnit->GetWorldUnit() : nullptr;
 }
+
+// What the modifier did, as the battle unit's result display reads it: the
+// attack type of the instance's spell (unless the record names one), and
+// damage or healing once the modifier acted; result type none otherwise.
+SDamageResult MakeTacticalModifierResult(const COrvaneGameModifierInstance& instance, const SModifierResult& record)
+{
+    SDamageResult result;
+    SmartPtr<CSpellDef> spell;
+    CSpellRepository* repository = GetSpellRepository();
+    if (repository != nullptr && instance.GetSourceType() == CSpellDef::TYPE_ID) {
+        spell.Attach(repository->FindSpell(instance.GetSourceName().c_str()));
+    }
+    InitDamageResultForAttack(result, 0, spell.Get());
+    if (!spell) {
+        result.attackType = ATTACK_TYPE_NONE;
+    }
+    if (IsValidAttackType(record.attackKind) && record.attackKind != ATTACK_TYPE_NONE) {
+        result.attackType = record.attackKind;
+    }
+    if (record.resultKind == SModifierResult::KIND_DAMAGE) {
+        result.resultType = DAMAGE_RESULT_NORMAL;
+        result.damage = record.damage;
+    } else if (record.resultKind == SModifierResult::KIND_HEALING) {
+        result.resultType = DAMAGE_RESULT_HEAL;
+        result.healing = record.healing;
+    }
+    return result;
+}
+
+// A battle unit the modifier brought to 0 hit points dies as a struck unit
+// does: its caster's kill (a death ward may still save it, and the caster
+// earns its kill bonuses) or, without another unit to credit, its own death
+// line; then it is destroyed, once. The battle sees the side emptied at its
+// next update, after the cast has reached all its targets.
+void KillTacticalUnitAtZero(COrvaneGameModifierInstance& instance, CTacticalUnit& victim)
+{
+    if (victim.GetHitPoints() > 0 || victim.IsDead() != 0 || victim.CBasicGameObject::IsDestroyed()) {
+        return;
+    }
+    auto* killer = dynamic_cast<CTacticalUnit*>(instance.GetActingTacticalUnit());
+    if (killer != nullptr && killer != &victim && killer->GetWorldUnit() != nullptr) {
+        SmartPtr<CTacticalUnit> held(killer);
+        killer->OnKill(&victim);
+        PassCombatLogToBattle(killer, 0);
+    } else {
+        victim.DieWithoutKiller();
+        PassCombatLogToBattle(&victim, 0);
+    }
+    victim.DestroyIfDead();
+}
 }   // namespace
 
 int32_t CWorld::ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* instance, CBasicGameObject* object,
@@ -91,6 +146,13 @@ int32_t CWorld::ApplyGameModifierToTacticalObject(COrvaneGameModifierInstance* i
     }
     if (object == nullptr) {
         return 0;
+    }
+    if (CTacticalUnit* battleUnit = dynamic_cast<CTacticalUnit*>(object)) {
+        // Held: the kill below may let the battle drop the unit.
+        SmartPtr<CTacticalUnit> held(battleUnit);
+        battleUnit->ShowTacticalModifierResult(instance, MakeTacticalModifierResult(*instance, *record));
+        KillTacticalUnitAtZero(*instance, *battleUnit);
+        return 1;
     }
     GetGamePresentation().ShowModifierResult(object, *record);
     if (unit != nullptr && !unit->IsDestroyed() && unit->GetHitPoints() <= 0) {

@@ -5,6 +5,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/DamageApplication.h"
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/AbilityBonus.h"
@@ -39,13 +40,15 @@ void WarnWorldModifierNotCarriedOut(const char* target, const std::string& attri
 }
 
 // Damage (negative) or healing of the target's hit points, the kill reward
-// for a caster whose damage killed another unit.
+// for a caster whose damage killed another unit. A unit fighting a battle
+// takes it on its battle unit, whose death and kill rewards the battle
+// decides: the world unit is neither destroyed nor rewarded twice.
 void ApplyWorldHealthChange(CWorld& world, CUnit& target, CUnit* caster, int32_t amount, SModifierResult* result)
 {
     if (amount < 0 && caster != nullptr) {
         target.SetAnimationStatus(CUnit::ANIMATION_HIT);
     }
-    target.ChangeHitPoints(amount);
+    const int32_t left = ChangeBattleAwareHitPoints(target, amount);
     if (result != nullptr) {
         if (amount > 0) {
             result->healing = amount;
@@ -55,7 +58,7 @@ void ApplyWorldHealthChange(CWorld& world, CUnit& target, CUnit* caster, int32_t
             result->resultKind = SModifierResult::KIND_DAMAGE;
         }
     }
-    if (target.GetHitPoints() <= 0 && caster != nullptr && caster != &target) {
+    if (left <= 0 && caster != nullptr && caster != &target && target.GetTacticalUnit() == nullptr) {
         world.GiveUnitKillReward(*caster);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
+#include "game/Battle/DamageApplication.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -62,10 +63,11 @@ int32_t MovementTypeByName(const std::string& name)
     return -1;
 }
 
-// Outside a battle a unit's damage takes its hit points down directly.
+// Outside a battle a unit's damage takes its hit points down directly; in
+// one its battle unit's, whose death the battle decides.
 void DealWorldDamage(CUnit& target, int32_t damage)
 {
-    target.ChangeHitPoints(-damage);
+    ChangeBattleAwareHitPoints(target, -damage);
 }
 }
 
@@ -177,13 +179,13 @@ void CWorld::DrainUnitLife(COrvaneGameModifierInstance& instance, CUnit& target,
         result->damage = damage;
         result->resultKind = SModifierResult::KIND_DAMAGE;
     }
-    const int32_t before = target.GetHitPoints();
+    const int32_t before = GetBattleAwareHitPoints(target);
     const int32_t drain = damage < before ? damage : (before > 0 ? before : 0);
     DealWorldDamage(target, damage);
-    if (target.GetHitPoints() <= 0 && &target != caster) {
+    if (GetBattleAwareHitPoints(target) <= 0 && &target != caster && target.GetTacticalUnit() == nullptr) {
         GiveUnitKillReward(*caster);
     }
-    caster->ChangeHitPoints(drain);
+    ChangeBattleAwareHitPoints(*caster, drain);
 }
 
 void CWorld::CharmUnit(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier, CUnit& target,

@@ -1,0 +1,211 @@
+// The graphics a tactical unit's troop members hold while they channel a
+// spell, and their release toward the spell's target.
+#include "game/Battle/TacticalUnit.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Process.h"
+#include "engine/Core/ProcessManager.h"
+#include "engine/Core/SceneMatrix.h"
+#include "engine/IEffectManager.h"
+#include "engine/ISceneSink.h"
+#include "engine/SceneNode.h"
+#include "engine/SectorMapper.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/Battle/ApplyTacticalModifierProcess.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
+#include "game/Spells/SpellDef.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+constexpr float TROOP_EFFECT_HEIGHT_FACTOR = 0.6f;
+
+// Scene order of a point: x, height, y.
+void ToScene(const SVector3& point, float out[3])
+{
+    out[0] = point.x;
+    out[1] = point.z;
+    out[2] = point.y;
+}
+
+// A particle node of the effect, one reference for the caller; null when
+// the scene makes none.
+CSceneNode* CreateParticleNode(const char* name, const char* effectName, float scale)
+{
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_PARTICLES;
+    request.name = name;
+    request.resource = effectName;
+    request.scale = scale;
+    return GetSceneSink().CreateNode(request);
+}
+} // namespace
+
+int32_t CTacticalUnit::AttachCastSpellGfxToBone(int32_t troop, const char* bone, const char* effectName,
+                                                float parameter, const char* soundName, int32_t fixedPosition)
+{
+    STacticalTroop* record = GetTroop(troop);
+    if (record == nullptr) {
+        return 0;
+    }
+    record->charging = 1;
+    if (soundName != nullptr && soundName[0] != '\0') {
+        PlaySound(soundName, 0);
+    }
+    if (effectName == nullptr || effectName[0] == '\0') {
+        // Without its graphic the spell would never land: its effects are
+        // applied now.
+        if (!m_CastProcess) {
+            EchoDebugMessage("Missing spell effect and invalid modifier process");
+        } else {
+            StartCastProcess();
+            EchoDebugMessage("Missing spell effect for %s", GetTacticalModifierProcessName(m_CastProcess.Get()).c_str());
+        }
+        return 1;
+    }
+    CSceneNode* model = GetTroopNode(troop);
+    if (PeekGraphic() == nullptr || model == nullptr) {
+        // Headless or undrawn: there is no model to hold a graphic.
+        return 1;
+    }
+    CSceneNode* node = CreateParticleNode(effectName, effectName, parameter);
+    if (node == nullptr) {
+        return 1;
+    }
+    ISceneSink& sink = GetSceneSink();
+    // The graphic sits in the middle of the model, half its height up.
+    const float rise = 0.5f * sink.GetNodeHeight(model);
+    if (fixedPosition == 0) {
+        // The scene sink hangs nodes on models, not on their bones.
+        (void)bone;
+        sink.AttachNode(model, node);
+        float matrix[16];
+        SetTranslationMatrix(matrix, 0.0f, rise, 0.0f);
+        sink.PlaceNode(node, matrix);
+    } else if (m_LinkedUnitID != -1) {
+        sink.AttachNode(nullptr, node);
+        const SVector3& position = GetPosition();
+        float matrix[16];
+        SetTranslationMatrix(matrix, position.x, position.z + rise, position.y);
+        sink.PlaceNode(node, matrix);
+    }
+    record->channelGraphics.push_back({node, effectName});
+    return 1;
+}
+
+int32_t CTacticalUnit::DetachCastSpellGfxFromBone(int32_t troop, const char* bone, CTacticalUnit* target, int32_t x,
+                                                  int32_t y, float speed)
+{
+    STacticalTroop* record = GetTroop(troop);
+    if (record == nullptr) {
+        EchoDebugMessage("ERROR: TacticalUnit::DetachCastSpellGfxFromBone: invalid character index: %ld", long(troop));
+        return 0;
+    }
+    CTacticalBattle* battle = GetTacticalBattle();
+    CTacticalUnit* linked = battle != nullptr ? battle->GetTacticalUnitByID(m_LinkedUnitID) : nullptr;
+    const CSpellDef* spell = m_SpellBeingCast ? m_SpellBeingCast.Get()
+                                              : (linked != nullptr ? linked->GetSpellBeingCast() : nullptr);
+    const bool drains = spell != nullptr && spell->IsSpellTypeDrain() != 0;
+    if (record->charging == 0) {
+        StartCastProcess();
+        return 1;
+    }
+    if (record->channelGraphics.empty()) {
+        return 1;
+    }
+    STroopChannelGraphic current = record->channelGraphics.front();
+    record->channelGraphics.erase(record->channelGraphics.begin());
+    record->charging = record->channelGraphics.empty() ? 0 : 1;
+
+    const SVector3 from = GetTroopEffectPoint(troop);
+    bool aimed = false;
+    SVector3 to;
+    if (target != nullptr) {
+        const int32_t count = target->GetTroopModelCount();
+        to = target->GetTroopEffectPoint(count > 0 ? troop % count : -1);
+        aimed = true;
+    } else if (x >= 0 && y >= 0) {
+        const CSectorMapper* mapper = GetSectorMapper();
+        if (mapper != nullptr) {
+            const SMapPosition centre = mapper->GetTilePosition(x, y, true);
+            to = SVector3(centre.x, centre.y, GetTerrainHeight(centre.x, centre.y));
+            aimed = true;
+        }
+    }
+    // The graphic leaves the bone: the scene lets it go.
+    GetSceneSink().ReleaseNode(current.node);
+    if (aimed) {
+        // The graphic flies on as the effect aimed at the target point (a
+        // drain's from the target back); the flight's end is the effect's,
+        // the spell's effects follow through the modifier process.
+        if (IEffectManager* effects = GetEffectManager()) {
+            SEffectStart start;
+            start.name = current.effectName.c_str();
+            ToScene(drains ? to : from, start.position);
+            ToScene(drains ? from : to, start.target);
+            start.drawContext = GetDrawContext();
+            GetAttachedEffects().Add(effects->StartEffect(start));
+        }
+        (void)speed;
+        CTacticalUnit* owner = drains && linked != nullptr ? linked : this;
+        owner->StartCastProcess();
+        const std::string& beam = spell != nullptr ? spell->GetSpellCastBeamEffectName() : std::string();
+        CSceneNode* model = GetTroopNode(troop);
+        if (!beam.empty() && model != nullptr) {
+            const std::string name = "Beam Effect Node: " + beam;
+            (void)bone;
+            if (CSceneNode* node = CreateParticleNode(name.c_str(), beam.c_str(), 1.0f)) {
+                ISceneSink& sink = GetSceneSink();
+                sink.AttachNode(model, node);
+                sink.SetNodeLinkPoint(node, SCENE_LINK_PARENT, to.x, to.z, to.y);
+                // The beam stays with the troop until its effects end.
+                if (record->attachedEffect != nullptr) {
+                    record->attachedEffect->Release();
+                }
+                record->attachedEffect = node;
+            }
+        }
+    }
+    return 1;
+}
+
+SVector3 CTacticalUnit::GetTroopEffectPoint(int32_t troop) const
+{
+    SVector3 place = GetPosition();
+    place.z += TROOP_EFFECT_HEIGHT_FACTOR * GetSceneSink().GetNodeHeight(GetTroopNode(troop));
+    if (troop >= 0 && size_t(troop) < m_Troops.size()) {
+        const STacticalTroop& record = m_Troops[size_t(troop)];
+        place.x += record.position.x;
+        place.y += record.position.y;
+        place.z += record.position.z;
+    }
+    return place;
+}
+
+int32_t CTacticalUnit::StartCastProcess()
+{
+    if (!m_CastProcess || m_CastProcess->IsAttached() || m_CastProcess->IsDead()) {
+        return 0;
+    }
+    CBasicGameShell* shell = GetBasicGameShell();
+    CProcessManager* manager = shell != nullptr ? shell->GetProcessManager() : nullptr;
+    if (manager == nullptr) {
+        EchoDebugMessage("ERROR: CTacticalUnit: no process manager; the modifier process %s of %s does not run",
+                         GetTacticalModifierProcessName(m_CastProcess.Get()).c_str(), GetName());
+        return 0;
+    }
+    manager->AddProcess(m_CastProcess);
+    return 1;
+}
+
+void CTacticalUnit::ReleaseChannelGraphics(STacticalTroop& troop)
+{
+    for (STroopChannelGraphic& graphic : troop.channelGraphics) {
+        GetSceneSink().ReleaseNode(graphic.node);
+    }
+    troop.channelGraphics.clear();
+    troop.charging = 0;
+}

@@ -1,0 +1,297 @@
+#include "game/Battle/TacticalBattle.h"
+
+#include "engine/Core/ProcessManager.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/Battle/IBattleAIHooks.h"
+#include "game/Battle/InitiativeEvent.h"
+#include "game/Battle/TacticalUnit.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Objects/Unit.h"
+#include "game/Shell/RecordingPresentation.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
+#include "game/Spells/TacticalSpellCasting.h"
+#include "game/World/IGameTextTables.h"
+#include "game/World/World.h"
+#include "platform/os/CrtRandom.h"
+#include "tests/game/Battle/TacticalMoveTestWorld.h"
+#include "tests/game/World/SmallSpellWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+SmartPtr<CSpellDef> FindSpell(const char* name)
+{
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(GetSpellRepository()->FindSpell(name));
+    return spell;
+}
+
+// The computer's answers a test scripts: what a unit does on its turn, and
+// its automatic and charged casts (aimed at the unit's enemy, at once).
+// Records each answer as "<what> <unit id>".
+class CScriptedHooks : public IBattleAIHooks
+{
+public:
+    void DecideTacticalAction(CTacticalUnit& unit) override
+    {
+        if (onTurn) {
+            onTurn(unit);
+        }
+    }
+    int32_t CastAutomaticSpell(CTacticalUnit& unit, const CSpellDef& spell) override
+    {
+        return Cast("auto", unit, spell);
+    }
+    int32_t CastChargedSpell(CTacticalUnit& unit, const CSpellDef& spell) override
+    {
+        return Cast("charged", unit, spell);
+    }
+    void AfterBattle(int32_t, CUnit&) override {}
+    void DecideOnCapturedCity(int32_t, CCity&) override {}
+
+    std::function<void(CTacticalUnit&)> onTurn;
+    CTacticalUnit* enemy = nullptr;
+    std::vector<std::string> answers;
+
+private:
+    int32_t Cast(const char* what, CTacticalUnit& unit, const CSpellDef& spell)
+    {
+        answers.push_back(std::string(what) + " " + std::to_string(unit.CBasicGameObject::GetObjectID()));
+        SmartPtr<CSpellDef> held = FindSpell(spell.GetInternalName());
+        return enemy != nullptr && held ? unit.CastTacticalSpellAtObject(enemy, held.Get(), 1, 0) : 0;
+    }
+};
+
+// The started battle played by the computer's scripted answers, frame by
+// frame with the game's processes (the casts' applications) and the units'
+// states drawn at once.
+class TacticalTurnLoopCastTest : public CTacticalMoveTestWorld
+{
+protected:
+    void SetUp() override
+    {
+        CTacticalMoveTestWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        if (GetBasicGameShell() == nullptr) {
+            m_Shell = std::make_unique<CSmallWorldShell>();
+        }
+        ASSERT_NE(GetBasicGameShell()->GetProcessManager(), nullptr);
+        ASSERT_NE(GetSpellRepository(), nullptr);
+        // Both sides are the computer's: no screen picks a target.
+        ASSERT_NE(A().CBasicGameObject::GetOwner(), m_World->LocalPlayerIndex);
+        ASSERT_NE(E().CBasicGameObject::GetOwner(), m_World->LocalPlayerIndex);
+        m_Battle->ToggleAutoPlay();
+        SetBattleAIHooks(&m_Hooks);
+    }
+
+    void TearDown() override
+    {
+        SetBattleAIHooks(nullptr);
+        CTacticalMoveTestWorld::TearDown();
+        m_Shell.reset();
+    }
+
+    void Frame()
+    {
+        m_Battle->Update(0.05f);
+        GetBasicGameShell()->GetProcessManager()->Update(50);
+        for (CTacticalUnit* unit : m_Battle->GetUnits()) {
+            unit->MarkStateDrawn();
+        }
+    }
+
+    // Frames until done answers true (at most limit); the frames played.
+    int32_t PlayUntil(const std::function<bool()>& done, int32_t limit)
+    {
+        int32_t frames = 0;
+        while (frames < limit && !done() && m_Battle->IsBattleOver() == 0) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+
+    static std::string Id(const CTacticalUnit& unit) { return std::to_string(unit.CBasicGameObject::GetObjectID()); }
+
+    static bool HasSpell(const CTacticalUnit& unit, const char* name)
+    {
+        SmartPtr<CSpellDef> spell = FindSpell(name);
+        return spell && unit.HasSpell(*spell) != 0;
+    }
+
+    std::unique_ptr<CSmallWorldShell> m_Shell;   // the processes' manager when the game has none
+    CScriptedHooks m_Hooks;
+};
+} // namespace
+
+// An automatic spell of a computer unit comes up in the turn order, the
+// computer casts it, the spell strikes, and the loop goes on once the
+// caster is free again.
+TEST_F(TacticalTurnLoopCastTest, ComputersAutomaticCastGoesOffAndTheLoopMovesOn)
+{
+    Place(A(), 3, 5);
+    Place(E(), 7, 5);
+    m_Hooks.enemy = &E();
+    SmartPtr<CSpellDef> firebolt = FindSpell("Spell_Firebolt");
+    ASSERT_TRUE(firebolt);
+    const int32_t before = E().GetHitPoints();
+    m_Battle->GetTurnOrder().AddAutoSpellcastEvent(&A(), firebolt.Get());
+
+    const auto castAndDone = [&]() {
+        const InitiativeEvent* current = m_Battle->GetTurnOrder().GetCurrentEntry();
+        return !m_Hooks.answers.empty() && current != nullptr &&
+               current->GetKind() != InitiativeEvent::KIND_AUTO_SPELLCAST;
+    };
+    const int32_t frames = PlayUntil(castAndDone, 400);
+
+    ASSERT_TRUE(castAndDone()) << "after " << frames << " frames";
+    EXPECT_EQ(m_Hooks.answers, std::vector<std::string>{"auto " + Id(A())});
+    EXPECT_LT(E().GetHitPoints(), before) << "the bolt struck";
+    EXPECT_EQ(A().IsCasting(), 0) << "the cast's application freed the caster";
+    EXPECT_NE(m_Battle->GetBattleLog().find(firebolt->GetDisplayName()), std::string::npos);
+}
+
+// A spell with a cast time: the unit charges it on its turn, gives up its
+// turns meanwhile, and the computer casts it when the charge is over.
+TEST_F(TacticalTurnLoopCastTest, ChargedSpellGoesOffWhenTheChargeIsOver)
+{
+    Place(A(), 3, 5);
+    Place(E(), 7, 5);
+    m_Hooks.enemy = &E();
+    SmartPtr<CSpellDef> thunderhead = FindSpell("Spell_Thunderhead");
+    ASSERT_TRUE(thunderhead);
+    ASSERT_EQ(int32_t(thunderhead->GetCastTime()), 2);
+    int32_t charges = 0;
+    m_Hooks.onTurn = [&](CTacticalUnit& unit) {
+        if (&unit == &A() && charges == 0) {
+            ++charges;
+            m_Hooks.answers.push_back("charge " + Id(unit));
+            unit.CastTacticalSpellAtObject(&E(), thunderhead.Get(), 0, 0);
+        }
+    };
+    const int32_t before = E().GetHitPoints();
+
+    const auto chargingSeen = [&]() { return A().IsCharging() != 0; };
+    PlayUntil(chargingSeen, 400);
+    ASSERT_EQ(A().IsCharging(), 1);
+    EXPECT_EQ(E().GetHitPoints(), before) << "nothing goes off while charging";
+
+    const auto released = [&]() { return m_Hooks.answers.size() == 2 && A().IsCasting() == 0; };
+    const int32_t frames = PlayUntil(released, 2000);
+
+    ASSERT_TRUE(released()) << "after " << frames << " frames";
+    EXPECT_EQ(m_Hooks.answers, (std::vector<std::string>{"charge " + Id(A()), "charged " + Id(A())}));
+    EXPECT_EQ(A().IsCharging(), 0);
+    EXPECT_EQ(E().GetHitPoints(), before - 15);
+    const auto movedOn = [&]() {
+        const InitiativeEvent* current = m_Battle->GetTurnOrder().GetCurrentEntry();
+        return current != nullptr && current->GetKind() != InitiativeEvent::KIND_CHARGED_SPELLCAST;
+    };
+    PlayUntil(movedOn, 5);
+    EXPECT_TRUE(movedOn()) << "the loop goes on once the caster is free";
+}
+
+// A scoring blow of a unit that mauls: the loop lets it strike again at
+// once, and the mauler takes on the maul's debuff spells.
+TEST_F(TacticalTurnLoopCastTest, MaulStrikesAgainAndDebuffsTheMauler)
+{
+    Place(A(), 5, 5);
+    Place(E(), 6, 5);
+    CUnit* mauler = A().GetWorldUnit();
+    mauler->SetStoredStat("UnitStat_MaulChance", 100.0f);
+    mauler->SetStoredStat("UnitStat_Accuracy", 1000.0f);
+    mauler->RefreshStats();
+    E().GetWorldUnit()->SetStoredStat("UnitStat_Dodge", 0.0f);
+    E().GetWorldUnit()->RefreshStats();
+    E().SetMaxHitPoints(100000);
+    E().SetHitPoints(100000);
+    platform::CrtSrand(7);
+    int32_t attacks = 0;
+    m_Hooks.onTurn = [&](CTacticalUnit& unit) {
+        if (&unit == &A() && attacks == 0 && unit.CanMeleeAttack(&E(), 0, 0) != 0) {
+            ++attacks;
+            unit.PerformMeleeAttack(&E());
+        }
+    };
+    CScopedRecordingPresentation recording;
+    const std::string maulText = "SpawnCombatText " + Id(A()) + "|" + GetGameText("TacticalWnd", "Maul") + "|";
+    const auto mauled = [&]() {
+        for (const std::string& call : recording.m_Presentation.m_Calls) {
+            if (call.rfind(maulText, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const int32_t frames = PlayUntil(mauled, 400);
+
+    ASSERT_TRUE(mauled()) << "after " << frames << " frames";
+    EXPECT_EQ(attacks, 1) << "the second blow is the maul's, not an order";
+    EXPECT_TRUE(HasSpell(A(), "Spell_Dazed"));
+    EXPECT_TRUE(HasSpell(A(), "Spell_Bleeding"));
+    EXPECT_FALSE(HasSpell(E(), "Spell_Dazed")) << "the struck unit takes no maul debuff";
+}
+
+// A unit carrying an infection passes its debuff spells to the allies
+// within the radius, once each; units farther off and enemies stay clean.
+TEST_F(TacticalTurnLoopCastTest, InfectionSpreadsDebuffsToNearbyAllies)
+{
+    Place(A(), 2, 5);
+    Place(E(), 6, 5);
+    CTacticalUnit* near = AddUnitBeside(E(), 7, 6);
+    CTacticalUnit* far = AddUnitBeside(E(), 10, 10);
+    CTacticalUnit* enemyNear = AddUnitBeside(A(), 5, 4);
+    ASSERT_TRUE(near != nullptr && far != nullptr && enemyNear != nullptr);
+    SmartPtr<CSpellDef> dazed = FindSpell("Spell_Dazed");
+    ASSERT_TRUE(dazed);
+    const auto* debuff = dynamic_cast<const COrvaneGameModifier*>(dazed->GetModifiers().front());
+    ASSERT_NE(debuff, nullptr);
+    SmartPtr<COrvaneGameModifierInstance> carried;
+    carried.Attach(CreateTacticalSpellModifierInstance(debuff, *dazed, A(), &E()));
+    ASSERT_TRUE(carried);
+    m_World->ApplyGameModifierToTacticalObject(carried.Get(), &E(), nullptr);
+    ASSERT_TRUE(HasSpell(E(), "Spell_Dazed"));
+    ASSERT_FALSE(HasSpell(*near, "Spell_Dazed"));
+
+    SmartPtr<COrvaneGameModifier> infection(new COrvaneGameModifier());
+    infection->SetModType("TacticalUnit", 0);
+    infection->SetAttribute("InfectNearbyAlliesWith", 1);
+    infection->StrVal = "spellsubclass";
+    infection->StrVal2 = "Debuff";
+    infection->Radius = 2.0f;
+    infection->Duration = 2;
+    SmartPtr<COrvaneGameModifierInstance> plague;
+    plague.Attach(CreateGameModifierInstance(infection.Get()));
+    ASSERT_TRUE(plague);
+    plague->SetActingTacticalUnit(&A());
+    m_World->ApplyGameModifierToTacticalObject(plague.Get(), &E(), nullptr);
+
+    EXPECT_TRUE(HasSpell(*near, "Spell_Dazed"));
+    EXPECT_FALSE(HasSpell(*far, "Spell_Dazed")) << "outside the radius";
+    EXPECT_FALSE(HasSpell(*enemyNear, "Spell_Dazed")) << "not an ally";
+    EXPECT_FALSE(HasSpell(A(), "Spell_Dazed"));
+    // An ally that already carries the spell takes no second copy when the
+    // infection acts again.
+    std::vector<COrvaneGameModifierInstance*> held;
+    near->GetActiveSpellsOfKind("Debuff", held);
+    const size_t copies = held.size();
+    for (COrvaneGameModifierInstance* instance : held) {
+        instance->Release();
+    }
+    E().ApplyTemporaryModifierEffects();
+    held.clear();
+    near->GetActiveSpellsOfKind("Debuff", held);
+    EXPECT_EQ(held.size(), copies);
+    for (COrvaneGameModifierInstance* instance : held) {
+        instance->Release();
+    }
+}
