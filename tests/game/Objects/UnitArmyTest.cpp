@@ -183,6 +183,27 @@ TEST_F(UnitArmyTest, TheOwnersArmySizeLimitsAMerge)
     }
 }
 
+// A member that died since the last turn leaves its army at the owner's turn
+// step; the living stay.
+TEST_F(UnitArmyTest, TheTurnStepTakesDeadMembersOutOfTheirArmy)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef leader = MakeKind(ARMY_CHAMPION_L5, x, y);
+    UnitRef fallen = MakeKind(ARMY_MILITIA_L1, x, y);
+    UnitRef living = MakeKind(ARMY_MILITIA_L1, x, y);
+    ASSERT_TRUE(leader && fallen && living);
+    ASSERT_EQ(fallen->JoinArmyWith(leader.Get()), 1);
+    ASSERT_EQ(living->JoinArmyWith(leader.Get()), 1);
+    ASSERT_EQ(leader->GetArmyMemberCount(), 2u);
+    fallen->SetHitPoints(0);
+    m_World->GetPlayer(0)->UpdateUnitsForTurn();
+    EXPECT_EQ(leader->GetArmyMemberCount(), 1u);
+    EXPECT_EQ(fallen->GetArmy(), nullptr);
+    EXPECT_EQ(living->GetArmy(), leader.Get());
+}
+
 namespace
 {
 class CCreatureArmyCampaign : public IGameContext
