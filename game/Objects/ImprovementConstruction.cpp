@@ -152,8 +152,9 @@ void CImprovement::BeginConstruction()
     }
     m_ConstructionCost = GetConstructionCost();
     m_ConstructionCostSet = 1;
-    // The site's fog is refreshed through the owner's city, or the owner
-    // itself for a site outside its cities, wherever it can be seen.
+    // The fog around the site is refreshed through the owner's city, or the
+    // owner itself for a site outside its cities: for the local owner's
+    // sites, and for every site in a networked game.
     CPlayer* owner = GetOwnerPlayer();
     const CWorld* world = GetWorld();
     const bool local = world != nullptr && world->LocalPlayerIndex == GetOwner();

@@ -416,7 +416,8 @@ void CImprovement::UpdateGraphicLook()
                              "improvement's city ID is invalid (improvement: %s)",
                              GetName().c_str());
         } else {
-            const char* texture = ChooseClothMapIcon(city->HasConclave(), city->HasFortress(), city->HasTradeGuild());
+            const char* texture =
+                ChooseClothMapIcon(city->HasConclave(), city->HasFortress(), city->HasTradeGuild());
             if (!m_ClothMapIcon.empty() && (texture == nullptr || m_ClothMapIcon != texture)) {
                 sink.RemoveClothMapIcon(m_ClothMapIcon.c_str(), GetTileX(), GetTileY());
                 m_ClothMapIcon.clear();
