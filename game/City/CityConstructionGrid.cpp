@@ -119,9 +119,7 @@ void CCity::ShowConstructionGrid(CSceneNode* scene, const CImprovementType* type
         }
         tile->SetDecalsVisible(m_WallDisplayMode == WALL_DISPLAY_NORMAL);
     }
-    // TODO(walls): the wall graphics are rebuilt here when m_TerritoryDirty
-    // is set, and their fog when m_VisibilityDirty is, once the city keeps
-    // walls.
+    UpdateWallDisplay(scene);
 }
 
 int32_t CCity::CreateSubTileDecal(CSceneNode* parent, CCityTileObject* tileObject, int32_t column, int32_t row,

@@ -161,8 +161,10 @@ int32_t CCity::BuildImprovement(CImprovementBuildInfo* request, int32_t playSoun
         improvement->DeductConstructionCosts();
     }
     m_TerritoryDirty = 1;
-    // TODO(walls): the city walls are rebuilt here (unless loading) once
-    // the city keeps walls.
+    // A loaded city works its walls out once every improvement is back.
+    if (loading == 0) {
+        UpdateCityWalls();
+    }
     if (playSound != 0 && BuildIsLocalOwner(*world, ownerIndex)) {
         // Presentation only: the variant comes from the object id, so no
         // game generator is drawn on one machine alone.
@@ -249,7 +251,7 @@ int32_t CCity::AddImprovement(CImprovement* improvement, int32_t queued, int32_t
     }
     if (updateWalls != 0) {
         m_TerritoryDirty = 1;
-        // TODO(walls): the walls' rebuild request joins here.
+        RequestUpdateCityWalls();
     }
     if (applyModifiers != 0) {
         // A loaded improvement's summons and training bonuses were made
@@ -425,7 +427,7 @@ int32_t CCity::DestroyImprovements(const std::vector<int32_t>& ids, const std::v
     }
     RebuildBuildTiles(0);
     m_TerritoryDirty = 1;
-    // TODO(walls): the walls are rebuilt here once the city keeps walls.
+    UpdateCityWalls();
     CWorld* world = GetWorld();
     CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwnerPlayerId()) : nullptr;
     if (refreshOwner != 0 && owner != nullptr) {

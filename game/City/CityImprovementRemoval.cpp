@@ -178,7 +178,7 @@ int32_t CCity::RemoveImprovement(int32_t objectId, int32_t queued, int32_t notif
         }
         RebuildBuildTiles(0);
         m_TerritoryDirty = 1;
-        // TODO(walls): the walls are rebuilt here once the city keeps walls.
+        UpdateCityWalls();
     }
     improvement->Release();
 

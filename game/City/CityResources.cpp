@@ -321,6 +321,12 @@ void CCity::CalculateResourcesPerTurn(int32_t forced)
     CRecursiveLockGuard hold(m_StateLock);
     m_ResourcesDirty = 0;
 
+    // Taken before the improvement lock: the queue's own lock is never held
+    // inside it.
+    std::vector<CImprovement*> queued;
+    if (m_BuildingManager != nullptr) {
+        m_BuildingManager->CollectQueuedImprovements(queued);
+    }
     std::vector<SmartPtr<CImprovement>> snapshot;
     {
         CRecursiveLockGuard improvements(m_ImprovementLock);
@@ -329,8 +335,14 @@ void CCity::CalculateResourcesPerTurn(int32_t forced)
                 snapshot.emplace_back(improvement);
             }
         }
-        // TODO: the improvements waiting in the production queue join the
-        // snapshot here once the queue holds improvements.
+        // Improvements under construction cost their per-turn construction
+        // resources while they wait in the queue.
+        for (CImprovement* entry : queued) {
+            if (CImprovement* improvement = CityResourcesImprovementOf(entry)) {
+                snapshot.emplace_back(improvement);
+            }
+            entry->Release();
+        }
         if (CImprovement* hub = CityResourcesImprovementOf(m_Hub)) {
             snapshot.emplace_back(hub);
         }

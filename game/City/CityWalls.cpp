@@ -7,6 +7,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/ISceneSink.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/City/CityWallGrid.h"
 #include "game/Objects/Improvement.h"
 #include "game/Defs/City/CityWallSet.h"
@@ -131,8 +132,16 @@ void CCity::UpdateCityWalls()
             MarkWallFootprint(grid, improvement);
         }
     }
-    // TODO: the improvements waiting in the production queue join the
-    // footprint once the queue holds improvements of its own.
+    // Queued improvements stand on their lots already: the ring closes
+    // around them too.
+    if (m_BuildingManager != nullptr) {
+        std::vector<CImprovement*> queued;
+        m_BuildingManager->CollectQueuedImprovements(queued);
+        for (CImprovement* improvement : queued) {
+            MarkWallFootprint(grid, improvement);
+            improvement->Release();
+        }
+    }
     grid.FillWallGaps();
     grid.CalcWallDirections(m_Name.c_str());
     BuildWallSegments(grid);

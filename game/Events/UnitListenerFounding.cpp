@@ -130,8 +130,9 @@ void CUnitListener::OnFounding(CEvent& event, int32_t which)
         SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
-    // TODO: the founder joins the city (its troops become citizens and it
-    // leaves the map) once units enter and join cities.
+    // The founder settles in its city: a champion stays stationed there,
+    // any other founder is used up.
+    m_Unit->JoinCity(city);
     if (deciding) {
         record->SetCityName(city->GetCityName());
         record->SetTile(x, y);

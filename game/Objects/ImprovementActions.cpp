@@ -23,8 +23,7 @@ bool CImprovement::IsActionAvailable(uint32_t action, int32_t playerIndex) const
         if (!owned || m_ConstructionComplete == 0 || m_Type == nullptr) {
             return false;
         }
-        // TODO: the owner's technologies once players keep a tech manager;
-        // until then only upgrades without a Tech prerequisite are offered.
+        // The owner's own technologies decide which upgrade is offered.
         SmartPtr<CImprovementType> upgrade;
         upgrade.Attach(m_Type->GetAvailableUpgrade(GetOwnerPlayer(), nullptr));
         return static_cast<bool>(upgrade);

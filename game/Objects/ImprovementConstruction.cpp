@@ -4,6 +4,8 @@
 #include "game/Objects/Improvement.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/Event.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/GlobalDefs.h"
@@ -12,11 +14,15 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Events/CityEventRecords.h"
+#include "game/Events/GameEventCenter.h"
 #include "game/Player/Player.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace
@@ -146,8 +152,26 @@ void CImprovement::BeginConstruction()
     }
     m_ConstructionCost = GetConstructionCost();
     m_ConstructionCostSet = 1;
-    // TODO: post "Event_CityUpdateFOW" for the site's fog once cities and
-    // players post it.
+    // The fog around the site is refreshed through the owner's city, or the
+    // owner itself for a site outside its cities: for the local owner's
+    // sites, and for every site in a networked game.
+    CPlayer* owner = GetOwnerPlayer();
+    const CWorld* world = GetWorld();
+    const bool local = world != nullptr && world->LocalPlayerIndex == GetOwner();
+    if (owner == nullptr || (!local && !GetGameContext().IsMultiplayer())) {
+        return;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(GetOwnerCity());
+    if (city) {
+        city->RequestCityUpdateFOW(this);
+        return;
+    }
+    CGameEventCenter* centre = GetGameEventCenter();
+    if (centre != nullptr && owner->GetListenerId() != 0) {
+        CEvent event(CEventData_CityUpdateFOW::EVENT_NAME, new (std::nothrow) CEventData_CityUpdateFOW(this));
+        centre->PostTo(owner->GetListenerId(), event);
+    }
 }
 
 void CImprovement::CollectConstructionCostChanges(int32_t refund, float demolishPercent,

@@ -416,9 +416,8 @@ void CImprovement::UpdateGraphicLook()
                              "improvement's city ID is invalid (improvement: %s)",
                              GetName().c_str());
         } else {
-            // TODO: the city's unlocks once cities keep their ability-bonus
-            // options; until then a hub shows no cloth-map icon.
-            const char* texture = ChooseClothMapIcon(false, false, false);
+            const char* texture =
+                ChooseClothMapIcon(city->HasConclave(), city->HasFortress(), city->HasTradeGuild());
             if (!m_ClothMapIcon.empty() && (texture == nullptr || m_ClothMapIcon != texture)) {
                 sink.RemoveClothMapIcon(m_ClothMapIcon.c_str(), GetTileX(), GetTileY());
                 m_ClothMapIcon.clear();

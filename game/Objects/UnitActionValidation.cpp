@@ -25,6 +25,7 @@
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
@@ -320,8 +321,11 @@ int32_t CUnit::ValidateAction(int32_t action, int32_t x, int32_t y, int32_t notL
     switch (action) {
     case ACTION_BUILD_TOWN:
     case ACTION_FOUND_KINGDOM: {
-        // TODO: a campaign's game restrictions may close the actions tab;
-        // restrictions are not part of the game yet.
+        // A closed actions tab refuses the founding, yet the site is still
+        // checked so that its reasons reach the text.
+        if (IsCampaignActionsTabDisabled()) {
+            result = 0;
+        }
         std::string reason;
         std::map<std::string, float> yields;
         bool accepted = owner->CheckCityFoundingSite(x, y, reason, yields) != 0;

@@ -20,6 +20,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
@@ -234,9 +235,7 @@ void CUnit::HandleUnitCommand(int32_t command, int32_t pressed)
     }
     switch (command) {
     case COMMAND_FOUND:
-        // TODO: a campaign's game restrictions may close the actions tab;
-        // restrictions are not part of the game yet.
-        if (!local) {
+        if (!local || IsCampaignActionsTabDisabled()) {
             break;
         }
         if (IsSovereign() && PeekWorldPlayer(GetOwner()) != nullptr &&

@@ -4,6 +4,8 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Player/Player.h"
+#include "game/Triggers/CampaignDef.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
 namespace
@@ -28,14 +30,13 @@ bool IsHostileOwner(const CWorld* world, int32_t owner, int32_t otherOwner)
     return other != nullptr && other->IsAtWarWith(owner);
 }
 
-// A campaign may forbid joining units of a creature faction.
-bool MayJoinCreatureArmy(const CWorld* world, int32_t owner)
+// Units of a creature faction join into armies unless the campaign being
+// played says creatures form none ("CreaturesFormArmies" 0).
+bool MayJoinCreatureArmy()
 {
-    // TODO: campaigns that forbid armies with creature factions, once
-    // campaign settings say so; until then every creature faction may join.
-    (void)world;
-    (void)owner;
-    return true;
+    const IGameContext& context = GetGameContext();
+    const CCampaignDef* campaign = context.IsCampaign() ? context.GetCampaign() : nullptr;
+    return campaign == nullptr || campaign->DoCreaturesFormArmies();
 }
 } // namespace
 
@@ -108,7 +109,7 @@ int CUnit::OnMeetUnit(CBasicGameObject* other, const SVector3& position, int32_t
         }
         // A caravan and a transport never join by contact.
         if (!met->IsCaravan() && !transport && sameSide && atDestination &&
-            (!met->IsOwnedByCreatureFaction() || MayJoinCreatureArmy(world, met->GetOwner())) &&
+            (!met->IsOwnedByCreatureFaction() || MayJoinCreatureArmy()) &&
             JoinArmyWith(met) == 1) {
             RequestJoinArmy(met, 1);
         }

@@ -13,6 +13,7 @@
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Triggers/CampaignDef.h"
 #include "game/Triggers/TutorialPages.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -108,11 +109,16 @@ bool CUnit::MayFoundKingdom() const
     if (owner == nullptr) {
         return false;
     }
-    // A campaign's sovereign founds one kingdom while it holds a city.
-    // TODO: the campaign definition's "CanBuildCities" once campaigns are
-    // defined.
-    if (GetGameContext().IsCampaign() && owner->GetNumCities() != 0) {
-        return false;
+    // A campaign's sovereign founds one kingdom while it holds a city, and
+    // none at all in a scenario that forbids building cities.
+    if (GetGameContext().IsCampaign()) {
+        if (owner->GetNumCities() != 0) {
+            return false;
+        }
+        const CCampaignDef* campaign = GetGameContext().GetCampaign();
+        if (campaign != nullptr && !campaign->CanBuildCities()) {
+            return false;
+        }
     }
     if (!owner->HasSeenFirstTimeEvent(FOUND_KINGDOM_FLAG)) {
         return true;

@@ -198,8 +198,9 @@ void CPlayer::UpdateUnitsForTurn()
                              m_Name.c_str(), unit->GetName().c_str());
             continue;
         }
-        // TODO: dead army members leave the army and the cached
-        // intelligence is kept once armies and that cache exist.
+        // Members that died since the last turn leave the army first.
+        unit->RemoveDeadArmyMembers();
+        // TODO: the unit's cached intelligence is kept once units keep it.
         // The type's and abilities' turn-start grants come first.
         unit->ApplySummonModifiers();
         unit->UpdateTurn();

@@ -769,3 +769,9 @@ CTriggerManager* GetTriggerManager()
 {
     return g_TriggerManager;
 }
+
+bool IsCampaignActionsTabDisabled()
+{
+    return GetGameContext().IsCampaign() && g_TriggerManager != nullptr &&
+           g_TriggerManager->IsUIElementDisabled("MainGameWnd", "ActionsTab") != 0;
+}

@@ -277,3 +277,7 @@ int CreateTriggerManager();
 void DestroyTriggerManager();
 // The global, borrowed; null outside the two calls.
 CTriggerManager* GetTriggerManager();
+// In a campaign game, an active restriction of the local player disables the
+// main game screen's actions tab ("MainGameWnd", "ActionsTab"): the founding
+// orders of that tab are refused. False without a trigger manager.
+bool IsCampaignActionsTabDisabled();

@@ -1240,8 +1240,8 @@ public:
     void CollectUnitsAtTile(int32_t x, int32_t y, std::vector<CUnit*>& out) const;
     bool HasTerritory() const;
     int32_t GetTileOwner(int32_t x, int32_t y) const;
-    // The wild creatures or a non-player champion; wars between players
-    // count once players keep relations.
+    // The wild creatures, a non-player champion or a player that player is
+    // at war with.
     bool IsFairTarget(int32_t player, int32_t targetOwner) const;
     bool HasCreatureFaction(int32_t player) const;
     int32_t GetCreatureType(const CUnit& unit) const;

@@ -144,9 +144,11 @@ CImprovement* CWorld::CreateImprovement(CImprovementBuildInfo* buildInfo)
         improvement->SetColorIndex(buildInfo->ColorIndex);
         improvement->SetHarborDirection(buildInfo->Direction);
     }
-    // TODO: the owner's building style once factions answer it, and the
-    // world prop and forest on the tile once those objects are cleared here.
-    improvement->SetArtStyle("");
+    // The owner's faction decides how its buildings look.
+    const CPlayer* owner = GetPlayer(buildInfo->Owner);
+    improvement->SetArtStyle(owner != nullptr ? owner->GetBuildingStyle() : nullptr);
+    // TODO: the world prop and the forest on the tile are cleared here, and
+    // the main screen told of the tile, once a test world places them.
 
     CTileFootprint footprint;
     float effectScale = 1.0f;

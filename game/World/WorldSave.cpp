@@ -92,12 +92,10 @@ std::string CWorld::BuildSaveDescription() const
         if (!IsPlayerLiving(player) || !IsMajorFactionPlayer(player)) {
             continue;
         }
-        // TODO: the faction's display name once faction definitions carry
-        // one; its internal name stands in until then.
-        std::string name = player->GetName();
-        if (CDataDefObject* faction = player->GetFaction()) {
-            name = faction->GetInternalName();
-            faction->Release();
+        // A player without a faction is listed by its own name.
+        std::string name = player->GetFactionDisplayName();
+        if (name.empty()) {
+            name = player->GetName();
         }
         if (!first) {
             players += ", ";

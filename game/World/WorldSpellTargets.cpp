@@ -86,9 +86,11 @@ int32_t CWorld::GetTileOwner(int32_t x, int32_t y) const
 
 bool CWorld::IsFairTarget(int32_t player, int32_t targetOwner) const
 {
-    // TODO: a player at war with player, once players keep relations.
-    (void)player;
-    return IsWildCreaturesPlayer(targetOwner) != 0 || IsChampNPCPlayer(targetOwner) != 0;
+    if (IsWildCreaturesPlayer(targetOwner) != 0 || IsChampNPCPlayer(targetOwner) != 0) {
+        return true;
+    }
+    const CPlayer* caster = GetPlayer(player);
+    return caster != nullptr && caster->IsAtWarWith(targetOwner);
 }
 
 bool CWorld::HasCreatureFaction(int32_t player) const

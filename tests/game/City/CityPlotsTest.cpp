@@ -5,6 +5,7 @@
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/RecordingSceneSink.h"
 #include "game/City/CityBuildingManager.h"
+#include "game/Defs/City/CityWallSet.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "tests/engine/Core/TestLog.h"
@@ -241,6 +242,38 @@ TEST_F(CityPlotsTest, DestroyingSeveralChargesTheDemolitionFeeOnceEach)
     // An id that is not queued destroys nothing.
     EXPECT_EQ(m_City->DestroyImprovements({}, {c}, 0, 0), 1);
     EXPECT_EQ(m_City->GetImprovementCount(), 1);
+}
+
+// A walled city's ring is worked out again as improvements are built, queued
+// and removed: it closes around each of them.
+TEST_F(CityPlotsTest, TheWallsCloseAroundWhatIsBuiltQueuedOrRemoved)
+{
+    CCityWallSet* stone = CreateCityWallSet();
+    stone->SetInternalName("CityWalls_Stone", 1);
+    stone->Release();   // the list keeps it
+    m_City->SetWallSet(stone);
+    m_City->UpdateCityWalls();
+    const int32_t hubOnly = m_City->GetWallSegmentCount();
+    ASSERT_GT(hubOnly, 0);
+
+    const int32_t hall = BuildFinished("Hall", 6, 5, 15);
+    ASSERT_NE(hall, -1);
+    const int32_t withHall = m_City->GetWallSegmentCount();
+    EXPECT_GT(withHall, hubOnly);
+
+    CImprovementBuildInfo queued(0, "Hall");
+    queued.SetTile(4, 5, SubTileData(15), 0);
+    queued.Founding = 1;
+    queued.CostsPaid = 1;
+    ASSERT_EQ(m_City->BuildImprovement(&queued, 0, 0), 1);
+    ASSERT_EQ(m_City->GetImprovementCount(), 1) << "the second hall waits in the queue";
+    const int32_t withQueued = m_City->GetWallSegmentCount();
+    EXPECT_GT(withQueued, withHall);
+
+    ASSERT_EQ(m_City->RemoveImprovement(hall, 0, 1, 1, 0), 1);
+    EXPECT_LT(m_City->GetWallSegmentCount(), withQueued);
+    m_City->SetWallSet(nullptr);
+    DeleteAllCityWallSets();
 }
 
 TEST_F(CityPlotsTest, ACityWithImprovementsSavesAndLoadsByteForByte)

@@ -1,6 +1,7 @@
 #include "game/City/City.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/City/CityBuildingManager.h"
 #include "game/City/CityResourceBreakdown.h"
 #include "game/City/CityResourceData.h"
 #include "game/City/CityWorldAccess.h"
@@ -367,6 +368,34 @@ TEST_F(CityResourcesTest, TheHubsYieldsReachItsRecords)
     hubType.Attach(hallCity->GetHubImprovementType());
     EXPECT_EQ(hubType.Get(), type.Get());
     hallCity->RemoveFromGame();
+}
+
+// An improvement waiting in the production queue costs the city its
+// per-turn construction costs; what it yields once built does not count yet.
+TEST_F(CityResourcesTest, AQueuedImprovementCostsItsPerTurnConstruction)
+{
+    ReadXml("<ImprovementTypes><ImprovementType InternalName=\"TestWorks\"><LaborToBuild>5</LaborToBuild>"
+            "<GameModifier><ModType>ConstructionResourceCost</ModType><Attribute>Gold</Attribute>"
+            "<Value>-2</Value><PerTurn>1</PerTurn></GameModifier>"
+            "<GameModifier><ModType>Resource</ModType><Attribute>Food</Attribute><Value>3</Value>"
+            "<PerTurn>1</PerTurn></GameModifier></ImprovementType></ImprovementTypes>");
+    ASSERT_NE(FinishLoadingAllDefinitions(), 0);
+    SmartPtr<CImprovementType> type;
+    type.Attach(FindImprovementTypeByName("TestWorks"));
+    ASSERT_NE(type.Get(), nullptr);
+    city->MarkResourceDirty("Food");
+    city->CalculateResourcesPerTurn(1);
+    EXPECT_FLOAT_EQ(Record("Gold").GetUpkeep(), 0.0f);
+
+    CImprovement* works = new CImprovement(type.Get());
+    works->SetKeepAlive(0);
+    works->SetOwner(1);
+    works->AddRef();   // the queue's
+    city->GetBuildingManager()->AddQueuedImprovement(works, 0);
+    city->CalculateResourcesPerTurn(1);
+    EXPECT_FLOAT_EQ(Record("Gold").GetUpkeep(), -2.0f);
+    EXPECT_FLOAT_EQ(Record("Food").GetBase(), 0.0f) << "not built yet";
+    city->GetBuildingManager()->RemoveQueuedImprovement(works);
 }
 
 namespace

@@ -9,8 +9,10 @@
 #include "engine/SoundEmitter.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/IQueuedEffectSpawner.h"
 #include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "platform/os/CrtRandom.h"
 
 #include <map>
@@ -325,6 +327,48 @@ TEST_F(ImprovementGraphicsTest, TheClothIconIsTheFirstUnlockTheCityHas)
     EXPECT_STREQ(CImprovement::ChooseClothMapIcon(false, true, true), "gfx/fx/ClothIcon_Shield.dds");
     EXPECT_STREQ(CImprovement::ChooseClothMapIcon(false, false, true), "gfx/fx/ClothIcon_Town.dds");
     EXPECT_EQ(CImprovement::ChooseClothMapIcon(false, false, false), nullptr);
+}
+
+// The hub's cloth icon follows the options its city has taken: none without
+// one, the first by rank, replaced when a higher-ranked option is taken.
+TEST_F(ImprovementGraphicsTest, AHubShowsTheClothIconOfItsCitysFirstUnlock)
+{
+    CImprovement& hub = MakeFarm("Timber", 2, 3, 0);
+    hub.MarkAsCityHub();
+    CCity* city = new CCity(9);
+    city->SetCityHub(&hub);
+    GetWorld()->AddCity(city);
+    hub.SetOwnerCity(9);
+    const auto take = [&](const char* option) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", "City");
+        modifier->SetField("Attribute", option);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        instance->SetSourceType(17);   // an ability bonus option
+        instance->SetSourceName(option);
+        city->AddModifierInstance(instance.Get());
+    };
+    // Each later pass is asked for, as the city asks when it changes.
+    const auto icons = [&](const char* prefix) {
+        Draw(hub);
+        hub.RequestLookUpdate(true);
+        return m_Scene.m_Sink.CallsStartingWith(prefix);
+    };
+    EXPECT_TRUE(icons("ClothIcon ").empty());
+    take("UnlockTradeGuild");
+    take("UnlockFortress");
+    std::vector<std::string> shown = icons("ClothIcon ");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("ClothIcon gfx/fx/ClothIcon_Shield.dds|2,3|", 0), 0u) << shown[0];
+    take("UnlockConclave");
+    Draw(hub);
+    const std::vector<std::string> removed = m_Scene.m_Sink.CallsStartingWith("RemoveClothIcon ");
+    shown = m_Scene.m_Sink.CallsStartingWith("ClothIcon ");
+    EXPECT_EQ(removed, std::vector<std::string>{"RemoveClothIcon gfx/fx/ClothIcon_Shield.dds|2,3"});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("ClothIcon gfx/fx/ClothIcon_Conclave.dds|", 0), 0u) << shown[0];
+    hub.RemoveGraphic();
 }
 
 TEST_F(ImprovementGraphicsTest, RemovingTheGraphicLetsGoOfEveryNode)

@@ -4,6 +4,7 @@
 #include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Events/GameEventCenter.h"
 #include "game/Objects/TileFootprint.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 
@@ -184,6 +185,29 @@ TEST_F(ImprovementWorldTest, AFinishedUpgradeReplacesTheImprovementItWasBuiltFro
     EXPECT_EQ(log.Count("WARNING: CImprovement::OnConstructionComplete for improvement upgrade Hall failed to find "
                         "an improvement to replace"),
               1u);
+}
+
+// Beginning a site outside the cities asks the owner to refresh the fog
+// around it; a rival's site on this machine outside a networked game does not.
+TEST_F(ImprovementWorldTest, BeginningASiteAsksForItsFogToBeRefreshed)
+{
+    CreateGameEventCenter();
+    GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    m_World->LocalPlayerIndex = 0;
+    CPlayer* owner = m_World->GetPlayer(0);
+    ASSERT_EQ(owner->CreateListener(), 1);
+    SmartPtr<CImprovement> rival = MakeImprovement("Tower");
+    rival->SetOwner(1);
+    rival->BeginConstruction();
+    EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), 0u);
+    SmartPtr<CImprovement> own = MakeImprovement("Tower");
+    own->SetOwner(0);
+    own->BeginConstruction();
+    EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), 1u);
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), 0u);
+    owner->DropListener();
+    DestroyGameEventCenter();
 }
 
 TEST_F(ImprovementWorldTest, OutpostActionsAreOfferedToWhoMayUseThem)

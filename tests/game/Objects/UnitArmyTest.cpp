@@ -6,6 +6,8 @@
 #include "game/Defs/DungeonTypeList.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Triggers/CampaignDef.h"
+#include "game/World/IGameContext.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <algorithm>
@@ -178,6 +180,78 @@ TEST_F(UnitArmyTest, TheOwnersArmySizeLimitsAMerge)
         const uint32_t total = uint32_t(c.joinerMembers + c.otherMembers + 1);
         EXPECT_EQ(other->GetArmyMemberCount(), c.joined != 0 ? total : uint32_t(c.otherMembers)) << what;
         EXPECT_EQ(joiner->GetArmyMemberCount(), c.joined != 0 ? 0u : uint32_t(c.joinerMembers)) << what;
+    }
+}
+
+// A member that died since the last turn leaves its army at the owner's turn
+// step; the living stay.
+TEST_F(UnitArmyTest, TheTurnStepTakesDeadMembersOutOfTheirArmy)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef leader = MakeKind(ARMY_CHAMPION_L5, x, y);
+    UnitRef fallen = MakeKind(ARMY_MILITIA_L1, x, y);
+    UnitRef living = MakeKind(ARMY_MILITIA_L1, x, y);
+    ASSERT_TRUE(leader && fallen && living);
+    ASSERT_EQ(fallen->JoinArmyWith(leader.Get()), 1);
+    ASSERT_EQ(living->JoinArmyWith(leader.Get()), 1);
+    ASSERT_EQ(leader->GetArmyMemberCount(), 2u);
+    fallen->SetHitPoints(0);
+    m_World->GetPlayer(0)->UpdateUnitsForTurn();
+    EXPECT_EQ(leader->GetArmyMemberCount(), 1u);
+    EXPECT_EQ(fallen->GetArmy(), nullptr);
+    EXPECT_EQ(living->GetArmy(), leader.Get());
+}
+
+namespace
+{
+class CCreatureArmyCampaign : public IGameContext
+{
+public:
+    int32_t GetGameType() const override { return GAME_CAMPAIGN; }
+    CCampaignDef* GetCampaign() const override { return campaign; }
+
+    CCampaignDef* campaign = nullptr;   // borrowed from the test
+};
+} // namespace
+
+// Two creatures meeting at the end of a move join into an army, unless the
+// campaign being played keeps creatures out of armies.
+TEST_F(UnitArmyTest, ACampaignDecidesWhetherMeetingCreaturesFormAnArmy)
+{
+    const int32_t creatures = m_World->WildCreaturesPlayerIndex;
+    ASSERT_TRUE(m_World->HasCreatureFaction(creatures));
+    SetMaxArmySize(creatures, 0);
+    CCampaignDef scenario;
+    CCreatureArmyCampaign campaign;
+    campaign.campaign = &scenario;
+    struct SCase
+    {
+        const char* what;
+        bool inCampaign;
+        const char* formArmies;
+        bool joined;
+    };
+    const SCase cases[] = {
+        {"not a campaign", false, "0", true},
+        {"a campaign keeping creatures apart", true, "0", false},
+        {"a campaign letting creatures form armies", true, "1", true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y));
+        UnitRef mover = MakeUnit(creatures, x, y);
+        UnitRef other = MakeUnit(creatures, x + 1, y);
+        ASSERT_TRUE(mover && other);
+        ASSERT_EQ(mover->SetDestinationTile(x + 1, y), 1);
+        ASSERT_EQ(scenario.SetField("CreaturesFormArmies", c.formArmies), 1);
+        SetGameContext(c.inCampaign ? &campaign : nullptr);
+        EXPECT_EQ(mover->OnMeetUnit(other.Get(), other->GetPosition(), CMobileGameObject::COLLISION_ARRIVAL), 1);
+        SetGameContext(nullptr);
+        EXPECT_EQ(mover->GetArmyMemberCount() + other->GetArmyMemberCount(), c.joined ? 1u : 0u);
     }
 }
 

@@ -17,6 +17,8 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Triggers/CampaignDef.h"
+#include "game/Triggers/GameRestriction.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/GameTriggerResult.h"
 #include "game/Triggers/TriggerManager.h"
@@ -270,6 +272,9 @@ class CFoundingCampaignContext : public IGameContext
 {
 public:
     int32_t GetGameType() const override { return GAME_CAMPAIGN; }
+    CCampaignDef* GetCampaign() const override { return campaign; }
+
+    CCampaignDef* campaign = nullptr;   // borrowed from the test
 };
 
 class CFoundingClientContext : public IGameContext
@@ -327,6 +332,24 @@ TEST_F(UnitFoundingTest, AKingdomIsFoundedAgainOnlyWhenNoFounderIsLeft)
     EXPECT_TRUE(rival->MayFoundKingdom());
     ASSERT_NE(rival->BuildCity("Rivalholm", -1, -1, -1, -1), nullptr);
     EXPECT_FALSE(rival->MayFoundKingdom());
+    SetGameContext(nullptr);
+}
+
+TEST_F(UnitFoundingTest, AScenarioWithoutCityBuildingRefusesTheKingdom)
+{
+    CCampaignDef scenario;
+    CFoundingCampaignContext campaign;
+    campaign.campaign = &scenario;
+    SetGameContext(&campaign);
+    CUnit* sovereign = MakeFounder(FOUNDING_OWNER, 4, 5);
+    EXPECT_TRUE(sovereign->MayFoundKingdom()) << "the scenario's default allows cities";
+    ASSERT_EQ(scenario.SetField("CanBuildCities", "0"), 1);
+    EXPECT_FALSE(sovereign->MayFoundKingdom());
+    // The rule belongs to the scenario: the same def outside a campaign game
+    // does not apply.
+    CFoundingClientContext networked;
+    SetGameContext(&networked);
+    EXPECT_TRUE(sovereign->MayFoundKingdom());
     SetGameContext(nullptr);
 }
 
@@ -407,6 +430,7 @@ TEST_F(UnitFoundingTest, TheBuildTownActionFoundsACityWhereTheSiteAllows)
     city.Attach(m_World->GetCityAtTile(2, 4));
     ASSERT_NE(city.Get(), nullptr);
     EXPECT_EQ(city->GetOwnerPlayerId(), FOUNDING_OWNER);
+    EXPECT_TRUE(first->IsDestroyed()) << "the settler is used up by its city";
 
     CUnit* second = makeSettler(3, 5);
     EXPECT_EQ(second->ValidateActionAtOwnTile(CUnit::ACTION_BUILD_TOWN, 0, 1, &text, -1, 0, nullptr), 0);
@@ -414,6 +438,57 @@ TEST_F(UnitFoundingTest, TheBuildTownActionFoundsACityWhereTheSiteAllows)
     EXPECT_EQ(second->PerformUnitAction(CUnit::ACTION_BUILD_TOWN, 0, -1), 0);
     GetGameEventCenter()->ProcessQueue();
     EXPECT_EQ(m_World->GetNumCities(), 1);
+}
+
+// A campaign's restriction that disables the main screen's actions tab
+// refuses both the tab's founding order and the founding's validation; the
+// same restriction outside a campaign game changes nothing.
+TEST_F(UnitFoundingTest, AClosedActionsTabRefusesFoundingInACampaign)
+{
+    const int32_t COMMAND_FOUND = 9;
+    m_World->LocalPlayerIndex = FOUNDING_OWNER;
+    CreateTriggerManager();
+    CTriggerManager& triggers = *GetTriggerManager();
+    SmartPtr<CGameRestriction> tab;
+    tab.Attach(triggers.CreateRestriction(CGameRestriction::KIND_DISABLE_UI_ELEMENT, 1));
+    ASSERT_NE(tab.Get(), nullptr);
+    EXPECT_EQ(tab->SetField("ScreenName", "MainGameWnd"), 1);
+    EXPECT_EQ(tab->SetField("ElementName", "actionstab"), 1);
+    EXPECT_EQ(tab->SetField("PlayerID", "0"), 1);
+    tab->SetActive(1);
+    ASSERT_EQ(triggers.AddRestriction(tab.Get()), 1);
+    SmartPtr<CUnitType> settlerType;
+    settlerType.Attach(FindUnitTypeByName("Settler"));
+    ASSERT_NE(settlerType.Get(), nullptr);
+    CUnit* settler = new CUnit(settlerType.Get(), nullptr, nullptr);
+    settler->SetOwner(FOUNDING_OWNER);
+    settler->SetObjectID(300);
+    settler->SetSectorMapper(GetWorldSectorMapper());
+    settler->SetTilePosition(7, 8, 0.0f, 0.0f, false);
+    ASSERT_EQ(settler->CreateListener(), 1);
+    m_Units.push_back(settler);
+    std::string text;
+
+    CFoundingClientContext networked;
+    SetGameContext(&networked);
+    EXPECT_EQ(settler->ValidateActionAtOwnTile(CUnit::ACTION_BUILD_TOWN, 0, 1, &text, -1, 0, nullptr), 1)
+        << "not a campaign: " << text;
+
+    CFoundingCampaignContext campaign;
+    SetGameContext(&campaign);
+    EXPECT_EQ(settler->ValidateActionAtOwnTile(CUnit::ACTION_BUILD_TOWN, 0, 1, &text, -1, 0, nullptr), 0);
+    settler->HandleUnitCommand(COMMAND_FOUND, 1);
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_EQ(m_World->GetNumCities(), 0);
+
+    // Opened again by a trigger: the tab's order founds the town.
+    tab->SetActive(0);
+    EXPECT_EQ(settler->ValidateActionAtOwnTile(CUnit::ACTION_BUILD_TOWN, 0, 1, &text, -1, 0, nullptr), 1) << text;
+    settler->HandleUnitCommand(COMMAND_FOUND, 1);
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_EQ(m_World->GetNumCities(), 1);
+    SetGameContext(nullptr);
+    DestroyTriggerManager();
 }
 
 // Both ways of founding offer the city to the new-city triggers, which test

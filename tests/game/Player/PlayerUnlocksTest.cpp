@@ -9,6 +9,7 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
+#include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
 #include "game/Player/UnlockInfo.h"
@@ -215,6 +216,36 @@ TEST_F(PlayerUnlocksOnSampleData, StartingTechsAreLearnedInOrderAtSetFaction)
     EXPECT_EQ(bare.GetTechManager()->GetUnlockedCount(), 0);
     EXPECT_FALSE(bare.IsImprovementAvailable(granary.Get()));
     EXPECT_FALSE(granary->ArePrerequisitesSatisfied(&bare));
+}
+
+// The upgrade an improvement offers on the map follows its owner's
+// technologies: the deep mine needs rune carving in the owner's tree, which a
+// Fenholt player has and a player without a faction lacks.
+TEST_F(PlayerUnlocksOnSampleData, AnImprovementOffersTheUpgradesItsOwnersTechnologiesAllow)
+{
+    CPlayer* fenholt = new CPlayer();
+    Join(*fenholt, "Faction_Fenholt");
+    ASSERT_EQ(fenholt->HasTech("Tech_RuneCarving"), 1);
+    CPlayer* bare = new CPlayer();
+    bare->Initialize();
+    ASSERT_EQ(bare->HasTech("Tech_RuneCarving"), 0);
+    CreateWorldObject();
+    ASSERT_NE(GetWorld(), nullptr);
+    ASSERT_EQ(GetWorld()->AddPlayer(fenholt), 0);
+    ASSERT_EQ(GetWorld()->AddPlayer(bare), 1);
+    SmartPtr<CImprovementType> mineType;
+    mineType.Attach(FindImprovementTypeByName("Mine"));
+    ASSERT_TRUE(mineType);
+    for (int32_t owner : {0, 1}) {
+        SCOPED_TRACE(owner);
+        SmartPtr<CImprovement> mine(new CImprovement(mineType.Get()));
+        mine->SetKeepAlive(0);
+        mine->SetOwner(owner);
+        ASSERT_EQ(mine->OnConstructionComplete(1, 1), 1);
+        EXPECT_EQ(mine->IsActionAvailable(CImprovement::ACTION_UPGRADE, owner), owner == 0);
+        EXPECT_FALSE(mine->IsActionAvailable(CImprovement::ACTION_UPGRADE, 1 - owner)) << "its owner's only";
+    }
+    DestroyWorldObject();
 }
 
 TEST_F(PlayerUnlocksOnSampleData, FactionAbilityBonusOptionsApplyTheirModifiers)

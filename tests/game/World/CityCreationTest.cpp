@@ -187,6 +187,29 @@ TEST_F(CityCreationTest, RefusedCityLeavesNoHubBehind)
     EXPECT_NE(Found(2 + MIN_CITY_DISTANCE, 2, "Second"), nullptr);
 }
 
+// An improvement is drawn in its owner's faction's building style; without
+// one it takes the type's default art.
+TEST_F(CityCreationTest, ImprovementsTakeTheirOwnersBuildingStyle)
+{
+    CImprovement* plain = Build("Farm", 3, 3, 15);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetArtStyle(), "");
+    CFactionConfig* faction = new CFactionConfig();
+    faction->SetKeepAlive(0);
+    faction->AddRef();
+    faction->SetInternalName("Kingdom", 1);
+    ASSERT_EQ(faction->SetField("BuildingStyle", "Timber"), 1);
+    m_Owner->SetFaction(faction, 0);
+    CImprovement* styled = Build("Farm", 5, 3, 15);
+    ASSERT_NE(styled, nullptr);
+    EXPECT_EQ(styled->GetArtStyle(), "Timber");
+    for (CImprovement* improvement : {plain, styled}) {
+        improvement->SetDestroyed(true, false);
+        improvement->Release();
+    }
+    faction->Release();
+}
+
 TEST_F(CityCreationTest, FootprintFollowsTheRequestedQuarter)
 {
     struct SCase

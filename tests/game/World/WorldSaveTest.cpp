@@ -359,6 +359,14 @@ TEST_F(WorldSave, DescriptionNamesTheLivingMajorPlayers)
 
     // The first name never carries the computer-player suffix.
     EXPECT_EQ(m_World->BuildSaveDescription(), "Version \nTurn 11\nMap 4 x 3\nLiving Aldmark, Brun (AI Normal)");
+
+    // A faction is listed by its display name, not its internal one.
+    SmartPtr<CFactionConfig> aldmark;
+    aldmark.Attach(m_World->GetPlayer(0)->GetFaction());
+    ASSERT_TRUE(aldmark);
+    aldmark->SetField("DisplayName", "Crown of Aldmark");
+    EXPECT_EQ(m_World->BuildSaveDescription(),
+              "Version \nTurn 11\nMap 4 x 3\nLiving Crown of Aldmark, Brun (AI Normal)");
 }
 
 // The running spell victory comes back with its turns and caster; a game

@@ -116,4 +116,18 @@ TEST_F(WorldSpellTargetsTest, CheckTableRowsHoldOnTheRealWorld)
     // The world lets go of the carrier before the test does.
     DestroyWorldObject();
 }
+
+// An enemy spell reaches another player's unit only while the caster's player
+// is at war with that player.
+TEST_F(WorldSpellTargetsTest, AnEnemySpellNeedsAWarWithTheTargetsPlayer)
+{
+    CPlayer* casterPlayer = m_World->GetPlayer(WORLD_CASTER_PLAYER);
+    ASSERT_NE(casterPlayer, nullptr);
+    EXPECT_EQ(Check("Bolt", peaceUnit.get(), 0, 0).answer, 0);
+    casterPlayer->SetRelationLevel(WORLD_PEACE_PLAYER, 2);
+    ASSERT_TRUE(casterPlayer->IsAtWarWith(WORLD_PEACE_PLAYER));
+    EXPECT_EQ(Check("Bolt", peaceUnit.get(), 0, 0).answer, 1);
+    casterPlayer->SetRelationLevel(WORLD_PEACE_PLAYER, 5);
+    EXPECT_EQ(Check("Bolt", peaceUnit.get(), 0, 0).answer, 0) << "peace made again";
+}
 } // namespace
