@@ -1,5 +1,6 @@
 #include "game/Spells/TacticalTargetChecks.h"
 
+#include "game/Events/SpellEventRecords.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/TacticalSpellCasting.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
