@@ -55,7 +55,7 @@ public:
     virtual int32_t ManageCity(CCity* city);
     virtual void ChooseCityImprovement(CCity* /*city*/) {}
     virtual int32_t IsCityDefendedEnough(CCity* /*city*/, int32_t /*detail*/) { return 1; }
-    virtual void ChooseCityLevelUpBonus(CCity* /*city*/) {}
+    void ChooseCityLevelUpBonus(CCity* /*city*/) override {}
     virtual int32_t ChooseUnitTraining(CCity* /*city*/) { return 0; }
     // The index of the living major faction at war (level 2 exactly) whose
     // city is nearest to one of this player's; -1 when none.

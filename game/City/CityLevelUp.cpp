@@ -7,6 +7,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
@@ -14,6 +15,19 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace
+{
+// A computer owner takes its bonus at once, on the machine that decides
+// for it; the creatures and the wandering champions take none.
+bool ChoosesLevelUpBonusAtOnce(const CWorld& world, const CPlayer& owner)
+{
+    const int32_t index = owner.GetPlayerIndex();
+    const IGameContext& context = GetGameContext();
+    return owner.IsAI() && world.IsWildCreaturesPlayer(index) == 0 && world.IsChampNPCPlayer(index) == 0 &&
+           (!context.IsMultiplayer() || context.IsHost());
+}
+} // namespace
 
 int32_t CCity::LevelUp(const char* upgradeName)
 {
@@ -44,9 +58,9 @@ int32_t CCity::LevelUp(const char* upgradeName)
     if (owner != nullptr && world != nullptr && owner->GetPlayerIndex() == world->LocalPlayerIndex) {
         m_LevelUpPending = 1;
         GetGamePresentation().PlaySound("LevelUpCity_K_1", 0, 0);
+    } else if (owner != nullptr && world != nullptr && ChoosesLevelUpBonusAtOnce(*world, *owner)) {
+        owner->ChooseCityLevelUpBonus(this);
     }
-    // TODO: a computer owner chooses its perk here once computer players
-    // choose perks.
     if (owner != nullptr) {
         owner->RebuildAvailableImprovements();
     }

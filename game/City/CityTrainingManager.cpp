@@ -659,9 +659,10 @@ void CCityTrainingManager::DeliverTrainedUnit(CUnit* unit)
     if (limit < m_City->CountStationedObjects(-1, true) || (localOwner && !autoStation)) {
         unit->RequestLeaveCitySetDestination(-1, -1, nullptr, 0, std::deque<CGridPoint>());
     }
-    // The city's owner hears of it when it plays here.
-    // TODO: a computer owner's handler of new units, once computer players
-    // take their own turns.
+    // The city's owner hears of it when it plays here. A computer owner is
+    // told nothing: none of the computer players acts on a trained unit at
+    // once (their handler of new units is empty); their turn's unit orders
+    // take the unit up.
     if (world != nullptr && m_City->GetOwnerPlayerId() == world->LocalPlayerIndex) {
         unit->ReportTraining(m_City);
     }

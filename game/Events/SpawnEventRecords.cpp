@@ -428,7 +428,11 @@ void CEventData_SpawnUnit_CityGuardian::FinishSpawnUnitEvent(CUnit* unit)
         return;
     }
     unit->SetCityGuardian(m_CityBound);
-    unit->SetCity(city);
+    // Stationed, not only marked as the city's: a guardian left out of the
+    // hub's group would be stationed only after a save and load.
+    if (unit->EnterCity(city) == 0) {
+        unit->SetCity(city);
+    }
     // The instance that summoned the guardian keeps it, so that taking the
     // instance off can take the guardian too.
     SmartPtr<COrvaneGameModifierInstance> instance;

@@ -175,6 +175,10 @@ public:
         return -1;
     }
     virtual int32_t IsHuman() const { return 1; }
+    // A computer player takes one of the city's level-up bonuses at once
+    // (CCity::LevelUp asks it on the deciding machine); nothing for other
+    // players, whose owner chooses on the level-up screen.
+    virtual void ChooseCityLevelUpBonus(CCity* /*city*/) {}
 
     // --- Saved-game record ---
 

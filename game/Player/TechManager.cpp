@@ -41,7 +41,10 @@ void CTechManager::ReleaseTree()
 void CTechManager::Reset()
 {
     ReleaseTree();
-    m_ResearchProgress.clear();
+    {
+        std::lock_guard<std::mutex> hold(m_ProgressLock);
+        m_ResearchProgress.clear();
+    }
     m_ResearchOverflow = 0.0f;
     m_ReservedCount = 0;
 }

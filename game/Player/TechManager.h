@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,9 +36,13 @@ struct STechState;
 // TechManagerResearch.cpp, TechManagerSave.cpp, TechManagerKnowledge.cpp,
 // TechManagerTree.cpp (the queries of the screens and computer players).
 //
-// Threads: no lock. Used on the game thread or on the thread that runs its
-// player's end-of-turn steps, one at a time. UpdateTechCostsToReach writes
-// into the shared definitions: game thread only.
+// Threads: used on the game thread or on the thread that runs its player's
+// end-of-turn steps, one at a time, except the research progress: another
+// computer player reads it from its own turn thread (GetResearchPoints, to
+// weigh a research trade) while the game thread may apply traded research,
+// so m_ResearchProgress is guarded by m_ProgressLock. No other object is
+// called while it is held. UpdateTechCostsToReach writes into the shared
+// definitions: game thread only.
 class CTechManager
 {
 public:
@@ -302,5 +307,6 @@ private:
     int32_t m_UnlockedCount = 0;
     float m_ResearchOverflow = 0.0f;
     int32_t m_ReservedCount = 0;                          // carried by the saved form only
+    mutable std::mutex m_ProgressLock;   // guards m_ResearchProgress
     std::map<std::string, float> m_ResearchProgress;
 };

@@ -68,10 +68,11 @@ int CTechManager::DoResearch(float points)
 int CTechManager::AddResearchPoints(const char* name, float points)
 {
     const std::string key = name != nullptr ? name : "";
-    float& gathered = m_ResearchProgress[key];
-    gathered += points;
     SmartPtr<CTechData> tech;
     tech.Attach(FindTechData(key.c_str()));
+    std::lock_guard<std::mutex> hold(m_ProgressLock);
+    float& gathered = m_ResearchProgress[key];
+    gathered += points;
     if (!tech) {
         return 0;
     }
@@ -86,6 +87,7 @@ int CTechManager::AddResearchPoints(const char* name, float points)
 
 float CTechManager::GetResearchPoints(const char* name) const
 {
+    std::lock_guard<std::mutex> hold(m_ProgressLock);
     const auto found = m_ResearchProgress.find(name != nullptr ? name : "");
     return found != m_ResearchProgress.end() ? found->second : 0.0f;
 }
@@ -100,6 +102,7 @@ int CTechManager::AddTradedResearchPoints(const char* name, float points)
     // A trade advances research but never completes it: finishing is the
     // research step's, which unlocks what it finishes.
     const float ceiling = float(tech->GetResearchCost(uint32_t(m_UnlockedCount))) - 1.0f;
+    std::lock_guard<std::mutex> hold(m_ProgressLock);
     float& gathered = m_ResearchProgress[tech->GetInternalName()];
     gathered = std::max(gathered, std::min(gathered + points, ceiling));
     return 1;
@@ -169,16 +172,21 @@ float CTechManager::GetResearchFraction(const CTechData* tech, uint32_t unlockCo
     if (IsTechUnlocked(tech->GetInternalName()) != 0) {
         return 1.0f;
     }
-    const auto found = m_ResearchProgress.find(tech->GetInternalName());
-    if (found == m_ResearchProgress.end()) {
-        return 0.0f;
+    float gathered = 0.0f;
+    {
+        std::lock_guard<std::mutex> hold(m_ProgressLock);
+        const auto found = m_ResearchProgress.find(tech->GetInternalName());
+        if (found == m_ResearchProgress.end()) {
+            return 0.0f;
+        }
+        gathered = found->second;
     }
     const double cost = double(float(tech->GetResearchCost(unlockCount)));
     // A cost of 0 is paid by any progress.
     if (cost <= 0.0) {
         return 1.0f;
     }
-    const double fraction = double(found->second) / cost;
+    const double fraction = double(gathered) / cost;
     return fraction >= 1.0 ? 1.0f : float(fraction);
 }
 

@@ -144,6 +144,7 @@ void CTechManager::WriteTail(CSaveArchive* archive) const
     for (float value : m_TechWeights) {
         archive->WriteFloat(value);
     }
+    std::lock_guard<std::mutex> hold(m_ProgressLock);
     archive->WriteInt32(int32_t(m_ResearchProgress.size()));
     for (const auto& entry : m_ResearchProgress) {
         archive->WriteString(entry.first);
@@ -269,6 +270,7 @@ int CTechManager::Load(CSaveArchive* archive)
     AdoptTreeLists(loaded);
     // Behind any entries already held, as a load never drops a queued choice.
     m_ResearchQueue.insert(m_ResearchQueue.end(), loaded.queue.begin(), loaded.queue.end());
+    std::lock_guard<std::mutex> hold(m_ProgressLock);
     for (const auto& entry : loaded.progress) {
         m_ResearchProgress[entry.first] = entry.second;
     }
@@ -310,8 +312,11 @@ int CTechManager::LoadCampaignState(CSaveArchive* archive)
     m_TechWeights.clear();
     m_UnlockedCount = unlockedCount;
     AdoptTreeLists(loaded);
-    for (const auto& entry : loaded.progress) {
-        m_ResearchProgress.emplace(entry.first, entry.second);
+    {
+        std::lock_guard<std::mutex> hold(m_ProgressLock);
+        for (const auto& entry : loaded.progress) {
+            m_ResearchProgress.emplace(entry.first, entry.second);
+        }
     }
     // The carried technologies act on the new chapter's player again; each
     // unlock counts once more.

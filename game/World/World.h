@@ -796,6 +796,16 @@ public:
     // of the city category) unless it is a river tile. 1 when painted; 0
     // for a river tile, without such a terrain or when the tile refused it.
     int32_t PaintCityTerrain(int32_t x, int32_t y);
+    // A computer player founding early on land the local player has not
+    // explored gets a floor under the site's yields, so a blind start is not
+    // a starving one: only before turn 33, and only for a player with a
+    // difficulty level (WorldAIFoundingFloor.cpp).
+    void ApplyComputerFoundingFloor(const CPlayer* owner, int32_t x, int32_t y,
+                                    std::map<std::string, float>& yields) const;
+    // The floor itself for the difficulty level d (the intelligence factor
+    // x 10, truncated): grain at most 4 becomes 5 and materials at least 3
+    // above 5; essence at least 2 above 10; materials at least 4 above 20.
+    static void RaiseFoundingYieldsToFloor(int32_t d, std::map<std::string, float>& yields);
     // ==== End of city and improvement creation ====
 
     // ==== World initialisation (WorldInitialize.cpp) ====

@@ -127,9 +127,8 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
     request.Name = name;
     // What the site yields, read before the hub's terrain is painted over:
     // the game's default founding yields when asked for, else the sum
-    // around the tile.
-    // TODO: the computer players' floor on unexplored land, and the forest
-    // on the tile once forests are cleared here.
+    // around the tile, with a computer player's floor under it.
+    // TODO: the forest on the tile once forests are cleared here.
     std::map<std::string, float> siteYields;
     if (useDefaultYields != 0) {
         if (defs != nullptr) {
@@ -137,6 +136,7 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
         }
     } else {
         SumTileYieldsAround(siteYields, x, y);
+        ApplyComputerFoundingFloor(owner, x, y, siteYields);
     }
     CImprovement* hub = CreateImprovement(&request);
     if (hub == nullptr) {

@@ -157,6 +157,13 @@ int BuildSpellCastScene(CWorld& world, SSpellCastScene& scene)
     scene.enemy = PlaceSceneUnit(world, scene.enemyPlayer, "Enemy", x + SCENE_ENEMY.dx, y + SCENE_ENEMY.dy, unitType);
     scene.secondEnemy = PlaceSceneUnit(world, scene.enemyPlayer, "SecondEnemy", x + SCENE_SECOND_ENEMY.dx,
                                        y + SCENE_SECOND_ENEMY.dy, unitType);
+    // Only human players' units see; a game of computer players has no
+    // explored tile, and the casts must not fail for fog. Revealed before
+    // the city is founded, so that the city takes its site as it is (a
+    // computer player's floor raises the yields of unexplored land).
+    if (CSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->GetVisibilityGrid()->SetRevealAll(true);
+    }
     scene.city = world.CreateCity(scene.casterPlayer, "Castwick", -1, x + SCENE_CITY.dx, y + SCENE_CITY.dy,
                                   "Outpost", 0, 1, 0, -1, 1, 0);
     scene.emptyX = x + SCENE_EMPTY.dx;
@@ -167,11 +174,6 @@ int BuildSpellCastScene(CWorld& world, SSpellCastScene& scene)
         return 0;
     }
     scene.caster->SetCanCastSpells(1);
-    // Only human players' units see; a game of computer players has no
-    // explored tile, and the casts must not fail for fog.
-    if (CSectorMapper* mapper = GetWorldSectorMapper()) {
-        mapper->GetVisibilityGrid()->SetRevealAll(true);
-    }
     return 1;
 }
 

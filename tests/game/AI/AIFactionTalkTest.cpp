@@ -156,6 +156,32 @@ TEST_F(AIFactionTalk, ComputerPlayersTradeResearchThroughEvents)
     EXPECT_EQ(other.GetTechManager()->AddTradedResearchPoints("Sailing", -5.0f), 0);
 }
 
+// A computer player weighs research trades on its own turn thread while
+// the game thread adds research to the other side: each read sees whole
+// progress (the tsan preset checks that the two never race), and every
+// point the game thread added is there afterwards.
+TEST_F(AIFactionTalk, TradeIsWeighedWhileTheGameThreadAddsResearch)
+{
+    CPlayer& other = *m_World->GetPlayer(2);
+    Self().SetRelationLevel(2, 6);
+    constexpr int32_t ROUNDS = 200;
+    int32_t offers = 0;
+    std::thread turn([this, &offers] {
+        for (int32_t i = 0; i < ROUNDS; ++i) {
+            offers += Self().OfferKnowledgeTrade(2);
+        }
+    });
+    for (int32_t i = 0; i < ROUNDS; ++i) {
+        other.GetTechManager()->AddTradedResearchPoints("Masonry", 0.25f);
+        other.GetTechManager()->AddResearchPoints("Sailing", 0.25f);
+    }
+    turn.join();
+    EXPECT_EQ(offers, ROUNDS) << "Optics alone gives the other side a half of 15";
+    EXPECT_FLOAT_EQ(Points(other, "Masonry"), 50.0f);
+    EXPECT_FLOAT_EQ(Points(other, "Sailing"), 50.0f);
+    EXPECT_FLOAT_EQ(Points(other, "Optics"), 30.0f);
+}
+
 // The requests to the local player travel the same way; for another
 // player nothing is queued.
 TEST_F(AIFactionTalk, TalksToTheLocalPlayerOpenOnDelivery)

@@ -61,22 +61,6 @@ protected:
         return type;
     }
 
-    // A city of the owner whose hub stands on (x, y), held by the world and
-    // listed with the owner.
-    CCity* AddCity(int32_t cityId, int32_t owner, int32_t x, int32_t y)
-    {
-        CImprovement* hub = new CImprovement(nullptr);
-        hub->SetKeepAlive(0);
-        hub->SetOwner(owner);
-        hub->SetSectorMapper(m_Mapper);
-        hub->SetTilePosition(x, y, 0.0f, 0.0f, false);
-        CCity* city = new CCity(cityId);
-        city->SetCityHub(hub);
-        m_World->AddCity(city);
-        EXPECT_EQ(m_World->GetPlayer(owner)->AddCity(city, 1), 1);
-        return city;
-    }
-
     CPlayer& Player(int32_t index) { return *m_World->GetPlayer(index); }
 
     // Gives the player a faction of the standard (major) kind.
@@ -267,7 +251,7 @@ TEST_F(AIFactionTest, CityRallyPointIsANearPointOrANewOneOnTheRing)
 {
     CScopedTerrainTypes terrain;
     terrain.AddOnePerCategory();
-    CCity* city = AddCity(5, 0, 8, 8);
+    CCity* city = PlaceCity(5, 0, 8, 8);
     EXPECT_EQ(Self().AssignCityRallyPoint(city), 0) << "no open tile in the ring";
     EXPECT_EQ(city->GetRallyPoint(), nullptr);
     for (int32_t x = 0; x < MAP_SIDE; ++x) {
@@ -305,11 +289,11 @@ TEST_F(AIFactionTest, CityRallyPointIsANearPointOrANewOneOnTheRing)
 // (12, 8); player 2's (peace) on (3, 3).
 TEST_F(AIFactionTest, NearestCitiesOfOthersAndOfTheWarEnemy)
 {
-    AddCity(1, 0, 2, 2);
-    AddCity(2, 0, 12, 12);
-    AddCity(3, 1, 6, 2);
-    AddCity(4, 1, 12, 8);
-    AddCity(5, 2, 3, 3);
+    PlaceCity(1, 0, 2, 2);
+    PlaceCity(2, 0, 12, 12);
+    PlaceCity(3, 1, 6, 2);
+    PlaceCity(4, 1, 12, 8);
+    PlaceCity(5, 2, 3, 3);
     int32_t distance = 0;
     SmartPtr<CCity> city;
     city.Attach(Self().FindNearestCityOfPlayer(1, distance));

@@ -336,7 +336,7 @@ TEST_F(GoodieHutTypeTest, SampleHutsGuardAndPlaceAsAuthored)
 {
     ReadXml(ReadDataFile("GoodieHuts.xml"), "GoodieHuts.xml");
     FinishLoadingAllDefinitions();
-    ASSERT_EQ(GetGoodieHutTypeCount(), 6);
+    ASSERT_EQ(GetGoodieHutTypeCount(), 7);
     SmartPtr<CGoodieHutType> camp = Hut("GoodieHut_WayfarerCamp");
     ASSERT_TRUE(camp);
     EXPECT_EQ(camp->GetGuardKind(), CGoodieHutType::GUARD_NPC_CHAMPION);
@@ -365,6 +365,11 @@ TEST_F(GoodieHutTypeTest, SampleHutsGuardAndPlaceAsAuthored)
     SmartPtr<CGoodieHutType> wanderers = Hut("NPCCamp_Wanderers");
     ASSERT_TRUE(wanderers);
     EXPECT_EQ(wanderers->GetGuardKind(), CGoodieHutType::GUARD_NPC_CHAMPION);
+    // The library a computer player's head start places near its sovereign.
+    SmartPtr<CGoodieHutType> library = Hut("Treasure_LostLibrary");
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->GetTreasureCount(), 1);
+    EXPECT_EQ(library->GetSpawnOnClearEncounterCount(), 1);
 }
 
 TEST_F(GoodieHutTypeTest, StartingHutsAreStartingPointTypesNotUsedYet)

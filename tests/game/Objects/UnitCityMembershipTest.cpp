@@ -3,6 +3,7 @@
 #include "tests/game/City/CityImprovementWorld.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/Events/SpawnEventRecords.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -116,4 +117,21 @@ TEST_F(UnitCityMembershipTest, AStationedUnitLeavesByTheExitTileNearestItsTarget
 
     stationed->SetCityGuardian(1);
     EXPECT_EQ(stationed->GetMoveTargetTile(9, 5, x, y), 0) << "a guardian never leaves";
+}
+
+// A guardian spawned for a city is stationed there at once, as a loaded
+// game would have it, and carries the record's city-bound flag; without
+// the city nothing happens.
+TEST_F(UnitCityMembershipTest, ASpawnedGuardianIsStationedInItsCity)
+{
+    CUnit* guardian = AddUnit(5, 5);
+    CEventData_SpawnUnit_CityGuardian(m_City->GetCityID(), "", SSpawnUnitFields{}, 1).FinishSpawnUnitEvent(guardian);
+    EXPECT_EQ(m_City->CountStationedObjects(CCity::ANY_OWNER, false), 1);
+    EXPECT_TRUE(guardian->IsCityGuardian());
+    EXPECT_TRUE(guardian->IsInThisCity(m_City));
+
+    CUnit* stray = AddUnit(9, 9);
+    CEventData_SpawnUnit_CityGuardian(9999, "", SSpawnUnitFields{}, 1).FinishSpawnUnitEvent(stray);
+    EXPECT_FALSE(stray->IsCityGuardian());
+    EXPECT_EQ(m_City->CountStationedObjects(CCity::ANY_OWNER, false), 1);
 }
