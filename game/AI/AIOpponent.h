@@ -327,6 +327,11 @@ public:
     // BuildResourceImprovements and RunDiplomacy; then OrderUnits (not in
     // a forbidding campaign) and MoveAllUnitsAndEndTurn.
     void RunTurnSteps() override;
+    // A player whose orders come from elsewhere (a tool's script gives them
+    // as its human would): its turn leaves its cities, taxes and units alone
+    // and only waits for its units' moves, and it chooses no perk, item or
+    // city bonus. Not saved; off by default.
+    void SetOrdersFromScript(bool scripted) { m_OrdersFromScript = scripted; }
     // Without a unit on its way the turn ends now (SetWantsToEndTurn; the
     // frame step posts the request). Otherwise the game thread checks once a
     // frame (CheckEndOfTurnMoves) for up to END_TURN_WAIT_FRAMES frames; a
@@ -400,6 +405,7 @@ private:
     SEconomyStatus m_EconomyStatus;
     float m_StoredMana = 0.0f;
     int32_t m_GoodCitySiteNearSovereign = 0;
+    bool m_OrdersFromScript = false;
     std::vector<CUnitType*> m_RecordUnitTypes;     // one reference each
     // By role, counted by OrderUnits; read by the turn report on the game thread.
     std::array<std::atomic<int32_t>, ROLE_COUNT> m_RoleCounts{};

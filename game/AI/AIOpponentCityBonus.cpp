@@ -42,7 +42,7 @@ int32_t QueueGrantedImprovement(CCity& city, const COrvaneGameModifier& modifier
 void CAIOpponent::ChooseCityLevelUpBonus(CCity* city)
 {
     CGameEventCenter* centre = GetGameEventCenter();
-    if (city == nullptr || centre == nullptr) {
+    if (city == nullptr || centre == nullptr || m_OrdersFromScript) {
         return;
     }
     std::unique_ptr<CEventData_ApplyCityLevelBonus> record(new (std::nothrow) CEventData_ApplyCityLevelBonus());

@@ -34,7 +34,9 @@ void CAIOpponent::RunTurnSteps()
     const CWorld* world = GetWorld();
     CacheTurnPolicies(world != nullptr ? int32_t(world->TurnNumber) : 0);
     const IGameContext& context = GetGameContext();
-    if (context.IsCampaign()) {
+    if (m_OrdersFromScript) {
+        // The script's orders stand: nothing of the economy is decided here.
+    } else if (context.IsCampaign()) {
         if (context.AllowsAIBuildingAndTraining()) {
             ManageCities();
             BuildResourceImprovements();

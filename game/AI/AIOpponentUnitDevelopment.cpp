@@ -89,7 +89,7 @@ int32_t CAIOpponent::GetIntelligenceLevel() const
 
 void CAIOpponent::ChooseLevelUpPerk(CUnit* unit)
 {
-    if (unit == nullptr) {
+    if (unit == nullptr || m_OrdersFromScript) {
         return;
     }
     if (GetIntelligenceLevel() > STRENGTH_PERK_LEVEL) {
@@ -126,6 +126,9 @@ void CAIOpponent::ChooseLevelUpPerk(CUnit* unit)
 
 void CAIOpponent::ConsiderItemForUnit(CUnit* unit, CGameItem* item, int32_t forced)
 {
+    if (m_OrdersFromScript) {
+        return;
+    }
     // Only champions carry items.
     auto* champion = dynamic_cast<CChampion*>(unit);
     const CGameItemType* type = item != nullptr ? item->PeekItemType() : nullptr;
@@ -176,6 +179,9 @@ void CAIOpponent::EquipItems(CUnit* unit)
 
 void CAIOpponent::EquipUnit(CUnit* unit)
 {
+    if (m_OrdersFromScript) {
+        return;
+    }
     if (dynamic_cast<CChampion*>(unit) == nullptr) {
         return;
     }

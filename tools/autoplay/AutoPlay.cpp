@@ -97,6 +97,7 @@
 #include "game/Objects/Road.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/AI/AIOpponent.h"
 #include "game/Player/Player.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/World/World.h"
@@ -460,6 +461,15 @@ void PrintProfile(const CWorld& world, double turnMs)
                 profile.computerPlayersMs, profile.turnStepsMs, profile.worldStepsMs);
 }
 
+// The script gives the first player's orders: its computer player leaves
+// them standing.
+void LeaveOrdersToScript(const SOptions& options, CWorld& world)
+{
+    if (auto* scripted = dynamic_cast<CAIOpponent*>(world.GetPlayer(0)); scripted != nullptr) {
+        scripted->SetOrdersFromScript(!options.scriptFile.empty());
+    }
+}
+
 int Play(const SOptions& options)
 {
     const std::string savesFolder = platform::GetUserFolder() + "/Saves";
@@ -508,6 +518,7 @@ int Play(const SOptions& options)
     }
     CWorld* world = GetWorld();
     ApplyDifficulty(options, *world);
+    LeaveOrdersToScript(options, *world);
     SetHeadlessTurnLimit(options.turns);
     CDiplomacyReport diplomacy;
     diplomacy.Start(*world);
@@ -538,6 +549,7 @@ int Play(const SOptions& options)
                     return 1;
                 }
                 world = GetWorld();
+                LeaveOrdersToScript(options, *world);
                 SetHeadlessTurnLimit(options.turns);
                 diplomacy.Start(*world);
                 PrintRestartedWorld(*world);

@@ -139,7 +139,7 @@ TEST_F(PlayerEconomyTest, LastTurnResearchTravelsInASavedGame)
 
     CPlayer older;
     older.Initialize();
-    ASSERT_EQ(LoadFromBytes(older, SaveToBytes(player, GAME_SAVE_VERSION - 1)), 1);
+    ASSERT_EQ(LoadFromBytes(older, SaveToBytes(player, 235)), 1);
     EXPECT_FLOAT_EQ(older.GetLastTurnResearch(), 0.0f);
     EXPECT_EQ(older.GetPlayerIndex(), 1);
 }

@@ -2,7 +2,6 @@
 
 #include "game/Events/SpellEventRecords.h"
 #include "game/Objects/Unit.h"
-#include "game/Events/SpellEventRecords.h"
 #include "game/Spells/TacticalSpellCasting.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
 #include "tests/game/World/KeyTextTables.h"
