@@ -27,7 +27,7 @@ protected:
         WorldTest::SetUp();
         RegisterMapDataDefClasses();
         RegisterDataDefTypes();
-        CreateTacticalMapData(*m_World);
+        m_World->CreateTacticalMapData();
     }
 
     std::string LoadedMapName() const
