@@ -329,4 +329,16 @@ BENCHMARK(BM_EstimateMaxDamage)->Iterations(100000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The game is taken down before the program's statics go: torn down from a
+// static destructor, its players would ask the world's seams, already freed.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    g_Bench.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -35,7 +35,6 @@
 #include "game/Player/Player.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
-#include "game/World/TacticalMapLayout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,7 +130,7 @@ private:
             return Fail("the armies or the battle map could not be made");
         }
         // A headless game has no battle map until one is made.
-        CreateTacticalMapData(*m_World);
+        m_World->CreateTacticalMapData();
         STacticalBattleEntry entry;
         entry.attacker = m_Armies[0].front().Get();
         entry.defender = m_Armies[1].front().Get();

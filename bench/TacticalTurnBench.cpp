@@ -22,7 +22,6 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
-#include "game/World/TacticalMapLayout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,7 +93,7 @@ private:
             return Fail("the armies or the battle map file could not be made");
         }
         // A headless game has no battle map until one is made.
-        CreateTacticalMapData(*m_World);
+        m_World->CreateTacticalMapData();
         STacticalBattleEntry entry;
         entry.attacker = m_Armies[0].front().Get();
         entry.defender = m_Armies[1].front().Get();

@@ -14,7 +14,6 @@
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameTextTables.h"
-#include "game/World/TacticalMapLayout.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -235,13 +234,13 @@ void CTacticalBattle::EndBattle()
     // The battle map's objects and mapper go with the battle; the next one
     // makes its own.
     if (world != nullptr) {
-        ClearTacticalMapObjects(*world);
+        world->ClearTacticalMapObjects();
     }
     DestroyTacticalSectorMapper();
     // So does the map: an empty one stays for the next battle to read into.
     // After the world's clear there is none, and none is made.
     if (world != nullptr && world->TacticalMapData != nullptr) {
-        CreateTacticalMapData(*world);
+        world->CreateTacticalMapData();
     }
     m_Started = 0;
     m_SetUp = 0;

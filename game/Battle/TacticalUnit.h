@@ -302,7 +302,12 @@ public:
     void SpendMoves(float moves);
     // Posts "Event_UnitCastTacticalSpell"; 1 when posted.
     int32_t RequestCastTacticalSpell(const char* spellName, int32_t x, int32_t y, float manaCost);
+    // After a cast: the item its world unit holds pending (the one whose
+    // spell was cast) is used as UsePersonalItem does, not as an action of
+    // its own; on a multiplayer client only the unit's actions end, as the
+    // host asks for the item. Nothing without a pending item.
     void UsePendingPersonalItem();
+    // The tactical map view's spell targeting for this unit ends.
     void ClearTargeting();
     void FaceTile(int32_t x, int32_t y);
     void SetAnimation(int32_t animationType);

@@ -6,11 +6,13 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/SpellEventRecords.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/NPCChamp.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
@@ -143,13 +145,30 @@ int32_t CTacticalUnit::RequestCastTacticalSpell(const char* spellName, int32_t x
 
 void CTacticalUnit::UsePendingPersonalItem()
 {
-    // An item chosen for the cast is used up with the battle's item actions,
-    // which come with the controller.
+    if (!m_WorldUnit) {
+        return;
+    }
+    SmartPtr<CGameItem> item;
+    item.Attach(m_WorldUnit->GetPendingUseItem());
+    if (!item) {
+        return;
+    }
+    // A client runs the host's casts too; the host's request for the item
+    // reaches it with the other events, so asking here as well would use
+    // the item twice. The unit's actions end on every machine alike.
+    const CTacticalBattle* battle = GetBattle();
+    if (battle != nullptr && battle->IsMultiplayerClient() != 0) {
+        m_CanAttack = 0;
+        m_CanMove = 0;
+        return;
+    }
+    // The cast already plays its own animation: the item is not a second one.
+    UsePersonalItem(item.Get(), 0);
 }
 
 void CTacticalUnit::ClearTargeting()
 {
-    // The map view's target marks come with the tactical screens.
+    GetGamePresentation().EndTacticalSpellTargeting(this);
 }
 
 void CTacticalUnit::FaceTile(int32_t x, int32_t y)

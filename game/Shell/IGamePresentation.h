@@ -475,6 +475,10 @@ public:
     // map view; 1 when the view took the cast. 0 by default: nobody can
     // pick, and the battle skips the cast.
     virtual int32_t BeginTacticalSpellCast(CBasicGameObject* /*unit*/, const char* /*spellName*/) { return 0; }
+    // The unit's cast went out: the tactical map view leaves the spell
+    // targeting it held for that unit and takes its target marks down.
+    // Nothing by default.
+    virtual void EndTacticalSpellTargeting(CBasicGameObject* /*unit*/) {}
     // The tactical map view's reactions to a unit: it finished its walk,
     // its state changed (its move range and buttons are shown anew), the
     // player's interaction mode, the unit details and the spell book.

@@ -402,6 +402,11 @@ int32_t CRecordingPresentation::BeginTacticalSpellCast(CBasicGameObject* unit, c
     return 0;
 }
 
+void CRecordingPresentation::EndTacticalSpellTargeting(CBasicGameObject* unit)
+{
+    Record("EndTacticalSpellTargeting", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
+}
+
 void CRecordingPresentation::OnTacticalUnitFinishedMoving(CBasicGameObject* unit)
 {
     Record("OnTacticalUnitFinishedMoving", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});

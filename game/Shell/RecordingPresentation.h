@@ -146,8 +146,10 @@ public:
     // "OnTacticalUnitsChanged".
     void OnTacticalUnitsChanged() override { Record("OnTacticalUnitsChanged", {}); }
     // "BeginTacticalSpellCast <object id>|<spell>"; answers 0 (no view to
-    // pick a target on). "OnTacticalUnitFinishedMoving <object id>".
+    // pick a target on). "EndTacticalSpellTargeting <object id>",
+    // "OnTacticalUnitFinishedMoving <object id>".
     int32_t BeginTacticalSpellCast(CBasicGameObject* unit, const char* spellName) override;
+    void EndTacticalSpellTargeting(CBasicGameObject* unit) override;
     void OnTacticalUnitFinishedMoving(CBasicGameObject* unit) override;
 
     EffectHandle StartEffect(const SEffectStart& start) override;

@@ -2010,7 +2010,7 @@ public:
     const char* GenerateTacticalMapForTile(int32_t x, int32_t y, int32_t fortified, int32_t unitCount,
                                            CCity* city);
     // Reads the named tactical map ("" is "T_Generic_01") and lays it out as
-    // the battle map (TacticalMapLayout.h). 1 when laid out; 0 without map
+    // the battle map (LayOutTacticalMap). 1 when laid out; 0 without map
     // data, for no plain map name, a map not found, damaged or not laid out.
     int32_t LoadNamedTacticalMap(const char* name);
     // Chooses and lays out the map of a battle between the attacker's army
@@ -2019,6 +2019,34 @@ public:
     int32_t GenerateTacticalMap(CUnit* attacker, CUnit* defender, CCity* city);
     // The tactical map image last read, with a reference; null before.
     class CMapSaver* GetTacticalMapImage() const;
+    // The battle map is laid out from a tactical map image: the tactical
+    // sector mapper and TacticalMapData are made anew for each map read, and
+    // dropped again when the battle ends. Game thread only.
+    // The side in tiles of the open field a battle is fought on when not even
+    // the generic map can be read.
+    static constexpr int32_t DEFAULT_TACTICAL_MAP_SIZE = 24;
+    // Releases the tactical map data and the image read for it, and holds a
+    // new empty tactical grid in their place: a battle map can be read into
+    // the world again.
+    void CreateTacticalMapData();
+    // Takes the objects of the battle map off it: every tactical goodie hut,
+    // forest and world prop is marked destroyed, unregistered, taken off the
+    // tactical sector mapper and released, and the lists are emptied. Run when
+    // a battle map is replaced or left.
+    void ClearTacticalMapObjects();
+    // Lays the image out as the battle map (the old map's objects cleared): a
+    // new tactical sector mapper of the image's size (100 units a tile,
+    // sectors of 16 tiles) and a new tactical grid with the image's terrain,
+    // heights, blocked tiles, props and start tiles, swapped in for the old
+    // grid only when complete. 1 when laid out; 0 without tactical map data,
+    // or ("ERROR: ") when no grid or mapper could be made for the image's
+    // size or the image not applied: the old grid then stays, but a mapper or
+    // objects already taken down for the new map do not.
+    int32_t LayOutTacticalMap(class CMapSaver& image);
+    // Open land of DEFAULT_TACTICAL_MAP_SIZE tiles a side, the attackers'
+    // start tiles in a column on the west, the defenders' on the east; laid
+    // out as LayOutTacticalMap does, with the same result.
+    int32_t LayOutOpenTacticalField();
     // ==== End of unit modifier effects and tactical map choice ====
     // ==== Terrain changes, tile searches and map stamps ====
     // (WorldLandShaping.cpp, WorldTileSearches.cpp, WorldMapStamps.cpp)

@@ -25,7 +25,6 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
-#include "game/World/TacticalMapLayout.h"
 #include "platform/os/FileSearch.h"
 
 #include <filesystem>
@@ -168,7 +167,7 @@ int32_t CWorld::LoadNamedTacticalMap(const char* name)
     if (image == nullptr) {
         return 0;
     }
-    if (LayOutTacticalMap(*this, *image) == 0) {
+    if (LayOutTacticalMap(*image) == 0) {
         image->Release();
         return 0;
     }
@@ -218,7 +217,7 @@ int32_t CWorld::GenerateTacticalMap(CUnit* attacker, CUnit* defender, CCity* cit
         // on open land.
         EchoDebugMessage("WARNING: CWorld::GenerateTacticalMap: %s could not be read; the battle is fought on open land",
                          FALLBACK_TACTICAL_MAP);
-        return LayOutOpenTacticalField(*this);
+        return LayOutOpenTacticalField();
     }
     EchoDebugMessage("ERROR: CWorld::GenerateTacticalMap FAILED to laod map: %s", FALLBACK_TACTICAL_MAP);
     return 0;
@@ -232,26 +231,26 @@ CMapSaver* CWorld::GetTacticalMapImage() const
     return TacticalMapImage;
 }
 
-void CreateTacticalMapData(CWorld& world)
+void CWorld::CreateTacticalMapData()
 {
-    world.ReleaseTacticalMapData();
-    world.TacticalMapData = new CMapData();
-    world.TacticalMapData->AddRef();
-    world.TacticalMapData->SetTactical(1);
+    ReleaseTacticalMapData();
+    TacticalMapData = new CMapData();
+    TacticalMapData->AddRef();
+    TacticalMapData->SetTactical(1);
 }
 
-void ClearTacticalMapObjects(CWorld& world)
+void CWorld::ClearTacticalMapObjects()
 {
     CSectorMapper* mapper = GetTacticalSectorMapper();
-    DropTacticalObjects(world.TacticalGoodieHuts, world.GoodieHutLock, mapper);
-    DropTacticalObjects(world.TacticalForests, world.ForestLock, mapper);
-    DropTacticalObjects(world.TacticalWorldProps, world.WorldPropLock, mapper);
-    DropTacticalObjects(world.TacticalAttachedWorldProps, world.WorldPropLock, mapper);
+    DropTacticalObjects(TacticalGoodieHuts, GoodieHutLock, mapper);
+    DropTacticalObjects(TacticalForests, ForestLock, mapper);
+    DropTacticalObjects(TacticalWorldProps, WorldPropLock, mapper);
+    DropTacticalObjects(TacticalAttachedWorldProps, WorldPropLock, mapper);
 }
 
-int32_t LayOutTacticalMap(CWorld& world, CMapSaver& image)
+int32_t CWorld::LayOutTacticalMap(CMapSaver& image)
 {
-    if (world.TacticalMapData == nullptr) {
+    if (TacticalMapData == nullptr) {
         return 0;
     }
     const int32_t width = image.GetTileWidth();
@@ -259,11 +258,11 @@ int32_t LayOutTacticalMap(CWorld& world, CMapSaver& image)
     SmartPtr<CMapData> grid;
     grid.Attach(CreateEmptyMapGrid(width, height, TACTICAL_SECTOR_SIZE, TACTICAL_SECTOR_SIZE, 1));
     if (grid.Get() == nullptr) {
-        EchoDebugMessage("ERROR: LayOutTacticalMap: no battle map of %d x %d tiles; the map is not laid out",
+        EchoDebugMessage("ERROR: CWorld::LayOutTacticalMap: no battle map of %d x %d tiles; the map is not laid out",
                          int(width), int(height));
         return 0;
     }
-    ClearTacticalMapObjects(world);
+    ClearTacticalMapObjects();
     // Units plan their paths on the mapper, so it takes the new map's size;
     // a mapper a caller set in place of the owned one goes too.
     DestroyTacticalSectorMapper();
@@ -277,7 +276,7 @@ int32_t LayOutTacticalMap(CWorld& world, CMapSaver& image)
     const int applied = image.ApplyToMapData(mapper, grid.Get(), 0, 1);
     grid->SetBulkEdit(0);
     if (applied == 0) {
-        EchoDebugMessage("ERROR: LayOutTacticalMap: the map of %d x %d tiles could not be applied",
+        EchoDebugMessage("ERROR: CWorld::LayOutTacticalMap: the map of %d x %d tiles could not be applied",
                          int(width), int(height));
         DestroyTacticalSectorMapper();
         return 0;
@@ -287,12 +286,12 @@ int32_t LayOutTacticalMap(CWorld& world, CMapSaver& image)
     // wants a map of whole sectors, which a battle map seldom is.
     grid->ResetContinentIDs();
     grid->GenerateContinentIDs();
-    ReleaseAndNull(world.TacticalMapData);
-    world.TacticalMapData = grid.Detach();
+    ReleaseAndNull(TacticalMapData);
+    TacticalMapData = grid.Detach();
     return 1;
 }
 
-int32_t LayOutOpenTacticalField(CWorld& world)
+int32_t CWorld::LayOutOpenTacticalField()
 {
     SmartPtr<CMapSaver> image(new CMapSaver());
     image->SetTactical(1);
@@ -311,5 +310,5 @@ int32_t LayOutOpenTacticalField(CWorld& world)
         image->AddAttackerStart(OPEN_FIELD_START_INSET, y);
         image->AddDefenderStart(size - 1 - OPEN_FIELD_START_INSET, y);
     }
-    return LayOutTacticalMap(world, *image.Get());
+    return LayOutTacticalMap(*image.Get());
 }

@@ -46,6 +46,13 @@ diff "$work/tactical1.txt" "$work/tactical2.txt" >/dev/null || fail "the same se
 grep -qE "^outcome: (attacker|defender) won after [0-9]+ frames$" "$work/tactical1.txt" ||
     fail "the tactical battle has no outcome"
 grep -qE "^  [A-Za-z_]+ #[0-9]+: attacker, tile [0-9]+,[0-9]+$" "$work/tactical1.txt" || fail "no deployment"
+# Every unit of both armies finds a start tile of its side.
+header=$(grep -m1 "^tactical battle on " "$work/tactical1.txt")
+[[ "$header" =~ \(([0-9]+)\ units\)\ attacks\ .*\(([0-9]+)\ units\)$ ]] || fail "no army sizes"
+[ "$(grep -cE ': attacker, tile [0-9]+,[0-9]+$' "$work/tactical1.txt")" -eq "${BASH_REMATCH[1]}" ] ||
+    fail "an attacker was left off the map"
+[ "$(grep -cE ': defender, tile [0-9]+,[0-9]+$' "$work/tactical1.txt")" -eq "${BASH_REMATCH[2]}" ] ||
+    fail "a defender was left off the map"
 grep -q "^  SpawnCombatText " "$work/tactical1.txt" || fail "no combat text was shown"
 "$battlelab" tactical "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml" --map Nowhere_Map --install "$install" \
     --user "$work/badmap" >"$work/badmap.txt" 2>&1

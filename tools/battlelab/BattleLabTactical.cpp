@@ -18,7 +18,6 @@
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/SpellDef.h"
-#include "game/World/TacticalMapLayout.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
@@ -272,7 +271,7 @@ int RunBattleLabTactical(const SBattleLabTacticalOptions& options)
     // A headless game has no battle map to read into until one is made. An
     // unknown map would be replaced by a generated one: the lab asks for the
     // named map only.
-    CreateTacticalMapData(world);
+    world.CreateTacticalMapData();
     if (world.LoadNamedTacticalMap(options.mapName.c_str()) == 0) {
         ReportBattleLabError("unknown tactical map " + options.mapName);
     } else {

@@ -411,6 +411,9 @@ def city_test():
     w.save(os.path.join(OUT, "City_Test.xml"))
 
 
+# A battle puts each unit on a start tile of its side and leaves out a unit
+# that finds none free, so every battle map gives each side ten start tiles
+# off its blocked tiles: more than the largest army a player may gather.
 def tactical_generic():
     """24 x 16 tactical field: attackers west, defenders east, escapes behind;
     a few boulders block tiles off the middle lane."""
@@ -427,8 +430,10 @@ def tactical_generic():
             tiles.append(t)
     w = MapWriter("OrvaneMap")
     header(w, "Generic Field", width, height, (2, 1), (12, 16))
-    section(w, "TACTICAL ATTACKER STARTING LOCATIONS", "AttackerStart", ["2,6", "2,8", "3,7"])
-    section(w, "TACTICAL DEFENDER STARTING LOCATIONS", "DefenderStart", ["21,6", "21,8", "20,7"])
+    section(w, "TACTICAL ATTACKER STARTING LOCATIONS", "AttackerStart",
+            ["2,6", "2,8", "3,7", "3,5", "3,9", "2,4", "2,10", "4,6", "4,8", "1,7"])
+    section(w, "TACTICAL DEFENDER STARTING LOCATIONS", "DefenderStart",
+            ["21,6", "21,8", "20,7", "20,5", "20,9", "21,4", "21,10", "19,6", "19,8", "22,7"])
     terrain_section(w, tiles)
     section(w, "BLOCKED TILES", "BlockedTile", ["7,4,1", "8,4,1", "16,10,1", "12,8,1"])
     section(w, "ESCAPE TILES", "EscapeTile", ["0,7", "23,7"])
@@ -456,9 +461,9 @@ def tactical_ridge():
     w = MapWriter("OrvaneMap")
     header(w, "Woodland Ridge", width, height, (2, 2), (12, 12))
     section(w, "TACTICAL ATTACKER STARTING LOCATIONS", "AttackerStart",
-            ["9,20", "11,21", "13,20", "15,21", "10,22", "14,22"])
+            ["9,20", "11,21", "13,20", "15,21", "10,22", "14,22", "8,21", "16,20", "12,22", "12,20"])
     section(w, "TACTICAL DEFENDER STARTING LOCATIONS", "DefenderStart",
-            ["9,3", "11,2", "13,3", "15,2", "10,1", "14,1"])
+            ["9,3", "11,2", "13,3", "15,2", "10,1", "14,1", "8,2", "16,3", "12,1", "12,3"])
     terrain_section(w, tiles)
     section(w, "BLOCKED TILES", "BlockedTile", blocked)
     section(w, "ESCAPE TILES", "EscapeTile", ["12,23", "12,0"])
@@ -483,8 +488,10 @@ def tactical_fortified():
                 walls.append("%d,%d,1" % (x, y))
     w = MapWriter("OrvaneMap")
     header(w, "Walled Town", width, height, (2, 1), (12, 16))
-    section(w, "TACTICAL ATTACKER STARTING LOCATIONS", "AttackerStart", ["3,6", "3,8", "4,7", "2,7", "4,9"])
-    section(w, "TACTICAL DEFENDER STARTING LOCATIONS", "DefenderStart", ["17,6", "17,8", "16,7", "18,7", "16,9"])
+    section(w, "TACTICAL ATTACKER STARTING LOCATIONS", "AttackerStart",
+            ["3,6", "3,8", "4,7", "2,7", "4,9", "2,5", "2,9", "3,4", "3,10", "4,5"])
+    section(w, "TACTICAL DEFENDER STARTING LOCATIONS", "DefenderStart",
+            ["17,6", "17,8", "16,7", "18,7", "16,9", "16,5", "18,5", "18,9", "17,10", "15,7"])
     terrain_section(w, tiles)
     section(w, "BLOCKED TILES", "BlockedTile", walls)
     section(w, "ESCAPE TILES", "EscapeTile", ["0,7", "23,1"])

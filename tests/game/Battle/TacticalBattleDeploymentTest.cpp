@@ -7,7 +7,6 @@
 #include "game/Map/MapData.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/RecordingPresentation.h"
-#include "game/World/TacticalMapLayout.h"
 #include "tests/game/Battle/TacticalTestMap.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
@@ -57,7 +56,7 @@ protected:
         m_Map.defenderStarts = {{9, 2}, {9, 4}};
         m_Maps.Write(MAP_NAME, m_Map);
         // A headless game has no battle map until one is made.
-        CreateTacticalMapData(*m_World);
+        m_World->CreateTacticalMapData();
         SetGamePresentation(&m_Presentation);
     }
 

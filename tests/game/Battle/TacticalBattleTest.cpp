@@ -23,7 +23,6 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Shell/RecordingPresentation.h"
-#include "game/World/TacticalMapLayout.h"
 #include "tests/game/Battle/TacticalTestMap.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "../../engine/Core/TestLog.h"
@@ -68,7 +67,7 @@ protected:
         }
         m_Maps.Write(MAP_NAME, map);
         // A headless game has no battle map until one is made.
-        CreateTacticalMapData(*m_World);
+        m_World->CreateTacticalMapData();
     }
 
     void TearDown() override
@@ -770,7 +769,7 @@ protected:
             map.blocked.push_back({WALL_X, wallY});
         }
         m_Maps.Write(WALLED, map);
-        CreateTacticalMapData(*m_World);
+        m_World->CreateTacticalMapData();
     }
 
     void TearDown() override
@@ -957,25 +956,25 @@ TEST_F(TacticalBattleMapTest, MapIsReleasedAtTheBattlesEnd)
 TEST_F(TacticalBattleMapTest, OpenFieldIsLandWithAStartColumnASide)
 {
     ASSERT_EQ(m_World->LoadNamedTacticalMap(WALLED), 1);
-    ASSERT_EQ(LayOutOpenTacticalField(*m_World), 1);
+    ASSERT_EQ(m_World->LayOutOpenTacticalField(), 1);
     const CMapData& map = *m_World->TacticalMapData;
-    EXPECT_EQ(map.GetWidth(), uint32_t(DEFAULT_TACTICAL_MAP_SIZE));
-    EXPECT_EQ(map.GetHeight(), uint32_t(DEFAULT_TACTICAL_MAP_SIZE));
+    EXPECT_EQ(map.GetWidth(), uint32_t(CWorld::DEFAULT_TACTICAL_MAP_SIZE));
+    EXPECT_EQ(map.GetHeight(), uint32_t(CWorld::DEFAULT_TACTICAL_MAP_SIZE));
     CSectorMapper* mapper = GetTacticalSectorMapper();
     ASSERT_NE(mapper, nullptr);
     int32_t free = 0;
-    for (int32_t y = 0; y < DEFAULT_TACTICAL_MAP_SIZE; ++y) {
-        for (int32_t x = 0; x < DEFAULT_TACTICAL_MAP_SIZE; ++x) {
+    for (int32_t y = 0; y < CWorld::DEFAULT_TACTICAL_MAP_SIZE; ++y) {
+        for (int32_t x = 0; x < CWorld::DEFAULT_TACTICAL_MAP_SIZE; ++x) {
             free += m_World->IsTacticalTileFreeForPlacement(x, y, mapper, 0) ? 1 : 0;
         }
     }
-    EXPECT_EQ(free, DEFAULT_TACTICAL_MAP_SIZE * DEFAULT_TACTICAL_MAP_SIZE) << "the wall is gone";
+    EXPECT_EQ(free, CWorld::DEFAULT_TACTICAL_MAP_SIZE * CWorld::DEFAULT_TACTICAL_MAP_SIZE) << "the wall is gone";
     ASSERT_EQ(map.GetAttackerStartPoints().size(), map.GetDefenderStartPoints().size());
     EXPECT_GE(map.GetAttackerStartPoints().size(), 8u);
     for (const CGridPoint& start : map.GetAttackerStartPoints()) {
-        EXPECT_LT(start.m_X, DEFAULT_TACTICAL_MAP_SIZE / 2);
+        EXPECT_LT(start.m_X, CWorld::DEFAULT_TACTICAL_MAP_SIZE / 2);
     }
     for (const CGridPoint& start : map.GetDefenderStartPoints()) {
-        EXPECT_GE(start.m_X, DEFAULT_TACTICAL_MAP_SIZE / 2);
+        EXPECT_GE(start.m_X, CWorld::DEFAULT_TACTICAL_MAP_SIZE / 2);
     }
 }

@@ -10,7 +10,6 @@
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
-#include "game/World/TacticalMapLayout.h"
 #include "tests/game/Battle/TacticalTestMap.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/Spells/SpellTestSupport.h"
@@ -51,7 +50,7 @@ protected:
         field.defenderStarts = {{9, 2}};
         m_Maps.Write("Test_Move_Field", field);
         // A headless game has no battle map until one is made.
-        CreateTacticalMapData(*m_World);
+        m_World->CreateTacticalMapData();
 
         STacticalBattleEntry entry;
         entry.attacker = m_Attacker.Get();

@@ -144,8 +144,8 @@ TEST_F(SampleMapsTest, SampleMapsLoadWithoutComplaint)
     SmartPtr<CMapSaver> field = Load("T_Generic_01", 1, m_Install);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->IsTactical(), 1);
-    EXPECT_EQ(field->GetAttackerStarts().size(), 3u);
-    EXPECT_EQ(field->GetDefenderStarts().size(), 3u);
+    EXPECT_EQ(field->GetAttackerStarts().size(), 10u);
+    EXPECT_EQ(field->GetDefenderStarts().size(), 10u);
     EXPECT_EQ(field->GetEscapePoints().size(), 2u);
 
     SmartPtr<CMapSaver> tiny = Load("Tiny_Test", 0, m_Install);

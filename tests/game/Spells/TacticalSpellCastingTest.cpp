@@ -3,7 +3,10 @@
 #include "engine/Core/ProcessManager.h"
 #include "game/Battle/ApplyTacticalModifierProcess.h"
 #include "game/Battle/BattleResults.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
@@ -351,4 +354,70 @@ TEST_F(TacticalSpellCastingTest, ClientKeepsTheHostsCastIdAndUnknownCastsFail)
     unknown.casterID = 99999;
     EXPECT_EQ(PerformTacticalCast(*m_Battle, unknown), 0);
     SetGameContext(nullptr);
+}
+
+// The item whose spell the caster cast is used up after the cast and ends
+// the unit's actions; a client leaves the request for the item to the host.
+// Either way the map view's targeting for the caster ends.
+TEST_F(TacticalSpellCastingTest, CastUsesThePendingItemAndEndsTheTargeting)
+{
+    struct SCase
+    {
+        const char* name;
+        bool pending;
+        bool client;
+        bool actionsEnd;
+        bool used;
+    };
+    const SCase cases[] = {
+        {"no pending item", false, false, false, false},
+        {"host", true, false, true, true},
+        {"client", true, true, true, false},
+    };
+    SmartPtr<CGameItemType> draught;
+    draught.Attach(FindGameItemType("Item_HealingDraught", 0));
+    ASSERT_TRUE(draught);
+    CSmallWorldShell shell;
+    Place(A(), 4, 4);
+    Place(E(), 6, 4);
+    CUnit& caster = *A().GetWorldUnit();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScopedRecordingPresentation recording;
+        CTestGameContext context;
+        context.m_GameType = c.client ? IGameContext::GAME_NETWORKED : IGameContext::GAME_STANDARD;
+        SetGameContext(&context);
+        A().SetCanMove(1);
+        A().SetCanAttack(1);
+        SmartPtr<CGameItem> item;
+        item.Attach(m_World->CreateItem(draught.Get(), -1));
+        ASSERT_TRUE(item);
+        const int32_t itemID = item->GetItemID();
+        caster.AddPersonalItem(item.Get());
+        if (c.pending) {
+            caster.SetPendingUseItem(item.Get());
+        }
+        STacticalCastRecord cast = CastAt(6, 4, 0);
+        cast.spellName = "Strike";
+        cast.casterID = A().GetObjectID();
+        cast.cooldownFlag = 0;
+
+        EXPECT_EQ(PerformTacticalCast(*m_Battle, cast), 1);
+        DeliverEvents();
+        EXPECT_EQ(A().CanMoveThisTurn(), c.actionsEnd ? 0 : 1);
+        EXPECT_EQ(A().CanAct(), c.actionsEnd ? 0 : 1);
+        SmartPtr<CGameItem> listed;
+        listed.Attach(m_World->FindItem(itemID));
+        EXPECT_EQ(listed.Get() == nullptr, c.used) << "a used item leaves the game";
+        EXPECT_EQ(caster.GetPersonalItemCount(), c.used ? 0u : 1u);
+        SmartPtr<CGameItem> stillPending;
+        stillPending.Attach(caster.GetPendingUseItem());
+        EXPECT_EQ(stillPending.Get() != nullptr, c.pending && !c.used);
+        EXPECT_EQ(recording.m_Presentation.m_Calls.back(),
+                  "EndTacticalSpellTargeting " + std::to_string(A().GetObjectID()));
+
+        caster.ClearPendingUseItem();
+        caster.RemovePersonalItem(item.Get(), 1);
+        SetGameContext(nullptr);
+    }
 }

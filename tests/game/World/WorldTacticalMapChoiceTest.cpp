@@ -1,17 +1,20 @@
 #include "WorldTestSupport.h"
 
+#include "engine/Core/GridPoint.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapDataDefClasses.h"
 #include "game/Map/MapSaver.h"
 #include "game/Objects/Unit.h"
-#include "game/World/TacticalMapLayout.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "../../engine/Core/TestLog.h"
 #include "../../platform/os/ScratchFolder.h"
 
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -27,7 +30,7 @@ protected:
         WorldTest::SetUp();
         RegisterMapDataDefClasses();
         RegisterDataDefTypes();
-        CreateTacticalMapData(*m_World);
+        m_World->CreateTacticalMapData();
     }
 
     std::string LoadedMapName() const
@@ -92,4 +95,36 @@ TEST_F(WorldTacticalMapTest, UserMapsFirstAndTheGenericFieldAsFallback)
     m_Scratch.Write("user/Maps/TacticalMaps/T_Generic_01.xml", "not a map");
     EXPECT_EQ(m_World->GenerateTacticalMap(attacker.get(), defender.get(), nullptr), 1);
     EXPECT_EQ(LoadedMapName(), "Generic Field");
+}
+
+// A battle puts each unit on a start tile of its side and leaves out a unit
+// that finds none free, so every battle map of the sample data holds a full
+// army a side: distinct tiles on the map, off its blocked tiles, none shared
+// with the other side. The sample data lets a player gather 5 units an army;
+// the developer tools and benchmarks field up to 8.
+TEST_F(WorldTacticalMapTest, SampleBattleMapsHoldAFullArmyASide)
+{
+    constexpr size_t FULL_ARMY = 8;
+    const char* const maps[] = {"T_Generic_01", "T_Fortified_01", "Tactical_Woodland_Ridge",
+                                "Tactical_Woodland_Clearing"};
+    for (const char* name : maps) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(m_World->LoadNamedTacticalMap(name), 1);
+        const CMapData& map = *m_World->TacticalMapData;
+        std::set<std::pair<int32_t, int32_t>> taken;
+        for (const std::vector<CGridPoint>* side : {&map.GetAttackerStartPoints(), &map.GetDefenderStartPoints()}) {
+            size_t usable = 0;
+            for (const CGridPoint& tile : *side) {
+                SCOPED_TRACE(std::to_string(tile.m_X) + "," + std::to_string(tile.m_Y));
+                ASSERT_TRUE(tile.m_X >= 0 && tile.m_Y >= 0 && uint32_t(tile.m_X) < map.GetWidth() &&
+                            uint32_t(tile.m_Y) < map.GetHeight());
+                const bool open = map.IsTileBlocked(uint32_t(tile.m_X), uint32_t(tile.m_Y), 0) == 0;
+                const bool fresh = taken.insert({tile.m_X, tile.m_Y}).second;
+                EXPECT_TRUE(open) << "a start tile on a blocked tile";
+                EXPECT_TRUE(fresh) << "a start tile given twice";
+                usable += open && fresh ? 1 : 0;
+            }
+            EXPECT_GE(usable, FULL_ARMY);
+        }
+    }
 }
