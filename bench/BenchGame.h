@@ -6,6 +6,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/AllDefinitions.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/World/World.h"
@@ -31,13 +32,19 @@ inline SHeadlessGameSetup ContinentsSetup()
 // The definitions read and the game started: the world, or null with
 // nothing left loaded. The game's log is off in a benchmark;
 // SUNDERMOOR_BENCH_LOG names a file to write it to (to see what a run logs).
-inline CWorld* StartBenchGame(const SHeadlessGameSetup& setup)
+// addDefinitions, when given, reads a benchmark's own definitions after the
+// bundled ones, before the end-of-load steps run again and the game starts.
+inline CWorld* StartBenchGame(const SHeadlessGameSetup& setup, void (*addDefinitions)() = nullptr)
 {
     if (const char* log = std::getenv("SUNDERMOOR_BENCH_LOG")) {
         SetDebugLogFile(log);
     }
     if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
         return nullptr;
+    }
+    if (addDefinitions != nullptr) {
+        addDefinitions();
+        FinishLoadingAllDefinitions();
     }
     if (StartHeadlessGame(setup) == 0) {
         UnloadHeadlessDefinitions();

@@ -43,6 +43,8 @@ public:
             m_Distance = distance;
         }
     }
+    // Only a unit strictly nearer than the one kept can still be chosen.
+    bool IsNearer(int32_t distance) const { return distance < m_Distance; }
     // The unit with the reference for the caller.
     CUnit* Take(int32_t& outDistance)
     {
@@ -96,7 +98,11 @@ CUnit* CAISkeleton::FindEnemyTargetUnit(int32_t x, int32_t y, int32_t divisor, f
         if (unit.IsCaravan() && Roll(10) != 1) {
             return;
         }
-        if (float(unit.GetPowerRating()) / float(divisor + 1) > strengthLimit) {
+        // The filters left draw nothing, so one that cannot change the
+        // choice is not asked: a unit no nearer than the one kept, and the
+        // power rating (computed afresh from the unit's stats) only after
+        // the cheap tests.
+        if (!nearest.IsNearer(distance)) {
             return;
         }
         CCity* city = unit.GetCity();
@@ -111,6 +117,9 @@ CUnit* CAISkeleton::FindEnemyTargetUnit(int32_t x, int32_t y, int32_t divisor, f
             if (ownerPlayer != nullptr && ownerPlayer->IsMajorFaction() == 0) {
                 return;
             }
+        }
+        if (float(unit.GetPowerRating()) / float(divisor + 1) > strengthLimit) {
+            return;
         }
         if (city != nullptr && float(city->GetDefenseStrength()) / cityDivisor > strengthLimit) {
             return;

@@ -58,6 +58,30 @@ TEST_F(AISkeletonSearch, EnemyTargetIsTheNearestEnemyOffTheTileThatPassesEveryFi
     EXPECT_EQ(IdOf(Self().FindEnemyTargetUnit(5, 5, 1, 100.0f, 10, distance, 0, any, 1)), -1);
 }
 
+// A nearer enemy turned away by a later filter leaves the kept distance as
+// it was: the next one nearer than the kept still wins. Listed: 14 (4
+// tiles), 11 (2 tiles, stationed in a city of player 1), 12 (3 tiles).
+TEST_F(AISkeletonSearch, EnemyTargetPassedOverByALaterFilterKeepsTheSearchGoing)
+{
+    PlaceUnit(1, 14, 9, 9);
+    CUnit* stationed = PlaceUnit(1, 11, 7, 5);
+    PlaceUnit(1, 12, 5, 8);
+    stationed->SetCity(PlaceCity(40, 1, 7, 5));
+    struct SCase { const char* name; int32_t skipInCities; int32_t id; int32_t distance; };
+    const SCase cases[] = {
+        {"the stationed unit is the nearest", 0, 11, 2},
+        {"units in cities skipped: the next nearer", 1, 12, 3},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t distance = 0;
+        EXPECT_EQ(IdOf(Self().FindEnemyTargetUnit(5, 5, 1, 100.0f, 10, distance, c.skipInCities,
+                                                  CAISkeleton::ANY_TERRITORY_OWNER, 0)),
+                  c.id);
+        EXPECT_EQ(distance, c.distance);
+    }
+}
+
 TEST_F(AISkeletonSearch, NearestEnemyAndOwnUnits)
 {
     PlaceUnit(1, 11, 7, 5);
