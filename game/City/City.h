@@ -1071,6 +1071,10 @@ public:
     float GetNextLevelPopulation() const;
     // Posts "Event_CityLevelUp" to the city's listener.
     void RequestCityLevelUp(const char* upgradeName);
+    // Asks for the level-up of the hub's barrier when the population stands
+    // at or over it. A request is an event the save does not carry, so a
+    // loaded city asks again for one its population had already earned.
+    void RequestLevelUpAtBarrier();
     // Posts the next level-up of the barrier chain whatever the population.
     int32_t ForceLevelUp();
     // The level-up on "Event_CityLevelUp". 0 when it is not the level-up the

@@ -102,7 +102,11 @@ void CCity::AdjustPopulation(int32_t delta, int32_t refreshScreen, int32_t cap)
         m_ProductionQueueDirty = 1;
     }
     UpdateStarving();
+    RequestLevelUpAtBarrier();
+}
 
+void CCity::RequestLevelUpAtBarrier()
+{
     // The barrier is asked for again after every change; a level-up that
     // has been applied already is refused when it arrives (LevelUp), and a
     // barrier naming no type, or the hub's own, is never asked for.

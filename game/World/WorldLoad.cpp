@@ -584,6 +584,10 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
             player->OnGameLoaded();
         }
     }
+    for (CCity* city : HoldCities()) {
+        city->RequestLevelUpAtBarrier();
+        city->Release();
+    }
     // The local view shows the map again when a reveal lasts.
     for (CPlayer* player : Players) {
         if (player != nullptr) {

@@ -112,6 +112,15 @@ void CWorld::OnTurnZero()
     RecollectWildlandsObjects();
     ApplyWildlandsTerritory(0);
     SetStartingRelations(*this);
+    // Each player's build list follows from its starting technologies,
+    // unlocks and faction, all in place by now; learning a technology only
+    // adds that technology's improvements, so the list is built whole here,
+    // as a loaded game rebuilds it.
+    for (CPlayer* player : Players) {
+        if (player != nullptr) {
+            player->RebuildAvailableImprovements();
+        }
+    }
 
     if (gameType == IGameContext::GAME_CAMPAIGN) {
         if (shell.HasCampaignDefinition()) {

@@ -105,6 +105,26 @@ TEST_F(CityGrowthTest, GrowingAcrossTheBarrierLevelsUpOnce)
     EXPECT_EQ(m_HostCity->LevelUp("Town"), 0);
 }
 
+// A level-up request is an event the save does not carry: a city loaded with
+// its population at or over the barrier asks again, one under it does not.
+TEST_F(CityGrowthTest, ACityLoadedOverItsBarrierAsksForTheLevelUpAgain)
+{
+    const int32_t level = m_HostCity->GetLevel();
+    const struct {
+        float population;
+        int32_t levelsGained;
+    } cases[] = {{3.0f, 0}, {4.0f, 1}};
+    for (const auto& c : cases) {
+        SetPopulation(m_HostCity, c.population);   // as read back: no request posted
+        RunHost();
+        EXPECT_EQ(m_HostCity->GetLevel(), level) << c.population;
+        m_HostCity->RequestLevelUpAtBarrier();
+        RunHost();
+        EXPECT_EQ(m_HostCity->GetLevel(), level + c.levelsGained) << c.population;
+    }
+    EXPECT_STREQ(m_HostCity->GetHubTypeInternalName(), "Town");
+}
+
 TEST_F(CityGrowthTest, ForcedLevelUpsFollowTheBarrierChain)
 {
     m_Types.Add("Castle", 15, {{"IsCityHub", 1.0}});

@@ -137,9 +137,12 @@ TEST_F(PlayerEconomyTest, LastTurnResearchTravelsInASavedGame)
     EXPECT_FLOAT_EQ(loaded.GetLastTurnResearch(), 12.0f);
     EXPECT_EQ(loaded.RecalculatePowerRating(), rating);
 
+    // The save version before the last turn's research was written (later
+    // versions raised the current one past it).
+    constexpr int32_t BEFORE_TURN_RESEARCH = 235;
     CPlayer older;
     older.Initialize();
-    ASSERT_EQ(LoadFromBytes(older, SaveToBytes(player, 235)), 1);
+    ASSERT_EQ(LoadFromBytes(older, SaveToBytes(player, BEFORE_TURN_RESEARCH)), 1);
     EXPECT_FLOAT_EQ(older.GetLastTurnResearch(), 0.0f);
     EXPECT_EQ(older.GetPlayerIndex(), 1);
 }

@@ -202,6 +202,21 @@ TEST_F(PlayerImprovementsTest, ALoadedPlayerHasItsAvailableImprovementsAgain)
     EXPECT_EQ(rival.GetNumAvailableImprovements(), 6u);
 }
 
+// A new game's players start with the list a loaded game rebuilds: learning
+// a technology later only adds that technology's types, so types open from
+// the start (here all six) would be missing until a load.
+TEST_F(PlayerImprovementsTest, TurnZeroGivesEveryPlayerTheListALoadRebuilds)
+{
+    m_World->OnTurnZero();
+    for (int32_t index : {LOCAL, 1}) {
+        CPlayer& player = *m_World->GetPlayer(index);
+        const size_t started = player.GetNumAvailableImprovements();
+        EXPECT_EQ(started, 6u) << "player " << index;
+        player.OnGameLoaded();
+        EXPECT_EQ(player.GetNumAvailableImprovements(), started) << "player " << index;
+    }
+}
+
 TEST_F(PlayerImprovementsTest, TheBuildListIsRebuiltPerCityAndTurnInOneSlot)
 {
     // Cities are made without a reference: the pointers take the first.
