@@ -329,9 +329,13 @@ public:
     void RunTurnSteps() override;
     // A player whose orders come from elsewhere (a tool's script gives them
     // as its human would): its turn leaves its cities, taxes and units alone
-    // and only waits for its units' moves, and it chooses no perk, item or
-    // city bonus. Not saved; off by default.
+    // and only waits for its units' moves; it chooses no perk, item or
+    // city bonus, takes no start bonus and casts no spell. Not saved; off
+    // by default.
     void SetOrdersFromScript(bool scripted) { m_OrdersFromScript = scripted; }
+    // The sovereign's strategic spells of the frame step; none for a
+    // scripted player.
+    int32_t UpdateAI() override;
     // Without a unit on its way the turn ends now (SetWantsToEndTurn; the
     // frame step posts the request). Otherwise the game thread checks once a
     // frame (CheckEndOfTurnMoves) for up to END_TURN_WAIT_FRAMES frames; a

@@ -169,7 +169,8 @@ void CAIOpponent::GrantDifficultyStartBonuses()
     SmartPtr<CUnit> sovereign;
     sovereign.Attach(GetSovereign());
     CWorld* world = GetWorld();
-    if (!sovereign || world == nullptr) {
+    // A script's player starts as its human would: with no head start.
+    if (!sovereign || world == nullptr || m_OrdersFromScript) {
         return;
     }
     const int32_t g = GetIntelligenceLevel();

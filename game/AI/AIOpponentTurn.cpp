@@ -68,6 +68,12 @@ void CAIOpponent::CacheTurnPolicies(int32_t turn)
     m_GamePhase = phase;
 }
 
+int32_t CAIOpponent::UpdateAI()
+{
+    // The script casts the sovereign's spells of a scripted player.
+    return m_OrdersFromScript ? 0 : CAIFaction::UpdateAI();
+}
+
 CAIGamePhase* CAIOpponent::GetGamePhase() const
 {
     return m_GamePhase;

@@ -11,10 +11,12 @@ autoplay="$1"
 install="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
+# The trader is unit 15: the wayfarers of the huts the computer player 1
+# places as its start bonus come first (units 9 to 14).
 cat >"$work/orders.txt" <<'SCRIPT'
 1 found-kingdom 0 0 Westmarch
 2 train 0 1 Trader
-4 trade 0 9 0
+4 trade 0 15 0
 SCRIPT
 
 "$autoplay" --install "$install" --user "$work/full" --map City_Test --players 2 --turns 22 --seed 3 \
@@ -23,7 +25,7 @@ SCRIPT
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn13.sav" \
     --turns 22 --seed 3 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
     fail "the continued game failed"
-grep -q '^script: turn 4: trade 0 9 0 posted$' "$work/full.txt" || fail "the caravan was not sent out"
+grep -q '^script: turn 4: trade 0 15 0 posted$' "$work/full.txt" || fail "the caravan was not sent out"
 if grep -E "(ERROR|WARNING): " "$work/full/debug.err" | grep -Eiv "NPC camp" >"$work/warnings.txt"; then
     fail "the game logged errors or warnings"
 fi
@@ -31,7 +33,7 @@ fi
 # The route of the kingdom's city 1 to city 0, turn by turn:
 # "<road tiles> <road level> <caravan x,y> <heading to> <multiplier>".
 route() {
-    sed -n "s/^route 1 -> 0: turn $1: road \([0-9]*\) tiles level \([0-9]*\), caravan 9 at \([0-9,]*\) to city \([0-9]*\), gold x\([0-9.]*\)\$/\1 \2 \3 \4 \5/p" \
+    sed -n "s/^route 1 -> 0: turn $1: road \([0-9]*\) tiles level \([0-9]*\), caravan 15 at \([0-9,]*\) to city \([0-9]*\), gold x\([0-9.]*\)\$/\1 \2 \3 \4 \5/p" \
         "$work/full.txt"
 }
 gold() {
@@ -48,7 +50,7 @@ before="$(gold $((first - 1)))"
 after="$(gold "$first")"
 awk -v a="$before" -v b="$after" 'BEGIN { exit !(b > a) }' || fail "the home city's gold does not show the route"
 # Home and back: the caravan heads for the partner again, and the road grew.
-grep -q '^route 1 -> 0: turn [0-9]*: road [0-9]* tiles level [1-9][0-9]*, caravan 9 at [0-9,]* to city 0, ' \
+grep -q '^route 1 -> 0: turn [0-9]*: road [0-9]* tiles level [1-9][0-9]*, caravan 15 at [0-9,]* to city 0, ' \
     "$work/full.txt" || fail "the caravan never came home, or the road never grew"
 [ "$(grep '^route 1 -> 0: ' "$work/full.txt" | sed 's/.* to city \([0-9]*\),.*/\1/' | uniq | wc -l)" -ge 3 ] ||
     fail "the caravan does not walk the road back and forth"

@@ -43,8 +43,12 @@ diff "$work/full_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the co
 printf '2 cheat reveal\n3 restart\n' >"$work/restart.txt"
 "$autoplay" --install "$install" --user "$work/restarted" --map Tiny_Test --players 3 --turns 4 --seed 11 \
     --script "$work/restart.txt" >"$work/restarted.txt" 2>&1 || fail "the restarted game failed"
+# The fresh game has a script too, one with no action: a script's first
+# player leaves its orders to the script, where a computer player would play
+# its own turn.
+printf '# no action\n' >"$work/none.txt"
 "$autoplay" --install "$install" --user "$work/fresh" --map Tiny_Test --players 3 --turns 4 --seed 11 \
-    >"$work/fresh.txt" 2>&1 || fail "the fresh game failed"
+    --script "$work/none.txt" >"$work/fresh.txt" 2>&1 || fail "the fresh game failed"
 grep -q '^script: turn 3: restart$' "$work/restarted.txt" || fail "the restart was not run at turn 3"
 players="$(sed -n 's/^new game, turn 1, \([0-9]*\) players$/\1/p' "$work/fresh.txt")"
 grep -q "^restarted game, turn 1, $players players\$" "$work/restarted.txt" || fail "the game did not start again"

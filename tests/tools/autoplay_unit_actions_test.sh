@@ -11,6 +11,8 @@ autoplay="$1"
 install="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
+# The pioneers are units 15 and 16: the wayfarers of the huts the computer
+# player 1 places as its start bonus come first (units 9 to 14).
 cat >"$work/orders.txt" <<'SCRIPT'
 1 found-kingdom 0 0 Westmarch
 2 train 0 1 Pioneer
@@ -18,12 +20,12 @@ cat >"$work/orders.txt" <<'SCRIPT'
 2 disband 0 0
 6 eject 0 1
 6 report 0
-7 build-town 0 9
-7 cheat teleport 26 20 9
-8 found-outpost 0 9
-9 fortify 0 10
-10 fortify 0 10
-10 disband 0 10
+7 build-town 0 15
+7 cheat teleport 26 20 15
+8 found-outpost 0 15
+9 fortify 0 16
+10 fortify 0 16
+10 disband 0 16
 11 report 0
 SCRIPT
 
@@ -32,12 +34,12 @@ SCRIPT
 if grep -E "ERROR: " "$work/game/debug.err" >"$work/errors.txt"; then
     fail "the game logged errors"
 fi
-for order in "found-outpost 0 9" "fortify 0 10" "disband 0 10"; do
+for order in "found-outpost 0 15" "fortify 0 16" "disband 0 16"; do
     grep -q "^script: turn [0-9]*: $order posted\$" "$work/game.txt" || fail "not posted: $order"
 done
-[ "$(grep -c '^script: turn [0-9]*: fortify 0 10 posted$' "$work/game.txt")" -eq 2 ] ||
+[ "$(grep -c '^script: turn [0-9]*: fortify 0 16 posted$' "$work/game.txt")" -eq 2 ] ||
     fail "the pioneer did not fortify and leave its fortification"
-for order in "disband 0 0" "build-town 0 9"; do
+for order in "disband 0 0" "build-town 0 15"; do
     grep -q "^script: turn [0-9]*: $order refused: .\+\$" "$work/game.txt" || fail "not refused with a reason: $order"
 done
 grep -q '^script: turn 6: player 0: alive, cities 1, units 2,' "$work/game.txt" || fail "the pioneers were not trained"

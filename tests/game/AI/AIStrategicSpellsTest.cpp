@@ -59,7 +59,8 @@ protected:
 } // namespace
 
 // The frame step calls UpdateAI every frame; the sovereign casts once in
-// each turn, and never without a sovereign.
+// each turn, and never without a sovereign, nor while a script gives the
+// player's orders.
 TEST_F(AIStrategicSpells, SovereignCastsOnceInEachTurn)
 {
     const size_t before = Queued();   // the founding's own events
@@ -67,16 +68,18 @@ TEST_F(AIStrategicSpells, SovereignCastsOnceInEachTurn)
     EXPECT_EQ(Queued(), before);
     m_World->TurnNumber = 4;
     Opponent().SetSovereign(sovereign.get());
-    struct SCase { int32_t turn; int32_t answer; size_t queued; };
+    struct SCase { int32_t turn; bool scripted; int32_t answer; size_t queued; };
     const SCase cases[] = {
-        {4, 1, 1},   // the first frame of the turn casts on the capital
-        {4, 0, 1},   // the later frames of the turn do not
-        {4, 0, 1},
-        {5, 1, 2},   // the next turn casts again
+        {4, false, 1, 1},   // the first frame of the turn casts on the capital
+        {4, false, 0, 1},   // the later frames of the turn do not
+        {4, false, 0, 1},
+        {5, true, 0, 1},    // scripted: the script casts
+        {5, false, 1, 2},   // the script gone, the turn's cast follows
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.turn);
         m_World->TurnNumber = c.turn;
+        Opponent().SetOrdersFromScript(c.scripted);
         EXPECT_EQ(Opponent().UpdateAI(), c.answer);
         EXPECT_EQ(Queued() - before, c.queued);
     }

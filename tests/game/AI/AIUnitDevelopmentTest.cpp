@@ -301,7 +301,8 @@ TEST_F(AIUnitDevelopment, ItemsAreConsideredAndEquipped)
 // Intelligence factor 2.0 (g = 20) brings the first perk set and its item
 // but not the amulets, and on turns 1 and 2 the resources and huts of the
 // rows from 10, 11 and 16 (no hut of the allegiance is loaded); factor
-// 3.2 adds the amulet set and the row from 31; factor 0.5 brings nothing.
+// 3.2 adds the amulet set and the row from 31; factor 0.5 brings nothing,
+// and neither does any factor for a player whose orders a script gives.
 TEST_F(AIUnitDevelopment, StartBonusesFollowTheIntelligenceLevel)
 {
     CScopedTerrainTypes terrain;
@@ -312,21 +313,25 @@ TEST_F(AIUnitDevelopment, StartBonusesFollowTheIntelligenceLevel)
         }
     }
     PlaceHero(20, true);
-    struct SCase { const char* name; const char* factor; int32_t turn; size_t amulets; size_t resources; size_t libraries; };
+    struct SCase { const char* name; const char* factor; int32_t turn; bool scripted; size_t amulets; size_t resources; size_t libraries; };
     const SCase cases[] = {
-        {"g 5: nothing", "0.5", 1, 0, 0, 0},
-        {"g 20 on turn 1", "2.0", 1, 0, 3, 2},
-        {"g 20 on turn 3: perks only", "2.0", 3, 0, 0, 0},
-        {"g 32 on turn 2", "3.2", 2, 1, 5, 4},
+        {"g 5: nothing", "0.5", 1, false, 0, 0, 0},
+        {"g 20 on turn 1", "2.0", 1, false, 0, 3, 2},
+        {"g 20 on turn 3: perks only", "2.0", 3, false, 0, 0, 0},
+        {"g 32 on turn 2", "3.2", 2, false, 1, 5, 4},
+        {"g 32 on turn 1, scripted: nothing", "3.2", 1, true, 0, 0, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetIntelligenceFactor(c.factor);
         m_World->TurnNumber = c.turn;
+        Self().SetOrdersFromScript(c.scripted);
         Self().TakeDecisionNotes();
+        const size_t queued = GetGameEventCenter()->GetQueuedCount();
         Self().GrantDifficultyStartBonuses();
         const std::vector<std::string> notes = Self().TakeDecisionNotes();
-        const bool firstSet = Self().GetIntelligenceLevel() >= 13;
+        const bool firstSet = !c.scripted && Self().GetIntelligenceLevel() >= 13;
+        EXPECT_EQ(GetGameEventCenter()->GetQueuedCount() > queued, firstSet) << "the perks and item posted";
         // Every first set holds "Merchant1" and a leather item.
         EXPECT_EQ(CountNotesStartingWith(notes, "Start bonus Merchant1"), firstSet ? 1u : 0u);
         EXPECT_EQ(CountNotesStartingWith(notes, "Start bonus Leather"), firstSet ? 1u : 0u);
@@ -334,6 +339,7 @@ TEST_F(AIUnitDevelopment, StartBonusesFollowTheIntelligenceLevel)
         EXPECT_EQ(CountNotesStartingWith(notes, "Start bonus Resource_"), c.resources);
         EXPECT_EQ(CountNotesStartingWith(notes, "Start bonus Treasure_LostLibrary"), c.libraries);
     }
+    Self().SetOrdersFromScript(false);
     DeliverOrders();
 }
 
