@@ -9,7 +9,9 @@
 #include "game/Map/MapData.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 CTacticalTileValidator::CTacticalTileValidator(CSectorMapper* mapper, CTacticalUnit* unit)
     : CDefaultTileValidator(mapper), m_Unit(unit)
@@ -67,35 +69,40 @@ void CTacticalTileValidator::EndValidation()
 int32_t CTacticalTileValidator::IsTileValid(int32_t x, int32_t y, std::deque<CGridPoint>& path, int32_t acceptAny)
 {
     path.clear();
-    const CWorld* world = GetWorld();
-    if (!PassesPlacementTest(x, y, acceptAny) || world == nullptr || !m_Unit) {
+    // Without a pass there is no cost field to trace.
+    if (!m_Unit || m_PathFinder == nullptr) {
         return 0;
     }
     CTacticalUnit* unit = m_Unit.Get();
+    const int32_t fromX = unit->CBasicGameObject::GetTileX();
+    const int32_t fromY = unit->CBasicGameObject::GetTileY();
+    const float budget = acceptAny != 0 ? float(unit->GetMovesPerTurn()) : float(unit->GetMovesLeft());
+    // Every step of a way moves at most one tile along each axis, so a way
+    // holds at least the greater distance plus one tiles. Most of a map lies
+    // too far for that alone: it is turned away before the dearer tests and
+    // the trace below.
+    const int32_t fewestTiles = std::max(std::abs(x - fromX), std::abs(y - fromY)) + 1;
+    if (!HasFewEnoughTiles(budget, size_t(fewestTiles))) {
+        return 0;
+    }
+    const CWorld* world = GetWorld();
+    if (!PassesPlacementTest(x, y, acceptAny) || world == nullptr) {
+        return 0;
+    }
     const CTacticalUnit* standing =
         m_Cover ? m_Cover->FindUnitStandingOn(x, y) : world->FindTacticalObjectNear(x, y, 0);
     if (standing != nullptr && (m_OwnTileAllowed == 0 || standing != unit)) {
         return 0;
     }
-    float budget = 0.0f;
-    if (acceptAny != 0) {
-        budget = float(unit->GetMovesPerTurn());
-    } else {
+    if (acceptAny == 0) {
         unit->UseCoverGrid(m_Cover.get());
         const int32_t enterable = unit->CanEnterTile(x, y);
         unit->UseCoverGrid(nullptr);
         if (enterable == 0) {
             return 0;
         }
-        budget = float(unit->GetMovesLeft());
-    }
-    // Without a pass there is no cost field to trace.
-    if (m_PathFinder == nullptr) {
-        return 0;
     }
     uint32_t cost = 0;
-    const int32_t fromX = unit->CBasicGameObject::GetTileX();
-    const int32_t fromY = unit->CBasicGameObject::GetTileY();
     if (x == fromX && y == fromY) {
         // Staying costs nothing; a trace needs two different tiles.
         path.assign(1, CGridPoint(x, y));

@@ -1,12 +1,18 @@
 #include "game/Battle/TacticalTileValidator.h"
 
+#include "engine/AStarPathFinder.h"
+#include "game/Battle/TacticalCoverGrid.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/World/World.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -80,6 +86,101 @@ TEST_F(TacticalTileValidatorTest, PassShowsTheTilesTheUnitCanReach)
     EXPECT_EQ(validator.IsTileValid(3, 2, path, 0), 0);
     EXPECT_EQ(validator.IsTileValid(3, 2, path, 1), 1);
     validator.EndValidation();
+    Map().SetTileBlocked(2, 4, 0);
+}
+
+// The pass against the plain rule worked out in full for every tile: the
+// tile free, empty and enterable, then the way traced back through a flood
+// of the unit's own and the reach rule on that way. A wall with a gap, a
+// friend and an enemy beside the way and several budgets: tiles near as the
+// crow flies but far round the wall, and tiles only just in reach.
+TEST_F(TacticalTileValidatorTest, PassMatchesTheRuleWorkedOutForEveryTile)
+{
+    Place(A(), 3, 5);
+    Place(E(), 9, 3);
+    ASSERT_NE(AddUnitBeside(A(), 2, 7), nullptr);
+    for (uint32_t y = 0; y < 9; ++y) {
+        Map().SetTileBlocked(5, y, 1);
+    }
+    Map().SetTileBlocked(2, 4, 1);
+    CWorld& world = *GetWorld();
+    CTacticalUnit& unit = A();
+    const int32_t fromX = unit.CBasicGameObject::GetTileX();
+    const int32_t fromY = unit.CBasicGameObject::GetTileY();
+    const CGridPoint from(fromX, fromY);
+
+    CAStarPathFinder reference(GetTacticalSectorMapper(), -1);
+    reference.SetUseDistanceField(true);
+    const CTacticalCoverGrid cover(*GetTacticalBattle(), unit, MAP_SIZE, MAP_SIZE);
+    // The unit must not keep the grid past the test, a failed one included.
+    struct SDropCover
+    {
+        CTacticalUnit& unit;
+        ~SDropCover() { unit.UseCoverGrid(nullptr); }
+    } dropCover{unit};
+    auto expected = [&](int32_t x, int32_t y, int32_t acceptAny) {
+        if (acceptAny == 0 && !world.IsTacticalTileFreeForPlacement(x, y, GetTacticalSectorMapper(),
+                                                                     unit.GetMovementType())) {
+            return 0;
+        }
+        if (cover.FindUnitStandingOn(x, y) != nullptr || (acceptAny == 0 && unit.CanEnterTile(x, y) == 0)) {
+            return 0;
+        }
+        std::deque<CGridPoint> way(1, from);
+        uint32_t cost = 0;
+        if ((x != fromX || y != fromY) && FAILED(reference.TracePath(fromX, fromY, x, y, way, &cost, false))) {
+            return 0;
+        }
+        const float budget = float(acceptAny != 0 ? unit.GetMovesPerTurn() : unit.GetMovesLeft());
+        return CTacticalTileValidator::IsWithinReach(budget, unit.GetActionCost(CTacticalUnit::ACTION_MOVE), cost,
+                                                     way.size());
+    };
+
+    int32_t inReach = 0;
+    int32_t beyondFirstRing = 0;
+    std::deque<CGridPoint> path;
+    for (const int32_t moves : {0, 1, 2, 4, 6}) {
+        unit.SetMovesLeft(moves);
+        unit.SetMovesPerTurn(6 - moves);
+        unit.UseCoverGrid(&cover);
+        ASSERT_EQ(reference.BuildDistanceField(&unit, fromX, fromY, &CTacticalUnit::GetValidatorStepCost, 0, 0,
+                                               MAP_SIZE - 1, MAP_SIZE - 1, CTacticalTileValidator::REACH_SEARCH_FLAGS),
+                  S_OK);
+        for (const int32_t acceptAny : {0, 1}) {
+            std::vector<std::vector<int32_t>> wanted(MAP_SIZE, std::vector<int32_t>(MAP_SIZE, 0));
+            for (int32_t y = 0; y < MAP_SIZE; ++y) {
+                for (int32_t x = 0; x < MAP_SIZE; ++x) {
+                    wanted[size_t(y)][size_t(x)] = expected(x, y, acceptAny);
+                }
+            }
+            unit.UseCoverGrid(nullptr);
+            CTacticalTileValidator validator(GetTacticalSectorMapper(), &unit);
+            ASSERT_EQ(validator.BeginValidation(0, 0, MAP_SIZE - 1, MAP_SIZE - 1), S_OK);
+            for (int32_t y = 0; y < MAP_SIZE; ++y) {
+                for (int32_t x = 0; x < MAP_SIZE; ++x) {
+                    SCOPED_TRACE(std::to_string(moves) + " moves, accept-any " + std::to_string(acceptAny) + ", " +
+                                 std::to_string(x) + "," + std::to_string(y));
+                    const int32_t valid = validator.IsTileValid(x, y, path, acceptAny);
+                    EXPECT_EQ(valid, wanted[size_t(y)][size_t(x)]);
+                    if (valid != 0) {
+                        ++inReach;
+                        beyondFirstRing += std::max(std::abs(x - fromX), std::abs(y - fromY)) > 1 ? 1 : 0;
+                        ASSERT_FALSE(path.empty());
+                        EXPECT_EQ(path.front(), from);
+                        EXPECT_EQ(path.back(), CGridPoint(x, y));
+                    }
+                }
+            }
+            validator.EndValidation();
+            unit.UseCoverGrid(&cover);
+        }
+    }
+    // The sweep must have met tiles in reach well beyond the first ring.
+    EXPECT_GT(inReach, 0);
+    EXPECT_GT(beyondFirstRing, 0);
+    for (uint32_t y = 0; y < 9; ++y) {
+        Map().SetTileBlocked(5, y, 0);
+    }
     Map().SetTileBlocked(2, 4, 0);
 }
 
