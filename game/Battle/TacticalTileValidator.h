@@ -11,8 +11,8 @@ class CTacticalUnit;
 
 // The highlight's validator while a tactical unit is selected: the free
 // tiles the unit can reach with the moves it has. A pass floods the unit's
-// step costs from its tile over the rectangle; each tile then traces its way
-// back through that cost field.
+// step costs from its tile over the rectangle; each tile near enough for the
+// moves then traces its way back through that cost field.
 //
 // Holds one reference on its unit for its whole life; the path finder only
 // inside a pass. A pass takes the units where they stand at its beginning,
@@ -32,6 +32,8 @@ public:
 
     // acceptAny skips the placement test and the unit's own tile test, and
     // measures the reach with the moves per turn instead of the moves left.
+    // path holds the traced way; it stays empty for a tile refused before
+    // the trace, one farther than the moves could walk among them.
     int32_t IsTileValid(int32_t x, int32_t y, std::deque<CGridPoint>& path, int32_t acceptAny) override;
     // E_FAIL when no path finder is free, with no unit or no mapper.
     HRESULT BeginValidation(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) override;

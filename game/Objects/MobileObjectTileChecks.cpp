@@ -126,22 +126,26 @@ int CMobileGameObject::ResolveCollision(int32_t code, int32_t x, int32_t y, int3
         return 0;
     }
     const int32_t owner = GetOwner();
-    std::vector<int32_t> kinds;
+    // Path searches ask this for every step they weigh: the kind lists are
+    // made once, not on the heap for every call.
+    static const std::vector<int32_t> SEEN_KINDS = {GAME_OBJECT_KIND_GOODIE_HUT, GAME_OBJECT_KIND_QUEST_LOCATION,
+                                                    GAME_OBJECT_KIND_DUNGEON,    GAME_OBJECT_KIND_CITY_TILE,
+                                                    GAME_OBJECT_KIND_UNIT,       GAME_OBJECT_KIND_TACTICAL_UNIT,
+                                                    GAME_OBJECT_KIND_IMPROVEMENT};
+    static const std::vector<int32_t> EXPLORED_KINDS = {GAME_OBJECT_KIND_GOODIE_HUT, GAME_OBJECT_KIND_QUEST_LOCATION,
+                                                        GAME_OBJECT_KIND_DUNGEON, GAME_OBJECT_KIND_CITY_TILE,
+                                                        GAME_OBJECT_KIND_IMPROVEMENT};
+    static const std::vector<int32_t> UNEXPLORED_KINDS = {GAME_OBJECT_KIND_DUNGEON, GAME_OBJECT_KIND_CITY_TILE,
+                                                          GAME_OBJECT_KIND_IMPROVEMENT};
     const bool ownLocal = IsOwnedByLocalPlayer();
     // A searching player learns nothing of a tile it cannot see.
-    if (!mapper->IsTileHiddenFromPlayer(x, y, owner) || code == COLLISION_WAY_TEST || !ownLocal) {
-        kinds = {GAME_OBJECT_KIND_GOODIE_HUT, GAME_OBJECT_KIND_QUEST_LOCATION, GAME_OBJECT_KIND_DUNGEON, GAME_OBJECT_KIND_CITY_TILE, GAME_OBJECT_KIND_UNIT, GAME_OBJECT_KIND_TACTICAL_UNIT};
-    } else {
-        if (mapper->IsTileExploredByPlayer(x, y, owner)) {
-            kinds = {GAME_OBJECT_KIND_GOODIE_HUT, GAME_OBJECT_KIND_QUEST_LOCATION};
-        }
-        kinds.push_back(GAME_OBJECT_KIND_DUNGEON);
-        kinds.push_back(GAME_OBJECT_KIND_CITY_TILE);
+    const std::vector<int32_t>* kinds = &SEEN_KINDS;
+    if (mapper->IsTileHiddenFromPlayer(x, y, owner) && code != COLLISION_WAY_TEST && ownLocal) {
+        kinds = mapper->IsTileExploredByPlayer(x, y, owner) ? &EXPLORED_KINDS : &UNEXPLORED_KINDS;
     }
-    kinds.push_back(GAME_OBJECT_KIND_IMPROVEMENT);
 
     std::vector<CBasicGameObject*> objects;
-    mapper->CollectObjectsOfKindsAtTile(x, y, kinds, objects);
+    mapper->CollectObjectsOfKindsAtTile(x, y, *kinds, objects);
     std::stable_sort(objects.begin(), objects.end(), [](const CBasicGameObject* a, const CBasicGameObject* b) {
         return TileInteractionPriorityB(a->GetKind()) < TileInteractionPriorityB(b->GetKind());
     });
