@@ -44,6 +44,14 @@ CTacticalCoverGrid::CTacticalCoverGrid(const CTacticalBattle& battle, const CTac
             }
         }
     }
+    // Every step a flood weighs asks this: once per tile here rather than
+    // eight look-ups a step.
+    m_EnemyAdjacent.assign(tiles, 0);
+    for (int32_t y = 0; y < m_Height; ++y) {
+        for (int32_t x = 0; x < m_Width; ++x) {
+            m_EnemyAdjacent[size_t(y) * size_t(m_Width) + size_t(x)] = uint8_t(ScanForAdjacentEnemy(x, y));
+        }
+    }
 }
 
 CTacticalUnit* CTacticalCoverGrid::FindUnitStandingOn(int32_t x, int32_t y) const
@@ -57,6 +65,12 @@ CTacticalUnit* CTacticalCoverGrid::FindOtherUnitCovering(int32_t x, int32_t y) c
 }
 
 int32_t CTacticalCoverGrid::IsEnemyAdjacentToTile(int32_t x, int32_t y) const
+{
+    // A tile just off the map may still touch one on it.
+    return IsOnGrid(x, y) ? m_EnemyAdjacent[size_t(y) * size_t(m_Width) + size_t(x)] : ScanForAdjacentEnemy(x, y);
+}
+
+int32_t CTacticalCoverGrid::ScanForAdjacentEnemy(int32_t x, int32_t y) const
 {
     for (int32_t ny = y - 1; ny <= y + 1; ++ny) {
         for (int32_t nx = x - 1; nx <= x + 1; ++nx) {

@@ -35,6 +35,8 @@ public:
 
 private:
     bool IsOnGrid(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
+    // IsEnemyAdjacentToTile worked out from the covers around the tile.
+    int32_t ScanForAdjacentEnemy(int32_t x, int32_t y) const;
 
     int32_t m_Width;
     int32_t m_Height;
@@ -42,4 +44,5 @@ private:
     std::vector<CTacticalUnit*> m_Standing;   // row by row; borrowed
     std::vector<CTacticalUnit*> m_Covering;   // row by row; borrowed
     std::vector<uint8_t> m_EnemyCovers;       // row by row
+    std::vector<uint8_t> m_EnemyAdjacent;     // row by row: IsEnemyAdjacentToTile on the grid
 };
