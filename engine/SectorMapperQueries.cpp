@@ -199,8 +199,18 @@ int32_t CSectorMapper::CollectObjectsOfKindsAtTile(int32_t x, int32_t y, const s
     if (kinds.empty() || !IsTileInBounds(x, y) || !IsValidSector(sector)) {
         return 0;
     }
+    // Path searches ask this for every step they weigh: one tile test serves
+    // every kind.
+    CIsObjectAtTileFunctor atTile(x, y, registeredOnly, owner);
+    const CBasicGameObjectFindIf match(&atTile);
     for (int32_t kind : kinds) {
-        CollectInSectorLocked(sector, kind, x, y, out, owner, registeredOnly);
+        const auto range = KindRange(m_SectorLists[size_t(sector)], kind);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (match.Match(it->first, it->second)) {
+                it->second->AddRef();
+                out.push_back(it->second);
+            }
+        }
     }
     return int32_t(out.size());
 }
