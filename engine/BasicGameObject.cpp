@@ -922,9 +922,9 @@ void CBasicGameObject::ReleaseAttachedObjects()
 void CBasicGameObject::WriteFlag(uint32_t flag, bool value)
 {
     if (value) {
-        m_Flags |= flag;
+        m_Flags.fetch_or(flag, std::memory_order_relaxed);
     } else {
-        m_Flags &= ~flag;
+        m_Flags.fetch_and(~flag, std::memory_order_relaxed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Core/GridPoint.h"
 #include "engine/Core/Vector3.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -250,7 +251,7 @@ public:
     int32_t GetDirectionToTile(int32_t x, int32_t y) const;
     int32_t GetDirectionTo(const SVector3& position) const;
     bool IsHiddenFromLocalPlayer() const;
-    bool IsOnScreen() const { return (m_Flags & FLAG_ON_SCREEN) != 0; }
+    bool IsOnScreen() const { return HasFlag(FLAG_ON_SCREEN); }
     bool UpdateOnScreenFlag();
     bool UpdateInViewFlag(bool onlyIfRegistered);
     // False for -1; true for the owner.
@@ -279,8 +280,8 @@ public:
     // Only while the object is not filed: the mapper files by kind.
     void SetKind(int32_t kind) { m_Kind = kind; }
 
-    uint32_t GetFlags() const { return m_Flags; }
-    bool HasFlag(uint32_t flag) const { return (m_Flags & flag) != 0; }
+    uint32_t GetFlags() const { return m_Flags.load(std::memory_order_relaxed); }
+    bool HasFlag(uint32_t flag) const { return (m_Flags.load(std::memory_order_relaxed) & flag) != 0; }
     // Writes bits without the side effects of the named setters (the
     // mapper's mouse-hit walk sets and clears the hovered bit this way).
     void WriteFlag(uint32_t flag, bool value);
@@ -352,7 +353,9 @@ private:
     int32_t m_ObjectID = -1;
     int32_t m_Owner = -1;
     int32_t m_Kind = 1;
-    uint32_t m_Flags = FLAG_REGISTERED;
+    // Read by the computer players' searches on their threads while the game
+    // thread registers and destroys objects: each flag word is one atomic.
+    std::atomic<uint32_t> m_Flags{FLAG_REGISTERED};
     int32_t m_Counter = 0;
     SVector3 m_Position;
     SVector3 m_Rotation;         // radians about the graphic's x, y, z

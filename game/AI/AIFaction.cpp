@@ -45,7 +45,8 @@ void CAIFaction::RunUnitBehaviors()
     if (world == nullptr) {
         return;
     }
-    CRecursiveLockGuard hold(&world->UnitLock);
+    // Under the player's unit lock only: the world's is taken after the
+    // player's everywhere else, never before it.
     ForEachUnit([](CUnit* unit) {
         CAIUnitBehavior* behavior = unit != nullptr ? unit->GetAIUnitBehavior() : nullptr;
         if (behavior != nullptr) {

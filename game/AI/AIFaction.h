@@ -64,7 +64,7 @@ public:
     // player's own listener. 0 without an event centre or a listener.
     virtual int32_t SetAIRelations(const CEventData_SetAIRelations::RelationMap& relations);
     // Runs the behaviour of each of the player's units that has one, under
-    // the world's unit lock.
+    // the player's unit lock.
     virtual void RunUnitBehaviors();
     // The text the debug display shows about the city's defence and the
     // player's purse. Empty for a null city.

@@ -37,7 +37,7 @@ private:
     bool m_WorldRequested = false;
 };
 
-CWindowGameStartScreens g_Screens;
+CWindowGameStartScreens g_WindowStartScreens;
 
 // The world, its archives, the current settings and the game context's
 // campaign state: the same ending as the developer programs' games.
@@ -56,7 +56,7 @@ void InstallWindowGameStart()
     CreateGameEventCenter();
     InstallGameDefinitionSeams();
     InstallGameStartWorldServices();
-    SetGameStartScreens(&g_Screens);
+    SetGameStartScreens(&g_WindowStartScreens);
 }
 
 void RemoveWindowGameStart()
@@ -64,7 +64,7 @@ void RemoveWindowGameStart()
     if (IsGameInProgress() || GetWorld() != nullptr) {
         EndGame();
     }
-    g_Screens.TakeWorldRequest();
+    g_WindowStartScreens.TakeWorldRequest();
     SetGameStartScreens(nullptr);
     RemoveGameStartWorldServices();
     UninstallGameDefinitionSeams();
@@ -88,7 +88,7 @@ int RequestCampaignStart(const std::string& scenario)
 
 int RunRequestedWorldCreation()
 {
-    if (!g_Screens.TakeWorldRequest()) {
+    if (!g_WindowStartScreens.TakeWorldRequest()) {
         return 0;
     }
     if (StartNewGame() == 0) {
