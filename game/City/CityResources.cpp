@@ -316,17 +316,17 @@ void CCity::ApplyResourceModifier(const COrvaneGameModifier& modifier, float fac
 
 void CCity::CalculateResourcesPerTurn(int32_t forced)
 {
-    // The whole gathering holds the state lock: readers on other threads
-    // come through the same entry and must not see half-filled records.
-    CRecursiveLockGuard hold(m_StateLock);
-    m_ResourcesDirty = 0;
-
-    // Taken before the improvement lock: the queue's own lock is never held
-    // inside it.
+    // Taken before the state and improvement locks: the queue's own lock is
+    // never held inside them (a change of the queue notifies the city under
+    // the queue's lock, which then takes the state lock).
     std::vector<CImprovement*> queued;
     if (m_BuildingManager != nullptr) {
         m_BuildingManager->CollectQueuedImprovements(queued);
     }
+    // The whole gathering holds the state lock: readers on other threads
+    // come through the same entry and must not see half-filled records.
+    CRecursiveLockGuard hold(m_StateLock);
+    m_ResourcesDirty = 0;
     std::vector<SmartPtr<CImprovement>> snapshot;
     {
         CRecursiveLockGuard improvements(m_ImprovementLock);
