@@ -252,10 +252,12 @@ CImprovement* CCityBuildingManager::EraseQueuedImprovementAt(int32_t position)
         if (position < 0 || size_t(position) >= m_QueuedImprovements.size()) {
             return nullptr;
         }
-        RemoveImprovementEntry(position);
         erased = m_QueuedImprovements[size_t(position)];
         m_QueuedImprovements.erase(m_QueuedImprovements.begin() + position);
     }
+    // Outside the lock: an emptied order tells the city, whose resource pass
+    // takes this lock inside its own.
+    RemoveImprovementEntry(position);
     if (m_City != nullptr) {
         m_City->SetProductionQueueDirty(1);
     }
@@ -283,6 +285,7 @@ void CCityBuildingManager::RemoveQueuedImprovement(CImprovement* improvement)
 
 void CCityBuildingManager::RemoveDestroyedImprovements()
 {
+    std::vector<int32_t> removed;
     {
         CRecursiveLockGuard hold(&m_Lock);
         // Back to front, so each removal's renumbering leaves the entries
@@ -290,11 +293,16 @@ void CCityBuildingManager::RemoveDestroyedImprovements()
         for (size_t i = m_QueuedImprovements.size(); i-- > 0;) {
             CImprovement* improvement = m_QueuedImprovements[i];
             if (improvement != nullptr && improvement->IsDestroyed()) {
-                RemoveImprovementEntry(int32_t(i));
+                removed.push_back(int32_t(i));
                 m_QueuedImprovements.erase(m_QueuedImprovements.begin() + std::ptrdiff_t(i));
                 improvement->Release();
             }
         }
+    }
+    // Outside the lock, in the same back-to-front order: an emptied order
+    // tells the city.
+    for (const int32_t position : removed) {
+        RemoveImprovementEntry(position);
     }
     if (m_City != nullptr) {
         m_City->SetProductionQueueDirty(1);
