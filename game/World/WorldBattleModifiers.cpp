@@ -3,6 +3,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Objects/MobileObject.h"
@@ -10,9 +12,13 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
+#include "platform/os/CrtRandom.h"
 
 namespace
 {
+// How far from the drawn tile a unit moved to a random tile may land.
+constexpr int32_t RANDOM_TILE_RADIUS = 20;
+
 int32_t SignOf(int32_t value)
 {
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
@@ -47,14 +53,28 @@ void ApplyTacticalModifierEffect(COrvaneGameModifierInstance* instance, const CO
         target->SetHitPoints(hitPoints < 0 ? 0 : hitPoints);
     } else if (platform::EqualsNoCase(attribute, "DoesNotProvokeCounterattacks")) {
         target->SetProvokesNoCounterattack(true);
-    } else if (platform::EqualsNoCase(attribute, "EscapeFromBattle") &&
-               dynamic_cast<CTacticalUnit*>(target) != nullptr) {
-        static_cast<CTacticalUnit*>(target)->Escape();
     } else if (WorldModifierAttributeIn(attribute,
                                         {"ChanceToMoveTargetToRandomTile", "EscapeFromBattle", "DisruptSpellCharge"})) {
-        // These move units within a running battle, which its controller
-        // does; the world has none yet.
-        EchoDebugMessage("WARNING: Battle modifier %s is not carried out yet", attribute.c_str());
+        // These act within the running battle, through its controller.
+        auto* unit = dynamic_cast<CTacticalUnit*>(target);
+        CTacticalBattle* battle = GetTacticalBattle();
+        if (unit == nullptr || battle == nullptr) {
+            EchoDebugMessage("WARNING: Battle modifier %s acts only on a unit in a running battle",
+                             attribute.c_str());
+        } else if (platform::EqualsNoCase(attribute, "EscapeFromBattle")) {
+            unit->Escape();
+        } else if (platform::EqualsNoCase(attribute, "DisruptSpellCharge")) {
+            battle->CancelChargingSpell(unit);
+        } else if (chance <= modifier.Value && battle->GetWidth() > 0 && battle->GetHeight() > 0) {
+            const int32_t drawnX = platform::CrtRand() % battle->GetWidth();
+            const int32_t drawnY = platform::CrtRand() % battle->GetHeight();
+            int32_t x = -1;
+            int32_t y = -1;
+            battle->FindRandomFreeTileNear(x, y, drawnX, drawnY, RANDOM_TILE_RADIUS);
+            if (x >= 0 && y >= 0) {
+                unit->SetTilePosition(x, y, 0.0f, 0.0f, true);
+            }
+        }
     }
 }
 }
