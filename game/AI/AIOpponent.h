@@ -393,6 +393,26 @@ public:
     // Once each; a reference held. Null is skipped.
     void AddRecordUnitType(CUnitType* type);
 
+    // ---- Sovereign, champions, founders, traders and scouts (AIOpponentCivilians.cpp) ----
+    // Each answers 1 when it gave the unit an order, 0 when it left it idle.
+    void OrderSovereign() override;
+    int32_t OrderChampion(CUnit* unit);
+    int32_t OrderFounder(CUnit* unit);
+    int32_t MoveToCitySite(CUnit* unit, int32_t cityRange, int32_t searchRadius);
+    int32_t BuildOutpostOrMove(CUnit* unit, int32_t radius);
+    int32_t OrderTrader(CUnit* unit);
+    int32_t OrderScout(CUnit* unit);
+    int32_t VisitGoodieHut(CUnit* unit, int32_t maxDistance);
+    int32_t VisitQuestLocation(CUnit* unit, int32_t maxDistance);
+    // Recruits the non-player champions within the radius; the count recruited.
+    int32_t RecruitNearby(int32_t x, int32_t y, int32_t radius);
+    // Called when this player takes the city in battle: keeps or razes it.
+    void ConsiderRazingCity(CCity* city);
+
+    // ---- Strategic spell casting (AIOpponentSpells.cpp) ----
+    // The caster (the sovereign) casts what its budget allows this turn.
+    void CastSpells(CUnit* caster);
+
 private:
     // Ends the end-of-turn wait; called under m_EndTurnLock.
     void FinishEndTurnWait(bool unitsStopped);
