@@ -393,6 +393,23 @@ public:
     // Once each; a reference held. Null is skipped.
     void AddRecordUnitType(CUnitType* type);
 
+    // ---- Unit orders, threats and armies (AIOpponentOrders.cpp) ----
+    // The orders the other unit kinds share. AttackNearby answers 1 when it
+    // gave an order; mode 0 allows unit and city targets, any other cities only.
+    int32_t AttackNearby(CUnit* unit, int32_t extra, float ratio = 1.2f, int32_t radius = 25, int32_t mode = 0,
+                         float ratio2 = 0.0f);
+    // The weaker city at war within reach, best by 1 / (distance^1.5 x defence); null for none.
+    CCity* FindAttackableCity(CUnit* unit, float maxRatio, int32_t maxDistance, int32_t power = -1);
+    int32_t GoToRallyPoint(CUnit* unit);
+    // x = -1: the unit's current destination.
+    int32_t IsDestinationAcceptable(CUnit* unit, int32_t x = -1, int32_t y = -1);
+    int32_t IsStrongEnough(CUnit* unit, float factor);
+    int32_t IsSovereignThreatened();
+    int32_t IsCityUnderThreat(CCity* city, int32_t radius, int32_t& outThreat);
+    // A reference added; null when no own city needs defence.
+    CCity* FindCityNeedingDefence(CUnit* unit);
+    int32_t CanSpareDefender(CCity* city, CUnit* unit, int32_t wideThreat);
+
     // ---- Sovereign, champions, founders, traders and scouts (AIOpponentCivilians.cpp) ----
     // Each answers 1 when it gave the unit an order, 0 when it left it idle.
     void OrderSovereign() override;
