@@ -13,26 +13,20 @@
 // No sample unit type has a footprint larger than one tile, so the bench
 // gives the cave troll a radius of 1 in its own process.
 
-#include "BenchGame.h"
-#include "BenchTacticalMap.h"
+#include "BenchTacticalBattle.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/GridPoint.h"
 #include "game/Battle/TacticalBattle.h"
-#include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalTileValidator.h"
 #include "game/Battle/TacticalUnit.h"
-#include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Unit.h"
-#include "game/Objects/WorldSectorMapper.h"
-#include "game/Player/Player.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 
@@ -52,39 +46,11 @@ const char* const LARGE_TYPE = "Monster_CaveTroll";
 const char* const SPELL_NAME = "Spell_Cinderburst";
 const char* const MAP_NAME = "Bench_Highlight_Field";
 
-class CHighlightBenchWorld
+class CHighlightBenchWorld : public benchgame::CBenchBattleWorld
 {
 public:
-    CHighlightBenchWorld()
-    {
-        SHeadlessGameSetup setup;
-        setup.mapName = "Highmoor_Vale";
-        setup.computerPlayers = 2;
-        setup.seed = 5;
-        m_World = benchgame::StartBenchGame(setup);
-        if (m_World != nullptr) {
-            m_Ready = Build();
-        }
-    }
-    ~CHighlightBenchWorld()
-    {
-        if (m_World == nullptr) {
-            return;
-        }
-        if (CTacticalBattle* battle = GetTacticalBattle()) {
-            battle->Reset();
-        }
-        DestroyTacticalSectorMapper();
-        m_Spell.Reset();
-        m_Armies.clear();
-        EndHeadlessGame();
-        UnloadHeadlessDefinitions();
-    }
-    CHighlightBenchWorld(const CHighlightBenchWorld&) = delete;
-    CHighlightBenchWorld& operator=(const CHighlightBenchWorld&) = delete;
+    CHighlightBenchWorld() : CBenchBattleWorld("highlightbench") { m_Ready = m_World != nullptr && Build(); }
 
-    bool Ready() const { return m_Ready; }
-    const char* Failure() const { return m_Failure; }
     CSpellDef* Spell() const { return m_Spell.Get(); }
 
     // The battle's live units whose footprint has the radius.
@@ -111,34 +77,16 @@ private:
         if (!m_Spell || FAILED(CreateTacticalSectorMapper(100, 16, MAP_SIZE, MAP_SIZE))) {
             return Fail("no spell or no tactical mapper");
         }
-        const int32_t attacking = m_World->AddPlayer(new CPlayer());
-        const int32_t defending = m_World->AddPlayer(new CPlayer());
-        int32_t x = 0;
-        int32_t y = 0;
-        if (!FindOpenTile(x, y, -1, -1)) {
-            return Fail("no open world tile");
+        // Every other unit of the large type.
+        if (!MakeArmies(SIDE_SIZE, [](int32_t i) { return i % 2 == 0 ? SMALL_TYPE : LARGE_TYPE; })) {
+            return false;
         }
-        m_Armies.push_back(MakeArmy(attacking, x, y));
-        if (!FindOpenTile(x, y, x, y)) {
-            return Fail("no second open world tile");
-        }
-        m_Armies.push_back(MakeArmy(defending, x, y));
-        for (int32_t player : {attacking, defending}) {
+        for (int32_t player : {m_Attacking, m_Defending}) {
             m_World->GetPlayer(player)->AdjustResource("Mana", 1000.0f, 0, 0.0f, 0);
         }
-        if (m_Armies[0].size() != size_t(SIDE_SIZE) || m_Armies[1].size() != size_t(SIDE_SIZE) || !MakeMap()) {
-            return Fail("the armies or the battle map could not be made");
+        if (!StartBattle(MAP_NAME, Map())) {
+            return false;
         }
-        // A headless game has no battle map until one is made.
-        m_World->CreateTacticalMapData();
-        STacticalBattleEntry entry;
-        entry.attacker = m_Armies[0].front().Get();
-        entry.defender = m_Armies[1].front().Get();
-        entry.mapName = MAP_NAME;
-        if (StartTacticalBattle(entry) == 0) {
-            return Fail("the battle did not start");
-        }
-        GetTacticalBattle()->StartBattle();
         BlockSomeTiles();
         if (GetTacticalBattle()->GetUnits().size() != size_t(2 * SIDE_SIZE) ||
             UnitsOfRadius(1).size() != size_t(SIDE_SIZE)) {
@@ -147,59 +95,10 @@ private:
         return true;
     }
 
-    bool Fail(const char* why)
-    {
-        m_Failure = why;
-        return false;
-    }
-
-    bool FindOpenTile(int32_t& x, int32_t& y, int32_t takenX, int32_t takenY) const
-    {
-        COrvaneSectorMapper* mapper = GetWorldSectorMapper();
-        for (y = 1; y + 1 < m_World->GetMapHeight(); ++y) {
-            for (x = 1; x + 1 < m_World->GetMapWidth(); ++x) {
-                if ((x != takenX || y != takenY) && mapper != nullptr &&
-                    m_World->MapData->GetTileTerrainCategory(x, y) == TERRAIN_CATEGORY_LAND &&
-                    m_World->MapData->IsTileBlocked(uint32_t(x), uint32_t(y), 0) == 0 &&
-                    mapper->GetTileOwner(x, y) == -1) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    // Twenty units of the owner on the tile, the first leading the others;
-    // every other one of the large type.
-    std::vector<SmartPtr<CUnit>> MakeArmy(int32_t owner, int32_t x, int32_t y)
-    {
-        std::vector<SmartPtr<CUnit>> army;
-        for (int32_t i = 0; i < SIDE_SIZE; ++i) {
-            const char* name = i % 2 == 0 ? SMALL_TYPE : LARGE_TYPE;
-            SmartPtr<CUnitType> type;
-            type.Attach(FindUnitTypeByName(name));
-            if (!type) {
-                return {};
-            }
-            SmartPtr<CMobileGameObject> made;
-            made.Attach(m_World->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_UNIT, owner, name, x, y, type.Get(), 1, 1,
-                                                   -1, -1, -1));
-            SmartPtr<CUnit> unit(dynamic_cast<CUnit*>(made.Get()));
-            if (!unit) {
-                return {};
-            }
-            if (!army.empty() && army.front()->AddArmyMember(unit.Get(), 1) == 0) {
-                return {};
-            }
-            army.push_back(unit);
-        }
-        return army;
-    }
-
     // The battle map file: grassland everywhere, the attackers' start tiles
     // in a block west of the centre and the defenders' in one east of it,
     // three tiles between the two fronts (within the spell's range of four).
-    bool MakeMap()
+    static benchgame::STacticalMapFile Map()
     {
         benchgame::STacticalMapFile map;
         map.width = MAP_SIZE;
@@ -210,7 +109,7 @@ private:
                 map.defenderStarts.push_back({31 + x, y});
             }
         }
-        return m_Maps.Write(MAP_NAME, map);
+        return map;
     }
 
     // About one tile in twenty blocked (rocks and trees), none under a unit.
@@ -227,12 +126,7 @@ private:
         }
     }
 
-    benchgame::CTacticalMapFolder m_Maps{"highlightbench"};
-    CWorld* m_World = nullptr;
-    bool m_Ready = false;
-    const char* m_Failure = "the game did not start";
     SmartPtr<CSpellDef> m_Spell;
-    std::vector<std::vector<SmartPtr<CUnit>>> m_Armies;
 };
 
 std::unique_ptr<CHighlightBenchWorld> g_Bench;
