@@ -311,7 +311,7 @@ void CAStarPathFinder::ClearCosts(int32_t x, int32_t y)
 
 HRESULT CAStarPathFinder::BuildDistanceField(void* context, int32_t originX, int32_t originY,
                                              AStarStepCostFn stepCost, int32_t x0, int32_t y0, int32_t x1,
-                                             int32_t y1, uint32_t flags)
+                                             int32_t y1, uint32_t flags, uint32_t costLimit)
 {
     if (stepCost == nullptr) {
         DebugMessage("ERROR: CAStarPathFinder::BuildDistanceField: no step-cost function for origin %d,%d", originX,
@@ -327,7 +327,17 @@ HRESULT CAStarPathFinder::BuildDistanceField(void* context, int32_t originX, int
     m_SearchMaxY = y1 + 1 >= m_Height ? y1 : y1 + 1;
     SAStarNode best;
     // Flooding has no goal to reach, so its end is no verdict.
-    RunSearch(context, originX, originY, stepCost, originX, originY, flags | FLAG_FLOOD, best, 0,
+    if (costLimit != NO_COST_LIMIT) {
+        // Taken cheapest first, a node's cost is final once it leaves the
+        // open list, so every cost up to the limit is settled when the first
+        // dearer node comes up; the guide towards the origin would break that
+        // order. A whole flood ends with the same costs either way.
+        flags |= FLAG_STOP_ABOVE_COST_LIMIT | FLAG_NO_ESTIMATE;
+    } else {
+        flags &= ~FLAG_STOP_ABOVE_COST_LIMIT;
+        costLimit = 0;
+    }
+    RunSearch(context, originX, originY, stepCost, originX, originY, flags | FLAG_FLOOD, best, costLimit,
               DISTANCE_FIELD_BUDGET);
     if (IsTileOnMap(originX, originY)) {
         ClearCosts(originX, originY);

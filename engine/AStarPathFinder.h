@@ -117,9 +117,14 @@ public:
     // 8-connected to it; the distance-field grid keeps its values.
     void ClearCosts(int32_t x, int32_t y);
     // Floods costs from the origin over the rectangle (x0, y0)-(x1, y1) grown
-    // by one tile; E_FAIL when a corner is off the map, else S_OK.
+    // by one tile; E_FAIL when a corner is off the map, else S_OK. With a
+    // cost limit the flood runs cheapest first and stops once every cost up
+    // to the limit is final: costs above it are left unsettled (above the
+    // limit, or unreached).
     HRESULT BuildDistanceField(void* context, int32_t originX, int32_t originY, AStarStepCostFn stepCost, int32_t x0,
-                               int32_t y0, int32_t x1, int32_t y1, uint32_t flags);
+                               int32_t y0, int32_t x1, int32_t y1, uint32_t flags,
+                               uint32_t costLimit = NO_COST_LIMIT);
+    static constexpr uint32_t NO_COST_LIMIT = UINT32_MAX;
     // Switching on starts the distance-field grid from the (clean) cost grid.
     void SetUseDistanceField(bool on);
     bool IsUsingDistanceField() const { return m_UseDistanceField; }

@@ -3,7 +3,37 @@
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalUnit.h"
 
+#include "engine/BasicGameObjectFunctor.h"
+#include "engine/SectorMapper.h"
+
 #include <algorithm>
+
+namespace
+{
+// Marks the tile of every object the walk visits, destroyed and unregistered
+// ones too: a mark only sends a tile to the full query.
+class CMarkObjectTilesFunctor : public IBasicGameObjectBaseFunctor
+{
+public:
+    CMarkObjectTilesFunctor(std::vector<uint8_t>& marks, int32_t width, int32_t height)
+        : m_Marks(marks), m_Width(width), m_Height(height)
+    {
+    }
+    void Visit(CBasicGameObject* object) override
+    {
+        const int32_t x = object->GetTileX();
+        const int32_t y = object->GetTileY();
+        if (x >= 0 && y >= 0 && x < m_Width && y < m_Height) {
+            m_Marks[size_t(y) * size_t(m_Width) + size_t(x)] = 1;
+        }
+    }
+
+private:
+    std::vector<uint8_t>& m_Marks;
+    int32_t m_Width;
+    int32_t m_Height;
+};
+} // namespace
 
 CTacticalCoverGrid::CTacticalCoverGrid(const CTacticalBattle& battle, const CTacticalUnit& self, int32_t width,
                                        int32_t height)
@@ -44,6 +74,15 @@ CTacticalCoverGrid::CTacticalCoverGrid(const CTacticalBattle& battle, const CTac
             }
         }
     }
+    // What the unit's map files where: without the map every tile counts as
+    // filed, so every query still runs.
+    if (CSectorMapper* mapper = self.GetSectorMapper(); mapper != nullptr && tiles != 0) {
+        m_Filed.assign(tiles, 0);
+        CMarkObjectTilesFunctor mark(m_Filed, m_Width, m_Height);
+        mapper->ForEachObjectInRect(0, 0, m_Width - 1, m_Height - 1, &mark);
+    } else {
+        m_Filed.assign(tiles, 1);
+    }
     // Every step a flood weighs asks this: once per tile here rather than
     // eight look-ups a step.
     m_EnemyAdjacent.assign(tiles, 0);
@@ -62,6 +101,11 @@ CTacticalUnit* CTacticalCoverGrid::FindUnitStandingOn(int32_t x, int32_t y) cons
 CTacticalUnit* CTacticalCoverGrid::FindOtherUnitCovering(int32_t x, int32_t y) const
 {
     return IsOnGrid(x, y) ? m_Covering[size_t(y) * size_t(m_Width) + size_t(x)] : nullptr;
+}
+
+bool CTacticalCoverGrid::HasObjectFiledAt(int32_t x, int32_t y) const
+{
+    return !IsOnGrid(x, y) || m_Filed[size_t(y) * size_t(m_Width) + size_t(x)] != 0;
 }
 
 int32_t CTacticalCoverGrid::IsEnemyAdjacentToTile(int32_t x, int32_t y) const

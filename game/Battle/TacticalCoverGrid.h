@@ -30,6 +30,10 @@ public:
     // A unit of another owner covers one of the 8 tiles around (x, y) that
     // lie on the map.
     int32_t IsEnemyAdjacentToTile(int32_t x, int32_t y) const;
+    // Some object of the unit's map (a unit, a prop, anything filed on it)
+    // stands on the tile; true off the grid, where the grid cannot say. A
+    // path search skips the map's object query on a tile this denies.
+    bool HasObjectFiledAt(int32_t x, int32_t y) const;
     // The unit's base step cost when the grid was made.
     int32_t GetBaseStepCost() const { return m_BaseStepCost; }
 
@@ -45,4 +49,5 @@ private:
     std::vector<CTacticalUnit*> m_Covering;   // row by row; borrowed
     std::vector<uint8_t> m_EnemyCovers;       // row by row
     std::vector<uint8_t> m_EnemyAdjacent;     // row by row: IsEnemyAdjacentToTile on the grid
+    std::vector<uint8_t> m_Filed;             // row by row: HasObjectFiledAt on the grid
 };

@@ -48,7 +48,7 @@ HRESULT CTacticalTileValidator::BeginValidation(int32_t minX, int32_t minY, int3
     unit->UseCoverGrid(m_Cover.get());
     const HRESULT result = m_PathFinder->BuildDistanceField(
         unit, unit->CBasicGameObject::GetTileX(), unit->CBasicGameObject::GetTileY(),
-        &CTacticalUnit::GetValidatorStepCost, minX, minY, maxX, maxY, REACH_SEARCH_FLAGS);
+        &CTacticalUnit::GetValidatorStepCost, minX, minY, maxX, maxY, REACH_SEARCH_FLAGS, GetReachCostLimit());
     unit->UseCoverGrid(nullptr);
     return result;
 }
@@ -116,6 +116,22 @@ int32_t CTacticalTileValidator::IsTileValid(int32_t x, int32_t y, std::deque<CGr
         return 0;
     }
     return IsWithinReach(budget, unit->GetActionCost(CTacticalUnit::ACTION_MOVE), cost, path.size());
+}
+
+uint32_t CTacticalTileValidator::GetReachCostLimit() const
+{
+    // The dearest way IsTileValid may accept, on either budget: a tile whose
+    // cheapest way costs more is refused whatever the flood wrote for it.
+    CTacticalUnit* unit = m_Unit.Get();
+    const float budget = float(std::max({unit->GetMovesPerTurn(), unit->GetMovesLeft(), 0}));
+    // A little over: IsWithinReach compares in float, and every cost it
+    // might accept must be settled.
+    const double limit =
+        double(std::ceil(budget)) * double(unit->GetActionCost(CTacticalUnit::ACTION_MOVE)) * 1.0001 + 1.0;
+    if (!(limit >= 0.0) || limit >= double(CAStarPathFinder::NO_COST_LIMIT)) {
+        return CAStarPathFinder::NO_COST_LIMIT;
+    }
+    return uint32_t(std::floor(limit));
 }
 
 bool CTacticalTileValidator::HasFewEnoughTiles(float budget, size_t pathTiles)

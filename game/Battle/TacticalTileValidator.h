@@ -50,6 +50,9 @@ public:
     // The tile part of that rule alone: a way of pathTiles tiles holds one
     // and at most m + 1.
     static bool HasFewEnoughTiles(float budget, size_t pathTiles);
+    // The cost past which no way is accepted (IsWithinReach on the larger
+    // of the unit's two budgets), for the flood to stop at.
+    uint32_t GetReachCostLimit() const;
 
 private:
     SmartPtr<CTacticalUnit> m_Unit;

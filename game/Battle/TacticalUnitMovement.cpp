@@ -330,6 +330,12 @@ int32_t CTacticalUnit::OnPathTileTest(int32_t kind, int32_t x, int32_t y, int32_
     if (GetSectorMapper() == nullptr || kind == COLLISION_BEFORE_STEP) {
         return 0;
     }
+    // A highlight's flood weighs every tile of the map: on a tile where its
+    // grid knows nothing is filed, the object query would meet nothing.
+    if (kind == COLLISION_PATH_SEARCH && m_CoverGrid != nullptr && !m_CoverGrid->HasObjectFiledAt(x, y)) {
+        SetInteractionStopped(false);
+        return 0;
+    }
     return CMobileGameObject::ResolveCollision(kind, x, y, count);
 }
 

@@ -142,10 +142,13 @@ TEST_F(TacticalTileValidatorTest, PassMatchesTheRuleWorkedOutForEveryTile)
     for (const int32_t moves : {0, 1, 2, 4, 6}) {
         unit.SetMovesLeft(moves);
         unit.SetMovesPerTurn(6 - moves);
-        unit.UseCoverGrid(&cover);
+        // The reference floods the whole map with no limit and no grid: every
+        // step asks the battle and the map itself.
+        unit.UseCoverGrid(nullptr);
         ASSERT_EQ(reference.BuildDistanceField(&unit, fromX, fromY, &CTacticalUnit::GetValidatorStepCost, 0, 0,
                                                MAP_SIZE - 1, MAP_SIZE - 1, CTacticalTileValidator::REACH_SEARCH_FLAGS),
                   S_OK);
+        unit.UseCoverGrid(&cover);
         for (const int32_t acceptAny : {0, 1}) {
             std::vector<std::vector<int32_t>> wanted(MAP_SIZE, std::vector<int32_t>(MAP_SIZE, 0));
             for (int32_t y = 0; y < MAP_SIZE; ++y) {
