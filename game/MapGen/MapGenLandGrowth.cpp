@@ -23,6 +23,10 @@ constexpr int32_t LAND_GROWTH_MAX_RADIUS = 2;
 // would let land grow along a line of single tiles.
 constexpr int32_t LAND_GROWTH_STEPS[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
+// The width in tiles, inside the sea kept along the edge, over which growth
+// slows towards the edge.
+constexpr int32_t LAND_GROWTH_FADE = 6;
+
 // Enclosed water of fewer tiles is filled: the growth leaves such pockets
 // between its discs, and a map dotted with one-tile ponds reads as noise.
 constexpr size_t LAND_GROWTH_POND_TILES = 4;
@@ -110,11 +114,21 @@ int32_t CMapGenerator::GrowLandToWaterShare(CTerrainType* landType)
     while (water > target && !shore.empty()) {
         const size_t pick = size_t(platform::CrtRand()) % shore.size();
         const CGridPoint centre = shore[pick];
-        shore[pick] = shore.back();
-        shore.pop_back();
         if (!isGrowable(centre.m_X, centre.m_Y)) {
+            shore[pick] = shore.back();
+            shore.pop_back();
             continue;
         }
+        // Near the sea kept along the edge a shore tile is taken less often
+        // (1 in LAND_GROWTH_FADE at the edge): the coast frays there instead
+        // of running along it in a straight line. A refused tile stays listed.
+        const int32_t fromEdge =
+            std::min({centre.m_X, centre.m_Y, width - 1 - centre.m_X, height - 1 - centre.m_Y}) - edge;
+        if (fromEdge < LAND_GROWTH_FADE && platform::CrtRand() % LAND_GROWTH_FADE > fromEdge) {
+            continue;
+        }
+        shore[pick] = shore.back();
+        shore.pop_back();
         const int32_t radius = platform::CrtRand() % LAND_GROWTH_MAX_RADIUS + 1;
         for (int32_t dy = -radius; dy <= radius && water > target; ++dy) {
             for (int32_t dx = -radius; dx <= radius && water > target; ++dx) {
