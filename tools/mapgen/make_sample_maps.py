@@ -709,11 +709,45 @@ def read_map_grid(lines):
     return width, height, categories, starts
 
 
+def add_start_pastures(lines):
+    """The lines with the land tiles (category 0) within a tile of every
+    start location turned to pasture: a city needs grain within a tile of
+    its hub, and of the generated terrain only pasture gives it. The tile
+    records are decoded, changed and written back as runs."""
+    width, _, _, starts = read_map_grid(lines)
+    names = {}
+    for line in lines:
+        text = line.strip()
+        if text.startswith("<TerrainTypeInfo>"):
+            index, name = text[len("<TerrainTypeInfo>"):text.index("</")].split(",", 1)
+            names[name] = int(index)
+    if "Terrain_Pasture" not in names:
+        names["Terrain_Pasture"] = max(names.values()) + 1
+        last = max(i for i, line in enumerate(lines) if line.strip().startswith("<TerrainTypeInfo>"))
+        lines.insert(last + 1, "\t<TerrainTypeInfo>%d,Terrain_Pasture</TerrainTypeInfo>" % names["Terrain_Pasture"])
+    pasture = str(names["Terrain_Pasture"])
+    rows = [i for i, line in enumerate(lines) if line.strip().startswith("<TileData>")]
+    records = []
+    for i in rows:
+        fields = lines[i].strip()[len("<TileData>"):lines[i].strip().index("</")].split(",")
+        records += [fields[1:]] * int(fields[0])
+    for sx, sy in starts:
+        for y in range(sy - 1, sy + 2):
+            for x in range(sx - 1, sx + 2):
+                index = y * width + x
+                if 0 <= x < width and 0 <= index < len(records) and records[index][0] == "0":
+                    category, environment, height, road, _, _ = records[index]
+                    records[index] = [category, environment, height, road, pasture, "-1"]
+    tile_lines = ["\t<TileData>%d,%s</TileData>" % (count, ",".join(record)) for count, record in runs(records)]
+    return lines[:rows[0]] + tile_lines + lines[rows[-1] + 1:]
+
+
 def marchlands():
     """Adds the map-start records to the generated Marchlands map: a minor
     faction, wildlands, two quest locations and a wandering champion of
-    each allegiance. Records an earlier run added are replaced, so the
-    script may run again on the same file."""
+    each allegiance; and pasture around its start locations. Records an
+    earlier run added are replaced, so the script may run again on the
+    same file."""
     path = os.path.join(OUT, "Marchlands.xml")
     if not os.path.exists(path):
         print("%s is missing: write it with mapgen first (README.md)" % path)
@@ -740,6 +774,7 @@ def marchlands():
         kept.append(line)
     lines = [line for line in kept if line is not None]
 
+    lines = add_start_pastures(lines)
     width, height, categories, starts = read_map_grid(lines)
 
     def land_around(x, y):
