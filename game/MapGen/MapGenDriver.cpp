@@ -182,6 +182,9 @@ void CMapGenerator::GenerateFreshMap(const std::vector<CTerrainType*>& landTypes
         if (LoadMapSeedFile() == 0) {
             GenerateStampLand(landTypes);
         }
+        // The stamps alone leave a small map mostly water: the land grows
+        // to the style's share before the coasts are laid along it.
+        GrowLandToWaterShare(landTypes[size_t(ChooseBaseLandType(landTypes))]);
         map->PrepareRandomStartingPoints(1);
     });
     RunPhase(MAPGEN_PHASE_WATER_BLOCKING, [&] { BlockWaterTiles(); });

@@ -290,6 +290,29 @@ public:
     // already holds (keepExistingMap).
     void Generate(CMapSaver* image, int32_t keepExistingMap);
 
+    // ---- Land grown to the water share (MapGenLandGrowth.cpp) ----
+
+    // Tiles of open sea kept along every map edge by the growth.
+    static constexpr int32_t LAND_GROWTH_EDGE = 3;
+    // Water (category 1) and coastal water (7).
+    static bool IsWaterCategory(int32_t category);
+    static int32_t CountWaterTiles(const CMapData& map);
+    // The water tiles the drawn percentage allows on the whole map.
+    int32_t GetWaterTileTarget() const;
+    // The stamps lay land in the inner sectors only, each an island with a
+    // sea rim, so a small map came out mostly water whatever its style
+    // asked. This grows land of the type from the shores (random shore
+    // tiles, discs of radius 1-2, inside LAND_GROWTH_EDGE and past the
+    // stamp border) until the water tiles are down to GetWaterTileTarget.
+    // Never turns land to water. Then fills the small ponds (below), so the
+    // share may end a little under the target. Answers the tiles painted; 0
+    // without a map, a type or a style, and on a tactical map.
+    int32_t GrowLandToWaterShare(CTerrainType* landType);
+    // Paints with the type every body of water (4-connected) of fewer than
+    // 4 tiles that does not reach the map's edge: the pockets the growth
+    // leaves. Reserved tiles stay. Answers the tiles painted.
+    int32_t FillSmallPonds(CTerrainType* landType);
+
 private:
     // Sector grid sizes: the mapper's, or derived from the tiles without one.
     int32_t GetSectorsAcross() const;

@@ -2,7 +2,8 @@
 # mapgen generates the same map twice from one seed (the same digest, a
 # picture written) and another map from another seed; the 64 x 64 map has
 # land, a coast, continents and a start location for every player and one
-# more; an unknown map type is refused with an "ERROR: " line.
+# more; --write saves it as a map file of the install; an unknown map type
+# is refused with an "ERROR: " line.
 #   mapgen_test.sh <mapgen> <install folder>
 set -u
 mapgen="$1"
@@ -39,4 +40,23 @@ if "$mapgen" --install "$install" --user "$work/user" --type NoSuchMaps --style 
     fail "an unknown map type was accepted"
 fi
 grep -q '^ERROR: ' "$work/unknown.txt" || fail "an unknown map type gave no ERROR line"
+# --write saves the map into the install's maps: an install whose "Data"
+# lends every folder of the real one but a fresh "Maps".
+mkdir -p "$work/install/Data/Maps"
+for entry in "$install"/Data/*; do
+    [ "$(basename "$entry")" = Maps ] || ln -s "$(realpath "$entry")" "$work/install/Data/$(basename "$entry")"
+done
+"$mapgen" --install "$work/install" --user "$work/user" --type TinyMaps --style Continents --sectors 4x4 \
+    --players 2 --seed 5 --write Test_Map >"$work/write.txt" 2>&1 || fail "the run with --write failed"
+written="$work/install/Data/Maps/Test_Map.xml"
+[ -s "$written" ] || fail "no map file written"
+[ "$(grep -c '<RandStartLoc>' "$written")" = 3 ] || fail "the start locations were not written"
+grep -q '<DisplayName>Test Map</DisplayName>' "$written" || fail "no display name"
+grep -q '<MapObjectData>' "$written" || fail "random placement put nothing on the map"
+[ "$(grep '^hash ' "$work/write.txt")" = "$(digest first)" ] || fail "--write changed the map"
+if "$mapgen" --install "$work/install" --user "$work/user" --type TinyMaps --style Continents --seed 5 \
+    --write ../Escape >"$work/badname.txt" 2>&1; then
+    fail "a map name with a folder part was accepted"
+fi
+[ ! -e "$work/install/Data/Escape.xml" ] || fail "a file was written outside the maps"
 echo "PASS"

@@ -2,13 +2,17 @@
 // new game without a map file does, and prints what came out.
 //
 //   mapgen --seed N --type TYPE --style STYLE [--sectors WxH] [--players P]
-//          [--basic] [--png FILE] [--install DIR] [--user DIR]
+//          [--basic] [--png FILE] [--write NAME] [--install DIR] [--user DIR]
 //
 // TYPE and STYLE are internal names ("TinyMaps", "TinyMaps_Islands") or
 // display names ("Tiny", "Islands"); --sectors overrides the map type's size
 // in sectors of 16 tiles; --players the number of players (default 2; the
 // generator is asked for one start location more); --basic generates as the
-// "BASIC" command-line switch does; --png draws the map; --install names
+// "BASIC" command-line switch does; --png draws the map; --write saves it
+// as the map file NAME.xml of the install's "Data/Maps" (NAME: letters,
+// digits, '_' and '-'; the display name has blanks for the '_'), holding
+// the terrain, rivers and the start locations as random start locations,
+// so that a game can be started on it by name; --install names
 // the install folder holding "Data" (default the one the program was built
 // with), --user the user folder (default the player's), which gets
 // "debug.err".
@@ -32,12 +36,17 @@
 #include "engine/SectorMapper.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/AllDefinitions.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
 #include "game/Map/MapData.h"
+#include "game/Map/MapSaver.h"
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
 #include "game/MapGen/MapGenReport.h"
+#include "game/MapGen/MapGenerator.h"
 #include "game/MapGen/MapGridHash.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/OrvaneShell.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
@@ -46,7 +55,9 @@
 #include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +78,7 @@ struct SMapGenOptions
     int32_t players = 2;
     bool basic = false;
     std::string pictureFile;
+    std::string writeName;
     std::string installFolder;
     std::string userFolder;
 };
@@ -79,6 +91,18 @@ void ReportError(const std::string& message)
     std::fprintf(stderr, "ERROR: mapgen: %s\n", message.c_str());
     std::printf("ERROR: mapgen: %s\n", message.c_str());
     EchoDebugMessage("ERROR: mapgen: %s", message.c_str());
+}
+
+// A map file name that stays inside the map folder and reads the same on
+// every system.
+bool IsMapFileName(const std::string& name)
+{
+    if (name.empty() || name.size() > 64) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
 }
 
 bool ParseOptions(int argc, char** argv, SMapGenOptions& options)
@@ -112,6 +136,8 @@ bool ParseOptions(int argc, char** argv, SMapGenOptions& options)
             options.players = int32_t(number);
         } else if (argument == "--png") {
             options.pictureFile = argv[++i];
+        } else if (argument == "--write" && IsMapFileName(argv[i + 1])) {
+            options.writeName = argv[++i];
         } else if (argument == "--install") {
             options.installFolder = argv[++i];
         } else if (argument == "--user") {
@@ -126,7 +152,7 @@ bool ParseOptions(int argc, char** argv, SMapGenOptions& options)
 void PrintUsage()
 {
     std::fprintf(stderr, "usage: mapgen --seed N --type TYPE --style STYLE [--sectors WxH] [--players P] [--basic]\n"
-                         "              [--png FILE] [--install DIR] [--user DIR]\n");
+                         "              [--png FILE] [--write NAME] [--install DIR] [--user DIR]\n");
 }
 
 // By internal name, else by display name; a reference for the caller.
@@ -238,7 +264,68 @@ void PrintStartLocations(const CMapData& map)
     }
 }
 
-int Generate(const SMapGenOptions& options)
+// The spread of goodie huts, monster lairs, shards and resource hoards over
+// the empty land that a new game on a generated map runs at its creation. A
+// game on a map file skips it (the file brings its own set-up), so the file
+// takes the objects placed here.
+void PlaceRandomObjects(CWorld& world, CMapSettings& settings)
+{
+    // The world's reference, released with the world.
+    if (world.MapSettings == nullptr) {
+        settings.AddRef();
+        world.MapSettings = &settings;
+    }
+    world.EmptyLandTilesPending = 1;
+    world.CollectEmptyLandTiles();
+    const COrvaneDefs* defs = GetGlobalDefs();
+    int32_t counts[CWorld::PLACEMENT_CATEGORY_COUNT] = {};
+    for (int32_t category = 0; category < CWorld::PLACEMENT_CATEGORY_COUNT; ++category) {
+        const int32_t choice = settings.GetPlacementChoice(category);
+        const float density =
+            defs != nullptr ? defs->GetRandomPlacementObjectsPerLandTile(category, size_t(choice < 0 ? 0 : choice))
+                            : 0.0f;
+        const double count = std::ceil(double(density) * double(world.EmptyLandTiles.size()));
+        counts[category] = count > 0.0 && count < 2147483647.0 ? int32_t(count) : 0;
+    }
+    world.PlaceRandomGoodieHuts(uint32_t(counts[CWorld::PLACEMENT_GOODIE_HUTS]), CWorld::HUT_KIND_GOODIE_HUTS);
+    world.PlaceRandomGoodieHuts(uint32_t(counts[CWorld::PLACEMENT_MONSTER_LAIRS]), CWorld::HUT_KIND_MONSTER_LAIRS);
+    world.PlaceRandomOrvaneShards(uint32_t(counts[CWorld::PLACEMENT_SHARDS]) + 6);
+    world.PlaceRandomResourceHoards(uint32_t(counts[CWorld::PLACEMENT_RESOURCE_HOARDS]));
+}
+
+// The generated map as a map file of the install's maps: the terrain (with
+// forests and rivers), the objects of the world (those random placement
+// made) and the start locations, which any player may take.
+int WriteMapFile(const CMapData& map, CSectorMapper& mapper, const std::string& installFolder,
+                 const std::string& name)
+{
+    SmartPtr<CMapSaver> image(new CMapSaver());
+    if (image->CaptureFromWorld(&mapper, const_cast<CMapData*>(&map), 0) == 0) {
+        ReportError("the map could not be captured for '" + name + "'");
+        return 0;
+    }
+    std::string displayName = name;
+    std::replace(displayName.begin(), displayName.end(), '_', ' ');
+    image->SetDisplayName(displayName);
+    image->SetRandomizeStartLocations(1);
+    for (int32_t i = 0; i < map.GetNumStartLocations(); ++i) {
+        int32_t x = -1;
+        int32_t y = -1;
+        map.GetStartLocation(uint32_t(i), x, y, nullptr, nullptr);
+        if (x >= 0 && y >= 0) {
+            image->AddRandomStartLocation(x, y);
+        }
+    }
+    const std::string folder = (std::filesystem::path(installFolder) / "Data" / "Maps").string();
+    if (image->SaveMapToFolder(1, name.c_str(), folder.c_str()) == 0) {
+        ReportError("the map file '" + name + "' could not be written into " + folder);
+        return 0;
+    }
+    std::printf("map file %s/%s.xml\n", folder.c_str(), name.c_str());
+    return 1;
+}
+
+int Generate(const SMapGenOptions& options, const std::string& installFolder)
 {
     SmartPtr<CMapType> type = FindType(options.type);
     if (!type) {
@@ -264,8 +351,9 @@ int Generate(const SMapGenOptions& options)
     FinishLoadingMapDefinitions();
     CWorld* world = GetWorld();
     int result = 1;
-    if (world == nullptr || FAILED(CreateSectorMapper(WORLD_TILE_SIZE, WORLD_SECTOR_TILES, settings->GetSectorWidth(),
-                                                      settings->GetSectorHeight()))) {
+    // The world's own mapper, as a game makes it: random placement works on it.
+    if (world == nullptr || CreateWorldSectorMapper(WORLD_TILE_SIZE, WORLD_SECTOR_TILES, settings->GetSectorWidth(),
+                                                    settings->GetSectorHeight()) == nullptr) {
         ReportError("no world or sector mapper for " + std::to_string(settings->GetSectorWidth()) + " x " +
                     std::to_string(settings->GetSectorHeight()) + " sectors");
     } else {
@@ -283,6 +371,10 @@ int Generate(const SMapGenOptions& options)
             PrintStartLocations(map);
             std::printf("requested start locations: %d\n", int(services.report.requestedStartLocations));
             std::printf("decals: %d\n", int(map.GetDecals().size()));
+            const int64_t tiles = int64_t(map.GetWidth()) * int64_t(map.GetHeight());
+            std::printf("water share: %.1f%% (style %.0f-%.0f%%)\n",
+                        tiles > 0 ? 100.0 * double(CMapGenerator::CountWaterTiles(map)) / double(tiles) : 0.0,
+                        double(style->GetWaterPercentageMin()), double(style->GetWaterPercentageMax()));
             PrintMapSummary(SummariseMap(map), stdout);
             std::printf("hash %016" PRIx64 "\n", HashMapGrid(map));
             result = 0;
@@ -294,10 +386,20 @@ int Generate(const SMapGenOptions& options)
                     std::printf("picture %s\n", options.pictureFile.c_str());
                 }
             }
+            if (!options.writeName.empty()) {
+                const std::string logFile = GetDebugLogFile();
+                const std::streamoff placementStart = GetFileSize(logFile);
+                PlaceRandomObjects(*world, *settings);
+                PrintLogSince(logFile, placementStart);
+                if (WriteMapFile(map, *CSectorMapper::GetCurrentSectorMapper(), installFolder, options.writeName) ==
+                    0) {
+                    result = 1;
+                }
+            }
         }
     }
     DestroyWorldAndSaveArchive();
-    DestroySectorMapper();
+    DestroyWorldSectorMapper();
     SetWorldStartServices(nullptr);
     return result;
 }
@@ -331,7 +433,7 @@ int main(int argc, char** argv)
         ReportError("the definitions of " + installFolder + " could not be read");
         return 1;
     }
-    const int result = Generate(options);
+    const int result = Generate(options, installFolder);
     UnloadHeadlessDefinitions();
     shell.reset();
     SetDebugLogFile(nullptr);

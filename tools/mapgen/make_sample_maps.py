@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the sample map files of data/Data/Maps.
+"""Writes the sample map files of data/Data/Maps, and adds the map-start
+records to the generated map Marchlands (written by mapgen; README.md).
 
 The maps are drawn from a few shapes so the output stays small and readable:
 every tile record is a run of equal tiles in row order, as the game writes
 them. Run from the repository root:
 
-    python3 tools/mapgen/make_sample_maps.py
+    python3 tools/mapgen/make_sample_maps.py [marchlands]
 
 Terrain indexes refer to the terrain types of data/Data/TerrainTypes.xml,
 one per terrain category, in the order of the TERRAIN table below.
 """
 
 import os
+import sys
 
 # (terrain index, internal name, category, height in map units)
 TERRAIN = [
@@ -657,7 +659,165 @@ def highmoor_campaign():
     t.save(os.path.join(OUT, "Campaigns", "Highmoor_Exile_TriggerData.xml"))
 
 
+# The generated map Marchlands (README.md gives the mapgen command that
+# writes it) gets its map-start records here, on land tiles the script
+# finds in the written terrain: (element, record after the tile, the tile
+# wanted as fractions of the map's width and height).
+MARCHLANDS_RECORDS = [
+    ("MinorFaction", "Minor_HillClans", (0.5, 0.5)),
+    ("WildlandsPlacementTile", "Wildlands_BlightedFen,90", (0.75, 0.75)),
+    ("QuestSpawn", "Quest_GrowingRealm,0,1", (0.25, 0.25)),
+    ("QuestSpawn", "Quest_TheLongWatch,0,2", (0.75, 0.25)),
+    # A wandering champion of each allegiance: Kingdom, then Empire.
+    ("NPCSpawn", "NPC_Hero_Maelis,0,-1,-1,-1,1", (0.25, 0.75)),
+    ("NPCSpawn", "NPC_Villain_Grusk,0,-1,-1,-1,1", (0.5, 0.2)),
+]
+# Section titles of the records, as the game's map writer gives them.
+MARCHLANDS_SECTIONS = {
+    "WildlandsPlacementTile": "WILDLANDS PLACEMENT TILES",
+    "NPCSpawn": "NPCs",
+    "QuestSpawn": "QUESTS",
+    "MinorFaction": "MINOR FACTIONS",
+}
+# Tiles kept between a record and a start location or another record, and
+# the radius of land around a record's tile (the wildlands' 4 x 4 stamp).
+MARCHLANDS_SPACING = 6
+MARCHLANDS_LAND_RADIUS = 2
+WATER_CATEGORIES = (1, 7)
+
+
+def read_map_grid(lines):
+    """The width, height, tile categories (row order) and start locations
+    of a map file's lines."""
+    def value(tag):
+        for line in lines:
+            text = line.strip()
+            if text.startswith("<%s>" % tag):
+                return text[len(tag) + 2:text.index("</")]
+        return None
+    width, height = int(value("MapTileWidth")), int(value("MapTileHeight"))
+    categories = []
+    starts = []
+    for line in lines:
+        text = line.strip()
+        if text.startswith("<TileData>"):
+            fields = text[len("<TileData>"):text.index("</")].split(",")
+            categories += [int(fields[1])] * int(fields[0])
+        elif text.startswith("<RandStartLoc>") or text.startswith("<StartLoc>"):
+            fields = text[text.index(">") + 1:text.index("</")].split(",")
+            starts.append((int(float(fields[0])), int(float(fields[1]))))
+    return width, height, categories, starts
+
+
+def add_start_pastures(lines):
+    """The lines with the land tiles (category 0) within a tile of every
+    start location turned to pasture: a city needs grain within a tile of
+    its hub, and of the generated terrain only pasture gives it. The tile
+    records are decoded, changed and written back as runs."""
+    width, _, _, starts = read_map_grid(lines)
+    names = {}
+    for line in lines:
+        text = line.strip()
+        if text.startswith("<TerrainTypeInfo>"):
+            index, name = text[len("<TerrainTypeInfo>"):text.index("</")].split(",", 1)
+            names[name] = int(index)
+    if "Terrain_Pasture" not in names:
+        names["Terrain_Pasture"] = max(names.values()) + 1
+        last = max(i for i, line in enumerate(lines) if line.strip().startswith("<TerrainTypeInfo>"))
+        lines.insert(last + 1, "\t<TerrainTypeInfo>%d,Terrain_Pasture</TerrainTypeInfo>" % names["Terrain_Pasture"])
+    pasture = str(names["Terrain_Pasture"])
+    rows = [i for i, line in enumerate(lines) if line.strip().startswith("<TileData>")]
+    records = []
+    for i in rows:
+        fields = lines[i].strip()[len("<TileData>"):lines[i].strip().index("</")].split(",")
+        records += [fields[1:]] * int(fields[0])
+    for sx, sy in starts:
+        for y in range(sy - 1, sy + 2):
+            for x in range(sx - 1, sx + 2):
+                index = y * width + x
+                if 0 <= x < width and 0 <= index < len(records) and records[index][0] == "0":
+                    category, environment, height, road, _, _ = records[index]
+                    records[index] = [category, environment, height, road, pasture, "-1"]
+    tile_lines = ["\t<TileData>%d,%s</TileData>" % (count, ",".join(record)) for count, record in runs(records)]
+    return lines[:rows[0]] + tile_lines + lines[rows[-1] + 1:]
+
+
+def marchlands():
+    """Adds the map-start records to the generated Marchlands map: a minor
+    faction, wildlands, two quest locations and a wandering champion of
+    each allegiance; and pasture around its start locations. Records an
+    earlier run added are replaced, so the script may run again on the
+    same file."""
+    path = os.path.join(OUT, "Marchlands.xml")
+    if not os.path.exists(path):
+        print("%s is missing: write it with mapgen first (README.md)" % path)
+        return
+    with open(path, encoding="latin-1") as source:
+        lines = source.read().rstrip("\n").split("\n")
+    # Drop the records and section comments of an earlier run.
+    tags = tuple("<%s>" % tag for tag in MARCHLANDS_SECTIONS)
+    comments = tuple("<!--%s-->" % title for title in MARCHLANDS_SECTIONS.values())
+    kept = []
+    for line in lines:
+        text = line.strip()
+        if text.startswith(tags):
+            continue
+        if text in comments:
+            # The writer's comment comes with a blank indented line on either side.
+            if kept and kept[-1] == "\t":
+                kept.pop()
+            kept.append(None)
+            continue
+        if line == "\t" and kept and kept[-1] is None:
+            kept.pop()
+            continue
+        kept.append(line)
+    lines = [line for line in kept if line is not None]
+
+    lines = add_start_pastures(lines)
+    width, height, categories, starts = read_map_grid(lines)
+
+    def land_around(x, y):
+        for dy in range(-MARCHLANDS_LAND_RADIUS, MARCHLANDS_LAND_RADIUS + 1):
+            for dx in range(-MARCHLANDS_LAND_RADIUS, MARCHLANDS_LAND_RADIUS + 1):
+                tx, ty = x + dx, y + dy
+                if not (0 <= tx < width and 0 <= ty < height) or categories[ty * width + tx] in WATER_CATEGORIES:
+                    return False
+        return categories[y * width + x] == 0
+
+    def clear_of(x, y, taken):
+        return all(max(abs(x - tx), abs(y - ty)) >= MARCHLANDS_SPACING for tx, ty in taken)
+
+    taken = list(starts)
+    by_section = {}
+    for tag, record, (fx, fy) in MARCHLANDS_RECORDS:
+        wanted = (int(fx * (width - 1)), int(fy * (height - 1)))
+        # The nearest fitting tile to the one wanted; ties by row, then column.
+        candidates = sorted(((x - wanted[0]) ** 2 + (y - wanted[1]) ** 2, y, x)
+                            for y in range(height) for x in range(width))
+        found = next(((x, y) for _, y, x in candidates if land_around(x, y) and clear_of(x, y, taken)), None)
+        if found is None:
+            raise SystemExit("Marchlands: no land tile for %s %s" % (tag, record))
+        taken.append(found)
+        by_section.setdefault(tag, []).append("%d,%d,%s" % (found[0], found[1], record))
+
+    end = lines.index("</OrvaneMap>")
+    added = []
+    for tag, title in MARCHLANDS_SECTIONS.items():
+        if tag in by_section:
+            added += ["\t", "\t<!--%s-->" % title, "\t"]
+            added += ["\t<%s>%s</%s>" % (tag, record, tag) for record in by_section[tag]]
+    lines[end:end] = added
+    with open(path, "w", encoding="latin-1", newline="\n") as out:
+        out.write("\n".join(lines) + "\n")
+
+
 if __name__ == "__main__":
+    # "marchlands" adds the generated map's records alone, leaving the
+    # other maps as they are.
+    if sys.argv[1:] == ["marchlands"]:
+        marchlands()
+        sys.exit(0)
     highmoor_vale()
     tiny_test()
     ashen_ford()
@@ -666,3 +826,4 @@ if __name__ == "__main__":
     tactical_ridge()
     tactical_fortified()
     highmoor_campaign()
+    marchlands()

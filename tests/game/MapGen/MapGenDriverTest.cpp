@@ -236,22 +236,29 @@ protected:
         SetWorldStartServices(nullptr);
     }
 
-    // A 64 x 64 world map of the Tiny type's Continents style for two
-    // players; its digest.
-    uint64_t Generate(int32_t seed)
+    // A world map of sectors x sectors (64 x 64 tiles by default) of the
+    // type's style (the Tiny type's Continents by default) for two players;
+    // its digest.
+    uint64_t Generate(int32_t seed, const char* typeName = "TinyMaps", const char* styleName = "TinyMaps_Continents",
+                      int32_t sectors = 4)
     {
         SmartPtr<CMapType> type;
-        type.Attach(FindMapTypeByName("TinyMaps"));
+        type.Attach(FindMapTypeByName(typeName));
         SmartPtr<CMapTypeStyleData> style;
         if (type) {
-            style.Attach(type->GetStyleByName("TinyMaps_Continents"));
+            style.Attach(type->GetStyleByName(styleName));
         }
         EXPECT_TRUE(style);
+        if (m_Mapper->GetSectorsAcross() != sectors || m_Mapper->GetSectorsDown() != sectors) {
+            DestroySectorMapper();
+            EXPECT_TRUE(SUCCEEDED(CreateSectorMapper(WORLD_TILE_SIZE, WORLD_SECTOR_TILES, sectors, sectors)));
+            m_Mapper = CSectorMapper::GetCurrentSectorMapper();
+        }
         // The stamp tallies start afresh with every new world.
         FinishLoadingMapDefinitions();
         SmartPtr<CMapSettings> settings(new CMapSettings());
         settings->PrepareForGeneration(type.Get(), style.Get(), seed);
-        settings->SetSectorSize(4, 4);
+        settings->SetSectorSize(sectors, sectors);
         CWorld* world = GetWorld();
         EXPECT_EQ(world->BuildWorldMap(m_Mapper, nullptr, settings.Get(), 2), 1);
         return world->MapData != nullptr ? HashMapGrid(*world->MapData) : 0;
@@ -283,4 +290,42 @@ TEST_F(MapGenDriverSampleTest, OneSeedGivesOneMapWithLandCoastStartsAndContinent
 
     EXPECT_EQ(Generate(5), firstDigest);
     EXPECT_NE(Generate(6), firstDigest);
+}
+
+// The stamps lay land in the inner sectors only, as islands with a sea rim:
+// before the land grew to the style's share a 64 x 64 map came out about
+// 85 % water whatever its style asked. The share is of the whole map's
+// tiles; 3 points of slack cover the coast repair that follows the growth.
+TEST_F(MapGenDriverSampleTest, TheWaterShareLiesInTheStylesRange)
+{
+    struct SCase
+    {
+        const char* type;
+        const char* style;
+        int32_t sectors;
+        int32_t seed;
+    };
+    const SCase cases[] = {
+        {"TinyMaps", "TinyMaps_Continents", 4, 5},
+        {"TinyMaps", "TinyMaps_Continents", 4, 6},
+        {"TinyMaps", "TinyMaps_Islands", 4, 17},
+        {"SmallMaps", "SmallMaps_Continents", 5, 3},
+        {"MediumMaps", "MediumMaps_Islands", 6, 9},
+        {"LargeMaps", "LargeMaps_Continents", 8, 1},
+    };
+    constexpr double SLACK = 3.0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + std::to_string(c.sectors) + " seed " + std::to_string(c.seed));
+        Generate(c.seed, c.type, c.style, c.sectors);
+        const CMapData* map = GetWorld()->MapData;
+        ASSERT_NE(map, nullptr);
+        SmartPtr<CMapType> type;
+        type.Attach(FindMapTypeByName(c.type));
+        SmartPtr<CMapTypeStyleData> style;
+        style.Attach(type->GetStyleByName(c.style));
+        const double share =
+            100.0 * double(CMapGenerator::CountWaterTiles(*map)) / double(map->GetWidth() * map->GetHeight());
+        EXPECT_GE(share, double(style->GetWaterPercentageMin()) - SLACK);
+        EXPECT_LE(share, double(style->GetWaterPercentageMax()) + SLACK);
+    }
 }
