@@ -421,8 +421,8 @@ public:
     // draw of score + 100 passes 9; a spell on the sovereign or a champion
     // the caster itself would take scores double, a city spell with a hint
     // above 10 triple. The best above 2 is cast where its target type
-    // leads (CastStrategicSpellAt), each cast noted "Casts <spell> at
-    // <target> (value <score>)". This is the opponent's one way to cast
+    // leads (CastStrategicSpellAt), each cast noted "Casts <spell's display
+    // name> at <target> (value <score>)". This is the opponent's one way to cast
     // strategic spells: its frame step (UpdateAI) casts none.
     void CastSpells(CUnit* caster);
     // The stored mana of the status x the difficulty's intelligence factor

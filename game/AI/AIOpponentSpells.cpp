@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -200,7 +201,9 @@ int32_t CAIOpponent::CastStrategicSpellAt(CWorld& world, const CSpellDef& spell,
     const auto castAt = [&](int32_t x, int32_t y, const char* what) {
         if (caster.RequestCastSpell(spell.GetInternalName(), x, y, {}, strength, casters, 1, 0) != 0) {
             ++casts;
-            NoteDecision("Casts %s at %s (value %u)", spell.GetInternalName(), what, score);
+            const std::string& shown = spell.GetDisplayName();
+            NoteDecision("Casts %s at %s (value %u)", shown.empty() ? spell.GetInternalName() : shown.c_str(), what,
+                         score);
         }
     };
     const auto castOnUnit = [&](CUnit& unit) { castAt(unit.GetTileX(), unit.GetTileY(), CastingUnitName(unit)); };
