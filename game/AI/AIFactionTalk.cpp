@@ -27,18 +27,6 @@ constexpr const char* STEALTH_ITEM = "Stealthy";
 // A knowledge offer to the local player is worth a talk only above this.
 constexpr int32_t SMALLEST_OFFER_TO_TALK_OF = 11;
 
-bool CarriesItemNamed(const CUnit& unit, const char* name)
-{
-    std::vector<CGameItemType*> types;
-    unit.GetEquippedItemTypes(types);
-    unit.GetPersonalItemTypes(types, 0, 0);
-    const bool found = std::any_of(types.begin(), types.end(), [name](const CGameItemType* type) {
-        return type != nullptr && std::string(type->GetInternalName()) == name;
-    });
-    ReleaseAndClearRefVector(types, 1);
-    return found;
-}
-
 // The technology with the most research gathered, by half of it (whole
 // part), the first of equals; a half of 1 or less does not count.
 struct SBestResearch
@@ -80,6 +68,18 @@ int32_t PostToListenerOf(const CPlayer& player, CEventData_GenericPlayerMsg* rec
     return 1;
 }
 } // namespace
+
+bool CAISkeleton::CarriesItemNamed(const CUnit& unit, const char* name)
+{
+    std::vector<CGameItemType*> types;
+    unit.GetEquippedItemTypes(types);
+    unit.GetPersonalItemTypes(types, 0, 0);
+    const bool found = std::any_of(types.begin(), types.end(), [name](const CGameItemType* type) {
+        return type != nullptr && std::string(type->GetInternalName()) == name;
+    });
+    ReleaseAndClearRefVector(types, 1);
+    return found;
+}
 
 int32_t CAIFaction::QueueConversation(const char* topic, int32_t listener, int32_t targetPlayer, int32_t gold)
 {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -279,10 +278,6 @@ public:
     // Archives of these versions carry one more value first, read and dropped.
     static constexpr int32_t VERSION_LEGACY_VALUE_FIRST = 122;
     static constexpr int32_t VERSION_LEGACY_VALUE_LAST = 154;
-    // The end-of-turn wait: frames checked on the game thread, and the
-    // longest a turn thread waits for them.
-    static constexpr int32_t END_TURN_WAIT_FRAMES = 500;
-    static constexpr uint32_t END_TURN_WAIT_MS = 10000;
     // The economic status the turn computes: own military power over that
     // of the living major factions at war with this player (100 without
     // any) and over that of all living major factions (1 when 0); founders
@@ -333,22 +328,12 @@ public:
     // city bonus, takes no start bonus and casts no spell. Not saved; off
     // by default.
     void SetOrdersFromScript(bool scripted) { m_OrdersFromScript = scripted; }
-    // The sovereign's strategic spells of the frame step; none for a
-    // scripted player.
+    // None: the opponent casts its strategic spells in its turn
+    // (CastSpells), so its sovereign never casts twice in one turn.
     int32_t UpdateAI() override;
-    // Without a unit on its way the turn ends now (SetWantsToEndTurn; the
-    // frame step posts the request). Otherwise the game thread checks once a
-    // frame (CheckEndOfTurnMoves) for up to END_TURN_WAIT_FRAMES frames; a
-    // turn thread waits for those checks' signal, END_TURN_WAIT_MS at most.
-    // When the units are still moving at the end, the pending unit orders
-    // are cleared, "AI-ERROR: AI Player was not able to move all of its
-    // units." is logged and the turn ends without a request.
+    // EndTurnWhenUnitsStop with "AI-ERROR: AI Player was not able to move
+    // all of its units." as the failure's line.
     void MoveAllUnitsAndEndTurn() override;
-    // The wait itself: armed for the frames' checks; onTurnThread also
-    // sleeps until they end it (END_TURN_WAIT_MS at most).
-    void WaitForUnitMoves(bool onTurnThread);
-    // The frame step's check on the game thread; 1 while the wait goes on.
-    int32_t CheckEndOfTurnMoves() override;
     // Steps others fill; empty here.
     virtual void RunDiplomacy() {}
     // Borrowed; cached at the start of each turn, null before.
@@ -427,13 +412,43 @@ public:
     void ConsiderRazingCity(CCity* city);
 
     // ---- Strategic spell casting (AIOpponentSpells.cpp) ----
-    // The caster (the sovereign) casts what its budget allows this turn.
+    // The caster (the sovereign, or a champion of a player without one)
+    // casts at most one strategic spell: with the budget (GetSpellBudget)
+    // neither held back (IsCastingHeldBack, a draw of GetBudgetDrawBound)
+    // nor too small for the cost, every strategic spell the caster may cast
+    // now and the player pay for is scored (ScoreStrategicSpell with its
+    // "AI_General" hint and GetStrategicSpellValue), weighed only when a
+    // draw of score + 100 passes 9; a spell on the sovereign or a champion
+    // the caster itself would take scores double, a city spell with a hint
+    // above 10 triple. The best above 2 is cast where its target type
+    // leads (CastStrategicSpellAt), each cast noted "Casts <spell's display
+    // name> at <target> (value <score>)". This is the opponent's one way to cast
+    // strategic spells: its frame step (UpdateAI) casts none.
     void CastSpells(CUnit* caster);
+    // The stored mana of the status x the difficulty's intelligence factor
+    // (0 when not finite).
+    float GetSpellBudget() const;
+    // After turn 25 a draw below 20, or mana below 2, holds the casting back;
+    // a budget of 0 or less always does.
+    static bool IsCastingHeldBack(float budget, float mana, int32_t turn, int32_t draw);
+    // (int)budget + 1: the bound of the budget's draw.
+    static int32_t GetBudgetDrawBound(float budget);
+    // (int)(hint + roll((int)hint + 1)) x worth, truncated; a negative hint
+    // draws nothing and a negative or non-finite score is 0.
+    static uint32_t ScoreStrategicSpell(float hint, float worth);
+    // A tenth of the mana cost ("ManaCost", else the "Mana" resource cost)
+    // for the spells on champions and on enemy units (one cast on each of
+    // many), else a third.
+    static float GetCastStrength(const CSpellDef& spell);
+    // The casts of the chosen spell by its target type: on the caster, its
+    // units or the sovereign (1, 20); on champions of level 6 and more, one
+    // in five (4); on each threatening unit of the local player (5); on the
+    // caster's tile, announced one time in 50 (10); on the city
+    // ChooseStrategicSpellCity gives, in range (14); on the nearest city of
+    // the nearest enemy at war, announced (15). The number of casts requested.
+    int32_t CastStrategicSpellAt(class CWorld& world, const CSpellDef& spell, CUnit& caster, uint32_t score);
 
 private:
-    // Ends the end-of-turn wait; called under m_EndTurnLock.
-    void FinishEndTurnWait(bool unitsStopped);
-    bool AreUnitsStillMoving() const;
     void ReleaseTurnState();
 
     std::array<int32_t, TALK_TOPIC_COUNT> m_TalkTopics{};
@@ -450,8 +465,4 @@ private:
     std::vector<CUnitType*> m_RecordUnitTypes;     // one reference each
     // By role, counted by OrderUnits; read by the turn report on the game thread.
     std::array<std::atomic<int32_t>, ROLE_COUNT> m_RoleCounts{};
-    std::mutex m_EndTurnLock;
-    std::condition_variable m_EndTurnSignal;
-    int32_t m_EndTurnFramesLeft = 0;               // under m_EndTurnLock; 0: no wait
-    bool m_EndTurnCountsFrames = true;             // under m_EndTurnLock
 };

@@ -33,19 +33,6 @@ const char* DevelopedUnitName(const CUnit& unit)
     return name != nullptr ? name : "";
 }
 
-// The whole part of the perk's "AI_General" priority; 1 without a hint, as
-// for every other hint list.
-int32_t PerkHintValue(const CAbilityBonusOption& perk)
-{
-    for (CDataDefObject* child : perk.GetAIData()) {
-        const auto* hint = dynamic_cast<const CAIData*>(child);
-        if (hint != nullptr && platform::EqualsNoCase(hint->GetPersonality().c_str(), CAIFaction::GENERAL_PERSONALITY)) {
-            return hint->GetPriority();
-        }
-    }
-    return 1;
-}
-
 // What a usable item does to the unit's hit points: the summed "Unit"
 // "CurHealth" values (0 without such a modifier).
 float HealingOf(const CGameItemType& type)
@@ -77,6 +64,19 @@ bool HealsWithoutWaste(float healing, int32_t missing)
     return healing > 0.0f && missing > 0 && healing <= float(missing);
 }
 } // namespace
+
+// The whole part of the perk's "AI_General" priority; 1 without a hint, as
+// for every other hint list.
+int32_t CAISkeleton::GetPerkPriority(const CAbilityBonusOption& perk)
+{
+    for (CDataDefObject* child : perk.GetAIData()) {
+        const auto* hint = dynamic_cast<const CAIData*>(child);
+        if (hint != nullptr && platform::EqualsNoCase(hint->GetPersonality().c_str(), CAIFaction::GENERAL_PERSONALITY)) {
+            return hint->GetPriority();
+        }
+    }
+    return 1;
+}
 
 int32_t CAIOpponent::GetIntelligenceLevel() const
 {
@@ -110,7 +110,7 @@ void CAIOpponent::ChooseLevelUpPerk(CUnit* unit)
     const CAbilityBonusOption* chosen = nullptr;
     int32_t best = 0;
     for (const CAbilityBonusOption* choice : choices) {
-        const int32_t value = PerkHintValue(*choice);
+        const int32_t value = GetPerkPriority(*choice);
         if (value > best) {
             best = value;
             chosen = choice;

@@ -2,6 +2,7 @@
 
 #include "game/Player/Player.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -222,6 +223,35 @@ public:
     // The notes kept since the last call, oldest first; the list is emptied.
     std::vector<std::string> TakeDecisionNotes();
 
+    // The unit wears or carries an item of the type of that internal name
+    // (AIFactionTalk.cpp).
+    static bool CarriesItemNamed(const CUnit& unit, const char* name);
+
+    // ---- Level-up perks (AIOpponentUnitDevelopment.cpp) ----
+    // The perk's "AI_General" priority; 1 without the hint.
+    static int32_t GetPerkPriority(const CAbilityBonusOption& perk);
+
+    // ---- The wait for the units' moves at the end of the turn
+    // (AISkeletonEndTurnWait.cpp) ----
+    // Frames checked on the game thread, and the longest a turn thread
+    // waits for them.
+    static constexpr int32_t END_TURN_WAIT_FRAMES = 500;
+    static constexpr uint32_t END_TURN_WAIT_MS = 10000;
+    static constexpr const char* DEFAULT_END_TURN_FAILURE =
+        "AI-ERROR: AI Player was not able to move all of its units.";
+    // Without a unit on its way the turn ends now (SetWantsToEndTurn; the
+    // frame step posts the request). Otherwise the game thread checks once a
+    // frame (CheckEndOfTurnMoves) for up to END_TURN_WAIT_FRAMES frames; a
+    // turn thread waits for those checks' signal, END_TURN_WAIT_MS at most.
+    // When the units are still moving at the end, the pending unit orders
+    // are cleared, failureLine is logged and the turn ends without a request.
+    void EndTurnWhenUnitsStop(const char* failureLine);
+    // The wait itself: armed for the frames' checks; onTurnThread also
+    // sleeps until they end it (END_TURN_WAIT_MS at most).
+    void WaitForUnitMoves(bool onTurnThread, const char* failureLine = DEFAULT_END_TURN_FAILURE);
+    // The frame step's check on the game thread; 1 while the wait goes on.
+    int32_t CheckEndOfTurnMoves() override;
+
 protected:
     // Takes the first difficulty level of the list ("WARNING: " without one).
     explicit CAISkeleton(const char* personalityName);
@@ -231,6 +261,15 @@ private:
     CAIPersonality* m_Personality = nullptr;         // one reference
     CAIDifficultyLevel* m_DifficultyLevel = nullptr;   // one reference
     int32_t m_StrategicSpellTurn = -1;   // the turn of the last casts; game thread
+    // Ends the end-of-turn wait; called under m_EndTurnLock.
+    void FinishEndTurnWait(bool unitsStopped);
+    bool AreUnitsStillMoving() const;
+
+    std::mutex m_EndTurnLock;
+    std::condition_variable m_EndTurnSignal;
+    int32_t m_EndTurnFramesLeft = 0;               // under m_EndTurnLock; 0: no wait
+    bool m_EndTurnCountsFrames = true;             // under m_EndTurnLock
+    std::string m_EndTurnFailureLine;              // under m_EndTurnLock
     std::mutex m_DecisionLock;
     std::vector<std::string> m_DecisionNotes;           // under m_DecisionLock
 };

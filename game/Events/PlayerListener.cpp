@@ -245,6 +245,7 @@ void CPlayerListener::OnGenericMessage(CEvent& event)
         m_Player->SetCurrentTechResearch(record->GetText().c_str());
     }
     if (std::strcmp(record->GetCommand().c_str(), "OpenConversation") == 0 ||
+        std::strcmp(record->GetCommand().c_str(), "OpenAIMessage") == 0 ||
         std::strcmp(record->GetCommand().c_str(), "AddTradedTechKnowledge") == 0) {
         OnComputerPlayerMessage(event, *record);
         return;
@@ -281,6 +282,15 @@ void CPlayerListener::OnComputerPlayerMessage(CEvent& event, const CEventData_Ge
         } else {
             GetGamePresentation().OpenConversationPopup(record.GetText().c_str(), m_Player->GetPlayerIndex(),
                                                         record.GetIntValue());
+        }
+        return;
+    }
+    if (std::strcmp(record.GetCommand().c_str(), "OpenAIMessage") == 0) {
+        // A monster's taunt: the message window with its text and the unit.
+        CUnit* unit = world != nullptr ? world->GetUnitByID(record.GetIntValue()) : nullptr;
+        GetGamePresentation().ShowPlayerMessageWindow(m_Player->GetPlayerIndex(), record.GetText().c_str(), unit);
+        if (unit != nullptr) {
+            unit->Release();
         }
         return;
     }

@@ -12,6 +12,8 @@
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
+#include <algorithm>
+
 // The handlers below act through subsystems that do not exist yet (generic
 // unit commands, quests, desertion, the trigger
 // manager, the conversation and message screens). Each receives its events already matched and checked so
@@ -52,6 +54,13 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
         m_Unit->LeaveDungeon(record->GetText().c_str(), record->GetPosition());
     } else if (platform::EqualsNoCase(command, "ApplyUnitPerk")) {
         OnApplyUnitPerk(event, *record);
+    } else if (record->GetCommand() == "SetRoamRadius") {
+        // The creatures' leash is the host's decision; a radius below 0
+        // would never let the monster stray.
+        if (!RefuseHostOnlyFromPeer(event, "SetRoamRadius")) {
+            const CGridPoint centre = m_Unit->GetRoamCentre();
+            m_Unit->SetRoamAreaFields(centre.m_X, centre.m_Y, std::max(record->GetValue(), 0));
+        }
     }
 }
 

@@ -53,6 +53,16 @@ public:
     virtual bool IsLocalPlayer(int32_t player) const;
     // The player's zone of control lets its units through the tile.
     virtual bool IsTileTraversableBy(int32_t /*player*/, int32_t /*x*/, int32_t /*y*/) const { return true; }
+    // The wild creatures' player decides for its monsters (their owner's
+    // computer player; the neutral answers go on as before):
+    // the roam step asks first whether the roaming object takes prey
+    // instead: 0 when it was given prey as its destination, 1 to roam on.
+    virtual int32_t FindMonsterPrey(CMobileGameObject& /*object*/) { return 1; }
+    // The chase step asks whether the unit keeps following the target: 1
+    // go on, 0 give up, CHASE_SENT_HOME give up with a move home already
+    // ordered (no cancel must follow it).
+    static constexpr int32_t CHASE_SENT_HOME = 2;
+    virtual int32_t KeepMonsterInRange(CMobileGameObject& /*unit*/, CMobileGameObject* /*target*/) { return 1; }
     // A unit got a path from the host and waits for orders: the owner's
     // CPlayer::UpdateUnitAwaitingOrders of the world's owner player unless overridden.
     virtual void OnUnitAwaitingOrders(CMobileGameObject* object);

@@ -266,6 +266,12 @@ int CMobileGameObject::Roam()
     if (m_RoamRadius == 0 && GetTileX() == m_RoamCentre.m_X && GetTileY() == m_RoamCentre.m_Y) {
         return 1;
     }
+    // A wild creature looks for prey before it wanders on.
+    IMobileObjectWorld* world = GetMobileObjectWorld();
+    if (world != nullptr && GetOwner() != -1 && world->IsWildCreaturesPlayer(GetOwner()) &&
+        world->FindMonsterPrey(*this) == 0) {
+        return 1;
+    }
     const CGridPoint target = PickTileNear(m_RoamCentre.m_X, m_RoamCentre.m_Y, m_RoamRadius, true, false);
     if (target.m_X < 0 || target.m_Y < 0) {
         CancelMove();

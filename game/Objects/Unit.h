@@ -987,6 +987,9 @@ public:
     // gains it from the same event. 1 when posted; 0 (nothing gained) without
     // an event centre or a listener, or when the record cannot be made.
     int32_t RequestIncrementExperience(int32_t amount);
+    // "Event_GenericUnitMsg" "SetRoamRadius": the roam radius around the
+    // unchanged roam centre (the deciding machine's). 1 when posted.
+    int32_t RequestSetRoamRadius(int32_t radius);
     // Asks for the stat's adjustment by amount ("Event_UnitAdjustStats"),
     // on a single machine or the host only. 1 when posted; 0 for a null or
     // empty name, on a networked client, without an event centre or a
@@ -1286,6 +1289,10 @@ public:
     // The movement update's step: true when the planned move was changed or
     // dropped.
     virtual bool UpdateFollowTarget();
+    // Whether a unit of the wild creatures keeps following the unit, as its
+    // owner decides (IMobileObjectWorld::KeepMonsterInRange); 1 for any
+    // other unit.
+    int32_t KeepChasing(CUnit& followed);
     // A following unit re-plans before each movement update; the animation
     // status follows the movement after it.
     int UpdateMovement(float elapsedSeconds) override;

@@ -3,6 +3,7 @@
 // references; the world's lookup by id tells when the followed unit is gone.
 #include "game/Objects/Unit.h"
 
+#include "game/Objects/IMobileObjectWorld.h"
 #include "game/World/World.h"
 
 int CUnit::UpdateMovement(float elapsedSeconds)
@@ -79,6 +80,14 @@ bool CUnit::UpdateFollowTarget()
         // A unit that joins an army is followed as that army.
         m_FollowedUnitId = followed->GetArmyId();
     }
+    else if (const int32_t keep = KeepChasing(*followed); keep != 1) {
+        // The owner of a wild creature called the chase off.
+        ClearFollowTarget();
+        m_FollowedUnitId = -1;
+        StopMove(1);
+        changed = true;
+        posted = keep == IMobileObjectWorld::CHASE_SENT_HOME;
+    }
     else {
         const CGridPoint destination = GetDestination();
         const bool same = destination.m_X == followed->GetTileX() && destination.m_Y == followed->GetTileY();
@@ -105,6 +114,15 @@ bool CUnit::UpdateFollowTarget()
         followed->Release();
     }
     return changed;
+}
+
+int32_t CUnit::KeepChasing(CUnit& followed)
+{
+    IMobileObjectWorld* world = GetMobileObjectWorld();
+    if (world == nullptr || GetOwner() == -1 || !world->IsWildCreaturesPlayer(GetOwner())) {
+        return 1;
+    }
+    return world->KeepMonsterInRange(*this, &followed);
 }
 
 void CUnit::StopMove(int32_t clearFollow)

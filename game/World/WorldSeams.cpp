@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/GameObjectPlayerQueries.h"
+#include "game/AI/AICreature.h"
 #include "game/City/City.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Game/ResourceHoard.h"
@@ -168,8 +169,31 @@ public:
     bool IsPlayerAI(int32_t player) const override { return m_World.IsPlayerAI(player) != 0; }
     bool IsMajorFactionPlayer(int32_t player) const override { return m_World.IsMajorPlayer(player) != 0; }
     bool IsWildCreaturesPlayer(int32_t player) const override { return m_World.IsWildCreaturesPlayer(player) != 0; }
+    int32_t FindMonsterPrey(CMobileGameObject& object) override
+    {
+        auto* unit = dynamic_cast<CUnit*>(&object);
+        CAICreature* creatures = CreaturesOf(object);
+        return unit != nullptr && creatures != nullptr ? creatures->FindMonsterPrey(unit) : 1;
+    }
+    int32_t KeepMonsterInRange(CMobileGameObject& object, CMobileGameObject* target) override
+    {
+        auto* unit = dynamic_cast<CUnit*>(&object);
+        CAICreature* creatures = CreaturesOf(object);
+        if (unit == nullptr || creatures == nullptr) {
+            return 1;
+        }
+        bool sentHome = false;
+        const int32_t keep = creatures->KeepMonsterInRange(unit, dynamic_cast<CUnit*>(target), &sentHome);
+        return keep != 0 ? 1 : sentHome ? CHASE_SENT_HOME : 0;
+    }
 
 private:
+    // The computer player that owns the object, when it runs creatures.
+    CAICreature* CreaturesOf(const CMobileGameObject& object) const
+    {
+        return dynamic_cast<CAICreature*>(m_World.GetPlayer(object.GetOwner()));
+    }
+
     CWorld& m_World;
 };
 

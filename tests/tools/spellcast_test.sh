@@ -45,9 +45,13 @@ full="$(grep -o 'unit SecondEnemy (hit points [0-9]*)' "$work/bolt.txt" | tail -
     fail "the firebolt did not take 4 to 7 hit points ($hit of $full)"
 
 # Every world-map sample spell is cast; the two city spells are refused
-# while cities yield no essence.
+# while cities yield no essence, and the spells for champions and on enemy
+# cities, which the scene has none of, are refused for their target.
 "$spellcast" --install "$install" --user "$work/all" --turns 1 >"$work/all.txt" 2>&1
-[ "$(grep -c '^spell ' "$work/all.txt")" = 13 ] || fail "not every world-map sample spell was tried"
-[ "$(grep -c '^cast: requested' "$work/all.txt")" = 11 ] || fail "a unit or tile spell was refused"
+[ "$(grep -c '^spell ' "$work/all.txt")" = 17 ] || fail "not every world-map sample spell was tried"
+[ "$(grep -c '^cast: requested' "$work/all.txt")" = 12 ] || fail "a unit or tile spell was refused"
 grep -q 'target refused: InvalidCityNotEnoughEssence' "$work/all.txt" || fail "the city spell was not refused for essence"
+for reason in InvalidTargetTypeFriendlyChampion InvalidCityEnemy InvalidTargetTypeFriendlyChampionOrSov; do
+    grep -q "target refused: $reason)" "$work/all.txt" || fail "a spell was not refused for its target ($reason)"
+done
 echo "spellcast: upkeep, turns left, dispel and every world-map spell as expected"

@@ -2,6 +2,7 @@
 
 #include "tests/game/World/WorldTestSupport.h"
 
+#include "game/AI/AICreature.h"
 #include "game/AI/AIOpponent.h"
 #include "game/City/City.h"
 #include "game/Map/MapData.h"
@@ -84,6 +85,19 @@ protected:
         m_World->AddCity(city);
         EXPECT_EQ(m_World->GetPlayer(owner)->AddCity(city, 1), 1);
         return city;
+    }
+
+    // The wild creatures as player 3, at war with the three opponents.
+    CAICreature& AddWildCreatures()
+    {
+        auto* creatures = new CAICreature();
+        EXPECT_EQ(m_World->AddPlayer(creatures), 3);
+        m_World->WildCreaturesPlayerIndex = 3;
+        for (int32_t other = 0; other < 3; ++other) {
+            creatures->SetRelationLevel(other, CPlayerRelationsType::LEVEL_WAR);
+            m_World->GetPlayer(other)->SetRelationLevel(3, CPlayerRelationsType::LEVEL_WAR);
+        }
+        return *creatures;
     }
 
     COrvaneSectorMapper* m_Mapper = nullptr;

@@ -70,12 +70,21 @@ public:
         return player == m_BoatOwner && x == m_BoatTile.m_X && y == m_BoatTile.m_Y;
     }
     bool IsTileTraversableBy(int32_t, int32_t, int32_t) const override { return !m_ZoneOfControlShut; }
+    bool IsWildCreaturesPlayer(int32_t player) const override { return player == m_CreaturesPlayer; }
+    int32_t FindMonsterPrey(CMobileGameObject&) override
+    {
+        ++m_PreyAsked;
+        return m_PreyAnswer;
+    }
 
     int32_t m_BoatOwner = -2;
     CGridPoint m_BoatTile;
     bool m_ZoneOfControlShut = false;
     int32_t m_AIPlayer = -2;
     int32_t m_MajorPlayer = -2;
+    int32_t m_CreaturesPlayer = -2;
+    int32_t m_PreyAnswer = 1;
+    int32_t m_PreyAsked = 0;
     bool m_AtWar = false;
     bool m_Forest = false;
     bool m_Road = false;
@@ -734,6 +743,29 @@ TEST_F(MobileObjectTest, RoamStaysInsideItsSquare)
     PlayTurns(*outside, 10, [&] { return std::abs(outside->GetTileX() - 6) <= 1 && std::abs(outside->GetTileY() - 1) <= 1; });
     EXPECT_LE(std::abs(outside->GetTileX() - 6), 1);
     EXPECT_LE(std::abs(outside->GetTileY() - 1), 1);
+}
+
+// A roaming wild creature asks its owner for prey first: given prey (0)
+// the roam step picks no tile of its own; otherwise it roams as any roamer.
+// Other owners' roamers are never asked.
+TEST_F(MobileObjectTest, RoamingCreatureAsksItsOwnerForPreyFirst)
+{
+    struct SCase { const char* name; int32_t owner; int32_t answer; int32_t asked; bool roams; };
+    const SCase cases[] = {
+        {"creature given prey", 1, 0, 1, false},
+        {"creature without prey", 1, 1, 1, true},
+        {"another owner's roamer", PLAYER, 0, 0, true},
+    };
+    m_World->m_CreaturesPlayer = 1;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_World->m_PreyAnswer = c.answer;
+        m_World->m_PreyAsked = 0;
+        SmartPtr<CMobileGameObject> unit = MakeUnit(5, 5, 2 * CMobileGameObject::PLAIN_TILE_COST, c.owner);
+        unit->SetRoamArea(5, 5, 1);
+        EXPECT_EQ(m_World->m_PreyAsked, c.asked);
+        EXPECT_EQ(unit->HasDestination(), c.roams);
+    }
 }
 
 // A route is walked tile by tile of the route to its end, where the order

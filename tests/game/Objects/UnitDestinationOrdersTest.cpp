@@ -1,12 +1,14 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AICreature.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitListener.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerRelationsType.h"
 #include "tests/engine/TerritoryTestSupport.h"
 #include "tests/game/World/WorldTestSupport.h"
 
@@ -149,4 +151,29 @@ TEST_F(UnitDestinationOrdersTest, NearestKnownForeignUnitIsTheClosestByTiles)
     EXPECT_EQ(distance, UINT32_MAX);
     nearest.Attach(nullptr);
     owner->PurgeKnownObjects();
+}
+
+// A wild creature's chase is its owner's to call off: within its roam
+// radius of home it goes on; beyond it the follow ends and the move home
+// comes as the one order, with no cancel after it.
+TEST_F(UnitDestinationOrdersTest, CreatureOwnerCallsTheChaseOffBeyondItsRoamRadius)
+{
+    auto* creatures = new CAICreature();
+    ASSERT_EQ(m_World->AddPlayer(creatures), 2);
+    m_World->WildCreaturesPlayerIndex = 2;
+    creatures->SetRelationLevel(1, CPlayerRelationsType::LEVEL_WAR);
+    m_Hunter->SetOwner(2);
+    m_Hunter->SetRoamAreaFields(1, 1, 1);
+    m_Hunter->FollowUnit(FOLLOW_PREY);
+    EXPECT_FALSE(m_Hunter->UpdateFollowTarget()) << "at home: the chase goes on";
+    EXPECT_EQ(m_Hunter->GetFollowedUnitId(), FOLLOW_PREY);
+
+    m_Hunter->SetTilePosition(3, 1, 0.0f, 0.0f, false);
+    const size_t queued = GetGameEventCenter()->GetQueuedCount();
+    EXPECT_TRUE(m_Hunter->UpdateFollowTarget());
+    EXPECT_EQ(m_Hunter->GetFollowedUnitId(), -1);
+    EXPECT_EQ(m_Prey->GetFollower(), nullptr);
+    EXPECT_EQ(GetGameEventCenter()->GetQueuedCount() - queued, 1u) << "the move home only";
+    GetGameEventCenter()->ProcessQueue();
+    ExpectHeadingFor(1, 1);
 }

@@ -1,3 +1,4 @@
+#include "game/AI/AIData.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +35,7 @@ TEST_F(SpellSampleDataTest, SpellsAndTheBookLoadAsTheRulesNeedThem)
     ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
     FinishLoadingAllDefinitions();
     EXPECT_EQ(log.Read().find("WARNING: Spell"), std::string::npos) << log.Read();
-    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 23);
+    ASSERT_EQ(GetSpellRepository()->GetSpellCount(), 27);
 
     // The unit spells: channelled with a cooldown, the bow's ranged attack,
     // a summon lasting five turns.
@@ -161,4 +163,39 @@ TEST_F(SpellSampleDataTest, UnitPerksInjuriesAndTheSurrenderAbilityLoad)
     SmartPtr<CAbilityBonusOption> surrendered;
     surrendered.Attach(FindAbilityBonusOption("Ability_Surrendered"));
     EXPECT_TRUE(surrendered);
+}
+
+// The strategic spells the computer players cast: one of each target type
+// their casting handles, an escape home, every one but one with an
+// "AI_General" hint, one hint with a target-worthiness calculator.
+TEST_F(SpellSampleDataTest, StrategicSpellsServeTheComputerPlayers)
+{
+    ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
+    FinishLoadingAllDefinitions();
+    std::vector<CSpellDef*> spells;
+    GetSpellRepository()->CollectAllSpells(spells);
+    std::set<int32_t> targets;
+    int32_t withoutHint = 0;
+    int32_t transports = 0;
+    int32_t worthiness = 0;
+    for (CSpellDef* spell : spells) {
+        if (spell->GetSpellType() == 0) {
+            targets.insert(spell->GetSpellTargetType());
+            const CAIData* hint = nullptr;
+            for (CDataDefObject* child : spell->GetAIData()) {
+                const auto* data = dynamic_cast<const CAIData*>(child);
+                hint = data != nullptr && data->GetPersonality() == "AI_General" ? data : hint;
+            }
+            withoutHint += hint == nullptr ? 1 : 0;
+            worthiness += hint != nullptr && hint->HasTargetWorthyCalculator() ? 1 : 0;
+            transports += spell->HasModifierWithAttribute("TransportUnit") != 0 ? 1 : 0;
+        }
+        spell->Release();
+    }
+    for (const int32_t type : {1, 4, 5, 10, 14, 15, 20}) {
+        EXPECT_EQ(targets.count(type), 1u) << "target type " << type;
+    }
+    EXPECT_EQ(withoutHint, 1);
+    EXPECT_EQ(transports, 1);
+    EXPECT_EQ(worthiness, 1);
 }
