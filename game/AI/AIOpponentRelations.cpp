@@ -53,6 +53,14 @@ bool IsFixedLevel(int32_t level)
     return std::find(std::begin(FIXED_LEVELS), std::end(FIXED_LEVELS), level) != std::end(FIXED_LEVELS);
 }
 
+// The wild creatures, the wildlands and the champion NPCs meet nobody: no
+// relation of theirs is weighed.
+bool IsOutsideDiplomacy(const CWorld& world, int32_t index)
+{
+    return world.IsWildCreaturesPlayer(index) != 0 || world.IsWildlandsPlayer(index) != 0 ||
+           world.IsChampNPCPlayer(index) != 0;
+}
+
 int32_t TileDistance(int32_t ax, int32_t ay, int32_t bx, int32_t by)
 {
     return std::max(std::abs(ax - bx), std::abs(ay - by));
@@ -422,7 +430,7 @@ void CAIOpponent::UpdateRelations()
     const int32_t count = world->GetNumPlayers();
     for (int32_t index = 0; index < count; ++index) {
         CPlayer* other = world->GetPlayer(index);
-        if (index == GetPlayerIndex() || !IsLivingPlayer(other)) {
+        if (index == GetPlayerIndex() || !IsLivingPlayer(other) || IsOutsideDiplomacy(*world, index)) {
             continue;
         }
         CollectRelationWeights(index);
@@ -474,7 +482,7 @@ void CAIOpponent::SetRelationWeights(const RelationWeightMap& map)
     const int32_t count = world->GetNumPlayers();
     for (int32_t index = 0; index < count; ++index) {
         const int32_t level = GetRelationLevelTowards(index);
-        if (index == GetPlayerIndex() || !IsLivingPlayer(world->GetPlayer(index)) ||
+        if (index == GetPlayerIndex() || !IsLivingPlayer(world->GetPlayer(index)) || IsOutsideDiplomacy(*world, index) ||
             level == CPlayerRelationsType::LEVEL_NOT_MET || IsFixedLevel(level)) {
             continue;
         }

@@ -373,3 +373,35 @@ TEST_F(AIRelations, HostRefusesAForgedMapFromAClient)
         EXPECT_FLOAT_EQ(Self().GetRelationLevelWith(2), 5.0f);
     }
 }
+
+// The war the update decides on is posted: the relation stays until the
+// game thread delivers it, then it is war, noted with what the choice
+// weighed. A player at war already gets no second declaration.
+TEST_F(AIRelations, WarIsDeclaredThroughTheGameThread)
+{
+    Self().SetRelationLevel(2, 3);
+    EXPECT_EQ(Self().PostDeclareWar(2), 1);
+    EXPECT_FLOAT_EQ(Self().GetRelationLevelWith(2), 3.0f);
+    RunGameThread();
+    EXPECT_TRUE(Self().IsAtWarWith(2));
+    const std::vector<std::string> notes = Self().TakeDecisionNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].find("Declares war on"), 0u) << notes[0];
+    EXPECT_NE(notes[0].find("ConsiderWar"), std::string::npos) << notes[0];
+    EXPECT_EQ(Self().PostDeclareWar(1), 0);
+}
+
+// The creatures, the wildlands and the wandering champions have no
+// relations to weigh.
+TEST_F(AIRelations, PlayersOutsideDiplomacyAreNotWeighed)
+{
+    m_World->WildCreaturesPlayerIndex = 2;
+    Self().SetRelationLevel(2, 5);
+    platform::CrtSrand(1);
+    for (int32_t attempt = 0; attempt < 10; ++attempt) {
+        Self().UpdateRelations();
+    }
+    RunGameThread();
+    EXPECT_TRUE(WeightsTowardsTwo().empty());
+    EXPECT_FLOAT_EQ(Self().GetRelationLevelWith(2), 5.0f);
+}
