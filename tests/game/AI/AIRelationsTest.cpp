@@ -9,6 +9,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/PlayerEventRecords.h"
 #include "game/Player/PlayerRelationsType.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/TestLog.h"
@@ -372,6 +373,16 @@ TEST_F(AIRelations, HostRefusesAForgedMapFromAClient)
         EXPECT_TRUE(WeightsTowardsTwo().empty());
         EXPECT_FLOAT_EQ(Self().GetRelationLevelWith(2), 5.0f);
     }
+
+    // Nor may a client set the computer player's relation from a sum.
+    CTestLog log;
+    client.PostTo(Self().GetListenerId(),
+                  CEvent(CEventData_GenericPlayerMsg::EVENT_NAME,
+                         new CEventData_GenericPlayerMsg(0, CAIOpponent::APPLY_RELATION_WEIGHTS, "", 2, 0.0f, 0.0f,
+                                                         0.0f, 3.0f)));
+    RunGameThread();
+    EXPECT_GE(log.Count("ERROR: "), 1u);
+    EXPECT_FLOAT_EQ(Self().GetRelationLevelWith(2), 5.0f);
 }
 
 // The war the update decides on is posted: the relation stays until the
