@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/Core/SmartPtr.h"
 #include "game/AI/AIFaction.h"
+#include "game/AI/AIRelationWeight.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -448,7 +451,118 @@ public:
     // the nearest enemy at war, announced (15). The number of casts requested.
     int32_t CastStrategicSpellAt(class CWorld& world, const CSpellDef& spell, CUnit& caster, uint32_t score);
 
+    // ---- Relations from personality weights (AIOpponentRelations.cpp,
+    // AIOpponentWar.cpp) ----
+    // The weights that applied to each other player at the last relations
+    // update, by player index, a reference each. Not saved: every update
+    // collects them afresh for every living player before anything of the
+    // turn reads them, so a continued game weighs as the saved one would.
+    using RelationWeightList = std::vector<SmartPtr<CAIRelationWeight>>;
+    using RelationWeightMap = std::map<int32_t, RelationWeightList>;
+    // The relation value the weights start from.
+    static constexpr float RELATION_WEIGHTS_BASE = 6.0f;
+    // The command of "Event_GenericPlayerMsg" that applies a weight sum
+    // (float value) towards a player (int value) on the game thread.
+    static constexpr const char* APPLY_RELATION_WEIGHTS = "ApplyRelationWeights";
+
+    // What the weights towards one other player read of the two players.
+    struct SRelationInputs
+    {
+        int32_t turn = 0;
+        int32_t intelligence = 0;      // g
+        int32_t playerIndex = 0;       // this player's
+        std::vector<std::string> traits;
+        float myPower = 0.0f;          // power ratings
+        float theirPower = 0.0f;
+        float myMilitary = 0.0f;
+        float theirMilitary = 0.0f;
+        bool theyResearchLess = false; // in the first technology category
+        bool tributeReceived = false;  // this player holds a tribute treaty with them
+        bool tributePaid = false;      // they hold one with this player
+        bool atWar = false;
+        int32_t theirWarsOnKingdoms = 0;
+        int32_t theirWarsOnEmpires = 0;
+        int32_t myAllegiance = -1;
+        int32_t theirAllegiance = -1;
+        bool theirEarlyWar = false;
+        float militaryVersusEnemies = 100.0f;
+        bool theirPrestigeHigher = false;
+        int32_t capitalDistance = -1;  // -1: no capital or no city of theirs
+        bool treaties = false;
+        bool trading = false;
+        bool diplomaticCapitalExists = false;
+        float myDiplomaticCapital = 0.0f;
+        float theirDiplomaticCapital = 0.0f;
+    };
+    SRelationInputs GatherRelationInputs(int32_t other);
+    // The names of the weights that apply, in the order collected; graded
+    // weights read their thresholds from the personality (none without).
+    static std::vector<std::string> ChooseRelationWeights(const SRelationInputs& inputs,
+                                                          const CAIPersonality* personality);
+    // Rebuilds the stored list for the other player; names the personality
+    // does not define add nothing.
+    void CollectRelationWeights(int32_t other);
+    // Posts the sum of the list towards the other player, applied on the
+    // game thread in order (ApplyRelationValue); noted when it changes the
+    // value. The value it will have stays known to this turn's war choice.
+    void ApplyRelationWeights(int32_t other, const RelationWeightList& list);
+    float SumRelationWeights(int32_t other) const;
+    void GetRelationWeightsFor(std::vector<CAIRelationWeight*>& out, int32_t playerIndex) const override;
+    // Every living player in index order: weights collected, and applied
+    // with probability (g + 1) / (g + 10) when the level allows; then war
+    // considered. In multiplayer games the map goes to the other machines.
+    void UpdateRelations() override;
+    void UpdateAIDiplomacy() override { UpdateRelations(); }
+    // The value the relation takes from the weight sum: 6, then raised or
+    // lowered (3 to 9). Levels the weights never move stay: permanent war,
+    // war, ally and team (1, 2, 10, 11).
+    static float PredictRelationValue(float current, float sum);
+    // Game thread: the relation towards the other set from the weight sum
+    // (as PredictRelationValue). Nothing for the own index or a player gone.
+    void ApplyRelationValue(int32_t other, float sum);
+
+    // Whether to declare war on the other player now (draws through Roll).
+    int32_t ConsiderWar(int32_t other) override;
+    // The turn's roll of the war choice: a draw modulo the turn of at least
+    // 150 - min(5 g, 100); never on turn 0 or before.
+    static bool PassesWarTurnRoll(int32_t turn, int32_t g);
+    // The intelligence rolls of the war choice, e = the intelligence factor
+    // x 10: a draw below 5 of e + 5 refuses; e <= 10 refuses 4 in 5, e < 10
+    // again 4 in 5.
+    static bool PassesWarIntelligenceRolls(int32_t e);
+    // The war choice's bound t from the two power ratings, the turn, e and
+    // the weight sum u; never negative, below INT32_MAX.
+    static int32_t WarRollBound(float myPower, float theirPower, int32_t turn, int32_t e, float u);
+    // Posts the declaration of war, applied on the game thread, noted with
+    // the last war choice. 0 when none could be posted.
+    int32_t PostDeclareWar(int32_t other);
+
+    // Replaces the map with a received one and reapplies each list towards
+    // the living players whose level allows it (game thread).
+    void SetRelationWeights(const RelationWeightMap& map);
+    // The map as "Event_PlayerSetAIRelations" carries it: internal names.
+    CEventData_SetAIRelations::RelationMap DescribeRelationWeights() const;
+    // A received record resolved through this player's personality: its
+    // personality must be this player's, every key another player of the
+    // world, every name a weight of it, no list longer than the personality
+    // has weights. 0 with an "ERROR: " line otherwise.
+    int32_t ResolveRelationWeights(const CEventData_SetAIRelations& record, RelationWeightMap& out) const;
+
 private:
+    // The stored map; read by the game thread's screens, so under its lock.
+    mutable std::mutex m_RelationWeightsLock;
+    RelationWeightMap m_RelationWeights;
+    // The values this turn's relations update posted, by player index (turn
+    // thread only): the war choice reads them before the game thread has.
+    std::map<int32_t, float> m_PostedRelations;
+    // What the last war choice weighed, for its note (turn thread only).
+    struct SWarChoice
+    {
+        int32_t bound = 0;
+        float weightSum = 0.0f;
+    };
+    SWarChoice m_LastWarChoice;
+
     void ReleaseTurnState();
 
     std::array<int32_t, TALK_TOPIC_COUNT> m_TalkTopics{};

@@ -27,6 +27,7 @@ int CEventData_SetAIRelations::Serialize(uint8_t** outBuffer, uint32_t* outLengt
     writer.WriteString(m_Personality);
     writer.WriteInt32(int32_t(m_Relations.size()));
     for (const auto& entry : m_Relations) {
+        writer.WriteInt32(entry.first);
         writer.WriteInt32(int32_t(entry.second.size()));
         for (const std::string& value : entry.second) {
             writer.WriteString(value);
@@ -40,29 +41,31 @@ int CEventData_SetAIRelations::Deserialize(const uint8_t* buffer, uint32_t lengt
     CEventRecordReader reader(buffer, length);
     std::string personality;
     reader.ReadString(personality);
-    // Every entry and every value takes at least its 4-byte count.
+    // Every entry takes at least its key and count, every value its length.
     const uint32_t entries = reader.ReadUint32();
-    if (reader.GetError() != 0 || entries > MAX_ENTRIES || entries > reader.GetRemaining() / 4) {
+    if (reader.GetError() != 0 || entries > MAX_ENTRIES || entries > reader.GetRemaining() / 8) {
         EchoDebugMessage("ERROR: %s: %u relation entries do not fit the record", EVENT_NAME, entries);
         return 0;
     }
+    RelationMap relations;
     for (uint32_t entry = 0; entry < entries; ++entry) {
+        const int32_t key = reader.ReadInt32();
         const uint32_t values = reader.ReadUint32();
         if (reader.GetError() != 0 || values > MAX_VALUES || values > reader.GetRemaining() / 4) {
             EchoDebugMessage("ERROR: %s: %u relation values do not fit the record", EVENT_NAME, values);
             return 0;
         }
-        // Without the keys the values name nothing here: read and dropped.
-        std::string value;
-        for (uint32_t i = 0; i < values; ++i) {
-            reader.ReadString(value);
+        std::vector<std::string>& names = relations[key];
+        names.resize(values);
+        for (std::string& name : names) {
+            reader.ReadString(name);
         }
     }
     if (reader.IsComplete() == 0) {
         return 0;
     }
     m_Personality = std::move(personality);
-    m_Relations.clear();
+    m_Relations = std::move(relations);
     return 1;
 }
 

@@ -24,11 +24,11 @@ public:
 };
 
 // "Event_PlayerSetAIRelations": a computer player's relation weights as the
-// machine running it sends them to the others. On the wire: the
-// personality's internal name ("" for none), the entry count, per entry the
-// value count and each value's internal name; the entries' keys stay here.
-// A record read from the wire therefore holds the personality's name and no
-// entries. Reading bounds every count by the bytes left and a cap.
+// machine running it sends them to the others, by the index of the player
+// they apply to. On the wire: the personality's internal name ("" for none),
+// the entry count, per entry the player index, the value count and each
+// value's internal name; read back into the same map. Reading bounds every
+// count by the bytes left and a cap; the receiver resolves the names.
 class CEventData_SetAIRelations : public COrvaneEventData
 {
 public:
@@ -36,7 +36,7 @@ public:
     static constexpr uint32_t MAX_ENTRIES = 64;
     static constexpr uint32_t MAX_VALUES = 256;
 
-    using RelationMap = std::map<std::string, std::vector<std::string>>;
+    using RelationMap = std::map<int32_t, std::vector<std::string>>;
 
     CEventData_SetAIRelations() : COrvaneEventData(EVENT_NAME) {}
     CEventData_SetAIRelations(const std::string& personality, const RelationMap& relations);

@@ -5,6 +5,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AIOpponent.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/GameEventCenter.h"
@@ -246,7 +247,8 @@ void CPlayerListener::OnGenericMessage(CEvent& event)
     }
     if (std::strcmp(record->GetCommand().c_str(), "OpenConversation") == 0 ||
         std::strcmp(record->GetCommand().c_str(), "OpenAIMessage") == 0 ||
-        std::strcmp(record->GetCommand().c_str(), "AddTradedTechKnowledge") == 0) {
+        std::strcmp(record->GetCommand().c_str(), "AddTradedTechKnowledge") == 0 ||
+        std::strcmp(record->GetCommand().c_str(), CAIOpponent::APPLY_RELATION_WEIGHTS) == 0) {
         OnComputerPlayerMessage(event, *record);
         return;
     }
@@ -270,6 +272,10 @@ void CPlayerListener::OnComputerPlayerMessage(CEvent& event, const CEventData_Ge
         return;
     }
     const CWorld* world = GetWorld();
+    if (std::strcmp(record.GetCommand().c_str(), CAIOpponent::APPLY_RELATION_WEIGHTS) == 0) {
+        ApplyAIRelationWeights(*m_Player, record);
+        return;
+    }
     if (std::strcmp(record.GetCommand().c_str(), "OpenConversation") == 0) {
         // The conversation opens on the machine of the player spoken to.
         if (world == nullptr || record.GetIntValue() < 0 || record.GetIntValue() != world->LocalPlayerIndex) {

@@ -8,6 +8,7 @@
 #include "game/Defs/TreatyType.h"
 #include "game/Defs/TreatyTypeList.h"
 #include "game/Events/DiplomacyEventRecords.h"
+#include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Caravan.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -44,13 +45,33 @@ void ApplySetAIRelations(CPlayer& player, CEvent& event, const CEventData_SetAIR
         event.MarkFailed();
         return;
     }
-    if (GetGameContext().IsHost() || dynamic_cast<CAIOpponent*>(&player) == nullptr) {
+    auto* opponent = dynamic_cast<CAIOpponent*>(&player);
+    if (opponent == nullptr && player.IsAI()) {
+        // A computer player that weighs no relations has nothing to take.
         return;
     }
-    // TODO: the computer opponent takes the weights once computer players
-    // weigh their relations; the record is read and checked meanwhile.
-    EchoDebugMessage("WARNING: %s: computer player %d keeps its relation weights; they are not built yet",
-                     CEventData_SetAIRelations::EVENT_NAME, int(player.GetPlayerIndex()));
+    if (opponent == nullptr) {
+        EchoDebugMessage("ERROR: %s for player %d, who is no computer player, refused",
+                         CEventData_SetAIRelations::EVENT_NAME, int(player.GetPlayerIndex()));
+        event.MarkFailed();
+        return;
+    }
+    CAIOpponent::RelationWeightMap weights;
+    if (opponent->ResolveRelationWeights(record, weights) == 0) {
+        event.MarkFailed();
+        return;
+    }
+    // The machine running the computer players has the weights already.
+    if (GetGameContext().IsMultiplayer() && !GetGameContext().IsHost()) {
+        opponent->SetRelationWeights(weights);
+    }
+}
+
+void ApplyAIRelationWeights(CPlayer& player, const CEventData_GenericPlayerMsg& record)
+{
+    if (auto* opponent = dynamic_cast<CAIOpponent*>(&player)) {
+        opponent->ApplyRelationValue(record.GetIntValue(), record.GetFloatValue());
+    }
 }
 
 void ShowAITreatyOffer(CPlayer& player, CEvent& event, const CEventData_AIOfferSpecificTreaty& record)

@@ -2,6 +2,7 @@
 
 class CEvent;
 class CEventData_AIOfferSpecificTreaty;
+class CEventData_GenericPlayerMsg;
 class CEventData_SetAIRelations;
 class CPlayer;
 
@@ -12,9 +13,17 @@ class CPlayer;
 // Threads: the game thread (event delivery).
 
 // "Event_PlayerSetAIRelations": taken by the computer player on the machines
-// that do not run it (not the host); a remote machine's record is refused on
-// the host.
+// that do not run it (multiplayer clients). Refused: a remote machine's
+// record on the host, a record for a player that is no computer player,
+// and one whose personality, players, names or counts do not resolve
+// through the player's personality.
 void ApplySetAIRelations(CPlayer& player, CEvent& event, const CEventData_SetAIRelations& record);
+
+// "ApplyRelationWeights" of "Event_GenericPlayerMsg": the computer
+// opponent's relation towards the player (int value) set from its weight
+// sum (float value), in the order the turn posted it. The caller refuses a
+// peer's record first.
+void ApplyAIRelationWeights(CPlayer& player, const CEventData_GenericPlayerMsg& record);
 
 // "Event_PlayerAIOfferSpecificTreaty": the computer player's offer, shown to
 // the target when the target is the local player and the offer can stand.

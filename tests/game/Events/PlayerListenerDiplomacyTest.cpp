@@ -121,16 +121,17 @@ TEST_F(PlayerListenerDiplomacyTest, ComputerTreatyOffersReachOnlyTheLocalTargetW
     }
 }
 
-TEST_F(PlayerListenerDiplomacyTest, RelationWeightsTravelWithoutTheirEntriesAndOnlyFromTheHost)
+TEST_F(PlayerListenerDiplomacyTest, RelationWeightsTravelWithTheirKeysAndOnlyFromTheHost)
 {
-    CEventData_SetAIRelations sent("Aggressive", {{"RELATIONS_WAR", {"Faction_A", "Faction_B"}}, {"Ally", {}}});
+    const CEventData_SetAIRelations::RelationMap map = {{3, {"Weight_A", "Weight_B"}}, {5, {}}};
+    CEventData_SetAIRelations sent("Aggressive", map);
     uint8_t* bytes = nullptr;
     uint32_t length = 0;
     ASSERT_EQ(sent.Serialize(&bytes, &length), 1);
     CEventData_SetAIRelations received;
     EXPECT_EQ(received.Deserialize(bytes, length), 1);
     EXPECT_EQ(received.GetPersonality(), "Aggressive");
-    EXPECT_TRUE(received.GetRelations().empty()) << "the keys never travel";
+    EXPECT_EQ(received.GetRelations(), map);
     EXPECT_EQ(received.Deserialize(bytes, length - 1), 0) << "a short record";
     EXPECT_EQ(received.Deserialize(nullptr, 0), 0) << "an empty record";
     sent.FreeSerialized(bytes);
