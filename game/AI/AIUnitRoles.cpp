@@ -109,6 +109,9 @@ void CAIOpponent::OrderUnits()
     for (size_t role = 0; role < counts.size(); ++role) {
         m_RoleCounts[role].store(counts[role]);
     }
+    // The sovereign's turn (its capital first of all). The other units'
+    // orders by kind join it here.
+    OrderSovereign();
 }
 
 int32_t CAIOpponent::GetUnitRoleCount(int32_t role) const
