@@ -451,6 +451,8 @@ public:
     // "Unstable", "Isolationist" or "WarMonger" razes a city of more than 50
     // people that another player founded; any other city is kept.
     void ConsiderRazingCity(CCity* city);
+    // The rule itself: founder -1 (nobody recorded) never counts as another player.
+    static bool ShouldRazeCity(bool razingSovereign, float population, int32_t founder, int32_t self);
     // The scouts' exploring target: a random tile among the map's land
     // tiles fit for a start and clear of objects; 0 when none is.
     int32_t PickScoutStartTile(int32_t& outX, int32_t& outY) const;

@@ -525,12 +525,15 @@ void CAIOpponent::ConsiderRazingCity(CCity* city)
     for (const char* trait : RAZING_TRAITS) {
         razer = razer || SovereignHasTrait(trait);
     }
-    const int32_t founder = city->GetFounderPlayer();
-    if (razer && city->GetPopulation() > RAZE_POPULATION && founder != -1 && founder != GetPlayerIndex()) {
-        if (city->RequestRazeCity() != 0) {
-            NoteDecision("Razes %s", city->GetCityName().c_str());
-            return;
-        }
+    if (ShouldRazeCity(razer, city->GetPopulation(), city->GetFounderPlayer(), GetPlayerIndex())) {
+        city->RequestRazeCity();
+        NoteDecision("Razes %s", city->GetCityName().c_str());
+        return;
     }
     NoteDecision("Keeps %s", city->GetCityName().c_str());
+}
+
+bool CAIOpponent::ShouldRazeCity(bool razingSovereign, float population, int32_t founder, int32_t self)
+{
+    return razingSovereign && population > RAZE_POPULATION && founder != -1 && founder != self;
 }
