@@ -166,6 +166,11 @@ public:
     void OrderUnits() override;
     // The count of the last OrderUnits; 0 outside the roles.
     int32_t GetUnitRoleCount(int32_t role) const;
+    // The own living units without an AI behaviour, counted by role: at the
+    // start of the turn's steps and again by the orders. The counts are not
+    // saved; counted afresh, a continued game reads what the uninterrupted
+    // one reads.
+    void CountUnitRoles();
 
     // The strength of enemies around the tile: units of players at war
     // (or the local player's) within radius tiles, visible, outside armies
