@@ -168,6 +168,11 @@ public:
     void OrderUnits() override;
     // The count of the last OrderUnits; 0 outside the roles.
     int32_t GetUnitRoleCount(int32_t role) const;
+    // The own living units without an AI behaviour, counted by role: at the
+    // start of the turn's steps and again by the orders. The counts are not
+    // saved; counted afresh, a continued game reads what the uninterrupted
+    // one reads.
+    void CountUnitRoles();
 
     // The strength of enemies around the tile: units of players at war
     // (or the local player's) within radius tiles, visible, outside armies
@@ -398,21 +403,55 @@ public:
     CCity* FindCityNeedingDefence(CUnit* unit);
     int32_t CanSpareDefender(CCity* city, CUnit* unit, int32_t wideThreat);
 
-    // ---- Sovereign, champions, founders, traders and scouts (AIOpponentCivilians.cpp) ----
+    // ---- Sovereign, champions, founders, traders and scouts (AIOpponentCivilians.cpp,
+    // AIOpponentSovereignGoals.cpp, AIOpponentChampionGoals.cpp) ----
     // Each answers 1 when it gave the unit an order, 0 when it left it idle.
+    // The caller holds the unit's lock; every order is a posted request.
+    // The goals these orders record on the unit (CUnit::SetAIGoal): bound
+    // for a goodie hut, bound for an outpost site (the founder builds it on
+    // arrival instead of looking for a city site again).
+    static constexpr int32_t GOAL_FOUND_CITY = 1;
+    static constexpr int32_t GOAL_GOODIE_HUT = 7;
+    static constexpr int32_t GOAL_OUTPOST = 15;
+    // The sovereign's turn; nothing without a sovereign. A player without a
+    // city founds its capital where the sovereign stands.
     void OrderSovereign() override;
+    // The sovereign's long list of goals: capital, huts, quests, defence,
+    // city sites, raids, attacks and rally points, in that order of say.
+    int32_t OrderSovereignGoals(CUnit* unit);
     int32_t OrderChampion(CUnit* unit);
+    int32_t OrderChampionGoals(CUnit* unit);
     int32_t OrderFounder(CUnit* unit);
+    // The best city site within searchRadius of the unit and cityRange of
+    // one of this player's cities: the town hall when the unit stands on it,
+    // else a move there. 0 without a safe site the unit may enter.
     int32_t MoveToCitySite(CUnit* unit, int32_t cityRange, int32_t searchRadius);
+    // An outpost where the unit stands when a free resource site is within
+    // 2 tiles and no city or outpost crowds it, else a move next to the
+    // site; 0 only without a site within radius.
     int32_t BuildOutpostOrMove(CUnit* unit, int32_t radius);
+    // A caravan runs to the first own city its home has no route with, else
+    // to the first city it may trade with; disbanded once its home is gone.
     int32_t OrderTrader(CUnit* unit);
     int32_t OrderScout(CUnit* unit);
+    // A safe hut 1 to maxDistance tiles away on free, own or wild land.
     int32_t VisitGoodieHut(CUnit* unit, int32_t maxDistance);
+    // A quest location closer than maxDistance (at least 1 tile away).
     int32_t VisitQuestLocation(CUnit* unit, int32_t maxDistance);
     // Recruits the non-player champions within the radius; the count recruited.
     int32_t RecruitNearby(int32_t x, int32_t y, int32_t radius);
-    // Called when this player takes the city in battle: keeps or razes it.
+    // Called when this player takes the city in battle: a sovereign that is
+    // "Unstable", "Isolationist" or "WarMonger" razes a city of more than 50
+    // people that another player founded; any other city is kept.
     void ConsiderRazingCity(CCity* city);
+    // The rule itself: founder -1 (nobody recorded) never counts as another player.
+    static bool ShouldRazeCity(bool razingSovereign, float population, int32_t founder, int32_t self);
+    // The scouts' exploring target: a random tile among the map's land
+    // tiles fit for a start and clear of objects; 0 when none is.
+    int32_t PickScoutStartTile(int32_t& outX, int32_t& outY) const;
+    // A random land tile within radius of (x, y), its centre excepted, drawn
+    // through Roll; 0 when none.
+    static int32_t PickLandTileNear(int32_t x, int32_t y, int32_t radius, int32_t& outX, int32_t& outY);
 
     // ---- Strategic spell casting (AIOpponentSpells.cpp) ----
     // The caster (the sovereign, or a champion of a player without one)

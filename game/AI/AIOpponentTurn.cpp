@@ -32,6 +32,12 @@ void CAIOpponent::RunTurnSteps()
     const CWorld* world = GetWorld();
     CacheTurnPolicies(world != nullptr ? int32_t(world->TurnNumber) : 0);
     const IGameContext& context = GetGameContext();
+    if (!m_OrdersFromScript) {
+        // The economy and the training read the role counts before the
+        // orders count again: counted from the units as they stand now, a
+        // game continued from a save (which keeps no counts) counts alike.
+        CountUnitRoles();
+    }
     if (m_OrdersFromScript) {
         // The script's orders stand: nothing of the economy is decided here.
     } else if (context.IsCampaign()) {

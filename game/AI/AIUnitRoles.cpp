@@ -93,6 +93,14 @@ void CAIOpponent::OrderUnits()
         OrderSovereign();
         return;
     }
+    CountUnitRoles();
+    // The sovereign's turn (its capital first of all). The other units'
+    // orders by kind join it here.
+    OrderSovereign();
+}
+
+void CAIOpponent::CountUnitRoles()
+{
     // Every role starts again from 0: a count carried over from the last
     // turn would only grow.
     std::array<int32_t, ROLE_COUNT> counts{};

@@ -3,7 +3,8 @@
 # Highmoor Vale sample map: the same seed prints the same lines; a game saved
 # at turn 20 and continued prints the same lines for the later turns; the
 # game played with the players on their threads reaches its end without an
-# "AI-ERROR: " line; no figure is "nan" or "inf".
+# "AI-ERROR: " line; no figure is "nan" or "inf". Every opponent founds its
+# capital where its sovereign starts, in its first turn (reported at turn 2).
 #   autoplay_ai_report_test.sh <autoplay> <install folder> [turns]
 set -u
 autoplay="$1"
@@ -31,6 +32,10 @@ ai_lines "$work/second.txt" >"$work/second_ai.txt"
 [ -s "$work/first_ai.txt" ] || fail "no ai lines"
 grep -q "^ai: turn $turns player 0 " "$work/first_ai.txt" || fail "no ai line of the last turn"
 diff "$work/first_ai.txt" "$work/second_ai.txt" >/dev/null || fail "the same seed printed other ai lines"
+for player in 1 2 3; do
+    grep -q "^ai: turn 2 player $player: Founds [A-Za-z]* capital at ([0-9]*, [0-9]*)\$" "$work/first_ai.txt" ||
+        fail "player $player founded no capital in its first turn"
+done
 
 # The lines of the turns after the save.
 awk '$3 + 0 > 20' "$work/first_ai.txt" >"$work/first_later.txt"
