@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -60,11 +61,12 @@ int32_t PostToOwnListener(const CPlayer& player, const char* name, CEventData* r
     return 1;
 }
 
-const char* PlayerName(const CWorld& world, int32_t index)
+// The faction's name, else "player <index>".
+std::string PlayerName(const CWorld& world, int32_t index)
 {
     const CPlayer* player = world.GetPlayer(index);
     const char* name = player != nullptr ? player->GetFactionDisplayName() : nullptr;
-    return name != nullptr && name[0] != '\0' ? name : "?";
+    return name != nullptr && name[0] != '\0' ? std::string(name) : "player " + std::to_string(index);
 }
 } // namespace
 
@@ -230,14 +232,15 @@ void CAIOpponent::RunDiplomacy()
         SmartPtr<CPlayerRelationsType> relation;
         relation.Attach(GetRelationWith(index));
         if (relation && relation->GetFirstContactTurn() == world->TurnNumber - 1) {
-            NoteDecision("Meets %s", PlayerName(*world, index));
+            NoteDecision("Meets %s", PlayerName(*world, index).c_str());
         }
         TalkTo(index);
     }
     ConsiderSurrender();
     if (Roll(3) == 0 && world->LocalPlayerIndex >= 0 && FindSightedForeignPlayer() == world->LocalPlayerIndex &&
         TalkEnteringForeignTerritory() != 0) {
-        NoteDecision("Talks to %s: %s", PlayerName(*world, world->LocalPlayerIndex), TALK_ENTERING_TERRITORY);
+        NoteDecision("Talks to %s: %s", PlayerName(*world, world->LocalPlayerIndex).c_str(),
+                     TALK_ENTERING_TERRITORY);
     }
 }
 
@@ -280,10 +283,12 @@ void CAIOpponent::TalkTo(int32_t playerIndex)
         if (local) {
             NoteTalkTurn(playerIndex);
             if (OfferSpecificTreatyToLocal(playerIndex, treaty.Get(), first, second) != 0) {
-                NoteDecision("Offers treaty %s to %s", treaty->GetInternalName(), PlayerName(*world, playerIndex));
+                NoteDecision("Offers treaty %s to %s", treaty->GetInternalName(),
+                             PlayerName(*world, playerIndex).c_str());
             }
         } else if (OfferSpecificTreaty(playerIndex, treaty.Get(), first, second) != 0) {
-            NoteDecision("Signs treaty %s with %s", treaty->GetInternalName(), PlayerName(*world, playerIndex));
+            NoteDecision("Offers treaty %s to %s to sign", treaty->GetInternalName(),
+                         PlayerName(*world, playerIndex).c_str());
         }
     }
     // The proposals may have changed what the rules read: the topics and
@@ -316,7 +321,8 @@ void CAIOpponent::ApplyTalkDecision(const STalkDecision& decision)
                 queued = QueueConversation(decision.conversation.c_str(), decision.listener, -1, decision.gold);
             }
             if (queued != 0) {
-                NoteDecision("Talks to %s: %s", PlayerName(*world, decision.listener), decision.conversation.c_str());
+                NoteDecision("Talks to %s: %s", PlayerName(*world, decision.listener).c_str(),
+                             decision.conversation.c_str());
             }
         }
     }
@@ -329,7 +335,7 @@ void CAIOpponent::ApplyTalkDecision(const STalkDecision& decision)
         }
         PostToOwnListener(*this, CEventData_OnDeclareWarOnPlayer::EVENT_NAME,
                           new (std::nothrow) CEventData_OnDeclareWarOnPlayer(GetPlayerIndex(), decision.warOn, 1));
-        NoteDecision("Declares war on %s (%s by %s, %d gold)", PlayerName(*world, decision.warOn), decision.why,
-                     PlayerName(*world, decision.warFor), int(decision.goldGained));
+        NoteDecision("Declares war on %s (%s by %s, %d gold)", PlayerName(*world, decision.warOn).c_str(),
+                     decision.why, PlayerName(*world, decision.warFor).c_str(), int(decision.goldGained));
     }
 }

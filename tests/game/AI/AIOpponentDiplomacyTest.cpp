@@ -483,3 +483,21 @@ TEST_F(AIOpponentDiplomacy, TalkToTheLocalPlayerKeepsThePace)
         EXPECT_EQ(platform::CrtRand() == first, !c.draws);
     }
 }
+
+// A player met since the last turn's diplomacy is noted once: the step runs
+// once a turn and a meeting lands between two of its runs. Players 1 and 2
+// were met on turn 2.
+TEST_F(AIOpponentDiplomacy, MeetingsAreNotedOnce)
+{
+    struct SCase { int32_t turn; long meetings; };
+    for (const SCase c : {SCase{2, 0}, SCase{3, 2}, SCase{4, 0}}) {
+        SCOPED_TRACE(c.turn);
+        m_World->TurnNumber = c.turn;
+        Self().TakeDecisionNotes();
+        Self().RunDiplomacy();
+        const std::vector<std::string> notes = Self().TakeDecisionNotes();
+        EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                                [](const std::string& note) { return note.rfind("Meets player ", 0) == 0; }),
+                  c.meetings);
+    }
+}
