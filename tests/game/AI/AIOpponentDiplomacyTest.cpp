@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -499,5 +500,24 @@ TEST_F(AIOpponentDiplomacy, MeetingsAreNotedOnce)
         EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
                                 [](const std::string& note) { return note.rfind("Meets player ", 0) == 0; }),
                   c.meetings);
+    }
+}
+
+// The pace survives a save from the version that carries the talk turns; an
+// older archive starts it anew.
+TEST_F(AIOpponentDiplomacy, TalkTurnsTravelWithTheSavedPlayer)
+{
+    m_World->TurnNumber = 40;
+    Self().NoteTalkTurn(2);
+    struct SCase { int32_t version; int32_t turn; };
+    const SCase cases[] = {{CAIFaction::VERSION_AI_TALK_TURNS, 40}, {CAIFaction::VERSION_AI_TALK_TURNS - 1, -1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::vector<uint8_t> bytes = SaveToBytes(Self(), c.version);
+        auto loaded = std::make_unique<CAIOpponent>();
+        loaded->Initialize();
+        ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+        EXPECT_EQ(loaded->GetLastTalkTurn(2), c.turn);
+        EXPECT_EQ(loaded->GetLastTalkTurn(1), -1);
     }
 }
