@@ -291,9 +291,8 @@ void CAIOpponent::TalkTo(int32_t playerIndex)
                          PlayerName(*world, playerIndex).c_str());
         }
     }
-    // The proposals may have changed what the rules read: the topics and
-    // levels are read again only through the posted events, so the inputs
-    // gathered stand for this turn.
+    // The proposals change nothing before their events are applied, so what
+    // was gathered still holds for the talk rules.
     ApplyTalkDecision(DecideTalk(in, &Draw));
 }
 
