@@ -230,9 +230,9 @@ public:
     static constexpr const char* TALK_KNOWLEDGE_OFFER = "TALK_TRADE_KNOWLEDGE_OFFER";
     // The lowest relation level at which knowledge is traded.
     static constexpr int32_t KNOWLEDGE_TRADE_RELATION = 5;
-    // The knowledge offered the local player last, and the turn of the last
-    // talk with each player; kept for the conversation's answer, not saved
-    // (a loaded game offers anew).
+    // The knowledge offered the local player last, kept for the
+    // conversation's answer, not saved (a loaded game offers anew); the
+    // turn of the last talk with each player is saved (NoteTalkTurn).
     struct SKnowledgeOffer
     {
         int32_t offered = 0;
@@ -265,6 +265,21 @@ public:
     // nearest to (x, y) that the sovereign may recruit, with a reference;
     // null and -1 when none.
     CUnit* FindNearestRecruitableNPCChampion(int32_t x, int32_t y, int32_t& outDistance) const;
+
+    // ---- Talk turns kept across turns (AIFactionTalkTurns.cpp) ----
+    // Archives of this version and later carry the turn of the last talk
+    // with each player (the pace of the talks) before the computer player's
+    // record; older ones start the pace anew.
+    static constexpr int32_t VERSION_AI_TALK_TURNS = 238;
+    // The current turn becomes the last talk with the player.
+    void NoteTalkTurn(int32_t playerIndex);
+    // The talk turns (from VERSION_AI_TALK_TURNS), then the computer
+    // player's record. Load reads the whole record before it changes
+    // anything; a count beyond the bytes left or a player index out of
+    // range fails it ("ERROR: ").
+    int Save(CSaveArchive* archive) override;
+    int Load(CSaveArchive* archive) override;
+    static int ReadTalkTurns(CSaveArchive* archive, std::map<int32_t, int32_t>& out);
 
 protected:
     CAIFaction();

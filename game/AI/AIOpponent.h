@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -342,8 +343,6 @@ public:
     // EndTurnWhenUnitsStop with "AI-ERROR: AI Player was not able to move
     // all of its units." as the failure's line.
     void MoveAllUnitsAndEndTurn() override;
-    // Steps others fill; empty here.
-    virtual void RunDiplomacy() {}
     // Borrowed; cached at the start of each turn, null before.
     CAIGamePhase* GetGamePhase() const override;
     CAIMilitaryPolicy* GetMilitaryPolicy() const override;
@@ -586,6 +585,113 @@ public:
     // world, every name a weight of it, no list longer than the personality
     // has weights. 0 with an "ERROR: " line otherwise.
     int32_t ResolveRelationWeights(const CEventData_SetAIRelations& record, RelationWeightMap& out) const;
+
+    // ---- Diplomacy talk, treaty offers and surrender (AIOpponentDiplomacy.cpp,
+    // AIOpponentTalkRules.cpp, AIOpponentSurrender.cpp) ----
+    // Each "1 in n" chance below is a draw of roll(n) coming out 0, unless said.
+    using RollFunction = std::function<int32_t(int32_t)>;
+    // Turns between two talks with the local player: 10 for a "Diplomat"
+    // sovereign, else 12 for a "Manipulator", else 15.
+    static int32_t TalkPaceTurns(bool diplomat, bool manipulator);
+    // Whether a talk with the local player must wait: fewer than the pace's
+    // turns since the last (-1: never talked).
+    static bool IsTalkPaced(int32_t turn, int32_t lastTalkTurn, int32_t paceTurns);
+    // Gold asked by "Talk_ThreatenPlayer": roll(10 x power + 10) + 100 (the
+    // bound kept within 32 bits however great the power), or, when the
+    // local purse is below that, roll(100) + half the purse + 25; at least 50.
+    static int32_t DemandedGold(uint32_t ownPower, float localGold, const RollFunction& roll);
+    // ratio x perPoint as whole gold, kept within MAX_TALK_GOLD.
+    static constexpr int32_t MAX_TALK_GOLD = 1000000;
+    static int32_t GoldForRatio(float ratio, float perPoint);
+    // What the talk with one other player reads of the world.
+    struct STalkInputs
+    {
+        int32_t turn = 0;
+        int32_t self = 0;
+        int32_t player = -1;          // P
+        bool local = false;           // P is the local player
+        int32_t localIndex = -1;
+        int32_t relation = 0;         // towards P
+        bool ratioKnown = false;      // P has power: the ratio's rules may act
+        float ratio = 0.0f;           // own power rating / P's
+        uint32_t ownMilitary = 0;
+        uint32_t otherMilitary = 0;
+        int32_t strongest = -1;
+        int32_t relationStrongest = 0;
+        int32_t hated = -1;           // this player's most hated
+        int32_t relationHated = 0;
+        uint32_t hatedMilitary = 0;
+        bool boundAgainstHated = false;
+        bool boundAgainstPlayer = false;
+        int32_t playerTowardsHated = 0;   // P's level towards hated
+        bool treatyWithPlayer = false;
+        float ownGold = 0.0f;
+        float localGold = 0.0f;
+        uint32_t ownPower = 0;
+        uint32_t otherPower = 0;
+        bool manipulator = false;        // this player's sovereign
+        bool otherManipulator = false;   // P's sovereign
+        int32_t intelligence = 0;
+        uint32_t talkTopics = 0;         // bit t: topic t set
+        int32_t playerHated = -1;        // P's most hated (Q, E)
+        int32_t relationPlayerHated = 0; // this player's level towards it
+        bool playerAtWarWithHated = false;
+        uint32_t playerHatedPower = 0;
+    };
+    // What the talk rules after the proposals chose: the rule (5 to 13; 0
+    // none), one conversation for a listener, a topic made current, gold
+    // gained, a war declared and whether the talk turn with the listener is
+    // noted.
+    struct STalkDecision
+    {
+        int32_t rule = 0;
+        std::string conversation;
+        int32_t listener = -1;
+        int32_t about = -1;
+        int32_t topic = 0;
+        bool notesTalkTurn = false;
+        int32_t gold = 0;          // asked (a threat) or gained (hired)
+        int32_t goldGained = 0;
+        int32_t warOn = -1;
+        int32_t warFor = -1;       // who pays for the war, or the friend it helps
+        const char* why = "";
+    };
+    // The talk rules 5 to 13, their draws taken in order through roll.
+    static STalkDecision DecideTalk(const STalkInputs& in, const RollFunction& roll);
+    // Gathers what DecideTalk reads about the other player.
+    STalkInputs GatherTalkInputs(int32_t playerIndex);
+    // The living major faction (not this player) with the lowest level
+    // below 6 in the levels given by player index, one lower for those
+    // whose capital lies near; the first of equals; -1 when none.
+    static int32_t PickMostHated(const std::vector<int32_t>& levels, const std::vector<bool>& candidates,
+                                 const std::vector<bool>& capitalNear);
+    // Of this player or of another: the levels read under the player's own
+    // lock, so a change applied meanwhile is seen whole or not at all.
+    int32_t FindMostHatedPlayer() const;
+    static int32_t FindMostHatedPlayerOf(const CPlayer& player);
+    // The turn's diplomacy: a rally point near the nearest enemy city,
+    // UpdateRelations, meetings noted, TalkTo each other living major
+    // faction, ConsiderSurrender, and one time in three the talk about the
+    // local player's units in this player's land.
+    virtual void RunDiplomacy();
+    // The talk with one other living major faction: pace, proposals (a
+    // treaty, a knowledge trade) then the talk rules.
+    void TalkTo(int32_t playerIndex);
+    // Carries out a decision: conversations queued for the game thread,
+    // gold and war posted, the talk turn noted, the line noted.
+    void ApplyTalkDecision(const STalkDecision& decision);
+    // The surrender setting of the map settings (2 without), and its k:
+    // 10 / (N + 0.1) truncated; 0 for N = 0 or N of 101 and more.
+    int32_t GetSurrenderSetting() const;
+    static int32_t SurrenderFactor(int32_t setting);
+    // Whether the player gives up: after turn 150 with a sovereign that
+    // would surrender, a military ratio below 0.25 and (roll(5) x k) = 1;
+    // after turn 400 with that ratio and roll(10 k) = 1. No draw for k 0.
+    static bool DecideSurrender(int32_t k, bool sovereignWouldSurrender, int32_t turn, float militaryRatio,
+                                const RollFunction& roll);
+    // "TALK_WE_SURRENDER" for the local player and the player's elimination
+    // posted when DecideSurrender says so. 1 when it surrenders.
+    int32_t ConsiderSurrender();
 
 private:
     // The stored map; read by the game thread's screens, so under its lock.

@@ -248,7 +248,8 @@ void CPlayerListener::OnGenericMessage(CEvent& event)
     if (std::strcmp(record->GetCommand().c_str(), "OpenConversation") == 0 ||
         std::strcmp(record->GetCommand().c_str(), "OpenAIMessage") == 0 ||
         std::strcmp(record->GetCommand().c_str(), "AddTradedTechKnowledge") == 0 ||
-        std::strcmp(record->GetCommand().c_str(), CAIOpponent::APPLY_RELATION_WEIGHTS) == 0) {
+        std::strcmp(record->GetCommand().c_str(), CAIOpponent::APPLY_RELATION_WEIGHTS) == 0 ||
+        std::strcmp(record->GetCommand().c_str(), "AddComputerPlayerGold") == 0) {
         OnComputerPlayerMessage(event, *record);
         return;
     }
@@ -298,6 +299,17 @@ void CPlayerListener::OnComputerPlayerMessage(CEvent& event, const CEventData_Ge
         if (unit != nullptr) {
             unit->Release();
         }
+        return;
+    }
+    if (std::strcmp(record.GetCommand().c_str(), "AddComputerPlayerGold") == 0) {
+        // Gold a computer player earns by its talks (hired for a war).
+        if (!m_Player->IsAI() || record.GetIntValue() <= 0 || record.GetIntValue() > MAX_COMPUTER_GOLD_GAIN) {
+            EchoDebugMessage("ERROR: player %d cannot take %d gold from its talks",
+                             int(m_Player->GetPlayerIndex()), int(record.GetIntValue()));
+            event.MarkFailed();
+            return;
+        }
+        m_Player->AddGold(float(record.GetIntValue()));
         return;
     }
     CTechManager* techs = m_Player->GetTechManager();

@@ -34,6 +34,8 @@ public:
     static constexpr int32_t TRIGGER_KIND_PLAYER_KILLED = 8;
     static constexpr int32_t TRIGGER_KIND_RESOURCE_LEVEL = 11;
     static constexpr int32_t TRIGGER_KIND_RESOURCE_CHANGE = 12;
+    // The most gold one "AddComputerPlayerGold" may add.
+    static constexpr int32_t MAX_COMPUTER_GOLD_GAIN = 1000000;
 
     CPlayerListener(const char* name, CPlayer* player);
 
@@ -90,7 +92,8 @@ private:
     // ==== Computer players' talks and research trades ====
     // "OpenConversation" (topic, player spoken to, attack target or -1,
     // gold) opens on the machine of the player spoken to;
-    // "AddTradedTechKnowledge" (technology, points) adds shared research.
-    // Refused from a peer.
+    // "AddTradedTechKnowledge" (technology, points) adds shared research;
+    // "AddComputerPlayerGold" (amount, 1 to MAX_COMPUTER_GOLD_GAIN) adds a
+    // computer player's gold. Refused from a peer.
     void OnComputerPlayerMessage(CEvent& event, const class CEventData_GenericPlayerMsg& record);
 };

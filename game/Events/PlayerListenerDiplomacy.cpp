@@ -11,6 +11,7 @@
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Caravan.h"
 #include "game/Player/Player.h"
+#include "game/Player/Treaty.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -84,7 +85,8 @@ void ShowAITreatyOffer(CPlayer& player, CEvent& event, const CEventData_AIOfferS
     }
     CWorld* world = GetWorld();
     CPlayer* target = world != nullptr ? world->GetPlayer(record.GetTargetPlayer()) : nullptr;
-    if (target == nullptr || target == &player || world->LocalPlayerIndex != target->GetPlayerIndex()) {
+    const bool local = target != nullptr && world->LocalPlayerIndex == target->GetPlayerIndex();
+    if (target == nullptr || target == &player || (!local && !target->IsAI())) {
         return;
     }
     SmartPtr<CTreatyType> type;
@@ -100,6 +102,16 @@ void ShowAITreatyOffer(CPlayer& player, CEvent& event, const CEventData_AIOfferS
                          "offer dropped",
                          CEventData_AIOfferSpecificTreaty::EVENT_NAME, int(player.GetPlayerIndex()),
                          int(target->GetPlayerIndex()));
+        return;
+    }
+    if (!local) {
+        // Between computer players the offer is signed at once, both ways,
+        // when it still stands.
+        if (!player.IsTreatyAvailableWith(type.Get(), target) ||
+            player.HasActiveTreaty(target->GetPlayerIndex(), type->GetInternalName())) {
+            return;
+        }
+        SignTreaty(&player, target, type.Get());
         return;
     }
     GetGamePresentation().ShowTreatyProposal(type->GetAIOfferTopic(), type->GetInternalName(),

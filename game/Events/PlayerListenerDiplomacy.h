@@ -26,5 +26,6 @@ void ApplySetAIRelations(CPlayer& player, CEvent& event, const CEventData_SetAIR
 void ApplyAIRelationWeights(CPlayer& player, const CEventData_GenericPlayerMsg& record);
 
 // "Event_PlayerAIOfferSpecificTreaty": the computer player's offer, shown to
-// the target when the target is the local player and the offer can stand.
+// the target when the target is the local player and the offer can stand;
+// to another computer player it is signed both ways at once while it can.
 void ShowAITreatyOffer(CPlayer& player, CEvent& event, const CEventData_AIOfferSpecificTreaty& record);

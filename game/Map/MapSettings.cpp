@@ -72,6 +72,7 @@ void CMapSettings::CopyValuesFrom(const CMapSettings& other)
     m_WildCreatureDifficulty = other.m_WildCreatureDifficulty;
     std::copy(std::begin(other.m_PlacementChoices), std::end(other.m_PlacementChoices),
               std::begin(m_PlacementChoices));
+    m_OpponentSurrenderThreshold = other.m_OpponentSurrenderThreshold;
 }
 
 void CMapSettings::PrepareForGeneration(CMapType* mapType, CMapTypeStyleData* style, int32_t seed)

@@ -120,6 +120,10 @@ public:
 
     void SetGamePacing(int32_t pacing) { m_GamePacing = pacing; }
     int32_t GetGamePacing() const { return m_GamePacing; }
+    // How readily computer opponents surrender (0 never; 2 by default). Not
+    // carried by the stored form: a loaded game has the default.
+    void SetOpponentSurrenderThreshold(int32_t value) { m_OpponentSurrenderThreshold = value; }
+    int32_t GetOpponentSurrenderThreshold() const { return m_OpponentSurrenderThreshold; }
     void SetWildlandsFrequency(int32_t frequency) { m_WildlandsFrequency = frequency; }
     int32_t GetWildlandsFrequency() const { return m_WildlandsFrequency; }
     void SetNamedEntryIndex(int32_t index) { m_NamedEntryIndex = index; }
@@ -196,4 +200,5 @@ private:
     std::map<int32_t, int32_t> m_VictoryOptions;
     int32_t m_WildCreatureDifficulty = 3;
     int32_t m_PlacementChoices[PLACEMENT_CHOICE_COUNT] = {0, 0, 0, 0, 0, 0};
+    int32_t m_OpponentSurrenderThreshold = 2;
 };

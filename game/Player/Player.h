@@ -669,6 +669,10 @@ public:
     // The relation value towards the player of that index: 11 for the
     // player's own index, 0 for -1 and for a player not met.
     float GetRelationLevelWith(int32_t index) const;
+    // The levels towards players 0 to count - 1, whole, read at one time
+    // under the player's lock (which every change of a level takes): a
+    // scan sees each change whole or not at all.
+    std::vector<int32_t> GetRelationLevels(int32_t count) const;
     // 1 for the own index, 0 for -1, else whether a record exists.
     int32_t HasRelationWith(int32_t index) const;
     uint32_t GetNumRelations() const { return uint32_t(m_Relations.size()); }

@@ -63,8 +63,23 @@ float CPlayer::GetRelationLevelWith(int32_t index) const
     if (index == -1) {
         return RELATION_UNKNOWN;
     }
+    CRecursiveLockGuard hold(m_PlayerLock);
     const CPlayerRelationsType* relation = FindRelation(m_Relations, index);
     return relation != nullptr ? relation->GetValue() : RELATION_UNKNOWN;
+}
+
+std::vector<int32_t> CPlayer::GetRelationLevels(int32_t count) const
+{
+    std::vector<int32_t> levels(size_t(std::max(count, 0)), int32_t(RELATION_UNKNOWN));
+    CRecursiveLockGuard hold(m_PlayerLock);
+    for (int32_t index = 0; index < count; ++index) {
+        if (index == m_PlayerIndex) {
+            levels[size_t(index)] = int32_t(RELATION_TEAM);
+        } else if (const CPlayerRelationsType* relation = FindRelation(m_Relations, index)) {
+            levels[size_t(index)] = int32_t(relation->GetValue());
+        }
+    }
+    return levels;
 }
 
 int32_t CPlayer::HasRelationWith(int32_t index) const
@@ -75,6 +90,7 @@ int32_t CPlayer::HasRelationWith(int32_t index) const
     if (index == -1) {
         return 0;
     }
+    CRecursiveLockGuard hold(m_PlayerLock);
     return FindRelation(m_Relations, index) != nullptr ? 1 : 0;
 }
 
@@ -92,8 +108,8 @@ float CPlayer::MeetPlayer(int32_t index, int32_t turn, int32_t showConversation)
     if ((other != nullptr && other->IsDead() != 0) || m_IsDead != 0) {
         return RELATION_UNKNOWN;
     }
-    if (const CPlayerRelationsType* relation = FindRelation(m_Relations, index)) {
-        return relation->GetValue();
+    if (HasRelationWith(index) != 0) {
+        return GetRelationLevelWith(index);
     }
     const int32_t level = StartingRelationLevel(*this, other);
     if (other != nullptr && showConversation != 0 && !GetGameContext().IsCampaign() &&
@@ -105,6 +121,7 @@ float CPlayer::MeetPlayer(int32_t index, int32_t turn, int32_t showConversation)
         return RELATION_UNKNOWN;
     }
     relation->AddRef();
+    CRecursiveLockGuard hold(m_PlayerLock);
     m_Relations.push_back(relation);
     return relation->GetValue();
 }
@@ -128,6 +145,7 @@ CPlayerRelationsType* CPlayer::GetRelationWith(int32_t index) const
     if (index == m_PlayerIndex || index == -1) {
         return nullptr;
     }
+    CRecursiveLockGuard hold(m_PlayerLock);
     CPlayerRelationsType* relation = FindRelation(m_Relations, index);
     if (relation != nullptr) {
         relation->AddRef();
@@ -179,17 +197,20 @@ int32_t CPlayer::SetRelationLevel(int32_t index, int32_t level)
     if (index == m_PlayerIndex || index == -1) {
         return 0;
     }
-    if (CPlayerRelationsType* relation = FindRelation(m_Relations, index)) {
-        relation->SetValue(float(level));
-    } else {
-        const CWorld* world = GetWorld();
-        auto* made = new (std::nothrow)
-            CPlayerRelationsType(index, level, world != nullptr ? world->TurnNumber : 0);
-        if (made == nullptr) {
-            return 0;
+    {
+        CRecursiveLockGuard hold(m_PlayerLock);
+        if (CPlayerRelationsType* relation = FindRelation(m_Relations, index)) {
+            relation->SetValue(float(level));
+        } else {
+            const CWorld* world = GetWorld();
+            auto* made = new (std::nothrow)
+                CPlayerRelationsType(index, level, world != nullptr ? world->TurnNumber : 0);
+            if (made == nullptr) {
+                return 0;
+            }
+            made->AddRef();
+            m_Relations.push_back(made);
         }
-        made->AddRef();
-        m_Relations.push_back(made);
     }
     NotifyRelationsChanged(index);
     return 1;
@@ -200,11 +221,15 @@ float CPlayer::ImproveRelationWith(int32_t index, float amount)
     if (index == m_PlayerIndex || index == -1) {
         return index == -1 ? RELATION_UNKNOWN : RELATION_TEAM;
     }
-    CPlayerRelationsType* relation = FindRelation(m_Relations, index);
-    if (relation == nullptr) {
-        return RELATION_UNKNOWN;
+    float value = RELATION_UNKNOWN;
+    {
+        CRecursiveLockGuard hold(m_PlayerLock);
+        CPlayerRelationsType* relation = FindRelation(m_Relations, index);
+        if (relation == nullptr) {
+            return RELATION_UNKNOWN;
+        }
+        value = relation->Improve(amount);
     }
-    const float value = relation->Improve(amount);
     NotifyRelationsChanged(index);
     return value;
 }
@@ -214,11 +239,15 @@ float CPlayer::WorsenRelationWith(int32_t index, float amount)
     if (index == m_PlayerIndex || index == -1) {
         return index == -1 ? RELATION_UNKNOWN : RELATION_TEAM;
     }
-    CPlayerRelationsType* relation = FindRelation(m_Relations, index);
-    if (relation == nullptr) {
-        return RELATION_UNKNOWN;
+    float value = RELATION_UNKNOWN;
+    {
+        CRecursiveLockGuard hold(m_PlayerLock);
+        CPlayerRelationsType* relation = FindRelation(m_Relations, index);
+        if (relation == nullptr) {
+            return RELATION_UNKNOWN;
+        }
+        value = relation->Worsen(amount);
     }
-    const float value = relation->Worsen(amount);
     NotifyRelationsChanged(index);
     return value;
 }
