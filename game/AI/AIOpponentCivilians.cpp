@@ -13,6 +13,7 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Improvement.h"

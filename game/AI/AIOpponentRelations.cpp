@@ -103,7 +103,7 @@ bool AreTrading(const CPlayer& self, const CPlayer& other)
     return trading;
 }
 
-const char* PlayerName(const CWorld& world, int32_t index)
+const char* RelationPlayerName(const CWorld& world, int32_t index)
 {
     const CPlayer* player = world.GetPlayer(index);
     const char* name = player != nullptr ? player->GetFactionDisplayName() : nullptr;
@@ -378,7 +378,7 @@ void CAIOpponent::ApplyRelationWeights(int32_t other, const RelationWeightList& 
                       double(weight->GetWeight()));
         reasons += part;
     }
-    NoteDecision("Relation to %s %.1f -> %.1f (%s)", PlayerName(*world, other), double(before), double(after),
+    NoteDecision("Relation to %s %.1f -> %.1f (%s)", RelationPlayerName(*world, other), double(before), double(after),
                  reasons.empty() ? "no weights" : reasons.c_str());
 }
 

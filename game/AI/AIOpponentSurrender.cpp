@@ -15,7 +15,7 @@ constexpr int32_t LATE_SURRENDER_TURN = 400;
 constexpr float SURRENDER_MILITARY_RATIO = 0.25f;
 constexpr const char* TALK_SURRENDER = "TALK_WE_SURRENDER";
 
-int32_t Draw(int32_t bound)
+int32_t SurrenderDraw(int32_t bound)
 {
     return CAISkeleton::Roll(bound);
 }
@@ -61,7 +61,7 @@ int32_t CAIOpponent::ConsiderSurrender()
     sovereign.Attach(GetSovereign());
     const bool beaten = sovereign && !sovereign->IsDestroyed() && sovereign->IsImmobilized() != 0;
     const float ratio = GetEconomyStatus().militaryVersusEnemies;
-    if (!DecideSurrender(k, beaten, world->TurnNumber, ratio, &Draw)) {
+    if (!DecideSurrender(k, beaten, world->TurnNumber, ratio, &SurrenderDraw)) {
         return 0;
     }
     if (world->LocalPlayerIndex >= 0 && world->LocalPlayerIndex != GetPlayerIndex()) {

@@ -11,8 +11,8 @@
 namespace
 {
 constexpr int32_t LEVEL_WAR = 2;
-constexpr int32_t LEVEL_HOSTILE = 3;
-constexpr int32_t LEVEL_NEUTRAL = 6;
+constexpr int32_t TALK_LEVEL_HOSTILE = 3;
+constexpr int32_t TALK_LEVEL_NEUTRAL = 6;
 constexpr int32_t LEVEL_CLOSE = 9;
 constexpr int32_t LEVEL_ALLY = 10;
 // The intelligence level from which a computer player joins its friends' wars.
@@ -63,7 +63,7 @@ CAIOpponent::STalkDecision Hire(const CAIOpponent::STalkInputs& in, int32_t rule
     if (rule == 12 && q != in.localIndex && !Chance(roll, 100)) {
         return decision;
     }
-    if (in.relationPlayerHated < LEVEL_HOSTILE || in.relationPlayerHated > LEVEL_NEUTRAL) {
+    if (in.relationPlayerHated < TALK_LEVEL_HOSTILE || in.relationPlayerHated > TALK_LEVEL_NEUTRAL) {
         return decision;
     }
     if (rule == 12 && !in.playerAtWarWithHated) {
@@ -130,12 +130,12 @@ CAIOpponent::STalkDecision CAIOpponent::DecideTalk(const STalkInputs& in, const 
         in.strongest != in.self && in.strongest >= 0) {
         return Talk(5, "Talk_WarnPlayerOfOtherPlayer", p, in.strongest, false);
     }
-    if (in.turn > 50 && hated >= 0 && p != hated && rel > LEVEL_NEUTRAL && in.relationHated < LEVEL_NEUTRAL &&
+    if (in.turn > 50 && hated >= 0 && p != hated && rel > TALK_LEVEL_NEUTRAL && in.relationHated < TALK_LEVEL_NEUTRAL &&
         !in.boundAgainstHated && Chance(roll, 220) && in.playerTowardsHated != LEVEL_WAR &&
         in.playerTowardsHated != 0) {
         return Talk(5, "Talk_LetsGangUp", p, hated, true);
     }
-    if (in.turn > 50 && uint64_t(in.otherMilitary) * 2 < uint64_t(in.ownMilitary) && rel == LEVEL_HOSTILE &&
+    if (in.turn > 50 && uint64_t(in.otherMilitary) * 2 < uint64_t(in.ownMilitary) && rel == TALK_LEVEL_HOSTILE &&
         !in.boundAgainstPlayer && Chance(roll, 40)) {
         STalkDecision threat = Talk(5, "Talk_ThreatenPlayer", p, -1, true);
         threat.gold = DemandedGold(in.ownPower, in.localGold, roll);
@@ -158,7 +158,7 @@ CAIOpponent::STalkDecision CAIOpponent::DecideTalk(const STalkInputs& in, const 
         return ended;
     }
     // 7, 8.
-    if (in.turn > 30 && rel > LEVEL_NEUTRAL && Chance(roll, 1950) && !in.treatyWithPlayer) {
+    if (in.turn > 30 && rel > TALK_LEVEL_NEUTRAL && Chance(roll, 1950) && !in.treatyWithPlayer) {
         return Talk(7, "Talk_LetsDoATreaty", p, -1, true);
     }
     if (in.turn > 100 && in.local && atWar && in.otherPower < in.ownPower && Chance(roll, 100)) {
@@ -227,7 +227,7 @@ CAIOpponent::STalkDecision CAIOpponent::DecideTalk(const STalkInputs& in, const 
         const int32_t e = in.playerHated;
         if (e < 0 || e == in.self || in.intelligence < HONOUR_INTELLIGENCE || !Chance(roll, 5) ||
             !in.playerAtWarWithHated || AtWar(in.relationPlayerHated) || in.relationPlayerHated < 1 ||
-            in.relationPlayerHated > LEVEL_NEUTRAL ||
+            in.relationPlayerHated > TALK_LEVEL_NEUTRAL ||
             double(in.playerHatedPower) > double(HONOUR_POWER_FACTOR) * double(in.ownPower)) {
             return decision;
         }
