@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -430,6 +431,88 @@ public:
     // The caster (the sovereign) casts what its budget allows this turn.
     void CastSpells(CUnit* caster);
 
+    // ---- Orders by kind and army groups (AIUnitOrders.cpp, AIArmyGroups.cpp,
+    // AIOrderRecord.cpp) ----
+    // Archives of this version and later carry the army groups and the
+    // units' order states and targets after the opponent's record.
+    static constexpr int32_t VERSION_AI_ARMY_GROUPS = 238;
+    // Order states (CUnit::GetAIGoal) the orders set.
+    static constexpr int32_t ORDER_ATTACK_CITY = 2;
+    static constexpr int32_t ORDER_ATTACK_UNIT = 3;
+    static constexpr int32_t ORDER_RALLY = 4;
+    // The turn's order of one own unit: role count, difficulty abilities,
+    // hidden experience, recruiting, then the order of its kind.
+    void OrderOwnUnit(CUnit* unit, std::array<int32_t, ROLE_COUNT>& roleCounts);
+    // A lone military unit, an army outside a group, an army-group member.
+    // Each answers 1 when it gave the unit an order.
+    int32_t OrderSingleUnit(CUnit* unit);
+    int32_t OrderArmy(CUnit* army);
+    int32_t OrderGroupedUnit(CUnit* unit);
+    int32_t OrderGroupMember(CUnit* unit);
+    // AttackNearby with the strength given instead of the unit's own (a
+    // group's whole power).
+    int32_t AttackNearbyWithStrength(CUnit* unit, int32_t strength, int32_t extra, float ratio, int32_t radius,
+                                     int32_t mode, float ratio2 = 0.0f);
+    // The units of four or more on one of the player's rally points gather
+    // into a group: armies in no group join it, members of other groups move
+    // over.
+    void OrganizeArmyGroups();
+    // The group nearest to the tile by its members; the last empty one when
+    // that is farther than the cities' minimum distance; -1 when none.
+    int32_t ChooseArmyGroup(int32_t x, int32_t y) const;
+    // The sum of the living members' power; 0 for an index out of range.
+    int32_t GroupPower(int32_t group) const;
+    void JoinArmyGroup(CUnit* unit, int32_t group);
+    void LeaveArmyGroup(CUnit* unit);
+    // The abilities the intelligence level g grants a unit, in order; none
+    // when the unit already holds the level's marker ability.
+    static std::vector<const char*> ChooseDifficultyAbilities(int32_t g, bool champion, bool hasBloodthirsty,
+                                                              bool hasMuscle);
+    // The experience a unit hidden from the local player gains this turn,
+    // drawn through Roll (0 for none).
+    static int32_t DrawHiddenExperience(int32_t g, int32_t turn, bool sovereign, bool champion);
+    // What CanSpareDefender weighs once its roll(3) came up 1.
+    struct SSpareDefenderInputs
+    {
+        int32_t level = 0;
+        int32_t turn = 0;
+        bool atWarWithMajor = false;
+        int32_t wideThreat = 0;
+        int32_t threatWithin16 = 0;   // with monsters
+        int32_t threatWithin32 = 0;   // without
+        int32_t stationed = 0;        // idle units of any owner in the city
+        int32_t defence = 0;
+        int32_t unitPower = 0;
+        float population = 0.0f;
+    };
+    // The defenders the city keeps: at most 6 by its level and the turn, one
+    // more at war with a major faction, two more under a wide threat; then
+    // one less for each of no wide threat, none within 16 and none within
+    // 32 tiles, each taken once.
+    static int32_t CountDefendersNeeded(const SSpareDefenderInputs& in);
+    static bool MaySpareDefender(const SSpareDefenderInputs& in);
+    // The city's defence less what left it this turn.
+    int32_t GetDefenceThisTurn(const CCity* city) const;
+    // The army groups and the order states and targets of the own units, in
+    // the record from VERSION_AI_ARMY_GROUPS on; Read fills the record
+    // whole or fails ("ERROR: ", nothing used); Apply puts it on the units
+    // of a loaded world.
+    struct SOrderRecordUnit
+    {
+        int32_t unitId = -1;
+        int32_t goal = 0;
+        int32_t targetUnitId = -1;
+        int32_t targetCityId = -1;
+    };
+    struct SOrderRecord
+    {
+        std::vector<std::vector<int32_t>> groups;
+        std::vector<SOrderRecordUnit> units;
+    };
+    void WriteOrderRecord(CSaveArchive* archive) const;
+    static int ReadOrderRecord(CSaveArchive* archive, SOrderRecord& out);
+    void ApplyOrderRecord(const SOrderRecord& record);
+
 private:
     // Ends the end-of-turn wait; called under m_EndTurnLock.
     void FinishEndTurnWait(bool unitsStopped);
@@ -454,4 +537,14 @@ private:
     std::condition_variable m_EndTurnSignal;
     int32_t m_EndTurnFramesLeft = 0;               // under m_EndTurnLock; 0: no wait
     bool m_EndTurnCountsFrames = true;             // under m_EndTurnLock
+    // The unit orders' state of the turn (the turn's thread only): the
+    // sovereign-threat answer (-1 not asked since the last reset), the
+    // strength a war enemy's sovereign sets (-1 not yet asked), the defence
+    // that left each city (by city id), and an order record read from a
+    // saved game until the world's units are there.
+    int32_t m_SovereignThreatened = -1;
+    int32_t m_WarSovereignPower = -1;
+    std::map<int32_t, int32_t> m_DefenceLeft;
+    SOrderRecord m_LoadedOrders;
+    bool m_HasLoadedOrders = false;
 };

@@ -3,6 +3,7 @@
 // by role when the orders start.
 #include "game/AI/AIOpponent.h"
 
+#include "engine/Core/GridPoint.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitType.h"
@@ -11,6 +12,7 @@
 #include "game/World/IGameContext.h"
 #include "platform/os/AsciiText.h"
 
+#include <deque>
 #include <mutex>
 
 namespace
@@ -88,23 +90,36 @@ int32_t CAIOpponent::GetUnitTypeRole(CUnitType* type)
 
 void CAIOpponent::OrderUnits()
 {
-    RunUnitBehaviors();
     if (GetGameContext().IsCampaign()) {
+        RunUnitBehaviors();
         OrderSovereign();
         return;
     }
+    m_DefenceLeft.clear();
+    m_WarSovereignPower = -1;
+    OrganizeArmyGroups();
+    RunUnitBehaviors();
     // Every role starts again from 0: a count carried over from the last
     // turn would only grow.
     std::array<int32_t, ROLE_COUNT> counts{};
     ForEachUnit([&](CUnit* unit) {
-        if (unit == nullptr || unit->IsDestroyed() || unit->GetOwner() != GetPlayerIndex() ||
-            unit->GetAIUnitBehavior() != nullptr) {
+        if (unit == nullptr) {
             return;
         }
-        const int32_t role = GetUnitTypeRole(unit->GetUnitType());
-        if (role > ROLE_NONE && role < ROLE_COUNT) {
-            ++counts[size_t(role)];
+        const bool caravan = GetUnitTypeRole(unit->GetUnitType()) == ROLE_TRADER;
+        if (unit->IsDestroyed() || caravan) {
+            if (unit->IsInArmyGroup()) {
+                LeaveArmyGroup(unit);
+            }
+            if (caravan && unit->IsInArmy() && !unit->IsDestroyed()) {
+                unit->RequestLeaveArmySetDestination(unit->GetTileX(), unit->GetTileY(), nullptr,
+                                                     std::deque<CGridPoint>());
+            }
         }
+        if (unit->IsDestroyed() || unit->GetOwner() != GetPlayerIndex() || unit->GetAIUnitBehavior() != nullptr) {
+            return;
+        }
+        OrderOwnUnit(unit, counts);
     });
     for (size_t role = 0; role < counts.size(); ++role) {
         m_RoleCounts[role].store(counts[role]);
