@@ -74,12 +74,12 @@ int32_t CAIOpponent::AttackNearbyWithStrength(CUnit* unit, int32_t strength, int
         unit->SetAITargetCityId(city->GetCityID());
         unit->RequestSetDestinationToCity(city.Get());
         if (unit->IsArmy()) {
-            NoteDecision("Army of %d attacks %s", int(unit->GetArmyMemberCount()), city->GetName());
+            NoteDecision("Army of %d attacks %s", int(unit->GetArmyMemberCount()), city->GetCityName().c_str());
         } else {
-            NoteDecision("%s attacks %s", UnitName(*unit), city->GetName());
+            NoteDecision("%s attacks %s", UnitName(*unit), city->GetCityName().c_str());
         }
         if (talk && world->LocalPlayerIndex >= 0 && city->GetOwnerPlayerId() == world->LocalPlayerIndex) {
-            SetTalkTopic(TALK_TOPIC_CITY_TARGETED, city->GetName());
+            SetTalkTopic(TALK_TOPIC_CITY_TARGETED, city->GetCityName().c_str());
         }
         return 1;
     };

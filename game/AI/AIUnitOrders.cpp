@@ -388,7 +388,7 @@ int32_t CAIOpponent::OrderArmy(CUnit* army)
             SmartPtr<CRallyPoint> added;
             added.Attach(GetOrCreateRallyPoint(sx, sy, GetPlayerIndex(), RALLY_POINT_KIND));
             if (added) {
-                NoteDecision("Adds a rally point at (%d, %d) towards %s", int(sx), int(sy), war->GetName());
+                NoteDecision("Adds a rally point at (%d, %d) towards %s", int(sx), int(sy), war->GetCityName().c_str());
                 army->SetAIGoal(ORDER_RALLY);
                 army->RequestSetDestination(sx, sy, nullptr, 0);
                 return 1;
