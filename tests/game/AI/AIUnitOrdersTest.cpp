@@ -6,6 +6,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "game/AI/AIDifficultyLevel.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
@@ -20,6 +21,7 @@
 #include "game/Objects/RallyPoint.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "tests/game/AI/AITestWorld.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,10 @@ protected:
             "<UnitType InternalName='Soldier'><DisplayName>Soldier</DisplayName>"
             "<LevelMilestone InternalName='Level1'><Level>1</Level></LevelMilestone></UnitType></Defs>";
         ASSERT_EQ(GenericLoadXMLBuffer(xml.data(), xml.size(), "orders.xml", nullptr, nullptr, 0), S_OK);
+        // The game's own abilities: the difficulty's gifts must be there.
+        const std::string abilities = ReadDataFile("AbilityBonuses.xml");
+        ASSERT_EQ(GenericLoadXMLBuffer(abilities.data(), abilities.size(), "AbilityBonuses.xml", nullptr, nullptr, 0),
+                  S_OK);
         FinishLoadingAllDefinitions();
         m_Soldier.Attach(FindUnitTypeByName("Soldier"));
         ASSERT_TRUE(m_Soldier);
@@ -112,6 +118,7 @@ protected:
     {
         m_World->Clear();
         m_Soldier = SmartPtr<CUnitType>();
+        m_Level = SmartPtr<CAIDifficultyLevel>();
         SetUnitListenerMaker(nullptr);
         DestroyGameEventCenter();
         UninstallGameDefinitionSeams();
@@ -165,8 +172,18 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
+    // Player 0 plays at a level of this intelligence factor.
+    void SetIntelligenceFactor(const char* factor)
+    {
+        m_Level = SmartPtr<CAIDifficultyLevel>(new CAIDifficultyLevel());
+        m_Level->SetKeepAlive(0);
+        ASSERT_EQ(m_Level->SetField("AIIntelligenceFactor", factor), 1);
+        Self().SetDifficultyLevel(m_Level.Get());
+    }
+
     DataDefFactoryFn m_PreviousFactory = nullptr;
     SmartPtr<CUnitType> m_Soldier;
+    SmartPtr<CAIDifficultyLevel> m_Level;
 };
 } // namespace
 
@@ -406,4 +423,37 @@ TEST_F(AIUnitOrders, OrderRecordRoundTrips)
     ASSERT_EQ(shortIn.OpenFromMemory(data, length - 2, 0, 1), 1);
     EXPECT_EQ(CAIOpponent::ReadOrderRecord(&shortIn, record), 0);
     EXPECT_TRUE(record.groups.empty());
+}
+
+// At the hardest level a champion's gifts are posted, every one is in the
+// game's data and, once applied, the markers the level looks for are held
+// (each gift that would replace another stands in an ability bonus of its
+// own), so the next turn posts none again.
+TEST_F(AIUnitOrders, DifficultyGiftsArePostedOnceAndAllHeld)
+{
+    SetIntelligenceFactor("5.5");
+    CChampion* champion = PlaceMadeUnit(new CChampion(1, m_Soldier.Get(), nullptr, nullptr), 0, 30, 3, 3);
+    ASSERT_EQ(champion->CreateListener(), 1);
+    std::array<int32_t, CAIOpponent::ROLE_COUNT> counts{};
+    Self().OrderOwnUnit(champion, counts);
+    std::vector<std::string> perks;
+    for (const std::string& line : DeliverOrders()) {
+        if (line.rfind("30 ApplyUnitPerk ", 0) == 0) {
+            perks.push_back(line.substr(17));
+        }
+    }
+    const std::vector<std::string> gifts = {"Bloodthirsty_Level", "Muscle",   "Ironskin", "Rage_Level",
+                                            "ShadowStrike1",      "Strength", "Tough"};
+    EXPECT_EQ(perks, gifts);
+    // As the unit's listener applies them on the game thread, in order.
+    for (const std::string& gift : perks) {
+        EXPECT_EQ(champion->AddAbilityBonusOptionByName(gift.c_str()), 1) << gift;
+    }
+    for (const std::string& gift : gifts) {
+        EXPECT_TRUE(champion->HasAbilityBonusOption(gift.c_str())) << gift;
+    }
+    Self().OrderOwnUnit(champion, counts);
+    for (const std::string& line : DeliverOrders()) {
+        EXPECT_EQ(line.find("ApplyUnitPerk"), std::string::npos) << line;
+    }
 }
