@@ -545,6 +545,13 @@ private:
     int32_t m_SovereignThreatened = -1;
     int32_t m_WarSovereignPower = -1;
     std::map<int32_t, int32_t> m_DefenceLeft;
+    // The highest gift level (1: g 11, 2: g 16, 3: g 51) posted to each own
+    // unit, by unit id: a posted gift may wait on a moving unit past the
+    // next turn, and must not be posted twice.
+    std::map<int32_t, int32_t> m_GiftLevels;
+    // The start bonuses went out this turn: their perks (some of them gifts
+    // too) are still on their way, so the gifts wait for the next turn.
+    bool m_StartBonusesThisTurn = false;
     SOrderRecord m_LoadedOrders;
     bool m_HasLoadedOrders = false;
 };

@@ -152,10 +152,15 @@ void CAIOpponent::OrderOwnUnit(CUnit* unit, std::array<int32_t, ROLE_COUNT>& rol
     const int32_t turn = world->TurnNumber;
     // Posted, so the abilities change on the game thread in the order of
     // the turn's events, never under a reader rating this unit.
-    for (const char* ability : ChooseDifficultyAbilities(g, unit->IsChampion(),
-                                                         unit->HasAbilityBonusOption("Bloodthirsty_Level"),
-                                                         unit->HasAbilityBonusOption("Muscle"))) {
-        unit->RequestApplyUnitPerk(ability);
+    const int32_t giftLevel = g >= 51 ? 3 : g >= 16 ? 2 : g >= 11 ? 1 : 0;
+    int32_t& posted = m_GiftLevels[unit->GetObjectID()];
+    if (giftLevel > posted && !m_StartBonusesThisTurn) {
+        posted = giftLevel;
+        for (const char* ability : ChooseDifficultyAbilities(g, unit->IsChampion(),
+                                                             unit->HasAbilityBonusOption("Bloodthirsty_Level"),
+                                                             unit->HasAbilityBonusOption("Muscle"))) {
+            unit->RequestApplyUnitPerk(ability);
+        }
     }
     if (Roll(200) < g && unit->GetLevel() >= 3 && g >= 9) {
         for (int32_t slot : UPGRADE_SLOTS) {
