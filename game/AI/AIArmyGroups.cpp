@@ -29,6 +29,21 @@ void CAIOpponent::OrganizeArmyGroups()
     if (world == nullptr) {
         return;
     }
+    // Members gone from the world (or lost to another player) leave their
+    // groups first, so a group's size is what still marches.
+    std::vector<std::vector<int32_t>> groups;
+    for (int32_t group = 0; group < ARMY_GROUP_COUNT; ++group) {
+        std::vector<int32_t> kept;
+        for (int32_t id : GetArmyGroupMembers(group)) {
+            SmartPtr<CUnit> member;
+            member.Attach(world->GetUnitByID(id));
+            if (member && !member->IsDestroyed() && member->GetOwner() == GetPlayerIndex()) {
+                kept.push_back(id);
+            }
+        }
+        groups.push_back(std::move(kept));
+    }
+    SetArmyGroups(groups);
     std::vector<CRallyPoint*> points;
     GetRallyPoints(points);
     // The group carries over from one rally point to the next.

@@ -200,6 +200,9 @@ int32_t CAIOpponent::GoToRallyPoint(CUnit* unit)
         return 0;
     }
     const int32_t walk = AIOrderMeasures::TileDistance(x, y, rx, ry);
+    if (walk == 0) {
+        return 0;   // already there
+    }
     if (walk > RALLY_LONG_WALK && !unit->IsInCity()) {
         // An enemy city on the way, nearer than half the walk: gather here.
         int32_t warDistance = std::numeric_limits<int32_t>::max();
