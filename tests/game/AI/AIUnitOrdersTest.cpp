@@ -457,3 +457,35 @@ TEST_F(AIUnitOrders, DifficultyGiftsArePostedOnceAndAllHeld)
         EXPECT_EQ(line.find("ApplyUnitPerk"), std::string::npos) << line;
     }
 }
+
+// A destination is kept only where the unit may go to fight: no city or
+// unit of a player at peace, no city or unit stronger than it (a player
+// without a sovereign measures a unit against the one that would go).
+TEST_F(AIUnitOrders, DestinationAcceptableOnlyForAWinnableFightAtWar)
+{
+    CUnit* unit = PlaceFighter(0, 1, 2, 2, 1000);
+    PlaceCity(10, 2, 5, 2);   // at peace
+    PlaceCity(11, 1, 7, 2);   // at war, undefended
+    CCity* walled = PlaceCity(12, 1, 9, 2);
+    CUnit* guard = PlaceFighter(1, 20, 9, 2, 5000);
+    guard->SetCity(walled);
+    ASSERT_EQ(walled->GetCityHub()->AddToGroup(guard), 1);
+    ASSERT_GT(walled->UpdateDefenseStrength(), unit->GetPowerRating());
+    PlaceFighter(2, 21, 2, 6, 10);     // at peace
+    PlaceFighter(1, 22, 4, 6, 10);     // at war, weak
+    PlaceFighter(1, 23, 6, 6, 5000);   // at war, strong
+    struct SCase { const char* name; int32_t x; int32_t y; int32_t acceptable; };
+    const SCase cases[] = {
+        {"open land", 3, 3, 1},
+        {"a city at peace", 5, 2, 0},
+        {"an undefended city at war", 7, 2, 1},
+        {"a city stronger than the unit", 9, 2, 0},
+        {"a unit at peace", 2, 6, 0},
+        {"a weaker unit at war", 4, 6, 1},
+        {"a stronger unit at war", 6, 6, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Self().IsDestinationAcceptable(unit, c.x, c.y), c.acceptable);
+    }
+}
