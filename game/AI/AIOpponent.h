@@ -162,8 +162,10 @@ public:
     // same lock). ROLE_NONE for null.
     static int32_t GetUnitTypeRole(CUnitType* type);
 
-    // Unit orders, the part built so far: the units' AI behaviours run,
-    // then the own living units without a behaviour are counted by role.
+    // Every unit's order of the turn: in a campaign the behaviours and the
+    // sovereign only; else the army groups are organised, the behaviours
+    // run, and each own living unit without a behaviour is counted by role
+    // and ordered by its kind (OrderOwnUnit).
     void OrderUnits() override;
     // The count of the last OrderUnits; 0 outside the roles.
     int32_t GetUnitRoleCount(int32_t role) const;
