@@ -116,6 +116,17 @@ protected:
 
     void TearDown() override
     {
+        // A stationed unit and its city hold each other: let go first.
+        for (CCity* city : m_Garrisoned) {
+            SmartPtr<CImprovement> hub;
+            hub.Attach(city->GetCityHub());
+            while (hub && hub->GetGroupedCount() > 0) {
+                hub->RemoveGroupedObject(0);
+            }
+        }
+        for (CUnit* unit : m_Stationed) {
+            unit->SetCity(nullptr);
+        }
         m_World->Clear();
         m_Soldier = SmartPtr<CUnitType>();
         m_Level = SmartPtr<CAIDifficultyLevel>();
@@ -151,6 +162,17 @@ protected:
         return leader;
     }
 
+    // The unit stands in the city and counts towards its defence.
+    void Station(CUnit* unit, CCity* city)
+    {
+        unit->SetCity(city);
+        SmartPtr<CImprovement> hub;
+        hub.Attach(city->GetCityHub());
+        ASSERT_EQ(hub->AddToGroup(unit), 1);
+        m_Stationed.push_back(unit);
+        m_Garrisoned.push_back(city);
+    }
+
     void AddRallyPoint(int32_t x, int32_t y)
     {
         SmartPtr<CRallyPoint> point;
@@ -184,6 +206,8 @@ protected:
     DataDefFactoryFn m_PreviousFactory = nullptr;
     SmartPtr<CUnitType> m_Soldier;
     SmartPtr<CAIDifficultyLevel> m_Level;
+    std::vector<CUnit*> m_Stationed;    // borrowed: the world holds them
+    std::vector<CCity*> m_Garrisoned;   // borrowed: the world holds them
 };
 } // namespace
 
@@ -299,8 +323,7 @@ TEST_F(AIUnitOrders, AttackableCityPrefersTheUndefended)
     CUnit* attacker = PlaceFighter(0, 1, 2, 2, 1000);
     CCity* defended = PlaceCity(10, 1, 4, 2);
     CUnit* guard = PlaceFighter(1, 20, 4, 2, 100);
-    guard->SetCity(defended);
-    ASSERT_EQ(defended->GetCityHub()->AddToGroup(guard), 1);
+    Station(guard, defended);
     ASSERT_GT(defended->UpdateDefenseStrength(), 0);
     PlaceCity(11, 1, 9, 2);
     PlaceCity(12, 1, 8, 2);
@@ -367,8 +390,7 @@ TEST_F(AIUnitOrders, GroupFormedAtRallyPointMarchesOnWeakerCityAtWar)
     CCity* target = PlaceCity(10, 1, 14, 14);
     target->SetCityName("Thornwick");
     CUnit* guard = PlaceFighter(1, 50, 14, 14, 400);
-    guard->SetCity(target);
-    ASSERT_EQ(target->GetCityHub()->AddToGroup(guard), 1);
+    Station(guard, target);
     const int32_t defence = target->UpdateDefenseStrength();
     ASSERT_GT(defence, armies[0]->GetPowerRatingUpdated(1)) << "too strong for one army alone";
     PlaceCity(11, 2, 6, 6);
@@ -468,8 +490,7 @@ TEST_F(AIUnitOrders, DestinationAcceptableOnlyForAWinnableFightAtWar)
     PlaceCity(11, 1, 7, 2);   // at war, undefended
     CCity* walled = PlaceCity(12, 1, 9, 2);
     CUnit* guard = PlaceFighter(1, 20, 9, 2, 5000);
-    guard->SetCity(walled);
-    ASSERT_EQ(walled->GetCityHub()->AddToGroup(guard), 1);
+    Station(guard, walled);
     ASSERT_GT(walled->UpdateDefenseStrength(), unit->GetPowerRating());
     PlaceFighter(2, 21, 2, 6, 10);     // at peace
     PlaceFighter(1, 22, 4, 6, 10);     // at war, weak
