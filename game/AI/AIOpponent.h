@@ -164,8 +164,10 @@ public:
     // same lock). ROLE_NONE for null.
     static int32_t GetUnitTypeRole(CUnitType* type);
 
-    // Unit orders, the part built so far: the units' AI behaviours run,
-    // then the own living units without a behaviour are counted by role.
+    // Every unit's order of the turn: in a campaign the behaviours and the
+    // sovereign only; else the army groups are organised, the behaviours
+    // run, and each own living unit without a behaviour is counted by role
+    // and ordered by its kind (OrderOwnUnit).
     void OrderUnits() override;
     // The count of the last OrderUnits; 0 outside the roles.
     int32_t GetUnitRoleCount(int32_t role) const;
@@ -693,6 +695,88 @@ public:
     // posted when DecideSurrender says so. 1 when it surrenders.
     int32_t ConsiderSurrender();
 
+    // ---- Orders by kind and army groups (AIUnitOrders.cpp, AIArmyGroups.cpp,
+    // AIOrderRecord.cpp) ----
+    // Archives of this version and later carry the army groups and the
+    // units' order states and targets after the opponent's record.
+    static constexpr int32_t VERSION_AI_ARMY_GROUPS = 238;
+    // Order states (CUnit::GetAIGoal) the orders set.
+    static constexpr int32_t ORDER_ATTACK_CITY = 2;
+    static constexpr int32_t ORDER_ATTACK_UNIT = 3;
+    static constexpr int32_t ORDER_RALLY = 4;
+    // The turn's order of one own unit: role count, difficulty abilities,
+    // hidden experience, recruiting, then the order of its kind.
+    void OrderOwnUnit(CUnit* unit, std::array<int32_t, ROLE_COUNT>& roleCounts);
+    // A lone military unit, an army outside a group, an army-group member.
+    // Each answers 1 when it gave the unit an order.
+    int32_t OrderSingleUnit(CUnit* unit);
+    int32_t OrderArmy(CUnit* army);
+    int32_t OrderGroupedUnit(CUnit* unit);
+    int32_t OrderGroupMember(CUnit* unit);
+    // AttackNearby with the strength given instead of the unit's own (a
+    // group's whole power).
+    int32_t AttackNearbyWithStrength(CUnit* unit, int32_t strength, int32_t extra, float ratio, int32_t radius,
+                                     int32_t mode, float ratio2 = 0.0f);
+    // The units of four or more on one of the player's rally points gather
+    // into a group: armies in no group join it, members of other groups move
+    // over.
+    void OrganizeArmyGroups();
+    // The group nearest to the tile by its members; the last empty one when
+    // that is farther than the cities' minimum distance; -1 when none.
+    int32_t ChooseArmyGroup(int32_t x, int32_t y) const;
+    // The sum of the living members' power; 0 for an index out of range.
+    int32_t GroupPower(int32_t group) const;
+    void JoinArmyGroup(CUnit* unit, int32_t group);
+    void LeaveArmyGroup(CUnit* unit);
+    // The abilities the intelligence level g grants a unit, in order; none
+    // when the unit already holds the level's marker ability.
+    static std::vector<const char*> ChooseDifficultyAbilities(int32_t g, bool champion, bool hasBloodthirsty,
+                                                              bool hasMuscle);
+    // The experience a unit hidden from the local player gains this turn,
+    // drawn through Roll (0 for none).
+    static int32_t DrawHiddenExperience(int32_t g, int32_t turn, bool sovereign, bool champion);
+    // What CanSpareDefender weighs once its roll(3) came up 1.
+    struct SSpareDefenderInputs
+    {
+        int32_t level = 0;
+        int32_t turn = 0;
+        bool atWarWithMajor = false;
+        int32_t wideThreat = 0;
+        int32_t threatWithin16 = 0;   // with monsters
+        int32_t threatWithin32 = 0;   // without
+        int32_t stationed = 0;        // idle units of any owner in the city
+        int32_t defence = 0;
+        int32_t unitPower = 0;
+        float population = 0.0f;
+    };
+    // The defenders the city keeps: at most 6 by its level and the turn, one
+    // more at war with a major faction, two more under a wide threat; then
+    // one less for each of no wide threat, none within 16 and none within
+    // 32 tiles, each taken once.
+    static int32_t CountDefendersNeeded(const SSpareDefenderInputs& in);
+    static bool MaySpareDefender(const SSpareDefenderInputs& in);
+    // The city's defence less what left it this turn.
+    int32_t GetDefenceThisTurn(const CCity* city) const;
+    // The army groups and the order states and targets of the own units, in
+    // the record from VERSION_AI_ARMY_GROUPS on; Read fills the record
+    // whole or fails ("ERROR: ", nothing used); Apply puts it on the units
+    // of a loaded world.
+    struct SOrderRecordUnit
+    {
+        int32_t unitId = -1;
+        int32_t goal = 0;
+        int32_t targetUnitId = -1;
+        int32_t targetCityId = -1;
+    };
+    struct SOrderRecord
+    {
+        std::vector<std::vector<int32_t>> groups;
+        std::vector<SOrderRecordUnit> units;
+    };
+    void WriteOrderRecord(CSaveArchive* archive) const;
+    static int ReadOrderRecord(CSaveArchive* archive, SOrderRecord& out);
+    void ApplyOrderRecord(const SOrderRecord& record);
+
 private:
     // The stored map; read by the game thread's screens, so under its lock.
     mutable std::mutex m_RelationWeightsLock;
@@ -724,4 +808,21 @@ private:
     std::vector<CUnitType*> m_RecordUnitTypes;     // one reference each
     // By role, counted by OrderUnits; read by the turn report on the game thread.
     std::array<std::atomic<int32_t>, ROLE_COUNT> m_RoleCounts{};
+    // The unit orders' state of the turn (the turn's thread only): the
+    // sovereign-threat answer (-1 not asked since the last reset), the
+    // strength a war enemy's sovereign sets (-1 not yet asked), the defence
+    // that left each city (by city id), and an order record read from a
+    // saved game until the world's units are there.
+    int32_t m_SovereignThreatened = -1;
+    int32_t m_WarSovereignPower = -1;
+    std::map<int32_t, int32_t> m_DefenceLeft;
+    // The highest gift level (1: g 11, 2: g 16, 3: g 51) posted to each own
+    // unit, by unit id: a posted gift may wait on a moving unit past the
+    // next turn, and must not be posted twice.
+    std::map<int32_t, int32_t> m_GiftLevels;
+    // The start bonuses went out this turn: their perks (some of them gifts
+    // too) are still on their way, so the gifts wait for the next turn.
+    bool m_StartBonusesThisTurn = false;
+    SOrderRecord m_LoadedOrders;
+    bool m_HasLoadedOrders = false;
 };

@@ -32,6 +32,9 @@ int CAIOpponent::Save(CSaveArchive* archive)
         }
         archive->WriteInt32(IsFirstTurnDone());
     }
+    if (version >= VERSION_AI_ARMY_GROUPS) {
+        WriteOrderRecord(archive);
+    }
     return CAIFaction::Save(archive);
 }
 
@@ -69,6 +72,10 @@ int CAIOpponent::Load(CSaveArchive* archive)
     if (ReadOpponentRecord(archive, record) == 0) {
         return 0;
     }
+    SOrderRecord orders;
+    if (archive->GetVersion() >= VERSION_AI_ARMY_GROUPS && ReadOrderRecord(archive, orders) == 0) {
+        return 0;
+    }
     if (CAIFaction::Load(archive) == 0) {
         return 0;
     }
@@ -86,12 +93,20 @@ int CAIOpponent::Load(CSaveArchive* archive)
         type->Release();
     }
     m_FirstTurnDone = record.firstTurnDone;
+    // The units the record names are loaded after the players.
+    m_LoadedOrders = std::move(orders);
+    m_HasLoadedOrders = archive->GetVersion() >= VERSION_AI_ARMY_GROUPS;
     return 1;
 }
 
 void CAIOpponent::OnGameLoaded()
 {
     CAIFaction::OnGameLoaded();
+    if (m_HasLoadedOrders) {
+        ApplyOrderRecord(m_LoadedOrders);
+        m_LoadedOrders = SOrderRecord();
+        m_HasLoadedOrders = false;
+    }
     if (m_FirstTurnDone == -1) {
         // Saved before the flag was: a game past its first turn has had the
         // first-turn steps, and must not grant the start bonuses again.

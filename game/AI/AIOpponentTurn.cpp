@@ -22,8 +22,10 @@ int32_t CAIOpponent::TakeTurn()
         ClassifyUnitTypes();
         GrantDifficultyStartBonuses();
         m_FirstTurnDone = 1;
+        m_StartBonusesThisTurn = true;
     }
     RunTurnSteps();
+    m_StartBonusesThisTurn = false;
     return 0;
 }
 

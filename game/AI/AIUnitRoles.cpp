@@ -3,6 +3,7 @@
 // by role when the orders start.
 #include "game/AI/AIOpponent.h"
 
+#include "engine/Core/GridPoint.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitType.h"
@@ -11,6 +12,7 @@
 #include "game/World/IGameContext.h"
 #include "platform/os/AsciiText.h"
 
+#include <deque>
 #include <mutex>
 
 namespace
@@ -88,15 +90,40 @@ int32_t CAIOpponent::GetUnitTypeRole(CUnitType* type)
 
 void CAIOpponent::OrderUnits()
 {
-    RunUnitBehaviors();
     if (GetGameContext().IsCampaign()) {
+        RunUnitBehaviors();
         OrderSovereign();
         return;
     }
-    CountUnitRoles();
-    // The sovereign's turn (its capital first of all). The other units'
-    // orders by kind join it here.
-    OrderSovereign();
+    m_DefenceLeft.clear();
+    m_WarSovereignPower = -1;
+    OrganizeArmyGroups();
+    RunUnitBehaviors();
+    // Every role starts again from 0: a count carried over from the last
+    // turn would only grow.
+    std::array<int32_t, ROLE_COUNT> counts{};
+    ForEachUnit([&](CUnit* unit) {
+        if (unit == nullptr) {
+            return;
+        }
+        const bool caravan = GetUnitTypeRole(unit->GetUnitType()) == ROLE_TRADER;
+        if (unit->IsDestroyed() || caravan) {
+            if (unit->IsInArmyGroup()) {
+                LeaveArmyGroup(unit);
+            }
+            if (caravan && unit->IsInArmy() && !unit->IsDestroyed()) {
+                unit->RequestLeaveArmySetDestination(unit->GetTileX(), unit->GetTileY(), nullptr,
+                                                     std::deque<CGridPoint>());
+            }
+        }
+        if (unit->IsDestroyed() || unit->GetOwner() != GetPlayerIndex() || unit->GetAIUnitBehavior() != nullptr) {
+            return;
+        }
+        OrderOwnUnit(unit, counts);
+    });
+    for (size_t role = 0; role < counts.size(); ++role) {
+        m_RoleCounts[role].store(counts[role]);
+    }
 }
 
 void CAIOpponent::CountUnitRoles()

@@ -5,6 +5,7 @@
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/MobileObject.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <deque>
@@ -1172,9 +1173,24 @@ public:
     // What the computer player's orders last set out to do with the unit
     // (1 found a city, 2 attack a city, 3 attack a unit, 4 rally, 5 and 6
     // explore, 7 a goodie hut, 8 and 9 heal at home, 10 scout; 0 none). Set
-    // anew by each turn's orders, so not saved.
-    int32_t GetAIGoal() const { return m_AIGoal; }
-    void SetAIGoal(int32_t goal) { m_AIGoal = goal; }
+    // anew by each turn's orders; the owner's computer player keeps it in
+    // its own record.
+    int32_t GetAIGoal() const { return m_AIGoal.load(); }
+    void SetAIGoal(int32_t goal) { m_AIGoal.store(goal); }
+    // The links the computer player's orders keep between turns, as object
+    // ids (-1 for none): the unit this one goes to attack, the city it goes
+    // to take, the unit that last set out to attack this one, and the
+    // owner's army group it belongs to (0 to 9). Written by the owner's turn
+    // (the targeted-by link by the attacker's), read by any thread: atomic.
+    int32_t GetAITargetUnitId() const { return m_AITargetUnitId.load(); }
+    void SetAITargetUnitId(int32_t id) { m_AITargetUnitId.store(id); }
+    int32_t GetAITargetCityId() const { return m_AITargetCityId.load(); }
+    void SetAITargetCityId(int32_t id) { m_AITargetCityId.store(id); }
+    int32_t GetAITargetedById() const { return m_AITargetedById.load(); }
+    void SetAITargetedById(int32_t id) { m_AITargetedById.store(id); }
+    int32_t GetArmyGroupIndex() const { return m_ArmyGroupIndex.load(); }
+    bool IsInArmyGroup() const { return m_ArmyGroupIndex.load() >= 0; }
+    void SetArmyGroupIndex(int32_t group) { m_ArmyGroupIndex.store(group); }
     // The custom name when set, else the type's display name; null without
     // either.
     const char* GetDisplayName() const;
@@ -1980,7 +1996,11 @@ private:
     CCoreRefCount* m_TacticalUnit = nullptr;        // not held
     float m_TargetPosition[3] = {0.0f, 0.0f, 0.0f};
     int32_t m_AICounter = 0;
-    int32_t m_AIGoal = 0;
+    std::atomic<int32_t> m_AIGoal{0};
+    std::atomic<int32_t> m_AITargetUnitId{-1};
+    std::atomic<int32_t> m_AITargetCityId{-1};
+    std::atomic<int32_t> m_AITargetedById{-1};
+    std::atomic<int32_t> m_ArmyGroupIndex{-1};
     CDataDefObject* m_FactionConfig = nullptr;      // one reference
     std::map<std::string, float> m_ResourceProduction;
     // Timed modifiers on the unit, and those kept for the end of a battle;

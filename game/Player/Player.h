@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -641,6 +642,22 @@ public:
     // archive's error set for a damaged list.
     int SaveRallyPoints(CSaveArchive* archive) const;
     int LoadRallyPoints(CSaveArchive* archive);
+
+    // ---- Army groups of a computer player (PlayerArmyGroups.cpp), under
+    // m_ArmyGroupLock ----
+    // Ten lists of unit object ids, list order kept; a unit is in one group
+    // at most (the unit carries the index too, see CUnit::GetArmyGroupIndex).
+    static constexpr int32_t ARMY_GROUP_COUNT = 10;
+    // Appends the unit to the group, taking it out of any other first. 0 for
+    // a group index out of range or an id below 0.
+    int32_t AddToArmyGroup(int32_t group, int32_t unitId);
+    // The group the unit was in; -1 when in none.
+    int32_t RemoveFromArmyGroups(int32_t unitId);
+    // Empty for an index out of range.
+    std::vector<int32_t> GetArmyGroupMembers(int32_t group) const;
+    int32_t GetArmyGroupSize(int32_t group) const;
+    // Every group at once (a loaded record); a list beyond ARMY_GROUP_COUNT is dropped.
+    void SetArmyGroups(const std::vector<std::vector<int32_t>>& groups);
 
     // ---- Death, purge, listener and first contact (PlayerDeath.cpp,
     // PlayerRelations.cpp) ----
@@ -1448,6 +1465,8 @@ private:
     int32_t m_SpareValue3 = 0;
     CHistoryLog* m_HistoryLog = nullptr;     // one reference; made at the first recorded turn
     std::vector<CRallyPoint*> m_RallyPoints;   // one reference each
+    mutable std::mutex m_ArmyGroupLock;
+    std::array<std::vector<int32_t>, ARMY_GROUP_COUNT> m_ArmyGroups;   // unit ids; under m_ArmyGroupLock
     CPlayerListener* m_Listener = nullptr;   // owned by the game event centre once registered
     uint32_t m_ListenerId = 0;
     std::vector<std::string> m_FirstTimeEventsSeen;   // sorted
