@@ -4,9 +4,12 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/IntegerConversion.h"
 #include "engine/Core/SmartPtr.h"
-#include "game/Battle/BattleResults.h"
 #include "game/AI/AIOpponent.h"
 #include "game/AI/AISkeleton.h"
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/FoughtBattles.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/City/City.h"
 #include "game/Defs/TreasureApplication.h"
 #include "game/Defs/TreasureDef.h"
@@ -331,6 +334,17 @@ int32_t ProcessBattleResults(CBattleResults* results)
     }
     const int32_t attackerPlayer = results->GetAttackerPlayer();
     const int32_t defenderPlayer = results->GetDefenderPlayer();
+    {
+        const CTacticalBattle* battle = GetTacticalBattle();
+        SFoughtBattle fought;
+        fought.tactical = battle != nullptr && battle->GetResults() == results ? 1 : 0;
+        fought.tileX = defender->GetTileX();
+        fought.tileY = defender->GetTileY();
+        fought.attacker = attackerPlayer;
+        fought.defender = defenderPlayer;
+        fought.outcome = outcome;
+        RecordFoughtBattle(fought);
+    }
     if (CPlayer* player = BattlePlayer(attackerPlayer)) {
         player->SetResourceAmount("Mana", results->GetAttackerMana(), 1);
     }
