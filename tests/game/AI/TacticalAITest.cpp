@@ -133,6 +133,12 @@ TEST_F(TacticalAITest, TargetedEnemiesScoreMore)
         EXPECT_FLOAT_EQ(Evaluate(A(), E(), action), alone * factor)
             << "targeted by " << E().GetChosenAsTargetCount();
     }
+    // A target left at 0 hit points still divides as 1: the score stays a
+    // number.
+    E().SetHitPoints(0);
+    const float dying = Evaluate(A(), E(), action);
+    EXPECT_TRUE(std::isfinite(dying));
+    EXPECT_GT(dying, 0.0f);
 }
 
 // A damage spell whose range falls short of the target is never the damage
