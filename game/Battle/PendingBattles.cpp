@@ -5,6 +5,7 @@
 #include "game/Battle/BattleEntry.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
@@ -207,7 +208,8 @@ int32_t CreatePendingBattle(CUnit* attacker, CUnit* defender, CCity* city, int32
 void UpdatePendingBattles(float elapsedMs)
 {
     SPendingBattles& battles = GetPendingBattles();
-    // A battle the interval picked has no resolution window to close it.
+    // A battle the interval picked has no screen to show it and no
+    // resolution window to close it.
     if (battles.playingInterval != 0) {
         CTacticalBattle* battle = GetTacticalBattle();
         if (battle == nullptr || battle->IsSetUp() == 0) {
@@ -215,6 +217,13 @@ void UpdatePendingBattles(float elapsedMs)
         } else if (battle->IsBattleOver() != 0 && battle->IsAnyUnitBusy() == 0) {
             battle->CloseBattle();
             battles.playingInterval = 0;
+        } else {
+            // Nothing is drawn: each marked state counts as shown at once.
+            for (CTacticalUnit* unit : battle->GetUnits()) {
+                if (unit != nullptr) {
+                    unit->MarkStateDrawn();
+                }
+            }
         }
     }
     battles.busyPlayers.clear();
