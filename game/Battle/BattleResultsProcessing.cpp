@@ -4,8 +4,12 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/IntegerConversion.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AIOpponent.h"
+#include "game/AI/AISkeleton.h"
 #include "game/Battle/BattleResults.h"
-#include "game/Battle/IBattleAIHooks.h"
+#include "game/Battle/FoughtBattles.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/City/City.h"
 #include "game/Defs/TreasureApplication.h"
 #include "game/Defs/TreasureDef.h"
@@ -43,6 +47,15 @@ bool IsComputerBattlePlayer(int32_t index)
 {
     const CPlayer* player = BattlePlayer(index);
     return player != nullptr && player->IsAI();
+}
+
+// The computer player tends its surviving leader: healing items drunk
+// while they waste nothing (its EquipUnit).
+void EquipSurvivor(int32_t index, CUnit& survivor)
+{
+    if (auto* computer = dynamic_cast<CAISkeleton*>(BattlePlayer(index))) {
+        computer->EquipUnit(&survivor);
+    }
 }
 
 bool IsLocalBattlePlayer(int32_t index)
@@ -180,8 +193,10 @@ void TakeDefendedCity(CBattleResults& results, CUnit& winner)
             GetGamePresentation().PlaySound(CAPTURED_CITY_SOUND, 1, 1);
         }
         city->ChangeOwnerByConquest(attacker);
-        if (IsComputerBattlePlayer(attacker)) {
-            GetBattleAIHooks().DecideOnCapturedCity(attacker, *city);
+        // A computer opponent keeps or razes what it took.
+        if (auto* opponent = dynamic_cast<CAIOpponent*>(BattlePlayer(attacker));
+            opponent != nullptr && IsComputerBattlePlayer(attacker)) {
+            opponent->ConsiderRazingCity(city.Get());
         }
         // The deciding machine orders the victor in; the others follow its
         // event.
@@ -319,6 +334,17 @@ int32_t ProcessBattleResults(CBattleResults* results)
     }
     const int32_t attackerPlayer = results->GetAttackerPlayer();
     const int32_t defenderPlayer = results->GetDefenderPlayer();
+    {
+        const CTacticalBattle* battle = GetTacticalBattle();
+        SFoughtBattle fought;
+        fought.tactical = battle != nullptr && battle->GetResults() == results ? 1 : 0;
+        fought.tileX = defender->GetTileX();
+        fought.tileY = defender->GetTileY();
+        fought.attacker = attackerPlayer;
+        fought.defender = defenderPlayer;
+        fought.outcome = outcome;
+        RecordFoughtBattle(fought);
+    }
     if (CPlayer* player = BattlePlayer(attackerPlayer)) {
         player->SetResourceAmount("Mana", results->GetAttackerMana(), 1);
     }
@@ -342,13 +368,13 @@ int32_t ProcessBattleResults(CBattleResults* results)
     if (outcome == CBattleResults::OUTCOME_DEFENDER_WON) {
         GiveBattleLoot(*results, winnerD.Get(), defenderPlayer);
         if (winnerD && IsComputerBattlePlayer(defenderPlayer)) {
-            GetBattleAIHooks().AfterBattle(defenderPlayer, *winnerD);
+            EquipSurvivor(defenderPlayer, *winnerD);
         }
     } else if (outcome == CBattleResults::OUTCOME_ATTACKER_WON) {
         GiveBattleLoot(*results, winnerA.Get(), attackerPlayer);
         if (winnerA && !winnerA->IsDestroyed()) {
             if (IsComputerBattlePlayer(attackerPlayer)) {
-                GetBattleAIHooks().AfterBattle(attackerPlayer, *winnerA);
+                EquipSurvivor(attackerPlayer, *winnerA);
             }
             TakeDefendedCity(*results, *winnerA);
         }

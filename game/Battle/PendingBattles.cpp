@@ -5,6 +5,7 @@
 #include "game/Battle/BattleEntry.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
@@ -21,6 +22,9 @@ struct SPendingBattles
     std::vector<SmartPtr<CBattleEntry>> entries;   // creation order
     std::set<int32_t> busyPlayers;                 // players of started entries, rebuilt each frame
     int32_t nextBattleId = 0;
+    int32_t tacticalInterval = 0;                  // every n-th launch on the tactical map; 0 none
+    int32_t launches = 0;                          // launches counted for the interval
+    int32_t playingInterval = 0;                   // the running tactical battle was picked by it
 };
 
 SPendingBattles& GetPendingBattles()
@@ -64,13 +68,26 @@ bool IsEitherPlayerBusy(const CBattleEntry& entry, const std::set<int32_t>& busy
     return busy.count(entry.GetAttackerPlayer()) != 0 || busy.count(entry.GetDefenderPlayer()) != 0;
 }
 
+// The interval stands in for a player who picks the tactical map in the
+// battle initiation window every n-th battle.
+bool PickedByInterval()
+{
+    SPendingBattles& battles = GetPendingBattles();
+    if (battles.tacticalInterval <= 0) {
+        return false;
+    }
+    ++battles.launches;
+    return battles.launches % battles.tacticalInterval == 0;
+}
+
 void LaunchEntry(CBattleEntry& entry)
 {
     entry.SetRunning(1);
     // A game without a tactical map store (a headless one) has no map to
     // fight on: its tactical entries are decided as quick battles.
     const CWorld* world = GetWorld();
-    if (entry.IsTactical() != 0 && world != nullptr && world->TacticalMapData != nullptr) {
+    const bool picked = PickedByInterval();
+    if ((entry.IsTactical() != 0 || picked) && world != nullptr && world->TacticalMapData != nullptr) {
         STacticalBattleEntry tactical;
         tactical.attacker = entry.GetAttacker();
         tactical.defender = entry.GetDefender();
@@ -79,6 +96,14 @@ void LaunchEntry(CBattleEntry& entry)
         tactical.mapName = entry.GetTacticalMapName();
         // The battle's end marks the entry fought.
         if (StartTacticalBattle(tactical) != 0) {
+            CTacticalBattle* battle = GetTacticalBattle();
+            if (picked && battle != nullptr) {
+                // Nobody watches: both sides are played by the tactical AI.
+                if (battle->IsAutoPlay() == 0) {
+                    battle->ToggleAutoPlay();
+                }
+                GetPendingBattles().playingInterval = 1;
+            }
             return;
         }
     }
@@ -183,6 +208,24 @@ int32_t CreatePendingBattle(CUnit* attacker, CUnit* defender, CCity* city, int32
 void UpdatePendingBattles(float elapsedMs)
 {
     SPendingBattles& battles = GetPendingBattles();
+    // A battle the interval picked has no screen to show it and no
+    // resolution window to close it.
+    if (battles.playingInterval != 0) {
+        CTacticalBattle* battle = GetTacticalBattle();
+        if (battle == nullptr || battle->IsSetUp() == 0) {
+            battles.playingInterval = 0;
+        } else if (battle->IsBattleOver() != 0 && battle->IsAnyUnitBusy() == 0) {
+            battle->CloseBattle();
+            battles.playingInterval = 0;
+        } else {
+            // Nothing is drawn: each marked state counts as shown at once.
+            for (CTacticalUnit* unit : battle->GetUnits()) {
+                if (unit != nullptr) {
+                    unit->MarkStateDrawn();
+                }
+            }
+        }
+    }
     battles.busyPlayers.clear();
     const CWorld* world = GetWorld();
     const IGameContext& context = GetGameContext();
@@ -214,6 +257,13 @@ void UpdatePendingBattles(float elapsedMs)
         entry->SetPopupMark(0);
         battles.entries.erase(battles.entries.begin() + std::ptrdiff_t(i));
     }
+}
+
+void SetTacticalBattleInterval(int32_t every)
+{
+    SPendingBattles& battles = GetPendingBattles();
+    battles.tacticalInterval = every > 0 ? every : 0;
+    battles.launches = 0;
 }
 
 void ClearPendingBattles()

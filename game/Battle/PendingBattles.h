@@ -28,6 +28,12 @@ int32_t CreatePendingBattle(CUnit* attacker, CUnit* defender, CCity* city, int32
 // Once a frame, from the world; elapsedMs in milliseconds.
 void UpdatePendingBattles(float elapsedMs);
 
+// Every n-th battle launched (n > 0; 0 none) is fought on the tactical map
+// when the world has one, both sides played by the tactical AI, in place of
+// a player's choice in the battle initiation window; closed once over.
+// The count starts again at each call.
+void SetTacticalBattleInterval(int32_t every);
+
 // Empties the list and the busy players; the automatic ids start at 0
 // again. At game set-up and when the world clears.
 void ClearPendingBattles();

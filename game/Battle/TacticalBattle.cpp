@@ -62,6 +62,7 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
     m_TurnOrder.Clear();
     m_BattleLog.str(std::string());
     m_BattleLog.clear();
+    m_AIDecisions.clear();
     m_BattleOver = 0;
     m_AutoPlay = 0;
     m_AttackingPlayer = entry.attacker->GetOwner();
@@ -256,6 +257,7 @@ void CTacticalBattle::Reset()
     m_DefendingPlayer = -1;
     m_BattleLog.str(std::string());
     m_BattleLog.clear();
+    m_AIDecisions.clear();
 }
 
 CTacticalUnit* CTacticalBattle::FindUnitAtTile(int32_t x, int32_t y, int32_t useFootprint) const

@@ -131,16 +131,17 @@ public:
     // its turn once no unit is busy; the player steers his own units, the
     // computer the others (unless its turns are held).
     int32_t UpdateUnitTurn(CTacticalUnit* unit, float seconds);
-    // The computer orders the idle unit through the AI battle hooks; an
+    // The tactical AI orders the idle unit (its decision logged); an
     // unchanged unit without an order ends its turn. Then the unit walks.
     int32_t RunComputerUnitTurn(CTacticalUnit* unit, float seconds);
     // The automatic cast of the current entry: the local player picks its
     // target through the presentation (nobody headless: the cast is
-    // skipped), the computer casts the others' through the hooks (a refused
-    // cast is skipped). The entry ends once resolved and the caster idle.
+    // skipped), the others' go at a random target (a refused cast is
+    // skipped). The entry ends once resolved and the caster idle.
     int32_t PerformAutoCast(float seconds);
-    // A charged spell goes off: cast as an automatic one is; a cast nobody
-    // makes cancels the charge. The entry ends once the caster is idle.
+    // A charged spell goes off: the local player picks its target, the
+    // others' strike the first unit they may; a cast nobody makes cancels
+    // the charge. The entry ends once the caster is idle.
     int32_t FinishChargingSpell(float seconds);
     // Ends the current unit turn (the unit's end-of-turn bookkeeping, its
     // next turn queued); any other entry is left alone. The current entry.
@@ -202,6 +203,8 @@ public:
     // Borrowed; null while idle.
     CBattleResults* GetResults() const { return m_Results.Get(); }
     std::string GetBattleLog() const { return m_BattleLog.str(); }
+    // One line per decision of the tactical AI in this battle, in order.
+    const std::vector<std::string>& GetAIDecisions() const { return m_AIDecisions; }
     CTacticalTurnOrder& GetTurnOrder() { return m_TurnOrder; }
 
     // ---- Units ----
@@ -374,6 +377,7 @@ private:
     std::vector<CTacticalUnit*> m_Units;      // one reference each
     std::vector<CTacticalUnit*> m_Departed;   // one reference each
     std::stringstream m_BattleLog;
+    std::vector<std::string> m_AIDecisions;
     CTacticalTurnOrder m_TurnOrder;
     // Deployment areas: -1 centres until a battle map gives them.
     int32_t m_AttackerCentreX = -1;

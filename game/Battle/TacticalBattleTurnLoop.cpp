@@ -3,7 +3,7 @@
 // or a charged spell going off) and the charges shown on the map.
 #include "engine/Core/DebugLog.h"
 #include "game/Battle/BattleReportText.h"
-#include "game/Battle/IBattleAIHooks.h"
+#include "game/AI/TacticalAI.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
@@ -227,7 +227,8 @@ int32_t CTacticalBattle::RunComputerUnitTurn(CTacticalUnit* unit, float seconds)
         const int32_t canActBefore = unit->CanAct();
         const int32_t canMoveBefore = unit->CanMoveThisTurn();
         const int32_t castBefore = unit->HasCastThisTurn();
-        GetBattleAIHooks().DecideTacticalAction(*unit);
+        const STacticalDecision decision = RunTacticalUnitAI(*unit);
+        m_AIDecisions.push_back(DescribeTacticalDecision(*unit, decision));
         // No order and nothing done: the computer has nothing for the unit
         // this turn. Asking again each frame would hold the battle forever.
         const bool unchanged = unit->GetMovesLeft() == movesBefore && unit->CanAct() == canActBefore &&
@@ -272,7 +273,7 @@ int32_t CTacticalBattle::PerformAutoCast(float seconds)
             if (presentation.BeginTacticalSpellCast(unit, spell->GetInternalName()) == 0) {
                 m_TurnOrder.SetEntryResolved(1);
             }
-        } else if (GetBattleAIHooks().CastAutomaticSpell(*unit, *spell) == 0) {
+        } else if (CastSpellAtRandomTarget(*spell, *unit) == 0) {
             m_TurnOrder.SetEntryResolved(1);
         }
         return 1;
@@ -314,7 +315,7 @@ int32_t CTacticalBattle::FinishChargingSpell(float seconds)
             presentation.RefreshTacticalView();
             cast = presentation.BeginTacticalSpellCast(unit, spell->GetInternalName());
         } else {
-            cast = GetBattleAIHooks().CastChargedSpell(*unit, *spell);
+            cast = AutoCastTacticalSpell(*spell, *unit);
         }
         if (cast == 0) {
             // Nobody casts the charged spell: the charge ends without it.

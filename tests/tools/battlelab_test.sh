@@ -46,6 +46,11 @@ diff "$work/tactical1.txt" "$work/tactical2.txt" >/dev/null || fail "the same se
 grep -qE "^outcome: (attacker|defender) won after [0-9]+ frames$" "$work/tactical1.txt" ||
     fail "the tactical battle has no outcome"
 grep -qE "^  [A-Za-z_]+ #[0-9]+: attacker, tile [0-9]+,[0-9]+$" "$work/tactical1.txt" || fail "no deployment"
+# Both sides are played by the tactical AI: each decision is printed with
+# its target and support scores.
+grep -q "^decisions:$" "$work/tactical1.txt" || fail "no decisions printed"
+grep -qE "^  [A-Za-z_]+ #[0-9]+: attack \(target [A-Za-z_]+ #[0-9]+ weapon [0-9.]+, support " "$work/tactical1.txt" ||
+    fail "no attack decision"
 # Every unit of both armies finds a start tile of its side.
 header=$(grep -m1 "^tactical battle on " "$work/tactical1.txt")
 [[ "$header" =~ \(([0-9]+)\ units\)\ attacks\ .*\(([0-9]+)\ units\)$ ]] || fail "no army sizes"

@@ -7,6 +7,7 @@
 //            [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]
 //            [--save-turn N] [--save FILE] [--script FILE] [--report cities]
 //            [--report units] [--report ai] [--difficulty NAME] [--profile]
+//            [--tactical K]
 //   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
 //            [--threads] [--save FILE] [--script FILE] [--report cities]
 //            [--report units]
@@ -38,7 +39,11 @@
 // keep theirs); --profile prints after each turn's lines the turn's
 // milliseconds by phase ("profile: turn 4: total 12.0 ms, frames 3.0 ms,
 // autosave 0.1 ms, computer players 5.0 ms, turn steps 3.0 ms, world steps
-// 0.9 ms"; timings differ run to run).
+// 0.9 ms"; timings differ run to run); --tactical K fights every K-th
+// battle of the game on a tactical map, both sides played by the tactical
+// AI (in place of a player's choice in the battle initiation window), and
+// --report ai then adds a line per battle ("battle: turn 7: tactical at
+// 12,30, player 1 attacks player 3, attacker won"; "quick" for the others).
 // --road plans a road between two tiles of the new game's map instead of
 // playing: it prints the road's tiles, cost and search expansions, raises
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
@@ -76,6 +81,7 @@
 
 #include "tools/common/ToolArguments.h"
 #include "AIReport.h"
+#include "BattleReport.h"
 #include "CityReport.h"
 #include "DiplomacyReport.h"
 #include "MapObjectCounts.h"
@@ -100,6 +106,7 @@
 #include "game/AI/AIOpponent.h"
 #include "game/Player/Player.h"
 #include "game/Triggers/CampaignDef.h"
+#include "game/Battle/PendingBattles.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -136,6 +143,7 @@ struct SOptions
     bool reportAI = false;
     std::string difficulty;
     bool profile = false;
+    int32_t tacticalEvery = 0;
     bool road = false;
     int32_t roadTiles[4] = {};
     std::string campaign;
@@ -211,6 +219,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.players = int32_t(number);
         } else if (argument == "--turns" && ParseToolNumber(argv[++i], 1, 100000, number)) {
             options.turns = int32_t(number);
+        } else if (argument == "--tactical" && ParseToolNumber(argv[++i], 1, 100000, number)) {
+            options.tacticalEvery = int32_t(number);
         } else if (argument == "--seed" && ParseToolNumber(argv[++i], 0, 0xFFFFFFFFll, number)) {
             options.seed = uint32_t(number);
         } else if (argument == "--save-turn" && ParseToolNumber(argv[++i], 1, 100000, number)) {
@@ -231,7 +241,7 @@ void PrintUsage()
                  "usage: autoplay [--map NAME | --generate TYPE --style STYLE] [--players N] [--turns N] [--seed N]\n"
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
                  "                [--script FILE] [--report cities] [--report units]\n"
-                 "                [--report ai] [--difficulty NAME] [--profile]\n"
+                 "                [--report ai] [--difficulty NAME] [--profile] [--tactical K]\n"
                  "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile]\n"
@@ -519,6 +529,11 @@ int Play(const SOptions& options)
     CWorld* world = GetWorld();
     ApplyDifficulty(options, *world);
     LeaveOrdersToScript(options, *world);
+    if (options.tacticalEvery > 0) {
+        // A headless game has no battle map to fight on until one is made.
+        world->CreateTacticalMapData();
+        SetTacticalBattleInterval(options.tacticalEvery);
+    }
     SetHeadlessTurnLimit(options.turns);
     CDiplomacyReport diplomacy;
     diplomacy.Start(*world);
@@ -585,6 +600,12 @@ int Play(const SOptions& options)
             }
             if (options.reportAI) {
                 for (const std::string& line : FormatAILines(*world)) {
+                    std::printf("%s\n", line.c_str());
+                }
+            }
+            // Taken every turn, so that a line tells of one turn's battles.
+            for (const std::string& line : FormatBattleLines(int32_t(world->TurnNumber))) {
+                if (options.reportAI) {
                     std::printf("%s\n", line.c_str());
                 }
             }

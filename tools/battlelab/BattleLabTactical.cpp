@@ -1,15 +1,14 @@
 // battlelab tactical: two army files' units placed as real units of their
 // players, their leaders' battle opened on a named tactical map and fought
-// headless to its end, frame by frame, by a simple deterministic decider in
-// the computer players' place; deployment, turn order, battle log, the
-// combat texts and animations shown, and the outcome.
+// headless to its end, frame by frame, both sides by the tactical AI;
+// deployment, turn order, battle log, each unit's decision, the combat
+// texts and animations shown, and the outcome.
 
 #include "ArmyFile.h"
 #include "BattleLab.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/BattleResults.h"
-#include "game/Battle/IBattleAIHooks.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
@@ -30,108 +29,6 @@ namespace
 // A battle that has not ended by then never will.
 constexpr int32_t TACTICAL_MAX_FRAMES = 100000;
 constexpr float TACTICAL_FRAME_SECONDS = 0.05f;
-
-// The nearest enemy (first in battle order among equals): cast a castable
-// battle spell at it, else strike it when in reach, else walk to the free
-// tile next to it nearest the unit's row order and strike on arrival.
-class CNearestEnemyDecider final : public IBattleAIHooks
-{
-public:
-    void DecideTacticalAction(CTacticalUnit& unit) override
-    {
-        CTacticalUnit* enemy = FindNearestEnemy(unit);
-        if (enemy == nullptr) {
-            return;
-        }
-        if (CastAt(unit, *enemy, 0) != 0) {
-            return;
-        }
-        if (unit.CanMeleeAttack(enemy, 0, 0) != 0) {
-            unit.PerformMeleeAttack(enemy);
-            return;
-        }
-        if (unit.CanMoveThisTurn() == 0 || unit.GetMovesLeft() <= 0) {
-            return;
-        }
-        const int32_t ex = enemy->CBasicGameObject::GetTileX();
-        const int32_t ey = enemy->CBasicGameObject::GetTileY();
-        for (int32_t dy = -1; dy <= 1; ++dy) {
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                if ((dx != 0 || dy != 0) && unit.CanEnterTile(ex + dx, ey + dy) != 0) {
-                    unit.SetChosenTarget(enemy);
-                    unit.SetApproachTarget(enemy);
-                    if (unit.SetPathToTile(ex + dx, ey + dy) != 0) {
-                        return;
-                    }
-                    unit.SetApproachTarget(nullptr);
-                }
-            }
-        }
-    }
-    int32_t CastAutomaticSpell(CTacticalUnit& unit, const CSpellDef& spell) override
-    {
-        CTacticalUnit* enemy = FindNearestEnemy(unit);
-        return enemy != nullptr ? CastSpellAt(unit, *enemy, const_cast<CSpellDef&>(spell), 1) : 0;
-    }
-    int32_t CastChargedSpell(CTacticalUnit& unit, const CSpellDef& spell) override
-    {
-        return CastAutomaticSpell(unit, spell);
-    }
-    void AfterBattle(int32_t, CUnit&) override {}
-    void DecideOnCapturedCity(int32_t, CCity&) override {}
-
-private:
-    static CTacticalUnit* FindNearestEnemy(const CTacticalUnit& unit)
-    {
-        const CTacticalBattle* battle = GetTacticalBattle();
-        CTacticalUnit* nearest = nullptr;
-        int32_t best = 0;
-        for (CTacticalUnit* other : battle != nullptr ? battle->GetUnits() : std::vector<CTacticalUnit*>()) {
-            if (other == nullptr || !other->IsRegistered() || other->CBasicGameObject::IsDestroyed() ||
-                other->CBasicGameObject::GetOwner() == unit.CBasicGameObject::GetOwner()) {
-                continue;
-            }
-            const int32_t distance = other->GetDistanceTo(&unit, CBasicGameObject::METRIC_CHEBYSHEV);
-            if (nearest == nullptr || distance < best) {
-                nearest = other;
-                best = distance;
-            }
-        }
-        return nearest;
-    }
-    static int32_t CastSpellAt(CTacticalUnit& unit, CTacticalUnit& enemy, CSpellDef& spell, int32_t skipCharging)
-    {
-        const int32_t ex = enemy.CBasicGameObject::GetTileX();
-        const int32_t ey = enemy.CBasicGameObject::GetTileY();
-        if (unit.CanCastSpellAt(ex, ey, &spell, nullptr, 0) == 0) {
-            return 0;
-        }
-        return unit.CastTacticalSpell(ex, ey, &spell, skipCharging, 0) != 0 ? 1 : 0;
-    }
-    // The first of the unit's castable battle spells that reaches the enemy.
-    static int32_t CastAt(CTacticalUnit& unit, CTacticalUnit& enemy, int32_t skipCharging)
-    {
-        CUnit* world = unit.GetWorldUnit();
-        if (world == nullptr || unit.CanAct() == 0) {
-            return 0;
-        }
-        std::vector<CSpellDef*> spells;
-        world->GetCastableSpells(spells);
-        int32_t cast = 0;
-        for (CSpellDef* spell : spells) {
-            if (cast == 0 && spell != nullptr && spell->GetSpellType() == CSpellDef::SPELL_TYPE_TACTICAL &&
-                unit.CanCastTacticalSpell(spell, nullptr) != 0) {
-                cast = CastSpellAt(unit, enemy, *spell, skipCharging);
-            }
-        }
-        for (CSpellDef* spell : spells) {
-            if (spell != nullptr) {
-                spell->Release();
-            }
-        }
-        return cast;
-    }
-};
 
 const char* DescribeTacticalOutcome(int32_t outcome)
 {
@@ -207,8 +104,6 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
                     defender.name.c_str(), int(defenders.size()));
         platform::CrtSrand(options.seed);
         CScopedRecordingPresentation recording;
-        CNearestEnemyDecider decider;
-        SetBattleAIHooks(&decider);
         STacticalBattleEntry entry;
         entry.attacker = attackers.front();
         entry.defender = defenders.front();
@@ -218,7 +113,7 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
             ReportBattleLabError("the battle on " + options.mapName + " could not be opened");
             result = 1;
         } else {
-            // The local player's units are played by the decider too.
+            // The local player's units are played by the tactical AI too.
             battle->ToggleAutoPlay();
             PrintTacticalDeployment(*battle);
             PrintTacticalTurnOrder(*battle);
@@ -233,6 +128,10 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
                 }
             }
             std::printf("battle log:%s\n", battle->GetBattleLog().c_str());
+            std::printf("decisions:\n");
+            for (const std::string& line : battle->GetAIDecisions()) {
+                std::printf("  %s\n", line.c_str());
+            }
             PrintTacticalShown(recording.m_Presentation);
             if (battle->IsBattleOver() == 0) {
                 ReportBattleLabError("the battle did not end within " + std::to_string(TACTICAL_MAX_FRAMES) +
@@ -244,7 +143,6 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
             }
             battle->CloseBattle();
         }
-        SetBattleAIHooks(nullptr);
     }
     for (CUnit* unit : attackers) {
         unit->Release();

@@ -1,8 +1,8 @@
 #include "game/Battle/BattleResultsProcessing.h"
 
 #include "engine/Core/DebugLog.h"
+#include "game/AI/AIOpponent.h"
 #include "game/Battle/BattleResults.h"
-#include "game/Battle/IBattleAIHooks.h"
 #include "game/Defs/TreasureDef.h"
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Objects/Champion.h"
@@ -243,47 +243,30 @@ TEST_F(BattleResultsProcessingTest, BadInputIsRefused)
 
 namespace
 {
-class CTestComputerPlayer : public CPlayer
+// A computer opponent that writes down whom it tends after a battle:
+// "EquipUnit <unit id>".
+class CRecordingOpponent : public CAIOpponent
 {
 public:
-    bool IsAI() const override { return true; }
-};
-
-// Writes down the after-battle calls: "AfterBattle <player>|<unit id>",
-// "DecideOnCapturedCity <player>|<city id>".
-class CRecordingBattleAIHooks : public IBattleAIHooks
-{
-public:
-    CRecordingBattleAIHooks() { SetBattleAIHooks(this); }
-    ~CRecordingBattleAIHooks() override { SetBattleAIHooks(nullptr); }
-    CRecordingBattleAIHooks(const CRecordingBattleAIHooks&) = delete;
-    CRecordingBattleAIHooks& operator=(const CRecordingBattleAIHooks&) = delete;
-
-    void DecideTacticalAction(CTacticalUnit&) override {}
-    int32_t CastAutomaticSpell(CTacticalUnit&, const CSpellDef&) override { return 0; }
-    int32_t CastChargedSpell(CTacticalUnit&, const CSpellDef&) override { return 0; }
-    void AfterBattle(int32_t player, CUnit& survivor) override
+    void EquipUnit(CUnit* unit) override
     {
-        calls.push_back("AfterBattle " + std::to_string(player) + "|" + std::to_string(survivor.GetObjectID()));
-    }
-    void DecideOnCapturedCity(int32_t player, CCity& city) override
-    {
-        calls.push_back("DecideOnCapturedCity " + std::to_string(player) + "|" + std::to_string(city.GetCityID()));
+        calls.push_back("EquipUnit " + std::to_string(unit != nullptr ? unit->GetObjectID() : -1));
     }
 
     std::vector<std::string> calls;
 };
 } // namespace
 
-// A computer player hears once of the battle its side won, with its
-// surviving leader, and once of a city it captured; players at the
+// A computer opponent tends its surviving leader once after the battle its
+// side won, and keeps (or razes) a city it captured; players at the
 // keyboard are not asked.
 TEST_F(BattleResultsProcessingTest, ComputerWinnersAreAskedAfterTheBattle)
 {
     m_World->WildCreaturesPlayerIndex = -1;
-    const int32_t computer = m_World->AddPlayer(new CTestComputerPlayer());
+    auto* opponent = new CRecordingOpponent();
+    const int32_t computer = m_World->AddPlayer(opponent);
     ASSERT_GE(computer, 0);
-    CRecordingBattleAIHooks hooks;
+    ASSERT_TRUE(opponent->IsAI());
 
     SmartPtr<CCity> city = MakeCity(m_Defender, "Gatewatch");
     ASSERT_TRUE(city);
@@ -295,26 +278,22 @@ TEST_F(BattleResultsProcessingTest, ComputerWinnersAreAskedAfterTheBattle)
     results->SetFinalHitPoints(guard.Get(), 0);
     ASSERT_EQ(ProcessBattleResults(results.Get()), 1);
     ASSERT_EQ(city->GetOwnerPlayerId(), computer);
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{
-                               "AfterBattle " + std::to_string(computer) + "|" + std::to_string(raider->GetObjectID()),
-                               "DecideOnCapturedCity " + std::to_string(computer) + "|" +
-                                   std::to_string(city->GetCityID())}));
+    EXPECT_EQ(opponent->calls, std::vector<std::string>{"EquipUnit " + std::to_string(raider->GetObjectID())});
 
-    hooks.calls.clear();
+    opponent->calls.clear();
     UnitRef holder = MakeFighter(computer);
     UnitRef human = MakeFighter(m_Attacker);
     ASSERT_TRUE(holder && human);
     results = Decided(human.Get(), holder.Get(), CBattleResults::OUTCOME_DEFENDER_WON);
     results->SetFinalHitPoints(human.Get(), 0);
     ASSERT_EQ(ProcessBattleResults(results.Get()), 1);
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"AfterBattle " + std::to_string(computer) + "|" +
-                                                     std::to_string(holder->GetObjectID())}));
+    EXPECT_EQ(opponent->calls, std::vector<std::string>{"EquipUnit " + std::to_string(holder->GetObjectID())});
 
-    hooks.calls.clear();
+    opponent->calls.clear();
     UnitRef first = MakeFighter(m_Attacker);
     UnitRef second = MakeFighter(m_Defender);
     ASSERT_TRUE(first && second);
     results = Decided(first.Get(), second.Get(), CBattleResults::OUTCOME_ATTACKER_WON);
     ASSERT_EQ(ProcessBattleResults(results.Get()), 1);
-    EXPECT_TRUE(hooks.calls.empty()) << "no computer player took part";
+    EXPECT_TRUE(opponent->calls.empty()) << "no computer player took part";
 }

@@ -2,6 +2,11 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/BattleEntry.h"
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/FoughtBattles.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
@@ -241,6 +246,59 @@ TEST_F(PendingBattleGameTest, ComputerPlayersFightInTheFrameTheBattleStartsAndTh
     UpdatePendingBattles(50.0f);
     EXPECT_EQ(GetPendingBattleCount(), 0);
     EXPECT_EQ(IsPlayerInBattle(0), 0);
+}
+
+// Every second battle is fought on the tactical map, both sides by the
+// tactical AI, and closed once over; the others are decided at once. Each
+// is recorded as fought, with how.
+TEST_F(PendingBattleGameTest, EveryNthBattleIsFoughtOnTheTacticalMap)
+{
+    m_World->CreateTacticalMapData();
+    SetTacticalBattleInterval(2);
+    TakeFoughtBattles();
+    for (int32_t battle = 0; battle < 2; ++battle) {
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y));
+        UnitRef attacker = MakeUnit(0, x, y);
+        UnitRef defender = MakeUnit(1, x + 1, y);
+        int32_t id = -1;
+        ASSERT_EQ(CreatePendingBattle(attacker.Get(), defender.Get(), nullptr, -1, -1, &id, "", 0, 0), 1);
+        SmartPtr<CBattleEntry> entry;
+        entry.Attach(GetPendingBattle(id));
+        ASSERT_TRUE(entry);
+        UpdatePendingBattles(50.0f);
+        CTacticalBattle* tactical = GetTacticalBattle();
+        const bool onMap = tactical != nullptr && tactical->IsSetUp() != 0;
+        EXPECT_EQ(onMap, battle == 1) << "battle " << battle;
+        if (onMap) {
+            EXPECT_EQ(tactical->IsAutoPlay(), 1) << "both sides by the tactical AI";
+        }
+        for (int32_t frame = 0; frame < 40000 && entry->IsFinished() == 0; ++frame) {
+            if (tactical != nullptr && tactical->IsSetUp() != 0) {
+                tactical->Update(0.05f);
+                for (CTacticalUnit* unit : tactical->GetUnits()) {
+                    unit->MarkStateDrawn();
+                }
+            }
+            DeliverEvents();
+            UpdatePendingBattles(50.0f);
+        }
+        EXPECT_EQ(entry->IsFinished(), 1) << "battle " << battle;
+        if (tactical != nullptr) {
+            EXPECT_EQ(tactical->IsSetUp(), 0) << "closed once over";
+        }
+    }
+    const std::vector<SFoughtBattle> fought = TakeFoughtBattles();
+    ASSERT_EQ(fought.size(), 2u);
+    EXPECT_EQ(fought[0].tactical, 0);
+    EXPECT_EQ(fought[1].tactical, 1);
+    EXPECT_EQ(fought[1].attacker, 0);
+    EXPECT_EQ(fought[1].defender, 1);
+    EXPECT_TRUE(fought[1].outcome == CBattleResults::OUTCOME_ATTACKER_WON ||
+                fought[1].outcome == CBattleResults::OUTCOME_DEFENDER_WON);
+    SetTacticalBattleInterval(0);
+    m_World->ReleaseTacticalMapData();
 }
 
 // A city's battle looks at its garrison for the defender without gathering

@@ -5,7 +5,6 @@
 #include "game/Map/MapSaver.h"
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/BattleEntry.h"
-#include "game/Battle/IBattleAIHooks.h"
 #include "game/Battle/PendingBattles.h"
 #include "game/Battle/DamageApplication.h"
 #include "game/Battle/DamageResult.h"

@@ -3,7 +3,6 @@
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Shell/BasicGameShell.h"
-#include "game/Battle/IBattleAIHooks.h"
 #include "game/Battle/InitiativeEvent.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -16,6 +15,7 @@
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
+#include "tests/game/Battle/ScriptedTacticalTurns.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
 #include "tests/game/World/SmallSpellWorld.h"
 
@@ -35,45 +35,10 @@ SmartPtr<CSpellDef> FindSpell(const char* name)
     return spell;
 }
 
-// The computer's answers a test scripts: what a unit does on its turn, and
-// its automatic and charged casts (aimed at the unit's enemy, at once).
-// Records each answer as "<what> <unit id>".
-class CScriptedHooks : public IBattleAIHooks
-{
-public:
-    void DecideTacticalAction(CTacticalUnit& unit) override
-    {
-        if (onTurn) {
-            onTurn(unit);
-        }
-    }
-    int32_t CastAutomaticSpell(CTacticalUnit& unit, const CSpellDef& spell) override
-    {
-        return Cast("auto", unit, spell);
-    }
-    int32_t CastChargedSpell(CTacticalUnit& unit, const CSpellDef& spell) override
-    {
-        return Cast("charged", unit, spell);
-    }
-    void AfterBattle(int32_t, CUnit&) override {}
-    void DecideOnCapturedCity(int32_t, CCity&) override {}
-
-    std::function<void(CTacticalUnit&)> onTurn;
-    CTacticalUnit* enemy = nullptr;
-    std::vector<std::string> answers;
-
-private:
-    int32_t Cast(const char* what, CTacticalUnit& unit, const CSpellDef& spell)
-    {
-        answers.push_back(std::string(what) + " " + std::to_string(unit.CBasicGameObject::GetObjectID()));
-        SmartPtr<CSpellDef> held = FindSpell(spell.GetInternalName());
-        return enemy != nullptr && held ? unit.CastTacticalSpellAtObject(enemy, held.Get(), 1, 0) : 0;
-    }
-};
-
-// The started battle played by the computer's scripted answers, frame by
-// frame with the game's processes (the casts' applications) and the units'
-// states drawn at once.
+// The started battle played by the computer, its unit turns scripted by
+// the test (the casts without a picked target are the tactical AI's),
+// frame by frame with the game's processes (the casts' applications) and
+// the units' states drawn at once.
 class TacticalTurnLoopCastTest : public CTacticalMoveTestWorld
 {
 protected:
@@ -90,18 +55,19 @@ protected:
         ASSERT_NE(A().CBasicGameObject::GetOwner(), m_World->LocalPlayerIndex);
         ASSERT_NE(E().CBasicGameObject::GetOwner(), m_World->LocalPlayerIndex);
         m_Battle->ToggleAutoPlay();
-        SetBattleAIHooks(&m_Hooks);
+        // Unless a test scripts them, units pass their turns.
+        m_Turns.onTurn = [](CTacticalUnit&) { return false; };
     }
 
     void TearDown() override
     {
-        SetBattleAIHooks(nullptr);
         CTacticalMoveTestWorld::TearDown();
         m_Shell.reset();
     }
 
     void Frame()
     {
+        m_Turns.BeforeFrame(*m_Battle);
         m_Battle->Update(0.05f);
         GetBasicGameShell()->GetProcessManager()->Update(50);
         for (CTacticalUnit* unit : m_Battle->GetUnits()) {
@@ -129,18 +95,17 @@ protected:
     }
 
     std::unique_ptr<CSmallWorldShell> m_Shell;   // the processes' manager when the game has none
-    CScriptedHooks m_Hooks;
+    CScriptedTacticalTurns m_Turns;
 };
 } // namespace
 
 // An automatic spell of a computer unit comes up in the turn order, the
-// computer casts it, the spell strikes, and the loop goes on once the
-// caster is free again.
+// computer casts it at a random enemy (the only one), the spell strikes,
+// and the loop goes on once the caster is free again.
 TEST_F(TacticalTurnLoopCastTest, ComputersAutomaticCastGoesOffAndTheLoopMovesOn)
 {
     Place(A(), 3, 5);
     Place(E(), 7, 5);
-    m_Hooks.enemy = &E();
     SmartPtr<CSpellDef> firebolt = FindSpell("Spell_Firebolt");
     ASSERT_TRUE(firebolt);
     const int32_t before = E().GetHitPoints();
@@ -148,35 +113,35 @@ TEST_F(TacticalTurnLoopCastTest, ComputersAutomaticCastGoesOffAndTheLoopMovesOn)
 
     const auto castAndDone = [&]() {
         const InitiativeEvent* current = m_Battle->GetTurnOrder().GetCurrentEntry();
-        return !m_Hooks.answers.empty() && current != nullptr &&
+        return E().GetHitPoints() < before && current != nullptr &&
                current->GetKind() != InitiativeEvent::KIND_AUTO_SPELLCAST;
     };
     const int32_t frames = PlayUntil(castAndDone, 400);
 
     ASSERT_TRUE(castAndDone()) << "after " << frames << " frames";
-    EXPECT_EQ(m_Hooks.answers, std::vector<std::string>{"auto " + Id(A())});
     EXPECT_LT(E().GetHitPoints(), before) << "the bolt struck";
     EXPECT_EQ(A().IsCasting(), 0) << "the cast's application freed the caster";
     EXPECT_NE(m_Battle->GetBattleLog().find(firebolt->GetDisplayName()), std::string::npos);
 }
 
 // A spell with a cast time: the unit charges it on its turn, gives up its
-// turns meanwhile, and the computer casts it when the charge is over.
+// turns meanwhile, and the computer releases it on the enemy when the
+// charge is over.
 TEST_F(TacticalTurnLoopCastTest, ChargedSpellGoesOffWhenTheChargeIsOver)
 {
     Place(A(), 3, 5);
     Place(E(), 7, 5);
-    m_Hooks.enemy = &E();
     SmartPtr<CSpellDef> thunderhead = FindSpell("Spell_Thunderhead");
     ASSERT_TRUE(thunderhead);
     ASSERT_EQ(int32_t(thunderhead->GetCastTime()), 2);
     int32_t charges = 0;
-    m_Hooks.onTurn = [&](CTacticalUnit& unit) {
+    m_Turns.onTurn = [&](CTacticalUnit& unit) {
         if (&unit == &A() && charges == 0) {
             ++charges;
-            m_Hooks.answers.push_back("charge " + Id(unit));
             unit.CastTacticalSpellAtObject(&E(), thunderhead.Get(), 0, 0);
+            return true;
         }
+        return false;
     };
     const int32_t before = E().GetHitPoints();
 
@@ -185,11 +150,11 @@ TEST_F(TacticalTurnLoopCastTest, ChargedSpellGoesOffWhenTheChargeIsOver)
     ASSERT_EQ(A().IsCharging(), 1);
     EXPECT_EQ(E().GetHitPoints(), before) << "nothing goes off while charging";
 
-    const auto released = [&]() { return m_Hooks.answers.size() == 2 && A().IsCasting() == 0; };
+    const auto released = [&]() { return E().GetHitPoints() < before && A().IsCasting() == 0; };
     const int32_t frames = PlayUntil(released, 2000);
 
     ASSERT_TRUE(released()) << "after " << frames << " frames";
-    EXPECT_EQ(m_Hooks.answers, (std::vector<std::string>{"charge " + Id(A()), "charged " + Id(A())}));
+    EXPECT_EQ(charges, 1);
     EXPECT_EQ(A().IsCharging(), 0);
     EXPECT_EQ(E().GetHitPoints(), before - 15);
     const auto movedOn = [&]() {
@@ -216,11 +181,13 @@ TEST_F(TacticalTurnLoopCastTest, MaulStrikesAgainAndDebuffsTheMauler)
     E().SetHitPoints(100000);
     platform::CrtSrand(7);
     int32_t attacks = 0;
-    m_Hooks.onTurn = [&](CTacticalUnit& unit) {
+    m_Turns.onTurn = [&](CTacticalUnit& unit) {
         if (&unit == &A() && attacks == 0 && unit.CanMeleeAttack(&E(), 0, 0) != 0) {
             ++attacks;
             unit.PerformMeleeAttack(&E());
+            return true;
         }
+        return false;
     };
     CScopedRecordingPresentation recording;
     const std::string maulText = "SpawnCombatText " + Id(A()) + "|" + GetGameText("TacticalWnd", "Maul") + "|";

@@ -1,9 +1,9 @@
 #include "game/Battle/TacticalBattle.h"
 
 #include "game/Battle/BattleResults.h"
-#include "game/Battle/IBattleAIHooks.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Objects/GameObjectManager.h"
+#include "tests/game/Battle/ScriptedTacticalTurns.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -27,70 +27,11 @@ protected:
 };
 } // namespace
 
-namespace
-{
-// The nearest enemy: strike it when in reach, else walk to the free tile
-// next to it nearest to the unit, to strike on arrival. Records each order.
-class CRecordingDecider : public IBattleAIHooks
-{
-public:
-    void DecideTacticalAction(CTacticalUnit& unit) override
-    {
-        CTacticalBattle* battle = GetTacticalBattle();
-        CTacticalUnit* enemy = nullptr;
-        int32_t best = 0;
-        for (CTacticalUnit* other : battle->GetUnits()) {
-            if (other == nullptr || !other->IsRegistered() || other->CBasicGameObject::IsDestroyed() ||
-                other->CBasicGameObject::GetOwner() == unit.CBasicGameObject::GetOwner()) {
-                continue;
-            }
-            const int32_t distance = other->GetDistanceTo(&unit, CBasicGameObject::METRIC_CHEBYSHEV);
-            if (enemy == nullptr || distance < best) {
-                enemy = other;
-                best = distance;
-            }
-        }
-        if (enemy == nullptr) {
-            return;
-        }
-        if (unit.CanMeleeAttack(enemy, 0, 0) != 0) {
-            orders.push_back("attack " + std::to_string(unit.CBasicGameObject::GetObjectID()));
-            unit.PerformMeleeAttack(enemy);
-            return;
-        }
-        if (unit.CanMoveThisTurn() == 0 || unit.GetMovesLeft() <= 0) {
-            return;
-        }
-        const int32_t ex = enemy->CBasicGameObject::GetTileX();
-        const int32_t ey = enemy->CBasicGameObject::GetTileY();
-        for (int32_t dy = -1; dy <= 1; ++dy) {
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                if ((dx != 0 || dy != 0) && unit.CanEnterTile(ex - dx, ey + dy) != 0) {
-                    unit.SetApproachTarget(enemy);
-                    if (unit.SetPathToTile(ex - dx, ey + dy) != 0) {
-                        orders.push_back("walk " + std::to_string(unit.CBasicGameObject::GetObjectID()));
-                        return;
-                    }
-                }
-            }
-        }
-    }
-    int32_t CastAutomaticSpell(CTacticalUnit&, const CSpellDef&) override { return 0; }
-    int32_t CastChargedSpell(CTacticalUnit&, const CSpellDef&) override { return 0; }
-    void AfterBattle(int32_t, CUnit&) override {}
-    void DecideOnCapturedCity(int32_t, CCity&) override {}
-
-    std::vector<std::string> orders;
-};
-} // namespace
-
-// A whole battle played frame by frame: the units walk at each other and
-// fight through the turn loop until one side is gone; then nothing of the
-// battle outlives it.
+// A whole battle played frame by frame by the tactical AI: the units close
+// in and fight through the turn loop until one side is gone, each decision
+// logged; then nothing of the battle outlives it.
 TEST_F(TacticalTurnLoopTest, UpdatePlaysTheBattleToItsEnd)
 {
-    CRecordingDecider decider;
-    SetBattleAIHooks(&decider);
     const int32_t before = GetManagedObjectCount(MANAGED_LIST_TACTICAL_UNITS) - 2;
     CTacticalBattle* battle = m_Battle;
     EXPECT_EQ(battle->IsStarted(), 1) << "without a screen the battle starts at once";
@@ -100,14 +41,18 @@ TEST_F(TacticalTurnLoopTest, UpdatePlaysTheBattleToItsEnd)
         battle->Update(0.05f);
         DrawFrame();
     }
-    SetBattleAIHooks(nullptr);
     ASSERT_EQ(battle->IsBattleOver(), 1) << "after " << frames << " frames";
-    EXPECT_NE(std::find_if(decider.orders.begin(), decider.orders.end(),
-                           [](const std::string& order) { return order.rfind("attack", 0) == 0; }),
-              decider.orders.end());
-    EXPECT_NE(std::find_if(decider.orders.begin(), decider.orders.end(),
-                           [](const std::string& order) { return order.rfind("walk", 0) == 0; }),
-              decider.orders.end());
+    const std::vector<std::string>& decisions = battle->GetAIDecisions();
+    const auto ordered = [&](const char* order) {
+        return std::find_if(decisions.begin(), decisions.end(), [&](const std::string& line) {
+                   return line.find(std::string(": ") + order + " (") != std::string::npos;
+               }) != decisions.end();
+    };
+    EXPECT_TRUE(ordered("attack")) << "a unit in reach strikes";
+    EXPECT_TRUE(std::find_if(decisions.begin(), decisions.end(), [](const std::string& line) {
+                    return line.find("may advance") != std::string::npos;
+                }) != decisions.end())
+        << "the units close in";
     ASSERT_NE(battle->GetResults(), nullptr);
     const int32_t outcome = battle->GetResults()->GetOutcome();
     EXPECT_TRUE(outcome == CBattleResults::OUTCOME_ATTACKER_WON || outcome == CBattleResults::OUTCOME_DEFENDER_WON);
@@ -116,10 +61,12 @@ TEST_F(TacticalTurnLoopTest, UpdatePlaysTheBattleToItsEnd)
     EXPECT_EQ(GetManagedObjectCount(MANAGED_LIST_TACTICAL_UNITS), before) << "no tactical unit outlives its battle";
 }
 
-// With the neutral hooks a computer's unit gets no order: its turn ends and
-// the next entry comes up rather than the battle waiting for good.
-TEST_F(TacticalTurnLoopTest, NeutralHooksEndTheComputersTurns)
+// A computer's unit that is given no order passes: its turn ends and the
+// next entry comes up rather than the battle waiting for good.
+TEST_F(TacticalTurnLoopTest, UnitWithoutAnOrderEndsItsTurn)
 {
+    CScriptedTacticalTurns turns;
+    turns.onTurn = [](CTacticalUnit&) { return false; };
     CTacticalBattle* battle = m_Battle;
     battle->ToggleAutoPlay();
     const InitiativeEvent* first = battle->GetTurnOrder().GetCurrentEntry();
@@ -127,6 +74,7 @@ TEST_F(TacticalTurnLoopTest, NeutralHooksEndTheComputersTurns)
     const uint32_t turn = first->GetTurnIndex();
     CTacticalUnit* unit = first->GetUnit();
     for (int32_t frame = 0; frame < 3; ++frame) {
+        turns.BeforeFrame(*battle);
         battle->Update(0.05f);
         DrawFrame();
     }

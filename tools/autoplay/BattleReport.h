@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// "--report ai": one line per battle whose results were applied since the
+// last call ("battle: turn 7: tactical at 12,30, player 1 attacks player 3,
+// attacker won"); the record of fought battles empties.
+std::vector<std::string> FormatBattleLines(int32_t turn);
