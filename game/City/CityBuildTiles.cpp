@@ -48,6 +48,9 @@ CCityTileObject* CCity::FindBuildTile(int32_t column, int32_t row, int32_t build
 
 void CCity::RebuildBuildTiles(int32_t reset)
 {
+    // Held throughout: a computer player's turn that looks for a plot never
+    // sees the build tiles between their unmarking and their marking.
+    CRecursiveLockGuard tiles(m_TileObjectLock);
     m_BuildTileCount = 0;
     std::list<CCityTileObject*> dropped;
     {
@@ -69,7 +72,6 @@ void CCity::RebuildBuildTiles(int32_t reset)
         return;
     }
 
-    CRecursiveLockGuard tiles(m_TileObjectLock);
     // The tile objects are walked on a copy: a new build tile is filed with
     // the sector mapper, never into m_TileObjects, but a caller's callback
     // must not see the list half walked.
