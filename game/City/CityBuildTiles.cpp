@@ -51,16 +51,14 @@ void CCity::RebuildBuildTiles(int32_t reset)
     // Held throughout: a computer player's turn that looks for a plot never
     // sees the build tiles between their unmarking and their marking.
     CRecursiveLockGuard tiles(m_TileObjectLock);
+    CRecursiveLockGuard buildTiles(m_BuildTileLock);
     m_BuildTileCount = 0;
     std::list<CCityTileObject*> dropped;
-    {
-        CRecursiveLockGuard hold(m_BuildTileLock);
-        if (reset != 0) {
-            dropped.swap(m_BuildTiles);
-        } else {
-            for (CCityTileObject* tile : m_BuildTiles) {
-                tile->SetBuildable(0);
-            }
+    if (reset != 0) {
+        dropped.swap(m_BuildTiles);
+    } else {
+        for (CCityTileObject* tile : m_BuildTiles) {
+            tile->SetBuildable(0);
         }
     }
     for (CCityTileObject* tile : dropped) {
